@@ -1,0 +1,56 @@
+#pragma once
+
+// cLock: the recursive lock of the foundation. The thread that holds it may take it
+// again and must release it as often. cAutoLock and cLockRef hold one for a scope.
+// Lock and Unlock are const so that const objects can guard their own state.
+
+#include <mutex>
+
+class cLock {
+public:
+    cLock() = default;
+    cLock(const cLock&) = delete;
+    cLock& operator=(const cLock&) = delete;
+
+    void Lock() const { m_mutex.lock(); }
+    void Unlock() const { m_mutex.unlock(); }
+
+private:
+    mutable std::recursive_mutex m_mutex;
+};
+
+// Takes the lock for the lifetime of the holder.
+class cAutoLock {
+public:
+    explicit cAutoLock(const cLock& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~cAutoLock() { m_lock.Unlock(); }
+    cAutoLock(const cAutoLock&) = delete;
+    cAutoLock& operator=(const cAutoLock&) = delete;
+
+private:
+    const cLock& m_lock;
+};
+
+// Takes the lock for the lifetime of the holder only when asked to, so one code path
+// serves both the locked (thread-safe) and the unlocked case.
+class cLockRef {
+public:
+    cLockRef(const cLock& lock, bool take) : m_lock(lock), m_taken(take)
+    {
+        if (m_taken) {
+            m_lock.Lock();
+        }
+    }
+    ~cLockRef()
+    {
+        if (m_taken) {
+            m_lock.Unlock();
+        }
+    }
+    cLockRef(const cLockRef&) = delete;
+    cLockRef& operator=(const cLockRef&) = delete;
+
+private:
+    const cLock& m_lock;
+    const bool m_taken;
+};
