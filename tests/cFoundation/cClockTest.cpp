@@ -1,0 +1,20 @@
+#include "cFoundation/cClock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+TEST(cClockTest, TicksAdvanceAndConvertBothWays)
+{
+    const uint64_t before = cGetTimeTicks();
+    const double secondsBefore = cGetTimeSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double elapsed = cTicksToSeconds(cGetTimeTicks() - before);
+    EXPECT_GE(elapsed, 0.020);
+    EXPECT_GT(cGetTimeSeconds(), secondsBefore);
+    EXPECT_GE(secondsBefore, 0.0);
+
+    EXPECT_EQ(cSecondsToTicks(cTicksToSeconds(123456789)), 123456789u);
+    EXPECT_DOUBLE_EQ(cTicksToSeconds(cSecondsToTicks(2.5)), 2.5);
+}
