@@ -34,6 +34,8 @@ public:
     void ToLower();
 
 private:
+    // The first kMaxLength characters of text, taken literally.
+    void SetText(const char* text);
     // Zeroes the bytes after the text and rebuilds the checksum from it.
     void PadAndBuildCRC();
 

@@ -21,12 +21,7 @@ uint32_t WordAt(const char* bytes)
 
 cName::cName(const char* text)
 {
-    const int length = cStrLength(text);
-    m_length = static_cast<int16_t>(length < kMaxLength ? length : kMaxLength);
-    if (m_length > 0) {
-        std::memcpy(m_text, text, static_cast<size_t>(m_length));
-    }
-    PadAndBuildCRC();
+    SetText(text);
 }
 
 void cName::Set(const char* format, ...)
@@ -34,11 +29,18 @@ void cName::Set(const char* format, ...)
     char formatted[kFormatBufferSize];
     va_list args;
     va_start(args, format);
-    const int length = cStrVFormat(formatted, kFormatBufferSize, format, args);
+    cStrVFormat(formatted, kFormatBufferSize, format, args); // empty on failure
     va_end(args);
+    SetText(formatted);
+}
 
-    m_length = static_cast<int16_t>(length < 0 ? 0 : (length < kMaxLength ? length : kMaxLength));
-    std::memcpy(m_text, formatted, static_cast<size_t>(m_length));
+void cName::SetText(const char* text)
+{
+    const int length = cStrLength(text);
+    m_length = static_cast<int16_t>(length < kMaxLength ? length : kMaxLength);
+    if (m_length > 0) {
+        std::memcpy(m_text, text, static_cast<size_t>(m_length));
+    }
     PadAndBuildCRC();
 }
 
