@@ -50,7 +50,7 @@ uint32_t StepBytes(uint32_t reg, const uint8_t* bytes, size_t count)
 // belongs to lane k, and each lane keeps a CRC of its own words with the other lanes' words
 // taken as zero bytes, so the table look-ups of the lanes do not wait for one another. The
 // lanes are joined while the last block is stepped through in order.
-constexpr int kLanes = 6;
+constexpr int kLanes = 8; // a block is one 64-byte cache line
 constexpr int kWordBytes = 8;
 constexpr size_t kBlockBytes = kLanes * kWordBytes;
 
@@ -86,13 +86,16 @@ uint64_t LoadWord(const uint8_t* bytes)
     return word;
 }
 
+// Written out over the word's 32-bit halves, which lets the compiler take two bytes per shift.
 uint32_t StepLaneWord(uint64_t word)
 {
-    uint32_t reg = 0;
-    for (int k = 0; k < kWordBytes; ++k) {
-        reg ^= kLaneTables[k][(word >> (8 * k)) & 0xFFu];
-    }
-    return reg;
+    static_assert(kWordBytes == 8);
+    const uint32_t low = static_cast<uint32_t>(word);
+    const uint32_t high = static_cast<uint32_t>(word >> 32);
+    return kLaneTables[0][low & 0xFFu] ^ kLaneTables[1][(low >> 8) & 0xFFu]
+        ^ kLaneTables[2][(low >> 16) & 0xFFu] ^ kLaneTables[3][low >> 24]
+        ^ kLaneTables[4][high & 0xFFu] ^ kLaneTables[5][(high >> 8) & 0xFFu]
+        ^ kLaneTables[6][(high >> 16) & 0xFFu] ^ kLaneTables[7][high >> 24];
 }
 
 // Eight steps over a word whose low 32 bits already hold the register.
@@ -104,7 +107,7 @@ uint32_t StepWord(uint64_t word)
     return static_cast<uint32_t>(word);
 }
 
-// Steps over whole blocks; returns the register and leaves the bytes after the blocks.
+// Steps over `blocks` (at least 1) whole blocks.
 uint32_t StepBlocks(uint32_t reg, const uint8_t* bytes, size_t blocks)
 {
     uint64_t lanes[kLanes] = {reg};
