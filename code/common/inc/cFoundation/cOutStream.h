@@ -48,7 +48,8 @@ public:
     // position advances first, and the bits are stored only while everything so far fits;
     // the other bits of the touched bytes keep their values.
     void WriteBits(const void* data, int bits);
-    // Moves to the next whole byte, then the bytes as they are.
+    // Moves to the next whole byte, then the bytes as they are; like every writer it still
+    // counts them once the stream has overflowed.
     void WriteRaw(int bytes, const void* data);
     // Advances by `bits` without storing anything; false once the stream has overflowed.
     bool ValidateWrite(int bits);

@@ -1,7 +1,7 @@
 #include "cFoundation/cCRC.h"
 
 #include "cFoundation/cGUID.h"
-#include "cFoundation/cOutStream.h"
+#include "cFoundation/cOutStream.h" // cFixedScale, cTruncateToInt
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "cFoundation/cInStream.h"
 
 #include "cFoundation/cLog.h"
-#include "cFoundation/cOutStream.h"
+#include "cFoundation/cOutStream.h" // cFixedScale
 
 #include <algorithm>
 #include <bit>
