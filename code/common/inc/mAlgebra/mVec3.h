@@ -146,8 +146,10 @@ public:
     // The unit normal (b - a) × (c - b) of the triangle a, b, c; the zero vector when
     // the triangle is degenerate.
     void MakeNormal(const mVec3& a, const mVec3& b, const mVec3& c);
-    // Whether v is this vector scaled, within 0.001 per component (see the source for
-    // the exact rule, which counts components equal to v's as matching).
+    // Whether v is this vector scaled: the ratio is taken on the first component of this
+    // vector that is neither 0 nor equal to v's, and the other two must then match
+    // within 0.001; with no such component the answer is true ((0, 1, 0) is colinear
+    // with (5, 1, 0)).
     bool IsColinear(const mVec3& v) const;
 
     // Heading in degrees, (-180, 180]: 0 along +Y, positive toward -X.

@@ -57,8 +57,6 @@ void mVec3::MakeNormal(const mVec3& a, const mVec3& b, const mVec3& c)
     Normalize();
 }
 
-// The ratio is taken on the first component that is neither 0 nor already equal to
-// v's; a component equal to v's (such as a shared 0) therefore never rules v out.
 bool mVec3::IsColinear(const mVec3& v) const
 {
     constexpr float kTolerance = 0.001f;
