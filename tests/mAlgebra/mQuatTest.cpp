@@ -123,6 +123,7 @@ TEST(mQuatTest, AxisAngleOfDegenerateQuaternionsIsFinite)
     };
     const Case cases[] = {
         { mQuat(0.0f, 0.0f, 0.0f, -1.0f), -360.0f }, // a whole turn: no vector part
+        { AxisAngle(mVec3::XAxis(), 360.0f), -360.0f }, // w rounds to -1 beside a tiny vector part
         { mQuat(0.0f, 0.0f, 0.0f, 1.00009f), 0.0f }, // within the identity tolerance
         { mQuat(0.0f, 0.0f, 0.0f, 2.0f), 0.0f },     // too long: 1 - w² < 0
     };
