@@ -3,9 +3,12 @@
 // Comparisons, printers and reproducible random values shared by the math tests.
 
 #include "mAlgebra/mBasis.h"
+#include "mAlgebra/mBox.h"
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mOCS.h"
+#include "mAlgebra/mPlane.h"
 #include "mAlgebra/mQuat.h"
+#include "mAlgebra/mSphere.h"
 #include "mAlgebra/mVec2.h"
 #include "mAlgebra/mVec3.h"
 #include "mAlgebra/mVec4.h"
@@ -42,6 +45,23 @@ inline void PrintTo(const mOCS& f, std::ostream* os)
     PrintTo(f.origin, os);
 }
 
+inline void PrintTo(const mPlane& p, std::ostream* os)
+{
+    PrintTo(p.GetNormal(), os);
+    *os << " d " << p.GetOffset();
+}
+inline void PrintTo(const mSphere& s, std::ostream* os)
+{
+    PrintTo(s.GetCenter(), os);
+    *os << " r " << s.GetRadius();
+}
+inline void PrintTo(const mBox& b, std::ostream* os)
+{
+    PrintTo(b.min, os);
+    *os << " to ";
+    PrintTo(b.max, os);
+}
+
 template <typename T>
 ::testing::AssertionResult Near(const T& actual, const T& expected, float tolerance)
 {
@@ -75,6 +95,31 @@ inline ::testing::AssertionResult Near(const mMatrix4& actual, const mMatrix4& e
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// The volumes compare as their four-float or two-corner values.
+inline ::testing::AssertionResult Near(const mPlane& actual, const mPlane& expected, float tolerance)
+{
+    return Near(mVec4(actual.Lanes()), mVec4(expected.Lanes()), tolerance);
+}
+
+inline ::testing::AssertionResult Near(const mSphere& actual, const mSphere& expected, float tolerance)
+{
+    return Near(mVec4(actual.Lanes()), mVec4(expected.Lanes()), tolerance);
+}
+
+inline ::testing::AssertionResult Near(const mBox& actual, const mBox& expected, float tolerance)
+{
+    ::testing::AssertionResult minNear = Near(actual.min, expected.min, tolerance);
+    if (!minNear) {
+        return minNear << " (min corner)";
+    }
+    return Near(actual.max, expected.max, tolerance) << " (max corner)";
+}
+
+inline bool IsFinite(const mVec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // Reproducible values for property tests.

@@ -1,0 +1,75 @@
+#pragma once
+
+// mSphere: a bounding sphere, four floats (centre x, y, z, then the radius) in one
+// 16-byte aligned slot so that it loads in one 128-bit move. A radius ≤ 0 marks an
+// empty sphere, which contains nothing and changes nothing it extends. A plain
+// value: any thread may use distinct values.
+
+#include "mAlgebra/mVec3.h"
+#include "mAlgebra/mVolume.h"
+
+#include <xmmintrin.h>
+
+class mBox;
+class mOCS;
+
+class alignas(16) mSphere : public mVolume {
+public:
+    // Leaves the sphere uninitialised.
+    mSphere() = default;
+    mSphere(const mVec3& centre, float radius) : m_centreX(centre.x), m_centreY(centre.y), m_centreZ(centre.z), m_radius(radius) {}
+
+    void Set(const mSphere& s) { *this = s; }
+    void Set(const mVec3& centre, float radius) { *this = mSphere(centre, radius); }
+    // Keeps the radius.
+    void SetCenter(const mVec3& centre) { *this = mSphere(centre, m_radius); }
+    void SetRadius(float radius) { m_radius = radius; }
+
+    mVec3 GetCenter() const { return mVec3(Lanes()); }
+    float GetRadius() const { return m_radius; }
+    float GetRadiusSquared() const { return m_radius * m_radius; }
+    // The four lanes: centre x, y, z and the radius.
+    __m128 Lanes() const { return _mm_load_ps(&m_centreX); }
+
+    bool IsEmpty() const { return m_radius <= 0.0f; }
+    // Radius −1; the centre stays.
+    void SetEmpty() { m_radius = -1.0f; }
+
+    // An empty sphere contains nothing. Inside when p lies in or on the sphere.
+    mContainment Contains(const mVec3& p) const;
+    // Outside when s is empty or lies apart; inside when s lies wholly within.
+    mContainment Contains(const mSphere& s) const;
+    // Outside when the box lies apart; inside when its farthest corner lies in or on
+    // the sphere.
+    mContainment Contains(const mBox& b) const;
+
+    // *out = p when p lies in or on the sphere, else the point on the way from the
+    // centre toward p that lies 1e-5 inside the surface.
+    void Clamp(const mVec3& p, mVec3* out) const;
+
+    // The sphere around the box: centre (min + max)/2, radius |max − min|/2; the empty
+    // sphere for an empty box.
+    void Surround(const mBox& b);
+    // Grows to enclose s as well: an empty sphere becomes s, an empty s changes
+    // nothing, otherwise the smallest sphere around both.
+    void Extend(const mSphere& s);
+    // Extends by the sphere Surround(b) would build.
+    void Extend(const mBox& b);
+    // Extends by the sphere around the points' axis-aligned bounds: it encloses them
+    // but is not the smallest such sphere. count points, strideBytes apart from points;
+    // nothing for count ≤ 0.
+    void Extend(int count, const mVec3* points, int strideBytes);
+
+    // The centre carried as a point into f's parent, or out of it; the radius stays.
+    // s may be this sphere.
+    void Xform(const mSphere& s, const mOCS& f);
+    void XformInv(const mSphere& s, const mOCS& f);
+
+private:
+    float m_centreX;
+    float m_centreY;
+    float m_centreZ;
+    float m_radius;  // ≤ 0: empty
+};
+
+static_assert(sizeof(mSphere) == 16 && alignof(mSphere) == 16, "mSphere is one 128-bit slot");
