@@ -1,8 +1,11 @@
 // The math library against Eigen's fixed-size types on the same data, in one run:
-// 4x4 products, quaternion to basis, slerp, and 1M points carried through a frame.
+// 4x4 products, quaternion to basis, slerp, 1M points carried through a frame, and
+// boxes clipped against a view frustum.
 // After the table it prints each pair's time ratio (mAlgebra / Eigen; below 1 is faster).
 
 #include "mAlgebra/mBasis.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mFrustum.h"
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mQuat.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr int kBatch = 1024;          // values per iteration of the small operations
 constexpr int kPointCount = 1 << 20;  // points carried through one frame
+constexpr int kBoxCount = 4096;       // boxes clipped against one frustum
 
 // One set of random inputs; each side converts it into its own types once.
 struct Inputs {
@@ -30,7 +34,9 @@ struct Inputs {
     std::vector<float> quats;     // 2·kBatch unit quaternions (x, y, z, w)
     std::vector<float> blends;    // kBatch slerp parameters in [0, 1]
     std::vector<float> points;    // kPointCount points (x, y, z)
+    std::vector<float> boxes;     // kBoxCount boxes (min x, y, z, max x, y, z)
     float frame[12];              // basis rows, then the origin
+    float planes[24];             // a world frustum's six planes (normal, d)
 
     Inputs()
     {
@@ -61,6 +67,17 @@ struct Inputs {
         for (float& p : points) {
             p = 100.0f * unit(engine);
         }
+        // Boxes of 0.5 to 10 units scattered around the camera, so that some lie
+        // inside, some straddle a plane and some are culled early or late.
+        std::uniform_real_distribution<float> size(0.5f, 10.0f);
+        boxes.resize(kBoxCount * 6);
+        for (int i = 0; i < kBoxCount; ++i) {
+            float* b = &boxes[i * 6];
+            for (int j = 0; j < 3; ++j) {
+                b[j] = 120.0f * unit(engine);
+                b[j + 3] = b[j] + size(engine);
+            }
+        }
         mBasis basis;
         basis.SetHPR(37.0f, -12.0f, 5.0f);
         for (int i = 0; i < 3; ++i) {
@@ -71,6 +88,17 @@ struct Inputs {
         frame[9] = 10.0f;
         frame[10] = -20.0f;
         frame[11] = 30.0f;
+        mFrustum view;
+        view.SetFOV(90.0f, 60.0f, 1.0f, 100.0f);
+        mFrustum world;
+        world.Xform(view, mOCS(mVec3(frame + 9), basis));
+        for (int i = 0; i < 6; ++i) {
+            const mVec3 normal = world[i].GetNormal();
+            planes[i * 4] = normal.x;
+            planes[i * 4 + 1] = normal.y;
+            planes[i * 4 + 2] = normal.z;
+            planes[i * 4 + 3] = world[i].GetOffset();
+        }
     }
 };
 
@@ -272,6 +300,77 @@ void FramePoints_Eigen(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPointCount);
 }
 
+constexpr unsigned int kClipStart = 64;  // the marker culling starts with
+
+void BoxFrustum_mAlgebra(benchmark::State& state)
+{
+    const Inputs& in = SharedInputs();
+    mFrustum frustum;
+    for (int i = 0; i < 6; ++i) {
+        const float* p = &in.planes[i * 4];
+        frustum[i].Set(p[0], p[1], p[2], p[3]);
+    }
+    std::vector<mBox> boxes;
+    for (int i = 0; i < kBoxCount; ++i) {
+        boxes.emplace_back(mVec3(&in.boxes[i * 6]), mVec3(&in.boxes[i * 6 + 3]));
+    }
+    std::vector<unsigned int> out(kBoxCount);
+    for (auto _ : state) {
+        for (int i = 0; i < kBoxCount; ++i) {
+            out[i] = frustum.Clip(boxes[i], kClipStart);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBoxCount);
+}
+
+// The same clip test in Eigen's terms: per plane, the box corners nearest and
+// farthest along the normal decide.
+unsigned int EigenClip(const Eigen::Vector4f* planes, const Eigen::AlignedBox3f& box, unsigned int mask)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (mask & (1u << i)) {
+            continue;
+        }
+        const Eigen::Vector3f normal = planes[i].head<3>();
+        const auto facing = normal.array() >= 0.0f;
+        const Eigen::Vector3f nearest = facing.select(box.min(), box.max());
+        const Eigen::Vector3f farthest = facing.select(box.max(), box.min());
+        const float d = planes[i].w();
+        if (d > normal.dot(farthest)) {
+            return 0;
+        }
+        if (d <= normal.dot(nearest)) {
+            mask |= 1u << i;
+        }
+    }
+    return mask;
+}
+
+void BoxFrustum_Eigen(benchmark::State& state)
+{
+    const Inputs& in = SharedInputs();
+    Eigen::Vector4f planes[6];
+    for (int i = 0; i < 6; ++i) {
+        planes[i] = Eigen::Map<const Eigen::Vector4f>(&in.planes[i * 4]);
+    }
+    std::vector<Eigen::AlignedBox3f> boxes;
+    for (int i = 0; i < kBoxCount; ++i) {
+        boxes.emplace_back(Eigen::Map<const Eigen::Vector3f>(&in.boxes[i * 6]),
+                           Eigen::Map<const Eigen::Vector3f>(&in.boxes[i * 6 + 3]));
+    }
+    std::vector<unsigned int> out(kBoxCount);
+    for (auto _ : state) {
+        for (int i = 0; i < kBoxCount; ++i) {
+            out[i] = EigenClip(planes, boxes[i], kClipStart);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBoxCount);
+}
+
 // Medians of five runs: the machine is shared, and one slow run should not decide.
 void Register(const char* name, void (*function)(benchmark::State&))
 {
@@ -288,6 +387,8 @@ void RegisterAll()
     Register("Slerp_Eigen", Slerp_Eigen);
     Register("FramePoints_mAlgebra", FramePoints_mAlgebra);
     Register("FramePoints_Eigen", FramePoints_Eigen);
+    Register("BoxFrustum_mAlgebra", BoxFrustum_mAlgebra);
+    Register("BoxFrustum_Eigen", BoxFrustum_Eigen);
 }
 
 // Prints the usual table and keeps each benchmark's median time, so that the pairs

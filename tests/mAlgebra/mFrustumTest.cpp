@@ -230,3 +230,35 @@ TEST(mFrustumTest, ClipAndCullSpheres)
         EXPECT_EQ(frustum.IsOutsideNoNearFar(centre, c.radius), c.outsideSides) << c.what;
     }
 }
+
+TEST(mFrustumTest, ClipAgreesWithThePlanesOneByOne)
+{
+    const mFrustum frustum = WorldFrustum();
+    mTestRandom random(61);
+    for (int i = 0; i < 500; ++i) {
+        const mVec3 lo = random.Vector(120.0f);
+        mVec3 hi = lo;
+        hi.Add(mVec3(random.Uniform(0.0f, 30.0f), random.Uniform(0.0f, 30.0f), random.Uniform(0.0f, 30.0f)));
+        const mBox box(lo, hi);
+        const mSphere sphere(lo, random.Uniform(0.1f, 30.0f));
+        const unsigned int start = kStarted | (i % 3 == 0 ? PlaneBit(i % 6) : 0u);
+        unsigned int boxMask = start;
+        unsigned int sphereMask = start;
+        for (int plane = 0; plane < mFrustum::mFrustumPlane_Count; ++plane) {
+            if (start & PlaneBit(plane)) {
+                continue;
+            }
+            const mVolume::mContainment boxSide = frustum[plane].Contains(box);
+            boxMask = boxSide == mVolume::mContainment_Outside ? 0 : boxMask;
+            boxMask |= boxMask != 0 && boxSide == mVolume::mContainment_Inside ? PlaneBit(plane) : 0u;
+            const mVolume::mContainment sphereSide = frustum[plane].Contains(sphere);
+            sphereMask = sphereSide == mVolume::mContainment_Outside ? 0 : sphereMask;
+            sphereMask |= sphereMask != 0 && sphereSide == mVolume::mContainment_Inside ? PlaneBit(plane) : 0u;
+        }
+        EXPECT_EQ(frustum.Clip(box, start), boxMask) << ::testing::PrintToString(box);
+        EXPECT_EQ(frustum.Clip(sphere, start), sphereMask) << ::testing::PrintToString(sphere);
+        if (start == kStarted) {
+            EXPECT_EQ(frustum.IsOutside(sphere), sphereMask == 0);
+        }
+    }
+}

@@ -5,11 +5,13 @@
 // inverted on only one or two axes is not empty. A plain value: any thread may use
 // distinct values.
 
+#include "mAlgebra/mPlane.h"
 #include "mAlgebra/mVec3.h"
 #include "mAlgebra/mVolume.h"
 
+#include <xmmintrin.h>
+
 class mOCS;
-class mPlane;
 class mSphere;
 
 class mBox : public mVolume {
@@ -46,6 +48,9 @@ public:
     // The corners nearest and farthest along the plane's normal: per axis, min is near
     // where the normal component is ≥ 0, max where it is negative.
     void GetNearFarCorners(const mPlane& plane, mVec3* outNear, mVec3* outFar) const;
+    // The same corners as lanes (x, y, z, 0), for culling loops that keep them in
+    // registers.
+    inline void GetNearFarLanes(const mPlane& plane, __m128* outNear, __m128* outFar) const;
 
     // The union with a point. Emptiness is not checked, so an emptied box simply takes
     // the point.
@@ -86,5 +91,16 @@ public:
     void Xform(const mBox& b, const mOCS& f);
     void XformInv(const mBox& b, const mOCS& f);
 };
+
+inline void mBox::GetNearFarLanes(const mPlane& plane, __m128* outNear, __m128* outFar) const
+{
+    // Lanes set where the normal component is ≥ 0; NaN counts as negative, as a failed
+    // comparison does.
+    const __m128 facing = _mm_cmpge_ps(plane.Lanes(), _mm_setzero_ps());
+    const __m128 lo = min.Lanes();
+    const __m128 hi = max.Lanes();
+    *outNear = _mm_or_ps(_mm_and_ps(facing, lo), _mm_andnot_ps(facing, hi));
+    *outFar = _mm_or_ps(_mm_and_ps(facing, hi), _mm_andnot_ps(facing, lo));
+}
 
 static_assert(sizeof(mBox) == 32 && alignof(mBox) == 16, "mBox is two 128-bit corners");

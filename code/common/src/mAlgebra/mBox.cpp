@@ -2,21 +2,9 @@
 
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mOCS.h"
-#include "mAlgebra/mPlane.h"
 #include "mAlgebra/mSphere.h"
 
 #include <cfloat>
-#include <xmmintrin.h>
-
-namespace {
-
-// Per lane: a where the lane of mask is set, else b.
-__m128 Select(__m128 mask, __m128 a, __m128 b)
-{
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
-} // namespace
 
 void mBox::SetEmpty()
 {
@@ -59,13 +47,11 @@ void mBox::GetCorners(mVec3 out[8]) const
 
 void mBox::GetNearFarCorners(const mPlane& plane, mVec3* outNear, mVec3* outFar) const
 {
-    // A lane of the mask is set where the normal component is ≥ 0 (NaN counts as
-    // negative, like a failed comparison).
-    const __m128 facing = _mm_cmpge_ps(plane.Lanes(), _mm_setzero_ps());
-    const __m128 lo = min.Lanes();
-    const __m128 hi = max.Lanes();
-    *outNear = mVec3(Select(facing, lo, hi));
-    *outFar = mVec3(Select(facing, hi, lo));
+    __m128 nearLanes;
+    __m128 farLanes;
+    GetNearFarLanes(plane, &nearLanes, &farLanes);
+    *outNear = mVec3(nearLanes);
+    *outFar = mVec3(farLanes);
 }
 
 void mBox::Extend(const mVec3& p)

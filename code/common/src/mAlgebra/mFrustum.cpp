@@ -6,6 +6,7 @@
 #include "mAngle.h"
 
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace {
 
@@ -23,12 +24,23 @@ constexpr unsigned int PlaneBit(int i)
     return 1u << i;
 }
 
+// n·p over the first three lanes of p, summed in mVec3::Dot's order.
+float NormalDot(const mPlane& plane, __m128 p)
+{
+    const __m128 t = _mm_mul_ps(plane.Lanes(), p);
+    const float x = _mm_cvtss_f32(t);
+    const float y = _mm_cvtss_f32(_mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1)));
+    const float z = _mm_cvtss_f32(_mm_movehl_ps(t, t));
+    return x + y + z;
+}
+
 // True when the sphere lies wholly behind one of planes first to last.
 bool IsBehindAny(const mFrustum& fr, int first, int last, const mVec3& centre, float radius)
 {
+    const __m128 centreLanes = centre.Lanes();
     for (int i = first; i <= last; ++i) {
         const mPlane& plane = fr[i];
-        if (plane.GetOffset() > plane.GetNormal().Dot(centre) + radius) {
+        if (plane.GetOffset() > NormalDot(plane, centreLanes) + radius) {
             return true;
         }
     }
@@ -185,21 +197,20 @@ unsigned int mFrustum::Clip(const mBox& b, unsigned int mask) const
 {
     // Only the corners nearest and farthest along each normal can decide.
     return ClipPlanes(*this, mask, [&b](const mPlane& plane, float* outNearest, float* outFarthest) {
-        mVec3 nearest;
-        mVec3 farthest;
-        b.GetNearFarCorners(plane, &nearest, &farthest);
-        const mVec3 normal = plane.GetNormal();
-        *outNearest = normal.Dot(nearest);
-        *outFarthest = normal.Dot(farthest);
+        __m128 nearest;
+        __m128 farthest;
+        b.GetNearFarLanes(plane, &nearest, &farthest);
+        *outNearest = NormalDot(plane, nearest);
+        *outFarthest = NormalDot(plane, farthest);
     });
 }
 
 unsigned int mFrustum::Clip(const mSphere& s, unsigned int mask) const
 {
-    const mVec3 centre = s.GetCenter();
+    const __m128 centre = s.GetCenter().Lanes();
     const float radius = s.GetRadius();
-    return ClipPlanes(*this, mask, [&centre, radius](const mPlane& plane, float* outNearest, float* outFarthest) {
-        const float e = plane.GetNormal().Dot(centre);
+    return ClipPlanes(*this, mask, [centre, radius](const mPlane& plane, float* outNearest, float* outFarthest) {
+        const float e = NormalDot(plane, centre);
         *outNearest = e - radius;
         *outFarthest = e + radius;
     });
