@@ -169,6 +169,11 @@ TEST(mBoxTest, ContainsPointsAndSpheres)
         EXPECT_EQ(kUnitCube.Contains(c.sphere), c.expected) << ::testing::PrintToString(c.sphere);
     }
     EXPECT_EQ(EmptyBox().Contains(mSphere(mVec3(0.0f), 1e30f)), mVolume::mContainment_Outside);
+
+    // An emptied sphere (radius -1) must not reach a unit past its centre.
+    mSphere empty(mVec3(1.5f, 0.5f, 0.5f), 1.0f);
+    empty.SetEmpty();
+    EXPECT_EQ(kUnitCube.Contains(empty), mVolume::mContainment_Outside);
 }
 
 TEST(mBoxTest, ClampRaisesThenLowers)

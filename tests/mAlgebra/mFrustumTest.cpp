@@ -160,6 +160,17 @@ TEST(mFrustumTest, DegenerateSetUpGivesFiniteFallbacks)
     for (const mVec3& corner : corners) {
         EXPECT_EQ(corner, mVec3::Zero());
     }
+
+    // A near distance of 0 puts the near plane through the apex: every extent on it
+    // is 0, not 0/0.
+    mFrustum apex;
+    apex.SetPerspective(0.0f, 10.0f, -1.0f, 1.0f, 1.0f, -1.0f);
+    float values[6];
+    apex.GetPerspective(&values[0], &values[1], &values[2], &values[3], &values[4], &values[5]);
+    EXPECT_EQ(values[1], 10.0f);
+    for (int i : { 0, 2, 3, 4, 5 }) {
+        EXPECT_EQ(values[i], 0.0f) << "value " << i;
+    }
     float h;
     float v;
     mFrustum wide;

@@ -49,13 +49,17 @@ TEST(mPlaneTest, PlaneFromThreePointsAndItsDegenerateFallback)
         mPlane expected;
     };
     const std::vector<Case> cases = {
-        { { mVec3(0.0f, 0.0f, 0.0f), mVec3(1.0f, 0.0f, 0.0f), mVec3(1.0f, 1.0f, 0.0f) }, mPlane(0.0f, 0.0f, 1.0f, 0.0f) },
-        { { mVec3(0.0f, 0.0f, 3.0f), mVec3(0.0f, 1.0f, 3.0f), mVec3(1.0f, 1.0f, 3.0f) }, mPlane(0.0f, 0.0f, -1.0f, -3.0f) },
+        { { mVec3(0.0f, 0.0f, 0.0f), mVec3(1.0f, 0.0f, 0.0f), mVec3(1.0f, 1.0f, 0.0f) },
+          mPlane(0.0f, 0.0f, 1.0f, 0.0f) },
+        { { mVec3(0.0f, 0.0f, 3.0f), mVec3(0.0f, 1.0f, 3.0f), mVec3(1.0f, 1.0f, 3.0f) },
+          mPlane(0.0f, 0.0f, -1.0f, -3.0f) },
         { { mVec3(1.0f, 0.0f, 0.0f), mVec3(0.0f, 1.0f, 0.0f), mVec3(0.0f, 0.0f, 1.0f) },
           mPlane(kRootThird, kRootThird, kRootThird, kRootThird) },
         // Collinear and coincident points have no normal: zero normal, d = 0.
-        { { mVec3(1.0f, 2.0f, 3.0f), mVec3(2.0f, 4.0f, 6.0f), mVec3(3.0f, 6.0f, 9.0f) }, mPlane(0.0f, 0.0f, 0.0f, 0.0f) },
-        { { mVec3(5.0f, 5.0f, 5.0f), mVec3(5.0f, 5.0f, 5.0f), mVec3(5.0f, 5.0f, 5.0f) }, mPlane(0.0f, 0.0f, 0.0f, 0.0f) },
+        { { mVec3(1.0f, 2.0f, 3.0f), mVec3(2.0f, 4.0f, 6.0f), mVec3(3.0f, 6.0f, 9.0f) },
+          mPlane(0.0f, 0.0f, 0.0f, 0.0f) },
+        { { mVec3(5.0f, 5.0f, 5.0f), mVec3(5.0f, 5.0f, 5.0f), mVec3(5.0f, 5.0f, 5.0f) },
+          mPlane(0.0f, 0.0f, 0.0f, 0.0f) },
     };
     for (const Case& c : cases) {
         mPlane fromThree;

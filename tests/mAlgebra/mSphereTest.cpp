@@ -126,7 +126,8 @@ TEST(mSphereTest, ExtendBySpheres)
         { mSphere(mVec3(0.0f), 1.0f), mSphere(mVec3(4.0f, 0.0f, 0.0f), 1.0f), mSphere(mVec3(2.0f, 0.0f, 0.0f), 3.0f) },
         { mSphere(mVec3(0.0f), 3.0f), mSphere(mVec3(1.0f, 0.0f, 0.0f), 1.0f), mSphere(mVec3(0.0f), 3.0f) },  // inside
         { mSphere(mVec3(1.0f, 0.0f, 0.0f), 1.0f), mSphere(mVec3(0.0f), 3.0f), mSphere(mVec3(0.0f), 3.0f) },  // around
-        { mSphere(mVec3(0.0f), 1.0f), mSphere(mVec3(0.0f, 0.0f, -6.0f), 2.0f), mSphere(mVec3(0.0f, 0.0f, -3.5f), 4.5f) },
+        { mSphere(mVec3(0.0f), 1.0f), mSphere(mVec3(0.0f, 0.0f, -6.0f), 2.0f),
+          mSphere(mVec3(0.0f, 0.0f, -3.5f), 4.5f) },
         { empty, mSphere(mVec3(5.0f), 2.0f), mSphere(mVec3(5.0f), 2.0f) },
         { mSphere(mVec3(5.0f), 2.0f), empty, mSphere(mVec3(5.0f), 2.0f) },
         // Centres closer than 1e-5: the radius grows, the centre stays.

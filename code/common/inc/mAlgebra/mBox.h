@@ -78,7 +78,7 @@ public:
     mContainment Contains(const mVec3& p) const;
     // Outside for an empty box. Inside when the sphere's centre lies in the box (the
     // radius is not considered: a culling answer, not a geometric one); intersecting
-    // when the surface reaches the box; else outside.
+    // when the surface of a sphere that is not empty reaches the box; else outside.
     mContainment Contains(const mSphere& s) const;
     // Inside when b lies within this box (bounds included); outside when they lie
     // apart on some axis; else intersecting.

@@ -53,7 +53,8 @@ public:
     // clamped to [−1, 1]).
     void GetFOV(float* outH, float* outV) const;
     // The values SetPerspective and SetOrtho take, read back from the planes. A side
-    // normal without the component GetPerspective divides by gives the IEEE result.
+    // plane that meets the near plane on the view axis (near 0) gives the extent 0; one
+    // parallel to the view axis gives an infinite extent.
     void GetPerspective(float* outNear, float* outFar, float* outLeft, float* outRight, float* outTop,
                         float* outBottom) const;
     void GetOrtho(float* outNear, float* outFar, float* outLeft, float* outRight, float* outTop,

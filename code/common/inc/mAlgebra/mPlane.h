@@ -29,7 +29,10 @@ public:
 
     // Leaves the plane uninitialised.
     mPlane() = default;
-    mPlane(const mVec3& normal, float d) : m_normalX(normal.x), m_normalY(normal.y), m_normalZ(normal.z), m_d(d) {}
+    constexpr mPlane(const mVec3& normal, float d)
+        : m_normalX(normal.x), m_normalY(normal.y), m_normalZ(normal.z), m_d(d)
+    {
+    }
     constexpr mPlane(float nx, float ny, float nz, float d) : m_normalX(nx), m_normalY(ny), m_normalZ(nz), m_d(d) {}
 
     void Set(const mPlane& p) { *this = p; }
@@ -72,8 +75,9 @@ public:
     // The reflection in the plane: basis I − 2·n·nᵀ, origin 2·d·n.
     void GetMirrorMatrix(mOCS* outMirror) const;
     // The plane of the space scaled by s along the axes: n / s, renormalised, with d
-    // divided by the length of n / s. A zero n / s is kept and d unchanged; a zero
-    // component of s gives IEEE infinities as mVec3::CompDiv does.
+    // divided by the length of n / s. A zero n / s is kept and d unchanged. s must
+    // not have a zero component where n has none: that space has collapsed, and the
+    // division gives IEEE infinities and NaN as mVec3::CompDiv does.
     void Scale(const mVec3& s);
 
     // p given in f, expressed in f's parent: n′ = n·B, d′ = d + o·n′. And p given in

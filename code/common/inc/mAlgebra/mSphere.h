@@ -17,7 +17,10 @@ class alignas(16) mSphere : public mVolume {
 public:
     // Leaves the sphere uninitialised.
     mSphere() = default;
-    mSphere(const mVec3& centre, float radius) : m_centreX(centre.x), m_centreY(centre.y), m_centreZ(centre.z), m_radius(radius) {}
+    constexpr mSphere(const mVec3& centre, float radius)
+        : m_centreX(centre.x), m_centreY(centre.y), m_centreZ(centre.z), m_radius(radius)
+    {
+    }
 
     void Set(const mSphere& s) { *this = s; }
     void Set(const mVec3& centre, float radius) { *this = mSphere(centre, radius); }

@@ -147,7 +147,8 @@ mVolume::mContainment mBox::Contains(const mSphere& s) const
     if (distanceSquared == 0.0f) {
         return mContainment_Inside;
     }
-    return distanceSquared <= s.GetRadiusSquared() ? mContainment_Intersecting : mContainment_Outside;
+    // An empty sphere reaches nothing: its radius squared must not count.
+    return !s.IsEmpty() && distanceSquared <= s.GetRadiusSquared() ? mContainment_Intersecting : mContainment_Outside;
 }
 
 mVolume::mContainment mBox::Contains(const mBox& b) const

@@ -18,6 +18,14 @@ mVec3 NormalizedOrKept(float x, float y, float z)
     return v;
 }
 
+// along / across, the extent of a side plane on the near plane. A side plane that
+// meets the near plane on the view axis (near 0, or a zero normal) has extent 0
+// rather than 0/0.
+float ExtentOnNearPlane(float along, float across)
+{
+    return along == 0.0f ? along : along / across;
+}
+
 // Bit of plane i in a clip mask.
 constexpr unsigned int PlaneBit(int i)
 {
@@ -132,10 +140,10 @@ void mFrustum::GetPerspective(float* outNear, float* outFar, float* outLeft, flo
     const mVec3 bottom = m_planes[mFrustumPlane_Bottom].GetNormal();
     *outNear = nearDist;
     *outFar = -m_planes[mFrustumPlane_Far].GetOffset();
-    *outLeft = -left.y * nearDist / left.x;
-    *outRight = -right.y * nearDist / right.x;
-    *outTop = -top.y * nearDist / top.z;
-    *outBottom = -bottom.y * nearDist / bottom.z;
+    *outLeft = ExtentOnNearPlane(-left.y * nearDist, left.x);
+    *outRight = ExtentOnNearPlane(-right.y * nearDist, right.x);
+    *outTop = ExtentOnNearPlane(-top.y * nearDist, top.z);
+    *outBottom = ExtentOnNearPlane(-bottom.y * nearDist, bottom.z);
 }
 
 void mFrustum::GetOrtho(float* outNear, float* outFar, float* outLeft, float* outRight, float* outTop,
