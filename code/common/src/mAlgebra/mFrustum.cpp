@@ -26,6 +26,13 @@ float ExtentOnNearPlane(float along, float across)
     return along == 0.0f ? along : along / across;
 }
 
+// The planes y = nearDist, facing forward, and y = farDist, facing back.
+void SetNearAndFar(mFrustum* fr, float nearDist, float farDist)
+{
+    (*fr)[mFrustum::mFrustumPlane_Near].Set(0.0f, 1.0f, 0.0f, nearDist);
+    (*fr)[mFrustum::mFrustumPlane_Far].Set(0.0f, -1.0f, 0.0f, -farDist);
+}
+
 // Bit of plane i in a clip mask.
 constexpr unsigned int PlaneBit(int i)
 {
@@ -98,14 +105,12 @@ void mFrustum::SetFOV(float hDeg, float vDeg)
 void mFrustum::SetFOV(float hDeg, float vDeg, float nearDist, float farDist)
 {
     SetFOV(hDeg, vDeg);
-    m_planes[mFrustumPlane_Near].Set(0.0f, 1.0f, 0.0f, nearDist);
-    m_planes[mFrustumPlane_Far].Set(0.0f, -1.0f, 0.0f, -farDist);
+    SetNearAndFar(this, nearDist, farDist);
 }
 
 void mFrustum::SetPerspective(float nearDist, float farDist, float left, float right, float top, float bottom)
 {
-    m_planes[mFrustumPlane_Near].Set(0.0f, 1.0f, 0.0f, nearDist);
-    m_planes[mFrustumPlane_Far].Set(0.0f, -1.0f, 0.0f, -farDist);
+    SetNearAndFar(this, nearDist, farDist);
     m_planes[mFrustumPlane_Left].Set(NormalizedOrKept(nearDist, -left, 0.0f), 0.0f);
     m_planes[mFrustumPlane_Right].Set(NormalizedOrKept(-nearDist, right, 0.0f), 0.0f);
     m_planes[mFrustumPlane_Top].Set(NormalizedOrKept(0.0f, top, -nearDist), 0.0f);
@@ -114,8 +119,7 @@ void mFrustum::SetPerspective(float nearDist, float farDist, float left, float r
 
 void mFrustum::SetOrtho(float nearDist, float farDist, float left, float right, float top, float bottom)
 {
-    m_planes[mFrustumPlane_Near].Set(0.0f, 1.0f, 0.0f, nearDist);
-    m_planes[mFrustumPlane_Far].Set(0.0f, -1.0f, 0.0f, -farDist);
+    SetNearAndFar(this, nearDist, farDist);
     m_planes[mFrustumPlane_Left].Set(1.0f, 0.0f, 0.0f, left);
     m_planes[mFrustumPlane_Right].Set(-1.0f, 0.0f, 0.0f, -right);
     m_planes[mFrustumPlane_Top].Set(0.0f, 0.0f, -1.0f, -top);
