@@ -1,5 +1,7 @@
 #include "cFoundation/cTaskPool.h"
 
+#include "cFoundation/cClock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,12 +140,19 @@ void AddAnother(cTaskPool* pool, cTaskHandle, void* journal, void* label)
 // Set by a task; the test waits on it without running tasks itself.
 class Flag {
 public:
-    static void Raise(cTaskPool*, cTaskHandle, void* self, void*)
+    // The second argument is how many nanoseconds the task lingers after raising the
+    // flag; it only moves the moment the worker runs dry.
+    static void Raise(cTaskPool*, cTaskHandle, void* self, void* lingerNanoseconds)
     {
         Flag& flag = *static_cast<Flag*>(self);
-        const std::lock_guard<std::mutex> hold(flag.m_mutex);
-        flag.m_raised = true;
-        flag.m_changed.notify_all();
+        {
+            const std::lock_guard<std::mutex> hold(flag.m_mutex);
+            flag.m_raised = true;
+            flag.m_changed.notify_all();
+        }
+        const double lingerSeconds = 1.0e-9 * static_cast<double>(reinterpret_cast<intptr_t>(lingerNanoseconds));
+        const uint64_t until = cGetTimeTicks() + cSecondsToTicks(lingerSeconds);
+        while (cGetTimeTicks() < until) { }
     }
 
     // Waits for the flag and lowers it again.
@@ -288,13 +297,15 @@ TEST(cTaskPoolProcessTest, TheProcessPoolRunsTasksThatAddTasks)
 
 TEST(cTaskPoolProcessTest, TaskAddedWhileTheWorkerGoesIdleStillRuns)
 {
-    // The second task is added just as the worker finishes the first one and runs out of
-    // work; only the worker runs tasks here.
+    // The second task is added as the worker finishes the first one and runs out of work.
+    // The first task lingers a little longer each round, so that some round meets the
+    // moment the worker goes idle. Only the worker runs tasks here.
     cTaskPool* const pool = cTaskPool::Get();
     Flag first;
     Flag second;
-    for (int round = 0; round < 3000; ++round) {
-        pool->Add(&Flag::Raise, &first, nullptr, 0, cTaskHandle());
+    for (int round = 0; round < 5000; ++round) {
+        void* const lingerNanoseconds = reinterpret_cast<void*>(static_cast<intptr_t>(round % 500 * 100));
+        pool->Add(&Flag::Raise, &first, lingerNanoseconds, 0, cTaskHandle());
         ASSERT_TRUE(first.WaitAndLower()) << "round " << round;
         pool->Add(&Flag::Raise, &second, nullptr, 0, cTaskHandle());
         ASSERT_TRUE(second.WaitAndLower()) << "round " << round;

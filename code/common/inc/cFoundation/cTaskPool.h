@@ -103,7 +103,7 @@ protected:
     // The 100 task records: never-used records first, then returned ones, newest first.
     class cTaskStore {
     public:
-        static constexpr const char* kName = "Task Pool";
+        static constexpr const char* kName = "Task Pool"; // the store's own name
         cTask* Take(); // null when every record is in use
         void Return(cTask* task);
 
@@ -117,7 +117,7 @@ protected:
     // The tasks in use, ordered by id: a sorted array of fixed size, searched by halving.
     class cTaskSet {
     public:
-        static constexpr const char* kName = "Task Set Pool";
+        static constexpr const char* kName = "Task Set Pool"; // the store's own name
         void Insert(cTask* task);
         void Remove(const cTask* task);
         cTask* Find(cTaskHandle id) const;

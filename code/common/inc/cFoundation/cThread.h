@@ -18,6 +18,8 @@ enum cThreadPriority : int {
     cThreadPriority_AboveNormal = 2,
 };
 
+// The virtual operations are declared in their slot order: WaitForFinish, Run,
+// OnCompleted, the destructor.
 class cThread {
 public:
     cThread(const cThread&) = delete;
