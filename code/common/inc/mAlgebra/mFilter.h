@@ -7,10 +7,11 @@
 // filters. Plain values: any thread may use distinct values; a filter's samples
 // belong to its owner.
 
-#include "mAlgebra/mOCS.h"
 #include "mAlgebra/mQuat.h"
 #include "mAlgebra/mVec2.h"
 #include "mAlgebra/mVec3.h"
+
+class mOCS;
 
 class mFilter {
 public:

@@ -1,5 +1,6 @@
 #include "mAlgebra/mFilter.h"
 
+#include "mAlgebra/mOCS.h"
 #include "mAlgebra/mVec4.h"
 
 #include <cmath>
@@ -19,8 +20,8 @@ float ClampMagnitude(float value, float limit)
 // c0·x + c1·y0 + c2·y1 + c3·y2 + c4·y3 for one scalar channel, summed as x plus the
 // weighted offsets of the samples from x (the same value, as the weights sum to 1).
 // The plain sum rounds each large weight's product, and the filter's gain of up to
-// 1/(1 - p)⁴ piles those errors up: at pole 0.9 a steady input drifted by 7e-3. In
-// this form a steady input stays exactly where it is.
+// 1/(1 - p)⁴ piles those errors up: at pole 0.9 a steady input drifts by about 1e-3
+// of its size. In this form a steady input stays exactly where it is.
 float FilterChannel(const mFilter::LowPass4Const& c, float x, float y0, float y1, float y2, float y3)
 {
     return x + (c.GetCoefficient(1) * (y0 - x) + c.GetCoefficient(2) * (y1 - x) + c.GetCoefficient(3) * (y2 - x) +
