@@ -97,6 +97,8 @@ TEST(cFileSystemTest, OpenFailsForMissingFilesAndFolders)
     EXPECT_EQ(cFileSystem::Open(folder.Path("missing.bin").c_str()), nullptr);
     EXPECT_EQ(cFileSystem::Open(folder.Path("").c_str()), nullptr);
     EXPECT_EQ(cFileSystem::Create(folder.Path("no/such/folder.bin").c_str()), nullptr);
+    EXPECT_EQ(cFileSystem::Create(folder.Path("").c_str()), nullptr); // a folder
+    EXPECT_EQ(cFileSystem::Create(""), nullptr);
     EXPECT_TRUE(cFileSystem::Close(nullptr));
     EXPECT_TRUE(cFileSystem::Exists(folder.Path("").c_str()));
     EXPECT_FALSE(cFileSystem::Exists(folder.Path("missing.bin").c_str()));
@@ -105,7 +107,6 @@ TEST(cFileSystemTest, OpenFailsForMissingFilesAndFolders)
 TEST(cFileSystemTest, CreatedFileReplacesTheTargetOnlyWhenClosed)
 {
     const TemporaryDataFolder folder;
-    const BackupSetting noBackups(false);
     const std::string path = folder.Path("save.dat");
     WriteText(path, "old contents");
 
@@ -117,7 +118,8 @@ TEST(cFileSystemTest, CreatedFileReplacesTheTargetOnlyWhenClosed)
     EXPECT_TRUE(cFileSystem::Close(handle));
 
     EXPECT_EQ(ReadText(path), "new");
-    EXPECT_EQ(CountEntries(folder.Path("")), 1);
+    EXPECT_EQ(ReadText(folder.Path(".backups/save.dat.bk1")), "old contents");
+    EXPECT_EQ(CountEntries(folder.Path("")), 2); // the target and the backups
 }
 
 TEST(cFileSystemTest, WritesLandAtThePositionAcrossTheWriteBuffer)

@@ -121,6 +121,10 @@ TEST(cFilenameTest, RemovePathDeletesTheTreeButNotWhatLinksPointTo)
     WriteFileBytes(folder.Path("outside/precious.bin"), Words({3}));
     std::filesystem::create_directory_symlink(folder.Path("outside"), folder.Path("tree/a/link"));
 
+    std::filesystem::create_directory_symlink(folder.Path("outside"), folder.Path("link"));
+    cRemovePath(folder.Path("link").c_str()); // not a folder itself: left alone
+    EXPECT_EQ(ReadFileBytes(folder.Path("outside/precious.bin")), Words({3}));
+
     cRemovePath(folder.Path("TREE").c_str());
     EXPECT_FALSE(std::filesystem::exists(folder.Path("tree")));
     EXPECT_EQ(ReadFileBytes(folder.Path("outside/precious.bin")), Words({3}));

@@ -36,12 +36,12 @@ public:
     // The whole file in memory, position 0; null when it cannot be opened or read.
     static cFileHandle* Open(const char* name);
     // A new, empty file for writing, position 0. Null when the file exists and is
-    // read-only, or when it cannot be created (a missing folder). An existing file is
-    // first backed up (Backup); it is replaced only when the handle is closed.
+    // read-only, or when it cannot be created (a missing folder). An existing file of
+    // that name stays as it is until the handle is closed.
     static cFileHandle* Create(const char* name);
-    // Releases the handle (null does nothing). For a created file, stores what was
-    // written under the file's name; false (logged) when that failed, in which case the
-    // file is left as it was before Create.
+    // Releases the handle (null does nothing). For a created file, backs up the file it
+    // replaces (Backup) and stores what was written under its name; false (logged) when
+    // the bytes could not be stored, in which case the old file is left as it was.
     static bool Close(cFileHandle* handle);
 
     // Copies up to size bytes from the position and advances past them; returns the

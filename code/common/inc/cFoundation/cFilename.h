@@ -41,6 +41,6 @@ bool cCheckFileExt(const char* path, const char* ext);
 // Creates every folder named by a prefix of path that ends in '\' or '/', outermost
 // first; the last component (the file name) is not created, existing folders are kept.
 void cBuildPath(const char* path);
-// Deletes the folder path with everything in it. Symbolic links inside are removed,
-// never followed.
+// Deletes the folder path with everything in it; anything but a folder is left alone.
+// Symbolic links inside are removed, never followed.
 void cRemovePath(const char* path);

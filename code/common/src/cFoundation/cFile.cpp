@@ -193,7 +193,9 @@ uint64_t cFile::ReadElements(void* dst, uint64_t count, int elementSize)
     const uint64_t position = GetCurrentPos();
     const uint64_t available = m_readLimit > position ? m_readLimit - position : 0;
     const uint64_t done = ReadBytes(m_handle, bytes, std::min(size, available));
-    std::memset(bytes + done, 0, size - done);
+    if (done < size) {
+        std::memset(bytes + done, 0, size - done);
+    }
     if (m_swapped && elementSize > 1) {
         ReverseEach(bytes, size, elementSize);
     }

@@ -126,6 +126,27 @@ bool BufferedWrite(cFileHandle& handle, const uint8_t* src, uint64_t size)
     return true;
 }
 
+// A handle holding the whole regular file behind fd; null for anything else, or when it
+// cannot be read.
+std::unique_ptr<cFileHandle> LoadWhole(int fd)
+{
+    struct stat status;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return nullptr;
+    }
+    const uint64_t size = static_cast<uint64_t>(status.st_size);
+    std::unique_ptr<cFileHandle> handle(new (std::nothrow) cFileHandle);
+    if (handle == nullptr) {
+        return nullptr;
+    }
+    handle->contents.reset(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
+    handle->size = size;
+    if (handle->contents == nullptr || !ReadWhole(fd, handle->contents.get(), size)) {
+        return nullptr;
+    }
+    return handle;
+}
+
 // A new, unique file beside path, named after it, created with the usual permissions.
 int CreateTemporaryBeside(const cStr& path, cStr* outName)
 {
@@ -236,24 +257,11 @@ cStr cFileSystem::GetSystemPath(const char* name)
 
 cFileHandle* cFileSystem::Open(const char* name)
 {
-    const cStr path = GetSystemPath(name);
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = open(GetSystemPath(name), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return nullptr;
     }
-    struct stat status;
-    std::unique_ptr<cFileHandle> handle;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        const uint64_t size = static_cast<uint64_t>(status.st_size);
-        handle.reset(new (std::nothrow) cFileHandle);
-        if (handle != nullptr) {
-            handle->contents.reset(new (std::nothrow) uint8_t[size > 0 ? size : 1]);
-            handle->size = size;
-        }
-        if (handle != nullptr && (handle->contents == nullptr || !ReadWhole(fd, handle->contents.get(), size))) {
-            handle.reset();
-        }
-    }
+    std::unique_ptr<cFileHandle> handle = LoadWhole(fd);
     close(fd);
     return handle.release();
 }
@@ -261,6 +269,9 @@ cFileHandle* cFileSystem::Open(const char* name)
 cFileHandle* cFileSystem::Create(const char* name)
 {
     const cStr path = GetSystemPath(name);
+    if (path.IsEmpty() || path[path.GetLength() - 1] == '/') {
+        return nullptr; // no file name
+    }
     struct stat status;
     if (stat(path, &status) == 0 && (S_ISDIR(status.st_mode) || (status.st_mode & S_IWUSR) == 0)) {
         return nullptr;
@@ -273,13 +284,11 @@ cFileHandle* cFileSystem::Create(const char* name)
     if (handle->buffer == nullptr) {
         return nullptr;
     }
-    // The temporary file first: when it cannot be made, the old file stays where it is.
     handle->fd = CreateTemporaryBeside(path, &handle->temporary);
     if (handle->fd < 0) {
         return nullptr;
     }
     handle->target = path;
-    Backup(path);
     return handle.release();
 }
 
@@ -294,7 +303,11 @@ bool cFileSystem::Close(cFileHandle* handle)
     }
     bool stored = !handle->failed && Flush(*handle);
     stored = close(handle->fd) == 0 && stored;
-    stored = stored && rename(handle->temporary, handle->target) == 0;
+    // Only a complete new file moves the old one into the backups and takes its place.
+    if (stored) {
+        Backup(handle->target);
+        stored = rename(handle->temporary, handle->target) == 0;
+    }
     if (!stored) {
         cLogError_("cFileSystem: unable to write [%s].", handle->target.Get());
         unlink(handle->temporary);
@@ -316,7 +329,9 @@ unsigned int cFileSystem::Read(cFileHandle* handle, void* dst, unsigned int size
         std::memcpy(dst, handle->contents.get() + handle->position, copied);
         handle->position += copied;
     }
-    std::memset(static_cast<uint8_t*>(dst) + copied, 0, size - copied);
+    if (copied < size) {
+        std::memset(static_cast<uint8_t*>(dst) + copied, 0, size - copied);
+    }
     return copied;
 }
 

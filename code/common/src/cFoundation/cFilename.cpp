@@ -50,6 +50,13 @@ int FileNameStart(const char* path)
     return FindLast(path, [](char c) { return IsSlash(c) || c == ':'; }) + 1;
 }
 
+// A folder itself, not a link to one.
+bool IsRealFolder(const char* path)
+{
+    struct stat status;
+    return lstat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 void RemoveTree(const char* folder)
 {
     DIR* dir = opendir(folder);
@@ -65,8 +72,7 @@ void RemoveTree(const char* folder)
             cLogWarn_("cRemovePath: [%s/%s] is too long to remove.", folder, entry->d_name);
             continue; // a cut path would name some other file
         }
-        struct stat status;
-        if (lstat(child, &status) == 0 && S_ISDIR(status.st_mode)) {
+        if (IsRealFolder(child)) {
             RemoveTree(child);
         } else {
             unlink(child);
@@ -149,7 +155,8 @@ void cBuildPath(const char* path)
 
 void cRemovePath(const char* path)
 {
-    if (cStrLength(path) > 0) {
-        RemoveTree(cFileSystem::GetSystemPath(path));
+    const cStr folder = cFileSystem::GetSystemPath(path);
+    if (!folder.IsEmpty() && IsRealFolder(folder)) {
+        RemoveTree(folder);
     }
 }

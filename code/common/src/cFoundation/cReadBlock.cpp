@@ -3,6 +3,8 @@
 #include "cFoundation/cFile.h"
 #include "cFoundation/cLog.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint64_t kHeaderSize = 12; // start marker, end offset, version
@@ -48,7 +50,7 @@ cReadBlock::~cReadBlock()
     // Reads stop at the end offset, so a valid block's end marker is still ahead or at
     // the position; what comes after a bad block is not trusted.
     const uint64_t leave = m_bad ? m_outerLimit : RoundUpToWord(m_file.GetCurrentPos()) + kEndMarkerSize;
-    m_file.SetCurrentPos(static_cast<unsigned int>(leave));
+    m_file.SetCurrentPos(static_cast<unsigned int>(std::min(leave, m_outerLimit)));
     m_file.SetReadLimit(m_outerLimit);
 }
 
