@@ -181,4 +181,4 @@ void BM_DataFileVersusWholeFile(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DataFileVersusWholeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataFileVersusWholeFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);

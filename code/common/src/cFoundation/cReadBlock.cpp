@@ -47,8 +47,8 @@ cReadBlock::cReadBlock(cFile& file, unsigned int /*acceptedVersion*/, bool /*fla
 
 cReadBlock::~cReadBlock()
 {
-    // Reads stop at the end offset, so a valid block's end marker is still ahead or at
-    // the position; what comes after a bad block is not trusted.
+    // Reads stop at the end offset, so a valid block's end marker is at or after the
+    // position. A bad block's own end is unknown: it takes the rest of what encloses it.
     const uint64_t leave = m_bad ? m_outerLimit : RoundUpToWord(m_file.GetCurrentPos()) + kEndMarkerSize;
     m_file.SetCurrentPos(static_cast<unsigned int>(std::min(leave, m_outerLimit)));
     m_file.SetReadLimit(m_outerLimit);
