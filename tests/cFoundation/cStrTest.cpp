@@ -1,4 +1,9 @@
 #include "cFoundation/cStr.h"
+
+#include "DataFileTestSupport.h"
+
+#include "cFoundation/cStrW.h"
+#include "cFoundation/cWriteBlock.h"
 #include "cFoundation/cStrW.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +119,65 @@ TEST(cStrWTest, TruncateToLowerAndComparison)
     EXPECT_TRUE(text != u"Fire");
     EXPECT_TRUE(cStrW(u"Fire") < text);
     EXPECT_TRUE(text < u"firf");
+}
+
+TEST(cStrTest, BlockFormIsTheWholeBufferAndReadingKeepsItTerminated)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("str.dat");
+    const Bytes bytes = WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        cStr("Harbor").Write(block);
+    });
+    Bytes expected(cStr::kSize, 0);
+    std::memcpy(expected.data(), "Harbor", 6);
+    EXPECT_EQ(PayloadOfSingleBlock(bytes), expected);
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cStr text("junk");
+        text.Read(block);
+        EXPECT_STREQ(text, "Harbor");
+    });
+
+    // 256 stored characters without a terminator.
+    WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        const Bytes letters(cStr::kSize, 'x');
+        block.WriteRaw(cStr::kSize, letters.data());
+    });
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cStr text;
+        text.Read(block);
+        EXPECT_EQ(text.GetLength(), 255);
+    });
+}
+
+TEST(cStrWTest, BlockFormIsTheWholeBufferOfSixteenBitCharacters)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("strw.dat");
+    for (const bool swap : {false, true}) {
+        const bool previous = cFile::EnableEndianSwap(swap);
+        const Bytes bytes = WriteDataFile(path, [](cFile& file) {
+            cWriteBlock block(file, 1);
+            cStrW(u"\u20ACx").Write(block);
+        });
+        cFile::EnableEndianSwap(previous);
+        Bytes expected(2 * cStrW::kSize, 0);
+        const Bytes characters = swap ? Bytes {0x20, 0xAC, 0x00, 'x'} : Bytes {0xAC, 0x20, 'x', 0x00};
+        std::copy(characters.begin(), characters.end(), expected.begin());
+        EXPECT_EQ(PayloadOfSingleBlock(bytes), expected) << swap;
+    }
+    WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        cStrW(u"Feuerwehr").Write(block);
+        const Bytes units(2 * cStrW::kSize, 'w');
+        block.WriteRaw(2 * cStrW::kSize, units.data());
+    });
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cStrW text;
+        text.Read(block);
+        EXPECT_TRUE(text == u"Feuerwehr");
+        text.Read(block);
+        EXPECT_EQ(text.GetLength(), 255);
+    });
 }

@@ -1,5 +1,9 @@
 #include "cFoundation/cTimeValue.h"
 
+#include "DataFileTestSupport.h"
+
+#include "cFoundation/cWriteBlock.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -76,4 +80,24 @@ TEST(cTimeValueTest, ComparesAndAssignsThroughItsTickCount)
     EXPECT_EQ(static_cast<int>(value), 0);
     value = 42;
     EXPECT_EQ(static_cast<int>(value), 42);
+}
+
+TEST(cTimeValueTest, BlockFormIsTheTickCountInFourBytes)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("time.dat");
+    const Bytes bytes = WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        cTimeValue(-600).Write(block);
+        cTimeValue(INT_MAX).Write(block);
+    });
+    EXPECT_EQ(PayloadOfSingleBlock(bytes), Words({0xFFFFFDA8, 0x7FFFFFFF}));
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cTimeValue first;
+        cTimeValue second;
+        first.Read(block);
+        second.Read(block);
+        EXPECT_EQ(static_cast<int>(first), -600);
+        EXPECT_EQ(static_cast<int>(second), INT_MAX);
+    });
 }

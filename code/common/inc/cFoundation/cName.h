@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class cReadBlock;
+class cWriteBlock;
+
 class cName {
 public:
     static constexpr int kTextSize = 20; // bytes of text, the zero fill included
@@ -32,6 +35,13 @@ public:
 
     // Folds 'A' to 'Z' to lower case.
     void ToLower();
+
+    // Stored form, 28 bytes: the 32-bit count 20, the 20 text bytes, the 16-bit length
+    // and the 16-bit checksum.
+    void Write(cWriteBlock& block) const;
+    // Ignores the stored count; the length is clamped to 0 to kMaxLength and the
+    // checksum rebuilt from the text, so a damaged name still keeps the invariant.
+    void Read(cReadBlock& block);
 
 private:
     // The first kMaxLength characters of text, taken literally.

@@ -4,6 +4,9 @@
 // terminator), never on the heap; text that does not fit is cut. A value type that
 // copies all 256 bytes; one thread at a time per string.
 
+class cReadBlock;
+class cWriteBlock;
+
 class cStr {
 public:
     static constexpr int kSize = 256; // characters, the terminator included
@@ -34,6 +37,10 @@ public:
     bool operator==(const char* text) const;
     bool operator<(const cStr& other) const;
     bool operator<(const char* text) const;
+
+    // Stored form: the whole buffer, 256 bytes. Reading keeps the text terminated.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
 private:
     char m_text[kSize] = {};

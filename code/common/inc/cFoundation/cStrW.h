@@ -5,6 +5,9 @@
 // fit is cut. A value type that copies all 256 characters; one thread at a time per
 // string. Formats follow the wide rules of cString.h: %s takes a wide text.
 
+class cReadBlock;
+class cWriteBlock;
+
 class cStrW {
 public:
     static constexpr int kSize = 256; // characters, the terminator included
@@ -35,6 +38,11 @@ public:
     bool operator==(const char16_t* text) const;
     bool operator<(const cStrW& other) const;
     bool operator<(const char16_t* text) const;
+
+    // Stored form: the whole buffer as 256 16-bit characters, 512 bytes. Reading keeps
+    // the text terminated.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
 private:
     char16_t m_text[kSize] = {};

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+class cReadBlock;
+class cWriteBlock;
+
 class cTimeValue {
 public:
     static constexpr int TICKS_PER_SECOND = 600;
@@ -26,6 +29,10 @@ public:
     cTimeValue& operator-=(cTimeValue other);
 
     operator int() const { return m_ticks; }
+
+    // Stored form: the tick count, 4 bytes.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
 private:
     int32_t m_ticks = 0; // ticks of 1/600 s

@@ -1,6 +1,8 @@
 #include "cFoundation/cStr.h"
 
+#include "cFoundation/cReadBlock.h"
 #include "cFoundation/cString.h"
+#include "cFoundation/cWriteBlock.h"
 
 #include <cassert>
 #include <cstdarg>
@@ -64,4 +66,15 @@ bool cStr::operator<(const cStr& other) const
 bool cStr::operator<(const char* text) const
 {
     return cStrCompare(m_text, text, false) < 0;
+}
+
+void cStr::Write(cWriteBlock& block) const
+{
+    block.Write(kSize, m_text);
+}
+
+void cStr::Read(cReadBlock& block)
+{
+    block.Read(kSize, m_text);
+    m_text[kSize - 1] = 0; // a damaged file must not leave the text unterminated
 }

@@ -1,6 +1,8 @@
 #include "cFoundation/cStrW.h"
 
+#include "cFoundation/cReadBlock.h"
 #include "cFoundation/cString.h"
+#include "cFoundation/cWriteBlock.h"
 
 #include <cassert>
 #include <cstdarg>
@@ -64,4 +66,15 @@ bool cStrW::operator<(const cStrW& other) const
 bool cStrW::operator<(const char16_t* text) const
 {
     return cStrCompare(m_text, text, false) < 0;
+}
+
+void cStrW::Write(cWriteBlock& block) const
+{
+    block.Write(kSize, m_text);
+}
+
+void cStrW::Read(cReadBlock& block)
+{
+    block.Read(kSize, m_text);
+    m_text[kSize - 1] = 0; // a damaged file must not leave the text unterminated
 }

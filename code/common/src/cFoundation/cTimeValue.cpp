@@ -1,5 +1,8 @@
 #include "cFoundation/cTimeValue.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cmath>
 
 namespace {
@@ -56,4 +59,16 @@ cTimeValue& cTimeValue::operator-=(cTimeValue other)
 {
     m_ticks = WrapAdd(m_ticks, 0u - static_cast<uint32_t>(other.m_ticks));
     return *this;
+}
+
+void cTimeValue::Write(cWriteBlock& block) const
+{
+    block.Write(static_cast<int>(m_ticks));
+}
+
+void cTimeValue::Read(cReadBlock& block)
+{
+    int ticks = 0;
+    block.Read(ticks);
+    m_ticks = ticks;
 }
