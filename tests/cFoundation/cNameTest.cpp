@@ -2,6 +2,8 @@
 
 #include "DataFileTestSupport.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
 #include "cFoundation/cWriteBlock.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +201,25 @@ TEST(cNameTest, ReadKeepsTheInvariantOfADamagedName)
                 << c.storedLength;
         });
     }
+}
+
+TEST(cNameTest, ReadFromStreamTakesThePlainTextItsUsersWrite)
+{
+    uint8_t buffer[128] = {};
+    cOutStream out(buffer, sizeof(buffer), false);
+    out.Write(cName("Hose").Get());
+    out.Write("AVeryLongNameOfTwentySixCh");
+    out.Write(true);
+
+    cInStream in(buffer, sizeof(buffer));
+    cName first;
+    cName second;
+    first.Read(in);
+    second.Read(in);
+    bool marker = false;
+    in.Read(marker);
+    EXPECT_EQ(first, cName("Hose"));
+    EXPECT_EQ(second, cName("AVeryLongNameOfTwen"));
+    EXPECT_EQ(second.GetLength(), 19);
+    EXPECT_TRUE(marker);
 }

@@ -2,9 +2,10 @@
 
 #include "DataFileTestSupport.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
 #include "cFoundation/cStrW.h"
 #include "cFoundation/cWriteBlock.h"
-#include "cFoundation/cStrW.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +181,41 @@ TEST(cStrWTest, BlockFormIsTheWholeBufferOfSixteenBitCharacters)
         text.Read(block);
         EXPECT_EQ(text.GetLength(), 255);
     });
+}
+
+// The streamed form is the stream's text form: a compact 16-bit length, then the
+// characters; reading keeps what fits the buffer and leaves the stream after the text.
+TEST(cStrTest, StreamFormRoundTripsAndKeepsAt255Characters)
+{
+    uint8_t buffer[1024] = {};
+    cOutStream out(buffer, sizeof(buffer), false);
+    cStr("fire %d", 7).Write(out);
+    const std::string longText(300, 'x');
+    out.Write(longText.c_str());
+    out.Write(true);
+
+    cInStream in(buffer, sizeof(buffer));
+    cStr first;
+    cStr second;
+    first.Read(in);
+    second.Read(in);
+    bool marker = false;
+    in.Read(marker);
+    EXPECT_EQ(first, "fire 7");
+    EXPECT_EQ(second.GetLength(), 255);
+    EXPECT_TRUE(marker);
+    EXPECT_FALSE(in.HasBufferOverflowed());
+}
+
+TEST(cStrWTest, StreamFormRoundTripsSixteenBitCharacters)
+{
+    uint8_t buffer[64] = {};
+    cOutStream out(buffer, sizeof(buffer), false);
+    cStrW(u"\u00E9t\u20AC").Write(out);
+    EXPECT_EQ(out.GetCurrentOffset(), 17 + 3 * 16);
+
+    cInStream in(buffer, sizeof(buffer));
+    cStrW read;
+    read.Read(in);
+    EXPECT_EQ(read, u"\u00E9t\u20AC");
 }

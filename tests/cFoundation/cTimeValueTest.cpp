@@ -2,6 +2,8 @@
 
 #include "DataFileTestSupport.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
 #include "cFoundation/cWriteBlock.h"
 
 #include <gtest/gtest.h>
@@ -100,4 +102,23 @@ TEST(cTimeValueTest, BlockFormIsTheTickCountInFourBytes)
         EXPECT_EQ(static_cast<int>(first), -600);
         EXPECT_EQ(static_cast<int>(second), INT_MAX);
     });
+}
+
+TEST(cTimeValueTest, StreamFormTakesTwoBitsForZeroAndOneAndThirtyThreeOtherwise)
+{
+    const struct {
+        int ticks;
+        int bits;
+    } cases[] = {{0, 2}, {1, 2}, {2, 33}, {-1, 33}, {600, 33}, {INT_MIN, 33}};
+    for (const auto& c : cases) {
+        uint8_t buffer[8] = {};
+        cOutStream out(buffer, sizeof(buffer), false);
+        cTimeValue(c.ticks).Write(out);
+        EXPECT_EQ(out.GetCurrentOffset(), c.bits) << c.ticks;
+
+        cInStream in(buffer, sizeof(buffer));
+        cTimeValue read(12345);
+        read.Read(in);
+        EXPECT_EQ(static_cast<int>(read), c.ticks);
+    }
 }

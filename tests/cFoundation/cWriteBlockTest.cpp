@@ -2,6 +2,8 @@
 
 #include "DataFileTestSupport.h"
 
+#include "cFoundation/cGUID.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -156,4 +158,23 @@ TEST(cWriteBlockTest, SwappedFileReversesEveryWiderValueButNotBytesOrRawData)
         Bytes {0xBE, 0xBE, 0xBE, 0xBE, 0xFE, 0xEF, 0xFE, 0xEF},
     });
     EXPECT_EQ(bytes, expected);
+}
+
+TEST(cWriteBlockTest, GuidIsItsTwoWordsFirstWordFirstAndReadsBack)
+{
+    const TemporaryDataFolder folder;
+    const cGUID guid(0x01020304u, 0xA0B0C0D0u);
+    const std::string path = folder.Path("guid.dat");
+    const Bytes bytes = WriteDataFile(path, [&](cFile& file) {
+        cWriteBlock block(file, 1);
+        block.Write(guid);
+    });
+    EXPECT_EQ(bytes, Concat({kHeader, Words({0xBBBBBBBB, 28, 1, 0x01020304u, 0xA0B0C0D0u, 0xBEBEBEBE}), kTrailer}));
+
+    cFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    cReadBlock block(file, 1, false);
+    cGUID read;
+    block.Read(read);
+    EXPECT_EQ(read, guid);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class cInStream;
 class cReadBlock;
 class cWriteBlock;
 
@@ -42,6 +43,9 @@ public:
     // Ignores the stored count; the length is clamped to 0 to kMaxLength and the
     // checksum rebuilt from the text, so a damaged name still keeps the invariant.
     void Read(cReadBlock& block);
+    // Names go to bit streams as plain text (their users write Get()); this reads such
+    // a text, keeping what fits a name.
+    void Read(cInStream& stream);
 
 private:
     // The first kMaxLength characters of text, taken literally.

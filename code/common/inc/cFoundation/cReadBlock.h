@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class cFile;
+class cGUID;
 
 class cReadBlock {
 public:
@@ -47,6 +48,7 @@ public:
     void Read(int& value);
     void Read(unsigned int& value);
     void Read(float& value);
+    void Read(cGUID& guid);
 
     // count elements in the widths above; nothing for a count below 1.
     void Read(int count, char* values);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class cFile;
+class cGUID;
 
 class cWriteBlock {
 public:
@@ -39,6 +40,8 @@ public:
     void Write(int value);
     void Write(unsigned int value);
     void Write(float value);
+    // Its two words, first word first.
+    void Write(const cGUID& guid);
 
     // count elements back to back in the widths above, no count in front; nothing for a
     // count below 1.

@@ -1,5 +1,6 @@
 #include "cFoundation/cName.h"
 
+#include "cFoundation/cInStream.h"
 #include "cFoundation/cReadBlock.h"
 #include "cFoundation/cString.h"
 #include "cFoundation/cWriteBlock.h"
@@ -96,6 +97,13 @@ void cName::Read(cReadBlock& block)
     block.Read(checksum); // rebuilt below
     m_length = static_cast<int16_t>(length < 0 ? 0 : length > kMaxLength ? kMaxLength : length);
     PadAndBuildCRC();
+}
+
+void cName::Read(cInStream& stream)
+{
+    char text[kTextSize] = {};
+    stream.Read(text, kTextSize);
+    SetText(text);
 }
 
 // Characters count as signed bytes, times 7 at even and 3 at odd positions; the sum

@@ -1,6 +1,7 @@
 #include "cFoundation/cReadBlock.h"
 
 #include "cFoundation/cFile.h"
+#include "cFoundation/cGUID.h"
 #include "cFoundation/cLog.h"
 
 #include <algorithm>
@@ -74,6 +75,12 @@ void cReadBlock::Read(char16_t& value) { ReadElements(&value, 1, sizeof(value));
 void cReadBlock::Read(int& value) { ReadElements(&value, 1, sizeof(value)); }
 void cReadBlock::Read(unsigned int& value) { ReadElements(&value, 1, sizeof(value)); }
 void cReadBlock::Read(float& value) { ReadElements(&value, 1, sizeof(value)); }
+
+void cReadBlock::Read(cGUID& guid)
+{
+    Read(guid.word0);
+    Read(guid.word1);
+}
 
 void cReadBlock::Read(bool& value)
 {

@@ -1,5 +1,7 @@
 #include "cFoundation/cTimeValue.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
 #include "cFoundation/cReadBlock.h"
 #include "cFoundation/cWriteBlock.h"
 
@@ -70,5 +72,17 @@ void cTimeValue::Read(cReadBlock& block)
 {
     int ticks = 0;
     block.Read(ticks);
+    m_ticks = ticks;
+}
+
+void cTimeValue::Write(cOutStream& stream) const
+{
+    stream.Write(static_cast<int>(m_ticks), 32, true);
+}
+
+void cTimeValue::Read(cInStream& stream)
+{
+    int ticks = 0;
+    stream.Read(ticks, 32, true);
     m_ticks = ticks;
 }

@@ -1,6 +1,7 @@
 #include "cFoundation/cWriteBlock.h"
 
 #include "cFoundation/cFile.h"
+#include "cFoundation/cGUID.h"
 
 static_assert(sizeof(bool) == 1 && sizeof(short) == 2 && sizeof(int) == 4 && sizeof(float) == 4,
     "block fields are written as they lie in memory");
@@ -54,6 +55,12 @@ void cWriteBlock::Write(char16_t value) { WriteElements(&value, 1, sizeof(value)
 void cWriteBlock::Write(int value) { WriteElements(&value, 1, sizeof(value)); }
 void cWriteBlock::Write(unsigned int value) { WriteElements(&value, 1, sizeof(value)); }
 void cWriteBlock::Write(float value) { WriteElements(&value, 1, sizeof(value)); }
+
+void cWriteBlock::Write(const cGUID& guid)
+{
+    Write(guid.word0);
+    Write(guid.word1);
+}
 
 void cWriteBlock::Write(int count, const char* values) { WriteElements(values, count, sizeof(*values)); }
 void cWriteBlock::Write(int count, const unsigned char* values) { WriteElements(values, count, sizeof(*values)); }
