@@ -64,6 +64,8 @@ private:
     cMemBlockAllocation* GetActiveBlock() const;
     void* CarveFromBlock(cMemBlockAllocation* block, uint32_t request, uint32_t align, unsigned int size);
 
+    uintptr_t m_firstTag = 0;                // address of the first header, 4 bytes before the start;
+                                             // block offsets count from here
     uint32_t m_binHeads[kNumBins];           // offset of each bin's first free block
     uint32_t m_binMap[(kNumBins + 31) / 32]; // bit b set exactly when bin b holds a block
     std::atomic<uint32_t> m_usedBytes{0};    // written under the lock; read from anywhere

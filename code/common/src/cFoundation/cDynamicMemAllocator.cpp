@@ -17,7 +17,7 @@
 struct cDynamicMemTag {
     uint32_t prevFooter; // data size of the previous block in bytes, while it is free
     uint32_t markerLine; // low 16 bits kTagMarker, high 16 bits the allocating line
-    uint32_t prevLink;   // free blocks: offset of the previous block of the bin
+    uint32_t prevLink;   // free blocks: offset of the previous block of the bin (stale in the first)
     uint32_t requested;  // internal request size in bytes; 0 while free
     uint32_t control;    // size in words, free bits, padding words before the data
 };
@@ -35,7 +35,8 @@ constexpr uint32_t kHeaderSize = sizeof(cDynamicMemTag); // bytes from a header 
 constexpr uint32_t kBlockOverhead = 16;                  // the first header word lies in the previous block
 constexpr uint32_t kMinSplitRest = 24;                   // a split leaves at least 8 data bytes
 constexpr uint32_t kNoBlock = 0xFFFFFFFF;
-constexpr int kNumSmallBins = 32; // one per multiple of 8 bytes up to 256, unsorted
+constexpr int kNumSmallBins = 32; // one per multiple of 8 bytes up to 256
+constexpr int kSortedBin = 95; // the bin whose blocks may be too small for its requests
 constexpr int kNoBin = -1;
 constexpr float kWarningShare = 0.95f;
 constexpr unsigned int kBlockChunkSlack = 12; // bytes added to a block allocation's chunk
@@ -164,24 +165,23 @@ cDynamicMemAllocator::~cDynamicMemAllocator()
     LogAllocations(true);
 }
 
-// Offsets count from the first header, 4 bytes before the range's start.
-cDynamicMemTag* cDynamicMemAllocator::TagAt(uint32_t offset) const
+inline cDynamicMemTag* cDynamicMemAllocator::TagAt(uint32_t offset) const
 {
-    return reinterpret_cast<cDynamicMemTag*>(GetStartAddress() - 4 + offset);
+    return reinterpret_cast<cDynamicMemTag*>(m_firstTag + offset);
 }
 
-uint32_t cDynamicMemAllocator::OffsetOf(const cDynamicMemTag* tag) const
+inline uint32_t cDynamicMemAllocator::OffsetOf(const cDynamicMemTag* tag) const
 {
-    return uint32_t(AddressOf(tag) - (GetStartAddress() - 4));
+    return uint32_t(AddressOf(tag) - m_firstTag);
 }
 
 // The end marker's header finishes exactly at the end of the range.
-uint32_t cDynamicMemAllocator::EndMarkerOffset() const
+inline uint32_t cDynamicMemAllocator::EndMarkerOffset() const
 {
     return GetAllocatedSize() - kBlockOverhead;
 }
 
-uint32_t cDynamicMemAllocator::NextOffset(uint32_t offset) const
+inline uint32_t cDynamicMemAllocator::NextOffset(uint32_t offset) const
 {
     return offset + kBlockOverhead + DataSize(TagAt(offset));
 }
@@ -195,6 +195,7 @@ void cDynamicMemAllocator::Reset()
     m_lastAllocated = kNoBlock;
     m_pCurrentBlock = nullptr;
     m_blockOwner = std::thread::id();
+    m_firstTag = GetStartAddress() - 4;
     if (GetSize() == 0 || GetStart() == nullptr) {
         return;
     }
@@ -215,18 +216,18 @@ unsigned int cDynamicMemAllocator::GetUsedSize() const
     return m_usedBytes.load(std::memory_order_relaxed);
 }
 
-void cDynamicMemAllocator::SetBinBit(int bin)
+inline void cDynamicMemAllocator::SetBinBit(int bin)
 {
     m_binMap[bin / 32] |= 1u << (bin % 32);
 }
 
-void cDynamicMemAllocator::ClearBinBit(int bin)
+inline void cDynamicMemAllocator::ClearBinBit(int bin)
 {
     m_binMap[bin / 32] &= ~(1u << (bin % 32));
 }
 
 // The lowest non-empty bin above `bin`, without looking at empty ones.
-int cDynamicMemAllocator::FindNextBin(int bin) const
+inline int cDynamicMemAllocator::FindNextBin(int bin) const
 {
     const int from = bin + 1;
     for (int word = from / 32; word < int(std::size(m_binMap)); ++word) {
@@ -241,15 +242,16 @@ int cDynamicMemAllocator::FindNextBin(int bin) const
     return kNoBin;
 }
 
-// Small bins take a block at the front; the others stay sorted by ascending size.
-void cDynamicMemAllocator::AddToBin(uint32_t offset)
+// Any block of a bin below 95 serves any request of that bin, so those bins take a block
+// at the front; bin 95 stays sorted by ascending size, so that its first fit is the best.
+inline void cDynamicMemAllocator::AddToBin(uint32_t offset)
 {
     cDynamicMemTag* const tag = TagAt(offset);
     const uint32_t size = DataSize(tag);
     const int bin = GetBinFromFreeSize(size);
     uint32_t previous = kNoBlock;
     uint32_t next = m_binHeads[bin];
-    if (bin >= kNumSmallBins) {
+    if (bin == kSortedBin) {
         while (next != kNoBlock && DataSize(TagAt(next)) < size) {
             previous = next;
             next = NextLink(TagAt(next));
@@ -274,28 +276,30 @@ void cDynamicMemAllocator::AddToBin(uint32_t offset)
     following->prevFooter = size;
 }
 
-void cDynamicMemAllocator::RemoveFromBin(uint32_t offset)
+// A bin's first block keeps a stale backward link: taking the first block off touches
+// no other block, and a block gets its link right when another goes in front of it.
+inline void cDynamicMemAllocator::RemoveFromBin(uint32_t offset)
 {
     cDynamicMemTag* const tag = TagAt(offset);
     const int bin = GetBinFromFreeSize(DataSize(tag));
-    const uint32_t previous = tag->prevLink;
     const uint32_t next = NextLink(tag);
-    if (previous == kNoBlock) {
+    if (m_binHeads[bin] == offset) {
         m_binHeads[bin] = next;
-    } else {
-        NextLink(TagAt(previous)) = next;
+        if (next == kNoBlock) {
+            ClearBinBit(bin);
+        }
+        return;
     }
+    const uint32_t previous = tag->prevLink;
+    NextLink(TagAt(previous)) = next;
     if (next != kNoBlock) {
         TagAt(next)->prevLink = previous;
-    }
-    if (m_binHeads[bin] == kNoBlock) {
-        ClearBinBit(bin);
     }
 }
 
 // Exact small bins first, then the block after the last one handed out (sequential
 // allocations), then the first fitting block of the request's bin or the next bin up.
-uint32_t cDynamicMemAllocator::FindFreeBlock(uint32_t size) const
+inline uint32_t cDynamicMemAllocator::FindFreeBlock(uint32_t size) const
 {
     const int bin = GetBinFromSize(size);
     if (bin < kNumSmallBins && m_binHeads[bin] != kNoBlock) {
@@ -319,7 +323,7 @@ uint32_t cDynamicMemAllocator::FindFreeBlock(uint32_t size) const
     return offset;
 }
 
-bool cDynamicMemAllocator::IsBlockSizeAllowed(uint64_t request) const
+inline bool cDynamicMemAllocator::IsBlockSizeAllowed(uint64_t request) const
 {
     if (RoundUp(request, 8) <= kMaxBlockSize) {
         return true;
@@ -329,7 +333,7 @@ bool cDynamicMemAllocator::IsBlockSizeAllowed(uint64_t request) const
     return false;
 }
 
-void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, int line)
+inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, int line)
 {
     const uint32_t size = uint32_t(RoundUp(request, 8));
     CheckLimits(request);
@@ -358,7 +362,7 @@ void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, int lin
 }
 
 // Merges the block with a free neighbour on either side before binning it.
-void cDynamicMemAllocator::FreeData(void* p)
+inline void cDynamicMemAllocator::FreeData(void* p)
 {
     cDynamicMemTag* tag = TagFromData(p);
     assert((tag->markerLine & 0xFFFF) == kTagMarker && !IsFree(tag) && "not a live block of this allocator");
@@ -382,7 +386,7 @@ void cDynamicMemAllocator::FreeData(void* p)
 }
 
 // Logs, never refuses: the whole summary when the budget is crossed, a warning at 95 %.
-void cDynamicMemAllocator::CheckLimits(uint32_t request) const
+inline void cDynamicMemAllocator::CheckLimits(uint32_t request) const
 {
     if ((GetFlags() & kFlag_Quiet) != 0) {
         return;
@@ -433,7 +437,7 @@ void* cDynamicMemAllocator::Malloc(unsigned int size, int align, const char*, in
 
 // A chunk sized from a stored block size may be too small for what is built in it: what
 // does not fit goes to the free lists instead of past the chunk's end.
-void* cDynamicMemAllocator::CarveFromBlock(cMemBlockAllocation* block, uint32_t request, uint32_t align,
+inline void* cDynamicMemAllocator::CarveFromBlock(cMemBlockAllocation* block, uint32_t request, uint32_t align,
                                            unsigned int size)
 {
     if (block->m_pData == nullptr) {
@@ -465,12 +469,12 @@ void cDynamicMemAllocator::Free(void* p)
     FreeData(p);
 }
 
-bool cDynamicMemAllocator::IsBlockOwner() const
+inline bool cDynamicMemAllocator::IsBlockOwner() const
 {
     return m_blockOwner == std::thread::id() || m_blockOwner == std::this_thread::get_id();
 }
 
-cMemBlockAllocation* cDynamicMemAllocator::GetActiveBlock() const
+inline cMemBlockAllocation* cDynamicMemAllocator::GetActiveBlock() const
 {
     if (m_pCurrentBlock == nullptr || !IsBlockOwner() || m_pCurrentBlock->m_suspendCount > 0) {
         return nullptr;
