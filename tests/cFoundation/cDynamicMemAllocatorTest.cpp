@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -261,5 +266,32 @@ TEST_F(cDynamicMemAllocatorTest, ThreadSafeModeKeepsTheRangeConsistent)
     EXPECT_EQ(shared.GetUsedSize(), 0u);
     EXPECT_NE(shared.Malloc(WholeRange(shared), 4, __FILE__, __LINE__), nullptr);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leaves the only pointer to a heap block inside pool memory.
+__attribute__((noinline)) void** HideHeapBlockIn(cMemAllocator& allocator)
+{
+    auto** const slot = static_cast<void**>(allocator.Malloc(sizeof(void*), 16, __FILE__, __LINE__));
+    *slot = std::malloc(100);
+    return slot;
+}
+
+__attribute__((noinline)) void ScrubStackAndRegisters()
+{
+    volatile uint8_t scratch[4096];
+    for (volatile uint8_t& byte : scratch) {
+        byte = 0;
+    }
+}
+
+// Pool ranges are roots for the leak checker, so objects in pools may own heap memory.
+TEST_F(cDynamicMemAllocatorTest, HeapMemoryHeldOnlyFromAPoolIsNoLeak)
+{
+    void** const slot = HideHeapBlockIn(m_allocator);
+    ScrubStackAndRegisters();
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    std::free(*slot);
+}
+#endif
 
 } // namespace

@@ -61,7 +61,6 @@ public:
     bool IsEnabled() const { return (m_flags.load(std::memory_order_relaxed) & kFlag_Disabled) == 0; }
     void SetThreadSafe(bool threadSafe);
     bool IsThreadSafe() const { return (m_flags.load(std::memory_order_relaxed) & kFlag_ThreadSafe) != 0; }
-    unsigned int GetFlags() const { return m_flags.load(std::memory_order_relaxed); }
 
     unsigned int GetSize() const { return m_size.load(std::memory_order_relaxed); }                   // budget, bytes
     unsigned int GetAllocatedSize() const { return m_allocatedSize.load(std::memory_order_relaxed); } // range, bytes
@@ -76,6 +75,7 @@ public:
 protected:
     cMemAllocator(const char* name, unsigned int flags);
 
+    unsigned int GetFlags() const { return m_flags.load(std::memory_order_relaxed); }
     const cLock& GetAllocatorLock() const { return m_lock; }
     uintptr_t GetStartAddress() const { return reinterpret_cast<uintptr_t>(GetStart()); }
     uintptr_t GetEndAddress() const { return GetStartAddress() + GetAllocatedSize(); }

@@ -41,7 +41,7 @@ void* cFastMemAllocator::Malloc(unsigned int size, int align, const char*, int)
     const uint64_t alignment = uint64_t(std::max(align, 4));
     const uint64_t result = RoundUp(m_current, alignment);
     const uint64_t next = result + RoundUp(size, alignment);
-    if (GetStart() == nullptr || next > GetEndAddress()) {
+    if (next > GetEndAddress()) {
         LogOutOfMemory(size);
         return nullptr;
     }

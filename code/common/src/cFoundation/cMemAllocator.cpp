@@ -4,6 +4,10 @@
 
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -125,18 +129,30 @@ void cMemAllocator::LogOutOfMemory(unsigned int size) const
 }
 
 // Reserved without swap backing: a pool's range is twice its budget and mostly untouched.
+// The leak checker is told to look inside it, or heap memory that only pool objects
+// point to would count as leaked.
 void* cMemAllocator::PlatformMalloc(unsigned int size, unsigned int)
 {
     if (size == 0) {
         return nullptr;
     }
     void* const p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    return p == MAP_FAILED ? nullptr : p;
+    if (p == MAP_FAILED) {
+        return nullptr;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_register_root_region(p, size);
+#endif
+    return p;
 }
 
 void cMemAllocator::PlatformFree(void* p, unsigned int size)
 {
-    if (p != nullptr) {
-        munmap(p, size);
+    if (p == nullptr) {
+        return;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_unregister_root_region(p, size);
+#endif
+    munmap(p, size);
 }
