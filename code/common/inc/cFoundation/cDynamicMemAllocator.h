@@ -43,6 +43,7 @@ public:
 private:
     float GetSizeScale() const override { return 2.0f; }
 
+    void ForgetBlocks();
     cDynamicMemTag* TagAt(uint32_t offset) const;
     uint32_t OffsetOf(const cDynamicMemTag* tag) const;
     uint32_t EndMarkerOffset() const;
@@ -69,7 +70,7 @@ private:
     uint32_t m_binHeads[kNumBins];           // offset of each bin's first free block
     uint32_t m_binMap[(kNumBins + 31) / 32]; // bit b set exactly when bin b holds a block
     std::atomic<uint32_t> m_usedBytes{0};    // written under the lock; read from anywhere
-    uint32_t m_lastAllocated;                // offset of the block handed out last
+    uint32_t m_lastAllocated;                // offset of the block handed out last, or none
     cMemBlockAllocation* m_pCurrentBlock = nullptr;
     std::thread::id m_blockOwner; // default: no owner
 };

@@ -152,9 +152,7 @@ void GetChunkRange(const void* chunk, uintptr_t* outBegin, uintptr_t* outEnd)
 cDynamicMemAllocator::cDynamicMemAllocator(const char* name, unsigned int size, unsigned int flags, void* memory)
     : cMemAllocator(name, flags)
 {
-    std::fill(std::begin(m_binHeads), std::end(m_binHeads), kNoBlock);
-    std::fill(std::begin(m_binMap), std::end(m_binMap), 0u);
-    m_lastAllocated = kNoBlock;
+    ForgetBlocks();
     if (size != 0) {
         AllocPoolMemory(size, memory);
     }
@@ -186,9 +184,8 @@ inline uint32_t cDynamicMemAllocator::NextOffset(uint32_t offset) const
     return offset + kBlockOverhead + DataSize(TagAt(offset));
 }
 
-void cDynamicMemAllocator::Reset()
+void cDynamicMemAllocator::ForgetBlocks()
 {
-    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
     std::fill(std::begin(m_binHeads), std::end(m_binHeads), kNoBlock);
     std::fill(std::begin(m_binMap), std::end(m_binMap), 0u);
     m_usedBytes.store(0, std::memory_order_relaxed);
@@ -196,6 +193,13 @@ void cDynamicMemAllocator::Reset()
     m_pCurrentBlock = nullptr;
     m_blockOwner = std::thread::id();
     m_firstTag = GetStartAddress() - 4;
+}
+
+// Without a budget the allocator holds no blocks at all, also after its range is gone.
+void cDynamicMemAllocator::Reset()
+{
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    ForgetBlocks();
     if (GetSize() == 0 || GetStart() == nullptr) {
         return;
     }
