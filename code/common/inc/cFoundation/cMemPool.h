@@ -54,7 +54,7 @@ public:
     // The first pool whose enabled allocator holds `p`, or null.
     static cMemPool* GetPoolFromPtr(const void* p);
     static const cLock& GetLock();
-    static float GetSizeScale() { return 2.0f; }
+    static float GetSizeScale(); // allocator range ÷ budget
     static void LogPoolStats();
     static void LogPoolUsage();
 

@@ -179,6 +179,11 @@ cMemPool* cMemPool::GetPoolFromPtr(const void* p)
     return nullptr;
 }
 
+float cMemPool::GetSizeScale()
+{
+    return float(cMemAllocator::kSizeScale);
+}
+
 // Made on first use, so pools built by any library's static initialisers find it.
 const cLock& cMemPool::GetLock()
 {
