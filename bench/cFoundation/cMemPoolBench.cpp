@@ -145,13 +145,23 @@ void MixedSizes(benchmark::State& state)
     double mimalloc = 0.0;
     double pool = 0.0;
     double poolLocked = 0.0;
-    for (auto _ : state) {
-        glibc += TimeReplay(GlibcPeer{}, sequences);
-        mimalloc += TimeReplay(MimallocPeer{}, sequences);
-        if (threads == 1) {
-            pool += TimeReplay(PoolPeer{&single}, sequences);
+    // One untimed replay each first: the first touch of fresh pages costs every
+    // allocator the same system time, once, and is no part of allocating.
+    const auto replayAll = [&](bool timed) {
+        const double glibcTime = TimeReplay(GlibcPeer{}, sequences);
+        const double mimallocTime = TimeReplay(MimallocPeer{}, sequences);
+        const double poolTime = threads == 1 ? TimeReplay(PoolPeer{&single}, sequences) : 0.0;
+        const double poolLockedTime = TimeReplay(PoolPeer{&locked}, sequences);
+        if (timed) {
+            glibc += glibcTime;
+            mimalloc += mimallocTime;
+            pool += poolTime;
+            poolLocked += poolLockedTime;
         }
-        poolLocked += TimeReplay(PoolPeer{&locked}, sequences);
+    };
+    replayAll(false);
+    for (auto _ : state) {
+        replayAll(true);
     }
     if (threads == 1) {
         state.counters["glibc/pool"] = glibc / pool;
@@ -163,5 +173,12 @@ void MixedSizes(benchmark::State& state)
 
 } // namespace
 
-// Argument: threads replaying at once (several threads share the thread-safe pool).
-BENCHMARK(MixedSizes)->Arg(1)->Arg(kThreads)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Argument: threads replaying at once (several threads share the thread-safe pool). The
+// median of several repetitions keeps a busy machine from deciding the ratios.
+BENCHMARK(MixedSizes)
+    ->Arg(1)
+    ->Arg(kThreads)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
