@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <thread>
 
 TEST(cClockTest, TicksAdvanceAndConvertBothWays)
@@ -17,4 +19,11 @@ TEST(cClockTest, TicksAdvanceAndConvertBothWays)
 
     EXPECT_EQ(cSecondsToTicks(cTicksToSeconds(123456789)), 123456789u);
     EXPECT_DOUBLE_EQ(cTicksToSeconds(cSecondsToTicks(2.5)), 2.5);
+}
+
+TEST(cClockTest, SecondsOutsideTheCounterRangeSaturate)
+{
+    EXPECT_EQ(cSecondsToTicks(-1.0), 0u);
+    EXPECT_EQ(cSecondsToTicks(std::numeric_limits<double>::quiet_NaN()), 0u);
+    EXPECT_EQ(cSecondsToTicks(1.0e30), UINT64_MAX);
 }

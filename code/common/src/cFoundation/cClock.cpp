@@ -1,5 +1,6 @@
 #include "cFoundation/cClock.h"
 
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -37,5 +38,14 @@ double cTicksToSeconds(uint64_t ticks)
 
 uint64_t cSecondsToTicks(double seconds)
 {
-    return static_cast<uint64_t>(seconds / kSecondsPerTick);
+    // Negative and NaN durations count as none; durations past the counter's range
+    // saturate, since converting them would be undefined.
+    const double ticks = seconds / kSecondsPerTick;
+    if (!(ticks > 0.0)) {
+        return 0;
+    }
+    if (ticks >= 18446744073709551616.0) { // 2^64
+        return UINT64_MAX;
+    }
+    return static_cast<uint64_t>(ticks);
 }

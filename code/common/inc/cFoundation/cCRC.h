@@ -1,0 +1,45 @@
+#pragma once
+
+// cCRC: the CRC-32 of IEEE 802.3 (reflected polynomial 0xEDB88320) as a running value.
+// Each member Calc continues from the stored value as it stands and stores the complemented
+// result, so one Calc from the default value gives the standard CRC-32 of its bytes, while a
+// chain of calls differs from the CRC-32 of the joined bytes. The static forms are pure and
+// safe from any thread; an object belongs to one thread at a time.
+
+class cGUID;
+
+class cCRC {
+public:
+    cCRC() = default;
+    explicit cCRC(unsigned int value) : m_nValue(value) {}
+
+    // The value's bytes, least significant first: 1, 2 and 4 bytes.
+    void Calc(char value);
+    void Calc(short value);
+    void Calc(int value);
+    // word0 then word1, 4 bytes each.
+    void Calc(const cGUID& guid);
+    // The 4 bytes of value × 2^fracBits cut toward zero; fracBits 0..31.
+    void Calc(float value, int fracBits);
+    // Each element as one Calc(float, fracBits).
+    void Calc(int count, const float* values, int fracBits);
+
+    // The step over `size` bytes from the register `seed`, complemented; ~seed for no bytes.
+    // With seed 0xFFFFFFFF it is the standard CRC-32.
+    static unsigned int Calc(const void* data, int size, unsigned int seed);
+    // The same over the stream bits [startBit, endBit) of `data` (bit p in byte p / 8 at bit
+    // p % 8): whole groups of 8 bits as bytes, then one final byte holding the remaining
+    // 0..7 bits in its low bits. An empty range gives `seed` unchanged.
+    static unsigned int Calc(const void* data, int startBit, int endBit, unsigned int seed);
+
+    operator unsigned int() const { return m_nValue; }
+    operator unsigned short() const { return static_cast<unsigned short>(m_nValue); }
+
+    bool operator==(const cCRC& other) const { return m_nValue == other.m_nValue; }
+    bool operator!=(const cCRC& other) const { return m_nValue != other.m_nValue; }
+
+private:
+    void CalcBytes(const unsigned char* bytes, int count);
+
+    unsigned int m_nValue = 0xFFFFFFFFu;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+// cTimeValue: game time, a duration or a point in time counted in ticks of 1/600 s.
+// A plain value, passed and returned by value; any thread may use its own copies.
+// It converts to and from int (its tick count), so comparisons and arithmetic on
+// ticks read as on ints; cTimeValue(-1) is the usual "no time" mark.
+
+#include <cstdint>
+
+class cTimeValue {
+public:
+    static constexpr int TICKS_PER_SECOND = 600;
+    static constexpr float SECONDS_PER_TICK = 1.0f / 600.0f;
+
+    cTimeValue() = default;
+    cTimeValue(int ticks) : m_ticks(ticks) {}
+
+    // seconds * 600 in single precision, truncated toward zero; beyond the range of
+    // the tick count it saturates, and NaN gives 0.
+    static cTimeValue FromSeconds(float seconds);
+    void SetSeconds(float seconds);
+    float GetSeconds() const;
+
+    // Tick counts wrap around at 32 bits.
+    cTimeValue& operator+=(cTimeValue other);
+    cTimeValue& operator-=(cTimeValue other);
+
+    operator int() const { return m_ticks; }
+
+private:
+    int32_t m_ticks = 0; // ticks of 1/600 s
+};

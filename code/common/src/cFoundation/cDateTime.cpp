@@ -1,0 +1,29 @@
+#include "cFoundation/cDateTime.h"
+
+#include "cFoundation/cLock.h"
+
+#include <ctime>
+
+namespace {
+
+// Built on first use, so Now() works from static initialisers of any library.
+const cLock& CalendarLock()
+{
+    static const cLock lock;
+    return lock;
+}
+
+} // namespace
+
+cDateTime cDateTime::Now()
+{
+    cDateTime now;
+    now.SetNow();
+    return now;
+}
+
+void cDateTime::SetNow()
+{
+    const cAutoLock hold(CalendarLock());
+    m_seconds = static_cast<uint32_t>(std::time(nullptr));
+}
