@@ -5,19 +5,11 @@
 // joins one process-wide ring, guarded by the pool-list lock, so any pointer maps back to
 // its pool. Ring queries may come from any thread; one thread sets up a pool.
 
-#include <cstdint>
+#include "cFoundation/cGUID.h"
 
 class cFactory;
 class cLock;
 class cMemAllocator;
-
-// The key of a pool value: the two words of a GUID, first word first.
-struct cMemPoolKey {
-    uint32_t word0 = 0;
-    uint32_t word1 = 0;
-
-    bool operator==(const cMemPoolKey&) const = default;
-};
 
 class cMemPool {
 public:
@@ -42,9 +34,9 @@ public:
 
     // Replaces the value of a known key, else adds the pair; false (logged) when all
     // kMaxValues keys are taken.
-    bool SetValue(const cMemPoolKey& key, void* value);
+    bool SetValue(const cGUID& key, void* value);
     // False, with *outValue null, for an unknown key.
-    bool GetValue(const cMemPoolKey& key, void** outValue) const;
+    bool GetValue(const cGUID& key, void** outValue) const;
 
     // The pool named "Global", made when the library loads or on first use.
     static cMemPool* GetGlobalPool();
@@ -75,7 +67,7 @@ private:
     cFactory* m_pFactory = nullptr;
     cMemPool* m_pNext = nullptr;
     cMemPool* m_pPrev = nullptr;
-    cMemPoolKey m_valueKeys[kMaxValues];
+    cGUID m_valueKeys[kMaxValues];
     void* m_values[kMaxValues] = {};
     int m_valueCount = 0;
 

@@ -1,5 +1,6 @@
 #include "cFoundation/cMemPool.h"
 
+#include "cFoundation/cCRC.h"
 #include "cFoundation/cLock.h"
 #include "cFoundation/cLog.h"
 #include "cFoundation/cMemAllocator.h"
@@ -14,19 +15,6 @@ namespace {
 
 constexpr unsigned int kGlobalPoolSize = 32768; // bytes
 constexpr int kUsageRuleLength = 65;
-
-// The standard reflected CRC-32 (polynomial 0xEDB88320) of a text.
-unsigned int CalcNameCrc(const char* text)
-{
-    uint32_t crc = 0xFFFFFFFF;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
-        crc ^= *c;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
-        }
-    }
-    return ~crc;
-}
 
 float Percent(unsigned int part, unsigned int whole)
 {
@@ -117,10 +105,10 @@ void cMemPool::SetName(const char* name)
 {
     std::strncpy(m_name, name != nullptr ? name : "", kNameSize - 1);
     m_name[kNameSize - 1] = '\0';
-    m_poolId = CalcNameCrc(m_name);
+    m_poolId = cCRC::Calc(m_name, int(std::strlen(m_name)), 0xFFFFFFFF);
 }
 
-bool cMemPool::SetValue(const cMemPoolKey& key, void* value)
+bool cMemPool::SetValue(const cGUID& key, void* value)
 {
     for (int i = 0; i < m_valueCount; ++i) {
         if (m_valueKeys[i] == key) {
@@ -139,7 +127,7 @@ bool cMemPool::SetValue(const cMemPoolKey& key, void* value)
     return true;
 }
 
-bool cMemPool::GetValue(const cMemPoolKey& key, void** outValue) const
+bool cMemPool::GetValue(const cGUID& key, void** outValue) const
 {
     for (int i = 0; i < m_valueCount; ++i) {
         if (m_valueKeys[i] == key) {
