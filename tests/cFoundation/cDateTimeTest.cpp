@@ -1,5 +1,9 @@
 #include "cFoundation/cDateTime.h"
 
+#include "DataFileTestSupport.h"
+
+#include "cFoundation/cWriteBlock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,4 +40,22 @@ TEST(cDateTimeTest, SetKeepsAll32Bits)
         value.Set(seconds);
         EXPECT_EQ(static_cast<int>(value), seconds);
     }
+}
+
+TEST(cDateTimeTest, BlockFormIsTheSecondsInFourBytes)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("date.dat");
+    cDateTime late;
+    late.Set(static_cast<int>(0xFFFFFFF0u));
+    const Bytes bytes = WriteDataFile(path, [&](cFile& file) {
+        cWriteBlock block(file, 1);
+        late.Write(block);
+    });
+    EXPECT_EQ(PayloadOfSingleBlock(bytes), Words({0xFFFFFFF0u}));
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cDateTime read;
+        read.Read(block);
+        EXPECT_EQ(static_cast<uint32_t>(static_cast<int>(read)), 0xFFFFFFF0u);
+    });
 }

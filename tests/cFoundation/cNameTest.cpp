@@ -1,5 +1,11 @@
 #include "cFoundation/cName.h"
 
+#include "DataFileTestSupport.h"
+
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -125,4 +131,95 @@ TEST(cNameTest, SetFromAnotherNameCopiesIt)
     cName copy("something else");
     copy.Set(source);
     EXPECT_EQ(std::memcmp(&copy, &source, sizeof(cName)), 0);
+}
+
+TEST(cNameTest, BlockFormIsCountTextLengthAndChecksum)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("name.dat");
+    // "Fire": 70 * 7 + 105 * 3 + 114 * 7 + 101 * 3 = 1906 = 0x0772.
+    Bytes text(cName::kTextSize, 0);
+    std::memcpy(text.data(), "Fire", 4);
+    const struct {
+        bool swap;
+        Bytes expected;
+    } cases[] = {
+        {false, Concat({Bytes {20, 0, 0, 0}, text, Bytes {4, 0, 0x72, 0x07}})},
+        {true, Concat({Bytes {0, 0, 0, 20}, text, Bytes {0, 4, 0x07, 0x72}})},
+    };
+    for (const auto& c : cases) {
+        const bool previous = cFile::EnableEndianSwap(c.swap);
+        const Bytes bytes = WriteDataFile(path, [](cFile& file) {
+            cWriteBlock block(file, 1);
+            cName("Fire").Write(block);
+        });
+        cFile::EnableEndianSwap(previous);
+        EXPECT_EQ(PayloadOfSingleBlock(bytes), c.expected) << c.swap;
+    }
+
+    WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        cName("Engine_07").Write(block);
+        cName().Write(block);
+    });
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cName first("junk");
+        cName second("junk");
+        first.Read(block);
+        second.Read(block);
+        EXPECT_TRUE(first == cName("Engine_07"));
+        EXPECT_EQ(std::memcmp(&first, &static_cast<const cName&>(cName("Engine_07")), sizeof(cName)), 0);
+        EXPECT_TRUE(second.IsEmpty());
+    });
+}
+
+TEST(cNameTest, ReadKeepsTheInvariantOfADamagedName)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("damaged.dat");
+    const struct {
+        short storedLength;
+        const char* expected;
+    } cases[] = {
+        {300, "abcdefghijklmnopqrs"},
+        {20, "abcdefghijklmnopqrs"},
+        {-5, ""},
+        {7, "abcdefg"},
+    };
+    for (const auto& c : cases) {
+        WriteDataFile(path, [&](cFile& file) {
+            cWriteBlock block(file, 1);
+            block.Write(99u); // the count is ignored
+            block.WriteRaw(cName::kTextSize, "abcdefghijklmnopqrst"); // no zero fill
+            block.Write(c.storedLength);
+            block.Write(static_cast<unsigned short>(0xBAD));
+        });
+        ReadFirstBlock(path, [&](cReadBlock& block) {
+            cName name;
+            name.Read(block);
+            EXPECT_EQ(std::memcmp(&name, &static_cast<const cName&>(cName(c.expected)), sizeof(cName)), 0)
+                << c.storedLength;
+        });
+    }
+}
+
+TEST(cNameTest, ReadFromStreamTakesThePlainTextItsUsersWrite)
+{
+    uint8_t buffer[128] = {};
+    cOutStream out(buffer, sizeof(buffer), false);
+    out.Write(cName("Hose").Get());
+    out.Write("AVeryLongNameOfTwentySixCh");
+    out.Write(true);
+
+    cInStream in(buffer, sizeof(buffer));
+    cName first;
+    cName second;
+    first.Read(in);
+    second.Read(in);
+    bool marker = false;
+    in.Read(marker);
+    EXPECT_EQ(first, cName("Hose"));
+    EXPECT_EQ(second, cName("AVeryLongNameOfTwen"));
+    EXPECT_EQ(second.GetLength(), 19);
+    EXPECT_TRUE(marker);
 }

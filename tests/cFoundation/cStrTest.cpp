@@ -1,5 +1,11 @@
 #include "cFoundation/cStr.h"
+
+#include "DataFileTestSupport.h"
+
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
 #include "cFoundation/cStrW.h"
+#include "cFoundation/cWriteBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +120,102 @@ TEST(cStrWTest, TruncateToLowerAndComparison)
     EXPECT_TRUE(text != u"Fire");
     EXPECT_TRUE(cStrW(u"Fire") < text);
     EXPECT_TRUE(text < u"firf");
+}
+
+TEST(cStrTest, BlockFormIsTheWholeBufferAndReadingKeepsItTerminated)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("str.dat");
+    const Bytes bytes = WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        cStr("Harbor").Write(block);
+    });
+    Bytes expected(cStr::kSize, 0);
+    std::memcpy(expected.data(), "Harbor", 6);
+    EXPECT_EQ(PayloadOfSingleBlock(bytes), expected);
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cStr text("junk");
+        text.Read(block);
+        EXPECT_STREQ(text, "Harbor");
+    });
+
+    // 256 stored characters without a terminator.
+    WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        const Bytes letters(cStr::kSize, 'x');
+        block.WriteRaw(cStr::kSize, letters.data());
+    });
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cStr text;
+        text.Read(block);
+        EXPECT_EQ(text.GetLength(), 255);
+    });
+}
+
+TEST(cStrWTest, BlockFormIsTheWholeBufferOfSixteenBitCharacters)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("strw.dat");
+    for (const bool swap : {false, true}) {
+        const bool previous = cFile::EnableEndianSwap(swap);
+        const Bytes bytes = WriteDataFile(path, [](cFile& file) {
+            cWriteBlock block(file, 1);
+            cStrW(u"\u20ACx").Write(block);
+        });
+        cFile::EnableEndianSwap(previous);
+        Bytes expected(2 * cStrW::kSize, 0);
+        const Bytes characters = swap ? Bytes {0x20, 0xAC, 0x00, 'x'} : Bytes {0xAC, 0x20, 'x', 0x00};
+        std::copy(characters.begin(), characters.end(), expected.begin());
+        EXPECT_EQ(PayloadOfSingleBlock(bytes), expected) << swap;
+    }
+    WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        cStrW(u"Feuerwehr").Write(block);
+        const Bytes units(2 * cStrW::kSize, 'w');
+        block.WriteRaw(2 * cStrW::kSize, units.data());
+    });
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cStrW text;
+        text.Read(block);
+        EXPECT_TRUE(text == u"Feuerwehr");
+        text.Read(block);
+        EXPECT_EQ(text.GetLength(), 255);
+    });
+}
+
+// The streamed form is the stream's text form: a compact 16-bit length, then the
+// characters; reading keeps what fits the buffer and leaves the stream after the text.
+TEST(cStrTest, StreamFormRoundTripsAndKeepsAt255Characters)
+{
+    uint8_t buffer[1024] = {};
+    cOutStream out(buffer, sizeof(buffer), false);
+    cStr("fire %d", 7).Write(out);
+    const std::string longText(300, 'x');
+    out.Write(longText.c_str());
+    out.Write(true);
+
+    cInStream in(buffer, sizeof(buffer));
+    cStr first;
+    cStr second;
+    first.Read(in);
+    second.Read(in);
+    bool marker = false;
+    in.Read(marker);
+    EXPECT_EQ(first, "fire 7");
+    EXPECT_EQ(second.GetLength(), 255);
+    EXPECT_TRUE(marker);
+    EXPECT_FALSE(in.HasBufferOverflowed());
+}
+
+TEST(cStrWTest, StreamFormRoundTripsSixteenBitCharacters)
+{
+    uint8_t buffer[64] = {};
+    cOutStream out(buffer, sizeof(buffer), false);
+    cStrW(u"\u00E9t\u20AC").Write(out);
+    EXPECT_EQ(out.GetCurrentOffset(), 17 + 3 * 16);
+
+    cInStream in(buffer, sizeof(buffer));
+    cStrW read;
+    read.Read(in);
+    EXPECT_EQ(read, u"\u00E9t\u20AC");
 }

@@ -1,5 +1,11 @@
 #include "cFoundation/cTimeValue.h"
 
+#include "DataFileTestSupport.h"
+
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -76,4 +82,43 @@ TEST(cTimeValueTest, ComparesAndAssignsThroughItsTickCount)
     EXPECT_EQ(static_cast<int>(value), 0);
     value = 42;
     EXPECT_EQ(static_cast<int>(value), 42);
+}
+
+TEST(cTimeValueTest, BlockFormIsTheTickCountInFourBytes)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("time.dat");
+    const Bytes bytes = WriteDataFile(path, [](cFile& file) {
+        cWriteBlock block(file, 1);
+        cTimeValue(-600).Write(block);
+        cTimeValue(INT_MAX).Write(block);
+    });
+    EXPECT_EQ(PayloadOfSingleBlock(bytes), Words({0xFFFFFDA8, 0x7FFFFFFF}));
+    ReadFirstBlock(path, [](cReadBlock& block) {
+        cTimeValue first;
+        cTimeValue second;
+        first.Read(block);
+        second.Read(block);
+        EXPECT_EQ(static_cast<int>(first), -600);
+        EXPECT_EQ(static_cast<int>(second), INT_MAX);
+    });
+}
+
+TEST(cTimeValueTest, StreamFormTakesTwoBitsForZeroAndOneAndThirtyThreeOtherwise)
+{
+    const struct {
+        int ticks;
+        int bits;
+    } cases[] = {{0, 2}, {1, 2}, {2, 33}, {-1, 33}, {600, 33}, {INT_MIN, 33}};
+    for (const auto& c : cases) {
+        uint8_t buffer[8] = {};
+        cOutStream out(buffer, sizeof(buffer), false);
+        cTimeValue(c.ticks).Write(out);
+        EXPECT_EQ(out.GetCurrentOffset(), c.bits) << c.ticks;
+
+        cInStream in(buffer, sizeof(buffer));
+        cTimeValue read(12345);
+        read.Read(in);
+        EXPECT_EQ(static_cast<int>(read), c.ticks);
+    }
 }

@@ -1,15 +1,33 @@
 #include "mTestSupport.h"
 
+#include "cFoundation/cRandom.h"
+
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
+#include <numbers>
+#include <vector>
 
 namespace {
 
 uint32_t PadBits(const mVec3& v)
 {
     return std::bit_cast<uint32_t>(v.pad);
+}
+
+// Degrees between v and +Y.
+float AngleFromY(const mVec3& v)
+{
+    return static_cast<float>(std::acos(std::clamp(static_cast<double>(v.y), -1.0, 1.0)) * 180.0 / std::numbers::pi);
+}
+
+// A draw of a generator as a float in [0, 1).
+double Unit(uint32_t draw)
+{
+    return static_cast<double>(static_cast<float>(draw) * 2.32830602e-10f);
 }
 
 } // namespace
@@ -233,4 +251,82 @@ TEST(mVec3Test, RotatesByQuaternionAsItsBasis)
         v.XformInv(v, q);
         EXPECT_TRUE(Near(v, p, 1e-4f));
     }
+}
+
+TEST(mVec3Test, RandDirGivesUnitVectorsWithinTheCone)
+{
+    cSetRandomSeed(0x1234567u, 0);
+    for (const float maxAngle : { 0.0f, 10.0f, 90.0f, 180.0f }) {
+        int below = 0;
+        int above = 0;
+        for (int i = 0; i < 500; ++i) {
+            mVec3 v;
+            v.RandDir(maxAngle);
+            EXPECT_NEAR(v.Length(), 1.0f, 1e-6f) << "cone " << maxAngle;
+            EXPECT_LE(AngleFromY(v), maxAngle + 0.05f) << "cone " << maxAngle;
+            EXPECT_EQ(PadBits(v), 0u);
+            below += v.y < -0.5f;
+            above += v.y > 0.5f;
+        }
+        if (maxAngle == 180.0f) {
+            EXPECT_GT(below, 0) << "a cone of 180 degrees reaches every direction";
+            EXPECT_GT(above, 0);
+        }
+    }
+    mVec3 straight;
+    straight.RandDir(0.0f);
+    EXPECT_EQ(straight, mVec3::YAxis());
+}
+
+TEST(mVec3Test, RandDirIsReproducibleFromTheSharedSeed)
+{
+    const auto draw = [](uint32_t seed) {
+        cSetRandomSeed(seed, 0);
+        std::vector<mVec3> directions(50);
+        for (mVec3& v : directions) {
+            v.RandDir(45.0f);
+        }
+        return directions;
+    };
+    const std::vector<mVec3> first = draw(99);
+    EXPECT_EQ(std::memcmp(first.data(), draw(99).data(), first.size() * sizeof(mVec3)), 0);
+    EXPECT_NE(first[0], draw(100)[0]);
+
+    // The first draw tilts away from +Y, the second turns about it; each call takes two.
+    for (const uint32_t seed : { 1u, 2u, 77u, 0xDEADBEEFu }) {
+        cSetRandomSeed(seed, 0);
+        const double u1 = Unit(cRand());
+        const double u2 = Unit(cRand());
+        cSetRandomSeed(seed, 0);
+        mVec3 v;
+        v.RandDir(60.0f);
+        const double theta = (1.0 - 2.0 * u1) * 60.0 * std::numbers::pi / 180.0;
+        const double phi = 360.0 * u2 * std::numbers::pi / 180.0;
+        const mVec3 expected(static_cast<float>(std::cos(phi) * std::sin(theta)), static_cast<float>(std::cos(theta)),
+                             static_cast<float>(std::sin(phi) * std::sin(theta)));
+        EXPECT_TRUE(Near(v, expected, 1e-5f)) << "seed " << seed;
+        uint32_t seedAfter;
+        uint32_t counter;
+        cGetRandomSeed(&seedAfter, &counter);
+        EXPECT_EQ(counter, 2u);
+    }
+}
+
+TEST(mVec3Test, IRandDirLeavesTheSharedGeneratorAlone)
+{
+    cSetRandomSeed(5, 10);
+    mVec3 previous = mVec3::Zero();
+    for (int i = 0; i < 100; ++i) {
+        mVec3 v;
+        v.IRandDir(30.0f);
+        EXPECT_NEAR(v.Length(), 1.0f, 1e-6f);
+        EXPECT_LE(AngleFromY(v), 30.05f);
+        EXPECT_NE(v, previous);
+        previous = v;
+    }
+    uint32_t seed;
+    uint32_t counter;
+    cGetRandomSeed(&seed, &counter);
+    EXPECT_EQ(seed, 5u);
+    EXPECT_EQ(counter, 10u);
 }

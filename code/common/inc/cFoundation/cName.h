@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+class cInStream;
+class cReadBlock;
+class cWriteBlock;
+
 class cName {
 public:
     static constexpr int kTextSize = 20; // bytes of text, the zero fill included
@@ -32,6 +36,16 @@ public:
 
     // Folds 'A' to 'Z' to lower case.
     void ToLower();
+
+    // Stored form, 28 bytes: the 32-bit count 20, the 20 text bytes, the 16-bit length
+    // and the 16-bit checksum.
+    void Write(cWriteBlock& block) const;
+    // Ignores the stored count; the length is clamped to 0 to kMaxLength and the
+    // checksum rebuilt from the text, so a damaged name still keeps the invariant.
+    void Read(cReadBlock& block);
+    // Names go to bit streams as plain text (their users write Get()); this reads such
+    // a text, keeping what fits a name.
+    void Read(cInStream& stream);
 
 private:
     // The first kMaxLength characters of text, taken literally.

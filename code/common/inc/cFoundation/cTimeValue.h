@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+class cInStream;
+class cOutStream;
+class cReadBlock;
+class cWriteBlock;
+
 class cTimeValue {
 public:
     static constexpr int TICKS_PER_SECOND = 600;
@@ -26,6 +31,15 @@ public:
     cTimeValue& operator-=(cTimeValue other);
 
     operator int() const { return m_ticks; }
+
+    // Stored form: the tick count, 4 bytes.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
+
+    // Streamed form: one bit set for 0 and 1, followed by one bit holding the value;
+    // otherwise a clear bit and the 32 bits of the tick count.
+    void Write(cOutStream& stream) const;
+    void Read(cInStream& stream);
 
 private:
     int32_t m_ticks = 0; // ticks of 1/600 s

@@ -162,6 +162,13 @@ public:
     // The unit direction of heading h and pitch p degrees: (-sin h·cos p, cos h·cos p, sin p).
     void SetHP(float h, float p);
 
+    // A random unit direction within maxAngle degrees of +Y (180: any direction),
+    // uniform in the angle from +Y rather than over the sphere. RandDir draws two
+    // values from the shared, reproducible generator cRand (main thread only);
+    // IRandDir draws them from the local generator cIRand (any thread).
+    void RandDir(float maxAngle);
+    void IRandDir(float maxAngle);
+
     // Row-vector transforms. By a basis: v·B, and v·Bᵀ (component i is v·row i).
     // By a frame: p·B + origin, and (p - origin)·Bᵀ; the Vec forms leave out the
     // origin. By a quaternion: v·SetQuat(q), and v·SetQuat(q)ᵀ. The basis and frame

@@ -1,6 +1,8 @@
 #include "cFoundation/cDateTime.h"
 
 #include "cFoundation/cLock.h"
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
 
 #include <ctime>
 
@@ -26,4 +28,16 @@ void cDateTime::SetNow()
 {
     const cAutoLock hold(CalendarLock());
     m_seconds = static_cast<uint32_t>(std::time(nullptr));
+}
+
+void cDateTime::Write(cWriteBlock& block) const
+{
+    block.Write(static_cast<unsigned int>(m_seconds));
+}
+
+void cDateTime::Read(cReadBlock& block)
+{
+    unsigned int seconds = 0;
+    block.Read(seconds);
+    m_seconds = seconds;
 }

@@ -1,6 +1,9 @@
 #include "cFoundation/cName.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cReadBlock.h"
 #include "cFoundation/cString.h"
+#include "cFoundation/cWriteBlock.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -73,6 +76,34 @@ void cName::ToLower()
 {
     cStrToLower(m_text); // the zero fill terminates the text
     PadAndBuildCRC();
+}
+
+void cName::Write(cWriteBlock& block) const
+{
+    block.Write(static_cast<unsigned int>(kTextSize));
+    block.Write(kTextSize, m_text);
+    block.Write(static_cast<short>(m_length));
+    block.Write(static_cast<unsigned short>(m_checksum));
+}
+
+void cName::Read(cReadBlock& block)
+{
+    unsigned int count = 0;
+    short length = 0;
+    unsigned short checksum = 0;
+    block.Read(count); // always 20
+    block.Read(kTextSize, m_text);
+    block.Read(length);
+    block.Read(checksum); // rebuilt below
+    m_length = static_cast<int16_t>(length < 0 ? 0 : length > kMaxLength ? kMaxLength : length);
+    PadAndBuildCRC();
+}
+
+void cName::Read(cInStream& stream)
+{
+    char text[kTextSize] = {};
+    stream.Read(text, kTextSize);
+    SetText(text);
 }
 
 // Characters count as signed bytes, times 7 at even and 3 at odd positions; the sum

@@ -1,5 +1,10 @@
 #include "cFoundation/cTimeValue.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cmath>
 
 namespace {
@@ -56,4 +61,28 @@ cTimeValue& cTimeValue::operator-=(cTimeValue other)
 {
     m_ticks = WrapAdd(m_ticks, 0u - static_cast<uint32_t>(other.m_ticks));
     return *this;
+}
+
+void cTimeValue::Write(cWriteBlock& block) const
+{
+    block.Write(static_cast<int>(m_ticks));
+}
+
+void cTimeValue::Read(cReadBlock& block)
+{
+    int ticks = 0;
+    block.Read(ticks);
+    m_ticks = ticks;
+}
+
+void cTimeValue::Write(cOutStream& stream) const
+{
+    stream.Write(static_cast<int>(m_ticks), 32, true);
+}
+
+void cTimeValue::Read(cInStream& stream)
+{
+    int ticks = 0;
+    stream.Read(ticks, 32, true);
+    m_ticks = ticks;
 }

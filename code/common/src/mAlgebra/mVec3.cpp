@@ -4,6 +4,35 @@
 #include "mAlgebra/mQuat.h"
 #include "mAngle.h"
 
+#include "cFoundation/cRandom.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+// Just below 2^-32, so that even the largest draw maps below 1.
+constexpr float kDrawToUnit = 2.32830602e-10f;
+static_assert(std::bit_cast<uint32_t>(kDrawToUnit) == 0x2F7FFFFDu);
+
+float UnitDraw(uint32_t (*generator)())
+{
+    return static_cast<float>(generator()) * kDrawToUnit;
+}
+
+// θ from +Y out of the first draw, φ around +Y out of the second.
+mVec3 RandomDirection(uint32_t (*generator)(), float maxAngle)
+{
+    const float u1 = UnitDraw(generator);
+    const float u2 = UnitDraw(generator);
+    const float theta = mAngle::ToRadians((1.0f - 2.0f * u1) * maxAngle);
+    const float phi = mAngle::ToRadians(360.0f * u2);
+    const float sinTheta = mAngle::Sin(theta);
+    return mVec3(mAngle::Cos(phi) * sinTheta, mAngle::Cos(theta), mAngle::Sin(phi) * sinTheta);
+}
+
+} // namespace
+
 const mVec3& mVec3::Zero()
 {
     static constexpr mVec3 kZero(0.0f, 0.0f, 0.0f);
@@ -104,6 +133,16 @@ void mVec3::SetHP(float h, float p)
     const float pRadians = mAngle::ToRadians(p);
     const float cosP = mAngle::Cos(pRadians);
     Set(-mAngle::Sin(hRadians) * cosP, mAngle::Cos(hRadians) * cosP, mAngle::Sin(pRadians));
+}
+
+void mVec3::RandDir(float maxAngle)
+{
+    *this = RandomDirection(cRand, maxAngle);
+}
+
+void mVec3::IRandDir(float maxAngle)
+{
+    *this = RandomDirection(cIRand, maxAngle);
 }
 
 void mVec3::Xform(const mVec3& v, const mQuat& q)
