@@ -2,6 +2,8 @@
 
 #include "settings/osSettingsStore.h"
 
+#include "cFoundation/cLog.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,6 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -35,6 +40,33 @@ void WriteFile(const fs::path& path, const std::string& text)
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::trunc) << text;
 }
+
+// While it lives, no file of the process can grow past a few bytes, as on a full disk:
+// every settings file written fails. The log's complaints are kept out of the output.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit tiny {8, m_limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        m_log = cLogSetCallback(nullptr, nullptr);
+    }
+    ~FullDisk()
+    {
+        cLogSetCallback(m_log, nullptr);
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_limit {};
+    void (*m_signal)(int) = nullptr;
+    cLogCallback m_log = nullptr;
+};
 
 bool KeyExists(const char* relativePath)
 {
@@ -281,4 +313,22 @@ TEST_F(cRegistryKeyTest, DeleteRecursiveStopsWithFalseWhenAKeyBelowCannotBeDelet
         EXPECT_TRUE(KeyExists("Views\\A")) << above;
         EXPECT_TRUE(KeyExists("Views\\C")) << above;
     }
+}
+
+// A key whose deletion cannot be written stays where it was: the keys above it stop
+// rather than meet it again and again.
+TEST_F(cRegistryKeyTest, DeleteRecursiveStopsWithFalseWhenADeletionCannotBeWritten)
+{
+    ASSERT_TRUE(cRegistryKey("Views\\A\\X").Write("v", 1));
+    cRegistryKey views("Views");
+    {
+        const FullDisk full;
+        EXPECT_FALSE(views.DeleteRecursive("A"));
+        EXPECT_FALSE(views.Write("v", 2)) << "the change is refused, not only lost";
+    }
+    EXPECT_TRUE(KeyExists("Views\\A\\X"));
+    int value = 0;
+    EXPECT_FALSE(views.Read("v", value));
+    EXPECT_TRUE(views.DeleteRecursive("A"));
+    EXPECT_FALSE(KeyExists("Views\\A"));
 }

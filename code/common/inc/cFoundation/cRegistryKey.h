@@ -5,7 +5,8 @@
 // they stand. It reads and writes named values: 32-bit numbers, floats and booleans (all
 // stored as DWORDs of exactly 4 bytes), texts and binary blocks. The settings are kept by
 // the foundation's settings store in place of the Windows registry. One thread at a time
-// per key object; different key objects may be used on different threads.
+// per key object; different key objects may be used on different threads. The product
+// path belongs to the main thread: set it before keys are used elsewhere.
 
 #include "cFoundation/cStr.h"
 

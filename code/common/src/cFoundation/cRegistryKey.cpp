@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-const HKEY HKEY_CURRENT_USER = &osSettingsUserRoot;
+constinit const HKEY HKEY_CURRENT_USER = &osSettingsUserRoot;
 
 namespace {
 
@@ -209,7 +209,7 @@ bool cRegistryKey::DeleteRecursive(const char* name)
         }
         // A key that cannot be named, or that is still there after its deletion, would be
         // met again and again: it cannot be deleted, so neither can the sub key.
-        const bool stuck = found == osSettingsStore::EnumResult::NameTooLong || (!previous.IsEmpty() && first == previous);
+        const bool stuck = found == osSettingsStore::EnumResult::NameTooLong || first == previous;
         if (stuck || !subKey.DeleteRecursive(first)) {
             return false;
         }
