@@ -35,10 +35,10 @@ public:
 protected:
     // After every change of the name.
     virtual void OnNameChanged() {}
-
-private:
+    // Derived classes copy their own data after calling this.
     void AssignCopy(const cBase* source) override;
 
+private:
     cName m_name;
 };
 
