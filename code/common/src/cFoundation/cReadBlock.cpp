@@ -130,21 +130,17 @@ bool cReadBlock::CreateBase(cMemPool* pool, cBase* owner, cBase*& object)
         return true;
     }
     const cType* const type = cType::GetTypeFromId(id);
-    if (type != nullptr && !type->IsAbstract()) {
-        if (object != nullptr && object->GetType() == type) {
-            return true;
-        }
-        delete object;
-        object = type->New(pool, owner);
-        if (object != nullptr) {
-            return true;
-        }
-    } else {
-        delete object;
-        object = nullptr;
+    const bool creatable = type != nullptr && !type->IsAbstract();
+    if (creatable && object != nullptr && object->GetType() == type) {
+        return true;
+    }
+    delete object;
+    object = creatable ? type->New(pool, owner) : nullptr;
+    if (object != nullptr) {
+        return true;
     }
     cLogWarn_("cReadBlock: embedded object of type id [%u] (%s) skipped in [%s].", id,
-        type == nullptr ? "unknown" : type->IsAbstract() ? "abstract" : "not created", m_file.GetFilename());
+        type == nullptr ? "unknown" : creatable ? "not created" : "abstract", m_file.GetFilename());
     SkipObjectData();
     return false;
 }
