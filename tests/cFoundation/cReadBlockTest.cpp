@@ -2,7 +2,11 @@
 
 #include "DataFileTestSupport.h"
 
+#include "cFoundation/cDynamicMemPool.h"
+#include "cFoundation/cMemPool.h"
 #include "cFoundation/cName.h"
+#include "cFoundation/cNamed.h"
+#include "cFoundation/cStaticMemPool.h"
 #include "cFoundation/cStr.h"
 #include "cFoundation/cStrW.h"
 #include "cFoundation/cWriteBlock.h"
@@ -492,4 +496,232 @@ TEST(cReadBlockTest, RandomlyDamagedFilesNeverReadOutsideTheirData)
         changedDigests += digest != validDigest;
     }
     EXPECT_GT(changedDigests, 0); // the damage reached the readers
+}
+
+// Embedded objects. Test classes, ids 710 to 712:
+//   tValve (710) : cNamed   a pressure and the cNamed block inside a block of version 3
+//   tGauge (711) : cNamed   nothing of its own
+//   tFitting (712) : cNamed abstract
+namespace {
+
+class tValve : public cReflected<tValve, cNamed> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tValve", .friendlyName = "Valve", .id = 710};
+
+    explicit tValve(cBase* owner) : cReflected(owner) {}
+
+    void Write(cFile& file) const override
+    {
+        cWriteBlock block(file, 3);
+        cNamed::Write(file);
+        block.Write(pressure);
+    }
+    bool Read(cFile& file, cMemPool* pool) override
+    {
+        cReadBlock block(file, 3, false);
+        if (block.GetVersion() != 3 || !cNamed::Read(file, pool)) {
+            block.Skip();
+            return false;
+        }
+        block.Read(pressure);
+        return true;
+    }
+
+    float pressure = 0.0f; // bar
+
+private:
+    void AssignCopy(const cBase* source) override
+    {
+        cNamed::AssignCopy(source);
+        pressure = static_cast<const tValve*>(source)->pressure;
+    }
+};
+
+class tGauge : public cReflected<tGauge, cNamed> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tGauge", .friendlyName = "Gauge", .id = 711};
+
+    explicit tGauge(cBase* owner) : cReflected(owner) {}
+};
+
+class tFitting : public cReflected<tFitting, cNamed> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tFitting", .friendlyName = "Fitting", .id = 712,
+        .isAbstract = true};
+
+    explicit tFitting(cBase* owner) : cReflected(owner) {}
+};
+
+constexpr int kSentinel = 0x5AFE;
+
+// An embedded object that this program cannot create: its id, then one block with a
+// nested block in it, as any class writes.
+void WriteForeignObject(cWriteBlock& block, unsigned int id)
+{
+    block.Write(id);
+    cWriteBlock data(block.GetFile(), 9);
+    data.Write(1);
+    {
+        cWriteBlock nested(block.GetFile(), 1);
+        nested.Write(2);
+    }
+    data.Write(3);
+}
+
+// A data file holding one outer block: what a test writes into it, then a sentinel, so
+// that each test can check that the reader ends where the writer did.
+class EmbeddedFile {
+public:
+    template <typename Writer>
+    void WriteOuter(Writer&& write)
+    {
+        WriteDataFile(m_path, [&](cFile& file) {
+            cWriteBlock outer(file, 1);
+            write(outer);
+            outer.Write(kSentinel);
+        });
+    }
+
+    // Opens the outer block, hands it to read and then reads the sentinel after it.
+    template <typename Reader>
+    int ReadOuter(Reader&& read)
+    {
+        cFile file;
+        EXPECT_TRUE(file.Open(m_path.c_str()));
+        cReadBlock outer(file, 1, false);
+        read(outer);
+        int sentinel = 0;
+        outer.Read(sentinel);
+        return sentinel;
+    }
+
+private:
+    const TemporaryDataFolder m_folder;
+    const std::string m_path = m_folder.Path("embedded.dat");
+};
+
+} // namespace
+
+template class cReflected<tValve, cNamed>;
+template class cReflected<tGauge, cNamed>;
+template class cReflected<tFitting, cNamed>;
+
+TEST(cReadBlockTest, ObjectWrittenWithWriteBaseReadsBackIntoThePool)
+{
+    EmbeddedFile file;
+    cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
+    tValve owner(nullptr);
+    tValve valve(nullptr);
+    valve.SetName("Relief");
+    valve.pressure = 6.5f;
+    file.WriteOuter([&](cWriteBlock& block) {
+        block.WriteBase(&valve);
+        block.WriteBase(nullptr);
+    });
+
+    cBase* read = nullptr;
+    cBase* none = tGauge::New(&pool, nullptr); // replaced by the stored null
+    EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) {
+        EXPECT_TRUE(block.ReadBase(&pool, &owner, read));
+        EXPECT_TRUE(block.ReadBase(&pool, &owner, none));
+    }), kSentinel);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->IsExactlyA(tValve::Type()));
+    EXPECT_EQ(read->GetOwner(), &owner);
+    EXPECT_EQ(cMemPool::GetPoolFromPtr(read), &pool);
+    EXPECT_STREQ(static_cast<tValve*>(read)->GetName(), "Relief");
+    EXPECT_EQ(static_cast<tValve*>(read)->pressure, 6.5f);
+    EXPECT_EQ(none, nullptr);
+    delete read;
+}
+
+TEST(cReadBlockTest, HeldObjectOfTheStoredTypeIsKeptAnotherIsReplaced)
+{
+    EmbeddedFile file;
+    cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
+    tValve owner(nullptr);
+    tValve valve(nullptr);
+    valve.pressure = 2.0f;
+    file.WriteOuter([&](cWriteBlock& block) {
+        block.WriteBase(&valve);
+        block.WriteBase(&valve);
+    });
+    cStaticMemPool otherPool("cReadBlockTest other", 16 * 1024, 0);
+    cBase* const kept = tValve::New(&otherPool, nullptr);
+    cBase* same = kept;
+    cBase* replaced = tGauge::New(&pool, nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) {
+        EXPECT_TRUE(block.CreateBase(&pool, &owner, same));
+        EXPECT_TRUE(same->Read(block.GetFile(), &pool)); // CreateBase left the data to it
+        EXPECT_TRUE(block.ReadBase(&pool, &owner, replaced));
+    }), kSentinel);
+    EXPECT_EQ(same, kept); // same address, same pool, its owner untouched
+    EXPECT_EQ(same->GetOwner(), nullptr);
+    EXPECT_EQ(static_cast<tValve*>(same)->pressure, 2.0f);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_TRUE(replaced->IsExactlyA(tValve::Type()));
+    EXPECT_EQ(replaced->GetOwner(), &owner);
+    delete same;
+    delete replaced;
+}
+
+TEST(cReadBlockTest, ObjectsThatCannotBeCreatedAreSkippedAndTheReadFails)
+{
+    EmbeddedFile file;
+    cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
+    tValve owner(nullptr);
+    const unsigned int ids[] = {
+        0, // never a class
+        749, // inside the table, registered by nobody
+        tFitting::Type()->GetTypeId(), // abstract
+        cType::kNumTypes, // past the table
+        0x7FFFFFFF,
+    };
+    for (const unsigned int id : ids) {
+        file.WriteOuter([&](cWriteBlock& block) { WriteForeignObject(block, id); });
+        const LogCapture log;
+        cBase* held = tValve::New(&pool, nullptr);
+        EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) { EXPECT_FALSE(block.ReadBase(&pool, &owner, held)); }),
+            kSentinel)
+            << id;
+        EXPECT_EQ(held, nullptr) << id; // deleted
+        ASSERT_EQ(log.Messages().size(), 1u) << id;
+        EXPECT_EQ(log.Messages()[0].rfind("cReadBlock: embedded object of type id [" + std::to_string(id), 0), 0u);
+    }
+    EXPECT_EQ(pool.GetAllocator()->GetUsedSize(), 0u); // every held object went back
+}
+
+TEST(cReadBlockTest, SkipBaseStepsOverObjectsOfAnyType)
+{
+    EmbeddedFile file;
+    cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
+    tValve valve(nullptr);
+    file.WriteOuter([&](cWriteBlock& block) {
+        block.WriteBase(&valve);
+        block.WriteBase(nullptr);
+        WriteForeignObject(block, 5000);
+        block.WriteBase(&valve);
+    });
+    cBase* last = nullptr;
+    EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) {
+        block.SkipBase();
+        block.SkipBase();
+        block.SkipBase();
+        EXPECT_TRUE(block.ReadBase(&pool, nullptr, last));
+    }), kSentinel);
+    EXPECT_NE(last, nullptr);
+    delete last;
+}
+
+TEST(cReadBlockTest, PoolThatRefusesTheObjectLeavesNullAndTheDataSkipped)
+{
+    EmbeddedFile file;
+    tValve valve(nullptr);
+    file.WriteOuter([&](cWriteBlock& block) { block.WriteBase(&valve); });
+    cDynamicMemPool empty("cReadBlockTest empty", 0, 0); // no memory
+    const LogCapture log;
+    cBase* read = nullptr;
+    EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) { EXPECT_FALSE(block.ReadBase(&empty, nullptr, read)); }), kSentinel);
+    EXPECT_EQ(read, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "DataFileTestSupport.h"
 
 #include "cFoundation/cGUID.h"
+#include "cFoundation/cNamed.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,26 @@ TEST(cWriteBlockTest, GuidIsItsTwoWordsFirstWordFirstAndReadsBack)
     cGUID read;
     block.Read(read);
     EXPECT_EQ(read, guid);
+}
+
+TEST(cWriteBlockTest, EmbeddedObjectIsItsTypeIdThenItsOwnBlocks)
+{
+    const TemporaryDataFolder folder;
+    cNamed named(nullptr);
+    named.SetName("Pump");
+    const Bytes embedded = BlockBytes(folder, [&](cFile& file) {
+        cWriteBlock block(file, 5);
+        block.WriteBase(&named);
+        block.WriteBase(nullptr);
+    });
+    const Bytes alone = BlockBytes(folder, [&](cFile& file) {
+        cWriteBlock block(file, 5);
+        block.Write(cNamed::Type()->GetTypeId());
+        named.Write(file);
+        block.Write(0xFFFFFFFFu);
+    });
+    EXPECT_EQ(embedded, alone);
+    ASSERT_GE(embedded.size(), 16u);
+    EXPECT_EQ(Bytes(embedded.begin() + 12, embedded.begin() + 16), Words({2})); // the id of cNamed
+    EXPECT_EQ(Bytes(embedded.end() - 8, embedded.end() - 4), Words({0xFFFFFFFF})); // the null object
 }

@@ -13,8 +13,10 @@
 
 #include <cstdint>
 
+class cBase;
 class cFile;
 class cGUID;
+class cMemPool;
 
 class cReadBlock {
 public:
@@ -64,8 +66,23 @@ public:
     // size bytes as they are; nothing for a size below 1.
     void ReadRaw(int size, void* data);
 
+    // Embedded objects (cWriteBlock::WriteBase). CreateBase reads the type id and makes
+    // object hold an object of that type without reading its data: none for the null id;
+    // the object already held when it has that type; else a new one (pool, owner) in
+    // place of the held one, which is deleted. A type that is unknown or has no factory
+    // leaves null: its data, one block, is skipped, the held object deleted, and the
+    // result is false (logged). False also when the pool refuses the new object.
+    bool CreateBase(cMemPool* pool, cBase* owner, cBase*& object);
+    // CreateBase, then the object's own Read; false when either fails. The null id gives
+    // null and true.
+    bool ReadBase(cMemPool* pool, cBase* owner, cBase*& object);
+    // Steps over an embedded object of any type.
+    void SkipBase();
+
 private:
     void ReadElements(void* values, int count, int elementSize);
+    // Steps over one block: the data of an embedded object.
+    void SkipObjectData();
 
     cFile& m_file;
     uint64_t m_endOffset; // file offset of the end marker; the enclosing end for a bad block

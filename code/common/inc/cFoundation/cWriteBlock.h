@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class cBase;
 class cFile;
 class cGUID;
 
@@ -17,6 +18,7 @@ class cWriteBlock {
 public:
     static constexpr uint32_t kStartMarker = 0xBBBBBBBBu;
     static constexpr uint32_t kEndMarker = 0xBEBEBEBEu;
+    static constexpr uint32_t kNullTypeId = 0xFFFFFFFFu; // an embedded null object
 
     cWriteBlock(cFile& file, unsigned int version);
     ~cWriteBlock() { End(); }
@@ -57,6 +59,10 @@ public:
 
     // size bytes as they are, never reversed; nothing for a size below 1.
     void WriteRaw(int size, const void* data);
+
+    // The embedded form of object, which may be null. An object whose class is not
+    // registered is written as null (logged): no reader could tell what it is.
+    void WriteBase(const cBase* object);
 
 private:
     void WriteElements(const void* values, int count, int elementSize);

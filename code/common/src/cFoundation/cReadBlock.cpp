@@ -1,8 +1,10 @@
 #include "cFoundation/cReadBlock.h"
 
+#include "cFoundation/cBase.h"
 #include "cFoundation/cFile.h"
 #include "cFoundation/cGUID.h"
 #include "cFoundation/cLog.h"
+#include "cFoundation/cWriteBlock.h"
 
 #include <algorithm>
 
@@ -110,4 +112,52 @@ void cReadBlock::Read(int count, bool* values)
 void cReadBlock::ReadRaw(int size, void* data)
 {
     ReadElements(data, size, 1);
+}
+
+void cReadBlock::SkipObjectData()
+{
+    cReadBlock data(m_file, 0, false);
+    data.Skip();
+}
+
+bool cReadBlock::CreateBase(cMemPool* pool, cBase* owner, cBase*& object)
+{
+    unsigned int id = cWriteBlock::kNullTypeId;
+    Read(id);
+    if (id == cWriteBlock::kNullTypeId) {
+        delete object;
+        object = nullptr;
+        return true;
+    }
+    const cType* const type = cType::GetTypeFromId(id);
+    const bool creatable = type != nullptr && !type->IsAbstract();
+    if (creatable && object != nullptr && object->GetType() == type) {
+        return true;
+    }
+    delete object;
+    object = creatable ? type->New(pool, owner) : nullptr;
+    if (object != nullptr) {
+        return true;
+    }
+    cLogWarn_("cReadBlock: embedded object of type id [%u] (%s) skipped in [%s].", id,
+        type == nullptr ? "unknown" : creatable ? "not created" : "abstract", m_file.GetFilename());
+    SkipObjectData();
+    return false;
+}
+
+bool cReadBlock::ReadBase(cMemPool* pool, cBase* owner, cBase*& object)
+{
+    if (!CreateBase(pool, owner, object)) {
+        return false;
+    }
+    return object == nullptr || object->Read(m_file, pool);
+}
+
+void cReadBlock::SkipBase()
+{
+    unsigned int id = cWriteBlock::kNullTypeId;
+    Read(id);
+    if (id != cWriteBlock::kNullTypeId) {
+        SkipObjectData();
+    }
 }

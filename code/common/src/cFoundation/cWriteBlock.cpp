@@ -1,7 +1,9 @@
 #include "cFoundation/cWriteBlock.h"
 
+#include "cFoundation/cBase.h"
 #include "cFoundation/cFile.h"
 #include "cFoundation/cGUID.h"
+#include "cFoundation/cLog.h"
 
 static_assert(sizeof(bool) == 1 && sizeof(short) == 2 && sizeof(int) == 4 && sizeof(float) == 4,
     "block fields are written as they lie in memory");
@@ -75,4 +77,19 @@ void cWriteBlock::Write(int count, const float* values) { WriteElements(values, 
 void cWriteBlock::WriteRaw(int size, const void* data)
 {
     WriteElements(data, size, 1);
+}
+
+void cWriteBlock::WriteBase(const cBase* object)
+{
+    const cType* const type = object != nullptr ? object->GetType() : nullptr;
+    if (object != nullptr && type == nullptr) {
+        cLogError_("cWriteBlock: an object of an unregistered class is written as none in [%s].",
+            m_file.GetFilename());
+    }
+    if (type == nullptr) {
+        Write(static_cast<unsigned int>(kNullTypeId));
+        return;
+    }
+    Write(type->GetTypeId());
+    object->Write(m_file);
 }
