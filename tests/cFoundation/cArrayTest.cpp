@@ -510,7 +510,7 @@ TEST_F(cArrayBlockTest, ElementsThatStoreThemselvesAreBoundedToo)
 {
     WriteDataFile(m_path, [&](cFile& file) {
         cWriteBlock block(file, 1);
-        block.Write(0x7FFFFFFF);
+        block.Write(1000); // names a pool could hold, in a block that cannot
         block.Write(0);
     });
     InPool<cArray<cName>> names(m_probe);
