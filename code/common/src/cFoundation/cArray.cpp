@@ -14,7 +14,7 @@ constexpr int kPaddedLine = 237;
 constexpr size_t kWordSize = sizeof(uint32_t);
 constexpr size_t kMaxCountedAlignment = 16; // bytes: the widest padding two bits can count
 
-// Bytes in front of the elements, header word included.
+// Bytes a block holds beside its elements: the header word and the widest padding.
 size_t LeadSize(size_t alignment)
 {
     return std::max(alignment, kWordSize);
@@ -28,6 +28,12 @@ size_t BlockAlignment(size_t alignment)
 uintptr_t RoundUp(uintptr_t address, size_t alignment)
 {
     return (address + alignment - 1) & ~uintptr_t(alignment - 1);
+}
+
+// A block is at least 4-aligned, and A-aligned for A > 16.
+uintptr_t ElementStart(uintptr_t block, size_t alignment)
+{
+    return alignment > kMaxCountedAlignment ? block + alignment : RoundUp(block + kWordSize, LeadSize(alignment));
 }
 
 void* TakeBlock(const void* owner, size_t size, size_t alignment, int line)
@@ -52,18 +58,14 @@ void* cArrayStorage::Allocate(const void* owner, int count, size_t elementSize, 
         cLogError_("cArray: [%i] elements of [%zu] bytes do not fit one block.", count, elementSize);
         return nullptr;
     }
-    const bool padded = alignment > kWordSize;
-    uint8_t* const block = static_cast<uint8_t*>(
-        TakeBlock(owner, size_t(size), BlockAlignment(alignment), padded ? kPaddedLine : kUnpaddedLine));
+    const int line = alignment > kWordSize ? kPaddedLine : kUnpaddedLine;
+    void* const block = TakeBlock(owner, size_t(size), BlockAlignment(alignment), line);
     if (block == nullptr) {
         return nullptr;
     }
-    uintptr_t data = reinterpret_cast<uintptr_t>(block) + lead;
-    uint32_t padWords = 0;
-    if (padded && alignment <= kMaxCountedAlignment) {
-        data = RoundUp(reinterpret_cast<uintptr_t>(block) + kWordSize, alignment);
-        padWords = uint32_t((data - reinterpret_cast<uintptr_t>(block)) / kWordSize - 1);
-    }
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t data = ElementStart(start, alignment);
+    const uint32_t padWords = alignment > kMaxCountedAlignment ? 0 : uint32_t((data - start) / kWordSize - 1);
     uint32_t* const header = reinterpret_cast<uint32_t*>(data) - 1;
     *header = uint32_t(count) | (padWords << kPadShift);
     return reinterpret_cast<void*>(data);
