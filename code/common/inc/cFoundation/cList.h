@@ -126,9 +126,9 @@ bool cList<T>::cNodePool::Create(int capacity, cMemPool* pool)
         return true;
     }
     const uint64_t size = uint64_t(capacity) * sizeof(cNode);
-    void* const block = size <= UINT32_MAX
-                            ? pool->GetAllocator()->Malloc(unsigned(size), int(alignof(cNode)), kSourceFile, kSourceLine)
-                            : nullptr;
+    cMemAllocator* const allocator = pool->GetAllocator();
+    void* const block =
+        size <= UINT32_MAX ? allocator->Malloc(unsigned(size), int(alignof(cNode)), kSourceFile, kSourceLine) : nullptr;
     if (block == nullptr) {
         cLogError_("cList: [%s] has no room for [%i] nodes of [%zu] bytes.", pool->GetName(), capacity, sizeof(cNode));
         return false;
