@@ -34,6 +34,9 @@ public:
     unsigned int GetVersion() const { return m_version; }
     // Bytes between the version word and the end marker.
     unsigned int GetSize() const { return m_size; }
+    // Bytes between the read position and the end marker (0 for a bad block): the most a
+    // reader can still take, so counts read from the block can be checked against it.
+    unsigned int GetBytesLeft() const;
 
     // Moves to the block's end, so that leaving the block lands after it.
     void Skip();

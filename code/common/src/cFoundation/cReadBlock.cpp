@@ -57,6 +57,12 @@ cReadBlock::~cReadBlock()
     m_file.SetReadLimit(m_outerLimit);
 }
 
+unsigned int cReadBlock::GetBytesLeft() const
+{
+    const uint64_t position = m_file.GetCurrentPos();
+    return m_bad || position >= m_endOffset ? 0 : static_cast<unsigned int>(m_endOffset - position);
+}
+
 void cReadBlock::Skip()
 {
     m_file.SetCurrentPos(static_cast<unsigned int>(m_endOffset));
