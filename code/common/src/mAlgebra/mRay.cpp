@@ -18,7 +18,9 @@ constexpr float kTriangleParallel = 1e-5f;
 
 // The slab test of the ray against the box centre ± extent. Leaves the entry and exit
 // parameters and the axis whose near plane last raised the entry; false when the
-// ray's line misses the box or the box lies behind the origin.
+// ray's line misses the box or the box lies behind the origin. The entry only rises
+// and the exit only falls from axis to axis, so testing them once after all three
+// axes answers as testing after each would.
 bool ClipToSlabs(const mRay& ray, const mBox& box, float* outEntry, int* outEntryAxis)
 {
     mVec3 centre;
@@ -38,18 +40,19 @@ bool ClipToSlabs(const mRay& ray, const mBox& box, float* outEntry, int* outEntr
         if (std::fabs(d) > kSlabParallel) {
             const float t1 = (v + e) / d;
             const float t2 = (v - e) / d;
-            const float nearT = std::fmin(t1, t2);
+            const float nearT = t1 < t2 ? t1 : t2;
+            const float farT = t1 < t2 ? t2 : t1;
             if (nearT > tMin) {
                 tMin = nearT;
                 entryAxis = axis;
             }
-            tMax = std::fmin(tMax, std::fmax(t1, t2));
-            if (tMax < tMin || tMax < 0.0f) {
-                return false;
-            }
+            tMax = farT < tMax ? farT : tMax;
         } else if (v < -e || v > e) {
             return false;
         }
+    }
+    if (tMax < tMin || tMax < 0.0f) {
+        return false;
     }
     *outEntry = tMin;
     *outEntryAxis = entryAxis;
@@ -88,7 +91,7 @@ template <typename Corners>
 bool IntersectTriangles(const mRay& ray, unsigned int count, bool twoSided, mRayTriHit* hit, Corners corner)
 {
     hit->t = ray.GetLimit();
-    TriangleCandidate best;
+    TriangleCandidate best {};
     bool found = false;
     for (unsigned int k = 0; k < count; ++k) {
         const mVec3& v0 = corner(k, 0);
