@@ -236,6 +236,8 @@ bool mSphere::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* hi
             continue;
         }
         if (w <= r + kReachSlack) {
+            // Already reaching the face's plane: only an overlap counts; a sphere
+            // beside the face is left to the edges and corners.
             mVec3 onFace;
             onFace.AddScaled(centre, n, -w);
             box.Clamp(onFace, &onFace);
@@ -243,6 +245,7 @@ bool mSphere::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* hi
                 SetEmbedded(centre, onFace, true, hit);
                 return true;
             }
+            continue;
         }
         const float k = n.Dot(info.direction);
         if (k <= kMinApproach && k != 0.0f) {
