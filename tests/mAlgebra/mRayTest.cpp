@@ -29,7 +29,31 @@ const mVec3 kNegZ(0.0f, 0.0f, -1.0f);
 
 } // namespace
 
-TEST(mRayTest, BuiltFromTwoPoints)
+class mRayTest : public ::testing::Test {
+protected:
+    // Two triangles of the square [0, 4]² at height z, counter-clockwise seen from +z.
+    static mTriangle Square(float z, int half)
+    {
+        const mVec3 corners[4] = { mVec3(0.0f, 0.0f, z), mVec3(4.0f, 0.0f, z), mVec3(4.0f, 4.0f, z), mVec3(0.0f, 4.0f, z) };
+        return half == 0 ? mTriangle(corners[0], corners[1], corners[2], 0u) : mTriangle(corners[0], corners[2], corners[3], 0u);
+    }
+
+    // Upright, from z = 0 to z = 2, radius 1.
+    const mCapsule m_capsule { mVec3(0.0f, 0.0f, 0.0f), mVec3(0.0f, 0.0f, 2.0f), 1.0f };
+
+    bool Cast(const mRay& ray, bool skipEnds)
+    {
+        m_inside = true;
+        m_axisPoint.Set(99.0f);
+        return ray.Intersect(m_capsule, &m_hit, &m_inside, &m_axisPoint, skipEnds);
+    }
+
+    mRayVolHit m_hit;
+    bool m_inside = false;
+    mVec3 m_axisPoint;
+};
+
+TEST_F(mRayTest, BuiltFromTwoPoints)
 {
     const mRay ray(mVec3(1.0f, 2.0f, 3.0f), mVec3(1.0f, 5.0f, 7.0f));
     EXPECT_TRUE(Near(ray.direction, mVec3(0.0f, 0.6f, 0.8f), 1e-6f));
@@ -44,7 +68,7 @@ TEST(mRayTest, BuiltFromTwoPoints)
     EXPECT_EQ(still.length, 0.0f);
 }
 
-TEST(mRayTest, EndPointOfAnUnlimitedRay)
+TEST_F(mRayTest, EndPointOfAnUnlimitedRay)
 {
     for (const float length : { -1.0f, -5.0f, kNaN }) {
         const mRay ray(mVec3(0.0f, 0.0f, 1.0f), kX, length);
@@ -57,7 +81,7 @@ TEST(mRayTest, EndPointOfAnUnlimitedRay)
     EXPECT_EQ(point, mVec3(0.0f, 0.0f, -2.0f));
 }
 
-TEST(mRayTest, TransformsCarryOriginAndDirection)
+TEST_F(mRayTest, TransformsCarryOriginAndDirection)
 {
     mOCS frame;
     frame.basis.SetHPR(30.0f, 20.0f, 10.0f);
@@ -73,7 +97,7 @@ TEST(mRayTest, TransformsCarryOriginAndDirection)
     EXPECT_TRUE(Near(back.direction, ray.direction, 1e-6f));
 }
 
-TEST(mRayTest, Plane)
+TEST_F(mRayTest, Plane)
 {
     const mPlane floor(0.0f, 0.0f, 1.0f, 2.0f);  // z = 2
     struct Case {
@@ -112,7 +136,7 @@ TEST(mRayTest, Plane)
     EXPECT_EQ(hit.normal, mVec3(9.0f)) << "the normal is written only when asked for";
 }
 
-TEST(mRayTest, BoxWithoutHitRecord)
+TEST_F(mRayTest, BoxWithoutHitRecord)
 {
     const mBox box(mVec3(1.0f), mVec3(2.0f));
     struct Case {
@@ -136,7 +160,7 @@ TEST(mRayTest, BoxWithoutHitRecord)
     }
 }
 
-TEST(mRayTest, BoxWithHitRecordReportsTheEnteredFace)
+TEST_F(mRayTest, BoxWithHitRecordReportsTheEnteredFace)
 {
     const mBox box(mVec3(1.0f), mVec3(2.0f));
     struct Case {
@@ -178,7 +202,7 @@ TEST(mRayTest, BoxWithHitRecordReportsTheEnteredFace)
     EXPECT_TRUE(inside) << "an origin in the box is not a hit";
 }
 
-TEST(mRayTest, EmptyBoxesAndSpheresAreNeverHit)
+TEST_F(mRayTest, EmptyBoxesAndSpheresAreNeverHit)
 {
     mBox emptyBox;
     emptyBox.SetEmpty();
@@ -202,7 +226,7 @@ TEST(mRayTest, EmptyBoxesAndSpheresAreNeverHit)
     }
 }
 
-TEST(mRayTest, SphereWithoutHitRecordIgnoresTheLength)
+TEST_F(mRayTest, SphereWithoutHitRecordIgnoresTheLength)
 {
     const mSphere sphere(mVec3(0.0f), 1.0f);
     struct Case {
@@ -222,7 +246,7 @@ TEST(mRayTest, SphereWithoutHitRecordIgnoresTheLength)
     }
 }
 
-TEST(mRayTest, SphereWithHitRecord)
+TEST_F(mRayTest, SphereWithHitRecord)
 {
     const mSphere sphere(mVec3(0.0f, 0.0f, 1.0f), 1.0f);
     struct Case {
@@ -266,24 +290,7 @@ TEST(mRayTest, SphereWithHitRecord)
     EXPECT_FALSE(mRay(mVec3(-5.0f, 0.0f, 1.0f), kX, 10.0f).Intersect(mSphere(mVec3(0.0f, 0.0f, 1.0f), 0.0f), &hit, &inside));
 }
 
-class mRayCapsuleTest : public ::testing::Test {
-protected:
-    // Upright, from z = 0 to z = 2, radius 1.
-    const mCapsule m_capsule { mVec3(0.0f, 0.0f, 0.0f), mVec3(0.0f, 0.0f, 2.0f), 1.0f };
-
-    bool Cast(const mRay& ray, bool skipEnds)
-    {
-        m_inside = true;
-        m_axisPoint.Set(99.0f);
-        return ray.Intersect(m_capsule, &m_hit, &m_inside, &m_axisPoint, skipEnds);
-    }
-
-    mRayVolHit m_hit;
-    bool m_inside = false;
-    mVec3 m_axisPoint;
-};
-
-TEST_F(mRayCapsuleTest, TubeHit)
+TEST_F(mRayTest, CapsuleTubeHit)
 {
     ASSERT_TRUE(Cast(mRay(mVec3(-5.0f, 0.0f, 1.0f), kX, 10.0f), false));
     EXPECT_FALSE(m_inside);
@@ -301,7 +308,7 @@ TEST_F(mRayCapsuleTest, TubeHit)
     EXPECT_TRUE(Near(m_hit.normal, mVec3(x, 0.5f, 0.0f), 1e-4f));
 }
 
-TEST_F(mRayCapsuleTest, OriginInsideGivesTheNearestAxisPoint)
+TEST_F(mRayTest, CapsuleOriginInsideGivesTheNearestAxisPoint)
 {
     EXPECT_FALSE(Cast(mRay(mVec3(0.5f, 0.0f, 1.5f), kX, 10.0f), false));
     EXPECT_TRUE(m_inside);
@@ -313,7 +320,7 @@ TEST_F(mRayCapsuleTest, OriginInsideGivesTheNearestAxisPoint)
     EXPECT_FALSE(m_inside);
 }
 
-TEST_F(mRayCapsuleTest, CapsAndSkippedEnds)
+TEST_F(mRayTest, CapsuleCapsAndSkippedEnds)
 {
     const mRay down(mVec3(0.5f, 0.0f, 5.0f), kNegZ, 10.0f);
     ASSERT_TRUE(Cast(down, false));
@@ -328,7 +335,7 @@ TEST_F(mRayCapsuleTest, CapsAndSkippedEnds)
     EXPECT_EQ(m_axisPoint, m_capsule.a);
 }
 
-TEST_F(mRayCapsuleTest, LengthLimits)
+TEST_F(mRayTest, CapsuleLengthLimits)
 {
     struct Case {
         float length;
@@ -347,7 +354,7 @@ TEST_F(mRayCapsuleTest, LengthLimits)
     }
 }
 
-TEST_F(mRayCapsuleTest, DegenerateRaysAndCapsulesStayFinite)
+TEST_F(mRayTest, CapsuleDegenerateRaysAndCapsulesStayFinite)
 {
     // Along the axis outside the tube, with no direction, nearly parallel, and a
     // capsule whose ends coincide (a sphere).
@@ -377,17 +384,7 @@ TEST_F(mRayCapsuleTest, DegenerateRaysAndCapsulesStayFinite)
     }
 }
 
-class mRayTriangleTest : public ::testing::Test {
-protected:
-    // Two triangles in the plane z = 0, counter-clockwise seen from +z.
-    static mTriangle Square(float z, int half)
-    {
-        const mVec3 corners[4] = { mVec3(0.0f, 0.0f, z), mVec3(4.0f, 0.0f, z), mVec3(4.0f, 4.0f, z), mVec3(0.0f, 4.0f, z) };
-        return half == 0 ? mTriangle(corners[0], corners[1], corners[2], 0u) : mTriangle(corners[0], corners[2], corners[3], 0u);
-    }
-};
-
-TEST_F(mRayTriangleTest, FrontFacesAndBarycentricWeights)
+TEST_F(mRayTest, TriangleFrontFacesAndBarycentricWeights)
 {
     const mTriangle tri = Square(0.0f, 0);
     mRayTriHit hit;
@@ -407,7 +404,7 @@ TEST_F(mRayTriangleTest, FrontFacesAndBarycentricWeights)
     EXPECT_FALSE(mRay(mVec3(3.0f, 1.0f, -5.0f), kNegZ, 10.0f).Intersect(&tri, 1, false, &hit)) << "behind";
 }
 
-TEST_F(mRayTriangleTest, BackFacesOnlyWhenTwoSided)
+TEST_F(mRayTest, TriangleBackFacesOnlyWhenTwoSided)
 {
     const mTriangle tri = Square(0.0f, 0);
     const mRay up(mVec3(3.0f, 1.0f, -2.0f), mVec3(0.0f, 0.0f, 1.0f), 10.0f);
@@ -420,7 +417,7 @@ TEST_F(mRayTriangleTest, BackFacesOnlyWhenTwoSided)
     EXPECT_NEAR(hit.v, 0.25f, 1e-6f);
 }
 
-TEST_F(mRayTriangleTest, NearestWinsAndEqualDistancesGoToTheLater)
+TEST_F(mRayTest, TriangleNearestWinsAndEqualDistancesGoToTheLater)
 {
     const mTriangle tris[3] = { Square(-1.0f, 0), Square(2.0f, 0), Square(0.0f, 0) };
     mRayTriHit hit;
@@ -439,7 +436,7 @@ TEST_F(mRayTriangleTest, NearestWinsAndEqualDistancesGoToTheLater)
     EXPECT_EQ(hit.index, 0u);
 }
 
-TEST_F(mRayTriangleTest, EmptyListsAndDegenerateTriangles)
+TEST_F(mRayTest, TriangleEmptyListsAndDegenerateTriangles)
 {
     const mVec3 vertices[3] = { mVec3(0.0f), mVec3(1.0f, 0.0f, 0.0f), mVec3(2.0f, 0.0f, 0.0f) };
     const unsigned short indices[6] = { 0, 1, 2, 0, 0, 0 };
@@ -456,7 +453,7 @@ TEST_F(mRayTriangleTest, EmptyListsAndDegenerateTriangles)
     EXPECT_FALSE(mRay(mVec3(3.0f, 1.0f, 0.0f), kX, 7.0f).Intersect(&tri, 1, true, &hit)) << "in the plane";
 }
 
-TEST_F(mRayTriangleTest, RandomHitsLieOnTheirTriangle)
+TEST_F(mRayTest, TriangleRandomHitsLieOnTheirTriangle)
 {
     mTestRandom random(7);
     int hits = 0;
