@@ -9,14 +9,12 @@
 namespace {
 
 // Upright, radius 0.5, from z = 0 to z = 2, swept 10 along +x.
-class mCapsuleSweepFixture : public ::testing::Test {
+class mCapsuleSweepTest : public ::testing::Test {
 protected:
     const mCapsule m_capsule { mVec3(0.0f), mVec3(0.0f, 0.0f, 2.0f), 0.5f };
     const mCollideInfo m_sweep { mVec3(0.0f), mVec3(10.0f, 0.0f, 0.0f) };
     mCollideHit m_hit;
 };
-
-class mCapsuleSweepTest : public mCapsuleSweepFixture {};
 
 } // namespace
 
