@@ -49,7 +49,7 @@ std::string MakeDocument()
     return text + "</level>\n";
 }
 
-void BM_ParseVersusPugixml(benchmark::State& state)
+void BM_XMLParseVersusPugixml(benchmark::State& state)
 {
     const std::string text = MakeDocument();
     cStaticMemPool pool("XMLBench", 64u << 20, 0);
@@ -76,4 +76,4 @@ void BM_ParseVersusPugixml(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ParseVersusPugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XMLParseVersusPugixml)->Unit(benchmark::kMillisecond);

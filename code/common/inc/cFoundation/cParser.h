@@ -11,17 +11,38 @@ public:
     cParser(const char* text, bool ignoreCase);
 
     // The character i places after the current one (i >= 0); 0 at or past the end.
-    char operator[](int i) const;
+    char operator[](int i) const { return i == 0 ? *m_pCurrent : CharAfter(i); }
     // Returns the current character and advances; 0 at the end, without moving.
-    char operator++(int);
+    char operator++(int)
+    {
+        const char c = *m_pCurrent;
+        m_pCurrent += c != 0 ? 1 : 0;
+        return c;
+    }
     // Advances and returns the new current character; 0 at the end.
     char operator++();
 
     // c occurs in set; false for a null set, and the terminator never matches.
-    static bool IsAny(char c, const char* set);
+    static bool IsAny(char c, const char* set)
+    {
+        if (set == nullptr || c == 0) {
+            return false;
+        }
+        for (; *set != 0; ++set) {
+            if (*set == c) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // Advances over the characters that occur in set (nothing for a null set).
-    void Skip(const char* set);
+    void Skip(const char* set)
+    {
+        while (IsAny(*m_pCurrent, set)) {
+            ++m_pCurrent;
+        }
+    }
     // Skip(skipSet), then with exact: pattern must stand here (true: moves past it; false:
     // stays). Without exact: searches forward and moves past the first occurrence (stays
     // when there is none). After a mismatch the search restarts the pattern at the next
@@ -42,6 +63,7 @@ public:
     const char* GetCurrent() const { return m_pCurrent; }
 
 private:
+    char CharAfter(int i) const;
     char Fold(char c) const;
     // The pattern stands at p (compared as the parser compares).
     bool MatchesAt(const char* p, const char* pattern) const;

@@ -31,7 +31,7 @@ cParser::cParser(const char* text, bool ignoreCase)
 {
 }
 
-char cParser::operator[](int i) const
+char cParser::CharAfter(int i) const
 {
     const char* p = m_pCurrent;
     for (; i > 0 && *p != 0; --i) {
@@ -40,41 +40,12 @@ char cParser::operator[](int i) const
     return *p;
 }
 
-char cParser::operator++(int)
-{
-    const char c = *m_pCurrent;
-    if (c != 0) {
-        ++m_pCurrent;
-    }
-    return c;
-}
-
 char cParser::operator++()
 {
     if (*m_pCurrent != 0) {
         ++m_pCurrent;
     }
     return *m_pCurrent;
-}
-
-bool cParser::IsAny(char c, const char* set)
-{
-    if (set == nullptr || c == 0) {
-        return false;
-    }
-    for (; *set != 0; ++set) {
-        if (*set == c) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void cParser::Skip(const char* set)
-{
-    while (IsAny(*m_pCurrent, set)) {
-        ++m_pCurrent;
-    }
 }
 
 char cParser::Fold(char c) const
