@@ -146,6 +146,15 @@ TEST_F(cXMLTest, CreateOnAnEmptyDocumentMakesTheRoot)
     EXPECT_EQ(xml.GetRoot(), nullptr);
     EXPECT_TRUE(xml.SetText("cfg.video@width", "640", true));
     EXPECT_EQ(Written(), "<cfg><video width=\"640\"/></cfg>");
+
+    // A second top-level element is found and kept but not written; a new read and the
+    // destructor take it away with the root (the fixture checks the pool).
+    EXPECT_TRUE(xml.SetText("other", "x", true));
+    EXPECT_EQ(Text(xml.GetText("other")), "x");
+    EXPECT_EQ(Written(), "<cfg><video width=\"640\"/></cfg>");
+    xml.FromString("<next/>", false);
+    EXPECT_EQ(xml.GetText("other"), nullptr);
+    EXPECT_TRUE(xml.SetText("more", "y", true));
 }
 
 TEST_F(cXMLTest, MergeAddsTheChildrenOfTheNewRootToTheOldRoot)
