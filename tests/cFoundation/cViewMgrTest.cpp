@@ -45,7 +45,7 @@ struct MenuProbe {
         for (int i = 0; i < count; ++i) {
             self->texts.push_back(items[i].text.Get());
             self->checks.push_back(items[i].checked);
-            if (self->choose == items[i].view->GetName()) {
+            if (self->choose == items[i].viewRegister->GetName()) {
                 chosen = i;
             }
         }

@@ -54,7 +54,7 @@ struct cViewMessage {
 struct cViewMenuItem {
     cStr text; // the view's name, then a tab and the key label when it has one
     bool checked = false; // the view is open
-    cViewRegister* view = nullptr;
+    cViewRegister* viewRegister = nullptr;
 };
 
 // Presents the menu of count items to the user (owner: the window it belongs to) and

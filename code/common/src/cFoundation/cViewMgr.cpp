@@ -243,17 +243,17 @@ void cViewMgr::ShowContextMenu(cViewWindow* owner)
         items[i].text.Set("%s%s", reg->GetName() != nullptr ? reg->GetName() : "",
             label != nullptr ? cStr("\t%s", label).Get() : "");
         items[i].checked = FindActive(reg) != nullptr;
-        items[i].view = reg;
+        items[i].viewRegister = reg;
     }
 
     const int chosen = s_menuChooser != nullptr ? s_menuChooser(s_pMenuChooserUser, owner, &items[0], count) : -1;
     if (chosen < 0 || chosen >= count) {
         return;
     }
-    if (cView* const open = FindActive(items[chosen].view)) {
+    if (cView* const open = FindActive(items[chosen].viewRegister)) {
         open->Close();
     } else {
-        ShowView(items[chosen].view, nullptr, nullptr, 0);
+        ShowView(items[chosen].viewRegister, nullptr, nullptr, 0);
     }
 }
 
