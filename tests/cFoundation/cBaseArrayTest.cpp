@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-// Test classes, ids 740 to 742:
-//   tHose (740) : cNamed     holds the array under test, so the array lies in a pool
-//   tNozzle (741) : cNamed   a flow in a block of version 1, counts its deletions
-//   tCap (742) : cNamed      nothing of its own
+// Test classes, ids 760 to 762:
+//   tHose (760) : cNamed     holds the array under test, so the array lies in a pool
+//   tNozzle (761) : cNamed   a flow in a block of version 1, counts its deletions
+//   tCap (762) : cNamed      nothing of its own
 namespace {
 
 class tHose : public cReflected<tHose, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tHose", .friendlyName = "Hose", .id = 740};
+    static constexpr cTypeInfo kTypeInfo {.name = "tHose", .friendlyName = "Hose", .id = 760};
 
     explicit tHose(cBase* owner) : cReflected(owner) {}
 
@@ -26,7 +26,7 @@ public:
 
 class tNozzle : public cReflected<tNozzle, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 741};
+    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 761};
 
     explicit tNozzle(cBase* owner) : cReflected(owner) {}
     ~tNozzle() override { ++s_deleted; }
@@ -61,7 +61,7 @@ private:
 
 class tCap : public cReflected<tCap, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 742};
+    static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 762};
 
     explicit tCap(cBase* owner) : cReflected(owner) {}
 };
