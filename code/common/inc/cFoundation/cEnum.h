@@ -2,7 +2,8 @@
 
 // cEnum: the table of one enumerated type: its display name and its entries (name,
 // description, value) in declaration order. Each enumerated type E has an overload
-// `const cEnum* cGetEnum(E)` (the argument only selects the overload) that keeps its table
+// `const cEnum* cGetEnum(E)`, declared in E's namespace (property records find it there by
+// argument-dependent lookup; the argument only selects the overload), that keeps its table
 // in a function-local static cEnumTable, built once behind the compiler's thread-safe
 // guard and read-only afterwards:
 //

@@ -24,7 +24,6 @@
 //                       table) and a setter S (`(C::*)(V)` or `(C::*)(I, V)`), or nullptr for
 //                       a read-only property.
 
-#include "cFoundation/cArray.h"
 #include "cFoundation/cBase.h"
 
 #include <algorithm>
@@ -472,7 +471,8 @@ public:
     // removed. False, logged, otherwise or when the pool refuses.
     bool InsertElement(cBase& object, int index) const;
     bool RemoveElement(cBase& object, int index) const;
-    // The display name of element index; false when the record names no elements.
+    // The display name of element index into out, which holds cPropertyListParams::kLabelSize
+    // characters; false when the record names no elements.
     bool GetElementLabel(const cBase& object, int index, char* out) const;
 
     // Runs the change callback, if any.
