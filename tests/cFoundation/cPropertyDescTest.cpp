@@ -247,10 +247,10 @@ TEST(cPropertyDescTest, ChangeCallbackAndApplicabilityAskTheObject)
 {
     tNozzle nozzle(nullptr);
     const cPropertyDesc& radius = Record("Radius");
-    radius.OnChanged(nozzle);
-    radius.OnChanged(nozzle);
+    radius.NotifyChanged(nozzle);
+    radius.NotifyChanged(nozzle);
     EXPECT_EQ(nozzle.radiusChanges, 2);
-    Record("Spray").OnChanged(nozzle); // no callback: nothing happens
+    Record("Spray").NotifyChanged(nozzle); // no callback: nothing happens
     EXPECT_EQ(nozzle.radiusChanges, 2);
 
     EXPECT_TRUE(radius.IsApplicable(nozzle));

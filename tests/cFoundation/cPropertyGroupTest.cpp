@@ -150,7 +150,7 @@ TEST(cPropertyGroupTest, NameRecordWritesTheNameAndTellsTheObject)
     ASSERT_TRUE(name.SetValue(valve, cName("Valve01")));
     EXPECT_STREQ(valve.GetName(), "Valve01");
     EXPECT_EQ(valve.changes, 0); // the editor runs the callback after the change
-    name.OnChanged(valve);
+    name.NotifyChanged(valve);
     EXPECT_EQ(valve.changes, 1);
     cName read;
     ASSERT_TRUE(name.GetValue(valve, read));

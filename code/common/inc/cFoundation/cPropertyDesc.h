@@ -452,7 +452,7 @@ public:
     {
         return Get(object, index, typeid(V), &out);
     }
-    // Stores value; the editor calls OnChanged afterwards. False, logged, as for GetValue
+    // Stores value; the editor calls NotifyChanged afterwards. False, logged, as for GetValue
     // and for a read-only record.
     template <class V>
     bool SetValue(cBase& object, const V& value, int index = 0) const
@@ -476,7 +476,7 @@ public:
     bool GetElementLabel(const cBase& object, int index, char* out) const;
 
     // Runs the change callback, if any.
-    void OnChanged(cBase& object) const;
+    void NotifyChanged(cBase& object) const;
     // True unless the record's predicate says the property does not apply to object now.
     bool IsApplicable(const cBase& object) const;
 

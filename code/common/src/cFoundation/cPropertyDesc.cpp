@@ -103,7 +103,7 @@ bool cPropertyDesc::GetElementLabel(const cBase& object, int index, char* out) c
     return true;
 }
 
-void cPropertyDesc::OnChanged(cBase& object) const
+void cPropertyDesc::NotifyChanged(cBase& object) const
 {
     if (m_onChanged != nullptr) {
         m_onChanged(object);
