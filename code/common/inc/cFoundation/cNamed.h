@@ -32,6 +32,9 @@ public:
     // The characters names may hold.
     static const char* GetCharSet();
 
+    // The group "General" with the one record "Name"; every named class's chain ends here.
+    static const cPropertyGroup* Properties();
+
 protected:
     // After every change of the name.
     virtual void OnNameChanged() {}

@@ -1,5 +1,6 @@
 #include "cFoundation/cNamed.h"
 
+#include "cFoundation/cPropertyGroup.h"
 #include "cFoundation/cRandom.h"
 #include "cFoundation/cReadBlock.h"
 #include "cFoundation/cString.h"
@@ -64,6 +65,16 @@ bool cNamed::Read(cFile& file, cMemPool* /*pool*/)
 const char* cNamed::GetCharSet()
 {
     return "_1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz*";
+}
+
+const cPropertyGroup* cNamed::Properties()
+{
+    static const cPropertyTable s_general("General", cBase::Properties(), {
+        cPropertyDesc::Field<&cNamed::m_name>(cPropertyKind_Name, "Name", "Identifies the object.")
+            .CharSet(GetCharSet())
+            .OnChanged<&cNamed::OnNameChanged>(),
+    });
+    return &s_general;
 }
 
 void cNamed::AssignCopy(const cBase* source)
