@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-// Test classes, ids 760 to 762:
-//   tHose (760) : cNamed     holds the array under test, so the array lies in a pool
-//   tNozzle (761) : cNamed   a flow in a block of version 1, counts its deletions
-//   tCap (762) : cNamed      nothing of its own
+// Test classes, ids 730 to 732:
+//   tHose (730) : cNamed     holds the array under test, so the array lies in a pool
+//   tNozzle (731) : cNamed   a flow in a block of version 1, counts its deletions
+//   tCap (732) : cNamed      nothing of its own
 namespace {
 
 class tHose : public cReflected<tHose, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tHose", .friendlyName = "Hose", .id = 760};
+    static constexpr cTypeInfo kTypeInfo {.name = "tHose", .friendlyName = "Hose", .id = 730};
 
     explicit tHose(cBase* owner) : cReflected(owner) {}
 
@@ -26,7 +26,7 @@ public:
 
 class tNozzle : public cReflected<tNozzle, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 761};
+    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 731};
 
     explicit tNozzle(cBase* owner) : cReflected(owner) {}
     ~tNozzle() override { ++s_deleted; }
@@ -61,7 +61,7 @@ private:
 
 class tCap : public cReflected<tCap, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 762};
+    static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 732};
 
     explicit tCap(cBase* owner) : cReflected(owner) {}
 };
