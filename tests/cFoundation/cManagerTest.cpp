@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
+#include <bit>
 #include <memory>
 #include <set>
 #include <thread>
@@ -68,9 +68,7 @@ TEST_F(cManagerTest, EveryHandleHasAnOddHighHalf)
 {
     for (int i = 0; i < 200; ++i) {
         const cHandle handle = MakeAdded(cGUID(i + 1, 7))->GetHandle();
-        uint32_t raw = 0;
-        static_assert(sizeof(handle) == sizeof(raw));
-        std::memcpy(&raw, &handle, sizeof(raw));
+        const uint32_t raw = std::bit_cast<uint32_t>(handle);
         EXPECT_EQ((raw >> 16) & 1, 1u) << i;
     }
 }
