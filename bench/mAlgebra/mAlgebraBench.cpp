@@ -1,7 +1,8 @@
 // The math library against Eigen's fixed-size types on the same data, in one run:
 // 4x4 products, quaternion to basis, slerp, 1M points carried through a frame, and
 // boxes clipped against a view frustum.
-// After the table it prints each pair's time ratio (mAlgebra / Eigen; below 1 is faster).
+// After the table it prints each pair's time ratio (mAlgebra / peer; below 1 is faster),
+// also for the benchmarks of the other files of this program (mCollisionBench.cpp).
 
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mBox.h"
@@ -405,18 +406,21 @@ public:
         }
     }
 
+    // Each "<name>_mAlgebra" against every "<name>_<peer>" that ran.
     void PrintRatios() const
     {
-        std::printf("\nRatio of median times, mAlgebra / Eigen (below 1: mAlgebra is faster)\n");
+        std::printf("\nRatio of median times, mAlgebra / peer (below 1: mAlgebra is faster)\n");
         const std::string suffix = "_mAlgebra";
         for (const auto& [name, time] : m_medians) {
             if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
                 continue;
             }
-            const std::string pair = name.substr(0, name.size() - suffix.size());
-            const auto peer = m_medians.find(pair + "_Eigen");
-            if (peer != m_medians.end() && peer->second > 0.0) {
-                std::printf("  %-16s %.2f\n", pair.c_str(), time / peer->second);
+            const std::string prefix = name.substr(0, name.size() - suffix.size() + 1);
+            for (const auto& [peer, peerTime] : m_medians) {
+                if (peer != name && peer.compare(0, prefix.size(), prefix) == 0 && peerTime > 0.0) {
+                    std::printf("  %-20s vs %-16s %.2f\n", prefix.substr(0, prefix.size() - 1).c_str(),
+                                peer.substr(prefix.size()).c_str(), time / peerTime);
+                }
             }
         }
     }

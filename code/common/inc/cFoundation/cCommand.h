@@ -6,6 +6,8 @@
 // process, so it must live as long: make commands static objects. Commands are made and
 // run on the main thread.
 
+#include "cFoundation/cParser.h"
+
 class cCommandGroup;
 class cStr;
 
@@ -51,7 +53,7 @@ private:
     void SkipToken() const;
 
     const char* m_name; // not copied
-    mutable const char* m_arguments = ""; // the argument text not yet parsed
+    mutable cParser m_arguments{"", false}; // at the argument text not yet parsed
     cCommand* m_prev = nullptr; // ring of the group's commands, in order of name
     cCommand* m_next = nullptr;
     cCommandGroup* m_group; // null when no group could be made

@@ -5,12 +5,16 @@
 // empty sphere, which contains nothing and changes nothing it extends. A plain
 // value: any thread may use distinct values.
 
+#include "mAlgebra/mTriangle.h"
 #include "mAlgebra/mVec3.h"
 #include "mAlgebra/mVolume.h"
 
 #include <xmmintrin.h>
 
 class mBox;
+class mCapsule;
+class mCollideHit;
+class mCollideInfo;
 class mOCS;
 
 class alignas(16) mSphere : public mVolume {
@@ -67,6 +71,39 @@ public:
     // s may be this sphere.
     void Xform(const mSphere& s, const mOCS& f);
     void XformInv(const mSphere& s, const mOCS& f);
+
+    // Swept collision: this sphere, placed at info's start, moves along the sweep; the
+    // first contact within it fills hit (position: the centre at the contact; normal:
+    // unit, from the obstacle toward this sphere; distance: travelled). A sphere that
+    // already overlaps reports distance 0 with the embedded flag where a test says so.
+    // False means no contact; hit may then hold partial values.
+    //
+    // Nothing while the centres do not approach, overlapping or not; an overlap while
+    // approaching is embedded (contact on the other sphere).
+    bool Collide(const mCollideInfo& info, const mSphere& other, mCollideHit* hit) const;
+    // Faces (contact on the face), then edges and corners of the box.
+    bool Collide(const mCollideInfo& info, const mBox& box, mCollideHit* hit) const;
+    // Through the capsule grown by this radius; a start inside the capsule itself
+    // gives nothing, one only inside the grown capsule is embedded (contact on this
+    // sphere's surface).
+    bool Collide(const mCollideInfo& info, const mCapsule& capsule, mCollideHit* hit) const;
+    // Toward the front face only; the face, then the enabled edges and vertices.
+    // *outWhere receives the position of the contact.
+    bool Collide(const mCollideInfo& info, const mTriangle& tri, mCollideHit* hit,
+                 mTriangle::mTriColPos* outWhere) const;
+    // The segment a–b, measured across it (contact on the segment); never embedded,
+    // nothing for a zero-length segment.
+    bool Collide(const mCollideInfo& info, const mVec3& a, const mVec3& b, mCollideHit* hit) const;
+
+    // The contact of this sphere at rest with what it already overlaps: position the
+    // centre, normal unit from the obstacle toward the centre (zero when it cannot be
+    // formed), distance the penetration depth, embedded set. False when they do not
+    // overlap.
+    bool CalcEmbeddedContact(const mSphere& other, mCollideHit* hit) const;
+    bool CalcEmbeddedContact(const mBox& box, mCollideHit* hit) const;
+    bool CalcEmbeddedContact(const mCapsule& capsule, mCollideHit* hit) const;
+    // Only from the front and only at an enabled position (*outWhere).
+    bool CalcEmbeddedContact(const mTriangle& tri, mCollideHit* hit, mTriangle::mTriColPos* outWhere) const;
 
 private:
     float m_centreX;

@@ -2,17 +2,13 @@
 
 #include "cFoundation/cCommandGroup.h"
 #include "cFoundation/cStr.h"
-#include "cFoundation/cStringBuffer.h"
 
 #include <cassert>
 #include <cstdio>
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ';
-}
+constexpr const char* kBlank = " ";
 
 } // namespace
 
@@ -25,21 +21,21 @@ cCommand::cCommand(const char* group, const char* name) : m_name(name), m_group(
 
 void cCommand::Execute(const char* arguments) const
 {
-    m_arguments = arguments != nullptr ? arguments : "";
+    m_arguments = cParser(arguments, false);
     Run();
 }
 
 void cCommand::ParseInt(int* value) const
 {
     assert(value != nullptr && "cCommand: ParseInt needs a target");
-    std::sscanf(m_arguments, "%i", value);
+    std::sscanf(m_arguments.GetCurrent(), "%i", value);
     SkipToken();
 }
 
 void cCommand::ParseFloat(float* value) const
 {
     assert(value != nullptr && "cCommand: ParseFloat needs a target");
-    std::sscanf(m_arguments, "%f", value);
+    std::sscanf(m_arguments.GetCurrent(), "%f", value);
     SkipToken();
 }
 
@@ -47,21 +43,11 @@ void cCommand::ParseString(cStr* value) const
 {
     assert(value != nullptr && "cCommand: ParseString needs a target");
     cStr text;
-    cStringBuffer out(text.Get(), cStr::kSize);
-    const char* p = m_arguments;
-    if (*p == '"') {
-        for (++p; *p != '\0' && *p != '"'; ++p) {
-            out << *p;
-        }
-        if (*p == '"') {
-            ++p;
-        }
+    if (m_arguments.Next("\"", nullptr, true)) {
+        m_arguments.Value(text.Get(), cStr::kSize, "\"", nullptr);
     } else {
-        for (; *p != '\0' && !IsBlank(*p); ++p) {
-            out << *p;
-        }
+        m_arguments.ValueAny(text.Get(), cStr::kSize, kBlank, nullptr);
     }
-    m_arguments = p;
     SkipToken();
     if (!text.IsEmpty()) {
         *value = text;
@@ -70,10 +56,7 @@ void cCommand::ParseString(cStr* value) const
 
 void cCommand::SkipToken() const
 {
-    while (*m_arguments != '\0' && !IsBlank(*m_arguments)) {
-        ++m_arguments;
-    }
-    while (IsBlank(*m_arguments)) {
-        ++m_arguments;
-    }
+    char none[1];
+    m_arguments.ValueAny(none, sizeof(none), kBlank, nullptr);
+    m_arguments.Skip(kBlank);
 }
