@@ -69,7 +69,8 @@ public:
 
 protected:
     // Reads a reference for an object in pool; false when the block holds no usable one
-    // (the handle is then empty).
+    // (the handle is then empty: unknown type, no such object). Always consumes the whole
+    // reference, embedded data included.
     bool Read(cReadBlock& block, cMemPool* pool);
 
 private:

@@ -16,7 +16,6 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "cObject", .friendlyName = "Object", .id = 3, .isAbstract = true};
 
     // Flag bits.
-    static constexpr uint16_t kFlag_LoadFailed = 0x0008; // a placeholder whose data failed to load
     static constexpr uint16_t kFlag_Loaded = 0x0010;
     static constexpr uint16_t kFlag_LanguageSpecific = 0x0080; // its file lies in the language folder
     static constexpr uint16_t kFlag_LanguageSpecificDependency = 0x0100;
@@ -31,7 +30,6 @@ public:
     cHandle GetHandle() const { return m_handle; }
     uint32_t GetBlockSize() const { return m_blockSize; } // bytes, 0 when none was recorded
 
-    bool DidLoadFail() const { return (m_flags & kFlag_LoadFailed) != 0; }
     bool IsLoaded() const { return (m_flags & kFlag_Loaded) != 0; }
     bool IsLanguageSpecific() const { return (m_flags & kFlag_LanguageSpecific) != 0; }
     bool IsLanguageSpecificDependency() const { return (m_flags & kFlag_LanguageSpecificDependency) != 0; }
@@ -40,7 +38,6 @@ public:
 
 protected:
     void SetFlag(uint16_t mask, bool on) { m_flags = on ? (m_flags | mask) : (m_flags & ~mask); }
-    void SetBlockSize(uint32_t bytes) { m_blockSize = bytes; }
 
 private:
     friend class cManager;

@@ -163,7 +163,9 @@ bool cHandle::Read(cReadBlock& block, cMemPool* /*pool*/)
         return false;
     }
 
-    // The live object of that type and GUID.
+    // The live object of that type and GUID. An object that is not live yet is made by the
+    // factory of pool, which loads it or gives a placeholder; until a factory serves pool
+    // the reference stays empty.
     cObject* const found = cManager::Find(cObjectKey(guid));
     if (found != nullptr && found->GetGUID() == guid && found->GetType() == type) {
         if (hasEmbeddedData) {
