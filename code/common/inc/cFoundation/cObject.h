@@ -45,7 +45,7 @@ private:
     cGUID m_guid;
     uint16_t m_flags = 0;
     uint32_t m_blockSize = 0;
-    cHandle m_handle; // set by cManager::Add, never changed after
+    cHandle m_handle; // set by cManager::Add; resolving threads read it unlocked, so an object is added once
     cObject* m_pBinNext = nullptr; // ring of one cManager bin, null while not in the table
     cObject* m_pBinPrev = nullptr;
 };
