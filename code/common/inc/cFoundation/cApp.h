@@ -9,6 +9,7 @@
 using cAppWindow = void*;
 
 using cDeviceChangeCallback = void (*)(void* user);
+using cActivateCallback = void (*)(void* user, bool active);
 
 // Pushes one SDL_QUIT event; the next cUpdateOS sees it.
 void cQuitApp();
@@ -32,3 +33,7 @@ void cSetDeviceChangeNotify(cDeviceChangeCallback callback, void* user);
 // Calls the device-change callback with its user pointer, when one is set. Whoever
 // learns that the input or audio devices changed calls this.
 void cNotifyDeviceChange();
+
+// Would be told when the application gains or loses the focus; this platform reports no
+// activation, so the callback is never called and nothing is kept.
+void cSetActivateNotify(cActivateCallback callback, void* user);

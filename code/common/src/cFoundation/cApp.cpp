@@ -98,3 +98,7 @@ void cNotifyDeviceChange()
         g_deviceChangeCallback(g_deviceChangeUser);
     }
 }
+
+void cSetActivateNotify(cActivateCallback /*callback*/, void* /*user*/)
+{
+}

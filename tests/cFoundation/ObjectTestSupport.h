@@ -1,0 +1,65 @@
+#pragma once
+
+// Data objects for the tests of handles and the object table. Ids 743 to 745:
+//   tItem (743) : cObject          a value, stored in one block of version 1 after cObject's
+//   tExternalItem (744) : tItem    of an external type, folder "Items", extension "itm"
+//   tHolder (745) : cNamed         holds a handle, so that the handle lies in a pool
+
+#include "cFoundation/cFile.h"
+#include "cFoundation/cHandle.h"
+#include "cFoundation/cObject.h"
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
+class tItem : public cReflected<tItem, cObject> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tItem", .friendlyName = "Item", .id = 743};
+
+    explicit tItem(cBase* owner) : cReflected(owner) {}
+
+    void MarkLoaded() { SetFlag(kFlag_Loaded, true); }
+    void MarkLanguageSpecific() { SetFlag(kFlag_LanguageSpecific, true); }
+
+    void Write(cFile& file) const override
+    {
+        cWriteBlock block(file, 1);
+        cNamed::Write(file);
+        block.Write(value);
+    }
+    bool Read(cFile& file, cMemPool* pool) override
+    {
+        cReadBlock block(file, 1, false);
+        if (block.GetVersion() != 1 || !cNamed::Read(file, pool)) {
+            block.Skip();
+            return false;
+        }
+        block.Read(value);
+        return true;
+    }
+
+    int value = 0;
+
+private:
+    void AssignCopy(const cBase* source) override
+    {
+        cNamed::AssignCopy(source);
+        value = static_cast<const tItem*>(source)->value;
+    }
+};
+
+class tExternalItem : public cReflected<tExternalItem, tItem> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tExternalItem", .friendlyName = "External Item", .id = 744,
+        .dataDirectory = "Items", .fileExtension = "itm", .flags = cType::kFlag_External};
+
+    explicit tExternalItem(cBase* owner) : cReflected(owner) {}
+};
+
+class tHolder : public cReflected<tHolder, cNamed> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tHolder", .friendlyName = "Holder", .id = 745};
+
+    explicit tHolder(cBase* owner) : cReflected(owner) {}
+
+    cHandle handle;
+};
