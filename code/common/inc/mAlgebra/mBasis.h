@@ -11,6 +11,11 @@
 
 #include <xmmintrin.h>
 
+class cInStream;
+class cOutStream;
+class cReadBlock;
+class cWriteBlock;
+
 class mBasis {
 public:
     // Leaves the rows uninitialised.
@@ -93,6 +98,14 @@ public:
     void GetHPR(float& outH, float& outP, float& outR) const { GetHPR(&outH, &outP, &outR); }
     // Heading, pitch and roll into x, y, z.
     void GetHPR(mVec3* outHpr) const;
+
+    // The stored form inside the owner's block: rows 0, 1, 2 as mVec3 does.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
+    // The streamed form: rows 0, 1, 2, each in mVec3's streamed form with these
+    // arguments.
+    void Write(cOutStream& stream, int intBits, int fracBits, bool quantise) const;
+    void Read(cInStream& stream, int intBits, int fracBits, bool quantise);
 
 private:
     mVec3 m_rows[3];

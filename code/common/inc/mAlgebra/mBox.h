@@ -11,6 +11,8 @@
 
 #include <xmmintrin.h>
 
+class cReadBlock;
+class cWriteBlock;
 class mOCS;
 class mSphere;
 
@@ -36,6 +38,10 @@ public:
     // Exact, six values.
     bool operator==(const mBox& b) const { return min == b.min && max == b.max; }
     bool operator!=(const mBox& b) const { return !(*this == b); }
+
+    // The stored form inside the owner's block: min, then max.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     // (min + max)/2, max − min, |max − min|/2 and its square.
     void GetCenter(mVec3* out) const;

@@ -11,6 +11,8 @@
 #include "mAlgebra/mVec2.h"
 #include "mAlgebra/mVec3.h"
 
+class cInStream;
+class cOutStream;
 class mOCS;
 
 class mFilter {
@@ -51,6 +53,11 @@ public:
         // ci, i in 0 to 4. No bounds check.
         float GetCoefficient(int i) const { return m_c[i]; }
 
+        // The streamed form: the pole, then c0 to c4, full floats with the stream's
+        // zero-or-one shortcut. Read takes them as they come, without recomputing.
+        void Write(cOutStream& stream) const;
+        void Read(cInStream& stream);
+
     private:
         void SetPole(float pole);
 
@@ -74,6 +81,12 @@ public:
         void AddEstimate(const T& x) { Push(x); }
         // age 0 is the newest sample, 3 the oldest. No bounds check.
         const T& GetSample(int age) const { return m_samples[age]; }
+
+        // The streamed form: the four samples newest first, each component (the
+        // vector's x, y, z without its pad, the quaternion's x, y, z, w) a full float
+        // with the stream's zero-or-one shortcut. Defined for float, mVec3 and mQuat.
+        void Write(cOutStream& stream) const;
+        void Read(cInStream& stream);
 
     protected:
         // By value: x may be one of the samples it shifts.

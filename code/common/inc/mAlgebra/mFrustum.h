@@ -12,6 +12,8 @@
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mVec3.h"
 
+class cReadBlock;
+class cWriteBlock;
 class mBox;
 class mOCS;
 class mSphere;
@@ -36,6 +38,11 @@ public:
     // Plane i, an mFrustumPlane; no bounds check.
     mPlane& operator[](int i) { return m_planes[i]; }
     const mPlane& operator[](int i) const { return m_planes[i]; }
+
+    // The stored form inside the owner's block: the six planes in index order, each
+    // as mPlane stores it.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     // The side planes of a perspective view through the camera, from the full
     // horizontal and vertical angles in degrees; near and far are left as they were.

@@ -12,6 +12,9 @@
 
 #include <xmmintrin.h>
 
+class cReadBlock;
+class cWriteBlock;
+
 class mMatrix4 {
 public:
     // Leaves the elements uninitialised.
@@ -40,6 +43,10 @@ public:
     // 2, and column 3 exactly (0, 0, 0, 1).
     bool operator==(const mOCS& f) const;
     bool operator!=(const mOCS& f) const { return !(*this == f); }
+
+    // The stored form inside the owner's block: the 16 elements row by row.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     static const mMatrix4& Identity();
     void MakeIdentity() { *this = Identity(); }

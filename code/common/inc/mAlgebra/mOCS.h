@@ -9,6 +9,11 @@
 #include "mAlgebra/mQuat.h"
 #include "mAlgebra/mVec3.h"
 
+class cInStream;
+class cOutStream;
+class cReadBlock;
+class cWriteBlock;
+
 class mOCS {
 public:
     mBasis basis;  // rows: the frame's X, Y (forward), Z (up) axes in the parent
@@ -34,6 +39,15 @@ public:
     {
         return origin.ApproxEqual(f.origin, tolerance) && basis.ApproxEqual(f.basis, tolerance);
     }
+
+    // The stored form inside the owner's block: the origin, then the basis (origin
+    // first, unlike the layout in memory).
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
+    // The streamed form: the origin with (posInt, posFrac), then the basis with
+    // (rotInt, rotFrac), both quantised or both raw (see mVec3).
+    void Write(cOutStream& stream, int posInt, int posFrac, int rotInt, int rotFrac, bool quantise) const;
+    void Read(cInStream& stream, int posInt, int posFrac, int rotInt, int rotFrac, bool quantise);
 
     // Identity basis, zero origin.
     static const mOCS& Identity();

@@ -11,6 +11,8 @@
 
 #include <xmmintrin.h>
 
+class cReadBlock;
+class cWriteBlock;
 class mBox;
 class mOCS;
 class mSphere;
@@ -51,6 +53,10 @@ public:
     float GetOffset() const { return m_d; }
     // The four lanes: normal x, y, z and d.
     __m128 Lanes() const { return _mm_load_ps(&m_normalX); }
+
+    // The stored form inside the owner's block: the normal (x, y, z), then d.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     // Signed distance n·p − d, in units of |n|: positive in front.
     float Distance(const mVec3& p) const { return GetNormal().Dot(p) - m_d; }

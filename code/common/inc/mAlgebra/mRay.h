@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class cReadBlock;
+class cWriteBlock;
 class mBox;
 class mCapsule;
 class mOCS;
@@ -55,6 +57,11 @@ public:
     void Set(const mVec3& a, const mVec3& b);
     void Set(const mVec3& inOrigin, const mVec3& inDirection, float inLength) { *this = mRay(inOrigin, inDirection, inLength); }
     void Set(const mRay& r) { *this = r; }
+
+    // The stored form inside the owner's block: the origin, the direction, then the
+    // length.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     // origin + direction·t.
     void GetPointOn(float t, mVec3* out) const { out->AddScaled(origin, direction, t); }

@@ -10,6 +10,9 @@
 #include "mAlgebra/mVec3.h"
 #include "mAlgebra/mVolume.h"
 
+class cReadBlock;
+class cWriteBlock;
+
 template <typename Derived>
 class mSegmentVolume : public mVolume {
 public:
@@ -28,6 +31,11 @@ public:
         b = inB;
         radius = inRadius;
     }
+
+    // The stored form inside the owner's block: A, B, then the radius. Defined for
+    // mCapsule and mCylinder.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     bool IsEmpty() const { return radius <= 0.0f; }
     // Radius −1; the points stay.

@@ -11,6 +11,8 @@
 
 #include <xmmintrin.h>
 
+class cReadBlock;
+class cWriteBlock;
 class mBox;
 class mCapsule;
 class mCollideHit;
@@ -37,6 +39,10 @@ public:
     float GetRadiusSquared() const { return m_radius * m_radius; }
     // The four lanes: centre x, y, z and the radius.
     __m128 Lanes() const { return _mm_load_ps(&m_centreX); }
+
+    // The stored form inside the owner's block: the centre (x, y, z), then the radius.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     bool IsEmpty() const { return m_radius <= 0.0f; }
     // Radius −1; the centre stays.

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+class cReadBlock;
+class cWriteBlock;
+
 class mVec2 {
 public:
     float x;
@@ -108,6 +111,10 @@ public:
     float GetH() const;
     // The unit direction of heading h degrees: (-sin h, cos h).
     void SetH(float h);
+
+    // The stored form inside the owner's block: x, y.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
 private:
     static float ClampLowFirst(float v, float lo, float hi) { return v <= lo ? lo : (v < hi ? v : hi); }

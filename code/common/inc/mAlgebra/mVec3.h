@@ -8,6 +8,10 @@
 #include <cmath>
 #include <emmintrin.h>
 
+class cInStream;
+class cOutStream;
+class cReadBlock;
+class cWriteBlock;
 class mBasis;
 class mOCS;
 class mQuat;
@@ -181,6 +185,17 @@ public:
     inline void XformVecInv(const mVec3& v, const mOCS& f);
     void Xform(const mVec3& v, const mQuat& q);
     void XformInv(const mVec3& v, const mQuat& q);
+
+    // The stored form inside the owner's block: x, y, z (12 bytes; the pad is not
+    // stored, and a read sets it to +0).
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
+    // The streamed form: with quantise, x, y, z in fixed point of intBits + fracBits
+    // bits (each rounded to a multiple of 2^-fracBits, never the stream's zero-or-one
+    // shortcut); without, their 12 bytes from the next byte boundary. Both sides must
+    // pass the same arguments.
+    void Write(cOutStream& stream, int intBits, int fracBits, bool quantise) const;
+    void Read(cInStream& stream, int intBits, int fracBits, bool quantise);
 
 private:
     static __m128 XyzMask() { return _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)); }

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <xmmintrin.h>
 
+class cReadBlock;
+class cWriteBlock;
+
 class alignas(16) mVec4 {
 public:
     float x;
@@ -127,6 +130,10 @@ public:
     bool operator!=(const mVec4& a) const { return !(*this == a); }
     // Lexicographic: x decides, then y, z and w.
     bool operator<(const mVec4& a) const;
+
+    // The stored form inside the owner's block: x, y, z, w.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     mVec4& operator+=(const mVec4& a) { Add(a); return *this; }
     mVec4& operator-=(const mVec4& a) { Sub(a); return *this; }

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+class cReadBlock;
+class cWriteBlock;
+
 class mWaveGen {
 public:
     // The wave shape; stored as 32 bits, and a value outside the list is kept (it
@@ -47,6 +50,11 @@ public:
     // No range check beyond a debug assert.
     void SetArg(mWaveArgument argument, float value);
     float GetArg(mWaveArgument argument) const;
+
+    // The stored form inside the owner's block: the function as a 32-bit integer, then
+    // base, amplitude, phase and frequency.
+    void Write(cWriteBlock& block) const;
+    void Read(cReadBlock& block);
 
     // The wave at x (in the units the frequency counts periods in, usually seconds).
     float Calculate(float x) const;

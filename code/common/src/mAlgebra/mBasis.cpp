@@ -2,6 +2,11 @@
 
 #include "mAngle.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cmath>
 
 namespace {
@@ -291,4 +296,32 @@ void mBasis::GetHPR(float* outH, float* outP, float* outR) const
 void mBasis::GetHPR(mVec3* outHpr) const
 {
     outHpr->Set(GetH(), GetP(), GetR());
+}
+
+void mBasis::Write(cWriteBlock& block) const
+{
+    for (const mVec3& row : m_rows) {
+        row.Write(block);
+    }
+}
+
+void mBasis::Read(cReadBlock& block)
+{
+    for (mVec3& row : m_rows) {
+        row.Read(block);
+    }
+}
+
+void mBasis::Write(cOutStream& stream, int intBits, int fracBits, bool quantise) const
+{
+    for (const mVec3& row : m_rows) {
+        row.Write(stream, intBits, fracBits, quantise);
+    }
+}
+
+void mBasis::Read(cInStream& stream, int intBits, int fracBits, bool quantise)
+{
+    for (mVec3& row : m_rows) {
+        row.Read(stream, intBits, fracBits, quantise);
+    }
 }

@@ -4,6 +4,9 @@
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mSphere.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cfloat>
 
 void mBox::SetEmpty()
@@ -205,4 +208,16 @@ void mBox::XformInv(const mBox& b, const mOCS& f)
         local.XformInv(corner, f);
         Extend(local);
     }
+}
+
+void mBox::Write(cWriteBlock& block) const
+{
+    min.Write(block);
+    max.Write(block);
+}
+
+void mBox::Read(cReadBlock& block)
+{
+    min.Read(block);
+    max.Read(block);
 }

@@ -3,6 +3,9 @@
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mVec4.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
+
 #include <cmath>
 
 namespace {
@@ -157,3 +160,73 @@ void mFilter::LowPass4Quat::Filter(const LowPass4Const& c, const mQuat& x, mQuat
     Push(q);
     *out = q;
 }
+
+void mFilter::LowPass4Const::Write(cOutStream& stream) const
+{
+    stream.Write(m_pole, true);
+    stream.Write(5, m_c, true);
+}
+
+void mFilter::LowPass4Const::Read(cInStream& stream)
+{
+    stream.Read(m_pole, true);
+    stream.Read(5, m_c, true);
+}
+
+namespace {
+
+// One sample's components as full floats with the zero-or-one shortcut.
+void WriteSample(cOutStream& stream, float value)
+{
+    stream.Write(value, true);
+}
+
+void WriteSample(cOutStream& stream, const mVec3& v)
+{
+    stream.Write(3, &v.x, true);
+}
+
+void WriteSample(cOutStream& stream, const mQuat& q)
+{
+    stream.Write(4, &q.x, true);
+}
+
+void ReadSample(cInStream& stream, float& value)
+{
+    stream.Read(value, true);
+}
+
+// Through a local copy so that the pad becomes +0.
+void ReadSample(cInStream& stream, mVec3& v)
+{
+    float components[3] = {};
+    stream.Read(3, components, true);
+    v.Set(components);
+}
+
+void ReadSample(cInStream& stream, mQuat& q)
+{
+    stream.Read(4, &q.x, true);
+}
+
+} // namespace
+
+template <typename T>
+void mFilter::LowPass4History<T>::Write(cOutStream& stream) const
+{
+    for (const T& sample : m_samples) {
+        WriteSample(stream, sample);
+    }
+}
+
+template <typename T>
+void mFilter::LowPass4History<T>::Read(cInStream& stream)
+{
+    for (T& sample : m_samples) {
+        ReadSample(stream, sample);
+    }
+}
+
+template class mFilter::LowPass4History<float>;
+template class mFilter::LowPass4History<mVec3>;
+template class mFilter::LowPass4History<mQuat>;

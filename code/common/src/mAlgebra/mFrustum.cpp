@@ -5,6 +5,9 @@
 #include "mAlgebra/mSphere.h"
 #include "mAngle.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cmath>
 #include <xmmintrin.h>
 
@@ -239,5 +242,19 @@ void mFrustum::XformInv(const mFrustum& fr, const mOCS& f)
 {
     for (int i = 0; i < mFrustumPlane_Count; ++i) {
         m_planes[i].XformInv(fr.m_planes[i], f);
+    }
+}
+
+void mFrustum::Write(cWriteBlock& block) const
+{
+    for (const mPlane& plane : m_planes) {
+        plane.Write(block);
+    }
+}
+
+void mFrustum::Read(cReadBlock& block)
+{
+    for (mPlane& plane : m_planes) {
+        plane.Read(block);
     }
 }

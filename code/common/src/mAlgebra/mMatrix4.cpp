@@ -1,5 +1,8 @@
 #include "mAlgebra/mMatrix4.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 void mMatrix4::Set(const mBasis& basis, const mVec3& origin)
 {
     for (int i = 0; i < 3; ++i) {
@@ -86,4 +89,18 @@ void mMatrix4::ScaleXformTranspose(float sa, float sb, float sc, const mMatrix4&
     mMatrix4 scaled;
     scaled.Scale(a, sa, sb, sc);
     XformTranspose(scaled, b);
+}
+
+void mMatrix4::Write(cWriteBlock& block) const
+{
+    for (const mVec4& row : m_rows) {
+        row.Write(block);
+    }
+}
+
+void mMatrix4::Read(cReadBlock& block)
+{
+    for (mVec4& row : m_rows) {
+        row.Read(block);
+    }
 }

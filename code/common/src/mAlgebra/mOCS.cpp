@@ -2,6 +2,11 @@
 
 #include "mAlgebra/mVec4.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cmath>
 
 const mOCS& mOCS::Identity()
@@ -125,4 +130,28 @@ void mOCS::ApplyDelta(const mVec3& move, const mQuat& turn)
     mVec4 unit(turned.x, turned.y, turned.z, turned.w);
     unit.Normalize();
     basis.SetQuat(mQuat(unit.x, unit.y, unit.z, unit.w));
+}
+
+void mOCS::Write(cWriteBlock& block) const
+{
+    origin.Write(block);
+    basis.Write(block);
+}
+
+void mOCS::Read(cReadBlock& block)
+{
+    origin.Read(block);
+    basis.Read(block);
+}
+
+void mOCS::Write(cOutStream& stream, int posInt, int posFrac, int rotInt, int rotFrac, bool quantise) const
+{
+    origin.Write(stream, posInt, posFrac, quantise);
+    basis.Write(stream, rotInt, rotFrac, quantise);
+}
+
+void mOCS::Read(cInStream& stream, int posInt, int posFrac, int rotInt, int rotFrac, bool quantise)
+{
+    origin.Read(stream, posInt, posFrac, quantise);
+    basis.Read(stream, rotInt, rotFrac, quantise);
 }

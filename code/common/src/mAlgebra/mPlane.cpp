@@ -5,6 +5,9 @@
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mSphere.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cmath>
 
 void mPlane::Set(const mVec3& a, const mVec3& b, const mVec3& c)
@@ -135,4 +138,19 @@ bool mPlane::operator<(const mPlane& p) const
         }
     }
     return own[3] < other[3];
+}
+
+void mPlane::Write(cWriteBlock& block) const
+{
+    GetNormal().Write(block);
+    block.Write(m_d);
+}
+
+void mPlane::Read(cReadBlock& block)
+{
+    mVec3 normal;
+    normal.Read(block);
+    float d = 0.0f;
+    block.Read(d);
+    Set(normal, d);
 }

@@ -7,6 +7,9 @@
 #include "mAlgebra/mSphere.h"
 #include "mAlgebra/mTriangle.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -368,4 +371,18 @@ bool mRay::Intersect(const mVec3* vertices, const unsigned short* indices, unsig
         hit->index *= 3;
     }
     return found;
+}
+
+void mRay::Write(cWriteBlock& block) const
+{
+    origin.Write(block);
+    direction.Write(block);
+    block.Write(length);
+}
+
+void mRay::Read(cReadBlock& block)
+{
+    origin.Read(block);
+    direction.Read(block);
+    block.Read(length);
 }

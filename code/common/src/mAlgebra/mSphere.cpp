@@ -9,6 +9,9 @@
 #include "mAlgebra/mRay.h"
 #include "mSweep.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cmath>
 
 mVolume::mContainment mSphere::Contains(const mVec3& p) const
@@ -522,4 +525,19 @@ bool mSphere::CalcEmbeddedContact(const mTriangle& tri, mCollideHit* hit, mTrian
     }
     hit->Set(centre, closest, m_radius - distance, true);
     return true;
+}
+
+void mSphere::Write(cWriteBlock& block) const
+{
+    GetCenter().Write(block);
+    block.Write(m_radius);
+}
+
+void mSphere::Read(cReadBlock& block)
+{
+    mVec3 centre;
+    centre.Read(block);
+    float radius = 0.0f;
+    block.Read(radius);
+    Set(centre, radius);
 }

@@ -2,6 +2,9 @@
 
 #include "mAngle.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 float mVec2::GetH() const
 {
     return mAngle::Heading(x, y);
@@ -11,4 +14,16 @@ void mVec2::SetH(float h)
 {
     const float radians = mAngle::ToRadians(h);
     Set(-mAngle::Sin(radians), mAngle::Cos(radians));
+}
+
+void mVec2::Write(cWriteBlock& block) const
+{
+    block.Write(x);
+    block.Write(y);
+}
+
+void mVec2::Read(cReadBlock& block)
+{
+    block.Read(x);
+    block.Read(y);
 }

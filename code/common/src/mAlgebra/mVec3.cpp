@@ -4,12 +4,20 @@
 #include "mAlgebra/mQuat.h"
 #include "mAngle.h"
 
+#include "cFoundation/cInStream.h"
+#include "cFoundation/cOutStream.h"
 #include "cFoundation/cRandom.h"
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
 
 #include <bit>
 #include <cstdint>
 
 namespace {
+
+// The stored and streamed forms carry x, y, z and never the pad.
+constexpr int kComponentCount = 3;
+constexpr int kRawBytes = kComponentCount * static_cast<int>(sizeof(float));
 
 // Just below 2^-32, so that even the largest draw maps below 1.
 constexpr float kDrawToUnit = 2.32830602e-10f;
@@ -157,4 +165,37 @@ void mVec3::XformInv(const mVec3& v, const mQuat& q)
     mBasis rotation;
     rotation.SetQuat(q);
     XformInv(v, rotation);
+}
+
+void mVec3::Write(cWriteBlock& block) const
+{
+    block.Write(kComponentCount, &x);
+}
+
+// Through a local copy so that the pad becomes +0 whatever the vector held.
+void mVec3::Read(cReadBlock& block)
+{
+    float components[kComponentCount] = {};
+    block.Read(kComponentCount, components);
+    Set(components);
+}
+
+void mVec3::Write(cOutStream& stream, int intBits, int fracBits, bool quantise) const
+{
+    if (quantise) {
+        stream.Write(kComponentCount, &x, intBits, fracBits, false);
+    } else {
+        stream.WriteRaw(kRawBytes, &x);
+    }
+}
+
+void mVec3::Read(cInStream& stream, int intBits, int fracBits, bool quantise)
+{
+    float components[kComponentCount] = {};
+    if (quantise) {
+        stream.Read(kComponentCount, components, intBits, fracBits, false);
+    } else {
+        stream.ReadRaw(kRawBytes, components);
+    }
+    Set(components);
 }

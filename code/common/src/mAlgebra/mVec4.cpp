@@ -1,5 +1,8 @@
 #include "mAlgebra/mVec4.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 bool mVec4::operator<(const mVec4& a) const
 {
     for (int i = 0; i < 3; ++i) {
@@ -11,4 +14,14 @@ bool mVec4::operator<(const mVec4& a) const
         }
     }
     return w < a.w;
+}
+
+void mVec4::Write(cWriteBlock& block) const
+{
+    block.Write(4, &x);
+}
+
+void mVec4::Read(cReadBlock& block)
+{
+    block.Read(4, &x);
 }

@@ -2,6 +2,9 @@
 
 #include "mAngle.h"
 
+#include "cFoundation/cReadBlock.h"
+#include "cFoundation/cWriteBlock.h"
+
 #include <cassert>
 #include <cmath>
 #include <iterator>
@@ -94,4 +97,19 @@ bool mWaveGen::operator==(const mWaveGen& wave) const
         }
     }
     return m_function == wave.m_function;
+}
+
+void mWaveGen::Write(cWriteBlock& block) const
+{
+    block.Write(static_cast<int>(m_function));
+    block.Write(kArgCount, m_args);
+}
+
+// A function outside the list is kept as it came, as SetFunction would keep it.
+void mWaveGen::Read(cReadBlock& block)
+{
+    int function = mWaveFunction_Zero;
+    block.Read(function);
+    m_function = static_cast<mWaveFunction>(function);
+    block.Read(kArgCount, m_args);
 }
