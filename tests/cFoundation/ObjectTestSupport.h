@@ -1,9 +1,9 @@
 #pragma once
 
-// Data objects for the tests of handles and the object table. Ids 743 to 745:
-//   tItem (743) : cObject          a value, stored in one block of version 1 after cObject's
-//   tExternalItem (744) : tItem    of an external type, folder "Items", extension "itm"
-//   tHolder (745) : cNamed         holds a handle, so that the handle lies in a pool
+// Data objects for the tests of handles and the object table. Ids 733 to 735:
+//   tItem (733) : cObject          a value, stored in one block of version 1 after cObject's
+//   tExternalItem (734) : tItem    of an external type, folder "Items", extension "itm"
+//   tHolder (735) : cNamed         holds a handle, so that the handle lies in a pool
 
 #include "cFoundation/cFile.h"
 #include "cFoundation/cHandle.h"
@@ -13,7 +13,7 @@
 
 class tItem : public cReflected<tItem, cObject> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tItem", .friendlyName = "Item", .id = 743};
+    static constexpr cTypeInfo kTypeInfo {.name = "tItem", .friendlyName = "Item", .id = 733};
 
     explicit tItem(cBase* owner) : cReflected(owner) {}
 
@@ -49,7 +49,7 @@ private:
 
 class tExternalItem : public cReflected<tExternalItem, tItem> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tExternalItem", .friendlyName = "External Item", .id = 744,
+    static constexpr cTypeInfo kTypeInfo {.name = "tExternalItem", .friendlyName = "External Item", .id = 734,
         .dataDirectory = "Items", .fileExtension = "itm", .flags = cType::kFlag_External};
 
     explicit tExternalItem(cBase* owner) : cReflected(owner) {}
@@ -57,7 +57,7 @@ public:
 
 class tHolder : public cReflected<tHolder, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tHolder", .friendlyName = "Holder", .id = 745};
+    static constexpr cTypeInfo kTypeInfo {.name = "tHolder", .friendlyName = "Holder", .id = 735};
 
     explicit tHolder(cBase* owner) : cReflected(owner) {}
 

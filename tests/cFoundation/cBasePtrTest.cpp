@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-// Test classes, ids 746 to 748:
-//   tNozzle (746) : cNamed   a flow rate in one block of version 1 after cNamed's; logs deletion
-//   tJet (747) : tNozzle     nothing of its own
-//   tRig (748) : cNamed      holds a cBasePtrT<tNozzle>, so the pointer lies in a pool
+// Test classes, ids 736 to 738:
+//   tNozzle (736) : cNamed   a flow rate in one block of version 1 after cNamed's; logs deletion
+//   tJet (737) : tNozzle     nothing of its own
+//   tRig (738) : cNamed      holds a cBasePtrT<tNozzle>, so the pointer lies in a pool
 namespace {
 
 std::vector<std::string> g_deleted;
 
 class tNozzle : public cReflected<tNozzle, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 746};
+    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 736};
 
     explicit tNozzle(cBase* owner) : cReflected(owner) {}
     ~tNozzle() override { g_deleted.push_back(GetName()); }
@@ -55,14 +55,14 @@ protected:
 
 class tJet : public cReflected<tJet, tNozzle> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tJet", .friendlyName = "Jet", .id = 747};
+    static constexpr cTypeInfo kTypeInfo {.name = "tJet", .friendlyName = "Jet", .id = 737};
 
     explicit tJet(cBase* owner) : cReflected(owner) {}
 };
 
 class tRig : public cReflected<tRig, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tRig", .friendlyName = "Rig", .id = 748};
+    static constexpr cTypeInfo kTypeInfo {.name = "tRig", .friendlyName = "Rig", .id = 738};
 
     explicit tRig(cBase* owner) : cReflected(owner) {}
 
@@ -173,7 +173,7 @@ TEST_F(cBasePtrTest, BlockFormIsTheEmbeddedObject)
         rig->nozzle.Write(block);
         empty->nozzle.Write(block);
     });
-    EXPECT_EQ(Bytes(bytes.begin() + 20, bytes.begin() + 28), Words({0xFFFFFFFF, 746}));
+    EXPECT_EQ(Bytes(bytes.begin() + 20, bytes.begin() + 28), Words({0xFFFFFFFF, 736}));
 
     tRig* const read = tRig::New(&m_pool, nullptr);
     read->nozzle = MakeNozzle("stale", read);

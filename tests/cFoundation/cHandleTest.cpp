@@ -250,10 +250,10 @@ TEST_F(cHandleBlockTest, ReferenceLayoutWithoutEmbeddedData)
     const cName name("Pump");
     const Bytes bytes = WriteOuter([&](cWriteBlock& block) { cHandle(item).Write(block); });
     const Bytes payload = PayloadOfSingleBlock(bytes);
-    // type id 743 and version 1 (16 bits each), GUID, block size 0, the name (28 bytes), a
+    // the type id of tItem and version 1 (16 bits each), GUID, block size 0, the name (28 bytes), a
     // zero byte (the holder is on the stack, the object in a pool), padding, the sentinel.
     ASSERT_EQ(payload.size(), 4u + 8 + 4 + 28 + 4 + 4);
-    EXPECT_EQ(Bytes(payload.begin(), payload.begin() + 16), Words({743 | (1u << 16), 0x0A0B0C0D, 0x01020304, 0}));
+    EXPECT_EQ(Bytes(payload.begin(), payload.begin() + 16), Words({tItem::kTypeInfo.id | (1u << 16), 0x0A0B0C0D, 0x01020304, 0}));
     EXPECT_EQ(payload[16], 20) << "the name's stored form starts with its text size";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&payload[20])), "Pump");
     EXPECT_EQ(payload[44], 0) << "embedded";
