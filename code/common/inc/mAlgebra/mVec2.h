@@ -3,12 +3,14 @@
 // mVec2: a two-component float vector (screen positions, texture coordinates,
 // headings on the ground plane). A plain value: any thread may use distinct values.
 
+#include "mAlgebra/mVectorMetric.h"
+
 #include <cmath>
 
 class cReadBlock;
 class cWriteBlock;
 
-class mVec2 {
+class mVec2 : public mVectorMetric<mVec2> {
 public:
     float x;
     float y;
@@ -66,27 +68,6 @@ public:
     void Clamp(float lo, float hi) { Clamp(*this, lo, hi); }
 
     float Dot(const mVec2& a) const { return x * a.x + y * a.y; }
-    float LengthSquared() const { return Dot(*this); }
-    float Length() const { return std::sqrt(LengthSquared()); }
-    float DistanceSquared(const mVec2& a) const
-    {
-        const mVec2 d(x - a.x, y - a.y);
-        return d.LengthSquared();
-    }
-    float Distance(const mVec2& a) const { return std::sqrt(DistanceSquared(a)); }
-
-    // Scales to unit length and returns the former length; a zero vector is left
-    // unchanged and gives 0.
-    float Normalize()
-    {
-        const float lengthSquared = LengthSquared();
-        if (lengthSquared == 0.0f) {
-            return 0.0f;
-        }
-        const float length = std::sqrt(lengthSquared);
-        Scale(1.0f / length);
-        return length;
-    }
 
     // True when every component differs from a's by at most tolerance.
     bool ApproxEqual(const mVec2& a, float tolerance) const

@@ -5,6 +5,8 @@
 // that a copy is one 128-bit move; arrays of it step by four floats. A plain value:
 // any thread may use distinct values.
 
+#include "mAlgebra/mVectorMetric.h"
+
 #include <cmath>
 #include <emmintrin.h>
 
@@ -16,7 +18,7 @@ class mBasis;
 class mOCS;
 class mQuat;
 
-class alignas(16) mVec3 {
+class alignas(16) mVec3 : public mVectorMetric<mVec3> {
 public:
     float x;
     float y;
@@ -104,28 +106,6 @@ public:
     void Clamp(float lo, float hi) { Clamp(*this, lo, hi); }
 
     float Dot(const mVec3& a) const { return x * a.x + y * a.y + z * a.z; }
-    float LengthSquared() const { return Dot(*this); }
-    float Length() const { return std::sqrt(LengthSquared()); }
-    float DistanceSquared(const mVec3& a) const
-    {
-        mVec3 d;
-        d.Sub(*this, a);
-        return d.LengthSquared();
-    }
-    float Distance(const mVec3& a) const { return std::sqrt(DistanceSquared(a)); }
-
-    // Scales to unit length and returns the former length; a zero vector is left
-    // unchanged and gives 0.
-    float Normalize()
-    {
-        const float lengthSquared = LengthSquared();
-        if (lengthSquared == 0.0f) {
-            return 0.0f;
-        }
-        const float length = std::sqrt(lengthSquared);
-        Scale(1.0f / length);
-        return length;
-    }
     void FastNormalize() { Normalize(); }
 
     // True when every component differs from a's by at most tolerance.

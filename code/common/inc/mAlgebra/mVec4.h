@@ -5,6 +5,7 @@
 // distinct values.
 
 #include "mAlgebra/mVec3.h"
+#include "mAlgebra/mVectorMetric.h"
 
 #include <cmath>
 #include <xmmintrin.h>
@@ -12,7 +13,7 @@
 class cReadBlock;
 class cWriteBlock;
 
-class alignas(16) mVec4 {
+class alignas(16) mVec4 : public mVectorMetric<mVec4> {
 public:
     float x;
     float y;
@@ -96,28 +97,6 @@ public:
     void Clamp(float lo, float hi) { Clamp(*this, lo, hi); }
 
     float Dot(const mVec4& a) const { return x * a.x + y * a.y + z * a.z + w * a.w; }
-    float LengthSquared() const { return Dot(*this); }
-    float Length() const { return std::sqrt(LengthSquared()); }
-    float DistanceSquared(const mVec4& a) const
-    {
-        mVec4 d;
-        d.Sub(*this, a);
-        return d.LengthSquared();
-    }
-    float Distance(const mVec4& a) const { return std::sqrt(DistanceSquared(a)); }
-
-    // Scales to unit length and returns the former length; a zero vector is left
-    // unchanged and gives 0.
-    float Normalize()
-    {
-        const float lengthSquared = LengthSquared();
-        if (lengthSquared == 0.0f) {
-            return 0.0f;
-        }
-        const float length = std::sqrt(lengthSquared);
-        Scale(1.0f / length);
-        return length;
-    }
     void FastNormalize() { Normalize(); }
 
     // True when every component differs from a's by at most tolerance.
