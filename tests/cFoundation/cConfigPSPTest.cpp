@@ -90,3 +90,29 @@ TEST(cConfigPSPTest, VersionOneKeepsTheFrequencyAndVersionThreeIsRejected)
     EXPECT_STREQ(PropertyValue<const char*>(future, "Product Ids", 0), "SLPS10000");
     EXPECT_EQ(PropertyValue<int32_t>(future, "Parental Levels", 6), 3);
 }
+
+// The product ids' count also counts the parental levels: a count above the slots must keep
+// the levels and the frequency in step with the file.
+TEST(cConfigPSPTest, CountAboveTheSlotsKeepsLevelsAndFrequencyInStep)
+{
+    const TemporaryDataFolder folder;
+    cConfigPSP config(nullptr);
+    EXPECT_TRUE(ReadBackFrom(folder, [](cFile& f) {
+        const cConfigBase base(nullptr);
+        cWriteBlock block(f, 2);
+        base.Write(f);
+        block.Write(9);
+        block.Write(12);
+        for (int product = 0; product < 9; ++product) {
+            block.WriteRaw(12, "ABCDEFGHIJK");
+        }
+        for (int product = 0; product < 9; ++product) {
+            block.Write(product + 5);
+        }
+        block.Write(148);
+    }, config));
+    EXPECT_STREQ(PropertyValue<const char*>(config, "Product Ids", 7), "ABCDEFGHI");
+    EXPECT_EQ(PropertyValue<int32_t>(config, "Parental Levels", 0), 5);
+    EXPECT_EQ(PropertyValue<int32_t>(config, "Parental Levels", 7), 12);
+    EXPECT_EQ(Frequency(config), 148);
+}

@@ -2,6 +2,7 @@
 
 #include "cFoundation/cCommandLine.h"
 #include "cFoundation/cFileSystem.h"
+#include "cFoundation/cNamed.h"
 
 #include "DataFileTestSupport.h"
 
@@ -64,4 +65,13 @@ TEST(cSetPlatformTest, ScopedSwitchesNestAndRestore)
         EXPECT_EQ(cGetCurrentPlatform(), 3u);
     }
     EXPECT_EQ(cGetCurrentPlatform(), 1u);
+}
+
+TEST(cSetPlatformTest, PlatformPredicateFollowsTheCurrentPlatform)
+{
+    const cNamed object(nullptr);
+    EXPECT_FALSE(cIsCurrentPlatform<3>(object));
+    const cSetPlatform ps2(3);
+    EXPECT_TRUE(cIsCurrentPlatform<3>(object));
+    EXPECT_FALSE(cIsCurrentPlatform<4>(object));
 }

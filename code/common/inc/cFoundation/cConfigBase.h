@@ -54,8 +54,10 @@ protected:
     static void SkipBytes(cReadBlock& block, int bytes);
     // length bytes of a text into slot (slotSize bytes), kept terminated.
     static void ReadTextInto(cReadBlock& block, int length, char* slot, int slotSize);
-    // A count, a length and that many texts into numSlots slots of slotSize bytes each.
-    static void ReadTexts(cReadBlock& block, char* slots, int numSlots, int slotSize);
+    // A count, a length and that many texts into numSlots slots of slotSize bytes each. The
+    // count is cut to what the block holds of texts and, after them, as many elements of
+    // trailingSize bytes (another array that shares the count); returns the count so cut.
+    static int ReadTexts(cReadBlock& block, char* slots, int numSlots, int slotSize, int trailingSize = 0);
     // The number of slots, their size and the slots, as ReadTexts reads them.
     static void WriteTexts(cWriteBlock& block, const char* slots, int numSlots, int slotSize);
 

@@ -5,6 +5,8 @@
 // value of the library, 0 ("pc") when it loads; it is set on the main thread at start-up
 // and by the tools that write data for other platforms.
 
+class cBase;
+
 // Platform ids, 0 to cNumPlatforms - 1, used in data folders, file names and configuration.
 constexpr unsigned int cNumPlatforms = 12;
 
@@ -19,6 +21,14 @@ const char* cGetPlatformName(unsigned int platform);
 // The platform the command-line option "platform" names by its exact short name; 0 when the
 // option is absent or names none.
 unsigned int cGetPlatformFromCommandLine();
+
+// The predicate of property records that apply to one platform only, asked each time the
+// editor asks: `.ApplicableIf<&cIsCurrentPlatform<3>>()` shows a record only for the ps2.
+template <unsigned int P>
+bool cIsCurrentPlatform(const cBase& /*object*/)
+{
+    return cGetCurrentPlatform() == P;
+}
 
 class cSetPlatform {
 public:

@@ -106,12 +106,13 @@ void cConfigBase::ReadTextInto(cReadBlock& block, int length, char* slot, int sl
     SkipBytes(block, length - kept);
 }
 
-void cConfigBase::ReadTexts(cReadBlock& block, char* slots, int numSlots, int slotSize)
+int cConfigBase::ReadTexts(cReadBlock& block, char* slots, int numSlots, int slotSize, int trailingSize)
 {
     int count = 0;
     block.Read(count);
     const int length = ReadCount(block, 1);
-    const int64_t fit = length > 0 ? block.GetBytesLeft() / length : 0;
+    const int64_t elementSize = int64_t(length) + trailingSize;
+    const int64_t fit = elementSize > 0 ? block.GetBytesLeft() / elementSize : 0;
     count = static_cast<int>(std::clamp<int64_t>(count, 0, fit));
     for (int i = 0; i < count; ++i) {
         if (i < numSlots) {
@@ -120,6 +121,7 @@ void cConfigBase::ReadTexts(cReadBlock& block, char* slots, int numSlots, int sl
             SkipBytes(block, length);
         }
     }
+    return count;
 }
 
 void cConfigBase::WriteTexts(cWriteBlock& block, const char* slots, int numSlots, int slotSize)

@@ -58,20 +58,8 @@ bool cConfigPSP::Read(cFile& file, cMemPool* pool)
         block.Skip();
         return false;
     }
-    // The parental levels follow the product ids with the product ids' count, so the block
-    // is read by that count, not by the slots.
-    int count = 0;
-    block.Read(count);
-    const int length = ReadCount(block, 1);
-    const int64_t fit = block.GetBytesLeft() / (int64_t(length) + 4);
-    count = static_cast<int>(std::clamp<int64_t>(count, 0, fit));
-    for (int product = 0; product < count; ++product) {
-        if (product < kNumProductIds) {
-            ReadTextInto(block, length, m_productIds[product], kProductIdSize);
-        } else {
-            SkipBytes(block, length);
-        }
-    }
+    // The parental levels share the product ids' count.
+    const int count = ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize, sizeof(int32_t));
     for (int product = 0; product < count; ++product) {
         int level = 0;
         block.Read(level);
