@@ -28,7 +28,8 @@ public:
 
     // Makes "/data_pc" beside the executable the data folder and the current folder, and
     // records the command line for cGetCommandLineValue (the text must outlive every
-    // look-up). Always true.
+    // look-up), then makes the platform the "platform" option names current (0 when it names
+    // none). Always true.
     static bool Initialize(const char* commandLine);
     // Nothing to release; safe without Initialize.
     static void Uninitialize() {}

@@ -68,6 +68,11 @@ public:
     static void NotifyRemove(cListSubscriber*& head, void* item);
     static void NotifyClear(cListSubscriber*& head);
 
+protected:
+    // Takes source's selection, window and item count; the ring links and the attached mark
+    // stay this subscriber's own.
+    void CopySelection(const cListSubscriber& source);
+
 private:
     // Calls notify on every subscriber from head along the ring; reads each successor
     // before the call, so a subscriber may leave the ring while it is told.

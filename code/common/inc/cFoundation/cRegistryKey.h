@@ -32,7 +32,9 @@ public:
     static void SetProductPath(const char* company, const char* title);
 
     // The key "Software\<s_sPath>\<relativePath>" below HKEY_CURRENT_USER (each part only
-    // when it is not empty), opened if it exists; never created here.
+    // when it is not empty), opened if it exists; never created here. While the configuration
+    // object (cConfigBase::Get) is a cConfigPC or derived from it, s_sPath is first set
+    // again from its company and title names (SetProductPath); the path stays after it.
     explicit cRegistryKey(const char* relativePath);
     // The key at path (null: root itself) below root, opened if it exists.
     cRegistryKey(const char* path, HKEY root);

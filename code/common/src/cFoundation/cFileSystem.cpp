@@ -4,6 +4,7 @@
 #include "cFoundation/cFile.h"
 #include "cFoundation/cFilename.h"
 #include "cFoundation/cLog.h"
+#include "cFoundation/cSetPlatform.h"
 #include "cFoundation/cString.h"
 
 #include <algorithm>
@@ -216,6 +217,7 @@ bool cFileSystem::Initialize(const char* commandLine)
         cLogWarn_("cFileSystem: data folder [%s] not found.", cFile::GetDataDirectory());
     }
     cSetCommandLine(commandLine);
+    cSetCurrentPlatform(cGetPlatformFromCommandLine());
     return true;
 }
 

@@ -95,6 +95,14 @@ void cListSubscriber::Select(int index)
     }
 }
 
+void cListSubscriber::CopySelection(const cListSubscriber& source)
+{
+    m_nSelected = source.m_nSelected;
+    m_nTop = source.m_nTop;
+    m_nItemCount = source.m_nItemCount;
+    m_nNumVisible = source.m_nNumVisible;
+}
+
 void cListSubscriber::LinkInto(cListSubscriber*& head)
 {
     if (IsLinked()) {

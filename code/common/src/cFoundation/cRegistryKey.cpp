@@ -1,5 +1,7 @@
 #include "cFoundation/cRegistryKey.h"
 
+#include "cFoundation/cConfigPC.h"
+
 #include "settings/osSettingsStore.h"
 
 #include <bit>
@@ -10,8 +12,8 @@ constinit const HKEY HKEY_CURRENT_USER = &osSettingsUserRoot;
 
 namespace {
 
-constexpr const char* kDefaultCompany = "Tarnwick Studios";
-constexpr const char* kDefaultTitle = "QV: Emberlake";
+constexpr const char* kDefaultCompany = cConfigBase::kDefaultCompany;
+constexpr const char* kDefaultTitle = cConfigBase::kDefaultTitle;
 
 bool IsEmpty(const char* text)
 {
@@ -34,6 +36,11 @@ void cRegistryKey::SetProductPath(const char* company, const char* title)
 
 cRegistryKey::cRegistryKey(const char* relativePath) : m_sPath("Software"), m_root(HKEY_CURRENT_USER)
 {
+    // The pc configuration names the product; the path it set outlives it.
+    const cConfigBase* const config = cConfigBase::Get();
+    if (config != nullptr && config->IsA(cConfigPC::Type())) {
+        SetProductPath(config->GetCompanyName(), config->GetTitleName());
+    }
     if (!s_sPath.IsEmpty()) {
         m_sPath.Append("\\%s", s_sPath.Get());
     }
