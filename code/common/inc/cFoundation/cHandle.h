@@ -75,6 +75,7 @@ protected:
 
 private:
     friend class cManager;
+    friend class cGroup; // reads references into the pool it loads
     explicit cHandle(uint32_t value) : m_value(value) {}
 
     uint32_t m_value = 0;
