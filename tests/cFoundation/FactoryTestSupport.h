@@ -101,6 +101,15 @@ public:
         cWriteBlock block(file, 9);
         cObject::Write(file);
     }
+    bool Read(cFile& file, cMemPool* pool) override
+    {
+        cReadBlock block(file, 9, false);
+        if (block.GetVersion() != 9 || !cObject::Read(file, pool)) {
+            block.Skip();
+            return false;
+        }
+        return true;
+    }
 };
 
 // A group of one managed type.
@@ -153,6 +162,13 @@ public:
         m_groups[0] = (which & kDocs) != 0 ? tDocGroup::New(pool, this) : nullptr;
         m_groups[1] = (which & kData) != 0 ? tDatumGroup::New(pool, this) : nullptr;
         m_groups[2] = (which & kNotes) != 0 ? tNoteGroup::New(pool, this) : nullptr;
+    }
+
+    void MoveGroup(int from, int to)
+    {
+        delete m_groups[to];
+        m_groups[to] = m_groups[from];
+        m_groups[from] = nullptr;
     }
 
     bool AllowParentCreate() const override { return allowParentCreate; }

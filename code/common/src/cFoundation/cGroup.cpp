@@ -186,7 +186,7 @@ void cGroup::Write(cFile& file) const
     for (cObject* o = m_pFirst; o != nullptr; o = GetNext(o)) {
         if (o->IsRefForced()) {
             block.Write(static_cast<unsigned char>(1));
-            cHandle(o).Write(block);
+            cHandle(o).Write(block, this);
         }
     }
     block.Write(static_cast<unsigned char>(0));
@@ -225,7 +225,7 @@ void cGroup::WriteLocalized(cFile& file, unsigned int mask) const
     for (cObject* o = m_pFirst; o != nullptr; o = GetNext(o)) {
         if (o->HasFlag(kLocalized) && (o->m_flags & cObject::kFlag_VisitMarks) == mask) {
             block.Write(static_cast<unsigned char>(1));
-            cHandle(o).Write(block);
+            cHandle(o).Write(block, this);
         }
     }
     block.Write(static_cast<unsigned char>(0));

@@ -109,6 +109,11 @@ void cHandle::Read(cInStream& stream)
 
 void cHandle::Write(cWriteBlock& block) const
 {
+    Write(block, this);
+}
+
+void cHandle::Write(cWriteBlock& block, const void* holder) const
+{
     const cObject* const object = Get();
     if (object == nullptr) {
         block.Write(kNoReference);
@@ -127,7 +132,7 @@ void cHandle::Write(cWriteBlock& block) const
         block.Write(static_cast<unsigned char>(1));
         return;
     }
-    const bool embedded = StoresObjectHere(file, object, this);
+    const bool embedded = StoresObjectHere(file, object, holder);
     block.Write(static_cast<unsigned char>(embedded ? 1 : 0));
     if (embedded) {
         object->Write(file);
