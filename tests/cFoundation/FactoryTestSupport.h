@@ -50,19 +50,18 @@ public:
                          unsigned int flags) override
     {
         cObject::VisitReferences(mask, referrer, visit, context, flags);
-        cObject* const target = ref.Get();
-        if (target == nullptr) {
-            return;
-        }
-        if (!target->WasReferenceVisited(mask)) {
-            target->VisitReferences(mask, this, visit, context, flags);
-        } else if (visit != nullptr) {
-            visit(this, target, context);
-        }
+        VisitReferenced(ref.Get(), mask, this, visit, context, flags);
+    }
+    void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override
+    {
+        resetPool = pool;
+        resetFlags = flags;
     }
 
     int value = 0;
     cHandle ref;
+    const cMemPool* resetPool = nullptr; // as last told by OnMemPoolReset
+    unsigned int resetFlags = 0;
 
 protected:
     void AssignCopy(const cBase* source) override

@@ -297,3 +297,50 @@ TEST_F(cFactoryTest, DefaultsAndNameOfItsPools)
     EXPECT_EQ(m_factory->CopyObject(Create<tDoc>(cGUID(1, 0)), cGUID(2, 0))->GetGUID(), cGUID(2, 0));
     EXPECT_EQ(m_factory->LoadObject(tDatum::Type(), cGUID(3, 0), 0, nullptr, false), nullptr) << "no group";
 }
+
+TEST_F(cFactoryTest, PoolResetIsToldToTheObjectsOfItsGroupsAndContainedFactories)
+{
+    tFactory* const inner = tFactory::New(&m_pool, m_factory);
+    m_factory->contained[0] = inner;
+    m_factory->numContained = 1;
+    tDatum* const own = Create<tDatum>(cGUID(1, 0));
+    tDoc* const doc = Create<tDoc>(cGUID(2, 0));
+    tDatum* const nested = static_cast<tDatum*>(inner->CreateObject(tDatum::Type(), cGUID(3, 0), false, 0, false));
+    cDynamicMemPool other("other", 4096, 0);
+    m_factory->OnMemPoolReset(&other, 0x800);
+    const tDatum* const told[] = {own, doc, nested};
+    for (const tDatum* const object : told) {
+        EXPECT_EQ(object->resetPool, &other);
+        EXPECT_EQ(object->resetFlags, 0x800u);
+    }
+    m_factory->numContained = 0;
+    delete inner;
+}
+
+// In a packed file an external object of another pool is stored with the reference only
+// while the factory of its pool is marked reloaded.
+TEST_F(cFactoryTest, PackedFileEmbedsObjectsOfAnotherPoolOnlyFromAReloadedFactory)
+{
+    cDynamicMemPool otherPool("other", 64 * 1024, 0);
+    tFactory* const other = tFactory::New(&otherPool, nullptr);
+    otherPool.SetFactory(other);
+    cObject* const doc = other->CreateObject(tDoc::Type(), cGUID(4, 0), false, 0, false);
+    tDatum* const holder = Create<tDatum>(cGUID(1, 0));
+    holder->ref = cHandle(doc);
+    const bool wasPacked = cFile::EnablePackedWrites(true);
+    for (const bool reloaded : {false, true}) {
+        other->SetFactoryReloaded(reloaded);
+        cFile file;
+        ASSERT_TRUE(file.Create(m_path.c_str()));
+        {
+            cWriteBlock block(file, 1);
+            holder->ref.Write(block);
+        }
+        ASSERT_TRUE(file.Close(false));
+        const Bytes payload = PayloadOfSingleBlock(ReadFileBytes(m_path));
+        ASSERT_GT(payload.size(), 16u);
+        EXPECT_EQ(payload[16], reloaded ? 1 : 0) << "embedded, no name in a packed file";
+    }
+    cFile::EnablePackedWrites(wasPacked);
+    delete other;
+}

@@ -38,6 +38,8 @@ public:
     bool Load() override { return cObject::Load(); }
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
+    // Tells every object of its groups, then its contained factories, that pool is reset.
+    void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
     bool IsFactoryReloaded() const { return (m_factoryFlags & kFlag_Reloaded) != 0; }
     void SetFactoryReloaded(bool on) { m_factoryFlags = on ? (m_factoryFlags | kFlag_Reloaded) : (m_factoryFlags & ~kFlag_Reloaded); }

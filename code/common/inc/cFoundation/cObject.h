@@ -97,6 +97,11 @@ public:
     // Reports itself to visit, then, with a handle, takes the marks of mask.
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
+    // The rule every referrer applies to an object it references: a data object already
+    // carrying a mark of mask is only reported to visit; any other runs its own visit.
+    // Nothing for null.
+    static void VisitReferenced(cBase* object, unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                                unsigned int flags);
     void Write(cFile& file) const override;
     // Versions 1 and 2; false, with the block skipped, for another or a failing name.
     bool Read(cFile& file, cMemPool* pool) override;

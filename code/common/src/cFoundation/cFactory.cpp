@@ -73,6 +73,22 @@ void cFactory::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc vi
     }
 }
 
+void cFactory::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
+{
+    int count = 0;
+    cGroup** const groups = GetGroups(&count);
+    for (int i = 0; i < count; ++i) {
+        for (cObject* o = groups[i] != nullptr ? groups[i]->GetFirst() : nullptr; o != nullptr;
+             o = groups[i]->GetNext(o)) {
+            o->OnMemPoolReset(pool, flags);
+        }
+    }
+    cFactory** const contained = GetContainedFactories(&count);
+    for (int i = 0; i < count; ++i) {
+        contained[i]->OnMemPoolReset(pool, flags);
+    }
+}
+
 cFactory* cFactory::GetParentFactory(const cBase* object)
 {
     return object != nullptr ? static_cast<cFactory*>(object->GetFirstOwner(cFactory::Type())) : nullptr;

@@ -146,13 +146,7 @@ void cGroup::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visi
         return;
     }
     for (cObject* o = m_pFirst; o != nullptr; o = GetNext(o)) {
-        if (o->WasReferenceVisited(mask)) {
-            if (visit != nullptr) {
-                visit(this, o, context);
-            }
-        } else {
-            o->VisitReferences(mask, this, visit, context, flags);
-        }
+        cObject::VisitReferenced(o, mask, this, visit, context, flags);
     }
 }
 

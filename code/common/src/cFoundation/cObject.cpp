@@ -156,6 +156,21 @@ void cObject::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc vis
     }
 }
 
+void cObject::VisitReferenced(cBase* object, unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                              unsigned int flags)
+{
+    if (object == nullptr) {
+        return;
+    }
+    if (object->IsA(cObject::Type()) && static_cast<cObject*>(object)->WasReferenceVisited(mask)) {
+        if (visit != nullptr) {
+            visit(referrer, object, context);
+        }
+    } else {
+        object->VisitReferences(mask, referrer, visit, context, flags);
+    }
+}
+
 void cObject::Write(cFile& file) const
 {
     cWriteBlock block(file, kVersion);
