@@ -4,6 +4,7 @@
 #include "FactoryTestSupport.h"
 
 #include "cFoundation/cDynamicMemPool.h"
+#include "cFoundation/cMemAllocator.h"
 #include "cFoundation/cName.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST_F(cFactoryTest, MissingReferencesBecomeNamedPlaceholders)
 // too small a one gives up the rest to the pool.
 TEST_F(cFactoryTest, EmbeddedObjectsLoadWhateverTheStoredBlockSize)
 {
-    const unsigned int sizes[] = {0, 8, 0x7FFFFFF0u};
+    const unsigned int sizes[] = {0, 8, 4096, 0x7FFFFFF0u};
     WriteOuter([&](cWriteBlock& block) {
         uint32_t word0 = 0x50;
         for (const unsigned int size : sizes) {
@@ -266,8 +267,9 @@ TEST_F(cFactoryTest, EmbeddedObjectsLoadWhateverTheStoredBlockSize)
         data.Write(1234);
     });
     LogCapture log;
+    const unsigned int usedBefore = m_pool.GetAllocator()->GetUsedSize();
     EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
-        for (uint32_t word0 = 0x51; word0 <= 0x53; ++word0) {
+        for (uint32_t word0 = 0x51; word0 <= 0x54; ++word0) {
             cHandle::SkipRead(block, &m_pool);
             const tDatum* const read =
                 static_cast<const tDatum*>(m_factory->FindObject(tDatum::Type(), cGUID(word0, 0), false));
@@ -282,6 +284,8 @@ TEST_F(cFactoryTest, EmbeddedObjectsLoadWhateverTheStoredBlockSize)
         EXPECT_EQ(holder->ref, cHandle());
     }), kSentinel);
     EXPECT_EQ(m_factory->FindObject(tDatum::Type(), cGUID(0x60, 0), false), nullptr);
+    m_factory->Data()->RemoveAll();
+    EXPECT_EQ(m_pool.GetAllocator()->GetUsedSize(), usedBefore) << "every object and chunk given back";
 }
 
 TEST_F(cFactoryTest, DefaultsAndNameOfItsPools)

@@ -4,6 +4,7 @@
 #include "cFoundation/cGroup.h"
 #include "cFoundation/cLock.h"
 #include "cFoundation/cLog.h"
+#include "cFoundation/cMemAllocator.h"
 #include "cFoundation/cMemBlockAllocation.h"
 #include "cFoundation/cMemPool.h"
 #include "cFoundation/cReadBlock.h"
@@ -16,21 +17,47 @@ template class cReflected<cFactory, cObject>;
 
 namespace {
 
-// The block a stored size asks for. That size was measured by another build and may be too
-// small here: the block is only a hint, and what does not fit in it comes from the pool.
+// The block an object is built in, from the size stored with it. That size was measured by
+// another build and may be too small here: it is only a hint. The object must open its chunk,
+// since deleting it frees the whole chunk (cGroup::DeleteObject); when it did not fit, the
+// unused chunk is given back and the object's parts come from the pool like the object. An
+// object without a size is built outside any block that is open, so it can be deleted alone.
 class cSizedBlock {
 public:
-    cSizedBlock(cMemPool* pool, unsigned int blockSize)
+    cSizedBlock(cMemPool* pool, unsigned int blockSize) : m_pPool(pool)
     {
-        if (pool != nullptr && blockSize > 0) {
-            m_block.emplace(pool, blockSize, true);
-            if (!*m_block) {
-                m_block.reset();
+        if (pool == nullptr) {
+            return;
+        }
+        if (blockSize == 0) {
+            m_suspend.emplace(pool);
+            return;
+        }
+        m_block.emplace(pool, blockSize, true);
+        if (!*m_block) {
+            m_block.reset();
+        }
+    }
+
+    // Called once the object is made, before its parts are. Null (not made, or deleted again
+    // with its chunk when the table was full) only ends the block: the chunk may be gone.
+    void Placed(const cObject* object)
+    {
+        if (!m_block) {
+            return;
+        }
+        void* const chunk = m_block->GeData();
+        if (object != chunk) {
+            m_block.reset();
+            if (object != nullptr) {
+                m_pPool->GetAllocator()->Free(chunk);
             }
         }
     }
 
 private:
+    cMemPool* m_pPool;
+    std::optional<cMemBlockSuspend> m_suspend;
     std::optional<cMemBlockAllocation> m_block;
 };
 
@@ -126,8 +153,10 @@ cObject* cFactory::CreateObject(const cType* type, const cGUID& guid, bool platf
         return nullptr;
     }
     cMemPool* const pool = cMemPool::GetPoolFromPtr(group);
-    const cSizedBlock block(pool, blockSize);
-    return group->CreateObject(type, guid, pool, platformSpecific, forceRef);
+    cSizedBlock block(pool, blockSize);
+    cObject* const object = group->CreateObject(type, guid, pool, platformSpecific, forceRef);
+    block.Placed(object);
+    return object;
 }
 
 cObject* cFactory::LoadObject(const cType* type, const cGUID& guid, unsigned int blockSize, cFile* file,
@@ -138,8 +167,9 @@ cObject* cFactory::LoadObject(const cType* type, const cGUID& guid, unsigned int
         return nullptr;
     }
     cMemPool* const pool = cMemPool::GetPoolFromPtr(group);
-    const cSizedBlock block(pool, blockSize);
+    cSizedBlock block(pool, blockSize);
     cObject* const object = group->CreateObject(type, guid, pool, false, forceRef);
+    block.Placed(object);
     if (object == nullptr) {
         return nullptr;
     }
