@@ -42,7 +42,10 @@ public:
     void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
     bool IsFactoryReloaded() const { return (m_factoryFlags & kFlag_Reloaded) != 0; }
-    void SetFactoryReloaded(bool on) { m_factoryFlags = on ? (m_factoryFlags | kFlag_Reloaded) : (m_factoryFlags & ~kFlag_Reloaded); }
+    void SetFactoryReloaded(bool on)
+    {
+        m_factoryFlags = on ? (m_factoryFlags | kFlag_Reloaded) : (m_factoryFlags & ~kFlag_Reloaded);
+    }
     unsigned int GetReferenceMask() const { return m_referenceMask; }
     void SetReferenceMask(unsigned int mask) { m_referenceMask = mask; }
 
