@@ -2,20 +2,20 @@
 
 #include "cFoundation/cBase.h"
 #include "cFoundation/cDynamicMemPool.h"
-#include "cFoundation/cReflected.h"
+#include "cFoundation/cObject.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-// Test class, id 705: tWatched : cBase, which logs its own destruction.
+// Test class, id 705: tWatched : cObject, which logs its own destruction.
 
 namespace {
 
 std::vector<std::string> g_events;
 
-class tWatched : public cReflected<tWatched, cBase> {
+class tWatched : public cReflected<tWatched, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tWatched", .friendlyName = "Watched", .id = 705};
 
@@ -61,13 +61,15 @@ protected:
 
 } // namespace
 
-template class cReflected<tWatched, cBase>;
+template class cReflected<tWatched, cObject>;
 
 TEST_F(cBaseNotifyTest, DeletionIsToldAfterEveryDerivedDestructorRan)
 {
     tObserver observer("a");
     cBase* const object = tWatched::New(&m_pool, nullptr);
     ASSERT_NE(object, nullptr);
+    EXPECT_EQ(observer.created, std::vector<cObject*> {static_cast<cObject*>(object)});
+    g_events.clear();
     delete object;
     EXPECT_EQ(g_events, (std::vector<std::string> {"~tWatched", "a deleted"}));
     EXPECT_EQ(observer.deleted, std::vector<cBase*> {object});

@@ -26,7 +26,7 @@ public:
     virtual void OnObjectCreated(cObject* /*object*/) {}
     virtual void OnBaseDeleted(cBase* /*object*/) {}
 
-    // Sent with kObjectCreated by the constructors of cObject and cFactory (object is
+    // Sent with kObjectCreated by the constructor of cObject (factories included; object is
     // then a cObject), with kBaseDeleted by ~cBase. Any other type tells no one.
     static void Notify(cEventType type, cBase* object);
 

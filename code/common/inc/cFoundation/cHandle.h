@@ -72,9 +72,13 @@ protected:
     // (the handle is then empty: unknown type, no such object). Always consumes the whole
     // reference, embedded data included.
     bool Read(cReadBlock& block, cMemPool* pool);
+    // Write for a handle held by holder: the object's data is stored here only when it is
+    // in holder's pool (or external).
+    void Write(cWriteBlock& block, const void* holder) const;
 
 private:
     friend class cManager;
+    friend class cGroup; // reads and writes references for the objects it holds
     explicit cHandle(uint32_t value) : m_value(value) {}
 
     uint32_t m_value = 0;

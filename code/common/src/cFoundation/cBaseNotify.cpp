@@ -1,5 +1,7 @@
 #include "cFoundation/cBaseNotify.h"
 
+#include "cFoundation/cObject.h"
+
 cBaseNotify* cBaseNotify::s_pFirstNotify = nullptr;
 
 cBaseNotify::cBaseNotify()
@@ -33,9 +35,8 @@ cBaseNotify::~cBaseNotify()
 void cBaseNotify::Deliver(cEventType type, cBase* object)
 {
     if (type == kObjectCreated) {
-        // Only cObject and cFactory send this event, for themselves. cObject derives from
-        // cBase alone (through cNamed), so the address is the cObject's.
-        OnObjectCreated(reinterpret_cast<cObject*>(object));
+        // Only cObject's constructor sends this event, for itself.
+        OnObjectCreated(static_cast<cObject*>(object));
     } else {
         OnBaseDeleted(object);
     }

@@ -1,5 +1,6 @@
 #include "cFoundation/cHandle.h"
 
+#include "cFoundation/cFactory.h"
 #include "cFoundation/cFile.h"
 #include "cFoundation/cInStream.h"
 #include "cFoundation/cLog.h"
@@ -29,11 +30,28 @@ bool StoresObjectHere(cFile& file, const cObject* object, const void* holder)
     if (!file.AddDependency(object)) {
         return false;
     }
+    const cMemPool* const objectPool = cMemPool::GetPoolFromPtr(object);
+    const bool samePool = objectPool == cMemPool::GetPoolFromPtr(holder);
+    if (file.IsPacked() && !samePool) {
+        const cFactory* const factory = objectPool != nullptr ? objectPool->GetFactory() : nullptr;
+        if (factory == nullptr || !factory->IsFactoryReloaded()) {
+            return false;
+        }
+    }
     if ((object->IsLanguageSpecific() || object->IsLanguageSpecificDependency()) && !file.AllowsLocalizedWrites()) {
         return false;
     }
-    const bool samePool = cMemPool::GetPoolFromPtr(object) == cMemPool::GetPoolFromPtr(holder);
     return samePool || object->IsExternal();
+}
+
+// With a factory, its objects and its parents'; without one, the live objects of the table.
+cObject* FindLiveObject(const cFactory* factory, const cType* type, const cGUID& guid)
+{
+    if (factory != nullptr) {
+        return factory->FindObject(type, guid, true);
+    }
+    cObject* const found = cManager::Find(cObjectKey(guid));
+    return found != nullptr && found->GetGUID() == guid && found->GetType() == type ? found : nullptr;
 }
 
 // Embedded data is one block: the object's own Write.
@@ -91,6 +109,11 @@ void cHandle::Read(cInStream& stream)
 
 void cHandle::Write(cWriteBlock& block) const
 {
+    Write(block, this);
+}
+
+void cHandle::Write(cWriteBlock& block, const void* holder) const
+{
     const cObject* const object = Get();
     if (object == nullptr) {
         block.Write(kNoReference);
@@ -109,7 +132,7 @@ void cHandle::Write(cWriteBlock& block) const
         block.Write(static_cast<unsigned char>(1));
         return;
     }
-    const bool embedded = StoresObjectHere(file, object, this);
+    const bool embedded = StoresObjectHere(file, object, holder);
     block.Write(static_cast<unsigned char>(embedded ? 1 : 0));
     if (embedded) {
         object->Write(file);
@@ -127,7 +150,9 @@ void cHandle::SkipRead(cReadBlock& block, cMemPool* pool)
     ignored.Read(block, pool);
 }
 
-bool cHandle::Read(cReadBlock& block, cMemPool* /*pool*/)
+// The object a reference names: found in the factory of pool (or, for a pool no factory
+// serves, among the live objects), else loaded or made as a load-failed placeholder.
+bool cHandle::Read(cReadBlock& block, cMemPool* pool)
 {
     Empty();
     short typeId = 0;
@@ -154,20 +179,18 @@ bool cHandle::Read(cReadBlock& block, cMemPool* /*pool*/)
     const cType* const type = cType::GetTypeFromId(static_cast<unsigned int>(typeId));
     const bool indirect = IsIndirect(file, type);
     const bool hasEmbeddedData = embedded != 0 && !indirect;
+    cFactory* const factory = pool != nullptr ? pool->GetFactory() : nullptr;
+    const char* const typeName = type != nullptr ? type->GetFriendlyName() : "???";
     if (type == nullptr) {
         if (hasEmbeddedData) {
             SkipEmbeddedData(file);
         }
-        cLogWarn_("cHandle: unknown type id %d for [%s] [0x%08x, 0x%08x].", typeId, name.Get(), guid.word0,
-                  guid.word1);
+        cLogWarn_("Unable to create %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
         return false;
     }
 
-    // The live object of that type and GUID. An object that is not live yet is made by the
-    // factory of pool, which loads it or gives a placeholder; until a factory serves pool
-    // the reference stays empty.
-    cObject* const found = cManager::Find(cObjectKey(guid));
-    if (found != nullptr && found->GetGUID() == guid && found->GetType() == type) {
+    cObject* const found = FindLiveObject(factory, type, guid);
+    if (found != nullptr) {
         if (hasEmbeddedData) {
             SkipEmbeddedData(file);
             if (!(type->IsExternal() && file.IsPacked())) {
@@ -177,10 +200,36 @@ bool cHandle::Read(cReadBlock& block, cMemPool* /*pool*/)
         *this = found->GetHandle();
         return true;
     }
-    if (hasEmbeddedData) {
-        SkipEmbeddedData(file);
+
+    const bool sizeKnown = !file.IsPacked() || blockSize != 0;
+    cObject* made = nullptr;
+    if (embedded != 0) {
+        if (factory != nullptr && sizeKnown) {
+            made = factory->LoadObject(type, guid, blockSize, &file, false);
+        }
+        if (made == nullptr) {
+            if (!indirect) {
+                SkipEmbeddedData(file);
+            }
+            return false;
+        }
+    } else {
+        if (indirect) {
+            return false;
+        }
+        if (factory != nullptr && sizeKnown) {
+            made = factory->CreateObject(type, guid, false, blockSize, true);
+        }
+        if (made == nullptr) {
+            cLogWarn_("Unable to create %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
+            return false;
+        }
+        made->SetFlag(cObject::kFlag_LoadFailed, true);
     }
-    cLogWarn_("Unable to create %s: [%s] [0x%08x, 0x%08x]", type->GetFriendlyName(), name.Get(), guid.word0,
-              guid.word1);
-    return false;
+    if (made->DidLoadFail()) {
+        made->SetName(cStr("%.18s*", name.Get()));
+        cLogWarn_("Unable to load %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
+    }
+    *this = made->GetHandle();
+    return true;
 }
