@@ -5,6 +5,7 @@
 
 #include "cFoundation/cDynamicMemPool.h"
 #include "cFoundation/cFileSystem.h"
+#include "cFoundation/cLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,15 @@ TEST_F(cObjectTest, PlatformAndLanguageFoldersComeBeforeTheName)
     EXPECT_EQ(std::string(name.Get()), m_folder.Path("Docs/pc/eng/0000000100000002.doc"));
     cObject::GetLocalizedFilename(tDoc::Type(), cGUID(1, 2), &name);
     EXPECT_EQ(std::string(name.Get()), m_folder.Path("Docs/eng/0000000100000002.loc"));
+
+    // The folders follow the current text language and the platform written for.
+    const cLanguage::cLanguages language = cLanguage::GetCurrentLanguage(cLanguage::kText);
+    cLanguage::SetCurrentLanguage(cLanguage::kText, cLanguage::kSpanish);
+    const unsigned int platform = cFile::SetTargetPlatformId(3);
+    cObject::BuildFilename(tDoc::Type(), cGUID(1, 2), true, true, &name);
+    EXPECT_EQ(std::string(name.Get()), m_folder.Path("Docs/ps2/spa/0000000100000002.doc"));
+    cFile::SetTargetPlatformId(platform);
+    cLanguage::SetCurrentLanguage(cLanguage::kText, language);
 }
 
 TEST_F(cObjectTest, SavedObjectLoadsBackByGUIDWithItsReferencesResolved)

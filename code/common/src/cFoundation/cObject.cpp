@@ -6,36 +6,32 @@
 #include "cFoundation/cFileSystem.h"
 #include "cFoundation/cFilename.h"
 #include "cFoundation/cGroup.h"
+#include "cFoundation/cLanguage.h"
 #include "cFoundation/cLog.h"
 #include "cFoundation/cManager.h"
 #include "cFoundation/cMemAllocator.h"
 #include "cFoundation/cMemPool.h"
 #include "cFoundation/cReadBlock.h"
+#include "cFoundation/cSetPlatform.h"
 #include "cFoundation/cString.h"
 #include "cFoundation/cWriteBlock.h"
-
-#include <iterator>
 
 template class cReflected<cObject, cNamed>;
 
 namespace {
 
 // Folder names of the platforms, by platform id.
-constexpr const char* kPlatformFolders[] = {"pc", "gc", "xbox", "ps2", "psp", "pcr", "ps3", "x360", "wii", "switch",
-                                            "ps4", "xb1"};
-static_assert(std::size(kPlatformFolders) == 12, "one folder per platform id");
-
+// Files written for another platform go to that platform's folder; an id without a name
+// falls back to the PC's.
 const char* GetTargetPlatformFolder()
 {
-    const unsigned int id = cFile::GetTargetPlatformId();
-    return id < std::size(kPlatformFolders) ? kPlatformFolders[id] : kPlatformFolders[0];
+    const char* const name = cGetPlatformName(cFile::GetTargetPlatformId());
+    return name != nullptr ? name : cGetPlatformName(0);
 }
 
-// The folder of the current text language. The language selection is not part of this
-// library yet: the default language, English, is always current.
 const char* GetTextLanguageFolder()
 {
-    return "eng";
+    return cLanguage::GetLanguageShortName(cLanguage::GetCurrentLanguage(cLanguage::kText));
 }
 
 const char* FolderOf(const cType* type)
