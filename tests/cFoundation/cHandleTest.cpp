@@ -5,6 +5,7 @@
 
 #include "cFoundation/cDynamicMemPool.h"
 #include "cFoundation/cInStream.h"
+#include "cFoundation/cLog.h"
 #include "cFoundation/cManager.h"
 #include "cFoundation/cName.h"
 #include "cFoundation/cOutStream.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <vector>
 #include <string>
 
 namespace {
@@ -357,4 +359,38 @@ TEST_F(cHandleBlockTest, ReferenceToAnObjectThatIsNotThereGivesTheEmptyHandle)
     }), kSentinel);
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0], "Unable to create Item: [Gone] [0x00000077, 0x00000000]");
+}
+
+// Test class, id 716: tVoiceLine : tItem, registered under the friendly name of sound data.
+namespace {
+
+class tVoiceLine : public cReflected<tVoiceLine, tItem> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tVoiceLine", .friendlyName = "Sound Data", .id = 716};
+
+    explicit tVoiceLine(cBase* owner) : cReflected(owner) {}
+};
+
+void CollectWarnings(void* user, cLogType kind, const char* text)
+{
+    if (kind == cLogType_Warning) {
+        static_cast<std::vector<std::string>*>(user)->push_back(text);
+    }
+}
+
+} // namespace
+
+TEST_F(cHandleBlockTest, ReferenceToSoundDataNamesTheVoiceLanguage)
+{
+    tVoiceLine* const line = MakeAdded<tVoiceLine>(cGUID(7, 7), "Alarm");
+    tItem* const item = MakeAdded(cGUID(8, 8), "Pump");
+    std::vector<std::string> warnings;
+    const cLogCallback previous = cLogSetCallback(CollectWarnings, &warnings);
+    WriteOuter([&](cWriteBlock& block) {
+        cHandle(line).Write(block);
+        cHandle(item).Write(block);
+    });
+    cLogSetCallback(previous, nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Sound Data [Alarm] being written to file [" + m_path + "] for language [English]");
 }

@@ -3,6 +3,7 @@
 #include "cFoundation/cFactory.h"
 #include "cFoundation/cFile.h"
 #include "cFoundation/cInStream.h"
+#include "cFoundation/cLanguage.h"
 #include "cFoundation/cLog.h"
 #include "cFoundation/cManager.h"
 #include "cFoundation/cMemPool.h"
@@ -11,6 +12,7 @@
 #include "cFoundation/cObjectKey.h"
 #include "cFoundation/cOutStream.h"
 #include "cFoundation/cReadBlock.h"
+#include "cFoundation/cString.h"
 #include "cFoundation/cWriteBlock.h"
 
 namespace {
@@ -121,6 +123,12 @@ void cHandle::Write(cWriteBlock& block, const void* holder) const
     }
     cFile& file = block.GetFile();
     const cType* const type = object->GetType();
+    // Sound data is voiced: the file that refers to it is tied to the current voice
+    // language, which the log tells.
+    if (cStrCompare(type->GetFriendlyName(), "Sound Data", false) == 0) {
+        cLogWarn_("Sound Data [%s] being written to file [%s] for language [%s]", object->GetName(),
+                  file.GetFilename(), cLanguage::GetLanguageName(cLanguage::GetCurrentLanguage(cLanguage::kVoice)));
+    }
     block.Write(static_cast<unsigned short>(type->GetTypeId()));
     block.Write(static_cast<unsigned short>(kReferenceVersion));
     block.Write(object->GetGUID());
