@@ -95,6 +95,10 @@ protected:
     void OnNameChanged() override;
 
 private:
+    template <class Fill>
+    cObject* MakeInBlock(const cType* type, const cGUID& guid, bool platformSpecific, unsigned int blockSize,
+                         bool forceRef, Fill&& fill);
+
     unsigned int m_factoryFlags = kFlag_Reloaded;
     unsigned int m_referenceMask = kDefaultReferenceMask;
 };

@@ -145,8 +145,12 @@ cObject* cFactory::FindObject(const cType* type, const cGUID& guid, bool searchP
     return nullptr;
 }
 
-cObject* cFactory::CreateObject(const cType* type, const cGUID& guid, bool platformSpecific, unsigned int blockSize,
-                                bool forceRef)
+// A new object of type in the pool of its group, made inside a block of blockSize bytes of
+// that pool when the size is known; fill(object, pool) runs while the block is still open,
+// so the parts the object makes go into the same block.
+template <class Fill>
+cObject* cFactory::MakeInBlock(const cType* type, const cGUID& guid, bool platformSpecific, unsigned int blockSize,
+                               bool forceRef, Fill&& fill)
 {
     cGroup* const group = FindGroup(type);
     if (group == nullptr) {
@@ -156,31 +160,30 @@ cObject* cFactory::CreateObject(const cType* type, const cGUID& guid, bool platf
     cSizedBlock block(pool, blockSize);
     cObject* const object = group->CreateObject(type, guid, pool, platformSpecific, forceRef);
     block.Placed(object);
+    if (object != nullptr) {
+        fill(object, pool);
+    }
     return object;
+}
+
+cObject* cFactory::CreateObject(const cType* type, const cGUID& guid, bool platformSpecific, unsigned int blockSize,
+                                bool forceRef)
+{
+    return MakeInBlock(type, guid, platformSpecific, blockSize, forceRef, [](cObject*, cMemPool*) {});
 }
 
 cObject* cFactory::LoadObject(const cType* type, const cGUID& guid, unsigned int blockSize, cFile* file,
                               bool forceRef)
 {
-    cGroup* const group = FindGroup(type);
-    if (group == nullptr) {
-        return nullptr;
-    }
-    cMemPool* const pool = cMemPool::GetPoolFromPtr(group);
-    cSizedBlock block(pool, blockSize);
-    cObject* const object = group->CreateObject(type, guid, pool, false, forceRef);
-    block.Placed(object);
-    if (object == nullptr) {
-        return nullptr;
-    }
-    if (file == nullptr || (!file->IsPacked() && type->IsExternal())) {
-        object->SetFlag(kFlag_LoadFailed, !object->Load());
-    } else {
-        object->Read(*file, pool);
-    }
-    object->SetFlag(kFlag_Loaded, true);
-    object->m_blockSize = blockSize;
-    return object;
+    return MakeInBlock(type, guid, false, blockSize, forceRef, [&](cObject* object, cMemPool* pool) {
+        if (file == nullptr || (!file->IsPacked() && type->IsExternal())) {
+            object->SetFlag(kFlag_LoadFailed, !object->Load());
+        } else {
+            object->Read(*file, pool);
+        }
+        object->SetFlag(kFlag_Loaded, true);
+        object->m_blockSize = blockSize;
+    });
 }
 
 cObject* cFactory::CopyObject(const cObject* source, const cGUID& guid)
