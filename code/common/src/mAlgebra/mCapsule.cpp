@@ -64,6 +64,22 @@ void NearestOnMovedAxis(const mCapsule& capsule, const mVec3& direction, float t
     mLine::FindClosestPointOnSegment(a, b, p, out);
 }
 
+// The contact of a capsule moving along `move` whose first touch of `point` comes at t:
+// the capsule's position then, the point, and the normal from the point to the moved
+// axis, which is returned.
+mVec3 SetPointContact(const mCapsule& capsule, const mVec3& move, float t, const mVec3& point, mCollideHit* hit)
+{
+    mVec3 position;
+    position.AddScaled(capsule.a, move, t);
+    mVec3 nearest;
+    NearestOnMovedAxis(capsule, move, t, point, &nearest);
+    mVec3 normal;
+    normal.Sub(nearest, point);
+    normal.Normalize();
+    hit->Set(position, point, normal, t, false);
+    return normal;
+}
+
 // The point f of this capsule's axis that faces the other axis (from the closest
 // points of the two lines, clamped to A or B; B for parallel lines) and the other
 // axis's point q nearest f.
@@ -192,14 +208,7 @@ bool mCapsule::Collide(const mCollideInfo& info, const mCapsule& other, mCollide
         bool inside;
         mVec3 axisPoint;
         if (ray.Intersect(grown, &rayHit, &inside, &axisPoint, false) && rayHit.t < best) {
-            mVec3 position;
-            position.AddScaled(a, info.direction, rayHit.t);
-            mVec3 nearest;
-            NearestOnMovedAxis(*this, info.direction, rayHit.t, *end, &nearest);
-            mVec3 normal;
-            normal.Sub(nearest, *end);
-            normal.Normalize();
-            hit->Set(position, *end, normal, rayHit.t, false);
+            SetPointContact(*this, info.direction, rayHit.t, *end, hit);
             best = rayHit.t;
             found = true;
         }
@@ -320,15 +329,7 @@ bool mCapsule::Collide(const mCollideInfo& info, const mVec3& segA, const mVec3&
         bool inside;
         mVec3 axisPoint;
         if (ray.Intersect(*this, &rayHit, &inside, &axisPoint, true)) {
-            mVec3 position;
-            position.AddScaled(a, d, rayHit.t);
-            mVec3 nearest;
-            NearestOnMovedAxis(*this, d, rayHit.t, crossingPoint, &nearest);
-            mVec3 normal;
-            normal.Sub(nearest, crossingPoint);
-            normal.Normalize();
-            hit->Set(position, crossingPoint, normal, rayHit.t, false);
-            return normal.Dot(d) < 0.0f;
+            return SetPointContact(*this, d, rayHit.t, crossingPoint, hit).Dot(d) < 0.0f;
         }
     }
 
@@ -459,14 +460,7 @@ bool mCapsule::Collide(const mCollideInfo& info, const mTriangle& tri, mCollideH
         bool inside;
         mVec3 axisPoint;
         if (ray.Intersect(*this, &rayHit, &inside, &axisPoint, false) && rayHit.t < best) {
-            mVec3 position;
-            position.AddScaled(a, d, rayHit.t);
-            mVec3 nearest;
-            NearestOnMovedAxis(*this, d, rayHit.t, vertex, &nearest);
-            mVec3 normal;
-            normal.Sub(nearest, vertex);
-            normal.Normalize();
-            hit->Set(position, vertex, normal, rayHit.t, false);
+            SetPointContact(*this, d, rayHit.t, vertex, hit);
             best = rayHit.t;
             *outWhere = kVertices[i];
             found = true;
