@@ -8,6 +8,7 @@
 #include "cFoundation/cLog.h"
 #include "cFoundation/cReadBlock.h"
 #include "cFoundation/cStr.h"
+#include "cFoundation/cWriteBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,34 @@ Bytes WriteDataFile(const std::string& path, Writer&& write)
     write(file);
     EXPECT_TRUE(file.Close(false));
     return ReadFileBytes(path);
+}
+
+// A data file at path holding one outer block of version 1: what write puts there, then
+// kOuterSentinel, so that a test can check that its reader ends where the writer did.
+constexpr int kOuterSentinel = 0x5AFE;
+
+template <typename Writer>
+Bytes WriteOuterBlock(const std::string& path, Writer&& write)
+{
+    return WriteDataFile(path, [&](cFile& file) {
+        cWriteBlock outer(file, 1);
+        write(outer);
+        outer.Write(kOuterSentinel);
+    });
+}
+
+// Opens the outer block, hands it to read, then returns the word that follows what read
+// consumed (kOuterSentinel when it consumed exactly what was written).
+template <typename Reader>
+int ReadOuterBlock(const std::string& path, Reader&& read)
+{
+    cFile file;
+    EXPECT_TRUE(file.Open(path.c_str()));
+    cReadBlock outer(file, 1, false);
+    read(outer);
+    int sentinel = 0;
+    outer.Read(sentinel);
+    return sentinel;
 }
 
 // The payload (padding included) of a data file that holds one block: what lies between

@@ -1,6 +1,7 @@
 #include "cFoundation/cBaseArray.h"
 
 #include "DataFileTestSupport.h"
+#include "NozzleTestSupport.h"
 
 #include "cFoundation/cDynamicMemPool.h"
 #include "cFoundation/cMemPool.h"
@@ -9,9 +10,8 @@
 
 #include <gtest/gtest.h>
 
-// Test classes, ids 730 to 732:
+// Test classes, ids 730 and 732, beside tNozzle (736):
 //   tHose (730) : cNamed     holds the array under test, so the array lies in a pool
-//   tNozzle (731) : cNamed   a flow in a block of version 1, counts its deletions
 //   tCap (732) : cNamed      nothing of its own
 namespace {
 
@@ -24,41 +24,6 @@ public:
     cBaseArrayT<cNamed> parts {this};
 };
 
-class tNozzle : public cReflected<tNozzle, cNamed> {
-public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 731};
-
-    explicit tNozzle(cBase* owner) : cReflected(owner) {}
-    ~tNozzle() override { ++s_deleted; }
-
-    void Write(cFile& file) const override
-    {
-        cWriteBlock block(file, 1);
-        cNamed::Write(file);
-        block.Write(flow);
-    }
-    bool Read(cFile& file, cMemPool* pool) override
-    {
-        cReadBlock block(file, 1, false);
-        if (block.GetVersion() != 1 || !cNamed::Read(file, pool)) {
-            block.Skip();
-            return false;
-        }
-        block.Read(flow);
-        return true;
-    }
-
-    float flow = 0.0f; // litres per second
-    static inline int s_deleted = 0;
-
-private:
-    void AssignCopy(const cBase* source) override
-    {
-        cNamed::AssignCopy(source);
-        flow = static_cast<const tNozzle*>(source)->flow;
-    }
-};
-
 class tCap : public cReflected<tCap, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 732};
@@ -68,7 +33,7 @@ public:
 
 class cBaseArrayTest : public ::testing::Test {
 protected:
-    void SetUp() override { tNozzle::s_deleted = 0; }
+    void SetUp() override { tNozzle::s_deleted.clear(); }
 
     tNozzle* Nozzle(float flow, cBase* owner = nullptr)
     {
@@ -103,13 +68,13 @@ TEST_F(cBaseArrayTest, SetTakesOwnershipAndReplacingDeletesTheOldElement)
     EXPECT_EQ(first->GetOwner(), m_hose);
 
     parts.Set(0, first); // the same pointer: nothing happens
-    EXPECT_EQ(tNozzle::s_deleted, 0);
+    EXPECT_EQ(tNozzle::s_deleted.size(), 0u);
     parts.Set(0, Nozzle(2.0f));
-    EXPECT_EQ(tNozzle::s_deleted, 1);
+    EXPECT_EQ(tNozzle::s_deleted.size(), 1u);
     EXPECT_EQ(Flows(parts), (std::vector<float> {2.0f}));
 
     parts.RemoveAll();
-    EXPECT_EQ(tNozzle::s_deleted, 2);
+    EXPECT_EQ(tNozzle::s_deleted.size(), 2u);
     EXPECT_EQ(parts.GetSize(), 0);
 }
 
@@ -125,7 +90,7 @@ TEST_F(cBaseArrayTest, InsertRemoveAndResizeKeepTheOrder)
     EXPECT_EQ(front->GetOwner(), nullptr); // inserting does not re-own
 
     parts.RemoveAt(1);
-    EXPECT_EQ(tNozzle::s_deleted, 1);
+    EXPECT_EQ(tNozzle::s_deleted.size(), 1u);
     EXPECT_EQ(Flows(parts), (std::vector<float> {0.0f, 2.0f, 3.0f}));
     parts.RemoveAt(3); // refused
     EXPECT_EQ(parts.GetSize(), 3);
@@ -133,7 +98,7 @@ TEST_F(cBaseArrayTest, InsertRemoveAndResizeKeepTheOrder)
     parts.SetSize(4);
     EXPECT_EQ(Flows(parts), (std::vector<float> {0.0f, 2.0f, 3.0f, -1.0f}));
     parts.SetSize(1);
-    EXPECT_EQ(tNozzle::s_deleted, 3);
+    EXPECT_EQ(tNozzle::s_deleted.size(), 3u);
     EXPECT_EQ(Flows(parts), (std::vector<float> {0.0f}));
 }
 
@@ -159,7 +124,7 @@ TEST_F(cBaseArrayTest, AssignmentCopiesEveryElementIntoTheArraysPoolWithItsOwner
     tHose* const copy = tHose::New(&m_pool, nullptr);
     copy->parts.Add(Nozzle(9.0f)); // replaced by the assignment
     copy->parts = m_hose->parts;
-    EXPECT_EQ(tNozzle::s_deleted, 1);
+    EXPECT_EQ(tNozzle::s_deleted.size(), 1u);
     ASSERT_EQ(copy->parts.GetSize(), 3);
     EXPECT_NE(copy->parts.Get(0), m_hose->parts.Get(0));
     EXPECT_EQ(Flows(copy->parts), (std::vector<float> {4.0f, -1.0f, -1.0f}));

@@ -1,6 +1,7 @@
 #include "cFoundation/cBasePtr.h"
 
 #include "DataFileTestSupport.h"
+#include "NozzleTestSupport.h"
 
 #include "cFoundation/cDynamicMemPool.h"
 #include "cFoundation/cNamed.h"
@@ -11,47 +12,10 @@
 #include <string>
 #include <vector>
 
-// Test classes, ids 736 to 738:
-//   tNozzle (736) : cNamed   a flow rate in one block of version 1 after cNamed's; logs deletion
+// Test classes, ids 737 and 738, beside tNozzle (736):
 //   tJet (737) : tNozzle     nothing of its own
 //   tRig (738) : cNamed      holds a cBasePtrT<tNozzle>, so the pointer lies in a pool
 namespace {
-
-std::vector<std::string> g_deleted;
-
-class tNozzle : public cReflected<tNozzle, cNamed> {
-public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 736};
-
-    explicit tNozzle(cBase* owner) : cReflected(owner) {}
-    ~tNozzle() override { g_deleted.push_back(GetName()); }
-
-    void Write(cFile& file) const override
-    {
-        cWriteBlock block(file, 1);
-        cNamed::Write(file);
-        block.Write(flow);
-    }
-    bool Read(cFile& file, cMemPool* pool) override
-    {
-        cReadBlock block(file, 1, false);
-        if (block.GetVersion() != 1 || !cNamed::Read(file, pool)) {
-            block.Skip();
-            return false;
-        }
-        block.Read(flow);
-        return true;
-    }
-
-    float flow = 0.0f; // litres per second
-
-protected:
-    void AssignCopy(const cBase* source) override
-    {
-        cNamed::AssignCopy(source);
-        flow = static_cast<const tNozzle*>(source)->flow;
-    }
-};
 
 class tJet : public cReflected<tJet, tNozzle> {
 public:
@@ -71,7 +35,7 @@ public:
 
 class cBasePtrTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_deleted.clear(); }
+    void SetUp() override { tNozzle::s_deleted.clear(); }
 
     tNozzle* MakeNozzle(const char* name, cBase* owner)
     {
@@ -102,17 +66,17 @@ TEST_F(cBasePtrTest, AssignmentTakesOwnershipAndDeletesWhatWasHeld)
     EXPECT_EQ(rig->nozzle.Get(), first);
     EXPECT_TRUE(rig->nozzle != nullptr);
     rig->nozzle = first; // held already: nothing
-    EXPECT_TRUE(g_deleted.empty());
+    EXPECT_TRUE(tNozzle::s_deleted.empty());
 
     tRig other(nullptr);
     tNozzle* const second = MakeNozzle("second", &other);
     rig->nozzle = second;
-    EXPECT_EQ(g_deleted, std::vector<std::string> {"first"});
+    EXPECT_EQ(tNozzle::s_deleted, std::vector<std::string> {"first"});
     EXPECT_EQ(second->GetOwner(), &other) << "the new sub-object's owner is left alone";
     EXPECT_EQ(rig->nozzle.GetOwner(), &other);
 
     rig->nozzle = nullptr;
-    EXPECT_EQ(g_deleted, (std::vector<std::string> {"first", "second"}));
+    EXPECT_EQ(tNozzle::s_deleted, (std::vector<std::string> {"first", "second"}));
     EXPECT_EQ(rig->nozzle.GetOwner(), &other) << "empty, it remembers the deleted one's owner";
     delete rig;
 }
@@ -127,7 +91,7 @@ TEST_F(cBasePtrTest, DestructorDeletesAndDetachDoesNot)
     EXPECT_EQ(rig->nozzle.GetOwner(), rig);
     rig->nozzle = MakeNozzle("owned", rig);
     delete rig;
-    EXPECT_EQ(g_deleted, std::vector<std::string> {"owned"});
+    EXPECT_EQ(tNozzle::s_deleted, std::vector<std::string> {"owned"});
     delete kept;
 }
 
@@ -140,7 +104,7 @@ TEST_F(cBasePtrTest, CopyAssignmentHoldsACopyForItsOwnOwner)
     target->nozzle = MakeNozzle("old", target);
 
     target->nozzle = source->nozzle;
-    EXPECT_EQ(g_deleted, std::vector<std::string> {"old"});
+    EXPECT_EQ(tNozzle::s_deleted, std::vector<std::string> {"old"});
     ASSERT_NE(target->nozzle.Get(), nullptr);
     EXPECT_NE(target->nozzle.Get(), source->nozzle.Get());
     EXPECT_STREQ(target->nozzle->GetName(), "spray");
@@ -148,7 +112,7 @@ TEST_F(cBasePtrTest, CopyAssignmentHoldsACopyForItsOwnOwner)
     EXPECT_EQ(target->nozzle->GetOwner(), target);
 
     target->nozzle = target->nozzle; // self: nothing
-    EXPECT_EQ(g_deleted.size(), 1u);
+    EXPECT_EQ(tNozzle::s_deleted.size(), 1u);
 
     tRig* const empty = tRig::New(&m_pool, nullptr);
     target->nozzle = empty->nozzle;
@@ -195,7 +159,7 @@ TEST_F(cBasePtrTest, BlockFormIsTheEmbeddedObject)
         EXPECT_TRUE(read->nozzle.Read(block));
         EXPECT_EQ(read->nozzle.Get(), nullptr);
     });
-    EXPECT_EQ(g_deleted, (std::vector<std::string> {"stale", "", "jet"}));
+    EXPECT_EQ(tNozzle::s_deleted, (std::vector<std::string> {"stale", "", "jet"}));
     delete read;
     delete empty;
     delete rig;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kSentinel = 0x5AFE;
 
 // A factory serving its pool in a fresh data folder; Reload() replaces it by an empty one
 // with the same GUID, as a later run would have.
@@ -41,28 +40,6 @@ protected:
         return static_cast<T*>(o);
     }
 
-    // One outer block holding what write puts there and a sentinel; reading checks that
-    // the sentinel follows exactly what read consumed.
-    template <typename Writer>
-    void WriteOuter(Writer&& write)
-    {
-        WriteDataFile(m_path, [&](cFile& file) {
-            cWriteBlock outer(file, 1);
-            write(outer);
-            outer.Write(kSentinel);
-        });
-    }
-    template <typename Reader>
-    int ReadOuter(Reader&& read)
-    {
-        cFile file;
-        EXPECT_TRUE(file.Open(m_path.c_str()));
-        cReadBlock outer(file, 1, false);
-        read(outer);
-        int sentinel = 0;
-        outer.Read(sentinel);
-        return sentinel;
-    }
     // A stored reference written field by field.
     static void WriteReference(cWriteBlock& block, short typeId, const cGUID& guid, unsigned int blockSize,
                                const char* name, bool embedded)
@@ -224,17 +201,17 @@ TEST_F(cFactoryTest, LocalisedObjectsAreSavedApartAndLoadedByReference)
 
 TEST_F(cFactoryTest, MissingReferencesBecomeNamedPlaceholders)
 {
-    WriteOuter([&](cWriteBlock& block) {
+    WriteOuterBlock(m_path, [&](cWriteBlock& block) {
         WriteReference(block, tDatum::kTypeInfo.id, cGUID(0x42, 0), 0, "ABCDEFGHIJKLMNOPQRS", false);
         WriteReference(block, tDoc::kTypeInfo.id, cGUID(0x43, 0), 0, "NoFile", true); // its own file is missing
     });
     tDatum* const holder = Create<tDatum>(cGUID(1, 0));
     LogCapture log;
     cHandle second;
-    EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         EXPECT_TRUE(holder->ref.Read(block));
         cHandle::SkipRead(block, &m_pool);
-    }), kSentinel);
+    }), kOuterSentinel);
     const cObject* const placeholder = holder->ref.Get();
     ASSERT_NE(placeholder, nullptr);
     EXPECT_TRUE(placeholder->DidLoadFail());
@@ -254,7 +231,7 @@ TEST_F(cFactoryTest, MissingReferencesBecomeNamedPlaceholders)
 TEST_F(cFactoryTest, EmbeddedObjectsLoadWhateverTheStoredBlockSize)
 {
     const unsigned int sizes[] = {0, 8, 4096, 0x7FFFFFF0u};
-    WriteOuter([&](cWriteBlock& block) {
+    WriteOuterBlock(m_path, [&](cWriteBlock& block) {
         uint32_t word0 = 0x50;
         for (const unsigned int size : sizes) {
             WriteReference(block, tDatum::kTypeInfo.id, cGUID(++word0, 0), size, "Sized", true);
@@ -268,7 +245,7 @@ TEST_F(cFactoryTest, EmbeddedObjectsLoadWhateverTheStoredBlockSize)
     });
     LogCapture log;
     const unsigned int usedBefore = m_pool.GetAllocator()->GetUsedSize();
-    EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         for (uint32_t word0 = 0x51; word0 <= 0x54; ++word0) {
             cHandle::SkipRead(block, &m_pool);
             const tDatum* const read =
@@ -282,7 +259,7 @@ TEST_F(cFactoryTest, EmbeddedObjectsLoadWhateverTheStoredBlockSize)
         tDatum* const holder = Create<tDatum>(cGUID(0x70, 0));
         EXPECT_FALSE(holder->ref.Read(block));
         EXPECT_EQ(holder->ref, cHandle());
-    }), kSentinel);
+    }), kOuterSentinel);
     EXPECT_EQ(m_factory->FindObject(tDatum::Type(), cGUID(0x60, 0), false), nullptr);
     m_factory->Data()->RemoveAll();
     EXPECT_EQ(m_pool.GetAllocator()->GetUsedSize(), usedBefore) << "every object and chunk given back";

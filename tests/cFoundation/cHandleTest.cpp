@@ -196,31 +196,8 @@ TEST_F(cHandleTest, PairComparesBothPartsAndGivesTheContainer)
 // writes, then a sentinel, so a reader that consumes too much or too little shows.
 namespace {
 
-constexpr int kSentinel = 0x5AFE;
-
 class cHandleBlockTest : public cHandleTest {
 protected:
-    template <typename Writer>
-    Bytes WriteOuter(Writer&& write)
-    {
-        return WriteDataFile(m_path, [&](cFile& file) {
-            cWriteBlock outer(file, 1);
-            write(outer);
-            outer.Write(kSentinel);
-        });
-    }
-    template <typename Reader>
-    int ReadOuter(Reader&& read)
-    {
-        cFile file;
-        EXPECT_TRUE(file.Open(m_path.c_str()));
-        cReadBlock outer(file, 1, false);
-        read(outer);
-        int sentinel = 0;
-        outer.Read(sentinel);
-        return sentinel;
-    }
-
     const TemporaryDataFolder m_folder;
     const std::string m_path = m_folder.Path("handles.dat");
 };
@@ -232,25 +209,25 @@ TEST_F(cHandleBlockTest, EmptyAndStaleHandlesAreMinusOne)
     tItem* const item = MakeAdded(cGUID(1, 0));
     const cHandle stale(item);
     delete item;
-    const Bytes bytes = WriteOuter([&](cWriteBlock& block) {
+    const Bytes bytes = WriteOuterBlock(m_path, [&](cWriteBlock& block) {
         cHandle().Write(block);
         stale.Write(block);
     });
-    EXPECT_EQ(PayloadOfSingleBlock(bytes), Words({0xFFFFFFFF, 0xFFFFFFFF, kSentinel}));
+    EXPECT_EQ(PayloadOfSingleBlock(bytes), Words({0xFFFFFFFF, 0xFFFFFFFF, kOuterSentinel}));
 
-    EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         cHandle first(MakeAdded(cGUID(2, 0)));
         EXPECT_TRUE(first.Read(block));
         EXPECT_EQ(first, cHandle());
         cHandle::SkipRead(block, &m_pool);
-    }), kSentinel);
+    }), kOuterSentinel);
 }
 
 TEST_F(cHandleBlockTest, ReferenceLayoutWithoutEmbeddedData)
 {
     tItem* const item = MakeAdded(cGUID(0x0A0B0C0D, 0x01020304), "Pump");
     const cName name("Pump");
-    const Bytes bytes = WriteOuter([&](cWriteBlock& block) { cHandle(item).Write(block); });
+    const Bytes bytes = WriteOuterBlock(m_path, [&](cWriteBlock& block) { cHandle(item).Write(block); });
     const Bytes payload = PayloadOfSingleBlock(bytes);
     // the type id of tItem and version 1 (16 bits each), GUID, block size 0, the name (28 bytes), a
     // zero byte (the holder is on the stack, the object in a pool), padding, the sentinel.
@@ -260,11 +237,11 @@ TEST_F(cHandleBlockTest, ReferenceLayoutWithoutEmbeddedData)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&payload[20])), "Pump");
     EXPECT_EQ(payload[44], 0) << "embedded";
 
-    EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         cHandle read;
         EXPECT_TRUE(read.Read(block));
         EXPECT_EQ(read, cHandle(item));
-    }), kSentinel);
+    }), kOuterSentinel);
 }
 
 TEST_F(cHandleBlockTest, ObjectInTheHoldersPoolIsEmbeddedOnceAndSkippedWhenFound)
@@ -274,19 +251,19 @@ TEST_F(cHandleBlockTest, ObjectInTheHoldersPoolIsEmbeddedOnceAndSkippedWhenFound
     tHolder* const holder = tHolder::New(&m_pool, nullptr);
     holder->handle = cHandle(item);
     LogCapture log;
-    WriteOuter([&](cWriteBlock& block) {
+    WriteOuterBlock(m_path, [&](cWriteBlock& block) {
         holder->handle.Write(block); // embedded
         holder->handle.Write(block); // already a dependency of the file: not again
     });
 
-    EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         holder->handle.Empty();
         EXPECT_TRUE(holder->handle.Read(block));
         EXPECT_EQ(holder->handle, cHandle(item));
         cHandle second;
         EXPECT_TRUE(second.Read(block));
         EXPECT_EQ(second, cHandle(item));
-    }), kSentinel);
+    }), kOuterSentinel);
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0], "Duplicate instance found [Hose]. Skipping instance in file.");
     delete holder;
@@ -297,15 +274,15 @@ TEST_F(cHandleBlockTest, ExternalObjectIsAnIndirectReference)
     tExternalItem* const item = MakeAdded<tExternalItem>(cGUID(3, 4), "Truck");
     tHolder* const holder = tHolder::New(&m_pool, nullptr);
     holder->handle = cHandle(item);
-    const Bytes bytes = WriteOuter([&](cWriteBlock& block) { holder->handle.Write(block); });
+    const Bytes bytes = WriteOuterBlock(m_path, [&](cWriteBlock& block) { holder->handle.Write(block); });
     const Bytes payload = PayloadOfSingleBlock(bytes);
     ASSERT_EQ(payload.size(), 4u + 8 + 4 + 28 + 4 + 4) << "nothing follows the embedded byte";
     EXPECT_EQ(payload[44], 1);
-    EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         cHandle read;
         EXPECT_TRUE(read.Read(block));
         EXPECT_EQ(read, cHandle(item));
-    }), kSentinel);
+    }), kOuterSentinel);
     delete holder;
 }
 
@@ -315,7 +292,7 @@ TEST_F(cHandleBlockTest, LanguageSpecificObjectIsNotEmbeddedOutsideALocalisedPac
     item->MarkLanguageSpecific();
     tHolder* const holder = tHolder::New(&m_pool, nullptr);
     holder->handle = cHandle(item);
-    const Bytes payload = PayloadOfSingleBlock(WriteOuter([&](cWriteBlock& block) { holder->handle.Write(block); }));
+    const Bytes payload = PayloadOfSingleBlock(WriteOuterBlock(m_path, [&](cWriteBlock& block) { holder->handle.Write(block); }));
     ASSERT_GT(payload.size(), 44u);
     EXPECT_EQ(payload[44], 0);
     delete holder;
@@ -324,7 +301,7 @@ TEST_F(cHandleBlockTest, LanguageSpecificObjectIsNotEmbeddedOutsideALocalisedPac
 TEST_F(cHandleBlockTest, UnknownTypeIdFailsCleanlyAndSkipsTheEmbeddedData)
 {
     LogCapture log;
-    WriteOuter([&](cWriteBlock& block) {
+    WriteOuterBlock(m_path, [&](cWriteBlock& block) {
         for (const short typeId : {short(749), short(0x7FFF)}) { // unregistered; beyond the table
             block.Write(typeId);
             block.Write(static_cast<short>(1));
@@ -336,27 +313,27 @@ TEST_F(cHandleBlockTest, UnknownTypeIdFailsCleanlyAndSkipsTheEmbeddedData)
             data.Write(1234);
         }
     });
-    EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         for (int i = 0; i < 2; ++i) {
             cHandle read(MakeAdded(cGUID(10 + i, 0)));
             EXPECT_FALSE(read.Read(block));
             EXPECT_EQ(read, cHandle());
         }
-    }), kSentinel);
+    }), kOuterSentinel);
     EXPECT_EQ(log.Messages().size(), 2u);
 }
 
 TEST_F(cHandleBlockTest, ReferenceToAnObjectThatIsNotThereGivesTheEmptyHandle)
 {
     tItem* const item = MakeAdded(cGUID(0x77, 0), "Gone");
-    WriteOuter([&](cWriteBlock& block) { cHandle(item).Write(block); });
+    WriteOuterBlock(m_path, [&](cWriteBlock& block) { cHandle(item).Write(block); });
     delete item;
     LogCapture log;
-    EXPECT_EQ(ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         cHandle read;
         EXPECT_FALSE(read.Read(block));
         EXPECT_EQ(read, cHandle());
-    }), kSentinel);
+    }), kOuterSentinel);
     ASSERT_EQ(log.Messages().size(), 1u);
     EXPECT_EQ(log.Messages()[0], "Unable to create Item: [Gone] [0x00000077, 0x00000000]");
 }
@@ -386,7 +363,7 @@ TEST_F(cHandleBlockTest, ReferenceToSoundDataNamesTheVoiceLanguage)
     tItem* const item = MakeAdded(cGUID(8, 8), "Pump");
     std::vector<std::string> warnings;
     const cLogCallback previous = cLogSetCallback(CollectWarnings, &warnings);
-    WriteOuter([&](cWriteBlock& block) {
+    WriteOuterBlock(m_path, [&](cWriteBlock& block) {
         cHandle(line).Write(block);
         cHandle(item).Write(block);
     });

@@ -552,7 +552,6 @@ public:
     explicit tFitting(cBase* owner) : cReflected(owner) {}
 };
 
-constexpr int kSentinel = 0x5AFE;
 
 // An embedded object that this program cannot create: its id, then one block with a
 // nested block in it, as any class writes.
@@ -568,36 +567,10 @@ void WriteForeignObject(cWriteBlock& block, unsigned int id)
     data.Write(3);
 }
 
-// A data file holding one outer block: what a test writes into it, then a sentinel, so
-// that each test can check that the reader ends where the writer did.
-class EmbeddedFile {
-public:
-    template <typename Writer>
-    void WriteOuter(Writer&& write)
-    {
-        WriteDataFile(m_path, [&](cFile& file) {
-            cWriteBlock outer(file, 1);
-            write(outer);
-            outer.Write(kSentinel);
-        });
-    }
-
-    // Opens the outer block, hands it to read and then reads the sentinel after it.
-    template <typename Reader>
-    int ReadOuter(Reader&& read)
-    {
-        cFile file;
-        EXPECT_TRUE(file.Open(m_path.c_str()));
-        cReadBlock outer(file, 1, false);
-        read(outer);
-        int sentinel = 0;
-        outer.Read(sentinel);
-        return sentinel;
-    }
-
-private:
-    const TemporaryDataFolder m_folder;
-    const std::string m_path = m_folder.Path("embedded.dat");
+// The temporary folder and the path of one embedded-object file.
+struct EmbeddedFile {
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("embedded.dat");
 };
 
 } // namespace
@@ -614,17 +587,17 @@ TEST(cReadBlockTest, ObjectWrittenWithWriteBaseReadsBackIntoThePool)
     tValve valve(nullptr);
     valve.SetName("Relief");
     valve.pressure = 6.5f;
-    file.WriteOuter([&](cWriteBlock& block) {
+    WriteOuterBlock(file.path, [&](cWriteBlock& block) {
         block.WriteBase(&valve);
         block.WriteBase(nullptr);
     });
 
     cBase* read = nullptr;
     cBase* none = tGauge::New(&pool, nullptr); // replaced by the stored null
-    EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(file.path, [&](cReadBlock& block) {
         EXPECT_TRUE(block.ReadBase(&pool, &owner, read));
         EXPECT_TRUE(block.ReadBase(&pool, &owner, none));
-    }), kSentinel);
+    }), kOuterSentinel);
     ASSERT_NE(read, nullptr);
     EXPECT_TRUE(read->IsExactlyA(tValve::Type()));
     EXPECT_EQ(read->GetOwner(), &owner);
@@ -642,7 +615,7 @@ TEST(cReadBlockTest, HeldObjectOfTheStoredTypeIsKeptAnotherIsReplaced)
     tValve owner(nullptr);
     tValve valve(nullptr);
     valve.pressure = 2.0f;
-    file.WriteOuter([&](cWriteBlock& block) {
+    WriteOuterBlock(file.path, [&](cWriteBlock& block) {
         block.WriteBase(&valve);
         block.WriteBase(&valve);
     });
@@ -651,11 +624,11 @@ TEST(cReadBlockTest, HeldObjectOfTheStoredTypeIsKeptAnotherIsReplaced)
     cBase* same = kept;
     cBase* replaced = tGauge::New(&pool, nullptr);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(file.path, [&](cReadBlock& block) {
         EXPECT_TRUE(block.CreateBase(&pool, &owner, same));
         EXPECT_TRUE(same->Read(block.GetFile(), &pool)); // CreateBase left the data to it
         EXPECT_TRUE(block.ReadBase(&pool, &owner, replaced));
-    }), kSentinel);
+    }), kOuterSentinel);
     EXPECT_EQ(same, kept); // same address, same pool, its owner untouched
     EXPECT_EQ(same->GetOwner(), nullptr);
     EXPECT_EQ(static_cast<tValve*>(same)->pressure, 2.0f);
@@ -679,11 +652,11 @@ TEST(cReadBlockTest, ObjectsThatCannotBeCreatedAreSkippedAndTheReadFails)
         0x7FFFFFFF,
     };
     for (const unsigned int id : ids) {
-        file.WriteOuter([&](cWriteBlock& block) { WriteForeignObject(block, id); });
+        WriteOuterBlock(file.path, [&](cWriteBlock& block) { WriteForeignObject(block, id); });
         const LogCapture log;
         cBase* held = tValve::New(&pool, nullptr);
-        EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) { EXPECT_FALSE(block.ReadBase(&pool, &owner, held)); }),
-            kSentinel)
+        EXPECT_EQ(ReadOuterBlock(file.path, [&](cReadBlock& block) { EXPECT_FALSE(block.ReadBase(&pool, &owner, held)); }),
+            kOuterSentinel)
             << id;
         EXPECT_EQ(held, nullptr) << id; // deleted
         ASSERT_EQ(log.Messages().size(), 1u) << id;
@@ -697,19 +670,19 @@ TEST(cReadBlockTest, SkipBaseStepsOverObjectsOfAnyType)
     EmbeddedFile file;
     cDynamicMemPool pool("cReadBlockTest", 64 * 1024, 0);
     tValve valve(nullptr);
-    file.WriteOuter([&](cWriteBlock& block) {
+    WriteOuterBlock(file.path, [&](cWriteBlock& block) {
         block.WriteBase(&valve);
         block.WriteBase(nullptr);
         WriteForeignObject(block, 5000);
         block.WriteBase(&valve);
     });
     cBase* last = nullptr;
-    EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) {
+    EXPECT_EQ(ReadOuterBlock(file.path, [&](cReadBlock& block) {
         block.SkipBase();
         block.SkipBase();
         block.SkipBase();
         EXPECT_TRUE(block.ReadBase(&pool, nullptr, last));
-    }), kSentinel);
+    }), kOuterSentinel);
     EXPECT_NE(last, nullptr);
     delete last;
 }
@@ -718,10 +691,10 @@ TEST(cReadBlockTest, PoolThatRefusesTheObjectLeavesNullAndTheDataSkipped)
 {
     EmbeddedFile file;
     tValve valve(nullptr);
-    file.WriteOuter([&](cWriteBlock& block) { block.WriteBase(&valve); });
+    WriteOuterBlock(file.path, [&](cWriteBlock& block) { block.WriteBase(&valve); });
     cDynamicMemPool empty("cReadBlockTest empty", 0, 0); // no memory
     const LogCapture log;
     cBase* read = nullptr;
-    EXPECT_EQ(file.ReadOuter([&](cReadBlock& block) { EXPECT_FALSE(block.ReadBase(&empty, nullptr, read)); }), kSentinel);
+    EXPECT_EQ(ReadOuterBlock(file.path, [&](cReadBlock& block) { EXPECT_FALSE(block.ReadBase(&empty, nullptr, read)); }), kOuterSentinel);
     EXPECT_EQ(read, nullptr);
 }
