@@ -11,7 +11,7 @@ deps:
 	@scripts/install-deps
 
 $(TEST_DIR)/build.ninja: | deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERLAKE_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERLAKE_SANITIZE=ON -DEMBERLAKE_WERROR=ON -DEMBERLAKE_VALIDATE=ON
 
 $(RELEASE_DIR)/build.ninja: | deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DEMBERLAKE_TESTS=OFF -DEMBERLAKE_BENCH=ON

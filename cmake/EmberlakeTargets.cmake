@@ -1,33 +1,77 @@
-# Target helpers shared by every library, test suite and benchmark.
+# Target helpers shared by every library, layer, test program and benchmark.
 # Sources are collected per folder, so adding a class means adding its two files.
 
-# em_add_shared_library(<name> [LINKS <targets>...])
-# Builds code/common/src/<name>/*.cpp into a shared library whose public headers
-# live in code/common/inc/<name>/ and are included as "<name>/<Class>.h".
+# em_add_shared_library(<name> [LINKS <targets>...] [LAYERS <layers>...])
+# Builds code/common/src/<name>/**.cpp (and, where present, the platform files of
+# code/pc/src/<name>/**.cpp) into a shared library whose public headers live in
+# code/common/inc/<name>/ (and code/pc/inc/<name>/), included as "<name>/<concern>/<Class>.h".
+# LAYERS are static layers from code/platform/ linked privately into the library.
 function(em_add_shared_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/code/common/src/${name}/*.cpp)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/code/common/inc/${name}/*.h)
-  add_library(${name} SHARED ${sources} ${headers})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/code/common/inc)
+  cmake_parse_arguments(ARG "" "" "LINKS;LAYERS" ${ARGN})
+  set(sources)
+  set(includes)
+  foreach(root common pc)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/code/${root}/src/${name}/*.cpp
+      ${PROJECT_SOURCE_DIR}/code/${root}/inc/${name}/*.h)
+    list(APPEND sources ${found})
+    if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/code/${root}/inc/${name})
+      list(APPEND includes ${PROJECT_SOURCE_DIR}/code/${root}/inc)
+    endif()
+  endforeach()
+  add_library(${name} SHARED ${sources})
+  target_include_directories(${name} PUBLIC ${includes})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_LAYERS})
+  # A layer belongs to the library that links it: its symbols are not exported, so a
+  # test program can link the layer itself without meeting a second copy.
+  if(ARG_LAYERS)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  endif()
+endfunction()
+
+# em_add_layer(<name> FOLDER <folder> [LINKS <targets>...])
+# Builds code/platform/<folder>/*.cpp into the static layer <name>, linked into the
+# deliverable that uses it. Its headers are included as "<folder>/<Class>.h"; the
+# foundation headers are visible to it.
+function(em_add_layer name)
+  cmake_parse_arguments(ARG "" "FOLDER" "LINKS" ${ARGN})
+  set(folder ${PROJECT_SOURCE_DIR}/code/platform/${ARG_FOLDER})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${name}
+    PUBLIC ${PROJECT_SOURCE_DIR}/code/platform
+    PRIVATE ${PROJECT_SOURCE_DIR}/code/common/inc)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# em_add_test_suite(<library> [LINKS <targets>...])
-# One GoogleTest executable per library from tests/<library>/*.cpp, each test
-# registered with CTest and run in the environment the tests expect.
-function(em_add_test_suite library)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/tests/${library}/*.cpp)
-  set(target ${library}Tests)
-  add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${library} emTestSupport GTest::gtest GTest::gmock ${ARG_LINKS})
-  gtest_discover_tests(${target}
+# em_add_test_program(<name> FOLDER <tests/...> LINKS <targets>...
+#                     [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value>...])
+# One GoogleTest executable from every .cpp below the folder, each test registered
+# with CTest, run in the headless environment with a timeout (default 300 s).
+# Headers below the folder are included by their path inside it ("io/DataFileTestSupport.h").
+function(em_add_test_program name)
+  cmake_parse_arguments(ARG "" "FOLDER;TIMEOUT" "LINKS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(folder ${PROJECT_SOURCE_DIR}/${ARG_FOLDER})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${folder})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} emTestSupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${EM_TEST_ENVIRONMENT}")
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "${EM_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}"
+      TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# em_add_test_suite(<library> [LINKS ...] [TIMEOUT ...] [ENVIRONMENT ...])
+# The test program of one library: tests/<library>/, linked to the library.
+function(em_add_test_suite library)
+  em_add_test_program(${library}Tests FOLDER tests/${library} LINKS ${library} ${ARGN})
 endfunction()
 
 # em_add_benchmark(<area> [LINKS <targets>...])

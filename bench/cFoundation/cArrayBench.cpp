@@ -5,9 +5,9 @@
 // timed in turns within one benchmark so that they see the same machine load. Counters:
 // vector time / array time (above 1 means the array is faster).
 
-#include "cFoundation/cArray.h"
-#include "cFoundation/cMemPoolAllocated.h"
-#include "cFoundation/cStaticMemPool.h"
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/memory/cMemPoolAllocated.h"
+#include "cFoundation/memory/cStaticMemPool.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // cCRC::Calc against zlib's crc32 over the same bytes, timed in turns within one benchmark so
 // that both see the same machine load. Counters: the two throughputs and ours / zlib.
 
-#include "cFoundation/cCRC.h"
+#include "cFoundation/io/cCRC.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -3,11 +3,11 @@
 // timed in turns within one benchmark so that all four see the same machine load.
 // Counters: the four throughputs in MB/s and blocks / C library for writing and reading.
 
-#include "cFoundation/cFile.h"
-#include "cFoundation/cFileSystem.h"
-#include "cFoundation/cName.h"
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/text/cName.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // allocations and frees in random order, replayed by every allocator in the same run.
 // Counters are speed ratios: above 1 means the pool is faster than that peer.
 
-#include "cFoundation/cDynamicMemAllocator.h"
+#include "cFoundation/memory/cDynamicMemAllocator.h"
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>

@@ -4,9 +4,9 @@
 // parsers are timed in turns within one benchmark so that they see the same machine load.
 // Counter: pugixml time / cXML time (above 1 means cXML is faster).
 
-#include "cFoundation/cMemPoolAllocated.h"
-#include "cFoundation/cStaticMemPool.h"
-#include "cFoundation/cXML.h"
+#include "cFoundation/memory/cMemPoolAllocated.h"
+#include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/io/cXML.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

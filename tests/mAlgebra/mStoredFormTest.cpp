@@ -18,11 +18,11 @@
 #include "mAlgebra/mVec4.h"
 #include "mAlgebra/mWaveGen.h"
 
-#include "cFoundation/cInStream.h"
-#include "cFoundation/cOutStream.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/io/cOutStream.h"
+#include "cFoundation/io/cWriteBlock.h"
 
-#include "../cFoundation/DataFileTestSupport.h"
+#include "../cFoundation/io/DataFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "mAlgebra/mTriangle.h"
 
-#include "cFoundation/cRandom.h"
+#include "cFoundation/system/cRandom.h"
 #include "mTestSupport.h"
 
 #include <cmath>

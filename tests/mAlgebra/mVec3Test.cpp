@@ -1,6 +1,6 @@
 #include "mTestSupport.h"
 
-#include "cFoundation/cRandom.h"
+#include "cFoundation/system/cRandom.h"
 
 #include <algorithm>
 #include <bit>

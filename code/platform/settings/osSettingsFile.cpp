@@ -2,7 +2,7 @@
 
 #include "settings/osSettingsNode.h"
 
-#include "cFoundation/cLog.h"
+#include "cFoundation/system/cLog.h"
 
 #include <cassert>
 #include <cerrno>

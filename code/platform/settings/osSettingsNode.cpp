@@ -1,6 +1,6 @@
 #include "settings/osSettingsNode.h"
 
-#include "cFoundation/cString.h"
+#include "cFoundation/text/cString.h"
 
 #include <algorithm>
 #include <utility>

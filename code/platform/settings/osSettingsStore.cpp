@@ -2,8 +2,8 @@
 
 #include "settings/osSettingsFile.h"
 
-#include "cFoundation/cLog.h"
-#include "cFoundation/cString.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/text/cString.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 
 #include "mAngle.h"
 
-#include "cFoundation/cInStream.h"
-#include "cFoundation/cOutStream.h"
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/io/cOutStream.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mSphere.h"
 
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 #include <cfloat>
 

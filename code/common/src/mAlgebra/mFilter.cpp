@@ -3,8 +3,8 @@
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mVec4.h"
 
-#include "cFoundation/cInStream.h"
-#include "cFoundation/cOutStream.h"
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/io/cOutStream.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include "mAlgebra/mSphere.h"
 #include "mAngle.h"
 
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 #include <cmath>
 #include <xmmintrin.h>

@@ -1,7 +1,7 @@
 #include "mAlgebra/mMatrix4.h"
 
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 void mMatrix4::Set(const mBasis& basis, const mVec3& origin)
 {

@@ -7,8 +7,8 @@
 #include "mAlgebra/mSphere.h"
 #include "mAlgebra/mTriangle.h"
 
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 #include <cmath>
 #include <initializer_list>

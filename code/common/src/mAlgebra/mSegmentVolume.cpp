@@ -3,8 +3,8 @@
 #include "mAlgebra/mCapsule.h"
 #include "mAlgebra/mCylinder.h"
 
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 template <typename Derived>
 void mSegmentVolume<Derived>::Write(cWriteBlock& block) const

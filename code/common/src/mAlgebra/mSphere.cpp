@@ -9,8 +9,8 @@
 #include "mAlgebra/mRay.h"
 #include "mSweep.h"
 
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 #include <cmath>
 

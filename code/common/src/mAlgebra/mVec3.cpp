@@ -4,11 +4,11 @@
 #include "mAlgebra/mQuat.h"
 #include "mAngle.h"
 
-#include "cFoundation/cInStream.h"
-#include "cFoundation/cOutStream.h"
-#include "cFoundation/cRandom.h"
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/io/cOutStream.h"
+#include "cFoundation/system/cRandom.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 #include <bit>
 #include <cstdint>

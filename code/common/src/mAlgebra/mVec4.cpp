@@ -1,7 +1,7 @@
 #include "mAlgebra/mVec4.h"
 
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 bool mVec4::operator<(const mVec4& a) const
 {

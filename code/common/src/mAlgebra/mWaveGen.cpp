@@ -2,8 +2,8 @@
 
 #include "mAngle.h"
 
-#include "cFoundation/cReadBlock.h"
-#include "cFoundation/cWriteBlock.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 
 #include <cassert>
 #include <cmath>

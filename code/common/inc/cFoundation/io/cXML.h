@@ -1,0 +1,166 @@
+#pragma once
+
+// cXML: a small XML document. Parses a file or a text into a tree of elements and
+// attributes, answers dotted-path queries ("a.b[1].c[@id=\"x\"]@name"), creates missing
+// elements and attributes on request and writes the tree back as compact text. Element
+// and attribute names are interned in the document's name table, so every node points at
+// one shared copy of its name.
+//
+// Every node, text and table entry lives in the pool that holds the cXML object; a cXML
+// outside every pool takes them from the system heap. One thread at a time; not copied.
+
+#include "cFoundation/container/cArray.h"
+
+class cMemPool;
+class cParser;
+template <typename Char>
+class cStringBufferT;
+using cStringBuffer = cStringBufferT<char>;
+
+class cXML {
+public:
+    enum cNodeType : int {
+        cNodeType_Element = 0,
+        cNodeType_Attribute = 1,
+    };
+
+    // Names are known by at most their first kMaxNameLength characters: longer names are
+    // cut, in documents and in queries alike.
+    static constexpr int kMaxNameLength = 31; // characters
+
+    class cNode {
+    public:
+        virtual ~cNode();
+        cNode(const cNode&) = delete;
+        cNode& operator=(const cNode&) = delete;
+
+        // Memory from `pool`, or from the system heap for null; null when refused.
+        static void* operator new(std::size_t size, cMemPool* pool, int line) noexcept;
+        static void operator delete(void* p) noexcept;
+        static void operator delete(void*, cMemPool*, int) noexcept {}
+
+        cNodeType GetType() const { return m_type; }
+        const char* GetName() const { return m_pName; }
+        // Null for no text.
+        const char* GetText() const { return m_pText; }
+        cNode* GetNext() const { return m_pNext; }
+
+        // Releases the old text; null or "" leaves none (true); otherwise stores a copy in
+        // the pool that holds the node (false when that fails).
+        bool SetText(const char* text);
+        // Appends the text with the writer's escapes ('"' only in attribute texts).
+        void TranslateText(cStringBuffer& out) const;
+
+    protected:
+        cNode(cNodeType type, const char* name) : m_type(type), m_pName(name) {}
+
+    private:
+        friend class cXML;
+
+        bool StoreText(cMemPool* pool, const char* text, int length);
+
+        cNodeType m_type;
+        const char* m_pName; // the name table's key
+        char* m_pText = nullptr; // owned; in the node's pool
+        cNode* m_pNext = this; // ring of siblings
+        cNode* m_pPrev = this;
+    };
+
+    class cAttribute : public cNode {
+    public:
+        explicit cAttribute(const char* name) : cNode(cNodeType_Attribute, name) {}
+        // ' name="text"'.
+        void ToString(cStringBuffer& out) const;
+    };
+
+    class cElement : public cNode {
+    public:
+        explicit cElement(const char* name) : cNode(cNodeType_Element, name) {}
+        // Deletes every child and attribute of its rings.
+        ~cElement() override;
+
+        cAttribute* GetFirstAttribute() const { return m_pFirstAttribute; }
+        cElement* GetFirstChild() const { return m_pFirstChild; }
+        // The later children of the same parent that carry this element's name.
+        const cArray<cElement*>& GetRepeats() const { return m_repeats; }
+
+        void ToString(cStringBuffer& out) const;
+
+    private:
+        friend class cXML;
+
+        cAttribute* m_pFirstAttribute = nullptr; // ring head, in document order
+        cElement* m_pFirstChild = nullptr; // ring head, in document order
+        cArray<cElement*> m_repeats;
+    };
+
+    // A key of the name table, ordered by exact byte comparison.
+    struct cXMLString {
+        char text[kMaxNameLength + 1];
+    };
+
+    cXML();
+    ~cXML();
+    cXML(const cXML&) = delete;
+    cXML& operator=(const cXML&) = delete;
+
+    // Reads the file (UTF-16 little-endian with its byte-order mark is reduced to its low
+    // bytes) and parses it as FromString does.
+    void FromFile(const char* path, bool merge);
+    // Without merge the old tree goes first; with merge into an existing root, the children
+    // of the text's root element are added to the root.
+    void FromString(const char* text, bool merge);
+
+    // Dotted path of element steps, each with an optional "[index]" or "[@name=\"value\"]",
+    // optionally ending in "@attribute". Null when nothing matches (and create is false or
+    // fails).
+    cNode* Find(const char* path, bool create);
+    // "" for a node without text, null for no node.
+    const char* GetText(const char* path);
+    bool SetText(const char* path, const char* text, bool create);
+    bool HasAttribute(const char* path);
+    // 0 when the path names no element, else 1 plus the found element's repeats.
+    int NumElements(const char* path);
+
+    // parent null: the top-level elements. attrName null: no attribute filter.
+    cElement* FindElement(cElement* parent, const char* name, int index, const char* attrName,
+                          const char* attrValue, bool create);
+    cAttribute* FindAttribute(cElement* element, const char* name, bool create);
+
+    // Writes the root element into buffer (size characters); returns the length, or -1 with
+    // an empty buffer when the text needs size - 1 characters or more.
+    int ToString(char* buffer, int size) const;
+
+    // False once a read, parse or edit failed for lack of memory or file.
+    bool IsValid() const { return m_bValid; }
+    cElement* GetRoot() const { return m_pRoot; }
+
+private:
+    struct cTableNode;
+    class cReader;
+
+    // The table's key for name (cut to kMaxNameLength); null when out of memory.
+    const char* Intern(const char* name);
+    void DeleteTable(cTableNode* node);
+    void RotateTable(cTableNode* node, int dir);
+    void BalanceAfterInsert(cTableNode* node);
+
+    cElement* NewElement(const char* name, int line);
+    cAttribute* NewAttribute(cElement* element, const char* name, const char* text, int length);
+    void AddChild(cElement* parent, cElement* child);
+    // Appends to the ring of the parent's children (or the top-level elements).
+    void LinkAtEnd(cElement* parent, cElement* child);
+    bool AddRepeat(cElement* element, cElement* repeat);
+    void DeleteTopLevel();
+    // Rings of siblings: head is the first node, head's previous the last.
+    template <class T>
+    static T* PopHead(T*& head);
+    template <class T>
+    static void AppendToRing(T*& head, T* node);
+
+    cElement* m_pRoot = nullptr;
+    bool m_bValid = true;
+    cTableNode* m_pTableRoot = nullptr;
+    int m_nTableCount = 0;
+    cMemPool* m_pPool; // the pool that holds this object; null for the system heap
+};

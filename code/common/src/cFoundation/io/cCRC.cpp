@@ -1,0 +1,241 @@
+#include "cFoundation/io/cCRC.h"
+
+#include "cFoundation/object/cGUID.h"
+#include "cFoundation/io/cOutStream.h" // cFixedScale, cTruncateToInt
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kReflectedPolynomial = 0xEDB88320u;
+
+using cCRCTable = std::array<uint32_t, 256>;
+
+// kByteTable[b]: the register after byte b entered an empty register.
+constexpr cCRCTable MakeByteTable()
+{
+    cCRCTable table {};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+        uint32_t reg = byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            reg = (reg & 1u) != 0 ? (reg >> 1) ^ kReflectedPolynomial : reg >> 1;
+        }
+        table[byte] = reg;
+    }
+    return table;
+}
+
+constexpr cCRCTable kByteTable = MakeByteTable();
+static_assert(kByteTable[1] == 0x77073096u);
+
+// The one step that defines every CRC here; the lane method below must agree with it.
+constexpr uint32_t Step(uint32_t reg, uint8_t byte)
+{
+    return (reg >> 8) ^ kByteTable[(reg ^ byte) & 0xFFu];
+}
+
+uint32_t StepBytes(uint32_t reg, const uint8_t* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        reg = Step(reg, bytes[i]);
+    }
+    return reg;
+}
+
+// Long runs are cut into blocks of kLanes little-endian 8-byte words. Word k of every block
+// belongs to lane k, and each lane keeps a CRC of its own words with the other lanes' words
+// taken as zero bytes, so the table look-ups of the lanes do not wait for one another. The
+// lanes are joined while the last block is stepped through in order.
+constexpr int kLanes = 8; // a block is one 64-byte cache line
+constexpr int kWordBytes = 8;
+constexpr size_t kBlockBytes = kLanes * kWordBytes;
+
+using cLaneTables = std::array<cCRCTable, kWordBytes>;
+
+// kLaneTables[k][b]: the register after byte b entered an empty register at byte k of a lane
+// word and the rest of the block, up to the lane's next word, passed as zero bytes.
+constexpr cLaneTables MakeLaneTables()
+{
+    cLaneTables tables {};
+    for (int byte = 0; byte < 256; ++byte) {
+        uint32_t reg = kByteTable[byte];
+        for (size_t zero = 0; zero < kBlockBytes - kWordBytes; ++zero) {
+            reg = Step(reg, 0);
+        }
+        for (int k = kWordBytes - 1; k >= 0; --k) {
+            tables[k][byte] = reg;
+            reg = Step(reg, 0);
+        }
+    }
+    return tables;
+}
+
+constexpr cLaneTables kLaneTables = MakeLaneTables();
+
+// The lane words are read in memory order as little-endian values.
+static_assert(std::endian::native == std::endian::little);
+
+uint64_t LoadWord(const uint8_t* bytes)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof(word));
+    return word;
+}
+
+// Written out over the word's 32-bit halves, which lets the compiler take two bytes per shift.
+uint32_t StepLaneWord(uint64_t word)
+{
+    static_assert(kWordBytes == 8);
+    const uint32_t low = static_cast<uint32_t>(word);
+    const uint32_t high = static_cast<uint32_t>(word >> 32);
+    return kLaneTables[0][low & 0xFFu] ^ kLaneTables[1][(low >> 8) & 0xFFu]
+        ^ kLaneTables[2][(low >> 16) & 0xFFu] ^ kLaneTables[3][low >> 24]
+        ^ kLaneTables[4][high & 0xFFu] ^ kLaneTables[5][(high >> 8) & 0xFFu]
+        ^ kLaneTables[6][(high >> 16) & 0xFFu] ^ kLaneTables[7][high >> 24];
+}
+
+// Eight steps over a word whose low 32 bits already hold the register.
+uint32_t StepWord(uint64_t word)
+{
+    for (int k = 0; k < kWordBytes; ++k) {
+        word = (word >> 8) ^ kByteTable[word & 0xFFu];
+    }
+    return static_cast<uint32_t>(word);
+}
+
+// Steps over `blocks` (at least 1) whole blocks.
+uint32_t StepBlocks(uint32_t reg, const uint8_t* bytes, size_t blocks)
+{
+    uint64_t lanes[kLanes] = {reg};
+    for (size_t block = 1; block < blocks; ++block, bytes += kBlockBytes) {
+        uint64_t words[kLanes];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            words[lane] = lanes[lane] ^ LoadWord(bytes + lane * kWordBytes);
+        }
+        for (int lane = 0; lane < kLanes; ++lane) {
+            lanes[lane] = StepLaneWord(words[lane]);
+        }
+    }
+    reg = 0;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        reg = StepWord(lanes[lane] ^ LoadWord(bytes + lane * kWordBytes) ^ reg);
+    }
+    return reg;
+}
+
+uint32_t Update(uint32_t reg, const uint8_t* bytes, size_t count)
+{
+    // Stepping to a word boundary first keeps the word loads aligned.
+    const size_t head = std::min(count, (kWordBytes - reinterpret_cast<uintptr_t>(bytes) % kWordBytes) % kWordBytes);
+    reg = StepBytes(reg, bytes, head);
+    bytes += head;
+    count -= head;
+
+    const size_t blocks = count / kBlockBytes;
+    if (blocks > 0) {
+        reg = StepBlocks(reg, bytes, blocks);
+        bytes += blocks * kBlockBytes;
+        count -= blocks * kBlockBytes;
+    }
+    return StepBytes(reg, bytes, count);
+}
+
+// The byte formed from `count` (0..8) stream bits from bit `first`, the lowest stream bit as
+// bit 0 and the bits above `count` zero. Touches only the bytes that hold those bits.
+uint8_t StreamBits(const uint8_t* bytes, int first, int count)
+{
+    if (count == 0) {
+        return 0;
+    }
+    const int shift = first & 7;
+    const uint8_t* at = bytes + (first >> 3);
+    uint32_t value = static_cast<uint32_t>(at[0]) >> shift;
+    if (shift + count > 8) {
+        value |= static_cast<uint32_t>(at[1]) << (8 - shift);
+    }
+    return static_cast<uint8_t>(value & ((1u << count) - 1u));
+}
+
+void PutLittleEndian(uint32_t value, uint8_t* out)
+{
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+} // namespace
+
+void cCRC::CalcBytes(const unsigned char* bytes, int count)
+{
+    m_nValue = Calc(bytes, count, m_nValue);
+}
+
+void cCRC::Calc(char value)
+{
+    const unsigned char byte = static_cast<unsigned char>(value);
+    CalcBytes(&byte, 1);
+}
+
+void cCRC::Calc(short value)
+{
+    const uint16_t bits = static_cast<uint16_t>(value);
+    const unsigned char bytes[2] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8)};
+    CalcBytes(bytes, 2);
+}
+
+void cCRC::Calc(int value)
+{
+    unsigned char bytes[4];
+    PutLittleEndian(static_cast<uint32_t>(value), bytes);
+    CalcBytes(bytes, 4);
+}
+
+void cCRC::Calc(const cGUID& guid)
+{
+    unsigned char bytes[8];
+    PutLittleEndian(guid.word0, bytes);
+    PutLittleEndian(guid.word1, bytes + 4);
+    CalcBytes(bytes, 8);
+}
+
+void cCRC::Calc(float value, int fracBits)
+{
+    Calc(static_cast<int>(cTruncateToInt(value * cFixedScale(fracBits))));
+}
+
+void cCRC::Calc(int count, const float* values, int fracBits)
+{
+    for (int i = 0; i < count; ++i) {
+        Calc(values[i], fracBits);
+    }
+}
+
+unsigned int cCRC::Calc(const void* data, int size, unsigned int seed)
+{
+    const size_t count = size > 0 ? static_cast<size_t>(size) : 0;
+    return ~Update(seed, static_cast<const uint8_t*>(data), count);
+}
+
+unsigned int cCRC::Calc(const void* data, int startBit, int endBit, unsigned int seed)
+{
+    if (endBit <= startBit) {
+        return seed;
+    }
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const int groups = (endBit - startBit) / 8;
+    uint32_t reg = seed;
+    if (startBit % 8 == 0) {
+        reg = Update(reg, bytes + startBit / 8, static_cast<size_t>(groups));
+    } else {
+        for (int group = 0; group < groups; ++group) {
+            reg = Step(reg, StreamBits(bytes, startBit + 8 * group, 8));
+        }
+    }
+    const int last = startBit + 8 * groups;
+    reg = Step(reg, StreamBits(bytes, last, endBit - last));
+    return ~reg;
+}

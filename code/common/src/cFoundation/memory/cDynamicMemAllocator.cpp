@@ -1,0 +1,566 @@
+#include "cFoundation/memory/cDynamicMemAllocator.h"
+
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/memory/cMemBlockAllocation.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <iterator>
+
+// The header of every block. The range is a sequence of blocks, each a header and its
+// data area; a data area ends where the next header begins, so the header's first word
+// lies in the previous block's data and means something only while that block is free.
+// Free blocks link to their bin neighbours by 32-bit offsets from the first header:
+// backwards through the header's spare word, forwards through their first data word
+// (an 8-byte data area holds that link and the next block's footer, nothing more).
+struct cDynamicMemTag {
+    uint32_t prevFooter; // data size of the previous block in bytes, while it is free
+    uint32_t markerLine; // low 16 bits kTagMarker, high 16 bits the allocating line
+    uint32_t prevLink;   // free blocks: offset of the previous block of the bin (stale in the first)
+    uint32_t requested;  // internal request size in bytes; 0 while free
+    uint32_t control;    // size in words, free bits, padding words before the data
+};
+
+namespace {
+
+constexpr uint32_t kTagMarker = 0x4761;
+constexpr uint32_t kSizeMask = 0x07FFFFFF; // data size in 4-byte words
+constexpr uint32_t kFreeBit = 0x08000000;
+constexpr uint32_t kPrevFreeBit = 0x10000000;
+constexpr int kPaddingShift = 29;
+// Padding words from this count up are kept whole in the word before the data.
+constexpr uint32_t kLongPadding = 7;
+constexpr uint32_t kHeaderSize = sizeof(cDynamicMemTag); // bytes from a header to its data area
+constexpr uint32_t kBlockOverhead = 16;                  // the first header word lies in the previous block
+constexpr uint32_t kMinSplitRest = 24;                   // a split leaves at least 8 data bytes
+constexpr uint32_t kNoBlock = 0xFFFFFFFF;
+constexpr int kNumSmallBins = 32; // one per multiple of 8 bytes up to 256
+constexpr int kSortedBin = 95; // the bin whose blocks may be too small for its requests
+constexpr int kNoBin = -1;
+constexpr float kWarningShare = 0.95f;
+constexpr unsigned int kBlockChunkSlack = 12; // bytes added to a block allocation's chunk
+constexpr unsigned int kBlockChunkAlign = 16;
+constexpr int kRuleLength = 62; // dashes above an allocation summary
+
+static_assert(kHeaderSize == 20, "a header is five 32-bit words");
+
+uint64_t RoundUp(uint64_t value, uint64_t multiple)
+{
+    return (value + multiple - 1) & ~(multiple - 1);
+}
+
+bool IsPowerOfTwo(uint64_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+uint32_t DataSize(const cDynamicMemTag* tag)
+{
+    return (tag->control & kSizeMask) * 4;
+}
+
+bool IsFree(const cDynamicMemTag* tag)
+{
+    return (tag->control & kFreeBit) != 0;
+}
+
+uintptr_t AddressOf(const cDynamicMemTag* tag)
+{
+    return reinterpret_cast<uintptr_t>(tag);
+}
+
+uint32_t* Word(uintptr_t address)
+{
+    return reinterpret_cast<uint32_t*>(address);
+}
+
+// A free block's forward link: its first data word.
+uint32_t& NextLink(cDynamicMemTag* tag)
+{
+    return *Word(AddressOf(tag) + kHeaderSize);
+}
+
+// The word before a data pointer carries the padding count in its top bits (it is the
+// control word itself when there is no padding); long paddings keep the whole count.
+cDynamicMemTag* TagFromData(const void* p)
+{
+    const uintptr_t data = reinterpret_cast<uintptr_t>(p);
+    const uint32_t word = *Word(data - 4);
+    const uint32_t marked = word >> kPaddingShift;
+    const uint32_t padding = marked == kLongPadding ? (word & ~(kLongPadding << kPaddingShift)) : marked;
+    return reinterpret_cast<cDynamicMemTag*>(data - 4 * uintptr_t(padding) - kHeaderSize);
+}
+
+void StorePadding(cDynamicMemTag* tag, uintptr_t data)
+{
+    const uint32_t padding = uint32_t((data - AddressOf(tag) - kHeaderSize) / 4);
+    const uint32_t marked = std::min(padding, kLongPadding);
+    tag->control = (tag->control & ~(kLongPadding << kPaddingShift)) | (marked << kPaddingShift);
+    if (padding != 0) {
+        *Word(data - 4) = (marked << kPaddingShift) | (marked == kLongPadding ? padding : 0);
+    }
+}
+
+// Bin of a request of `size` bytes, a multiple of 8.
+int GetBinFromSize(uint32_t size)
+{
+    if (size < 1 || size > 45313) {
+        return 95;
+    }
+    if (size <= 257) {
+        return int((size - 1) / 8);
+    }
+    if (size <= 4353) {
+        return int(32 + (size - 257) / 128);
+    }
+    if (size <= 12545) {
+        return int(64 + (size - 4353) / 512);
+    }
+    return int(80 + (size - 12545) / 2048);
+}
+
+// Bin of a free block of `size` data bytes: every block of bin b serves every request
+// of bin b, below bin 95.
+int GetBinFromFreeSize(uint32_t size)
+{
+    if (size <= 256) {
+        return int(size / 8 - 1);
+    }
+    if (size <= 4352) {
+        return int(31 + (size - 256) / 128);
+    }
+    if (size <= 12544) {
+        return int(63 + (size - 4352) / 512);
+    }
+    if (size <= 45312) {
+        return int(79 + (size - 12544) / 2048);
+    }
+    return 95;
+}
+
+// The chunk's block, from its header up to the next header.
+void GetChunkRange(const void* chunk, uintptr_t* outBegin, uintptr_t* outEnd)
+{
+    const cDynamicMemTag* const tag = TagFromData(chunk);
+    *outBegin = AddressOf(tag);
+    *outEnd = AddressOf(tag) + kBlockOverhead + DataSize(tag);
+}
+
+} // namespace
+
+cDynamicMemAllocator::cDynamicMemAllocator(const char* name, unsigned int size, unsigned int flags, void* memory)
+    : cMemAllocator(name, flags)
+{
+    ForgetBlocks();
+    if (size != 0) {
+        AllocPoolMemory(size, memory);
+    }
+}
+
+cDynamicMemAllocator::~cDynamicMemAllocator()
+{
+    LogAllocations(true);
+}
+
+inline cDynamicMemTag* cDynamicMemAllocator::TagAt(uint32_t offset) const
+{
+    return reinterpret_cast<cDynamicMemTag*>(m_firstTag + offset);
+}
+
+inline uint32_t cDynamicMemAllocator::OffsetOf(const cDynamicMemTag* tag) const
+{
+    return uint32_t(AddressOf(tag) - m_firstTag);
+}
+
+// The end marker's header finishes exactly at the end of the range.
+inline uint32_t cDynamicMemAllocator::EndMarkerOffset() const
+{
+    return GetAllocatedSize() - kBlockOverhead;
+}
+
+inline uint32_t cDynamicMemAllocator::NextOffset(uint32_t offset) const
+{
+    return offset + kBlockOverhead + DataSize(TagAt(offset));
+}
+
+void cDynamicMemAllocator::ForgetBlocks()
+{
+    std::fill(std::begin(m_binHeads), std::end(m_binHeads), kNoBlock);
+    std::fill(std::begin(m_binMap), std::end(m_binMap), 0u);
+    m_usedBytes.store(0, std::memory_order_relaxed);
+    m_lastAllocated = kNoBlock;
+    m_pCurrentBlock = nullptr;
+    m_blockOwner = std::thread::id();
+    m_firstTag = GetStartAddress() - 4;
+}
+
+// Without a budget the allocator holds no blocks at all, also after its range is gone.
+void cDynamicMemAllocator::Reset()
+{
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    ForgetBlocks();
+    if (GetSize() == 0 || GetStart() == nullptr) {
+        return;
+    }
+    SetEnabledFlag();
+    cDynamicMemTag* const first = TagAt(0);
+    first->markerLine = kTagMarker;
+    first->requested = 0;
+    first->control = (GetAllocatedSize() - 2 * kBlockOverhead) / 4;
+    cDynamicMemTag* const end = TagAt(EndMarkerOffset());
+    end->markerLine = kTagMarker;
+    end->requested = 0;
+    end->control = 0;
+    AddToBin(0);
+}
+
+unsigned int cDynamicMemAllocator::GetUsedSize() const
+{
+    return m_usedBytes.load(std::memory_order_relaxed);
+}
+
+inline void cDynamicMemAllocator::SetBinBit(int bin)
+{
+    m_binMap[bin / 32] |= 1u << (bin % 32);
+}
+
+inline void cDynamicMemAllocator::ClearBinBit(int bin)
+{
+    m_binMap[bin / 32] &= ~(1u << (bin % 32));
+}
+
+// The lowest non-empty bin above `bin`, without looking at empty ones.
+inline int cDynamicMemAllocator::FindNextBin(int bin) const
+{
+    const int from = bin + 1;
+    for (int word = from / 32; word < int(std::size(m_binMap)); ++word) {
+        uint32_t bits = m_binMap[word];
+        if (word == from / 32) {
+            bits &= ~0u << (from % 32);
+        }
+        if (bits != 0) {
+            return word * 32 + __builtin_ctz(bits);
+        }
+    }
+    return kNoBin;
+}
+
+// Any block of a bin below 95 serves any request of that bin, so those bins take a block
+// at the front; bin 95 stays sorted by ascending size, so that its first fit is the best.
+inline void cDynamicMemAllocator::AddToBin(uint32_t offset)
+{
+    cDynamicMemTag* const tag = TagAt(offset);
+    const uint32_t size = DataSize(tag);
+    const int bin = GetBinFromFreeSize(size);
+    uint32_t previous = kNoBlock;
+    uint32_t next = m_binHeads[bin];
+    if (bin == kSortedBin) {
+        while (next != kNoBlock && DataSize(TagAt(next)) < size) {
+            previous = next;
+            next = NextLink(TagAt(next));
+        }
+    }
+    tag->markerLine = kTagMarker;
+    tag->requested = 0;
+    tag->control = (tag->control & (kSizeMask | kPrevFreeBit)) | kFreeBit;
+    tag->prevLink = previous;
+    NextLink(tag) = next;
+    if (previous == kNoBlock) {
+        m_binHeads[bin] = offset;
+    } else {
+        NextLink(TagAt(previous)) = offset;
+    }
+    if (next != kNoBlock) {
+        TagAt(next)->prevLink = offset;
+    }
+    SetBinBit(bin);
+    cDynamicMemTag* const following = TagAt(offset + kBlockOverhead + size);
+    following->control |= kPrevFreeBit;
+    following->prevFooter = size;
+}
+
+// A bin's first block keeps a stale backward link: taking the first block off touches
+// no other block, and a block gets its link right when another goes in front of it.
+inline void cDynamicMemAllocator::RemoveFromBin(uint32_t offset)
+{
+    cDynamicMemTag* const tag = TagAt(offset);
+    const int bin = GetBinFromFreeSize(DataSize(tag));
+    const uint32_t next = NextLink(tag);
+    if (m_binHeads[bin] == offset) {
+        m_binHeads[bin] = next;
+        if (next == kNoBlock) {
+            ClearBinBit(bin);
+        }
+        return;
+    }
+    const uint32_t previous = tag->prevLink;
+    NextLink(TagAt(previous)) = next;
+    if (next != kNoBlock) {
+        TagAt(next)->prevLink = previous;
+    }
+}
+
+// Exact small bins first, then the block after the last one handed out (sequential
+// allocations), then the first fitting block of the request's bin or the next bin up.
+inline uint32_t cDynamicMemAllocator::FindFreeBlock(uint32_t size) const
+{
+    const int bin = GetBinFromSize(size);
+    if (bin < kNumSmallBins && m_binHeads[bin] != kNoBlock) {
+        return m_binHeads[bin];
+    }
+    if (m_lastAllocated != kNoBlock) {
+        const uint32_t next = NextOffset(m_lastAllocated);
+        const cDynamicMemTag* const tag = TagAt(next);
+        if (IsFree(tag) && DataSize(tag) >= size) {
+            return next;
+        }
+    }
+    const int searched = m_binHeads[bin] != kNoBlock ? bin : FindNextBin(bin);
+    if (searched == kNoBin) {
+        return kNoBlock;
+    }
+    uint32_t offset = m_binHeads[searched];
+    while (offset != kNoBlock && DataSize(TagAt(offset)) < size) {
+        offset = NextLink(TagAt(offset));
+    }
+    return offset;
+}
+
+inline bool cDynamicMemAllocator::IsBlockSizeAllowed(uint64_t request) const
+{
+    if (RoundUp(request, 8) <= kMaxBlockSize) {
+        return true;
+    }
+    cLogError_("cDynamicMemAllocator: [%s] refused a block of [%llu] bytes; at most [%u].", GetName(),
+               static_cast<unsigned long long>(request), kMaxBlockSize);
+    return false;
+}
+
+inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, int line)
+{
+    const uint32_t size = uint32_t(RoundUp(request, 8));
+    CheckLimits(request);
+    const uint32_t offset = FindFreeBlock(size);
+    if (offset == kNoBlock) {
+        return nullptr;
+    }
+    RemoveFromBin(offset);
+    cDynamicMemTag* const tag = TagAt(offset);
+    const uint32_t available = DataSize(tag);
+    if (available >= size + kMinSplitRest) {
+        tag->control = (tag->control & ~kSizeMask) | (size / 4);
+        const uint32_t rest = offset + kBlockOverhead + size;
+        TagAt(rest)->control = (available - size - kBlockOverhead) / 4;
+        AddToBin(rest);
+    }
+    tag->control &= ~kFreeBit;
+    TagAt(NextOffset(offset))->control &= ~kPrevFreeBit;
+    tag->markerLine = kTagMarker | (uint32_t(line) << 16);
+    tag->requested = request;
+    const uintptr_t data = uintptr_t(RoundUp(AddressOf(tag) + kHeaderSize, align));
+    StorePadding(tag, data);
+    m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) + request, std::memory_order_relaxed);
+    m_lastAllocated = offset;
+    return reinterpret_cast<void*>(data);
+}
+
+// Merges the block with a free neighbour on either side before binning it.
+inline void cDynamicMemAllocator::FreeData(void* p)
+{
+    cDynamicMemTag* tag = TagFromData(p);
+    assert((tag->markerLine & 0xFFFF) == kTagMarker && !IsFree(tag) && "not a live block of this allocator");
+    m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) - tag->requested, std::memory_order_relaxed);
+    m_lastAllocated = kNoBlock;
+    uint32_t offset = OffsetOf(tag);
+    uint32_t size = DataSize(tag);
+    const uint32_t next = NextOffset(offset);
+    if (IsFree(TagAt(next))) {
+        RemoveFromBin(next);
+        size += DataSize(TagAt(next)) + kBlockOverhead;
+    }
+    if ((tag->control & kPrevFreeBit) != 0) {
+        offset -= tag->prevFooter + kBlockOverhead;
+        RemoveFromBin(offset);
+        size += DataSize(TagAt(offset)) + kBlockOverhead;
+        tag = TagAt(offset);
+    }
+    tag->control = (tag->control & kPrevFreeBit) | (size / 4);
+    AddToBin(offset);
+}
+
+// Logs, never refuses: the whole summary when the budget is crossed, a warning at 95 %.
+inline void cDynamicMemAllocator::CheckLimits(uint32_t request) const
+{
+    if ((GetFlags() & kFlag_Quiet) != 0) {
+        return;
+    }
+    const uint64_t used = GetUsedSize();
+    const uint64_t budget = GetSize();
+    const uint64_t after = used + request;
+    if (used < budget && budget <= after) {
+        LogAllocations(false);
+        return;
+    }
+    const uint64_t warning = uint64_t(float(budget) * kWarningShare);
+    if (used < warning && warning <= after) {
+        cLogWarn_("95%% of allowed memory usage reached for: %s", GetName());
+    }
+}
+
+void* cDynamicMemAllocator::Malloc(unsigned int size, int align, const char*, int line)
+{
+    if (size == 0) {
+        return nullptr;
+    }
+    const uint64_t alignment = uint64_t(std::max(align, 4));
+    if (!IsPowerOfTwo(alignment)) {
+        cLogError_("cDynamicMemAllocator: [%s] refused alignment [%i].", GetName(), align);
+        return nullptr;
+    }
+    const uint64_t request = RoundUp(size, 16) - 4 + alignment;
+    if (!IsBlockSizeAllowed(request)) {
+        return nullptr;
+    }
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    if (cMemBlockAllocation* const block = GetActiveBlock()) {
+        if (block->m_allocating) {
+            if (void* const carved = CarveFromBlock(block, uint32_t(request), uint32_t(alignment), size)) {
+                return carved;
+            }
+        } else {
+            block->m_counter += uint32_t(request);
+        }
+    }
+    void* const p = MallocData(uint32_t(request), uint32_t(alignment), line);
+    if (p == nullptr) {
+        LogOutOfMemory(size);
+    }
+    return p;
+}
+
+// A chunk sized from a stored block size may be too small for what is built in it: what
+// does not fit goes to the free lists instead of past the chunk's end.
+inline void* cDynamicMemAllocator::CarveFromBlock(cMemBlockAllocation* block, uint32_t request, uint32_t align,
+                                           unsigned int size)
+{
+    if (block->m_pData == nullptr) {
+        return nullptr;
+    }
+    uintptr_t chunkBegin = 0;
+    uintptr_t chunkEnd = 0;
+    GetChunkRange(block->m_pData, &chunkBegin, &chunkEnd);
+    const uint64_t carved = RoundUp(reinterpret_cast<uintptr_t>(block->m_pData) + uint64_t(block->m_counter), align);
+    if (carved + size > chunkEnd) {
+        cLogWarn_("cDynamicMemAllocator: [%s] block allocation of [%u] bytes is full; [%u] bytes taken outside it.",
+                  GetName(), unsigned(chunkEnd - chunkBegin), size);
+        return nullptr;
+    }
+    block->m_counter += request;
+    return reinterpret_cast<void*>(uintptr_t(carved));
+}
+
+void cDynamicMemAllocator::Free(void* p)
+{
+    if (p == nullptr) {
+        return;
+    }
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    if (m_pCurrentBlock != nullptr && IsBlockOwner() && m_pCurrentBlock->m_allocating &&
+        BlockContains(m_pCurrentBlock, p)) {
+        return;
+    }
+    FreeData(p);
+}
+
+inline bool cDynamicMemAllocator::IsBlockOwner() const
+{
+    return m_blockOwner == std::thread::id() || m_blockOwner == std::this_thread::get_id();
+}
+
+inline cMemBlockAllocation* cDynamicMemAllocator::GetActiveBlock() const
+{
+    if (m_pCurrentBlock == nullptr || !IsBlockOwner() || m_pCurrentBlock->m_suspendCount > 0) {
+        return nullptr;
+    }
+    return m_pCurrentBlock;
+}
+
+cMemBlockAllocation* cDynamicMemAllocator::BeginBlock(cMemBlockAllocation* block)
+{
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    if (!IsBlockOwner()) {
+        return nullptr;
+    }
+    if (block->m_allocating && !block->m_adopted && block->m_counter != 0) {
+        const uint64_t request = uint64_t(block->m_counter) + kBlockChunkSlack;
+        block->m_pData = IsBlockSizeAllowed(request) ? MallocData(uint32_t(request), kBlockChunkAlign, 0) : nullptr;
+    }
+    block->m_counter = 0;
+    cMemBlockAllocation* const previous = m_pCurrentBlock;
+    m_pCurrentBlock = block;
+    m_blockOwner = std::this_thread::get_id();
+    return previous;
+}
+
+void cDynamicMemAllocator::EndBlock(cMemBlockAllocation* block, cMemBlockAllocation* previous)
+{
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    if (m_blockOwner != std::this_thread::get_id()) {
+        return;
+    }
+    if (block->m_allocating && block->m_adopted && block->m_pData != nullptr) {
+        FreeData(block->m_pData);
+    }
+    m_pCurrentBlock = previous;
+    if (previous == nullptr) {
+        m_blockOwner = std::thread::id();
+    }
+}
+
+void cDynamicMemAllocator::StopBlock(bool suspend)
+{
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    if (m_pCurrentBlock != nullptr && IsBlockOwner()) {
+        m_pCurrentBlock->m_suspendCount += suspend ? 1 : -1;
+    }
+}
+
+cMemBlockAllocation* cDynamicMemAllocator::GetBlock() const
+{
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    return IsBlockOwner() ? m_pCurrentBlock : nullptr;
+}
+
+bool cDynamicMemAllocator::BlockContains(const cMemBlockAllocation* block, const void* p)
+{
+    if (block->m_pData == nullptr) {
+        return false;
+    }
+    uintptr_t chunkBegin = 0;
+    uintptr_t chunkEnd = 0;
+    GetChunkRange(block->m_pData, &chunkBegin, &chunkEnd);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    return address >= chunkBegin && address < chunkEnd;
+}
+
+// Walks the blocks under the lock in thread-safe mode, so another thread's allocations
+// cannot move the tags under the walk.
+void cDynamicMemAllocator::LogAllocations(bool) const
+{
+    const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
+    const unsigned int used = GetUsedSize();
+    if (GetSize() == 0 || GetStart() == nullptr || used == 0) {
+        return;
+    }
+    char rule[kRuleLength + 1];
+    std::memset(rule, '-', kRuleLength);
+    rule[kRuleLength] = '\0';
+    cLogRaw_("%s", rule);
+    cLogInfo_("Logging current memory allocations for: %s.  ( %i In-Use )", GetName(), int(used));
+    int count = 0;
+    for (uint32_t offset = 0; offset != EndMarkerOffset(); offset = NextOffset(offset)) {
+        count += IsFree(TagAt(offset)) ? 0 : 1;
+    }
+    cLogInfo_("Total allocations: [%i]", count);
+}

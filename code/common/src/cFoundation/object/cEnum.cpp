@@ -1,0 +1,17 @@
+#include "cFoundation/object/cEnum.h"
+
+const cEnum::cEntry* cEnum::Find(int32_t value) const
+{
+    for (const cEntry* entry = m_pFirst; entry != nullptr; entry = entry->GetNext()) {
+        if (entry->GetValue() == value) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+const char* cEnum::GetEntryName(int32_t value) const
+{
+    const cEntry* const entry = Find(value);
+    return entry != nullptr ? entry->GetName() : "???";
+}

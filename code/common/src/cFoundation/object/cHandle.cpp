@@ -1,0 +1,243 @@
+#include "cFoundation/object/cHandle.h"
+
+#include "cFoundation/object/cFactory.h"
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/platform/cLanguage.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/object/cManager.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/text/cName.h"
+#include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cObjectKey.h"
+#include "cFoundation/io/cOutStream.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/text/cString.h"
+#include "cFoundation/io/cWriteBlock.h"
+
+namespace {
+
+constexpr int kNoReference = -1; // the stored form of a handle that does not resolve
+
+// The object lives in a file of its own and is loaded from there.
+bool IsIndirect(const cFile& file, const cType* type)
+{
+    return !file.IsPacked() && type != nullptr && type->IsExternal();
+}
+
+// Whether object's own data follows its reference in the file being written; records the
+// object as a dependency of the file on first sight.
+bool StoresObjectHere(cFile& file, const cObject* object, const void* holder)
+{
+    if (!file.AddDependency(object)) {
+        return false;
+    }
+    const cMemPool* const objectPool = cMemPool::GetPoolFromPtr(object);
+    const bool samePool = objectPool == cMemPool::GetPoolFromPtr(holder);
+    if (file.IsPacked() && !samePool) {
+        const cFactory* const factory = objectPool != nullptr ? objectPool->GetFactory() : nullptr;
+        if (factory == nullptr || !factory->IsFactoryReloaded()) {
+            return false;
+        }
+    }
+    if ((object->IsLanguageSpecific() || object->IsLanguageSpecificDependency()) && !file.AllowsLocalizedWrites()) {
+        return false;
+    }
+    return samePool || object->IsExternal();
+}
+
+// With a factory, its objects and its parents'; without one, the live objects of the table.
+cObject* FindLiveObject(const cFactory* factory, const cType* type, const cGUID& guid)
+{
+    if (factory != nullptr) {
+        return factory->FindObject(type, guid, true);
+    }
+    cObject* const found = cManager::Find(cObjectKey(guid));
+    return found != nullptr && found->GetGUID() == guid && found->GetType() == type ? found : nullptr;
+}
+
+// Embedded data is one block: the object's own Write.
+void SkipEmbeddedData(cFile& file)
+{
+    cReadBlock data(file, 0, false);
+    data.Skip();
+}
+
+} // namespace
+
+cHandle::cHandle(const cObject* object)
+{
+    if (object != nullptr) {
+        *this = object->GetHandle();
+    }
+}
+
+cObject* cHandle::Get() const
+{
+    if (m_value == 0) {
+        return nullptr;
+    }
+    cObject* const object = cManager::GetSlot(GetIndex());
+    return object != nullptr && object->GetHandle() == *this ? object : nullptr;
+}
+
+cObject* cHandle::operator->() const
+{
+    return m_value == 0 ? nullptr : cManager::GetSlot(GetIndex());
+}
+
+const char* cHandle::GetName() const
+{
+    const cObject* const object = Get();
+    if (object == nullptr) {
+        return "<none>";
+    }
+    const char* const name = object->GetName();
+    return name[0] == '\0' ? "( Unnamed )" : name;
+}
+
+void cHandle::Write(cOutStream& stream) const
+{
+    cObjectKey(Get()).Write(stream);
+}
+
+void cHandle::Read(cInStream& stream)
+{
+    cObjectKey key;
+    key.Read(stream);
+    const cObject* const object = cManager::Find(key);
+    *this = object != nullptr && object->IsLoaded() ? object->GetHandle() : cHandle();
+}
+
+void cHandle::Write(cWriteBlock& block) const
+{
+    Write(block, this);
+}
+
+void cHandle::Write(cWriteBlock& block, const void* holder) const
+{
+    const cObject* const object = Get();
+    if (object == nullptr) {
+        block.Write(kNoReference);
+        return;
+    }
+    cFile& file = block.GetFile();
+    const cType* const type = object->GetType();
+    // Sound data is voiced: the file that refers to it is tied to the current voice
+    // language, which the log tells.
+    if (cStrCompare(type->GetFriendlyName(), "Sound Data", false) == 0) {
+        cLogWarn_("Sound Data [%s] being written to file [%s] for language [%s]", object->GetName(),
+                  file.GetFilename(), cLanguage::GetLanguageName(cLanguage::GetCurrentLanguage(cLanguage::kVoice)));
+    }
+    block.Write(static_cast<unsigned short>(type->GetTypeId()));
+    block.Write(static_cast<unsigned short>(kReferenceVersion));
+    block.Write(object->GetGUID());
+    block.Write(static_cast<unsigned int>(object->GetBlockSize()));
+    if (!file.IsPacked()) {
+        cName(object->GetName()).Write(block);
+    }
+    if (IsIndirect(file, type)) {
+        block.Write(static_cast<unsigned char>(1));
+        return;
+    }
+    const bool embedded = StoresObjectHere(file, object, holder);
+    block.Write(static_cast<unsigned char>(embedded ? 1 : 0));
+    if (embedded) {
+        object->Write(file);
+    }
+}
+
+bool cHandle::Read(cReadBlock& block)
+{
+    return Read(block, cMemPool::GetPoolFromPtr(this));
+}
+
+void cHandle::SkipRead(cReadBlock& block, cMemPool* pool)
+{
+    cHandle ignored;
+    ignored.Read(block, pool);
+}
+
+// The object a reference names: found in the factory of pool (or, for a pool no factory
+// serves, among the live objects), else loaded or made as a load-failed placeholder.
+bool cHandle::Read(cReadBlock& block, cMemPool* pool)
+{
+    Empty();
+    short typeId = 0;
+    short version = 0;
+    block.Read(typeId);
+    block.Read(version);
+    if (typeId < 0) {
+        return true;
+    }
+    cFile& file = block.GetFile();
+    cGUID guid;
+    block.Read(guid);
+    unsigned int blockSize = 0;
+    if (version > 0) {
+        block.Read(blockSize);
+    }
+    cName name;
+    if (!file.IsPacked()) {
+        name.Read(block);
+    }
+    unsigned char embedded = 0;
+    block.Read(embedded);
+
+    const cType* const type = cType::GetTypeFromId(static_cast<unsigned int>(typeId));
+    const bool indirect = IsIndirect(file, type);
+    const bool hasEmbeddedData = embedded != 0 && !indirect;
+    cFactory* const factory = pool != nullptr ? pool->GetFactory() : nullptr;
+    const char* const typeName = type != nullptr ? type->GetFriendlyName() : "???";
+    if (type == nullptr) {
+        if (hasEmbeddedData) {
+            SkipEmbeddedData(file);
+        }
+        cLogWarn_("Unable to create %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
+        return false;
+    }
+
+    cObject* const found = FindLiveObject(factory, type, guid);
+    if (found != nullptr) {
+        if (hasEmbeddedData) {
+            SkipEmbeddedData(file);
+            if (!(type->IsExternal() && file.IsPacked())) {
+                cLogWarn_("Duplicate instance found [%s]. Skipping instance in file.", found->GetName());
+            }
+        }
+        *this = found->GetHandle();
+        return true;
+    }
+
+    const bool sizeKnown = !file.IsPacked() || blockSize != 0;
+    cObject* made = nullptr;
+    if (embedded != 0) {
+        if (factory != nullptr && sizeKnown) {
+            made = factory->LoadObject(type, guid, blockSize, &file, false);
+        }
+        if (made == nullptr) {
+            if (!indirect) {
+                SkipEmbeddedData(file);
+            }
+            return false;
+        }
+    } else {
+        if (indirect) {
+            return false;
+        }
+        if (factory != nullptr && sizeKnown) {
+            made = factory->CreateObject(type, guid, false, blockSize, true);
+        }
+        if (made == nullptr) {
+            cLogWarn_("Unable to create %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
+            return false;
+        }
+        made->SetFlag(cObject::kFlag_LoadFailed, true);
+    }
+    if (made->DidLoadFail()) {
+        made->SetName(cStr("%.18s*", name.Get()));
+        cLogWarn_("Unable to load %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
+    }
+    *this = made->GetHandle();
+    return true;
+}

@@ -1,0 +1,145 @@
+#include "cFoundation/object/cManager.h"
+
+#include "cFoundation/system/cLock.h"
+#include "cFoundation/object/cObject.h"
+#include "cFoundation/system/cRandom.h"
+
+std::atomic<cObject*> cManager::s_pInstances[kMaxObjects];
+int cManager::s_nNextAvailable = 0;
+cObject* cManager::s_bins[kNumBins];
+
+bool cManager::Add(cObject* object)
+{
+    cAutoLock lock(*GetLock());
+    const int slot = FindEmptyIndex();
+    if (slot < 0) {
+        return false;
+    }
+    const uint32_t tag = (cIRand() | 1u) & 0xFFFFu;
+    object->m_handle = cHandle((tag << 16) | static_cast<uint32_t>(slot));
+    s_pInstances[slot].store(object, std::memory_order_release);
+    LinkIntoBin(object);
+    return true;
+}
+
+void cManager::Remove(cObject* object)
+{
+    cAutoLock lock(*GetLock());
+    const int slot = object->m_handle.GetIndex();
+    if (GetSlot(slot) != object) {
+        return;
+    }
+    s_pInstances[slot].store(nullptr, std::memory_order_release);
+    UnlinkFromBin(object);
+}
+
+cObject* cManager::Find(const cObjectKey& key)
+{
+    if (key == cObjectKey()) {
+        return nullptr;
+    }
+    cAutoLock lock(*GetLock());
+    cObject* const head = s_bins[static_cast<unsigned int>(key) & (kNumBins - 1)];
+    if (head == nullptr) {
+        return nullptr;
+    }
+    cObject* object = head;
+    do {
+        if (cObjectKey(object) == key) {
+            return object;
+        }
+        object = object->m_pBinNext;
+    } while (object != head);
+    return nullptr;
+}
+
+cObject* cManager::GetFirst()
+{
+    for (const std::atomic<cObject*>& slot : s_pInstances) {
+        if (cObject* const object = slot.load(std::memory_order_acquire)) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+cObject* cManager::GetNext(const cObject* object)
+{
+    if (object == nullptr) {
+        return nullptr;
+    }
+    for (int slot = object->m_handle.GetIndex() + 1; slot < kMaxObjects; ++slot) {
+        if (cObject* const next = s_pInstances[slot].load(std::memory_order_acquire)) {
+            return next;
+        }
+    }
+    return nullptr;
+}
+
+cLock* cManager::GetLock()
+{
+    // Never destroyed: objects may leave the table from other static destructors.
+    static cLock* const s_pLock = new cLock;
+    return s_pLock;
+}
+
+cObject* cManager::GetSlot(int slot)
+{
+    if (slot < 0 || slot >= kMaxObjects) {
+        return nullptr;
+    }
+    return s_pInstances[slot].load(std::memory_order_acquire);
+}
+
+int cManager::FindEmptyIndex()
+{
+    const int start = s_nNextAvailable;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int begin = pass == 0 ? start : 0;
+        const int end = pass == 0 ? kMaxObjects : start;
+        for (int slot = begin; slot < end; ++slot) {
+            if (s_pInstances[slot].load(std::memory_order_relaxed) == nullptr) {
+                s_nNextAvailable = slot + 1;
+                return slot;
+            }
+        }
+    }
+    return -1;
+}
+
+int cManager::BinOf(const cObject* object)
+{
+    return static_cast<int>(static_cast<unsigned int>(cObjectKey(object)) & (kNumBins - 1));
+}
+
+void cManager::LinkIntoBin(cObject* object)
+{
+    cObject*& head = s_bins[BinOf(object)];
+    if (head == nullptr) {
+        object->m_pBinNext = object;
+        object->m_pBinPrev = object;
+        head = object;
+        return;
+    }
+    cObject* const last = head->m_pBinPrev;
+    object->m_pBinPrev = last;
+    object->m_pBinNext = head;
+    last->m_pBinNext = object;
+    head->m_pBinPrev = object;
+}
+
+void cManager::UnlinkFromBin(cObject* object)
+{
+    cObject*& head = s_bins[BinOf(object)];
+    if (object->m_pBinNext == object) {
+        head = nullptr;
+    } else {
+        object->m_pBinPrev->m_pBinNext = object->m_pBinNext;
+        object->m_pBinNext->m_pBinPrev = object->m_pBinPrev;
+        if (head == object) {
+            head = object->m_pBinNext;
+        }
+    }
+    object->m_pBinNext = nullptr;
+    object->m_pBinPrev = nullptr;
+}

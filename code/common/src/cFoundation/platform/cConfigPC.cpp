@@ -1,0 +1,59 @@
+#include "cFoundation/platform/cConfigPC.h"
+
+#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/text/cString.h"
+#include "cFoundation/io/cWriteBlock.h"
+
+#include <algorithm>
+
+template class cReflected<cConfigPC, cConfigBase>;
+
+cConfigPC::cConfigPC(cBase* owner) : cReflected(owner)
+{
+    std::fill(std::begin(m_targetPlatforms), std::end(m_targetPlatforms), true);
+}
+
+void cConfigPC::Write(cFile& file) const
+{
+    cWriteBlock block(file, kVersion);
+    cConfigBase::Write(file);
+    block.Write(int(cNumPlatforms));
+    block.Write(int(cNumPlatforms), m_targetPlatforms);
+}
+
+bool cConfigPC::Read(cFile& file, cMemPool* pool)
+{
+    cReadBlock block(file, kVersion, false);
+    if (block.GetVersion() != kVersion || !cConfigBase::Read(file, pool)) {
+        block.Skip();
+        return false;
+    }
+    const int count = ReadCount(block, 1);
+    const int kept = std::min(count, int(cNumPlatforms));
+    block.Read(kept, m_targetPlatforms);
+    SkipBytes(block, count - kept);
+    return true;
+}
+
+void cConfigPC::GetPlatformName(int platform, char* out) const
+{
+    const char* const name = platform >= 0 ? cGetPlatformName(unsigned(platform)) : nullptr;
+    cStrCopy(out, name != nullptr ? name : "", cPropertyListParams::kLabelSize);
+}
+
+const cPropertyGroup* cConfigPC::Properties()
+{
+    static const cPropertyTable s_conversion("Conversion", cConfigBase::Properties(), {
+        cPropertyDesc::Array<&cConfigPC::m_targetPlatforms>(cPropertyKind_Bool, "Target Platforms", "")
+            .ElementLabels<&cConfigPC::GetPlatformName>(),
+    });
+    return &s_conversion;
+}
+
+void cConfigPC::AssignCopy(const cBase* source)
+{
+    if (source->IsA(Type())) {
+        *this = *static_cast<const cConfigPC*>(source);
+    }
+}

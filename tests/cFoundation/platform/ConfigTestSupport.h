@@ -1,0 +1,53 @@
+#pragma once
+
+// Helpers for the tests of the foundation configuration classes: reading an object back from
+// what a writer put into a data file, and reaching values through the property records, the
+// way the editor does.
+
+#include "io/DataFileTestSupport.h"
+
+#include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cPropertyGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Writes a data file through write(cFile&) and reads it into target; the result of Read.
+template <typename Writer>
+bool ReadBackFrom(const TemporaryDataFolder& folder, Writer&& write, cBase& target)
+{
+    const std::string path = folder.Path("config.dat");
+    WriteDataFile(path, write);
+    cFile in;
+    EXPECT_TRUE(in.Open(path.c_str()));
+    return target.Read(in, nullptr);
+}
+
+inline bool RoundTrip(const TemporaryDataFolder& folder, const cBase& source, cBase& target)
+{
+    return ReadBackFrom(folder, [&](cFile& f) { source.Write(f); }, target);
+}
+
+// The record called name of object's class; fails the test when there is none.
+inline const cPropertyDesc& Property(const cBase& object, const char* name)
+{
+    const cPropertyDesc* const desc = object.GetProperties()->FindProperty(name);
+    EXPECT_NE(desc, nullptr) << name;
+    return *desc;
+}
+
+template <class V>
+V PropertyValue(const cBase& object, const char* name, int index = 0)
+{
+    V value {};
+    EXPECT_TRUE(Property(object, name).GetValue(object, value, index)) << name << " " << index;
+    return value;
+}
+
+inline std::string ElementLabel(const cBase& object, const char* name, int index)
+{
+    char label[cPropertyListParams::kLabelSize] = {};
+    EXPECT_TRUE(Property(object, name).GetElementLabel(object, index, label));
+    return label;
+}
