@@ -205,6 +205,11 @@ TEST_F(cXMLTest, ReaderKeepsTextBeforeTheFirstChildAndDropsMarkup)
         {"<a><![CDATA[raw <x> & y]]></a>", "<a>raw &lt;x&gt; &amp; y</a>"},
         {"<a><?pi data?><b></b></a>", "<a><b/></a>"},
         {"<!-- first --><a/>", ""},
+        // An end marker that follows a run of its own first character still ends the markup.
+        {"<a><!-- x ---><b/></a>", "<a><b/></a>"},
+        {"<a><![CDATA[x]]]></a>", "<a>x]</a>"},
+        {"<a><?pi ?\?><b/></a>", "<a><b/></a>"},
+        {"<?xml ?\?><a><b/></a>", "<a><b/></a>"},
         {"  <a  k = \"v\"  >\n  <b/>\n</a>", "<a k=\"v\"><b/></a>"},
         {"", ""},
     };

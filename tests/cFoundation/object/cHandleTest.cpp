@@ -320,7 +320,8 @@ TEST_F(cHandleBlockTest, UnknownTypeIdFailsCleanlyAndSkipsTheEmbeddedData)
             EXPECT_EQ(read, cHandle());
         }
     }), kOuterSentinel);
-    EXPECT_EQ(log.Messages().size(), 2u);
+    const std::string unknown = "Unable to create ???: [Ghost] [0x00000001, 0x00000002]";
+    EXPECT_EQ(log.Messages(), (std::vector<std::string> {unknown, unknown}));
 }
 
 TEST_F(cHandleBlockTest, ReferenceToAnObjectThatIsNotThereGivesTheEmptyHandle)
