@@ -14,6 +14,25 @@
 
 namespace {
 
+// Test class, id 749: tTally : tDatum, whose copy takes only its own count instead of
+// running its assignment.
+class tTally : public cReflected<tTally, tDatum> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tTally", .friendlyName = "Tally", .id = 749};
+
+    explicit tTally(cBase* owner) : cReflected(owner) {}
+
+    int count = 0;
+
+private:
+    void AssignCopy(const cBase* source) override
+    {
+        if (source->IsA(Type())) {
+            count = static_cast<const tTally*>(source)->count;
+        }
+    }
+};
+
 // A factory in its own pool, serving that pool, inside a fresh data folder. Reload() gives a
 // second, empty factory with the first one's GUID, as a later run would have.
 class cObjectTest : public ::testing::Test {
@@ -378,6 +397,69 @@ TEST_F(cObjectTest, CopyGetsANewGUIDInTheGroupOfItsType)
     EXPECT_EQ(std::string(copy->GetName()), "Original");
     cDynamicMemPool bare("bare", 4096, 0);
     EXPECT_EQ(doc->Copy(&bare, nullptr), nullptr) << "a pool without a factory";
+}
+
+// Assignment does the object's part itself: a class whose copy is its assignment (tDatum)
+// does not come back into its copy, and one whose copy is not (tTally) still gets the name
+// and the flag. The force-external flag is added, never taken away; the rest stays.
+TEST_F(cObjectTest, AssignmentCopiesTheNameAndAddsForceExternalWhateverTheClassCopies)
+{
+    tTally source(nullptr);
+    source.SetName("Source");
+    source.SetForceExternal(true);
+    source.SetNoEdit(true);
+    source.SetGUID(cGUID(1, 2));
+    source.value = 4;
+    source.count = 9;
+
+    tDatum datum(nullptr);
+    datum = source;
+    EXPECT_STREQ(datum.GetName(), "Source");
+    EXPECT_TRUE(datum.IsForceExternal());
+    EXPECT_FALSE(datum.NonEditable());
+    EXPECT_EQ(datum.GetGUID(), cGUID());
+    EXPECT_EQ(datum.value, 4);
+
+    tTally tally(nullptr);
+    tally = source;
+    EXPECT_STREQ(tally.GetName(), "Source");
+    EXPECT_TRUE(tally.IsForceExternal());
+    EXPECT_FALSE(tally.NonEditable());
+    EXPECT_EQ(tally.value, 4);
+    EXPECT_EQ(tally.count, 9);
+
+    tDatum plain(nullptr);
+    plain.SetName("Plain");
+    static_cast<cObject&>(tally) = plain;
+    EXPECT_STREQ(tally.GetName(), "Plain");
+    EXPECT_TRUE(tally.IsForceExternal()) << "added, never cleared";
+    EXPECT_EQ(tally.value, 4) << "the object's part only";
+}
+
+// Copies through the groups run the class's own copy: the assignment for tDatum, the
+// count alone for tTally.
+TEST_F(cObjectTest, GroupCopyRunsTheCopyOfTheObjectsClass)
+{
+    tDatum* const datum = NewDatum(cGUID(0x20, 0), "Datum");
+    datum->value = 6;
+    datum->SetForceExternal(true);
+    cObject* const datumCopy = m_factory->CopyObject(datum, cGUID(0x21, 0));
+    ASSERT_NE(datumCopy, nullptr);
+    EXPECT_STREQ(datumCopy->GetName(), "Datum");
+    EXPECT_TRUE(datumCopy->IsForceExternal());
+    EXPECT_EQ(static_cast<tDatum*>(datumCopy)->value, 6);
+
+    cObject* const made = m_factory->CreateObject(tTally::Type(), cGUID(0x22, 0), false, 0, false);
+    ASSERT_NE(made, nullptr);
+    tTally* const tally = static_cast<tTally*>(made);
+    tally->SetName("Tally");
+    tally->value = 3;
+    tally->count = 8;
+    cObject* const tallyCopy = m_factory->CopyObject(tally, cGUID(0x23, 0));
+    ASSERT_NE(tallyCopy, nullptr);
+    EXPECT_EQ(static_cast<tTally*>(tallyCopy)->count, 8);
+    EXPECT_EQ(static_cast<tTally*>(tallyCopy)->value, 0);
+    EXPECT_STREQ(tallyCopy->GetName(), "");
 }
 
 TEST_F(cObjectTest, WillBeDeletedByPoolOrByMarks)
