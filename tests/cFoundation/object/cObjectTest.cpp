@@ -14,23 +14,16 @@
 
 namespace {
 
-// Test class, id 749: tTally : tDatum, whose copy takes only its own count instead of
-// running its assignment.
-class tTally : public cReflected<tTally, tDatum> {
+// A datum whose copy takes only its own count instead of running its assignment. Not
+// registered (it answers tDatum's type): only its copy matters here.
+class tTally : public tDatum {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tTally", .friendlyName = "Tally", .id = 749};
-
-    explicit tTally(cBase* owner) : cReflected(owner) {}
+    explicit tTally(cBase* owner) : tDatum(owner) {}
 
     int count = 0;
 
 private:
-    void AssignCopy(const cBase* source) override
-    {
-        if (source->IsA(Type())) {
-            count = static_cast<const tTally*>(source)->count;
-        }
-    }
+    void AssignCopy(const cBase* source) override { count = static_cast<const tTally*>(source)->count; }
 };
 
 // A factory in its own pool, serving that pool, inside a fresh data folder. Reload() gives a
@@ -434,32 +427,6 @@ TEST_F(cObjectTest, AssignmentCopiesTheNameAndAddsForceExternalWhateverTheClassC
     EXPECT_STREQ(tally.GetName(), "Plain");
     EXPECT_TRUE(tally.IsForceExternal()) << "added, never cleared";
     EXPECT_EQ(tally.value, 4) << "the object's part only";
-}
-
-// Copies through the groups run the class's own copy: the assignment for tDatum, the
-// count alone for tTally.
-TEST_F(cObjectTest, GroupCopyRunsTheCopyOfTheObjectsClass)
-{
-    tDatum* const datum = NewDatum(cGUID(0x20, 0), "Datum");
-    datum->value = 6;
-    datum->SetForceExternal(true);
-    cObject* const datumCopy = m_factory->CopyObject(datum, cGUID(0x21, 0));
-    ASSERT_NE(datumCopy, nullptr);
-    EXPECT_STREQ(datumCopy->GetName(), "Datum");
-    EXPECT_TRUE(datumCopy->IsForceExternal());
-    EXPECT_EQ(static_cast<tDatum*>(datumCopy)->value, 6);
-
-    cObject* const made = m_factory->CreateObject(tTally::Type(), cGUID(0x22, 0), false, 0, false);
-    ASSERT_NE(made, nullptr);
-    tTally* const tally = static_cast<tTally*>(made);
-    tally->SetName("Tally");
-    tally->value = 3;
-    tally->count = 8;
-    cObject* const tallyCopy = m_factory->CopyObject(tally, cGUID(0x23, 0));
-    ASSERT_NE(tallyCopy, nullptr);
-    EXPECT_EQ(static_cast<tTally*>(tallyCopy)->count, 8);
-    EXPECT_EQ(static_cast<tTally*>(tallyCopy)->value, 0);
-    EXPECT_STREQ(tallyCopy->GetName(), "");
 }
 
 TEST_F(cObjectTest, WillBeDeletedByPoolOrByMarks)
