@@ -166,7 +166,8 @@ void cObject::VisitReferenced(cBase* object, unsigned int mask, cBase* referrer,
 
 void cObject::Write(cFile& file) const
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(static_cast<unsigned short>(m_flags & kFlag_Stored)); });
+    WriteBlock(file, kVersion,
+        [&](cWriteBlock& block) { block.Write(static_cast<unsigned short>(m_flags & kFlag_Stored)); });
 }
 
 // Only the stored bits are taken from the file: the others are this object's state.
