@@ -267,7 +267,7 @@ TEST_F(cXMLTest, RandomAndTruncatedDocumentsEndWithoutFault)
         if (round < int(valid.size())) {
             text = valid.substr(0, size_t(round));
         } else {
-            const int count = int(random() % 40);
+            const int count = int(random() % 300); // long ones too: a chunk sized too small would spill
             for (int i = 0; i < count; ++i) {
                 text += pieces[random() % std::size(pieces)];
             }
@@ -278,6 +278,10 @@ TEST_F(cXMLTest, RandomAndTruncatedDocumentsEndWithoutFault)
         m_doc->xml.GetText("r.b[1]@x");
         m_doc->xml.NumElements(text.c_str());
         ASSERT_TRUE(m_doc->xml.IsValid()) << text;
+    }
+    // Every read fits the chunk sized for it: nothing spills out of the block allocation.
+    for (const std::string& message : log.Messages()) {
+        EXPECT_EQ(message.find("block allocation"), std::string::npos) << message;
     }
 }
 
