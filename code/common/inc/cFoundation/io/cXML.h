@@ -13,6 +13,7 @@
 
 #include "cFoundation/container/cArray.h"
 
+#include <cstdint>
 #include <new>
 
 class cMemPool;
@@ -157,6 +158,7 @@ private:
 
     // The table's key for name (cut to kMaxNameLength); null when out of memory.
     const char* Intern(const char* name);
+    // Intern without the recent keys: the table's walk, and a new entry when it fails.
     const char* FindOrAddName(const char* name);
     void DeleteTable(cTableNode* node);
     void RotateTable(cTableNode* node, int dir);

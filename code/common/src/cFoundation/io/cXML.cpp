@@ -118,13 +118,15 @@ int CompareWithKey(const char* name, const char* key)
     return 0;
 }
 
-// A hash of the first two characters: documents repeat few names many times, and these
+// A hash of the first three characters: documents repeat few names many times, and these
 // mostly tell them apart.
 unsigned int HashStart(const char* name)
 {
-    const unsigned int first = static_cast<unsigned char>(name[0]);
-    const unsigned int second = first != 0 ? static_cast<unsigned char>(name[1]) : 0;
-    return first * 7 + second;
+    unsigned int hash = 0;
+    for (int i = 0; i < 3 && name[i] != 0; ++i) {
+        hash = hash * 31 + static_cast<unsigned char>(name[i]);
+    }
+    return hash;
 }
 
 bool SameName(const char* a, const char* b)
