@@ -1,0 +1,3 @@
+#include "osGpu/osGpuDevice.h"
+#include <gtest/gtest.h>
+TEST(osGpuSmoke, Builds) {}
