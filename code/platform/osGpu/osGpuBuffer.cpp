@@ -1,5 +1,6 @@
 #include "osGpu/osGpuBuffer.h"
 
+#include "osGpu/osGpuContext.h"
 #include "osGpu/osGpuDevice.h"
 
 #include "cFoundation/system/cLog.h"
@@ -28,6 +29,7 @@ osGpuBuffer::osGpuBuffer(osGpuDevice& device, const osGpuBufferDesc& desc, const
 
 osGpuBuffer::~osGpuBuffer()
 {
+    GetDevice().GetImmediateContext().Forget(this);
     if (m_buffer != 0) {
         GetDevice().AssertHeld();
         glDeleteBuffers(1, &m_buffer);

@@ -1,5 +1,6 @@
 #include "osGpu/osGpuShader.h"
 
+#include "osGpu/osGpuContext.h"
 #include "osGpu/osGpuDevice.h"
 
 #include "cFoundation/system/cLog.h"
@@ -99,6 +100,7 @@ osGpuShader::osGpuShader(osGpuDevice& device, const osGpuShaderSource& source)
 
 osGpuShader::~osGpuShader()
 {
+    GetDevice().GetImmediateContext().Forget(this);
     if (m_shader != 0) {
         GetDevice().AssertHeld();
         glDeleteShader(m_shader);

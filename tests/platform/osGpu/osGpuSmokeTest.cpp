@@ -1,3 +1,0 @@
-#include "osGpu/osGpuDevice.h"
-#include <gtest/gtest.h>
-TEST(osGpuSmoke, Builds) {}
