@@ -192,7 +192,7 @@ void osGpuContext::PSSetShaderResources(uint32_t startSlot, uint32_t count, osGp
     if (!Begin("PSSetShaderResources", {startSlot, count, IdOf(first)}, {first})) {
         return;
     }
-    for (uint32_t index = 0; index < count && startSlot + index < kTextureSlots; ++index) {
+    for (uint32_t index = 0; index < count && startSlot + index < osGpuTextureSlots; ++index) {
         SetBinding<const osGpuTexture*>(m_bindings.textures[startSlot + index], textures[index], kDirtyTextures);
     }
 }
@@ -203,7 +203,7 @@ void osGpuContext::PSSetSamplers(uint32_t startSlot, uint32_t count, const osGpu
     if (!Begin("PSSetSamplers", {startSlot, count, IdOf(first)}, {first})) {
         return;
     }
-    for (uint32_t index = 0; index < count && startSlot + index < kTextureSlots; ++index) {
+    for (uint32_t index = 0; index < count && startSlot + index < osGpuTextureSlots; ++index) {
         SetBinding(m_bindings.samplers[startSlot + index], samplers[index], kDirtyTextures);
     }
 }

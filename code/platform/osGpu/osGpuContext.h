@@ -27,8 +27,6 @@ class osGpuTexture;
 
 class osGpuContext {
 public:
-    static constexpr uint32_t kTextureSlots = 4;
-
     explicit osGpuContext(osGpuDevice& device);
     ~osGpuContext();
     osGpuContext(const osGpuContext&) = delete;
@@ -105,8 +103,8 @@ private:
         const osGpuShader* pixelShader = nullptr;
         const osGpuBuffer* vertexConstants = nullptr;
         const osGpuBuffer* pixelConstants = nullptr;
-        const osGpuTexture* textures[kTextureSlots] = {};
-        const osGpuSamplerState* samplers[kTextureSlots] = {};
+        const osGpuTexture* textures[osGpuTextureSlots] = {};
+        const osGpuSamplerState* samplers[osGpuTextureSlots] = {};
         const osGpuBlendState* blend = nullptr;
         const osGpuRasterizerState* rasterizer = nullptr;
         const osGpuDepthStencilState* depthStencil = nullptr;

@@ -59,16 +59,14 @@ std::unique_ptr<osGpuDevice> osGpuDevice::Create(SDL_Window* window, uint32_t wi
     }
     std::unique_ptr<osGpuDevice> device(new osGpuDevice(window, context, nullptr));
     device->m_adapterLine = GlText(GL_RENDERER) + " (" + GlText(GL_VENDOR) + ")";
-    device->CreateParts(width, height, poisonPresentedBuffers);
-    return device;
+    return device->CreateParts(width, height, poisonPresentedBuffers) ? std::move(device) : nullptr;
 }
 
 std::unique_ptr<osGpuDevice> osGpuDevice::CreateRecording(osGpuRecorder& recorder, uint32_t width, uint32_t height)
 {
     std::unique_ptr<osGpuDevice> device(new osGpuDevice(nullptr, nullptr, &recorder));
     device->m_adapterLine = "recorder";
-    device->CreateParts(width, height, false);
-    return device;
+    return device->CreateParts(width, height, false) ? std::move(device) : nullptr;
 }
 
 osGpuDevice::osGpuDevice(SDL_Window* window, void* glContext, osGpuRecorder* recorder)
@@ -79,7 +77,7 @@ osGpuDevice::osGpuDevice(SDL_Window* window, void* glContext, osGpuRecorder* rec
 {
 }
 
-void osGpuDevice::CreateParts(uint32_t width, uint32_t height, bool poisonPresentedBuffers)
+bool osGpuDevice::CreateParts(uint32_t width, uint32_t height, bool poisonPresentedBuffers)
 {
     m_handover.Acquire();
     if (HasGl()) {
@@ -94,6 +92,7 @@ void osGpuDevice::CreateParts(uint32_t width, uint32_t height, bool poisonPresen
     m_framebuffers = std::make_unique<osGpuFramebufferCache>();
     m_context = std::make_unique<osGpuContext>(*this);
     m_swapChain = std::make_unique<osGpuSwapChain>(*this, m_window, width, height, poisonPresentedBuffers);
+    return m_swapChain->IsReady();
 }
 
 osGpuDevice::~osGpuDevice()

@@ -103,7 +103,7 @@ public:
 
 private:
     osGpuDevice(SDL_Window* window, void* glContext, osGpuRecorder* recorder);
-    void CreateParts(uint32_t width, uint32_t height, bool poisonPresentedBuffers);
+    bool CreateParts(uint32_t width, uint32_t height, bool poisonPresentedBuffers);
     template <class Range>
     bool AreUsableRange(const Range& uses);
 

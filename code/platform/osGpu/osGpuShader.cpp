@@ -91,6 +91,11 @@ osGpuShader::osGpuShader(osGpuDevice& device, const osGpuShaderSource& source)
         cLogError_("osGpuShader: [%s] has no source.", m_name.c_str());
         return;
     }
+    if (!HasValidUnits()) {
+        cLogError_("osGpuShader: [%s] names a texture or sampler slot past %u, or more than %u units.", m_name.c_str(),
+            osGpuTextureSlots - 1, kMaxUnits);
+        return;
+    }
     if (!device.HasGl()) {
         m_valid = true;
         return;
@@ -105,6 +110,16 @@ osGpuShader::~osGpuShader()
         GetDevice().AssertHeld();
         glDeleteShader(m_shader);
     }
+}
+
+bool osGpuShader::HasValidUnits() const
+{
+    for (const osGpuTextureUnit& unit : m_units) {
+        if (unit.sampler == nullptr || unit.textureSlot >= osGpuTextureSlots || unit.samplerSlot >= osGpuTextureSlots) {
+            return false;
+        }
+    }
+    return m_units.size() <= kMaxUnits;
 }
 
 bool osGpuShader::Compile(const std::string& text)

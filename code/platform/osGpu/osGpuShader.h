@@ -18,8 +18,8 @@
 // A pixel program's sampler uniform and the texture and sampler slots it reads.
 struct osGpuTextureUnit {
     const char* sampler = nullptr;
-    uint32_t textureSlot = 0; // 0–3
-    uint32_t samplerSlot = 0; // 0–3
+    uint32_t textureSlot = 0; // below osGpuTextureSlots
+    uint32_t samplerSlot = 0; // below osGpuTextureSlots
 };
 
 struct osGpuShaderSource {
@@ -32,6 +32,7 @@ struct osGpuShaderSource {
 
 class osGpuShader : public osGpuResource {
 public:
+    static constexpr uint32_t kMaxUnits = 8; // GL units a pixel program may read
     // An input of a vertex program.
     struct Input {
         std::string name;
@@ -54,6 +55,7 @@ public:
     unsigned GetGlName() const { return m_shader; }
 
 private:
+    bool HasValidUnits() const;
     bool Compile(const std::string& text);
     bool ReadInputs();
 

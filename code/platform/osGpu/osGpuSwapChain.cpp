@@ -60,7 +60,9 @@ osGpuSwapChain::osGpuSwapChain(osGpuDevice& device, SDL_Window* window, uint32_t
     , m_window(window)
     , m_poison(poisonPresentedBuffers)
 {
-    CreateBackBuffer(width, height);
+    if (!CreateBackBuffer(width, height)) {
+        return;
+    }
     if (device.HasGl() && !CreatePresentPass()) {
         cLogError_("osGpuSwapChain: the present pass does not link; nothing will be shown.");
     }
@@ -87,8 +89,9 @@ osGpuResult osGpuSwapChain::ResizeBuffers(uint32_t, uint32_t width, uint32_t hei
 {
     m_device.AssertHeld();
     const osGpuTextureDesc& current = m_backBuffer->GetDesc();
-    CreateBackBuffer(width != 0 ? width : current.width, height != 0 ? height : current.height);
-    return osGpuResult_Ok;
+    return CreateBackBuffer(width != 0 ? width : current.width, height != 0 ? height : current.height)
+        ? osGpuResult_Ok
+        : osGpuResult_InvalidCall;
 }
 
 osGpuResult osGpuSwapChain::Present(uint32_t syncInterval, uint32_t flags)
@@ -140,11 +143,15 @@ void osGpuSwapChain::SetGammaRamp(const uint16_t (&ramp)[3][kRampSize])
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void osGpuSwapChain::CreateBackBuffer(uint32_t width, uint32_t height)
+bool osGpuSwapChain::CreateBackBuffer(uint32_t width, uint32_t height)
 {
-    m_backBuffer.reset();
     const osGpuTextureDesc desc = {width, height, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_RenderTarget | osGpuBind_ShaderResource};
-    m_backBuffer = m_device.CreateTexture2D(desc, nullptr);
+    std::unique_ptr<osGpuTexture> backBuffer = m_device.CreateTexture2D(desc, nullptr);
+    if (backBuffer == nullptr) {
+        return false; // the old buffer stays
+    }
+    m_backBuffer = std::move(backBuffer);
+    return true;
 }
 
 bool osGpuSwapChain::CreatePresentPass()

@@ -21,6 +21,8 @@ public:
     static constexpr uint32_t kPoison = 0xFFFF00FF; // magenta, as an eColor word
 
     osGpuSwapChain(osGpuDevice& device, SDL_Window* window, uint32_t width, uint32_t height, bool poisonPresentedBuffers);
+    // False when the back buffer could not be made.
+    bool IsReady() const { return m_backBuffer != nullptr; }
     ~osGpuSwapChain();
     osGpuSwapChain(const osGpuSwapChain&) = delete;
     osGpuSwapChain& operator=(const osGpuSwapChain&) = delete;
@@ -28,7 +30,7 @@ public:
     // Buffer 0 is the only one; null for another index. A resize replaces it.
     osGpuTexture* GetBuffer(uint32_t index) const;
     // Makes a new back buffer; width or height 0 keeps that side. Views of the old one must
-    // be gone. The count and format are accepted as they are: one B8G8R8A8 buffer stays.
+    // be gone. When the new one cannot be made, the old one stays (osGpuResult_InvalidCall). The count and format are accepted as they are: one B8G8R8A8 buffer stays.
     osGpuResult ResizeBuffers(uint32_t bufferCount, uint32_t width, uint32_t height, osGpuFormat format, uint32_t flags);
     // syncInterval 0 or 1. With osGpuPresent_Test nothing is shown.
     osGpuResult Present(uint32_t syncInterval, uint32_t flags);
@@ -38,7 +40,7 @@ public:
     void InjectPresentResult(osGpuResult result) { m_injectedResult = result; }
 
 private:
-    void CreateBackBuffer(uint32_t width, uint32_t height);
+    bool CreateBackBuffer(uint32_t width, uint32_t height);
     bool CreatePresentPass();
     void DrawPresentPass() const;
     void Poison() const;

@@ -10,6 +10,10 @@ using osGpuResult = uint32_t;
 constexpr osGpuResult osGpuResult_Ok = 0;
 constexpr osGpuResult osGpuResult_DeviceRemoved = 0x887A0005;
 constexpr osGpuResult osGpuResult_DeviceReset = 0x887A0007;
+constexpr osGpuResult osGpuResult_InvalidCall = 0x887A0001;
+
+// Texture and sampler slots of the pixel stage.
+constexpr uint32_t osGpuTextureSlots = 4;
 
 // Present flag: test whether the frame could be shown; show nothing.
 constexpr uint32_t osGpuPresent_Test = 1;

@@ -103,7 +103,9 @@ TEST_F(osGpuDeviceTest, BadDescriptionsMakeNothing)
     EXPECT_EQ(Device().CreateDepthStencilState(&stencil), nullptr);
     EXPECT_EQ(Device().CreateRenderTargetView(m_depth.get()), nullptr);
     EXPECT_EQ(Device().CreateDepthStencilView(m_colour.get()), nullptr);
-    EXPECT_EQ(log.GetLines().size(), 11u);
+    const osGpuShaderSource pastTheSlots = {"slots", osGpuStage::Pixel, "", kTexturePixelSource, {{"image", 4, 0}}};
+    EXPECT_EQ(Device().CreateShader(pastTheSlots), nullptr);
+    EXPECT_EQ(log.GetLines().size(), 12u);
 }
 
 TEST_F(osGpuDeviceTest, AnInputLayoutNeedsAnElementOfTheRightBaseTypeForEveryInput)

@@ -103,6 +103,10 @@ TEST_F(osGpuSwapChainTest, ResizeMakesANewBackBufferOfTheNewSize)
     EXPECT_EQ(buffer->GetDesc().height, 16u);
     EXPECT_EQ(buffer->GetDesc().format, osGpuFormat::B8G8R8A8_UNORM);
     EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+    const GpuLogCapture log;
+    EXPECT_EQ(SwapChain().ResizeBuffers(2, 20000, 16, osGpuFormat::B8G8R8A8_UNORM, 0), osGpuResult_InvalidCall);
+    EXPECT_EQ(SwapChain().GetBuffer(0), buffer); // the old one stays
+    EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
 }
 
 TEST(osGpuSwapChainPoisonTest, APresentedBackBufferIsPoisonedWhenAsked)
