@@ -1,23 +1,11 @@
 #include "osGpu/osGpuProgram.h"
 
+#include "osGpu/osGpuInfoLog.h"
 #include "osGpu/osGpuShader.h"
 
 #include "cFoundation/system/cLog.h"
 
 #include <epoxy/gl.h>
-
-namespace {
-
-std::string ProgramLog(GLuint program)
-{
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
-    return log.c_str();
-}
-
-} // namespace
 
 osGpuProgram::osGpuProgram(const osGpuShader& vertexShader, const osGpuShader& pixelShader)
     : m_pixelShader(pixelShader)
@@ -28,7 +16,7 @@ osGpuProgram::osGpuProgram(const osGpuShader& vertexShader, const osGpuShader& p
     glLinkProgram(m_program);
     GLint linked = GL_FALSE;
     glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    const std::string log = ProgramLog(m_program);
+    const std::string log = osGpuInfoLog(m_program, glGetProgramiv, glGetProgramInfoLog);
     if (linked != GL_TRUE) {
         cLogError_("osGpuProgram: [%s] and [%s] do not link: %s", vertexShader.GetName().c_str(),
             pixelShader.GetName().c_str(), log.c_str());

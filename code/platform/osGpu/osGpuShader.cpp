@@ -2,6 +2,7 @@
 
 #include "osGpu/osGpuContext.h"
 #include "osGpu/osGpuDevice.h"
+#include "osGpu/osGpuInfoLog.h"
 
 #include "cFoundation/system/cLog.h"
 
@@ -58,15 +59,6 @@ bool IsIntegerType(GLenum type)
     default:
         return false;
     }
-}
-
-std::string ShaderLog(GLuint shader)
-{
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    return log.c_str();
 }
 
 } // namespace
@@ -130,7 +122,7 @@ bool osGpuShader::Compile(const std::string& text)
     glCompileShader(m_shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(m_shader, GL_COMPILE_STATUS, &compiled);
-    const std::string log = ShaderLog(m_shader);
+    const std::string log = osGpuInfoLog(m_shader, glGetShaderiv, glGetShaderInfoLog);
     if (compiled != GL_TRUE) {
         cLogError_("osGpuShader: [%s] does not compile: %s", m_name.c_str(), log.c_str());
         return false;

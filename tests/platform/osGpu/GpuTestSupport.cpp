@@ -141,9 +141,9 @@ const osGpuShader* GpuTest::MakeShader(osGpuStage stage, const char* source, std
     return m_shaders.back().get();
 }
 
-void GpuTest::UsePixelProgram(const char* pixelSource, std::vector<osGpuTextureUnit> units)
+void GpuTest::UseProgram(const char* vertexSource, const char* pixelSource, std::vector<osGpuTextureUnit> units)
 {
-    const osGpuShader* vertex = MakeShader(osGpuStage::Vertex, kPassVertexSource);
+    const osGpuShader* vertex = MakeShader(osGpuStage::Vertex, vertexSource);
     const osGpuShader* pixel = MakeShader(osGpuStage::Pixel, pixelSource, std::move(units));
     ASSERT_NE(vertex, nullptr);
     const osGpuInputElementDesc elements[] = {

@@ -79,8 +79,13 @@ protected:
 
     // Compiles source for stage; fails the test when it does not compile.
     const osGpuShader* MakeShader(osGpuStage stage, const char* source, std::vector<osGpuTextureUnit> units = {});
-    // Binds the pass-through vertex program with pixelSource and the GpuVertex layout.
-    void UsePixelProgram(const char* pixelSource, std::vector<osGpuTextureUnit> units = {});
+    // Binds the two programs and a layout of GpuVertex for the vertex program's inputs.
+    void UseProgram(const char* vertexSource, const char* pixelSource, std::vector<osGpuTextureUnit> units = {});
+    // The same with the pass-through vertex program.
+    void UsePixelProgram(const char* pixelSource, std::vector<osGpuTextureUnit> units = {})
+    {
+        UseProgram(kPassVertexSource, pixelSource, std::move(units));
+    }
     // Uploads vertices into the test's vertex buffer and binds it at slot 0.
     void BindVertices(const std::vector<GpuVertex>& vertices);
     void DrawVertices(const std::vector<GpuVertex>& vertices, osGpuTopology topology);

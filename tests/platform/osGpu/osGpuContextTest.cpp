@@ -243,32 +243,23 @@ vec4 psMain()
     const char* const swappedPixel = R"(layout(std140) uniform PSConstants { vec4 first; vec4 second; };
 vec4 psMain()
 {
-    return second == vec4(0.0) ? first.zyxw : vec4(1.0, 0.0, 0.0, 1.0);
+    return second == vec4(0.0) ? vec4(first.wxy, 1.0) : vec4(1.0, 0.0, 0.0, 1.0);
 }
 )";
-    const osGpuShader* vertex = MakeShader(osGpuStage::Vertex, vertexSource);
-    const osGpuShader* first = MakeShader(osGpuStage::Pixel, firstPixel);
-    const osGpuShader* swapped = MakeShader(osGpuStage::Pixel, swappedPixel);
-    const osGpuInputElementDesc element = {"POSITION", 0, osGpuFormat::R32G32B32A32_FLOAT, 0, 0};
-    const std::unique_ptr<osGpuInputLayout> layout = Device().CreateInputLayout(&element, 1, *vertex);
-    ASSERT_NE(layout, nullptr);
     // The vertex block moves the quad drawn on the left half over the right half.
     osGpuBuffer* const vertexConstants[] = {MakeConstants({1.0f, 0.0f, 0.0f, 0.0f})};
     osGpuBuffer* const pixelConstants[] = {MakeConstants({0.0f, 1.0f, 0.0f, 1.0f})}; // 16 of 32 bytes
     Context().VSSetConstantBuffers(0, 1, vertexConstants);
     Context().PSSetConstantBuffers(0, 1, pixelConstants);
-    Context().IASetInputLayout(layout.get());
-    Context().VSSetShader(vertex);
-    Context().PSSetShader(first);
+    UseProgram(vertexSource, firstPixel);
     BindVertices(Quad(0, 0, 32, 64, 0.5f, 0));
     Context().Draw(6, 0);
     EXPECT_EQ(CountPixels(kGreen), size_t {kSize} * kSize / 2);
     EXPECT_EQ(Pixel(40, 10), kGreen);
 
-    Context().PSSetShader(swapped);
-    Context().VSSetShader(vertex);
+    Context().PSSetShader(MakeShader(osGpuStage::Pixel, swappedPixel));
     Context().Draw(6, 0);
-    EXPECT_EQ(Pixel(40, 10), kGreen); // (0, 1, 0, 1) swizzled is itself
+    EXPECT_EQ(CountPixels(0xFFFF00FF), size_t {kSize} * kSize / 2);
     EXPECT_EQ(Pixel(10, 10), 0u);
 }
 
@@ -410,15 +401,7 @@ vec4 psMain()
     return vec4(offset, 0.0, 1.0);
 }
 )";
-    const osGpuShader* vertex = MakeShader(osGpuStage::Vertex, vertexSource);
-    const osGpuShader* pixel = MakeShader(osGpuStage::Pixel, pixelSource);
-    ASSERT_NE(vertex, nullptr);
-    ASSERT_NE(pixel, nullptr);
-    const osGpuInputElementDesc element = {"POSITION", 0, osGpuFormat::R32G32B32A32_FLOAT, 0, 0};
-    const std::unique_ptr<osGpuInputLayout> layout = Device().CreateInputLayout(&element, 1, *vertex);
-    Context().IASetInputLayout(layout.get());
-    Context().VSSetShader(vertex);
-    Context().PSSetShader(pixel);
+    UseProgram(vertexSource, pixelSource);
     const GpuLogCapture log;
     DrawVertices(Quad(0, 0, 64, 64, 0.5f, kGreen), osGpuTopology::TriangleList);
     DrawVertices(Quad(0, 0, 64, 64, 0.5f, kGreen), osGpuTopology::TriangleList);
