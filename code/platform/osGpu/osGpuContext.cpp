@@ -474,27 +474,37 @@ bool osGpuContext::ApplyForDraw(bool indexed)
     return true;
 }
 
-bool osGpuContext::UsesStaleObject(bool indexed) const
+bool osGpuContext::UsesStaleObject(bool indexed)
 {
     const Bindings& bindings = m_bindings;
-    std::vector<const osGpuResource*> uses = {bindings.layout, bindings.vertexShader, bindings.pixelShader,
+    bool stale = false;
+    const auto use = [&stale](const osGpuResource* resource) {
+        stale = stale || (resource != nullptr && !resource->IsCurrent());
+    };
+    const osGpuResource* const always[] = {bindings.layout, bindings.vertexShader, bindings.pixelShader,
         bindings.vertexConstants, bindings.pixelConstants, bindings.blend, bindings.rasterizer, bindings.depthStencil,
         bindings.colourTarget, bindings.depthTarget};
+    for (const osGpuResource* resource : always) {
+        use(resource);
+    }
     if (indexed) {
-        uses.push_back(bindings.indexBuffer);
+        use(bindings.indexBuffer);
     }
     if (bindings.layout != nullptr) {
         for (const osGpuInputLayout::Attribute& attribute : bindings.layout->GetAttributes()) {
-            uses.push_back(bindings.streams[attribute.slot].buffer);
+            use(bindings.streams[attribute.slot].buffer);
         }
     }
     if (bindings.pixelShader != nullptr) {
         for (const osGpuTextureUnit& unit : bindings.pixelShader->GetUnits()) {
-            uses.push_back(bindings.textures[unit.textureSlot]);
-            uses.push_back(bindings.samplers[unit.samplerSlot]);
+            use(bindings.textures[unit.textureSlot]);
+            use(bindings.samplers[unit.samplerSlot]);
         }
     }
-    return !m_device.AreUsable(uses);
+    if (stale) {
+        m_device.CountStaleUse();
+    }
+    return stale;
 }
 
 const osGpuProgram* osGpuContext::FindOrLinkProgram()

@@ -119,7 +119,8 @@ private:
         std::initializer_list<const osGpuResource*> uses = {});
     // Sets the changed GL state a draw needs; false when it must draw nothing.
     bool ApplyForDraw(bool indexed);
-    bool UsesStaleObject(bool indexed) const;
+    // Counts one stale use when a draw would use a stale object.
+    bool UsesStaleObject(bool indexed);
     const osGpuProgram* FindOrLinkProgram();
     bool ApplyFramebuffer();
     void ApplyRasterizer() const;

@@ -123,26 +123,15 @@ void osGpuDevice::AssertHeld() const
     assert(HoldsContext() && "osGpuDevice: the calling thread does not hold the context");
 }
 
-template <class Range>
-bool osGpuDevice::AreUsableRange(const Range& uses)
+bool osGpuDevice::AreUsable(std::initializer_list<const osGpuResource*> uses)
 {
     for (const osGpuResource* resource : uses) {
         if (resource != nullptr && !resource->IsCurrent()) {
-            ++m_staleUses;
+            CountStaleUse();
             return false;
         }
     }
     return true;
-}
-
-bool osGpuDevice::AreUsable(std::initializer_list<const osGpuResource*> uses)
-{
-    return AreUsableRange(uses);
-}
-
-bool osGpuDevice::AreUsable(const std::vector<const osGpuResource*>& uses)
-{
-    return AreUsableRange(uses);
 }
 
 std::unique_ptr<osGpuBuffer> osGpuDevice::CreateBuffer(const osGpuBufferDesc& desc, const void* initialData)

@@ -17,7 +17,6 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
-#include <vector>
 
 struct SDL_Window;
 class osGpuBuffer;
@@ -87,7 +86,7 @@ public:
     uint32_t GetStaleUses() const { return m_staleUses; }
     // False, counting one stale use, when one of uses (nulls aside) is stale.
     bool AreUsable(std::initializer_list<const osGpuResource*> uses);
-    bool AreUsable(const std::vector<const osGpuResource*>& uses);
+    void CountStaleUse() { ++m_staleUses; }
     // Textures destroyed while views of them remained.
     uint32_t GetTexturesDestroyedWithTargets() const { return m_texturesDestroyedWithTargets; }
     void CountTextureDestroyedWithTargets() { ++m_texturesDestroyedWithTargets; }
@@ -104,8 +103,6 @@ public:
 private:
     osGpuDevice(SDL_Window* window, void* glContext, osGpuRecorder* recorder);
     bool CreateParts(uint32_t width, uint32_t height, bool poisonPresentedBuffers);
-    template <class Range>
-    bool AreUsableRange(const Range& uses);
 
     SDL_Window* const m_window;
     void* const m_glContext; // SDL_GLContext; null without GL
