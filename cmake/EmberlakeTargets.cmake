@@ -60,12 +60,14 @@ function(em_add_test_program name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} emTestSupport GTest::gtest GTest::gmock)
+  # gtest_discover_tests flattens its PROPERTIES into one list, so an ENVIRONMENT of
+  # several variables would keep only the first. The program runs under `env` instead,
+  # which also gives the test listing the same environment.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${EM_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "${EM_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}"
-      TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # em_add_test_suite(<library> [LINKS ...] [TIMEOUT ...] [ENVIRONMENT ...])
