@@ -59,12 +59,14 @@ private:
     bool IsBinBitSet(int bin) const;
     int FindNextBin(int bin) const;
     uint32_t FindFreeBlock(uint32_t size) const;
+    void PrefetchTagsOfSplit(uint32_t offset, uint32_t available, uint32_t size) const;
+    void PrefetchBinNeighbours(uint32_t offset) const;
 
     bool IsBlockSizeAllowed(uint64_t request) const;
     void* MallocData(uint32_t request, uint32_t align, int line);
     void FreeData(void* p);
     void CheckLimits(uint32_t request) const;
-    void CheckConsistency() const;
+    void CheckConsistency();
 
     bool IsBlockOwner() const;
     cMemBlockAllocation* GetActiveBlock() const;
@@ -76,6 +78,7 @@ private:
     uint64_t m_binMap[2];                    // bit b set exactly when bin b holds a block
     std::atomic<uint32_t> m_usedBytes{0};    // written under the lock; read from anywhere
     uint32_t m_lastAllocated;                // offset of the block handed out last, or none
+    uint32_t m_changesUntilWalk = 0;         // EMBERLAKE_VALIDATE: changes left before a consistency walk
     cMemBlockAllocation* m_pCurrentBlock = nullptr;
     std::thread::id m_blockOwner; // default: no owner
 };

@@ -197,6 +197,7 @@ void cDynamicMemAllocator::ForgetBlocks()
     std::fill(std::begin(m_binMap), std::end(m_binMap), 0u);
     m_usedBytes.store(0, std::memory_order_relaxed);
     m_lastAllocated = kNoBlock;
+    m_changesUntilWalk = 0;
     m_pCurrentBlock = nullptr;
     m_blockOwner = std::thread::id();
     m_firstTag = GetStartAddress() - 4;
@@ -204,6 +205,8 @@ void cDynamicMemAllocator::ForgetBlocks()
 
 #if defined(EMBERLAKE_VALIDATE)
 namespace {
+
+constexpr uint32_t kWalkedBlocksPerChange = 256;
 
 // Sums of these over two lists of offsets agree only when the lists hold the same
 // offsets, barring a collision of the multiplicative hash.
@@ -219,10 +222,17 @@ uint64_t OffsetSignature(uint32_t offset)
 // agrees with its neighbours, no two free blocks touch, each free block sits once in the
 // bin of its size, the map tells the empty bins from the others, and the used bytes are
 // the live blocks' request sizes. Only in builds with EMBERLAKE_VALIDATE; the caller
-// holds the lock in thread-safe mode.
-inline void cDynamicMemAllocator::CheckConsistency() const
+// holds the lock in thread-safe mode. A walk follows every change while the allocator
+// holds few blocks; with many, one follows every few changes, so that a walk costs each
+// change at most kWalkedBlocksPerChange block visits and a pool of thousands of objects
+// still fills in reasonable time.
+inline void cDynamicMemAllocator::CheckConsistency()
 {
 #if defined(EMBERLAKE_VALIDATE)
+    if (m_changesUntilWalk > 0) {
+        --m_changesUntilWalk;
+        return;
+    }
     if (GetSize() == 0 || GetStart() == nullptr) {
         for (int bin = 0; bin < kNumBins; ++bin) {
             assert(m_binHeads[bin] == kNoBlock && !IsBinBitSet(bin) && "free blocks without a range");
@@ -235,6 +245,7 @@ inline void cDynamicMemAllocator::CheckConsistency() const
     uint64_t used = 0;
     bool previousFree = false;
     uint32_t previousSize = 0;
+    uint32_t blockCount = 0;
     uint32_t offset = 0;
     for (;;) {
         assert(offset <= end && "a block runs past the end marker");
@@ -258,6 +269,7 @@ inline void cDynamicMemAllocator::CheckConsistency() const
         }
         previousFree = isFree;
         previousSize = DataSize(tag);
+        ++blockCount;
         offset = NextOffset(offset);
     }
     assert(used == GetUsedSize() && "used bytes disagree with the live blocks");
@@ -268,7 +280,8 @@ inline void cDynamicMemAllocator::CheckConsistency() const
         assert(IsBinBitSet(bin) == (m_binHeads[bin] != kNoBlock) && "the occupancy map disagrees with a bin");
         uint32_t previous = kNoBlock;
         for (uint32_t block = m_binHeads[bin]; block != kNoBlock; block = NextLink(TagAt(block))) {
-            assert(block < end && ++binnedCount <= freeCount && "a bin leaves the range or loops");
+            ++binnedCount;
+            assert(block < end && binnedCount <= freeCount && "a bin leaves the range or loops");
             const cDynamicMemTag* const tag = TagAt(block);
             assert(IsFree(tag) && GetBinFromFreeSize(DataSize(tag)) == bin && "a bin holds a block of another size");
             assert((previous == kNoBlock || tag->prevLink == previous) && "a bin's back link is broken");
@@ -279,6 +292,7 @@ inline void cDynamicMemAllocator::CheckConsistency() const
         }
     }
     assert(binnedCount == freeCount && binnedSignature == freeSignature && "a free block is in no bin, or in two");
+    m_changesUntilWalk = blockCount / kWalkedBlocksPerChange;
 #endif
 }
 
@@ -410,6 +424,34 @@ inline void cDynamicMemAllocator::RemoveFromBin(uint32_t offset)
     }
 }
 
+// The headers a block's allocation writes lie far apart and are likely cache misses:
+// asking for all of them at once lets the misses overlap instead of queueing one after
+// the other behind the stores.
+inline void cDynamicMemAllocator::PrefetchTagsOfSplit(uint32_t offset, uint32_t available, uint32_t size) const
+{
+    __builtin_prefetch(TagAt(offset + kBlockOverhead + available), 1);
+    if (available >= size + kMinSplitRest) {
+        __builtin_prefetch(TagAt(offset + kBlockOverhead + size), 1);
+        const uint32_t head = m_binHeads[GetBinFromFreeSize(available - size - kBlockOverhead)];
+        if (head != kNoBlock) {
+            __builtin_prefetch(TagAt(head), 1);
+        }
+    }
+}
+
+// The blocks whose links change when the free block at `offset` leaves its bin.
+inline void cDynamicMemAllocator::PrefetchBinNeighbours(uint32_t offset) const
+{
+    cDynamicMemTag* const tag = TagAt(offset);
+    const uint32_t next = NextLink(tag);
+    if (next != kNoBlock) {
+        __builtin_prefetch(TagAt(next), 1);
+    }
+    if (m_binHeads[GetBinFromFreeSize(DataSize(tag))] != offset) {
+        __builtin_prefetch(TagAt(tag->prevLink), 1);
+    }
+}
+
 // Exact small bins first, then the block after the last one handed out (sequential
 // allocations), then the first fitting block of the request's bin or the next bin up.
 // Below bin 95 the first block of a bin fits every request of that bin, and of every
@@ -459,9 +501,10 @@ inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, 
     if (offset == kNoBlock) {
         return nullptr;
     }
-    RemoveFromBin(offset);
     cDynamicMemTag* const tag = TagAt(offset);
     const uint32_t available = DataSize(tag);
+    PrefetchTagsOfSplit(offset, available, size);
+    RemoveFromBin(offset);
     if (available >= size + kMinSplitRest) {
         tag->control = (tag->control & ~kSizeMask) | (size / 4);
         const uint32_t rest = offset + kBlockOverhead + size;
@@ -483,29 +526,36 @@ inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, 
     return reinterpret_cast<void*>(data);
 }
 
-// Merges the block with a free neighbour on either side before binning it. The two
-// neighbours' headers are fetched at once: each is a likely cache miss, and neither
-// depends on the other.
+// Merges the block with a free neighbour on either side before binning it. Each header
+// and bin link it touches is a likely cache miss; they are asked for as soon as their
+// addresses are known, so that the misses overlap.
 inline void cDynamicMemAllocator::FreeData(void* p)
 {
     cDynamicMemTag* tag = TagFromData(p);
     assert((tag->markerLine & 0xFFFF) == kTagMarker && !IsFree(tag) && "not a live block of this allocator");
     uint32_t offset = OffsetOf(tag);
     uint32_t size = DataSize(tag);
+    const uint32_t next = offset + kBlockOverhead + size;
     const bool previousFree = (tag->control & kPrevFreeBit) != 0;
+    const uint32_t previous = previousFree ? offset - tag->prevFooter - kBlockOverhead : kNoBlock;
     if (previousFree) {
-        __builtin_prefetch(TagAt(offset - tag->prevFooter - kBlockOverhead));
+        __builtin_prefetch(TagAt(previous));
     }
     m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) - tag->requested, std::memory_order_relaxed);
     m_lastAllocated = kNoBlock;
-    const uint32_t next = offset + kBlockOverhead + size;
     const bool nextFree = IsFree(TagAt(next));
+    if (nextFree) {
+        PrefetchBinNeighbours(next);
+    }
+    if (previousFree) {
+        PrefetchBinNeighbours(previous);
+    }
     if (nextFree) {
         RemoveFromBin(next);
         size += DataSize(TagAt(next)) + kBlockOverhead;
     }
     if (previousFree) {
-        offset -= tag->prevFooter + kBlockOverhead;
+        offset = previous;
         RemoveFromBin(offset);
         size += DataSize(TagAt(offset)) + kBlockOverhead;
         tag = TagAt(offset);
