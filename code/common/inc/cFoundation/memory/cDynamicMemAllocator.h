@@ -59,8 +59,6 @@ private:
     bool IsBinBitSet(int bin) const;
     int FindNextBin(int bin) const;
     uint32_t FindFreeBlock(uint32_t size) const;
-    void PrefetchTagsOfSplit(uint32_t offset, uint32_t available, uint32_t size) const;
-    void PrefetchBinNeighbours(uint32_t offset) const;
 
     bool IsBlockSizeAllowed(uint64_t request) const;
     void* MallocData(uint32_t request, uint32_t align, int line);

@@ -424,34 +424,6 @@ inline void cDynamicMemAllocator::RemoveFromBin(uint32_t offset)
     }
 }
 
-// The headers a block's allocation writes lie far apart and are likely cache misses:
-// asking for all of them at once lets the misses overlap instead of queueing one after
-// the other behind the stores.
-inline void cDynamicMemAllocator::PrefetchTagsOfSplit(uint32_t offset, uint32_t available, uint32_t size) const
-{
-    __builtin_prefetch(TagAt(offset + kBlockOverhead + available), 1);
-    if (available >= size + kMinSplitRest) {
-        __builtin_prefetch(TagAt(offset + kBlockOverhead + size), 1);
-        const uint32_t head = m_binHeads[GetBinFromFreeSize(available - size - kBlockOverhead)];
-        if (head != kNoBlock) {
-            __builtin_prefetch(TagAt(head), 1);
-        }
-    }
-}
-
-// The blocks whose links change when the free block at `offset` leaves its bin.
-inline void cDynamicMemAllocator::PrefetchBinNeighbours(uint32_t offset) const
-{
-    cDynamicMemTag* const tag = TagAt(offset);
-    const uint32_t next = NextLink(tag);
-    if (next != kNoBlock) {
-        __builtin_prefetch(TagAt(next), 1);
-    }
-    if (m_binHeads[GetBinFromFreeSize(DataSize(tag))] != offset) {
-        __builtin_prefetch(TagAt(tag->prevLink), 1);
-    }
-}
-
 // Exact small bins first, then the block after the last one handed out (sequential
 // allocations), then the first fitting block of the request's bin or the next bin up.
 // Below bin 95 the first block of a bin fits every request of that bin, and of every
@@ -501,10 +473,9 @@ inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, 
     if (offset == kNoBlock) {
         return nullptr;
     }
+    RemoveFromBin(offset);
     cDynamicMemTag* const tag = TagAt(offset);
     const uint32_t available = DataSize(tag);
-    PrefetchTagsOfSplit(offset, available, size);
-    RemoveFromBin(offset);
     if (available >= size + kMinSplitRest) {
         tag->control = (tag->control & ~kSizeMask) | (size / 4);
         const uint32_t rest = offset + kBlockOverhead + size;
@@ -526,36 +497,29 @@ inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, 
     return reinterpret_cast<void*>(data);
 }
 
-// Merges the block with a free neighbour on either side before binning it. Each header
-// and bin link it touches is a likely cache miss; they are asked for as soon as their
-// addresses are known, so that the misses overlap.
+// Merges the block with a free neighbour on either side before binning it. The two
+// neighbours' headers are fetched at once: each is a likely cache miss, and neither
+// depends on the other.
 inline void cDynamicMemAllocator::FreeData(void* p)
 {
     cDynamicMemTag* tag = TagFromData(p);
     assert((tag->markerLine & 0xFFFF) == kTagMarker && !IsFree(tag) && "not a live block of this allocator");
     uint32_t offset = OffsetOf(tag);
     uint32_t size = DataSize(tag);
-    const uint32_t next = offset + kBlockOverhead + size;
     const bool previousFree = (tag->control & kPrevFreeBit) != 0;
-    const uint32_t previous = previousFree ? offset - tag->prevFooter - kBlockOverhead : kNoBlock;
     if (previousFree) {
-        __builtin_prefetch(TagAt(previous));
+        __builtin_prefetch(TagAt(offset - tag->prevFooter - kBlockOverhead));
     }
     m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) - tag->requested, std::memory_order_relaxed);
     m_lastAllocated = kNoBlock;
+    const uint32_t next = offset + kBlockOverhead + size;
     const bool nextFree = IsFree(TagAt(next));
-    if (nextFree) {
-        PrefetchBinNeighbours(next);
-    }
-    if (previousFree) {
-        PrefetchBinNeighbours(previous);
-    }
     if (nextFree) {
         RemoveFromBin(next);
         size += DataSize(TagAt(next)) + kBlockOverhead;
     }
     if (previousFree) {
-        offset = previous;
+        offset -= tag->prevFooter + kBlockOverhead;
         RemoveFromBin(offset);
         size += DataSize(TagAt(offset)) + kBlockOverhead;
         tag = TagAt(offset);
