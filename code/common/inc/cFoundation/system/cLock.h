@@ -1,9 +1,9 @@
 #pragma once
 
 // cLock: the recursive lock of the foundation. The thread that holds it may take it
-// again and must release it as often. A thread that finds it taken spins a while before
+// again and must release it as often. A thread that finds it taken spins briefly before
 // it sleeps, since the locks guard short sections (an allocator's Malloc or Free) that
-// the holder leaves sooner than a sleep and a wake-up would take. cAutoLock and
+// the holder often leaves sooner than a sleep and a wake-up would take. cAutoLock and
 // cLockRef hold one for a scope. Lock and Unlock are const so that const objects can
 // guard their own state.
 
@@ -12,8 +12,6 @@
 
 class cLock {
 public:
-    static constexpr int kSpinCount = 5000; // looks at a taken lock before sleeping
-
     cLock() = default;
     cLock(const cLock&) = delete;
     cLock& operator=(const cLock&) = delete;

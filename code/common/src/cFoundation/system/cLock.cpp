@@ -9,6 +9,11 @@
 
 namespace {
 
+// Looks at a taken lock before sleeping. Short on purpose: with four threads sharing one
+// allocator, 5000 spins took half as many allocations a second as no spinning at all,
+// since every waiter that wins hands the allocator's cache lines to another core.
+constexpr int kSpinCount = 100;
+
 uintptr_t CurrentThread()
 {
     return uintptr_t(pthread_self());
