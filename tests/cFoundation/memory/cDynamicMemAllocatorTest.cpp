@@ -194,6 +194,35 @@ TEST_F(cDynamicMemAllocatorTest, CallocZeroFillsAndRefusesOverflow)
     EXPECT_EQ(m_allocator.Calloc(0x10000, 0x10001, 4, __FILE__, __LINE__), nullptr);
 }
 
+// A range whose length is no multiple of 8 leaves its last bytes out of the blocks, so
+// the walk over the blocks still ends on the end marker instead of running past it.
+TEST_F(cDynamicMemAllocatorTest, RangesOfAnyLengthEndOnTheEndMarker)
+{
+    for (unsigned int budget : {1001u, 1002u, 1003u, 4099u}) {
+        cDynamicMemAllocator allocator("Odd", budget, 0, nullptr);
+        std::vector<void*> blocks;
+        while (void* p = allocator.Malloc(40, 4, __FILE__, __LINE__)) {
+            blocks.push_back(p);
+        }
+        ASSERT_FALSE(blocks.empty()) << budget;
+        EXPECT_LE(reinterpret_cast<uintptr_t>(blocks.back()) + 40,
+                  reinterpret_cast<uintptr_t>(allocator.GetStart()) + allocator.GetAllocatedSize());
+        m_log.clear();
+        allocator.LogAllocations(true);
+        EXPECT_TRUE(Logged(cLogType_Info, "Total allocations: [" + std::to_string(blocks.size()) + "]")) << budget;
+        for (void* p : blocks) {
+            allocator.Free(p);
+        }
+        EXPECT_EQ(allocator.GetUsedSize(), 0u);
+        // Freed in address order, the blocks merge back into the range they came from.
+        size_t again = 0;
+        while (allocator.Malloc(40, 4, __FILE__, __LINE__) != nullptr) {
+            ++again;
+        }
+        EXPECT_EQ(again, blocks.size()) << budget;
+    }
+}
+
 // Crossing the budget logs the allocation summary, crossing 95 % the warning; neither
 // refuses, and a quiet allocator logs neither.
 TEST_F(cDynamicMemAllocatorTest, BudgetCrossingsAreLoggedOnce)
@@ -266,6 +295,37 @@ TEST_F(cDynamicMemAllocatorTest, ThreadSafeModeKeepsTheRangeConsistent)
     EXPECT_EQ(shared.GetUsedSize(), 0u);
     EXPECT_NE(shared.Malloc(WholeRange(shared), 4, __FILE__, __LINE__), nullptr);
 }
+
+#if defined(EMBERLAKE_VALIDATE)
+// The consistency walk after each operation stops the program at the first broken tag;
+// each case breaks one word of a live block's header by hand, as a stray write would.
+TEST_F(cDynamicMemAllocatorTest, ConsistencyWalkCatchesBrokenTags)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        int wordBeforeData; // counted back from the data pointer; the header is 5 words
+        uint32_t value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"marker", 4, 0x12340000, "a block header was overwritten"},
+        {"requested size", 2, 12345, "used bytes disagree with the live blocks"},
+        {"previous-free bit", 1, 0x10000000 | (112 / 4), "previous-free bit disagrees"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEATH(
+            {
+                auto* const a = static_cast<uint32_t*>(m_allocator.Malloc(100, 4, __FILE__, __LINE__));
+                void* const b = m_allocator.Malloc(100, 4, __FILE__, __LINE__);
+                *(a - c.wordBeforeData) = c.value;
+                m_allocator.Free(b);
+            },
+            c.message)
+            << c.what;
+    }
+}
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leaves the only pointer to a heap block inside pool memory.

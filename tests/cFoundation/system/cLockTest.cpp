@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,36 @@ TEST(cLockTest, HoldersReleaseWhatTheyTook)
         const cLockRef notTaken(*lock, false);
         EXPECT_TRUE(OtherThreadCanTake(lock));
     }
+    EXPECT_TRUE(OtherThreadCanTake(lock));
+}
+
+// Threads that take the lock (twice, the second time recursively) and update a counter
+// with a read and a separate write: a lost update means two of them were inside at once.
+// Far more rounds than spins, so waiters both spin and sleep.
+TEST(cLockTest, KeepsOutEveryOtherThread)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    const cLock lock;
+    volatile int counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&lock, &counter] {
+            for (int round = 0; round < kRounds; ++round) {
+                const cAutoLock hold(lock);
+                const cAutoLock again(lock);
+                const int seen = counter;
+                if (round % 64 == 0) {
+                    std::this_thread::yield(); // lets a waiter run out of spins
+                }
+                counter = seen + 1;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(counter, kThreads * kRounds);
     EXPECT_TRUE(OtherThreadCanTake(lock));
 }
 

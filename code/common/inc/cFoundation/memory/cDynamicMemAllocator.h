@@ -46,13 +46,17 @@ private:
     void ForgetBlocks();
     cDynamicMemTag* TagAt(uint32_t offset) const;
     uint32_t OffsetOf(const cDynamicMemTag* tag) const;
+    uint32_t LayoutSize() const;
     uint32_t EndMarkerOffset() const;
     uint32_t NextOffset(uint32_t offset) const;
 
     void AddToBin(uint32_t offset);
+    void MarkFreeBefore(uint32_t offset, uint32_t size);
+    void ResizeFreeBefore(uint32_t offset, uint32_t size);
     void RemoveFromBin(uint32_t offset);
     void SetBinBit(int bin);
     void ClearBinBit(int bin);
+    bool IsBinBitSet(int bin) const;
     int FindNextBin(int bin) const;
     uint32_t FindFreeBlock(uint32_t size) const;
 
@@ -60,6 +64,7 @@ private:
     void* MallocData(uint32_t request, uint32_t align, int line);
     void FreeData(void* p);
     void CheckLimits(uint32_t request) const;
+    void CheckConsistency();
 
     bool IsBlockOwner() const;
     cMemBlockAllocation* GetActiveBlock() const;
@@ -68,9 +73,10 @@ private:
     uintptr_t m_firstTag = 0;                // address of the first header, 4 bytes before the start;
                                              // block offsets count from here
     uint32_t m_binHeads[kNumBins];           // offset of each bin's first free block
-    uint32_t m_binMap[(kNumBins + 31) / 32]; // bit b set exactly when bin b holds a block
+    uint64_t m_binMap[2];                    // bit b set exactly when bin b holds a block
     std::atomic<uint32_t> m_usedBytes{0};    // written under the lock; read from anywhere
     uint32_t m_lastAllocated;                // offset of the block handed out last, or none
+    uint32_t m_changesUntilWalk = 0;         // EMBERLAKE_VALIDATE: changes left before a consistency walk
     cMemBlockAllocation* m_pCurrentBlock = nullptr;
     std::thread::id m_blockOwner; // default: no owner
 };

@@ -1,10 +1,14 @@
 #pragma once
 
 // cLock: the recursive lock of the foundation. The thread that holds it may take it
-// again and must release it as often. cAutoLock and cLockRef hold one for a scope.
-// Lock and Unlock are const so that const objects can guard their own state.
+// again and must release it as often. A thread that finds it taken spins briefly before
+// it sleeps, since the locks guard short sections (an allocator's Malloc or Free) that
+// the holder often leaves sooner than a sleep and a wake-up would take. cAutoLock and
+// cLockRef hold one for a scope. Lock and Unlock are const so that const objects can
+// guard their own state.
 
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 
 class cLock {
 public:
@@ -12,11 +16,17 @@ public:
     cLock(const cLock&) = delete;
     cLock& operator=(const cLock&) = delete;
 
-    void Lock() const { m_mutex.lock(); }
-    void Unlock() const { m_mutex.unlock(); }
+    void Lock() const;
+    void Unlock() const;
 
 private:
-    mutable std::recursive_mutex m_mutex;
+    enum : uint32_t { kFree = 0, kTaken = 1, kTakenWithSleepers = 2 };
+
+    void WaitAndTake() const;
+
+    mutable std::atomic<uint32_t> m_state{kFree};
+    mutable std::atomic<uintptr_t> m_owner{0}; // the holder's thread, 0 while free
+    mutable unsigned int m_depth = 0;          // times the holder took it; the holder's alone
 };
 
 // Takes the lock for the lifetime of the holder.

@@ -42,6 +42,7 @@ constexpr float kWarningShare = 0.95f;
 constexpr unsigned int kBlockChunkSlack = 12; // bytes added to a block allocation's chunk
 constexpr unsigned int kBlockChunkAlign = 16;
 constexpr int kRuleLength = 62; // dashes above an allocation summary
+constexpr int kMapWordBits = 64;
 
 static_assert(kHeaderSize == 20, "a header is five 32-bit words");
 
@@ -173,10 +174,16 @@ inline uint32_t cDynamicMemAllocator::OffsetOf(const cDynamicMemTag* tag) const
     return uint32_t(AddressOf(tag) - m_firstTag);
 }
 
-// The end marker's header finishes exactly at the end of the range.
+// Blocks are whole multiples of 8 bytes, so a range of any other length leaves its last
+// few bytes out; the end marker's header finishes exactly there.
+inline uint32_t cDynamicMemAllocator::LayoutSize() const
+{
+    return GetAllocatedSize() & ~7u;
+}
+
 inline uint32_t cDynamicMemAllocator::EndMarkerOffset() const
 {
-    return GetAllocatedSize() - kBlockOverhead;
+    return LayoutSize() - kBlockOverhead;
 }
 
 inline uint32_t cDynamicMemAllocator::NextOffset(uint32_t offset) const
@@ -190,9 +197,103 @@ void cDynamicMemAllocator::ForgetBlocks()
     std::fill(std::begin(m_binMap), std::end(m_binMap), 0u);
     m_usedBytes.store(0, std::memory_order_relaxed);
     m_lastAllocated = kNoBlock;
+    m_changesUntilWalk = 0;
     m_pCurrentBlock = nullptr;
     m_blockOwner = std::thread::id();
     m_firstTag = GetStartAddress() - 4;
+}
+
+#if defined(EMBERLAKE_VALIDATE)
+namespace {
+
+constexpr uint32_t kWalkedBlocksPerChange = 256;
+
+// Sums of these over two lists of offsets agree only when the lists hold the same
+// offsets, barring a collision of the multiplicative hash.
+uint64_t OffsetSignature(uint32_t offset)
+{
+    return (uint64_t(offset) + 1) * 0x9E3779B97F4A7C15ull;
+}
+
+} // namespace
+#endif
+
+// Walks every block from the first header to the end marker, then every bin: each tag
+// agrees with its neighbours, no two free blocks touch, each free block sits once in the
+// bin of its size, the map tells the empty bins from the others, and the used bytes are
+// the live blocks' request sizes. Only in builds with EMBERLAKE_VALIDATE; the caller
+// holds the lock in thread-safe mode. A walk follows every change while the allocator
+// holds few blocks; with many, one follows every few changes, so that a walk costs each
+// change at most kWalkedBlocksPerChange block visits and a pool of thousands of objects
+// still fills in reasonable time.
+inline void cDynamicMemAllocator::CheckConsistency()
+{
+#if defined(EMBERLAKE_VALIDATE)
+    if (m_changesUntilWalk > 0) {
+        --m_changesUntilWalk;
+        return;
+    }
+    if (GetSize() == 0 || GetStart() == nullptr) {
+        for (int bin = 0; bin < kNumBins; ++bin) {
+            assert(m_binHeads[bin] == kNoBlock && !IsBinBitSet(bin) && "free blocks without a range");
+        }
+        return;
+    }
+    const uint32_t end = EndMarkerOffset();
+    uint64_t freeSignature = 0;
+    uint32_t freeCount = 0;
+    uint64_t used = 0;
+    bool previousFree = false;
+    uint32_t previousSize = 0;
+    uint32_t blockCount = 0;
+    uint32_t offset = 0;
+    for (;;) {
+        assert(offset <= end && "a block runs past the end marker");
+        const cDynamicMemTag* const tag = TagAt(offset);
+        assert((tag->markerLine & 0xFFFF) == kTagMarker && "a block header was overwritten");
+        assert(((tag->control & kPrevFreeBit) != 0) == previousFree && "previous-free bit disagrees with the block before");
+        assert((!previousFree || tag->prevFooter == previousSize) && "footer disagrees with the free block before");
+        if (offset == end) {
+            assert(DataSize(tag) == 0 && !IsFree(tag) && tag->requested == 0 && "the end marker was overwritten");
+            break;
+        }
+        const bool isFree = IsFree(tag);
+        assert(!(isFree && previousFree) && "two free blocks side by side");
+        assert(DataSize(tag) % 8 == 0 && "a block size is no multiple of 8");
+        if (isFree) {
+            assert(tag->requested == 0 && (tag->markerLine >> 16) == 0 && "a free block keeps its allocation's record");
+            freeSignature += OffsetSignature(offset);
+            ++freeCount;
+        } else {
+            used += tag->requested;
+        }
+        previousFree = isFree;
+        previousSize = DataSize(tag);
+        ++blockCount;
+        offset = NextOffset(offset);
+    }
+    assert(used == GetUsedSize() && "used bytes disagree with the live blocks");
+
+    uint64_t binnedSignature = 0;
+    uint32_t binnedCount = 0;
+    for (int bin = 0; bin < kNumBins; ++bin) {
+        assert(IsBinBitSet(bin) == (m_binHeads[bin] != kNoBlock) && "the occupancy map disagrees with a bin");
+        uint32_t previous = kNoBlock;
+        for (uint32_t block = m_binHeads[bin]; block != kNoBlock; block = NextLink(TagAt(block))) {
+            ++binnedCount;
+            assert(block < end && binnedCount <= freeCount && "a bin leaves the range or loops");
+            const cDynamicMemTag* const tag = TagAt(block);
+            assert(IsFree(tag) && GetBinFromFreeSize(DataSize(tag)) == bin && "a bin holds a block of another size");
+            assert((previous == kNoBlock || tag->prevLink == previous) && "a bin's back link is broken");
+            assert((bin != kSortedBin || previous == kNoBlock || DataSize(TagAt(previous)) <= DataSize(tag)) &&
+                   "the last bin is out of order");
+            binnedSignature += OffsetSignature(block);
+            previous = block;
+        }
+    }
+    assert(binnedCount == freeCount && binnedSignature == freeSignature && "a free block is in no bin, or in two");
+    m_changesUntilWalk = blockCount / kWalkedBlocksPerChange;
+#endif
 }
 
 // Without a budget the allocator holds no blocks at all, also after its range is gone.
@@ -207,12 +308,14 @@ void cDynamicMemAllocator::Reset()
     cDynamicMemTag* const first = TagAt(0);
     first->markerLine = kTagMarker;
     first->requested = 0;
-    first->control = (GetAllocatedSize() - 2 * kBlockOverhead) / 4;
+    first->control = (LayoutSize() - 2 * kBlockOverhead) / 4;
     cDynamicMemTag* const end = TagAt(EndMarkerOffset());
     end->markerLine = kTagMarker;
     end->requested = 0;
     end->control = 0;
     AddToBin(0);
+    MarkFreeBefore(EndMarkerOffset(), DataSize(first));
+    CheckConsistency();
 }
 
 unsigned int cDynamicMemAllocator::GetUsedSize() const
@@ -222,32 +325,39 @@ unsigned int cDynamicMemAllocator::GetUsedSize() const
 
 inline void cDynamicMemAllocator::SetBinBit(int bin)
 {
-    m_binMap[bin / 32] |= 1u << (bin % 32);
+    m_binMap[bin / kMapWordBits] |= uint64_t(1) << (bin % kMapWordBits);
 }
 
 inline void cDynamicMemAllocator::ClearBinBit(int bin)
 {
-    m_binMap[bin / 32] &= ~(1u << (bin % 32));
+    m_binMap[bin / kMapWordBits] &= ~(uint64_t(1) << (bin % kMapWordBits));
 }
 
-// The lowest non-empty bin above `bin`, without looking at empty ones.
+inline bool cDynamicMemAllocator::IsBinBitSet(int bin) const
+{
+    return (m_binMap[bin / kMapWordBits] >> (bin % kMapWordBits) & 1) != 0;
+}
+
+// The lowest non-empty bin above `bin`: one bit scan of the map word that holds it, and
+// of the word above when that one has nothing higher.
 inline int cDynamicMemAllocator::FindNextBin(int bin) const
 {
+    static_assert(kNumBins <= 2 * kMapWordBits, "two map words hold every bin");
     const int from = bin + 1;
-    for (int word = from / 32; word < int(std::size(m_binMap)); ++word) {
-        uint32_t bits = m_binMap[word];
-        if (word == from / 32) {
-            bits &= ~0u << (from % 32);
-        }
-        if (bits != 0) {
-            return word * 32 + __builtin_ctz(bits);
+    if (from < kMapWordBits) {
+        const uint64_t low = m_binMap[0] & (~uint64_t(0) << from);
+        if (low != 0) {
+            return __builtin_ctzll(low);
         }
     }
-    return kNoBin;
+    const int shift = from < kMapWordBits ? 0 : from - kMapWordBits;
+    const uint64_t high = m_binMap[1] & (~uint64_t(0) << shift);
+    return high != 0 ? kMapWordBits + __builtin_ctzll(high) : kNoBin;
 }
 
 // Any block of a bin below 95 serves any request of that bin, so those bins take a block
 // at the front; bin 95 stays sorted by ascending size, so that its first fit is the best.
+// The block after it learns of the change through MarkFreeBefore.
 inline void cDynamicMemAllocator::AddToBin(uint32_t offset)
 {
     cDynamicMemTag* const tag = TagAt(offset);
@@ -275,9 +385,22 @@ inline void cDynamicMemAllocator::AddToBin(uint32_t offset)
         TagAt(next)->prevLink = offset;
     }
     SetBinBit(bin);
-    cDynamicMemTag* const following = TagAt(offset + kBlockOverhead + size);
+}
+
+// The block at `offset` now follows a free block of `size` data bytes.
+inline void cDynamicMemAllocator::MarkFreeBefore(uint32_t offset, uint32_t size)
+{
+    cDynamicMemTag* const following = TagAt(offset);
     following->control |= kPrevFreeBit;
     following->prevFooter = size;
+}
+
+// The free block before `offset` changed only its size (a split, or a merge with the
+// block that was free there), so the previous-free bit is set already. Writing the footer
+// alone leaves the header unread, which spares a cache miss.
+inline void cDynamicMemAllocator::ResizeFreeBefore(uint32_t offset, uint32_t size)
+{
+    TagAt(offset)->prevFooter = size;
 }
 
 // A bin's first block keeps a stale backward link: taking the first block off touches
@@ -303,6 +426,8 @@ inline void cDynamicMemAllocator::RemoveFromBin(uint32_t offset)
 
 // Exact small bins first, then the block after the last one handed out (sequential
 // allocations), then the first fitting block of the request's bin or the next bin up.
+// Below bin 95 the first block of a bin fits every request of that bin, and of every
+// bin below it.
 inline uint32_t cDynamicMemAllocator::FindFreeBlock(uint32_t size) const
 {
     const int bin = GetBinFromSize(size);
@@ -321,6 +446,9 @@ inline uint32_t cDynamicMemAllocator::FindFreeBlock(uint32_t size) const
         return kNoBlock;
     }
     uint32_t offset = m_binHeads[searched];
+    if (searched != kSortedBin) {
+        return offset;
+    }
     while (offset != kNoBlock && DataSize(TagAt(offset)) < size) {
         offset = NextLink(TagAt(offset));
     }
@@ -351,35 +479,46 @@ inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, 
     if (available >= size + kMinSplitRest) {
         tag->control = (tag->control & ~kSizeMask) | (size / 4);
         const uint32_t rest = offset + kBlockOverhead + size;
-        TagAt(rest)->control = (available - size - kBlockOverhead) / 4;
+        const uint32_t restSize = available - size - kBlockOverhead;
+        TagAt(rest)->control = restSize / 4; // follows a block in use: no previous-free bit
         AddToBin(rest);
+        ResizeFreeBefore(rest + kBlockOverhead + restSize, restSize);
+    } else {
+        TagAt(offset + kBlockOverhead + available)->control &= ~kPrevFreeBit;
     }
     tag->control &= ~kFreeBit;
-    TagAt(NextOffset(offset))->control &= ~kPrevFreeBit;
     tag->markerLine = kTagMarker | (uint32_t(line) << 16);
     tag->requested = request;
     const uintptr_t data = uintptr_t(RoundUp(AddressOf(tag) + kHeaderSize, align));
     StorePadding(tag, data);
     m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) + request, std::memory_order_relaxed);
     m_lastAllocated = offset;
+    CheckConsistency();
     return reinterpret_cast<void*>(data);
 }
 
-// Merges the block with a free neighbour on either side before binning it.
+// Merges the block with a free neighbour on either side before binning it. The two
+// neighbours' headers are fetched at once: each is a likely cache miss, and neither
+// depends on the other.
 inline void cDynamicMemAllocator::FreeData(void* p)
 {
     cDynamicMemTag* tag = TagFromData(p);
     assert((tag->markerLine & 0xFFFF) == kTagMarker && !IsFree(tag) && "not a live block of this allocator");
-    m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) - tag->requested, std::memory_order_relaxed);
-    m_lastAllocated = kNoBlock;
     uint32_t offset = OffsetOf(tag);
     uint32_t size = DataSize(tag);
-    const uint32_t next = NextOffset(offset);
-    if (IsFree(TagAt(next))) {
+    const bool previousFree = (tag->control & kPrevFreeBit) != 0;
+    if (previousFree) {
+        __builtin_prefetch(TagAt(offset - tag->prevFooter - kBlockOverhead));
+    }
+    m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) - tag->requested, std::memory_order_relaxed);
+    m_lastAllocated = kNoBlock;
+    const uint32_t next = offset + kBlockOverhead + size;
+    const bool nextFree = IsFree(TagAt(next));
+    if (nextFree) {
         RemoveFromBin(next);
         size += DataSize(TagAt(next)) + kBlockOverhead;
     }
-    if ((tag->control & kPrevFreeBit) != 0) {
+    if (previousFree) {
         offset -= tag->prevFooter + kBlockOverhead;
         RemoveFromBin(offset);
         size += DataSize(TagAt(offset)) + kBlockOverhead;
@@ -387,6 +526,13 @@ inline void cDynamicMemAllocator::FreeData(void* p)
     }
     tag->control = (tag->control & kPrevFreeBit) | (size / 4);
     AddToBin(offset);
+    const uint32_t following = offset + kBlockOverhead + size;
+    if (nextFree) {
+        ResizeFreeBefore(following, size);
+    } else {
+        MarkFreeBefore(following, size);
+    }
+    CheckConsistency();
 }
 
 // Logs, never refuses: the whole summary when the budget is crossed, a warning at 95 %.
