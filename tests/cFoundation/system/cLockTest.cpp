@@ -61,7 +61,8 @@ TEST(cLockTest, KeepsOutEveryOtherThread)
 {
     constexpr int kThreads = 4;
     constexpr int kRounds = 20000;
-    const cLock lock;
+    const auto shared = std::make_shared<const cLock>();
+    const cLock& lock = *shared;
     volatile int counter = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
@@ -81,7 +82,7 @@ TEST(cLockTest, KeepsOutEveryOtherThread)
         thread.join();
     }
     EXPECT_EQ(counter, kThreads * kRounds);
-    EXPECT_TRUE(OtherThreadCanTake(lock));
+    EXPECT_TRUE(OtherThreadCanTake(shared));
 }
 
 } // namespace
