@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t kReflectedPolynomial = 0xEDB88320u;
@@ -127,7 +131,7 @@ uint32_t StepBlocks(uint32_t reg, const uint8_t* bytes, size_t blocks)
     return reg;
 }
 
-uint32_t Update(uint32_t reg, const uint8_t* bytes, size_t count)
+uint32_t UpdateByTable(uint32_t reg, const uint8_t* bytes, size_t count)
 {
     // Stepping to a word boundary first keeps the word loads aligned.
     const size_t head = std::min(count, (kWordBytes - reinterpret_cast<uintptr_t>(bytes) % kWordBytes) % kWordBytes);
@@ -143,6 +147,149 @@ uint32_t Update(uint32_t reg, const uint8_t* bytes, size_t count)
     }
     return StepBytes(reg, bytes, count);
 }
+
+#if defined(__x86_64__)
+
+// Folding with carry-less multiplication (PCLMULQDQ). The bytes form a polynomial over
+// GF(2); replacing 128 bits of it by their product with x^n mod P, added n bits further on,
+// keeps the remainder mod P, so eight 128-bit accumulators fold the run 128 bytes at a time,
+// are folded into one, and a Barrett reduction gives the register. Everything stays in this
+// CRC's reflected bit order, where each constant is its 32-bit remainder reflected and
+// shifted left by one. The functions that use the instruction carry it as their target, so
+// the rest of the build stays baseline x86-64; they run only where the processor has it.
+constexpr uint64_t kPolynomial = 0x104C11DB7u; // P with its x^32 term, in the plain bit order
+constexpr size_t kFoldBytes = 16; // one accumulator
+constexpr int kAccumulators = 8;
+constexpr size_t kFoldMinimum = kAccumulators * kFoldBytes; // the accumulators' first load
+
+constexpr uint64_t Reflect(uint64_t value, int bits)
+{
+    uint64_t reflected = 0;
+    for (int bit = 0; bit < bits; ++bit) {
+        reflected |= ((value >> bit) & 1u) << (bits - 1 - bit);
+    }
+    return reflected;
+}
+
+// x^n mod P in the form a fold multiplies by.
+constexpr uint64_t FoldConstant(int n)
+{
+    uint64_t remainder = 1;
+    for (int i = 0; i < n; ++i) {
+        remainder <<= 1;
+        if ((remainder >> 32) != 0) {
+            remainder ^= kPolynomial;
+        }
+    }
+    return Reflect(remainder, 32) << 1;
+}
+
+// Barrett's mu: the quotient x^64 / P, reflected over its 33 bits.
+constexpr uint64_t BarrettQuotient()
+{
+    uint64_t quotient = uint64_t {1} << 32;
+    uint64_t rest = (kPolynomial ^ (uint64_t {1} << 32)) << 32; // x^64 less x^32 * P
+    for (int bit = 31; bit >= 0; --bit) {
+        if (((rest >> (bit + 32)) & 1u) != 0) {
+            quotient |= uint64_t {1} << bit;
+            rest ^= kPolynomial << bit;
+        }
+    }
+    return Reflect(quotient, 33);
+}
+
+__m128i Pair(uint64_t low, uint64_t high)
+{
+    return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+}
+
+__m128i Load(const uint8_t* bytes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// accumulator's 128 bits moved onto next: low half times the low constant, high half times
+// the high one.
+__attribute__((target("pclmul"))) __m128i FoldOnto(__m128i accumulator, __m128i constants, __m128i next)
+{
+    const __m128i low = _mm_clmulepi64_si128(accumulator, constants, 0x00);
+    const __m128i high = _mm_clmulepi64_si128(accumulator, constants, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(low, high), next);
+}
+
+// count is at least kFoldMinimum and a multiple of kFoldBytes.
+__attribute__((target("pclmul"))) uint32_t UpdateByFolding(uint32_t reg, const uint8_t* bytes, size_t count)
+{
+    __m128i accumulators[kAccumulators];
+    for (int i = 0; i < kAccumulators; ++i) {
+        accumulators[i] = Load(bytes + i * kFoldBytes);
+    }
+    accumulators[0] = _mm_xor_si128(accumulators[0], _mm_cvtsi32_si128(static_cast<int>(reg)));
+    bytes += kFoldMinimum;
+    count -= kFoldMinimum;
+
+    const __m128i acrossAll = Pair(FoldConstant(kAccumulators * 128 + 32), FoldConstant(kAccumulators * 128 - 32));
+    for (; count >= kFoldMinimum; bytes += kFoldMinimum, count -= kFoldMinimum) {
+        for (int i = 0; i < kAccumulators; ++i) {
+            accumulators[i] = FoldOnto(accumulators[i], acrossAll, Load(bytes + i * kFoldBytes));
+        }
+    }
+    const __m128i acrossOne = Pair(FoldConstant(128 + 32), FoldConstant(128 - 32));
+    __m128i folded = accumulators[0];
+    for (int i = 1; i < kAccumulators; ++i) {
+        folded = FoldOnto(folded, acrossOne, accumulators[i]);
+    }
+    for (; count >= kFoldBytes; bytes += kFoldBytes, count -= kFoldBytes) {
+        folded = FoldOnto(folded, acrossOne, Load(bytes));
+    }
+
+    // 128 bits to 96, then to 64.
+    const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
+    folded = _mm_xor_si128(_mm_srli_si128(folded, 8), _mm_clmulepi64_si128(folded, acrossOne, 0x10));
+    const __m128i lastFold = Pair(FoldConstant(64), 0);
+    folded = _mm_xor_si128(_mm_srli_si128(folded, 4), _mm_clmulepi64_si128(_mm_and_si128(folded, low32), lastFold, 0x00));
+
+    // Barrett reduction to the 32-bit register.
+    const __m128i barrett = Pair(Reflect(kPolynomial, 33), BarrettQuotient());
+    __m128i quotient = _mm_clmulepi64_si128(_mm_and_si128(folded, low32), barrett, 0x10);
+    const __m128i product = _mm_clmulepi64_si128(_mm_and_si128(quotient, low32), barrett, 0x00);
+    folded = _mm_xor_si128(folded, product);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(folded, 4)));
+}
+
+bool HasCarrylessMultiply()
+{
+    static const bool s_has = [] {
+        __builtin_cpu_init(); // Calc may run in a static constructor, before the library's own
+        return __builtin_cpu_supports("pclmul") != 0;
+    }();
+    return s_has;
+}
+
+uint32_t Update(uint32_t reg, const uint8_t* bytes, size_t count, cCRC::Method method)
+{
+    if (method == cCRC::kCarrylessFold && count >= kFoldMinimum && HasCarrylessMultiply()) {
+        const size_t folded = count - count % kFoldBytes;
+        reg = UpdateByFolding(reg, bytes, folded);
+        bytes += folded;
+        count -= folded;
+    }
+    return UpdateByTable(reg, bytes, count);
+}
+
+#else
+
+bool HasCarrylessMultiply()
+{
+    return false;
+}
+
+uint32_t Update(uint32_t reg, const uint8_t* bytes, size_t count, cCRC::Method /*method*/)
+{
+    return UpdateByTable(reg, bytes, count);
+}
+
+#endif
 
 // The byte formed from `count` (0..8) stream bits from bit `first`, the lowest stream bit as
 // bit 0 and the bits above `count` zero. Touches only the bytes that hold those bits.
@@ -216,8 +363,18 @@ void cCRC::Calc(int count, const float* values, int fracBits)
 
 unsigned int cCRC::Calc(const void* data, int size, unsigned int seed)
 {
+    return Calc(data, size, seed, kCarrylessFold);
+}
+
+unsigned int cCRC::Calc(const void* data, int size, unsigned int seed, Method method)
+{
     const size_t count = size > 0 ? static_cast<size_t>(size) : 0;
-    return ~Update(seed, static_cast<const uint8_t*>(data), count);
+    return ~Update(seed, static_cast<const uint8_t*>(data), count, method);
+}
+
+bool cCRC::IsAvailable(Method method)
+{
+    return method == kTable || HasCarrylessMultiply();
 }
 
 unsigned int cCRC::Calc(const void* data, int startBit, int endBit, unsigned int seed)
@@ -229,7 +386,7 @@ unsigned int cCRC::Calc(const void* data, int startBit, int endBit, unsigned int
     const int groups = (endBit - startBit) / 8;
     uint32_t reg = seed;
     if (startBit % 8 == 0) {
-        reg = Update(reg, bytes + startBit / 8, static_cast<size_t>(groups));
+        reg = Update(reg, bytes + startBit / 8, static_cast<size_t>(groups), kCarrylessFold);
     } else {
         for (int group = 0; group < groups; ++group) {
             reg = Step(reg, StreamBits(bytes, startBit + 8 * group, 8));
