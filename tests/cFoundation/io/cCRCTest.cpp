@@ -53,16 +53,18 @@ TEST(cCRCTest, ByteFormGivesTheStandardCRC32)
     EXPECT_EQ(~cCRC::Calc("\x01", 1, 0), 0x77073096u);
 }
 
+const cCRC::Method kMethods[] = {cCRC::kTable, cCRC::kCarrylessFold, cCRC::kWideCarrylessFold};
+
 TEST(cCRCTest, EveryMethodEqualsTheBitwiseDefinitionAtEveryLengthAndAlignment)
 {
     const std::vector<uint8_t> bytes = PseudoRandomBytes(100000 + 16);
-    // Around the folds' edges: one 16-byte accumulator, the four-accumulator block of 64,
-    // and a long run with a tail.
-    const size_t edges[] = {0, 1, 15, 16, 17, 31, 32, 48, 63, 64, 65, 79, 80, 127, 128, 129, 4096 + 3,
-        4095, 4096, 4097, 65536 + 5, 100000};
-    for (const cCRC::Method method : {cCRC::kTable, cCRC::kCarrylessFold}) {
+    // Around the folds' edges: one 16-byte accumulator, the first block of the narrow fold
+    // (128 bytes) and of the wide one (256), and long runs with a tail.
+    const size_t edges[] = {0, 1, 15, 16, 17, 31, 32, 48, 63, 64, 65, 79, 80, 127, 128, 129, 255, 256, 257,
+        511, 512, 512 + 15, 1024 + 16, 4096 + 3, 4095, 4096, 4097, 65536 + 5, 100000};
+    for (const cCRC::Method method : kMethods) {
         if (!cCRC::IsAvailable(method)) {
-            continue; // the fold falls back to the table, which is checked already
+            continue; // it falls back to a narrower method, which is checked on its own
         }
         for (uint32_t seed : {0xFFFFFFFFu, 0u, 0xA5A5F00Fu}) {
             for (size_t offset = 0; offset < 16; ++offset) {
@@ -90,8 +92,8 @@ TEST(cCRCTest, MethodsChainAlikeAcrossPiecesOfEveryLength)
     // Each piece continues from the previous result as it stands, so a fold that left its
     // register in another form would show at the next piece.
     const std::vector<uint8_t> bytes = PseudoRandomBytes(8192);
-    const size_t pieces[] = {65, 1, 4096 + 3, 15, 64, 16, 63, 0, 200};
-    for (const cCRC::Method method : {cCRC::kTable, cCRC::kCarrylessFold}) {
+    const size_t pieces[] = {65, 1, 4096 + 3, 15, 64, 16, 63, 0, 200, 257, 128};
+    for (const cCRC::Method method : kMethods) {
         uint32_t ours = 0xFFFFFFFFu;
         uint32_t reference = 0xFFFFFFFFu;
         size_t at = 1; // an odd start

@@ -11,11 +11,14 @@ class cGUID;
 class cCRC {
 public:
     // How the byte forms run; every method gives the same values. The table method runs
-    // anywhere; folding with carry-less multiplication needs a processor that has it
-    // (checked at run time) and falls back to the table elsewhere.
+    // anywhere; folding with carry-less multiplication (PCLMULQDQ, 128 bits at a time) and
+    // its wide form (VPCLMULQDQ on AVX-512 registers, 512 bits at a time) need a processor
+    // that has them, checked at run time. A method the processor lacks falls back to the
+    // next narrower one.
     enum Method : int {
         kTable,
         kCarrylessFold,
+        kWideCarrylessFold,
     };
 
     cCRC() = default;

@@ -91,12 +91,20 @@ private:
     // A value of 1, 2 or 4 bytes in the file's byte order.
     template <typename T>
     void WriteValue(T value);
+    template <typename T>
+    T InFileOrder(T value) const;
     // count values back to back; nothing for a count below 1.
     template <typename T>
     void WriteValues(const T* values, int count);
     // size (at least 1) bytes as they are, never reversed; nothing for a file opened for
     // reading.
     void WriteBytes(const void* src, uint64_t size);
+    // Writes word in the file's byte order at offset, before the position, and leaves the
+    // position where it was: a block's end offset, filled in when the block closes.
+    void PatchWord(uint64_t offset, uint32_t word);
+    // The place in the write buffer for size bytes at the position, which then moves past
+    // them; null, without moving, when the buffer cannot take them there.
+    uint8_t* TakeInBuffer(uint64_t size);
     // size (at least 1) bytes; reads stop at the read limit and what they could not read is
     // zero.
     void ReadBytes(void* dst, uint64_t size);
@@ -120,7 +128,7 @@ private:
     // field costs a copy and a block's end offset is filled in place while the buffer
     // still holds it. Larger than the file system's own buffer, so a full buffer goes to
     // the system without being copied again.
-    static constexpr uint64_t kWriteBufferSize = 256 * 1024;
+    static constexpr uint64_t kWriteBufferSize = 1024 * 1024;
 
     cFileHandle* m_handle = nullptr; // null while closed
     bool m_opened = false; // true: opened for reading; false: created for writing
@@ -134,7 +142,7 @@ private:
     uint64_t m_readLimit = 0;
     // Writing: kWriteBufferSize bytes that hold the file's bytes from m_bufferStart on,
     // m_bufferLength of them written so far. m_bufferCapacity is kWriteBufferSize while a
-    // created file is open and 0 otherwise, so no other file takes the inline path.
+    // created file has its buffer and 0 otherwise, so no other file takes the inline path.
     std::unique_ptr<uint8_t[]> m_buffer;
     uint64_t m_bufferStart = 0;
     uint64_t m_bufferLength = 0;
@@ -150,19 +158,22 @@ private:
 };
 
 template <typename T>
-inline void cFile::WriteValue(T value)
+inline T cFile::InFileOrder(T value) const
 {
     static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4);
     if constexpr (sizeof(T) == 2) {
-        if (m_swapped) {
-            value = std::bit_cast<T>(__builtin_bswap16(std::bit_cast<uint16_t>(value)));
-        }
+        return m_swapped ? std::bit_cast<T>(__builtin_bswap16(std::bit_cast<uint16_t>(value))) : value;
     } else if constexpr (sizeof(T) == 4) {
-        if (m_swapped) {
-            value = std::bit_cast<T>(__builtin_bswap32(std::bit_cast<uint32_t>(value)));
-        }
+        return m_swapped ? std::bit_cast<T>(__builtin_bswap32(std::bit_cast<uint32_t>(value))) : value;
     }
-    WriteBytes(&value, sizeof(value));
+    return value;
+}
+
+template <typename T>
+inline void cFile::WriteValue(T value)
+{
+    const T stored = InFileOrder(value);
+    WriteBytes(&stored, sizeof(stored));
 }
 
 template <typename T>
@@ -171,26 +182,59 @@ inline void cFile::WriteValues(const T* values, int count)
     if (count <= 0) {
         return;
     }
-    if (sizeof(T) == 1 || !m_swapped) {
-        WriteBytes(values, static_cast<uint64_t>(count) * sizeof(T));
+    if (sizeof(T) > 1 && m_swapped) {
+        for (int i = 0; i < count; ++i) {
+            WriteValue(values[i]);
+        }
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        WriteValue(values[i]);
+    const uint64_t size = static_cast<uint64_t>(count) * sizeof(T);
+    uint8_t* const place = TakeInBuffer(size);
+    if (place == nullptr) [[unlikely]] {
+        WriteOutsideBuffer(values, size);
+        return;
     }
+    // Element by element: a short array that was just stored is then read back in the
+    // widths it was stored in, which the processor forwards without a stall.
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(place + i * sizeof(T), &values[i], sizeof(T));
+    }
+}
+
+inline uint8_t* cFile::TakeInBuffer(uint64_t size)
+{
+    // Before the buffer, at wraps around to far past its capacity.
+    const uint64_t at = m_position - m_bufferStart;
+    if (at > m_bufferLength || size > m_bufferCapacity - at) [[unlikely]] {
+        return nullptr;
+    }
+    m_position += size;
+    m_bufferLength = at + size > m_bufferLength ? at + size : m_bufferLength;
+    return m_buffer.get() + at;
 }
 
 inline void cFile::WriteBytes(const void* src, uint64_t size)
 {
-    // Before the buffer, at wraps around to far past its capacity.
-    const uint64_t at = m_position - m_bufferStart;
-    if (at <= m_bufferLength && size <= m_bufferCapacity - at) [[likely]] {
-        std::memcpy(m_buffer.get() + at, src, size);
-        m_position += size;
-        m_bufferLength = at + size > m_bufferLength ? at + size : m_bufferLength;
+    if (uint8_t* const place = TakeInBuffer(size)) [[likely]] {
+        std::memcpy(place, src, size);
         return;
     }
     WriteOutsideBuffer(src, size);
+}
+
+inline void cFile::PatchWord(uint64_t offset, uint32_t word)
+{
+    // Before the buffer, at wraps around to far past its length.
+    const uint64_t at = offset - m_bufferStart;
+    if (at < m_bufferLength && m_bufferLength - at >= sizeof(word)) [[likely]] {
+        const uint32_t stored = InFileOrder(word);
+        std::memcpy(m_buffer.get() + at, &stored, sizeof(stored));
+        return;
+    }
+    const uint64_t position = m_position;
+    m_position = offset;
+    WriteValue(word);
+    m_position = position;
 }
 
 inline void cFile::ReadBytes(void* dst, uint64_t size)

@@ -80,9 +80,8 @@ inline cWriteBlock::cWriteBlock(cFile& file, unsigned int version)
 {
     PadToWord();
     m_endOffsetAt = m_file.GetCurrentPos() + 4;
-    Write(static_cast<unsigned int>(kStartMarker));
-    Write(0u); // the end offset, known when the block closes
-    Write(version);
+    const uint32_t header[3] = {kStartMarker, 0, version}; // the end offset is known at End
+    m_file.WriteValues(header, 3);
 }
 
 inline void cWriteBlock::End()
@@ -92,10 +91,7 @@ inline void cWriteBlock::End()
     }
     m_open = false;
     PadToWord();
-    const unsigned int end = m_file.GetCurrentPos();
-    m_file.SetCurrentPos(m_endOffsetAt);
-    Write(end);
-    m_file.SetCurrentPos(end);
+    m_file.PatchWord(m_endOffsetAt, m_file.GetCurrentPos());
     Write(static_cast<unsigned int>(kEndMarker));
 }
 

@@ -46,18 +46,16 @@ bool cFile::Create(const char* name)
     Close(true);
     cBuildPath(name);
     cStrCopy(m_filename.Get(), name, cStr::kSize);
-    m_buffer.reset(new (std::nothrow) uint8_t[kWriteBufferSize]);
-    m_handle = m_buffer != nullptr ? cFileSystem::Create(name) : nullptr;
+    m_handle = cFileSystem::Create(name);
     if (m_handle == nullptr) {
-        Forget();
         cLogWarn_("cFile: Unable to create file: [%s]", m_filename.Get());
         return false;
     }
-    m_bufferCapacity = kWriteBufferSize;
     m_opened = false;
     m_packed = s_bWritePack;
     m_localized = s_bWritePackLocalized;
     m_swapped = s_bSwapEndianess;
+    m_readLimit = 0;
     m_numDependencies = 0;
     m_dependencies.reset(new (std::nothrow) const cObject*[kMaxDependencies]());
     WriteValue(m_packed ? kPackedMagic : kMagic);
@@ -152,18 +150,26 @@ const cObject* cFile::GetDependency(int index) const
 
 void cFile::FlushBuffer()
 {
-    WriteToSystem(m_handle, m_bufferStart, m_buffer.get(), m_bufferLength);
-    m_bufferLength = 0;
+    if (m_bufferLength > 0) {
+        WriteToSystem(m_handle, m_bufferStart, m_buffer.get(), m_bufferLength);
+        m_bufferLength = 0;
+    }
 }
 
 // The buffer cannot take the bytes where they go: it moves there, and what it held goes to
-// the file system first. Bytes that would not fit even an empty buffer go straight through.
+// the file system first. A created file takes its buffer at its first write; bytes that do
+// not fit even an empty buffer (or all of them, when no buffer could be had) go straight
+// through.
 void cFile::WriteOutsideBuffer(const void* src, uint64_t size)
 {
-    if (m_bufferCapacity == 0) {
-        return; // closed or opened for reading
+    if (!WasCreated()) {
+        return;
     }
     FlushBuffer();
+    if (m_buffer == nullptr) {
+        m_buffer.reset(new (std::nothrow) uint8_t[kWriteBufferSize]);
+        m_bufferCapacity = m_buffer != nullptr ? kWriteBufferSize : 0;
+    }
     m_bufferStart = m_position;
     if (size > m_bufferCapacity) {
         WriteToSystem(m_handle, m_position, static_cast<const uint8_t*>(src), size);
