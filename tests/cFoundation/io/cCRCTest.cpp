@@ -53,21 +53,55 @@ TEST(cCRCTest, ByteFormGivesTheStandardCRC32)
     EXPECT_EQ(~cCRC::Calc("\x01", 1, 0), 0x77073096u);
 }
 
-TEST(cCRCTest, FastPathEqualsTheBitwiseDefinitionAtEveryLengthAndAlignment)
+const cCRC::Method kMethods[] = {cCRC::kTable, cCRC::kCarrylessFold, cCRC::kWideCarrylessFold};
+
+TEST(cCRCTest, EveryMethodEqualsTheBitwiseDefinitionAtEveryLengthAndAlignment)
 {
     const std::vector<uint8_t> bytes = PseudoRandomBytes(100000 + 16);
-    for (uint32_t seed : {0xFFFFFFFFu, 0u, 0xA5A5F00Fu}) {
-        for (size_t offset = 0; offset < 8; ++offset) {
-            for (size_t length = 0; length <= 400; ++length) {
-                ASSERT_EQ(cCRC::Calc(bytes.data() + offset, static_cast<int>(length), seed),
-                    BitwiseCRC(bytes.data() + offset, length, seed))
-                    << "offset " << offset << " length " << length;
+    // Around the folds' edges: one 16-byte accumulator, the first block of the narrow fold
+    // (128 bytes) and of the wide one (256), and long runs with a tail.
+    const size_t edges[] = {0, 1, 15, 16, 17, 31, 32, 48, 63, 64, 65, 79, 80, 127, 128, 129, 255, 256, 257,
+        511, 512, 512 + 15, 1024 + 16, 4096 + 3, 4095, 4096, 4097, 65536 + 5, 100000};
+    for (const cCRC::Method method : kMethods) {
+        if (!cCRC::IsAvailable(method)) {
+            continue; // it falls back to a narrower method, which is checked on its own
+        }
+        for (uint32_t seed : {0xFFFFFFFFu, 0u, 0xA5A5F00Fu}) {
+            for (size_t offset = 0; offset < 16; ++offset) {
+                auto check = [&](size_t length) {
+                    ASSERT_EQ(cCRC::Calc(bytes.data() + offset, static_cast<int>(length), seed, method),
+                        BitwiseCRC(bytes.data() + offset, length, seed))
+                        << "method " << method << " offset " << offset << " length " << length;
+                };
+                for (size_t length = 0; length <= 400; ++length) {
+                    check(length);
+                }
+                for (size_t length : edges) {
+                    check(length);
+                }
             }
-            for (size_t length : {4095u, 4096u, 4097u, 65536u + 5u, 100000u}) {
-                ASSERT_EQ(cCRC::Calc(bytes.data() + offset, static_cast<int>(length), seed),
-                    BitwiseCRC(bytes.data() + offset, length, seed))
-                    << "offset " << offset << " length " << length;
-            }
+        }
+    }
+    EXPECT_TRUE(cCRC::IsAvailable(cCRC::kTable));
+    // The default method is one of them.
+    EXPECT_EQ(cCRC::Calc(bytes.data() + 3, 4096 + 3, 0xFFFFFFFFu), BitwiseCRC(bytes.data() + 3, 4096 + 3, 0xFFFFFFFFu));
+}
+
+TEST(cCRCTest, MethodsChainAlikeAcrossPiecesOfEveryLength)
+{
+    // Each piece continues from the previous result as it stands, so a fold that left its
+    // register in another form would show at the next piece.
+    const std::vector<uint8_t> bytes = PseudoRandomBytes(8192);
+    const size_t pieces[] = {65, 1, 4096 + 3, 15, 64, 16, 63, 0, 200, 257, 128};
+    for (const cCRC::Method method : kMethods) {
+        uint32_t ours = 0xFFFFFFFFu;
+        uint32_t reference = 0xFFFFFFFFu;
+        size_t at = 1; // an odd start
+        for (const size_t piece : pieces) {
+            ours = cCRC::Calc(bytes.data() + at, static_cast<int>(piece), ours, method);
+            reference = BitwiseCRC(bytes.data() + at, piece, reference);
+            ASSERT_EQ(ours, reference) << "method " << method << " piece at " << at;
+            at += piece;
         }
     }
 }

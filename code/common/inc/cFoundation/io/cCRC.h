@@ -10,6 +10,17 @@ class cGUID;
 
 class cCRC {
 public:
+    // How the byte forms run; every method gives the same values. The table method runs
+    // anywhere; folding with carry-less multiplication (PCLMULQDQ, 128 bits at a time) and
+    // its wide form (VPCLMULQDQ on AVX-512 registers, 512 bits at a time) need a processor
+    // that has them, checked at run time. A method the processor lacks falls back to the
+    // next narrower one.
+    enum Method : int {
+        kTable,
+        kCarrylessFold,
+        kWideCarrylessFold,
+    };
+
     cCRC() = default;
     explicit cCRC(unsigned int value) : m_nValue(value) {}
 
@@ -26,7 +37,11 @@ public:
 
     // The step over `size` bytes from the register `seed`, complemented; ~seed for no bytes.
     // With seed 0xFFFFFFFF it is the standard CRC-32.
+    // The fastest method this processor has.
     static unsigned int Calc(const void* data, int size, unsigned int seed);
+    static unsigned int Calc(const void* data, int size, unsigned int seed, Method method);
+    // The processor can run method itself rather than fall back to the table.
+    static bool IsAvailable(Method method);
     // The same over the stream bits [startBit, endBit) of `data` (bit p in byte p / 8 at bit
     // p % 8): whole groups of 8 bits as bytes, then one final byte holding the remaining
     // 0..7 bits in its low bits. An empty range gives `seed` unchanged.

@@ -53,6 +53,10 @@ public:
     // written (0 for a handle opened for reading, or after a write error).
     static unsigned int Write(cFileHandle* handle, const void* src, unsigned int size);
 
+    // The whole file's bytes (GetSize of them) of a handle opened for reading, owned by the
+    // handle; null for a handle being written.
+    static const void* GetContents(const cFileHandle* handle);
+
     // Bytes of the file (reading) or the end of what was written so far (writing); low
     // 32 bits.
     static unsigned int GetSize(const cFileHandle* handle);

@@ -11,11 +11,13 @@
 // nothing, and leaving it moves to the end of the enclosing block, so no reader goes
 // outside the data. Blocks nest as scopes; used by the thread that owns the file.
 
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/object/cGUID.h"
+
 #include <cstdint>
+#include <cstring>
 
 class cBase;
-class cFile;
-class cGUID;
 class cMemPool;
 
 class cReadBlock {
@@ -83,7 +85,16 @@ public:
     void SkipBase();
 
 private:
-    void ReadElements(void* values, int count, int elementSize);
+    static constexpr uint64_t kHeaderSize = 12; // start marker, end offset, version
+    static constexpr uint64_t kEndMarkerSize = 4;
+
+    static uint64_t RoundUpToWord(uint64_t offset) { return (offset + 3) & ~uint64_t {3}; }
+
+    template <typename T>
+    void ReadValues(T* values, int count);
+    // The frame at start does not fit: the block reads nothing and takes the rest of what
+    // encloses it.
+    void SetBad(uint64_t start);
     // Steps over one block: the data of an embedded object.
     void SkipObjectData();
 
@@ -94,3 +105,92 @@ private:
     uint64_t m_outerLimit; // the read limit of what encloses the block, restored on leaving
     bool m_bad = false;
 };
+
+// The fields and the frame are read in line, straight from the file's bytes; only a bad
+// frame and the embedded objects leave it.
+inline cReadBlock::cReadBlock(cFile& file, unsigned int /*acceptedVersion*/, bool /*flag*/)
+    : m_file(file)
+    , m_outerLimit(file.GetReadLimit())
+{
+    const uint64_t start = RoundUpToWord(m_file.GetCurrentPos());
+    // The start marker, the end offset and the version; the marker is not checked.
+    if (const uint8_t* const header = m_file.TakeAt(start, kHeaderSize)) {
+        uint32_t end = 0;
+        std::memcpy(&end, header + 4, sizeof(end));
+        if (start + kHeaderSize <= end && end % 4 == 0 && end + kEndMarkerSize <= m_outerLimit) {
+            m_endOffset = end;
+            m_size = static_cast<unsigned int>(end - (start + kHeaderSize));
+            std::memcpy(&m_version, header + 8, sizeof(m_version));
+            m_file.SetReadLimit(end);
+            return;
+        }
+    }
+    SetBad(start);
+}
+
+inline cReadBlock::~cReadBlock()
+{
+    // Reads stop at the end offset, so a valid block's end marker is at or after the
+    // position. A bad block's own end is unknown: it takes the rest of what encloses it.
+    const uint64_t leave = m_bad ? m_outerLimit : RoundUpToWord(m_file.GetCurrentPos()) + kEndMarkerSize;
+    m_file.SetCurrentPos(static_cast<unsigned int>(leave < m_outerLimit ? leave : m_outerLimit));
+    m_file.SetReadLimit(m_outerLimit);
+}
+
+inline void cReadBlock::Skip()
+{
+    m_file.SetCurrentPos(static_cast<unsigned int>(m_endOffset));
+}
+
+template <typename T>
+inline void cReadBlock::ReadValues(T* values, int count)
+{
+    if (count > 0) {
+        m_file.ReadBytes(values, static_cast<uint64_t>(count) * sizeof(T));
+    }
+}
+
+inline void cReadBlock::Read(char& value) { m_file.ReadBytes(&value, sizeof(value)); }
+inline void cReadBlock::Read(unsigned char& value) { m_file.ReadBytes(&value, sizeof(value)); }
+inline void cReadBlock::Read(short& value) { m_file.ReadBytes(&value, sizeof(value)); }
+inline void cReadBlock::Read(unsigned short& value) { m_file.ReadBytes(&value, sizeof(value)); }
+inline void cReadBlock::Read(char16_t& value) { m_file.ReadBytes(&value, sizeof(value)); }
+inline void cReadBlock::Read(int& value) { m_file.ReadBytes(&value, sizeof(value)); }
+inline void cReadBlock::Read(unsigned int& value) { m_file.ReadBytes(&value, sizeof(value)); }
+inline void cReadBlock::Read(float& value) { m_file.ReadBytes(&value, sizeof(value)); }
+
+inline void cReadBlock::Read(bool& value)
+{
+    unsigned char byte = 0;
+    Read(byte);
+    value = byte != 0;
+}
+
+inline void cReadBlock::Read(cGUID& guid)
+{
+    Read(guid.word0);
+    Read(guid.word1);
+}
+
+inline void cReadBlock::Read(int count, char* values) { ReadValues(values, count); }
+inline void cReadBlock::Read(int count, unsigned char* values) { ReadValues(values, count); }
+inline void cReadBlock::Read(int count, short* values) { ReadValues(values, count); }
+inline void cReadBlock::Read(int count, unsigned short* values) { ReadValues(values, count); }
+inline void cReadBlock::Read(int count, char16_t* values) { ReadValues(values, count); }
+inline void cReadBlock::Read(int count, int* values) { ReadValues(values, count); }
+inline void cReadBlock::Read(int count, unsigned int* values) { ReadValues(values, count); }
+inline void cReadBlock::Read(int count, float* values) { ReadValues(values, count); }
+
+// Each byte goes through Read(bool&): a stored byte other than 0 or 1 must still give a
+// valid bool.
+inline void cReadBlock::Read(int count, bool* values)
+{
+    for (int i = 0; i < count; ++i) {
+        Read(values[i]);
+    }
+}
+
+inline void cReadBlock::ReadRaw(int size, void* data)
+{
+    ReadValues(static_cast<unsigned char*>(data), size);
+}

@@ -8,11 +8,12 @@
 // when the file is (cFile::IsEndianSwapped). Nested blocks close innermost first.
 // Used by the thread that owns the file.
 
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/object/cGUID.h"
+
 #include <cstdint>
 
 class cBase;
-class cFile;
-class cGUID;
 
 class cWriteBlock {
 public:
@@ -65,10 +66,71 @@ public:
     void WriteBase(const cBase* object);
 
 private:
-    void WriteElements(const void* values, int count, int elementSize);
     void PadToWord();
 
     cFile& m_file;
     unsigned int m_endOffsetAt; // file offset of the end-offset word
     bool m_open = true;
 };
+
+// The fields and the frame are written in line, straight into the file's buffer; only the
+// embedded objects leave it.
+inline cWriteBlock::cWriteBlock(cFile& file, unsigned int version)
+    : m_file(file)
+{
+    PadToWord();
+    m_endOffsetAt = m_file.GetCurrentPos() + 4;
+    const uint32_t header[3] = {kStartMarker, 0, version}; // the end offset is known at End
+    m_file.WriteValues(header, 3);
+}
+
+inline void cWriteBlock::End()
+{
+    if (!m_open) {
+        return;
+    }
+    m_open = false;
+    PadToWord();
+    m_file.PatchWord(m_endOffsetAt, m_file.GetCurrentPos());
+    Write(static_cast<unsigned int>(kEndMarker));
+}
+
+inline void cWriteBlock::PadToWord()
+{
+    static constexpr unsigned char kZeros[4] = {};
+    const unsigned int misalignment = m_file.GetCurrentPos() % 4;
+    if (misalignment != 0) {
+        m_file.WriteBytes(kZeros, 4 - misalignment);
+    }
+}
+
+inline void cWriteBlock::Write(char value) { m_file.WriteValue(value); }
+inline void cWriteBlock::Write(unsigned char value) { m_file.WriteValue(value); }
+inline void cWriteBlock::Write(bool value) { Write(static_cast<unsigned char>(value ? 1 : 0)); }
+inline void cWriteBlock::Write(short value) { m_file.WriteValue(value); }
+inline void cWriteBlock::Write(unsigned short value) { m_file.WriteValue(value); }
+inline void cWriteBlock::Write(char16_t value) { m_file.WriteValue(value); }
+inline void cWriteBlock::Write(int value) { m_file.WriteValue(value); }
+inline void cWriteBlock::Write(unsigned int value) { m_file.WriteValue(value); }
+inline void cWriteBlock::Write(float value) { m_file.WriteValue(value); }
+
+inline void cWriteBlock::Write(const cGUID& guid)
+{
+    Write(guid.word0);
+    Write(guid.word1);
+}
+
+inline void cWriteBlock::Write(int count, const char* values) { m_file.WriteValues(values, count); }
+inline void cWriteBlock::Write(int count, const unsigned char* values) { m_file.WriteValues(values, count); }
+inline void cWriteBlock::Write(int count, const bool* values) { m_file.WriteValues(values, count); }
+inline void cWriteBlock::Write(int count, const short* values) { m_file.WriteValues(values, count); }
+inline void cWriteBlock::Write(int count, const unsigned short* values) { m_file.WriteValues(values, count); }
+inline void cWriteBlock::Write(int count, const char16_t* values) { m_file.WriteValues(values, count); }
+inline void cWriteBlock::Write(int count, const int* values) { m_file.WriteValues(values, count); }
+inline void cWriteBlock::Write(int count, const unsigned int* values) { m_file.WriteValues(values, count); }
+inline void cWriteBlock::Write(int count, const float* values) { m_file.WriteValues(values, count); }
+
+inline void cWriteBlock::WriteRaw(int size, const void* data)
+{
+    m_file.WriteValues(static_cast<const unsigned char*>(data), size);
+}

@@ -23,42 +23,20 @@ unsigned int cFile::s_nTargetPlatformId = 0;
 
 namespace {
 
-constexpr uint64_t kSwapChunkSize = 1024; // bytes reversed per pass, a multiple of 4
 constexpr uint64_t kLargestTransfer = 1u << 30; // bytes per call to the file system
 
-void ReverseEach(uint8_t* bytes, uint64_t size, int elementSize)
+void WriteToSystem(cFileHandle* handle, uint64_t offset, const uint8_t* src, uint64_t size)
 {
-    for (uint64_t offset = 0; offset + elementSize <= size; offset += elementSize) {
-        std::reverse(bytes + offset, bytes + offset + elementSize);
-    }
-}
-
-uint64_t WriteBytes(cFileHandle* handle, const uint8_t* src, uint64_t size)
-{
+    cFileSystem::SetCurrentPos(handle, static_cast<unsigned int>(offset));
     uint64_t done = 0;
     while (done < size) {
         const unsigned int piece = static_cast<unsigned int>(std::min(size - done, kLargestTransfer));
         const unsigned int written = cFileSystem::Write(handle, src + done, piece);
         done += written;
         if (written != piece) {
-            break;
+            break; // the handle keeps the failure; Close reports it
         }
     }
-    return done;
-}
-
-uint64_t ReadBytes(cFileHandle* handle, uint8_t* dst, uint64_t size)
-{
-    uint64_t done = 0;
-    while (done < size) {
-        const unsigned int piece = static_cast<unsigned int>(std::min(size - done, kLargestTransfer));
-        const unsigned int got = cFileSystem::Read(handle, dst + done, piece);
-        done += got;
-        if (got != piece) {
-            break;
-        }
-    }
-    return done;
 }
 
 } // namespace
@@ -80,8 +58,8 @@ bool cFile::Create(const char* name)
     m_readLimit = 0;
     m_numDependencies = 0;
     m_dependencies.reset(new (std::nothrow) const cObject*[kMaxDependencies]());
-    WriteWord(m_packed ? kPackedMagic : kMagic);
-    WriteWord(s_nTargetPlatformId);
+    WriteValue(m_packed ? kPackedMagic : kMagic);
+    WriteValue(static_cast<uint32_t>(s_nTargetPlatformId));
     return true;
 }
 
@@ -93,19 +71,23 @@ bool cFile::Open(const char* name)
     if (m_handle == nullptr) {
         return false;
     }
-    uint32_t header[2]; // magic, platform; as they lie in the file
-    const bool complete = cFileSystem::Read(m_handle, header, sizeof(header)) == sizeof(header);
+    m_contents = static_cast<const uint8_t*>(cFileSystem::GetContents(m_handle));
+    m_readLimit = GetSize();
+    uint32_t header[2] = {}; // magic, platform; as they lie in the file
+    const uint8_t* const stored = TakeAt(0, sizeof(header));
+    if (stored != nullptr) {
+        std::memcpy(header, stored, sizeof(header));
+    }
     const bool knownMagic = header[0] == kMagic || header[0] == kPackedMagic;
-    if (!complete || !knownMagic || header[1] != 0) {
+    if (stored == nullptr || !knownMagic || header[1] != 0) {
         cFileSystem::Close(m_handle);
-        m_handle = nullptr;
+        Forget();
         return false;
     }
     m_opened = true;
     m_packed = header[0] == kPackedMagic;
     m_localized = false;
     m_swapped = false;
-    m_readLimit = GetSize();
     return true;
 }
 
@@ -115,26 +97,28 @@ bool cFile::Close(bool skipTrailer)
         return true;
     }
     if (!m_opened) {
-        WriteWord(kTrailer); // whatever skipTrailer says: a data file always ends with it
+        WriteValue(kTrailer); // whatever skipTrailer says: a data file always ends with it
+        FlushBuffer();
     } else if (skipTrailer) {
         SetCurrentPos(GetCurrentPos() + sizeof(kTrailer));
     }
     const bool stored = cFileSystem::Close(m_handle);
-    m_handle = nullptr;
-    m_readLimit = 0;
-    m_numDependencies = 0;
-    m_dependencies.reset();
+    Forget();
     return stored;
 }
 
-unsigned int cFile::GetCurrentPos() const
+void cFile::Forget()
 {
-    return cFileSystem::GetCurrentPos(m_handle);
-}
-
-void cFile::SetCurrentPos(unsigned int offset)
-{
-    cFileSystem::SetCurrentPos(m_handle, offset);
+    m_handle = nullptr;
+    m_position = 0;
+    m_contents = nullptr;
+    m_readLimit = 0;
+    m_buffer.reset();
+    m_bufferStart = 0;
+    m_bufferLength = 0;
+    m_bufferCapacity = 0;
+    m_numDependencies = 0;
+    m_dependencies.reset();
 }
 
 uint64_t cFile::GetSize() const
@@ -164,42 +148,46 @@ const cObject* cFile::GetDependency(int index) const
     return index >= 0 && index < m_numDependencies ? m_dependencies[index] : nullptr;
 }
 
-uint64_t cFile::WriteElements(const void* src, uint64_t count, int elementSize)
+void cFile::FlushBuffer()
 {
-    const uint8_t* bytes = static_cast<const uint8_t*>(src);
-    const uint64_t size = count * static_cast<uint64_t>(elementSize);
-    if (!m_swapped || elementSize == 1) {
-        return WriteBytes(m_handle, bytes, size);
+    if (m_bufferLength > 0) {
+        WriteToSystem(m_handle, m_bufferStart, m_buffer.get(), m_bufferLength);
+        m_bufferLength = 0;
     }
-    uint8_t chunk[kSwapChunkSize];
-    uint64_t done = 0;
-    while (done < size) {
-        const uint64_t piece = std::min(size - done, kSwapChunkSize);
-        std::memcpy(chunk, bytes + done, piece);
-        ReverseEach(chunk, piece, elementSize);
-        const uint64_t written = WriteBytes(m_handle, chunk, piece);
-        done += written;
-        if (written != piece) {
-            break;
-        }
-    }
-    return done;
 }
 
-uint64_t cFile::ReadElements(void* dst, uint64_t count, int elementSize)
+// The buffer cannot take the bytes where they go: it moves there, and what it held goes to
+// the file system first. A created file takes its buffer at its first write; bytes that do
+// not fit even an empty buffer (or all of them, when no buffer could be had) go straight
+// through.
+void cFile::WriteOutsideBuffer(const void* src, uint64_t size)
 {
-    uint8_t* bytes = static_cast<uint8_t*>(dst);
-    const uint64_t size = count * static_cast<uint64_t>(elementSize);
-    const uint64_t position = GetCurrentPos();
-    const uint64_t available = m_readLimit > position ? m_readLimit - position : 0;
-    const uint64_t done = ReadBytes(m_handle, bytes, std::min(size, available));
-    if (done < size) {
-        std::memset(bytes + done, 0, size - done);
+    if (!WasCreated()) {
+        return;
     }
-    if (m_swapped && elementSize > 1) {
-        ReverseEach(bytes, size, elementSize);
+    FlushBuffer();
+    if (m_buffer == nullptr) {
+        m_buffer.reset(new (std::nothrow) uint8_t[kWriteBufferSize]);
+        m_bufferCapacity = m_buffer != nullptr ? kWriteBufferSize : 0;
     }
-    return done;
+    m_bufferStart = m_position;
+    if (size > m_bufferCapacity) {
+        WriteToSystem(m_handle, m_position, static_cast<const uint8_t*>(src), size);
+    } else {
+        std::memcpy(m_buffer.get(), src, size);
+        m_bufferLength = size;
+    }
+    m_position += size;
+}
+
+void cFile::ReadPastLimit(void* dst, uint64_t size)
+{
+    const uint64_t available = m_readLimit > m_position ? m_readLimit - m_position : 0;
+    if (available > 0) {
+        std::memcpy(dst, m_contents + m_position, available);
+        m_position += available;
+    }
+    std::memset(static_cast<uint8_t*>(dst) + available, 0, size - available);
 }
 
 void cFile::SetDataDirectory(const char* folder)

@@ -355,6 +355,11 @@ unsigned int cFileSystem::Write(cFileHandle* handle, const void* src, unsigned i
     return size;
 }
 
+const void* cFileSystem::GetContents(const cFileHandle* handle)
+{
+    return handle != nullptr ? handle->contents.get() : nullptr;
+}
+
 unsigned int cFileSystem::GetSize(const cFileHandle* handle)
 {
     return handle != nullptr ? static_cast<unsigned int>(handle->size) : 0;

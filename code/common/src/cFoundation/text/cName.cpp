@@ -110,13 +110,12 @@ void cName::Read(cInStream& stream)
 // is kept in 16 bits. "AB" gives 65 * 7 + 66 * 3 = 653.
 void cName::PadAndBuildCRC()
 {
+    const int length = m_length; // 0 to kMaxLength
     int32_t sum = 0;
     for (int i = 0; i < kTextSize; ++i) {
-        if (i < m_length) {
-            sum += static_cast<signed char>(m_text[i]) * ((i % 2 == 0) ? 7 : 3);
-        } else {
-            m_text[i] = '\0';
-        }
+        const char c = i < length ? m_text[i] : '\0';
+        m_text[i] = c;
+        sum += static_cast<signed char>(c) * ((i % 2 == 0) ? 7 : 3);
     }
     m_checksum = static_cast<uint16_t>(sum);
 }
