@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap(); // the writer and the reader disagree on the form
     }
 
-    // Creating along the path and merging the document into itself must stay sound too.
-    xml.SetText(path.c_str(), "x", true);
+    // Creating and merging the document into itself must stay sound too. The path that
+    // creates is the program's own: a path from data only queries.
+    xml.SetText("fuzz.created[1]@at", "x", true);
     xml.FromString(document.c_str(), true);
     Written(xml);
     return 0;

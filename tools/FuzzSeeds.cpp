@@ -68,8 +68,8 @@ void WriteXmlSeeds(const SeedFolder& seeds)
     seeds.Write("nested", "a.b[0].c\n" + WrittenXml(nested));
 }
 
-// A factory with data objects whose embedded objects are of several registered types,
-// saved as its own file, and the file's bytes kept.
+// A factory with force-refed data objects (a group stores only those) whose embedded
+// objects are of several registered types, saved as its own file, and the file's bytes kept.
 void WriteDataFileSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
@@ -88,7 +88,7 @@ void WriteDataFileSeeds(const SeedFolder& seeds)
         cObject* previous = nullptr;
         for (int i = 0; i < seed.objects; ++i) {
             auto* const datum = static_cast<fDatum*>(
-                factory->CreateObject(fDatum::Type(), cGUID(0xDA7A, i + 1), false, 0, false));
+                factory->CreateObject(fDatum::Type(), cGUID(0xDA7A, i + 1), false, 0, true));
             datum->SetName(i == 0 ? "first" : "later");
             datum->SetValue(100 + i);
             if (previous != nullptr) {

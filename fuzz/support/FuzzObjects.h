@@ -4,7 +4,7 @@
 // a factory of one group of data objects, each holding a value, a handle to another
 // object and one embedded object of any registered type (written by WriteBase, read by
 // ReadBase), so a stored type id reaches every class the foundation registers. Type ids
-// 760 to 762, apart from those of the test programs.
+// 745 to 747: the fuzz programs link no test classes, so the test range is theirs to share.
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -15,7 +15,7 @@
 
 class fDatum : public cReflected<fDatum, cObject> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "fDatum", .friendlyName = "Fuzz Datum", .id = 760};
+    static constexpr cTypeInfo kTypeInfo {.name = "fDatum", .friendlyName = "Fuzz Datum", .id = 745};
 
     explicit fDatum(cBase* owner) : cReflected(owner) {}
     ~fDatum() override { delete m_pEmbedded; }
@@ -58,7 +58,7 @@ private:
 class fDatumGroup : public cReflected<fDatumGroup, cGroup> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "fDatumGroup",
-        .friendlyName = cType::MakeFriendlyName("fDatumGroup"), .id = 761, .flags = 8};
+        .friendlyName = cType::MakeFriendlyName("fDatumGroup"), .id = 746, .flags = 8};
 
     explicit fDatumGroup(cBase* owner) : cReflected(owner, false) {}
 
@@ -70,7 +70,7 @@ public:
 
 class fFactory : public cReflected<fFactory, cFactory> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "fFactory", .friendlyName = "Fuzz Factory", .id = 762,
+    static constexpr cTypeInfo kTypeInfo {.name = "fFactory", .friendlyName = "Fuzz Factory", .id = 747,
         .dataDirectory = "Factories", .fileExtension = "fac", .flags = cType::kFlag_External};
 
     explicit fFactory(cBase* owner) : cReflected(owner)
