@@ -29,8 +29,6 @@ void LookUp(const char* name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fuzz::SilenceLog(), true);
-    (void)quiet;
     if (size > kMaxInput) {
         return 0;
     }

@@ -25,7 +25,6 @@ constexpr int kMaxBlocks = 16; // plain blocks read after the object
 struct Scope {
     Scope()
     {
-        fuzz::SilenceLog();
         cFileSystem::EnableBackups(false);
         cFile::SetDataDirectory(folder.GetRoot().c_str());
     }

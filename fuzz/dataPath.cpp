@@ -27,7 +27,6 @@ constexpr bool kCheckContainment = false;
 struct Scope {
     Scope()
     {
-        fuzz::SilenceLog();
         const std::filesystem::path data = folder.GetRoot() / "data_pc";
         std::filesystem::create_directories(data / "Text" / "English");
         std::filesystem::create_directories(data / "Text" / "en");

@@ -14,8 +14,6 @@ constexpr size_t kMaxInput = 64 * 1024; // bytes; a settings file is a few KiB
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fuzz::SilenceLog(), true);
-    (void)quiet;
     if (size > kMaxInput) {
         return 0;
     }

@@ -25,8 +25,6 @@ std::string Written(const cXML& xml)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (fuzz::SilenceLog(), true);
-    (void)quiet;
     if (size > kMaxInput) {
         return 0;
     }

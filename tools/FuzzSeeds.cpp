@@ -174,7 +174,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: emFuzzSeeds <corpus folder>\n");
         return 2;
     }
-    fuzz::SilenceLog();
     const std::filesystem::path root = argv[1];
     WriteXmlSeeds(SeedFolder(root, "xmlText"));
     WriteDataFileSeeds(SeedFolder(root, "dataFile"));

@@ -23,6 +23,9 @@ inline void SilenceLog()
     cLogSetCallback([](void*, cLogType, const char*) {}, nullptr);
 }
 
+// Every program that includes this is silent from its start.
+inline const bool kLogSilenced = (SilenceLog(), true);
+
 // The input as a text; a NUL byte inside ends it, as it would for the C string readers.
 inline std::string AsText(const uint8_t* data, size_t size)
 {
