@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     WriteXmlSeeds(SeedFolder(root, "xmlText"));
     WriteDataFileSeeds(SeedFolder(root, "dataFile"));
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
-    WriteSettingsSeeds(SeedFolder(root, "settingsFile"));
+    WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;
 }
