@@ -18,7 +18,7 @@ class ArgumentsCommand : public cCommand {
 public:
     ArgumentsCommand(const char* group, const char* name) : cCommand(group, name) {}
 
-    void Run(uint8_t kinds, const char* arguments)
+    void ExecuteWith(uint8_t kinds, const char* arguments)
     {
         m_kinds = kinds;
         Execute(arguments);
@@ -75,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::SplitFirstLine(data, size, &prefix, &line);
     Complete(prefix.c_str());
     const uint8_t kinds = line.empty() ? 0 : static_cast<uint8_t>(line[0]);
-    s_set.Run(kinds, line.empty() ? nullptr : line.c_str() + 1);
+    s_set.ExecuteWith(kinds, line.empty() ? nullptr : line.c_str() + 1);
     return 0;
 }
