@@ -1,14 +1,21 @@
-# Front door of the build: `make test`, `make bench` (and `make run` once the launcher exists).
+# Front door of the build: `make test`, `make bench`, `make fuzz` (and `make run` once the
+# launcher exists).
 # Each target installs what it needs first, then configures and builds only what changed.
 
 JOBS        ?= $(shell nproc)
 TEST_DIR    := build/test
 RELEASE_DIR := build/release
+FUZZ_DIR    := build/fuzz
+# Seconds each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps test bench clean
+.PHONY: deps fuzz-deps test bench fuzz fuzz-seeds clean
 
 deps:
 	@scripts/install-deps
+
+fuzz-deps:
+	@scripts/install-deps fuzz
 
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERLAKE_SANITIZE=ON -DEMBERLAKE_WERROR=ON -DEMBERLAKE_VALIDATE=ON
@@ -16,12 +23,25 @@ $(TEST_DIR)/build.ninja: | deps
 $(RELEASE_DIR)/build.ninja: | deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DEMBERLAKE_TESTS=OFF -DEMBERLAKE_BENCH=ON
 
+# libFuzzer needs clang; the libraries get its coverage, the targets its driver.
+$(FUZZ_DIR)/build.ninja: | fuzz-deps
+	CC=clang-16 CXX=clang++-16 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERLAKE_TESTS=OFF -DEMBERLAKE_FUZZ=ON -DEMBERLAKE_WERROR=ON
+
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target run-benchmarks
+
+fuzz: fuzz-deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# Rewrites the checked-in seeds with the system's own writers.
+fuzz-seeds: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS) --target emFuzzSeeds
+	$(TEST_DIR)/bin/emFuzzSeeds fuzz/corpus
 
 clean:
 	rm -rf build

@@ -87,3 +87,27 @@ function(em_add_benchmark area)
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_LINKS})
   set_property(GLOBAL APPEND PROPERTY EM_BENCHMARKS ${target})
 endfunction()
+
+# em_add_fuzz_target(<name> LINKS <targets>... [TIMEOUT <seconds>])
+# The fuzz target fuzz/<name>.cpp, one LLVMFuzzerTestOneInput, as the program fuzz_<name>.
+# In the fuzz build (EMBERLAKE_FUZZ) libFuzzer drives it; otherwise the replay main feeds
+# it every file of fuzz/corpus/<name>/ as one CTest test under the build's sanitizers, with
+# a timeout (default 120 s). Headers below fuzz/ are included by their path inside it.
+function(em_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LINKS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set(target fuzz_${name})
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS})
+  if(EMBERLAKE_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
+    add_test(NAME fuzz.${name} COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
+endfunction()

@@ -13,7 +13,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-constinit const osSettingsKey osSettingsUserRoot {};
+// Not constinit: libstdc++ 12's std::string is not a constant initialiser for clang. The
+// store reads the root only through its calls, which no static initialiser makes.
+const osSettingsKey osSettingsUserRoot {};
 
 namespace {
 

@@ -28,7 +28,7 @@ class TemporaryDataFolder {
 public:
     TemporaryDataFolder()
         : m_previousFolder(std::filesystem::current_path())
-        , m_previousDataDir(cFile::GetDataDirectory())
+        , m_previousDataDir("%s", cFile::GetDataDirectory())
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "emberlake-data-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {

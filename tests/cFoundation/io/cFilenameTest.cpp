@@ -9,6 +9,8 @@
 
 namespace {
 
+// A null format is a case under test; clang flags any format that is not a literal.
+#pragma GCC diagnostic ignored "-Wformat-security"
 const char* NoFormat()
 {
     return nullptr;

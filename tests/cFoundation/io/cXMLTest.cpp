@@ -259,6 +259,29 @@ TEST_F(cXMLTest, AnUnclosedStartTagEndsTheReadAtTheEndOfTheText)
     EXPECT_EQ(log.Messages().back(), "cXML: the start tag <b> is not closed before the end of the text.");
 }
 
+// A nameless element would be written as "</>", which reads back as a closing tag.
+TEST_F(cXMLTest, ATagWithoutANameIsSkippedSoTheWrittenTextReadsBack)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"<>", ""},
+        {"?<", ""},
+        {"< a/>", ""},
+        {"<a>x<", "<a>x</a>"},
+        {"<a><b/><></a>", "<a><b/></a>"},
+        {"<a>< x=\"1\"/><c/></a>", "<a><c/></a>"},
+    };
+    for (const auto& c : cases) {
+        Parse(c.text);
+        const std::string written = Written();
+        EXPECT_EQ(written, c.written) << c.text;
+        Parse(written.c_str());
+        EXPECT_EQ(Written(), written) << c.text;
+    }
+}
+
 TEST_F(cXMLTest, RandomAndTruncatedDocumentsEndWithoutFault)
 {
     LogCapture log; // unclosed tags are reported; keep them out of the output

@@ -207,7 +207,6 @@ TEST_F(cFactoryTest, MissingReferencesBecomeNamedPlaceholders)
     });
     tDatum* const holder = Create<tDatum>(cGUID(1, 0));
     LogCapture log;
-    cHandle second;
     EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) {
         EXPECT_TRUE(holder->ref.Read(block));
         cHandle::SkipRead(block, &m_pool);

@@ -21,6 +21,8 @@ uint16_t ChecksumOf(const cName& name)
     return checksum;
 }
 
+// A null format is a case under test; clang flags any format that is not a literal.
+#pragma GCC diagnostic ignored "-Wformat-security"
 const char* NoFormat()
 {
     return nullptr;

@@ -14,6 +14,8 @@
 
 namespace {
 
+// A null format is a case under test; clang flags any format that is not a literal.
+#pragma GCC diagnostic ignored "-Wformat-security"
 const char* NoFormat()
 {
     return nullptr;

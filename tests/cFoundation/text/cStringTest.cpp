@@ -31,6 +31,8 @@ WideResult FormatWide(const char16_t* format, ...)
     return {written, buffer};
 }
 
+// A null format is a case under test; clang flags any format that is not a literal.
+#pragma GCC diagnostic ignored "-Wformat-security"
 const char* NoText()
 {
     return nullptr;

@@ -34,7 +34,7 @@ public:
     void SetCenter(const mVec3& centre) { *this = mSphere(centre, m_radius); }
     void SetRadius(float radius) { m_radius = radius; }
 
-    mVec3 GetCenter() const { return mVec3(Lanes()); }
+    mVec3 GetCenter() const { return mVec3(m_centreX, m_centreY, m_centreZ); }
     float GetRadius() const { return m_radius; }
     float GetRadiusSquared() const { return m_radius * m_radius; }
     // The four lanes: centre x, y, z and the radius.

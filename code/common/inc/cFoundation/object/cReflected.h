@@ -93,11 +93,13 @@ public:
     static const cPropertyGroup* Properties() { return Base::Properties(); }
     const cPropertyGroup* GetProperties() const override { return T::Properties(); }
 
-    // A new object constructed with owner in pool; null when the pool refuses.
-    static T* New(cMemPool* pool, cBase* owner)
-        requires(!T::kTypeInfo.isAbstract)
+    // A new object constructed with owner in pool; null when the pool refuses. A template,
+    // so that its constraint is checked at the call, where T is complete.
+    template <class U = T>
+        requires(!U::kTypeInfo.isAbstract)
+    static U* New(cMemPool* pool, cBase* owner)
     {
-        return new (pool, __FILE__, __LINE__) T(owner);
+        return new (pool, __FILE__, __LINE__) U(owner);
     }
 
     // New as the type record's factory; null for an abstract class.

@@ -591,6 +591,12 @@ private:
     cElement* ReadTag()
     {
         ReadValue(m_parser, m_name, kNameSize, [](char n) { return IsWhiteSpace(n) || n == '/' || n == '>'; }, false);
+        if (m_name[0] == 0) {
+            // No element: one without a name would be written back as "</>", a closing tag.
+            cLogWarn_("cXML: a tag without a name is skipped.");
+            m_parser.Next(">", nullptr, false);
+            return nullptr;
+        }
         m_parser.Skip(kWhiteSpace);
         cElement* const element = m_xml.NewElement(m_name, __LINE__);
         if (element == nullptr) {

@@ -66,7 +66,7 @@ void WriteDependencyTable(cFile& file)
     }
     cWriteBlock block(file, cObject::kDependencyVersion);
     block.Write(count);
-    const cStr dataDir(cFile::GetDataDirectory());
+    const cStr dataDir("%s", cFile::GetDataDirectory());
     cFile::SetDataDirectory(".");
     for (int i = 0; i < numObjects; ++i) {
         const cObject* const object = file.GetDependency(i);
@@ -380,7 +380,7 @@ void cObject::GetFilename(cStr* out) const
 
 void cObject::GetRelativeFilename(cStr* out) const
 {
-    const cStr dataDir(cFile::GetDataDirectory());
+    const cStr dataDir("%s", cFile::GetDataDirectory());
     cFile::SetDataDirectory("");
     GetFilename(out);
     cFile::SetDataDirectory(dataDir);

@@ -1,0 +1,77 @@
+#pragma once
+
+// Shared by the fuzz targets, under libFuzzer and under the replay main alike: a quiet
+// log, the input as text, and a scratch folder of the process for the readers that take
+// their data from disk. One thread.
+
+#include "cFoundation/system/cLog.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace fuzz {
+
+// Drops every log line: the targets feed broken data on purpose, and writing out each
+// complaint would slow the search many times over.
+inline void SilenceLog()
+{
+    cLogSetCallback([](void*, cLogType, const char*) {}, nullptr);
+}
+
+// Every program that includes this is silent from its start.
+inline const bool kLogSilenced = (SilenceLog(), true);
+
+// The input as a text; a NUL byte inside ends it, as it would for the C string readers.
+inline std::string AsText(const uint8_t* data, size_t size)
+{
+    return std::string(reinterpret_cast<const char*>(data), size).c_str();
+}
+
+// The input cut in two at its first line break: the first line, then the rest.
+inline void SplitFirstLine(const uint8_t* data, size_t size, std::string* outFirst, std::string* outRest)
+{
+    const std::string text = AsText(data, size);
+    const size_t newline = text.find('\n');
+    *outFirst = text.substr(0, newline);
+    *outRest = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+}
+
+// A fresh folder below the system's temporary folder, removed with everything in it when
+// the process ends (libFuzzer ends by exit, so static destructors run).
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "emberlake-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort(); // nothing to fuzz without a folder
+        }
+        m_root = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& GetRoot() const { return m_root; }
+
+    // Replaces the file at path (absolute, or relative to the folder) by the bytes.
+    void WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size) const
+    {
+        std::ofstream out(m_root / path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace fuzz
