@@ -18,10 +18,6 @@ namespace {
 
 constexpr size_t kMaxInput = 1024; // bytes; a path holds at most 255 characters
 
-// Off until the data folder refuses names with ".." and absolute names (being mended):
-// the readers are searched for memory faults meanwhile.
-constexpr bool kCheckContainment = false;
-
 // A data folder with language folders that differ in case from the names asked for, and
 // a file beside it that no name from data may reach.
 struct Scope {
@@ -47,7 +43,7 @@ struct Scope {
 
     void Check(const char* path) const
     {
-        if (kCheckContainment && !IsInside(path)) {
+        if (!IsInside(path)) {
             __builtin_trap(); // a name from data reached outside the data folder
         }
     }
@@ -72,10 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (cLanguage::FindLanguageFile(folder.c_str(), file.c_str(), &found)) {
         scope.Check(found);
     }
-    const cStr joined("%s/%s/%s", cFile::GetDataDirectory(), folder.c_str(), file.c_str());
-    const cStr mapped = cFileSystem::GetSystemPath(joined);
-    if (cFileSystem::Exists(mapped)) {
-        scope.Check(mapped);
+    // Names from data are placed below the data folder through cAppendBelow, then mapped.
+    cStr placed("%s", cFile::GetDataDirectory());
+    if (cAppendBelow(&placed, folder.c_str()) && cAppendBelow(&placed, file.c_str())) {
+        const cStr mapped = cFileSystem::GetSystemPath(placed);
+        if (cFileSystem::Exists(mapped)) {
+            scope.Check(mapped);
+        }
     }
 
     cStr part;
