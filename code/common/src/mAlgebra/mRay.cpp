@@ -77,6 +77,60 @@ bool EnterSphere(const mRay& ray, const mVec3& centre, float radiusSquared, floa
     return true;
 }
 
+// The entry parameter of the ray into the side of the tube of radius r around the
+// segment from a along the unit axis for axisLength, for an origin outside it, and how
+// far along the axis the entry lies: false when the ray's line passes farther than r
+// from the axis line or the entry lies behind the origin or level with an end or
+// beyond. |direction × axis| is also the speed at which the ray crosses the tube's
+// cross-section, which turns the half chord into a ray parameter; a zero square
+// (parallel, or too small to square) gives false and leaves the ray to the ends.
+bool EnterTube(const mRay& ray, const mVec3& a, const mVec3& axis, float axisLength, float r, float* outT,
+               float* outAlong)
+{
+    mVec3 n;
+    n.Cross(ray.direction, axis);
+    const float nSquared = n.LengthSquared();
+    if (!(nSquared > 0.0f)) {
+        return false;
+    }
+    mVec3 fromA;
+    fromA.Sub(ray.origin, a);
+    const float nLength = std::sqrt(nSquared);
+    const float lineDistance = std::fabs(n.Dot(fromA)) / nLength;
+    if (!(lineDistance <= r)) {
+        return false;
+    }
+    mVec3 axisCrossW;
+    axisCrossW.Cross(axis, fromA);
+    const float closest = axisCrossW.Dot(n) / nSquared;
+    const float halfChord = std::sqrt(std::fmax(0.0f, r * r - lineDistance * lineDistance)) / nLength;
+    const float t = closest - halfChord;
+    if (!(t > 0.0f)) {
+        return false;
+    }
+    mVec3 p;
+    ray.GetPointOn(t, &p);
+    mVec3 pFromA;
+    pFromA.Sub(p, a);
+    const float along = axis.Dot(pFromA);
+    if (!(along > 0.0f && along < axisLength)) {
+        return false;
+    }
+    *outT = t;
+    *outAlong = along;
+    return true;
+}
+
+// The hit at t, with the normal from the point of the volume's core (a centre, or the
+// capsule's axis point under the hit) out through it.
+void SetEntry(const mRay& ray, float t, const mVec3& core, mRayVolHit* hit)
+{
+    hit->t = t;
+    ray.GetPointOn(t, &hit->point);
+    hit->normal.Sub(hit->point, core);
+    hit->normal.Normalize();
+}
+
 // The best triangle so far: its edges and the scaled weights, divided out only once
 // the nearest one is known.
 struct TriangleCandidate {
@@ -256,10 +310,7 @@ bool mRay::Intersect(const mSphere& sphere, mRayVolHit* hit, bool* outOriginInsi
     if (length == 0.0f || !EnterSphere(*this, centre, radiusSquared, &t) || t > limit) {
         return false;
     }
-    hit->t = t;
-    GetPointOn(t, &hit->point);
-    hit->normal.Sub(hit->point, centre);
-    hit->normal.Normalize();
+    SetEntry(*this, t, centre, hit);
     return true;
 }
 
@@ -284,8 +335,7 @@ bool mRay::Intersect(const mCapsule& capsule, mRayVolHit* hit, bool* outOriginIn
     if (capsule.IsEmpty()) {
         return false;
     }
-    const float r = capsule.radius;
-    const float radiusSquared = r * r;
+    const float radiusSquared = capsule.radius * capsule.radius;
     if (radiusSquared > outAxisPoint->DistanceSquared(origin)) {
         *outOriginInside = true;
         return false;
@@ -295,58 +345,31 @@ bool mRay::Intersect(const mCapsule& capsule, mRayVolHit* hit, bool* outOriginIn
     }
     hit->t = length == -1.0f ? kUnlimited : length;
 
-    // The tube. |direction × axis| is also the speed at which the ray crosses the
-    // tube's cross-section, which turns the half chord into a ray parameter; a zero
-    // square (parallel, or too small to square) leaves the tube to the end spheres.
-    mVec3 n;
-    n.Cross(direction, axis);
-    const float nSquared = n.LengthSquared();
-    if (nSquared > 0.0f) {
-        const float nLength = std::sqrt(nSquared);
-        const float lineDistance = std::fabs(n.Dot(fromA)) / nLength;
-        if (lineDistance <= r) {
-            mVec3 axisCrossW;
-            axisCrossW.Cross(axis, fromA);
-            const float closest = axisCrossW.Dot(n) / nSquared;
-            const float halfChord = std::sqrt(std::fmax(0.0f, radiusSquared - lineDistance * lineDistance)) / nLength;
-            const float t = closest - halfChord;
-            if (t > 0.0f && t < hit->t) {
-                mVec3 p;
-                GetPointOn(t, &p);
-                mVec3 pFromA;
-                pFromA.Sub(p, a);
-                const float pAlong = axis.Dot(pFromA);
-                if (pAlong > 0.0f && pAlong < axisLength) {
-                    hit->point = p;
-                    hit->t = t;
-                    outAxisPoint->AddScaled(a, axis, pAlong);
-                    hit->normal.Sub(p, *outAxisPoint);
-                    hit->normal.Normalize();
-                    return true;
-                }
-            }
-        }
+    // The tube first: the capsule is convex, so an entry through its side is its entry.
+    float t;
+    float entryAlong;
+    if (EnterTube(*this, a, axis, axisLength, capsule.radius, &t, &entryAlong) && t < hit->t) {
+        outAxisPoint->AddScaled(a, axis, entryAlong);
+        SetEntry(*this, t, *outAxisPoint, hit);
+        return true;
     }
     if (skipEnds) {
         return false;
     }
 
+    // Then the end spheres: the nearer entry.
     bool found = false;
     for (const mVec3* end : { &capsule.a, &capsule.b }) {
-        float t;
         if (EnterSphere(*this, *end, radiusSquared, &t) && t < hit->t) {
             hit->t = t;
             *outAxisPoint = *end;
             found = true;
         }
     }
-    if (!found) {
-        return false;
+    if (found) {
+        SetEntry(*this, hit->t, *outAxisPoint, hit);
     }
-    GetPointOn(hit->t, &hit->point);
-    hit->normal.Sub(hit->point, *outAxisPoint);
-    hit->normal.Normalize();
-    return true;
+    return found;
 }
 
 bool mRay::Intersect(const mTriangle* triangles, int count, bool twoSided, mRayTriHit* hit) const
