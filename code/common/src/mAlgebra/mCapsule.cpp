@@ -351,9 +351,7 @@ bool mCapsule::Collide(const mCollideInfo& info, const mCapsule& other, mCollide
         nearest.Take(candidate);
     }
     for (const mVec3* end : { &other.a, &other.b }) {
-        if (mSweep::CapsuleAgainstPoint(grown, info, *end, false, &candidate)) {
-            nearest.Add(candidate);
-        }
+        mSweep::CapsuleAgainstPoint(grown, info, *end, false, &nearest);
     }
     if (!nearest.HasHit()) {
         return false;
@@ -389,11 +387,14 @@ bool mCapsule::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* h
 
 bool mCapsule::Collide(const mCollideInfo& info, const mVec3& segA, const mVec3& segB, mCollideHit* hit) const
 {
-    // The tube's side: the point of the segment its leading line runs into, when the
-    // tube meets that point while still moving toward it.
+    // The tube's side (the reverse ray bounds it): the point of the segment its leading
+    // line runs into, when the tube meets that point while still moving toward it.
+    mSweep::NearestHit side(kUnbounded, hit);
     mVec3 crossing;
-    if (FindCrossingPoint(*this, info.direction, segA, segB, &crossing) &&
-        mSweep::CapsuleAgainstPoint(*this, info, crossing, true, hit)) {
+    if (FindCrossingPoint(*this, info.direction, segA, segB, &crossing)) {
+        mSweep::CapsuleAgainstPoint(*this, info, crossing, true, &side);
+    }
+    if (side.HasHit()) {
         return hit->normal.Dot(info.direction) < 0.0f;
     }
 
@@ -442,8 +443,8 @@ bool mCapsule::Collide(const mCollideInfo& info, const mTriangle& tri, mCollideH
         }
     }
     for (int i = 0; i < 3; ++i) {
-        if (tri.IsEnabled(mSweep::kVertices[i]) && mSweep::CapsuleAgainstPoint(*this, info, tri.v[i], false, &candidate)) {
-            nearest.Add(candidate, mSweep::kVertices[i]);
+        if (tri.IsEnabled(mSweep::kVertices[i])) {
+            mSweep::CapsuleAgainstPoint(*this, info, tri.v[i], false, &nearest, mSweep::kVertices[i]);
         }
     }
     return nearest.HasHit();

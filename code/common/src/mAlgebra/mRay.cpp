@@ -6,6 +6,7 @@
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mSphere.h"
 #include "mAlgebra/mTriangle.h"
+#include "mSweep.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -59,65 +60,6 @@ bool ClipToSlabs(const mRay& ray, const mBox& box, float* outEntry, int* outEntr
     }
     *outEntry = tMin;
     *outEntryAxis = entryAxis;
-    return true;
-}
-
-// The entry parameter of the ray into the sphere around centre with radiusSquared,
-// for an origin outside it: false when the ray points away or passes by.
-bool EnterSphere(const mRay& ray, const mVec3& centre, float radiusSquared, float* outT)
-{
-    mVec3 w;
-    w.Sub(centre, ray.origin);
-    const float d = ray.direction.Dot(w);
-    const float missSquared = w.LengthSquared() - d * d;
-    if (d < 0.0f || radiusSquared < missSquared) {
-        return false;
-    }
-    *outT = d - std::sqrt(radiusSquared - missSquared);
-    return true;
-}
-
-// The entry parameter of the ray into the side of the tube of radius r around the
-// segment from a along the unit axis for axisLength, for an origin outside it, and how
-// far along the axis the entry lies: false when the ray's line passes farther than r
-// from the axis line or the entry lies behind the origin or level with an end or
-// beyond. |direction × axis| is also the speed at which the ray crosses the tube's
-// cross-section, which turns the half chord into a ray parameter; a zero square
-// (parallel, or too small to square) gives false and leaves the ray to the ends.
-bool EnterTube(const mRay& ray, const mVec3& a, const mVec3& axis, float axisLength, float r, float* outT,
-               float* outAlong)
-{
-    mVec3 n;
-    n.Cross(ray.direction, axis);
-    const float nSquared = n.LengthSquared();
-    if (!(nSquared > 0.0f)) {
-        return false;
-    }
-    mVec3 fromA;
-    fromA.Sub(ray.origin, a);
-    const float nLength = std::sqrt(nSquared);
-    const float lineDistance = std::fabs(n.Dot(fromA)) / nLength;
-    if (!(lineDistance <= r)) {
-        return false;
-    }
-    mVec3 axisCrossW;
-    axisCrossW.Cross(axis, fromA);
-    const float closest = axisCrossW.Dot(n) / nSquared;
-    const float halfChord = std::sqrt(std::fmax(0.0f, r * r - lineDistance * lineDistance)) / nLength;
-    const float t = closest - halfChord;
-    if (!(t > 0.0f)) {
-        return false;
-    }
-    mVec3 p;
-    ray.GetPointOn(t, &p);
-    mVec3 pFromA;
-    pFromA.Sub(p, a);
-    const float along = axis.Dot(pFromA);
-    if (!(along > 0.0f && along < axisLength)) {
-        return false;
-    }
-    *outT = t;
-    *outAlong = along;
     return true;
 }
 
@@ -307,7 +249,7 @@ bool mRay::Intersect(const mSphere& sphere, mRayVolHit* hit, bool* outOriginInsi
         return false;
     }
     float t;
-    if (length == 0.0f || !EnterSphere(*this, centre, radiusSquared, &t) || t > limit) {
+    if (length == 0.0f || !mSweep::EnterSphere(*this, centre, radiusSquared, &t) || t > limit) {
         return false;
     }
     SetEntry(*this, t, centre, hit);
@@ -348,7 +290,7 @@ bool mRay::Intersect(const mCapsule& capsule, mRayVolHit* hit, bool* outOriginIn
     // The tube first: the capsule is convex, so an entry through its side is its entry.
     float t;
     float entryAlong;
-    if (EnterTube(*this, a, axis, axisLength, capsule.radius, &t, &entryAlong) && t < hit->t) {
+    if (mSweep::EnterTube(*this, a, axis, axisLength, capsule.radius, &t, &entryAlong) && t < hit->t) {
         outAxisPoint->AddScaled(a, axis, entryAlong);
         SetEntry(*this, t, *outAxisPoint, hit);
         return true;
@@ -360,7 +302,7 @@ bool mRay::Intersect(const mCapsule& capsule, mRayVolHit* hit, bool* outOriginIn
     // Then the end spheres: the nearer entry.
     bool found = false;
     for (const mVec3* end : { &capsule.a, &capsule.b }) {
-        if (EnterSphere(*this, *end, radiusSquared, &t) && t < hit->t) {
+        if (mSweep::EnterSphere(*this, *end, radiusSquared, &t) && t < hit->t) {
             hit->t = t;
             *outAxisPoint = *end;
             found = true;

@@ -332,13 +332,8 @@ bool mSphere::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* hi
         }
     }
     for (const mVec3& corner : corners) {
-        bool inside;
-        if (mSweep::SphereAgainstPoint(*this, info, corner, &candidate, &inside)) {
-            if (inside) {
-                *hit = candidate;
-                return true;
-            }
-            nearest.Add(candidate);
+        if (mSweep::SphereAgainstPoint(*this, info, corner, &nearest)) {
+            return true;  // the corner lies in the sphere already
         }
     }
     return nearest.HasHit();
@@ -398,14 +393,9 @@ bool mSphere::Collide(const mCollideInfo& info, const mTriangle& tri, mCollideHi
         }
     }
     for (int i = 0; i < 3; ++i) {
-        bool inside;
-        if (tri.IsEnabled(mSweep::kVertices[i]) && mSweep::SphereAgainstPoint(*this, info, tri.v[i], &candidate, &inside)) {
-            if (inside) {
-                *hit = candidate;
-                *outWhere = mSweep::kVertices[i];
-                return true;
-            }
-            nearest.Add(candidate, mSweep::kVertices[i]);
+        if (tri.IsEnabled(mSweep::kVertices[i]) &&
+            mSweep::SphereAgainstPoint(*this, info, tri.v[i], &nearest, mSweep::kVertices[i])) {
+            return true;  // the vertex lies in the sphere already
         }
     }
     return nearest.HasHit();

@@ -1,28 +1,10 @@
 #include "mSweep.h"
 
-#include "mAlgebra/mCapsule.h"
-#include "mAlgebra/mCollideInfo.h"
 #include "mAlgebra/mEquation.h"
-#include "mAlgebra/mLine.h"
-#include "mAlgebra/mRay.h"
-#include "mAlgebra/mSphere.h"
 
 #include <cmath>
 
 namespace mSweep {
-
-namespace {
-
-// The ray from p back along the sweep, as long as the sweep: the volume moving by
-// direction·t touches p when this ray, against the volume where it starts, enters it at t.
-mRay ReverseRay(const mCollideInfo& info, const mVec3& p)
-{
-    mVec3 back;
-    back.Negate(info.direction);
-    return mRay(p, back, info.length);
-}
-
-} // namespace
 
 bool Root(float a, float b, float c, float* outS)
 {
@@ -72,47 +54,6 @@ bool SphereAgainstSegment(const mVec3& centre, float r, const mVec3& move, const
     outHit->normal.Normalize();
     outHit->distance = travelled.Length();
     outHit->embedded = false;
-    return true;
-}
-
-bool SphereAgainstPoint(const mSphere& sphere, const mCollideInfo& info, const mVec3& p, mCollideHit* outHit,
-                        bool* outInside)
-{
-    const mVec3 centre = sphere.GetCenter();
-    mRayVolHit rayHit;
-    if (ReverseRay(info, p).Intersect(sphere, &rayHit, outInside)) {
-        mVec3 position;
-        position.AddScaled(centre, info.direction, rayHit.t);
-        outHit->Set(position, p, rayHit.t, false);
-        return true;
-    }
-    if (*outInside) {
-        outHit->Set(centre, p, 0.0f, false);
-        return true;
-    }
-    return false;
-}
-
-bool CapsuleAgainstPoint(const mCapsule& capsule, const mCollideInfo& info, const mVec3& p, bool skipEnds,
-                         mCollideHit* outHit)
-{
-    mRayVolHit rayHit;
-    bool inside;
-    mVec3 axisPoint;
-    if (!ReverseRay(info, p).Intersect(capsule, &rayHit, &inside, &axisPoint, skipEnds)) {
-        return false;
-    }
-    const float t = rayHit.t;
-    mVec3 movedA;
-    mVec3 movedB;
-    movedA.AddScaled(capsule.a, info.direction, t);
-    movedB.AddScaled(capsule.b, info.direction, t);
-    mVec3 nearest;
-    mLine::FindClosestPointOnSegment(movedA, movedB, p, &nearest);
-    mVec3 normal;
-    normal.Sub(nearest, p);
-    normal.Normalize();
-    outHit->Set(movedA, p, normal, t, false);
     return true;
 }
 
