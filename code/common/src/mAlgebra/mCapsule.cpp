@@ -435,6 +435,7 @@ bool mCapsule::Collide(const mCollideInfo& info, const mTriangle& tri, mCollideH
         return face == mSweep::Phase::kContact;
     }
 
+    // Then the enabled edges and vertices: the nearest contact.
     mSweep::NearestHit nearest(info.length, hit, outWhere);
     mCollideHit candidate;
     for (int k = 0; k < 3; ++k) {

@@ -322,6 +322,7 @@ bool mSphere::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* hi
     const mVec3 centre = GetCenter();
     mVec3 move;
     move.Sub(info.end, centre);
+    // Then the edges and the corners: the nearest contact.
     mVec3 corners[8];
     box.GetCorners(corners);
     mSweep::NearestHit nearest(info.length, hit);
@@ -381,6 +382,7 @@ bool mSphere::Collide(const mCollideInfo& info, const mTriangle& tri, mCollideHi
         return face == mSweep::Phase::kContact;
     }
 
+    // Then the enabled edges and vertices: the nearest contact.
     const mVec3 centre = GetCenter();
     mVec3 move;
     move.Sub(info.end, centre);
