@@ -85,6 +85,14 @@ TEST_F(mCapsuleSweepTest, CapsulesMovingHeadOn)
     EXPECT_TRUE(Near(m_hit.contact, mVec3(4.5f, 0.0f, 1.0f), 1e-5f));
     EXPECT_TRUE(Near(m_hit.normal, mVec3(-1.0f, 0.0f, 0.0f), 1e-5f));
 
+    // Lying along the path, a little aside: its axis runs along the motion and is met by
+    // neither the tube's side nor the end spheres; its near end is.
+    ASSERT_TRUE(m_capsule.Collide(m_sweep, mCapsule(mVec3(5.0f, 0.3f, 1.0f), mVec3(7.0f, 0.3f, 1.0f), 0.5f), &m_hit));
+    const float across = std::sqrt(1.0f - 0.09f);
+    EXPECT_NEAR(m_hit.distance, 5.0f - across, 1e-5f);
+    EXPECT_TRUE(Near(m_hit.normal, mVec3(-across, -0.3f, 0.0f), 1e-5f));
+    EXPECT_TRUE(Near(m_hit.contact, mVec3(5.0f - 0.5f * across, 0.15f, 1.0f), 1e-5f)) << "on the other capsule's end";
+
     EXPECT_FALSE(m_capsule.Collide(m_sweep, mCapsule(mVec3(5.0f, 1.2f, 0.0f), mVec3(5.0f, 1.2f, 2.0f), 0.5f), &m_hit));
     EXPECT_FALSE(m_capsule.Collide(m_sweep, mCapsule(mVec3(11.5f, 0.0f, 0.0f), mVec3(11.5f, 0.0f, 2.0f), 0.5f), &m_hit));
 }
@@ -147,6 +155,41 @@ TEST_F(mCapsuleSweepTest, Triangles)
     EXPECT_TRUE(Near(m_hit.contact, mVec3(2.0f, 0.0f, 0.0f), 1e-4f));
     edged.flags = 0u;
     EXPECT_FALSE(beside.Collide(fall, edged, &m_hit, &where));
+}
+
+// Only the vertex V1 = (4, 0, 0) of the floor triangle may report a contact: it is met
+// by an end sphere, or by the tube's side; disabled, it is met by nothing.
+TEST_F(mCapsuleSweepTest, TriangleVertexOnly)
+{
+    struct Case {
+        const char* what;
+        mCapsule capsule;
+        mVec3 direction;
+        float distance;
+        mVec3 normal;
+    };
+    const float lowEnd = std::sqrt(0.25f - 0.18f);
+    const float slope = std::sqrt(1.0f + 0.01f * 0.01f);
+    const std::vector<Case> cases = {
+        { "falling beside the corner onto its end sphere", mCapsule(mVec3(4.3f, -0.3f, 3.0f), mVec3(4.3f, -0.3f, 5.0f), 0.5f),
+          mVec3(0.0f, 0.0f, -1.0f), 3.0f - lowEnd, mVec3(0.6f, -0.6f, 2.0f * lowEnd) },
+        { "standing through the plane, drifting onto its side", mCapsule(mVec3(6.0f, 0.0f, -1.0f), mVec3(6.0f, 0.0f, 1.0f), 0.5f),
+          mVec3(-1.0f / slope, 0.0f, -0.01f / slope), 1.5f * slope, mVec3(1.0f, 0.0f, 0.0f) },
+    };
+    for (const Case& c : cases) {
+        const mCollideInfo sweep(c.capsule.a, c.direction, 10.0f);
+        mTriangle::mTriColPos where = mTriangle::mTriColPos_None;
+        ASSERT_TRUE(c.capsule.Collide(sweep, FloorTriangle(mTriangle::mTriFlag_Vertex1), &m_hit, &where)) << c.what;
+        EXPECT_EQ(where, mTriangle::mTriColPos_Vertex1) << c.what;
+        EXPECT_NEAR(m_hit.distance, c.distance, 1e-4f) << c.what;
+        EXPECT_EQ(m_hit.contact, mVec3(4.0f, 0.0f, 0.0f)) << c.what;
+        EXPECT_TRUE(Near(m_hit.normal, c.normal, 1e-4f)) << c.what;
+        mVec3 position;
+        position.AddScaled(c.capsule.a, sweep.direction, c.distance);
+        EXPECT_TRUE(Near(m_hit.position, position, 1e-4f)) << c.what;
+        EXPECT_FALSE(m_hit.embedded) << c.what;
+        EXPECT_FALSE(c.capsule.Collide(sweep, FloorTriangle(0u), &m_hit, &where)) << c.what << ", disabled";
+    }
 }
 
 TEST_F(mCapsuleSweepTest, EmbeddedInTriangles)

@@ -10,17 +10,14 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace {
 
 constexpr float kReachSlack = 1e-5f;
 constexpr float kMinApproach = 1e-4f;
 constexpr float kLevel = 1e-5f;  // both ends reach the plane together
-
-constexpr mTriangle::mTriColPos kEdges[3] = { mTriangle::mTriColPos_Edge01, mTriangle::mTriColPos_Edge12,
-                                              mTriangle::mTriColPos_Edge20 };
-constexpr mTriangle::mTriColPos kVertices[3] = { mTriangle::mTriColPos_Vertex0, mTriangle::mTriColPos_Vertex1,
-                                                 mTriangle::mTriColPos_Vertex2 };
+constexpr float kUnbounded = std::numeric_limits<float>::infinity();
 
 // The box as twelve triangles, two per face, each wound so that mPlane::Set gives the
 // outward normal (corner numbering of mBox::GetCorners).
@@ -52,32 +49,6 @@ void GetBoxTriangle(const mVec3 corners[8], int k, mTriangle* out)
     const int* c = kBoxTriangles[k];
     out->Set(corners[c[0]], corners[c[1]], corners[c[2]], mTriangle::mTriFlag_All);
     out->plane.Set(corners[c[0]], corners[c[1]], corners[c[2]]);
-}
-
-// The point nearest p of the capsule's axis moved by direction·t.
-void NearestOnMovedAxis(const mCapsule& capsule, const mVec3& direction, float t, const mVec3& p, mVec3* out)
-{
-    mVec3 a;
-    mVec3 b;
-    a.AddScaled(capsule.a, direction, t);
-    b.AddScaled(capsule.b, direction, t);
-    mLine::FindClosestPointOnSegment(a, b, p, out);
-}
-
-// The contact of a capsule moving along `move` whose first touch of `point` comes at t:
-// the capsule's position then, the point, and the normal from the point to the moved
-// axis, which is returned.
-mVec3 SetPointContact(const mCapsule& capsule, const mVec3& move, float t, const mVec3& point, mCollideHit* hit)
-{
-    mVec3 position;
-    position.AddScaled(capsule.a, move, t);
-    mVec3 nearest;
-    NearestOnMovedAxis(capsule, move, t, point, &nearest);
-    mVec3 normal;
-    normal.Sub(nearest, point);
-    normal.Normalize();
-    hit->Set(position, point, normal, t, false);
-    return normal;
 }
 
 // The point f of this capsule's axis that faces the other axis (from the closest
@@ -139,6 +110,185 @@ bool IsWithinTriangle(const mTriangle& tri, const mVec3& p)
     return tri.GetBarycentricCoordinate(p, &w0, &w1, &w2) && w0 >= 0.0f && w1 >= 0.0f && w2 >= 0.0f;
 }
 
+// The unit direction from the capsule's axis toward the segment, turned along the
+// motion d: between the closest points of the two lines, else (where those meet, or
+// for parallel lines) from the axis line out to an end of the segment.
+mVec3 GetSeparation(const mCapsule& capsule, const mVec3& d, const mVec3& segA, const mVec3& segB)
+{
+    const auto offAxis = [&capsule](const mVec3& p) {
+        mVec3 foot;
+        mLine::FindClosestPointOnLine(capsule.a, capsule.b, p, &foot);
+        mVec3 off;
+        off.Sub(p, foot);
+        return off;
+    };
+    mVec3 separation;
+    mVec3 onAxis;
+    mVec3 onSegment;
+    float s;
+    float t;
+    if (mLine::Intersect(capsule.a, capsule.b, segA, segB, &onAxis, &onSegment, &s, &t)) {
+        separation.Sub(onSegment, onAxis);
+        if (separation == mVec3::Zero()) {
+            separation = offAxis(segA);
+        }
+        if (separation == mVec3::Zero()) {
+            separation = offAxis(segB);
+        }
+    } else {
+        separation = offAxis(segA);
+    }
+    separation.Normalize();
+    if (d.Dot(separation) < 0.0f) {
+        separation.Negate();
+    }
+    return separation;
+}
+
+// The point of the segment that the tube's leading line (the axis moved out by the
+// radius toward the segment) runs into while the capsule moves along d: where the
+// segment crosses the plane that line sweeps, strictly between its ends. A segment
+// lying in a plane parallel to the swept one takes its point nearest the leading
+// line's path, clamped to its ends; one that also runs along the motion (the lines
+// are parallel) has none and is left to the end spheres.
+bool FindCrossingPoint(const mCapsule& capsule, const mVec3& d, const mVec3& segA, const mVec3& segB,
+                       mVec3* outCrossing)
+{
+    mVec3 leading;
+    leading.AddScaled(capsule.a, GetSeparation(capsule, d, segA, segB), capsule.radius);
+    mVec3 axis;
+    axis.Sub(capsule.b, capsule.a);
+    axis.Normalize();
+    mVec3 sweptNormal;
+    sweptNormal.Cross(axis, d);
+    sweptNormal.Normalize();
+    mVec3 segDirection;
+    segDirection.Sub(segB, segA);
+    const float segLength = segDirection.Normalize();
+    const float across = sweptNormal.Dot(segDirection);
+    if (across != 0.0f) {
+        const float q = (sweptNormal.Dot(leading) - sweptNormal.Dot(segA)) / across;
+        if (q > 0.0f && q < segLength) {
+            outCrossing->AddScaled(segA, segDirection, q);
+            return true;
+        }
+        return false;
+    }
+    mVec3 leadingAhead;
+    leadingAhead.Add(leading, d);
+    mVec3 onLeading;
+    float onLine;
+    float onSeg;
+    if (!mLine::Intersect(leading, leadingAhead, segA, segB, &onLeading, outCrossing, &onLine, &onSeg)) {
+        return false;
+    }
+    if (onSeg <= 0.0f) {
+        *outCrossing = segA;
+    } else if (onSeg >= 1.0f) {
+        *outCrossing = segB;
+    }
+    return true;
+}
+
+// The contact of a leading line that lies level on the triangle's plane, from sA to
+// sB: where it crosses the first edge it meets (V0–V1, V1–V2, V2–V0), else an end of
+// it that lies on the face.
+bool FindLevelContact(const mTriangle& tri, const mVec3& sA, const mVec3& sB, mVec3* outContact)
+{
+    for (int k = 0; k < 3; ++k) {
+        mVec3 onLine;
+        float s;
+        float u;
+        if (mLine::Intersect(sA, sB, tri.v[k], tri.v[(k + 1) % 3], &onLine, outContact, &s, &u) && s >= 0.0f &&
+            s <= 1.0f && u >= 0.0f && u <= 1.0f) {
+            return true;
+        }
+    }
+    for (const mVec3* end : { &sA, &sB }) {
+        if (IsWithinTriangle(tri, *end)) {
+            *outContact = *end;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The face that the capsule's leading line (the axis moved by the radius toward the
+// plane) sweeps into, for a capsule whose ends are both farther than the radius from
+// the plane: where the end that gets there first reaches the plane, or, with both
+// getting there together, where the contact line meets the face.
+bool SweepIntoTriangleFace(const mCapsule& capsule, const mCollideInfo& info, const mTriangle& tri, mCollideHit* hit)
+{
+    const mVec3& d = info.direction;
+    const mVec3 n = tri.plane.GetNormal();
+    const float dp = tri.plane.GetOffset();
+    const float approach = n.Dot(d);
+    mVec3 leadA;
+    mVec3 leadB;
+    leadA.AddScaled(capsule.a, n, -capsule.radius);
+    leadB.AddScaled(capsule.b, n, -capsule.radius);
+    const float tA = (dp - n.Dot(leadA)) / approach;
+    const float tB = (dp - n.Dot(leadB)) / approach;
+    const bool validA = tA >= 0.0f && tA <= info.length;
+    const bool validB = tB >= 0.0f && tB <= info.length;
+    mVec3 onPlaneA;
+    mVec3 onPlaneB;
+    onPlaneA.AddScaled(leadA, d, tA);
+    onPlaneB.AddScaled(leadB, d, tB);
+    float t;
+    mVec3 contact;
+    if (validA && validB && std::fabs(tA - tB) <= kLevel) {
+        t = tA;
+        if (!FindLevelContact(tri, onPlaneA, onPlaneB, &contact)) {
+            return false;
+        }
+    } else if (validA || validB) {
+        const bool takeB = validB && (!validA || tB <= tA);
+        t = takeB ? tB : tA;
+        contact = takeB ? onPlaneB : onPlaneA;
+        if (!IsWithinTriangle(tri, contact)) {
+            return false;
+        }
+    } else {
+        return false;
+    }
+    mVec3 position;
+    position.AddScaled(capsule.a, d, t);
+    hit->Set(position, contact, n, t, false);
+    return true;
+}
+
+// The triangle's face, for the capsule's ends at da and db from its plane: a capsule
+// already in reach of the triangle's point nearest its nearer end is embedded there
+// (a degenerate triangle, or a nearest point that is disabled, answers no contact at
+// all); one whose ends are both farther than the radius from the plane is met by the
+// face its leading line sweeps into. Everything else is left to the edges and
+// vertices.
+mSweep::Phase CollideTriangleFace(const mCapsule& capsule, const mCollideInfo& info, const mTriangle& tri, float da,
+                                  float db, mCollideHit* hit, mTriangle::mTriColPos* outWhere)
+{
+    const float r = capsule.radius;
+    if (da <= r + kReachSlack || db <= r + kReachSlack) {
+        mVec3 closest;
+        if (!FindNearEndContact(capsule, tri, da, db, &closest, outWhere)) {
+            return mSweep::Phase::kNoContact;
+        }
+        mVec3 nearest;
+        mLine::FindClosestPointOnSegment(capsule.a, capsule.b, closest, &nearest);
+        mVec3 normal;
+        normal.Sub(nearest, closest);
+        if (normal.Normalize() <= r + kReachSlack) {
+            hit->Set(capsule.a, closest, normal == mVec3::Zero() ? tri.plane.GetNormal() : normal, 0.0f, true);
+            return mSweep::Phase::kContact;
+        }
+    }
+    if (da > r && db > r && SweepIntoTriangleFace(capsule, info, tri, hit)) {
+        *outWhere = mTriangle::mTriColPos_Face;
+        return mSweep::Phase::kContact;
+    }
+    return mSweep::Phase::kEdgesAndVertices;
+}
+
 } // namespace
 
 bool mCapsule::Collide(const mCollideInfo& info, const mSphere& sphere, mCollideHit* hit) const
@@ -191,32 +341,23 @@ bool mCapsule::Collide(const mCollideInfo& info, const mCapsule& other, mCollide
         return true;
     }
 
+    // The other axis as a segment against the capsule grown by its radius, then its two
+    // ends as points, which must come before the axis's contact; the contact is then
+    // moved onto the other capsule's surface.
     const mCapsule grown(a, b, reach);
-    float best = info.length;
-    bool found = false;
+    mSweep::NearestHit nearest(info.length, hit);
     mCollideHit candidate;
     if (grown.Collide(info, other.a, other.b, &candidate)) {
-        *hit = candidate;
-        best = candidate.distance;
-        found = true;
+        nearest.Take(candidate);
     }
-    mVec3 back;
-    back.Negate(info.direction);
     for (const mVec3* end : { &other.a, &other.b }) {
-        const mRay ray(*end, back, info.length);
-        mRayVolHit rayHit;
-        bool inside;
-        mVec3 axisPoint;
-        if (ray.Intersect(grown, &rayHit, &inside, &axisPoint, false) && rayHit.t < best) {
-            SetPointContact(*this, info.direction, rayHit.t, *end, hit);
-            best = rayHit.t;
-            found = true;
-        }
+        mSweep::CapsuleAgainstPoint(grown, info, *end, false, &nearest);
     }
-    if (found) {
-        hit->contact.AddScaled(hit->normal, other.radius);
+    if (!nearest.HasHit()) {
+        return false;
     }
-    return found;
+    hit->contact.AddScaled(hit->normal, other.radius);
+    return true;
 }
 
 bool mCapsule::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* hit) const
@@ -224,24 +365,19 @@ bool mCapsule::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* h
     mVec3 corners[8];
     box.GetCorners(corners);
     mCollideHit best[3];
-    bool found[3] = { false, false, false };
+    mSweep::NearestHit nearest[3] = { { info.length, &best[kFaceClass] }, { info.length, &best[kEdgeClass] },
+                                      { info.length, &best[kVertexClass] } };
     for (int k = 0; k < 12; ++k) {
         mTriangle tri;
         GetBoxTriangle(corners, k, &tri);
         mCollideHit candidate;
         mTriangle::mTriColPos where;
-        if (!Collide(info, tri, &candidate, &where)) {
-            continue;
-        }
-        const FeatureClass featureClass = ClassOf(where);
-        const float bestDistance = found[featureClass] ? best[featureClass].distance : info.length;
-        if (candidate.distance < bestDistance) {
-            best[featureClass] = candidate;
-            found[featureClass] = true;
+        if (Collide(info, tri, &candidate, &where)) {
+            nearest[ClassOf(where)].Add(candidate);
         }
     }
     for (int featureClass = kFaceClass; featureClass <= kVertexClass; ++featureClass) {
-        if (found[featureClass]) {
+        if (nearest[featureClass].HasHit()) {
             *hit = best[featureClass];
             return true;
         }
@@ -251,222 +387,68 @@ bool mCapsule::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* h
 
 bool mCapsule::Collide(const mCollideInfo& info, const mVec3& segA, const mVec3& segB, mCollideHit* hit) const
 {
-    const mVec3& d = info.direction;
-
-    // The direction from this axis toward the segment, turned along the motion.
-    const auto offAxis = [this](const mVec3& p) {
-        mVec3 foot;
-        mLine::FindClosestPointOnLine(a, b, p, &foot);
-        mVec3 off;
-        off.Sub(p, foot);
-        return off;
-    };
-    mVec3 separation;
-    mVec3 onAxis;
-    mVec3 onSegment;
-    float s;
-    float t;
-    if (mLine::Intersect(a, b, segA, segB, &onAxis, &onSegment, &s, &t)) {
-        separation.Sub(onSegment, onAxis);
-        if (separation == mVec3::Zero()) {
-            separation = offAxis(segA);
-        }
-        if (separation == mVec3::Zero()) {
-            separation = offAxis(segB);
-        }
-    } else {
-        separation = offAxis(segA);
+    // The tube's side (the reverse ray bounds it): the point of the segment its leading
+    // line runs into, when the tube meets that point while still moving toward it.
+    mSweep::NearestHit side(kUnbounded, hit);
+    mVec3 crossing;
+    if (FindCrossingPoint(*this, info.direction, segA, segB, &crossing)) {
+        mSweep::CapsuleAgainstPoint(*this, info, crossing, true, &side);
     }
-    separation.Normalize();
-    if (d.Dot(separation) < 0.0f) {
-        separation.Negate();
+    if (side.HasHit()) {
+        return hit->normal.Dot(info.direction) < 0.0f;
     }
 
-    // Where the segment crosses the plane that the leading line of the tube sweeps.
-    mVec3 leading;
-    leading.AddScaled(a, separation, radius);
-    mVec3 axis;
-    axis.Sub(b, a);
-    axis.Normalize();
-    mVec3 sweptNormal;
-    sweptNormal.Cross(axis, d);
-    sweptNormal.Normalize();
-    mVec3 segDirection;
-    segDirection.Sub(segB, segA);
-    const float segLength = segDirection.Normalize();
-    const float across = sweptNormal.Dot(segDirection);
-    mVec3 crossingPoint;
-    bool hasCrossingPoint = false;
-    if (across != 0.0f) {
-        const float q = (sweptNormal.Dot(leading) - sweptNormal.Dot(segA)) / across;
-        if (q > 0.0f && q < segLength) {
-            crossingPoint.AddScaled(segA, segDirection, q);
-            hasCrossingPoint = true;
-        }
-    } else {
-        // A segment that also runs along the motion has no crossing point (the lines
-        // are parallel); it is left to the end spheres.
-        mVec3 leadingAhead;
-        leadingAhead.Add(leading, d);
-        mVec3 onLeading;
-        float onLine;
-        float onSeg;
-        if (mLine::Intersect(leading, leadingAhead, segA, segB, &onLeading, &crossingPoint, &onLine, &onSeg)) {
-            if (onSeg <= 0.0f) {
-                crossingPoint = segA;
-            } else if (onSeg >= 1.0f) {
-                crossingPoint = segB;
-            }
-            hasCrossingPoint = true;
-        }
-    }
-
-    if (hasCrossingPoint) {
-        mVec3 back;
-        back.Negate(d);
-        const mRay ray(crossingPoint, back, info.length);
-        mRayVolHit rayHit;
-        bool inside;
-        mVec3 axisPoint;
-        if (ray.Intersect(*this, &rayHit, &inside, &axisPoint, true)) {
-            return SetPointContact(*this, d, rayHit.t, crossingPoint, hit).Dot(d) < 0.0f;
-        }
-    }
-
+    // The end spheres, each bounded by its own move: the nearer contact, B's on a tie
+    // (offered first), reported where A is then.
+    mVec3 axisVector;
+    axisVector.Sub(b, a);
     mVec3 moveA;
     mVec3 moveB;
     moveA.Sub(info.end, a);
-    moveB.Scale(d, info.length);
-    mCollideHit atA;
-    mCollideHit atB;
-    const bool hitA = mSweep::SphereAgainstSegment(a, radius, moveA, segB, segA, &atA);
-    const bool hitB = mSweep::SphereAgainstSegment(b, radius, moveB, segB, segA, &atB);
-    if (hitB && (!hitA || atB.distance <= atA.distance)) {
-        *hit = atB;
-        mVec3 axisVector;
-        axisVector.Sub(b, a);
-        hit->position.Sub(axisVector);
-    } else if (hitA) {
-        *hit = atA;
-    } else {
-        return false;
+    moveB.Scale(info.direction, info.length);
+    mSweep::NearestHit nearest(kUnbounded, hit);
+    mCollideHit candidate;
+    if (mSweep::SphereAgainstSegment(b, radius, moveB, segB, segA, &candidate)) {
+        candidate.position.Sub(axisVector);
+        nearest.Add(candidate);
     }
-    hit->embedded = false;
-    return true;
+    if (mSweep::SphereAgainstSegment(a, radius, moveA, segB, segA, &candidate)) {
+        nearest.Add(candidate);
+    }
+    return nearest.HasHit();
 }
 
 bool mCapsule::Collide(const mCollideInfo& info, const mTriangle& tri, mCollideHit* hit,
                        mTriangle::mTriColPos* outWhere) const
 {
-    const mVec3& d = info.direction;
-    const float length = info.length;
-    const mVec3 n = tri.plane.GetNormal();
-    const float dp = tri.plane.GetOffset();
-    const float approach = n.Dot(d);
-    if (approach >= -kMinApproach) {
+    if (tri.plane.GetNormal().Dot(info.direction) >= -kMinApproach) {
         return false;
     }
     const float da = tri.plane.Distance(a);
     const float db = tri.plane.Distance(b);
-    if ((da < 0.0f && db < 0.0f) || (da > length + radius && db > length + radius)) {
+    const float reach = info.length + radius;
+    if ((da < 0.0f && db < 0.0f) || (da > reach && db > reach)) {
         return false;
     }
-
-    if (da <= radius + kReachSlack || db <= radius + kReachSlack) {
-        mVec3 closest;
-        if (!FindNearEndContact(*this, tri, da, db, &closest, outWhere)) {
-            return false;
-        }
-        mVec3 nearest;
-        mLine::FindClosestPointOnSegment(a, b, closest, &nearest);
-        mVec3 normal;
-        normal.Sub(nearest, closest);
-        if (normal.Normalize() <= radius + kReachSlack) {
-            hit->Set(a, closest, normal == mVec3::Zero() ? n : normal, 0.0f, true);
-            return true;
-        }
+    const mSweep::Phase face = CollideTriangleFace(*this, info, tri, da, db, hit, outWhere);
+    if (face != mSweep::Phase::kEdgesAndVertices) {
+        return face == mSweep::Phase::kContact;
     }
 
-    if (da > radius && db > radius) {
-        // The leading points of both ends reach the plane at tA and tB.
-        mVec3 leadA;
-        mVec3 leadB;
-        leadA.AddScaled(a, n, -radius);
-        leadB.AddScaled(b, n, -radius);
-        const float tA = (dp - n.Dot(leadA)) / approach;
-        const float tB = (dp - n.Dot(leadB)) / approach;
-        const bool validA = tA >= 0.0f && tA <= length;
-        const bool validB = tB >= 0.0f && tB <= length;
-        mVec3 onPlaneA;
-        mVec3 onPlaneB;
-        onPlaneA.AddScaled(leadA, d, tA);
-        onPlaneB.AddScaled(leadB, d, tB);
-        float t = 0.0f;
-        mVec3 contact;
-        bool onFace = false;
-        if (validA && validB && std::fabs(tA - tB) <= kLevel) {
-            // Lying level: the contact line meets the face where it crosses an edge,
-            // else where one of its ends lies on the face.
-            t = tA;
-            for (int k = 0; k < 3 && !onFace; ++k) {
-                mVec3 onLine;
-                float s;
-                float u;
-                onFace = mLine::Intersect(onPlaneA, onPlaneB, tri.v[k], tri.v[(k + 1) % 3], &onLine, &contact, &s, &u) &&
-                         s >= 0.0f && s <= 1.0f && u >= 0.0f && u <= 1.0f;
-            }
-            for (const mVec3* end : { &onPlaneA, &onPlaneB }) {
-                if (!onFace && IsWithinTriangle(tri, *end)) {
-                    contact = *end;
-                    onFace = true;
-                }
-            }
-        } else if (validA || validB) {
-            const bool takeB = validB && (!validA || tB <= tA);
-            t = takeB ? tB : tA;
-            contact = takeB ? onPlaneB : onPlaneA;
-            onFace = IsWithinTriangle(tri, contact);
-        }
-        if (onFace) {
-            mVec3 position;
-            position.AddScaled(a, d, t);
-            hit->Set(position, contact, n, t, false);
-            *outWhere = mTriangle::mTriColPos_Face;
-            return true;
-        }
-    }
-
-    float best = length;
-    bool found = false;
+    // Then the enabled edges and vertices: the nearest contact.
+    mSweep::NearestHit nearest(info.length, hit, outWhere);
+    mCollideHit candidate;
     for (int k = 0; k < 3; ++k) {
-        mCollideHit candidate;
-        if (tri.IsEnabled(kEdges[k]) && Collide(info, tri.v[k], tri.v[(k + 1) % 3], &candidate) &&
-            candidate.distance < best) {
-            *hit = candidate;
-            best = candidate.distance;
-            *outWhere = kEdges[k];
-            found = true;
+        if (tri.IsEnabled(mSweep::kEdges[k]) && Collide(info, tri.v[k], tri.v[(k + 1) % 3], &candidate)) {
+            nearest.Add(candidate, mSweep::kEdges[k]);
         }
     }
-    mVec3 back;
-    back.Negate(d);
     for (int i = 0; i < 3; ++i) {
-        if (!tri.IsEnabled(kVertices[i])) {
-            continue;
-        }
-        const mVec3& vertex = tri.v[i];
-        const mRay ray(vertex, back, length);
-        mRayVolHit rayHit;
-        bool inside;
-        mVec3 axisPoint;
-        if (ray.Intersect(*this, &rayHit, &inside, &axisPoint, false) && rayHit.t < best) {
-            SetPointContact(*this, d, rayHit.t, vertex, hit);
-            best = rayHit.t;
-            *outWhere = kVertices[i];
-            found = true;
+        if (tri.IsEnabled(mSweep::kVertices[i])) {
+            mSweep::CapsuleAgainstPoint(*this, info, tri.v[i], false, &nearest, mSweep::kVertices[i]);
         }
     }
-    return found;
+    return nearest.HasHit();
 }
 
 bool mCapsule::CalcEmbeddedContact(const mSphere& sphere, mCollideHit* hit) const

@@ -6,6 +6,7 @@
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mSphere.h"
 #include "mAlgebra/mTriangle.h"
+#include "mSweep.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -62,19 +63,14 @@ bool ClipToSlabs(const mRay& ray, const mBox& box, float* outEntry, int* outEntr
     return true;
 }
 
-// The entry parameter of the ray into the sphere around centre with radiusSquared,
-// for an origin outside it: false when the ray points away or passes by.
-bool EnterSphere(const mRay& ray, const mVec3& centre, float radiusSquared, float* outT)
+// The hit at t, with the normal from the point of the volume's core (a centre, or the
+// capsule's axis point under the hit) out through it.
+void SetEntry(const mRay& ray, float t, const mVec3& core, mRayVolHit* hit)
 {
-    mVec3 w;
-    w.Sub(centre, ray.origin);
-    const float d = ray.direction.Dot(w);
-    const float missSquared = w.LengthSquared() - d * d;
-    if (d < 0.0f || radiusSquared < missSquared) {
-        return false;
-    }
-    *outT = d - std::sqrt(radiusSquared - missSquared);
-    return true;
+    hit->t = t;
+    ray.GetPointOn(t, &hit->point);
+    hit->normal.Sub(hit->point, core);
+    hit->normal.Normalize();
 }
 
 // The best triangle so far: its edges and the scaled weights, divided out only once
@@ -253,13 +249,10 @@ bool mRay::Intersect(const mSphere& sphere, mRayVolHit* hit, bool* outOriginInsi
         return false;
     }
     float t;
-    if (length == 0.0f || !EnterSphere(*this, centre, radiusSquared, &t) || t > limit) {
+    if (length == 0.0f || !mSweep::EnterSphere(*this, centre, radiusSquared, &t) || t > limit) {
         return false;
     }
-    hit->t = t;
-    GetPointOn(t, &hit->point);
-    hit->normal.Sub(hit->point, centre);
-    hit->normal.Normalize();
+    SetEntry(*this, t, centre, hit);
     return true;
 }
 
@@ -284,8 +277,7 @@ bool mRay::Intersect(const mCapsule& capsule, mRayVolHit* hit, bool* outOriginIn
     if (capsule.IsEmpty()) {
         return false;
     }
-    const float r = capsule.radius;
-    const float radiusSquared = r * r;
+    const float radiusSquared = capsule.radius * capsule.radius;
     if (radiusSquared > outAxisPoint->DistanceSquared(origin)) {
         *outOriginInside = true;
         return false;
@@ -295,58 +287,31 @@ bool mRay::Intersect(const mCapsule& capsule, mRayVolHit* hit, bool* outOriginIn
     }
     hit->t = length == -1.0f ? kUnlimited : length;
 
-    // The tube. |direction × axis| is also the speed at which the ray crosses the
-    // tube's cross-section, which turns the half chord into a ray parameter; a zero
-    // square (parallel, or too small to square) leaves the tube to the end spheres.
-    mVec3 n;
-    n.Cross(direction, axis);
-    const float nSquared = n.LengthSquared();
-    if (nSquared > 0.0f) {
-        const float nLength = std::sqrt(nSquared);
-        const float lineDistance = std::fabs(n.Dot(fromA)) / nLength;
-        if (lineDistance <= r) {
-            mVec3 axisCrossW;
-            axisCrossW.Cross(axis, fromA);
-            const float closest = axisCrossW.Dot(n) / nSquared;
-            const float halfChord = std::sqrt(std::fmax(0.0f, radiusSquared - lineDistance * lineDistance)) / nLength;
-            const float t = closest - halfChord;
-            if (t > 0.0f && t < hit->t) {
-                mVec3 p;
-                GetPointOn(t, &p);
-                mVec3 pFromA;
-                pFromA.Sub(p, a);
-                const float pAlong = axis.Dot(pFromA);
-                if (pAlong > 0.0f && pAlong < axisLength) {
-                    hit->point = p;
-                    hit->t = t;
-                    outAxisPoint->AddScaled(a, axis, pAlong);
-                    hit->normal.Sub(p, *outAxisPoint);
-                    hit->normal.Normalize();
-                    return true;
-                }
-            }
-        }
+    // The tube first: the capsule is convex, so an entry through its side is its entry.
+    float t;
+    float entryAlong;
+    if (mSweep::EnterTube(*this, a, axis, axisLength, capsule.radius, &t, &entryAlong) && t < hit->t) {
+        outAxisPoint->AddScaled(a, axis, entryAlong);
+        SetEntry(*this, t, *outAxisPoint, hit);
+        return true;
     }
     if (skipEnds) {
         return false;
     }
 
+    // Then the end spheres: the nearer entry.
     bool found = false;
     for (const mVec3* end : { &capsule.a, &capsule.b }) {
-        float t;
-        if (EnterSphere(*this, *end, radiusSquared, &t) && t < hit->t) {
+        if (mSweep::EnterSphere(*this, *end, radiusSquared, &t) && t < hit->t) {
             hit->t = t;
             *outAxisPoint = *end;
             found = true;
         }
     }
-    if (!found) {
-        return false;
+    if (found) {
+        SetEntry(*this, hit->t, *outAxisPoint, hit);
     }
-    GetPointOn(hit->t, &hit->point);
-    hit->normal.Sub(hit->point, *outAxisPoint);
-    hit->normal.Normalize();
-    return true;
+    return found;
 }
 
 bool mRay::Intersect(const mTriangle* triangles, int count, bool twoSided, mRayTriHit* hit) const

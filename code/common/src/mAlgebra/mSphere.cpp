@@ -189,11 +189,98 @@ bool WithinGrownBox(const mBox& box, const mVec3& p, float slack)
     return true;
 }
 
-// The embedded answer shared by the sweeps: the sphere stays where it is and the
-// normal runs from the contact toward its centre.
-void SetEmbedded(const mVec3& centre, const mVec3& contact, bool embedded, mCollideHit* hit)
+// The face of the box on plane that the sphere's leading point sweeps into, within
+// the box grown by the slack.
+bool SweepIntoBoxFace(const mVec3& centre, float r, const mCollideInfo& info, const mPlane& plane, const mBox& box,
+                      mCollideHit* hit)
 {
-    hit->Set(centre, contact, 0.0f, embedded);
+    const mVec3 n = plane.GetNormal();
+    const float k = n.Dot(info.direction);
+    if (k <= kMinApproach && k != 0.0f) {
+        mVec3 leading;
+        leading.AddScaled(centre, n, -r);
+        const float t = (plane.GetOffset() - n.Dot(leading)) / k;
+        mVec3 p;
+        p.AddScaled(leading, info.direction, t);
+        if (t >= 0.0f && t <= info.length && WithinGrownBox(box, p, kFaceSlack)) {
+            mVec3 position;
+            position.AddScaled(p, n, r);
+            hit->Set(position, p, n, t, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The box's faces in order, the sweep's answer when one of them gives it: a sphere
+// already reaching a face's plane is embedded when it overlaps the face (and is
+// otherwise left to the edges and corners); one farther off is met by the face its
+// leading point sweeps into.
+bool CollideBoxFaces(const mSphere& sphere, const mCollideInfo& info, const mBox& box, mCollideHit* hit)
+{
+    const mVec3 centre = sphere.GetCenter();
+    const float r = sphere.GetRadius();
+    for (int face = 0; face < 6; ++face) {
+        const mPlane plane = BoxFace(box, face);
+        const float w = plane.Distance(centre);
+        if (w < 0.0f || w - r > info.length) {
+            continue;
+        }
+        if (w <= r + kReachSlack) {
+            mVec3 onFace;
+            onFace.AddScaled(centre, plane.GetNormal(), -w);
+            box.Clamp(onFace, &onFace);
+            if (centre.Distance(onFace) <= r + kReachSlack) {
+                hit->Set(centre, onFace, 0.0f, true);
+                return true;
+            }
+        } else if (SweepIntoBoxFace(centre, r, info, plane, box, hit)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The triangle's face, for a sphere at a from its plane: one already in reach of the
+// nearest enabled point of the triangle is embedded there (a degenerate triangle, or a
+// nearest point that is disabled, answers no contact at all); one farther off is met
+// by the face its leading point sweeps into. Everything else is left to the edges and
+// vertices.
+mSweep::Phase CollideTriangleFace(const mSphere& sphere, const mCollideInfo& info, const mTriangle& tri, float a,
+                                  mCollideHit* hit, mTriangle::mTriColPos* outWhere)
+{
+    const mVec3 centre = sphere.GetCenter();
+    const float r = sphere.GetRadius();
+    const mVec3 n = tri.plane.GetNormal();
+    if (a <= r + kReachSlack) {
+        mVec3 projected;
+        projected.AddScaled(centre, n, -a);
+        mVec3 closest;
+        bool degenerate;
+        *outWhere = tri.FindClosestPoint(info.start, projected, &closest, &degenerate);
+        if (degenerate || !tri.IsEnabled(*outWhere)) {
+            return mSweep::Phase::kNoContact;
+        }
+        if (centre.Distance(closest) <= r + kReachSlack) {
+            hit->Set(centre, closest, 0.0f, true);
+            return mSweep::Phase::kContact;
+        }
+        return mSweep::Phase::kEdgesAndVertices;
+    }
+    mVec3 leading;
+    leading.AddScaled(centre, n, -r);
+    const mRay ray(leading, info.direction, info.length);
+    mRayTriHit faceHit;
+    if (!ray.Intersect(&tri, 1, false, &faceHit)) {
+        return mSweep::Phase::kEdgesAndVertices;
+    }
+    mVec3 position;
+    position.AddScaled(centre, info.direction, faceHit.t);
+    mVec3 contact;
+    contact.AddScaled(position, n, -r);
+    hit->Set(position, contact, n, faceHit.t, false);
+    *outWhere = mTriangle::mTriColPos_Face;
+    return mSweep::Phase::kContact;
 }
 
 } // namespace
@@ -227,87 +314,30 @@ bool mSphere::Collide(const mCollideInfo& info, const mSphere& other, mCollideHi
 
 bool mSphere::Collide(const mCollideInfo& info, const mBox& box, mCollideHit* hit) const
 {
-    const mVec3 centre = GetCenter();
-    const float r = m_radius;
     hit->embedded = false;
-
-    for (int face = 0; face < 6; ++face) {
-        const mPlane plane = BoxFace(box, face);
-        const mVec3 n = plane.GetNormal();
-        const float w = plane.Distance(centre);
-        if (w < 0.0f || w - r > info.length) {
-            continue;
-        }
-        if (w <= r + kReachSlack) {
-            // Already reaching the face's plane: only an overlap counts; a sphere
-            // beside the face is left to the edges and corners.
-            mVec3 onFace;
-            onFace.AddScaled(centre, n, -w);
-            box.Clamp(onFace, &onFace);
-            if (centre.Distance(onFace) <= r + kReachSlack) {
-                SetEmbedded(centre, onFace, true, hit);
-                return true;
-            }
-            continue;
-        }
-        const float k = n.Dot(info.direction);
-        if (k <= kMinApproach && k != 0.0f) {
-            mVec3 leading;
-            leading.AddScaled(centre, n, -r);
-            const float t = (plane.GetOffset() - n.Dot(leading)) / k;
-            if (t >= 0.0f && t <= info.length) {
-                mVec3 p;
-                p.AddScaled(leading, info.direction, t);
-                if (WithinGrownBox(box, p, kFaceSlack)) {
-                    mVec3 position;
-                    position.AddScaled(p, n, r);
-                    hit->Set(position, p, n, t, false);
-                    return true;
-                }
-            }
-        }
+    if (CollideBoxFaces(*this, info, box, hit)) {
+        return true;
     }
 
-    mVec3 corners[8];
-    box.GetCorners(corners);
+    const mVec3 centre = GetCenter();
     mVec3 move;
     move.Sub(info.end, centre);
-    float best = info.length;
-    bool found = false;
+    // Then the edges and the corners: the nearest contact.
+    mVec3 corners[8];
+    box.GetCorners(corners);
+    mSweep::NearestHit nearest(info.length, hit);
+    mCollideHit candidate;
     for (const auto& edge : kBoxEdges) {
-        mCollideHit candidate;
-        if (mSweep::SphereAgainstSegment(centre, r, move, corners[edge[1]], corners[edge[0]], &candidate) &&
-            candidate.distance < best) {
-            *hit = candidate;
-            best = candidate.distance;
-            found = true;
+        if (mSweep::SphereAgainstSegment(centre, m_radius, move, corners[edge[1]], corners[edge[0]], &candidate)) {
+            nearest.Add(candidate);
         }
     }
-
-    mVec3 back;
-    back.Negate(info.direction);
     for (const mVec3& corner : corners) {
-        const mRay ray(corner, back, info.length);
-        mRayVolHit rayHit;
-        bool inside;
-        const bool touched = ray.Intersect(*this, &rayHit, &inside);
-        if (inside) {
-            SetEmbedded(centre, corner, false, hit);
-            return true;
-        }
-        if (touched && rayHit.t < best) {
-            hit->position.AddScaled(centre, info.direction, rayHit.t);
-            hit->contact = corner;
-            hit->distance = rayHit.t;
-            best = rayHit.t;
-            found = true;
+        if (mSweep::SphereAgainstPoint(*this, info, corner, &nearest)) {
+            return true;  // the corner lies in the sphere already
         }
     }
-    if (!found) {
-        return false;
-    }
-    hit->Set(hit->position, hit->contact, hit->distance, false);
-    return true;
+    return nearest.HasHit();
 }
 
 bool mSphere::Collide(const mCollideInfo& info, const mCapsule& capsule, mCollideHit* hit) const
@@ -339,98 +369,38 @@ bool mSphere::Collide(const mCollideInfo& info, const mCapsule& capsule, mCollid
 bool mSphere::Collide(const mCollideInfo& info, const mTriangle& tri, mCollideHit* hit,
                       mTriangle::mTriColPos* outWhere) const
 {
-    const mVec3 centre = GetCenter();
-    const float r = m_radius;
-    const mVec3 n = tri.plane.GetNormal();
     hit->embedded = false;
-    if (n.Dot(info.direction) >= -kMinApproach) {
+    if (tri.plane.GetNormal().Dot(info.direction) >= -kMinApproach) {
         return false;
     }
-    const float a = tri.plane.Distance(centre);
-    if (a < 0.0f || a - r > info.length) {
+    const float a = tri.plane.Distance(GetCenter());
+    if (a < 0.0f || a - m_radius > info.length) {
         return false;
     }
-
-    if (a <= r + kReachSlack) {
-        mVec3 projected;
-        projected.AddScaled(centre, n, -a);
-        mVec3 closest;
-        bool degenerate;
-        *outWhere = tri.FindClosestPoint(info.start, projected, &closest, &degenerate);
-        if (degenerate || !tri.IsEnabled(*outWhere)) {
-            return false;
-        }
-        if (centre.Distance(closest) <= r + kReachSlack) {
-            SetEmbedded(centre, closest, true, hit);
-            return true;
-        }
-    } else {
-        mVec3 leading;
-        leading.AddScaled(centre, n, -r);
-        const mRay ray(leading, info.direction, info.length);
-        mRayTriHit faceHit;
-        if (ray.Intersect(&tri, 1, false, &faceHit)) {
-            mVec3 position;
-            position.AddScaled(centre, info.direction, faceHit.t);
-            mVec3 contact;
-            contact.AddScaled(position, n, -r);
-            hit->Set(position, contact, n, faceHit.t, false);
-            *outWhere = mTriangle::mTriColPos_Face;
-            return true;
-        }
+    const mSweep::Phase face = CollideTriangleFace(*this, info, tri, a, hit, outWhere);
+    if (face != mSweep::Phase::kEdgesAndVertices) {
+        return face == mSweep::Phase::kContact;
     }
 
-    constexpr mTriangle::mTriColPos kEdges[3] = { mTriangle::mTriColPos_Edge01, mTriangle::mTriColPos_Edge12,
-                                                  mTriangle::mTriColPos_Edge20 };
-    constexpr mTriangle::mTriColPos kVertices[3] = { mTriangle::mTriColPos_Vertex0, mTriangle::mTriColPos_Vertex1,
-                                                     mTriangle::mTriColPos_Vertex2 };
+    // Then the enabled edges and vertices: the nearest contact.
+    const mVec3 centre = GetCenter();
     mVec3 move;
     move.Sub(info.end, centre);
-    float best = info.length;
-    bool found = false;
+    mSweep::NearestHit nearest(info.length, hit, outWhere);
+    mCollideHit candidate;
     for (int k = 0; k < 3; ++k) {
-        mCollideHit candidate;
-        if (tri.IsEnabled(kEdges[k]) &&
-            mSweep::SphereAgainstSegment(centre, r, move, tri.v[(k + 1) % 3], tri.v[k], &candidate) &&
-            candidate.distance < best) {
-            *hit = candidate;
-            hit->embedded = false;
-            best = candidate.distance;
-            *outWhere = kEdges[k];
-            found = true;
+        if (tri.IsEnabled(mSweep::kEdges[k]) &&
+            mSweep::SphereAgainstSegment(centre, m_radius, move, tri.v[(k + 1) % 3], tri.v[k], &candidate)) {
+            nearest.Add(candidate, mSweep::kEdges[k]);
         }
     }
-
-    const float radiusSquared = r * r;
     for (int i = 0; i < 3; ++i) {
-        if (!tri.IsEnabled(kVertices[i])) {
-            continue;
-        }
-        const mVec3& vertex = tri.v[i];
-        mVec3 w;
-        w.Sub(centre, vertex);
-        const float distanceSquared = w.LengthSquared();
-        if (radiusSquared >= distanceSquared) {
-            SetEmbedded(centre, vertex, false, hit);
-            *outWhere = kVertices[i];
-            return true;
-        }
-        const float k = -w.Dot(info.direction);
-        const float missSquared = distanceSquared - k * k;
-        if (k < 0.0f || radiusSquared < missSquared) {
-            continue;
-        }
-        const float t = k - std::sqrt(radiusSquared - missSquared);
-        if (t <= info.length && t < best) {
-            mVec3 position;
-            position.AddScaled(centre, info.direction, t);
-            hit->Set(position, vertex, t, false);
-            best = t;
-            *outWhere = kVertices[i];
-            found = true;
+        if (tri.IsEnabled(mSweep::kVertices[i]) &&
+            mSweep::SphereAgainstPoint(*this, info, tri.v[i], &nearest, mSweep::kVertices[i])) {
+            return true;  // the vertex lies in the sphere already
         }
     }
-    return found;
+    return nearest.HasHit();
 }
 
 bool mSphere::Collide(const mCollideInfo& info, const mVec3& a, const mVec3& b, mCollideHit* hit) const
@@ -438,11 +408,7 @@ bool mSphere::Collide(const mCollideInfo& info, const mVec3& a, const mVec3& b, 
     const mVec3 centre = GetCenter();
     mVec3 move;
     move.Sub(info.end, centre);
-    if (!mSweep::SphereAgainstSegment(centre, m_radius, move, b, a, hit)) {
-        return false;
-    }
-    hit->embedded = false;
-    return true;
+    return mSweep::SphereAgainstSegment(centre, m_radius, move, b, a, hit);
 }
 
 bool mSphere::CalcEmbeddedContact(const mSphere& other, mCollideHit* hit) const

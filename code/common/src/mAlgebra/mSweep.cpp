@@ -1,6 +1,5 @@
 #include "mSweep.h"
 
-#include "mAlgebra/mCollideHit.h"
 #include "mAlgebra/mEquation.h"
 
 #include <cmath>
@@ -23,7 +22,7 @@ bool Root(float a, float b, float c, float* outS)
 }
 
 bool SphereAgainstSegment(const mVec3& centre, float r, const mVec3& move, const mVec3& e0, const mVec3& e1,
-                          mCollideHit* hit)
+                          mCollideHit* outHit)
 {
     mVec3 e;
     e.Sub(e1, e0);
@@ -49,11 +48,12 @@ bool SphereAgainstSegment(const mVec3& centre, float r, const mVec3& move, const
     }
     mVec3 travelled;
     travelled.Scale(move, s);
-    hit->position.Add(centre, travelled);
-    hit->contact.AddScaled(e0, e, u);
-    hit->normal.Sub(hit->position, hit->contact);
-    hit->normal.Normalize();
-    hit->distance = travelled.Length();
+    outHit->position.Add(centre, travelled);
+    outHit->contact.AddScaled(e0, e, u);
+    outHit->normal.Sub(outHit->position, outHit->contact);
+    outHit->normal.Normalize();
+    outHit->distance = travelled.Length();
+    outHit->embedded = false;
     return true;
 }
 
