@@ -1,7 +1,7 @@
 #include "eRuntime/system/eConfigBase.h"
 
-#include "EnumTestSupport.h"
 #include "support/ConfigTestSupport.h"
+#include "support/EnumTestSupport.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -125,6 +126,22 @@ void SetProperty(cBase& object, const char* name, V value)
     EXPECT_TRUE(Property(object, name).SetValue(object, value)) << name;
 }
 
+// The value of a number, flag or enumeration record, whatever type the record exposes.
+double NumericValue(const cBase& object, const char* name)
+{
+    const std::type_info& type = Property(object, name).GetValueType();
+    if (type == typeid(float)) {
+        return PropertyValue<float>(object, name);
+    }
+    if (type == typeid(bool)) {
+        return PropertyValue<bool>(object, name);
+    }
+    if (type == typeid(uint8_t)) {
+        return PropertyValue<uint8_t>(object, name);
+    }
+    return PropertyValue<int32_t>(object, name);
+}
+
 std::vector<std::string> RecordNames(const cPropertyGroup& group)
 {
     std::vector<std::string> names;
@@ -230,17 +247,7 @@ TEST_F(eConfigBaseTest, RecordsHoldTheirDefaultsRangesAndDescriptions)
         const cPropertyDesc& desc = Property(config, r.name);
         EXPECT_EQ(desc.GetKind(), r.kind) << r.name;
         EXPECT_STREQ(desc.GetDescription(), r.description) << r.name;
-        double value = 0;
-        if (desc.GetValueType() == typeid(float)) {
-            value = PropertyValue<float>(config, r.name);
-        } else if (desc.GetValueType() == typeid(bool)) {
-            value = PropertyValue<bool>(config, r.name);
-        } else if (desc.GetValueType() == typeid(uint8_t)) {
-            value = PropertyValue<uint8_t>(config, r.name);
-        } else {
-            value = PropertyValue<int32_t>(config, r.name);
-        }
-        EXPECT_EQ(value, r.value) << r.name;
+        EXPECT_EQ(NumericValue(config, r.name), r.value) << r.name;
         const cPropertyParams* const params = desc.GetParams();
         if (r.minimum == 0 && r.maximum == 0) {
             EXPECT_EQ(params, nullptr) << r.name;
@@ -454,18 +461,7 @@ TEST_F(eConfigBaseTest, EachVersionReadsTheFieldsItHasAndKeepsTheRest)
         eConfigBase config(nullptr);
         ASSERT_TRUE(ReadBackFrom(folder, [&](cFile& f) { WriteForm(f, version, file); }, config)) << version;
         for (const Field& field : fields) {
-            const cPropertyDesc& desc = Property(config, field.name);
-            double value = 0;
-            if (desc.GetValueType() == typeid(float)) {
-                value = PropertyValue<float>(config, field.name);
-            } else if (desc.GetValueType() == typeid(bool)) {
-                value = PropertyValue<bool>(config, field.name);
-            } else if (desc.GetValueType() == typeid(uint8_t)) {
-                value = PropertyValue<uint8_t>(config, field.name);
-            } else {
-                value = PropertyValue<int32_t>(config, field.name);
-            }
-            EXPECT_EQ(value, version >= field.since ? field.fromFile : field.byDefault)
+            EXPECT_EQ(NumericValue(config, field.name), version >= field.since ? field.fromFile : field.byDefault)
                 << field.name << " in version " << version;
         }
     }

@@ -6,8 +6,8 @@
 #include "eRuntime/system/eConfigPSP.h"
 #include "eRuntime/system/eConfigXbox.h"
 
-#include "EnumTestSupport.h"
 #include "support/ConfigTestSupport.h"
+#include "support/EnumTestSupport.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"

@@ -1,6 +1,6 @@
 #include "eRuntime/render/material/eTexture.h"
 
-#include "EnumTestSupport.h"
+#include "support/EnumTestSupport.h"
 
 #include <gtest/gtest.h>
 
