@@ -22,7 +22,7 @@
 #include "cFoundation/io/cOutStream.h"
 #include "cFoundation/io/cWriteBlock.h"
 
-#include "../cFoundation/io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

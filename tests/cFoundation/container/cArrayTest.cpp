@@ -1,6 +1,6 @@
 #include "cFoundation/container/cArray.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemPool.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/container/cBaseArray.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 #include "object/NozzleTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/container/cList.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/memory/cStaticMemPool.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/io/cFileSystem.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/system/cCommandLine.h"
 #include "cFoundation/io/cFilename.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/io/cFilename.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "cFoundation/io/cReadBlock.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemPool.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/io/cWriteBlock.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/object/cGUID.h"
 #include "cFoundation/object/cNamed.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/io/cXML.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemBlockAllocation.h"

@@ -1,5 +1,7 @@
 #include "cFoundation/object/cEnum.h"
 
+#include "support/EnumTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,22 +10,6 @@
 namespace {
 
 enum class tOrigin : int { UpperLeft = 1, UpperCenter = 2, UpperRight = 3, Center = 5 };
-
-struct tEntry {
-    std::string name;
-    std::string description;
-    int32_t value;
-    bool operator==(const tEntry&) const = default;
-};
-
-std::vector<tEntry> EntriesOf(const cEnum& table)
-{
-    std::vector<tEntry> entries;
-    for (const cEnum::cEntry* e = table.GetFirst(); e != nullptr; e = e->GetNext()) {
-        entries.push_back({e->GetName(), e->GetDescription() != nullptr ? e->GetDescription() : "<null>", e->GetValue()});
-    }
-    return entries;
-}
 
 // Declared beside the enumeration, where records of its type look for it.
 const cEnum* cGetEnum(tOrigin)
@@ -46,14 +32,14 @@ TEST(cEnumTest, TableListsItsEntriesInDeclarationOrderAndIsBuiltOnce)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(cGetEnum(tOrigin::Center), table);
     EXPECT_STREQ(table->GetName(), "Sprite Origin");
-    const std::vector<tEntry> expected = {
+    const std::vector<EnumEntry> expected = {
         {"Upper Left", "<null>", 1},
         {"Upper Center", "Centred on the top edge.", 2},
         {"Upper Right", "<null>", 3},
         {"Center", "<null>", 5},
         {"Middle", "<null>", 5},
     };
-    EXPECT_EQ(EntriesOf(*table), expected);
+    EXPECT_EQ(EntriesOf(table), expected);
 }
 
 TEST(cEnumTest, ValueNamesTheFirstEntryHoldingItElseQuestionMarks)

@@ -1,6 +1,6 @@
 #include "cFoundation/object/cFactory.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 #include "object/FactoryTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

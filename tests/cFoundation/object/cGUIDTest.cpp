@@ -1,6 +1,6 @@
 #include "cFoundation/object/cGUID.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"

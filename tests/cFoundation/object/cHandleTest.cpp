@@ -1,6 +1,6 @@
 #include "cFoundation/object/cHandle.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 #include "object/ObjectTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/object/cListSubscriber.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/text/cName.h"
 #include "cFoundation/io/cReadBlock.h"

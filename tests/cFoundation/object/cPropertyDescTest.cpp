@@ -1,6 +1,6 @@
 #include "cFoundation/object/cPropertyDesc.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cEnum.h"

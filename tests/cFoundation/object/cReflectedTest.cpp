@@ -1,6 +1,6 @@
 #include "cFoundation/object/cReflected.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 #include "object/NozzleTestSupport.h"
 
 #include "cFoundation/text/cName.h"

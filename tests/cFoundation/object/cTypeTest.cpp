@@ -1,6 +1,6 @@
 #include "cFoundation/object/cType.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cNamed.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/platform/cConfigBase.h"
 
-#include "platform/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cEnum.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/platform/cConfigGC.h"
 
-#include "platform/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include "cFoundation/platform/cConfigWii.h"
 #include "cFoundation/object/cEnum.h"

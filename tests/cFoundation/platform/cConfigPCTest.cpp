@@ -1,6 +1,6 @@
 #include "cFoundation/platform/cConfigPC.h"
 
-#include "platform/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include "cFoundation/platform/cConfigGC.h"
 #include "cFoundation/platform/cRegistryKey.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/platform/cConfigPSP.h"
 
-#include "platform/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/io/cWriteBlock.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/platform/cConfigWii.h"
 
-#include "platform/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "cFoundation/platform/cLanguageSubscriber.h"
 
-#include "platform/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include "cFoundation/platform/cConfigBase.h"
 #include "cFoundation/platform/cLanguage.h"

@@ -1,6 +1,6 @@
 #include "cFoundation/platform/cLanguage.h"
 
-#include "platform/ConfigTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include "cFoundation/system/cCommandLine.h"
 #include "cFoundation/platform/cConfigBase.h"

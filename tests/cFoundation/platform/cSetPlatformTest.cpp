@@ -4,7 +4,7 @@
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/object/cNamed.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

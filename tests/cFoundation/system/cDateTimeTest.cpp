@@ -1,6 +1,6 @@
 #include "cFoundation/system/cDateTime.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 

@@ -1,6 +1,6 @@
 #include "cFoundation/system/cTimeValue.h"
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"

@@ -4,7 +4,7 @@
 // what a writer put into a data file, and reaching values through the property records, the
 // way the editor does.
 
-#include "io/DataFileTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cPropertyGroup.h"

@@ -1,0 +1,44 @@
+#pragma once
+
+// eConfigPSP: the engine configuration of the psp: the common settings, the size of the
+// display list and how textures pick their mipmap level. Its records are editable only while
+// the psp is the current platform.
+
+#include "eRuntime/system/eConfigBase.h"
+
+class eConfigPSP : public cReflected<eConfigPSP, eConfigBase> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "eConfigPSP", .friendlyName = "Engine Config (psp)", .id = 661};
+    static constexpr unsigned int kVersion = 3; // of the stored block
+    static constexpr unsigned int kOldestVersion = 1; // read still: no slope bias (before 2), no trilinear (before 3)
+
+    // How the mipmap level is chosen.
+    enum eTLevelMode : int {
+        kAuto = 0,
+        kConstant = 1,
+        kSlope = 2,
+    };
+
+    explicit eConfigPSP(cBase* owner);
+
+    void Write(cFile& file) const override;
+    // Versions 1 to 3, fields missing from older ones keeping their values; false, with the
+    // block skipped, for another version or when the base's block fails.
+    bool Read(cFile& file, cMemPool* pool) override;
+
+    // The base's groups, then "PSP".
+    static const cPropertyGroup* Properties();
+
+private:
+    int32_t m_nDisplayListSize; // double words, 128 to 65536
+    eTLevelMode m_mipmapMode;
+    int32_t m_nMipmapModeOffset; // 0 to 16
+    float m_fMipmapModeSlope; // 0 to 1
+    float m_fMipmapSlopeBias;
+    bool m_bMipmapTriLinear;
+};
+
+// The table "Update Time" (the name the mipmap modes were given).
+const cEnum* cGetEnum(eConfigPSP::eTLevelMode);
+
+extern template class cReflected<eConfigPSP, eConfigBase>;
