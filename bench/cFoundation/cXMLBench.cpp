@@ -1,8 +1,9 @@
-// cXML::FromString against pugixml on one 1 MiB document of the subset cXML reads: nested
-// elements with quoted attributes, text with entities, comments. The document lives in a
-// pool, as the game's documents do; each read replaces the tree of the one before. Both
-// parsers are timed in turns within one benchmark so that they see the same machine load.
-// Counter: pugixml time / cXML time (above 1 means cXML is faster).
+// cXML::FromString against pugixml: one 1 MiB document of the subset cXML reads (nested
+// elements with quoted attributes, text with entities, comments), and one of 16,000
+// siblings of one name under the root (every one a repeat of the first). The document
+// lives in a pool, as the game's documents do; each read replaces the tree of the one
+// before. Both parsers are timed in turns within one benchmark so that they see the same
+// machine load. Counter: pugixml time / cXML time (above 1 means cXML is faster).
 
 #include "cFoundation/memory/cMemPoolAllocated.h"
 #include "cFoundation/memory/cStaticMemPool.h"
@@ -11,24 +12,34 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
 
 constexpr size_t kDocumentSize = size_t(1) << 20; // bytes, at least
 constexpr int kItemsPerGroup = 24;
+constexpr int kSiblings = 16000;
 
 struct Document : cMemPoolAllocated {
     cXML xml;
 };
 
+// CPU time of this thread: on a machine shared with busy neighbours, time spent waiting
+// for a core would otherwise count against whichever parser was running.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 template <typename Function>
 double TimeSeconds(Function&& function)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     function();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 std::string MakeDocument()
@@ -49,9 +60,19 @@ std::string MakeDocument()
     return text + "</level>\n";
 }
 
-void BM_XMLParseVersusPugixml(benchmark::State& state)
+// 64 KB: "<e/>" per sibling.
+std::string MakeSiblings()
 {
-    const std::string text = MakeDocument();
+    std::string text = "<list>\n";
+    for (int i = 0; i < kSiblings; ++i) {
+        text += "<e/>";
+    }
+    return text + "</list>\n";
+}
+
+// repeatsPath names an element the text repeats at least twice.
+void ParseVersusPugixml(benchmark::State& state, const std::string& text, const char* repeatsPath)
+{
     cStaticMemPool pool("XMLBench", 64u << 20, 0);
     Document* const document = new (&pool, __FILE__, __LINE__) Document;
     double xmlSeconds = 0.0;
@@ -66,7 +87,7 @@ void BM_XMLParseVersusPugixml(benchmark::State& state)
             benchmark::DoNotOptimize(peer.load_buffer(text.data(), text.size()));
         });
     }
-    if (!document->xml.IsValid() || document->xml.NumElements("level.group") < 2) {
+    if (!document->xml.IsValid() || document->xml.NumElements(repeatsPath) < 2) {
         state.SkipWithError("cXML did not read the document");
     }
     delete document;
@@ -74,6 +95,17 @@ void BM_XMLParseVersusPugixml(benchmark::State& state)
     state.counters["pugixml/cXML"] = pugiSeconds / xmlSeconds;
 }
 
+void BM_XMLParseVersusPugixml(benchmark::State& state)
+{
+    ParseVersusPugixml(state, MakeDocument(), "level.group");
+}
+
+void BM_XMLManySiblingsVersusPugixml(benchmark::State& state)
+{
+    ParseVersusPugixml(state, MakeSiblings(), "list.e");
+}
+
 } // namespace
 
 BENCHMARK(BM_XMLParseVersusPugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XMLManySiblingsVersusPugixml)->Unit(benchmark::kMillisecond);

@@ -71,12 +71,15 @@ std::optional<unsigned char> ReadHexByte(std::string_view text)
     return static_cast<unsigned char>(HexDigit(text[0]) * 16 + HexDigit(text[1]));
 }
 
-// Names and texts are C strings on the other side of the store: an escaped zero byte
-// is refused along with a broken escape.
+// Names and texts are C strings on the other side of the store: a zero byte, raw or
+// escaped, is refused along with a broken escape.
 std::optional<std::string> Unescape(std::string_view text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0') {
+            return std::nullopt;
+        }
         if (text[i] != '%') {
             out += text[i];
             continue;
@@ -169,8 +172,12 @@ std::optional<std::string> ParseBinary(std::string_view text)
     std::string bytes;
     for (size_t i = 0; i < text.size(); i += 3) {
         const std::optional<unsigned char> byte = ReadHexByte(text.substr(i));
-        const bool separated = i + 2 == text.size() || text[i + 2] == ',';
-        if (!byte || !separated || i + 3 == text.size()) {
+        if (!byte) {
+            return std::nullopt;
+        }
+        // A comma stands between two bytes, never at the end.
+        const std::string_view after = text.substr(i + 2);
+        if (!after.empty() && (after.front() != ',' || after.size() == 1)) {
             return std::nullopt;
         }
         bytes += static_cast<char>(*byte);

@@ -8,7 +8,8 @@
 //   Place=hex:2c,00,01           binary bytes
 //
 // Names and texts write '%', '=', '[', ']' and control characters as %HH (two hex
-// digits); a key name never holds '\', which joins the path. Every key gets a line of
+// digits); a key name never holds '\', which joins the path, and no name or text holds
+// a zero byte, raw or escaped (a line with one is refused as not understood). Every key gets a line of
 // its own, parents first, so a key without values keeps existing. Replacing writes a
 // temporary file in the same folder (mode 0600), flushes it to disk and renames it over
 // the old one, so an interrupted write leaves the old file whole. The functions keep no

@@ -2,6 +2,7 @@
 
 #include "settings/osSettingsFile.h"
 
+#include "cFoundation/io/cFilename.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
@@ -65,10 +66,10 @@ bool IsProductPath(const std::vector<std::string>& path)
     return path.size() >= kProductDepth && osSettingsNode::SameName(path[0], kSoftware);
 }
 
-// A company or title becomes a folder name: it must not leave its parent folder.
+// A company or title becomes one folder of its own below the settings root.
 bool IsFolderName(const std::string& name)
 {
-    return name != "." && name != ".." && name.find('/') == std::string::npos;
+    return cStaysBelow(name.c_str()) && name != "." && name.find('/') == std::string::npos;
 }
 
 bool IsFolder(const std::string& path)

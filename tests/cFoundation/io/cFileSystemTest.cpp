@@ -215,6 +215,24 @@ TEST(cFileSystemTest, NameWithoutFolderKeepsItsBackupsInTheCurrentFolder)
     EXPECT_EQ(ReadText(folder.Path(".backups/plain.cfg.bk1")), "first");
 }
 
+TEST(cFileSystemTest, APathLongerThan255CharactersIsRefusedNotCut)
+{
+    const TemporaryDataFolder folder;
+    WriteText(folder.Path("a"), "short");
+    // Cut at 255 characters, "<folder>////...ab" would name the file "a".
+    std::string padded = folder.Path("a");
+    padded.pop_back();
+    padded += std::string(cStr::kSize - 2 - padded.size(), '/') + "ab";
+    ASSERT_EQ(padded.size(), size_t(cStr::kSize));
+    LogCapture log;
+    EXPECT_STREQ(cFileSystem::GetSystemPath(padded.c_str()), "");
+    EXPECT_EQ(cFileSystem::Open(padded.c_str()), nullptr);
+    EXPECT_FALSE(cFileSystem::Exists(padded.c_str()));
+    EXPECT_EQ(cFileSystem::Create(padded.c_str()), nullptr);
+    EXPECT_EQ(ReadText(folder.Path("a")), "short");
+    EXPECT_FALSE(log.Messages().empty());
+}
+
 TEST(cFileSystemTest, PathsTakeBackslashesAndFallBackToCaseInsensitiveNames)
 {
     const TemporaryDataFolder folder;

@@ -189,7 +189,7 @@ TEST(cFileTest, CreateMakesTheFoldersAndLogsWhenItCannotCreate)
     const LogCapture log;
     EXPECT_FALSE(file.Create(locked.c_str()));
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(log.Messages(), std::vector<std::string> {"cFile: Unable to create file: [" + locked + "]"});
+    EXPECT_EQ(log.Messages(), std::vector<std::string> {"Unable to create file: [" + locked + "]"});
     EXPECT_EQ(ReadFileBytes(locked), Words({1}));
 }
 

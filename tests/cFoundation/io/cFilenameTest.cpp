@@ -85,6 +85,53 @@ TEST(cFilenameTest, PathFunctionsSplitAtTheirSeparators)
     EXPECT_STREQ(cGetFilename(path, &path), "Harbor");
 }
 
+TEST(cFilenameTest, NamesFromDataArePlacedOnlyBelowTheirRoot)
+{
+    const struct {
+        const char* name;
+        const char* placed; // null: refused
+    } cases[] = {
+        {"Sounds/a.wav", "/data/Sounds/a.wav"},
+        {"Sounds\\a.wav", "/data/Sounds/a.wav"},
+        {"...", "/data/..."},
+        {"a/..b/c..", "/data/a/..b/c.."},
+        {"./a", "/data/./a"},
+        {"", "/data/"},
+        {"..", nullptr},
+        {"a/../b", nullptr},
+        {"a\\..\\..\\b", nullptr}, // checked with '\' read as '/'
+        {"a/..", nullptr},
+        {"..\\", nullptr},
+        {"/etc/passwd", nullptr},
+        {"\\etc\\passwd", nullptr},
+        {nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        cStr path("/data");
+        EXPECT_EQ(cStaysBelow(c.name), c.placed != nullptr) << (c.name ? c.name : "(null)");
+        EXPECT_EQ(cAppendBelow(&path, c.name), c.placed != nullptr) << (c.name ? c.name : "(null)");
+        EXPECT_STREQ(path, c.placed != nullptr ? c.placed : "/data") << (c.name ? c.name : "(null)");
+        EXPECT_EQ(log.Messages().size(), c.placed != nullptr ? 0u : 1u) << (c.name ? c.name : "(null)");
+    }
+
+    // The file name part of "x/..." is "..": it is no name to place.
+    cStr name;
+    cGetFilename("x/...", &name);
+    cStr path("/data");
+    LogCapture log;
+    EXPECT_FALSE(cAppendBelow(&path, name));
+
+    // The whole path fits 255 characters or is refused; a cut would end this one in "..".
+    const std::string root(cStr::kSize - 1 - std::string("/a/..").size(), 'r');
+    cStr fits(root.c_str());
+    EXPECT_TRUE(cAppendBelow(&fits, "a/.b"));
+    EXPECT_EQ(fits.GetLength(), cStr::kSize - 1);
+    cStr cut(root.c_str());
+    EXPECT_FALSE(cAppendBelow(&cut, "a/..x"));
+    EXPECT_EQ(std::string(cut.Get()), root);
+}
+
 TEST(cFilenameTest, CheckFileExtComparesTheLastThreeCharactersIgnoringCase)
 {
     EXPECT_TRUE(cCheckFileExt("Fire.TXR", "txr"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -268,6 +269,20 @@ TEST_F(cInStreamOverflowTest, EveryFormStopsAtTheEnd)
     shortRaw.ReadRaw(4, raw);
     EXPECT_EQ(std::vector<uint8_t>(raw, raw + 4), (std::vector<uint8_t> {0xAA, 0xBB, 0, 0}));
     EXPECT_TRUE(shortRaw.HasBufferOverflowed());
+
+    // Offsets an int can name stay safe to read from, however far past the end.
+    for (const int offset : {INT_MAX, INT_MAX - 7, INT_MAX - 40}) {
+        cInStream far = Reader(twoBytes);
+        far.SetCurrentOffset(offset);
+        unsigned int word = 1;
+        far.Read(word, 32, false);
+        EXPECT_EQ(word, 0u) << offset;
+        far.ReadRaw(4, raw);
+        EXPECT_EQ(std::vector<uint8_t>(raw, raw + 4), std::vector<uint8_t>(4, 0)) << offset;
+        EXPECT_TRUE(far.HasBufferOverflowed()) << offset;
+        EXPECT_EQ(far.GetCurrentOffset(), INT_MAX) << offset;
+        EXPECT_GT(far.NumBytesRead(), INT_MAX / 8) << offset;
+    }
 
     cInStream empty(nullptr, 0);
     float value = 5.0f;

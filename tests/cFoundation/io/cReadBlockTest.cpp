@@ -512,29 +512,17 @@ public:
 
     void Write(cFile& file) const override
     {
-        cWriteBlock block(file, 3);
-        cNamed::Write(file);
-        block.Write(pressure);
+        WriteBlock(file, 3, [&](cWriteBlock& block) { block.Write(pressure); });
     }
     bool Read(cFile& file, cMemPool* pool) override
     {
-        cReadBlock block(file, 3, false);
-        if (block.GetVersion() != 3 || !cNamed::Read(file, pool)) {
-            block.Skip();
-            return false;
-        }
-        block.Read(pressure);
-        return true;
+        return ReadBlock(file, pool, 3, 3, [&](cReadBlock& block) {
+            block.Read(pressure);
+            return true;
+        });
     }
 
     float pressure = 0.0f; // bar
-
-private:
-    void AssignCopy(const cBase* source) override
-    {
-        cNamed::AssignCopy(source);
-        pressure = static_cast<const tValve*>(source)->pressure;
-    }
 };
 
 class tGauge : public cReflected<tGauge, cNamed> {

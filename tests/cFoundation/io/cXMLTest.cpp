@@ -3,6 +3,7 @@
 #include "io/DataFileTestSupport.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cMemPoolAllocated.h"
 #include "cFoundation/memory/cStaticMemPool.h"
 
@@ -46,6 +47,20 @@ protected:
     }
 
     static std::string Text(const char* text) { return text != nullptr ? text : "<null>"; }
+
+    // The blocks the fixture's pool holds, from its allocation summary.
+    int LiveBlocks()
+    {
+        LogCapture log;
+        m_pool.GetAllocator()->LogAllocations(true);
+        const std::string prefix = "Total allocations: [";
+        for (const std::string& message : log.Messages()) {
+            if (message.rfind(prefix, 0) == 0) {
+                return std::stoi(message.substr(prefix.size()));
+            }
+        }
+        return 0;
+    }
 
     cStaticMemPool m_pool{"XMLTest", 4u << 20, 0};
     unsigned int m_baseline;
@@ -106,8 +121,8 @@ TEST_F(cXMLTest, NumElementsCountsTheFoundElementAndItsRepeats)
     EXPECT_EQ(xml.NumElements("a@x"), 0);
 
     const cXML::cElement* const first = static_cast<const cXML::cElement*>(xml.Find("a.b", false));
-    ASSERT_EQ(first->GetRepeats().GetSize(), 1);
-    EXPECT_EQ(first->GetRepeats()[0], xml.Find("a.b[1]", false));
+    ASSERT_EQ(first->GetNumRepeats(), 1);
+    EXPECT_EQ(first->GetRepeat(0), xml.Find("a.b[1]", false));
 }
 
 TEST_F(cXMLTest, SetTextCreatesMissingElementsAndAttributes)
@@ -205,6 +220,11 @@ TEST_F(cXMLTest, ReaderKeepsTextBeforeTheFirstChildAndDropsMarkup)
         {"<a><![CDATA[raw <x> & y]]></a>", "<a>raw &lt;x&gt; &amp; y</a>"},
         {"<a><?pi data?><b></b></a>", "<a><b/></a>"},
         {"<!-- first --><a/>", ""},
+        // An end marker that follows a run of its own first character still ends the markup.
+        {"<a><!-- x ---><b/></a>", "<a><b/></a>"},
+        {"<a><![CDATA[x]]]></a>", "<a>x]</a>"},
+        {"<a><?pi ?\?><b/></a>", "<a><b/></a>"},
+        {"<?xml ?\?><a><b/></a>", "<a><b/></a>"},
         {"  <a  k = \"v\"  >\n  <b/>\n</a>", "<a k=\"v\"><b/></a>"},
         {"", ""},
     };
@@ -252,7 +272,7 @@ TEST_F(cXMLTest, RandomAndTruncatedDocumentsEndWithoutFault)
         if (round < int(valid.size())) {
             text = valid.substr(0, size_t(round));
         } else {
-            const int count = int(random() % 40);
+            const int count = int(random() % 300); // long ones too: a chunk sized too small would spill
             for (int i = 0; i < count; ++i) {
                 text += pieces[random() % std::size(pieces)];
             }
@@ -263,6 +283,10 @@ TEST_F(cXMLTest, RandomAndTruncatedDocumentsEndWithoutFault)
         m_doc->xml.GetText("r.b[1]@x");
         m_doc->xml.NumElements(text.c_str());
         ASSERT_TRUE(m_doc->xml.IsValid()) << text;
+    }
+    // Every read fits the chunk sized for it: nothing spills out of the block allocation.
+    for (const std::string& message : log.Messages()) {
+        EXPECT_EQ(message.find("block allocation"), std::string::npos) << message;
     }
 }
 
@@ -337,4 +361,95 @@ TEST_F(cXMLTest, ADocumentThatRunsOutOfPoolMemoryTurnsInvalid)
     doc->xml.FromString(text.c_str(), false);
     EXPECT_FALSE(doc->xml.IsValid());
     delete doc;
+}
+
+TEST_F(cXMLTest, ManySiblingsAreTheFirstOnesRepeatsInDocumentOrder)
+{
+    constexpr int kCount = 20000;
+    std::string text = "<r>";
+    for (int i = 0; i < kCount; ++i) {
+        text += "<e i=\"" + std::to_string(i) + "\"/>";
+    }
+    cXML& xml = Parse((text + "<f/></r>").c_str());
+    ASSERT_TRUE(xml.IsValid());
+    ASSERT_EQ(xml.NumElements("r.e"), kCount);
+    const auto* const first = static_cast<const cXML::cElement*>(xml.Find("r.e", false));
+    ASSERT_EQ(first->GetNumRepeats(), kCount - 1);
+    for (int i = 1; i < kCount; ++i) {
+        const std::string path = "r.e[" + std::to_string(i) + "]";
+        ASSERT_EQ(xml.Find(path.c_str(), false), first->GetRepeat(i - 1)) << path;
+        ASSERT_EQ(Text(xml.GetText((path + "@i").c_str())), std::to_string(i)) << path;
+    }
+    EXPECT_EQ(xml.Find(("r.e[" + std::to_string(kCount) + "]").c_str(), false), nullptr);
+
+    // Made by index after the read: the repeats grow on, the later elements in order.
+    EXPECT_TRUE(xml.SetText(("r.e[" + std::to_string(kCount + 999) + "]").c_str(), "last", true));
+    EXPECT_EQ(xml.NumElements("r.e"), kCount + 1000);
+    EXPECT_EQ(Text(xml.GetText(("r.e[" + std::to_string(kCount) + "]").c_str())), "");
+    EXPECT_EQ(Text(xml.GetText(("r.e[" + std::to_string(kCount + 999) + "]").c_str())), "last");
+    EXPECT_TRUE(xml.SetText("r.g[4999]", "x", true)); // all 5000 made at once
+    EXPECT_EQ(xml.NumElements("r.g"), 5000);
+    EXPECT_EQ(Text(xml.GetText("r.g[4998]")), "");
+    EXPECT_EQ(Text(xml.GetText("r.g[4999]")), "x");
+    EXPECT_TRUE(xml.IsValid());
+}
+
+TEST_F(cXMLTest, AReadCarvesItsNodesAndTextsFromOneChunk)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 1000; ++i) {
+        text += "<e k=\"" + std::to_string(i) + "\">t" + std::to_string(i) + "</e>";
+    }
+    text += "</r>";
+    const int before = LiveBlocks();
+    cXML& xml = Parse(text.c_str());
+    ASSERT_EQ(xml.NumElements("r.e"), 1000);
+    // The chunk, the names r, e and k, and the room for the repeats: not 3000 blocks.
+    EXPECT_EQ(LiveBlocks() - before, 5);
+
+    // Reading the text again frees the chunk of the first read before it takes its own.
+    const unsigned int used = m_pool.GetAllocator()->GetUsedSize();
+    Parse(text.c_str());
+    EXPECT_EQ(m_pool.GetAllocator()->GetUsedSize(), used);
+}
+
+// Carved nodes and texts are never freed on their own: every edit of them must leave the
+// pool whole (the fixture checks what is left) and the tree as edited.
+TEST_F(cXMLTest, CarvedNodesTakeEditsMergesAndDeletion)
+{
+    cXML& xml = Parse("<r k=\"1\"><a>x</a><a v=\"2\">y</a><b><![CDATA[c]]><![CDATA[d]]></b></r>");
+    EXPECT_TRUE(xml.SetText("r@k", "one", false));
+    EXPECT_TRUE(xml.SetText("r.a", "", false));
+    EXPECT_TRUE(xml.SetText("r.a[1]@v", "two", false));
+    EXPECT_TRUE(xml.SetText("r.a[1]@w", "new", true));
+    EXPECT_TRUE(xml.Find("r.a[1]", false)->SetText("node"));
+    EXPECT_TRUE(xml.SetText("r.a[5]", "made", true)); // repeats of a carved element grow
+    EXPECT_TRUE(xml.SetText("r.b.c", "child", true));
+    xml.FromString("<m><a>merged</a></m>", true); // a second chunk
+    xml.FromString("<m2 z=\"1\"><b>again</b></m2>", true);
+    EXPECT_EQ(Written(),
+              "<r k=\"one\"><a/><a v=\"two\" w=\"new\">node</a><b>d<c>child</c></b><a/><a/><a/><a>made</a>"
+              "<a>merged</a><b>again</b></r>");
+    EXPECT_EQ(xml.NumElements("r.a"), 7);
+    EXPECT_EQ(Text(xml.GetText("r.a[6]")), "merged");
+    EXPECT_EQ(Text(xml.GetText("r.b.c")), "child");
+    EXPECT_TRUE(xml.IsValid());
+    xml.FromString("<s/>", false);
+    EXPECT_EQ(Written(), "<s/>");
+}
+
+TEST_F(cXMLTest, AReadInsideTheCallersBlockAllocationKeepsToItsOwnChunk)
+{
+    void* outerChunk = nullptr;
+    {
+        cMemBlockAllocation outer(&m_pool, 256, true);
+        ASSERT_TRUE(outer);
+        outerChunk = outer.GeData();
+        Parse("<r><a k=\"1\">x</a><a/><a/></r>");
+    }
+    cGlobalDelete(outerChunk);
+    cXML& xml = m_doc->xml;
+    EXPECT_EQ(xml.NumElements("r.a"), 3);
+    EXPECT_TRUE(xml.SetText("r.a@k", "2", false));
+    EXPECT_EQ(Written(), "<r><a k=\"2\">x</a><a/><a/></r>");
 }

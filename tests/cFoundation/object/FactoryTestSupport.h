@@ -30,21 +30,18 @@ public:
 
     void Write(cFile& file) const override
     {
-        cWriteBlock block(file, 1);
-        cObject::Write(file);
-        block.Write(value);
-        ref.Write(block);
+        WriteBlock(file, 1, [&](cWriteBlock& block) {
+            block.Write(value);
+            ref.Write(block);
+        });
     }
     bool Read(cFile& file, cMemPool* pool) override
     {
-        cReadBlock block(file, 1, false);
-        if (block.GetVersion() != 1 || !cObject::Read(file, pool)) {
-            block.Skip();
-            return false;
-        }
-        block.Read(value);
-        ref.Read(block);
-        return true;
+        return ReadBlock(file, pool, 1, 1, [&](cReadBlock& block) {
+            block.Read(value);
+            ref.Read(block);
+            return true;
+        });
     }
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override
@@ -62,14 +59,6 @@ public:
     cHandle ref;
     const cMemPool* resetPool = nullptr; // as last told by OnMemPoolReset
     unsigned int resetFlags = 0;
-
-protected:
-    void AssignCopy(const cBase* source) override
-    {
-        cObject::AssignCopy(source);
-        value = static_cast<const tDatum*>(source)->value;
-        ref = static_cast<const tDatum*>(source)->ref;
-    }
 };
 
 class tDoc : public cReflected<tDoc, tDatum> {
@@ -95,20 +84,8 @@ public:
 
     explicit tNote(cBase* owner) : cReflected(owner) {}
 
-    void Write(cFile& file) const override
-    {
-        cWriteBlock block(file, 9);
-        cObject::Write(file);
-    }
-    bool Read(cFile& file, cMemPool* pool) override
-    {
-        cReadBlock block(file, 9, false);
-        if (block.GetVersion() != 9 || !cObject::Read(file, pool)) {
-            block.Skip();
-            return false;
-        }
-        return true;
-    }
+    void Write(cFile& file) const override { WriteBlock(file, 9); }
+    bool Read(cFile& file, cMemPool* pool) override { return ReadBlock(file, pool, 9, 9); }
 };
 
 // A group of one managed type.
@@ -184,19 +161,14 @@ public:
 
     void Write(cFile& file) const override
     {
-        cWriteBlock block(file, 1);
-        cFactory::Write(file);
-        WriteGroups(block);
+        WriteBlock(file, 1, [&](cWriteBlock& block) { WriteGroups(block); });
     }
     bool Read(cFile& file, cMemPool* pool) override
     {
-        cReadBlock block(file, 1, false);
-        if (block.GetVersion() != 1 || !cFactory::Read(file, pool)) {
-            block.Skip();
-            return false;
-        }
-        ReadGroups(block, pool);
-        return true;
+        return ReadBlock(file, pool, 1, 1, [&](cReadBlock& block) {
+            ReadGroups(block, pool);
+            return true;
+        });
     }
 
     using cFactory::ClearVisitedReferences;
@@ -212,6 +184,7 @@ public:
     int numContained = 0;
 
 private:
+    // Its own assignment would share the groups: a copy takes the object's part only.
     void AssignCopy(const cBase* source) override { cObject::AssignCopy(source); }
 
     cGroup* m_groups[3] = {};

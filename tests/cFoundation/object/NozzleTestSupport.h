@@ -21,30 +21,18 @@ public:
 
     void Write(cFile& file) const override
     {
-        cWriteBlock block(file, 1);
-        cNamed::Write(file);
-        block.Write(flow);
+        WriteBlock(file, 1, [&](cWriteBlock& block) { block.Write(flow); });
     }
     bool Read(cFile& file, cMemPool* pool) override
     {
-        cReadBlock block(file, 1, false);
-        if (block.GetVersion() != 1 || !cNamed::Read(file, pool)) {
-            block.Skip();
-            return false;
-        }
-        block.Read(flow);
-        return true;
+        return ReadBlock(file, pool, 1, 1, [&](cReadBlock& block) {
+            block.Read(flow);
+            return true;
+        });
     }
 
     float flow = 0.0f; // litres per second
 
     // The names of the nozzles deleted, oldest first; tests clear it when they start.
     static inline std::vector<std::string> s_deleted;
-
-protected:
-    void AssignCopy(const cBase* source) override
-    {
-        cNamed::AssignCopy(source);
-        flow = static_cast<const tNozzle*>(source)->flow;
-    }
 };

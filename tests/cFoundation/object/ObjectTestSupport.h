@@ -22,29 +22,17 @@ public:
 
     void Write(cFile& file) const override
     {
-        cWriteBlock block(file, 1);
-        cNamed::Write(file);
-        block.Write(value);
+        WriteBlock(file, 1, [&](cWriteBlock& block) { block.Write(value); });
     }
     bool Read(cFile& file, cMemPool* pool) override
     {
-        cReadBlock block(file, 1, false);
-        if (block.GetVersion() != 1 || !cNamed::Read(file, pool)) {
-            block.Skip();
-            return false;
-        }
-        block.Read(value);
-        return true;
+        return ReadBlock(file, pool, 1, 1, [&](cReadBlock& block) {
+            block.Read(value);
+            return true;
+        });
     }
 
     int value = 0;
-
-private:
-    void AssignCopy(const cBase* source) override
-    {
-        cNamed::AssignCopy(source);
-        value = static_cast<const tItem*>(source)->value;
-    }
 };
 
 class tExternalItem : public cReflected<tExternalItem, tItem> {

@@ -21,9 +21,6 @@ public:
 
     explicit tWatched(cBase* owner) : cReflected(owner) {}
     ~tWatched() override { g_events.push_back("~tWatched"); }
-
-private:
-    void AssignCopy(const cBase*) override {}
 };
 
 // Logs what it is told under its name; can be told to destroy itself when told.

@@ -36,9 +36,6 @@ public:
     int value = 0;
     int dirtyCount = 0;
     bool editable = false;
-
-protected:
-    void AssignCopy(const cBase* source) override { value = static_cast<const tPart*>(source)->value; }
 };
 
 class alignas(64) tWidePart : public cReflected<tWidePart, tPart> {
@@ -48,13 +45,6 @@ public:
     explicit tWidePart(cBase* owner) : cReflected(owner) {}
 
     float extra = 0.0f;
-
-private:
-    void AssignCopy(const cBase* source) override
-    {
-        tPart::AssignCopy(source);
-        extra = static_cast<const tWidePart*>(source)->extra;
-    }
 };
 
 class tShape : public cReflected<tShape, cNamed> {

@@ -41,6 +41,21 @@ protected:
         return item;
     }
 
+    // Objects a test leaves behind go before their pool, so no later test meets a slot
+    // that points into freed memory.
+    ~cHandleTest() override
+    {
+        std::vector<cObject*> left;
+        for (cObject* object = cManager::GetFirst(); object != nullptr; object = cManager::GetNext(object)) {
+            if (cMemPool::GetPoolFromPtr(object) == &m_pool) {
+                left.push_back(object);
+            }
+        }
+        for (cObject* object : left) {
+            delete object;
+        }
+    }
+
     cDynamicMemPool m_pool {"cHandleTest", 1024 * 1024, 0};
 };
 
@@ -105,8 +120,8 @@ TEST_F(cHandleTest, ComparesRawValuesAndEmpties)
     EXPECT_NE(a, b);
     EXPECT_EQ(a < b, RawValue(a) < RawValue(b));
     EXPECT_EQ(a > b, RawValue(a) > RawValue(b));
-    EXPECT_EQ(a.GetIndex(), 0);
-    EXPECT_EQ(b.GetIndex(), 1);
+    EXPECT_EQ(a.GetIndex(), RawValue(a) & 0xFFFFu);
+    EXPECT_EQ(b.GetIndex(), (a.GetIndex() + 1) % cManager::kMaxObjects) << "the search goes on from the last slot taken";
     a.Empty();
     EXPECT_EQ(a, cHandle());
     EXPECT_EQ(a.Get(), nullptr);
@@ -320,7 +335,8 @@ TEST_F(cHandleBlockTest, UnknownTypeIdFailsCleanlyAndSkipsTheEmbeddedData)
             EXPECT_EQ(read, cHandle());
         }
     }), kOuterSentinel);
-    EXPECT_EQ(log.Messages().size(), 2u);
+    const std::string unknown = "Unable to create ???: [Ghost] [0x00000001, 0x00000002]";
+    EXPECT_EQ(log.Messages(), (std::vector<std::string> {unknown, unknown}));
 }
 
 TEST_F(cHandleBlockTest, ReferenceToAnObjectThatIsNotThereGivesTheEmptyHandle)

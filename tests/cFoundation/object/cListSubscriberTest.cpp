@@ -45,9 +45,6 @@ public:
 
     std::vector<int*> rows;
     int clears = 0;
-
-private:
-    void AssignCopy(const cBase*) override {}
 };
 
 struct tState {

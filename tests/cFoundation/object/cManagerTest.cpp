@@ -185,6 +185,22 @@ TEST_F(cManagerTest, WalksObjectsInSlotOrder)
     EXPECT_EQ(cManager::GetNext(nullptr), nullptr);
 }
 
+#if EMBERLAKE_VALIDATE && !defined(NDEBUG)
+// An object whose GUID changes while it is in the table sits in the bin of its old key:
+// the next change to the table stops on it.
+TEST_F(cManagerTest, ValidationStopsOnAnObjectFiledUnderAnotherKey)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    tItem* const item = MakeAdded(cGUID(0x11, 0));
+    MakeAdded(cGUID(0x22, 0));
+    item->SetGUID(cGUID(0x12, 0));
+    EXPECT_DEATH(cManager::Add(Make(cGUID(0x33, 0))), "holds an object whose key files it under bin 18");
+    EXPECT_DEATH(cManager::Remove(item), "the object table contradicts its bins");
+    item->SetGUID(cGUID(0x11, 0));
+    cManager::Remove(item); // consistent again
+}
+#endif
+
 TEST_F(cManagerTest, LockIsOneRecursiveLock)
 {
     cLock* const lock = cManager::GetLock();

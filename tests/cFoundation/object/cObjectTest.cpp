@@ -14,6 +14,18 @@
 
 namespace {
 
+// A datum whose copy takes only its own count instead of running its assignment. Not
+// registered (it answers tDatum's type): only its copy matters here.
+class tTally : public tDatum {
+public:
+    explicit tTally(cBase* owner) : tDatum(owner) {}
+
+    int count = 0;
+
+private:
+    void AssignCopy(const cBase* source) override { count = static_cast<const tTally*>(source)->count; }
+};
+
 // A factory in its own pool, serving that pool, inside a fresh data folder. Reload() gives a
 // second, empty factory with the first one's GUID, as a later run would have.
 class cObjectTest : public ::testing::Test {
@@ -378,6 +390,43 @@ TEST_F(cObjectTest, CopyGetsANewGUIDInTheGroupOfItsType)
     EXPECT_EQ(std::string(copy->GetName()), "Original");
     cDynamicMemPool bare("bare", 4096, 0);
     EXPECT_EQ(doc->Copy(&bare, nullptr), nullptr) << "a pool without a factory";
+}
+
+// Assignment does the object's part itself: a class whose copy is its assignment (tDatum)
+// does not come back into its copy, and one whose copy is not (tTally) still gets the name
+// and the flag. The force-external flag is added, never taken away; the rest stays.
+TEST_F(cObjectTest, AssignmentCopiesTheNameAndAddsForceExternalWhateverTheClassCopies)
+{
+    tTally source(nullptr);
+    source.SetName("Source");
+    source.SetForceExternal(true);
+    source.SetNoEdit(true);
+    source.SetGUID(cGUID(1, 2));
+    source.value = 4;
+    source.count = 9;
+
+    tDatum datum(nullptr);
+    datum = source;
+    EXPECT_STREQ(datum.GetName(), "Source");
+    EXPECT_TRUE(datum.IsForceExternal());
+    EXPECT_FALSE(datum.NonEditable());
+    EXPECT_EQ(datum.GetGUID(), cGUID());
+    EXPECT_EQ(datum.value, 4);
+
+    tTally tally(nullptr);
+    tally = source;
+    EXPECT_STREQ(tally.GetName(), "Source");
+    EXPECT_TRUE(tally.IsForceExternal());
+    EXPECT_FALSE(tally.NonEditable());
+    EXPECT_EQ(tally.value, 4);
+    EXPECT_EQ(tally.count, 9);
+
+    tDatum plain(nullptr);
+    plain.SetName("Plain");
+    static_cast<cObject&>(tally) = plain;
+    EXPECT_STREQ(tally.GetName(), "Plain");
+    EXPECT_TRUE(tally.IsForceExternal()) << "added, never cleared";
+    EXPECT_EQ(tally.value, 4) << "the object's part only";
 }
 
 TEST_F(cObjectTest, WillBeDeletedByPoolOrByMarks)

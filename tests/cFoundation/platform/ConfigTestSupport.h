@@ -29,11 +29,19 @@ inline bool RoundTrip(const TemporaryDataFolder& folder, const cBase& source, cB
     return ReadBackFrom(folder, [&](cFile& f) { source.Write(f); }, target);
 }
 
-// The record called name of object's class; fails the test when there is none.
+// The record called name of object's class. When there is none the test fails and a
+// stand-in comes back that refuses every value and names no elements, so the test goes on
+// to its end instead of crashing.
 inline const cPropertyDesc& Property(const cBase& object, const char* name)
 {
-    const cPropertyDesc* const desc = object.GetProperties()->FindProperty(name);
-    EXPECT_NE(desc, nullptr) << name;
+    static const cPropertyDesc s_missing =
+        cPropertyDesc::Accessors<nullptr, &cBase::GetOwner>(cPropertyKind_Int, "<missing>", "");
+    const cPropertyGroup* const group = object.GetProperties();
+    const cPropertyDesc* const desc = group != nullptr ? group->FindProperty(name) : nullptr;
+    if (desc == nullptr) {
+        ADD_FAILURE() << "no property record [" << name << "]";
+        return s_missing;
+    }
     return *desc;
 }
 

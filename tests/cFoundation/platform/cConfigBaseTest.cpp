@@ -6,6 +6,7 @@
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/io/cWriteBlock.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,6 +41,24 @@ TEST(cConfigBaseTest, GetAnswersTheNewestConfigurationUntilItIsDestroyed)
     EXPECT_EQ(cConfigBase::Get(), nullptr);
     EXPECT_EQ(cConfigBase::Type()->GetTypeId(), 650u);
     EXPECT_STREQ(cConfigBase::Type()->GetFriendlyName(), "Foundation Config");
+}
+
+// Asking the helpers for a record the class does not have fails that test once, and the
+// test runs on to its end.
+TEST(cConfigBaseTest, MissingRecordFailsTheTestInsteadOfCrashingIt)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            cConfigBase config(nullptr);
+            const cPropertyDesc& missing = Property(config, "Studio Name");
+            int32_t value = 7;
+            EXPECT_FALSE(missing.SetValue(config, value));
+            EXPECT_FALSE(missing.GetValue(config, value));
+            EXPECT_EQ(value, 7);
+            char label[cPropertyListParams::kLabelSize] = {};
+            EXPECT_FALSE(missing.GetElementLabel(config, 0, label));
+        },
+        "no property record [Studio Name]");
 }
 
 TEST(cConfigBaseTest, RecordsNameTextsLanguageFlagsAndVoiceLanguages)

@@ -10,7 +10,7 @@
 
 #include <string>
 
-// Test class, id 747: tGCProbe : cConfigGC, which opens AssignCopy to the tests.
+// Test class, id 747: tGCProbe : cConfigGC, which opens cConfigGC's AssignCopy to the tests.
 
 namespace {
 
@@ -20,7 +20,7 @@ public:
 
     explicit tGCProbe(cBase* owner) : cReflected(owner) {}
 
-    void AssignFrom(const cBase& source) { AssignCopy(&source); }
+    void AssignFrom(const cBase& source) { cConfigGC::AssignCopy(&source); }
 };
 
 std::string CompanyId(const cBase& config)

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-// Test class, id 746: tPCProbe : cConfigPC, which opens AssignCopy to the tests.
+// Test class, id 746: tPCProbe : cConfigPC, which opens cConfigPC's AssignCopy to the tests.
 
 namespace {
 
@@ -17,7 +17,7 @@ public:
 
     explicit tPCProbe(cBase* owner) : cReflected(owner) {}
 
-    void AssignFrom(const cBase& source) { AssignCopy(&source); }
+    void AssignFrom(const cBase& source) { cConfigPC::AssignCopy(&source); }
 };
 
 } // namespace

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-// Test class, id 748: tLanguageProbe : cLanguageSubscriber, which opens AssignCopy to the
-// tests.
+// Test class, id 748: tLanguageProbe : cLanguageSubscriber, which opens cLanguageSubscriber's
+// AssignCopy to the tests.
 
 namespace {
 
@@ -20,7 +20,7 @@ public:
 
     explicit tLanguageProbe(cBase* owner) : cReflected(owner) {}
 
-    void AssignFrom(const cBase& source) { AssignCopy(&source); }
+    void AssignFrom(const cBase& source) { cLanguageSubscriber::AssignCopy(&source); }
 };
 
 class cLanguageSubscriberTest : public ::testing::Test {

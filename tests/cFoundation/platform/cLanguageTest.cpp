@@ -216,6 +216,45 @@ TEST(cLanguageTest, FindLanguageFileTriesVoiceThenTextFoldersThenThePlainOne)
     EXPECT_EQ(std::string(path.Get()), data + "/Sounds/German/a.wav");
 }
 
+TEST(cLanguageTest, FindLanguageFileKeepsNamesFromDataInsideTheDataFolder)
+{
+    const TemporaryDataFolder folder;
+    cLanguage::SetCurrentLanguage(cLanguage::kVoice, cLanguage::kEnglish);
+    cLanguage::SetCurrentLanguage(cLanguage::kText, cLanguage::kEnglish);
+    WriteFileBytes(folder.Path("outside.txt"), {1});
+    std::filesystem::create_directories(folder.Path("data/Sounds/English"));
+    const std::string data = folder.Path("data");
+    cFile::SetDataDirectory(data.c_str());
+    const struct {
+        const char* folder;
+        const char* file;
+    } escapes[] = {
+        {"Sounds", "../../../outside.txt"},
+        {"Sounds", "..\\..\\..\\outside.txt"}, // '\' is a separator too
+        {"..", "outside.txt"},
+        {"Sounds\\..\\..", "outside.txt"},
+        {"Sounds", "/etc/passwd"},
+        {"Sounds", "../../../../etc/passwd"},
+    };
+    for (const auto& c : escapes) {
+        LogCapture log;
+        cStr path("left over");
+        EXPECT_FALSE(cLanguage::FindLanguageFile(c.folder, c.file, &path)) << c.folder << " / " << c.file;
+        EXPECT_STREQ(path, "") << "nothing was tried";
+        EXPECT_FALSE(log.Messages().empty()) << c.folder << " / " << c.file;
+    }
+
+    // A path that only a cut at 255 characters could make end in "..".
+    const std::string deep(cStr::kSize - 1 - data.size() - std::string("/Sounds/English/a/..").size(), 'd');
+    std::filesystem::create_directories(folder.Path("data/Sounds/English/" + deep + "a"));
+    LogCapture log;
+    cStr path;
+    EXPECT_FALSE(cLanguage::FindLanguageFile("Sounds", (deep + "a/..x").c_str(), &path));
+    EXPECT_STREQ(path, "");
+    EXPECT_FALSE(log.Messages().empty());
+    EXPECT_TRUE(cLanguage::FindLanguageFile("Sounds", (deep + "a").c_str(), &path)); // one shorter fits
+}
+
 TEST(cLanguageTest, SubscribersJoinTheRingEndAndHearEachSupportedLanguage)
 {
     cConfigBase config(nullptr);

@@ -55,10 +55,13 @@ TEST(cParserTest, NextFindsPatternsExactlyOrAhead)
         {"  ABC", "abc", true, false, false, "ABC"},
         {"xxEnDyy", "end", false, true, true, "yy"},
         {"ab", "abc", true, false, false, "ab"},
-        // After a mismatch the pattern starts again at the next character.
-        {"aab!", "ab", false, false, false, "aab!"},
-        {"--->", "-->", false, false, false, "--->"},
+        // The first occurrence, even where a partial match runs into it.
+        {"aab!", "ab", false, false, true, "!"},
+        {"--->x", "-->", false, false, true, "x"},
+        {"]]]>x", "]]>", false, false, true, "x"},
         {"a-ab", "ab", false, false, true, ""},
+        {"-->-->", "-->", false, false, true, "-->"},
+        {"AaB!", "ab", false, true, true, "!"},
     };
     for (const auto& c : cases) {
         cParser parser(c.text, c.ignoreCase);

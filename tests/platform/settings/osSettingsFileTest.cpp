@@ -81,3 +81,46 @@ TEST(osSettingsFileTest, ParseKeepsWhatItUnderstandsAndLogsEachLineItLeavesOut)
     written.FindOrAddChild("Video").SetValue(Value("Block", osSettingsKind::Binary, ""));
     EXPECT_EQ(osSettingsFile::Format(root), osSettingsFile::Format(written));
 }
+
+// Reading keeps nothing that writing could not give back: what one read understood is
+// read again, whole, from what was written.
+TEST(osSettingsFileTest, WhatIsReadSurvivesWritingAndReadingAgain)
+{
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "Raw=sz:a\0b\nKept=sz:x\n"s,
+        "Na\0me=dword:00000001\n"s,
+        "[Ke\0y]\nLost=sz:x\n[Other]\nKept=sz:y\n"s,
+        "[K]\nBlock=hex:00,01\nTab=sz:a\tb\rc\n"s,
+        "[Views\\Memory]\n[views]\nName=sz:%5b1%5D\n"s,
+    };
+    for (const std::string& text : cases) {
+        std::vector<std::string> messages;
+        const cLogCallback previous = cLogSetCallback(Collect, &messages);
+        osSettingsNode first;
+        osSettingsFile::Parse(text, "first.reg", &first);
+        const std::string written = osSettingsFile::Format(first);
+        const size_t refused = messages.size();
+        osSettingsNode second;
+        osSettingsFile::Parse(written, "second.reg", &second);
+        cLogSetCallback(previous, nullptr);
+        EXPECT_EQ(messages.size(), refused) << written; // the written form is read whole
+        EXPECT_EQ(osSettingsFile::Format(second), written);
+        EXPECT_EQ(written.find('\0'), std::string::npos);
+    }
+}
+
+TEST(osSettingsFileTest, ABinaryValueCutShortAtTheEndOfTheTextIsLeftOut)
+{
+    // Exactly as long as its contents, so that a read past the end meets the sanitizer.
+    for (const char* cut : {"[Key]\nTail=hex:2", "[Key]\nTail=hex:01,2", "[Key]\nTail=hex:01,"}) {
+        const std::string text(cut);
+        std::vector<std::string> messages;
+        const cLogCallback previous = cLogSetCallback(Collect, &messages);
+        osSettingsNode root;
+        osSettingsFile::Parse(text, "cut.reg", &root);
+        cLogSetCallback(previous, nullptr);
+        EXPECT_EQ(messages, std::vector<std::string> {"osSettingsFile: [cut.reg] line 2 is not understood; it is left out."}) << cut;
+        EXPECT_EQ(osSettingsFile::Format(root), "[Key]\n") << cut;
+    }
+}

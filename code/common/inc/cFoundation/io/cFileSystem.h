@@ -76,7 +76,9 @@ public:
     // The path as the operating system names it: every '\' made '/', and each component
     // that does not exist as written replaced by the entry of its folder that matches it
     // without regard to ASCII case (one scan of the folder per such component). The
-    // components from the first one without a match on stay as written.
+    // components from the first one without a match on stay as written. Empty (logged)
+    // for a name longer than 255 characters, which a cut would make name another file.
+    // It places nothing below a root: names from data go through cAppendBelow first.
     static cStr GetSystemPath(const char* name);
 
     // Hooks through which the game hears of storage errors (null removes).

@@ -38,6 +38,19 @@ char* cGetPath(const char* path, cStr* out);
 // shorter than three characters.
 bool cCheckFileExt(const char* path, const char* ext);
 
+// Names that come from data (a data file, a script, a save, the command line) must stay
+// below the root they are placed in (the data folder, the save root, the settings root);
+// paths the engine builds from its own roots need no such check.
+//
+// The check every such place makes: with each '\' read as '/', name is not absolute and
+// has no ".." component.
+bool cStaysBelow(const char* name);
+// Appends '/' and name, with each '\' made '/', to ioPath (a root, or a path already
+// placed below one). False (logged), ioPath unchanged, when name does not stay below
+// (cStaysBelow) or the path would not fit 255 characters: a cut path may name another
+// file, or end in "..".
+bool cAppendBelow(cStr* ioPath, const char* name);
+
 // Creates every folder named by a prefix of path that ends in '\' or '/', outermost
 // first; the last component (the file name) is not created, existing folders are kept.
 void cBuildPath(const char* path);

@@ -44,14 +44,14 @@ public:
     // True once any read went past the end of the buffer.
     bool HasBufferOverflowed() const { return m_bOverflowed; }
 
-    // Bits.
-    int GetCurrentOffset() const { return m_nPosition; }
-    // `bit` >= 0.
+    // Bits; a position past INT_MAX (only ever past the end of a buffer) reads as INT_MAX.
+    int GetCurrentOffset() const;
+    // `bit` >= 0; any such offset is safe to read from, past the end too.
     void SetCurrentOffset(int bit);
     // The bits read rounded up to whole bytes.
-    int NumBytesRead() const { return (m_nPosition + 7) / 8; }
+    int NumBytesRead() const;
     // Moves the position to the end of the buffer.
-    void SkipToEnd() { m_nPosition = m_nSize * 8; }
+    void SkipToEnd() { m_nPosition = SizeInBits(); }
     const void* GetBuffer() const { return m_pBuffer; }
 
 private:
@@ -60,10 +60,12 @@ private:
     uint32_t ReadSmallOrValue(int bits, bool compact);
     bool ReadBit() { return ReadLowBits(1) != 0; }
     // Moves the position by `bits`; records the overflow when that passes the end.
-    void Advance(int bits);
+    void Advance(int64_t bits);
+    int64_t SizeInBits() const { return int64_t {m_nSize} * 8; }
 
     const uint8_t* m_pBuffer;
     int m_nSize; // bytes
-    int m_nPosition = 0; // bits
+    // Bits, in 64 bits so that no offset an int can name overflows when a read adds to it.
+    int64_t m_nPosition = 0;
     bool m_bOverflowed = false;
 };

@@ -7,9 +7,14 @@
 // one shared copy of its name.
 //
 // Every node, text and table entry lives in the pool that holds the cXML object; a cXML
-// outside every pool takes them from the system heap. One thread at a time; not copied.
+// outside every pool takes them from the system heap. A read carves its nodes and texts
+// from one block allocation of that pool, a chunk the document frees when its tree goes;
+// edits allocate one by one. One thread at a time; not copied.
 
 #include "cFoundation/container/cArray.h"
+
+#include <cstdint>
+#include <new>
 
 class cMemPool;
 class cParser;
@@ -36,7 +41,9 @@ public:
 
         // Memory from `pool`, or from the system heap for null; null when refused.
         static void* operator new(std::size_t size, cMemPool* pool, int line) noexcept;
-        static void operator delete(void* p) noexcept;
+        // Destroys the node; its memory goes back unless it was carved from a chunk, which
+        // its document frees whole.
+        static void operator delete(cNode* node, std::destroying_delete_t) noexcept;
         static void operator delete(void*, cMemPool*, int) noexcept {}
 
         cNodeType GetType() const { return m_type; }
@@ -60,6 +67,8 @@ public:
         bool StoreText(cMemPool* pool, const char* text, int length);
 
         cNodeType m_type;
+        bool m_bCarved = false;     // the node lies in its document's chunk
+        bool m_bTextCarved = false; // the text lies in its document's chunk
         const char* m_pName; // the name table's key
         char* m_pText = nullptr; // owned; in the node's pool
         cNode* m_pNext = this; // ring of siblings
@@ -81,8 +90,10 @@ public:
 
         cAttribute* GetFirstAttribute() const { return m_pFirstAttribute; }
         cElement* GetFirstChild() const { return m_pFirstChild; }
-        // The later children of the same parent that carry this element's name.
-        const cArray<cElement*>& GetRepeats() const { return m_repeats; }
+        // The later children of the same parent that carry this element's name, in
+        // document order: 0 <= index < GetNumRepeats().
+        int GetNumRepeats() const { return m_nRepeats; }
+        cElement* GetRepeat(int index) const { return m_repeats[index]; }
 
         void ToString(cStringBuffer& out) const;
 
@@ -91,7 +102,10 @@ public:
 
         cAttribute* m_pFirstAttribute = nullptr; // ring head, in document order
         cElement* m_pFirstChild = nullptr; // ring head, in document order
+        // Room for the repeats grows by doubling: the first m_nRepeats slots are used,
+        // the rest are null.
         cArray<cElement*> m_repeats;
+        int m_nRepeats = 0;
     };
 
     // A key of the name table, ordered by exact byte comparison.
@@ -136,11 +150,16 @@ public:
     cElement* GetRoot() const { return m_pRoot; }
 
 private:
+    static constexpr int kRecentNames = 32; // keys the name table remembers for quick lookup
+
     struct cTableNode;
+    struct cChunk;
     class cReader;
 
     // The table's key for name (cut to kMaxNameLength); null when out of memory.
     const char* Intern(const char* name);
+    // Intern without the recent keys: the table's walk, and a new entry when it fails.
+    const char* FindOrAddName(const char* name);
     void DeleteTable(cTableNode* node);
     void RotateTable(cTableNode* node, int dir);
     void BalanceAfterInsert(cTableNode* node);
@@ -151,16 +170,36 @@ private:
     // Appends to the ring of the parent's children (or the top-level elements).
     void LinkAtEnd(cElement* parent, cElement* child);
     bool AddRepeat(cElement* element, cElement* repeat);
+    // Stores a copy of text as the node's text; false (and not valid) when out of memory.
+    bool StoreText(cNode* node, const char* text, int length);
+    // Deletes every top-level element, then the chunks they were carved from.
     void DeleteTopLevel();
+
+    // Reads text into a tree whose nodes and texts are carved from one chunk sized for
+    // the text, kept in the chunk list; without a chunk the nodes are allocated one by one.
+    cElement* ReadCarved(const char* text);
+    // p lies in the chunk of the read under way.
+    bool IsCarved(const void* p) const
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+        return address >= m_carveBegin && address < m_carveEnd;
+    }
     // Rings of siblings: head is the first node, head's previous the last.
     template <class T>
     static T* PopHead(T*& head);
     template <class T>
     static void AppendToRing(T*& head, T* node);
+    // Deletes every node of the ring and leaves head null.
+    template <class T>
+    static void DeleteRing(T*& head);
 
     cElement* m_pRoot = nullptr;
     bool m_bValid = true;
     cTableNode* m_pTableRoot = nullptr;
     int m_nTableCount = 0;
+    const char* m_recentNames[kRecentNames] = {}; // keys of the table, by a hash of their first characters
     cMemPool* m_pPool; // the pool that holds this object; null for the system heap
+    cChunk* m_pChunks = nullptr; // the newest chunk of the tree; each links to the one before
+    uintptr_t m_carveBegin = 0; // the chunk of the read under way; 0 otherwise
+    uintptr_t m_carveEnd = 0;
 };

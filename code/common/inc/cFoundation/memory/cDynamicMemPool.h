@@ -1,20 +1,11 @@
 #pragma once
 
-// cDynamicMemPool: a pool that owns its dynamic allocator; it differs from cStaticMemPool only
-// in its class identity. Destroying it releases its memory.
-// The allocator is named by the pool's name buffer.
+// cDynamicMemPool: a pool that owns its dynamic allocator. All of it is cOwningMemPool's;
+// the class gives such a pool an identity of its own.
 
-#include "cFoundation/memory/cDynamicMemAllocator.h"
-#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/memory/cOwningMemPool.h"
 
-class cDynamicMemPool : public cMemPool {
+class cDynamicMemPool : public cOwningMemPool {
 public:
-    // Name "", no memory.
-    cDynamicMemPool();
-    // Memory for a budget of `size` bytes is taken at once when `size` is not 0.
-    cDynamicMemPool(const char* name, unsigned int size, unsigned int flags);
-    ~cDynamicMemPool() override;
-
-private:
-    cDynamicMemAllocator m_allocator;
+    using cOwningMemPool::cOwningMemPool;
 };

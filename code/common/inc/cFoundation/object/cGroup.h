@@ -82,7 +82,6 @@ private:
     static void DeleteObject(cObject* o);
     // Stored references while the next byte is not 0; each object that resolves gets flag.
     static void ReadReferences(cReadBlock& block, cMemPool* pool, uint16_t flag);
-    void AssignCopy(const cBase* source) override;
 
     bool m_bForceRefed;
     cObject* m_pFirst = nullptr; // ring through the objects' group links

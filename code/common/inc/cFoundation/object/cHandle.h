@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+class cFactory;
+class cFile;
 class cInStream;
 class cMemPool;
 class cObject;
@@ -80,6 +82,18 @@ private:
     friend class cManager;
     friend class cGroup; // reads and writes references for the objects it holds
     explicit cHandle(uint32_t value) : m_value(value) {}
+
+    // Reading a reference is two steps: its fields, then the object they name.
+    struct cStoredReference; // a reference as it stands in a block
+    // False for the marker of a handle that did not resolve.
+    static bool ReadReference(cReadBlock& block, cStoredReference* out);
+    // Found in factory (without one, among the live objects), else made; null when the
+    // reference gives no object.
+    static cObject* ResolveReference(cFile& file, const cStoredReference& reference, cFactory* factory);
+    // Loaded when the object's data is stored (here or in its own file), else a
+    // load-failed placeholder that keeps the reference for the next save; null when
+    // neither can be had.
+    static cObject* MakeReferencedObject(cFile& file, const cStoredReference& reference, cFactory* factory);
 
     uint32_t m_value = 0;
 };

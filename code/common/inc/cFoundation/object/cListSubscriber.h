@@ -18,6 +18,9 @@ public:
     // Not linked, not attached, nothing selected, no items.
     explicit cListSubscriber(cBase* owner) : cReflected(owner) {}
     ~cListSubscriber() override = default;
+    // Takes source's selection, window and item count; the ring links and the attached mark
+    // stay this subscriber's own.
+    cListSubscriber& operator=(const cListSubscriber& source);
 
     // The empty block of version 1.
     void Write(cFile& file) const override;
@@ -67,11 +70,6 @@ public:
     static void NotifyAdd(cListSubscriber*& head, void* item);
     static void NotifyRemove(cListSubscriber*& head, void* item);
     static void NotifyClear(cListSubscriber*& head);
-
-protected:
-    // Takes source's selection, window and item count; the ring links and the attached mark
-    // stay this subscriber's own.
-    void CopySelection(const cListSubscriber& source);
 
 private:
     // Calls notify on every subscriber from head along the ring; reads each successor

@@ -49,6 +49,13 @@ private:
     static void LinkIntoBin(cObject* object);
     static void UnlinkFromBin(cObject* object);
     static int BinOf(const cObject* object);
+    // With EMBERLAKE_VALIDATE, after every Add and Remove: asserts that the table is
+    // consistent. Under the lock.
+    static void Validate();
+    // Every bin ring is closed and doubly linked and holds only objects filed under it that
+    // sit in their own slots, and the rings hold exactly the objects of the slots. Logs the
+    // first contradiction. Walks all slots and rings: for the validating build only.
+    static bool IsConsistent();
 
     // Published with release stores under the lock, read with acquire loads anywhere: a
     // reader that sees an object also sees the handle Add gave it.

@@ -38,8 +38,6 @@ public:
 protected:
     // After every change of the name.
     virtual void OnNameChanged() {}
-    // Derived classes copy their own data after calling this.
-    void AssignCopy(const cBase* source) override;
 
 private:
     cName m_name;

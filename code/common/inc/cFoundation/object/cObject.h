@@ -23,6 +23,7 @@ class cObject : public cReflected<cObject, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "cObject", .friendlyName = "Object", .id = 3, .isAbstract = true};
     static constexpr unsigned int kVersion = 2; // of the object's own block
+    static constexpr unsigned int kOldestVersion = 1; // read still: no stored flags
     static constexpr unsigned int kOuterVersion = 1; // of the block that holds a whole object file
     static constexpr unsigned int kHeaderVersion = 2;
     static constexpr unsigned int kDependencyVersion = 1;
@@ -57,7 +58,8 @@ public:
     explicit cObject(cBase* owner);
     // Leaves its group and the object table when it has a handle.
     ~cObject() override;
-    // Copies the name and adds source's force-external flag; nothing else.
+    // Copies the name and adds source's force-external flag; nothing else. Copy and the
+    // groups copy through it (AssignCopy).
     cObject& operator=(const cObject& source);
 
     const cGUID& GetGUID() const { return m_guid; }
@@ -162,8 +164,6 @@ public:
 protected:
     bool HasFlag(uint16_t mask) const { return (m_flags & mask) != 0; }
     void SetFlag(uint16_t mask, bool on) { m_flags = on ? (m_flags | mask) : (m_flags & ~mask); }
-    // The name and the force-external flag.
-    void AssignCopy(const cBase* source) override;
 
 private:
     friend class cManager;

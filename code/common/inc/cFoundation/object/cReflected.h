@@ -21,10 +21,43 @@
 // class Type(), GetType(), GetProperties() and Properties() (the base's group until the
 // class declares its own Properties()), and, unless kTypeInfo says the class is abstract,
 // New(pool, owner) and GetNewFunc(). The pool operators come from cBase.
+//
+// It also gives the two things every class would otherwise write out again:
+// - AssignCopy, the copy Copy and the groups make: the class's own assignment from a source
+//   of its class or a derived one, nothing from any other. A class whose copy is not its
+//   assignment overrides it; either way the class stays copy-assignable.
+// - WriteBlock and ReadBlock, the stored form: one versioned block of the class's own that
+//   holds its base's stored form first and then its own fields. A class's Write and Read
+//   are one call each, side by side, and hold only its own fields:
+//
+//     void cGauge::Write(cFile& file) const
+//     {
+//         WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+//             block.Write(m_fPressure);
+//             block.Write(m_nDial);
+//         });
+//     }
+//
+//     bool cGauge::Read(cFile& file, cMemPool* pool)
+//     {
+//         return ReadBlock(file, pool, 1, kVersion, [&](cReadBlock& block) {
+//             block.Read(m_fPressure);
+//             if (block.GetVersion() >= 2) { // version 1 has no dial
+//                 block.Read(m_nDial);
+//             }
+//             return true;
+//         });
+//     }
+//
+//   A class with no fields of its own writes WriteBlock(file, kVersion) and reads
+//   ReadBlock(file, pool, kVersion, kVersion).
 
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cType.h"
 
+class cFile;
 class cMemPool;
 class cPropertyGroup;
 
@@ -38,6 +71,16 @@ struct cTypeInfo {
     unsigned int flags = 0; // cType flag bits; 0: the parent's
     bool isAbstract = false; // true: no factory
 };
+
+// The own fields of a class that stores none beyond its block.
+struct cNoFields {
+    void operator()(cWriteBlock& /*block*/) const {}
+    bool operator()(cReadBlock& /*block*/) const { return true; }
+};
+
+// True when block's version lies in oldest to newest. Otherwise false, logged for the class
+// named; a bad block was logged when it was opened and is not logged again.
+bool cAcceptBlockVersion(const cReadBlock& block, const char* className, unsigned int oldest, unsigned int newest);
 
 template <class T, class Base>
 class cReflected : public Base {
@@ -65,6 +108,40 @@ public:
         } else {
             return [](cMemPool* pool, cBase* owner) -> cBase* { return New(pool, owner); };
         }
+    }
+
+protected:
+    // Copies source with T's assignment when source is a T or derived from one.
+    void AssignCopy(const cBase* source) override
+    {
+        if (source->IsA(Type())) {
+            static_cast<T&>(*this) = static_cast<const T&>(*source);
+        }
+    }
+
+    // A block of version holding what the base writes, then what writeFields(block) writes.
+    template <class WriteFields = cNoFields>
+    void WriteBlock(cFile& file, unsigned int version, WriteFields&& writeFields = {}) const
+    {
+        cWriteBlock block(file, version);
+        Base::Write(file);
+        writeFields(block);
+    }
+
+    // WriteBlock's form, from a block of version oldest to newest: the base's part, then
+    // readFields(block), which asks the block its version for old forms and returns false
+    // for fields it cannot take. False, with the block skipped, when the version is not
+    // accepted or either part fails.
+    template <class ReadFields = cNoFields>
+    bool ReadBlock(cFile& file, cMemPool* pool, unsigned int oldest, unsigned int newest, ReadFields&& readFields = {})
+    {
+        cReadBlock block(file, newest, false);
+        if (!cAcceptBlockVersion(block, T::kTypeInfo.name, oldest, newest) || !Base::Read(file, pool) ||
+            !readFields(block)) {
+            block.Skip();
+            return false;
+        }
+        return true;
     }
 
 private:

@@ -43,9 +43,6 @@ public:
     static const cPropertyGroup* Properties();
 
 protected:
-    // Copies this class's fields and its bases' when source is of this class or derived.
-    void AssignCopy(const cBase* source) override;
-
     // Stored counts and lengths come from the file and are cut to the slots they fill and to
     // what the block still holds; what lies beyond the slots is stepped over.
     // A count, then that many elements of elementSize bytes: the count made safe.

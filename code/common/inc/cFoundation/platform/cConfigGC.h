@@ -30,9 +30,6 @@ public:
     // The base's groups, then "GC".
     static const cPropertyGroup* Properties();
 
-protected:
-    void AssignCopy(const cBase* source) override;
-
 private:
     const char* GetCompanyId() const { return m_companyId; }
     // At most 2 characters of id.

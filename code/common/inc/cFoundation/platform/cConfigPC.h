@@ -21,9 +21,6 @@ public:
     // The base's groups, then "Conversion".
     static const cPropertyGroup* Properties();
 
-protected:
-    void AssignCopy(const cBase* source) override;
-
 private:
     void GetPlatformName(int platform, char* out) const;
 

@@ -4,6 +4,7 @@
 // code of each territory and edition.
 
 #include "cFoundation/platform/cConfigBase.h"
+#include "cFoundation/platform/cPlayStationProducts.h"
 
 class cConfigPS2 : public cReflected<cConfigPS2, cConfigBase> {
 public:
@@ -12,17 +13,10 @@ public:
     static constexpr int kProductIdSize = 11; // bytes: 10 characters and the terminator
 
     // Territories and their demo editions.
-    enum cProductId : int {
-        kSCEA = 0,
-        kSCEADemo = 1,
-        kSCEE = 2,
-        kSCEEDemo = 3,
-        kSCEI = 4,
-        kSCEIDemo = 5,
-        kSCEEFIGS = 6,
-        kSCEEDemoFIGS = 7,
-    };
-    static constexpr int kNumProductIds = 8;
+    using cProducts = cPlayStationProducts<cConfigPS2>;
+    using cProductId = cProducts::cProductId;
+    using enum cPlayStationProducts<cConfigPS2>::cProductId;
+    static constexpr int kNumProductIds = cProducts::kNumProductIds;
 
     // "SLUS-12345" for every product.
     explicit cConfigPS2(cBase* owner);
@@ -33,9 +27,6 @@ public:
 
     // The base's groups, then "PS2".
     static const cPropertyGroup* Properties();
-
-protected:
-    void AssignCopy(const cBase* source) override;
 
 private:
     // The empty text outside the products.

@@ -4,27 +4,22 @@
 // and parental level of each territory and edition, and the CPU clock.
 
 #include "cFoundation/platform/cConfigBase.h"
+#include "cFoundation/platform/cPlayStationProducts.h"
 
 #include <cstdint>
 
 class cConfigPSP : public cReflected<cConfigPSP, cConfigBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "cConfigPSP", .friendlyName = "Foundation Config (psp)", .id = 657};
-    static constexpr unsigned int kVersion = 2; // of the stored block; 1 lacks the CPU frequency
+    static constexpr unsigned int kVersion = 2; // of the stored block
+    static constexpr unsigned int kOldestVersion = 1; // read still: no CPU frequency
     static constexpr int kProductIdSize = 10; // bytes: 9 characters and the terminator
 
     // Territories and their demo editions, as on the ps2.
-    enum cProductId : int {
-        kSCEA = 0,
-        kSCEADemo = 1,
-        kSCEE = 2,
-        kSCEEDemo = 3,
-        kSCEI = 4,
-        kSCEIDemo = 5,
-        kSCEEFIGS = 6,
-        kSCEEDemoFIGS = 7,
-    };
-    static constexpr int kNumProductIds = 8;
+    using cProducts = cPlayStationProducts<cConfigPSP>;
+    using cProductId = cProducts::cProductId;
+    using enum cPlayStationProducts<cConfigPSP>::cProductId;
+    static constexpr int kNumProductIds = cProducts::kNumProductIds;
 
     // Megahertz.
     enum cCPUFrequency : int {
@@ -45,9 +40,6 @@ public:
 
     // The base's groups, then "PSP".
     static const cPropertyGroup* Properties();
-
-protected:
-    void AssignCopy(const cBase* source) override;
 
 private:
     // The empty text outside the products.

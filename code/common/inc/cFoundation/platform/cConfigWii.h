@@ -15,9 +15,6 @@ public:
     void Write(cFile& file) const override;
     // False, with the block skipped, for another version or when the base's block fails.
     bool Read(cFile& file, cMemPool* pool) override;
-
-protected:
-    void AssignCopy(const cBase* source) override;
 };
 
 extern template class cReflected<cConfigWii, cConfigGC>;

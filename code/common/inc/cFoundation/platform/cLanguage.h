@@ -86,7 +86,9 @@ public:
 
     // The first of "<data>/<folder>/<voice>/<file>" (English name, then short name), the
     // same with the text language, and "<data>/<folder>/<file>" that exists; outPath holds
-    // the last path tried.
+    // the last path tried. folder and file come from data: when they would lead out of
+    // the data folder, or past 255 characters (cAppendBelow), nothing is tried and outPath
+    // is empty.
     static bool FindLanguageFile(const char* folder, const char* file, cStr* outPath);
 
     // Joins the kind's ring at its end and, for the supported text languages, tells the

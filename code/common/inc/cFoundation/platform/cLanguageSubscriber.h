@@ -28,10 +28,6 @@ public:
     // The positions and items of cLanguage::GetLanguageIndex and GetLanguageId.
     int GetIndex(void* item) const override;
     void* GetItem(int index) const override;
-
-protected:
-    // From another language subscriber: its selection, window and item count.
-    void AssignCopy(const cBase* source) override;
 };
 
 extern template class cReflected<cLanguageSubscriber, cListSubscriber>;

@@ -45,8 +45,7 @@ public:
     }
     // Skip(skipSet), then with exact: pattern must stand here (true: moves past it; false:
     // stays). Without exact: searches forward and moves past the first occurrence (stays
-    // when there is none). After a mismatch the search restarts the pattern at the next
-    // character, so the mismatching character is not tried as the pattern's start.
+    // when there is none).
     bool Next(const char* pattern, const char* skipSet, bool exact);
     // Skip(skipSet), then moves past the first character ahead that occurs in set and
     // returns it; 0, without moving, when none follows.

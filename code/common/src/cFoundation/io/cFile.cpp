@@ -70,7 +70,7 @@ bool cFile::Create(const char* name)
     cStrCopy(m_filename.Get(), name, cStr::kSize);
     m_handle = cFileSystem::Create(name);
     if (m_handle == nullptr) {
-        cLogWarn_("cFile: Unable to create file: [%s]", m_filename.Get());
+        cLogWarn_("Unable to create file: [%s]", m_filename.Get());
         return false;
     }
     m_opened = false;

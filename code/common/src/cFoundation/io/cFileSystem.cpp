@@ -224,6 +224,10 @@ bool cFileSystem::Initialize(const char* commandLine)
 cStr cFileSystem::GetSystemPath(const char* name)
 {
     cStr path;
+    if (cStrLength(name) >= cStr::kSize) {
+        cLogWarn_("cFileSystem: [%.*s...] is longer than %i characters; refused.", 64, name, cStr::kSize - 1);
+        return path;
+    }
     cStrCopy(path.Get(), name, cStr::kSize);
     char* text = path.Get();
     for (char* c = text; *c != '\0'; ++c) {
@@ -386,6 +390,9 @@ void cFileSystem::Backup(const char* name)
         return;
     }
     const cStr path = GetSystemPath(name);
+    if (path.IsEmpty()) {
+        return;
+    }
     const int nameStart = FileNameStart(path);
     const cStr folder("%.*s", nameStart, path.Get());
     const char* file = path.Get() + nameStart;

@@ -139,6 +139,45 @@ bool cCheckFileExt(const char* path, const char* ext)
     return length >= 3 && cStrCompare(path + length - 3, ext, true) == 0;
 }
 
+bool cStaysBelow(const char* name)
+{
+    if (name == nullptr || IsSlash(name[0])) {
+        return false;
+    }
+    for (const char* component = name;;) {
+        const char* end = component;
+        while (*end != '\0' && !IsSlash(*end)) {
+            ++end;
+        }
+        if (end - component == 2 && component[0] == '.' && component[1] == '.') {
+            return false;
+        }
+        if (*end == '\0') {
+            return true;
+        }
+        component = end + 1;
+    }
+}
+
+bool cAppendBelow(cStr* ioPath, const char* name)
+{
+    if (!cStaysBelow(name)) {
+        cLogWarn_("cFilename: [%s] is refused below [%s]: it leaves the folder.", name != nullptr ? name : "", ioPath->Get());
+        return false;
+    }
+    if (ioPath->GetLength() + 1 + cStrLength(name) >= cStr::kSize) {
+        cLogWarn_("cFilename: [%s] is refused below [%s]: the path is longer than %i characters.", name, ioPath->Get(),
+                  cStr::kSize - 1);
+        return false;
+    }
+    const int start = ioPath->GetLength();
+    ioPath->Append("/%s", name);
+    for (char* c = ioPath->Get() + start; *c != '\0'; ++c) {
+        *c = *c == '\\' ? '/' : *c;
+    }
+    return true;
+}
+
 void cBuildPath(const char* path)
 {
     cStr folders = cFileSystem::GetSystemPath(path);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -49,14 +50,19 @@ cInStream::cInStream(const void* buffer, int size)
 {
 }
 
-void cInStream::Advance(int bits)
+void cInStream::Advance(int64_t bits)
 {
     assert(bits >= 0 && "cInStream: negative bit count");
     m_nPosition += bits;
-    if (!m_bOverflowed && m_nPosition > m_nSize * 8) {
+    if (!m_bOverflowed && m_nPosition > SizeInBits()) {
         m_bOverflowed = true;
         cLogWarn_("cInStream: read past the end of its %d bytes.", m_nSize);
     }
+}
+
+int cInStream::GetCurrentOffset() const
+{
+    return static_cast<int>(std::min<int64_t>(m_nPosition, INT_MAX));
 }
 
 void cInStream::SetCurrentOffset(int bit)
@@ -65,16 +71,21 @@ void cInStream::SetCurrentOffset(int bit)
     m_nPosition = bit;
 }
 
+int cInStream::NumBytesRead() const
+{
+    return static_cast<int>(std::min<int64_t>((m_nPosition + 7) / 8, INT_MAX));
+}
+
 uint32_t cInStream::ReadLowBits(int bits)
 {
     assert(bits >= 0 && bits <= 32 && "cInStream: more than 32 bits of a value");
-    const int first = m_nPosition;
+    const int64_t first = m_nPosition;
     Advance(bits);
-    const int available = std::clamp(m_nSize * 8 - first, 0, bits);
+    const int available = static_cast<int>(std::clamp<int64_t>(SizeInBits() - first, 0, bits));
     uint32_t value = 0;
     for (int done = 0; done < available;) {
-        const int bit = first + done;
-        const int shift = bit & 7;
+        const int64_t bit = first + done;
+        const int shift = static_cast<int>(bit & 7);
         const int count = std::min(8 - shift, available - done);
         const uint32_t chunk = (static_cast<uint32_t>(m_pBuffer[bit >> 3]) >> shift) & ((1u << count) - 1u);
         value |= chunk << done;
@@ -180,10 +191,10 @@ void cInStream::Read(char16_t* text, int max)
 void cInStream::ReadRaw(int bytes, void* data)
 {
     assert(bytes >= 0 && "cInStream: negative byte count");
-    m_nPosition = (m_nPosition + 7) & ~7;
-    const int first = m_nPosition / 8;
-    Advance(bytes * 8);
-    const int available = std::clamp(m_nSize - first, 0, bytes);
+    m_nPosition = (m_nPosition + 7) & ~int64_t {7};
+    const int64_t first = m_nPosition / 8;
+    Advance(int64_t {bytes} * 8);
+    const int available = static_cast<int>(std::clamp<int64_t>(m_nSize - first, 0, bytes));
     uint8_t* out = static_cast<uint8_t*>(data);
     if (available > 0) {
         std::memcpy(out, m_pBuffer + first, static_cast<size_t>(available));

@@ -2,14 +2,21 @@
 
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/system/cLog.h"
+#include "cFoundation/memory/cDynamicMemAllocator.h"
 #include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/memory/cMemPoolAllocated.h"
 #include "cFoundation/text/cParser.h"
 #include "cFoundation/text/cString.h"
 #include "cFoundation/text/cStringBuffer.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -22,6 +29,7 @@ constexpr int kAlignment = 16; // bytes
 constexpr const char* kWhiteSpace = " \t\r\n";
 constexpr int kNameSize = 80; // characters, terminator included
 constexpr int kTextSize = 32768; // characters, terminator included
+constexpr int kFirstRepeatRoom = 4; // slots
 
 void* Take(cMemPool* pool, std::size_t size, const char* file, int line)
 {
@@ -40,21 +48,24 @@ char ReadEntity(cParser& parser)
         char character;
     } kEntities[] = {{"quot;", '"'}, {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}};
     for (const auto& entity : kEntities) {
-        if (parser.Next(entity.name, nullptr, true)) {
+        // The names start with different characters: at most one is worth trying.
+        if (parser[0] == entity.name[0] && parser.Next(entity.name, nullptr, true)) {
             return entity.character;
         }
     }
     return '&';
 }
 
-// Text up to stop (not consumed) or the end, entities decoded, into out (size characters);
-// what does not fit is read and dropped. Returns the characters kept.
-int ReadText(cParser& parser, char* out, int size, char stop)
+// Characters up to the first that isStop takes (not consumed) or the end, into out (size
+// characters, terminated); what does not fit is read and dropped. Returns the characters
+// kept. cParser::ValueAny's rule, with a stop test the compiler sees.
+template <typename IsStop>
+int ReadValue(cParser& parser, char* out, int size, IsStop isStop, bool decodeEntities)
 {
     int length = 0;
-    for (char c = parser[0]; c != 0 && c != stop; c = parser[0]) {
+    for (char c = parser[0]; c != 0 && !isStop(c); c = parser[0]) {
         parser++;
-        if (c == '&') {
+        if (decodeEntities && c == '&') {
             c = ReadEntity(parser);
         }
         if (length < size - 1) {
@@ -65,6 +76,27 @@ int ReadText(cParser& parser, char* out, int size, char stop)
     return length;
 }
 
+// Text up to stop or the end, entities decoded.
+int ReadText(cParser& parser, char* out, int size, char stop)
+{
+    return ReadValue(parser, out, size, [stop](char c) { return c == stop; }, true);
+}
+
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// parser.NextAny(mark, nullptr) for a mark of one character, without the search when the
+// mark stands at the position, as it mostly does.
+char MovePast(cParser& parser, const char* mark)
+{
+    if (parser[0] == mark[0]) {
+        return parser++;
+    }
+    return parser.NextAny(mark, nullptr);
+}
+
 // The key of name: at most cXML::kMaxNameLength characters.
 cXML::cXMLString MakeKey(const char* name)
 {
@@ -73,9 +105,70 @@ cXML::cXMLString MakeKey(const char* name)
     return key;
 }
 
+// Byte order of name, cut as its key would be, against a key.
+int CompareWithKey(const char* name, const char* key)
+{
+    for (int i = 0; i < cXML::kMaxNameLength; ++i) {
+        const unsigned char a = static_cast<unsigned char>(name[i]);
+        const unsigned char b = static_cast<unsigned char>(key[i]);
+        if (a != b || a == 0) {
+            return int(a) - int(b);
+        }
+    }
+    return 0;
+}
+
+// A hash of the first three characters: documents repeat few names many times, and these
+// mostly tell them apart.
+unsigned int HashStart(const char* name)
+{
+    unsigned int hash = 0;
+    for (int i = 0; i < 3 && name[i] != 0; ++i) {
+        hash = hash * 31 + static_cast<unsigned char>(name[i]);
+    }
+    return hash;
+}
+
 bool SameName(const char* a, const char* b)
 {
     return cStrCompare(a, b, false) == 0;
+}
+
+// The most that reading a text can make, counted from its characters. Each element and
+// each CDATA section takes a '<' of its own. Each attribute moves past the next '=' of the
+// text wherever it stands; past the last '=' each one moves past a '"' instead, and one
+// more may run into the end. Each text copies characters no other text copies.
+struct cReadBound {
+    uint64_t elements;
+    uint64_t attributes;
+    uint64_t texts;
+    uint64_t characters; // in all texts, terminators not counted
+};
+
+// Texts of up to 4 G characters; longer ones are not carved.
+cReadBound BoundRead(std::string_view text)
+{
+    uint32_t opens = 0;
+    uint32_t equals = 0;
+    for (const char c : text) { // one pass the compiler vectorises
+        opens += c == '<' ? 1 : 0;
+        equals += c == '=' ? 1 : 0;
+    }
+    const size_t lastEquals = text.rfind('=');
+    const std::string_view tail = text.substr(lastEquals == std::string_view::npos ? 0 : lastEquals + 1);
+    cReadBound bound;
+    bound.elements = opens;
+    bound.attributes = uint64_t(equals) + uint64_t(std::count(tail.begin(), tail.end(), '"')) + 1;
+    bound.texts = bound.elements + bound.attributes;
+    bound.characters = text.size();
+    return bound;
+}
+
+// The most a request of `size` bytes takes from a block allocation: the pool's internal
+// request size at kAlignment.
+uint64_t CarvedSize(uint64_t size)
+{
+    return ((size + 15) & ~uint64_t(15)) - 4 + kAlignment;
 }
 
 } // namespace
@@ -88,14 +181,20 @@ void* cXML::cNode::operator new(std::size_t size, cMemPool* pool, int line) noex
     return Take(pool, size, kSourceFile, line);
 }
 
-void cXML::cNode::operator delete(void* p) noexcept
+void cXML::cNode::operator delete(cNode* node, std::destroying_delete_t) noexcept
 {
-    cGlobalDelete(p);
+    const bool carved = node->m_bCarved;
+    node->~cNode();
+    if (!carved) {
+        cGlobalDelete(node);
+    }
 }
 
 cXML::cNode::~cNode()
 {
-    cGlobalDelete(m_pText);
+    if (!m_bTextCarved) {
+        cGlobalDelete(m_pText);
+    }
 }
 
 bool cXML::cNode::SetText(const char* text)
@@ -105,8 +204,11 @@ bool cXML::cNode::SetText(const char* text)
 
 bool cXML::cNode::StoreText(cMemPool* pool, const char* text, int length)
 {
-    cGlobalDelete(m_pText);
+    if (!m_bTextCarved) {
+        cGlobalDelete(m_pText);
+    }
     m_pText = nullptr;
+    m_bTextCarved = false;
     if (length <= 0) {
         return true;
     }
@@ -146,12 +248,8 @@ void cXML::cAttribute::ToString(cStringBuffer& out) const
 
 cXML::cElement::~cElement()
 {
-    while (m_pFirstChild != nullptr) {
-        delete PopHead(m_pFirstChild);
-    }
-    while (m_pFirstAttribute != nullptr) {
-        delete PopHead(m_pFirstAttribute);
-    }
+    DeleteRing(m_pFirstChild);
+    DeleteRing(m_pFirstAttribute);
 }
 
 void cXML::cElement::ToString(cStringBuffer& out) const
@@ -190,16 +288,31 @@ struct cXML::cTableNode {
 
 const char* cXML::Intern(const char* name)
 {
-    const cXMLString key = MakeKey(name);
+    const char*& recent = m_recentNames[HashStart(name) % kRecentNames];
+    if (recent != nullptr && CompareWithKey(name, recent) == 0) {
+        return recent;
+    }
+    recent = FindOrAddName(name);
+    return recent;
+}
+
+const char* cXML::FindOrAddName(const char* name)
+{
     cTableNode* parent = nullptr;
     int dir = 0;
     for (cTableNode* node = m_pTableRoot; node != nullptr; node = node->child[dir]) {
-        const int order = cStrCompare(key.text, node->key.text, false);
+        const int order = CompareWithKey(name, node->key.text);
         if (order == 0) {
             return node->key.text;
         }
         parent = node;
         dir = order > 0 ? 1 : 0;
+    }
+    const cXMLString key = MakeKey(name);
+    // The table outlives the chunk of a read under way.
+    std::optional<cMemBlockSuspend> outsideChunk;
+    if (m_carveBegin != 0) {
+        outsideChunk.emplace(m_pPool);
     }
     void* const memory = Take(m_pPool, sizeof(cTableNode), kTableSourceFile, kTableLine);
     if (memory == nullptr) {
@@ -274,6 +387,11 @@ void cXML::DeleteTable(cTableNode* node)
 // ---------------------------------------------------------------------------------------
 // Tree edits
 
+// The head of a chunk that a read carved its nodes and texts from (see ReadCarved).
+struct cXML::cChunk {
+    cChunk* pPrevious;
+};
+
 cXML::cXML() : m_pPool(cMemPool::GetPoolFromPtr(this)) {}
 
 cXML::~cXML()
@@ -284,8 +402,11 @@ cXML::~cXML()
 
 void cXML::DeleteTopLevel()
 {
-    while (m_pRoot != nullptr) {
-        delete PopHead(m_pRoot);
+    DeleteRing(m_pRoot);
+    while (m_pChunks != nullptr) {
+        cChunk* const chunk = m_pChunks;
+        m_pChunks = chunk->pPrevious;
+        cGlobalDelete(chunk); // the chunk's first carving: its start
     }
 }
 
@@ -299,6 +420,23 @@ T* cXML::PopHead(T*& head)
     node->m_pNext = node;
     node->m_pPrev = node;
     return node;
+}
+
+// The ring is cut open first, so that no node is unlinked from neighbours about to go.
+template <class T>
+void cXML::DeleteRing(T*& head)
+{
+    T* node = head;
+    head = nullptr;
+    if (node == nullptr) {
+        return;
+    }
+    node->m_pPrev->m_pNext = nullptr;
+    while (node != nullptr) {
+        T* const next = static_cast<T*>(node->m_pNext);
+        delete node;
+        node = next;
+    }
 }
 
 template <class T>
@@ -320,7 +458,9 @@ cXML::cElement* cXML::NewElement(const char* name, int line)
     cElement* const element = interned != nullptr ? new (m_pPool, line) cElement(interned) : nullptr;
     if (element == nullptr) {
         m_bValid = false;
+        return nullptr;
     }
+    element->m_bCarved = IsCarved(element);
     return element;
 }
 
@@ -328,9 +468,13 @@ cXML::cAttribute* cXML::NewAttribute(cElement* element, const char* name, const 
 {
     const char* const interned = Intern(name);
     cAttribute* const attribute = interned != nullptr ? new (m_pPool, __LINE__) cAttribute(interned) : nullptr;
-    if (attribute == nullptr || !attribute->StoreText(m_pPool, text, length)) {
-        delete attribute;
+    if (attribute == nullptr) {
         m_bValid = false;
+        return nullptr;
+    }
+    attribute->m_bCarved = IsCarved(attribute);
+    if (!StoreText(attribute, text, length)) {
+        delete attribute;
         return nullptr;
     }
     AppendToRing(element->m_pFirstAttribute, attribute);
@@ -342,14 +486,38 @@ void cXML::LinkAtEnd(cElement* parent, cElement* child)
     AppendToRing(parent != nullptr ? parent->m_pFirstChild : m_pRoot, child);
 }
 
+// The room doubles when it is full, so that n repeats cost O(n) copies in all.
 bool cXML::AddRepeat(cElement* element, cElement* repeat)
 {
-    const int count = element->m_repeats.GetSize();
-    element->m_repeats.SetSize(count + 1, repeat);
-    if (element->m_repeats.GetSize() != count + 1) {
+    cArray<cElement*>& slots = element->m_repeats;
+    const int count = element->m_nRepeats;
+    if (count == slots.GetSize()) {
+        const int room = int(std::clamp<int64_t>(int64_t(count) * 2, kFirstRepeatRoom, cArray<cElement*>::kMaxSize));
+        // The room is released on its own, so it never lies in the chunk of a read.
+        std::optional<cMemBlockSuspend> outsideChunk;
+        if (m_carveBegin != 0) {
+            outsideChunk.emplace(m_pPool);
+        }
+        if (room > count) {
+            slots.SetSize(room, nullptr);
+        }
+        if (slots.GetSize() == count) { // no more room to be had
+            m_bValid = false;
+            return false;
+        }
+    }
+    slots[count] = repeat;
+    element->m_nRepeats = count + 1;
+    return true;
+}
+
+bool cXML::StoreText(cNode* node, const char* text, int length)
+{
+    if (!node->StoreText(m_pPool, text, length)) {
         m_bValid = false;
         return false;
     }
+    node->m_bTextCarved = IsCarved(node->m_pText);
     return true;
 }
 
@@ -382,29 +550,47 @@ public:
 private:
     cElement* ReadElement(cElement* parent)
     {
-        if (m_parser.NextAny("<", kWhiteSpace) == 0) {
+        m_parser.Skip(kWhiteSpace);
+        if (MovePast(m_parser, "<") == 0) {
             SkipToEnd(); // nothing more to read
             return nullptr;
         }
         if (m_parser[0] == '/') {
             return nullptr; // the parent's closing tag
         }
+        const bool markup = m_parser[0] == '!' || m_parser[0] == '?'; // what markup starts with
+        if (markup && ReadMarkup(parent)) {
+            return nullptr;
+        }
+        return ReadTag();
+    }
+
+    // A comment, CDATA section or processing instruction at the position, read; none
+    // makes an element. False when none stands there.
+    bool ReadMarkup(cElement* parent)
+    {
         if (m_parser.Next("!--", nullptr, true)) {
             m_parser.Next("-->", nullptr, false);
-            return nullptr;
+            return true;
         }
         if (m_parser.Next("![CDATA[", nullptr, true)) {
             m_parser.Value(m_text, kTextSize, "]]>", nullptr);
-            if (parent != nullptr && !parent->StoreText(m_xml.m_pPool, m_text, cStrLength(m_text))) {
-                m_xml.m_bValid = false;
+            if (parent != nullptr) {
+                m_xml.StoreText(parent, m_text, cStrLength(m_text));
             }
-            return nullptr;
+            return true;
         }
         if (m_parser.Next("?", nullptr, true)) {
             m_parser.Next("?>", nullptr, false);
-            return nullptr;
+            return true;
         }
-        m_parser.ValueAny(m_name, kNameSize, " \t\r\n/>", nullptr);
+        return false;
+    }
+
+    // An element's start tag, its attributes and its contents.
+    cElement* ReadTag()
+    {
+        ReadValue(m_parser, m_name, kNameSize, [](char n) { return IsWhiteSpace(n) || n == '/' || n == '>'; }, false);
         m_parser.Skip(kWhiteSpace);
         cElement* const element = m_xml.NewElement(m_name, __LINE__);
         if (element == nullptr) {
@@ -416,7 +602,8 @@ private:
             cLogError_("cXML: the start tag <%s> is not closed before the end of the text.", element->GetName());
             return element;
         }
-        m_parser.NextAny(">", kWhiteSpace);
+        m_parser.Skip(kWhiteSpace);
+        MovePast(m_parser, ">");
         if (tagEnd != '/') {
             ReadContents(element);
         }
@@ -426,15 +613,15 @@ private:
     void ReadAttributes(cElement* element)
     {
         for (char c = m_parser[0]; c != '/' && c != '>' && c != 0; c = m_parser[0]) {
-            m_parser.ValueAny(m_name, kNameSize, " \t\r\n=", nullptr);
+            ReadValue(m_parser, m_name, kNameSize, [](char n) { return IsWhiteSpace(n) || n == '='; }, false);
             m_parser.Skip(kWhiteSpace);
-            m_parser.NextAny("=", nullptr);
+            MovePast(m_parser, "=");
             m_parser.Skip(kWhiteSpace);
-            m_parser.NextAny("\"", nullptr);
+            MovePast(m_parser, "\"");
             const int length = ReadText(m_parser, m_text, kTextSize, '"');
             m_xml.NewAttribute(element, m_name, m_text, length);
             m_parser.Skip(kWhiteSpace);
-            m_parser.NextAny("\"", nullptr);
+            MovePast(m_parser, "\"");
             m_parser.Skip(kWhiteSpace);
         }
     }
@@ -443,15 +630,14 @@ private:
     {
         m_parser.Skip(kWhiteSpace);
         const int length = ReadText(m_parser, m_text, kTextSize, '<');
-        if (!element->StoreText(m_xml.m_pPool, m_text, length)) {
-            m_xml.m_bValid = false;
-        }
+        m_xml.StoreText(element, m_text, length);
         for (char c = m_parser[0]; c != 0 && c != '/'; c = m_parser[0]) {
             if (cElement* const child = ReadElement(element)) {
                 m_xml.AddChild(element, child);
             }
         }
-        m_parser.NextAny(">", kWhiteSpace);
+        m_parser.Skip(kWhiteSpace);
+        MovePast(m_parser, ">");
     }
 
     void SkipToEnd() { m_parser.ValueAny(m_name, 1, "", nullptr); }
@@ -461,6 +647,51 @@ private:
     char m_name[kNameSize];
     char m_text[kTextSize];
 };
+
+// The chunk of the read is the start of one block allocation, sized by BoundRead: every
+// node and text the read makes is carved from it, so a read of n nodes costs one
+// allocation and freeing the tree one free. Name table entries and the room for repeats
+// outlive single nodes and bypass the chunk.
+cXML::cElement* cXML::ReadCarved(const char* text)
+{
+    const std::string_view view(text != nullptr ? text : "");
+    if (m_pPool == nullptr || view.size() > cDynamicMemAllocator::kMaxBlockSize) {
+        return cReader(*this, text).ReadDocument();
+    }
+    const cReadBound bound = BoundRead(view);
+    // Text of n characters takes at most n + CarvedSize(1) bytes; the last term is the
+    // carvings' own alignment.
+    const uint64_t size = CarvedSize(sizeof(cChunk)) + bound.elements * CarvedSize(sizeof(cElement)) +
+                          bound.attributes * CarvedSize(sizeof(cAttribute)) + bound.characters +
+                          bound.texts * CarvedSize(1) + kAlignment;
+    if (bound.elements == 0 || size > cDynamicMemAllocator::kMaxBlockSize) {
+        return cReader(*this, text).ReadDocument();
+    }
+    cChunk* chunk = nullptr;
+    cElement* parsed = nullptr;
+    {
+        cMemBlockAllocation block(m_pPool, unsigned(size), true);
+        void* const start = block ? Take(m_pPool, sizeof(cChunk), kSourceFile, __LINE__) : nullptr;
+        if (start != nullptr) {
+            assert(start == block.GeData() && "a block's first carving is its start");
+            chunk = new (start) cChunk{m_pChunks};
+            m_carveBegin = reinterpret_cast<uintptr_t>(start);
+            m_carveEnd = m_carveBegin + uintptr_t(size);
+            parsed = cReader(*this, text).ReadDocument();
+            m_carveBegin = 0;
+            m_carveEnd = 0;
+        }
+    }
+    if (chunk == nullptr) {
+        return cReader(*this, text).ReadDocument(); // no chunk to be had: node by node
+    }
+    if (parsed == nullptr) {
+        cGlobalDelete(chunk); // nothing of the read is left
+        return nullptr;
+    }
+    m_pChunks = chunk;
+    return parsed;
+}
 
 void cXML::FromFile(const char* path, bool merge)
 {
@@ -499,7 +730,7 @@ void cXML::FromString(const char* text, bool merge)
     if (!merge) {
         DeleteTopLevel();
     }
-    cElement* const parsed = cReader(*this, text).ReadDocument();
+    cElement* const parsed = ReadCarved(text);
     if (parsed == nullptr) {
         return;
     }
@@ -584,11 +815,7 @@ bool cXML::SetText(const char* path, const char* text, bool create)
     if (node == nullptr) {
         return false;
     }
-    if (!node->StoreText(m_pPool, text, cStrLength(text))) {
-        m_bValid = false;
-        return false;
-    }
-    return true;
+    return StoreText(node, text, cStrLength(text));
 }
 
 bool cXML::HasAttribute(const char* path)
@@ -603,7 +830,7 @@ int cXML::NumElements(const char* path)
     if (node == nullptr || node->GetType() != cNodeType_Element) {
         return 0;
     }
-    return 1 + static_cast<const cElement*>(node)->m_repeats.GetSize();
+    return 1 + static_cast<const cElement*>(node)->m_nRepeats;
 }
 
 cXML::cElement* cXML::FindElement(cElement* parent, const char* name, int index, const char* attrName,
@@ -636,7 +863,7 @@ cXML::cElement* cXML::FindElement(cElement* parent, const char* name, int index,
         }
         // Any element's repeats serve, not only the ring head's: elements made for an
         // index are listed in the repeats of the first one, wherever it stands.
-        if (found->m_repeats.GetSize() >= index) {
+        if (found->m_nRepeats >= index) {
             return found->m_repeats[index - 1];
         }
     }
@@ -644,7 +871,7 @@ cXML::cElement* cXML::FindElement(cElement* parent, const char* name, int index,
         return nullptr;
     }
     // New elements at the end of the ring until the index exists.
-    int missing = found == nullptr ? index + 1 : index - found->m_repeats.GetSize();
+    int missing = found == nullptr ? index + 1 : index - found->m_nRepeats;
     cElement* created = nullptr;
     for (; missing > 0; --missing) {
         created = NewElement(key.text, __LINE__);

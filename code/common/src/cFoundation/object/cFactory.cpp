@@ -73,18 +73,12 @@ cFactory** cFactory::GetContainedFactories(int* count)
 
 void cFactory::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    cObject::Write(file);
+    WriteBlock(file, kVersion);
 }
 
 bool cFactory::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion || !cObject::Read(file, pool)) {
-        block.Skip();
-        return false;
-    }
-    return true;
+    return ReadBlock(file, pool, kVersion, kVersion);
 }
 
 void cFactory::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,

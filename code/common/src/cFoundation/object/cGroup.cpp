@@ -27,11 +27,6 @@ cGroup& cGroup::operator=(const cGroup& source)
     return *this;
 }
 
-void cGroup::AssignCopy(const cBase* source)
-{
-    *this = *static_cast<const cGroup*>(source);
-}
-
 bool cGroup::AddObject(cObject* o, const cGUID& guid, bool platformSpecific, bool forceRef)
 {
     if (m_pFirst == nullptr) {
@@ -176,14 +171,23 @@ bool cGroup::Clean(unsigned int mask, bool checkOnly)
 
 void cGroup::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    for (cObject* o = m_pFirst; o != nullptr; o = GetNext(o)) {
-        if (o->IsRefForced()) {
-            block.Write(static_cast<unsigned char>(1));
-            cHandle(o).Write(block, this);
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        for (cObject* o = m_pFirst; o != nullptr; o = GetNext(o)) {
+            if (o->IsRefForced()) {
+                block.Write(static_cast<unsigned char>(1));
+                cHandle(o).Write(block, this);
+            }
         }
-    }
-    block.Write(static_cast<unsigned char>(0));
+        block.Write(static_cast<unsigned char>(0));
+    });
+}
+
+bool cGroup::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        ReadReferences(block, pool, cObject::kFlag_RefForced);
+        return true;
+    });
 }
 
 // Every stored reference is read, also those that do not resolve, so the block stays in step.
@@ -199,17 +203,6 @@ void cGroup::ReadReferences(cReadBlock& block, cMemPool* pool, uint16_t flag)
         }
         block.Read(more);
     }
-}
-
-bool cGroup::Read(cFile& file, cMemPool* pool)
-{
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion) {
-        block.Skip();
-        return false;
-    }
-    ReadReferences(block, pool, cObject::kFlag_RefForced);
-    return true;
 }
 
 void cGroup::WriteLocalized(cFile& file, unsigned int mask) const

@@ -158,86 +158,108 @@ void cHandle::SkipRead(cReadBlock& block, cMemPool* pool)
     ignored.Read(block, pool);
 }
 
-// The object a reference names: found in the factory of pool (or, for a pool no factory
-// serves, among the live objects), else loaded or made as a load-failed placeholder.
-bool cHandle::Read(cReadBlock& block, cMemPool* pool)
+struct cHandle::cStoredReference {
+    const cType* type = nullptr; // null: an id no class registered
+    cGUID guid;
+    unsigned int blockSize = 0; // 0 for version 0 references
+    cName name; // empty in packed files
+    bool embedded = false;
+    bool indirect = false; // the object lives in a file of its own
+
+    // The object's own data follows in this block.
+    bool HasEmbeddedData() const { return embedded && !indirect; }
+    // format takes the type's name, the stored name and the two GUID words.
+    void Log(const char* format) const
+    {
+        cLogWarn_(format, type != nullptr ? type->GetFriendlyName() : "???", name.Get(), guid.word0, guid.word1);
+    }
+};
+
+bool cHandle::ReadReference(cReadBlock& block, cStoredReference* out)
 {
-    Empty();
     short typeId = 0;
     short version = 0;
     block.Read(typeId);
     block.Read(version);
     if (typeId < 0) {
-        return true;
+        return false;
     }
     cFile& file = block.GetFile();
-    cGUID guid;
-    block.Read(guid);
-    unsigned int blockSize = 0;
+    block.Read(out->guid);
     if (version > 0) {
-        block.Read(blockSize);
+        block.Read(out->blockSize);
     }
-    cName name;
     if (!file.IsPacked()) {
-        name.Read(block);
+        out->name.Read(block);
     }
     unsigned char embedded = 0;
     block.Read(embedded);
+    out->type = cType::GetTypeFromId(static_cast<unsigned int>(typeId));
+    out->embedded = embedded != 0;
+    out->indirect = IsIndirect(file, out->type);
+    return true;
+}
 
-    const cType* const type = cType::GetTypeFromId(static_cast<unsigned int>(typeId));
-    const bool indirect = IsIndirect(file, type);
-    const bool hasEmbeddedData = embedded != 0 && !indirect;
-    cFactory* const factory = pool != nullptr ? pool->GetFactory() : nullptr;
-    const char* const typeName = type != nullptr ? type->GetFriendlyName() : "???";
-    if (type == nullptr) {
-        if (hasEmbeddedData) {
+cObject* cHandle::MakeReferencedObject(cFile& file, const cStoredReference& reference, cFactory* factory)
+{
+    // A packed file gives no size for an object it does not store, so nothing can be made.
+    const bool canMake = factory != nullptr && reference.type != nullptr && (!file.IsPacked() || reference.blockSize != 0);
+    if (reference.embedded && reference.type != nullptr) {
+        cObject* const loaded = canMake ? factory->LoadObject(reference.type, reference.guid, reference.blockSize, &file, false)
+                                        : nullptr;
+        if (loaded == nullptr && reference.HasEmbeddedData()) {
             SkipEmbeddedData(file);
         }
-        cLogWarn_("Unable to create %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
-        return false;
+        return loaded;
     }
+    if (reference.HasEmbeddedData()) {
+        SkipEmbeddedData(file); // of a type no class registered
+    }
+    if (reference.indirect) {
+        return nullptr;
+    }
+    cObject* const placeholder = canMake ? factory->CreateObject(reference.type, reference.guid, false, reference.blockSize, true)
+                                         : nullptr;
+    if (placeholder == nullptr) {
+        reference.Log("Unable to create %s: [%s] [0x%08x, 0x%08x]");
+        return nullptr;
+    }
+    placeholder->SetFlag(cObject::kFlag_LoadFailed, true);
+    return placeholder;
+}
 
-    cObject* const found = FindLiveObject(factory, type, guid);
+cObject* cHandle::ResolveReference(cFile& file, const cStoredReference& reference, cFactory* factory)
+{
+    cObject* const found = reference.type != nullptr ? FindLiveObject(factory, reference.type, reference.guid) : nullptr;
     if (found != nullptr) {
-        if (hasEmbeddedData) {
+        if (reference.HasEmbeddedData()) {
             SkipEmbeddedData(file);
-            if (!(type->IsExternal() && file.IsPacked())) {
+            if (!(reference.type->IsExternal() && file.IsPacked())) {
                 cLogWarn_("Duplicate instance found [%s]. Skipping instance in file.", found->GetName());
             }
         }
-        *this = found->GetHandle();
+        return found;
+    }
+    cObject* const made = MakeReferencedObject(file, reference, factory);
+    if (made != nullptr && made->DidLoadFail()) {
+        made->SetName(cStr("%.18s*", reference.name.Get()));
+        reference.Log("Unable to load %s: [%s] [0x%08x, 0x%08x]");
+    }
+    return made;
+}
+
+bool cHandle::Read(cReadBlock& block, cMemPool* pool)
+{
+    Empty();
+    cStoredReference reference;
+    if (!ReadReference(block, &reference)) {
         return true;
     }
-
-    const bool sizeKnown = !file.IsPacked() || blockSize != 0;
-    cObject* made = nullptr;
-    if (embedded != 0) {
-        if (factory != nullptr && sizeKnown) {
-            made = factory->LoadObject(type, guid, blockSize, &file, false);
-        }
-        if (made == nullptr) {
-            if (!indirect) {
-                SkipEmbeddedData(file);
-            }
-            return false;
-        }
-    } else {
-        if (indirect) {
-            return false;
-        }
-        if (factory != nullptr && sizeKnown) {
-            made = factory->CreateObject(type, guid, false, blockSize, true);
-        }
-        if (made == nullptr) {
-            cLogWarn_("Unable to create %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
-            return false;
-        }
-        made->SetFlag(cObject::kFlag_LoadFailed, true);
+    cFactory* const factory = pool != nullptr ? pool->GetFactory() : nullptr;
+    const cObject* const object = ResolveReference(block.GetFile(), reference, factory);
+    if (object == nullptr) {
+        return false;
     }
-    if (made->DidLoadFail()) {
-        made->SetName(cStr("%.18s*", name.Get()));
-        cLogWarn_("Unable to load %s: [%s] [0x%08x, 0x%08x]", typeName, name.Get(), guid.word0, guid.word1);
-    }
-    *this = made->GetHandle();
+    *this = object->GetHandle();
     return true;
 }

@@ -1,9 +1,7 @@
 #include "cFoundation/object/cListSubscriber.h"
 
 #include "cFoundation/text/cName.h"
-#include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/text/cString.h"
-#include "cFoundation/io/cWriteBlock.h"
 
 #include <algorithm>
 
@@ -11,17 +9,12 @@ template class cReflected<cListSubscriber, cBase>;
 
 void cListSubscriber::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
+    WriteBlock(file, kVersion);
 }
 
-bool cListSubscriber::Read(cFile& file, cMemPool* /*pool*/)
+bool cListSubscriber::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion) {
-        block.Skip();
-        return false;
-    }
-    return true;
+    return ReadBlock(file, pool, kVersion, kVersion);
 }
 
 void cListSubscriber::GetName(char* out) const
@@ -95,12 +88,13 @@ void cListSubscriber::Select(int index)
     }
 }
 
-void cListSubscriber::CopySelection(const cListSubscriber& source)
+cListSubscriber& cListSubscriber::operator=(const cListSubscriber& source)
 {
     m_nSelected = source.m_nSelected;
     m_nTop = source.m_nTop;
     m_nItemCount = source.m_nItemCount;
     m_nNumVisible = source.m_nNumVisible;
+    return *this;
 }
 
 void cListSubscriber::LinkInto(cListSubscriber*& head)

@@ -1,8 +1,11 @@
 #include "cFoundation/object/cManager.h"
 
 #include "cFoundation/system/cLock.h"
+#include "cFoundation/system/cLog.h"
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cRandom.h"
+
+#include <cassert>
 
 std::atomic<cObject*> cManager::s_pInstances[kMaxObjects];
 int cManager::s_nNextAvailable = 0;
@@ -19,6 +22,7 @@ bool cManager::Add(cObject* object)
     object->m_handle = cHandle((tag << 16) | static_cast<uint32_t>(slot));
     s_pInstances[slot].store(object, std::memory_order_release);
     LinkIntoBin(object);
+    Validate();
     return true;
 }
 
@@ -31,6 +35,7 @@ void cManager::Remove(cObject* object)
     }
     s_pInstances[slot].store(nullptr, std::memory_order_release);
     UnlinkFromBin(object);
+    Validate();
 }
 
 cObject* cManager::Find(const cObjectKey& key)
@@ -142,4 +147,65 @@ void cManager::UnlinkFromBin(cObject* object)
     }
     object->m_pBinNext = nullptr;
     object->m_pBinPrev = nullptr;
+}
+
+void cManager::Validate()
+{
+#if EMBERLAKE_VALIDATE
+    const bool consistent = IsConsistent();
+    assert(consistent && "cManager: the object table contradicts its bins");
+    (void)consistent;
+#endif
+}
+
+bool cManager::IsConsistent()
+{
+    if (s_nNextAvailable < 0 || s_nNextAvailable > kMaxObjects) {
+        cLogError_("cManager: the next free slot search starts at %d, outside the table.", s_nNextAvailable);
+        return false;
+    }
+    int occupied = 0;
+    for (int slot = 0; slot < kMaxObjects; ++slot) {
+        const cObject* const object = s_pInstances[slot].load(std::memory_order_relaxed);
+        if (object == nullptr) {
+            continue;
+        }
+        ++occupied;
+        if (object->m_handle.GetIndex() != slot) {
+            cLogError_("cManager: the object in slot %d carries the handle 0x%08x of another slot.", slot,
+                       static_cast<unsigned int>(object->m_handle.m_value));
+            return false;
+        }
+    }
+    int linked = 0;
+    for (int bin = 0; bin < kNumBins; ++bin) {
+        const cObject* const head = s_bins[bin];
+        const cObject* object = head;
+        while (object != nullptr) {
+            // More members than live objects: some are in no slot, or the ring never closes.
+            if (++linked > occupied) {
+                cLogError_("cManager: bin %d holds more objects than the slots.", bin);
+                return false;
+            }
+            if (BinOf(object) != bin) {
+                cLogError_("cManager: bin %d holds an object whose key files it under bin %d.", bin, BinOf(object));
+                return false;
+            }
+            if (GetSlot(object->m_handle.GetIndex()) != object) {
+                cLogError_("cManager: bin %d holds an object that is not in its slot %d.", bin, object->m_handle.GetIndex());
+                return false;
+            }
+            const cObject* const next = object->m_pBinNext;
+            if (next == nullptr || next->m_pBinPrev != object) {
+                cLogError_("cManager: the ring of bin %d is broken after slot %d.", bin, object->m_handle.GetIndex());
+                return false;
+            }
+            object = next != head ? next : nullptr;
+        }
+    }
+    if (linked != occupied) {
+        cLogError_("cManager: %d objects fill slots, but the bins hold %d.", occupied, linked);
+        return false;
+    }
+    return true;
 }

@@ -2,9 +2,7 @@
 
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cRandom.h"
-#include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/text/cString.h"
-#include "cFoundation/io/cWriteBlock.h"
 
 #include <algorithm>
 
@@ -46,20 +44,16 @@ void cNamed::GenerateName(const char* base)
 
 void cNamed::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    m_name.Write(block);
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_name.Write(block); });
 }
 
-bool cNamed::Read(cFile& file, cMemPool* /*pool*/)
+bool cNamed::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion) {
-        block.Skip();
-        return false;
-    }
-    m_name.Read(block);
-    OnNameChanged();
-    return true;
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        m_name.Read(block);
+        OnNameChanged();
+        return true;
+    });
 }
 
 const char* cNamed::GetCharSet()
@@ -75,9 +69,4 @@ const cPropertyGroup* cNamed::Properties()
             .OnChanged<&cNamed::OnNameChanged>(),
     });
     return &s_general;
-}
-
-void cNamed::AssignCopy(const cBase* source)
-{
-    m_name = static_cast<const cNamed*>(source)->m_name;
 }

@@ -101,16 +101,13 @@ cObject::~cObject()
     }
 }
 
+// Not through AssignCopy: a derived class's AssignCopy runs its own assignment, which
+// comes here.
 cObject& cObject::operator=(const cObject& source)
 {
-    AssignCopy(&source);
+    cNamed::operator=(source);
+    m_flags |= source.m_flags & kFlag_ForceExternal;
     return *this;
-}
-
-void cObject::AssignCopy(const cBase* source)
-{
-    cNamed::AssignCopy(source);
-    m_flags |= static_cast<const cObject*>(source)->m_flags & kFlag_ForceExternal;
 }
 
 cBase* cObject::Copy(cMemPool* pool, cBase* /*owner*/) const
@@ -169,29 +166,24 @@ void cObject::VisitReferenced(cBase* object, unsigned int mask, cBase* referrer,
 
 void cObject::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    cNamed::Write(file);
-    block.Write(static_cast<unsigned short>(m_flags & kFlag_Stored));
+    WriteBlock(file, kVersion,
+        [&](cWriteBlock& block) { block.Write(static_cast<unsigned short>(m_flags & kFlag_Stored)); });
 }
 
 // Only the stored bits are taken from the file: the others are this object's state.
 bool cObject::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    const unsigned int version = block.GetVersion();
-    if ((version != 1 && version != 2) || !cNamed::Read(file, pool)) {
-        block.Skip();
-        return false;
-    }
-    if (version == 2) {
-        unsigned short stored = 0;
-        block.Read(stored);
-        m_flags = static_cast<uint16_t>((m_flags & ~kFlag_Stored) | (stored & kFlag_Stored));
-    }
-    if (file.IsPacked()) {
-        SetFlag(kFlag_Dirty, true);
-    }
-    return true;
+    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        if (block.GetVersion() >= 2) {
+            unsigned short stored = 0;
+            block.Read(stored);
+            m_flags = static_cast<uint16_t>((m_flags & ~kFlag_Stored) | (stored & kFlag_Stored));
+        }
+        if (file.IsPacked()) {
+            SetFlag(kFlag_Dirty, true);
+        }
+        return true;
+    });
 }
 
 bool cObject::Save()

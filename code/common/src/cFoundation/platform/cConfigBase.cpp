@@ -45,38 +45,36 @@ cLanguage::cLanguages cConfigBase::GetSupportedVoiceLanguage(int text) const
 
 void cConfigBase::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    m_companyName.Write(block);
-    m_titleName.Write(block);
-    block.Write(cLanguage::kNumLanguages);
-    block.Write(cLanguage::kNumLanguages, m_supportedTextLanguages);
-    for (const cLanguage::cLanguages voice : m_supportedVoiceLanguages) {
-        block.Write(static_cast<int>(voice));
-    }
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        m_companyName.Write(block);
+        m_titleName.Write(block);
+        block.Write(cLanguage::kNumLanguages);
+        block.Write(cLanguage::kNumLanguages, m_supportedTextLanguages);
+        for (const cLanguage::cLanguages voice : m_supportedVoiceLanguages) {
+            block.Write(static_cast<int>(voice));
+        }
+    });
 }
 
-bool cConfigBase::Read(cFile& file, cMemPool* /*pool*/)
+bool cConfigBase::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion) {
-        block.Skip();
-        return false;
-    }
-    m_companyName.Read(block);
-    m_titleName.Read(block);
-    // One count covers both arrays: a flag byte and a 4-byte language per element.
-    const int count = ReadCount(block, 1 + 4);
-    const int kept = std::min(count, cLanguage::kNumLanguages);
-    block.Read(kept, m_supportedTextLanguages);
-    SkipBytes(block, count - kept);
-    for (int language = 0; language < count; ++language) {
-        int voice = 0;
-        block.Read(voice);
-        if (language < kept) {
-            m_supportedVoiceLanguages[language] = static_cast<cLanguage::cLanguages>(voice);
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        m_companyName.Read(block);
+        m_titleName.Read(block);
+        // One count covers both arrays: a flag byte and a 4-byte language per element.
+        const int count = ReadCount(block, 1 + 4);
+        const int kept = std::min(count, cLanguage::kNumLanguages);
+        block.Read(kept, m_supportedTextLanguages);
+        SkipBytes(block, count - kept);
+        for (int language = 0; language < count; ++language) {
+            int voice = 0;
+            block.Read(voice);
+            if (language < kept) {
+                m_supportedVoiceLanguages[language] = static_cast<cLanguage::cLanguages>(voice);
+            }
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 int cConfigBase::ReadCount(cReadBlock& block, int elementSize)
@@ -148,11 +146,4 @@ const cPropertyGroup* cConfigBase::Properties()
         cPropertyDesc::Array<&cConfigBase::m_supportedVoiceLanguages>(cPropertyKind_Enum, "Supported Voice Languages", ""),
     });
     return &s_localization;
-}
-
-void cConfigBase::AssignCopy(const cBase* source)
-{
-    if (source->IsA(Type())) {
-        *this = *static_cast<const cConfigBase*>(source);
-    }
 }

@@ -42,23 +42,20 @@ void cConfigGC::SetGameId(int territory, const char* id)
 
 void cConfigGC::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    cConfigBase::Write(file);
-    block.Write(kCompanyIdSize);
-    block.WriteRaw(kCompanyIdSize, m_companyId);
-    WriteTexts(block, &m_gameIds[0][0], kNumGameIds, kGameIdSize);
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        block.Write(kCompanyIdSize);
+        block.WriteRaw(kCompanyIdSize, m_companyId);
+        WriteTexts(block, &m_gameIds[0][0], kNumGameIds, kGameIdSize);
+    });
 }
 
 bool cConfigGC::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion || !cConfigBase::Read(file, pool)) {
-        block.Skip();
-        return false;
-    }
-    ReadTextInto(block, ReadCount(block, 1), m_companyId, kCompanyIdSize);
-    ReadTexts(block, &m_gameIds[0][0], kNumGameIds, kGameIdSize);
-    return true;
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        ReadTextInto(block, ReadCount(block, 1), m_companyId, kCompanyIdSize);
+        ReadTexts(block, &m_gameIds[0][0], kNumGameIds, kGameIdSize);
+        return true;
+    });
 }
 
 const cEnum* cGetEnum(cConfigGC::cGameId)
@@ -80,11 +77,4 @@ const cPropertyGroup* cConfigGC::Properties()
             .Enum(cGetEnum(cGameId {})),
     });
     return &s_gc;
-}
-
-void cConfigGC::AssignCopy(const cBase* source)
-{
-    if (source->IsA(Type())) {
-        *this = *static_cast<const cConfigGC*>(source);
-    }
 }

@@ -16,24 +16,21 @@ cConfigPC::cConfigPC(cBase* owner) : cReflected(owner)
 
 void cConfigPC::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    cConfigBase::Write(file);
-    block.Write(int(cNumPlatforms));
-    block.Write(int(cNumPlatforms), m_targetPlatforms);
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        block.Write(int(cNumPlatforms));
+        block.Write(int(cNumPlatforms), m_targetPlatforms);
+    });
 }
 
 bool cConfigPC::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion || !cConfigBase::Read(file, pool)) {
-        block.Skip();
-        return false;
-    }
-    const int count = ReadCount(block, 1);
-    const int kept = std::min(count, int(cNumPlatforms));
-    block.Read(kept, m_targetPlatforms);
-    SkipBytes(block, count - kept);
-    return true;
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        const int count = ReadCount(block, 1);
+        const int kept = std::min(count, int(cNumPlatforms));
+        block.Read(kept, m_targetPlatforms);
+        SkipBytes(block, count - kept);
+        return true;
+    });
 }
 
 void cConfigPC::GetPlatformName(int platform, char* out) const
@@ -49,11 +46,4 @@ const cPropertyGroup* cConfigPC::Properties()
             .ElementLabels<&cConfigPC::GetPlatformName>(),
     });
     return &s_conversion;
-}
-
-void cConfigPC::AssignCopy(const cBase* source)
-{
-    if (source->IsA(Type())) {
-        *this = *static_cast<const cConfigPC*>(source);
-    }
 }

@@ -29,34 +29,21 @@ void cConfigPS2::SetProductId(int product, const char* id)
 
 void cConfigPS2::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    cConfigBase::Write(file);
-    WriteTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
+    WriteBlock(file, kVersion,
+        [&](cWriteBlock& block) { WriteTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize); });
 }
 
 bool cConfigPS2::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion || !cConfigBase::Read(file, pool)) {
-        block.Skip();
-        return false;
-    }
-    ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
-    return true;
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
+        return true;
+    });
 }
 
 const cEnum* cGetEnum(cConfigPS2::cProductId)
 {
-    static const cEnumTable s_table("PS2 ProductId", {
-        {"SCEA", cConfigPS2::kSCEA},
-        {"SCEE", cConfigPS2::kSCEE},
-        {"SCEE FIGS", cConfigPS2::kSCEEFIGS},
-        {"SCEI", cConfigPS2::kSCEI},
-        {"SCEA Demo", cConfigPS2::kSCEADemo},
-        {"SCEE Demo", cConfigPS2::kSCEEDemo},
-        {"SCEE Demo FIGS", cConfigPS2::kSCEEDemoFIGS},
-        {"SCEI Demo", cConfigPS2::kSCEIDemo},
-    });
+    static const cEnumTable s_table("PS2 ProductId", cConfigPS2::cProducts::kEntries);
     return &s_table;
 }
 
@@ -68,11 +55,4 @@ const cPropertyGroup* cConfigPS2::Properties()
             .Enum(cGetEnum(cProductId {})),
     });
     return &s_ps2;
-}
-
-void cConfigPS2::AssignCopy(const cBase* source)
-{
-    if (source->IsA(Type())) {
-        *this = *static_cast<const cConfigPS2*>(source);
-    }
 }

@@ -43,50 +43,37 @@ void cConfigPSP::GetParentalLevelName(int level, char* out) const
 
 void cConfigPSP::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    cConfigBase::Write(file);
-    WriteTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
-    block.Write(kNumProductIds, m_parentalLevels);
-    block.Write(static_cast<int>(m_cpuFrequency));
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        WriteTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize);
+        block.Write(kNumProductIds, m_parentalLevels);
+        block.Write(static_cast<int>(m_cpuFrequency));
+    });
 }
 
 bool cConfigPSP::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    const unsigned int version = block.GetVersion();
-    if ((version != 1 && version != kVersion) || !cConfigBase::Read(file, pool)) {
-        block.Skip();
-        return false;
-    }
-    // The parental levels share the product ids' count.
-    const int count = ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize, sizeof(int32_t));
-    for (int product = 0; product < count; ++product) {
-        int level = 0;
-        block.Read(level);
-        if (product < kNumProductIds) {
-            m_parentalLevels[product] = level;
+    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        // The parental levels share the product ids' count.
+        const int count = ReadTexts(block, &m_productIds[0][0], kNumProductIds, kProductIdSize, sizeof(int32_t));
+        for (int product = 0; product < count; ++product) {
+            int level = 0;
+            block.Read(level);
+            if (product < kNumProductIds) {
+                m_parentalLevels[product] = level;
+            }
         }
-    }
-    if (version >= 2) {
-        int frequency = 0;
-        block.Read(frequency);
-        m_cpuFrequency = static_cast<cCPUFrequency>(frequency);
-    }
-    return true;
+        if (block.GetVersion() >= 2) {
+            int frequency = 0;
+            block.Read(frequency);
+            m_cpuFrequency = static_cast<cCPUFrequency>(frequency);
+        }
+        return true;
+    });
 }
 
 const cEnum* cGetEnum(cConfigPSP::cProductId)
 {
-    static const cEnumTable s_table("PSP ProductId", {
-        {"SCEA", cConfigPSP::kSCEA},
-        {"SCEE", cConfigPSP::kSCEE},
-        {"SCEE FIGS", cConfigPSP::kSCEEFIGS},
-        {"SCEI", cConfigPSP::kSCEI},
-        {"SCEA Demo", cConfigPSP::kSCEADemo},
-        {"SCEE Demo", cConfigPSP::kSCEEDemo},
-        {"SCEE Demo FIGS", cConfigPSP::kSCEEDemoFIGS},
-        {"SCEI Demo", cConfigPSP::kSCEIDemo},
-    });
+    static const cEnumTable s_table("PSP ProductId", cConfigPSP::cProducts::kEntries);
     return &s_table;
 }
 
@@ -115,11 +102,4 @@ const cPropertyGroup* cConfigPSP::Properties()
             .ElementLabels<&cConfigPSP::GetParentalLevelName>(),
     });
     return &s_psp;
-}
-
-void cConfigPSP::AssignCopy(const cBase* source)
-{
-    if (source->IsA(Type())) {
-        *this = *static_cast<const cConfigPSP*>(source);
-    }
 }

@@ -7,23 +7,10 @@ template class cReflected<cConfigWii, cConfigGC>;
 
 void cConfigWii::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    cConfigGC::Write(file);
+    WriteBlock(file, kVersion);
 }
 
 bool cConfigWii::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion || !cConfigGC::Read(file, pool)) {
-        block.Skip();
-        return false;
-    }
-    return true;
-}
-
-void cConfigWii::AssignCopy(const cBase* source)
-{
-    if (source->IsA(Type())) {
-        *this = *static_cast<const cConfigWii*>(source);
-    }
+    return ReadBlock(file, pool, kVersion, kVersion);
 }

@@ -5,6 +5,7 @@
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/io/cFilename.h"
 #include "cFoundation/object/cListSubscriber.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
@@ -257,21 +258,27 @@ int cLanguage::GetLanguageIndex(const void* item)
 
 bool cLanguage::FindLanguageFile(const char* folder, const char* file, cStr* outPath)
 {
-    const char* const data = cFile::GetDataDirectory();
     const char* const languageFolders[] = {
         GetLanguageName(s_languages[kVoice]),
         GetLanguageShortName(s_languages[kVoice]),
         GetLanguageName(s_languages[kText]),
         GetLanguageShortName(s_languages[kText]),
+        nullptr, // the folder itself
     };
     for (const char* languageFolder : languageFolders) {
-        outPath->Set("%s/%s/%s/%s", data, folder, languageFolder, file);
+        // folder and file come from data: a path they do not keep inside the data folder
+        // is refused, and nothing is tried.
+        outPath->Set("%s", cFile::GetDataDirectory());
+        if (!cAppendBelow(outPath, folder) || (languageFolder != nullptr && !cAppendBelow(outPath, languageFolder))
+            || !cAppendBelow(outPath, file)) {
+            outPath->Set(nullptr);
+            return false;
+        }
         if (cFileSystem::Exists(*outPath)) {
             return true;
         }
     }
-    outPath->Set("%s/%s/%s", data, folder, file);
-    return cFileSystem::Exists(*outPath);
+    return false;
 }
 
 void cLanguage::Subscribe(gcSubscription kind, cListSubscriber* subscriber)

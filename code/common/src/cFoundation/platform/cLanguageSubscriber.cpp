@@ -1,8 +1,6 @@
 #include "cFoundation/platform/cLanguageSubscriber.h"
 
 #include "cFoundation/platform/cLanguage.h"
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
 
 template class cReflected<cLanguageSubscriber, cListSubscriber>;
 
@@ -13,18 +11,12 @@ cLanguageSubscriber::~cLanguageSubscriber()
 
 void cLanguageSubscriber::Write(cFile& file) const
 {
-    cWriteBlock block(file, kVersion);
-    cListSubscriber::Write(file);
+    WriteBlock(file, kVersion);
 }
 
 bool cLanguageSubscriber::Read(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() != kVersion || !cListSubscriber::Read(file, pool)) {
-        block.Skip();
-        return false;
-    }
-    return true;
+    return ReadBlock(file, pool, kVersion, kVersion);
 }
 
 void cLanguageSubscriber::Attach()
@@ -47,11 +39,4 @@ int cLanguageSubscriber::GetIndex(void* item) const
 void* cLanguageSubscriber::GetItem(int index) const
 {
     return cLanguage::GetLanguageId(index);
-}
-
-void cLanguageSubscriber::AssignCopy(const cBase* source)
-{
-    if (source->IsA(Type())) {
-        CopySelection(*static_cast<const cLanguageSubscriber*>(source));
-    }
 }

@@ -1,5 +1,7 @@
 #include "cFoundation/text/cParser.h"
 
+#include "cFoundation/text/cString.h"
+
 namespace {
 
 // Appends to a bounded buffer: keeps at most size - 1 characters, drops the rest.
@@ -73,19 +75,17 @@ bool cParser::Next(const char* pattern, const char* skipSet, bool exact)
         if (!MatchesAt(m_pCurrent, pattern)) {
             return false;
         }
-        while (*pattern++ != 0) {
-            ++m_pCurrent;
-        }
+        m_pCurrent += cStrLength(pattern);
         return true;
     }
     if (*pattern == 0) {
         return true;
     }
-    const char* matched = pattern;
+    // Every position is tried as the pattern's start, so an end marker after a run of its
+    // own first character ("--->", "]]]>") is still found.
     for (const char* p = m_pCurrent; *p != 0; ++p) {
-        matched = Fold(*p) == Fold(*matched) ? matched + 1 : pattern;
-        if (*matched == 0) {
-            m_pCurrent = p + 1;
+        if (MatchesAt(p, pattern)) {
+            m_pCurrent = p + cStrLength(pattern);
             return true;
         }
     }
@@ -111,9 +111,7 @@ bool cParser::Value(char* out, int size, const char* pattern, const char* skipSe
     const char* const stop = pattern != nullptr ? pattern : "";
     while (*m_pCurrent != 0) {
         if (MatchesAt(m_pCurrent, stop)) {
-            for (const char* s = stop; *s != 0; ++s) {
-                ++m_pCurrent;
-            }
+            m_pCurrent += cStrLength(stop);
             return true;
         }
         value.Put(*m_pCurrent++);
