@@ -95,6 +95,14 @@ void GetPrimaryScreenSize(int* outWidth, int* outHeight)
     *outHeight = mode.h;
 }
 
+// A state object that could not be made is logged, where its setter has a message.
+void LogIfNotMade(const void* state, const char* failure)
+{
+    if (state == nullptr && failure != nullptr) {
+        cLogError_(failure, kCreationFailed);
+    }
+}
+
 uint32_t FullscreenFlags(bool fullscreen)
 {
     return fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
@@ -430,7 +438,8 @@ bool eVideoPlatform::Reinitialize(eWindowHandle window, int width, int height, b
     ResizeBuffer({s_nBufferWidth, s_nBufferHeight, s_hWnd});
     // After a loss nothing made before it draws any more: the null texture is made again
     // with the views, the registered resources and the states.
-    const bool nullTexture = s_pNullTextureResource->IsCurrent() || CreateNullTexture();
+    const bool nullTexture =
+        (s_pNullTextureResource != nullptr && s_pNullTextureResource->IsCurrent()) || CreateNullTexture();
     InitializeRTVandDSV(s_nBufferWidth, s_nBufferHeight);
     const bool registered = eVideo::InitializeRegistered();
     ResetStates();
@@ -529,9 +538,7 @@ void eVideoPlatform::BindBlendState(const char* failure)
         return;
     }
     s_pBlendState = s_pD3DDevice->CreateBlendState(&s_pBlendDesc);
-    if (s_pBlendState == nullptr && failure != nullptr) {
-        cLogError_(failure, kCreationFailed);
-    }
+    LogIfNotMade(s_pBlendState, failure);
     s_pD3DDeviceContext->OMSetBlendState(s_pBlendState, nullptr, kSampleMaskAll);
 }
 
@@ -541,9 +548,7 @@ void eVideoPlatform::BindRasterizerState(const char* failure)
         return;
     }
     s_pRasterizerState = s_pD3DDevice->CreateRasterizerState(&s_pRasterizerDesc);
-    if (s_pRasterizerState == nullptr && failure != nullptr) {
-        cLogError_(failure, kCreationFailed);
-    }
+    LogIfNotMade(s_pRasterizerState, failure);
     s_pD3DDeviceContext->RSSetState(s_pRasterizerState);
 }
 
@@ -553,9 +558,7 @@ void eVideoPlatform::BindDepthStencilState(const char* failure)
         return;
     }
     s_pDepthStencilState = s_pD3DDevice->CreateDepthStencilState(&s_pDepthStencilDesc);
-    if (s_pDepthStencilState == nullptr && failure != nullptr) {
-        cLogError_(failure, kCreationFailed);
-    }
+    LogIfNotMade(s_pDepthStencilState, failure);
     s_pD3DDeviceContext->OMSetDepthStencilState(s_pDepthStencilState, 0);
 }
 
