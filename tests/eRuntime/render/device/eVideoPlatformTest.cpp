@@ -519,3 +519,30 @@ TEST(eVideoPlatformStaticTest, WindowSettingsGoToTheVideoKeyAndComeBack)
     eVideoPlatform::s_nBufferHeight = height;
     eVideoPlatform::SetGamma(0.5f);
 }
+
+namespace {
+
+// Makes its resources with the device, but never again.
+class OnceRegistrar : public eIVideoRegisterInit {
+public:
+    OnceRegistrar() { Register(); }
+    bool Initialize() override { return m_calls++ == 0; }
+    void Uninitialize() override {}
+    const char* GetName() const override { return "OnceInit"; }
+    void Flip() override {}
+
+private:
+    int m_calls = 0;
+};
+
+} // namespace
+
+TEST_F(eVideoPlatformTest, ARebuildWhoseRegistrarsFailIsNotReportedAsSuccess)
+{
+    Close();
+    const OnceRegistrar once;
+    Open("game /width 64 /height 64");
+    const LogCapture log;
+    EXPECT_FALSE(eVideoPlatform::Reinitialize(eVideoPlatform::GetHWnd(), 64, 64, false, true, false));
+    EXPECT_TRUE(log.Contains("left the renderer without its resources"));
+}
