@@ -70,6 +70,13 @@ public:
     // True on the platforms whose window size is chosen at start-up: the pc (0) and the pcr (5).
     static bool IsResolutionEnabled();
 
+    // "Fullscreen": whether the window opens in full screen.
+    bool IsFullscreen() const { return m_bFullscreen; }
+    // "Fixed Resolution Enabled" and "Preserve Aspect": whether the interface draws at the
+    // virtual size of "Fixed Resolution", and whether that size keeps the screen's aspect.
+    bool IsFixedResolutionEnabled() const { return m_bFixedResolutionEnabled; }
+    bool IsPreserveAspect() const { return m_bPreserveAspect; }
+
     // The size of "Resolution" and of "Fixed Resolution".
     void GetResolution(int* width, int* height) const;
     void GetOrthoResolution(int* width, int* height) const;
@@ -110,10 +117,6 @@ private:
     // The fields of the block, as far as its version holds them; false for a resolution
     // outside the table.
     bool ReadFields(cReadBlock& block);
-
-    // Enabled tests of the property records.
-    bool IsFixedResolutionEnabled() const { return m_bFixedResolutionEnabled; }
-    bool IsPreserveAspect() const { return m_bPreserveAspect; }
 
     eUpdateTime m_updateTime;
     int32_t m_nMaxDynamicVertices; // 0 to 65536
