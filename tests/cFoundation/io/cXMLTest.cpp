@@ -461,6 +461,33 @@ TEST_F(cXMLTest, CarvedNodesTakeEditsMergesAndDeletion)
     EXPECT_EQ(Written(), "<s/>");
 }
 
+// A read tree goes without visiting its nodes only while nothing in it is a block of its
+// own: each kind of edit must still be released when the next read replaces the tree. The
+// edits use names the table already holds, since the table keeps its names.
+TEST_F(cXMLTest, EachEditOfACarvedTreeIsReleasedWithIt)
+{
+    const char* const text = "<r k=\"1\"><a>x</a><a>y</a><b/></r>";
+    Parse(text);
+    const unsigned int used = m_pool.GetAllocator()->GetUsedSize();
+    const struct {
+        const char* what;
+        void (*edit)(cXML& xml);
+    } edits[] = {
+        {"a node's own text", [](cXML& xml) { EXPECT_TRUE(xml.Find("r.b", false)->SetText("own")); }},
+        {"an attribute's text", [](cXML& xml) { EXPECT_TRUE(xml.SetText("r@k", "longer text", false)); }},
+        {"a new attribute", [](cXML& xml) { EXPECT_NE(xml.Find("r.b@k", true), nullptr); }},
+        {"a new element", [](cXML& xml) { EXPECT_TRUE(xml.SetText("r.a.b", "made", true)); }},
+        {"more repeats", [](cXML& xml) { EXPECT_NE(xml.Find("r.b[3]", true), nullptr); }},
+        {"a merged read", [](cXML& xml) { xml.FromString("<r><a>z</a><b/></r>", true); }},
+    };
+    for (const auto& edit : edits) {
+        edit.edit(m_doc->xml);
+        Parse(text);
+        EXPECT_EQ(m_pool.GetAllocator()->GetUsedSize(), used) << edit.what;
+        EXPECT_EQ(Written(), "<r k=\"1\"><a>x</a><a>y</a><b/></r>") << edit.what;
+    }
+}
+
 TEST_F(cXMLTest, AReadInsideTheCallersBlockAllocationKeepsToItsOwnChunk)
 {
     void* outerChunk = nullptr;

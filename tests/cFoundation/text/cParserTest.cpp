@@ -62,6 +62,10 @@ TEST(cParserTest, NextFindsPatternsExactlyOrAhead)
         {"a-ab", "ab", false, false, true, ""},
         {"-->-->", "-->", false, false, true, "-->"},
         {"AaB!", "ab", false, true, true, "!"},
+        {"x-->Y", "-->y", false, true, true, ""},
+        {"x--->y", "-->", false, true, true, "y"},
+        {"ab", "", false, true, true, "ab"}, // an empty pattern stands anywhere
+        {"ab", "", false, false, true, "ab"},
     };
     for (const auto& c : cases) {
         cParser parser(c.text, c.ignoreCase);
@@ -98,6 +102,11 @@ TEST(cParserTest, ValuesAreCopiedUpToTheirEndAndCutToTheBuffer)
     EXPECT_EQ(any.ValueAny(out, 3, ".", nullptr), 0);
     EXPECT_STREQ(out, "=v");
     EXPECT_STREQ(any.GetCurrent(), "");
+
+    cParser folded("xEND;rest", true);
+    EXPECT_TRUE(folded.Value(out, sizeof(out), "end;", nullptr));
+    EXPECT_STREQ(out, "x");
+    EXPECT_STREQ(folded.GetCurrent(), "rest");
 
     cParser one("abc", false);
     EXPECT_EQ(one.ValueAny(out, 1, "c", nullptr), 'c');

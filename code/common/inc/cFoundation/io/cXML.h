@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <new>
+#include <string_view>
 
 class cMemPool;
 class cParser;
@@ -39,12 +40,13 @@ public:
         cNode(const cNode&) = delete;
         cNode& operator=(const cNode&) = delete;
 
-        // Memory from `pool`, or from the system heap for null; null when refused.
-        static void* operator new(std::size_t size, cMemPool* pool, int line) noexcept;
+        // Memory from `pool`, or from the system heap for null, with `tail` bytes after the
+        // node; null when refused.
+        static void* operator new(std::size_t size, cMemPool* pool, int line, std::size_t tail) noexcept;
         // Destroys the node; its memory goes back unless it was carved from a chunk, which
         // its document frees whole.
         static void operator delete(cNode* node, std::destroying_delete_t) noexcept;
-        static void operator delete(void*, cMemPool*, int) noexcept {}
+        static void operator delete(void*, cMemPool*, int, std::size_t) noexcept {}
 
         cNodeType GetType() const { return m_type; }
         const char* GetName() const { return m_pName; }
@@ -64,11 +66,15 @@ public:
     private:
         friend class cXML;
 
-        bool StoreText(cMemPool* pool, const char* text, int length);
+        // Releases the old text; with capacity > 0 takes room for that many characters in
+        // pool and lets fill write them (it returns how many it wrote).
+        template <typename Fill>
+        bool StoreText(cMemPool* pool, int capacity, Fill fill);
 
         cNodeType m_type;
-        bool m_bCarved = false;     // the node lies in its document's chunk
-        bool m_bTextCarved = false; // the text lies in its document's chunk
+        // The text is no block of its own: it lies in a chunk or in the node's own block.
+        bool m_bTextCarved = false;
+        cXML* m_pChunkOwner = nullptr; // the document whose chunk holds the node; null: a block of its own
         const char* m_pName; // the name table's key
         char* m_pText = nullptr; // owned; in the node's pool
         cNode* m_pNext = this; // ring of siblings
@@ -106,6 +112,7 @@ public:
         // the rest are null.
         cArray<cElement*> m_repeats;
         int m_nRepeats = 0;
+        cElement* m_pNextRoomOwner = nullptr; // the document's list of elements with room for repeats
     };
 
     // A key of the name table, ordered by exact byte comparison.
@@ -150,29 +157,39 @@ public:
     cElement* GetRoot() const { return m_pRoot; }
 
 private:
-    static constexpr int kRecentNames = 32; // keys the name table remembers for quick lookup
+    static constexpr int kRecentNames = 64; // keys the name table remembers for quick lookup
 
     struct cTableNode;
     struct cChunk;
     class cReader;
 
     // The table's key for name (cut to kMaxNameLength); null when out of memory.
-    const char* Intern(const char* name);
+    const char* Intern(std::string_view name);
     // Intern without the recent keys: the table's walk, and a new entry when it fails.
-    const char* FindOrAddName(const char* name);
+    const char* FindOrAddName(std::string_view name);
     void DeleteTable(cTableNode* node);
     void RotateTable(cTableNode* node, int dir);
     void BalanceAfterInsert(cTableNode* node);
 
-    cElement* NewElement(const char* name, int line);
-    cAttribute* NewAttribute(cElement* element, const char* name, const char* text, int length);
+    cElement* NewElement(std::string_view name, int line);
+    // The attribute's text lies in the attribute's own block: fill writes at most capacity
+    // characters there and returns how many it wrote.
+    template <typename Fill>
+    cAttribute* NewAttribute(cElement* element, std::string_view name, int capacity, Fill fill);
+    cAttribute* NewAttribute(cElement* element, std::string_view name, const char* text, int length);
+    // Tells the node apart as carved or as a block of its own.
+    void Adopt(cNode* node);
     void AddChild(cElement* parent, cElement* child);
     // Appends to the ring of the parent's children (or the top-level elements).
     void LinkAtEnd(cElement* parent, cElement* child);
     bool AddRepeat(cElement* element, cElement* repeat);
     // Stores a copy of text as the node's text; false (and not valid) when out of memory.
     bool StoreText(cNode* node, const char* text, int length);
-    // Deletes every top-level element, then the chunks they were carved from.
+    // StoreText with the characters written by fill, as cNode::StoreText.
+    template <typename Fill>
+    bool FillText(cNode* node, int capacity, Fill fill);
+    // Deletes every top-level element, then the chunks they were carved from. A tree that
+    // holds no block of its own but the rooms for repeats goes without visiting its nodes.
     void DeleteTopLevel();
 
     // Reads text into a tree whose nodes and texts are carved from one chunk sized for
@@ -197,9 +214,13 @@ private:
     bool m_bValid = true;
     cTableNode* m_pTableRoot = nullptr;
     int m_nTableCount = 0;
-    const char* m_recentNames[kRecentNames] = {}; // keys of the table, by a hash of their first characters
+    const char* m_recentNames[kRecentNames] = {}; // keys of the table, by a hash of their names
     cMemPool* m_pPool; // the pool that holds this object; null for the system heap
     cChunk* m_pChunks = nullptr; // the newest chunk of the tree; each links to the one before
+    cElement* m_pRoomOwners = nullptr; // the elements of the tree with room for repeats
+    // Some node of the tree, or its text, is a block of its own: deleting the tree visits
+    // every node. Cleared when the tree goes.
+    bool m_bTreeHoldsBlocks = false;
     uintptr_t m_carveBegin = 0; // the chunk of the read under way; 0 otherwise
     uintptr_t m_carveEnd = 0;
 };

@@ -20,7 +20,11 @@ public:
         return c;
     }
     // Advances and returns the new current character; 0 at the end.
-    char operator++();
+    char operator++()
+    {
+        m_pCurrent += *m_pCurrent != 0 ? 1 : 0;
+        return *m_pCurrent;
+    }
 
     // c occurs in set; false for a null set, and the terminator never matches.
     static bool IsAny(char c, const char* set)
@@ -63,9 +67,11 @@ public:
 
 private:
     char CharAfter(int i) const;
-    char Fold(char c) const;
+    char Fold(char c) const { return m_bIgnoreCase && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
     // The pattern stands at p (compared as the parser compares).
     bool MatchesAt(const char* p, const char* pattern) const;
+    // The first position from p on where pattern stands; null when none does.
+    const char* Find(const char* p, const char* pattern) const;
 
     bool m_bIgnoreCase;
     const char* m_pStart;

@@ -12,6 +12,7 @@
 #include "cFoundation/text/cStringBuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -26,7 +27,6 @@ constexpr const char* kTableSourceFile = "code/common/inc/cFoundation/cXML";
 constexpr int kTableLine = 123;
 constexpr int kAlignment = 16; // bytes
 
-constexpr const char* kWhiteSpace = " \t\r\n";
 constexpr int kNameSize = 80; // characters, terminator included
 constexpr int kTextSize = 32768; // characters, terminator included
 constexpr int kFirstRepeatRoom = 4; // slots
@@ -39,94 +39,162 @@ void* Take(cMemPool* pool, std::size_t size, const char* file, int line)
     return cGlobalNew(size, kAlignment);
 }
 
-// One entity after '&' at the parser's position, consumed; '&' itself when none stands
-// there. The first name that matches wins: "&quot;amp;" is '"' followed by "amp;".
-char ReadEntity(cParser& parser)
+// Character classes of the reader. The terminator ends every run.
+enum : uint8_t {
+    kSpace = 1,          // white space
+    kTagNameEnd = 2,     // white space, '/', '>'
+    kAttributeNameEnd = 4, // white space, '='
+    kElementTextEnd = 8, // '<'
+    kAttributeTextEnd = 16, // the double-quote character
+    kEntityStart = 32,   // '&'
+};
+
+constexpr std::array<uint8_t, 256> MakeClasses()
+{
+    std::array<uint8_t, 256> classes{};
+    classes[0] = kTagNameEnd | kAttributeNameEnd | kElementTextEnd | kAttributeTextEnd;
+    for (const char c : {' ', '\t', '\r', '\n'}) {
+        classes[uint8_t(c)] = kSpace | kTagNameEnd | kAttributeNameEnd;
+    }
+    classes['/'] = kTagNameEnd;
+    classes['>'] = kTagNameEnd;
+    classes['='] = kAttributeNameEnd;
+    classes['<'] = kElementTextEnd;
+    classes['"'] = kAttributeTextEnd;
+    classes['&'] = kEntityStart;
+    return classes;
+}
+
+constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
+
+bool IsIn(char c, uint8_t classes)
+{
+    return (kClasses[uint8_t(c)] & classes) != 0;
+}
+
+// The first character from p on of one of the classes (the terminator at the latest).
+const char* FindClass(const char* p, uint8_t classes)
+{
+    while (!IsIn(*p, classes)) {
+        ++p;
+    }
+    return p;
+}
+
+const char* SkipWhiteSpace(const char* p)
+{
+    while (IsIn(*p, kSpace)) {
+        ++p;
+    }
+    return p;
+}
+
+// name stands at p, which runs to its terminator.
+bool StartsWith(const char* p, std::string_view name)
+{
+    for (const char c : name) {
+        if (*p++ != c) { // the terminator differs from every character of a name
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entity whose name follows an '&' at p, and past its name; '&' itself (p unmoved)
+// when none stands there. The names start with different characters: at most one is
+// worth trying, and the first that matches wins ("&quot;amp;" is '"' followed by "amp;").
+char ReadEntity(const char*& p)
 {
     static constexpr struct {
-        const char* name;
+        std::string_view name;
         char character;
     } kEntities[] = {{"quot;", '"'}, {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}};
     for (const auto& entity : kEntities) {
-        // The names start with different characters: at most one is worth trying.
-        if (parser[0] == entity.name[0] && parser.Next(entity.name, nullptr, true)) {
+        if (StartsWith(p, entity.name)) {
+            p += entity.name.size();
             return entity.character;
         }
     }
     return '&';
 }
 
-// Characters up to the first that isStop takes (not consumed) or the end, into out (size
-// characters, terminated); what does not fit is read and dropped. Returns the characters
-// kept. cParser::ValueAny's rule, with a stop test the compiler sees.
-template <typename IsStop>
-int ReadValue(cParser& parser, char* out, int size, IsStop isStop, bool decodeEntities)
+// The text of [begin, end) with its entities decoded into out: at most capacity
+// characters, the rest read and dropped; returns the characters written. No entity name
+// holds a character that ends a text, so the text's end never falls inside one. Texts are
+// mostly short: a loop of its own beats a call per run.
+int DecodeText(const char* begin, const char* end, char* out, int capacity)
 {
-    int length = 0;
-    for (char c = parser[0]; c != 0 && !isStop(c); c = parser[0]) {
-        parser++;
-        if (decodeEntities && c == '&') {
-            c = ReadEntity(parser);
-        }
-        if (length < size - 1) {
-            out[length++] = c;
-        }
+    char* o = out;
+    char* const last = out + capacity;
+    for (const char* p = begin; p < end && o < last;) {
+        const char c = *p++;
+        *o++ = c == '&' ? ReadEntity(p) : c;
     }
-    out[length] = 0;
-    return length;
+    return int(o - out);
 }
 
-// Text up to stop or the end, entities decoded.
-int ReadText(cParser& parser, char* out, int size, char stop)
+// A fill of a text's room with a copy of the length characters at text.
+auto CopyOf(const char* text, int length)
 {
-    return ReadValue(parser, out, size, [stop](char c) { return c == stop; }, true);
+    return [text, length](char* out) {
+        std::memcpy(out, text, size_t(length));
+        return length;
+    };
 }
 
-bool IsWhiteSpace(char c)
+// The room a text of [begin, end) takes: it decodes to no more characters than it has.
+int TextCapacity(const char* begin, const char* end)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    return int(std::min<ptrdiff_t>(end - begin, kTextSize - 1));
 }
 
-// parser.NextAny(mark, nullptr) for a mark of one character, without the search when the
-// mark stands at the position, as it mostly does.
-char MovePast(cParser& parser, const char* mark)
+// A fill of a text's room with [begin, end) decoded.
+auto Decoder(const char* begin, const char* end)
 {
-    if (parser[0] == mark[0]) {
-        return parser++;
-    }
-    return parser.NextAny(mark, nullptr);
+    return [begin, end](char* out) { return DecodeText(begin, end, out, TextCapacity(begin, end)); };
 }
 
-// The key of name: at most cXML::kMaxNameLength characters.
-cXML::cXMLString MakeKey(const char* name)
+// name as the table knows it: at most cXML::kMaxNameLength characters.
+std::string_view CutName(std::string_view name)
 {
+    return name.substr(0, std::min(name.size(), size_t(cXML::kMaxNameLength)));
+}
+
+// The key of name, cut.
+cXML::cXMLString MakeKey(std::string_view name)
+{
+    name = CutName(name);
     cXML::cXMLString key;
-    cStrCopy(key.text, name, int(sizeof(key.text)));
+    std::memcpy(key.text, name.data(), name.size());
+    key.text[name.size()] = 0;
     return key;
 }
 
-// Byte order of name, cut as its key would be, against a key.
-int CompareWithKey(const char* name, const char* key)
+// Byte order of a cut name against a key.
+int CompareWithKey(std::string_view name, const char* key)
 {
-    for (int i = 0; i < cXML::kMaxNameLength; ++i) {
+    for (size_t i = 0; i < name.size(); ++i) {
         const unsigned char a = static_cast<unsigned char>(name[i]);
         const unsigned char b = static_cast<unsigned char>(key[i]);
-        if (a != b || a == 0) {
-            return int(a) - int(b);
+        if (a != b) {
+            return int(a) - int(b); // a key's terminator orders before any character
         }
     }
-    return 0;
+    return -int(static_cast<unsigned char>(key[name.size()]));
 }
 
-// A hash of the first three characters: documents repeat few names many times, and these
-// mostly tell them apart.
-unsigned int HashStart(const char* name)
+// Documents repeat few names many times: their length and first, second and last
+// characters mostly tell them apart, and take no loop. The multiplication spreads them
+// over the high bits, which are kept.
+unsigned int HashName(std::string_view name)
 {
-    unsigned int hash = 0;
-    for (int i = 0; i < 3 && name[i] != 0; ++i) {
-        hash = hash * 31 + static_cast<unsigned char>(name[i]);
+    if (name.empty()) {
+        return 0;
     }
-    return hash;
+    const auto at = [name](size_t i) { return uint32_t(static_cast<unsigned char>(name[i])); };
+    const uint32_t word = uint32_t(name.size()) | at(0) << 8 | at(name.size() > 1 ? 1 : 0) << 16 |
+                          at(name.size() - 1) << 24;
+    return (word * 0x9E3779B1u) >> 24;
 }
 
 bool SameName(const char* a, const char* b)
@@ -148,11 +216,21 @@ struct cReadBound {
 // Texts of up to 4 G characters; longer ones are not carved.
 cReadBound BoundRead(std::string_view text)
 {
+    // One pass the compiler vectorises: byte-wide counts over runs short enough that they
+    // cannot wrap.
+    constexpr size_t kRun = 255; // characters
     uint32_t opens = 0;
     uint32_t equals = 0;
-    for (const char c : text) { // one pass the compiler vectorises
-        opens += c == '<' ? 1 : 0;
-        equals += c == '=' ? 1 : 0;
+    for (size_t start = 0; start < text.size(); start += kRun) {
+        const std::string_view run = text.substr(start, kRun);
+        uint8_t runOpens = 0;
+        uint8_t runEquals = 0;
+        for (const char c : run) {
+            runOpens += c == '<' ? 1 : 0;
+            runEquals += c == '=' ? 1 : 0;
+        }
+        opens += runOpens;
+        equals += runEquals;
     }
     const size_t lastEquals = text.rfind('=');
     const std::string_view tail = text.substr(lastEquals == std::string_view::npos ? 0 : lastEquals + 1);
@@ -175,15 +253,19 @@ uint64_t CarvedSize(uint64_t size)
 
 // ---------------------------------------------------------------------------------------
 // Nodes
+//
+// The member functions a read calls per node are inline, and used in this file only: a
+// call between exported functions of the shared library would go through its procedure
+// table and could not be inlined.
 
-void* cXML::cNode::operator new(std::size_t size, cMemPool* pool, int line) noexcept
+inline void* cXML::cNode::operator new(std::size_t size, cMemPool* pool, int line, std::size_t tail) noexcept
 {
-    return Take(pool, size, kSourceFile, line);
+    return Take(pool, size + tail, kSourceFile, line);
 }
 
 void cXML::cNode::operator delete(cNode* node, std::destroying_delete_t) noexcept
 {
-    const bool carved = node->m_bCarved;
+    const bool carved = node->m_pChunkOwner != nullptr;
     node->~cNode();
     if (!carved) {
         cGlobalDelete(node);
@@ -199,26 +281,31 @@ cXML::cNode::~cNode()
 
 bool cXML::cNode::SetText(const char* text)
 {
-    return StoreText(cMemPool::GetPoolFromPtr(this), text, cStrLength(text));
+    const int length = cStrLength(text);
+    const bool stored = StoreText(cMemPool::GetPoolFromPtr(this), length, CopyOf(text, length));
+    if (m_pText != nullptr && m_pChunkOwner != nullptr) {
+        m_pChunkOwner->m_bTreeHoldsBlocks = true; // a text of its own in a carved node
+    }
+    return stored;
 }
 
-bool cXML::cNode::StoreText(cMemPool* pool, const char* text, int length)
+template <typename Fill>
+bool cXML::cNode::StoreText(cMemPool* pool, int capacity, Fill fill)
 {
     if (!m_bTextCarved) {
         cGlobalDelete(m_pText);
     }
     m_pText = nullptr;
     m_bTextCarved = false;
-    if (length <= 0) {
+    if (capacity <= 0) {
         return true;
     }
-    m_pText = static_cast<char*>(Take(pool, std::size_t(length) + 1, kSourceFile, __LINE__));
+    m_pText = static_cast<char*>(Take(pool, std::size_t(capacity) + 1, kSourceFile, __LINE__));
     if (m_pText == nullptr) {
-        cLogError_("cXML: no room for a text of [%i] characters.", length);
+        cLogError_("cXML: no room for a text of [%i] characters.", capacity);
         return false;
     }
-    std::memcpy(m_pText, text, std::size_t(length));
-    m_pText[length] = 0;
+    m_pText[fill(m_pText)] = 0;
     return true;
 }
 
@@ -286,9 +373,10 @@ struct cXML::cTableNode {
     cTableNode* child[2]; // 0: smaller keys, 1: larger keys
 };
 
-const char* cXML::Intern(const char* name)
+inline const char* cXML::Intern(std::string_view name)
 {
-    const char*& recent = m_recentNames[HashStart(name) % kRecentNames];
+    name = CutName(name);
+    const char*& recent = m_recentNames[HashName(name) % kRecentNames];
     if (recent != nullptr && CompareWithKey(name, recent) == 0) {
         return recent;
     }
@@ -296,7 +384,7 @@ const char* cXML::Intern(const char* name)
     return recent;
 }
 
-const char* cXML::FindOrAddName(const char* name)
+const char* cXML::FindOrAddName(std::string_view name)
 {
     cTableNode* parent = nullptr;
     int dir = 0;
@@ -402,7 +490,18 @@ cXML::~cXML()
 
 void cXML::DeleteTopLevel()
 {
-    DeleteRing(m_pRoot);
+    if (m_bTreeHoldsBlocks) {
+        DeleteRing(m_pRoot);
+    } else {
+        // Every node and text lies in a chunk; the destructors would only release the
+        // rooms for repeats.
+        for (cElement* owner = m_pRoomOwners; owner != nullptr; owner = owner->m_pNextRoomOwner) {
+            owner->m_repeats.Clear();
+        }
+        m_pRoot = nullptr;
+    }
+    m_pRoomOwners = nullptr;
+    m_bTreeHoldsBlocks = false;
     while (m_pChunks != nullptr) {
         cChunk* const chunk = m_pChunks;
         m_pChunks = chunk->pPrevious;
@@ -452,36 +551,57 @@ void cXML::AppendToRing(T*& head, T* node)
     head->m_pPrev = node;
 }
 
-cXML::cElement* cXML::NewElement(const char* name, int line)
+inline void cXML::Adopt(cNode* node)
+{
+    if (IsCarved(node)) {
+        node->m_pChunkOwner = this;
+    } else {
+        m_bTreeHoldsBlocks = true;
+    }
+}
+
+inline cXML::cElement* cXML::NewElement(std::string_view name, int line)
 {
     const char* const interned = Intern(name);
-    cElement* const element = interned != nullptr ? new (m_pPool, line) cElement(interned) : nullptr;
+    cElement* const element = interned != nullptr ? new (m_pPool, line, 0) cElement(interned) : nullptr;
     if (element == nullptr) {
         m_bValid = false;
         return nullptr;
     }
-    element->m_bCarved = IsCarved(element);
+    Adopt(element);
     return element;
 }
 
-cXML::cAttribute* cXML::NewAttribute(cElement* element, const char* name, const char* text, int length)
+template <typename Fill>
+cXML::cAttribute* cXML::NewAttribute(cElement* element, std::string_view name, int capacity, Fill fill)
 {
     const char* const interned = Intern(name);
-    cAttribute* const attribute = interned != nullptr ? new (m_pPool, __LINE__) cAttribute(interned) : nullptr;
+    const std::size_t room = capacity > 0 ? std::size_t(capacity) + 1 : 0;
+    cAttribute* const attribute = interned != nullptr ? new (m_pPool, __LINE__, room) cAttribute(interned) : nullptr;
     if (attribute == nullptr) {
+        if (interned != nullptr) {
+            cLogError_("cXML: no room for an attribute with a text of [%i] characters.", capacity);
+        }
         m_bValid = false;
         return nullptr;
     }
-    attribute->m_bCarved = IsCarved(attribute);
-    if (!StoreText(attribute, text, length)) {
-        delete attribute;
-        return nullptr;
+    Adopt(attribute);
+    if (capacity > 0) {
+        char* const text = reinterpret_cast<char*>(attribute + 1);
+        text[fill(text)] = 0;
+        attribute->m_pText = text;
+        attribute->m_bTextCarved = true; // goes with the attribute's block
     }
     AppendToRing(element->m_pFirstAttribute, attribute);
     return attribute;
 }
 
-void cXML::LinkAtEnd(cElement* parent, cElement* child)
+cXML::cAttribute* cXML::NewAttribute(cElement* element, std::string_view name, const char* text, int length)
+{
+    return NewAttribute(element, name, length, CopyOf(text, length));
+}
+
+inline void cXML::LinkAtEnd(cElement* parent, cElement* child)
 {
     AppendToRing(parent != nullptr ? parent->m_pFirstChild : m_pRoot, child);
 }
@@ -505,6 +625,10 @@ bool cXML::AddRepeat(cElement* element, cElement* repeat)
             m_bValid = false;
             return false;
         }
+        if (count == 0) { // the first room: listed, as the rooms outlive a tree without blocks
+            element->m_pNextRoomOwner = m_pRoomOwners;
+            m_pRoomOwners = element;
+        }
     }
     slots[count] = repeat;
     element->m_nRepeats = count + 1;
@@ -513,15 +637,24 @@ bool cXML::AddRepeat(cElement* element, cElement* repeat)
 
 bool cXML::StoreText(cNode* node, const char* text, int length)
 {
-    if (!node->StoreText(m_pPool, text, length)) {
+    return FillText(node, length, CopyOf(text, length));
+}
+
+template <typename Fill>
+bool cXML::FillText(cNode* node, int capacity, Fill fill)
+{
+    if (!node->StoreText(m_pPool, capacity, fill)) {
         m_bValid = false;
         return false;
     }
     node->m_bTextCarved = IsCarved(node->m_pText);
+    if (node->m_pText != nullptr && !node->m_bTextCarved) {
+        m_bTreeHoldsBlocks = true;
+    }
     return true;
 }
 
-void cXML::AddChild(cElement* parent, cElement* child)
+inline void cXML::AddChild(cElement* parent, cElement* child)
 {
     LinkAtEnd(parent, child);
     cElement* const first = parent->m_pFirstChild;
@@ -533,32 +666,77 @@ void cXML::AddChild(cElement* parent, cElement* child)
 // ---------------------------------------------------------------------------------------
 // Reading
 
-// Parses one document text into elements of its cXML. The buffers serve every level.
+// Parses one document text into elements of its cXML. Runs of characters are scanned
+// with a pointer; markup, which comes seldom, goes through cParser.
 class cXML::cReader {
 public:
-    cReader(cXML& xml, const char* text) : m_xml(xml), m_parser(text, false) {}
+    cReader(cXML& xml, const char* text) : m_xml(xml), m_p(text != nullptr ? text : "") {}
 
     cElement* ReadDocument()
     {
-        m_parser.Skip(kWhiteSpace);
-        if (m_parser[0] == '<' && m_parser[1] == '?') {
-            m_parser.Next("?>", nullptr, false);
+        m_p = SkipWhiteSpace(m_p);
+        if (m_p[0] == '<' && m_p[1] == '?') {
+            Parse([](cParser& parser) { return parser.Next("?>", nullptr, false); });
         }
         return ReadElement(nullptr);
     }
 
 private:
+    // Runs a step of a parser that stands at the position, and moves to where it stops.
+    template <typename Step>
+    bool Parse(Step step)
+    {
+        cParser parser(m_p, false);
+        const bool result = step(parser);
+        m_p = parser.GetCurrent();
+        return result;
+    }
+
+    // Past the next mark from the position on (cParser::NextAny for one character);
+    // false, unmoved, when none follows.
+    bool MovePast(char mark)
+    {
+        if (*m_p == mark) {
+            ++m_p;
+            return true;
+        }
+        const char* found = m_p;
+        while (*found != mark && *found != 0) { // mostly a few characters on
+            ++found;
+        }
+        if (*found == 0) {
+            return false;
+        }
+        m_p = found + 1;
+        return true;
+    }
+
+    // The characters up to the first of the classes (or the end), moved past.
+    std::string_view ReadRun(uint8_t endClasses)
+    {
+        const char* const begin = m_p;
+        m_p = FindClass(m_p, endClasses);
+        return {begin, size_t(m_p - begin)};
+    }
+
+    // Where the text from the position ends: at the first character of endClasses.
+    const char* FindTextEnd(uint8_t endClasses) const
+    {
+        const char* const p = FindClass(m_p, endClasses | kEntityStart);
+        return *p == '&' ? FindClass(p, endClasses) : p;
+    }
+
     cElement* ReadElement(cElement* parent)
     {
-        m_parser.Skip(kWhiteSpace);
-        if (MovePast(m_parser, "<") == 0) {
-            SkipToEnd(); // nothing more to read
+        m_p = SkipWhiteSpace(m_p);
+        if (!MovePast('<')) {
+            m_p += std::strlen(m_p); // nothing more to read
             return nullptr;
         }
-        if (m_parser[0] == '/') {
+        if (*m_p == '/') {
             return nullptr; // the parent's closing tag
         }
-        const bool markup = m_parser[0] == '!' || m_parser[0] == '?'; // what markup starts with
+        const bool markup = *m_p == '!' || *m_p == '?'; // what markup starts with
         if (markup && ReadMarkup(parent)) {
             return nullptr;
         }
@@ -569,19 +747,23 @@ private:
     // makes an element. False when none stands there.
     bool ReadMarkup(cElement* parent)
     {
-        if (m_parser.Next("!--", nullptr, true)) {
-            m_parser.Next("-->", nullptr, false);
+        if (Parse([](cParser& parser) { return parser.Next("!--", nullptr, true); })) {
+            Parse([](cParser& parser) { return parser.Next("-->", nullptr, false); });
             return true;
         }
-        if (m_parser.Next("![CDATA[", nullptr, true)) {
-            m_parser.Value(m_text, kTextSize, "]]>", nullptr);
+        if (Parse([](cParser& parser) { return parser.Next("![CDATA[", nullptr, true); })) {
+            const char* const begin = m_p;
+            const char* const end = std::strstr(m_p, "]]>");
+            m_p = end != nullptr ? end + 3 : m_p + std::strlen(m_p);
             if (parent != nullptr) {
-                m_xml.StoreText(parent, m_text, cStrLength(m_text));
+                const char* const textEnd = end != nullptr ? end : m_p;
+                const int length = TextCapacity(begin, textEnd);
+                m_xml.FillText(parent, length, CopyOf(begin, length));
             }
             return true;
         }
-        if (m_parser.Next("?", nullptr, true)) {
-            m_parser.Next("?>", nullptr, false);
+        if (Parse([](cParser& parser) { return parser.Next("?", nullptr, true); })) {
+            Parse([](cParser& parser) { return parser.Next("?>", nullptr, false); });
             return true;
         }
         return false;
@@ -590,26 +772,27 @@ private:
     // An element's start tag, its attributes and its contents.
     cElement* ReadTag()
     {
-        ReadValue(m_parser, m_name, kNameSize, [](char n) { return IsWhiteSpace(n) || n == '/' || n == '>'; }, false);
-        if (m_name[0] == 0) {
+        const std::string_view name = ReadRun(kTagNameEnd);
+        if (name.empty()) {
             // No element: one without a name would be written back as "</>", a closing tag.
             cLogWarn_("cXML: a tag without a name is skipped.");
-            m_parser.Next(">", nullptr, false);
+            if (!MovePast('>')) {
+                m_p += std::strlen(m_p);
+            }
             return nullptr;
         }
-        m_parser.Skip(kWhiteSpace);
-        cElement* const element = m_xml.NewElement(m_name, __LINE__);
+        m_p = SkipWhiteSpace(m_p);
+        cElement* const element = m_xml.NewElement(name, __LINE__);
         if (element == nullptr) {
             return nullptr;
         }
         ReadAttributes(element);
-        const char tagEnd = m_parser[0];
+        const char tagEnd = *m_p;
         if (tagEnd == 0) {
             cLogError_("cXML: the start tag <%s> is not closed before the end of the text.", element->GetName());
             return element;
         }
-        m_parser.Skip(kWhiteSpace);
-        MovePast(m_parser, ">");
+        MovePast('>');
         if (tagEnd != '/') {
             ReadContents(element);
         }
@@ -618,40 +801,38 @@ private:
 
     void ReadAttributes(cElement* element)
     {
-        for (char c = m_parser[0]; c != '/' && c != '>' && c != 0; c = m_parser[0]) {
-            ReadValue(m_parser, m_name, kNameSize, [](char n) { return IsWhiteSpace(n) || n == '='; }, false);
-            m_parser.Skip(kWhiteSpace);
-            MovePast(m_parser, "=");
-            m_parser.Skip(kWhiteSpace);
-            MovePast(m_parser, "\"");
-            const int length = ReadText(m_parser, m_text, kTextSize, '"');
-            m_xml.NewAttribute(element, m_name, m_text, length);
-            m_parser.Skip(kWhiteSpace);
-            MovePast(m_parser, "\"");
-            m_parser.Skip(kWhiteSpace);
+        for (char c = *m_p; c != '/' && c != '>' && c != 0; c = *m_p) {
+            const std::string_view name = ReadRun(kAttributeNameEnd);
+            m_p = SkipWhiteSpace(m_p);
+            MovePast('=');
+            m_p = SkipWhiteSpace(m_p);
+            MovePast('"');
+            const char* const begin = m_p;
+            m_p = FindTextEnd(kAttributeTextEnd);
+            m_xml.NewAttribute(element, name, TextCapacity(begin, m_p), Decoder(begin, m_p));
+            m_p = SkipWhiteSpace(m_p);
+            MovePast('"');
+            m_p = SkipWhiteSpace(m_p);
         }
     }
 
     void ReadContents(cElement* element)
     {
-        m_parser.Skip(kWhiteSpace);
-        const int length = ReadText(m_parser, m_text, kTextSize, '<');
-        m_xml.StoreText(element, m_text, length);
-        for (char c = m_parser[0]; c != 0 && c != '/'; c = m_parser[0]) {
+        m_p = SkipWhiteSpace(m_p);
+        const char* const begin = m_p;
+        m_p = FindTextEnd(kElementTextEnd);
+        m_xml.FillText(element, TextCapacity(begin, m_p), Decoder(begin, m_p));
+        for (char c = *m_p; c != 0 && c != '/'; c = *m_p) {
             if (cElement* const child = ReadElement(element)) {
                 m_xml.AddChild(element, child);
             }
         }
-        m_parser.Skip(kWhiteSpace);
-        MovePast(m_parser, ">");
+        m_p = SkipWhiteSpace(m_p);
+        MovePast('>');
     }
 
-    void SkipToEnd() { m_parser.ValueAny(m_name, 1, "", nullptr); }
-
     cXML& m_xml;
-    cParser m_parser;
-    char m_name[kNameSize];
-    char m_text[kTextSize];
+    const char* m_p; // the position; never past the terminator
 };
 
 // The chunk of the read is the start of one block allocation, sized by BoundRead: every
@@ -762,7 +943,10 @@ bool ReadAttributeFilter(cParser& path, char* name, char* value)
     if (!path.Next("=", nullptr, true) || !path.Next("\"", nullptr, true)) {
         return false;
     }
-    ReadText(path, value, kTextSize, '"');
+    const char* const begin = path.GetCurrent();
+    const char* const end = begin + std::strcspn(begin, "\"");
+    value[DecodeText(begin, end, value, kTextSize - 1)] = 0;
+    path = cParser(end, false);
     return path.Next("\"", nullptr, true);
 }
 
@@ -845,7 +1029,7 @@ cXML::cElement* cXML::FindElement(cElement* parent, const char* name, int index,
     if (index < 0) {
         return nullptr;
     }
-    const cXMLString key = MakeKey(name);
+    const cXMLString key = MakeKey(name != nullptr ? name : "");
     cElement*& head = parent != nullptr ? parent->m_pFirstChild : m_pRoot;
     cElement* found = nullptr;
     if (cElement* element = head) {
@@ -904,7 +1088,7 @@ cXML::cElement* cXML::FindElement(cElement* parent, const char* name, int index,
 
 cXML::cAttribute* cXML::FindAttribute(cElement* element, const char* name, bool create)
 {
-    const cXMLString key = MakeKey(name);
+    const cXMLString key = MakeKey(name != nullptr ? name : "");
     if (cAttribute* attribute = element->m_pFirstAttribute) {
         do {
             if (SameName(attribute->GetName(), key.text)) {

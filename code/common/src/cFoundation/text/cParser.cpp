@@ -2,29 +2,21 @@
 
 #include "cFoundation/text/cString.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// Appends to a bounded buffer: keeps at most size - 1 characters, drops the rest.
-class cBoundedOut {
-public:
-    cBoundedOut(char* out, int size) : m_pOut(out), m_pLast(out + (size > 0 ? size - 1 : 0)) {}
-    ~cBoundedOut()
-    {
-        if (m_pOut != nullptr) {
-            *m_pOut = 0;
-        }
+// Copies [begin, end) into out (size characters): at most size - 1 of them, terminated.
+void CopyBounded(char* out, int size, const char* begin, const char* end)
+{
+    if (out == nullptr) {
+        return;
     }
-    void Put(char c)
-    {
-        if (m_pOut < m_pLast) {
-            *m_pOut++ = c;
-        }
-    }
-
-private:
-    char* m_pOut;
-    char* m_pLast; // where the terminator goes at the latest
-};
+    const size_t length = size > 1 ? std::min(size_t(end - begin), size_t(size - 1)) : 0;
+    std::memcpy(out, begin, length);
+    out[length] = 0;
+}
 
 } // namespace
 
@@ -42,27 +34,38 @@ char cParser::CharAfter(int i) const
     return *p;
 }
 
-char cParser::operator++()
-{
-    if (*m_pCurrent != 0) {
-        ++m_pCurrent;
-    }
-    return *m_pCurrent;
-}
-
-char cParser::Fold(char c) const
-{
-    return m_bIgnoreCase && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 bool cParser::MatchesAt(const char* p, const char* pattern) const
 {
+    if (!m_bIgnoreCase) {
+        for (; *pattern != 0; ++p, ++pattern) {
+            if (*p != *pattern) { // the terminator of p differs from every pattern character
+                return false;
+            }
+        }
+        return true;
+    }
     for (; *pattern != 0; ++p, ++pattern) {
         if (*p == 0 || Fold(*p) != Fold(*pattern)) {
             return false;
         }
     }
     return true;
+}
+
+// Every position is tried as the pattern's start, so an end marker after a run of its own
+// first character ("--->", "]]]>") is still found.
+const char* cParser::Find(const char* p, const char* pattern) const
+{
+    if (!m_bIgnoreCase || *pattern == 0) {
+        return std::strstr(p, pattern);
+    }
+    const char first = Fold(*pattern);
+    for (; *p != 0; ++p) {
+        if (Fold(*p) == first && MatchesAt(p, pattern)) {
+            return p;
+        }
+    }
+    return nullptr;
 }
 
 bool cParser::Next(const char* pattern, const char* skipSet, bool exact)
@@ -78,53 +81,42 @@ bool cParser::Next(const char* pattern, const char* skipSet, bool exact)
         m_pCurrent += cStrLength(pattern);
         return true;
     }
-    if (*pattern == 0) {
-        return true;
+    const char* const found = Find(m_pCurrent, pattern);
+    if (found == nullptr) {
+        return false;
     }
-    // Every position is tried as the pattern's start, so an end marker after a run of its
-    // own first character ("--->", "]]]>") is still found.
-    for (const char* p = m_pCurrent; *p != 0; ++p) {
-        if (MatchesAt(p, pattern)) {
-            m_pCurrent = p + cStrLength(pattern);
-            return true;
-        }
-    }
-    return false;
+    m_pCurrent = found + cStrLength(pattern);
+    return true;
 }
 
 char cParser::NextAny(const char* set, const char* skipSet)
 {
     Skip(skipSet);
-    for (const char* p = m_pCurrent; *p != 0; ++p) {
-        if (IsAny(*p, set)) {
-            m_pCurrent = p + 1;
-            return *p;
-        }
+    const char* const found = set != nullptr ? std::strpbrk(m_pCurrent, set) : nullptr;
+    if (found == nullptr) {
+        return 0;
     }
-    return 0;
+    m_pCurrent = found + 1;
+    return *found;
 }
 
 bool cParser::Value(char* out, int size, const char* pattern, const char* skipSet)
 {
     Skip(skipSet);
-    cBoundedOut value(out, size);
     const char* const stop = pattern != nullptr ? pattern : "";
-    while (*m_pCurrent != 0) {
-        if (MatchesAt(m_pCurrent, stop)) {
-            m_pCurrent += cStrLength(stop);
-            return true;
-        }
-        value.Put(*m_pCurrent++);
-    }
-    return false;
+    // An empty pattern stands at every character but not at the end.
+    const char* const found = *m_pCurrent != 0 ? Find(m_pCurrent, stop) : nullptr;
+    const char* const end = found != nullptr ? found : m_pCurrent + cStrLength(m_pCurrent);
+    CopyBounded(out, size, m_pCurrent, end);
+    m_pCurrent = found != nullptr ? found + cStrLength(stop) : end;
+    return found != nullptr;
 }
 
 char cParser::ValueAny(char* out, int size, const char* stopSet, const char* skipSet)
 {
     Skip(skipSet);
-    cBoundedOut value(out, size);
-    while (*m_pCurrent != 0 && !IsAny(*m_pCurrent, stopSet)) {
-        value.Put(*m_pCurrent++);
-    }
+    const char* const end = m_pCurrent + std::strcspn(m_pCurrent, stopSet != nullptr ? stopSet : "");
+    CopyBounded(out, size, m_pCurrent, end);
+    m_pCurrent = end;
     return *m_pCurrent;
 }
