@@ -9,10 +9,11 @@
 
 namespace {
 
-// Looks at a taken lock before sleeping. Short on purpose: with four threads sharing one
-// allocator, 5000 spins took half as many allocations a second as no spinning at all,
-// since every waiter that wins hands the allocator's cache lines to another core.
-constexpr int kSpinCount = 100;
+// Looks at a taken lock before sleeping. Four threads sharing one allocator on an idle
+// machine: 100 spins sent waiters to sleep so often that the futex round trips took five
+// times as long as the allocations; 1000 and 5000 did equally well, and on a loaded machine
+// long spinning hands the allocator's cache lines from core to core, so the shorter wins.
+constexpr int kSpinCount = 1000;
 
 uintptr_t CurrentThread()
 {
