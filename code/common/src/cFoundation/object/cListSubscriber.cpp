@@ -1,5 +1,6 @@
 #include "cFoundation/object/cListSubscriber.h"
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/text/cString.h"
 
@@ -99,33 +100,12 @@ cListSubscriber& cListSubscriber::operator=(const cListSubscriber& source)
 
 void cListSubscriber::LinkInto(cListSubscriber*& head)
 {
-    if (IsLinked()) {
-        return;
-    }
-    if (head == nullptr) {
-        m_pPrev = this;
-        m_pNext = this;
-        head = this;
-        return;
-    }
-    m_pNext = head;
-    m_pPrev = head->m_pPrev;
-    m_pPrev->m_pNext = this;
-    head->m_pPrev = this;
+    cRing<cListSubscriber, &cListSubscriber::m_pNext, &cListSubscriber::m_pPrev>::Append(head, this);
 }
 
 void cListSubscriber::UnlinkFrom(cListSubscriber*& head)
 {
-    if (!IsLinked()) {
-        return;
-    }
-    if (head == this) {
-        head = m_pNext != this ? m_pNext : nullptr;
-    }
-    m_pPrev->m_pNext = m_pNext;
-    m_pNext->m_pPrev = m_pPrev;
-    m_pPrev = nullptr;
-    m_pNext = nullptr;
+    cRing<cListSubscriber, &cListSubscriber::m_pNext, &cListSubscriber::m_pPrev>::Remove(head, this);
 }
 
 template <class F>

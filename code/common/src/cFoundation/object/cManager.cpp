@@ -1,5 +1,6 @@
 #include "cFoundation/object/cManager.h"
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/system/cLock.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/object/cObject.h"
@@ -124,34 +125,12 @@ int cManager::BinOf(const cObject* object)
 
 void cManager::LinkIntoBin(cObject* object)
 {
-    cObject*& head = s_bins[BinOf(object)];
-    if (head == nullptr) {
-        object->m_pBinNext = object;
-        object->m_pBinPrev = object;
-        head = object;
-        return;
-    }
-    cObject* const last = head->m_pBinPrev;
-    object->m_pBinPrev = last;
-    object->m_pBinNext = head;
-    last->m_pBinNext = object;
-    head->m_pBinPrev = object;
+    cRing<cObject, &cObject::m_pBinNext, &cObject::m_pBinPrev>::Append(s_bins[BinOf(object)], object);
 }
 
 void cManager::UnlinkFromBin(cObject* object)
 {
-    cObject*& head = s_bins[BinOf(object)];
-    if (object->m_pBinNext == object) {
-        head = nullptr;
-    } else {
-        object->m_pBinPrev->m_pBinNext = object->m_pBinNext;
-        object->m_pBinNext->m_pBinPrev = object->m_pBinPrev;
-        if (head == object) {
-            head = object->m_pBinNext;
-        }
-    }
-    object->m_pBinNext = nullptr;
-    object->m_pBinPrev = nullptr;
+    cRing<cObject, &cObject::m_pBinNext, &cObject::m_pBinPrev>::Remove(s_bins[BinOf(object)], object);
 }
 
 void cManager::Validate([[maybe_unused]] const cObject* member)

@@ -4,6 +4,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cEnum.h"
 
 #include <climits>
@@ -40,35 +41,14 @@ bool eVideo::WalkRegistered(Visit visit)
 
 void eVideo::RegisterInit(eIVideoRegisterInit* registrar)
 {
-    if (s_pRegisterInit == nullptr) {
-        registrar->m_pNext = registrar;
-        registrar->m_pPrev = registrar;
-        s_pRegisterInit = registrar;
-        return;
-    }
-    eIVideoRegisterInit* const tail = s_pRegisterInit->m_pPrev;
-    registrar->m_pPrev = tail;
-    registrar->m_pNext = s_pRegisterInit;
-    tail->m_pNext = registrar;
-    s_pRegisterInit->m_pPrev = registrar;
+    cRing<eIVideoRegisterInit, &eIVideoRegisterInit::m_pNext, &eIVideoRegisterInit::m_pPrev>::Append(s_pRegisterInit,
+                                                                                                   registrar);
 }
 
 void eVideo::UnregisterInit(eIVideoRegisterInit* registrar)
 {
-    if (registrar->m_pNext == nullptr) {
-        return;
-    }
-    if (registrar->m_pNext == registrar) {
-        s_pRegisterInit = nullptr;
-    } else {
-        registrar->m_pPrev->m_pNext = registrar->m_pNext;
-        registrar->m_pNext->m_pPrev = registrar->m_pPrev;
-        if (s_pRegisterInit == registrar) {
-            s_pRegisterInit = registrar->m_pNext;
-        }
-    }
-    registrar->m_pNext = nullptr;
-    registrar->m_pPrev = nullptr;
+    cRing<eIVideoRegisterInit, &eIVideoRegisterInit::m_pNext, &eIVideoRegisterInit::m_pPrev>::Remove(s_pRegisterInit,
+                                                                                                   registrar);
 }
 
 bool eVideo::InitializeRegistered()
