@@ -43,8 +43,8 @@ private:
 
     cBase* m_pTarget = nullptr;
     bool m_bEnabled = true;
-    cBaseNotify* m_pPrev;
-    cBaseNotify* m_pNext;
+    cBaseNotify* m_pPrev = nullptr; // ring of every live observer
+    cBaseNotify* m_pNext = nullptr;
 
     static cBaseNotify* s_pFirstNotify; // head of the ring, null when empty
 };

@@ -1,5 +1,6 @@
 #include "cFoundation/memory/cMemPool.h"
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/io/cCRC.h"
 #include "cFoundation/system/cLock.h"
 #include "cFoundation/system/cLog.h"
@@ -59,35 +60,13 @@ void cMemPool::JoinRing(cMemAllocator* allocator)
 {
     const cAutoLock hold(GetLock());
     m_pAllocator = allocator;
-    if (s_pPoolList == nullptr) {
-        s_pPoolList = this;
-        m_pNext = this;
-        m_pPrev = this;
-        return;
-    }
-    m_pNext = s_pPoolList;
-    m_pPrev = s_pPoolList->m_pPrev;
-    m_pPrev->m_pNext = this;
-    s_pPoolList->m_pPrev = this;
+    cRing<cMemPool, &cMemPool::m_pNext, &cMemPool::m_pPrev>::Append(s_pPoolList, this);
 }
 
 void cMemPool::LeaveRing()
 {
     const cAutoLock hold(GetLock());
-    if (m_pNext == nullptr) {
-        return;
-    }
-    if (m_pNext == this) {
-        s_pPoolList = nullptr;
-    } else {
-        m_pPrev->m_pNext = m_pNext;
-        m_pNext->m_pPrev = m_pPrev;
-        if (s_pPoolList == this) {
-            s_pPoolList = m_pNext;
-        }
-    }
-    m_pNext = nullptr;
-    m_pPrev = nullptr;
+    cRing<cMemPool, &cMemPool::m_pNext, &cMemPool::m_pPrev>::Remove(s_pPoolList, this);
 }
 
 // Leaves the ring first, so no lookup finds the pool while its range goes away.

@@ -1,35 +1,18 @@
 #include "cFoundation/object/cBaseNotify.h"
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cObject.h"
 
 cBaseNotify* cBaseNotify::s_pFirstNotify = nullptr;
 
 cBaseNotify::cBaseNotify()
 {
-    if (s_pFirstNotify == nullptr) {
-        m_pPrev = this;
-        m_pNext = this;
-        s_pFirstNotify = this;
-        return;
-    }
-    cBaseNotify* const last = s_pFirstNotify->m_pPrev;
-    m_pPrev = last;
-    m_pNext = s_pFirstNotify;
-    last->m_pNext = this;
-    s_pFirstNotify->m_pPrev = this;
+    cRing<cBaseNotify, &cBaseNotify::m_pNext, &cBaseNotify::m_pPrev>::Append(s_pFirstNotify, this);
 }
 
 cBaseNotify::~cBaseNotify()
 {
-    if (m_pNext == this) {
-        s_pFirstNotify = nullptr;
-        return;
-    }
-    m_pPrev->m_pNext = m_pNext;
-    m_pNext->m_pPrev = m_pPrev;
-    if (s_pFirstNotify == this) {
-        s_pFirstNotify = m_pNext;
-    }
+    cRing<cBaseNotify, &cBaseNotify::m_pNext, &cBaseNotify::m_pPrev>::Remove(s_pFirstNotify, this);
 }
 
 void cBaseNotify::Deliver(cEventType type, cBase* object)
