@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,44 @@ TEST_F(cFactoryTest, EmbeddedObjectsLoadWhateverTheStoredBlockSize)
     EXPECT_EQ(m_factory->FindObject(tDatum::Type(), cGUID(0x60, 0), false), nullptr);
     m_factory->Data()->RemoveAll();
     EXPECT_EQ(m_pool.GetAllocator()->GetUsedSize(), usedBefore) << "every object and chunk given back";
+}
+
+// An object read while another's block is open gets no share of that chunk when it has
+// none of its own (no size, one the pool refuses, one it does not fit): the reader's
+// deletion frees the whole chunk, and what was carved from it with it.
+TEST_F(cFactoryTest, ObjectReadInsideAnotherOutlivesItWithoutAChunkOfItsOwn)
+{
+    const cGUID readerGuid(0x81, 0);
+    const cGUID nestedGuid(0x82, 0);
+    for (const unsigned int nestedSize : {0u, 8u, 0x7FFFFFF0u}) {
+        SCOPED_TRACE(nestedSize);
+        WriteOuterBlock(m_path, [&](cWriteBlock& block) {
+            WriteReference(block, tDatum::kTypeInfo.id, readerGuid, 4096, "Reader", true);
+            cWriteBlock reader(block.GetFile(), 1); // as tDatum::Write, with the reference embedded
+            tDatum(nullptr).cObject::Write(block.GetFile());
+            reader.Write(0x81);
+            WriteReference(reader, tDatum::kTypeInfo.id, nestedGuid, nestedSize, "Nested", true);
+            tDatum nested(nullptr);
+            nested.value = 0x82;
+            nested.Write(block.GetFile());
+        });
+        const unsigned int usedBefore = m_pool.GetAllocator()->GetUsedSize();
+        EXPECT_EQ(ReadOuterBlock(m_path, [&](cReadBlock& block) { cHandle::SkipRead(block, &m_pool); }),
+                  kOuterSentinel);
+        cObject* const reader = m_factory->FindObject(tDatum::Type(), readerGuid, false);
+        const tDatum* const nested =
+            static_cast<const tDatum*>(m_factory->FindObject(tDatum::Type(), nestedGuid, false));
+        ASSERT_NE(reader, nullptr);
+        ASSERT_NE(nested, nullptr);
+        ASSERT_EQ(static_cast<const tDatum*>(reader)->ref.Get(), nested);
+
+        const uintptr_t chunk = reinterpret_cast<uintptr_t>(reader); // the reader opens its chunk
+        const uintptr_t at = reinterpret_cast<uintptr_t>(nested);
+        EXPECT_FALSE(chunk <= at && at < chunk + 4096) << "carved from the reader's chunk";
+        // The reader is deleted first, with its chunk; the nested object must still be whole.
+        m_factory->Data()->RemoveAll();
+        EXPECT_EQ(m_pool.GetAllocator()->GetUsedSize(), usedBefore) << "every object and chunk given back";
+    }
 }
 
 TEST_F(cFactoryTest, DefaultsAndNameOfItsPools)

@@ -21,7 +21,9 @@ namespace {
 // another build and may be too small here: it is only a hint. The object must open its chunk,
 // since deleting it frees the whole chunk (cGroup::DeleteObject); when it did not fit, the
 // unused chunk is given back and the object's parts come from the pool like the object. An
-// object without a size is built outside any block that is open, so it can be deleted alone.
+// object without a chunk of its own (no size, a size the pool refused, or no fit) is built
+// outside any block that is open, so it can be deleted alone: carved from the chunk of the
+// object being read, it would be freed with that object.
 class cSizedBlock {
 public:
     cSizedBlock(cMemPool* pool, unsigned int blockSize) : m_pPool(pool)
@@ -29,14 +31,14 @@ public:
         if (pool == nullptr) {
             return;
         }
-        if (blockSize == 0) {
-            m_suspend.emplace(pool);
-            return;
-        }
-        m_block.emplace(pool, blockSize, true);
-        if (!*m_block) {
+        if (blockSize != 0) {
+            m_block.emplace(pool, blockSize, true);
+            if (*m_block) {
+                return;
+            }
             m_block.reset();
         }
+        m_suspend.emplace(pool);
     }
 
     // Called once the object is made, before its parts are. Null (not made, or deleted again
@@ -47,11 +49,13 @@ public:
             return;
         }
         void* const chunk = m_block->GeData();
-        if (object != chunk) {
-            m_block.reset();
-            if (object != nullptr) {
-                m_pPool->GetAllocator()->Free(chunk);
-            }
+        if (object == chunk) {
+            return;
+        }
+        m_block.reset();
+        m_suspend.emplace(m_pPool);
+        if (object != nullptr) {
+            m_pPool->GetAllocator()->Free(chunk);
         }
     }
 
