@@ -43,10 +43,13 @@ public:
         // Memory from `pool`, or from the system heap for null, with `tail` bytes after the
         // node; null when refused.
         static void* operator new(std::size_t size, cMemPool* pool, int line, std::size_t tail) noexcept;
+        // The same from document's read under way: its chunk while room lasts, else its pool.
+        static void* operator new(std::size_t size, cXML& document, int line, std::size_t tail) noexcept;
         // Destroys the node; its memory goes back unless it was carved from a chunk, which
         // its document frees whole.
         static void operator delete(cNode* node, std::destroying_delete_t) noexcept;
         static void operator delete(void*, cMemPool*, int, std::size_t) noexcept {}
+        static void operator delete(void*, cXML&, int, std::size_t) noexcept {}
 
         cNodeType GetType() const { return m_type; }
         const char* GetName() const { return m_pName; }
@@ -66,10 +69,10 @@ public:
     private:
         friend class cXML;
 
-        // Releases the old text; with capacity > 0 takes room for that many characters in
-        // pool and lets fill write them (it returns how many it wrote).
-        template <typename Fill>
-        bool StoreText(cMemPool* pool, int capacity, Fill fill);
+        // Releases the old text; with capacity > 0 takes room for that many characters from
+        // takeRoom(bytes) and lets fill write them (it returns how many it wrote).
+        template <typename Room, typename Fill>
+        bool StoreText(int capacity, Room takeRoom, Fill fill);
 
         cNodeType m_type;
         // The text is no block of its own: it lies in a chunk or in the node's own block.
@@ -195,6 +198,9 @@ private:
     // Reads text into a tree whose nodes and texts are carved from one chunk sized for
     // the text, kept in the chunk list; without a chunk the nodes are allocated one by one.
     cElement* ReadCarved(const char* text);
+    // Room for a node or text of the read under way: carved from its chunk while room lasts
+    // (the read keeps the chunk's block suspended and carves it itself), else from the pool.
+    void* TakeRoom(std::size_t size, int line);
     // p lies in the chunk of the read under way.
     bool IsCarved(const void* p) const
     {
@@ -223,4 +229,5 @@ private:
     bool m_bTreeHoldsBlocks = false;
     uintptr_t m_carveBegin = 0; // the chunk of the read under way; 0 otherwise
     uintptr_t m_carveEnd = 0;
+    uintptr_t m_carveNext = 0; // where the read's next node or text goes in its chunk
 };

@@ -16,7 +16,6 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 namespace {
@@ -263,6 +262,11 @@ inline void* cXML::cNode::operator new(std::size_t size, cMemPool* pool, int lin
     return Take(pool, size + tail, kSourceFile, line);
 }
 
+inline void* cXML::cNode::operator new(std::size_t size, cXML& document, int line, std::size_t tail) noexcept
+{
+    return document.TakeRoom(size + tail, line);
+}
+
 void cXML::cNode::operator delete(cNode* node, std::destroying_delete_t) noexcept
 {
     const bool carved = node->m_pChunkOwner != nullptr;
@@ -282,15 +286,17 @@ cXML::cNode::~cNode()
 bool cXML::cNode::SetText(const char* text)
 {
     const int length = cStrLength(text);
-    const bool stored = StoreText(cMemPool::GetPoolFromPtr(this), length, CopyOf(text, length));
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    const bool stored = StoreText(
+        length, [pool](std::size_t bytes) { return Take(pool, bytes, kSourceFile, __LINE__); }, CopyOf(text, length));
     if (m_pText != nullptr && m_pChunkOwner != nullptr) {
         m_pChunkOwner->m_bTreeHoldsBlocks = true; // a text of its own in a carved node
     }
     return stored;
 }
 
-template <typename Fill>
-bool cXML::cNode::StoreText(cMemPool* pool, int capacity, Fill fill)
+template <typename Room, typename Fill>
+bool cXML::cNode::StoreText(int capacity, Room takeRoom, Fill fill)
 {
     if (!m_bTextCarved) {
         cGlobalDelete(m_pText);
@@ -300,7 +306,7 @@ bool cXML::cNode::StoreText(cMemPool* pool, int capacity, Fill fill)
     if (capacity <= 0) {
         return true;
     }
-    m_pText = static_cast<char*>(Take(pool, std::size_t(capacity) + 1, kSourceFile, __LINE__));
+    m_pText = static_cast<char*>(takeRoom(std::size_t(capacity) + 1));
     if (m_pText == nullptr) {
         cLogError_("cXML: no room for a text of [%i] characters.", capacity);
         return false;
@@ -397,11 +403,8 @@ const char* cXML::FindOrAddName(std::string_view name)
         dir = order > 0 ? 1 : 0;
     }
     const cXMLString key = MakeKey(name);
-    // The table outlives the chunk of a read under way.
-    std::optional<cMemBlockSuspend> outsideChunk;
-    if (m_carveBegin != 0) {
-        outsideChunk.emplace(m_pPool);
-    }
+    // The table outlives the chunk of a read under way: it never takes room there (the read
+    // keeps the chunk's block suspended).
     void* const memory = Take(m_pPool, sizeof(cTableNode), kTableSourceFile, kTableLine);
     if (memory == nullptr) {
         cLogError_("cXML: no room to add the name [%s].", key.text);
@@ -563,7 +566,7 @@ inline void cXML::Adopt(cNode* node)
 inline cXML::cElement* cXML::NewElement(std::string_view name, int line)
 {
     const char* const interned = Intern(name);
-    cElement* const element = interned != nullptr ? new (m_pPool, line, 0) cElement(interned) : nullptr;
+    cElement* const element = interned != nullptr ? new (*this, line, 0) cElement(interned) : nullptr;
     if (element == nullptr) {
         m_bValid = false;
         return nullptr;
@@ -577,7 +580,7 @@ cXML::cAttribute* cXML::NewAttribute(cElement* element, std::string_view name, i
 {
     const char* const interned = Intern(name);
     const std::size_t room = capacity > 0 ? std::size_t(capacity) + 1 : 0;
-    cAttribute* const attribute = interned != nullptr ? new (m_pPool, __LINE__, room) cAttribute(interned) : nullptr;
+    cAttribute* const attribute = interned != nullptr ? new (*this, __LINE__, room) cAttribute(interned) : nullptr;
     if (attribute == nullptr) {
         if (interned != nullptr) {
             cLogError_("cXML: no room for an attribute with a text of [%i] characters.", capacity);
@@ -613,11 +616,8 @@ bool cXML::AddRepeat(cElement* element, cElement* repeat)
     const int count = element->m_nRepeats;
     if (count == slots.GetSize()) {
         const int room = int(std::clamp<int64_t>(int64_t(count) * 2, kFirstRepeatRoom, cArray<cElement*>::kMaxSize));
-        // The room is released on its own, so it never lies in the chunk of a read.
-        std::optional<cMemBlockSuspend> outsideChunk;
-        if (m_carveBegin != 0) {
-            outsideChunk.emplace(m_pPool);
-        }
+        // The room is released on its own: it never lies in the chunk of a read, whose block
+        // the read keeps suspended.
         if (room > count) {
             slots.SetSize(room, nullptr);
         }
@@ -643,7 +643,7 @@ bool cXML::StoreText(cNode* node, const char* text, int length)
 template <typename Fill>
 bool cXML::FillText(cNode* node, int capacity, Fill fill)
 {
-    if (!node->StoreText(m_pPool, capacity, fill)) {
+    if (!node->StoreText(capacity, [this](std::size_t bytes) { return TakeRoom(bytes, __LINE__); }, fill)) {
         m_bValid = false;
         return false;
     }
@@ -835,6 +835,19 @@ private:
     const char* m_p; // the position; never past the terminator
 };
 
+inline void* cXML::TakeRoom(std::size_t size, int line)
+{
+    if (m_carveNext != 0) {
+        const uintptr_t place = (m_carveNext + (kAlignment - 1)) & ~uintptr_t(kAlignment - 1);
+        if (place + size <= m_carveEnd) {
+            m_carveNext = place + size;
+            return reinterpret_cast<void*>(place);
+        }
+        cLogWarn_("cXML: the block allocation of a read is full; [%u] bytes taken outside it.", unsigned(size));
+    }
+    return Take(m_pPool, size, kSourceFile, line);
+}
+
 // The chunk of the read is the start of one block allocation, sized by BoundRead: every
 // node and text the read makes is carved from it, so a read of n nodes costs one
 // allocation and freeing the tree one free. Name table entries and the room for repeats
@@ -862,11 +875,16 @@ cXML::cElement* cXML::ReadCarved(const char* text)
         if (start != nullptr) {
             assert(start == block.GeData() && "a block's first carving is its start");
             chunk = new (start) cChunk{m_pChunks};
+            // The chunk is the read's own from here: it carves it itself (TakeRoom), and
+            // whatever else takes memory meanwhile gets it from the pool's free lists.
+            const cMemBlockSuspend carvedHere(m_pPool);
             m_carveBegin = reinterpret_cast<uintptr_t>(start);
             m_carveEnd = m_carveBegin + uintptr_t(size);
+            m_carveNext = m_carveBegin + sizeof(cChunk);
             parsed = cReader(*this, text).ReadDocument();
             m_carveBegin = 0;
             m_carveEnd = 0;
+            m_carveNext = 0;
         }
     }
     if (chunk == nullptr) {
