@@ -59,6 +59,14 @@ private:
     uint32_t ReadLowBits(int bits);
     uint32_t ReadSmallOrValue(int bits, bool compact);
     bool ReadBit() { return ReadLowBits(1) != 0; }
+    // The narrow integer forms: read as Wide (sign-extended for signed types), then narrowed.
+    template <class Narrow, class Wide>
+    void ReadNarrowed(Narrow& value, int bits, bool compact)
+    {
+        Wide wide = 0;
+        Read(wide, bits, compact);
+        value = static_cast<Narrow>(wide);
+    }
     // Moves the position by `bits`; records the overflow when that passes the end.
     void Advance(int64_t bits);
     int64_t SizeInBits() const { return int64_t {m_nSize} * 8; }

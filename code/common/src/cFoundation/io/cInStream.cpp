@@ -119,30 +119,22 @@ void cInStream::Read(unsigned int& value, int bits, bool compact)
 
 void cInStream::Read(char& value, int bits, bool compact)
 {
-    int wide = 0;
-    Read(wide, bits, compact);
-    value = static_cast<char>(wide);
+    ReadNarrowed<char, int>(value, bits, compact);
 }
 
 void cInStream::Read(unsigned char& value, int bits, bool compact)
 {
-    unsigned int wide = 0;
-    Read(wide, bits, compact);
-    value = static_cast<unsigned char>(wide);
+    ReadNarrowed<unsigned char, unsigned int>(value, bits, compact);
 }
 
 void cInStream::Read(short& value, int bits, bool compact)
 {
-    int wide = 0;
-    Read(wide, bits, compact);
-    value = static_cast<short>(wide);
+    ReadNarrowed<short, int>(value, bits, compact);
 }
 
 void cInStream::Read(unsigned short& value, int bits, bool compact)
 {
-    unsigned int wide = 0;
-    Read(wide, bits, compact);
-    value = static_cast<unsigned short>(wide);
+    ReadNarrowed<unsigned short, unsigned int>(value, bits, compact);
 }
 
 void cInStream::Read(float& value, int intBits, int fracBits, bool compact)
