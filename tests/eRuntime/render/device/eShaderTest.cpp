@@ -381,6 +381,8 @@ protected:
         return pixels;
     }
 
+    // From before the programs compile to after they link.
+    const LogCapture m_log;
     std::unique_ptr<osGpuTexture> m_texture;
     std::unique_ptr<osGpuBuffer> m_vertices;
 };
@@ -396,6 +398,8 @@ TEST_F(eShaderDeviceFixture, TheCopyProgramsDrawTheImmediateVertexBeforeAndAfter
 {
     const std::vector<uint32_t> red(64 * 64, kRed);
     EXPECT_EQ(DrawScreenQuad(), red);
+    EXPECT_FALSE(Logged(m_log, "with warnings"));
+    EXPECT_FALSE(Logged(m_log, "do not link"));
 
     osGpuDevice& device = *eVideoPlatform::GetDevice();
     eVideoPlatform::LockDevice(true);
