@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -221,6 +222,31 @@ TEST_F(eShaderRecordingTest, ConstantsGoUpThroughADiscardingMapOfTheProgramsSize
     // A program without constants has no buffer to fill.
     g_SingleTexturePS.SetConstants(pixel);
     EXPECT_THAT(m_device.Take(), IsEmpty());
+}
+
+// A second compiler, stricter about the language than the device's, reads each program
+// as the device assembles it.
+TEST(eShaderSourceTest, EveryProgramCompilesWithTheReferenceCompilerToo)
+{
+    std::vector<const osGpuShaderSource*> sources;
+    for (const ePixelShader* shader = ePixelShader::s_pPixelShaders; shader != nullptr; shader = shader->GetNext()) {
+        sources.push_back(&shader->GetSource());
+    }
+    for (const eVertexShader* shader = eVertexShader::s_pVertexShaders; shader != nullptr;
+         shader = shader->GetNext()) {
+        sources.push_back(&shader->GetSource());
+    }
+    ASSERT_FALSE(sources.empty());
+    for (const osGpuShaderSource* source : sources) {
+        SCOPED_TRACE(source->name);
+        const std::string command = std::string("glslangValidator --stdin -S ")
+            + (source->stage == osGpuStage::Vertex ? "vert" : "frag") + " > /dev/null";
+        FILE* const validator = popen(command.c_str(), "w");
+        ASSERT_NE(validator, nullptr);
+        const std::string text = osGpuShader::Assemble(*source);
+        EXPECT_EQ(fwrite(text.data(), 1, text.size(), validator), text.size());
+        EXPECT_EQ(pclose(validator), 0);
+    }
 }
 
 TEST(eShaderConstantBlockTest, BlocksAreAlignedRowsThatAllZeroTogether)

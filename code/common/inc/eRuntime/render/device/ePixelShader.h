@@ -50,6 +50,7 @@ public:
     const osGpuShader* GetProgram() const { return m_pProgram.get(); }
     osGpuBuffer* GetConstantBuffer() const { return m_constants.GetBuffer(); }
     uint32_t GetConstantSize() const { return m_constants.GetConstantSize(); }
+    const osGpuShaderSource& GetSource() const { return m_source; }
     // The next object of the list; null after the last.
     const ePixelShader* GetNext() const { return m_pNext; }
 

@@ -69,6 +69,7 @@ public:
     const osGpuInputLayout* GetInputLayout() const { return m_pInputLayout.get(); }
     osGpuBuffer* GetConstantBuffer() const { return m_constants.GetBuffer(); }
     uint32_t GetConstantSize() const { return m_constants.GetConstantSize(); }
+    const osGpuShaderSource& GetSource() const { return m_source; }
     // The next object of the list; null after the last.
     const eVertexShader* GetNext() const { return m_pNext; }
 
