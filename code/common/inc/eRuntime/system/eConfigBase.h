@@ -89,6 +89,9 @@ public:
     // "TGA" or "PNG"; "???" for a value outside the table.
     const char* GetImageFileFormatName() const;
 
+    // "Max Skinned Vertices": vertices of each dynamic vertex cache.
+    int GetMaxSkinnedVertices() const { return m_nMaxSkinnedVertices; }
+
     // Sizes the physics pools are made with.
     int GetCollisionTreeNodes() const { return m_nCollisionTreeNodes; }
     int GetCollisionPairs() const { return m_nCollisionPairs; }

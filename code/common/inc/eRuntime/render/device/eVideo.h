@@ -12,7 +12,9 @@
 #include "cFoundation/system/cTimeValue.h"
 
 class cEnum;
+class eCamera;
 class eIVideoRegisterInit;
+class eVertexShader;
 
 class eVideo {
 public:
@@ -63,6 +65,9 @@ public:
     static void GetVirtualWidthHeight(int* outWidth, int* outHeight);
     // The render (back-buffer) size in pixels.
     static void GetMaxWidthHeight(int* outWidth, int* outHeight);
+    // Sets shader's program and input layout unless it is the current vertex program;
+    // the camera is not used.
+    static void ApplyVertexShader(const eCamera* camera, const eVertexShader* shader);
 
 private:
     friend class eIVideoRegisterInit;

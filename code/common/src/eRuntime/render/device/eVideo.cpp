@@ -1,6 +1,7 @@
 #include "eRuntime/render/device/eVideo.h"
 
 #include "eRuntime/render/device/eIVideoRegisterInit.h"
+#include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -125,6 +126,13 @@ void eVideo::GetMaxWidthHeight(int* outWidth, int* outHeight)
 {
     *outWidth = eVideoPlatform::s_nBufferWidth;
     *outHeight = eVideoPlatform::s_nBufferHeight;
+}
+
+void eVideo::ApplyVertexShader(const eCamera* /*camera*/, const eVertexShader* shader)
+{
+    if (shader != nullptr) {
+        shader->Apply();
+    }
 }
 
 const cEnum* cGetEnum(eVideo::eVideoMode)
