@@ -89,6 +89,8 @@ public:
     // "TGA" or "PNG"; "???" for a value outside the table.
     const char* GetImageFileFormatName() const;
 
+    // "Max Dynamic Vertices": the vertices the vertex stream holds.
+    int GetMaxDynamicVertices() const { return m_nMaxDynamicVertices; }
     // Sizes the physics pools are made with.
     int GetCollisionTreeNodes() const { return m_nCollisionTreeNodes; }
     int GetCollisionPairs() const { return m_nCollisionPairs; }

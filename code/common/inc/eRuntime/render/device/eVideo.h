@@ -13,6 +13,7 @@
 
 class cEnum;
 class eIVideoRegisterInit;
+class mVec4;
 
 class eVideo {
 public:
@@ -63,6 +64,10 @@ public:
     static void GetVirtualWidthHeight(int* outWidth, int* outHeight);
     // The render (back-buffer) size in pixels.
     static void GetMaxWidthHeight(int* outWidth, int* outHeight);
+
+    // One quad of the x–z plane from (x0, y0) to (x1, y1) with the current states, culling
+    // included; uv = (s0, t0, s1, t1), t1 at the y0 edge.
+    static void DrawQuad(float x0, float y0, float x1, float y1, const mVec4& uv, unsigned colour);
 
 private:
     friend class eIVideoRegisterInit;
