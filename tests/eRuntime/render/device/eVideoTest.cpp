@@ -45,6 +45,7 @@ private:
 // back afterwards.
 class eVideoTest : public testing::Test {
 protected:
+    // The engine's own registrars are set aside, their ring intact, while the test's run.
     void SetUp() override
     {
         m_engineRing = eVideo::s_pRegisterInit;

@@ -92,6 +92,9 @@ public:
     // "Max Skinned Vertices": vertices of each dynamic vertex cache.
     int GetMaxSkinnedVertices() const { return m_nMaxSkinnedVertices; }
 
+    // "Max Dynamic Vertices": the vertices the vertex stream holds.
+    int GetMaxDynamicVertices() const { return m_nMaxDynamicVertices; }
+
     // Sizes the physics pools are made with.
     int GetCollisionTreeNodes() const { return m_nCollisionTreeNodes; }
     int GetCollisionPairs() const { return m_nCollisionPairs; }

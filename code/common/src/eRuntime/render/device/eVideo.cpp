@@ -2,11 +2,14 @@
 
 #include "eRuntime/render/device/eIVideoRegisterInit.h"
 #include "eRuntime/render/device/eVertexShader.h"
+#include "eRuntime/render/device/eVertexBuffer.h"
+#include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cEnum.h"
+#include "mAlgebra/mVec4.h"
 
 #include <climits>
 
@@ -133,6 +136,17 @@ void eVideo::ApplyVertexShader(const eCamera* /*camera*/, const eVertexShader* s
     if (shader != nullptr) {
         shader->Apply();
     }
+}
+
+void eVideo::DrawQuad(float x0, float y0, float x1, float y1, const mVec4& uv, unsigned colour)
+{
+    const eVertexPCT corners[4] = {
+        {mVec3(x0, 0.0f, y0), colour, mVec2(uv.x, uv.w), 0},
+        {mVec3(x1, 0.0f, y0), colour, mVec2(uv.z, uv.w), 0},
+        {mVec3(x0, 0.0f, y1), colour, mVec2(uv.x, uv.y), 0},
+        {mVec3(x1, 0.0f, y1), colour, mVec2(uv.z, uv.y), 0},
+    };
+    eVertexBuffer::DrawSingleQuad(corners);
 }
 
 const cEnum* cGetEnum(eVideo::eVideoMode)
