@@ -2,25 +2,18 @@
 
 #include "eRuntime/render/eRect.h"
 
-#include <cmath>
+#include "cFoundation/io/cOutStream.h" // cTruncateToInt
+
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 int32_t TruncateToInt32(float value)
 {
-    // 2^31 is the first float past the range; the lowest value is exactly representable.
-    constexpr float kLimit = 2147483648.0f;
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= kLimit) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -kLimit) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(value);
+    constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(cTruncateToInt(value), kLowest, kHighest));
 }
 
 } // namespace
