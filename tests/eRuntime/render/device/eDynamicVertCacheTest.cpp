@@ -62,6 +62,34 @@ protected:
 
     static int64_t IdOf(const osGpuBuffer* buffer) { return buffer != nullptr ? buffer->GetId() : 0; }
 
+    // The recorded calls on the caches' buffers: the frame's other registrars (the vertex
+    // stream) flip their own buffers too.
+    std::vector<std::string> TakeCacheCalls()
+    {
+        std::vector<std::string> calls;
+        for (const std::string& call : m_device.Take()) {
+            if (NamesCacheBuffer(call)) {
+                calls.push_back(call);
+            }
+        }
+        return calls;
+    }
+
+    // A record is "<call> <buffer id> ...".
+    static bool NamesCacheBuffer(const std::string& call)
+    {
+        const std::size_t idStart = call.find(' ') + 1;
+        const std::string id = call.substr(idStart, call.find(' ', idStart) - idStart);
+        for (const Cache::eCacheData& cache : Cache::s_cache) {
+            for (const std::unique_ptr<osGpuBuffer>& buffer : cache.m_pBuffers) {
+                if (buffer != nullptr && id == std::to_string(buffer->GetId())) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     eConfigBase m_config {nullptr};
     RecordingDevice m_device;
     int m_savedFrame = 0;
@@ -127,7 +155,7 @@ TEST_F(eDynamicVertCacheTest, AHandleNamesTheFrameAndFirstVertexUntilTheNextFlip
 
     // Only the cache that was used is discarded; then both move to their other buffer.
     eVideo::FlipRegistered(cTimeValue());
-    EXPECT_THAT(m_device.Take(), ElementsAre(Call("Map", {first, 4, 0, 16}), Call("Unmap", {first})));
+    EXPECT_THAT(TakeCacheCalls(), ElementsAre(Call("Map", {first, 4, 0, 16}), Call("Unmap", {first})));
     EXPECT_FALSE(Cache::IsHandleValid(handle));
     const int64_t second = IdOf(Cache::GetCurrentVertexBuffer(Cache::kModels));
     EXPECT_NE(second, first);
@@ -190,7 +218,7 @@ TEST_F(eDynamicVertCacheTest, ACacheWithoutBuffersReservesAndMapsNothing)
     Cache::UnlockVertices(Cache::kModels, 0);
     EXPECT_EQ(Cache::GetCurrentVertexBuffer(Cache::kModels), nullptr);
     eVideo::FlipRegistered(cTimeValue());
-    EXPECT_THAT(m_device.Take(), IsEmpty());
+    EXPECT_THAT(TakeCacheCalls(), IsEmpty());
 }
 
 TEST_F(eDynamicVertCacheTest, AConfiguredCapacityPastSixteenBitsOfFirstVertexIsCut)

@@ -1,6 +1,6 @@
 #include "eRuntime/render/device/eDynamicVertCache.h"
 
-#include "eRuntime/render/device/eIVideoRegisterInit.h"
+#include "eRuntime/render/device/eStaticVideoRegisterInit.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
@@ -20,17 +20,7 @@ int eDynamicVertCache::s_nAllocatedVerts = kMaxVerts;
 
 namespace {
 
-class eDynamicVertCacheVideoRegisterInit : public eIVideoRegisterInit {
-public:
-    eDynamicVertCacheVideoRegisterInit() { Register(); }
-
-    bool Initialize() override { return eDynamicVertCache::Initialize(); }
-    void Uninitialize() override { eDynamicVertCache::Uninitialize(); }
-    const char* GetName() const override { return "eDynamicVertCacheInit"; }
-    void Flip() override { eDynamicVertCache::Flip(); }
-};
-
-eDynamicVertCacheVideoRegisterInit s_registerInit;
+eStaticVideoRegisterInit<&eDynamicVertCache::Initialize, &eDynamicVertCache::Uninitialize, &eDynamicVertCache::Flip> s_registerInit("eDynamicVertCacheInit");
 
 // The 16 bits of the frame number that a handle keeps.
 unsigned int HandleFrame()

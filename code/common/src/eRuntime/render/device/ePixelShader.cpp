@@ -1,6 +1,6 @@
 #include "eRuntime/render/device/ePixelShader.h"
 
-#include "eRuntime/render/device/eIVideoRegisterInit.h"
+#include "eRuntime/render/device/eStaticVideoRegisterInit.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 
 #include "cFoundation/container/cSList.h"
@@ -16,17 +16,7 @@ const ePixelShader* ePixelShader::s_pOverridePixelShader = nullptr;
 
 namespace {
 
-class ePixelShaderVideoRegisterInit : public eIVideoRegisterInit {
-public:
-    ePixelShaderVideoRegisterInit() { Register(); }
-
-    bool Initialize() override { return ePixelShader::Initialize(); }
-    void Uninitialize() override { ePixelShader::Uninitialize(); }
-    const char* GetName() const override { return "ePixelShaderInit"; }
-    void Flip() override { ePixelShader::Flip(); }
-};
-
-ePixelShaderVideoRegisterInit s_registerInit;
+eStaticVideoRegisterInit<&ePixelShader::Initialize, &ePixelShader::Uninitialize, &ePixelShader::Flip> s_registerInit("ePixelShaderInit");
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "eRuntime/render/device/eVertexShader.h"
 
-#include "eRuntime/render/device/eIVideoRegisterInit.h"
+#include "eRuntime/render/device/eStaticVideoRegisterInit.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 
 #include "cFoundation/container/cSList.h"
@@ -34,17 +34,7 @@ constexpr osGpuInputElementDesc kImmediate[] = {
     {"TEXCOORD", 0, osGpuFormat::R32G32_FLOAT, 0, 20},
 };
 
-class eVertexShaderVideoRegisterInit : public eIVideoRegisterInit {
-public:
-    eVertexShaderVideoRegisterInit() { Register(); }
-
-    bool Initialize() override { return eVertexShader::Initialize(); }
-    void Uninitialize() override { eVertexShader::Uninitialize(); }
-    const char* GetName() const override { return "eVertexShaderInit"; }
-    void Flip() override { eVertexShader::Flip(); }
-};
-
-eVertexShaderVideoRegisterInit s_registerInit;
+eStaticVideoRegisterInit<&eVertexShader::Initialize, &eVertexShader::Uninitialize, &eVertexShader::Flip> s_registerInit("eVertexShaderInit");
 
 } // namespace
 
