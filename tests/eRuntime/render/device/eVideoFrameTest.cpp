@@ -10,6 +10,7 @@
 #include "osGpu/osGpuContext.h"
 #include "osGpu/osGpuDevice.h"
 #include "osGpu/osGpuInputLayout.h"
+#include "osGpu/osGpuRecorder.h"
 #include "osGpu/osGpuShader.h"
 #include "osGpu/osGpuState.h"
 #include "osGpu/osGpuSwapChain.h"
@@ -347,8 +348,7 @@ TEST_F(eVideoFrameTest, FlushShowsTwoEmptyFramesAndALostDeviceIsRebuiltByFlip)
     EXPECT_EQ(CountOthers(Read(*eVideoPlatform::s_pRenderTargetTex), kSize, 0, kSize, 0xFF00FF00), 0u);
     eVideo::EndFrame();
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);
-    EXPECT_NE(eVideoPlatform::s_pRenderTargetTex, nullptr);
-    (void)backBuffer;
+    EXPECT_NE(eVideoPlatform::s_pRenderTargetTex, backBuffer);
 }
 
 TEST_F(eVideoFrameTest, TheViewportSkipsTheDeviceWhenUnchangedAndTheScissorAlwaysRemakesItsState)
@@ -515,4 +515,89 @@ TEST_F(eVideoFrameTest, ShadowVolumesCountAgainstTheSceneDepthWithoutWritingIt)
     // The volume's front face at 0.3 left no depth behind.
     EXPECT_EQ(CountOthers(scene, kSize, kSize / 2, kSize, kLater), 0u);
     eVideo::EndFrame();
+}
+
+namespace {
+
+// The platform over a device that records its calls and draws nothing, with the back
+// buffer's views, the states and a 64×64 stencil texture.
+class eVideoRecordedTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        eVideoPlatform::LockDevice(true);
+        eVideoPlatform::s_pD3DDevice = osGpuDevice::CreateRecording(m_recorder, kSize, kSize);
+        ASSERT_NE(eVideoPlatform::s_pD3DDevice, nullptr);
+        eVideoPlatform::s_pD3DDeviceContext = &eVideoPlatform::s_pD3DDevice->GetImmediateContext();
+        eVideoPlatform::s_pSwapChain = &eVideoPlatform::s_pD3DDevice->GetSwapChain();
+        eVideoPlatform::s_nBufferWidth = kSize;
+        eVideoPlatform::s_nBufferHeight = kSize;
+        eVideoPlatform::InitializeRTVandDSV(kSize, kSize);
+        eVideoPlatform::ResetStates();
+        eVideoPlatform::InitializeStencil(kSize, kSize);
+        eVideoPlatform::LockDevice(false);
+        eVideo::SetFullscreenViewport({0, 0, kSize, kSize});
+        m_recorder.Clear();
+    }
+
+    void TearDown() override
+    {
+        eVideoPlatform::Uninitialize();
+        eVideo::SetFullscreenViewport({});
+        eVideoPlatform::s_nStencilWidth = 1920;
+        eVideoPlatform::s_nStencilHeight = 1080;
+        eVideoPlatform::s_bFullscreen = false;
+        eVideoPlatform::s_bVSyncEnabled = true;
+    }
+
+    static std::string Id(const osGpuResource* resource) { return std::to_string(resource->GetId()); }
+
+    osGpuRecorder m_recorder;
+};
+
+} // namespace
+
+TEST_F(eVideoRecordedTest, BeginStencilClearsTheTextureOnceOrTwiceAndBindsTheSceneAgain)
+{
+    const std::string stencil = Id(eVideoPlatform::s_pStencilView.get());
+    const std::string readOnly = Id(eVideoPlatform::s_pDepthStencilReadOnly.get());
+    const std::string scene = Id(eVideoPlatform::s_pRenderTarget.get());
+    const std::string depth = Id(eVideoPlatform::s_pDepthStencil.get());
+    for (const int pass : {0, 1}) {
+        SCOPED_TRACE(pass);
+        eVideo::BeginFrame();
+        m_recorder.Clear();
+        eVideo::BeginStencil(pass);
+        std::vector<std::string> expected = {"OMSetRenderTargets 1 " + stencil + " " + readOnly, "RSSetViewports 1"};
+        if (pass == 0) {
+            expected.push_back("ClearRenderTargetView " + stencil);
+        }
+        for (const char* record : {"RSSetViewports 1", "ClearRenderTargetView ", "OMSetRenderTargets 1 ",
+                 "RSSetViewports 1"}) {
+            expected.emplace_back(record);
+        }
+        expected[expected.size() - 3] += stencil;
+        expected[expected.size() - 2] += scene + " " + depth;
+        EXPECT_EQ(m_recorder.GetRecords(), expected);
+        eVideo::EndFrame();
+    }
+}
+
+TEST_F(eVideoRecordedTest, OnlyFullScreenWithVerticalSyncPresentsOnTheBlank)
+{
+    struct Case {
+        bool fullscreen;
+        bool vsync;
+        const char* present;
+    };
+    const FakeFrameClock clock;
+    for (const Case& c : {Case {false, true, "Present 0 0"}, Case {true, true, "Present 1 0"},
+             Case {true, false, "Present 0 0"}}) {
+        eVideoPlatform::s_bFullscreen = c.fullscreen;
+        eVideoPlatform::ChangeVSync(c.vsync);
+        m_recorder.Clear();
+        eVideo::Flip();
+        EXPECT_EQ(m_recorder.GetRecords(), (std::vector<std::string> {c.present}))
+            << c.fullscreen << " " << c.vsync;
+    }
 }
