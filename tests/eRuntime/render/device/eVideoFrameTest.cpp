@@ -2,10 +2,10 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/world/eCamera.h"
+#include "support/DataFileTestSupport.h"
 #include "support/FrameClockTestSupport.h"
 
 #include "cFoundation/system/cCommandLine.h"
-#include "cFoundation/system/cLog.h"
 
 #include "osGpu/osGpuBuffer.h"
 #include "osGpu/osGpuContext.h"
@@ -38,24 +38,6 @@ uint64_t FrameTicks()
 {
     return cSecondsToTicks(eConfigBase::GetMaxFrameTime());
 }
-
-// Collects the log while it lives.
-class LogLines {
-public:
-    LogLines() : m_previous(cLogSetCallback(&LogLines::Collect, this)) {}
-    ~LogLines() { cLogSetCallback(m_previous, nullptr); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> m_lines;
-
-private:
-    static void Collect(void* user, cLogType /*kind*/, const char* text)
-    {
-        static_cast<LogLines*>(user)->m_lines.emplace_back(text);
-    }
-    cLogCallback m_previous;
-};
 
 } // namespace
 
@@ -150,13 +132,13 @@ TEST(eVideoFogTest, ThePairFadesLinearlyFromNearToFar)
 
 TEST(eVideoModeTest, OnlyAChangedModeIsLoggedWithItsName)
 {
-    const LogLines log;
+    const LogCapture log;
     eVideo::SetDefaultVideoMode();
     eVideo::SetVideoMode(eVideo::kPAL);
     eVideo::SetVideoMode(eVideo::kPAL);
     eVideo::SetVideoMode(static_cast<eVideo::eVideoMode>(7));
     eVideo::SetDefaultVideoMode();
-    EXPECT_EQ(log.m_lines, (std::vector<std::string> {"Video Mode set to [PAL]", "Video Mode set to [???]",
+    EXPECT_EQ(log.Messages(), (std::vector<std::string> {"Video Mode set to [PAL]", "Video Mode set to [???]",
                                "Video Mode set to [NTSC]"}));
     EXPECT_EQ(eVideo::GetVideoMode(), eVideo::kNTSC);
 }
