@@ -332,10 +332,17 @@ TEST_F(eVideoFrameTest, FlushShowsTwoEmptyFramesAndALostDeviceIsRebuiltByFlip)
     eVideoPlatform::LockDevice(true);
     eVideoPlatform::GetSwapChain()->InjectPresentResult(osGpuResult_DeviceRemoved);
     eVideoPlatform::LockDevice(false);
+    eVideo::BeginFrame();
+    eVideo::SetViewport(nullptr);
+    eVideo::EndFrame();
     eVideo::Flip();
     EXPECT_EQ(m_journal.m_presents.size(), 3u); // the frame still advances
+    // The rebuilt device draws the next frame through the same viewport.
     eVideo::BeginFrame();
-    eVideo::Clear(true, true, 0xFF00FF00, 1.0f, nullptr);
+    m_quads = std::make_unique<ColourQuads>();
+    eVideo::SetViewport(nullptr);
+    eVideo::Clear(true, true, kBlack, 1.0f, nullptr);
+    m_quads->Draw(0, kSize, 0.5f, 0xFF00FF00);
     EXPECT_EQ(CountOthers(Read(*eVideoPlatform::s_pRenderTargetTex), kSize, 0, kSize, 0xFF00FF00), 0u);
     eVideo::EndFrame();
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);
