@@ -14,6 +14,13 @@
 namespace {
 // The size a texture reports when its image could not be loaded.
 constexpr int16_t kFailedSide = 4;
+
+// The pool that holds object; the global pool for one outside every pool.
+cMemPool* PoolOf(const void* object)
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(object);
+    return pool != nullptr ? pool : cMemPool::GetGlobalPool();
+}
 } // namespace
 
 void eTextureMap::CreateData()
@@ -25,7 +32,7 @@ void eTextureMap::CreateData()
         m_nAlphaShades = 255;
     }
     if (m_pPlatformData == nullptr) {
-        m_pPlatformData = new (cMemPool::GetPoolFromPtr(this), __FILE__, __LINE__) ePlatformTexture;
+        m_pPlatformData = new (PoolOf(this), __FILE__, __LINE__) ePlatformTexture;
         if (m_pPlatformData == nullptr) {
             SetStateFlag(kState_PlatformTexture, false);
             return;
