@@ -16,6 +16,9 @@ class eCamera;
 class eWorld;
 class mVec4;
 
+// The property kind of references to textures and render targets.
+inline constexpr cPropertyKind ePropertyKind_Texture = static_cast<cPropertyKind>(cPropertyKind_FirstReference);
+
 class eTexture : public cReflected<eTexture, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eTexture",
