@@ -9,19 +9,16 @@
 #include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cCommandLine.h"
 
-#include "osGpu/osGpuBuffer.h"
-#include "osGpu/osGpuContext.h"
-#include "osGpu/osGpuDevice.h"
-#include "osGpu/osGpuInputLayout.h"
-#include "osGpu/osGpuShader.h"
+#include "render/device/TexturedQuadSupport.h"
+
 #include "osGpu/osGpuTexture.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,33 +52,13 @@ struct DeviceLock {
     DeviceLock& operator=(const DeviceLock&) = delete;
 };
 
-// A quad over the whole 64×64 back buffer that samples stage 0 at texture coordinates 0 to 1;
-// made, drawn and destroyed under the device lock.
-class TexturedQuad {
+// Draws the textured quad over the whole 64×64 back buffer with a texture applied to stage 0;
+// made, used and destroyed under the device lock.
+class TextureDrawer {
 public:
-    TexturedQuad()
-    {
-        osGpuDevice& device = *eVideoPlatform::GetDevice();
-        m_vertexShader = device.CreateShader({"TexturedQuadVertex", osGpuStage::Vertex, "", kVertexSource, {}});
-        m_pixelShader =
-            device.CreateShader({"TexturedQuadPixel", osGpuStage::Pixel, "", kPixelSource, {{"image", 0, 0}}});
-        const osGpuInputElementDesc elements[] = {
-            {"POSITION", 0, osGpuFormat::R32G32B32A32_FLOAT, 0, 0},
-            {"TEXCOORD", 0, osGpuFormat::R32G32_FLOAT, 0, 16},
-        };
-        m_layout = device.CreateInputLayout(elements, 2, *m_vertexShader);
-        const float vertices[] = {
-            -1, 1, 0.5f, 1, 0, 0, //
-            1, 1, 0.5f, 1, 1, 0, //
-            1, -1, 0.5f, 1, 1, 1, //
-            -1, -1, 0.5f, 1, 0, 1, //
-        };
-        const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
-        m_vertices = device.CreateBuffer({sizeof(vertices), osGpuBind_VertexBuffer}, vertices);
-        m_indices = device.CreateBuffer({sizeof(indices), osGpuBind_IndexBuffer}, indices);
-    }
+    TextureDrawer() { EXPECT_TRUE(m_quad.Make()); }
 
-    // Applies texture to stage 0, draws, and returns the back buffer's words, top row first.
+    // The back buffer's words, top row first, after drawing texture over grey.
     std::vector<uint32_t> Draw(const eTexture& texture) const
     {
         osGpuContext& context = *eVideoPlatform::GetDeviceContext();
@@ -91,42 +68,15 @@ public:
         const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
         context.ClearRenderTargetView(eVideoPlatform::s_pRenderTarget.get(), grey);
         context.ClearDepthStencilView(eVideoPlatform::s_pDepthStencil.get(), osGpuClear_Depth, 1.0f, 0);
-        context.IASetInputLayout(m_layout.get());
-        osGpuBuffer* const buffers[] = {m_vertices.get()};
-        const uint32_t strides[] = {24};
-        const uint32_t offsets[] = {0};
-        context.IASetVertexBuffers(0, 1, buffers, strides, offsets);
-        context.IASetIndexBuffer(m_indices.get(), osGpuFormat::R16_UINT, 0);
-        context.VSSetShader(m_vertexShader.get());
-        context.PSSetShader(m_pixelShader.get());
         texture.Apply(0, nullptr, nullptr);
-        eVideoPlatform::DrawIndexedPrimitive(osGpuTopology::TriangleList, 0, 6, 0, 2, true);
+        m_quad.Draw();
         std::vector<uint32_t> pixels;
         EXPECT_TRUE(context.ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &pixels));
         return pixels;
     }
 
 private:
-    static constexpr const char* kVertexSource = R"(layout(location = POSITION) in vec4 inPosition;
-layout(location = TEXCOORD0) in vec2 inTexCoord;
-vec4 vsMain()
-{
-    vTexCoord0 = vec4(inTexCoord, 0.0, 0.0);
-    return inPosition;
-}
-)";
-    static constexpr const char* kPixelSource = R"(uniform sampler2D image;
-vec4 psMain()
-{
-    return texture(image, vTexCoord0.xy);
-}
-)";
-
-    std::unique_ptr<osGpuShader> m_vertexShader;
-    std::unique_ptr<osGpuShader> m_pixelShader;
-    std::unique_ptr<osGpuInputLayout> m_layout;
-    std::unique_ptr<osGpuBuffer> m_vertices;
-    std::unique_ptr<osGpuBuffer> m_indices;
+    TexturedQuad m_quad;
 };
 
 // The 64×64 device, PNG as the image format, and a data folder with a PNGs folder.
@@ -178,7 +128,7 @@ TEST_F(eTextureMapDeviceTest, TheImageIsUploadedAndSampledTexelForTexel)
     EXPECT_EQ(map.GetHeight(), kSize);
     {
         const DeviceLock lock;
-        const TexturedQuad quad;
+        const TextureDrawer quad;
         const std::vector<uint32_t> pixels = quad.Draw(map);
         ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
         for (int y = 0; y < kSize; ++y) {
@@ -308,6 +258,19 @@ TEST_F(eTextureMapDeviceTest, ABumpOffsetMapKeepsItsSamplerButLoadsNoImage)
     EXPECT_FALSE(map.HasPlatformTexture());
     // Drawing with it samples the empty view.
     const DeviceLock lock;
-    const TexturedQuad quad;
+    const TextureDrawer quad;
     EXPECT_EQ(quad.Draw(map).front(), 0u);
+}
+
+TEST_F(eTextureMapDeviceTest, AMapLoadedOnTheLoaderThreadDrawsOnTheMainThread)
+{
+    WritePng("pattern", kSize, kSize);
+    eTextureMap map(nullptr);
+    std::thread loader([&] { Load(map, "pattern"); });
+    loader.join();
+    EXPECT_TRUE(map.HasPlatformTexture());
+    const DeviceLock lock;
+    const TextureDrawer quad;
+    const std::vector<uint32_t> pixels = quad.Draw(map);
+    EXPECT_EQ(pixels[size_t(5 * kSize + 9)], Texel(9, 5));
 }

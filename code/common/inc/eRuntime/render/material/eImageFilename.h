@@ -28,6 +28,8 @@ cFilename eGetRelativeImageFilename(const char* name, const char* extension, uns
                                     unsigned int language);
 // The same with neither folder, below the data folder: "<data>/<format>s/<name>.<extension>".
 cFilename eGetImageFilename(const char* name, const char* extension);
+// Names object after the image at path: its base name, without folder or extension.
+void eNameAfterImage(cObject& object, const char* path);
 // The image as a dependency of object: in the current platform's folder when object is
 // platform-specific, in the current text language's when it is a language-specific
 // dependency.

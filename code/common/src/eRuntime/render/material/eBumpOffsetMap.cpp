@@ -47,8 +47,7 @@ cFilename eBumpOffsetMap::GetFilename() const { return eGetImageFilename(GetName
 
 void eBumpOffsetMap::SetFilename(cFilename path)
 {
-    cStr name;
-    SetName(cGetFilename(path.Get(), &name));
+    eNameAfterImage(*this, path.Get());
     CreateData();
 }
 

@@ -62,6 +62,12 @@ cFilename eGetImageFilename(const char* name, const char* extension)
                      eGetRelativeImageFilename(name, extension, kNoImagePlatform, kNoImageLanguage).Get());
 }
 
+void eNameAfterImage(cObject& object, const char* path)
+{
+    cStr name;
+    object.SetName(cGetFilename(path, &name));
+}
+
 cFilename eGetImageDependency(const cObject& object, const char* extension)
 {
     const unsigned int platform = object.IsPlatformSpecific() ? cGetCurrentPlatform() : kNoImagePlatform;

@@ -54,8 +54,7 @@ cFilename eTextureMap::GetFilename() const { return eGetImageFilename(GetName(),
 
 void eTextureMap::SetFilename(cFilename path)
 {
-    cStr name;
-    SetName(cGetFilename(path.Get(), &name));
+    eNameAfterImage(*this, path.Get());
     CreateData();
 }
 
