@@ -133,6 +133,27 @@ TEST_F(eTextureMapTest, StoredFormRoundTripsAndEndsWithThePlatformChunk)
     EXPECT_EQ(copy.GetStateFlags(), 0);
 }
 
+TEST_F(eTextureMapTest, ThePcChunkIsAnEmptyBlockOfVersionOneThatEndsTheMapsBlock)
+{
+    EXPECT_TRUE(WriteThenRead([&](cFile& file) { m_map.Write(file); },
+                              [&](cFile& file) {
+                                  cReadBlock map(file, eTextureMap::kVersion, false);
+                                  eTextureMap texturePart(nullptr);
+                                  EXPECT_TRUE(texturePart.eTexture::Read(file, nullptr));
+                                  bool mipMaps = false;
+                                  unsigned char alphaShades = 0;
+                                  map.Read(mipMaps);
+                                  map.Read(alphaShades);
+                                  {
+                                      const cReadBlock chunk(file, 1, false);
+                                      EXPECT_EQ(chunk.GetVersion(), 1u);
+                                      EXPECT_EQ(chunk.GetSize(), 0u);
+                                  }
+                                  EXPECT_EQ(map.GetBytesLeft(), 0u);
+                                  return true;
+                              }));
+}
+
 TEST_F(eTextureMapTest, APlatformWithoutAWriterLeavesItsChunkOutAndLogs)
 {
     const LogCapture log;
