@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,8 +59,9 @@ class TextureDrawer {
 public:
     TextureDrawer() { EXPECT_TRUE(m_quad.Make()); }
 
-    // The back buffer's words, top row first, after drawing texture over grey.
-    std::vector<uint32_t> Draw(const eTexture& texture) const
+    // The back buffer's words, top row first, after drawing texture over grey; stage1, when
+    // given, is applied to stage 1 after texture, which the quad does not sample.
+    std::vector<uint32_t> Draw(const eTexture& texture, const eTexture* stage1 = nullptr) const
     {
         osGpuContext& context = *eVideoPlatform::GetDeviceContext();
         eVideoPlatform::SetDefaultRenderTarget();
@@ -69,6 +71,9 @@ public:
         context.ClearRenderTargetView(eVideoPlatform::s_pRenderTarget.get(), grey);
         context.ClearDepthStencilView(eVideoPlatform::s_pDepthStencil.get(), osGpuClear_Depth, 1.0f, 0);
         texture.Apply(0, nullptr, nullptr);
+        if (stage1 != nullptr) {
+            stage1->Apply(1, nullptr, nullptr);
+        }
         m_quad.Draw();
         std::vector<uint32_t> pixels;
         EXPECT_TRUE(context.ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &pixels));
@@ -136,6 +141,26 @@ TEST_F(eTextureMapDeviceTest, TheImageIsUploadedAndSampledTexelForTexel)
                 ASSERT_EQ(pixels[size_t(y * kSize + x)], Texel(x, y)) << x << ", " << y;
             }
         }
+    }
+}
+
+TEST_F(eTextureMapDeviceTest, ATextureOnStageOneLeavesTheSamplerOfStageZero)
+{
+    // Half the target's size, so that each texel covers 2 × 2 pixels and a filtered sampler
+    // would blend neighbours.
+    constexpr int kHalf = kSize / 2;
+    WritePng("half", kHalf, kHalf);
+    eTextureMap point(nullptr);
+    eTextureMap bilinear(nullptr);
+    Load(point, "half");
+    Load(bilinear, "half");
+    bilinear.SetFilterMode(eTexture::kBilinear);
+    bilinear.CreateData();
+    const DeviceLock lock;
+    const TextureDrawer quad;
+    const std::vector<uint32_t> pixels = quad.Draw(point, &bilinear);
+    for (const auto& [x, y] : {std::pair {0, 0}, std::pair {33, 20}, std::pair {62, 63}, std::pair {7, 40}}) {
+        EXPECT_EQ(pixels[size_t(y * kSize + x)], Texel(x / 2, y / 2)) << x << ", " << y;
     }
 }
 
