@@ -2,6 +2,7 @@
 #include "eRuntime/render/device/eResChangeHandler.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "render/device/TexturedQuadSupport.h"
 
 #include "render/device/BackBufferTestSupport.h"
 #include "support/DataFileTestSupport.h"
@@ -39,40 +40,19 @@ public:
     {
         ++m_initializeCalls;
         osGpuDevice& device = *eVideoPlatform::GetDevice();
-        m_vertexShader = device.CreateShader({"QuadVertex", osGpuStage::Vertex, "", kVertexSource, {}});
-        m_pixelShader = device.CreateShader({"QuadPixel", osGpuStage::Pixel, "", kPixelSource, {{"image", 0, 0}}});
-        if (m_vertexShader == nullptr || m_pixelShader == nullptr) {
+        if (!m_quad.Make()) {
             return false;
         }
-        const osGpuInputElementDesc elements[] = {
-            {"POSITION", 0, osGpuFormat::R32G32B32A32_FLOAT, 0, 0},
-            {"TEXCOORD", 0, osGpuFormat::R32G32_FLOAT, 0, 16},
-        };
-        m_layout = device.CreateInputLayout(elements, 2, *m_vertexShader);
-        // Corners in Direct3D's clip space, each with a texture coordinate: x, y, z, w, u, v.
-        const float vertices[] = {
-            -1, 1, 0.5f, 1, 0, 0, //
-            1, 1, 0.5f, 1, 1, 0, //
-            1, -1, 0.5f, 1, 1, 1, //
-            -1, -1, 0.5f, 1, 0, 1, //
-        };
-        const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
-        m_vertices = device.CreateBuffer({sizeof(vertices), osGpuBind_VertexBuffer}, vertices);
-        m_indices = device.CreateBuffer({sizeof(indices), osGpuBind_IndexBuffer}, indices);
         const osGpuSubresourceData green {&kGreen, 4};
         m_texture = device.CreateTexture2D({1, 1, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_ShaderResource}, &green);
-        return m_layout != nullptr && m_vertices != nullptr && m_indices != nullptr && m_texture != nullptr;
+        return m_texture != nullptr;
     }
 
     void Uninitialize() override
     {
         ++m_uninitializeCalls;
         m_texture.reset();
-        m_indices.reset();
-        m_vertices.reset();
-        m_layout.reset();
-        m_pixelShader.reset();
-        m_vertexShader.reset();
+        m_quad.Reset();
     }
 
     const char* GetName() const override { return "QuadInit"; }
@@ -81,17 +61,8 @@ public:
     // Binds the quad and draws it through the platform.
     void Draw() const
     {
-        osGpuContext& context = *eVideoPlatform::GetDeviceContext();
-        context.IASetInputLayout(m_layout.get());
-        osGpuBuffer* const buffers[] = {m_vertices.get()};
-        const uint32_t strides[] = {24};
-        const uint32_t offsets[] = {0};
-        context.IASetVertexBuffers(0, 1, buffers, strides, offsets);
-        context.IASetIndexBuffer(m_indices.get(), osGpuFormat::R16_UINT, 0);
-        context.VSSetShader(m_vertexShader.get());
-        context.PSSetShader(m_pixelShader.get());
         eVideoPlatform::BindTextureResource(0, m_texture.get());
-        eVideoPlatform::DrawIndexedPrimitive(osGpuTopology::TriangleList, 0, 6, 0, 2, true);
+        m_quad.Draw();
     }
 
     int m_initializeCalls = 0;
@@ -99,26 +70,7 @@ public:
     int m_flipCalls = 0;
 
 private:
-    static constexpr const char* kVertexSource = R"(layout(location = POSITION) in vec4 inPosition;
-layout(location = TEXCOORD0) in vec2 inTexCoord;
-vec4 vsMain()
-{
-    vTexCoord0 = vec4(inTexCoord, 0.0, 0.0);
-    return inPosition;
-}
-)";
-    static constexpr const char* kPixelSource = R"(uniform sampler2D image;
-vec4 psMain()
-{
-    return texture(image, vTexCoord0.xy);
-}
-)";
-
-    std::unique_ptr<osGpuShader> m_vertexShader;
-    std::unique_ptr<osGpuShader> m_pixelShader;
-    std::unique_ptr<osGpuInputLayout> m_layout;
-    std::unique_ptr<osGpuBuffer> m_vertices;
-    std::unique_ptr<osGpuBuffer> m_indices;
+    TexturedQuad m_quad;
     std::unique_ptr<osGpuTexture> m_texture;
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+
+// eTextureFilter: the abstract base of the screen and texture filters of the effects: it
+// reads one input texture and draws into one output render target. Embedded in the object
+// that owns it and read and written inside its owner's block; one thread at a time, as its
+// owner.
+
+#include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
+
+class eCamera;
+class eTexture;
+class eWorld;
+
+class eTextureFilter : public cReflected<eTextureFilter, cBase> {
+public:
+    static constexpr cTypeInfo kTypeInfo {
+        .name = "eTextureFilter", .friendlyName = "Texture Filter", .id = 315, .isAbstract = true};
+    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+
+    explicit eTextureFilter(cBase* owner) : cReflected(owner) {}
+
+    static const cPropertyGroup* Properties();
+
+    cHandleT<eTexture> GetInputTexture() const { return m_inputTexture; }
+    void SetInputTexture(cHandleT<eTexture> texture) { m_inputTexture = texture; }
+    // The output is a render target; until that class exists here its handle is held plain
+    // and its record accepts the texture class, the render target's base.
+    cHandle GetOutputRenderTarget() const { return m_outputRenderTarget; }
+    void SetOutputRenderTarget(cHandle target) { m_outputRenderTarget = target; }
+
+    void Write(cFile& file) const override;
+    // Version 1 only; false, with the block skipped, for another.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The base's visit, then the input texture's and the output target's.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+    // Filters texture into the output for a draw seen by camera in world.
+    virtual void Apply(cHandleT<eTexture> texture, const eCamera* camera, const eWorld* world) const = 0;
+
+private:
+    cHandleT<eTexture> m_inputTexture;
+    cHandle m_outputRenderTarget;
+};
+
+extern template class cReflected<eTextureFilter, cBase>;

@@ -1,0 +1,87 @@
+#include "eRuntime/render/material/eTextureFilter.h"
+
+#include "eRuntime/render/material/eTextureMap.h"
+#include "support/ConfigTestSupport.h"
+
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The smallest filter: it only counts its applications. Type id 608.
+class tCountingFilter : public cReflected<tCountingFilter, eTextureFilter> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tCountingFilter", .friendlyName = "Counting Filter", .id = 608};
+    explicit tCountingFilter(cBase* owner) : cReflected(owner) {}
+    void Apply(cHandleT<eTexture> /*texture*/, const eCamera* /*camera*/, const eWorld* /*world*/) const override
+    {
+        ++m_applications;
+    }
+    mutable int m_applications = 0;
+};
+
+void Collect(cBase* /*referrer*/, cBase* object, void* context)
+{
+    static_cast<std::vector<cBase*>*>(context)->push_back(object);
+}
+
+} // namespace
+
+TEST(eTextureFilterTest, TypeRecordAndRecords)
+{
+    const cType* const type = eTextureFilter::Type();
+    EXPECT_EQ(type->GetTypeId(), 315u);
+    EXPECT_STREQ(type->GetFriendlyName(), "Texture Filter");
+    EXPECT_EQ(eTextureFilter::GetNewFunc(), nullptr);
+    const tCountingFilter filter(nullptr);
+    const cPropertyGroup* const outputs = filter.GetProperties();
+    EXPECT_STREQ(outputs->GetName(), "Outputs");
+    ASSERT_NE(outputs->GetParent(), nullptr);
+    EXPECT_STREQ(outputs->GetParent()->GetName(), "Inputs");
+    EXPECT_EQ(outputs->GetParent()->GetParent(), cBase::Properties());
+    const cPropertyDesc& input = Property(filter, "Input Texture");
+    EXPECT_STREQ(input.GetDescription(), "Texture to use as input");
+    ASSERT_NE(input.GetParams(), nullptr);
+    EXPECT_EQ(input.GetParams()->acceptedType, eTexture::Type());
+    EXPECT_STREQ(Property(filter, "Output Render target").GetDescription(), "Render target to use as output");
+}
+
+TEST(eTextureFilterTest, StoredFormHoldsBothHandlesAndOtherVersionsAreSkipped)
+{
+    const TemporaryDataFolder folder;
+    const tCountingFilter filter(nullptr);
+    tCountingFilter copy(nullptr);
+    EXPECT_TRUE(RoundTrip(folder, filter, copy));
+    EXPECT_EQ(copy.GetInputTexture(), cHandle());
+    EXPECT_EQ(copy.GetOutputRenderTarget(), cHandle());
+
+    EXPECT_FALSE(ReadBackFrom(folder, [&](cFile& file) {
+        cWriteBlock wrong(file, 2);
+        filter.cBase::Write(file);
+    }, copy));
+}
+
+TEST(eTextureFilterTest, VisitsItselfThenItsInputAndOutput)
+{
+    cDynamicMemPool pool("eTextureFilterTest", 1024 * 1024, 0);
+    eTextureMap* const input = eTextureMap::New(&pool, nullptr);
+    eTextureMap* const output = eTextureMap::New(&pool, nullptr);
+    input->SetGUID(cGUID(0x608, 1));
+    output->SetGUID(cGUID(0x608, 2));
+    ASSERT_TRUE(cManager::Add(input));
+    ASSERT_TRUE(cManager::Add(output));
+    tCountingFilter filter(nullptr);
+    filter.SetInputTexture(cHandleT<eTexture>(input));
+    filter.SetOutputRenderTarget(cHandle(output));
+    std::vector<cBase*> visited;
+    filter.VisitReferences(0x0200, nullptr, &Collect, &visited, 0);
+    EXPECT_EQ(visited, (std::vector<cBase*> {&filter, input, output}));
+    filter.Apply(filter.GetInputTexture(), nullptr, nullptr);
+    EXPECT_EQ(filter.m_applications, 1);
+    delete input;
+    delete output;
+}
