@@ -1,6 +1,7 @@
 #include "eRuntime/render/material/eTextureMap.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/material/eBumpOffsetMap.h"
 #include "eRuntime/render/material/ePlatformTexture.h"
 #include "eRuntime/system/eConfigBase.h"
 #include "support/ConfigTestSupport.h"
@@ -290,4 +291,23 @@ TEST_F(eTextureMapDeviceTest, WithoutADeviceNothingIsCreated)
     EXPECT_EQ(map.GetPlatformData(), nullptr);
     EXPECT_FALSE(map.HasPlatformTexture());
     EXPECT_EQ(map.GetWidth(), 0);
+}
+
+TEST_F(eTextureMapDeviceTest, ABumpOffsetMapKeepsItsSamplerButLoadsNoImage)
+{
+    WritePng("pattern", kSize, kSize);
+    eBumpOffsetMap map(nullptr);
+    map.SetWrapMode(eTexture::kClampXRepeatY);
+    ASSERT_TRUE(Property(map, "MipMaps").SetValue(map, false));
+    map.SetFilename(cFilename("%s", ImagePath("pattern").c_str()));
+    ASSERT_NE(map.GetPlatformData(), nullptr);
+    EXPECT_EQ(map.GetPlatformData()->GetAddressU(), ePlatformTexture::kAddressClamp);
+    EXPECT_EQ(map.GetPlatformData()->GetAddressV(), ePlatformTexture::kAddressWrap);
+    EXPECT_EQ(map.GetPlatformData()->GetFilter(), ePlatformTexture::kFilterLinearMipPoint);
+    EXPECT_EQ(map.GetPlatformData()->GetTexture(), nullptr);
+    EXPECT_FALSE(map.HasPlatformTexture());
+    // Drawing with it samples the empty view.
+    const DeviceLock lock;
+    const TexturedQuad quad;
+    EXPECT_EQ(quad.Draw(map).front(), 0u);
 }

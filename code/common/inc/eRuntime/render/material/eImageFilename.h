@@ -17,6 +17,11 @@ inline constexpr unsigned int kNoImageLanguage = 12;
 // configuration.
 const char* eGetImageFormatName();
 
+// The file-type filter of the editor's image records: the configured format's name followed
+// by "s" ("PNGs"), and that name in lower case as the extension. Taken when first asked.
+const char* eGetImageFileDescription();
+const char* eGetImageFileExtension();
+
 // "<format>s/[<language>/][<platform>/]<name>.<extension>"; the language folder comes
 // before the platform folder. Empty for an empty name.
 cFilename eGetRelativeImageFilename(const char* name, const char* extension, unsigned int platform,

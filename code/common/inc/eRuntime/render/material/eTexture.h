@@ -7,6 +7,7 @@
 // one at a time, and bound to the device on the main thread.
 
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cPropertyDesc.h"
 
 #include <cstdint>
 
@@ -89,6 +90,50 @@ public:
     virtual void GetFullTexCoords(mVec4* out) const;
 
 protected:
+    static constexpr int kMaxEditorSize = 2048; // pixels a side, as the editor shows it
+
+    // The records of the settings that the textures of image files share; each edit
+    // rebuilds T's device texture (T::CreateData).
+    template <class T>
+    static cPropertyDesc FormatRecord()
+    {
+        return cPropertyDesc::Field<&T::m_format>(cPropertyKind_Enum, "Format", "Image color/alpha format.")
+            .Enum(cGetEnum(typename T::eFormat {}))
+            .template OnChanged<&T::CreateData>();
+    }
+    template <class T>
+    static cPropertyDesc WrapModeRecord()
+    {
+        return cPropertyDesc::Field<&T::m_wrapMode>(cPropertyKind_Enum, "Wrap Mode", "Repeat / clamp.")
+            .Enum(cGetEnum(typename T::eWrapMode {}))
+            .template OnChanged<&T::CreateData>();
+    }
+    template <class T>
+    static cPropertyDesc FilterModeRecord()
+    {
+        return cPropertyDesc::Field<&T::m_filterMode>(cPropertyKind_Enum, "Filter Mode", "Bilinear Sample / Point Sample.")
+            .Enum(cGetEnum(typename T::eFilterMode {}))
+            .template OnChanged<&T::CreateData>();
+    }
+    // Width and height are set from the image: shown, never edited.
+    template <class T>
+    static cPropertyDesc WidthRecord()
+    {
+        return cPropertyDesc::Field<&T::m_width>(cPropertyKind_SmallInt, "Width", "Width in pixel ( set from image file ).")
+            .Range(0.0, kMaxEditorSize)
+            .template ApplicableIf<&IsNeverEditable>()
+            .template OnChanged<&T::CreateData>();
+    }
+    template <class T>
+    static cPropertyDesc HeightRecord()
+    {
+        return cPropertyDesc::Field<&T::m_height>(cPropertyKind_SmallInt, "Height", "Height in pixels ( set from image file ).")
+            .Range(0.0, kMaxEditorSize)
+            .template ApplicableIf<&IsNeverEditable>()
+            .template OnChanged<&T::CreateData>();
+    }
+    static bool IsNeverEditable(const cBase& /*object*/) { return false; }
+
     // The widths these fields are stored in.
     int8_t m_format = kColor;
     int8_t m_wrapMode = kRepeatXY;
@@ -99,6 +144,8 @@ protected:
 };
 
 extern template class cReflected<eTexture, cObject>;
+
+// The tables "Format", "Wrap Mode" and "Filter Mode " (its trailing blank is part of the name).
 
 // The tables "Format", "Wrap Mode" and "Filter Mode " (its trailing blank is part of the name).
 const cEnum* cGetEnum(eTexture::eFormat);

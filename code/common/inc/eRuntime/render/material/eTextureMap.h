@@ -18,7 +18,6 @@ class eTextureMap : public cReflected<eTextureMap, eTexture> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eTextureMap", .friendlyName = "Texture Map", .id = 12};
     static constexpr unsigned int kVersion = 3; // of the stored block, the only one read
-    static constexpr int kMaxSize = 2048; // pixels a side, as the editor shows it
 
     explicit eTextureMap(cBase* owner);
     // Frees the device texture.

@@ -8,11 +8,31 @@
 #include "cFoundation/platform/cLanguage.h"
 #include "cFoundation/platform/cSetPlatform.h"
 
+#include <cctype>
+
 const char* eGetImageFormatName()
 {
     const eConfigBase* const config = eConfigBase::Get();
     return config != nullptr ? config->GetImageFileFormatName()
                              : cGetEnum(eConfigBase::eImageFileFormat {})->GetEntryName(eConfigBase::kTGA);
+}
+
+const char* eGetImageFileDescription()
+{
+    static const cStr s_description("%ss", eGetImageFormatName());
+    return s_description.Get();
+}
+
+const char* eGetImageFileExtension()
+{
+    static const cStr s_extension = [] {
+        cStr extension("%s", eGetImageFormatName());
+        for (char* c = extension.Get(); *c != '\0'; ++c) {
+            *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        }
+        return extension;
+    }();
+    return s_extension.Get();
 }
 
 cFilename eGetRelativeImageFilename(const char* name, const char* extension, unsigned int platform,

@@ -10,8 +10,6 @@ template class cReflected<eTextureMap, eTexture>;
 namespace {
 // Texture maps always name their image with this extension, whatever the configured format.
 constexpr const char* kImageExtension = "png";
-
-bool Never(const cBase& /*object*/) { return false; }
 } // namespace
 
 ePlatformWriteTable<eTextureMap> eTextureMap::s_platformWrite(
@@ -32,38 +30,15 @@ eTextureMap& eTextureMap::operator=(const eTextureMap& source)
 
 const cPropertyGroup* eTextureMap::Properties()
 {
-    // The filter names the configured format as it stands when the editor first asks.
-    static cStr s_fileDescription("%ss", eGetImageFormatName());
-    static cStr s_fileExtension = [] {
-        cStr extension("%s", eGetImageFormatName());
-        for (char* c = extension.Get(); *c != '\0'; ++c) {
-            *c = static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
-        }
-        return extension;
-    }();
     static const cPropertyTable s_general("General", cNamed::Properties(), {
         cPropertyDesc::Accessors<&eTextureMap::SetFilename, &eTextureMap::GetFilename>(
             cPropertyKind_FileName, "Name", "Texture map file.")
-            .FileFilter(s_fileDescription.Get(), s_fileExtension.Get()),
-        cPropertyDesc::Field<&eTextureMap::m_format>(cPropertyKind_Enum, "Format", "Image color/alpha format.")
-            .Enum(cGetEnum(eFormat {}))
-            .OnChanged<&eTextureMap::CreateData>(),
-        cPropertyDesc::Field<&eTextureMap::m_wrapMode>(cPropertyKind_Enum, "Wrap Mode", "Repeat / clamp.")
-            .Enum(cGetEnum(eWrapMode {}))
-            .OnChanged<&eTextureMap::CreateData>(),
-        cPropertyDesc::Field<&eTextureMap::m_filterMode>(
-            cPropertyKind_Enum, "Filter Mode", "Bilinear Sample / Point Sample.")
-            .Enum(cGetEnum(eFilterMode {}))
-            .OnChanged<&eTextureMap::CreateData>(),
-        cPropertyDesc::Field<&eTextureMap::m_width>(cPropertyKind_SmallInt, "Width", "Width in pixel ( set from image file ).")
-            .Range(0.0, kMaxSize)
-            .ApplicableIf<&Never>()
-            .OnChanged<&eTextureMap::CreateData>(),
-        cPropertyDesc::Field<&eTextureMap::m_height>(
-            cPropertyKind_SmallInt, "Height", "Height in pixels ( set from image file ).")
-            .Range(0.0, kMaxSize)
-            .ApplicableIf<&Never>()
-            .OnChanged<&eTextureMap::CreateData>(),
+            .FileFilter(eGetImageFileDescription(), eGetImageFileExtension()),
+        FormatRecord<eTextureMap>(),
+        WrapModeRecord<eTextureMap>(),
+        FilterModeRecord<eTextureMap>(),
+        WidthRecord<eTextureMap>(),
+        HeightRecord<eTextureMap>(),
         cPropertyDesc::Field<&eTextureMap::m_bMipMaps>(cPropertyKind_Bool, "MipMaps", "Generate MipMaps?")
             .OnChanged<&eTextureMap::CreateData>(),
         cPropertyDesc::Field<&eTextureMap::m_nAlphaShades>(

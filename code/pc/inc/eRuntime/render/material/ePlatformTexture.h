@@ -28,6 +28,15 @@ public:
     ePlatformTexture();
     ~ePlatformTexture();
 
+    // A record for owner, in the pool that holds owner (the global pool for an owner outside
+    // every pool); null when the pool refuses.
+    static ePlatformTexture* Create(const void* owner);
+    // Makes the record of owner on first use and sets its sampler from owner's settings and
+    // mipMaps; false, with none, when the pool refuses.
+    static bool Prepare(ePlatformTexture*& texture, const eTexture& owner, bool mipMaps);
+    // Deletes texture, with its device texture under the device lock, and clears it.
+    static void Free(ePlatformTexture*& texture);
+
     // The sampler rule: wrap or clamp per direction from mode, the filter from filter and
     // whether the texture has mip maps.
     void SetSampler(eTexture::eWrapMode mode, eTexture::eFilterMode filter, bool mipMaps);
@@ -43,6 +52,8 @@ public:
 
     // Binds the texture (none binds the empty view) and a sampler of the settings to stage.
     void Bind(int stage) const;
+    // Bind for a texture's record; without one the null texture goes to stage.
+    static void Apply(const ePlatformTexture* texture, int stage);
 
 private:
     std::unique_ptr<osGpuTexture> m_pTexture;

@@ -3,6 +3,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eImage.h"
 
+#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/system/cLog.h"
 
 #include "osGpu/osGpuContext.h"
@@ -18,6 +19,35 @@ bool WrapsV(eTexture::eWrapMode mode) { return mode == eTexture::kRepeatXY || mo
 
 ePlatformTexture::ePlatformTexture() = default;
 ePlatformTexture::~ePlatformTexture() = default;
+
+ePlatformTexture* ePlatformTexture::Create(const void* owner)
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(owner);
+    return new (pool != nullptr ? pool : cMemPool::GetGlobalPool(), __FILE__, __LINE__) ePlatformTexture;
+}
+
+bool ePlatformTexture::Prepare(ePlatformTexture*& texture, const eTexture& owner, bool mipMaps)
+{
+    if (texture == nullptr) {
+        texture = Create(&owner);
+        if (texture == nullptr) {
+            return false;
+        }
+    }
+    texture->SetSampler(owner.GetWrapMode(), owner.GetFilterMode(), mipMaps);
+    return true;
+}
+
+void ePlatformTexture::Free(ePlatformTexture*& texture)
+{
+    if (texture == nullptr) {
+        return;
+    }
+    eVideoPlatform::LockDevice(true);
+    delete texture;
+    eVideoPlatform::LockDevice(false);
+    texture = nullptr;
+}
 
 void ePlatformTexture::SetSampler(eTexture::eWrapMode mode, eTexture::eFilterMode filter, bool mipMaps)
 {
@@ -55,4 +85,13 @@ void ePlatformTexture::Bind(int stage) const
         return;
     }
     eVideoPlatform::GetDeviceContext()->PSSetSamplers(static_cast<uint32_t>(stage), 1, &sampler);
+}
+
+void ePlatformTexture::Apply(const ePlatformTexture* texture, int stage)
+{
+    if (texture == nullptr) {
+        eVideoPlatform::SetNullTexture(stage);
+    } else {
+        texture->Bind(stage);
+    }
 }

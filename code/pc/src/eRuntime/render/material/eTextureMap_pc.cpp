@@ -8,19 +8,11 @@
 #include "eRuntime/render/material/ePlatformTexture.h"
 
 #include "cFoundation/io/cFileSystem.h"
-#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/platform/cSetPlatform.h"
 
 namespace {
 // The size a texture reports when its image could not be loaded.
 constexpr int16_t kFailedSide = 4;
-
-// The pool that holds object; the global pool for one outside every pool.
-cMemPool* PoolOf(const void* object)
-{
-    cMemPool* const pool = cMemPool::GetPoolFromPtr(object);
-    return pool != nullptr ? pool : cMemPool::GetGlobalPool();
-}
 } // namespace
 
 void eTextureMap::CreateData()
@@ -31,14 +23,10 @@ void eTextureMap::CreateData()
     if (GetFormat() == kAlpha) {
         m_nAlphaShades = 255;
     }
-    if (m_pPlatformData == nullptr) {
-        m_pPlatformData = new (PoolOf(this), __FILE__, __LINE__) ePlatformTexture;
-        if (m_pPlatformData == nullptr) {
-            SetStateFlag(kState_PlatformTexture, false);
-            return;
-        }
+    if (!ePlatformTexture::Prepare(m_pPlatformData, *this, m_bMipMaps)) {
+        SetStateFlag(kState_PlatformTexture, false);
+        return;
     }
-    m_pPlatformData->SetSampler(GetWrapMode(), GetFilterMode(), m_bMipMaps);
     eVideoPlatform::LockDevice(true);
     m_pPlatformData->ReleaseTexture();
     if (!LoadImage()) {
@@ -71,22 +59,9 @@ bool eTextureMap::LoadImage()
     return loaded;
 }
 
-void eTextureMap::PlatformFree()
-{
-    if (m_pPlatformData == nullptr) {
-        return;
-    }
-    eVideoPlatform::LockDevice(true);
-    delete m_pPlatformData;
-    eVideoPlatform::LockDevice(false);
-    m_pPlatformData = nullptr;
-}
+void eTextureMap::PlatformFree() { ePlatformTexture::Free(m_pPlatformData); }
 
 void eTextureMap::Apply(int stage, const eCamera* /*camera*/, const eWorld* /*world*/) const
 {
-    if (m_pPlatformData == nullptr) {
-        eVideoPlatform::SetNullTexture(stage);
-        return;
-    }
-    m_pPlatformData->Bind(stage);
+    ePlatformTexture::Apply(m_pPlatformData, stage);
 }
