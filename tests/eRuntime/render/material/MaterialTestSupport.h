@@ -4,13 +4,16 @@
 //   tCountingMtl (606) : eGeomMtl    counts its Apply, Unapply and CreateData calls and
 //                                    records the order of applies across materials
 //   tTestTexture (607) : eTexture    virtual or not; records the stages it was applied on
-// Stand-in cameras: the material code only compares their addresses.
+// Stand-in cameras: the material code only compares their addresses. ExpectTypeRecord
+// checks a registered record against what it should say.
 
 #include "eRuntime/render/material/eGeomMtl.h"
 #include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eTexture.h"
 
 #include "cFoundation/memory/cMemPool.h"
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -61,6 +64,30 @@ inline const eCamera* StandInCamera(int which)
 {
     static const char cameras[2] = {};
     return reinterpret_cast<const eCamera*>(&cameras[which]);
+}
+
+struct TypeRecord {
+    unsigned int id;
+    const char* name;
+    const char* friendlyName;
+    const cType* parent;
+    const char* folder; // null for none
+    const char* extension;
+    unsigned int flags;
+};
+
+inline void ExpectTypeRecord(const cType* type, const TypeRecord& r)
+{
+    SCOPED_TRACE(r.name);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(cType::GetTypeFromId(r.id), type);
+    EXPECT_STREQ(type->GetName(), r.name);
+    EXPECT_STREQ(type->GetFriendlyName(), r.friendlyName);
+    EXPECT_EQ(type->GetParentType(), r.parent);
+    EXPECT_TRUE(type->IsAbstract()) << "no factory";
+    EXPECT_STREQ(type->GetDataDirectory(), r.folder);
+    EXPECT_STREQ(type->GetFileExtension(), r.extension);
+    EXPECT_EQ(type->GetFlags(), r.flags);
 }
 
 extern template class cReflected<tCountingMtl, eGeomMtl>;

@@ -31,15 +31,8 @@ protected:
 
 TEST_F(eGeomMtlSetTest, TypeRecord)
 {
-    const cType* const type = eGeomMtlSet::Type();
-    EXPECT_EQ(cType::GetTypeFromId(36), type);
-    EXPECT_STREQ(type->GetName(), "eGeomMtlSet");
-    EXPECT_STREQ(type->GetFriendlyName(), "Geom Material Set");
-    EXPECT_EQ(type->GetParentType(), eMaterialSet::Type());
-    EXPECT_TRUE(type->IsAbstract());
-    EXPECT_STREQ(type->GetDataDirectory(), "MaterialSets");
-    EXPECT_STREQ(type->GetFileExtension(), "ms");
-    EXPECT_EQ(type->GetFlags(), 5u);
+    ExpectTypeRecord(eGeomMtlSet::Type(),
+        {36, "eGeomMtlSet", "Geom Material Set", eMaterialSet::Type(), "MaterialSets", "ms", 5});
 }
 
 TEST_F(eGeomMtlSetTest, GCFlagsGatherTheMaterialsAndTheirMultipasses)

@@ -56,15 +56,7 @@ protected:
 
 TEST_F(eGeomMtlTest, TypeRecordAndDefaults)
 {
-    const cType* const type = eGeomMtl::Type();
-    EXPECT_EQ(cType::GetTypeFromId(18), type);
-    EXPECT_STREQ(type->GetName(), "eGeomMtl");
-    EXPECT_STREQ(type->GetFriendlyName(), "Geom Material");
-    EXPECT_EQ(type->GetParentType(), eMaterial::Type());
-    EXPECT_TRUE(type->IsAbstract());
-    EXPECT_STREQ(type->GetDataDirectory(), "Materials");
-    EXPECT_STREQ(type->GetFileExtension(), "mtl");
-    EXPECT_EQ(type->GetFlags(), 5u);
+    ExpectTypeRecord(eGeomMtl::Type(), {18, "eGeomMtl", "Geom Material", eMaterial::Type(), "Materials", "mtl", 5});
 
     EXPECT_EQ(m_mtl.GetLayer(), eGeomMtl::kLayerNormal);
     EXPECT_EQ(m_mtl.GetCullMode(), eGeomMtl::kCullDefault);

@@ -22,15 +22,8 @@ protected:
 
 TEST_F(eMaterialSetTest, TypeRecord)
 {
-    const cType* const type = eMaterialSet::Type();
-    EXPECT_EQ(cType::GetTypeFromId(35), type);
-    EXPECT_STREQ(type->GetName(), "eMaterialSet");
-    EXPECT_STREQ(type->GetFriendlyName(), "Material Set");
-    EXPECT_EQ(type->GetParentType(), cObject::Type());
-    EXPECT_TRUE(type->IsAbstract());
-    EXPECT_STREQ(type->GetDataDirectory(), "MaterialSets");
-    EXPECT_STREQ(type->GetFileExtension(), "ms");
-    EXPECT_EQ(type->GetFlags(), 5u);
+    ExpectTypeRecord(eMaterialSet::Type(),
+        {35, "eMaterialSet", "Material Set", cObject::Type(), "MaterialSets", "ms", 5});
     EXPECT_EQ(eMaterialSet::Properties(), cNamed::Properties());
 }
 

@@ -40,15 +40,7 @@ protected:
 
 TEST_F(eMaterialTest, TypeRecordAndTables)
 {
-    const cType* const type = eMaterial::Type();
-    EXPECT_EQ(cType::GetTypeFromId(16), type);
-    EXPECT_STREQ(type->GetName(), "eMaterial");
-    EXPECT_STREQ(type->GetFriendlyName(), "Material");
-    EXPECT_EQ(type->GetParentType(), cObject::Type());
-    EXPECT_TRUE(type->IsAbstract());
-    EXPECT_STREQ(type->GetDataDirectory(), "Materials");
-    EXPECT_STREQ(type->GetFileExtension(), "mtl");
-    EXPECT_EQ(type->GetFlags(), 5u);
+    ExpectTypeRecord(eMaterial::Type(), {16, "eMaterial", "Material", cObject::Type(), "Materials", "mtl", 5});
 
     EXPECT_STREQ(cGetEnum(eMaterial::eBlendMode {})->GetName(), "Blend Mode");
     EXPECT_EQ(EntriesOf(cGetEnum(eMaterial::eBlendMode {})),

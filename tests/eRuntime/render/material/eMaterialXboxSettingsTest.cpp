@@ -1,5 +1,7 @@
 #include "eRuntime/render/material/eMaterialXboxSettings.h"
 
+#include "render/material/MaterialTestSupport.h"
+
 #include "support/DataFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +25,8 @@ private:
 
 TEST(eMaterialXboxSettings, TypeRecordAndValidity)
 {
-    const cType* const type = eMaterialXboxSettings::Type();
-    EXPECT_EQ(cType::GetTypeFromId(486), type);
-    EXPECT_STREQ(type->GetName(), "eMaterialXboxSettings");
-    EXPECT_STREQ(type->GetFriendlyName(), "Material XBox Settings");
-    EXPECT_EQ(type->GetParentType(), cBase::Type());
-    EXPECT_TRUE(type->IsAbstract());
+    ExpectTypeRecord(eMaterialXboxSettings::Type(),
+        {486, "eMaterialXboxSettings", "Material XBox Settings", cBase::Type(), nullptr, nullptr, 0});
     EXPECT_TRUE(tSettings(nullptr).IsValid());
 }
 
