@@ -29,6 +29,28 @@ function(em_add_shared_library name)
   endif()
 endfunction()
 
+set(EM_EMBED_TEXT_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedText.cmake)
+
+# em_embed_text(<target> <folder> <glob>)
+# Every file of <folder> matching <glob> becomes "<file name>.inc" in the build tree, its
+# text as one raw string literal, which the target's sources include where they need it.
+function(em_embed_text target folder glob)
+  file(GLOB texts CONFIGURE_DEPENDS ${folder}/${glob})
+  set(directory ${CMAKE_CURRENT_BINARY_DIR}/${target}Embedded)
+  set(outputs)
+  foreach(text ${texts})
+    get_filename_component(name ${text} NAME)
+    set(output ${directory}/${name}.inc)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${text} -DOUTPUT=${output} -P ${EM_EMBED_TEXT_SCRIPT}
+      DEPENDS ${text} ${EM_EMBED_TEXT_SCRIPT}
+      VERBATIM)
+    list(APPEND outputs ${output})
+  endforeach()
+  target_sources(${target} PRIVATE ${outputs})
+  target_include_directories(${target} PRIVATE ${directory})
+endfunction()
+
 # em_add_layer(<name> FOLDER <folder> [LINKS <targets>...])
 # Builds code/platform/<folder>/*.cpp into the static layer <name>, linked into the
 # deliverable that uses it. Its headers are included as "<folder>/<Class>.h"; the

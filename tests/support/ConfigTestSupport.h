@@ -53,6 +53,12 @@ V PropertyValue(const cBase& object, const char* name, int index = 0)
     return value;
 }
 
+template <class V>
+void SetProperty(cBase& object, const char* name, V value)
+{
+    EXPECT_TRUE(Property(object, name).SetValue(object, value)) << name;
+}
+
 inline std::string ElementLabel(const cBase& object, const char* name, int index)
 {
     char label[cPropertyListParams::kLabelSize] = {};

@@ -110,6 +110,16 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<std::string>& Messages() const { return m_messages; }
+    // Whether a message holds text.
+    bool Contains(const std::string& text) const
+    {
+        for (const std::string& message : m_messages) {
+            if (message.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
 
 private:
     static void Collect(void* user, cLogType, const char* text)

@@ -120,12 +120,6 @@ Bytes StoredForm(const TemporaryDataFolder& folder, const cBase& object)
     return WriteDataFile(folder.Path("stored.dat"), [&](cFile& f) { object.Write(f); });
 }
 
-template <class V>
-void SetProperty(cBase& object, const char* name, V value)
-{
-    EXPECT_TRUE(Property(object, name).SetValue(object, value)) << name;
-}
-
 // The value of a number, flag or enumeration record, whatever type the record exposes.
 double NumericValue(const cBase& object, const char* name)
 {

@@ -3,8 +3,10 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 
+#include "render/device/BackBufferTestSupport.h"
+#include "support/DataFileTestSupport.h"
+
 #include "cFoundation/system/cCommandLine.h"
-#include "cFoundation/system/cLog.h"
 
 #include "osGpu/osGpuBuffer.h"
 #include "osGpu/osGpuContext.h"
@@ -126,34 +128,6 @@ public:
     std::vector<float> m_factors;
 };
 
-// Collects the log while it lives.
-class LogCapture {
-public:
-    LogCapture() : m_previous(cLogSetCallback(&LogCapture::Collect, this)) {}
-    ~LogCapture() { cLogSetCallback(m_previous, nullptr); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(const std::string& text) const
-    {
-        for (const std::string& line : m_lines) {
-            if (line.find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    static void Collect(void* user, cLogType /*kind*/, const char* text)
-    {
-        static_cast<LogCapture*>(user)->m_lines.emplace_back(text);
-    }
-
-    std::vector<std::string> m_lines;
-    cLogCallback m_previous;
-};
-
 // Opens the platform in a 64×64 window through the command line, with the quad's
 // registrar in the ring; closes it again after each test.
 class eVideoPlatformTest : public testing::Test {
@@ -180,27 +154,10 @@ protected:
         m_quad.reset();
     }
 
-    // Draws the quad into the back buffer, cleared to black and depth 1 first, and counts the green
-    // pixels, under the device lock as every device call outside a frame is.
-    size_t DrawQuadAndCountGreen()
+    // Draws the quad into the cleared back buffer and counts the green pixels.
+    size_t DrawQuadAndCountGreen() const
     {
-        eVideoPlatform::LockDevice(true);
-        osGpuContext& context = *eVideoPlatform::GetDeviceContext();
-        eVideoPlatform::SetDefaultRenderTarget();
-        const osGpuViewport viewport {0, 0, kSize, kSize, 0, 1};
-        context.RSSetViewports(1, &viewport);
-        const float black[4] = {0, 0, 0, 1};
-        context.ClearRenderTargetView(eVideoPlatform::s_pRenderTarget.get(), black);
-        context.ClearDepthStencilView(eVideoPlatform::s_pDepthStencil.get(), osGpuClear_Depth, 1.0f, 0);
-        m_quad->Draw();
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(context.ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &pixels));
-        eVideoPlatform::LockDevice(false);
-        size_t green = 0;
-        for (const uint32_t pixel : pixels) {
-            green += pixel == kGreen ? 1 : 0;
-        }
-        return green;
+        return CountPixels(DrawIntoBackBuffer([this] { m_quad->Draw(); }), kGreen);
     }
 
     std::unique_ptr<QuadRegistrar> m_quad;

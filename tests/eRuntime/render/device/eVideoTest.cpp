@@ -41,11 +41,15 @@ private:
     const bool m_initializes;
 };
 
+// Each test starts from an empty ring: the engine's own registrars step aside and come
+// back afterwards.
 class eVideoTest : public testing::Test {
 protected:
+    // The engine's own registrars are set aside, their ring intact, while the test's run.
     void SetUp() override
     {
-        ASSERT_EQ(eVideo::s_pRegisterInit, nullptr);
+        m_engineRing = eVideo::s_pRegisterInit;
+        eVideo::s_pRegisterInit = nullptr;
         m_savedFrame = eVideo::s_nCurFrame;
         m_savedTime = eVideo::s_engineTime;
     }
@@ -53,6 +57,7 @@ protected:
     {
         m_registrars.clear();
         EXPECT_EQ(eVideo::s_pRegisterInit, nullptr);
+        eVideo::s_pRegisterInit = m_engineRing;
         eVideo::s_nCurFrame = m_savedFrame;
         eVideo::s_engineTime = m_savedTime;
     }
@@ -64,6 +69,7 @@ protected:
 
     std::vector<std::string> m_journal;
     std::vector<std::unique_ptr<JournalRegistrar>> m_registrars;
+    eIVideoRegisterInit* m_engineRing = nullptr;
     int m_savedFrame = 0;
     cTimeValue m_savedTime;
 };

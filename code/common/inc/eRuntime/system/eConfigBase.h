@@ -76,6 +76,15 @@ public:
     // virtual size of "Fixed Resolution", and whether that size keeps the screen's aspect.
     bool IsFixedResolutionEnabled() const { return m_bFixedResolutionEnabled; }
     bool IsPreserveAspect() const { return m_bPreserveAspect; }
+    // "Restrict Anchor": whether the interface anchors inside the fixed resolution.
+    bool IsRestrictAnchor() const { return m_bRestrictAnchor; }
+
+    // "Horizontal FOV Initial" (degrees), "Near Cull" and "Far Cull" (the camera's initial
+    // near and far planes) and "Far Clip" (the far distance of its projection).
+    float GetHorizontalFOVInitial() const { return m_fHorizontalFOVInitial; }
+    float GetNearCull() const { return m_fNearCull; }
+    float GetFarCull() const { return m_fFarCull; }
+    float GetFarClip() const { return m_fFarClip; }
 
     // The size of "Resolution" and of "Fixed Resolution".
     void GetResolution(int* width, int* height) const;
@@ -88,6 +97,12 @@ public:
     eImageFileFormat GetImageFileFormat() const { return m_imageFileFormat; }
     // "TGA" or "PNG"; "???" for a value outside the table.
     const char* GetImageFileFormatName() const;
+
+    // "Max Skinned Vertices": vertices of each dynamic vertex cache.
+    int GetMaxSkinnedVertices() const { return m_nMaxSkinnedVertices; }
+
+    // "Max Dynamic Vertices": the vertices the vertex stream holds.
+    int GetMaxDynamicVertices() const { return m_nMaxDynamicVertices; }
 
     // Sizes the physics pools are made with.
     int GetCollisionTreeNodes() const { return m_nCollisionTreeNodes; }

@@ -6,13 +6,16 @@
 // the screen sizes the interface works in. All static; main thread only (the walks run
 // under the device lock, taken by their callers).
 
-#include "eRuntime/render/device/eViewport.h"
+#include "eRuntime/world/eViewport.h"
 
 #include "cFoundation/object/cGUID.h"
 #include "cFoundation/system/cTimeValue.h"
 
 class cEnum;
+class eCamera;
 class eIVideoRegisterInit;
+class eVertexShader;
+class mVec4;
 
 class eVideo {
 public:
@@ -63,6 +66,13 @@ public:
     static void GetVirtualWidthHeight(int* outWidth, int* outHeight);
     // The render (back-buffer) size in pixels.
     static void GetMaxWidthHeight(int* outWidth, int* outHeight);
+    // Sets shader's program and input layout unless it is the current vertex program;
+    // the camera is not used.
+    static void ApplyVertexShader(const eCamera* camera, const eVertexShader* shader);
+
+    // One quad of the x–z plane from (x0, y0) to (x1, y1) with the current states, culling
+    // included; uv = (s0, t0, s1, t1), t1 at the y0 edge.
+    static void DrawQuad(float x0, float y0, float x1, float y1, const mVec4& uv, unsigned colour);
 
 private:
     friend class eIVideoRegisterInit;

@@ -9,7 +9,7 @@
 // loader can reach is made under the device lock (LockDevice), which also hands the
 // device's GL context to the thread that holds it.
 
-#include "eRuntime/render/device/eViewport.h"
+#include "eRuntime/world/eViewport.h"
 
 #include "cFoundation/system/cLock.h"
 #include "mAlgebra/mPlane.h"
@@ -65,6 +65,8 @@ public:
     // Capability bits: vertex programs, pixel programs.
     static constexpr uint32_t kCapVertexShaders = 1;
     static constexpr uint32_t kCapPixelShaders = 2;
+    // The layer reports a failed creation as null; the messages keep their result code.
+    static constexpr int kCreationFailed = static_cast<int>(0x887A0001); // osGpuResult_InvalidCall
 
     // Window and device.
     static SDL_Window* s_pSDLWindow;

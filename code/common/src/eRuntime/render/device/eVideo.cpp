@@ -1,11 +1,15 @@
 #include "eRuntime/render/device/eVideo.h"
 
 #include "eRuntime/render/device/eIVideoRegisterInit.h"
+#include "eRuntime/render/device/eVertexShader.h"
+#include "eRuntime/render/device/eVertexBuffer.h"
+#include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cEnum.h"
+#include "mAlgebra/mVec4.h"
 
 #include <climits>
 
@@ -125,6 +129,24 @@ void eVideo::GetMaxWidthHeight(int* outWidth, int* outHeight)
 {
     *outWidth = eVideoPlatform::s_nBufferWidth;
     *outHeight = eVideoPlatform::s_nBufferHeight;
+}
+
+void eVideo::ApplyVertexShader(const eCamera* /*camera*/, const eVertexShader* shader)
+{
+    if (shader != nullptr) {
+        shader->Apply();
+    }
+}
+
+void eVideo::DrawQuad(float x0, float y0, float x1, float y1, const mVec4& uv, unsigned colour)
+{
+    const eVertexPCT corners[4] = {
+        {mVec3(x0, 0.0f, y0), colour, mVec2(uv.x, uv.w), 0},
+        {mVec3(x1, 0.0f, y0), colour, mVec2(uv.z, uv.w), 0},
+        {mVec3(x0, 0.0f, y1), colour, mVec2(uv.x, uv.y), 0},
+        {mVec3(x1, 0.0f, y1), colour, mVec2(uv.z, uv.y), 0},
+    };
+    eVertexBuffer::DrawSingleQuad(corners);
 }
 
 const cEnum* cGetEnum(eVideo::eVideoMode)

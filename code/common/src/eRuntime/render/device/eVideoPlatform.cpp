@@ -1,6 +1,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 
 #include "eRuntime/render/device/eResChangeHandler.h"
+#include "eRuntime/render/device/eShaderConstantBlock.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -67,10 +68,10 @@ mPlane eVideoPlatform::s_shadowNearPlane;
 float eVideoPlatform::s_fShadowNearFade = 0.0f;
 float eVideoPlatform::s_fShadowFarFade = 0.0f;
 
+static_assert(eVideoPlatform::kCreationFailed == static_cast<int>(osGpuResult_InvalidCall));
+
 namespace {
 
-// The layer reports a failed creation as null; the messages keep their result code.
-constexpr int kCreationFailed = static_cast<int>(osGpuResult_InvalidCall);
 constexpr uint32_t kSampleMaskAll = 0xFFFFFFFF;
 constexpr int kMinBufferSide = 4; // pixels
 constexpr const char* kVideoKey = "Video";
@@ -99,7 +100,7 @@ void GetPrimaryScreenSize(int* outWidth, int* outHeight)
 void LogIfNotMade(const void* state, const char* failure)
 {
     if (state == nullptr && failure != nullptr) {
-        cLogError_(failure, kCreationFailed);
+        cLogError_(failure, eVideoPlatform::kCreationFailed);
     }
 }
 
@@ -118,6 +119,7 @@ bool eVideoPlatform::Initialize(eInstanceHandle /*instance*/, eIconHandle icon, 
     ReadSizeOption("height", &height);
     const cConfigBase* const config = cConfigBase::Get();
     const cStr title("%s", config != nullptr ? config->GetTitleName() : cConfigBase::kDefaultTitle);
+    eShaderConstantBlock::ZeroAll();
     const eConfigBase* const engineConfig = eConfigBase::Get();
     bool fullscreen = engineConfig != nullptr && engineConfig->IsFullscreen();
     if (cGetCommandLineValue("fullscreen", nullptr)) {
