@@ -4,12 +4,13 @@
 //   tCountingMtl (606) : eGeomMtl    counts its Apply, Unapply and CreateData calls and
 //                                    records the order of applies across materials
 //   tTestTexture (607) : eTexture    virtual or not; records the stages it was applied on
-// Stand-in cameras: the material code only compares their addresses. ExpectTypeRecord
+// Two default cameras: the material code only compares their addresses. ExpectTypeRecord
 // checks a registered record against what it should say.
 
 #include "eRuntime/render/material/eGeomMtl.h"
 #include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eTexture.h"
+#include "eRuntime/world/eCamera.h"
 
 #include "cFoundation/memory/cMemPool.h"
 
@@ -62,8 +63,8 @@ public:
 
 inline const eCamera* StandInCamera(int which)
 {
-    static const char cameras[2] = {};
-    return reinterpret_cast<const eCamera*>(&cameras[which]);
+    static const eCamera cameras[2];
+    return &cameras[which];
 }
 
 struct TypeRecord {
