@@ -31,7 +31,7 @@ std::vector<eDrawInfo> MakeRecords(int count)
 {
     std::mt19937 random(12345);
     std::uniform_real_distribution<float> depth(0.0f, 1000.0f);
-    std::vector<eDrawInfo> records(size_t(count));
+    std::vector<eDrawInfo> records(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         eDrawInfo& record = records[size_t(i)];
         record.sortFlags = kFlagChoices[random() % std::size(kFlagChoices)];

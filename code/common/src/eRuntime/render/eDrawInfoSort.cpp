@@ -136,13 +136,17 @@ void eDrawInfoSort::RadixSort(Entry* entries, Entry* swap, int count)
 }
 
 // Runs of equal keys are finished by the state; ties of the whole order by the position
-// before the sort.
+// before the sort. The records are already in key order, so a run's comparisons read
+// neighbouring records; each entry's index becomes the position of its record there.
 void eDrawInfoSort::SortEqualKeys(const eDrawInfo* records, Entry* entries, int count)
 {
     const auto before = [records](const Entry& a, const Entry& b) {
         const int order = CompareState(records[a.index], records[b.index]);
         return order != 0 ? order < 0 : a.index < b.index;
     };
+    for (int i = 0; i < count; ++i) {
+        entries[i].index = uint32_t(i);
+    }
     for (int first = 0; first < count;) {
         int last = first + 1;
         while (last < count && entries[last].key == entries[first].key) {
@@ -168,10 +172,12 @@ bool eDrawInfoSort::Sort(eDrawInfo* records, int count, const Scratch& scratch)
         scratch.entries[i] = Entry{GetKey(records[i]), uint32_t(i)};
     }
     RadixSort(scratch.entries, scratch.entriesSwap, count);
-    SortEqualKeys(records, scratch.entries, count);
     for (int i = 0; i < count; ++i) {
         scratch.records[i] = records[scratch.entries[i].index];
     }
-    std::copy(scratch.records, scratch.records + count, records);
+    SortEqualKeys(scratch.records, scratch.entries, count);
+    for (int i = 0; i < count; ++i) {
+        records[i] = scratch.records[scratch.entries[i].index];
+    }
     return true;
 }
