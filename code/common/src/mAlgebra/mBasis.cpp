@@ -1,6 +1,6 @@
 #include "mAlgebra/mBasis.h"
 
-#include "mAngle.h"
+#include "mAlgebra/mAngle.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"

@@ -3,7 +3,7 @@
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mSphere.h"
-#include "mAngle.h"
+#include "mAlgebra/mAngle.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"

@@ -1,7 +1,7 @@
 #include "mAlgebra/mQuat.h"
 
 #include "mAlgebra/mBasis.h"
-#include "mAngle.h"
+#include "mAlgebra/mAngle.h"
 
 #include <cmath>
 

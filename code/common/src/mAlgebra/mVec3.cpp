@@ -2,7 +2,7 @@
 
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mQuat.h"
-#include "mAngle.h"
+#include "mAlgebra/mAngle.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"

@@ -1,6 +1,6 @@
 #include "mAlgebra/mWaveGen.h"
 
-#include "mAngle.h"
+#include "mAlgebra/mAngle.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"

@@ -76,6 +76,15 @@ public:
     // virtual size of "Fixed Resolution", and whether that size keeps the screen's aspect.
     bool IsFixedResolutionEnabled() const { return m_bFixedResolutionEnabled; }
     bool IsPreserveAspect() const { return m_bPreserveAspect; }
+    // "Restrict Anchor": whether the interface anchors inside the fixed resolution.
+    bool IsRestrictAnchor() const { return m_bRestrictAnchor; }
+
+    // "Horizontal FOV Initial" (degrees), "Near Cull" and "Far Cull" (the camera's initial
+    // near and far planes) and "Far Clip" (the far distance of its projection).
+    float GetHorizontalFOVInitial() const { return m_fHorizontalFOVInitial; }
+    float GetNearCull() const { return m_fNearCull; }
+    float GetFarCull() const { return m_fFarCull; }
+    float GetFarClip() const { return m_fFarClip; }
 
     // The size of "Resolution" and of "Fixed Resolution".
     void GetResolution(int* width, int* height) const;

@@ -6,7 +6,7 @@
 // the screen sizes the interface works in. All static; main thread only (the walks run
 // under the device lock, taken by their callers).
 
-#include "eRuntime/render/device/eViewport.h"
+#include "eRuntime/world/eViewport.h"
 
 #include "cFoundation/object/cGUID.h"
 #include "cFoundation/system/cTimeValue.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-// Angle conversions and trigonometry shared by the math library's sources (not a
-// public header). Angles are degrees at every interface; the trigonometric functions
-// are the C library's double-precision ones with their results rounded to float, so
-// that every caller gets the same bits whichever type it goes through.
+// mAngle: the angle conversions and trigonometry of the math library and of the engine
+// code that computes with angles (cameras, fields of view). Angles are degrees at every
+// interface; the trigonometric functions are the C library's double-precision ones with
+// their results rounded to float, so that every caller gets the same bits whichever type
+// it goes through. Pure functions: any thread.
 
 #include <bit>
 #include <cmath>
@@ -23,6 +24,8 @@ inline float Sin(float radians) { return static_cast<float>(std::sin(static_cast
 inline float Cos(float radians) { return static_cast<float>(std::cos(static_cast<double>(radians))); }
 inline float Acos(float v) { return static_cast<float>(std::acos(static_cast<double>(v))); }
 inline float Asin(float v) { return static_cast<float>(std::asin(static_cast<double>(v))); }
+inline float Tan(float radians) { return static_cast<float>(std::tan(static_cast<double>(radians))); }
+inline float Atan(float v) { return static_cast<float>(std::atan(static_cast<double>(v))); }
 inline float Atan2(float y, float x)
 {
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
