@@ -9,10 +9,10 @@
 
 #include "eRuntime/render/eColor.h"
 #include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/world/eCamera.h"
 
 #include <cstdint>
 
-class eCamera;
 class eGeom;
 class eMaterial;
 class eVertexShader;
@@ -27,6 +27,12 @@ public:
 
     // An empty queue for the pass's cull flags.
     eCameraBins(unsigned short geomCullFlags, const eWorld* world);
+
+    // Makes camera's orthographic twin; records added afterwards carry viewportIndex (its
+    // low 8 bits). A fifth camera is not kept (logged once): its records still queue.
+    void AddCamera(const eCamera* camera, int viewportIndex);
+    // The twin of the first added camera that is camera; null when none is.
+    const eCamera* GetOrthoCamera(const eCamera* camera) const;
 
     // Queues a record for any material in layer (the override layer while that is on).
     // Null when the queue is full, and when the layer or the current viewport index lies
@@ -63,6 +69,7 @@ private:
     int32_t m_overrideLayer = eDrawInfo::kLayerNormal;
     int32_t m_cameraCount = 0; // 0 to kMaxCameras
     const eCamera* m_cameras[kMaxCameras] = {};
+    eCamera m_orthoCameras[kMaxCameras];
     int32_t m_geomCounts[eDrawInfo::kLayerCount][kViewportColumns] = {};
     uint8_t m_viewportIndex = 0; // given with the camera added last
 

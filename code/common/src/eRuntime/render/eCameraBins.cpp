@@ -27,12 +27,37 @@ bool FirstTime(bool& logged)
 }
 
 bool g_loggedUncounted = false;
+bool g_loggedCameras = false;
 
 } // namespace
 
 eCameraBins::eCameraBins(unsigned short geomCullFlags, const eWorld* world)
     : m_world(world), m_geomCullFlags(geomCullFlags)
 {
+}
+
+void eCameraBins::AddCamera(const eCamera* camera, int viewportIndex)
+{
+    m_viewportIndex = uint8_t(viewportIndex);
+    if (m_cameraCount >= kMaxCameras) {
+        if (FirstTime(g_loggedCameras)) {
+            cLogWarn_("eCameraBins: a queue keeps %d cameras; a further one has no orthographic twin", kMaxCameras);
+        }
+        return;
+    }
+    m_cameras[m_cameraCount] = camera;
+    m_orthoCameras[m_cameraCount].MakeOrtho(camera);
+    ++m_cameraCount;
+}
+
+const eCamera* eCameraBins::GetOrthoCamera(const eCamera* camera) const
+{
+    for (int i = 0; i < m_cameraCount; ++i) {
+        if (m_cameras[i] == camera) {
+            return &m_orthoCameras[i];
+        }
+    }
+    return nullptr;
 }
 
 eDrawInfo* eCameraBins::AddDrawInfoEx(const eMaterial* material, const eVertexShader* vertexShader,
