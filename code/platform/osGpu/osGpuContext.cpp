@@ -234,7 +234,8 @@ void osGpuContext::OMSetRenderTargets(uint32_t count, osGpuTarget* const* colour
     osGpuTarget* colour = count > 0 ? colourTargets[0] : nullptr;
     if (Begin("OMSetRenderTargets", {count, IdOf(colour), IdOf(depthTarget)}, {colour, depthTarget})) {
         SetBinding(m_bindings.colourTarget, colour, kDirtyFramebuffer);
-        SetBinding(m_bindings.depthTarget, depthTarget, kDirtyFramebuffer);
+        // Whether depth is written depends on the view as well as on the state.
+        SetBinding(m_bindings.depthTarget, depthTarget, kDirtyFramebuffer | kDirtyDepthStencil);
     }
 }
 
@@ -567,7 +568,8 @@ void osGpuContext::ApplyDepthStencil() const
 {
     const osGpuDepthStencilDesc desc = DescOf<osGpuDepthStencilDesc>(m_bindings.depthStencil);
     Enable(GL_DEPTH_TEST, desc.depthEnable);
-    glDepthMask(desc.depthWriteMask == osGpuDepthWrite::All ? GL_TRUE : GL_FALSE);
+    const bool readOnly = m_bindings.depthTarget != nullptr && m_bindings.depthTarget->IsReadOnlyDepth();
+    glDepthMask(desc.depthWriteMask == osGpuDepthWrite::All && !readOnly ? GL_TRUE : GL_FALSE);
     glDepthFunc(ComparisonOf(desc.depthFunc));
 }
 

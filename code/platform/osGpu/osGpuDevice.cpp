@@ -179,14 +179,15 @@ std::unique_ptr<osGpuTarget> osGpuDevice::CreateRenderTargetView(osGpuTexture* t
     return std::make_unique<osGpuTarget>(*this, *texture, osGpuTarget::Kind::Colour);
 }
 
-std::unique_ptr<osGpuTarget> osGpuDevice::CreateDepthStencilView(osGpuTexture* texture)
+std::unique_ptr<osGpuTarget> osGpuDevice::CreateDepthStencilView(osGpuTexture* texture, uint32_t flags)
 {
     AssertHeld();
     if (texture == nullptr || !texture->IsDepth() || !AreUsable({texture})) {
         cLogError_("osGpuDevice: a depth-stencil view needs a current depth texture.");
         return nullptr;
     }
-    return std::make_unique<osGpuTarget>(*this, *texture, osGpuTarget::Kind::Depth);
+    return std::make_unique<osGpuTarget>(*this, *texture, osGpuTarget::Kind::Depth,
+        (flags & osGpuDsv_ReadOnlyDepth) != 0);
 }
 
 const osGpuBlendState* osGpuDevice::CreateBlendState(const osGpuBlendDesc* desc)

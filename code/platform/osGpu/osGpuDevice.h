@@ -58,7 +58,8 @@ public:
     std::unique_ptr<osGpuTexture> CreateTexture2D(const osGpuTextureDesc& desc, const osGpuSubresourceData* initialData);
     // The view's texture must outlive it.
     std::unique_ptr<osGpuTarget> CreateRenderTargetView(osGpuTexture* texture);
-    std::unique_ptr<osGpuTarget> CreateDepthStencilView(osGpuTexture* texture);
+    // flags: 0 or osGpuDsv_ReadOnlyDepth.
+    std::unique_ptr<osGpuTarget> CreateDepthStencilView(osGpuTexture* texture, uint32_t flags = 0);
     // Equal descriptions give the same object, kept until the device goes; null: the defaults.
     const osGpuBlendState* CreateBlendState(const osGpuBlendDesc* desc);
     const osGpuRasterizerState* CreateRasterizerState(const osGpuRasterizerDesc* desc);

@@ -4,10 +4,11 @@
 #include "osGpu/osGpuDevice.h"
 #include "osGpu/osGpuTexture.h"
 
-osGpuTarget::osGpuTarget(osGpuDevice& device, osGpuTexture& texture, Kind kind)
+osGpuTarget::osGpuTarget(osGpuDevice& device, osGpuTexture& texture, Kind kind, bool readOnlyDepth)
     : osGpuResource(device)
     , m_texture(&texture)
     , m_kind(kind)
+    , m_readOnlyDepth(readOnlyDepth)
 {
     texture.AddTarget(this);
 }

@@ -16,10 +16,12 @@ public:
         Depth,
     };
 
-    osGpuTarget(osGpuDevice& device, osGpuTexture& texture, Kind kind);
+    osGpuTarget(osGpuDevice& device, osGpuTexture& texture, Kind kind, bool readOnlyDepth = false);
     ~osGpuTarget();
 
     Kind GetKind() const { return m_kind; }
+    // A depth view that draws test against and never write to.
+    bool IsReadOnlyDepth() const { return m_readOnlyDepth; }
     // Null once the texture went first.
     osGpuTexture* GetTexture() const { return m_texture; }
     void CutLoose() { m_texture = nullptr; }
@@ -27,4 +29,5 @@ public:
 private:
     osGpuTexture* m_texture;
     const Kind m_kind;
+    const bool m_readOnlyDepth;
 };

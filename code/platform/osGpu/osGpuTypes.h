@@ -18,6 +18,9 @@ constexpr uint32_t osGpuTextureSlots = 4;
 // Present flag: test whether the frame could be shown; show nothing.
 constexpr uint32_t osGpuPresent_Test = 1;
 
+// Depth-stencil view flag: draws through the view test depth and never write it.
+constexpr uint32_t osGpuDsv_ReadOnlyDepth = 0x1;
+
 enum class osGpuFormat : uint32_t {
     Unknown = 0,
     R32G32B32A32_FLOAT = 2,

@@ -117,6 +117,36 @@ TEST_F(osGpuContextTest, DepthFunctionsAtTheEndsOfTheRange)
     }
 }
 
+// Draws through a read-only depth view are tested against it and leave it unchanged,
+// whatever the depth-stencil state says; binding the writable view writes again.
+TEST_F(osGpuContextTest, AReadOnlyDepthViewIsTestedButNeverWritten)
+{
+    const std::unique_ptr<osGpuTarget> readOnly =
+        Device().CreateDepthStencilView(m_depth.get(), osGpuDsv_ReadOnlyDepth);
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_TRUE(readOnly->IsReadOnlyDepth());
+    EXPECT_FALSE(m_depthTarget->IsReadOnlyDepth());
+    UsePixelProgram(kColourPixelSource);
+    SetDepth({.depthEnable = true, .depthWriteMask = osGpuDepthWrite::All, .depthFunc = osGpuComparison::LessEqual});
+    ClearColour(0);
+    ClearDepth(0.5f);
+    osGpuTarget* const colour[] = {m_colourTarget.get()};
+    for (osGpuTarget* const depth : {readOnly.get(), m_depthTarget.get()}) {
+        Context().OMSetRenderTargets(1, colour, depth);
+        DrawVertices(Quad(0, 0, 64, 64, 0.75f, kGreen), osGpuTopology::TriangleList); // behind: hidden
+        EXPECT_EQ(CountPixels(kGreen), 0u);
+        DrawVertices(Quad(0, 0, 64, 32, 0.25f, kGreen), osGpuTopology::TriangleList);
+        EXPECT_EQ(CountPixels(kGreen), size_t {kSize} * kSize / 2);
+        // Between the cleared depth and the quad's: drawn only where nothing was written.
+        ClearColour(0);
+        DrawVertices(Quad(0, 0, 64, 64, 0.4f, kGreen), osGpuTopology::TriangleList);
+        const bool written = !depth->IsReadOnlyDepth();
+        EXPECT_EQ(CountPixels(kGreen), written ? size_t {kSize} * kSize / 2 : size_t {kSize} * kSize);
+        ClearColour(0);
+        ClearDepth(0.5f);
+    }
+}
+
 TEST_F(osGpuContextTest, DepthClipOffClampsInsteadOfClipping)
 {
     UsePixelProgram(kColourPixelSource);

@@ -1,17 +1,22 @@
 #pragma once
 
-// eVideo: the frame services of the renderer that do not draw: the ring of device-resource
-// registrars and its walks, the frame counter, the engine time, the per-frame statistics,
-// the full-screen viewport, the video mode, the memory pool id of device-side data and
-// the screen sizes the interface works in. All static; main thread only (the walks run
-// under the device lock, taken by their callers).
+// eVideo: the frame interface of the renderer: opening, clearing and closing a frame on
+// the device, presenting it at a fixed pace, the viewport, scissor and global render
+// switches, the fog constants, the stencil pass; and the ring of device-resource
+// registrars with its walks, the frame counter, the engine time, the per-frame
+// statistics, the full-screen viewport, the video mode, the memory pool id of device-side
+// data and the screen sizes the interface works in. All static; main thread only (the
+// walks run under the device lock, taken by their callers).
 
 #include "eRuntime/world/eViewport.h"
 
 #include "cFoundation/object/cGUID.h"
 #include "cFoundation/system/cTimeValue.h"
 
+#include <cstdint>
+
 class cEnum;
+class eCamera;
 class eIVideoRegisterInit;
 
 class eVideo {
@@ -21,6 +26,23 @@ public:
         kPAL = 1,
         kProgressive = 2,
     };
+
+    // The linear fog of the fogging programs: factor = offset + scale × clip-space z, from
+    // 1 (unfogged) to 0 (fully fogged, black). The programs' constant blocks copy it into
+    // their "fogConst" member, and their "fogColor" stays black.
+    struct FogPair {
+        float scale = 0.0f;
+        float offset = 1.0f;
+
+        bool operator==(const FogPair&) const = default;
+    };
+
+    // The clock Flip paces by (cGetTimeTicks) and what it does while it waits
+    // (cThread::Yield); tests put their own clock in.
+    using TickSource = uint64_t (*)();
+    using WaitStep = void (*)();
+    static TickSource s_pGetTicks;
+    static WaitStep s_pWaitStep;
 
     // Head of the ring of registrars; null while none is registered.
     static eIVideoRegisterInit* s_pRegisterInit;
@@ -39,6 +61,55 @@ public:
     static int s_nVertexShaderSwitch;
     static eViewport s_fullscreenViewport;
     static eVideoMode s_videoMode;
+    // Set by the render-options window's "Overdraw" view: the alpha switches leave the
+    // blend description alone.
+    static bool s_bOverdrawView;
+    static FogPair s_fogConst;
+    // Start of the current frame slot, in ticks of s_pGetTicks; set by the first Flip.
+    static uint64_t s_nLastPresentTicks;
+    static bool s_bPaceStarted;
+
+    // A frame: BeginFrame takes the device lock and binds the back buffer with the main
+    // depth; EndFrame unbinds every texture and gives the lock back.
+    static void BeginFrame();
+    // Clears the bound target's colour and depth as asked; the viewport does not restrict
+    // the clear. color: 0xAARRGGBB.
+    static void Clear(bool clearColor, bool clearDepth, unsigned int color, float depth, const eViewport* viewport);
+    static void EndFrame();
+    // Presents the frame no earlier than one maximum frame time after the last slot began
+    // (a late frame at once, starting the next slot then), rebuilds a lost device, and
+    // gives the registrars their frame. Only after EndFrame.
+    static void Flip();
+    static void PreFlip() {}
+    // Two empty presented frames.
+    static void Flush();
+    static void SetCamera(const eCamera& /*camera*/) {}
+
+    // Null: the whole back buffer. SetViewport skips the device when nothing changes;
+    // SetScissor always makes the rasterizer state again.
+    static void SetViewport(const eViewport* viewport);
+    static void GetViewport(eViewport* outViewport);
+    static void SetScissor(const eViewport* scissor);
+    static void GetScissor(eViewport* outScissor);
+    static void SetVideoMode(eVideoMode mode);
+    static void SetDefaultVideoMode() { SetVideoMode(kNTSC); }
+    static void SetAlphaBlendEnable(bool enable);
+    static void SetAlphaWriteEnable(bool enable);
+    static void SetFlippedBFCMode(bool flipped);
+
+    // The fog pair of a camera, or no fog for null or a camera without fog.
+    static void SetFogInfo(const eCamera* camera);
+    static void SetFogInfo(bool fogEnabled, float fogNear, float fogFar)
+    {
+        s_fogConst = MakeFogPair(fogEnabled, fogNear, fogFar);
+    }
+    // factor(d) = (far − d) / (far − near); equal distances fog everything.
+    static FogPair MakeFogPair(bool fogEnabled, float fogNear, float fogFar);
+
+    // The draw queue's shadow layers: a cleared stencil texture, with the target that was
+    // bound bound again. pass 0 opens a run of shadow layers.
+    static void BeginStencil(int pass);
+    static void EndStencil() {}
 
     // Initialize on each registrar in ring order; false at the first that fails, leaving
     // the rest uninitialised. True for an empty ring.

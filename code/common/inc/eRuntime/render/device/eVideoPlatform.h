@@ -33,6 +33,7 @@ struct osGpuBlendDesc;
 struct osGpuDepthStencilDesc;
 struct osGpuRasterizerDesc;
 struct osGpuSamplerDesc;
+struct osGpuViewport;
 template <class Desc>
 class osGpuState;
 using osGpuBlendState = osGpuState<osGpuBlendDesc>;
@@ -80,6 +81,8 @@ public:
     static std::unique_ptr<osGpuTarget> s_pRenderTarget;
     static std::unique_ptr<osGpuTexture> s_pDepthStencilTex;
     static std::unique_ptr<osGpuTarget> s_pDepthStencil;
+    // The main depth buffer again, for draws that test it and must leave it as it is.
+    static std::unique_ptr<osGpuTarget> s_pDepthStencilReadOnly;
     // A copy of the back buffer that effects sample; a texture is its own view.
     static std::unique_ptr<osGpuTexture> s_pFramebufferTexture;
     // 2×2 opaque black, bound wherever no texture is.
@@ -112,6 +115,18 @@ public:
     static volatile uint32_t s_nLockedThreadId;
     static int s_nStencilWidth;
     static int s_nStencilHeight;
+
+    // The stencil texture, as large as the full-screen viewport: shadow volumes count into
+    // it with colour blending and the shadow fill samples it (a texture is its own view).
+    static std::unique_ptr<osGpuTexture> s_pStencil;
+    static std::unique_ptr<osGpuTarget> s_pStencilView;
+    static osGpuViewport s_pStencilViewport;
+    // 1 while drawing goes into the stencil texture, else 0.
+    static int s_nStencilEnableCount;
+    // What was bound when the stencil texture was switched in; bound again when it goes.
+    static osGpuTarget* s_pSavedStencilTarget;
+    static osGpuTarget* s_pSavedStencilDepth;
+    static osGpuViewport s_savedStencilViewport;
 
     static eResChangeHandler* s_pResHandlers;
     static mPlane s_shadowNearPlane;
@@ -193,9 +208,27 @@ public:
     static bool HasVertexShaders() { return (s_nCapFlags & kCapVertexShaders) != 0; }
     static bool HasPixelShaders() { return (s_nCapFlags & kCapPixelShaders) != 0; }
 
+    // Stencil texture. Creation failures are logged and leave the views null, so that
+    // drawing into it has no effect.
+    static void InitializeStencil(int width, int height);
+    // Releases the texture and its views. A switch into it that is still open is dropped.
+    static void UninitializeStencil();
+    // Switches drawing into the stencil texture (cleared to opaque black when clear) and
+    // back. Switching in while in, or out while out, does nothing. The main depth stays
+    // bound read-only inside, so volumes are depth-tested without writing depth, and
+    // switching out binds again both the target and the depth view that were bound.
+    static void EnableStencil(bool enable, bool clear);
+    // The stencil texture on pixel stage slot.
+    static void SetStencilTexture(int slot);
+    static void GetStencilTexture(osGpuTexture** outTexture, short* outWidth, short* outHeight);
+    // Clears target to colour (0xAARRGGBB), whatever viewport or scissor is set.
+    static void ClearTarget(osGpuTarget* target, uint32_t colour);
+
     // Textures and targets.
     // Every stage holding texture gets the null texture and forgets it.
     static void ClearSetTexture(const eTexture* texture);
+    // The null texture on every stage, and no stage's record left.
+    static void ClearTextures();
     // The null texture on stage; the stage's record stays.
     static void SetNullTexture(int stage) { BindTextureResource(stage, s_pNullTextureResource.get()); }
     // Binds a device texture to a pixel stage; textures apply themselves through it.

@@ -6,8 +6,20 @@
 
 #include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/system/cClock.h"
+#include "cFoundation/system/cCommandLine.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cThread.h"
 
+#include "osGpu/osGpuContext.h"
+#include "osGpu/osGpuSwapChain.h"
+#include "osGpu/osGpuTarget.h"
+
+#include <cfenv>
 #include <climits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 eIVideoRegisterInit* eVideo::s_pRegisterInit = nullptr;
 int eVideo::s_nCurFrame = 1;
@@ -22,6 +34,37 @@ int eVideo::s_nRenderedVerts = 0;
 int eVideo::s_nVertexShaderSwitch = 0;
 eViewport eVideo::s_fullscreenViewport;
 eVideo::eVideoMode eVideo::s_videoMode = eVideo::kNTSC;
+eVideo::TickSource eVideo::s_pGetTicks = &cGetTimeTicks;
+eVideo::WaitStep eVideo::s_pWaitStep = &cThread::Yield;
+bool eVideo::s_bOverdrawView = false;
+eVideo::FogPair eVideo::s_fogConst;
+uint64_t eVideo::s_nLastPresentTicks = 0;
+bool eVideo::s_bPaceStarted = false;
+
+namespace {
+
+// With the option "fpx", invalid operations, division by zero, overflow and denormal
+// operands trap; inexact results and underflow stay quiet. Device calls may reset the
+// control word, so this is applied after every frame.
+void TrapFloatingPointFaults()
+{
+    if (!cGetCommandLineValue("fpx", nullptr)) {
+        return;
+    }
+    feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+#if defined(__SSE__)
+    // The C library names no denormal exception; SSE arithmetic has its own mask bit.
+    _mm_setcsr(_mm_getcsr() & ~static_cast<unsigned int>(_MM_MASK_DENORM));
+#endif
+}
+
+bool IsDeviceLoss(osGpuResult result)
+{
+    return result == osGpuResult_DeviceRemoved || result == osGpuResult_DeviceReset;
+}
+
+} // namespace
 
 template <class Visit>
 bool eVideo::WalkRegistered(Visit visit)
@@ -84,6 +127,181 @@ void eVideo::FlipRegistered(cTimeValue elapsed)
     s_engineTime += elapsed;
     // The counter is never 0 or negative: after the largest int it starts again at 1.
     s_nCurFrame = s_nCurFrame == INT_MAX ? 1 : s_nCurFrame + 1;
+}
+
+void eVideo::BeginFrame()
+{
+    eVideoPlatform::LockDevice(true);
+    if (eVideoPlatform::GetDeviceContext() == nullptr) {
+        return;
+    }
+    eVideoPlatform::SetFillMode(eVideoPlatform::IsWireframeEnabled() ? osGpuFill::Wireframe : osGpuFill::Solid);
+    eVideoPlatform::SetDefaultRenderTarget();
+}
+
+void eVideo::Clear(bool clearColor, bool clearDepth, unsigned int color, float depth, const eViewport* /*viewport*/)
+{
+    osGpuContext* const context = eVideoPlatform::GetDeviceContext();
+    if (context == nullptr) {
+        return;
+    }
+    osGpuTarget* target = nullptr;
+    osGpuTarget* depthTarget = nullptr;
+    context->OMGetRenderTargets(1, &target, &depthTarget);
+    if (clearColor && target != nullptr) {
+        eVideoPlatform::ClearTarget(target, color);
+    }
+    if (clearDepth && depthTarget != nullptr) {
+        context->ClearDepthStencilView(depthTarget, osGpuClear_Depth, depth, 0);
+    }
+}
+
+void eVideo::EndFrame()
+{
+    if (eVideoPlatform::GetDeviceContext() != nullptr) {
+        eVideoPlatform::ClearTextures();
+    }
+    eVideoPlatform::LockDevice(false);
+    TrapFloatingPointFaults();
+}
+
+void eVideo::Flip()
+{
+    if (!s_bPaceStarted) {
+        s_nLastPresentTicks = s_pGetTicks();
+        s_bPaceStarted = true;
+    }
+    const double maxFrameTime = eConfigBase::GetMaxFrameTime();
+    const uint64_t frame = cSecondsToTicks(maxFrameTime);
+    const uint64_t elapsed = s_pGetTicks() - s_nLastPresentTicks;
+    if (elapsed < frame) {
+        while (s_pGetTicks() - s_nLastPresentTicks < frame) {
+            s_pWaitStep();
+        }
+    } else {
+        s_pWaitStep();
+    }
+
+    osGpuSwapChain* const swapChain = eVideoPlatform::GetSwapChain();
+    if (swapChain != nullptr) {
+        const uint32_t sync = eVideoPlatform::s_bFullscreen && eVideoPlatform::s_bVSyncEnabled ? 1 : 0;
+        eVideoPlatform::LockDevice(true);
+        osGpuResult result = swapChain->Present(sync, 0);
+        // A lost device says so at once; any other failure is asked again without showing.
+        if (result != osGpuResult_Ok && !IsDeviceLoss(result)) {
+            result = swapChain->Present(sync, osGpuPresent_Test);
+        }
+        eVideoPlatform::LockDevice(false);
+        if (IsDeviceLoss(result)) {
+            eVideoPlatform::Reinitialize(eVideoPlatform::s_hWnd, eVideoPlatform::s_nBufferWidth,
+                eVideoPlatform::s_nBufferHeight, eVideoPlatform::s_bFullscreen, true, false);
+        }
+    }
+    FlipRegistered(cTimeValue::FromSeconds(static_cast<float>(maxFrameTime)));
+
+    // An early frame keeps the cadence of exactly one frame time; a late one starts it
+    // again from now instead of catching up.
+    if (elapsed >= frame) {
+        s_nLastPresentTicks = s_pGetTicks();
+    } else {
+        s_nLastPresentTicks += frame;
+    }
+}
+
+void eVideo::Flush()
+{
+    for (int frame = 0; frame < 2; ++frame) {
+        BeginFrame();
+        Clear(true, false, 0, 1.0f, nullptr);
+        EndFrame();
+        Flip();
+    }
+}
+
+void eVideo::SetViewport(const eViewport* viewport)
+{
+    const eViewport rectangle = viewport != nullptr
+        ? *viewport
+        : eViewport {0, 0, eVideoPlatform::s_nBufferWidth, eVideoPlatform::s_nBufferHeight};
+    if (rectangle == eVideoPlatform::s_viewport) {
+        return;
+    }
+    eVideoPlatform::s_viewport = rectangle;
+    osGpuContext* const context = eVideoPlatform::GetDeviceContext();
+    if (context == nullptr) {
+        return;
+    }
+    const osGpuViewport device {static_cast<float>(rectangle.x), static_cast<float>(rectangle.y),
+        static_cast<float>(rectangle.width), static_cast<float>(rectangle.height), 0.0f, 1.0f};
+    context->RSSetViewports(1, &device);
+}
+
+void eVideo::GetViewport(eViewport* outViewport)
+{
+    *outViewport = eVideoPlatform::s_viewport;
+}
+
+void eVideo::SetScissor(const eViewport* scissor)
+{
+    const eViewport whole {0, 0, eVideoPlatform::s_nBufferWidth, eVideoPlatform::s_nBufferHeight};
+    const eViewport rectangle = scissor != nullptr ? *scissor : whole;
+    eVideoPlatform::s_scissor = rectangle;
+    osGpuContext* const context = eVideoPlatform::GetDeviceContext();
+    if (context == nullptr) {
+        return;
+    }
+    const osGpuRect device {rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height};
+    context->RSSetScissorRects(1, &device);
+    eVideoPlatform::SetScissor(!(rectangle == whole));
+}
+
+void eVideo::GetScissor(eViewport* outScissor)
+{
+    *outScissor = eVideoPlatform::s_scissor;
+}
+
+void eVideo::SetVideoMode(eVideoMode mode)
+{
+    if (mode == s_videoMode) {
+        return;
+    }
+    s_videoMode = mode;
+    cLogInfo_("Video Mode set to [%s]", cGetEnum(mode)->GetEntryName(mode));
+}
+
+void eVideo::SetAlphaBlendEnable(bool enable)
+{
+    if (!s_bOverdrawView) {
+        eVideoPlatform::SetAlphaBlendEnable(enable);
+    }
+}
+
+void eVideo::SetAlphaWriteEnable(bool enable)
+{
+    if (!s_bOverdrawView) {
+        eVideoPlatform::SetAlphaWriteEnable(enable, false);
+    }
+}
+
+void eVideo::SetFlippedBFCMode(bool flipped)
+{
+    eVideoPlatform::SetFlippedBFCMode(flipped);
+}
+
+eVideo::FogPair eVideo::MakeFogPair(bool fogEnabled, float fogNear, float fogFar)
+{
+    if (!fogEnabled) {
+        return FogPair {};
+    }
+    const float k = fogFar == fogNear ? 0.0f : 1.0f / (fogFar - fogNear);
+    return FogPair {-k, k * fogFar};
+}
+
+void eVideo::BeginStencil(int pass)
+{
+    eVideoPlatform::EnableStencil(true, pass == 0);
+    Clear(true, false, 0xFF000000, 1.0f, nullptr); // the stencil texture
+    eVideoPlatform::EnableStencil(false, false);
 }
 
 void eVideo::GetAspectWidthHeight(int aspectWidth, int aspectHeight, int* ioWidth, int* ioHeight)

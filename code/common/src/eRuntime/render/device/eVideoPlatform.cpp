@@ -2,6 +2,7 @@
 
 #include "eRuntime/render/device/eResChangeHandler.h"
 #include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/eColor.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/platform/cConfigBase.h"
@@ -38,6 +39,7 @@ osGpuTexture* eVideoPlatform::s_pRenderTargetTex = nullptr;
 std::unique_ptr<osGpuTarget> eVideoPlatform::s_pRenderTarget;
 std::unique_ptr<osGpuTexture> eVideoPlatform::s_pDepthStencilTex;
 std::unique_ptr<osGpuTarget> eVideoPlatform::s_pDepthStencil;
+std::unique_ptr<osGpuTarget> eVideoPlatform::s_pDepthStencilReadOnly;
 std::unique_ptr<osGpuTexture> eVideoPlatform::s_pFramebufferTexture;
 std::unique_ptr<osGpuTexture> eVideoPlatform::s_pNullTextureResource;
 osGpuBlendDesc eVideoPlatform::s_pBlendDesc;
@@ -62,6 +64,13 @@ cLock eVideoPlatform::s_deviceLock;
 volatile uint32_t eVideoPlatform::s_nLockedThreadId = kNoLockOwner;
 int eVideoPlatform::s_nStencilWidth = 1920;
 int eVideoPlatform::s_nStencilHeight = 1080;
+std::unique_ptr<osGpuTexture> eVideoPlatform::s_pStencil;
+std::unique_ptr<osGpuTarget> eVideoPlatform::s_pStencilView;
+osGpuViewport eVideoPlatform::s_pStencilViewport {0, 0, 0, 0, 0, 1};
+int eVideoPlatform::s_nStencilEnableCount = 0;
+osGpuTarget* eVideoPlatform::s_pSavedStencilTarget = nullptr;
+osGpuTarget* eVideoPlatform::s_pSavedStencilDepth = nullptr;
+osGpuViewport eVideoPlatform::s_savedStencilViewport {0, 0, 0, 0, 0, 1};
 eResChangeHandler* eVideoPlatform::s_pResHandlers = nullptr;
 mPlane eVideoPlatform::s_shadowNearPlane;
 float eVideoPlatform::s_fShadowNearFade = 0.0f;
@@ -74,6 +83,7 @@ constexpr int kCreationFailed = static_cast<int>(osGpuResult_InvalidCall);
 constexpr uint32_t kSampleMaskAll = 0xFFFFFFFF;
 constexpr int kMinBufferSide = 4; // pixels
 constexpr const char* kVideoKey = "Video";
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
 // The option's value as a decimal number, when the command line has it.
 void ReadSizeOption(const char* name, int* ioValue)
@@ -188,6 +198,7 @@ bool eVideoPlatform::InitializeLocked()
     if (created) {
         InitializeRTVandDSV(s_nBufferWidth, s_nBufferHeight);
     }
+    InitializeStencil(s_nStencilWidth, s_nStencilHeight);
     LockDevice(false);
     return created;
 }
@@ -233,9 +244,9 @@ void eVideoPlatform::LogAdapter()
 
 bool eVideoPlatform::CreateNullTexture()
 {
-    static const uint32_t kOpaqueBlack[4] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
+    static const uint32_t kPixels[4] = {kOpaqueBlack, kOpaqueBlack, kOpaqueBlack, kOpaqueBlack};
     const osGpuTextureDesc desc {2, 2, osGpuFormat::R8G8B8A8_UNORM, osGpuBind_ShaderResource};
-    const osGpuSubresourceData data {kOpaqueBlack, 8};
+    const osGpuSubresourceData data {kPixels, 8};
     s_pNullTextureResource = s_pD3DDevice->CreateTexture2D(desc, &data);
     return s_pNullTextureResource != nullptr;
 }
@@ -265,7 +276,8 @@ void eVideoPlatform::InitializeRTVandDSV(int width, int height)
         return;
     }
     s_pDepthStencil = s_pD3DDevice->CreateDepthStencilView(s_pDepthStencilTex.get());
-    if (s_pDepthStencil == nullptr) {
+    s_pDepthStencilReadOnly = s_pD3DDevice->CreateDepthStencilView(s_pDepthStencilTex.get(), osGpuDsv_ReadOnlyDepth);
+    if (s_pDepthStencil == nullptr || s_pDepthStencilReadOnly == nullptr) {
         cLogError_("Failed to create depth stencil. %d", kCreationFailed);
     }
 }
@@ -277,6 +289,7 @@ void eVideoPlatform::ReleaseBackBufferViews()
     s_pRenderTargetTex = nullptr;
     s_pFramebufferTexture.reset();
     s_pDepthStencil.reset();
+    s_pDepthStencilReadOnly.reset();
     s_pDepthStencilTex.reset();
 }
 
@@ -304,12 +317,7 @@ void eVideoPlatform::ResetStates()
         }
     }
     s_pD3DDeviceContext->PSSetSamplers(0, kSamplerSlots, s_pSamplerState);
-    // Every stage now shows the null texture, so no stage keeps a record of another; a
-    // record left behind would make the next SetTexture of that texture bind nothing.
-    for (int stage = 0; stage < kSamplerSlots; ++stage) {
-        SetNullTexture(stage);
-        s_pCurTexture[stage] = nullptr;
-    }
+    ClearTextures();
     s_bAlphaBlendEnable = false;
     s_bAlphaWriteEnable = true;
 }
@@ -317,6 +325,7 @@ void eVideoPlatform::ResetStates()
 void eVideoPlatform::Uninitialize()
 {
     LockDevice(true);
+    UninitializeStencil();
     eVideo::UninitializeRegistered();
     ResetStates();
     if (s_pD3DDevice != nullptr) {
@@ -435,6 +444,7 @@ bool eVideoPlatform::Reinitialize(eWindowHandle window, int width, int height, b
     // Every GL call needs the context, so the views go under the lock too.
     LockDevice(true);
     ReleaseBackBufferViews();
+    UninitializeStencil();
     eVideo::UninitializeRegistered();
     ResizeBuffer({s_nBufferWidth, s_nBufferHeight, s_hWnd});
     // After a loss nothing made before it draws any more: the null texture is made again
@@ -442,6 +452,9 @@ bool eVideoPlatform::Reinitialize(eWindowHandle window, int width, int height, b
     const bool nullTexture =
         (s_pNullTextureResource != nullptr && s_pNullTextureResource->IsCurrent()) || CreateNullTexture();
     InitializeRTVandDSV(s_nBufferWidth, s_nBufferHeight);
+    // Made again before anything that views it is made again, so that no view of the
+    // released texture survives the rebuild.
+    InitializeStencil(s_nStencilWidth, s_nStencilHeight);
     const bool registered = eVideo::InitializeRegistered();
     ResetStates();
     LockDevice(false);
@@ -664,6 +677,90 @@ void eVideoPlatform::SetBFCMode(unsigned int mode)
     BindRasterizerState(nullptr);
 }
 
+void eVideoPlatform::InitializeStencil(int width, int height)
+{
+    if (s_pD3DDevice == nullptr) {
+        return;
+    }
+    s_pStencil = s_pD3DDevice->CreateTexture2D({static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                                                   osGpuFormat::R8G8B8A8_UNORM,
+                                                   osGpuBind_RenderTarget | osGpuBind_ShaderResource},
+        nullptr);
+    if (s_pStencil == nullptr) {
+        cLogError_("mpDevice->CreateTexture2D failed! %d", kCreationFailed);
+    } else {
+        s_pStencilView = s_pD3DDevice->CreateRenderTargetView(s_pStencil.get());
+        if (s_pStencilView == nullptr) {
+            cLogError_("mpDevice->CreateDepthStencilView failed! %d", kCreationFailed);
+        }
+    }
+    s_nStencilWidth = width;
+    s_nStencilHeight = height;
+    s_pStencilViewport = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f};
+}
+
+void eVideoPlatform::UninitializeStencil()
+{
+    // The targets saved by an open switch may go with the rest of the rebuild; binding
+    // them again afterwards would bind freed views.
+    s_nStencilEnableCount = 0;
+    s_pSavedStencilTarget = nullptr;
+    s_pSavedStencilDepth = nullptr;
+    s_pStencilView.reset();
+    s_pStencil.reset();
+}
+
+void eVideoPlatform::EnableStencil(bool enable, bool clear)
+{
+    if (s_pD3DDeviceContext == nullptr || enable == (s_nStencilEnableCount != 0)) {
+        return;
+    }
+    osGpuContext& context = *s_pD3DDeviceContext;
+    if (!enable) {
+        context.OMSetRenderTargets(1, &s_pSavedStencilTarget, s_pSavedStencilDepth);
+        context.RSSetViewports(1, &s_savedStencilViewport);
+        s_pSavedStencilTarget = nullptr;
+        s_pSavedStencilDepth = nullptr;
+        s_nStencilEnableCount = 0;
+        return;
+    }
+    const eViewport& fullscreen = *eVideo::GetFullscreenViewport();
+    if (fullscreen.width != s_nStencilWidth || fullscreen.height != s_nStencilHeight) {
+        UninitializeStencil();
+        InitializeStencil(fullscreen.width, fullscreen.height);
+    }
+    context.OMGetRenderTargets(1, &s_pSavedStencilTarget, &s_pSavedStencilDepth);
+    uint32_t viewports = 1;
+    context.RSGetViewports(&viewports, &s_savedStencilViewport);
+    osGpuTarget* const stencil = s_pStencilView.get();
+    context.OMSetRenderTargets(1, &stencil, s_pDepthStencilReadOnly.get());
+    context.RSSetViewports(1, &s_pStencilViewport);
+    if (clear) {
+        ClearTarget(stencil, kOpaqueBlack);
+    }
+    context.RSSetViewports(1, &s_savedStencilViewport);
+    s_nStencilEnableCount = 1;
+}
+
+void eVideoPlatform::SetStencilTexture(int slot)
+{
+    BindTextureResource(slot, s_pStencil.get());
+}
+
+void eVideoPlatform::GetStencilTexture(osGpuTexture** outTexture, short* outWidth, short* outHeight)
+{
+    *outTexture = s_pStencil.get();
+    *outWidth = static_cast<short>(s_nStencilWidth);
+    *outHeight = static_cast<short>(s_nStencilHeight);
+}
+
+void eVideoPlatform::ClearTarget(osGpuTarget* target, uint32_t colour)
+{
+    float rgba[4];
+    eColor(colour).GetRGBA(rgba);
+    s_pD3DDeviceContext->ClearRenderTargetView(target, rgba);
+}
+
 void eVideoPlatform::ClearSetTexture(const eTexture* texture)
 {
     if (texture == nullptr) {
@@ -674,6 +771,16 @@ void eVideoPlatform::ClearSetTexture(const eTexture* texture)
             SetNullTexture(stage);
             s_pCurTexture[stage] = nullptr;
         }
+    }
+}
+
+void eVideoPlatform::ClearTextures()
+{
+    // Every stage now shows the null texture, so no stage keeps a record of another; a
+    // record left behind would make the next SetTexture of that texture bind nothing.
+    for (int stage = 0; stage < kSamplerSlots; ++stage) {
+        SetNullTexture(stage);
+        s_pCurTexture[stage] = nullptr;
     }
 }
 
