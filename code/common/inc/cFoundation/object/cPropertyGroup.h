@@ -46,7 +46,7 @@ protected:
 // The storage of one group and its N records, linked in the order given.
 template <int N>
 class cPropertyTable : public cPropertyGroup {
-    static_assert(N > 0, "cPropertyTable: a group holds at least one record");
+    static_assert(N > 0, "cPropertyTable: records are given; cPropertyTable<0> is the empty group");
 
 public:
     cPropertyTable(const char* name, const cPropertyGroup* parent, const cPropertyDesc (&records)[N])
@@ -67,4 +67,12 @@ private:
     }
 
     cPropertyDesc m_records[N];
+};
+
+// A group that holds no records of its own: it names a level of the chain whose fields the
+// derived classes declare.
+template <>
+class cPropertyTable<0> : public cPropertyGroup {
+public:
+    cPropertyTable(const char* name, const cPropertyGroup* parent) : cPropertyGroup(name, parent) {}
 };

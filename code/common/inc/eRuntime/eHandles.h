@@ -1,0 +1,16 @@
+#pragma once
+
+// The groups in which loaded engine resources live, one class per managed type, each a
+// cGroup that a factory owns (see eResourceGroup). The source instantiates each class's
+// registration.
+
+#include "eRuntime/eResourceGroup.h"
+
+class eMaterial;
+class eMaterialSet;
+
+class eMaterialGroup : public eResourceGroup<eMaterialGroup, eMaterial, 17, "eMaterialGroup"> { using eResourceGroup::eResourceGroup; };
+class eMaterialSetGroup : public eResourceGroup<eMaterialSetGroup, eMaterialSet, 40, "eMaterialSetGroup"> { using eResourceGroup::eResourceGroup; };
+
+extern template class cReflected<eMaterialGroup, cGroup>;
+extern template class cReflected<eMaterialSetGroup, cGroup>;

@@ -1,0 +1,104 @@
+#pragma once
+
+// eMaterial: the base of every render material: blend mode, two texture slots, the shaders
+// and the platform data (eMaterialData, owned, never shared) that the concrete material's
+// platform side makes. The statics remember the material applied last, so that consecutive
+// draws of one material apply it once; they belong to the main thread. Materials themselves
+// may be constructed and read on the loader thread.
+
+#include "cFoundation/object/cObject.h"
+
+class cEnum;
+class eCamera;
+class eMaterialData;
+class ePixelShader;
+class eTexture;
+class eVertexShader;
+class eWorld;
+
+class eMaterial : public cReflected<eMaterial, cObject> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "eMaterial", .friendlyName = "Material", .id = 16,
+        .dataDirectory = "Materials", .fileExtension = "mtl", .flags = 5, .isAbstract = true};
+    static constexpr unsigned int kVersion = 1; // of the material's own block
+    static constexpr int kNumTextures = 2; // sampler stages 0 and 1
+
+    // How the material's output is blended into the target.
+    enum eBlendMode : int {
+        kBlendNone = 0,
+        kBlendTransparent = 1,
+        kBlendAdd = 2,
+        kBlendSubtract = 3,
+    };
+
+    explicit eMaterial(cBase* owner) : cReflected(owner) {}
+    // Frees the platform data first.
+    ~eMaterial() override;
+    // The object part, blend mode, textures and shaders; the platform data is copied into
+    // this material's own.
+    eMaterial& operator=(const eMaterial& source);
+
+    // "General", holding nothing of its own: the subclasses declare the editable fields.
+    static const cPropertyGroup* Properties();
+
+    eBlendMode GetBlendMode() const { return m_blendMode; }
+    void SetBlendMode(eBlendMode mode) { m_blendMode = mode; }
+    const cHandleT<eTexture>& GetTexture(int stage) const { return m_textures[stage]; }
+    void SetTexture(int stage, const cHandleT<eTexture>& texture) { m_textures[stage] = texture; }
+    const eVertexShader* GetVertexShader() const { return m_pVertexShader; }
+    const ePixelShader* GetPixelShader() const { return m_pPixelShader; }
+    eMaterialData* GetMaterialData() const { return m_pMaterialData; }
+
+    // The blend mode; the textures and the platform data are the subclasses' to store.
+    void Write(cFile& file) const override;
+    // Version 1 only; another is skipped, gives false and leaves the fields as they were.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The object's own visit, then texture slot 0 and slot 1.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+    // Set and reset the device state of the material for the draws that follow.
+    virtual void Apply(const eCamera* camera, const eWorld* world) const = 0;
+    virtual void Unapply() const = 0;
+
+    // Makes this the applied material: nothing when it already is (whatever the camera),
+    // else the previous one is unapplied, the virtual textures are prepared for camera and
+    // this material is applied.
+    void ApplyStatic(const eCamera* camera, const eWorld* world) const;
+
+    // Frame start: no material applied, no camera's virtual textures prepared.
+    static void BeginRender();
+    // Unapplies the current material, if any, and forgets it.
+    static void Flip();
+    // Forgets the current material without unapplying it, so the next ApplyStatic applies.
+    static void ClearLastMaterial();
+    static const eMaterial* GetLastMaterial() { return s_pLastMaterial; }
+    static bool Initialize() { return true; }
+    static void Uninitialize() {}
+
+protected:
+    // Copies source's platform data into this material's own (made on first use, in the
+    // pool that holds this material); nothing for null.
+    void CopyMaterialData(const eMaterialData* source);
+    // Frees the platform data and forgets it.
+    void PlatformFree();
+
+    const eVertexShader* m_pVertexShader = nullptr; // not owned; chosen by the concrete material
+    const ePixelShader* m_pPixelShader = nullptr; // not owned
+    eMaterialData* m_pMaterialData = nullptr; // owned
+
+private:
+    // Brings the virtual textures of both slots up to date for camera and binds them.
+    void ApplyVirtual(const eCamera* camera, const eWorld* world) const;
+
+    eBlendMode m_blendMode = kBlendNone; // stored as a 32-bit integer
+    cHandleT<eTexture> m_textures[kNumTextures];
+
+    static const eMaterial* s_pLastMaterial; // main thread only
+    static const eCamera* s_pLastVirtualTextureCamera;
+};
+
+// The table "Blend Mode".
+const cEnum* cGetEnum(eMaterial::eBlendMode);
+
+extern template class cReflected<eMaterial, cObject>;

@@ -1,0 +1,7 @@
+#include "eRuntime/eHandles.h"
+
+#include "eRuntime/render/material/eMaterial.h"
+#include "eRuntime/render/material/eMaterialSet.h"
+
+template class cReflected<eMaterialGroup, cGroup>;
+template class cReflected<eMaterialSetGroup, cGroup>;
