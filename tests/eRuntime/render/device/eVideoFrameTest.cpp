@@ -1,6 +1,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/world/eCamera.h"
 #include "support/FrameClockTestSupport.h"
 
 #include "cFoundation/system/cCommandLine.h"
@@ -133,9 +134,17 @@ TEST(eVideoFogTest, ThePairFadesLinearlyFromNearToFar)
     EXPECT_NEAR(pair.offset + pair.scale * 60.0f, 0.5f, 1e-6f);
     EXPECT_NEAR(pair.offset + pair.scale * 110.0f, 0.0f, 1e-6f);
 
-    eVideo::SetFogInfo(true, 10.0f, 110.0f);
+    // A camera fogs through its fog flag and distances; none fogs nothing.
+    eCamera camera;
+    camera.SetFogInfo(10.0f, 110.0f, eColor(0xFFFFFFFF));
+    camera.SetFlags(eCamera::kCameraFlag_Fog, 0);
+    eVideo::SetFogInfo(&camera);
     EXPECT_EQ(eVideo::s_fogConst, pair);
-    eVideo::SetFogInfo(false, 0.0f, 0.0f);
+    camera.SetFlags(0, eCamera::kCameraFlag_Fog);
+    eVideo::SetFogInfo(&camera);
+    EXPECT_EQ(eVideo::s_fogConst, eVideo::FogPair {});
+    eVideo::SetFogInfo(true, 10.0f, 110.0f);
+    eVideo::SetFogInfo(nullptr);
     EXPECT_EQ(eVideo::s_fogConst, eVideo::FogPair {});
 }
 

@@ -38,6 +38,8 @@ public:
         // SetOrtho sizes the view by the viewport in pixels; MakeOrtho ignores the
         // configured fixed resolution.
         kCameraFlag_OrthoPixels = 0x01,
+        // Draws through this camera fade with distance between fog near and fog far.
+        kCameraFlag_Fog = 0x02,
         // The derived matrices are out of date.
         kCameraFlag_MatricesStale = 0x04,
         // The last frame change was a jump: no velocity is measured until Update.

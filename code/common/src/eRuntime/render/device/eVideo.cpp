@@ -3,6 +3,7 @@
 #include "eRuntime/render/device/eIVideoRegisterInit.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/world/eCamera.h"
 
 #include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cEnum.h"
@@ -286,6 +287,19 @@ void eVideo::SetAlphaWriteEnable(bool enable)
 void eVideo::SetFlippedBFCMode(bool flipped)
 {
     eVideoPlatform::SetFlippedBFCMode(flipped);
+}
+
+void eVideo::SetFogInfo(const eCamera* camera)
+{
+    if (camera == nullptr) {
+        SetFogInfo(false, 0.0f, 0.0f);
+        return;
+    }
+    eColor colour;
+    float fogNear = 0.0f;
+    float fogFar = 0.0f;
+    camera->GetFogInfo(&colour, &fogNear, &fogFar);
+    SetFogInfo((camera->GetFlags() & eCamera::kCameraFlag_Fog) != 0, fogNear, fogFar);
 }
 
 eVideo::FogPair eVideo::MakeFogPair(bool fogEnabled, float fogNear, float fogFar)
