@@ -44,6 +44,11 @@ public:
     // While enabled every added record takes layer.
     void SetOverrideLayer(bool enable, int layer);
 
+    // Sorts the records when sort is true (they stay sorted), then draws them all in order,
+    // changing device state only where a record differs from the one before. An empty
+    // queue touches nothing.
+    void Draw(bool sort);
+
     // Records added in the layer with the viewport index; 0 outside the table.
     int GetGeomCount(int layer, int viewport) const;
     unsigned short GetGeomCullFlags() const { return m_geomCullFlags; }
@@ -60,6 +65,12 @@ private:
     static constexpr uint16_t kNoSortFlags = 65535;
 
     void Sort();
+    // Binds camera's fog and viewport; the geometry drawn last must bind its buffers again.
+    void SetCamera(const eCamera* camera);
+    // Fog for the layers of the scene (Under to Over), off for the others; the stencil for
+    // the shadow and light volumes. stencilPasses counts the stencil layers of the run.
+    void ApplyLayer(const eDrawInfo& record, int* ioStencilPasses) const;
+    void ApplyAlphaState(const eDrawInfo& record) const;
 
     const eWorld* m_world; // may be null; handed to the materials
     uint16_t m_geomCullFlags;

@@ -1,6 +1,9 @@
 #include "eRuntime/render/eCameraBins.h"
 
 #include "eRuntime/render/eDrawInfoSort.h"
+#include "eRuntime/geom/eGeom.h"
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/material/eMaterial.h"
 
 #include "cFoundation/system/cLog.h"
 
@@ -84,6 +87,15 @@ eDrawInfo* eCameraBins::AddDrawInfoEx(const eMaterial* material, const eVertexSh
         record.sortFlags |= eDrawInfo::kSortTranslucent;
     }
     record.sortGroup = 0;
+    if (material != nullptr) {
+        if (material->GetBlendMode() != eMaterial::kBlendNone) {
+            record.sortFlags |= eDrawInfo::kSortBlended;
+        }
+        const cHandle& texture = material->GetTexture(0);
+        if (texture.Get() != nullptr) {
+            record.sortGroup = uint16_t(texture.GetIndex());
+        }
+    }
     record.vertexShader = vertexShader;
     record.material = material;
     record.geom = geom;
@@ -116,4 +128,74 @@ void eCameraBins::Sort()
 {
     const eDrawInfoSort::Scratch scratch{g_sortEntries, g_sortEntriesSwap, g_sortRecords, kMaxDrawInfos};
     eDrawInfoSort::Sort(m_drawInfos, m_count, scratch);
+}
+
+void eCameraBins::Draw(bool sort)
+{
+    if (m_count == 0) {
+        return;
+    }
+    if (sort) {
+        Sort();
+    }
+    s_pLastDrawnGeom = nullptr;
+    s_pLastCamera = nullptr;
+    s_pLastVertexShader = nullptr;
+    s_nLastSortFlags = kNoSortFlags;
+    s_nLastLayer = -1;
+    int stencilPasses = 0;
+    for (int i = 0; i < m_count; ++i) {
+        const eDrawInfo& record = m_drawInfos[i];
+        if (record.camera != s_pLastCamera) {
+            SetCamera(record.camera);
+        }
+        if (record.GetLayer() != s_nLastLayer) {
+            ApplyLayer(record, &stencilPasses);
+        }
+        if (record.material != nullptr) {
+            record.material->ApplyStatic(record.camera, m_world);
+        }
+        if (record.sortFlags != s_nLastSortFlags) {
+            ApplyAlphaState(record);
+        }
+        record.geom->Draw(record);
+        s_pLastDrawnGeom = record.geom;
+    }
+    eMaterial::Flip();
+    if (stencilPasses > 0) {
+        eVideo::EndStencil();
+    }
+}
+
+void eCameraBins::SetCamera(const eCamera* camera)
+{
+    if (camera != nullptr) {
+        eVideo::SetCamera(*camera);
+    }
+    eVideo::SetFogInfo(camera);
+    eVideo::SetViewport(camera != nullptr ? &camera->GetViewport() : nullptr);
+    s_pLastCamera = camera;
+    s_pLastDrawnGeom = nullptr;
+}
+
+void eCameraBins::ApplyLayer(const eDrawInfo& record, int* ioStencilPasses) const
+{
+    const int layer = record.GetLayer();
+    const bool scene = layer >= eDrawInfo::kLayerUnder && layer <= eDrawInfo::kLayerOver;
+    eVideo::SetFogInfo(scene ? record.camera : nullptr);
+    if (layer == eDrawInfo::kLayerShadowVolume || layer == eDrawInfo::kLayerLightVolume) {
+        eVideo::BeginStencil((*ioStencilPasses)++);
+    } else if (*ioStencilPasses > 0) {
+        eVideo::EndStencil();
+        *ioStencilPasses = 0;
+    }
+    s_nLastLayer = layer;
+}
+
+// A pass that reserves the alpha channel for glow writes alpha only for records that glow.
+void eCameraBins::ApplyAlphaState(const eDrawInfo& record) const
+{
+    eVideo::SetAlphaBlendEnable(record.NeedsAlphaBlend());
+    eVideo::SetAlphaWriteEnable(record.NeedsAlphaWrite() || (m_geomCullFlags & kReserveAlpha) == 0);
+    s_nLastSortFlags = record.sortFlags;
 }
