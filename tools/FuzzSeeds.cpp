@@ -2,8 +2,11 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
+#include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
+
+#include "eRuntime/render/material/eGeomMtlSet.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -113,6 +116,35 @@ void WriteDataFileSeeds(const SeedFolder& seeds)
     }
 }
 
+// A geometry material followed by a geometry material set, as the material-block target
+// reads them: one with defaults and empty lists, one with unresolved entries in every list.
+void WriteMaterialBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.mtl").string();
+    for (const bool withLists : {false, true}) {
+        fGeomMtl material(nullptr);
+        eGeomMtlSet set(nullptr);
+        if (withLists) {
+            material.SetName("lists");
+            material.SetLayer(eGeomMtl::kLayerOver);
+            material.SetGeometryFlag(eGeomMtl::kAlphaTest | eGeomMtl::kGlow, true);
+            material.SetCullMode(eGeomMtl::kCullTwoSided);
+            material.GetOverrides().SetSize(2, cHandleT<eGeomMtl> {});
+            material.GetMultipassMaterials().SetSize(1, cHandleT<eGeomMtl> {});
+            set.GetMaterials().SetSize(3, cHandleT<eMaterial> {});
+        }
+        cFile file;
+        file.Create(path.c_str());
+        material.Write(file);
+        set.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(withLists ? "lists" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 void WriteBitStreamSeeds(const SeedFolder& seeds)
 {
     // The target's script bytes: each read kind with a few widths, compact and not.
@@ -178,6 +210,7 @@ int main(int argc, char** argv)
     WriteXmlSeeds(SeedFolder(root, "xmlText"));
     WriteDataFileSeeds(SeedFolder(root, "dataFile"));
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
+    WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;

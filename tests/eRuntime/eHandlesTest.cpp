@@ -2,6 +2,7 @@
 
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eMaterialSet.h"
+#include "eRuntime/render/material/eTexture.h"
 
 #include "support/DataFileTestSupport.h"
 
@@ -43,6 +44,7 @@ TEST_F(eHandlesTest, GroupRecordsNameTheirManagedType)
         {eMaterialGroup::Type(), "eMaterialGroup", 17, "MaterialGroup", eMaterial::Type(), "Materials", "mtl"},
         {eMaterialSetGroup::Type(), "eMaterialSetGroup", 40, "MaterialSetGroup", eMaterialSet::Type(), "MaterialSets",
             "ms"},
+        {eTextureGroup::Type(), "eTextureGroup", 11, "TextureGroup", eTexture::Type(), "Textures", "txr"},
     };
     for (const GroupRecord& r : records) {
         SCOPED_TRACE(r.name);

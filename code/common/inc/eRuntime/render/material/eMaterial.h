@@ -7,6 +7,7 @@
 // may be constructed and read on the loader thread.
 
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cPropertyDesc.h"
 
 class cEnum;
 class eCamera;
@@ -15,6 +16,9 @@ class ePixelShader;
 class eTexture;
 class eVertexShader;
 class eWorld;
+
+// The property kind of references to materials.
+inline constexpr cPropertyKind cPropertyKind_Material = cPropertyKind(52);
 
 class eMaterial : public cReflected<eMaterial, cObject> {
 public:
@@ -60,6 +64,9 @@ public:
     // Set and reset the device state of the material for the draws that follow.
     virtual void Apply(const eCamera* camera, const eWorld* world) const = 0;
     virtual void Unapply() const = 0;
+    // Rebuilds the material's own device data and shaders from its fields: at construction,
+    // after a Read or a copy, and as the change callback of every property record.
+    virtual void CreateData() = 0;
 
     // Makes this the applied material: nothing when it already is (whatever the camera),
     // else the previous one is unapplied, the virtual textures are prepared for camera and
@@ -88,6 +95,8 @@ protected:
     eMaterialData* m_pMaterialData = nullptr; // owned
 
 private:
+    // Each concrete material copies through its own assignment and then rebuilds its data.
+    void AssignCopy(const cBase* source) override = 0;
     // Brings the virtual textures of both slots up to date for camera and binds them.
     void ApplyVirtual(const eCamera* camera, const eWorld* world) const;
 

@@ -1,0 +1,35 @@
+#include "eRuntime/render/material/eGeomMtlSet.h"
+
+#include "eRuntime/render/material/eGeomMtl.h"
+
+template class cReflected<eGeomMtlSet, eMaterialSet>;
+
+uint8_t eGeomMtlSet::GetGCFlags() const
+{
+    uint8_t flags = 0;
+    const cMaterialArray& materials = GetMaterials();
+    for (int i = 0; i < materials.GetSize(); ++i) {
+        const eGeomMtl* const material = eGeomMtl::Resolve(materials[i]);
+        if (material == nullptr) {
+            continue;
+        }
+        flags |= material->GetGeometryCullFlags();
+        const eGeomMtl::cGeomMtlArray& multipass = material->GetMultipassMaterials();
+        for (int pass = 0; pass < multipass.GetSize(); ++pass) {
+            if (const eGeomMtl* const extra = eGeomMtl::Resolve(multipass[pass])) {
+                flags |= extra->GetGeometryCullFlags();
+            }
+        }
+    }
+    return flags;
+}
+
+void eGeomMtlSet::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion);
+}
+
+bool eGeomMtlSet::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion);
+}

@@ -1,0 +1,3 @@
+#include "support/FuzzMaterials.h"
+
+template class cReflected<fGeomMtl, eGeomMtl>;
