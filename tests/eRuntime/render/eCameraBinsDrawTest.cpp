@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-// Test class, id 646: tQueueMaterial : eMaterial, which notes its applies and unapplies.
+// Test classes, ids 646 and 647: tQueueMaterial : eMaterial, which notes its applies and
+// unapplies, and tQueueGeomMtl : eGeomMtl, which draws nothing.
 
 namespace {
 
@@ -27,9 +28,21 @@ public:
 
     void Apply(const eCamera*, const eWorld*) const override { journal->events.push_back("apply " + name); }
     void Unapply() const override { journal->events.push_back("unapply " + name); }
+    void CreateData() override {}
 
     Journal* journal = nullptr;
     std::string name;
+};
+
+class tQueueGeomMtl : public cReflected<tQueueGeomMtl, eGeomMtl> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tQueueGeomMtl", .friendlyName = "Queue Geom Material", .id = 647};
+
+    explicit tQueueGeomMtl(cBase* owner) : cReflected(owner) {}
+
+    void Apply(const eCamera*, const eWorld*) const override {}
+    void Unapply() const override {}
+    void CreateData() override {}
 };
 
 // What the device state was when a record was drawn.
@@ -117,6 +130,7 @@ protected:
 } // namespace
 
 template class cReflected<tQueueMaterial, eMaterial>;
+template class cReflected<tQueueGeomMtl, eGeomMtl>;
 
 TEST_F(eCameraBinsDrawTest, EmptyQueueTouchesNoState)
 {
@@ -231,4 +245,45 @@ TEST_F(eCameraBinsDrawTest, BlendingMaterialMarksItsRecords)
     EXPECT_EQ(blended->sortFlags, 2 << 9 | eDrawInfo::kSortBlended);
     EXPECT_EQ(blended->sortGroup, 0) << "no texture";
     EXPECT_TRUE(blended->NeedsAlphaBlend());
+}
+
+TEST_F(eCameraBinsDrawTest, GeometryMaterialsGiveLayerAndFlags)
+{
+    struct Case {
+        const char* what;
+        int geometryFlags;
+        eGeomMtl::eLayer layer;
+        uint16_t sortFlags; // expected
+    };
+    const Case cases[] = {
+        {"not alpha-tested", 0, eGeomMtl::kLayerNormal, 2 << 9 | 4},
+        {"alpha-tested", eGeomMtl::kAlphaTest, eGeomMtl::kLayerUnder, 1 << 9},
+        {"glows", eGeomMtl::kGlow, eGeomMtl::kLayerOver, 3 << 9 | 8 | 4},
+        {"alpha-tested and glows", eGeomMtl::kAlphaTest | eGeomMtl::kGlow, eGeomMtl::kLayerNormal, 2 << 9 | 8},
+    };
+    for (const Case& c : cases) {
+        tQueueGeomMtl material(nullptr);
+        material.SetGeometryFlag(c.geometryFlags, true);
+        material.SetLayer(c.layer);
+        const eDrawInfo* const record =
+            bins->AddDrawInfo(&material, nullptr, 1, 128, &near, &geom, 0, 0.0f, 1.0f, 1.0f, 0);
+        ASSERT_NE(record, nullptr) << c.what;
+        EXPECT_EQ(record->sortFlags, c.sortFlags | 128) << c.what;
+        EXPECT_EQ(record->material, &material) << c.what;
+    }
+    EXPECT_EQ(bins->GetGeomCount(eGeomMtl::kLayerNormal, 0), 2);
+
+    const eDrawInfo* const bare = bins->AddDrawInfo(nullptr, nullptr, 1, 16, &near, &geom, 0, 0.0f, 1.0f, 1.0f, 0);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->sortFlags, 2 << 9 | 16) << "no material: Normal and the caller's flags";
+    EXPECT_EQ(bare->sortGroup, 0);
+
+    tQueueGeomMtl disabled(nullptr);
+    disabled.SetGeometryFlag(eGeomMtl::kFlag_Disabled, true);
+    const int before = bins->GetDrawInfoCount();
+    EXPECT_EQ(bins->AddDrawInfo(&disabled, nullptr, 1, 0, &near, &geom, 0, 0.0f, 1.0f, 1.0f, 0), nullptr);
+    EXPECT_EQ(bins->AddDrawInfo(nullptr, nullptr, 8 | 64, 0, &near, &geom, 0, 0.0f, 1.0f, 1.0f, 0), nullptr)
+        << "the pass draws Normal (1) and reserves alpha (128) only";
+    EXPECT_EQ(bins->GetDrawInfoCount(), before);
+    EXPECT_EQ(bins->GetGeomCount(eGeomMtl::kLayerNormal, 0), 3);
 }

@@ -78,9 +78,9 @@ TEST_F(eCameraBinsTest, FullQueueRefusesEveryFurtherAdd)
 
 TEST_F(eCameraBinsTest, OverrideLayerTakesEveryRecord)
 {
-    bins->SetOverrideLayer(true, eDrawInfo::kLayerPreScene);
+    bins->SetOverrideLayer(true, eGeomMtl::eLayer(eDrawInfo::kLayerPreScene));
     const eDrawInfo* const sky = Add(eDrawInfo::kLayerUnder);
-    bins->SetOverrideLayer(false, eDrawInfo::kLayerNormal);
+    bins->SetOverrideLayer(false, eGeomMtl::kLayerNormal);
     const eDrawInfo* const after = Add(eDrawInfo::kLayerUnder);
     ASSERT_NE(sky, nullptr);
     ASSERT_NE(after, nullptr);
@@ -108,10 +108,10 @@ TEST_F(eCameraBinsTest, RecordsTheCountsCannotHoldAreRefused)
     }
     // Once for the process, not once a frame.
     EXPECT_LE(log.Messages().size(), 1u);
-    bins->SetOverrideLayer(true, 7);
+    bins->SetOverrideLayer(true, eGeomMtl::eLayer(7));
     bins->AddCamera(&camera, 4);
     EXPECT_EQ(Add(eDrawInfo::kLayerNormal), nullptr) << "an override layer outside the table";
-    bins->SetOverrideLayer(false, eDrawInfo::kLayerNormal);
+    bins->SetOverrideLayer(false, eGeomMtl::kLayerNormal);
     EXPECT_NE(Add(eDrawInfo::kLayerPostScene), nullptr);
     EXPECT_EQ(bins->GetGeomCount(eDrawInfo::kLayerPostScene, 4), 1);
     EXPECT_EQ(bins->GetGeomCount(7, 4), 0);

@@ -9,6 +9,7 @@
 
 #include "eRuntime/render/eColor.h"
 #include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eGeomMtl.h"
 #include "eRuntime/world/eCamera.h"
 
 #include <cstdint>
@@ -34,6 +35,12 @@ public:
     // The twin of the first added camera that is camera; null when none is.
     const eCamera* GetOrthoCamera(const eCamera* camera) const;
 
+    // Queues a record for a geometry material in the material's layer (Normal without one),
+    // noting whether it alpha-tests and glows. Null when cullMask shares no bit with the
+    // pass's cull flags, when the material is disabled on this device, and as AddDrawInfoEx.
+    eDrawInfo* AddDrawInfo(const eGeomMtl* material, const eVertexShader* vertexShader, unsigned int cullMask,
+                           unsigned short flags, const eCamera* camera, const eGeom* geom, unsigned short subObject,
+                           float depth, float opacity, float opacity2, eColor color);
     // Queues a record for any material in layer (the override layer while that is on).
     // Null when the queue is full, and when the layer or the current viewport index lies
     // outside the count table (logged once).
@@ -42,7 +49,7 @@ public:
                              float depth, float opacity, float opacity2, eColor color);
 
     // While enabled every added record takes layer.
-    void SetOverrideLayer(bool enable, int layer);
+    void SetOverrideLayer(bool enable, eGeomMtl::eLayer layer);
 
     // Sorts the records when sort is true (they stay sorted), then draws them all in order,
     // changing device state only where a record differs from the one before. An empty

@@ -3,7 +3,6 @@
 #include "eRuntime/render/eDrawInfoSort.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/material/eMaterial.h"
 
 #include "cFoundation/system/cLog.h"
 
@@ -63,6 +62,31 @@ const eCamera* eCameraBins::GetOrthoCamera(const eCamera* camera) const
     return nullptr;
 }
 
+eDrawInfo* eCameraBins::AddDrawInfo(const eGeomMtl* material, const eVertexShader* vertexShader,
+                                    unsigned int cullMask, unsigned short flags, const eCamera* camera,
+                                    const eGeom* geom, unsigned short subObject, float depth, float opacity,
+                                    float opacity2, eColor color)
+{
+    if ((cullMask & m_geomCullFlags) == 0 || m_count >= kMaxDrawInfos) {
+        return nullptr;
+    }
+    int layer = eDrawInfo::kLayerNormal;
+    if (material != nullptr) {
+        if (material->GetGeometryFlag(eGeomMtl::kFlag_Disabled)) {
+            return nullptr;
+        }
+        if (!material->GetGeometryFlag(eGeomMtl::kAlphaTest)) {
+            flags |= eDrawInfo::kSortNotAlphaTested;
+        }
+        if (material->GetGeometryFlag(eGeomMtl::kGlow)) {
+            flags |= eDrawInfo::kSortGlow;
+        }
+        layer = material->GetLayer();
+    }
+    return AddDrawInfoEx(material, vertexShader, flags, layer, camera, geom, subObject, depth, opacity, opacity2,
+                         color);
+}
+
 eDrawInfo* eCameraBins::AddDrawInfoEx(const eMaterial* material, const eVertexShader* vertexShader,
                                       unsigned short flags, int layer, const eCamera* camera, const eGeom* geom,
                                       unsigned short subObject, float depth, float opacity, float opacity2,
@@ -110,7 +134,7 @@ eDrawInfo* eCameraBins::AddDrawInfoEx(const eMaterial* material, const eVertexSh
     return &record;
 }
 
-void eCameraBins::SetOverrideLayer(bool enable, int layer)
+void eCameraBins::SetOverrideLayer(bool enable, eGeomMtl::eLayer layer)
 {
     m_overrideLayerEnabled = enable;
     m_overrideLayer = layer;
