@@ -4,6 +4,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eMaterial.h"
+#include "eRuntime/render/material/eTextureMap.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,16 @@ TEST_F(eCameraBinsDrawTest, BlendingMaterialMarksItsRecords)
     EXPECT_EQ(blended->sortFlags, 2 << 9 | eDrawInfo::kSortBlended);
     EXPECT_EQ(blended->sortGroup, 0) << "no texture";
     EXPECT_TRUE(blended->NeedsAlphaBlend());
+
+    // The first texture's object-table slot groups records by texture.
+    eTextureMap texture(nullptr);
+    ASSERT_EQ(cHandle(&texture).Get(), &texture);
+    materials[0].SetTexture(0, cHandleT<eTexture>(&texture));
+    const eDrawInfo* const textured =
+        bins->AddDrawInfoEx(&materials[0], nullptr, 0, 2, &near, &geom, 0, 0.0f, 1.0f, 1.0f, 0);
+    ASSERT_NE(textured, nullptr);
+    EXPECT_EQ(textured->sortGroup, cHandle(&texture).GetIndex());
+    materials[0].SetTexture(0, cHandleT<eTexture>());
 }
 
 TEST_F(eCameraBinsDrawTest, GeometryMaterialsGiveLayerAndFlags)
