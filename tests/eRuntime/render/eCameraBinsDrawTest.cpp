@@ -6,6 +6,8 @@
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eTextureMap.h"
 
+#include "cFoundation/object/cManager.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -249,7 +251,7 @@ TEST_F(eCameraBinsDrawTest, BlendingMaterialMarksItsRecords)
 
     // The first texture's object-table slot groups records by texture.
     eTextureMap texture(nullptr);
-    ASSERT_EQ(cHandle(&texture).Get(), &texture);
+    ASSERT_TRUE(cManager::Add(&texture));
     materials[0].SetTexture(0, cHandleT<eTexture>(&texture));
     const eDrawInfo* const textured =
         bins->AddDrawInfoEx(&materials[0], nullptr, 0, 2, &near, &geom, 0, 0.0f, 1.0f, 1.0f, 0);
