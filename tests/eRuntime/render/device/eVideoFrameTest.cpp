@@ -2,10 +2,10 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/world/eCamera.h"
+#include "support/DataFileTestSupport.h"
 #include "support/FrameClockTestSupport.h"
 
 #include "cFoundation/system/cCommandLine.h"
-#include "cFoundation/system/cLog.h"
 
 #include "osGpu/osGpuBuffer.h"
 #include "osGpu/osGpuContext.h"
@@ -38,24 +38,6 @@ uint64_t FrameTicks()
 {
     return cSecondsToTicks(eConfigBase::GetMaxFrameTime());
 }
-
-// Collects the log while it lives.
-class LogLines {
-public:
-    LogLines() : m_previous(cLogSetCallback(&LogLines::Collect, this)) {}
-    ~LogLines() { cLogSetCallback(m_previous, nullptr); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> m_lines;
-
-private:
-    static void Collect(void* user, cLogType /*kind*/, const char* text)
-    {
-        static_cast<LogLines*>(user)->m_lines.emplace_back(text);
-    }
-    cLogCallback m_previous;
-};
 
 } // namespace
 
@@ -150,13 +132,13 @@ TEST(eVideoFogTest, ThePairFadesLinearlyFromNearToFar)
 
 TEST(eVideoModeTest, OnlyAChangedModeIsLoggedWithItsName)
 {
-    const LogLines log;
+    const LogCapture log;
     eVideo::SetDefaultVideoMode();
     eVideo::SetVideoMode(eVideo::kPAL);
     eVideo::SetVideoMode(eVideo::kPAL);
     eVideo::SetVideoMode(static_cast<eVideo::eVideoMode>(7));
     eVideo::SetDefaultVideoMode();
-    EXPECT_EQ(log.m_lines, (std::vector<std::string> {"Video Mode set to [PAL]", "Video Mode set to [???]",
+    EXPECT_EQ(log.Messages(), (std::vector<std::string> {"Video Mode set to [PAL]", "Video Mode set to [???]",
                                "Video Mode set to [NTSC]"}));
     EXPECT_EQ(eVideo::GetVideoMode(), eVideo::kNTSC);
 }
@@ -350,10 +332,17 @@ TEST_F(eVideoFrameTest, FlushShowsTwoEmptyFramesAndALostDeviceIsRebuiltByFlip)
     eVideoPlatform::LockDevice(true);
     eVideoPlatform::GetSwapChain()->InjectPresentResult(osGpuResult_DeviceRemoved);
     eVideoPlatform::LockDevice(false);
+    eVideo::BeginFrame();
+    eVideo::SetViewport(nullptr);
+    eVideo::EndFrame();
     eVideo::Flip();
     EXPECT_EQ(m_journal.m_presents.size(), 3u); // the frame still advances
+    // The rebuilt device draws the next frame through the same viewport.
     eVideo::BeginFrame();
-    eVideo::Clear(true, true, 0xFF00FF00, 1.0f, nullptr);
+    m_quads = std::make_unique<ColourQuads>();
+    eVideo::SetViewport(nullptr);
+    eVideo::Clear(true, true, kBlack, 1.0f, nullptr);
+    m_quads->Draw(0, kSize, 0.5f, 0xFF00FF00);
     EXPECT_EQ(CountOthers(Read(*eVideoPlatform::s_pRenderTargetTex), kSize, 0, kSize, 0xFF00FF00), 0u);
     eVideo::EndFrame();
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);

@@ -97,7 +97,8 @@ public:
     static void SetAlphaWriteEnable(bool enable);
     static void SetFlippedBFCMode(bool flipped);
 
-    // The fog pair of a camera, or no fog for null or a camera without fog.
+    // The fog pair of the camera's fog distances while its fog flag is set; no fog for
+    // null or a camera without the flag. Written on every call.
     static void SetFogInfo(const eCamera* camera);
     static void SetFogInfo(bool fogEnabled, float fogNear, float fogFar)
     {

@@ -471,6 +471,9 @@ bool eVideoPlatform::Reinitialize(eWindowHandle window, int width, int height, b
 void eVideoPlatform::ResizeBuffer(const eSwapChainDesc& desc)
 {
     s_pD3DDeviceContext->ClearState();
+    // The device's viewport went with its state: the next SetViewport must reach it even
+    // for the rectangle that was set before.
+    s_viewport = {};
     s_pD3DDeviceContext->Flush();
     const osGpuResult result = s_pSwapChain->ResizeBuffers(2, static_cast<uint32_t>(desc.width),
         static_cast<uint32_t>(desc.height), osGpuFormat::B8G8R8A8_UNORM, 0);

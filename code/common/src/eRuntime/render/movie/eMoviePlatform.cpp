@@ -18,6 +18,5 @@ void eMoviePlatform::Close()
 {
     if (m_pPosition != nullptr) {
         *m_pPosition = Position {};
-        m_pPosition->time.SetSeconds(0.0f);
     }
 }
