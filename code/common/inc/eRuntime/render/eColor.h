@@ -79,6 +79,11 @@ public:
     // Opaque, red, green and blue scaled by alpha (0 to 1).
     void Premultiply(float alpha);
 
+    // One channel as a float (times 1/255), and a float meant in 0 to 1 as a channel (the low
+    // 8 bits of value times 255, truncated); other per-draw bytes use the same forms.
+    static float ChannelToFloat(uint8_t channel);
+    static uint8_t ChannelFromFloat(float value);
+
     // The word as one unsigned 32-bit value of the block, or a 32-bit field of the stream.
     void Write(cWriteBlock& block) const;
     void Read(cReadBlock& block);

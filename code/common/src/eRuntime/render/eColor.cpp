@@ -11,11 +11,6 @@ namespace {
 
 constexpr float kByteToFloat = 0.003921569f; // 1/255, multiplied, never divided
 
-float ToFloat(uint8_t channel)
-{
-    return float(channel) * kByteToFloat;
-}
-
 // The low 8 bits of value truncated toward zero. Values far outside a channel's range (and
 // NaN) would make the conversion undefined, so they are brought into the 32-bit range first;
 // inside it the result is the conversion's own.
@@ -28,13 +23,17 @@ uint8_t LowByte(float value)
     return uint8_t(uint32_t(int32_t(limited)) & 0xFFu);
 }
 
-// The channel form of a float meant in 0 to 1.
-uint8_t FromFloat(float value)
+} // namespace
+
+float eColor::ChannelToFloat(uint8_t channel)
+{
+    return float(channel) * kByteToFloat;
+}
+
+uint8_t eColor::ChannelFromFloat(float value)
 {
     return LowByte(value * 255.0f);
 }
-
-} // namespace
 
 uint32_t eColor::ToABGR() const
 {
@@ -54,23 +53,23 @@ uint16_t eColor::GetABGR_1555() const
 
 void eColor::Get(float* alpha, float* red, float* green, float* blue) const
 {
-    *alpha = ToFloat(GetAlpha());
-    *red = ToFloat(GetRed());
-    *green = ToFloat(GetGreen());
-    *blue = ToFloat(GetBlue());
+    *alpha = ChannelToFloat(GetAlpha());
+    *red = ChannelToFloat(GetRed());
+    *green = ChannelToFloat(GetGreen());
+    *blue = ChannelToFloat(GetBlue());
 }
 
 void eColor::GetRGB(float* out) const
 {
-    out[0] = ToFloat(GetRed());
-    out[1] = ToFloat(GetGreen());
-    out[2] = ToFloat(GetBlue());
+    out[0] = ChannelToFloat(GetRed());
+    out[1] = ChannelToFloat(GetGreen());
+    out[2] = ChannelToFloat(GetBlue());
 }
 
 void eColor::GetRGBA(float* out) const
 {
     GetRGB(out);
-    out[3] = ToFloat(GetAlpha());
+    out[3] = ChannelToFloat(GetAlpha());
 }
 
 void eColor::GetRGBA(unsigned int* out) const
@@ -83,12 +82,12 @@ void eColor::GetRGBA(unsigned int* out) const
 
 void eColor::Set(float red, float green, float blue)
 {
-    SetColor(FromFloat(red), FromFloat(green), FromFloat(blue));
+    SetColor(ChannelFromFloat(red), ChannelFromFloat(green), ChannelFromFloat(blue));
 }
 
 void eColor::Set(float alpha, float red, float green, float blue)
 {
-    Set(FromFloat(alpha), FromFloat(red), FromFloat(green), FromFloat(blue));
+    Set(ChannelFromFloat(alpha), ChannelFromFloat(red), ChannelFromFloat(green), ChannelFromFloat(blue));
 }
 
 void eColor::SetColor(uint8_t red, uint8_t green, uint8_t blue)
@@ -98,22 +97,22 @@ void eColor::SetColor(uint8_t red, uint8_t green, uint8_t blue)
 
 void eColor::SetAlpha(float alpha)
 {
-    SetAlpha(FromFloat(alpha));
+    SetAlpha(ChannelFromFloat(alpha));
 }
 
 void eColor::SetRed(float red)
 {
-    SetRed(FromFloat(red));
+    SetRed(ChannelFromFloat(red));
 }
 
 void eColor::SetGreen(float green)
 {
-    SetGreen(FromFloat(green));
+    SetGreen(ChannelFromFloat(green));
 }
 
 void eColor::SetBlue(float blue)
 {
-    SetBlue(FromFloat(blue));
+    SetBlue(ChannelFromFloat(blue));
 }
 
 void eColor::Add(eColor other)
@@ -149,19 +148,19 @@ void eColor::ModulateAlpha(uint8_t value)
 
 void eColor::ModulateAlpha(float factor)
 {
-    SetAlpha(FromFloat(ToFloat(GetAlpha()) * factor));
+    SetAlpha(ChannelFromFloat(ChannelToFloat(GetAlpha()) * factor));
 }
 
 void eColor::Lerp(eColor from, eColor to, float t)
 {
-    const auto mix = [t](uint8_t a, uint8_t b) { return FromFloat((ToFloat(b) - ToFloat(a)) * t + ToFloat(a)); };
+    const auto mix = [t](uint8_t a, uint8_t b) { return ChannelFromFloat((ChannelToFloat(b) - ChannelToFloat(a)) * t + ChannelToFloat(a)); };
     Set(mix(from.GetAlpha(), to.GetAlpha()), mix(from.GetRed(), to.GetRed()), mix(from.GetGreen(), to.GetGreen()),
         mix(from.GetBlue(), to.GetBlue()));
 }
 
 void eColor::Premultiply(float alpha)
 {
-    const auto scaled = [alpha](uint8_t channel) { return FromFloat(ToFloat(channel) * alpha); };
+    const auto scaled = [alpha](uint8_t channel) { return ChannelFromFloat(ChannelToFloat(channel) * alpha); };
     Set(uint8_t(255), scaled(GetRed()), scaled(GetGreen()), scaled(GetBlue()));
 }
 
