@@ -6,6 +6,7 @@
 #include "eRuntime/system/eConfigBase.h"
 
 #include "render/device/BackBufferTestSupport.h"
+#include "render/device/PlaneProgramsSupport.h"
 #include "support/ConfigTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -348,34 +349,17 @@ protected:
     {
         cSetCommandLine("game /width 64 /height 64 /windowed");
         ASSERT_TRUE(eVideoPlatform::Initialize(nullptr, nullptr, nullptr));
-        osGpuDevice& device = *eVideoPlatform::GetDevice();
         // Device work outside a frame takes the device lock.
         eVideoPlatform::LockDevice(true);
-        MakePrograms(device);
+        m_programs.Make();
         eVideoPlatform::LockDevice(false);
         ZeroStatistics();
-    }
-
-    void MakePrograms(osGpuDevice& device)
-    {
-        m_vertexShader = device.CreateShader({"PlaneVertex", osGpuStage::Vertex, "", kVertexSource, {}});
-        m_pixelShader = device.CreateShader({"PlanePixel", osGpuStage::Pixel, "", kPixelSource, {}});
-        ASSERT_NE(m_vertexShader, nullptr);
-        ASSERT_NE(m_pixelShader, nullptr);
-        const osGpuInputElementDesc elements[] = {
-            {"POSITION", 0, osGpuFormat::R32G32B32A32_FLOAT, 0, 0},
-            {"COLOR", 0, osGpuFormat::R8G8B8A8_UNORM, 0, 16},
-        };
-        m_layout = device.CreateInputLayout(elements, 2, *m_vertexShader);
-        ASSERT_NE(m_layout, nullptr);
     }
 
     void TearDown() override
     {
         eVideoPlatform::LockDevice(true);
-        m_layout.reset();
-        m_pixelShader.reset();
-        m_vertexShader.reset();
+        m_programs.Reset();
         eVideoPlatform::LockDevice(false);
         eVideoPlatform::Uninitialize();
         cSetCommandLine(nullptr);
@@ -386,10 +370,7 @@ protected:
     std::vector<uint32_t> DrawAndRead(const std::function<void()>& draw) const
     {
         return DrawIntoBackBuffer([&] {
-            osGpuContext& context = *eVideoPlatform::GetDeviceContext();
-            context.IASetInputLayout(m_layout.get());
-            context.VSSetShader(m_vertexShader.get());
-            context.PSSetShader(m_pixelShader.get());
+            m_programs.Bind();
             draw();
         });
     }
@@ -401,23 +382,7 @@ protected:
         return pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
     }
 
-    static constexpr const char* kVertexSource = R"(layout(location = POSITION) in vec4 inPosition;
-layout(location = COLOR) in vec4 inColour;
-vec4 vsMain()
-{
-    vColor = inColour.bgra;
-    return vec4(inPosition.x, inPosition.z, 0.5, 1.0);
-}
-)";
-    static constexpr const char* kPixelSource = R"(vec4 psMain()
-{
-    return vColor;
-}
-)";
-
-    std::unique_ptr<osGpuShader> m_vertexShader;
-    std::unique_ptr<osGpuShader> m_pixelShader;
-    std::unique_ptr<osGpuInputLayout> m_layout;
+    PlanePrograms m_programs;
 };
 
 } // namespace

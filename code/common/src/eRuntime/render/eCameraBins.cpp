@@ -182,6 +182,10 @@ void eCameraBins::Draw(bool sort)
         if (record.sortFlags != s_nLastSortFlags) {
             ApplyAlphaState(record);
         }
+        if (record.vertexShader != nullptr && record.vertexShader != s_pLastVertexShader) {
+            eVideo::ApplyVertexShader(record.camera, record.vertexShader);
+            s_pLastVertexShader = record.vertexShader;
+        }
         record.geom->Draw(record);
         s_pLastDrawnGeom = record.geom;
     }

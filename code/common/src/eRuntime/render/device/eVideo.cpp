@@ -5,6 +5,7 @@
 #include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/world/eCamera.h"
 
@@ -143,6 +144,8 @@ void eVideo::BeginFrame()
     }
     eVideoPlatform::SetFillMode(eVideoPlatform::IsWireframeEnabled() ? osGpuFill::Wireframe : osGpuFill::Solid);
     eVideoPlatform::SetDefaultRenderTarget();
+    // The first draw of the frame applies its material in full.
+    eMaterial::BeginRender();
 }
 
 void eVideo::Clear(bool clearColor, bool clearDepth, unsigned int color, float depth, const eViewport* /*viewport*/)
