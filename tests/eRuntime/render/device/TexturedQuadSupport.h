@@ -1,7 +1,8 @@
 #pragma once
 
 // A quad over the whole back buffer that samples pixel stage 0 at texture coordinates 0 to 1
-// (top left 0, 0): its programs, layout and buffers. Made, drawn and destroyed on the thread
+// (top left 0, 0), or at what another vertex program makes of them: its programs, layout
+// and buffers. Made, drawn and destroyed on the thread
 // that holds the device lock.
 
 #include "eRuntime/render/device/eVideoPlatform.h"
@@ -16,11 +17,12 @@
 
 class TexturedQuad {
 public:
-    // False when the device refuses any part.
-    bool Make()
+    // False when the device refuses any part. vertexSource reads POSITION and TEXCOORD0 as
+    // the default one does.
+    bool Make(const char* vertexSource = kVertexSource)
     {
         osGpuDevice& device = *eVideoPlatform::GetDevice();
-        m_vertexShader = device.CreateShader({"QuadVertex", osGpuStage::Vertex, "", kVertexSource, {}});
+        m_vertexShader = device.CreateShader({"QuadVertex", osGpuStage::Vertex, "", vertexSource, {}});
         m_pixelShader = device.CreateShader({"QuadPixel", osGpuStage::Pixel, "", kPixelSource, {{"image", 0, 0}}});
         if (m_vertexShader == nullptr || m_pixelShader == nullptr) {
             return false;

@@ -2,21 +2,28 @@
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eBumpOffsetMap.h"
+#include "eRuntime/render/material/eTexCoordGen.h"
 #include "eRuntime/render/material/ePlatformTexture.h"
 #include "eRuntime/system/eConfigBase.h"
 #include "support/ConfigTestSupport.h"
 
 #include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cCommandLine.h"
+#include "mAlgebra/mVec4.h"
 
 #include "render/device/TexturedQuadSupport.h"
 
+#include "osGpu/osGpuBuffer.h"
+#include "osGpu/osGpuDevice.h"
+#include "osGpu/osGpuState.h"
 #include "osGpu/osGpuTexture.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -57,7 +64,10 @@ struct DeviceLock {
 // made, used and destroyed under the device lock.
 class TextureDrawer {
 public:
-    TextureDrawer() { EXPECT_TRUE(m_quad.Make()); }
+    explicit TextureDrawer(const char* vertexSource = nullptr)
+    {
+        EXPECT_TRUE(vertexSource != nullptr ? m_quad.Make(vertexSource) : m_quad.Make());
+    }
 
     // The back buffer's words, top row first, after drawing texture over grey; stage1, when
     // given, is applied to stage 1 after texture, which the quad does not sample.
@@ -298,4 +308,103 @@ TEST_F(eTextureMapDeviceTest, AMapLoadedOnTheLoaderThreadDrawsOnTheMainThread)
     const TextureDrawer quad;
     const std::vector<uint32_t> pixels = quad.Draw(map);
     EXPECT_EQ(pixels[size_t(5 * kSize + 9)], Texel(9, 5));
+}
+
+// The device's sampler for a description is one object: applying textures of equal
+// settings, on any stage and as often as drawing does, makes no new one.
+TEST_F(eTextureMapDeviceTest, TexturesOfEqualSamplerSettingsShareTheDevicesSampler)
+{
+    WritePng("pattern", kSize, kSize);
+    eTextureMap first(nullptr);
+    eTextureMap second(nullptr);
+    eTextureMap bilinear(nullptr);
+    Load(first, "pattern");
+    Load(second, "pattern");
+    Load(bilinear, "pattern");
+    bilinear.SetFilterMode(eTexture::kBilinear);
+    bilinear.CreateData();
+    const DeviceLock lock;
+    first.Apply(0, nullptr, nullptr);
+    const osGpuSamplerState* const shared = eVideoPlatform::s_pSamplerState[0];
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(eVideoPlatform::s_pSamplerDesc[0].filter), first.GetPlatformData()->GetFilter());
+    EXPECT_EQ(eVideoPlatform::s_pSamplerDesc[0].addressU, osGpuAddress::Clamp);
+    EXPECT_EQ(eVideoPlatform::s_pSamplerDesc[0].addressW, osGpuAddress::Clamp);
+    for (int draw = 0; draw < 3; ++draw) {
+        first.Apply(0, nullptr, nullptr);
+        second.Apply(2, nullptr, nullptr);
+    }
+    EXPECT_EQ(eVideoPlatform::s_pSamplerState[0], shared);
+    EXPECT_EQ(eVideoPlatform::s_pSamplerState[2], shared);
+    EXPECT_TRUE(eVideoPlatform::s_pSamplerDesc[2] == eVideoPlatform::s_pSamplerDesc[0]);
+
+    bilinear.Apply(1, nullptr, nullptr);
+    EXPECT_NE(eVideoPlatform::s_pSamplerState[1], shared);
+    EXPECT_EQ(static_cast<uint32_t>(eVideoPlatform::s_pSamplerState[1]->GetDesc().filter),
+        bilinear.GetPlatformData()->GetFilter());
+    EXPECT_EQ(eVideoPlatform::s_pSamplerState[0], shared);
+}
+
+// A texture map may be freed after the device went, as data freed at exit is: the device
+// took the map's texture with it.
+TEST_F(eTextureMapDeviceTest, AMapFreedAfterTheDeviceWentReleasesNothingOfIt)
+{
+    WritePng("pattern", kSize, kSize);
+    std::optional<eTextureMap> map;
+    map.emplace(nullptr);
+    Load(*map, "pattern");
+    ASSERT_NE(map->GetPlatformData()->GetTexture(), nullptr);
+    eVideoPlatform::Uninitialize();
+    EXPECT_EQ(map->GetPlatformData()->GetTexture(), nullptr);
+    map.reset();
+    // A map of the next device draws as before.
+    ASSERT_TRUE(eVideoPlatform::Initialize(nullptr, nullptr, nullptr));
+    eTextureMap next(nullptr);
+    Load(next, "pattern");
+    const DeviceLock lock;
+    const TextureDrawer quad;
+    EXPECT_EQ(quad.Draw(next)[size_t(3 * kSize + 4)], Texel(4, 3));
+}
+
+// The generator's rows drive the texture coordinates in a vertex program: half the width
+// of the texture, moved on by half of it, so that pixel x shows texel 32 + x / 2.
+TEST_F(eTextureMapDeviceTest, TheGeneratorsRowsMoveTheSampledTexels)
+{
+    static constexpr const char* kRowsVertexSource = R"(layout(location = POSITION) in vec4 inPosition;
+layout(location = TEXCOORD0) in vec2 inTexCoord;
+layout(std140) uniform VSConstants { vec4 texMatrix0[2]; };
+vec4 vsMain()
+{
+    vec4 uv = vec4(inTexCoord, 0.0, 1.0);
+    vTexCoord0 = vec4(dot(texMatrix0[0], uv), dot(texMatrix0[1], uv), 0.0, 0.0);
+    return inPosition;
+}
+)";
+    WritePng("pattern", kSize, kSize);
+    eTextureMap map(nullptr);
+    Load(map, "pattern");
+    eTexCoordGen generator(nullptr);
+    generator.GetWaveGen(eTexCoordGen::kScaleU).Set(mWaveGen::mWaveFunction_Zero, 0.5f, 0.0f, 0.0f, 1.0f);
+    generator.GetWaveGen(eTexCoordGen::kScaleV).Set(mWaveGen::mWaveFunction_Zero, 1.0f, 0.0f, 0.0f, 1.0f);
+    generator.GetWaveGen(eTexCoordGen::kOffsetU).Set(mWaveGen::mWaveFunction_Zero, 0.25f, 0.0f, 0.0f, 1.0f);
+    generator.GetWaveGen(eTexCoordGen::kOffsetV).Set(mWaveGen::mWaveFunction_Zero, 0.0f, 0.0f, 0.0f, 1.0f);
+    generator.GetWaveGen(eTexCoordGen::kRotate).Set(mWaveGen::mWaveFunction_Zero, 0.0f, 0.0f, 0.0f, 1.0f);
+    mVec4 rows[2];
+    generator.GetTextureRows(cTimeValue::FromSeconds(3.0f), rows);
+    EXPECT_FLOAT_EQ(rows[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(rows[0].w, 0.5f);
+    EXPECT_FLOAT_EQ(rows[1].y, 1.0f);
+    EXPECT_NEAR(rows[1].w, 0.0f, 1e-6f);
+
+    const DeviceLock lock;
+    const std::unique_ptr<osGpuBuffer> constants =
+        eVideoPlatform::GetDevice()->CreateBuffer({sizeof(rows), osGpuBind_ConstantBuffer}, rows);
+    ASSERT_NE(constants, nullptr);
+    osGpuBuffer* const buffers[] = {constants.get()};
+    eVideoPlatform::GetDeviceContext()->VSSetConstantBuffers(0, 1, buffers);
+    const TextureDrawer quad(kRowsVertexSource);
+    const std::vector<uint32_t> pixels = quad.Draw(map);
+    for (const auto& [x, y] : {std::pair {0, 0}, std::pair {1, 9}, std::pair {30, 20}, std::pair {63, 63}}) {
+        EXPECT_EQ(pixels[size_t(y * kSize + x)], Texel(32 + x / 2, y)) << x << ", " << y;
+    }
 }

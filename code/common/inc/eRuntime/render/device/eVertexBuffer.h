@@ -59,13 +59,10 @@ public:
     static void DrawTriangleStrip(unsigned first, int vertices, bool isStatic);
     static void DrawTris(unsigned first, int tris, bool isStatic);
 
-    // A full-screen or filter pass: the rectangle min..max of the x–z plane, with face
-    // culling switched off. The caller has chosen programs, target, textures and camera.
+    // A full-screen or filter pass: the rectangle min..max of the x–z plane as a batch of one
+    // quad, with face culling switched off. The caller has chosen programs, target, textures and camera.
     static void DrawQuad(const mVec2& min, const mVec2& max, const mVec2& uvMin, const mVec2& uvMax,
         unsigned colour);
-    // Copies four vertices into stream 0 and draws them as one quad, triangles (0, 1, 2)
-    // and (3, 2, 1), with the current states.
-    static void DrawSingleQuad(const eVertexPCT (&corners)[4]);
 
     static const eStreamRecord& GetStream(eStream stream) { return s_streams[stream]; }
     static const osGpuBuffer* GetQuadIndexBuffer() { return s_pQuadIndexBuffer.get(); }

@@ -124,6 +124,8 @@ public:
     static void FlipRegistered(cTimeValue elapsed);
 
     static int GetCurFrame() { return s_nCurFrame; }
+    // The frame number modulo 65,536, as frame-stamped handles of vertices keep it.
+    static uint16_t GetFrameStamp() { return static_cast<uint16_t>(s_nCurFrame & 0xFFFF); }
     static cTimeValue GetEngineTime() { return s_engineTime; }
     static eVideoMode GetVideoMode() { return s_videoMode; }
     static const eViewport* GetFullscreenViewport() { return &s_fullscreenViewport; }

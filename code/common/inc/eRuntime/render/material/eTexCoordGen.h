@@ -13,6 +13,7 @@
 
 class cEnum;
 class mMatrix4;
+class mVec4;
 
 class eTexCoordGen : public cReflected<eTexCoordGen, cBase> {
 public:
@@ -54,6 +55,10 @@ public:
     // The texture matrix at time (row vectors, translation in row 3). A mode without a
     // matrix leaves out as it was.
     void GetTextureMatrix(cTimeValue time, mMatrix4* out) const;
+    // The matrix at time as the two rows vertex programs apply to a texture coordinate:
+    // u' = rows[0].x·u + rows[0].y·v + rows[0].w, v' the same with rows[1] (columns 0 and 1
+    // of the matrix). A mode without a matrix gives the identity rows.
+    void GetTextureRows(cTimeValue time, mVec4 (&rows)[2]) const;
 
     void Write(cFile& file) const override;
     // Version 2 only; false, with the block skipped, for another. A grid of 0 frames across

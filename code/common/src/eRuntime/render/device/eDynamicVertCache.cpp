@@ -22,12 +22,6 @@ namespace {
 
 eStaticVideoRegisterInit<&eDynamicVertCache::Initialize, &eDynamicVertCache::Uninitialize, &eDynamicVertCache::Flip> s_registerInit("eDynamicVertCacheInit");
 
-// The 16 bits of the frame number that a handle keeps.
-unsigned int HandleFrame()
-{
-    return static_cast<unsigned int>(eVideo::s_nCurFrame) & 0xFFFF;
-}
-
 } // namespace
 
 eDynamicVertCache::eCacheData::~eCacheData()
@@ -100,7 +94,7 @@ void* eDynamicVertCache::LockVertices(eCache cache, int count, unsigned int* out
     if (address == nullptr) {
         return nullptr;
     }
-    *outHandle = (HandleFrame() << 16) | static_cast<unsigned int>(data.m_nUsed & 0xFFFF);
+    *outHandle = (static_cast<unsigned int>(eVideo::GetFrameStamp()) << 16) | static_cast<unsigned int>(data.m_nUsed & 0xFFFF);
     data.m_nUsed += count;
     data.m_bLocked = true;
     return address;
@@ -144,7 +138,7 @@ osGpuBuffer* eDynamicVertCache::GetCurrentVertexBuffer(eCache cache)
 
 bool eDynamicVertCache::IsHandleValid(unsigned int handle)
 {
-    return (handle >> 16) == HandleFrame();
+    return (handle >> 16) == static_cast<unsigned int>(eVideo::GetFrameStamp());
 }
 
 void eDynamicVertCache::Flip()

@@ -1,5 +1,6 @@
 #include "eRuntime/render/device/eVertexBuffer.h"
 
+#include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/device/eStaticVideoRegisterInit.h"
 #include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVideo.h"
@@ -12,8 +13,6 @@
 #include "osGpu/osGpuBuffer.h"
 #include "osGpu/osGpuContext.h"
 #include "osGpu/osGpuDevice.h"
-
-#include <cstring>
 
 eVertexBuffer::eStreamRecord eVertexBuffer::s_streams[kStreamCount];
 std::unique_ptr<osGpuBuffer> eVertexBuffer::s_pQuadIndexBuffer;
@@ -236,29 +235,19 @@ void eVertexBuffer::DrawTris(unsigned first, int tris, bool isStatic)
     CountTriangles(tris, 3 * tris, isStatic);
 }
 
-void eVertexBuffer::DrawSingleQuad(const eVertexPCT (&corners)[4])
-{
-    unsigned first = 0;
-    eVertexPCT* const vertices = Lock(kStream0, 4, &first);
-    if (vertices == nullptr) {
-        return;
-    }
-    std::memcpy(vertices, corners, sizeof(corners));
-    Unlock(kStream0);
-    SetStream(kStream0);
-    DrawQuads(first, 1, false);
-}
-
 void eVertexBuffer::DrawQuad(const mVec2& min, const mVec2& max, const mVec2& uvMin, const mVec2& uvMax,
     unsigned colour)
 {
-    const eVertexPCT corners[4] = {
-        {mVec3(min.x, 0.0f, min.y), colour, mVec2(uvMin.x, uvMin.y), 0},
-        {mVec3(min.x, 0.0f, max.y), colour, mVec2(uvMin.x, uvMax.y), 0},
-        {mVec3(max.x, 0.0f, min.y), colour, mVec2(uvMax.x, uvMin.y), 0},
-        {mVec3(max.x, 0.0f, max.y), colour, mVec2(uvMax.x, uvMax.y), 0},
-    };
     // Filter passes draw with whatever winding their camera gives the quad.
     eVideoPlatform::SetBFCMode(0);
-    DrawSingleQuad(corners);
+    eDynamicVertChunk chunk;
+    if (!chunk.BeginQuads(1, 0.0f, mVec3::Zero())) {
+        return;
+    }
+    chunk.SetQuad0(mVec3(min.x, 0.0f, min.y), colour, mVec2(uvMin.x, uvMin.y));
+    chunk.SetQuad1(mVec3(min.x, 0.0f, max.y), colour, mVec2(uvMin.x, uvMax.y));
+    chunk.SetQuad2(mVec3(max.x, 0.0f, min.y), colour, mVec2(uvMax.x, uvMin.y));
+    chunk.SetQuad3(mVec3(max.x, 0.0f, max.y), colour, mVec2(uvMax.x, uvMax.y));
+    chunk.End(nullptr);
+    chunk.Draw();
 }

@@ -1,8 +1,7 @@
 #include "eRuntime/render/device/eVideo.h"
 
+#include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/device/eIVideoRegisterInit.h"
-#include "eRuntime/render/device/eVertexBuffer.h"
-#include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eMaterial.h"
@@ -16,6 +15,8 @@
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cThread.h"
 
+#include "mAlgebra/mVec2.h"
+#include "mAlgebra/mVec3.h"
 #include "mAlgebra/mVec4.h"
 
 #include "osGpu/osGpuContext.h"
@@ -376,13 +377,16 @@ void eVideo::ApplyVertexShader(const eCamera* /*camera*/, const eVertexShader* s
 
 void eVideo::DrawQuad(float x0, float y0, float x1, float y1, const mVec4& uv, unsigned colour)
 {
-    const eVertexPCT corners[4] = {
-        {mVec3(x0, 0.0f, y0), colour, mVec2(uv.x, uv.w), 0},
-        {mVec3(x1, 0.0f, y0), colour, mVec2(uv.z, uv.w), 0},
-        {mVec3(x0, 0.0f, y1), colour, mVec2(uv.x, uv.y), 0},
-        {mVec3(x1, 0.0f, y1), colour, mVec2(uv.z, uv.y), 0},
-    };
-    eVertexBuffer::DrawSingleQuad(corners);
+    eDynamicVertChunk chunk;
+    if (!chunk.BeginQuads(1, 0.0f, mVec3::Zero())) {
+        return;
+    }
+    chunk.SetQuad0(mVec3(x0, 0.0f, y0), colour, mVec2(uv.x, uv.w));
+    chunk.SetQuad1(mVec3(x1, 0.0f, y0), colour, mVec2(uv.z, uv.w));
+    chunk.SetQuad2(mVec3(x0, 0.0f, y1), colour, mVec2(uv.x, uv.y));
+    chunk.SetQuad3(mVec3(x1, 0.0f, y1), colour, mVec2(uv.z, uv.y));
+    chunk.End(nullptr);
+    chunk.Draw();
 }
 
 const cEnum* cGetEnum(eVideo::eVideoMode)

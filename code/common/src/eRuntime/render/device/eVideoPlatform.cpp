@@ -4,6 +4,7 @@
 #include "eRuntime/render/device/eShaderConstantBlock.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eColor.h"
+#include "eRuntime/render/material/ePlatformTexture.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/platform/cConfigBase.h"
@@ -333,6 +334,8 @@ void eVideoPlatform::Uninitialize()
     if (s_pD3DDevice != nullptr) {
         ReleaseBackBufferViews();
         s_pNullTextureResource.reset();
+        // Texture maps may outlive the device; theirs go with it.
+        ePlatformTexture::ReleaseAllTextures();
     }
     s_pBlendState = nullptr;
     s_pRasterizerState = nullptr;

@@ -5,6 +5,7 @@
 #include "cFoundation/object/cPropertyGroup.h"
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mMatrix4.h"
+#include "mAlgebra/mVec4.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,6 +100,14 @@ void eTexCoordGen::GetTextureMatrix(cTimeValue time, mMatrix4* out) const
     default:
         break;
     }
+}
+
+void eTexCoordGen::GetTextureRows(cTimeValue time, mVec4 (&rows)[2]) const
+{
+    mMatrix4 matrix = mMatrix4::Identity();
+    GetTextureMatrix(time, &matrix);
+    rows[0] = mVec4(matrix[0].x, matrix[1].x, matrix[2].x, matrix[3].x);
+    rows[1] = mVec4(matrix[0].y, matrix[1].y, matrix[2].y, matrix[3].y);
 }
 
 void eTexCoordGen::GetFrameMatrix(float seconds, mMatrix4* out) const

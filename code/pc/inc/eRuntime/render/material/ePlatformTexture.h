@@ -3,7 +3,8 @@
 // ePlatformTexture: the device side of an image texture: its device texture (its own
 // shader-resource view) and the sampler settings derived from the texture's wrap mode,
 // filter mode and mip maps. Owned by one texture, in the pool that holds it, and never
-// shared. Created and filled under the device lock; bound on the main thread.
+// shared; every record is listed so that the device's teardown takes their textures with
+// it. Created, listed and filled under the device lock; bound on the main thread.
 
 #include "eRuntime/render/material/eTexture.h"
 
@@ -27,6 +28,8 @@ public:
 
     ePlatformTexture();
     ~ePlatformTexture();
+    ePlatformTexture(const ePlatformTexture&) = delete;
+    ePlatformTexture& operator=(const ePlatformTexture&) = delete;
 
     // A record for owner, in the pool that holds owner (the global pool for an owner outside
     // every pool); null when the pool refuses.
@@ -50,12 +53,22 @@ public:
     void ReleaseTexture();
     osGpuTexture* GetTexture() const { return m_pTexture.get(); }
 
-    // Binds the texture (none binds the empty view) and a sampler of the settings to stage.
+    // Releases the device texture of every record, before the device that made them goes;
+    // a texture freed later then has none to release. Under the device lock.
+    static void ReleaseAllTextures();
+
+    // Binds the texture (none binds the empty view) and the device's sampler of the
+    // settings to stage, which the platform records as the stage's sampler.
     void Bind(int stage) const;
     // Bind for a texture's record; without one the null texture goes to stage.
     static void Apply(const ePlatformTexture* texture, int stage);
 
 private:
+    // The list of every record, newest first.
+    static ePlatformTexture* s_pFirst;
+    ePlatformTexture* m_pPrev = nullptr;
+    ePlatformTexture* m_pNext = nullptr;
+
     std::unique_ptr<osGpuTexture> m_pTexture;
     uint32_t m_addressU = kAddressWrap;
     uint32_t m_addressV = kAddressWrap;

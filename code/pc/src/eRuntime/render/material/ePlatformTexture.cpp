@@ -17,8 +17,37 @@ bool WrapsU(eTexture::eWrapMode mode) { return mode == eTexture::kRepeatXY || mo
 bool WrapsV(eTexture::eWrapMode mode) { return mode == eTexture::kRepeatXY || mode == eTexture::kClampXRepeatY; }
 } // namespace
 
-ePlatformTexture::ePlatformTexture() = default;
-ePlatformTexture::~ePlatformTexture() = default;
+ePlatformTexture* ePlatformTexture::s_pFirst = nullptr;
+
+ePlatformTexture::ePlatformTexture()
+{
+    // The loader thread makes records too.
+    eVideoPlatform::LockDevice(true);
+    m_pNext = s_pFirst;
+    if (m_pNext != nullptr) {
+        m_pNext->m_pPrev = this;
+    }
+    s_pFirst = this;
+    eVideoPlatform::LockDevice(false);
+}
+
+ePlatformTexture::~ePlatformTexture()
+{
+    eVideoPlatform::LockDevice(true);
+    (m_pPrev != nullptr ? m_pPrev->m_pNext : s_pFirst) = m_pNext;
+    if (m_pNext != nullptr) {
+        m_pNext->m_pPrev = m_pPrev;
+    }
+    m_pTexture.reset();
+    eVideoPlatform::LockDevice(false);
+}
+
+void ePlatformTexture::ReleaseAllTextures()
+{
+    for (ePlatformTexture* record = s_pFirst; record != nullptr; record = record->m_pNext) {
+        record->ReleaseTexture();
+    }
+}
 
 ePlatformTexture* ePlatformTexture::Create(const void* owner)
 {
@@ -75,15 +104,22 @@ void ePlatformTexture::ReleaseTexture() { m_pTexture.reset(); }
 void ePlatformTexture::Bind(int stage) const
 {
     eVideoPlatform::BindTextureResource(stage, m_pTexture.get());
-    const osGpuSamplerDesc desc {.filter = static_cast<osGpuFilter>(m_filter),
-                                 .addressU = static_cast<osGpuAddress>(m_addressU),
-                                 .addressV = static_cast<osGpuAddress>(m_addressV),
-                                 .addressW = osGpuAddress::Clamp};
+    if (stage < 0 || stage >= eVideoPlatform::kSamplerSlots) {
+        return;
+    }
+    osGpuSamplerDesc& desc = eVideoPlatform::s_pSamplerDesc[stage];
+    desc = osGpuSamplerDesc {.filter = static_cast<osGpuFilter>(m_filter),
+                             .addressU = static_cast<osGpuAddress>(m_addressU),
+                             .addressV = static_cast<osGpuAddress>(m_addressV),
+                             .addressW = osGpuAddress::Clamp};
+    // Equal descriptions give the device's one object for them, so an apply per draw makes
+    // no new sampler.
     const osGpuSamplerState* const sampler = eVideoPlatform::GetDevice()->CreateSamplerState(&desc);
     if (sampler == nullptr) {
         cLogError_("Failed to create sampler state for texture. %d", kCreationFailed);
         return;
     }
+    eVideoPlatform::s_pSamplerState[stage] = sampler;
     eVideoPlatform::GetDeviceContext()->PSSetSamplers(static_cast<uint32_t>(stage), 1, &sampler);
 }
 
