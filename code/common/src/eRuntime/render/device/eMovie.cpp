@@ -1,4 +1,4 @@
-#include "eRuntime/render/movie/eMovie.h"
+#include "eRuntime/render/device/eMovie.h"
 
 #include "eRuntime/render/device/eVideo.h"
 

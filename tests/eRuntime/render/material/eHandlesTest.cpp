@@ -1,4 +1,4 @@
-#include "eRuntime/eHandles.h"
+#include "eRuntime/render/material/eHandles.h"
 
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eMaterialSet.h"

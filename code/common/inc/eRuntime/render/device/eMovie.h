@@ -4,7 +4,7 @@
 // platform: a playing movie is a clock that reports the time gone by, and closing shows
 // the current frame and then two empty ones. Owns its platform player; main thread only.
 
-#include "eRuntime/render/movie/eMoviePlatform.h"
+#include "eRuntime/render/device/eMoviePlatform.h"
 
 #include "cFoundation/system/cTimeValue.h"
 

@@ -1,4 +1,4 @@
-#include "eRuntime/render/movie/eMovie.h"
+#include "eRuntime/render/device/eMovie.h"
 #include "support/FrameClockTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "eRuntime/render/movie/eMoviePlatform.h"
+#include "eRuntime/render/device/eMoviePlatform.h"
 
 #include <new>
 
