@@ -664,6 +664,8 @@ void eVideoPlatform::SetScissor(bool enable)
 
 void eVideoPlatform::SetBFCMode(unsigned int mode)
 {
+    // Every material's Apply sets its culling: an unchanged mode binds nothing.
+    const osGpuRasterizerDesc last = s_pRasterizerDesc;
     switch (mode) {
     case 0:
         s_pRasterizerDesc.cullMode = osGpuCull::None;
@@ -679,7 +681,9 @@ void eVideoPlatform::SetBFCMode(unsigned int mode)
     default:
         break;
     }
-    BindRasterizerState(nullptr);
+    if (s_pRasterizerDesc != last || s_pRasterizerState == nullptr) {
+        BindRasterizerState(nullptr);
+    }
 }
 
 void eVideoPlatform::InitializeStencil(int width, int height)
