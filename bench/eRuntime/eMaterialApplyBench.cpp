@@ -84,7 +84,7 @@ ePixelShader g_benchColourPS {kColourPixel, 0};
 struct MaterialScene {
     cDynamicMemPool pool {"eMaterialApplyBench", 4 * 1024 * 1024, 0};
     std::unique_ptr<osGpuTexture> deviceTextures[kTextures];
-    std::vector<std::unique_ptr<bBenchTexture>> textures;
+    std::vector<bBenchTexture*> textures;
     std::vector<bBenchMtl*> materials;
     eCamera camera;
 
@@ -97,9 +97,13 @@ struct MaterialScene {
             const osGpuSubresourceData data {&texel, 4};
             deviceTextures[i] = device.CreateTexture2D({1, 1, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_ShaderResource},
                 &data);
-            textures.push_back(std::make_unique<bBenchTexture>(nullptr));
-            textures.back()->m_pTexture = deviceTextures[i].get();
-            if (deviceTextures[i] == nullptr || !cManager::Add(textures.back().get())) {
+            bBenchTexture* const texture = bBenchTexture::New(&pool, nullptr);
+            if (texture == nullptr) {
+                return false;
+            }
+            textures.push_back(texture);
+            texture->m_pTexture = deviceTextures[i].get();
+            if (deviceTextures[i] == nullptr || !cManager::Add(texture)) {
                 return false;
             }
         }
@@ -114,8 +118,8 @@ struct MaterialScene {
             material->SetCullMode((i / 500) % 2 == 0 ? eGeomMtl::kCullDefault : eGeomMtl::kCullTwoSided);
             const bool textured = (i / 125) % 2 == 0;
             material->SetPrograms(&g_ScreenQuadVS, textured ? &g_SingleTexturePS : &g_benchColourPS);
-            material->SetTexture(0, textured ? textures[static_cast<size_t>((i / 25) % kTextures)].get() : nullptr);
-            material->SetTexture(1, (i / 50) % 2 == 0 ? textures[0].get() : nullptr);
+            material->SetTexture(0, textured ? textures[static_cast<size_t>((i / 25) % kTextures)] : nullptr);
+            material->SetTexture(1, (i / 50) % 2 == 0 ? textures[0] : nullptr);
             material->CreateData();
             materials.push_back(material);
         }
@@ -127,8 +131,9 @@ struct MaterialScene {
             delete material;
         }
         materials.clear();
-        for (auto& texture : textures) {
-            cManager::Remove(texture.get());
+        for (bBenchTexture* texture : textures) {
+            cManager::Remove(texture);
+            delete texture;
         }
         textures.clear();
         for (auto& texture : deviceTextures) {
