@@ -4,6 +4,7 @@
 #include "eRuntime/render/device/eShaderConstantBlock.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eColor.h"
+#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/platform/cConfigBase.h"
@@ -610,27 +611,7 @@ void eVideoPlatform::SetSoleAlphaWrite()
 
 void eVideoPlatform::SetBlendMode(int blendMode)
 {
-    enum : int { kNone = 0, kTransparent = 1, kAdd = 2, kSubtract = 3 };
-    switch (blendMode) {
-    case kNone:
-    case kTransparent:
-        s_pBlendDesc.srcBlend = osGpuBlend::SrcAlpha;
-        s_pBlendDesc.destBlend = osGpuBlend::InvSrcAlpha;
-        s_pBlendDesc.blendOp = osGpuBlendOp::Add;
-        break;
-    case kAdd:
-        s_pBlendDesc.srcBlend = osGpuBlend::SrcAlpha;
-        s_pBlendDesc.destBlend = osGpuBlend::One;
-        s_pBlendDesc.blendOp = osGpuBlendOp::Add;
-        break;
-    case kSubtract:
-        s_pBlendDesc.srcBlend = osGpuBlend::SrcAlpha;
-        s_pBlendDesc.destBlend = osGpuBlend::One;
-        s_pBlendDesc.blendOp = osGpuBlendOp::RevSubtract;
-        break;
-    default:
-        break;
-    }
+    eMaterialData::GetBlendOfMode(blendMode, &s_pBlendDesc.srcBlend, &s_pBlendDesc.destBlend, &s_pBlendDesc.blendOp);
     BindBlendState("Failed to create blend state during blend mode. %d");
 }
 

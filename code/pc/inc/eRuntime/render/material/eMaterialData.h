@@ -39,7 +39,10 @@ public:
     // blendMode: eMaterial's blend mode. None and Transparent blend by source alpha, Add
     // and Subtract add or subtract source-alpha-weighted colour; any other value leaves the
     // three blend fields as they are.
-    void SetBlendFromMode(int blendMode);
+    void SetBlendFromMode(int blendMode) { GetBlendOfMode(blendMode, &srcBlend, &destBlend, &blendOp); }
+    // The rule above, for any holder of the three fields; false, writing nothing, for an
+    // unknown mode.
+    static bool GetBlendOfMode(int blendMode, osGpuBlend* ioSrc, osGpuBlend* ioDest, osGpuBlendOp* ioOp);
 
     const eStateList& GetList(int which) const { return m_lists[which]; }
     // Replaces list which by count zero-filled entries and word; false when refused.

@@ -57,29 +57,28 @@ void eMaterialData::FreeLists()
     }
 }
 
-void eMaterialData::SetBlendFromMode(int blendMode)
+bool eMaterialData::GetBlendOfMode(int blendMode, osGpuBlend* ioSrc, osGpuBlend* ioDest, osGpuBlendOp* ioOp)
 {
     enum : int { kNone = 0, kTransparent = 1, kAdd = 2, kSubtract = 3 };
     switch (blendMode) {
     case kNone:
     case kTransparent:
-        srcBlend = osGpuBlend::SrcAlpha;
-        destBlend = osGpuBlend::InvSrcAlpha;
-        blendOp = osGpuBlendOp::Add;
+        *ioDest = osGpuBlend::InvSrcAlpha;
+        *ioOp = osGpuBlendOp::Add;
         break;
     case kAdd:
-        srcBlend = osGpuBlend::SrcAlpha;
-        destBlend = osGpuBlend::One;
-        blendOp = osGpuBlendOp::Add;
+        *ioDest = osGpuBlend::One;
+        *ioOp = osGpuBlendOp::Add;
         break;
     case kSubtract:
-        srcBlend = osGpuBlend::SrcAlpha;
-        destBlend = osGpuBlend::One;
-        blendOp = osGpuBlendOp::RevSubtract;
+        *ioDest = osGpuBlend::One;
+        *ioOp = osGpuBlendOp::RevSubtract;
         break;
     default:
-        break;
+        return false;
     }
+    *ioSrc = osGpuBlend::SrcAlpha;
+    return true;
 }
 
 bool eMaterialData::ResizeList(int which, uint32_t count, uint32_t word)
