@@ -12,7 +12,6 @@
 #include "eRuntime/render/material/eTexture.h"
 #include "eRuntime/world/eCamera.h"
 
-#include "cFoundation/memory/cMemPool.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +33,8 @@ public:
     }
     void Unapply() const override { ++unapplies; }
     void CreateData() override { ++creates; }
-    // Platform data as a concrete material's CreateData makes it, in the material's pool.
-    void InstallMaterialData()
-    {
-        m_pMaterialData = new (cMemPool::GetPoolFromPtr(this), __FILE__, __LINE__) eMaterialData();
-    }
+    // Platform data as a concrete material's CreateData makes it.
+    void InstallMaterialData() { CreateMaterialData(); }
 
     mutable int applies = 0;
     mutable int unapplies = 0;

@@ -236,6 +236,10 @@ public:
     // Binds a device texture to a pixel stage; textures apply themselves through it.
     static void BindTextureResource(int stage, osGpuTexture* texture);
     static void SetDefaultRenderTarget();
+    // Inside a frame: copies the back buffer into s_pFramebufferTexture and draws the copy
+    // over viewport of view, opaque, then binds again what was bound before. The programs,
+    // constants, sampler and texture of the copy stay bound.
+    static void CopyFramebufferTexture(osGpuTarget* view, const osGpuViewport* viewport);
     static void DrawIndexedPrimitive(osGpuTopology topology, int baseVertex, unsigned int indexCount,
         unsigned int startIndex, unsigned int primitiveCount, bool isStatic);
     static osGpuDevice* GetDevice() { return s_pD3DDevice.get(); }

@@ -105,6 +105,16 @@ public:
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
 
+protected:
+    // The render-state record from the fields, made on first call: blend factors of the
+    // blend mode, alpha test from "Alpha Test", depth write and test unless "No Z-Write"
+    // and "No Z-Test", comparison less-equal. The first step of a CreateData.
+    void CreateMaterialData();
+    // The shared part of Apply: the record's render state, back faces culled unless the
+    // material is two-sided, then the pixel program and the textures. The kind writes its
+    // static constants after it.
+    void ApplyGeometryState(const eCamera* camera, const eWorld* world) const;
+
 private:
     static void SetBits(uint8_t& bits, int mask, bool on)
     {

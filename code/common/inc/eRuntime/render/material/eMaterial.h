@@ -10,9 +10,11 @@
 #include "cFoundation/object/cPropertyDesc.h"
 
 class cEnum;
+class cMemPool;
 class eCamera;
 class eMaterialData;
 class ePixelShader;
+class eShaderConstantBlock;
 class eTexture;
 class eVertexShader;
 class eWorld;
@@ -83,12 +85,31 @@ public:
     static bool Initialize() { return true; }
     static void Uninitialize() {}
 
+    // The first step of every Apply: blend factors and depth test, write and comparison of
+    // data on the device, each state object bound only when it changes. The overdraw view
+    // draws additively with depth comparison always, alpha blending on and fog off
+    // instead. Neither the alpha test nor the blend switch is set here.
+    static void ApplyMaterialData(const eMaterialData& data);
+    // Binds texture to pixel stage, its own Apply or the null texture for none, unless it
+    // is that stage's current texture already; then it is current there.
+    static void ApplyTexture(int stage, const eTexture* texture, const eCamera* camera, const eWorld* world);
+
 protected:
     // Copies source's platform data into this material's own (made on first use, in the
     // pool that holds this material); nothing for null.
     void CopyMaterialData(const eMaterialData* source);
     // Frees the platform data and forgets it.
     void PlatformFree();
+    // The pool the platform data goes into: the one this material's pool registers under
+    // the video-data key, else this material's own; null outside every pool.
+    cMemPool* GetMaterialDataPool() const;
+
+    // With pixel programs available: the pixel program (the override in its place while
+    // one is set) and the textures of both slots, each set only when it changes.
+    void ApplyProgramAndTextures(const eCamera* camera, const eWorld* world) const;
+    // The per-draw upload: vertexBlock through the vertex program's constant buffer to
+    // vertex slot 0 and, when given, pixelBlock through the pixel program's to pixel slot 0.
+    void UploadConstants(const eShaderConstantBlock& vertexBlock, const eShaderConstantBlock* pixelBlock) const;
 
     const eVertexShader* m_pVertexShader = nullptr; // not owned; chosen by the concrete material
     const ePixelShader* m_pPixelShader = nullptr; // not owned

@@ -4,6 +4,7 @@
 #include "eRuntime/render/device/eShaderConstantBlock.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eColor.h"
+#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/ePlatformTexture.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -613,27 +614,7 @@ void eVideoPlatform::SetSoleAlphaWrite()
 
 void eVideoPlatform::SetBlendMode(int blendMode)
 {
-    enum : int { kNone = 0, kTransparent = 1, kAdd = 2, kSubtract = 3 };
-    switch (blendMode) {
-    case kNone:
-    case kTransparent:
-        s_pBlendDesc.srcBlend = osGpuBlend::SrcAlpha;
-        s_pBlendDesc.destBlend = osGpuBlend::InvSrcAlpha;
-        s_pBlendDesc.blendOp = osGpuBlendOp::Add;
-        break;
-    case kAdd:
-        s_pBlendDesc.srcBlend = osGpuBlend::SrcAlpha;
-        s_pBlendDesc.destBlend = osGpuBlend::One;
-        s_pBlendDesc.blendOp = osGpuBlendOp::Add;
-        break;
-    case kSubtract:
-        s_pBlendDesc.srcBlend = osGpuBlend::SrcAlpha;
-        s_pBlendDesc.destBlend = osGpuBlend::One;
-        s_pBlendDesc.blendOp = osGpuBlendOp::RevSubtract;
-        break;
-    default:
-        break;
-    }
+    eMaterialData::GetBlendOfMode(blendMode, &s_pBlendDesc.srcBlend, &s_pBlendDesc.destBlend, &s_pBlendDesc.blendOp);
     BindBlendState("Failed to create blend state during blend mode. %d");
 }
 
@@ -667,6 +648,8 @@ void eVideoPlatform::SetScissor(bool enable)
 
 void eVideoPlatform::SetBFCMode(unsigned int mode)
 {
+    // Every material's Apply sets its culling: an unchanged mode binds nothing.
+    const osGpuRasterizerDesc last = s_pRasterizerDesc;
     switch (mode) {
     case 0:
         s_pRasterizerDesc.cullMode = osGpuCull::None;
@@ -682,7 +665,9 @@ void eVideoPlatform::SetBFCMode(unsigned int mode)
     default:
         break;
     }
-    BindRasterizerState(nullptr);
+    if (s_pRasterizerDesc != last || s_pRasterizerState == nullptr) {
+        BindRasterizerState(nullptr);
+    }
 }
 
 void eVideoPlatform::InitializeStencil(int width, int height)
