@@ -22,6 +22,17 @@
 #include <utility>
 #include <vector>
 
+// Test class, id 614: a class derived from the render target, which the rebuild's walks
+// pass over (they take the render target's own class only).
+class tDerivedTarget : public cReflected<tDerivedTarget, eRenderTarget> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tDerivedTarget", .friendlyName = "Derived Target", .id = 614};
+
+    explicit tDerivedTarget(cBase* owner) : cReflected(owner) {}
+};
+
+template class cReflected<tDerivedTarget, eRenderTarget>;
+
 namespace {
 
 constexpr uint32_t kBlue = 0xFF3366CC;
@@ -263,15 +274,20 @@ TEST_F(eRenderTargetDeviceTest, ARebuildRemakesEveryTargetOfTheClassAfterADevice
     target.SetGUID(cGUID(0x614, 1));
     ASSERT_TRUE(cManager::Add(&target));
     Make(target, 16, 16, true);
-    // One outside the object table is not reached by the rebuild.
+    // One outside the object table is not reached by the rebuild, nor one of another class.
     eRenderTarget unmanaged(nullptr);
     Make(unmanaged, 16, 16);
+    tDerivedTarget derived(nullptr);
+    derived.SetGUID(cGUID(0x614, 2));
+    ASSERT_TRUE(cManager::Add(&derived));
+    Make(derived, 16, 16);
 
     eVideoPlatform::LockDevice(true);
     eVideoPlatform::GetSwapChain()->InjectPresentResult(osGpuResult_DeviceRemoved);
     eVideoPlatform::LockDevice(false);
     eVideo::Flip();
     EXPECT_FALSE(unmanaged.GetPlatformData()->colour.GetTexture()->IsCurrent());
+    EXPECT_FALSE(derived.GetPlatformData()->colour.GetTexture()->IsCurrent());
     const eRenderTargetData& data = *target.GetPlatformData();
     ASSERT_NE(data.colour.GetTexture(), nullptr);
     EXPECT_TRUE(data.colour.GetTexture()->IsCurrent());
