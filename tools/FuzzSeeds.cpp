@@ -7,6 +7,7 @@
 #include "support/FuzzSupport.h"
 
 #include "eRuntime/render/material/eGeomMtlSet.h"
+#include "eRuntime/render/material/eRenderTarget.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -14,6 +15,7 @@
 #include "cFoundation/io/cXML.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cNamed.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/platform/cConfigPC.h"
 #include "settings/osSettingsFile.h"
 #include "settings/osSettingsNode.h"
@@ -145,6 +147,33 @@ void WriteMaterialBlockSeeds(const SeedFolder& seeds)
     }
 }
 
+// Two render targets in a row, as the render-target target reads them: one with defaults,
+// one sized with every option on.
+void WriteRenderTargetSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.txr").string();
+    for (const bool withOptions : {false, true}) {
+        eRenderTarget target(nullptr);
+        if (withOptions) {
+            target.SetName("options");
+            target.SetSize(256, 128);
+            target.SetWrapMode(eTexture::kClampXRepeatY);
+            for (const char* option : {"Depth Buffer", "Use Stencil Buffer", "Enable Alpha Writes"}) {
+                target.GetProperties()->FindProperty(option)->SetValue(target, true);
+            }
+        }
+        cFile file;
+        file.Create(path.c_str());
+        target.Write(file);
+        target.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(withOptions ? "options" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 void WriteBitStreamSeeds(const SeedFolder& seeds)
 {
     // The target's script bytes: each read kind with a few widths, compact and not.
@@ -211,6 +240,7 @@ int main(int argc, char** argv)
     WriteDataFileSeeds(SeedFolder(root, "dataFile"));
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
+    WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;

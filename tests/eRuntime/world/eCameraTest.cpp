@@ -139,7 +139,7 @@ TEST_F(eCameraTest, ResetDefaultsWithoutConfiguration)
     EXPECT_EQ(camera.GetAngularVelocity(), 0.0f);
     EXPECT_EQ(camera.GetWorld(), nullptr);
     EXPECT_EQ(camera.GetRoom(), nullptr);
-    EXPECT_EQ(camera.GetRenderTarget(), cHandleT<eTexture>());
+    EXPECT_EQ(camera.GetRenderTarget(), cHandleT<eRenderTarget>());
     EXPECT_FALSE(camera.IsNearFadeDisabled());
     for (int slot = 0; slot < eCameraEffectMgr::kNumSlots; ++slot) {
         EXPECT_FALSE(camera.GetCameraEffectMgr().GetEntry(slot).enabled) << slot;

@@ -1,5 +1,6 @@
 #include "eRuntime/render/material/eTextureFilter.h"
 
+#include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eTextureMap.h"
 #include "support/ConfigTestSupport.h"
 
@@ -47,7 +48,10 @@ TEST(eTextureFilterTest, TypeRecordAndRecords)
     EXPECT_STREQ(input.GetDescription(), "Texture to use as input");
     ASSERT_NE(input.GetParams(), nullptr);
     EXPECT_EQ(input.GetParams()->acceptedType, eTexture::Type());
-    EXPECT_STREQ(Property(filter, "Output Render target").GetDescription(), "Render target to use as output");
+    const cPropertyDesc& output = Property(filter, "Output Render target");
+    EXPECT_STREQ(output.GetDescription(), "Render target to use as output");
+    ASSERT_NE(output.GetParams(), nullptr);
+    EXPECT_EQ(output.GetParams()->acceptedType, eRenderTarget::Type());
 }
 
 TEST(eTextureFilterTest, StoredFormHoldsBothHandlesAndOtherVersionsAreSkipped)
@@ -69,14 +73,14 @@ TEST(eTextureFilterTest, VisitsItselfThenItsInputAndOutput)
 {
     cDynamicMemPool pool("eTextureFilterTest", 1024 * 1024, 0);
     eTextureMap* const input = eTextureMap::New(&pool, nullptr);
-    eTextureMap* const output = eTextureMap::New(&pool, nullptr);
+    eRenderTarget* const output = eRenderTarget::New(&pool, nullptr);
     input->SetGUID(cGUID(0x608, 1));
     output->SetGUID(cGUID(0x608, 2));
     ASSERT_TRUE(cManager::Add(input));
     ASSERT_TRUE(cManager::Add(output));
     tCountingFilter filter(nullptr);
     filter.SetInputTexture(cHandleT<eTexture>(input));
-    filter.SetOutputRenderTarget(cHandle(output));
+    filter.SetOutputRenderTarget(cHandleT<eRenderTarget>(output));
     std::vector<cBase*> visited;
     filter.VisitReferences(0x0200, nullptr, &Collect, &visited, 0);
     EXPECT_EQ(visited, (std::vector<cBase*> {&filter, input, output}));

@@ -16,6 +16,7 @@
 
 class eGeom;
 class eMaterial;
+class eRenderTarget;
 class eVertexShader;
 class eWorld;
 
@@ -72,8 +73,14 @@ private:
     static constexpr uint16_t kNoSortFlags = 65535;
 
     void Sort();
-    // Binds camera's fog and viewport; the geometry drawn last must bind its buffers again.
+    // Binds camera's fog, render target and viewport; the geometry drawn last must bind its
+    // buffers again.
     void SetCamera(const eCamera* camera);
+    // Selects target (null: the back buffer) unless it is the one any queue selected last
+    // or this queue's own; the queue's earlier target is unselected first.
+    void SelectRenderTarget(eRenderTarget* target);
+    // Unselects the queue's target, if any.
+    void UnselectRenderTarget();
     // Fog for the layers of the scene (Under to Over), off for the others; the stencil for
     // the shadow and light volumes. stencilPasses counts the stencil layers of the run.
     void ApplyLayer(const eDrawInfo& record, int* ioStencilPasses) const;
@@ -89,6 +96,7 @@ private:
     const eCamera* m_cameras[kMaxCameras] = {};
     eCamera m_orthoCameras[kMaxCameras];
     int32_t m_geomCounts[eDrawInfo::kLayerCount][kViewportColumns] = {};
+    eRenderTarget* m_renderTarget = nullptr; // selected by this queue; not owned
     uint8_t m_viewportIndex = 0; // given with the camera added last
 
     static const eGeom* s_pLastDrawnGeom;
@@ -96,4 +104,5 @@ private:
     static const eVertexShader* s_pLastVertexShader;
     static uint16_t s_nLastSortFlags; // whose alpha state was applied last
     static int s_nLastLayer; // whose fog and stencil state was applied last; -1 none
+    static eRenderTarget* s_pLastRenderTarget; // selected by any queue; null: none
 };

@@ -29,7 +29,7 @@
 
 class eRect;
 class eRoom;
-class eTexture;
+class eRenderTarget;
 class eWorld;
 
 class eCamera {
@@ -200,8 +200,8 @@ public:
     float GetWeatherAlpha() const { return m_fWeatherAlpha; }
     void SetMaterialOverride(int32_t index) { m_nMaterialOverride = index; }
     int32_t GetMaterialOverride() const { return m_nMaterialOverride; }
-    void SetRenderTarget(cHandleT<eTexture> target) { m_renderTarget = target; }
-    cHandleT<eTexture> GetRenderTarget() const { return m_renderTarget; }
+    void SetRenderTarget(cHandleT<eRenderTarget> target) { m_renderTarget = target; }
+    cHandleT<eRenderTarget> GetRenderTarget() const { return m_renderTarget; }
     eCameraEffectMgr& GetCameraEffectMgr() { return m_cameraEffectMgr; }
     const eCameraEffectMgr& GetCameraEffectMgr() const { return m_cameraEffectMgr; }
 
@@ -244,7 +244,7 @@ private:
     float m_fAngularVelocity; // degrees per frame change, smoothed
     int32_t m_nMaterialOverride; // -1: none
     mVec3 m_ambient; // red, green, blue, 0 to 1
-    cHandleT<eTexture> m_renderTarget; // empty: the back buffer
+    cHandleT<eRenderTarget> m_renderTarget; // empty: the back buffer
     const eWorld* m_pWorld;
     const eRoom* m_pRoom;
     eCameraEffectMgr m_cameraEffectMgr;

@@ -3,6 +3,7 @@
 #include "eRuntime/render/eDrawInfoSort.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/material/eRenderTarget.h"
 
 #include "cFoundation/system/cLog.h"
 
@@ -11,6 +12,7 @@ const eCamera* eCameraBins::s_pLastCamera = nullptr;
 const eVertexShader* eCameraBins::s_pLastVertexShader = nullptr;
 uint16_t eCameraBins::s_nLastSortFlags = eCameraBins::kNoSortFlags;
 int eCameraBins::s_nLastLayer = -1;
+eRenderTarget* eCameraBins::s_pLastRenderTarget = nullptr;
 
 namespace {
 
@@ -182,6 +184,9 @@ void eCameraBins::Draw(bool sort)
         if (record.sortFlags != s_nLastSortFlags) {
             ApplyAlphaState(record);
         }
+        if (m_renderTarget != nullptr && m_renderTarget->HasAlphaWrites()) {
+            eVideo::SetAlphaWriteEnable(true);
+        }
         if (record.vertexShader != nullptr && record.vertexShader != s_pLastVertexShader) {
             eVideo::ApplyVertexShader(record.camera, record.vertexShader);
             s_pLastVertexShader = record.vertexShader;
@@ -190,6 +195,7 @@ void eCameraBins::Draw(bool sort)
         s_pLastDrawnGeom = record.geom;
     }
     eMaterial::Flip();
+    UnselectRenderTarget();
     if (stencilPasses > 0) {
         eVideo::EndStencil();
     }
@@ -201,9 +207,36 @@ void eCameraBins::SetCamera(const eCamera* camera)
         eVideo::SetCamera(*camera);
     }
     eVideo::SetFogInfo(camera);
+    SelectRenderTarget(camera != nullptr ? camera->GetRenderTarget().Get() : nullptr);
     eVideo::SetViewport(camera != nullptr ? &camera->GetViewport() : nullptr);
     s_pLastCamera = camera;
     s_pLastDrawnGeom = nullptr;
+}
+
+void eCameraBins::SelectRenderTarget(eRenderTarget* target)
+{
+    if (target == s_pLastRenderTarget || target == m_renderTarget) {
+        return;
+    }
+    UnselectRenderTarget();
+    if (target == nullptr) {
+        return;
+    }
+    // The colour is not used: nothing is cleared.
+    constexpr uint32_t kOpaqueBlack = 0xFF000000;
+    target->Select(cHandleT<eTexture>(), false, false, target->HasAlphaWrites() ? 0 : kOpaqueBlack, nullptr);
+    m_renderTarget = target;
+    s_pLastRenderTarget = target;
+}
+
+void eCameraBins::UnselectRenderTarget()
+{
+    if (m_renderTarget == nullptr) {
+        return;
+    }
+    m_renderTarget->Unselect();
+    m_renderTarget = nullptr;
+    s_pLastRenderTarget = nullptr;
 }
 
 void eCameraBins::ApplyLayer(const eDrawInfo& record, int* ioStencilPasses) const

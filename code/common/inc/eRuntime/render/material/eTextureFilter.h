@@ -9,6 +9,7 @@
 #include "cFoundation/object/cReflected.h"
 
 class eCamera;
+class eRenderTarget;
 class eTexture;
 class eWorld;
 
@@ -24,10 +25,8 @@ public:
 
     cHandleT<eTexture> GetInputTexture() const { return m_inputTexture; }
     void SetInputTexture(cHandleT<eTexture> texture) { m_inputTexture = texture; }
-    // The output is a render target; until that class exists here its handle is held plain
-    // and its record accepts the texture class, the render target's base.
-    cHandle GetOutputRenderTarget() const { return m_outputRenderTarget; }
-    void SetOutputRenderTarget(cHandle target) { m_outputRenderTarget = target; }
+    cHandleT<eRenderTarget> GetOutputRenderTarget() const { return m_outputRenderTarget; }
+    void SetOutputRenderTarget(cHandleT<eRenderTarget> target) { m_outputRenderTarget = target; }
 
     void Write(cFile& file) const override;
     // Version 1 only; false, with the block skipped, for another.
@@ -41,7 +40,7 @@ public:
 
 private:
     cHandleT<eTexture> m_inputTexture;
-    cHandle m_outputRenderTarget;
+    cHandleT<eRenderTarget> m_outputRenderTarget;
 };
 
 extern template class cReflected<eTextureFilter, cBase>;

@@ -6,6 +6,7 @@
 #include "eRuntime/render/eColor.h"
 #include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/ePlatformTexture.h"
+#include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/platform/cConfigBase.h"
@@ -447,6 +448,9 @@ bool eVideoPlatform::Reinitialize(eWindowHandle window, int width, int height, b
     s_nStencilHeight = s_nBufferHeight;
     s_scissor = {0, 0, s_nBufferWidth, s_nBufferHeight};
 
+    // The render targets' textures go before the device's objects are remade; each target
+    // takes the device lock itself.
+    eRenderTarget::ReleaseAllPlatformData();
     // Every GL call needs the context, so the views go under the lock too.
     LockDevice(true);
     ReleaseBackBufferViews();
@@ -464,6 +468,8 @@ bool eVideoPlatform::Reinitialize(eWindowHandle window, int width, int height, b
     const bool registered = eVideo::InitializeRegistered();
     ResetStates();
     LockDevice(false);
+    // After the stencil texture, whose size the stencil targets take.
+    eRenderTarget::CreateAllPlatformData();
 
     OnResChange();
     const bool rebuilt = nullTexture && registered && s_pRenderTarget != nullptr && s_pDepthStencil != nullptr;

@@ -1,5 +1,6 @@
 #include "eRuntime/render/material/eTextureFilter.h"
 
+#include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eTexture.h"
 
 #include "cFoundation/object/cObject.h"
@@ -17,7 +18,7 @@ const cPropertyGroup* eTextureFilter::Properties()
     static const cPropertyTable s_outputs("Outputs", &s_inputs, {
         cPropertyDesc::Field<&eTextureFilter::m_outputRenderTarget>(ePropertyKind_Texture, "Output Render target",
                                                                     "Render target to use as output")
-            .Accepts(eTexture::Type()),
+            .Accepts(eRenderTarget::Type()),
     });
     return &s_outputs;
 }

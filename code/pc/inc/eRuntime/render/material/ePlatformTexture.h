@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class cMemPool;
 class osGpuTexture;
 class eImage;
 
@@ -31,8 +32,10 @@ public:
     ePlatformTexture(const ePlatformTexture&) = delete;
     ePlatformTexture& operator=(const ePlatformTexture&) = delete;
 
-    // A record for owner, in the pool that holds owner (the global pool for an owner outside
-    // every pool); null when the pool refuses.
+    // The pool that holds owner; the global pool for an owner outside every pool. Device
+    // records live there.
+    static cMemPool* GetPoolOf(const void* owner);
+    // A record for owner, in the pool of GetPoolOf; null when the pool refuses.
     static ePlatformTexture* Create(const void* owner);
     // Makes the record of owner on first use and sets its sampler from owner's settings and
     // mipMaps; false, with none, when the pool refuses.
@@ -50,6 +53,8 @@ public:
     // Replaces the device texture by one holding image; false, with none, when the device
     // refuses. Under the device lock.
     bool Upload(const eImage& image);
+    // Takes texture, made by the owner (a render target's), in place of the device texture.
+    void Adopt(std::unique_ptr<osGpuTexture> texture);
     void ReleaseTexture();
     osGpuTexture* GetTexture() const { return m_pTexture.get(); }
 
@@ -59,7 +64,9 @@ public:
 
     // Binds the texture (none binds the empty view) and the device's sampler of the
     // settings to stage, which the platform records as the stage's sampler.
-    void Bind(int stage) const;
+    void Bind(int stage) const { BindWith(stage, m_pTexture.get()); }
+    // Bind for a texture the record does not own (the video platform's stencil texture).
+    void BindWith(int stage, osGpuTexture* texture) const;
     // Bind for a texture's record; without one the null texture goes to stage.
     static void Apply(const ePlatformTexture* texture, int stage);
 

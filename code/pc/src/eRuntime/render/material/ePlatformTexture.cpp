@@ -10,6 +10,8 @@
 #include "osGpu/osGpuDevice.h"
 #include "osGpu/osGpuTexture.h"
 
+#include <utility>
+
 namespace {
 constexpr int kCreationFailed = static_cast<int>(osGpuResult_InvalidCall);
 
@@ -49,10 +51,15 @@ void ePlatformTexture::ReleaseAllTextures()
     }
 }
 
-ePlatformTexture* ePlatformTexture::Create(const void* owner)
+cMemPool* ePlatformTexture::GetPoolOf(const void* owner)
 {
     cMemPool* const pool = cMemPool::GetPoolFromPtr(owner);
-    return new (pool != nullptr ? pool : cMemPool::GetGlobalPool(), __FILE__, __LINE__) ePlatformTexture;
+    return pool != nullptr ? pool : cMemPool::GetGlobalPool();
+}
+
+ePlatformTexture* ePlatformTexture::Create(const void* owner)
+{
+    return new (GetPoolOf(owner), __FILE__, __LINE__) ePlatformTexture;
 }
 
 bool ePlatformTexture::Prepare(ePlatformTexture*& texture, const eTexture& owner, bool mipMaps)
@@ -99,11 +106,13 @@ bool ePlatformTexture::Upload(const eImage& image)
     return m_pTexture != nullptr;
 }
 
+void ePlatformTexture::Adopt(std::unique_ptr<osGpuTexture> texture) { m_pTexture = std::move(texture); }
+
 void ePlatformTexture::ReleaseTexture() { m_pTexture.reset(); }
 
-void ePlatformTexture::Bind(int stage) const
+void ePlatformTexture::BindWith(int stage, osGpuTexture* texture) const
 {
-    eVideoPlatform::BindTextureResource(stage, m_pTexture.get());
+    eVideoPlatform::BindTextureResource(stage, texture);
     if (stage < 0 || stage >= eVideoPlatform::kSamplerSlots) {
         return;
     }
