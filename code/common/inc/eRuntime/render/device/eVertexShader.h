@@ -70,6 +70,7 @@ public:
     osGpuBuffer* GetConstantBuffer() const { return m_constants.GetBuffer(); }
     uint32_t GetConstantSize() const { return m_constants.GetConstantSize(); }
     const osGpuShaderSource& GetSource() const { return m_source; }
+    const eElementList& GetElements() const { return m_elements; }
     // The next object of the list; null after the last.
     const eVertexShader* GetNext() const { return m_pNext; }
 
