@@ -309,32 +309,48 @@ protected:
         return m_buffers.back().get();
     }
 
-    osGpuTexture* MakeTexture(uint32_t colour)
+    // A width × height texture of eColor words, top row first.
+    osGpuTexture* MakeTexture(std::vector<uint32_t> texels, uint32_t width = 1, uint32_t height = 1)
     {
-        const osGpuSubresourceData texel {&colour, 4};
+        const osGpuSubresourceData data {texels.data(), width * 4};
         m_textures.push_back(eVideoPlatform::GetDevice()->CreateTexture2D(
-            {1, 1, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_ShaderResource}, &texel));
+            {width, height, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_ShaderResource}, &data));
         return m_textures.back().get();
     }
 
-    // A quad of four model vertices at (±100, ±100, 50) vertex units with normal (0, 0,
-    // −1), each with colour word colour in the colour stream, drawn over a red target
-    // through localToProjection = scale 1/100; the pixels read back.
-    std::vector<uint32_t> DrawModelQuad(const eVertexShader& vertexProgram, eShaderConstantBlock& vertexBlock,
-        uint32_t projectionRow, const ePixelShader& pixelProgram, const eShaderConstantBlock* pixelBlock,
-        uint32_t colour)
+    // Four vertices drawn as a strip: stream 0 of four signed 16-bit integers each, stream 1
+    // a colour word each.
+    struct Quad {
+        std::vector<int16_t> stream0;
+        std::vector<uint32_t> stream1;
+    };
+
+    // A model quad at (±100, ±100, 50) vertex units with normal (0, 0, −1), texture
+    // coordinate (u, v) in 10-bit fixed point and colour word colour everywhere.
+    static Quad ModelQuad(uint32_t colour, int16_t u = 0, int16_t v = 0)
+    {
+        Quad quad;
+        for (const int16_t y : {-100, 100}) {
+            for (const int16_t x : {-100, 100}) {
+                quad.stream0.insert(quad.stream0.end(), {x, y, 50, u, 0, 0, -16384, v});
+                quad.stream1.push_back(colour);
+            }
+        }
+        return quad;
+    }
+
+    // The quad drawn over a red target through localToProjection = scale in x, y and z;
+    // the pixels read back.
+    std::vector<uint32_t> DrawQuad(const eVertexShader& vertexProgram, eShaderConstantBlock& vertexBlock,
+        uint32_t projectionRow, float scale, const ePixelShader& pixelProgram, const eShaderConstantBlock* pixelBlock,
+        const Quad& quad)
     {
         eVideoPlatform::LockDevice(true);
         osGpuContext& context = *eVideoPlatform::GetDeviceContext();
-        const int16_t positions[] = {
-            -100, -100, 50, 0, 0, 0, -16384, 0, //
-            -100, 100, 50, 0, 0, 0, -16384, 0, //
-            100, -100, 50, 0, 0, 0, -16384, 0, //
-            100, 100, 50, 0, 0, 0, -16384, 0, //
-        };
-        const uint32_t colours[] = {colour, colour, colour, colour};
-        osGpuBuffer* const buffers[] = {MakeVertices(positions, sizeof(positions)), MakeVertices(colours, 16)};
-        const uint32_t strides[] = {16, 4};
+        const uint32_t stride0 = static_cast<uint32_t>(quad.stream0.size() / 4 * sizeof(int16_t));
+        osGpuBuffer* const buffers[] = {
+            MakeVertices(quad.stream0.data(), stride0 * 4), MakeVertices(quad.stream1.data(), 16)};
+        const uint32_t strides[] = {stride0, 4};
         const uint32_t offsets[] = {0, 0};
 
         eVideoPlatform::SetDefaultRenderTarget();
@@ -345,9 +361,9 @@ protected:
         context.ClearDepthStencilView(eVideoPlatform::s_pDepthStencil.get(), osGpuClear_Depth, 1.0f, 0);
         eVideoPlatform::SetBFCMode(0);
 
-        vertexBlock.SetRow(projectionRow + 0, 0.01f, 0, 0, 0);
-        vertexBlock.SetRow(projectionRow + 1, 0, 0.01f, 0, 0);
-        vertexBlock.SetRow(projectionRow + 2, 0, 0, 0.01f, 0);
+        vertexBlock.SetRow(projectionRow + 0, scale, 0, 0, 0);
+        vertexBlock.SetRow(projectionRow + 1, 0, scale, 0, 0);
+        vertexBlock.SetRow(projectionRow + 2, 0, 0, scale, 0);
         vertexBlock.SetRow(projectionRow + 3, 0, 0, 0, 1);
         eVideo::ApplyVertexShader(nullptr, &vertexProgram);
         pixelProgram.Apply();
@@ -362,6 +378,15 @@ protected:
         EXPECT_TRUE(context.ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &pixels));
         eVideoPlatform::LockDevice(false);
         return pixels;
+    }
+
+    // Binds textures to stages 0 and up.
+    void BindTextures(std::initializer_list<osGpuTexture*> textures)
+    {
+        int stage = 0;
+        for (osGpuTexture* texture : textures) {
+            eVideoPlatform::BindTextureResource(stage++, texture);
+        }
     }
 
     const LogCapture m_log;
@@ -440,10 +465,10 @@ TEST_F(eMaterialProgramsDeviceTest, FogNeverBrightensAndFadesToBlack)
         g_OnePassVertexConstants.SetRow(kOnePassVertexLayout.Row("texMatrix0"), 1, 0, 0, 0);
         g_OnePassVertexConstants.SetRow(kOnePassVertexLayout.Row("texMatrix0") + 1, 0, 1, 0, 0);
         eVideoPlatform::LockDevice(true);
-        eVideoPlatform::BindTextureResource(0, MakeTexture(0xFFFFFFFF));
+        BindTextures({MakeTexture({0xFFFFFFFF})});
         eVideoPlatform::LockDevice(false);
-        const std::vector<uint32_t> pixels = DrawModelQuad(
-            g_OnePassColorVS, g_OnePassVertexConstants, projection, g_OnePassPS, &g_OnePassPixelConstants, 0xFF808080);
+        const std::vector<uint32_t> pixels = DrawQuad(g_OnePassColorVS, g_OnePassVertexConstants, projection, 0.01f,
+            g_OnePassPS, &g_OnePassPixelConstants, ModelQuad(0xFF808080));
         EXPECT_TRUE(Near(pixels[32 * 64 + 32], test.expected, 1)) << std::hex << pixels[32 * 64 + 32];
     }
 }
@@ -467,10 +492,10 @@ TEST_F(eMaterialProgramsDeviceTest, TheOnePassProgramDiscardsOnlyAlphaZero)
         g_OnePassVertexConstants.SetRow(kOnePassVertexLayout.Row("texMatrix0"), 1, 0, 0, 0);
         g_OnePassVertexConstants.SetRow(kOnePassVertexLayout.Row("texMatrix0") + 1, 0, 1, 0, 0);
         eVideoPlatform::LockDevice(true);
-        eVideoPlatform::BindTextureResource(0, MakeTexture(test.texel));
+        BindTextures({MakeTexture({test.texel})});
         eVideoPlatform::LockDevice(false);
-        const std::vector<uint32_t> pixels = DrawModelQuad(
-            g_OnePassColorVS, g_OnePassVertexConstants, projection, g_OnePassPS, &g_OnePassPixelConstants, 0xFFFFFFFF);
+        const std::vector<uint32_t> pixels = DrawQuad(g_OnePassColorVS, g_OnePassVertexConstants, projection, 0.01f,
+            g_OnePassPS, &g_OnePassPixelConstants, ModelQuad(0xFFFFFFFF));
         EXPECT_EQ(pixels[32 * 64 + 32], test.expected) << std::hex << pixels[32 * 64 + 32];
     }
 }
@@ -500,8 +525,50 @@ TEST_F(eMaterialProgramsDeviceTest, DynamicLightsAttenuateByTheRadiusInLightPos)
         // Alpha 6 makes the written alpha 1.
         g_DynamicLightVertexConstants.SetRow(kDynamicLightVertexLayout.Row("materialColor"), 1, 1, 1, 6);
         g_DynamicLightVertexConstants.SetRow(kDynamicLightVertexLayout.Row("lightPos"), 0, 0, 0, test.radius);
-        const std::vector<uint32_t> pixels = DrawModelQuad(g_DynamicLightVS, g_DynamicLightVertexConstants,
-            kDynamicLightVertexLayout.Row("localToProjection"), g_DynamicLightPS, nullptr, 0);
+        const std::vector<uint32_t> pixels = DrawQuad(g_DynamicLightVS, g_DynamicLightVertexConstants,
+            kDynamicLightVertexLayout.Row("localToProjection"), 0.01f, g_DynamicLightPS, nullptr, ModelQuad(0));
         EXPECT_TRUE(Near(pixels[32 * 64 + 32] | 0xFF000000, test.expected, 1)) << std::hex << pixels[32 * 64 + 32];
     }
+}
+
+TEST_F(eMaterialProgramsDeviceTest, ModelTextureCoordinatesHaveTenFractionalBits)
+{
+    // (0.75, 0.5) on a 2 × 2 texture, filtered: the centre of the right column, half its
+    // top (red), half its bottom (blue).
+    g_SilhouetteVertexConstants.SetRow(kSilhouetteVertexLayout.Row("materialColor"), 1, 1, 1, 1);
+    g_SilhouetteVertexConstants.SetRow(kSilhouetteVertexLayout.Row("materialAmbient"), 1, 1, 1, 1);
+    eVideoPlatform::LockDevice(true);
+    BindTextures({MakeTexture({0xFF000000, 0xFFFF0000, 0xFF000000, 0xFF0000FF}, 2, 2)});
+    eVideoPlatform::LockDevice(false);
+    const std::vector<uint32_t> pixels = DrawQuad(g_SilhouetteLitVS, g_SilhouetteVertexConstants,
+        kSilhouetteVertexLayout.Row("localToProjection"), 0.01f, g_SilhouettePS, nullptr, ModelQuad(0, 768, 512));
+    EXPECT_TRUE(Near(pixels[32 * 64 + 32], 0xFF800080, 1)) << std::hex << pixels[32 * 64 + 32];
+}
+
+TEST_F(eMaterialProgramsDeviceTest, HeightmapVerticesTakeTheirGridEntryFromTheAlphaByte)
+{
+    // Grid indices 0, 1, 2 and 255 in the alpha bytes; entries 0, 1, 2 and 24 are the
+    // corners of the target. An index past the grid takes entry 24.
+    const uint32_t grid = kHeightmapVertexLayout.Row("vertXY");
+    g_HeightmapVertexConstants.SetRow(grid + 0, -1, -1, 0, 0);
+    g_HeightmapVertexConstants.SetRow(grid + 1, -1, 1, 0, 0);
+    g_HeightmapVertexConstants.SetRow(grid + 2, 1, -1, 0, 0);
+    g_HeightmapVertexConstants.SetRow(grid + 24, 1, 1, 0, 0);
+    // Tile offset 0, size 1, heights at 0.
+    g_HeightmapVertexConstants.SetRow(kHeightmapVertexLayout.Row("offsetSpacingScale"), 0, 0, 1, 0);
+    // Half of white, doubled by the program.
+    g_HeightmapVertexConstants.SetRow(kHeightmapVertexLayout.Row("materialColor"), 0.5f, 0.5f, 0.5f, 0.5f);
+    eVideo::SetFogInfo(nullptr);
+    Quad quad;
+    quad.stream0.assign(16, 0);
+    quad.stream1 = {0x00FFFFFF, 0x01FFFFFF, 0x02FFFFFF, 0xFFFFFFFF};
+    eVideoPlatform::LockDevice(true);
+    osGpuTexture* const white = MakeTexture({0xFFFFFFFF});
+    BindTextures({white, white});
+    eVideoPlatform::LockDevice(false);
+    const std::vector<uint32_t> pixels = DrawQuad(g_HeightmapVS, g_HeightmapVertexConstants,
+        kHeightmapVertexLayout.Row("localToProjection"), 1.0f, g_HeightmapPS, &g_HeightmapPixelConstants, quad);
+    // The top right corner belongs to the last vertex's triangle only.
+    EXPECT_TRUE(Near(pixels[2 * 64 + 61], 0xFFFFFFFF, 1)) << std::hex << pixels[2 * 64 + 61];
+    EXPECT_TRUE(Near(pixels[61 * 64 + 2], 0xFFFFFFFF, 1)) << std::hex << pixels[61 * 64 + 2];
 }
