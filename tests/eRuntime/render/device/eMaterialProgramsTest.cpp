@@ -572,3 +572,17 @@ TEST_F(eMaterialProgramsDeviceTest, HeightmapVerticesTakeTheirGridEntryFromTheAl
     EXPECT_TRUE(Near(pixels[2 * 64 + 61], 0xFFFFFFFF, 1)) << std::hex << pixels[2 * 64 + 61];
     EXPECT_TRUE(Near(pixels[61 * 64 + 2], 0xFFFFFFFF, 1)) << std::hex << pixels[61 * 64 + 2];
 }
+
+TEST_F(eMaterialProgramsDeviceTest, ProjectedProgramsReadStageOneThroughTheirProjectionAndColour)
+{
+    // The projection takes every camera-space position to (0, 0) with w 1.
+    g_ProjectedVertexConstants.SetRow(kProjectedVertexLayout.Row("localToCamera") + 3, 0, 0, 0, 1);
+    g_ProjectedVertexConstants.SetRow(kProjectedVertexLayout.Row("texMatrix0") + 3, 0, 0, 0, 1);
+    g_ProjectedVertexConstants.SetRow(kProjectedVertexLayout.Row("materialColor"), 1, 0.5f, 1, 1);
+    eVideoPlatform::LockDevice(true);
+    BindTextures({MakeTexture({0xFFFF0000}), MakeTexture({0xFF00FF00})});
+    eVideoPlatform::LockDevice(false);
+    const std::vector<uint32_t> pixels = DrawQuad(g_ProjectedVS, g_ProjectedVertexConstants,
+        kProjectedVertexLayout.Row("localToProjection"), 0.01f, g_ProjectedPS, nullptr, ModelQuad(0));
+    EXPECT_TRUE(Near(pixels[32 * 64 + 32], 0xFF008000, 1)) << std::hex << pixels[32 * 64 + 32];
+}

@@ -45,7 +45,7 @@ public:
     // The program set on the device; null after a flip.
     static const eVertexShader* s_pCurrentVertexShader;
 
-    // source: outlives the object. constantSize: bytes of constants (80 to 336).
+    // source: outlives the object. constantSize: bytes of constants (80 to 1024).
     eVertexShader(const osGpuShaderSource& source, uint32_t constantSize, const eElementList& elements);
     ~eVertexShader();
     eVertexShader(const eVertexShader&) = delete;
