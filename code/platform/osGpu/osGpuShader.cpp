@@ -22,12 +22,18 @@ constexpr const char* kVertexPrelude = R"(#define POSITION 0
 out vec4 vColor;
 out vec4 vTexCoord0;
 out vec4 vTexCoord1;
+out vec4 vTexCoord2;
+out vec4 vTexCoord3;
+out float vFog;
 vec4 vsMain();
 void main()
 {
     vColor = vec4(0.0);
     vTexCoord0 = vec4(0.0);
     vTexCoord1 = vec4(0.0);
+    vTexCoord2 = vec4(0.0);
+    vTexCoord3 = vec4(0.0);
+    vFog = 1.0;
     vec4 c = vsMain();
     gl_Position = vec4(c.x, -c.y, 2.0 * c.z - c.w, c.w);
 }
@@ -36,6 +42,9 @@ void main()
 constexpr const char* kPixelPrelude = R"(in vec4 vColor;
 in vec4 vTexCoord0;
 in vec4 vTexCoord1;
+in vec4 vTexCoord2;
+in vec4 vTexCoord3;
+in float vFog;
 layout(location = 0) out vec4 outColor;
 vec4 psMain();
 void main()

@@ -5,7 +5,8 @@
 // defines in front of the source. A vertex program defines `vec4 vsMain()`, returning
 // Direct3D's clip position, and reads its inputs at the semantic locations
 // (POSITION, NORMAL, COLOR, TEXCOORD0, TEXCOORD1); a pixel program defines
-// `vec4 psMain()`. The prelude declares every varying and zeroes it first, so any vertex
+// `vec4 psMain()`. The prelude declares every varying (vColor, vTexCoord0 to vTexCoord3,
+// vFog) and zeroes it first (vFog 1, unfogged), so any vertex
 // and pixel program link. Constant blocks are named VSConstants and PSConstants.
 // Made by osGpuDevice; linked in pairs by osGpuContext.
 

@@ -45,7 +45,7 @@ public:
     // The program set on the device; null after a flip.
     static const eVertexShader* s_pCurrentVertexShader;
 
-    // source: outlives the object. constantSize: bytes of constants (80 to 336).
+    // source: outlives the object. constantSize: bytes of constants (80 to 1024).
     eVertexShader(const osGpuShaderSource& source, uint32_t constantSize, const eElementList& elements);
     ~eVertexShader();
     eVertexShader(const eVertexShader&) = delete;
@@ -70,6 +70,7 @@ public:
     osGpuBuffer* GetConstantBuffer() const { return m_constants.GetBuffer(); }
     uint32_t GetConstantSize() const { return m_constants.GetConstantSize(); }
     const osGpuShaderSource& GetSource() const { return m_source; }
+    const eElementList& GetElements() const { return m_elements; }
     // The next object of the list; null after the last.
     const eVertexShader* GetNext() const { return m_pNext; }
 

@@ -100,12 +100,10 @@ public:
     static void SetFlippedBFCMode(bool flipped);
 
     // The fog pair of the camera's fog distances while its fog flag is set; no fog for
-    // null or a camera without the flag. Written on every call.
+    // null or a camera without the flag. Written on every call, into s_fogConst and the
+    // fogging families' constant blocks.
     static void SetFogInfo(const eCamera* camera);
-    static void SetFogInfo(bool fogEnabled, float fogNear, float fogFar)
-    {
-        s_fogConst = MakeFogPair(fogEnabled, fogNear, fogFar);
-    }
+    static void SetFogInfo(bool fogEnabled, float fogNear, float fogFar);
     // factor(d) = (far − d) / (far − near); equal distances fog everything.
     static FogPair MakeFogPair(bool fogEnabled, float fogNear, float fogFar);
 

@@ -2,6 +2,7 @@
 
 #include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/device/eIVideoRegisterInit.h"
+#include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eMaterial.h"
@@ -309,6 +310,12 @@ void eVideo::SetFogInfo(const eCamera* camera)
     float fogFar = 0.0f;
     camera->GetFogInfo(&colour, &fogNear, &fogFar);
     SetFogInfo((camera->GetFlags() & eCamera::kCameraFlag_Fog) != 0, fogNear, fogFar);
+}
+
+void eVideo::SetFogInfo(bool fogEnabled, float fogNear, float fogFar)
+{
+    s_fogConst = MakeFogPair(fogEnabled, fogNear, fogFar);
+    eMaterialPrograms::WriteFog();
 }
 
 eVideo::FogPair eVideo::MakeFogPair(bool fogEnabled, float fogNear, float fogFar)
