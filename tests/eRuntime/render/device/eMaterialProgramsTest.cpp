@@ -3,6 +3,7 @@
 #include "eRuntime/render/device/ePixelShader.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideo.h"
+#include "render/device/BackBufferTestSupport.h"
 #include "render/device/DeviceTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
@@ -353,12 +354,7 @@ protected:
         const uint32_t strides[] = {stride0, 4};
         const uint32_t offsets[] = {0, 0};
 
-        eVideoPlatform::SetDefaultRenderTarget();
-        const osGpuViewport viewport {0, 0, 64, 64, 0, 1};
-        context.RSSetViewports(1, &viewport);
-        const float red[4] = {1, 0, 0, 1};
-        context.ClearRenderTargetView(eVideoPlatform::s_pRenderTarget.get(), red);
-        context.ClearDepthStencilView(eVideoPlatform::s_pDepthStencil.get(), osGpuClear_Depth, 1.0f, 0);
+        ClearBackBuffer({1, 0, 0, 1});
         eVideoPlatform::SetBFCMode(0);
 
         vertexBlock.SetRow(projectionRow + 0, scale, 0, 0, 0);

@@ -5,6 +5,7 @@
 
 #include "eRuntime/render/device/eDynamicVertCache.h"
 #include "eRuntime/render/device/eVideo.h"
+#include "render/device/BackBufferTestSupport.h"
 #include "render/device/DeviceTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
@@ -378,12 +379,7 @@ protected:
         std::memcpy(target, corners, sizeof(corners));
         context.Unmap(m_vertices.get());
 
-        eVideoPlatform::SetDefaultRenderTarget();
-        const osGpuViewport viewport {0, 0, 64, 64, 0, 1};
-        context.RSSetViewports(1, &viewport);
-        const float black[4] = {0, 0, 0, 1};
-        context.ClearRenderTargetView(eVideoPlatform::s_pRenderTarget.get(), black);
-        context.ClearDepthStencilView(eVideoPlatform::s_pDepthStencil.get(), osGpuClear_Depth, 1.0f, 0);
+        ClearBackBuffer({0, 0, 0, 1});
         eVideoPlatform::SetBFCMode(0);
 
         // Identity rows, full colour.

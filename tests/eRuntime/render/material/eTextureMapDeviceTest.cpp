@@ -11,6 +11,7 @@
 #include "cFoundation/system/cCommandLine.h"
 #include "mAlgebra/mVec4.h"
 
+#include "render/device/BackBufferTestSupport.h"
 #include "render/device/TexturedQuadSupport.h"
 
 #include "osGpu/osGpuBuffer.h"
@@ -73,20 +74,14 @@ public:
     // given, is applied to stage 1 after texture, which the quad does not sample.
     std::vector<uint32_t> Draw(const eTexture& texture, const eTexture* stage1 = nullptr) const
     {
-        osGpuContext& context = *eVideoPlatform::GetDeviceContext();
-        eVideoPlatform::SetDefaultRenderTarget();
-        const osGpuViewport viewport {0, 0, kSize, kSize, 0, 1};
-        context.RSSetViewports(1, &viewport);
-        const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
-        context.ClearRenderTargetView(eVideoPlatform::s_pRenderTarget.get(), grey);
-        context.ClearDepthStencilView(eVideoPlatform::s_pDepthStencil.get(), osGpuClear_Depth, 1.0f, 0);
+        ClearBackBuffer({0.5f, 0.5f, 0.5f, 1});
         texture.Apply(0, nullptr, nullptr);
         if (stage1 != nullptr) {
             stage1->Apply(1, nullptr, nullptr);
         }
         m_quad.Draw();
         std::vector<uint32_t> pixels;
-        EXPECT_TRUE(context.ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &pixels));
+        EXPECT_TRUE(eVideoPlatform::GetDeviceContext()->ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &pixels));
         return pixels;
     }
 
