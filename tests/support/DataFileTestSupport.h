@@ -170,6 +170,17 @@ int ReadOuterBlock(const std::string& path, Reader&& read)
     return sentinel;
 }
 
+// What read(file) returns for the data file at path that write(file) made inside an outer
+// block; the outer block's sentinel must follow what read consumed.
+template <typename Writer, typename Reader>
+bool WriteThenReadInOuterBlock(const std::string& path, Writer&& write, Reader&& read)
+{
+    WriteOuterBlock(path, [&](cWriteBlock& outer) { write(outer.GetFile()); });
+    bool result = false;
+    EXPECT_EQ(ReadOuterBlock(path, [&](cReadBlock& outer) { result = read(outer.GetFile()); }), kOuterSentinel);
+    return result;
+}
+
 // The payload (padding included) of a data file that holds one block: what lies between
 // the block's version word at 16 and its end marker, which the trailer follows.
 inline Bytes PayloadOfSingleBlock(const Bytes& file)

@@ -42,11 +42,7 @@ protected:
     template <class Write, class Read>
     bool WriteThenRead(Write&& write, Read&& read)
     {
-        const std::string path = m_folder.Path("geom.mtl");
-        WriteOuterBlock(path, [&](cWriteBlock& outer) { write(outer.GetFile()); });
-        bool result = false;
-        EXPECT_EQ(ReadOuterBlock(path, [&](cReadBlock& outer) { result = read(outer.GetFile()); }), kOuterSentinel);
-        return result;
+        return WriteThenReadInOuterBlock(m_folder.Path("geom.mtl"), write, read);
     }
 
     TemporaryDataFolder m_folder;

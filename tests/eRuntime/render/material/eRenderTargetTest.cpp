@@ -14,29 +14,14 @@
 
 namespace {
 
-constexpr int kSentinel = 0x7E57;
-
 class eRenderTargetTest : public testing::Test {
 protected:
-    // Writes write(file) and a sentinel block, reads the file back into m_read and returns
-    // what Read returned; the sentinel must follow what Read consumed.
+    // What m_read's Read returns for the file write(file) made; it must consume all of it.
     template <class Write>
     bool WriteThenRead(Write&& write)
     {
-        const std::string path = m_folder.Path("target.txr");
-        WriteDataFile(path, [&](cFile& file) {
-            write(file);
-            cWriteBlock sentinel(file, 1);
-            sentinel.Write(kSentinel);
-        });
-        cFile in;
-        EXPECT_TRUE(in.Open(path.c_str()));
-        const bool result = m_read.Read(in, nullptr);
-        cReadBlock sentinel(in, 1, false);
-        int word = 0;
-        sentinel.Read(word);
-        EXPECT_EQ(word, kSentinel);
-        return result;
+        return WriteThenReadInOuterBlock(m_folder.Path("target.txr"), write,
+                                         [&](cFile& file) { return m_read.Read(file, nullptr); });
     }
 
     // A render-target block of version around a texture block, with the option bytes given.

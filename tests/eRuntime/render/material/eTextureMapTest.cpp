@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kSentinel = 0x7E57;
-
 // A texture map named grass, with PNG as the configured image format.
 class eTextureMapTest : public testing::Test {
 protected:
@@ -25,25 +23,11 @@ protected:
         m_map.SetName("grass");
     }
 
-    // Writes write(file) and then a sentinel block, reads the file back through read(file)
-    // and returns what read returned; the sentinel must follow what read consumed.
+    // What read(file) returns for the file write(file) made; it must consume all of it.
     template <class Write, class Read>
     bool WriteThenRead(Write&& write, Read&& read)
     {
-        const std::string path = m_folder.Path("texture.txr");
-        WriteDataFile(path, [&](cFile& file) {
-            write(file);
-            cWriteBlock sentinel(file, 1);
-            sentinel.Write(kSentinel);
-        });
-        cFile in;
-        EXPECT_TRUE(in.Open(path.c_str()));
-        const bool result = read(in);
-        cReadBlock sentinel(in, 1, false);
-        int word = 0;
-        sentinel.Read(word);
-        EXPECT_EQ(word, kSentinel);
-        return result;
+        return WriteThenReadInOuterBlock(m_folder.Path("texture.txr"), write, read);
     }
 
     // Writes the texture map as if for platform (the file itself stays this platform's,
