@@ -1,10 +1,13 @@
 // Render-target blocks: the bytes as a file holding a render target's stored form (its
 // texture and object blocks inside, its option bytes, the platform chunk), read twice in a
-// row. Bad versions and frames must fail the read, and nothing may stay behind once the
-// target is deleted. No device exists, so no device record is made.
+// row, then a framebuffer texture's (its virtual-texture block with the render target
+// reference, its option byte), read twice. Bad versions and frames must fail the read, and
+// nothing may stay behind once the objects are deleted. No device exists, so no device
+// record is made.
 
 #include "support/FuzzSupport.h"
 
+#include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 
 #include "cFoundation/io/cFile.h"
@@ -41,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (target->GetPlatformData() != nullptr) {
                 __builtin_trap(); // a device record without a device
             }
+            eFrameBufferTexture* const texture = eFrameBufferTexture::New(&scope.pool, nullptr);
+            texture->Read(file, &scope.pool);
+            texture->Read(file, &scope.pool);
+            delete texture;
             delete target;
         }
     }

@@ -6,6 +6,7 @@
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
+#include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 
@@ -147,15 +148,18 @@ void WriteMaterialBlockSeeds(const SeedFolder& seeds)
     }
 }
 
-// Two render targets in a row, as the render-target target reads them: one with defaults,
-// one sized with every option on.
+// Two render targets and two framebuffer textures in a row, as the render-target target
+// reads them: one seed with defaults, one sized with every option on (the framebuffer
+// texture keeps its alpha).
 void WriteRenderTargetSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
     const std::string path = (folder.GetRoot() / "seed.txr").string();
     for (const bool withOptions : {false, true}) {
         eRenderTarget target(nullptr);
+        eFrameBufferTexture texture(nullptr);
         if (withOptions) {
+            texture.GetProperties()->FindProperty("Clear Alpha Channel")->SetValue(texture, false);
             target.SetName("options");
             target.SetSize(256, 128);
             target.SetWrapMode(eTexture::kClampXRepeatY);
@@ -167,6 +171,8 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
         file.Create(path.c_str());
         target.Write(file);
         target.Write(file);
+        texture.Write(file);
+        texture.Write(file);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(withOptions ? "options" : "defaults",
