@@ -5,54 +5,27 @@
 // nothing may stay behind once the objects are deleted. No device exists, so no device
 // record is made.
 
-#include "support/FuzzSupport.h"
+#include "support/FuzzDataFile.h"
 
 #include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 
-#include "cFoundation/io/cFile.h"
-#include "cFoundation/memory/cDynamicMemPool.h"
-
-namespace {
-
-constexpr size_t kMaxInput = 64 * 1024; // bytes
-
-struct Scope {
-    Scope() { cFile::SetDataDirectory(folder.GetRoot().c_str()); }
-
-    fuzz::ScratchFolder folder;
-    cDynamicMemPool pool {"fuzz renderTargetBlocks", 4 * 1024 * 1024, 0};
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Scope scope;
-    if (size > kMaxInput) {
-        return 0;
-    }
-    const unsigned int baseline = scope.pool.GetAllocator()->GetUsedSize();
-    const std::filesystem::path path = scope.folder.GetRoot() / "input.txr";
-    scope.folder.WriteFile(path, data, size);
-    {
-        cFile file;
-        if (file.Open(path.c_str())) {
-            eRenderTarget* const target = eRenderTarget::New(&scope.pool, nullptr);
-            target->Read(file, &scope.pool);
-            target->Read(file, &scope.pool);
-            if (target->GetPlatformData() != nullptr) {
-                __builtin_trap(); // a device record without a device
-            }
-            eFrameBufferTexture* const texture = eFrameBufferTexture::New(&scope.pool, nullptr);
-            texture->Read(file, &scope.pool);
-            texture->Read(file, &scope.pool);
-            delete texture;
-            delete target;
+    static fuzz::DataFileScope scope("fuzz renderTargetBlocks", 4 * 1024 * 1024);
+    cDynamicMemPool* const pool = scope.GetPool();
+    scope.ReadInput("input.txr", data, size, [&](cFile& file) {
+        eRenderTarget* const target = eRenderTarget::New(pool, nullptr);
+        target->Read(file, pool);
+        target->Read(file, pool);
+        if (target->GetPlatformData() != nullptr) {
+            __builtin_trap(); // a device record without a device
         }
-    }
-    if (scope.pool.GetAllocator()->GetUsedSize() != baseline) {
-        __builtin_trap(); // a read left objects or memory behind
-    }
+        eFrameBufferTexture* const texture = eFrameBufferTexture::New(pool, nullptr);
+        texture->Read(file, pool);
+        texture->Read(file, pool);
+        delete texture;
+        delete target;
+    });
     return 0;
 }
