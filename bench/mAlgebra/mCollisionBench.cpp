@@ -156,9 +156,10 @@ void RayTriangle_MollerTrumbore(benchmark::State& state)
     for (auto _ : state) {
         hits = 0;
         for (int i = 0; i < kCases; ++i) {
-            float t;
-            float u;
-            float v;
+            // A miss leaves them unwritten.
+            float t = 0.0f;
+            float u = 0.0f;
+            float v = 0.0f;
             hits += MollerTrumbore(rays[i], triangles[i], &t, &u, &v) ? 1 : 0;
             benchmark::DoNotOptimize(t);
         }
