@@ -141,6 +141,11 @@ TEST_F(cHandleTest, TypedHandleGivesTheClass)
     EXPECT_EQ(typed.Get(), item);
     EXPECT_EQ(typed->GetGUID(), cGUID(1, 0));
     EXPECT_EQ(static_cast<cHandle>(typed), cHandle(item));
+    // A handle from a file may name an object of another class: it is never taken for one.
+    const cHandleT<tExternalItem> other(static_cast<cHandle>(typed));
+    EXPECT_EQ(other.Get(), nullptr);
+    EXPECT_EQ(other.operator->(), nullptr);
+    EXPECT_EQ(other.cHandle::Get(), item);
 }
 
 TEST_F(cHandleTest, StreamFormIsTheKeyAndReadsBackOnlyLoadedObjects)

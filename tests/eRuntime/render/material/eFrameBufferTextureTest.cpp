@@ -148,7 +148,7 @@ TEST_F(eFrameBufferTextureTest, AReferenceToAnotherClassIsNeverTakenForTheRender
     m_written.SetRenderTarget(cHandleT<eRenderTarget>(cHandle(m_map)));
     m_map->SetSize(64, 64);
     EXPECT_TRUE(RoundTrip(m_folder, m_written, m_read));
-    EXPECT_EQ(m_read.ResolveRenderTarget(), nullptr);
+    EXPECT_EQ(m_read.GetRenderTarget().Get(), nullptr);
     EXPECT_EQ(m_read.GetWidth(), 0) << "no size from a texture map";
     m_read.Apply(0, nullptr, nullptr);
 }

@@ -22,6 +22,7 @@ class cInStream;
 class cMemPool;
 class cObject;
 class cOutStream;
+class cType;
 class cReadBlock;
 class cWriteBlock;
 
@@ -36,6 +37,8 @@ public:
     // The object in the handle's slot while it still carries this handle; null for the
     // empty handle, a slot outside the table, an empty slot or a stale handle.
     cObject* Get() const;
+    // The object, when it is of type or a type derived from it; null otherwise.
+    cObject* GetIfA(const cType* type) const;
     operator cObject*() const { return Get(); }
     // The object in the slot without the tag test, for handles known to be live; null for
     // the empty handle and slots outside the table.
@@ -105,9 +108,11 @@ public:
     cHandleT(const T* object) : cHandle(object) {}
     explicit cHandleT(const cHandle& handle) : cHandle(handle) {}
 
-    T* Get() const { return static_cast<T*>(cHandle::Get()); }
+    // Null also when the object is not a T: handles are read from files, which may name an
+    // object of any class.
+    T* Get() const { return static_cast<T*>(GetIfA(T::Type())); }
     operator T*() const { return Get(); }
-    T* operator->() const { return static_cast<T*>(cHandle::operator->()); }
+    T* operator->() const { return Get(); }
 };
 
 template <class T>

@@ -81,6 +81,12 @@ cObject* cHandle::Get() const
     return object != nullptr && object->GetHandle() == *this ? object : nullptr;
 }
 
+cObject* cHandle::GetIfA(const cType* type) const
+{
+    cObject* const object = Get();
+    return object != nullptr && object->IsA(type) ? object : nullptr;
+}
+
 cObject* cHandle::operator->() const
 {
     return m_value == 0 ? nullptr : cManager::GetSlot(GetIndex());

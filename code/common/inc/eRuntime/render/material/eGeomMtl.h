@@ -91,9 +91,6 @@ public:
     // that override does not resolve. type is not consulted.
     static const eGeomMtl* GetOverrideMaterial(const cType* type, int style, const eGeomMtl* material,
                                                const eGeomMtl* explicitMaterial);
-    // The geometry material handle resolves to; null when it is empty, stale or names an
-    // object of another class.
-    static const eGeomMtl* Resolve(const cHandle& handle);
 
     void Write(cFile& file) const override;
     // Versions 6 and 7 (6 has no cull mode, which then stays as it was). Another version,

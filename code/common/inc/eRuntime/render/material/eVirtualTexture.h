@@ -22,9 +22,6 @@ public:
     static const cPropertyGroup* Properties();
 
     cHandleT<eRenderTarget> GetRenderTarget() const { return m_renderTarget; }
-    // The render target when the handle resolves to one; a handle read from a file may name
-    // an object of another class, which is never taken for a render target.
-    eRenderTarget* ResolveRenderTarget() const;
     void SetRenderTarget(cHandleT<eRenderTarget> target) { m_renderTarget = target; }
 
     void Write(cFile& file) const override;

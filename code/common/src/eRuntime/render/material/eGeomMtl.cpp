@@ -77,12 +77,6 @@ const cPropertyGroup* eGeomMtl::Properties()
     return &s_general;
 }
 
-const eGeomMtl* eGeomMtl::Resolve(const cHandle& handle)
-{
-    const cObject* const object = handle.Get();
-    return object != nullptr && object->IsA(Type()) ? static_cast<const eGeomMtl*>(object) : nullptr;
-}
-
 const eGeomMtl* eGeomMtl::GetOverrideMaterial(const cType* /*type*/, int style, const eGeomMtl* material,
                                               const eGeomMtl* explicitMaterial)
 {
@@ -92,7 +86,7 @@ const eGeomMtl* eGeomMtl::GetOverrideMaterial(const cType* /*type*/, int style, 
     if (style < 0 || style >= material->m_overrides.GetSize()) {
         return nullptr;
     }
-    return Resolve(material->m_overrides[style]);
+    return material->m_overrides[style].Get();
 }
 
 void eGeomMtl::Write(cFile& file) const

@@ -9,14 +9,14 @@ uint8_t eGeomMtlSet::GetGCFlags() const
     uint8_t flags = 0;
     const cMaterialArray& materials = GetMaterials();
     for (int i = 0; i < materials.GetSize(); ++i) {
-        const eGeomMtl* const material = eGeomMtl::Resolve(materials[i]);
+        const eGeomMtl* const material = cHandleT<eGeomMtl>(materials[i]).Get();
         if (material == nullptr) {
             continue;
         }
         flags |= material->GetGeometryCullFlags();
         const eGeomMtl::cGeomMtlArray& multipass = material->GetMultipassMaterials();
         for (int pass = 0; pass < multipass.GetSize(); ++pass) {
-            if (const eGeomMtl* const extra = eGeomMtl::Resolve(multipass[pass])) {
+            if (const eGeomMtl* const extra = multipass[pass].Get()) {
                 flags |= extra->GetGeometryCullFlags();
             }
         }

@@ -18,12 +18,6 @@ const cPropertyGroup* eVirtualTexture::Properties()
     return &s_general;
 }
 
-eRenderTarget* eVirtualTexture::ResolveRenderTarget() const
-{
-    cObject* const object = m_renderTarget.cHandle::Get();
-    return object != nullptr && object->IsA(eRenderTarget::Type()) ? static_cast<eRenderTarget*>(object) : nullptr;
-}
-
 void eVirtualTexture::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_renderTarget.Write(block); });
@@ -48,7 +42,7 @@ cHandleT<eTexture> eVirtualTexture::GetSelfHandle() const { return cHandleT<eTex
 
 void eVirtualTexture::TakeRenderTargetSize()
 {
-    if (const eRenderTarget* const target = ResolveRenderTarget()) {
+    if (const eRenderTarget* const target = m_renderTarget.Get()) {
         SetSize(target->GetWidth(), target->GetHeight());
     }
 }

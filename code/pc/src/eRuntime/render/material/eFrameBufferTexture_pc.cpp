@@ -17,7 +17,7 @@
 
 void eFrameBufferTexture::Apply(int stage, const eCamera* camera, const eWorld* world) const
 {
-    eRenderTarget* const target = ResolveRenderTarget();
+    eRenderTarget* const target = GetRenderTarget().Get();
     if (target == nullptr || target->IsInUse()) {
         return;
     }
