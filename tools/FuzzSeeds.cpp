@@ -6,6 +6,8 @@
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
+#include "eRuntime/render/eSpriteMtlSet.h"
+#include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
 #include "eRuntime/render/material/eRenderTarget.h"
@@ -180,6 +182,38 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
     }
 }
 
+// A standard sprite material twice and a sprite material set, as the sprite target reads
+// them: one seed with defaults, one animated (with its generator) holding a set of two.
+void WriteSpriteMtlSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.mtl").string();
+    // The material makes its generator in the pool that holds it.
+    cDynamicMemPool pool("seeds spriteMtlBlocks", 64 * 1024, 0);
+    for (const bool animated : {false, true}) {
+        eStandardSpriteMtl& material = *eStandardSpriteMtl::New(&pool, nullptr);
+        eSpriteMtlSet set(nullptr);
+        if (animated) {
+            material.SetName("animated");
+            material.SetSpriteFlag(eSpriteMtl::kAlphaTest, true);
+            material.SetBlendMode(eMaterial::kBlendAdd);
+            material.SetMaterialType(eStandardSpriteMtl::kTextureMatrix);
+            material.CreateData();
+            set.GetMaterials().SetSize(2, cHandleT<eMaterial> {});
+        }
+        cFile file;
+        file.Create(path.c_str());
+        material.Write(file);
+        material.Write(file);
+        set.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(animated ? "animated" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        delete &material;
+    }
+}
+
 void WriteBitStreamSeeds(const SeedFolder& seeds)
 {
     // The target's script bytes: each read kind with a few widths, compact and not.
@@ -247,6 +281,7 @@ int main(int argc, char** argv)
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
+    WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;

@@ -76,6 +76,21 @@ TEST_F(eCameraBinsTest, FullQueueRefusesEveryFurtherAdd)
     EXPECT_EQ(bins->GetGeomCount(eDrawInfo::kLayerUnder, 0), 0);
 }
 
+TEST_F(eCameraBinsTest, SpritesAreAddedInWhiteUntilTheQueueIsFull)
+{
+    const auto addSprite = [&] {
+        return bins->AddDrawInfoSprite(nullptr, nullptr, 0, eDrawInfo::kLayerOver, &camera, &geom, 3, 0.0f, 0.5f, 1.0f);
+    };
+    eDrawInfo* const sprite = addSprite();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(sprite->color), 0xFFFFFFFFu);
+    EXPECT_EQ(sprite->GetLayer(), eDrawInfo::kLayerOver);
+    while (bins->GetDrawInfoCount() < eCameraBins::kMaxDrawInfos) {
+        ASSERT_NE(Add(eDrawInfo::kLayerNormal), nullptr);
+    }
+    EXPECT_EQ(addSprite(), nullptr);
+}
+
 TEST_F(eCameraBinsTest, OverrideLayerTakesEveryRecord)
 {
     bins->SetOverrideLayer(true, eGeomMtl::eLayer(eDrawInfo::kLayerPreScene));

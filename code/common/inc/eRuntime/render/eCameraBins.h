@@ -17,6 +17,7 @@
 class eGeom;
 class eMaterial;
 class eRenderTarget;
+class eSpriteMtl;
 class eVertexShader;
 class eWorld;
 
@@ -48,6 +49,11 @@ public:
     eDrawInfo* AddDrawInfoEx(const eMaterial* material, const eVertexShader* vertexShader, unsigned short flags,
                              int layer, const eCamera* camera, const eGeom* geom, unsigned short subObject,
                              float depth, float opacity, float opacity2, eColor color);
+    // AddDrawInfoEx in white, with no cull-mask test: sprites are drawn in every pass
+    // they are added to.
+    eDrawInfo* AddDrawInfoSprite(const eSpriteMtl* material, const eVertexShader* vertexShader, unsigned short flags,
+                                 int layer, const eCamera* camera, const eGeom* geom, unsigned short subObject,
+                                 float depth, float opacity, float opacity2);
 
     // While enabled every added record takes layer.
     void SetOverrideLayer(bool enable, eGeomMtl::eLayer layer);

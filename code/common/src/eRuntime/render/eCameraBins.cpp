@@ -1,5 +1,7 @@
 #include "eRuntime/render/eCameraBins.h"
 
+#include "eRuntime/render/eSpriteMtl.h"
+
 #include "eRuntime/render/eDrawInfoSort.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/device/eVideo.h"
@@ -87,6 +89,14 @@ eDrawInfo* eCameraBins::AddDrawInfo(const eGeomMtl* material, const eVertexShade
     }
     return AddDrawInfoEx(material, vertexShader, flags, layer, camera, geom, subObject, depth, opacity, opacity2,
                          color);
+}
+
+eDrawInfo* eCameraBins::AddDrawInfoSprite(const eSpriteMtl* material, const eVertexShader* vertexShader,
+                                          unsigned short flags, int layer, const eCamera* camera, const eGeom* geom,
+                                          unsigned short subObject, float depth, float opacity, float opacity2)
+{
+    return AddDrawInfoEx(material, vertexShader, flags, layer, camera, geom, subObject, depth, opacity, opacity2,
+                         eColor(0xFFFFFFFFu));
 }
 
 eDrawInfo* eCameraBins::AddDrawInfoEx(const eMaterial* material, const eVertexShader* vertexShader,

@@ -31,7 +31,8 @@ public:
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
 
-private:
+protected:
+    // The kinds name it in their "Materials" record.
     cMaterialArray m_materials;
 };
 

@@ -1,0 +1,79 @@
+#pragma once
+
+// eStandardSpriteMtl: the sprite material with one diffuse texture (texture slot 0) and, for
+// the Texture Matrix type, an owned texture-coordinate generator that animates it. Owns the
+// generator and its platform data, never shares them. Threads as eMaterial.
+
+#include "eRuntime/render/eSpriteMtl.h"
+#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/render/material/eTexCoordGen.h"
+
+#include "cFoundation/object/cBasePtr.h"
+
+class eStandardSpriteMtl : public cReflected<eStandardSpriteMtl, eSpriteMtl> {
+public:
+    static constexpr cTypeInfo kTypeInfo {
+        .name = "eStandardSpriteMtl", .friendlyName = "Standard Sprite Material", .id = 66};
+    static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
+
+    // How texture coordinates are applied.
+    enum eMaterialType : int {
+        kNormal = 0,
+        kTextureMatrix = 1,
+    };
+    // The texture slots.
+    enum eTextures : int {
+        kDiffuse = 0,
+    };
+
+    // Defaults, then the device data.
+    explicit eStandardSpriteMtl(cBase* owner);
+    // Destroys the generator, then the platform data.
+    ~eStandardSpriteMtl() override;
+    // The sprite part, the type and a copy of source's generator of its own (none when
+    // source has none), then the device data again.
+    eStandardSpriteMtl& operator=(const eStandardSpriteMtl& source);
+
+    // "General" (after eSpriteMtl's): "Blend Mode", "Diffuse Color", "Flags"; "Texture
+    // coordinates": "Type". Every edit rebuilds the device data.
+    static const cPropertyGroup* Properties();
+
+    eMaterialType GetMaterialType() const { return static_cast<eMaterialType>(m_type); }
+    void SetMaterialType(eMaterialType type) { m_type = type; }
+    const eTexCoordGen* GetTexCoordGen() const { return m_pTexCoordGen.Get(); }
+
+    void Write(cFile& file) const override;
+    // Version 2 only; another, or a failing part, is skipped and gives false. Rebuilds the
+    // device data after a good read.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The material's own visit (its textures), then the generator.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+    // Device side.
+    void CreateData() override;
+    void Apply(const eCamera* camera, const eWorld* world) const override;
+    void Unapply() const override {}
+    void ApplyDynamic(const eCamera& camera, const mOCS& frame, eColor color, float opacity) const override;
+
+    // The writers of the platform chunk, slot 0 (pc) filled from the start.
+    static ePlatformWriteTable<eStandardSpriteMtl> s_platformWrite;
+    static bool SetPlatformWrite(int platform, ePlatformWriteTable<eStandardSpriteMtl>::Writer writer)
+    {
+        return s_platformWrite.Set(platform, writer);
+    }
+    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
+
+private:
+    // The generator follows the type: made for Texture Matrix, dropped for any other.
+    void UpdateTexCoordGen();
+
+    int32_t m_type = kNormal; // an eMaterialType
+    cBasePtrT<eTexCoordGen> m_pTexCoordGen {this};
+};
+
+// The tables "Type" and "Textures".
+const cEnum* cGetEnum(eStandardSpriteMtl::eMaterialType);
+const cEnum* cGetEnum(eStandardSpriteMtl::eTextures);
+
+extern template class cReflected<eStandardSpriteMtl, eSpriteMtl>;

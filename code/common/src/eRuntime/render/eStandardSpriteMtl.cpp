@@ -1,0 +1,114 @@
+#include "eRuntime/render/eStandardSpriteMtl.h"
+
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cPropertyGroup.h"
+
+template class cReflected<eStandardSpriteMtl, eSpriteMtl>;
+
+const cEnum* cGetEnum(eStandardSpriteMtl::eMaterialType)
+{
+    static const cEnumTable s_table("Type", {
+        {"Normal", "Texture is applied normally", eStandardSpriteMtl::kNormal},
+        {"Texture Matrix", "Texture coordinates are modified by an animated texture matrix",
+            eStandardSpriteMtl::kTextureMatrix},
+    });
+    return &s_table;
+}
+
+const cEnum* cGetEnum(eStandardSpriteMtl::eTextures)
+{
+    static const cEnumTable s_table("Textures", {
+        {"Diffuse", "Diffuse Texture that is applied to the material", eStandardSpriteMtl::kDiffuse},
+    });
+    return &s_table;
+}
+
+ePlatformWriteTable<eStandardSpriteMtl> eStandardSpriteMtl::s_platformWrite(
+    [](const eStandardSpriteMtl* /*material*/, cFile& file) { eWriteEmptyPlatformChunk(file); });
+
+eStandardSpriteMtl::eStandardSpriteMtl(cBase* owner) : cReflected(owner) { CreateData(); }
+
+eStandardSpriteMtl::~eStandardSpriteMtl()
+{
+    m_pTexCoordGen = nullptr;
+    PlatformFree();
+}
+
+eStandardSpriteMtl& eStandardSpriteMtl::operator=(const eStandardSpriteMtl& source)
+{
+    eSpriteMtl::operator=(source);
+    m_type = source.m_type;
+    m_pTexCoordGen = source.m_pTexCoordGen;
+    CreateData();
+    return *this;
+}
+
+const cPropertyGroup* eStandardSpriteMtl::Properties()
+{
+    static const cPropertyTable s_general("General", eSpriteMtl::Properties(), {
+        cPropertyDesc::Accessors<&eMaterial::SetBlendMode, &eMaterial::GetBlendMode>(cPropertyKind_Enum,
+            "Blend Mode", "Selects the operation to use for final blending.")
+            .OnChanged<&eMaterial::CreateData>(),
+        cPropertyDesc::Accessors<&eSpriteMtl::SetDiffuseColor, &eSpriteMtl::GetDiffuseColor>(cPropertyKind_Color,
+            "Diffuse Color", "Diffuse color of the material")
+            .ColorSwitch(1)
+            .OnChanged<&eMaterial::CreateData>(),
+        cPropertyDesc::Accessors<&eSpriteMtl::SetSpriteFlag, &eSpriteMtl::GetSpriteFlag>(cPropertyKind_Bool,
+            "Flags", "")
+            .Enum(cGetEnum(eSpriteMtl::eSpriteMtlFlags {}))
+            .OnChanged<&eMaterial::CreateData>(),
+    });
+    static const cPropertyTable s_texcoords("Texture coordinates", &s_general, {
+        cPropertyDesc::Accessors<&eStandardSpriteMtl::SetMaterialType, &eStandardSpriteMtl::GetMaterialType>(
+            cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
+            .OnChanged<&eMaterial::CreateData>(),
+    });
+    return &s_texcoords;
+}
+
+void eStandardSpriteMtl::UpdateTexCoordGen()
+{
+    if (GetMaterialType() != kTextureMatrix) {
+        m_pTexCoordGen = nullptr;
+    } else if (m_pTexCoordGen.Get() == nullptr) {
+        m_pTexCoordGen = new (cMemPool::GetPoolFromPtr(this), __FILE__, __LINE__) eTexCoordGen(this);
+    }
+}
+
+void eStandardSpriteMtl::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        GetTexture(kDiffuse).Write(block);
+        block.Write(m_type);
+        m_pTexCoordGen.Write(block);
+        PlatformWrite(file);
+    });
+}
+
+// A texture that is not loaded leaves the slot empty and the read goes on; the type is
+// taken only when the generator read too.
+bool eStandardSpriteMtl::Read(cFile& file, cMemPool* pool)
+{
+    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        GetTextureSlot(kDiffuse).Read(block);
+        int32_t type = kNormal;
+        block.Read(type);
+        if (!m_pTexCoordGen.Read(block) || !eSkipPlatformChunk(file)) {
+            return false;
+        }
+        m_type = type;
+        return true;
+    });
+    if (ok) {
+        CreateData();
+    }
+    return ok;
+}
+
+void eStandardSpriteMtl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                                         unsigned int flags)
+{
+    eMaterial::VisitReferences(mask, referrer, visit, context, flags);
+    VisitReferenced(m_pTexCoordGen.Get(), mask, this, visit, context, flags);
+}
