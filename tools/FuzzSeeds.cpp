@@ -6,11 +6,14 @@
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
+#include "support/AdpcmTestSupport.h"
+
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
 #include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/sound/eSoundDataMap.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -214,6 +217,54 @@ void WriteSpriteMtlSeeds(const SeedFolder& seeds)
     }
 }
 
+// Wave files as the sound assets name them: mono and stereo ADPCM (the stereo one with a
+// chunk the reader steps over) and a PCM file, which the reader refuses.
+void WriteWaveSeeds(const SeedFolder& seeds)
+{
+    const auto asText = [](const adpcm::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    adpcm::WaveLayout mono;
+    mono.samplesPerBlock = 64;
+    seeds.Write("mono", asText(adpcm::Wave(mono, adpcm::Sine(150, 1, 22050, 440.0, 6000.0))));
+    adpcm::WaveLayout stereo;
+    stereo.channels = 2;
+    stereo.samplesPerBlock = 32;
+    stereo.samplesPerSec = 44100;
+    const adpcm::Bytes odd = {1, 2, 3};
+    seeds.Write("stereo", asText(adpcm::RiffWave("WAVE", adpcm::FormatChunk(stereo), &odd,
+                                                 adpcm::Encode(adpcm::Sine(70, 2, 44100, 300.0, 9000.0), 2, 32))));
+    seeds.Write("pcm", asText(adpcm::PcmWave(adpcm::Sine(40, 1, 22050, 440.0, 6000.0), 1, 22050, 22)));
+}
+
+// A sound data map twice, as the sound target reads it: one with defaults, one with every
+// setting changed through its property records.
+void WriteSoundDataSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.snd").string();
+    cDynamicMemPool pool("seeds soundDataBlocks", 64 * 1024, 0);
+    for (const bool changed : {false, true}) {
+        eSoundDataMap& sound = *eSoundDataMap::New(&pool, nullptr);
+        if (changed) {
+            sound.SetName("changed");
+            const cPropertyGroup* const properties = sound.GetProperties();
+            properties->FindProperty("Max Volume")->SetValue(sound, 0.5f);
+            properties->FindProperty("Category")->SetValue(sound, int32_t {eSoundData::kCatVO});
+            properties->FindProperty("Streamed")->SetValue(sound, true);
+            properties->FindProperty("Priority")->SetValue(sound, int32_t {12});
+            properties->FindProperty("Maximum Instances")->SetValue(sound, uint8_t {4});
+        }
+        cFile file;
+        file.Create(path.c_str());
+        sound.Write(file);
+        sound.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(changed ? "changed" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        delete &sound;
+    }
+}
+
 void WriteBitStreamSeeds(const SeedFolder& seeds)
 {
     // The target's script bytes: each read kind with a few widths, compact and not.
@@ -282,6 +333,8 @@ int main(int argc, char** argv)
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
     WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
+    WriteWaveSeeds(SeedFolder(root, "waveFile"));
+    WriteSoundDataSeeds(SeedFolder(root, "soundDataBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;
