@@ -299,7 +299,7 @@ void eSprite::Draw(const eCamera& camera, const mOCS& frame, const mVec2* size, 
     }
     const mVec2 quad(drawn.x * scale, drawn.y * scale);
     ApplyForDraw(*material, camera, frame, opacity);
-    mVec2 uv[4];
+    mVec2 uv[4] {};
     GetTexCoordsOriented(&uv[0], &uv[1], &uv[2], &uv[3]);
     DrawChunk(1, QuadRadius(quad.x, quad.y), [&](eDynamicVertChunk& chunk) {
         DrawQuad(chunk, mVec2(-quad.x * 0.5f, -quad.y * 0.5f), quad, kWhite, uv[0], uv[1], uv[2], uv[3]);
@@ -316,7 +316,7 @@ void eSprite::DrawShadowed(const eCamera& camera, const mOCS& frame, const mVec2
     }
     const mVec2 quad(drawn.x * scale, drawn.y * scale);
     ApplyForDraw(*material, camera, frame, opacity);
-    mVec2 uv[4];
+    mVec2 uv[4] {};
     GetTexCoordsOriented(&uv[0], &uv[1], &uv[2], &uv[3]);
     const mVec2 lowerLeft(-quad.x * 0.5f, -quad.y * 0.5f);
     DrawChunk(2, QuadRadius(quad.x, quad.y), [&](eDynamicVertChunk& chunk) {
