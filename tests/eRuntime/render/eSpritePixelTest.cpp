@@ -1,27 +1,21 @@
 #include "eRuntime/render/eSprite.h"
 
 #include "render/device/BackBufferTestSupport.h"
-#include "support/ConfigTestSupport.h"
-#include "support/DataFileTestSupport.h"
+#include "render/material/ImageDeviceTestSupport.h"
 
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/render/material/eTextureMap.h"
-#include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/world/eCamera.h"
 #include "eRuntime/world/eViewport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
-#include "cFoundation/system/cCommandLine.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace {
@@ -35,24 +29,21 @@ uint8_t Channel(uint32_t word, int shift) { return static_cast<uint8_t>(word >> 
 
 // Sprites drawn by the engine's sprite programs through the interface camera of the 64 x 64
 // back buffer, with a one-coloured texture, over a grey background.
-class eSpritePixelTest : public ::testing::Test {
+class eSpritePixelTest : public ImageDeviceTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Property(m_config, "Image File Format").SetValue(m_config, int32_t {eConfigBase::kPNG}));
-        std::filesystem::create_directories(m_folder.Path("PNGs"));
-        cSetCommandLine("game /width 64 /height 64 /windowed");
-        ASSERT_TRUE(eVideoPlatform::Initialize(nullptr, nullptr, nullptr));
-
-        const std::string image = m_folder.Path("PNGs/flat.png");
+        ImageDeviceTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         std::vector<uint8_t> pixels;
         for (int i = 0; i < kSpriteSize * kSpriteSize; ++i) {
             pixels.insert(pixels.end(), std::begin(kTexel), std::end(kTexel));
         }
-        ASSERT_NE(stbi_write_png(image.c_str(), kSpriteSize, kSpriteSize, 4, pixels.data(), kSpriteSize * 4), 0);
-        m_texture.SetFilterMode(eTexture::kPoint);
-        m_texture.SetWrapMode(eTexture::kClampXY);
-        m_texture.SetFilename(cFilename("%s", image.c_str()));
+        ASSERT_NE(stbi_write_png(ImagePath("flat").c_str(), kSpriteSize, kSpriteSize, 4, pixels.data(), kSpriteSize * 4),
+            0);
+        Load(m_texture, "flat");
         ASSERT_TRUE(m_texture.HasPlatformTexture());
         ASSERT_TRUE(cManager::Add(&m_texture));
         ASSERT_TRUE(cManager::Add(m_material));
@@ -76,8 +67,7 @@ protected:
         delete m_material;
         cManager::Remove(&m_texture);
         m_texture.PlatformFree();
-        eVideoPlatform::Uninitialize();
-        cSetCommandLine(nullptr);
+        ImageDeviceTest::TearDown();
     }
 
     // The back buffer after draw, over grey, as a frame would start it.
@@ -94,8 +84,6 @@ protected:
         return pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
     }
 
-    TemporaryDataFolder m_folder;
-    eConfigBase m_config {nullptr};
     cDynamicMemPool m_pool {"eSpritePixelTest", 256 * 1024, 0};
     eTextureMap m_texture {nullptr};
     eStandardSpriteMtl* m_material = eStandardSpriteMtl::New(&m_pool, nullptr);
