@@ -130,12 +130,11 @@ public:
     static void SetExtraTransform(const mOCS& transform) { s_extraTransform = transform; }
     static const mOCS& GetExtraTransform() { return s_extraTransform; }
 
+private:
     // Four vertices of one quad: lower left (uv0), lower right (uv1), upper left (uv2),
     // upper right (uv3), in the sprite plane (x, 0, y).
     static void DrawQuad(eDynamicVertChunk& chunk, const mVec2& position, const mVec2& size, eColor color,
                          const mVec2& uv0, const mVec2& uv1, const mVec2& uv2, const mVec2& uv3);
-
-private:
     // The texture coordinates of the lower-left, lower-right, upper-left and upper-right
     // corners for the orientation; unchanged outputs for any other.
     void GetTexCoordsOriented(mVec2* p0, mVec2* p1, mVec2* p2, mVec2* p3) const;
