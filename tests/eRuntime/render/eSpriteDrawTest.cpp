@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -153,6 +155,16 @@ TEST_F(eSpriteDrawTest, DrawsThatWouldShowNothingWriteNothing)
         }
         c.restore();
     }
+    // Sizes as a file may give them: tile counts that are no number or beyond any chunk.
+    const mVec2 sizes[] = {{std::nanf(""), 32.0f}, {32.0f, std::numeric_limits<float>::infinity()}};
+    for (const mVec2& size : sizes) {
+        m_sprite->SetSize(size);
+        EXPECT_TRUE(Drawn([&] { m_sprite->DrawTiled(m_camera, m_frame, nullptr, 1.0f, 1.0f); }).empty());
+    }
+    m_sprite->SetSize(mVec2(1e-3f, 1e-3f));
+    const mVec2 area(1e30f, 1e30f);
+    EXPECT_TRUE(Drawn([&] { m_sprite->DrawTiled(m_camera, m_frame, &area, 1.0f, 1.0f); }).empty());
+
     // A tile region without extent draws no tiles.
     m_sprite->SetNormalizedTexCoords(mVec2(0.25f, 0.0f), mVec2(0.25f, 0.5f));
     EXPECT_TRUE(Drawn([&] { m_sprite->DrawTiled(m_camera, m_frame, nullptr, 1.0f, 1.0f); }).empty());

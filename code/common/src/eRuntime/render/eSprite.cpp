@@ -14,6 +14,7 @@
 #include "mAlgebra/mVec3.h"
 
 #include <cmath>
+#include <limits>
 
 template class cReflected<eSprite, cObject>;
 
@@ -23,6 +24,7 @@ constexpr float kTiny = 1e-5f;
 constexpr eColor kWhite {0xFFFFFFFFu};
 constexpr eColor kShadowBlack {0xFF000000u};
 constexpr float kShadowOffset = 1.5f;
+constexpr float kMaxChunkQuads = static_cast<float>(std::numeric_limits<int>::max() / 4);
 
 bool IsTiny(float value) { return std::fabs(value) <= kTiny; }
 
@@ -356,11 +358,15 @@ void eSprite::DrawTiled(const eCamera& camera, const mOCS& frame, const mVec2* s
     }
     const float signX = tileW < 0.0f ? -1.0f : 1.0f;
     const float signY = tileH < 0.0f ? -1.0f : 1.0f;
-    const int columns = static_cast<int>(std::ceil(w / m_size.x));
-    const int rows = static_cast<int>(std::ceil(h / m_size.y));
-    if (columns <= 0 || rows <= 0) {
+    // Sizes come from files: counts that are no number, or more quads than a chunk can
+    // count, draw nothing rather than overflow.
+    const float columnCount = std::ceil(w / m_size.x);
+    const float rowCount = std::ceil(h / m_size.y);
+    if (!(columnCount >= 1.0f && rowCount >= 1.0f && columnCount * rowCount <= kMaxChunkQuads)) {
         return;
     }
+    const int columns = static_cast<int>(columnCount);
+    const int rows = static_cast<int>(rowCount);
     const float left = -w * 0.5f;
     const float bottom = -h * 0.5f;
     const float right = left + w;
