@@ -52,6 +52,10 @@ public:
     mWaveGen& GetWaveGen(eWaveGen index) { return m_waveGens[index]; }
     const mWaveGen& GetWaveGen(eWaveGen index) const { return m_waveGens[index]; }
 
+    // True when the generator moves nothing: the Animated Texture Matrix mode with every
+    // wave generator as a new generator has it.
+    bool IsIdentity() const;
+
     // The texture matrix at time (row vectors, translation in row 3). A mode without a
     // matrix leaves out as it was.
     void GetTextureMatrix(cTimeValue time, mMatrix4* out) const;

@@ -52,6 +52,19 @@ eTexCoordGen::eTexCoordGen(cBase* owner) : cReflected(owner)
     }
 }
 
+bool eTexCoordGen::IsIdentity() const
+{
+    if (!IsAnimatedTextureMatrix()) {
+        return false;
+    }
+    for (int i = 0; i < kNumWaveGens; ++i) {
+        if (!(m_waveGens[i] == DefaultWave(static_cast<eWaveGen>(i)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const cPropertyGroup* eTexCoordGen::Properties()
 {
     static const cPropertyTable s_general("General", cBase::Properties(), {
