@@ -1,6 +1,5 @@
 #include "eRuntime/render/eStandardSpriteMtl.h"
 
-#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
@@ -67,14 +66,6 @@ const cPropertyGroup* eStandardSpriteMtl::Properties()
     return &s_texcoords;
 }
 
-void eStandardSpriteMtl::UpdateTexCoordGen()
-{
-    if (GetMaterialType() != kTextureMatrix) {
-        m_pTexCoordGen = nullptr;
-    } else if (m_pTexCoordGen.Get() == nullptr) {
-        m_pTexCoordGen = new (cMemPool::GetPoolFromPtr(this), __FILE__, __LINE__) eTexCoordGen(this);
-    }
-}
 
 void eStandardSpriteMtl::Write(cFile& file) const
 {

@@ -74,8 +74,6 @@ public:
 private:
     void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
     bool IsTextureMatrix() const { return GetMaterialType() == kTextureMatrix; }
-    // The generator follows the type: made for Texture Matrix, dropped for any other.
-    void UpdateTexCoordGen();
 
     int32_t m_type = kNormal; // an eMaterialType
     cBasePtrT<eTexCoordGen> m_pTexCoordGen {this};

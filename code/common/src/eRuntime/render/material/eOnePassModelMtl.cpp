@@ -1,6 +1,5 @@
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 
-#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
@@ -70,14 +69,6 @@ const cPropertyGroup* eOnePassModelMtl::Properties()
     return &s_xbox;
 }
 
-void eOnePassModelMtl::UpdateTexCoordGen()
-{
-    if (!IsTextureMatrix()) {
-        m_pTexCoordGen = nullptr;
-    } else if (m_pTexCoordGen.Get() == nullptr) {
-        m_pTexCoordGen = new (cMemPool::GetPoolFromPtr(this), __FILE__, __LINE__) eTexCoordGen(this);
-    }
-}
 
 void eOnePassModelMtl::Write(cFile& file) const
 {

@@ -12,7 +12,7 @@ constexpr uint32_t kMaterialColorRow = kOnePassVertexLayout.Row("materialColor")
 void eOnePassModelMtl::CreateData()
 {
     CreateMaterialData();
-    UpdateTexCoordGen();
+    eTexCoordGen::Follow(m_pTexCoordGen, IsTextureMatrix(), this);
     if (SelectSettingsPrograms()) {
         return;
     }
