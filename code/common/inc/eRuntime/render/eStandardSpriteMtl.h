@@ -67,9 +67,6 @@ public:
     void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 
 private:
-    // The generator follows the type: made for Texture Matrix, dropped for any other.
-    void UpdateTexCoordGen();
-
     int32_t m_type = kNormal; // an eMaterialType
     cBasePtrT<eTexCoordGen> m_pTexCoordGen {this};
 };

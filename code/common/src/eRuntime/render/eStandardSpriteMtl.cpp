@@ -78,14 +78,6 @@ const cPropertyGroup* eStandardSpriteMtl::Properties()
     return &s_texcoords;
 }
 
-void eStandardSpriteMtl::UpdateTexCoordGen()
-{
-    if (!IsTextureMatrix()) {
-        m_pTexCoordGen = nullptr;
-    } else if (m_pTexCoordGen.Get() == nullptr) {
-        m_pTexCoordGen = new (cMemPool::GetPoolFromPtr(this), __FILE__, __LINE__) eTexCoordGen(this);
-    }
-}
 
 void eStandardSpriteMtl::Write(cFile& file) const
 {

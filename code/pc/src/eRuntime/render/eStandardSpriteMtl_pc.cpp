@@ -22,7 +22,7 @@ constexpr uint32_t kMaterialColorRow = kSpriteVertexLayout.Row("materialColor");
 // behind it stays hidden.
 void eStandardSpriteMtl::CreateData()
 {
-    UpdateTexCoordGen();
+    eTexCoordGen::Follow(m_pTexCoordGen, GetMaterialType() == kTextureMatrix, this);
     if (m_pMaterialData == nullptr) {
         m_pMaterialData = new (GetMaterialDataPool(), __FILE__, __LINE__) eMaterialData(true, true, false,
             osGpuComparison::Less, osGpuBlend::SrcAlpha, osGpuBlend::InvSrcAlpha, osGpuBlendOp::Add);

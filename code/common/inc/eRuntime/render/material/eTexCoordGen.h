@@ -5,6 +5,8 @@
 // texture matrix driven by five wave generators. Embedded in its owner and read and written
 // inside the owner's block; one thread at a time, as its owner.
 
+#include "cFoundation/object/cBasePtr.h"
+#include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "mAlgebra/mWaveGen.h"
@@ -14,6 +16,9 @@
 class cEnum;
 class mMatrix4;
 class mVec4;
+
+// The property kind of a generator embedded in its owner.
+inline constexpr cPropertyKind ePropertyKind_TexCoordGen = cPropertyKind(67);
 
 class eTexCoordGen : public cReflected<eTexCoordGen, cBase> {
 public:
@@ -51,6 +56,14 @@ public:
     uint8_t GetYFrames() const { return m_nYFrames; }
     mWaveGen& GetWaveGen(eWaveGen index) { return m_waveGens[index]; }
     const mWaveGen& GetWaveGen(eWaveGen index) const { return m_waveGens[index]; }
+
+    // The generator a material owns while its type wants one: a new one with the defaults
+    // (owned by owner, in owner's pool) when wanted and none is held, none when not wanted.
+    static void Follow(cBasePtrT<eTexCoordGen>& generator, bool wanted, cBase* owner);
+
+    // True when the generator moves nothing: the Animated Texture Matrix mode with every
+    // wave generator as a new generator has it.
+    bool IsIdentity() const;
 
     // The texture matrix at time (row vectors, translation in row 3). A mode without a
     // matrix leaves out as it was.

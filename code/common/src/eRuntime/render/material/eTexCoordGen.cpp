@@ -1,5 +1,6 @@
 #include "eRuntime/render/material/eTexCoordGen.h"
 
+#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -50,6 +51,28 @@ eTexCoordGen::eTexCoordGen(cBase* owner) : cReflected(owner)
     for (int i = 0; i < kNumWaveGens; ++i) {
         m_waveGens[i] = DefaultWave(static_cast<eWaveGen>(i));
     }
+}
+
+void eTexCoordGen::Follow(cBasePtrT<eTexCoordGen>& generator, bool wanted, cBase* owner)
+{
+    if (!wanted) {
+        generator = nullptr;
+    } else if (generator.Get() == nullptr) {
+        generator = new (cMemPool::GetPoolFromPtr(owner), __FILE__, __LINE__) eTexCoordGen(owner);
+    }
+}
+
+bool eTexCoordGen::IsIdentity() const
+{
+    if (!IsAnimatedTextureMatrix()) {
+        return false;
+    }
+    for (int i = 0; i < kNumWaveGens; ++i) {
+        if (!(m_waveGens[i] == DefaultWave(static_cast<eWaveGen>(i)))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 const cPropertyGroup* eTexCoordGen::Properties()

@@ -1,0 +1,160 @@
+#include "eRuntime/render/material/eModelMtl.h"
+
+#include "eRuntime/render/material/eTexCoordGen.h"
+#include "eRuntime/render/material/eTexture.h"
+
+#include "cFoundation/memory/cMemBlockAllocation.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cLog.h"
+
+#include <optional>
+
+template class cReflected<eModelMtl, eGeomMtl>;
+
+namespace {
+constexpr unsigned int kSettingsChunkVersion = 2; // the oldest read and the one written
+constexpr uint8_t kColorSwitch = 1;
+constexpr uint8_t kSettingsReferenceFlags = 1;
+} // namespace
+
+eModelMtl& eModelMtl::operator=(const eModelMtl& source)
+{
+    eGeomMtl::operator=(source);
+    m_diffuseColor = source.m_diffuseColor;
+    m_emissiveColor = source.m_emissiveColor;
+    m_pVertexShaderNoColor = source.m_pVertexShaderNoColor;
+    m_pXboxSettings = source.m_pXboxSettings;
+    return *this;
+}
+
+cPropertyDesc eModelMtl::FlagsRecord()
+{
+    return cPropertyDesc::Accessors<&eGeomMtl::SetGeometryFlag, &eGeomMtl::GetGeometryFlag>(cPropertyKind_Bool,
+        "Flags", nullptr)
+        .Enum(cGetEnum(eGeomMtl::eGeomMtlFlags {}))
+        .OnChanged<&eMaterial::CreateData>();
+}
+
+cPropertyDesc eModelMtl::CullFlagsRecord()
+{
+    return cPropertyDesc::Accessors<&eGeomMtl::SetGeometryCullFlag, &eGeomMtl::GetGeometryCullFlag>(
+        cPropertyKind_Bool, "Cull Flags", nullptr)
+        .Enum(cGetEnum(eGeomMtl::eGeomCullFlags {}))
+        .OnChanged<&eMaterial::CreateData>();
+}
+
+cPropertyDesc eModelMtl::BlendModeRecord()
+{
+    return cPropertyDesc::Accessors<&eMaterial::SetBlendMode, &eMaterial::GetBlendMode>(cPropertyKind_Enum,
+        "Blend Mode", "Selects the operation to use for final blending.")
+        .OnChanged<&eMaterial::CreateData>();
+}
+
+cPropertyDesc eModelMtl::DiffuseColorRecord(const char* name)
+{
+    return cPropertyDesc::Accessors<&eModelMtl::SetDiffuseColor, &eModelMtl::GetDiffuseColor>(cPropertyKind_Color,
+        name, "Diffuse color of the material")
+        .ColorSwitch(kColorSwitch)
+        .OnChanged<&eMaterial::CreateData>();
+}
+
+cPropertyDesc eModelMtl::EmissiveColorRecord()
+{
+    return cPropertyDesc::Accessors<&eModelMtl::SetEmissiveColor, &eModelMtl::GetEmissiveColor>(cPropertyKind_Color,
+        "Emissive Color", "Emissive color of the material")
+        .ColorSwitch(kColorSwitch)
+        .OnChanged<&eMaterial::CreateData>();
+}
+
+cPropertyDesc eModelMtl::TexturesRecord(const cEnum* slots)
+{
+    return cPropertyDesc::Accessors<&eMaterial::SetTexture, &eMaterial::GetTexture>(ePropertyKind_Texture,
+        "Textures", "Textures used by this material.")
+        .Accepts(eTexture::Type())
+        .Enum(slots)
+        .OnChanged<&eMaterial::CreateData>();
+}
+
+cPropertyDesc eModelMtl::XboxSettingsRecord()
+{
+    return cPropertyDesc::Accessors<&eModelMtl::SetXboxSettings, &eModelMtl::GetXboxSettings>(
+        cPropertyKind_SubObject, "Xbox Settings", "Xbox Settings")
+        .Accepts(eMaterialXboxSettings::Type(), kSettingsReferenceFlags)
+        .OnChanged<&eMaterial::CreateData>();
+}
+
+void eModelMtl::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        block.Write(static_cast<uint32_t>(m_diffuseColor));
+        block.Write(static_cast<uint32_t>(m_emissiveColor));
+    });
+}
+
+bool eModelMtl::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        uint32_t diffuse = 0;
+        uint32_t emissive = 0;
+        block.Read(diffuse);
+        block.Read(emissive);
+        m_diffuseColor = diffuse;
+        m_emissiveColor = emissive;
+        return true;
+    });
+}
+
+void eModelMtl::WriteSettingsChunk(cFile& file) const
+{
+    cWriteBlock block(file, kSettingsChunkVersion);
+    m_pXboxSettings.Write(block);
+}
+
+// The settings are made outside the loading block allocation: they are edited and replaced
+// after the load, so they must be freeable one by one.
+bool eModelMtl::ReadSettingsChunk(cFile& file, cMemPool* pool)
+{
+    cMemPool* const suspended = pool != nullptr ? pool : cMemPool::GetPoolFromPtr(this);
+    std::optional<cMemBlockSuspend> suspend;
+    if (suspended != nullptr) {
+        suspend.emplace(suspended);
+    }
+    cReadBlock block(file, kSettingsChunkVersion, false);
+    if (block.GetVersion() == cReadBlock::kBadVersion) {
+        return false;
+    }
+    if (block.GetVersion() < kSettingsChunkVersion) {
+        block.Skip();
+        return true;
+    }
+    if (!m_pXboxSettings.Read(block)) {
+        return false;
+    }
+    if (const eMaterialXboxSettings* const settings = m_pXboxSettings.Get()) {
+        static_cast<void>(settings->IsValid());
+    }
+    return true;
+}
+
+bool eModelMtl::SelectSettingsPrograms()
+{
+    SetPrograms(nullptr, nullptr, nullptr);
+    const eMaterialXboxSettings* const settings = m_pXboxSettings.Get();
+    if (settings == nullptr) {
+        return false;
+    }
+    settings->CreateData(this);
+    if (m_pVertexShader != nullptr && m_pVertexShaderNoColor != nullptr && m_pPixelShader != nullptr) {
+        return true;
+    }
+    SetPrograms(nullptr, nullptr, nullptr);
+    return false;
+}
+
+void eModelMtl::WarnOfIdentity(const char* kind, const eTexCoordGen* generator) const
+{
+    if (generator != nullptr && generator->IsIdentity()) {
+        cLogWarn_("Performance warning: %s [%s] uses texcoord gen that is identity!", kind, GetName());
+    }
+}
