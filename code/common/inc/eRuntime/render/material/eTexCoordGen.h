@@ -5,6 +5,7 @@
 // texture matrix driven by five wave generators. Embedded in its owner and read and written
 // inside the owner's block; one thread at a time, as its owner.
 
+#include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "mAlgebra/mWaveGen.h"
@@ -14,6 +15,9 @@
 class cEnum;
 class mMatrix4;
 class mVec4;
+
+// The property kind of a generator embedded by value in its owner.
+inline constexpr cPropertyKind ePropertyKind_EmbeddedTexCoordGen = static_cast<cPropertyKind>(67);
 
 class eTexCoordGen : public cReflected<eTexCoordGen, cBase> {
 public:
