@@ -1,12 +1,27 @@
 // Material blocks: the bytes as a file holding a geometry material's stored form (its
 // material and object blocks inside, then its counted lists of material references) and
-// then a geometry material set's. Bad versions and counts must fail the read, and nothing
-// may stay behind once the objects are deleted.
+// then a geometry material set's; then a one-pass and a two-pass model material's (their
+// embedded generators and the settings of their platform chunks), each read twice in a row
+// so that a second read meets what the first left, and a model material set's. Bad
+// versions, counts and embedded objects must fail the read, and nothing may stay behind
+// once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
 #include "support/FuzzMaterials.h"
 
 #include "eRuntime/render/material/eGeomMtlSet.h"
+#include "eRuntime/render/material/eModelMtlSet.h"
+#include "eRuntime/render/material/eOnePassModelMtl.h"
+#include "eRuntime/render/material/eTwoPassModelMtl.h"
+
+namespace {
+void ReadTwiceAndDelete(cBase* object, cFile& file, cMemPool* pool)
+{
+    object->Read(file, pool);
+    object->Read(file, pool);
+    delete object;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         set->Read(file, pool);
         delete set;
         delete material;
+        ReadTwiceAndDelete(eOnePassModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eTwoPassModelMtl::New(pool, nullptr), file, pool);
+        eModelMtlSet* const modelSet = eModelMtlSet::New(pool, nullptr);
+        modelSet->Read(file, pool);
+        delete modelSet;
     });
     return 0;
 }

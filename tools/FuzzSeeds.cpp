@@ -10,6 +10,10 @@
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
+#include "eRuntime/render/material/eModelMtlSet.h"
+#include "eRuntime/render/material/eOnePassModelMtl.h"
+#include "eRuntime/render/material/ePerPixelSpecularModelMtl.h"
+#include "eRuntime/render/material/eTwoPassModelMtl.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 
 #include "cFoundation/io/cFile.h"
@@ -121,8 +125,38 @@ void WriteDataFileSeeds(const SeedFolder& seeds)
     }
 }
 
-// A geometry material followed by a geometry material set, as the material-block target
-// reads them: one with defaults and empty lists, one with unresolved entries in every list.
+// The model materials of the material-block target, each twice, and a model material set:
+// with defaults, or with generators, settings and set entries.
+void WriteModelMaterials(cFile& file, bool withOptions)
+{
+    // The materials make their generators and settings in the pool that holds them.
+    cDynamicMemPool pool("seeds materialBlocks", 64 * 1024, 0);
+    eOnePassModelMtl& onePass = *eOnePassModelMtl::New(&pool, nullptr);
+    eTwoPassModelMtl& twoPass = *eTwoPassModelMtl::New(&pool, nullptr);
+    eModelMtlSet set(nullptr);
+    if (withOptions) {
+        onePass.SetMaterialType(eOnePassModelMtl::kTextureMatrix);
+        onePass.SetDiffuseColor(eColor(0x80FF8040u));
+        onePass.SetXboxSettings(ePerPixelSpecularModelMtl::New(&pool, &onePass));
+        onePass.CreateData();
+        twoPass.SetMaterialType(eTwoPassModelMtl::kTextureMatrixTextureMatrix);
+        twoPass.SetTwoPassBlendMode(eTwoPassModelMtl::kAddAdd);
+        twoPass.SetXboxSettings(ePerPixelSpecularModelMtl::New(&pool, &twoPass));
+        twoPass.CreateData();
+        set.GetMaterials().SetSize(2, cHandleT<eMaterial> {});
+    }
+    for (const eModelMtl* material : {static_cast<const eModelMtl*>(&onePass), static_cast<const eModelMtl*>(&twoPass)}) {
+        material->Write(file);
+        material->Write(file);
+    }
+    set.Write(file);
+    delete &twoPass;
+    delete &onePass;
+}
+
+// A geometry material followed by a geometry material set and the model materials, as the
+// material-block target reads them: one with defaults and empty lists, one with unresolved
+// entries in every list and the model materials' options.
 void WriteMaterialBlockSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
@@ -143,6 +177,7 @@ void WriteMaterialBlockSeeds(const SeedFolder& seeds)
         file.Create(path.c_str());
         material.Write(file);
         set.Write(file);
+        WriteModelMaterials(file, withLists);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(withLists ? "lists" : "defaults",

@@ -188,7 +188,7 @@ TEST_F(eReflectionModelMtlTest, PropertyGroups)
     EXPECT_EQ(index->GetParams()->maximum, 16.0);
     EXPECT_EQ(index->GetParams()->precision, 2);
     const cPropertyDesc* const texcoords = refraction->FindProperty("Texcoords");
-    EXPECT_EQ(texcoords->GetKind(), ePropertyKind_EmbeddedTexCoordGen);
+    EXPECT_EQ(texcoords->GetKind(), ePropertyKind_TexCoordGen);
     EXPECT_STREQ(texcoords->GetDescription(), "Method of generating texture coordiates");
     const eTexCoordGen* generator = nullptr;
     ASSERT_TRUE(texcoords->GetValue(*m_refraction, generator));

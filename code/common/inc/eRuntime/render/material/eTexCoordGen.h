@@ -16,8 +16,8 @@ class cEnum;
 class mMatrix4;
 class mVec4;
 
-// The property kind of a generator embedded by value in its owner.
-inline constexpr cPropertyKind ePropertyKind_EmbeddedTexCoordGen = static_cast<cPropertyKind>(67);
+// The property kind of a generator embedded in its owner.
+inline constexpr cPropertyKind ePropertyKind_TexCoordGen = cPropertyKind(67);
 
 class eTexCoordGen : public cReflected<eTexCoordGen, cBase> {
 public:

@@ -75,7 +75,7 @@ const cPropertyGroup* eReflectionModelMtl::Properties()
         cPropertyDesc::Accessors<&eReflectionModelMtl::SetMaterialType, &eReflectionModelMtl::GetMaterialType>(
             cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
             .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<nullptr, &eReflectionModelMtl::GetTexCoordGenObject>(ePropertyKind_EmbeddedTexCoordGen,
+        cPropertyDesc::Accessors<nullptr, &eReflectionModelMtl::GetTexCoordGenObject>(ePropertyKind_TexCoordGen,
             "Texcoords",
             "Method of generating texture coordiates")
             .OnChanged<&eMaterial::CreateData>(),

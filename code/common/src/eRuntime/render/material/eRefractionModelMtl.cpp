@@ -74,7 +74,7 @@ const cPropertyGroup* eRefractionModelMtl::Properties()
         cPropertyDesc::Accessors<&eRefractionModelMtl::SetMaterialType, &eRefractionModelMtl::GetMaterialType>(
             cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
             .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<nullptr, &eRefractionModelMtl::GetTexCoordGenObject>(ePropertyKind_EmbeddedTexCoordGen,
+        cPropertyDesc::Accessors<nullptr, &eRefractionModelMtl::GetTexCoordGenObject>(ePropertyKind_TexCoordGen,
             "Texcoords",
             "Method of generating texture coordiates")
             .OnChanged<&eMaterial::CreateData>(),

@@ -1,0 +1,51 @@
+#include "eRuntime/render/material/eOnePassModelMtl.h"
+
+#include "eRuntime/render/device/eMaterialPrograms.h"
+#include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/eDrawInfo.h"
+
+namespace {
+constexpr uint32_t kTexMatrixRow = kOnePassVertexLayout.Row("texMatrix0");
+constexpr uint32_t kMaterialColorRow = kOnePassVertexLayout.Row("materialColor");
+} // namespace
+
+void eOnePassModelMtl::CreateData()
+{
+    CreateMaterialData();
+    UpdateTexCoordGen();
+    if (SelectSettingsPrograms()) {
+        return;
+    }
+    if (GetMaterialType() == kSpheremap) {
+        SetPrograms(&g_OnePassSphereColorVS, &g_OnePassSphereLitVS, &g_OnePassPS);
+    } else {
+        SetPrograms(&g_OnePassColorVS, &g_OnePassLitVS, &g_OnePassPS);
+    }
+}
+
+void eOnePassModelMtl::Apply(const eCamera* camera, const eWorld* world) const
+{
+    ApplyGeometryState(camera, world);
+    if (!eVideoPlatform::HasVertexShaders()) {
+        return;
+    }
+    switch (GetMaterialType()) {
+    case kTextureMatrix:
+        WriteTexMatrix(g_OnePassVertexConstants, kTexMatrixRow, eTexMatrix::Generator, m_pTexCoordGen.Get());
+        break;
+    case kSpheremap:
+        WriteTexMatrix(g_OnePassVertexConstants, kTexMatrixRow, eTexMatrix::SphereMap);
+        break;
+    default:
+        WriteTexMatrix(g_OnePassVertexConstants, kTexMatrixRow, eTexMatrix::Identity);
+        break;
+    }
+}
+
+void eOnePassModelMtl::ApplyDynamic(const eDrawInfo& record, const mOCS& frame, float positionScale,
+                                    unsigned int flags, eColor lightColor) const
+{
+    ApplyCommonDynamic(record, frame, positionScale, flags, lightColor);
+    WriteColor(g_OnePassVertexConstants, kMaterialColorRow, GetDiffuseColor(), record.opacity);
+    UploadConstants(g_OnePassVertexConstants, &g_OnePassPixelConstants);
+}
