@@ -5,6 +5,7 @@
 
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
+#include "eRuntime/render/material/eLightEmitModelMtl.h"
 #include "eRuntime/render/material/eReflectionModelMtl.h"
 #include "eRuntime/render/material/eRefractionModelMtl.h"
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
@@ -330,6 +331,17 @@ TEST_F(eModelMtlKindsDrawTest, ReflectionAndRefractionLayTheSecondTextureOverThe
             EXPECT_TRUE(Near(At(pixels, 5, 60), Word(c.expected)));
         }
     }
+}
+
+TEST_F(eModelMtlKindsDrawTest, ALightEmittingMaterialDrawsAsItsOnePassBase)
+{
+    eLightEmitModelMtl* const emitter = Make<eLightEmitModelMtl>();
+    emitter->SetDiffuseColor(eColor(0xFFFFFFC0u));
+    emitter->SetIntensity(500.0f);
+    emitter->SetLightColor(eColor(0xFFFF0000u));
+    emitter->CreateData();
+    const std::vector<uint32_t> pixels = Frame([&] { DrawModel(*emitter, ModelQuad(-1, 1, true)); });
+    EXPECT_TRUE(Near(At(pixels, 32, 32), Word(Times(Lit(0xFFFFFFC0u), Unit(0xFFC0A080u)))));
 }
 
 // The light sits at the camera, 10 units of reach; each corner of the quad is lit by its

@@ -1,5 +1,7 @@
 #include "eRuntime/render/material/eReflectionModelMtl.h"
 
+#include "eRuntime/render/material/eTwoPassModelMtl.h"
+
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
@@ -25,13 +27,11 @@ const cEnum* cGetEnum(eReflectionModelMtl::eReflectionBlendMode)
     return &s_table;
 }
 
+// The slots of every two-layer material.
 const cEnum* cGetEnum(eReflectionModelMtl::eTextures)
 {
-    static const cEnumTable s_table("Textures", {
-        {"Pass 1", "Texture that is applied to the first pass of the material", eReflectionModelMtl::kPass1},
-        {"Pass 2", "Texture that is applied to the second pass of the material", eReflectionModelMtl::kPass2},
-    });
-    return &s_table;
+    static_assert(int(eReflectionModelMtl::kPass2) == int(eTwoPassModelMtl::kPass2));
+    return cGetEnum(eTwoPassModelMtl::eTextures {});
 }
 
 eReflectionModelMtl::eReflectionModelMtl(cBase* owner) : cReflected(owner) { CreateData(); }
