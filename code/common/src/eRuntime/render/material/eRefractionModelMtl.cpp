@@ -5,7 +5,7 @@
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
-template class cReflected<eRefractionModelMtl, eModelMtl>;
+template class cReflected<eRefractionModelMtl, eScreenLayerModelMtl>;
 
 const cEnum* cGetEnum(eRefractionModelMtl::eMaterialType)
 {
@@ -17,27 +17,20 @@ const cEnum* cGetEnum(eRefractionModelMtl::eMaterialType)
 }
 
 // The same choices, with the same values, as the reflection material's.
-static_assert(int(eRefractionModelMtl::kAddAdd) == int(eReflectionModelMtl::kAddAdd));
 const cEnum* cGetEnum(eRefractionModelMtl::eRefractionBlendMode)
 {
     return cGetEnum(eReflectionModelMtl::eReflectionBlendMode {});
 }
 
-const cEnum* cGetEnum(eRefractionModelMtl::eTextures)
+eRefractionModelMtl::eRefractionModelMtl(cBase* owner) : cReflected(owner, GetFamily(), kTextureMatrixRefraction)
 {
-    return cGetEnum(eReflectionModelMtl::eTextures {});
+    CreateData();
 }
-
-eRefractionModelMtl::eRefractionModelMtl(cBase* owner) : cReflected(owner) { CreateData(); }
 
 eRefractionModelMtl& eRefractionModelMtl::operator=(const eRefractionModelMtl& source)
 {
-    eModelMtl::operator=(source);
-    m_type = source.m_type;
-    m_blendMode = source.m_blendMode;
-    m_texCoordGen = source.m_texCoordGen;
+    eScreenLayerModelMtl::operator=(source);
     m_fIndexOfRefraction = source.m_fIndexOfRefraction;
-    m_diffuseColor2 = source.m_diffuseColor2;
     CreateData();
     return *this;
 }
@@ -52,19 +45,16 @@ void eRefractionModelMtl::AssignCopy(const cBase* source)
 const cPropertyGroup* eRefractionModelMtl::Properties()
 {
     static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::TexturesRecord(cGetEnum(kPass1)),
+        FlagsRecord(),
+        CullFlagsRecord(),
+        TexturesRecord(cGetEnum(kPass1)),
         cPropertyDesc::Accessors<&eRefractionModelMtl::SetRefractionBlendMode,
             &eRefractionModelMtl::GetRefractionBlendMode>(cPropertyKind_Enum, "Blend Mode Pass 1",
             "Selects the blendmode for the first pass.")
             .OnChanged<&eMaterial::CreateData>(),
-        eModelMtl::DiffuseColorRecord("Diffuse Color 1"),
-        cPropertyDesc::Field<&eRefractionModelMtl::m_diffuseColor2>(cPropertyKind_Color, "Diffuse Color 2",
-            "Diffuse color of the second pass")
-            .ColorSwitch(1)
-            .OnChanged<&eMaterial::CreateData>(),
-        eModelMtl::EmissiveColorRecord(),
+        DiffuseColorRecord("Diffuse Color 1"),
+        DiffuseColor2Record(),
+        EmissiveColorRecord(),
         cPropertyDesc::Field<&eRefractionModelMtl::m_fIndexOfRefraction>(cPropertyKind_Float, "Index of Refraction",
             "Index of Refraction")
             .Range(0.0, 16.0, 2)
@@ -74,44 +64,28 @@ const cPropertyGroup* eRefractionModelMtl::Properties()
         cPropertyDesc::Accessors<&eRefractionModelMtl::SetMaterialType, &eRefractionModelMtl::GetMaterialType>(
             cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
             .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<nullptr, &eRefractionModelMtl::GetTexCoordGenObject>(ePropertyKind_TexCoordGen,
-            "Texcoords",
-            "Method of generating texture coordiates")
-            .OnChanged<&eMaterial::CreateData>(),
+        TexCoordsRecord(),
     });
-    static const cPropertyTable s_xbox("Xbox Only Settings", &s_texcoords, {
-        eModelMtl::XboxSettingsRecord(),
-    });
+    static const cPropertyTable s_xbox("Xbox Only Settings", &s_texcoords, {XboxSettingsRecord()});
     return &s_xbox;
 }
 
 void eRefractionModelMtl::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kPass1).Write(block);
-        GetTexture(kPass2).Write(block);
-        m_texCoordGen.Write(file);
-        block.Write(m_type);
-        block.Write(m_blendMode);
+        WriteLayers(block);
         block.Write(m_fIndexOfRefraction);
-        block.Write(static_cast<uint32_t>(m_diffuseColor2));
+        WriteDiffuseColor2(block);
         PlatformWrite(file);
     });
 }
 
-// As the reflection material's read, with the index of refraction and the settings chunk.
 bool eRefractionModelMtl::Read(cFile& file, cMemPool* pool)
 {
     const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        GetTextureSlot(kPass1).Read(block);
-        GetTextureSlot(kPass2).Read(block);
-        m_texCoordGen.Read(file, pool);
-        uint32_t color2 = 0;
-        block.Read(m_type);
-        block.Read(m_blendMode);
+        ReadLayers(block, pool);
         block.Read(m_fIndexOfRefraction);
-        block.Read(color2);
-        m_diffuseColor2 = eColor(color2);
+        ReadDiffuseColor2(block);
         return ReadSettingsChunk(file, pool);
     });
     if (ok) {
@@ -123,7 +97,6 @@ bool eRefractionModelMtl::Read(cFile& file, cMemPool* pool)
 void eRefractionModelMtl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                                           unsigned int flags)
 {
-    eModelMtl::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(&m_texCoordGen, mask, this, visit, context, flags);
+    eScreenLayerModelMtl::VisitReferences(mask, referrer, visit, context, flags);
     VisitReferenced(GetXboxSettings(), mask, this, visit, context, flags);
 }
