@@ -1,6 +1,6 @@
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "eRuntime/render/material/eShadowFillModelMtl.h"
 
 template class cReflected<eDynamicLightModelMtl, eModelMtl>;
 
@@ -26,16 +26,8 @@ void eDynamicLightModelMtl::AssignCopy(const cBase* source)
     }
 }
 
-const cPropertyGroup* eDynamicLightModelMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::BlendModeRecord(),
-        eModelMtl::DiffuseColorRecord("Color"),
-    });
-    return &s_general;
-}
+// The fill material's records: the same four, on the same base fields.
+const cPropertyGroup* eDynamicLightModelMtl::Properties() { return eShadowFillModelMtl::Properties(); }
 
 void eDynamicLightModelMtl::Write(cFile& file) const
 {
