@@ -4,14 +4,22 @@
 // embedded generators and the settings of their platform chunks), each read twice in a row
 // so that a second read meets what the first left, and a model material set's. Bad
 // versions, counts and embedded objects must fail the read, and nothing may stay behind
-// once the objects are deleted.
+// once the objects are deleted. The other model material kinds follow, each read twice.
 
 #include "support/FuzzDataFile.h"
 #include "support/FuzzMaterials.h"
 
+#include "eRuntime/render/material/eDynamicLightModelMtl.h"
+#include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
+#include "eRuntime/render/material/eLightEmitModelMtl.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
+#include "eRuntime/render/material/eReflectionModelMtl.h"
+#include "eRuntime/render/material/eRefractionModelMtl.h"
+#include "eRuntime/render/material/eShadowFillModelMtl.h"
+#include "eRuntime/render/material/eShadowVolumeModelMtl.h"
+#include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
 
 namespace {
@@ -39,6 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         eModelMtlSet* const modelSet = eModelMtlSet::New(pool, nullptr);
         modelSet->Read(file, pool);
         delete modelSet;
+        ReadTwiceAndDelete(eReflectionModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eRefractionModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eSilhouetteModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eLightEmitModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eDynamicLightModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eShadowVolumeModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eExtrudedShadowVolumeModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eShadowFillModelMtl::New(pool, nullptr), file, pool);
     });
     return 0;
 }

@@ -17,6 +17,14 @@
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/ePerPixelSpecularModelMtl.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
+#include "eRuntime/render/material/eDynamicLightModelMtl.h"
+#include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
+#include "eRuntime/render/material/eLightEmitModelMtl.h"
+#include "eRuntime/render/material/eReflectionModelMtl.h"
+#include "eRuntime/render/material/eRefractionModelMtl.h"
+#include "eRuntime/render/material/eShadowFillModelMtl.h"
+#include "eRuntime/render/material/eShadowVolumeModelMtl.h"
+#include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/sound/eSoundDataMap.h"
 
@@ -159,6 +167,42 @@ void WriteModelMaterials(cFile& file, bool withOptions)
     delete &onePass;
 }
 
+// The other model material kinds after them, each twice: with defaults, or with settings,
+// generators and choices away from the defaults.
+void WriteModelMaterialKinds(cFile& file, bool withOptions)
+{
+    cDynamicMemPool pool("seeds materialBlocks kinds", 64 * 1024, 0);
+    eReflectionModelMtl& reflection = *eReflectionModelMtl::New(&pool, nullptr);
+    eRefractionModelMtl& refraction = *eRefractionModelMtl::New(&pool, nullptr);
+    eSilhouetteModelMtl& silhouette = *eSilhouetteModelMtl::New(&pool, nullptr);
+    eLightEmitModelMtl& emitter = *eLightEmitModelMtl::New(&pool, nullptr);
+    eDynamicLightModelMtl& light = *eDynamicLightModelMtl::New(&pool, nullptr);
+    eShadowVolumeModelMtl& volume = *eShadowVolumeModelMtl::New(&pool, nullptr);
+    eExtrudedShadowVolumeModelMtl& extruded = *eExtrudedShadowVolumeModelMtl::New(&pool, nullptr);
+    eShadowFillModelMtl& fill = *eShadowFillModelMtl::New(&pool, nullptr);
+    if (withOptions) {
+        reflection.SetReflectionBlendMode(eReflectionModelMtl::kAddAdd);
+        reflection.GetTexCoordGen().SetMode(eTexCoordGen::kFrameAnimation);
+        refraction.SetIndexOfRefraction(1.33f);
+        refraction.SetXboxSettings(ePerPixelSpecularModelMtl::New(&pool, &refraction));
+        silhouette.SetDistances(1.0f, 0.01f, 10.0f, 0.02f);
+        emitter.SetMaterialType(eOnePassModelMtl::kTextureMatrix);
+        emitter.SetIntensity(40.0f);
+        emitter.CreateData();
+        volume.SetDrawAsShadowVolume(false);
+        extruded.SetDrawFrontFaces(false);
+    }
+    const eModelMtl* const kinds[] = {&reflection, &refraction, &silhouette, &emitter, &light, &volume, &extruded,
+        &fill};
+    for (const eModelMtl* material : kinds) {
+        material->Write(file);
+        material->Write(file);
+    }
+    for (const eModelMtl* material : kinds) {
+        delete material;
+    }
+}
+
 // A geometry material followed by a geometry material set and the model materials, as the
 // material-block target reads them: one with defaults and empty lists, one with unresolved
 // entries in every list and the model materials' options.
@@ -183,6 +227,7 @@ void WriteMaterialBlockSeeds(const SeedFolder& seeds)
         material.Write(file);
         set.Write(file);
         WriteModelMaterials(file, withLists);
+        WriteModelMaterialKinds(file, withLists);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(withLists ? "lists" : "defaults",

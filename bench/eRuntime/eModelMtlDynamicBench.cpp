@@ -9,7 +9,13 @@
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
+#include "eRuntime/render/material/eReflectionModelMtl.h"
+#include "eRuntime/render/material/eRefractionModelMtl.h"
+#include "eRuntime/render/material/eShadowFillModelMtl.h"
+#include "eRuntime/render/material/eShadowVolumeModelMtl.h"
+#include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
 #include "eRuntime/world/eCamera.h"
 
@@ -220,3 +226,11 @@ BENCHMARK(BM_ModelMtlApplyDynamic<eOnePassModelMtl>)->Name("ModelMtlDynamic/OneP
 BENCHMARK(BM_ModelMtlPlainLoop<false>)->Name("ModelMtlDynamic/OnePass/plain");
 BENCHMARK(BM_ModelMtlApplyDynamic<eTwoPassModelMtl>)->Name("ModelMtlDynamic/TwoPass/engine");
 BENCHMARK(BM_ModelMtlPlainLoop<true>)->Name("ModelMtlDynamic/TwoPass/plain");
+// The other kinds add their colours (and the silhouette its offset) to the same shared
+// step; the one-pass plain loop is their yardstick.
+BENCHMARK(BM_ModelMtlApplyDynamic<eReflectionModelMtl>)->Name("ModelMtlDynamic/Reflection/engine");
+BENCHMARK(BM_ModelMtlApplyDynamic<eRefractionModelMtl>)->Name("ModelMtlDynamic/Refraction/engine");
+BENCHMARK(BM_ModelMtlApplyDynamic<eSilhouetteModelMtl>)->Name("ModelMtlDynamic/Silhouette/engine");
+BENCHMARK(BM_ModelMtlApplyDynamic<eDynamicLightModelMtl>)->Name("ModelMtlDynamic/DynamicLight/engine");
+BENCHMARK(BM_ModelMtlApplyDynamic<eShadowVolumeModelMtl>)->Name("ModelMtlDynamic/ShadowVolume/engine");
+BENCHMARK(BM_ModelMtlApplyDynamic<eShadowFillModelMtl>)->Name("ModelMtlDynamic/ShadowFill/engine");

@@ -1,0 +1,48 @@
+#pragma once
+
+// eDynamicLightModelMtl: the model material geometry is drawn again with to add a dynamic
+// light: additive and without depth writes when new. Stores nothing beyond eModelMtl's data
+// and owns only what eModelMtl owns; threads as eMaterial.
+
+#include "eRuntime/render/material/eModelMtl.h"
+#include "eRuntime/render/material/ePlatformWriteTable.h"
+
+class eDynamicLightModelMtl : public cReflected<eDynamicLightModelMtl, eModelMtl> {
+public:
+    static constexpr cTypeInfo kTypeInfo {
+        .name = "eDynamicLightModelMtl", .friendlyName = "DynamicLight Model Material", .id = 96};
+    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+
+    explicit eDynamicLightModelMtl(cBase* owner);
+    eDynamicLightModelMtl& operator=(const eDynamicLightModelMtl& source);
+
+    // "General": "Flags", "Cull Flags", "Blend Mode", "Color"; every edit rebuilds the
+    // device data.
+    static const cPropertyGroup* Properties();
+
+    void Write(cFile& file) const override;
+    // Version 1 only; another, or a failing part, is skipped and gives false.
+    bool Read(cFile& file, cMemPool* pool) override;
+
+    // Device side. The light itself (its camera-space centre and radius) is written into
+    // the family's block by the light that draws with the material.
+    void CreateData() override;
+    // Render state, culling and pixel program; no textures.
+    void Apply(const eCamera* camera, const eWorld* world) const override;
+    void Unapply() const override {}
+    void ApplyDynamic(const eDrawInfo& draw, const mOCS& localToWorld, float positionScale, unsigned int flags,
+                      eColor lightColor) const override;
+
+    // The writers of the platform chunk, slot 0 (pc) filled from the start.
+    static ePlatformWriteTable<eDynamicLightModelMtl> s_platformWrite;
+    static bool SetPlatformWrite(int platform, ePlatformWriteTable<eDynamicLightModelMtl>::Writer writer)
+    {
+        return s_platformWrite.Set(platform, writer);
+    }
+
+private:
+    void AssignCopy(const cBase* source) override;
+    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
+};
+
+extern template class cReflected<eDynamicLightModelMtl, eModelMtl>;

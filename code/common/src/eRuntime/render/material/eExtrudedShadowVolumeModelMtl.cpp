@@ -1,0 +1,35 @@
+#include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
+
+#include "cFoundation/object/cPropertyGroup.h"
+
+template class cReflected<eExtrudedShadowVolumeModelMtl, eShadowVolumeModelMtl>;
+
+// The base's constructor ran the base's CreateData, before this class existed.
+eExtrudedShadowVolumeModelMtl::eExtrudedShadowVolumeModelMtl(cBase* owner) : cReflected(owner) { CreateData(); }
+
+eExtrudedShadowVolumeModelMtl& eExtrudedShadowVolumeModelMtl::operator=(const eExtrudedShadowVolumeModelMtl& source)
+{
+    eShadowVolumeModelMtl::operator=(source);
+    CreateData();
+    return *this;
+}
+
+void eExtrudedShadowVolumeModelMtl::AssignCopy(const cBase* source)
+{
+    if (source != nullptr && source->IsA(Type())) {
+        *this = static_cast<const eExtrudedShadowVolumeModelMtl&>(*source);
+    }
+}
+
+const cPropertyGroup* eExtrudedShadowVolumeModelMtl::Properties()
+{
+    static const cPropertyTable<0> s_general("General", eShadowVolumeModelMtl::Properties());
+    return &s_general;
+}
+
+void eExtrudedShadowVolumeModelMtl::Write(cFile& file) const { WriteBlock(file, kVersion); }
+
+bool eExtrudedShadowVolumeModelMtl::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion);
+}
