@@ -6,6 +6,7 @@
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
+#include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
@@ -153,6 +154,30 @@ void WriteMaterialBlockSeeds(const SeedFolder& seeds)
 // Two render targets and two framebuffer textures in a row, as the render-target target
 // reads them: one seed with defaults, one sized with every option on (the framebuffer
 // texture keeps its alpha).
+void WriteNavMeshSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.nav").string();
+    for (const bool linked : {false, true}) {
+        eNavMesh mesh(nullptr);
+        eNavMesh target(nullptr);
+        mesh.CreateBasicNavMesh(1);
+        if (linked) {
+            mesh.SetName("linked");
+            mesh.CreateBasicNavMesh(1);
+            mesh.AddLink(1, eNavMesh::Edge12, &target, 0);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        mesh.Write(file);
+        mesh.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(linked ? "linked" : "basic",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 void WriteRenderTargetSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
@@ -281,6 +306,7 @@ int main(int argc, char** argv)
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
+    WriteNavMeshSeeds(SeedFolder(root, "navMesh"));
     WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));

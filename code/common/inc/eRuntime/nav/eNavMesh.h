@@ -1,0 +1,131 @@
+#pragma once
+
+// eNavMesh: where characters may walk. Up to 254 triangles over 16-bit vertices, their
+// adjacency, the connection map (for every ordered pair of triangles, the edge through
+// which a walker leaves the first on the way to the second), and links from triangle
+// edges into other meshes. A mesh lives in the pool of the map or region that loaded it;
+// only meshes in the registry of active meshes (at most 64, filled by the region that
+// enters the world) are seen by the queries over all meshes. Coordinates are mesh-local
+// (world = local + the world offset), Z up. Main thread only.
+
+#include "eRuntime/nav/eNavPortal.h"
+#include "eRuntime/nav/eNavTri.h"
+#include "eRuntime/nav/eNavVert.h"
+#include "eRuntime/render/material/eResourceGroup.h"
+
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/object/cObject.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mVec3.h"
+
+#include <cstdint>
+
+class eNavMesh : public cReflected<eNavMesh, cObject> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "eNavMesh", .friendlyName = "NavMesh", .id = 196,
+        .dataDirectory = "NavMeshes", .fileExtension = "nav", .flags = 4};
+    static constexpr unsigned int kVersion = 3; // of the stored block, the only one read
+    static constexpr int kMaxTris = 254; // a triangle index of 255 means none
+    static constexpr int kMaxVerts = 762; // three of its own for every triangle
+    static constexpr int kMaxActive = 64; // meshes in the registry
+
+    // An edge of a triangle, from vertex (edge - 1) to vertex (edge mod 3); neighbour entry
+    // edge - 1, link flag 0x10 << (edge - 1).
+    enum eNavEdge : uint8_t {
+        None = 0, // no edge: no route, or the triangle as a whole
+        Edge01 = 1,
+        Edge12 = 2,
+        Edge20 = 3,
+    };
+
+    // Empty, inactive; extents and world offset are set by Read, ComputeExtents,
+    // CreateBasicNavMesh and SetWorldOffset.
+    explicit eNavMesh(cBase* owner);
+    // Leaves the registry, so a destroyed mesh is never found by a query.
+    ~eNavMesh() override;
+    // The object part, the four arrays, the extents and the offset. The registry entry is
+    // not copied: the mesh stays active exactly when it was.
+    eNavMesh& operator=(const eNavMesh& source);
+
+    static const cPropertyGroup* Properties();
+
+    const cArray<eNavTri>& GetNavTris() const { return m_tris; }
+    const cArray<eNavVert>& GetNavVerts() const { return m_verts; }
+    const cArray<eNavPortal>& GetPortals() const { return m_links; }
+    int GetNumNavTris() const { return m_tris.GetSize(); }
+    int GetNumNavVerts() const { return m_verts.GetSize(); }
+    int GetNumPortals() const { return m_links.GetSize(); }
+    const mBox& GetExtents() const { return m_extents; }
+    const mVec3& GetWorldOffset() const { return m_worldOffset; }
+    void SetWorldOffset(const mVec3* offset) { m_worldOffset = *offset; }
+
+    // Links. AddLink sets the triangle's link flag (kFlag_LinkedTri for edge None) and
+    // appends the link; RemoveLink removes the first link of the triangle and leaves its
+    // flags. A triangle outside the mesh is refused (logged).
+    void AddLink(uint8_t tri, eNavEdge edge, eNavMesh* target, uint8_t targetTri);
+    void RemoveLink(uint8_t tri);
+    // The first link of tri, when its flags say it is linked (through edge, unless edge is
+    // None); null otherwise.
+    const eNavPortal* IsLinkedTri(uint8_t tri, eNavEdge edge) const;
+    // The first of the edges 1 to 3 whose link flag is set; None without one.
+    eNavEdge GetLinkedEdge(uint8_t tri) const;
+
+    // The connection map: None for an index outside the triangles.
+    eNavEdge GetConnection(int from, int to) const;
+    // Indices are the caller's: inside the triangles, with the map sized for them.
+    void SetConnection(int from, int to, eNavEdge edge);
+    // Bytes of the map of n triangles: 2 bits a pair, padded to whole bytes.
+    static int CalcConnectionMapSize(int n);
+    // The byte of the pair's entry, and its bit offset (0, 2, 4 or 6) in bitOffset.
+    int GetMapIndexOffset(int from, int to, int& bitOffset) const;
+
+    // Sizes the connection map to the triangles (bytes kept, new ones 0), makes the
+    // extents the box of the triangles' vertices and marks the mesh dirty.
+    void ComputeExtents();
+    // Appends the tools' starter triangle (-10, 0, 0), (0, 10, 0), (0, 0, 0) m and computes
+    // the extents; more than one triangle is not built (a warning says so).
+    void CreateBasicNavMesh(int numTris);
+
+    // The registry. Activating an active mesh or a 65th one does nothing; deactivating an
+    // inactive one does nothing.
+    void Activate(bool on);
+    bool IsActive() const { return m_bActive; }
+    // Slot 0 to kMaxActive - 1; null for an empty slot.
+    static eNavMesh* GetActiveNavMesh(int slot) { return s_activeNavMeshes[slot]; }
+    static int GetNumActiveNavMeshes() { return s_numActiveNavMeshes; }
+
+    void Write(cFile& file) const override;
+    // Version 3 only. A block whose counts, indices, neighbours, connection map or links
+    // point outside the mesh is refused (logged) and changes none of the mesh's arrays.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The object's references, then the target of every link that resolves.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+private:
+    struct cContents; // what Read checks before it takes it
+    // The first bit of the pair's entry in the map of numTris triangles.
+    static int MapBitOf(int numTris, int from, int to) { return 2 * (numTris * from + to); }
+    bool IsTriIndex(int tri) const { return tri >= 0 && tri < GetNumNavTris(); }
+    // The triangle, or null (logged for operation) when tri lies outside the mesh.
+    eNavTri* EditTri(uint8_t tri, const char* operation);
+    const eNavPortal* FindFirstLink(uint8_t tri) const;
+    void RemoveFromRegistry();
+
+    static eNavMesh* s_activeNavMeshes[kMaxActive];
+    static int s_numActiveNavMeshes;
+
+    // Declared so that destruction frees links, map, vertices, triangles in that order.
+    cArray<eNavTri> m_tris;
+    cArray<eNavVert> m_verts;
+    cArray<uint8_t> m_connectionMap;
+    mBox m_extents;
+    mVec3 m_worldOffset;
+    cArray<eNavPortal> m_links;
+    bool m_bActive = false;
+};
+
+class eNavMeshGroup : public eResourceGroup<eNavMeshGroup, eNavMesh, 197, "eNavMeshGroup"> { using eResourceGroup::eResourceGroup; };
+
+extern template class cReflected<eNavMesh, cObject>;
+extern template class cReflected<eNavMeshGroup, cGroup>;
