@@ -20,6 +20,9 @@
 
 #include <cstdint>
 
+class mRay;
+struct eNavMeshPos;
+
 class eNavMesh : public cReflected<eNavMesh, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eNavMesh", .friendlyName = "NavMesh", .id = 196,
@@ -94,6 +97,58 @@ public:
     static eNavMesh* GetActiveNavMesh(int slot) { return s_activeNavMeshes[slot]; }
     static int GetNumActiveNavMeshes() { return s_numActiveNavMeshes; }
 
+    // Triangles and edges, mesh-local. Indices are the caller's: inside the mesh, edges 1
+    // to 3 where an edge is needed.
+    void GetNavTriVerts(int tri, mVec3 out[3]) const;
+    void GetAllEdgeVerts(int tri, mVec3 out[3], int index[3]) const;
+    // False for a triangle outside the mesh.
+    bool GetTriCenter(uint8_t tri, mVec3* out) const;
+    // The edge's two vertex indices in index, and their positions in out unless it is
+    // null: edge 1 is (0, 1), edge 2 (1, 2), any other (2, 0).
+    void GetEdgeVerts(int tri, eNavEdge edge, mVec3 out[2], int index[2]) const;
+    bool GetEdgeCenter(uint8_t tri, eNavEdge edge, mVec3& out) const;
+    // The unit normal of the edge in the triangle's plane, pointing out of the triangle.
+    void GetEdgeNormal(uint8_t tri, eNavEdge edge, mVec3& out) const;
+    // The triangle across the edge; null (kNone) for edge None or the border.
+    const eNavTri* GetEdgeTri(int tri, eNavEdge edge) const;
+    uint8_t GetEdgeTriIndex(int tri, eNavEdge edge) const;
+    // The solid ends of the edge as vertex indices (-1 for an end that is not solid), in
+    // GetEdgeVerts order; true when either is solid.
+    bool GetSolidVerts(uint8_t tri, eNavEdge edge, int out[2]) const;
+
+    // The walk every containment, clamping and steering query rests on: the first edge
+    // (in the order 1, 2, 3) that the horizontal segment from-to crosses, skipping an edge
+    // into the triangle exclude; from moves onto the crossing (its height taken along the
+    // edge). crossedNeighbor gets the triangle across it and linked whether the edge is
+    // linked, when given. None when to lies in the triangle (crossedNeighbor kNone).
+    eNavEdge ClampToEdge(int tri, mVec3* from, const mVec3* to, uint8_t* crossedNeighbor, bool* linked,
+                         uint8_t exclude) const;
+    // Puts point on the triangle's surface straight below or above it; a triangle the
+    // vertical probe misses gives the mean of its vertex heights.
+    void GetPointOnNavTri(mVec3* point, uint8_t tri) const;
+    // The world point lies over the triangle or on its border, not below all of it.
+    bool ContainsPointAtTri(const mVec3& point, uint8_t tri) const;
+    // The world point lies inside the extents (from just below them to 10000 m up) and,
+    // unless quick, over a triangle: the nearest one below it, with its height above it.
+    // Quick answers for the extents alone, with a height of 0.
+    bool Contains(const mVec3& point, float& height, uint8_t& tri, bool quick) const;
+    // The active mesh with a triangle nearest below the world point (the first of equals);
+    // null, tri unchanged, when there is none.
+    static eNavMesh* FindNavMeshFromPoint(const mVec3* point, uint8_t& tri);
+    // The same from the position's point, into its mesh and triangle; false, position
+    // unchanged, when there is none.
+    static bool FindNavMeshFromPoint(eNavMeshPos* position);
+    // How far the position lies above its triangle's surface; 0 without a mesh or triangle.
+    static float GetHeightOverNavTri(const eNavMeshPos* position);
+    // Moves the local point to the closest point of the edge, kept 0.02 m inside its ends.
+    // False for edge None.
+    bool FindClosestPoint(mVec3* point, uint8_t tri, eNavEdge edge) const;
+    // Picking for the tools, the world ray against the triangles (tri: the last one hit;
+    // edge: 0 to 2, the edge toward the hit) and, with size > 0, against boxes of that
+    // half-size around the vertices (vert: the nearest hit). The ray's length becomes the
+    // distance kept.
+    bool Intersect(mRay& ray, int* tri, int* vert, int* edge, float size) const;
+
     void Write(cFile& file) const override;
     // Version 3 only. A block whose counts, indices, neighbours, connection map or links
     // point outside the mesh is refused (logged) and changes none of the mesh's arrays.
@@ -110,6 +165,11 @@ private:
     // The triangle, or null (logged for operation) when tri lies outside the mesh.
     eNavTri* EditTri(uint8_t tri, const char* operation);
     const eNavPortal* FindFirstLink(uint8_t tri) const;
+    bool IsBelowEveryVert(int tri, const mVec3& local) const;
+    bool IsInsideExtents(const mVec3& local) const;
+    // The nearest triangle below the local point, with its height above it; false when
+    // there is none.
+    bool FindTriBelow(const mVec3& local, float& height, uint8_t& tri) const;
     void RemoveFromRegistry();
 
     static eNavMesh* s_activeNavMeshes[kMaxActive];
