@@ -10,11 +10,23 @@
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
+
+#include <gtest/gtest.h>
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+inline eNavVert Vert(float x, float y, float z)
+{
+    eNavVert v;
+    v.Set(mVec3(x, y, z));
+    return v;
+}
 
 struct StoredNavMesh {
     unsigned int version = eNavMesh::kVersion;
@@ -77,12 +89,7 @@ inline bool ReadNavMesh(const TemporaryDataFolder& folder, eNavMesh& mesh, const
 inline StoredNavMesh MakeSquareNavMesh(float size = 2.0f, float z = 0.0f)
 {
     StoredNavMesh mesh;
-    const auto vert = [&](float x, float y) {
-        eNavVert v;
-        v.Set(mVec3(x, y, z));
-        return v;
-    };
-    mesh.verts = {vert(0.0f, 0.0f), vert(size, 0.0f), vert(size, size), vert(0.0f, size)};
+    mesh.verts = {Vert(0.0f, 0.0f, z), Vert(size, 0.0f, z), Vert(size, size, z), Vert(0.0f, size, z)};
     eNavTri first(0, 1, 2);
     first.neighbors[2] = 1;
     eNavTri second(0, 2, 3);
@@ -96,3 +103,31 @@ inline StoredNavMesh MakeSquareNavMesh(float size = 2.0f, float z = 0.0f)
     mesh.extentsMax = mVec3(size, size, z);
     return mesh;
 }
+
+// Meshes in a pool of their own, in the object table when links or positions must name
+// them. The registry of active meshes is shared by the whole process: every test leaves it
+// empty.
+class NavMeshFixture : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(eNavMesh::GetNumActiveNavMeshes(), 0); }
+
+    std::unique_ptr<eNavMesh> NewMesh() { return std::unique_ptr<eNavMesh>(eNavMesh::New(&m_pool, nullptr)); }
+    std::unique_ptr<eNavMesh> NewNamedMesh()
+    {
+        std::unique_ptr<eNavMesh> mesh = NewMesh();
+        mesh->SetGUID(cGUID(0x657, ++m_nextGuid));
+        EXPECT_TRUE(cManager::Add(mesh.get()));
+        return mesh;
+    }
+    // A named mesh read from stored.
+    std::unique_ptr<eNavMesh> LoadMesh(const StoredNavMesh& stored)
+    {
+        std::unique_ptr<eNavMesh> mesh = NewNamedMesh();
+        EXPECT_TRUE(ReadNavMesh(m_folder, *mesh, stored));
+        return mesh;
+    }
+
+    TemporaryDataFolder m_folder;
+    cDynamicMemPool m_pool {"NavMeshFixture", 512 * 1024, 0};
+    uint32_t m_nextGuid = 0;
+};

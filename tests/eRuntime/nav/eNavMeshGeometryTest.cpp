@@ -5,8 +5,6 @@
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
-#include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/object/cManager.h"
 #include "mAlgebra/mRay.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +15,6 @@
 namespace {
 
 constexpr float kNear = 1e-4f;
-
-eNavVert Vert(float x, float y, float z)
-{
-    eNavVert v;
-    v.Set(mVec3(x, y, z));
-    return v;
-}
 
 // Two floors over the same square: triangle 0 of the square at z 0, and a copy at z 3.
 StoredNavMesh MakeStackedNavMesh()
@@ -42,24 +33,10 @@ StoredNavMesh MakeStackedNavMesh()
     return mesh;
 }
 
-class eNavMeshGeometryTest : public testing::Test {
+class eNavMeshGeometryTest : public NavMeshFixture {
 protected:
     void SetUp() override { ASSERT_TRUE(ReadNavMesh(m_folder, m_square, MakeSquareNavMesh())); }
-    void TearDown() override { EXPECT_EQ(eNavMesh::GetNumActiveNavMeshes(), 0); }
 
-    // A mesh in the object table (positions name their mesh by handle), read from stored.
-    std::unique_ptr<eNavMesh> NewMesh(const StoredNavMesh& stored)
-    {
-        std::unique_ptr<eNavMesh> mesh(eNavMesh::New(&m_pool, nullptr));
-        EXPECT_TRUE(ReadNavMesh(m_folder, *mesh, stored));
-        mesh->SetGUID(cGUID(0x658, ++m_nextGuid));
-        EXPECT_TRUE(cManager::Add(mesh.get()));
-        return mesh;
-    }
-
-    TemporaryDataFolder m_folder;
-    cDynamicMemPool m_pool {"eNavMeshGeometryTest", 256 * 1024, 0};
-    uint32_t m_nextGuid = 0;
     eNavMesh m_square {nullptr};
 };
 
@@ -249,9 +226,9 @@ TEST_F(eNavMeshGeometryTest, FindNavMeshFromPointSearchesTheActiveMeshes)
     StoredNavMesh lower = MakeSquareNavMesh();
     StoredNavMesh upper = MakeSquareNavMesh();
     upper.worldOffset = mVec3(0.0f, 0.0f, 2.5f);
-    const std::unique_ptr<eNavMesh> ground = NewMesh(lower);
-    const std::unique_ptr<eNavMesh> roof = NewMesh(upper);
-    const std::unique_ptr<eNavMesh> inactive = NewMesh(upper);
+    const std::unique_ptr<eNavMesh> ground = LoadMesh(lower);
+    const std::unique_ptr<eNavMesh> roof = LoadMesh(upper);
+    const std::unique_ptr<eNavMesh> inactive = LoadMesh(upper);
     ground->Activate(true);
     roof->Activate(true);
 

@@ -2,8 +2,6 @@
 
 #include "NavMeshTestSupport.h"
 
-#include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
@@ -18,28 +16,8 @@
 
 namespace {
 
-class eNavMeshTest : public testing::Test {
-protected:
-    std::unique_ptr<eNavMesh> NewMesh() { return std::unique_ptr<eNavMesh>(eNavMesh::New(&m_pool, nullptr)); }
-    // A mesh in the object table, which references can name.
-    std::unique_ptr<eNavMesh> NewNamedMesh()
-    {
-        std::unique_ptr<eNavMesh> mesh = NewMesh();
-        mesh->SetGUID(cGUID(0x657, ++m_nextGuid));
-        EXPECT_TRUE(cManager::Add(mesh.get()));
-        return mesh;
-    }
-
-    TemporaryDataFolder m_folder;
-    cDynamicMemPool m_pool {"eNavMeshTest", 256 * 1024, 0};
-    uint32_t m_nextGuid = 0;
-};
-
-// The registry is shared by every mesh of the process: each test leaves it empty.
-class eNavMeshRegistryTest : public eNavMeshTest {
-protected:
-    void TearDown() override { EXPECT_EQ(eNavMesh::GetNumActiveNavMeshes(), 0); }
-};
+using eNavMeshTest = NavMeshFixture;
+using eNavMeshRegistryTest = NavMeshFixture;
 
 bool SameContents(const eNavMesh& a, const eNavMesh& b)
 {

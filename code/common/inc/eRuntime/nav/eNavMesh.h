@@ -149,6 +149,31 @@ public:
     // distance kept.
     bool Intersect(mRay& ray, int* tri, int* vert, int* edge, float size) const;
 
+    // Positions and movement. The height above the surface to which clamped positions are
+    // raised.
+    static constexpr float s_fSurfaceOffset = 0.01f;
+    // Snaps the position onto this mesh. With a triangle set: true when the point lies over
+    // it or over one of its neighbours (inside becomes true). Otherwise the first triangle
+    // under the point, or, with closest, the nearest surface point under it or else the
+    // nearest border point (0.02 m inside the edge's ends); inside tells whether a triangle
+    // lay under the point. False when the mesh offers nothing.
+    bool ClampPoint(eNavMeshPos* position, bool closest, bool* inside) const;
+    // The nearest point of all active meshes, a mesh under the point winning over any
+    // border; false, position unchanged, when no mesh offers one.
+    static bool ClampToClosest(eNavMeshPos* position);
+    // Moves the position toward target across the meshes, through linked edges into other
+    // meshes, stopping on the border where the walkable area ends (no sliding). True when
+    // the movement was cut short. The float is not used. With keepAboveSurface the position
+    // stays at least s_fSurfaceOffset above the surface.
+    static bool ClampMovement(eNavMeshPos* position, const mVec3* target, float unused, bool keepAboveSurface);
+    // A point inside a triangle about distance away, in direction or a random one, on
+    // the linked mesh when followLinks and the triangle found is linked. False without a
+    // mesh, or when the linked mesh is not loaded.
+    static bool FindRandomPos(eNavMeshPos* position, float distance, const mVec3* direction, bool followLinks);
+    // The squared straight distance between the two positions' surface points; -1 when
+    // either is not on a mesh.
+    static float FindNavDistanceSquared(const eNavMeshPos* a, const eNavMeshPos* b);
+
     void Write(cFile& file) const override;
     // Version 3 only. A block whose counts, indices, neighbours, connection map or links
     // point outside the mesh is refused (logged) and changes none of the mesh's arrays.
@@ -170,6 +195,13 @@ private:
     // The nearest triangle below the local point, with its height above it; false when
     // there is none.
     bool FindTriBelow(const mVec3& local, float& height, uint8_t& tri) const;
+    // The surface height under the local point on tri.
+    float GetSurfaceHeight(const mVec3& local, uint8_t tri) const;
+    // One mesh's part of ClampMovement: the link crossed (the position now on its target),
+    // or null when the movement ended in this mesh.
+    const eNavPortal* ClampLocalMovement(eNavMeshPos* position, const mVec3* target, bool keepAboveSurface) const;
+    // A link that leads somewhere: its target is loaded and holds the arrival triangle.
+    static bool IsCrossable(const eNavPortal& link);
     void RemoveFromRegistry();
 
     static eNavMesh* s_activeNavMeshes[kMaxActive];
