@@ -174,6 +174,20 @@ public:
     // either is not on a mesh.
     static float FindNavDistanceSquared(const eNavMeshPos* a, const eNavMeshPos* b);
 
+    // Steering: the horizontal unit direction in which a walker at from should move now to
+    // reach to (zero when it stands on its goal), read from the connection map and bent
+    // around the solid corners of up to lookahead edges ahead, kept radius from them.
+    // Across meshes it steers to the best link of its own mesh first. False without a
+    // route.
+    static bool FindPath(mVec3* direction, const eNavMeshPos* from, const eNavMeshPos* to, int lookahead,
+                         float radius);
+    // The link of this mesh that starts the chain toward goal (at most depth further
+    // meshes) nearest the world point, by the sum of squared distances to each link's
+    // edge or triangle centre; cost gets that sum. Links arriving on exclude are not
+    // followed. Null when goal cannot be reached.
+    const eNavPortal* FindBestPortal(const mVec3& point, const eNavMesh* goal, int depth, float* cost,
+                                     uint8_t exclude) const;
+
     void Write(cFile& file) const override;
     // Version 3 only. A block whose counts, indices, neighbours, connection map or links
     // point outside the mesh is refused (logged) and changes none of the mesh's arrays.
@@ -202,6 +216,26 @@ private:
     const eNavPortal* ClampLocalMovement(eNavMeshPos* position, const mVec3* target, bool keepAboveSurface) const;
     // A link that leads somewhere: its target is loaded and holds the arrival triangle.
     static bool IsCrossable(const eNavPortal& link);
+
+    // The funnel of two horizontal unit rays from the walker that steering narrows edge by
+    // edge; cosine is that of its half-angle.
+    struct cTestRays {
+        mVec3 rays[2] = {mVec3(0.0f), mVec3(0.0f)};
+        mVec3 middle {0.0f};
+        float cosine = 0.0f;
+    };
+    // Same-mesh steering; false when from and to are on different meshes or have no route.
+    bool FindLocalPath(mVec3* direction, const eNavMeshPos* from, const eNavMeshPos* to, int lookahead,
+                       float radius) const;
+    // A funnel toward the solid corners of the edge; false (funnel untouched) without one.
+    bool InitializeTestRays(uint8_t tri, eNavEdge edge, const mVec3& origin, cTestRays& funnel, float radius) const;
+    // Narrows the funnel with the next edge; false when the edge does not narrow it.
+    bool ConstrainTestRays(uint8_t tri, eNavEdge edge, const mVec3& origin, cTestRays& funnel, float radius) const;
+    // The edge's ends, each pulled toward the other by radius when the origin and the edge
+    // leave room for it; horizontal use only.
+    void GetShrunkEdgeEnds(uint8_t tri, eNavEdge edge, const mVec3& origin, float radius, mVec3 ends[2]) const;
+    // The world position that FindBestPortal measures a link by.
+    mVec3 GetPortalLocation(const eNavPortal& link) const;
     void RemoveFromRegistry();
 
     static eNavMesh* s_activeNavMeshes[kMaxActive];
