@@ -7,6 +7,8 @@
 #include "support/FuzzSupport.h"
 
 #include "eRuntime/nav/eNavMesh.h"
+#include "eRuntime/nav/ePath.h"
+#include "eRuntime/nav/ePoint.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
@@ -154,7 +156,7 @@ void WriteMaterialBlockSeeds(const SeedFolder& seeds)
 // Two render targets and two framebuffer textures in a row, as the render-target target
 // reads them: one seed with defaults, one sized with every option on (the framebuffer
 // texture keeps its alpha).
-void WriteNavMeshSeeds(const SeedFolder& seeds)
+void WriteNavDataSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
     const std::string path = (folder.GetRoot() / "seed.nav").string();
@@ -167,10 +169,28 @@ void WriteNavMeshSeeds(const SeedFolder& seeds)
             mesh.CreateBasicNavMesh(1);
             mesh.AddLink(1, eNavMesh::Edge12, &target, 0);
         }
+        ePath route(nullptr);
+        ePoint point(nullptr);
         cFile file;
         file.Create(path.c_str());
         mesh.Write(file);
         mesh.Write(file);
+        route.Write(file);
+        {
+            // A path of two points, as the tools store one.
+            cWriteBlock block(file, ePath::kVersion);
+            route.cObject::Write(file);
+            ePathPoint ends[2];
+            ends[1].pos.y = 5.0f;
+            ends[1].distance = 5.0f;
+            ends[1].roll = linked ? 90.0f : 0.0f;
+            block.Write(2);
+            ends[0].Write(block);
+            ends[1].Write(block);
+            block.Write(5.0f);
+        }
+        point.Write(file);
+        point.Write(file);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(linked ? "linked" : "basic",
@@ -306,7 +326,7 @@ int main(int argc, char** argv)
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
-    WriteNavMeshSeeds(SeedFolder(root, "navMesh"));
+    WriteNavDataSeeds(SeedFolder(root, "navData"));
     WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));

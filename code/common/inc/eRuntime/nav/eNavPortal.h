@@ -11,6 +11,8 @@
 class eNavMesh;
 
 struct eNavPortal {
+    static constexpr unsigned int kStoredSize = 7; // bytes at least: an unresolved reference and three bytes
+
     bool operator==(const eNavPortal&) const = default;
 
     // The target's stored reference, then edge, tri and linkedTri.

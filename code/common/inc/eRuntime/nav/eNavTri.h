@@ -10,6 +10,7 @@ class cReadBlock;
 class cWriteBlock;
 
 struct eNavTri {
+    static constexpr unsigned int kStoredSize = 8; // bytes
     static constexpr uint8_t kNone = 255; // no vertex, no neighbour, no triangle
     static constexpr float s_fMinEdgeLength = 0.04f; // metres; for the tools that build meshes
 

@@ -11,6 +11,7 @@ class cReadBlock;
 class cWriteBlock;
 
 struct eNavVert {
+    static constexpr unsigned int kStoredSize = 6; // bytes
     static constexpr float s_fNavVertScale = 128.0f; // units per metre
     static constexpr float s_fNavVertInvScale = 0.0078125f; // metres per unit
 
