@@ -349,6 +349,10 @@ void BM_ClampMove_Ours(benchmark::State& state)
     std::vector<eNavMeshPos> starts;
     for (const QueryPair& pair : Pairs()) {
         starts.push_back(Locate(pair.from));
+        if (!starts.back().IsValid()) {
+            state.SkipWithError("a start is not on the floor");
+            return;
+        }
     }
     size_t i = 0;
     for (auto _ : state) {
@@ -369,6 +373,10 @@ void BM_ClampMove_Detour(benchmark::State& state)
     float nearest[3];
     for (const QueryPair& pair : Pairs()) {
         starts.push_back(LocateDetour(pair.from, nearest));
+        if (starts.back() == 0) {
+            state.SkipWithError("a start is not on Detour's floor");
+            return;
+        }
     }
     const dtQueryFilter filter;
     size_t i = 0;

@@ -206,6 +206,8 @@ private:
     const eNavPortal* FindFirstLink(uint8_t tri) const;
     bool IsBelowEveryVert(int tri, const mVec3& local) const;
     bool IsInsideExtents(const mVec3& local) const;
+    // The local point lies within the triangle's horizontal bounds, or just outside them.
+    bool IsNearTriBounds(int tri, const mVec3& local) const;
     // The nearest triangle below the local point, with its height above it; false when
     // there is none.
     bool FindTriBelow(const mVec3& local, float& height, uint8_t& tri) const;

@@ -217,6 +217,21 @@ bool eNavMesh::ContainsPointAtTri(const mVec3& point, uint8_t tri) const
     return std::fabs(walk.x - local.x) <= kTolerance && std::fabs(walk.y - local.y) <= kTolerance;
 }
 
+bool eNavMesh::IsNearTriBounds(int tri, const mVec3& local) const
+{
+    // The margin keeps every point the walk could place on the border.
+    constexpr float kMargin = 1e-3f;
+    const eNavTri& t = m_tris[tri];
+    const eNavVert& a = m_verts[t.verts[0]];
+    const eNavVert& b = m_verts[t.verts[1]];
+    const eNavVert& c = m_verts[t.verts[2]];
+    const float x = local.x * eNavVert::s_fNavVertScale;
+    const float y = local.y * eNavVert::s_fNavVertScale;
+    const float margin = kMargin * eNavVert::s_fNavVertScale;
+    return x >= std::min({a.x, b.x, c.x}) - margin && x <= std::max({a.x, b.x, c.x}) + margin &&
+           y >= std::min({a.y, b.y, c.y}) - margin && y <= std::max({a.y, b.y, c.y}) + margin;
+}
+
 bool eNavMesh::IsInsideExtents(const mVec3& local) const
 {
     return m_extents.min.x <= local.x && local.x <= m_extents.max.x && m_extents.min.y <= local.y &&
@@ -228,7 +243,10 @@ bool eNavMesh::FindTriBelow(const mVec3& local, float& height, uint8_t& tri) con
     height = -1.0f;
     tri = eNavTri::kNone;
     for (int i = 0; i < GetNumNavTris(); ++i) {
-        mVec3 walk;
+        if (!IsNearTriBounds(i, local)) {
+            continue; // outside in XY, which the walk would find more slowly
+        }
+        mVec3 walk(0.0f);
         GetTriCenter(uint8_t(i), &walk);
         if (ClampToEdge(i, &walk, &local, nullptr, nullptr, eNavTri::kNone) != None) {
             continue;
@@ -356,7 +374,7 @@ bool eNavMesh::Intersect(mRay& ray, int* tri, int* vert, int* edge, float size) 
             *tri = i;
             found = true;
             if (edge != nullptr) {
-                mVec3 walk;
+                mVec3 walk(0.0f);
                 GetTriCenter(uint8_t(i), &walk);
                 const mVec3 reach = Offset(walk, Difference(hit.point, walk), kPickReach);
                 const eNavEdge crossed = ClampToEdge(i, &walk, &reach, nullptr, nullptr, eNavTri::kNone);
