@@ -77,6 +77,33 @@ TEST_F(eNavMeshTest, TypeRecordsAndProperties)
         EXPECT_TRUE(record->GetValue(mesh, value));
         EXPECT_EQ(value, count) << name;
     }
+
+    // "Links": one element a link, labelled, read as an empty handle, never edited.
+    const std::unique_ptr<eNavMesh> target = NewNamedMesh();
+    target->SetName("Loft");
+    mesh.AddLink(1, eNavMesh::Edge12, target.get(), 0);
+    mesh.AddLink(0, eNavMesh::None, nullptr, 0);
+    const cPropertyDesc* const links = general->FindProperty("Links");
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->GetKind(), cPropertyKind(23));
+    EXPECT_STREQ(links->GetDescription(), "Navigation Links to other NavMesh objects");
+    EXPECT_TRUE(links->IsList());
+    EXPECT_EQ(links->GetCount(mesh), 2);
+    char label[cPropertyListParams::kLabelSize];
+    ASSERT_TRUE(links->GetElementLabel(mesh, 0, label));
+    EXPECT_STREQ(label, "[Tri 1]: Loft");
+    ASSERT_TRUE(links->GetElementLabel(mesh, 1, label));
+    EXPECT_STREQ(label, "[Tri 0]: <none>");
+    cHandleT<eNavMesh> element(target.get());
+    EXPECT_TRUE(links->GetValue(mesh, element, 0));
+    EXPECT_EQ(element.Get(), nullptr);
+    LogCapture log;
+    EXPECT_FALSE(links->GetValue(mesh, element, 2));
+    EXPECT_TRUE(links->SetValue(mesh, cHandleT<eNavMesh>(target.get()), 1));
+    EXPECT_EQ(mesh.GetPortals()[1].navMesh.Get(), nullptr);
+    EXPECT_FALSE(links->InsertElement(mesh, 0));
+    EXPECT_FALSE(links->RemoveElement(mesh, 0));
+    EXPECT_EQ(mesh.GetNumPortals(), 2);
 }
 
 TEST(eNavVertTest, ConvertsByTruncationTowardZero)

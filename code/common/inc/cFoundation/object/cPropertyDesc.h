@@ -23,6 +23,9 @@
 //                       elements addressed by an index I, such as the values of an enumeration
 //                       table) and a setter S (`(C::*)(V)` or `(C::*)(I, V)`), or nullptr for
 //                       a read-only property.
+//   ListAccessors<S, G, N>  a list the object keeps its own way: getter G (`V (C::*)(int) const`),
+//                       setter S (`(C::*)(int, V)` or nullptr) and count N (`int (C::*)() const`);
+//                       the record neither inserts nor removes elements.
 
 #include "cFoundation/object/cBase.h"
 
@@ -328,6 +331,33 @@ struct cAccessorAccess {
     }
 };
 
+template <auto S, auto G, auto N>
+struct cListAccessorAccess {
+    using Elements = cAccessorAccess<S, G>;
+    using C = typename Elements::C;
+    using V = typename Elements::V;
+    using E = typename Elements::E;
+
+    static int GetCount(const cBase& object) { return (ObjectOf<C>(object).*N)(); }
+    static bool Get(const cBase& object, int index, void* out)
+    {
+        return index >= 0 && index < GetCount(object) && Elements::Get(object, index, out);
+    }
+    static bool Set(cBase& object, int index, const void* value)
+    {
+        return index >= 0 && index < GetCount(object) && Elements::Set(object, index, value);
+    }
+    static bool Refuse(cBase& /*object*/, int /*index*/) { return false; }
+    static cPropertyAccess Make()
+    {
+        cPropertyAccess access {&typeid(E), &Get, &Set, &GetCount, &Refuse, &Refuse};
+        if constexpr (std::is_null_pointer_v<decltype(S)>) {
+            access.set = nullptr;
+        }
+        return access;
+    }
+};
+
 } // namespace cPropertyDetail
 
 class cPropertyDesc {
@@ -379,6 +409,20 @@ public:
         cPropertyDesc desc(kind, name, description, Access::Make());
         desc.m_pEnum = cPropertyDetail::EnumOf<typename Access::V>();
         desc.m_bIndexed = Access::kIndexed;
+        return desc;
+    }
+
+    // limit: the most elements an editor offers.
+    template <auto S, auto G, auto N>
+        requires std::is_member_function_pointer_v<decltype(G)> && std::is_member_function_pointer_v<decltype(N)>
+    static cPropertyDesc ListAccessors(cPropertyKind kind, const char* name, const char* description, uint32_t limit)
+    {
+        using Access = cPropertyDetail::cListAccessorAccess<S, G, N>;
+        cPropertyDesc desc(kind, name, description, Access::Make());
+        desc.m_pEnum = cPropertyDetail::EnumOf<typename Access::V>();
+        desc.m_bIndexed = true;
+        desc.m_bList = true;
+        desc.m_listParams.count = limit;
         return desc;
     }
 

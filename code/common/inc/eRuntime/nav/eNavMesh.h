@@ -62,6 +62,13 @@ public:
     const mVec3& GetWorldOffset() const { return m_worldOffset; }
     void SetWorldOffset(const mVec3* offset) { m_worldOffset = *offset; }
 
+    // The "Links" property: one element a link, shown by its triangle and target; an
+    // element reads as an empty handle and cannot be set (links change only through
+    // AddLink and RemoveLink).
+    cHandleT<eNavMesh> GetPortals(int /*index*/) const { return {}; }
+    void SetPortals(int /*index*/, cHandleT<eNavMesh> /*target*/) {}
+    void GetPortalName(int index, char* out) const;
+
     // Links. AddLink sets the triangle's link flag (kFlag_LinkedTri for edge None) and
     // appends the link; RemoveLink removes the first link of the triangle and leaves its
     // flags. A triangle outside the mesh is refused (logged).

@@ -5,9 +5,18 @@
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
+#include <cstdio>
 
 template class cReflected<eNavMesh, cObject>;
 template class cReflected<eNavMeshGroup, cGroup>;
+
+namespace {
+
+// The kind code of a list of mesh handles reached through the mesh's own callbacks.
+constexpr cPropertyKind kLinksKind = cPropertyKind(23);
+constexpr uint32_t kMaxLinks = 1024; // the most an editor offers
+
+} // namespace
 
 eNavMesh* eNavMesh::s_activeNavMeshes[kMaxActive] = {};
 int eNavMesh::s_numActiveNavMeshes = 0;
@@ -34,6 +43,7 @@ eNavMesh& eNavMesh::operator=(const eNavMesh& source)
 
 const cPropertyGroup* eNavMesh::Properties()
 {
+    constexpr auto kGetPortal = static_cast<cHandleT<eNavMesh> (eNavMesh::*)(int) const>(&eNavMesh::GetPortals);
     static const cPropertyTable s_general("General", cNamed::Properties(), {
         cPropertyDesc::Accessors<nullptr, &eNavMesh::GetNumNavTris>(cPropertyKind_Int, "NavTris",
             "Number of navigation triangles")
@@ -41,8 +51,17 @@ const cPropertyGroup* eNavMesh::Properties()
         cPropertyDesc::Accessors<nullptr, &eNavMesh::GetNumNavVerts>(cPropertyKind_Int, "NavVerts",
             "Number of navigation vertices")
             .Range(0.0, kMaxVerts),
+        cPropertyDesc::ListAccessors<&eNavMesh::SetPortals, kGetPortal, &eNavMesh::GetNumPortals>(
+            kLinksKind, "Links", "Navigation Links to other NavMesh objects", kMaxLinks)
+            .ElementLabels<&eNavMesh::GetPortalName>(),
     });
     return &s_general;
+}
+
+void eNavMesh::GetPortalName(int index, char* out) const
+{
+    const eNavPortal& link = m_links[index];
+    std::snprintf(out, cPropertyListParams::kLabelSize, "[Tri %d]: %s", link.tri, link.navMesh.GetName());
 }
 
 eNavTri* eNavMesh::EditTri(uint8_t tri, const char* operation)
