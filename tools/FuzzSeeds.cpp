@@ -9,6 +9,9 @@
 #include "support/AdpcmTestSupport.h"
 
 #include "eRuntime/render/eSprite.h"
+#include "eRuntime/nav/eNavMesh.h"
+#include "eRuntime/nav/ePath.h"
+#include "eRuntime/nav/ePoint.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
@@ -238,6 +241,48 @@ void WriteMaterialBlockSeeds(const SeedFolder& seeds)
 // Two render targets and two framebuffer textures in a row, as the render-target target
 // reads them: one seed with defaults, one sized with every option on (the framebuffer
 // texture keeps its alpha).
+void WriteNavDataSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.nav").string();
+    for (const bool linked : {false, true}) {
+        eNavMesh mesh(nullptr);
+        eNavMesh target(nullptr);
+        mesh.CreateBasicNavMesh(1);
+        if (linked) {
+            mesh.SetName("linked");
+            mesh.CreateBasicNavMesh(1);
+            mesh.AddLink(1, eNavMesh::Edge12, &target, 0);
+        }
+        ePath route(nullptr);
+        ePoint point(nullptr);
+        cFile file;
+        file.Create(path.c_str());
+        mesh.Write(file);
+        mesh.Write(file);
+        route.Write(file);
+        {
+            // A path of two points, as the tools store one.
+            cWriteBlock block(file, ePath::kVersion);
+            route.cObject::Write(file);
+            ePathPoint ends[2];
+            ends[1].pos.y = 5.0f;
+            ends[1].distance = 5.0f;
+            ends[1].roll = linked ? 90.0f : 0.0f;
+            block.Write(2);
+            ends[0].Write(block);
+            ends[1].Write(block);
+            block.Write(5.0f);
+        }
+        point.Write(file);
+        point.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(linked ? "linked" : "basic",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 void WriteRenderTargetSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
@@ -426,6 +471,7 @@ int main(int argc, char** argv)
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
+    WriteNavDataSeeds(SeedFolder(root, "navData"));
     WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
     WriteWaveSeeds(SeedFolder(root, "waveFile"));
     WriteSoundDataSeeds(SeedFolder(root, "soundDataBlocks"));

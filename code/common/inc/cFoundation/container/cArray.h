@@ -84,7 +84,7 @@ public:
     // The count as a 32-bit word, then each element in its block form.
     void Write(cWriteBlock& block) const;
     // Mirrors Write. A count that the rest of the block cannot hold (each element takes at
-    // least its width, or a byte when it stores itself) is refused before anything is
+    // least MinStoredSize bytes) is refused before anything is
     // allocated: false, logged, and the array left empty.
     bool Read(cReadBlock& block);
 
@@ -93,7 +93,17 @@ protected:
     T* Allocate(int n) const;
 
 private:
-    static constexpr unsigned int kMinStoredSize = cHasBlockForm<T> ? 1u : unsigned(sizeof(T)); // bytes
+    // Bytes an element takes at least: its width, or, for one that stores itself, the
+    // kStoredSize it declares (1 without one).
+    static constexpr unsigned int MinStoredSize()
+    {
+        if constexpr (requires { T::kStoredSize; }) {
+            return T::kStoredSize;
+        } else {
+            return cHasBlockForm<T> ? 1u : unsigned(sizeof(T));
+        }
+    }
+    static constexpr unsigned int kMinStoredSize = MinStoredSize();
 
     static void ReadElement(cReadBlock& block, T& value);
     static void WriteElement(cWriteBlock& block, const T& value);

@@ -27,6 +27,9 @@
 //   SubObject<&C::m>    an owned sub-object (a cBasePtrT<T> member), edited through its own
 //                       records: the value is the sub-object as cBase*, null while there is
 //                       none. Read-only: the owner decides when the sub-object exists.
+//   ListAccessors<S, G, N>  a list the object keeps its own way: getter G (`V (C::*)(int) const`),
+//                       setter S (`(C::*)(int, V)` or nullptr) and count N (`int (C::*)() const`);
+//                       the record neither inserts nor removes elements.
 
 #include "cFoundation/object/cBase.h"
 
@@ -345,6 +348,33 @@ struct cSubObjectAccess {
     static cPropertyAccess Make() { return {&typeid(cBase*), &Get, nullptr}; }
 };
 
+template <auto S, auto G, auto N>
+struct cListAccessorAccess {
+    using Elements = cAccessorAccess<S, G>;
+    using C = typename Elements::C;
+    using V = typename Elements::V;
+    using E = typename Elements::E;
+
+    static int GetCount(const cBase& object) { return (ObjectOf<C>(object).*N)(); }
+    static bool Get(const cBase& object, int index, void* out)
+    {
+        return index >= 0 && index < GetCount(object) && Elements::Get(object, index, out);
+    }
+    static bool Set(cBase& object, int index, const void* value)
+    {
+        return index >= 0 && index < GetCount(object) && Elements::Set(object, index, value);
+    }
+    static bool Refuse(cBase& /*object*/, int /*index*/) { return false; }
+    static cPropertyAccess Make()
+    {
+        cPropertyAccess access {&typeid(E), &Get, &Set, &GetCount, &Refuse, &Refuse};
+        if constexpr (std::is_null_pointer_v<decltype(S)>) {
+            access.set = nullptr;
+        }
+        return access;
+    }
+};
+
 } // namespace cPropertyDetail
 
 class cPropertyDesc {
@@ -407,6 +437,20 @@ public:
         using Access = cPropertyDetail::cSubObjectAccess<M>;
         cPropertyDesc desc(cPropertyKind_SubObject, name, description, Access::Make());
         desc.Accepts(Access::Held::Type());
+        return desc;
+    }
+
+    // limit: the most elements an editor offers.
+    template <auto S, auto G, auto N>
+        requires std::is_member_function_pointer_v<decltype(G)> && std::is_member_function_pointer_v<decltype(N)>
+    static cPropertyDesc ListAccessors(cPropertyKind kind, const char* name, const char* description, uint32_t limit)
+    {
+        using Access = cPropertyDetail::cListAccessorAccess<S, G, N>;
+        cPropertyDesc desc(kind, name, description, Access::Make());
+        desc.m_pEnum = cPropertyDetail::EnumOf<typename Access::V>();
+        desc.m_bIndexed = true;
+        desc.m_bList = true;
+        desc.m_listParams.count = limit;
         return desc;
     }
 
