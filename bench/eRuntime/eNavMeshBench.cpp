@@ -275,15 +275,19 @@ const std::vector<QueryPair>& Pairs()
     static const std::vector<QueryPair> pairs = [] {
         std::mt19937 random(2024);
         std::uniform_real_distribution<float> unit(0.05f, 0.95f);
-        std::uniform_real_distribution<float> step(-kReach, kReach);
         std::vector<QueryPair> made;
         while (made.size() < kQueries) {
             const int mx = int(random() % (kCellsX / kMeshCellsX));
             const int my = int(random() % (kCellsY / kMeshCellsY));
-            const mVec3 base(float(mx * kMeshCellsX), float(my * kMeshCellsY), 0.0f);
-            const mVec3 from(base.x + unit(random) * kMeshCellsX, base.y + unit(random) * kMeshCellsY, 0.0f);
-            const mVec3 to(std::clamp(from.x + step(random), base.x + 0.01f, base.x + kMeshCellsX - 0.01f),
-                           std::clamp(from.y + step(random), base.y + 0.01f, base.y + kMeshCellsY - 0.01f), 0.0f);
+            const auto inMesh = [&] {
+                return mVec3(float(mx * kMeshCellsX) + unit(random) * kMeshCellsX,
+                             float(my * kMeshCellsY) + unit(random) * kMeshCellsY, 0.0f);
+            };
+            const mVec3 from = inMesh();
+            const mVec3 to = inMesh();
+            if (from.Distance(to) > kReach) {
+                continue;
+            }
             made.push_back({from, to});
         }
         return made;
@@ -310,136 +314,138 @@ eNavMeshPos Locate(const mVec3& point)
     return position;
 }
 
-dtPolyRef LocateDetour(const mVec3& point, float* nearest)
+// Our point as Detour's: its y is up.
+struct DetourPoint {
+    explicit DetourPoint(const mVec3& point) : xyz {point.x, 0.0f, point.y} {}
+    float xyz[3];
+};
+
+dtPolyRef LocateDetour(const mVec3& point)
 {
-    const float center[3] = {point.x, 0.0f, point.y};
+    const DetourPoint center(point);
     const float extents[3] = {0.1f, 1.0f, 0.1f};
     const dtQueryFilter filter;
     dtPolyRef ref = 0;
-    Theirs().Query().findNearestPoly(center, extents, &filter, &ref, nearest);
+    float nearest[3];
+    Theirs().Query().findNearestPoly(center.xyz, extents, &filter, &ref, nearest);
     return ref;
+}
+
+// Both ends of every pair located once on each side; a side that did not find them all
+// is not measured.
+template <class Place>
+struct Located {
+    std::vector<Place> from;
+    std::vector<Place> to;
+    bool complete = true;
+};
+
+const Located<eNavMeshPos>& OursLocated()
+{
+    static const Located<eNavMeshPos> located = [] {
+        Ours();
+        Located<eNavMeshPos> made;
+        for (const QueryPair& pair : Pairs()) {
+            made.from.push_back(Locate(pair.from));
+            made.to.push_back(Locate(pair.to));
+            made.complete = made.complete && made.from.back().IsValid() && made.to.back().IsValid();
+        }
+        return made;
+    }();
+    return located;
+}
+
+const Located<dtPolyRef>& DetourLocated()
+{
+    static const Located<dtPolyRef> located = [] {
+        Located<dtPolyRef> made;
+        made.complete = Theirs().IsReady();
+        for (const QueryPair& pair : Pairs()) {
+            made.from.push_back(made.complete ? LocateDetour(pair.from) : 0);
+            made.to.push_back(made.complete ? LocateDetour(pair.to) : 0);
+            made.complete = made.complete && made.from.back() != 0 && made.to.back() != 0;
+        }
+        return made;
+    }();
+    return located;
+}
+
+// Runs query(k) over the pairs in turn, unless a side could not locate them.
+template <class Place, class Query>
+void RunQueries(benchmark::State& state, const Located<Place>& located, Query query)
+{
+    if (!located.complete) {
+        state.SkipWithError("a query point is not on the floor");
+        return;
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        query(i++ % kQueries);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
 void BM_Locate_Ours(benchmark::State& state)
 {
-    Ours();
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Locate(Pairs()[i++ % kQueries].from));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    RunQueries(state, OursLocated(), [](size_t k) { benchmark::DoNotOptimize(Locate(Pairs()[k].from)); });
 }
 
 void BM_Locate_Detour(benchmark::State& state)
 {
-    if (!Theirs().IsReady()) {
-        state.SkipWithError("Detour floor not built");
-        return;
-    }
-    size_t i = 0;
-    float nearest[3];
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(LocateDetour(Pairs()[i++ % kQueries].from, nearest));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    RunQueries(state, DetourLocated(), [](size_t k) { benchmark::DoNotOptimize(LocateDetour(Pairs()[k].from)); });
 }
 
 void BM_ClampMove_Ours(benchmark::State& state)
 {
-    std::vector<eNavMeshPos> starts;
-    for (const QueryPair& pair : Pairs()) {
-        starts.push_back(Locate(pair.from));
-        if (!starts.back().IsValid()) {
-            state.SkipWithError("a start is not on the floor");
-            return;
-        }
-    }
-    size_t i = 0;
-    for (auto _ : state) {
-        const size_t k = i++ % kQueries;
-        eNavMeshPos position = starts[k];
+    const Located<eNavMeshPos>& located = OursLocated();
+    RunQueries(state, located, [&](size_t k) {
+        eNavMeshPos position = located.from[k];
         benchmark::DoNotOptimize(eNavMesh::ClampMovement(&position, &Pairs()[k].to, 0.0f, false));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    });
 }
 
 void BM_ClampMove_Detour(benchmark::State& state)
 {
-    if (!Theirs().IsReady()) {
-        state.SkipWithError("Detour floor not built");
-        return;
-    }
-    std::vector<dtPolyRef> starts;
-    float nearest[3];
-    for (const QueryPair& pair : Pairs()) {
-        starts.push_back(LocateDetour(pair.from, nearest));
-        if (starts.back() == 0) {
-            state.SkipWithError("a start is not on Detour's floor");
-            return;
-        }
-    }
+    const Located<dtPolyRef>& located = DetourLocated();
     const dtQueryFilter filter;
-    size_t i = 0;
-    for (auto _ : state) {
-        const size_t k = i++ % kQueries;
-        const float from[3] = {Pairs()[k].from.x, 0.0f, Pairs()[k].from.y};
-        const float to[3] = {Pairs()[k].to.x, 0.0f, Pairs()[k].to.y};
+    RunQueries(state, located, [&](size_t k) {
+        const DetourPoint from(Pairs()[k].from);
+        const DetourPoint to(Pairs()[k].to);
         float result[3];
         dtPolyRef visited[64];
         int count = 0;
-        benchmark::DoNotOptimize(
-            Theirs().Query().moveAlongSurface(starts[k], from, to, &filter, result, visited, &count, 64));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+        benchmark::DoNotOptimize(Theirs().Query().moveAlongSurface(located.from[k], from.xyz, to.xyz, &filter,
+                                                                   result, visited, &count, 64));
+    });
 }
 
 void BM_SteerStep_Ours(benchmark::State& state)
 {
-    std::vector<eNavMeshPos> starts;
-    std::vector<eNavMeshPos> goals;
-    for (const QueryPair& pair : Pairs()) {
-        starts.push_back(Locate(pair.from));
-        goals.push_back(Locate(pair.to));
-    }
-    size_t i = 0;
+    const Located<eNavMeshPos>& located = OursLocated();
     mVec3 direction;
-    for (auto _ : state) {
-        const size_t k = i++ % kQueries;
-        benchmark::DoNotOptimize(eNavMesh::FindPath(&direction, &starts[k], &goals[k], 5, 0.25f));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    RunQueries(state, located, [&](size_t k) {
+        benchmark::DoNotOptimize(eNavMesh::FindPath(&direction, &located.from[k], &located.to[k], 5, 0.25f));
+    });
 }
 
 void BM_SteerStep_Detour(benchmark::State& state)
 {
-    if (!Theirs().IsReady()) {
-        state.SkipWithError("Detour floor not built");
-        return;
-    }
-    std::vector<dtPolyRef> starts;
-    std::vector<dtPolyRef> goals;
-    float nearest[3];
-    for (const QueryPair& pair : Pairs()) {
-        starts.push_back(LocateDetour(pair.from, nearest));
-        goals.push_back(LocateDetour(pair.to, nearest));
-    }
+    const Located<dtPolyRef>& located = DetourLocated();
     const dtQueryFilter filter;
-    size_t i = 0;
-    for (auto _ : state) {
-        const size_t k = i++ % kQueries;
-        const float from[3] = {Pairs()[k].from.x, 0.0f, Pairs()[k].from.y};
-        const float to[3] = {Pairs()[k].to.x, 0.0f, Pairs()[k].to.y};
+    RunQueries(state, located, [&](size_t k) {
+        const DetourPoint from(Pairs()[k].from);
+        const DetourPoint to(Pairs()[k].to);
         dtPolyRef corridor[128];
         int corridorSize = 0;
-        Theirs().Query().findPath(starts[k], goals[k], from, to, &filter, corridor, &corridorSize, 128);
+        Theirs().Query().findPath(located.from[k], located.to[k], from.xyz, to.xyz, &filter, corridor,
+                                  &corridorSize, 128);
         float corners[2 * 3];
         unsigned char cornerFlags[2];
         dtPolyRef cornerPolys[2];
         int cornerCount = 0;
-        benchmark::DoNotOptimize(Theirs().Query().findStraightPath(from, to, corridor, corridorSize, corners,
+        benchmark::DoNotOptimize(Theirs().Query().findStraightPath(from.xyz, to.xyz, corridor, corridorSize, corners,
                                                                    cornerFlags, cornerPolys, &cornerCount, 2));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    });
 }
 
 BENCHMARK(BM_Locate_Ours);

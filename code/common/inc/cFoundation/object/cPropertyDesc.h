@@ -410,12 +410,7 @@ public:
     static cPropertyDesc List(cPropertyKind kind, const char* name, const char* description, uint32_t limit)
     {
         using Access = cPropertyDetail::cListAccess<M>;
-        cPropertyDesc desc(kind, name, description, Access::Make());
-        desc.m_pEnum = cPropertyDetail::EnumOf<typename Access::V>();
-        desc.m_bIndexed = true;
-        desc.m_bList = true;
-        desc.m_listParams.count = limit;
-        return desc;
+        return MakeList<typename Access::V>(kind, name, description, Access::Make(), limit);
     }
 
     template <auto S, auto G>
@@ -446,12 +441,7 @@ public:
     static cPropertyDesc ListAccessors(cPropertyKind kind, const char* name, const char* description, uint32_t limit)
     {
         using Access = cPropertyDetail::cListAccessorAccess<S, G, N>;
-        cPropertyDesc desc(kind, name, description, Access::Make());
-        desc.m_pEnum = cPropertyDetail::EnumOf<typename Access::V>();
-        desc.m_bIndexed = true;
-        desc.m_bList = true;
-        desc.m_listParams.count = limit;
-        return desc;
+        return MakeList<typename Access::V>(kind, name, description, Access::Make(), limit);
     }
 
     // Parameters and callbacks, chained after a helper.
@@ -562,6 +552,18 @@ private:
     cPropertyDesc(cPropertyKind kind, const char* name, const char* description, const cPropertyAccess& access)
         : m_name(name), m_description(description), m_kind(kind), m_access(access)
     {
+    }
+
+    template <class V>
+    static cPropertyDesc MakeList(cPropertyKind kind, const char* name, const char* description,
+                                  const cPropertyAccess& access, uint32_t limit)
+    {
+        cPropertyDesc desc(kind, name, description, access);
+        desc.m_pEnum = cPropertyDetail::EnumOf<V>();
+        desc.m_bIndexed = true;
+        desc.m_bList = true;
+        desc.m_listParams.count = limit;
+        return desc;
     }
 
     bool Get(const cBase& object, int index, const std::type_info& type, void* out) const;

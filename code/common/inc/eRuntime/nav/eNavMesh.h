@@ -232,6 +232,9 @@ private:
         mVec3 rays[2] = {mVec3(0.0f), mVec3(0.0f)};
         mVec3 middle {0.0f};
         float cosine = 0.0f;
+
+        // The middle and the half-angle of the two rays.
+        void CenterOnRays();
     };
     // Same-mesh steering; false when from and to are on different meshes or have no route.
     bool FindLocalPath(mVec3* direction, const eNavMeshPos* from, const eNavMeshPos* to, int lookahead,
@@ -243,6 +246,9 @@ private:
     // The edge's ends, each pulled toward the other by radius when the origin and the edge
     // leave room for it; horizontal use only.
     void GetShrunkEdgeEnds(uint8_t tri, eNavEdge edge, const mVec3& origin, float radius, mVec3 ends[2]) const;
+    // GetSolidVerts, then, when an end is solid, the shrunk ends.
+    bool GetSolidEdgeEnds(uint8_t tri, eNavEdge edge, const mVec3& origin, float radius, int solid[2],
+                          mVec3 ends[2]) const;
     // The world position that FindBestPortal measures a link by.
     mVec3 GetPortalLocation(const eNavPortal& link) const;
     void RemoveFromRegistry();

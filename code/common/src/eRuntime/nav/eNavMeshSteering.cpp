@@ -57,15 +57,31 @@ void eNavMesh::GetShrunkEdgeEnds(uint8_t tri, eNavEdge edge, const mVec3& origin
     ends[1].AddScaled(toFirst, radius);
 }
 
+void eNavMesh::cTestRays::CenterOnRays()
+{
+    middle.Add(rays[0], rays[1]);
+    middle.Normalize();
+    cosine = middle.Dot(rays[0]);
+}
+
+bool eNavMesh::GetSolidEdgeEnds(uint8_t tri, eNavEdge edge, const mVec3& origin, float radius, int solid[2],
+                                mVec3 ends[2]) const
+{
+    if (!GetSolidVerts(tri, edge, solid)) {
+        return false;
+    }
+    GetShrunkEdgeEnds(tri, edge, origin, radius, ends);
+    return true;
+}
+
 bool eNavMesh::InitializeTestRays(uint8_t tri, eNavEdge edge, const mVec3& origin, cTestRays& funnel,
                                   float radius) const
 {
     int solid[2];
-    if (!GetSolidVerts(tri, edge, solid)) {
+    mVec3 ends[2];
+    if (!GetSolidEdgeEnds(tri, edge, origin, radius, solid, ends)) {
         return false;
     }
-    mVec3 ends[2];
-    GetShrunkEdgeEnds(tri, edge, origin, radius, ends);
     const bool solidA = solid[0] >= 0;
     const bool solidB = solid[1] >= 0;
     if (solidA) {
@@ -85,11 +101,7 @@ bool eNavMesh::InitializeTestRays(uint8_t tri, eNavEdge edge, const mVec3& origi
         nudged.AddScaled(funnel.rays[1], Difference(Midpoint(ends[0], ends[1]), origin), kSingleCornerNudge);
         funnel.rays[1] = Horizontal(nudged);
     }
-    mVec3 middle;
-    middle.Add(funnel.rays[0], funnel.rays[1]);
-    middle.Normalize();
-    funnel.middle = middle;
-    funnel.cosine = middle.Dot(funnel.rays[0]);
+    funnel.CenterOnRays();
     return true;
 }
 
@@ -97,11 +109,10 @@ bool eNavMesh::ConstrainTestRays(uint8_t tri, eNavEdge edge, const mVec3& origin
                                  float radius) const
 {
     int solid[2];
-    if (!GetSolidVerts(tri, edge, solid)) {
+    mVec3 ends[2];
+    if (!GetSolidEdgeEnds(tri, edge, origin, radius, solid, ends)) {
         return false;
     }
-    mVec3 ends[2];
-    GetShrunkEdgeEnds(tri, edge, origin, radius, ends);
     mVec3 a(0.0f);
     mVec3 b(0.0f);
     float dA = kNotSolid;
@@ -135,11 +146,7 @@ bool eNavMesh::ConstrainTestRays(uint8_t tri, eNavEdge edge, const mVec3& origin
             return false;
         }
     }
-    mVec3 middle;
-    middle.Add(funnel.rays[0], funnel.rays[1]);
-    middle.Normalize();
-    funnel.middle = middle;
-    funnel.cosine = middle.Dot(funnel.rays[0]);
+    funnel.CenterOnRays();
     return true;
 }
 
