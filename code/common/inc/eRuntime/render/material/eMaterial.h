@@ -95,6 +95,9 @@ public:
     static void ApplyTexture(int stage, const eTexture* texture, const eCamera* camera, const eWorld* world);
 
 protected:
+    // The slot itself, for the kinds that read a handle straight into it (a handle reads
+    // into the pool that holds it).
+    cHandleT<eTexture>& GetTextureSlot(int stage) { return m_textures[stage]; }
     // Copies source's platform data into this material's own (made on first use, in the
     // pool that holds this material); nothing for null.
     void CopyMaterialData(const eMaterialData* source);
