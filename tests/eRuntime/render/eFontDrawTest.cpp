@@ -174,3 +174,29 @@ TEST_F(eFontDrawTest, GlyphsLandOnThePixelsTheirTableGives)
         ExpectLandings(Print(c.text, c.origin, c.flags, c.maxWidth), c.landings);
     }
 }
+
+// The cursor sprite, one texel column of cell 43 stretched 1 x 8, stands at the pen before
+// the character the cursor names: after "a"'s advance, on the line's pen height.
+TEST_F(eFontDrawTest, TheCursorSpriteStandsBeforeItsCharacter)
+{
+    eSprite* const cursor = eSprite::New(&m_pool, nullptr);
+    ASSERT_TRUE(cManager::Add(cursor));
+    cursor->SetMaterial(m_material);
+    cursor->SetSize(mVec2(1.0f, 8.0f));
+    cursor->SetNormalizedTexCoords(mVec2(24.0f / 64, 40.0f / 64), mVec2(25.0f / 64, 48.0f / 64));
+    eFontDraw draw;
+    draw.text = u"ab";
+    draw.origin = eSprite::kUpperLeft;
+    draw.area = eRect(-32.0f, -32.0f, 64.0f, 64.0f);
+    draw.cursor = 1;
+    draw.cursorSprite = cursor;
+    draw.flags = eFontDraw::kMeasure;
+    m_font->PrintEx(&m_camera, &draw);
+    draw.flags = 0;
+    const std::vector<uint32_t> pixels = DrawIntoBackBuffer([&] {
+        eMaterial::BeginRender();
+        m_font->PrintEx(&m_camera, &draw);
+    });
+    ExpectLandings(pixels, {{0, 2, 4, 6, 0}, {5, 2, 4, 6, 1}, {4, 0, 1, 8, 43}});
+    delete cursor;
+}

@@ -4,6 +4,7 @@
 #include "render/device/DeviceTestSupport.h"
 #include "render/material/MaterialTestSupport.h"
 
+#include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVertexBuffer.h"
 #include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVideo.h"
@@ -368,4 +369,19 @@ TEST_F(eFontLayoutTest, SubstitutionStopsAtTheEndOfItsBuffer)
     const eFontTextInfo substituted = Measure(draw);
     EXPECT_EQ(substituted.width, expected.width);
     EXPECT_EQ(substituted.quadCounts[0], eFont::kTextSize - 1);
+}
+
+// The shadow pass draws the same quads first, in the shadow colour; the text pass follows
+// in the text colour, each alpha times the opacity.
+TEST_F(eFontLayoutTest, AShadowDrawsTheQuadsTwiceTheTextLast)
+{
+    eFontDraw draw = Draw(u"ab", eFontDraw::kShadow);
+    draw.color = eColor(0x80FF0000u);
+    draw.opacity = 0.5f;
+    const std::vector<Quad> quads = MeasureAndPrint(draw);
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[2].x, quads[0].x);
+    EXPECT_EQ(quads[3].x, quads[1].x);
+    const float* const color = g_SpriteVertexConstants.GetRow(kSpriteVertexLayout.Row("materialColor"));
+    EXPECT_EQ((std::vector<float>(color, color + 4)), (std::vector<float> {1, 0, 0, 64.0f / 255}));
 }
