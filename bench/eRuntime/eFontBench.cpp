@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,12 +72,17 @@ std::vector<std::u16string> MakeLines()
     return lines;
 }
 
-// The platform over a recording device, one sprite material over a 128 x 128 texture, the
-// font and the text.
+// The platform moved over to a recording device while it lives (the program's own device is
+// put back after), one sprite material, the font and the text.
 class FontBench {
 public:
+    // The program's device is current under its lock while its resources go and come back.
     FontBench()
     {
+        eVideoPlatform::LockDevice(true);
+        eVideo::UninitializeRegistered();
+        m_real = std::move(eVideoPlatform::s_pD3DDevice);
+        m_realContext = eVideoPlatform::s_pD3DDeviceContext;
         eVideoPlatform::s_pD3DDevice = osGpuDevice::CreateRecording(m_recorder, 64, 64);
         eVideoPlatform::s_pD3DDeviceContext = &eVideoPlatform::s_pD3DDevice->GetImmediateContext();
         eVideo::InitializeRegistered();
@@ -95,8 +101,11 @@ public:
         delete m_material;
         eMaterial::BeginRender();
         eVideo::UninitializeRegistered();
-        eVideoPlatform::s_pD3DDeviceContext = nullptr;
-        eVideoPlatform::s_pD3DDevice.reset();
+        eVideoPlatform::s_pD3DDevice = std::move(m_real);
+        eVideoPlatform::s_pD3DDeviceContext = m_realContext;
+        eVideo::InitializeRegistered();
+        eVideoPlatform::ResetStates();
+        eVideoPlatform::LockDevice(false);
     }
     FontBench(const FontBench&) = delete;
     FontBench& operator=(const FontBench&) = delete;
@@ -107,6 +116,8 @@ public:
     void ForgetCalls() { m_recorder.Clear(); }
 
 private:
+    std::unique_ptr<osGpuDevice> m_real;
+    osGpuContext* m_realContext = nullptr;
     osGpuRecorder m_recorder;
     cDynamicMemPool m_pool {"FontBench", 1024 * 1024, 0};
     eStandardSpriteMtl* m_material = nullptr;

@@ -166,6 +166,14 @@ TEST_F(eFontTest, GetKernSearchesTheSortedTable)
     EXPECT_EQ(m_font->GetKern(u'C'), &table[2]);
     EXPECT_EQ(m_font->GetKern(u'D'), nullptr);
     EXPECT_EQ(m_font->GetKern(u'@'), nullptr);
+    // Edited after Reset: the glyphs as the table holds them now.
+    m_font->Reset(nullptr, false);
+    table.RemoveAt(0);
+    table[1].character = u'\x4E00';
+    EXPECT_EQ(m_font->GetKern(u'A'), nullptr);
+    EXPECT_EQ(m_font->GetKern(u'B'), &table[0]);
+    EXPECT_EQ(m_font->GetKern(u'C'), nullptr);
+    EXPECT_EQ(m_font->GetKern(u'\x4E00'), &table[1]);
 }
 
 TEST_F(eFontTest, KernAssignmentFromATemporaryKeepsTheSpareBits)

@@ -32,6 +32,7 @@ public:
     static constexpr int kTextSize = 4096; // characters of a substituted text, terminator included
     static constexpr int kOldTableSize = 256; // glyphs of the old table, character i at i
     static constexpr uint32_t kHighlightColor = 0xFFFF8000u;
+    static constexpr int kDirectCharacters = 128; // characters GetKern finds without a search
 
     // Keeps the font's scale in step with the output height. Main thread.
     class FontResHandler : public eResChangeHandler {
@@ -63,7 +64,8 @@ public:
     // while the render flags keep sprites off.
     void PrintEx(const eCamera* camera, eFontDraw* draw) const;
 
-    // Binary search of the glyph table; null when the character has no glyph.
+    // Binary search of the glyph table (the first characters through the index Reset
+    // builds, checked against the table as it is now); null when the character has no glyph.
     const eFontCharKern* GetKern(char16_t character) const;
     // For editing; kept sorted ascending by character, and Reset after.
     cKernTable& GetKernTable() { return m_glyphs; }
@@ -85,7 +87,8 @@ public:
     bool GetFlag(int bits) const { return (m_flags & static_cast<uint32_t>(bits)) != 0; }
     void SetFlag(int bits, bool on);
 
-    // The base when full; then the texel sizes of the pages and the ellipsis width.
+    // The base when full; then the texel sizes of the pages, the ellipsis width and the
+    // index of the first characters' glyphs.
     void Reset(cMemPool* pool, bool full) override;
     void Write(cFile& file) const override;
     // Versions 5 to 8. Another, a failing part or a malformed glyph table (a count the
@@ -105,6 +108,7 @@ private:
     // cannot be drawn. Measuring counts quads with it, so every drawn glyph has its quad.
     const eFontCharKern* GetDrawnKern(char16_t character, bool password) const;
     int GetNumPages() const;
+    const eFontCharKern* SearchKern(char16_t character) const;
     // "^" and "~" replaced from the lists into out, which holds kTextSize characters.
     static void ParseTags(const eFontDraw& draw, char16_t* out);
     // Break indices, line widths and quad counts of text, in font units.
@@ -134,6 +138,7 @@ private:
     float m_fEllipsisWidth = 0.0f; // of "...", made by Reset
     cKernTable m_glyphs; // sorted ascending by character
     cArray<mVec2> m_texelSizes; // per material, made by Reset
+    int16_t m_directIndex[kDirectCharacters]; // glyph index of character c, -1 for none; made by Reset
 };
 
 extern template class cReflected<eFont, cObject>;

@@ -1,6 +1,7 @@
 #include "eRuntime/render/eFont.h"
 
 #include "eRuntime/render/device/eDynamicVertChunk.h"
+#include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eFontDraw.h"
 #include "eRuntime/render/eSprite.h"
@@ -62,7 +63,17 @@ public:
             return;
         }
         ++m_written;
-        eSprite::DrawQuad(m_chunk, position, size, colour, uv0, uv1, uv2, uv3);
+        // The corners of eSprite::DrawQuad, copied into the chunk at once: a text writes
+        // thousands of them a frame.
+        const float right = position.x + size.x;
+        const float top = position.y + size.y;
+        const eVertexPCT corners[4] = {
+            {mVec3(position.x, 0.0f, position.y), uint32_t(colour), uv0, 0},
+            {mVec3(right, 0.0f, position.y), uint32_t(colour), uv1, 0},
+            {mVec3(position.x, 0.0f, top), uint32_t(colour), uv2, 0},
+            {mVec3(right, 0.0f, top), uint32_t(colour), uv3, 0},
+        };
+        m_chunk.AddVerts(corners, 4);
     }
 
     void End()
@@ -104,7 +115,11 @@ uint32_t WithOpacity(eColor color, float opacity)
 
 void eFont::FontResHandler::OnResChange(float factor) { m_pFont->m_fScale = m_pFont->m_fStoredScale * factor; }
 
-eFont::eFont(cBase* owner) : cReflected(owner) { eVideoPlatform::AddResChangeHandler(&m_resHandler); }
+eFont::eFont(cBase* owner) : cReflected(owner)
+{
+    std::fill_n(m_directIndex, kDirectCharacters, int16_t {-1});
+    eVideoPlatform::AddResChangeHandler(&m_resHandler);
+}
 
 eFont::~eFont() { eVideoPlatform::RemoveResChangeHandler(&m_resHandler); }
 
@@ -121,6 +136,7 @@ eFont& eFont::operator=(const eFont& source)
     m_fEllipsisWidth = source.m_fEllipsisWidth;
     m_glyphs = source.m_glyphs;
     m_texelSizes = source.m_texelSizes;
+    std::copy_n(source.m_directIndex, kDirectCharacters, m_directIndex);
     return *this;
 }
 
@@ -141,7 +157,21 @@ const cPropertyGroup* eFont::Properties()
     return &s_general;
 }
 
+// Printing looks a glyph up for every character it measures and draws; the table may have
+// been edited since Reset, so an index that no longer names the character falls back to the
+// search.
 const eFontCharKern* eFont::GetKern(char16_t character) const
+{
+    if (character < kDirectCharacters) {
+        const int index = m_directIndex[character];
+        if (index >= 0 && index < m_glyphs.GetSize() && m_glyphs[index].character == character) {
+            return &m_glyphs[index];
+        }
+    }
+    return SearchKern(character);
+}
+
+const eFontCharKern* eFont::SearchKern(char16_t character) const
 {
     int low = 0;
     int high = m_glyphs.GetSize() - 1;
@@ -177,6 +207,10 @@ void eFont::Reset(cMemPool* pool, bool full)
         const eTexture* const texture = material != nullptr ? material->GetTexture(0).Get() : nullptr;
         const bool sized = texture != nullptr && texture->GetWidth() > 0 && texture->GetHeight() > 0;
         m_texelSizes[i] = sized ? mVec2(1.0f / texture->GetWidth(), 1.0f / texture->GetHeight()) : mVec2(0.0f, 0.0f);
+    }
+    std::fill_n(m_directIndex, kDirectCharacters, int16_t {-1});
+    for (int i = 0; i < m_glyphs.GetSize() && m_glyphs[i].character < kDirectCharacters; ++i) {
+        m_directIndex[m_glyphs[i].character] = static_cast<int16_t>(i);
     }
     const eFontCharKern* const dot = GetKern(u'.');
     m_fEllipsisWidth = dot != nullptr ? float((dot->a + dot->c) * 3 + dot->b * 4) : 0.0f;
