@@ -7,6 +7,7 @@
 #include "support/FuzzSupport.h"
 
 #include "eRuntime/render/eFont.h"
+#include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
@@ -18,6 +19,7 @@
 #include "cFoundation/io/cOutStream.h"
 #include "cFoundation/io/cXML.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cNamed.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/platform/cConfigPC.h"
@@ -183,8 +185,9 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
     }
 }
 
-// A standard sprite material twice and a sprite material set, as the sprite target reads
-// them: one seed with defaults, one animated (with its generator) holding a set of two.
+// A standard sprite material twice, a sprite material set and a sprite, as the sprite target
+// reads them: one seed with defaults, one animated (with its generator) holding a set of
+// two, and a turned sprite that refers to the material.
 void WriteSpriteMtlSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
@@ -194,7 +197,15 @@ void WriteSpriteMtlSeeds(const SeedFolder& seeds)
     for (const bool animated : {false, true}) {
         eStandardSpriteMtl& material = *eStandardSpriteMtl::New(&pool, nullptr);
         eSpriteMtlSet set(nullptr);
+        eSprite& sprite = *eSprite::New(&pool, nullptr);
         if (animated) {
+            material.SetGUID(cGUID {0x5EEDu, 0x5u});
+            cManager::Add(&material);
+            sprite.SetMaterial(&material);
+            sprite.SetOrientation(eSprite::kRotateClockwise);
+            sprite.SetSize(mVec2(64.0f, 16.0f));
+            sprite.SetNormalizedTexCoords(mVec2(0.25f, 0.0f), mVec2(0.75f, 0.5f));
+            sprite.SetHotspot(mVec2(2.0f, 1.0f));
             material.SetName("animated");
             material.SetSpriteFlag(eSpriteMtl::kAlphaTest, true);
             material.SetBlendMode(eMaterial::kBlendAdd);
@@ -207,10 +218,13 @@ void WriteSpriteMtlSeeds(const SeedFolder& seeds)
         material.Write(file);
         material.Write(file);
         set.Write(file);
+        sprite.Write(file);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(animated ? "animated" : "defaults",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        delete &sprite;
+        cManager::Remove(&material);
         delete &material;
     }
 }

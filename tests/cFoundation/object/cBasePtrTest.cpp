@@ -164,3 +164,33 @@ TEST_F(cBasePtrTest, BlockFormIsTheEmbeddedObject)
     delete empty;
     delete rig;
 }
+
+// A file may name any class where a typed pointer reads: only the pointer's class or one
+// derived from it is taken; another is stepped over and the read fails.
+TEST_F(cBasePtrTest, ReadTakesOnlyItsOwnClass)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("rig.dat");
+    tRig* const stranger = tRig::New(&m_pool, nullptr);
+    tJet* const jet = tJet::New(&m_pool, nullptr);
+    jet->flow = 2.0f;
+    WriteDataFile(path, [&](cFile& file) {
+        cWriteBlock block(file, 1);
+        block.WriteBase(stranger);
+        block.WriteBase(jet);
+    });
+    tRig* const read = tRig::New(&m_pool, nullptr);
+    read->nozzle = MakeNozzle("held", read);
+    ReadFirstBlock(path, [&](cReadBlock& block) {
+        LogCapture log;
+        EXPECT_FALSE(read->nozzle.Read(block));
+        EXPECT_EQ(read->nozzle.Get(), nullptr);
+        EXPECT_TRUE(read->nozzle.Read(block)) << "the stranger's data was stepped over";
+        ASSERT_NE(read->nozzle.Get(), nullptr);
+        EXPECT_TRUE(read->nozzle->IsExactlyA(tJet::Type()));
+        EXPECT_EQ(read->nozzle->flow, 2.0f);
+    });
+    delete read;
+    delete jet;
+    delete stranger;
+}

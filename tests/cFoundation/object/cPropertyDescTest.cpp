@@ -3,6 +3,7 @@
 #include "support/DataFileTestSupport.h"
 
 #include "cFoundation/container/cArray.h"
+#include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cNamed.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -58,6 +59,7 @@ public:
                 .ApplicableIf<&tNozzle::SpraysFoam>(),
             cPropertyDesc::Field<&tNozzle::m_bLocked>(cPropertyKind_Bool, "Locked", nullptr)
                 .ApplicableIf<&tNozzle::NeverApplies>(),
+            cPropertyDesc::SubObject<&tNozzle::m_pSpare>("Spare", "A nozzle kept in reserve"),
         });
         return &s_general;
     }
@@ -69,6 +71,7 @@ public:
     float m_fFoam = 0.0f;
     bool m_bLocked = false;
     unsigned int m_seals = 0;
+    cBasePtrT<tNozzle> m_pSpare {this};
     cStr m_label;
     int radiusChanges = 0;
 
@@ -180,6 +183,34 @@ TEST(cPropertyDescTest, FlagSetIsAddressedByTheValuesOfItsTable)
     ASSERT_TRUE(seals.GetValue(nozzle, capped, tSeal_Cap));
     EXPECT_FALSE(ring);
     EXPECT_TRUE(capped);
+
+    // Indexes that are no value of the table name no element.
+    LogCapture log;
+    for (const int index : {2, -1, 3}) {
+        EXPECT_FALSE(seals.SetValue(nozzle, true, index)) << index;
+        EXPECT_FALSE(seals.GetValue(nozzle, ring, index)) << index;
+    }
+    EXPECT_EQ(nozzle.m_seals, unsigned(tSeal_Cap));
+}
+
+TEST(cPropertyDescTest, SubObjectRecordShowsTheOwnedObjectReadOnly)
+{
+    tNozzle nozzle(nullptr);
+    const cPropertyDesc& spare = Record("Spare");
+    EXPECT_EQ(spare.GetKind(), cPropertyKind_SubObject);
+    EXPECT_TRUE(spare.IsReadOnly());
+    ASSERT_NE(spare.GetParams(), nullptr);
+    EXPECT_EQ(spare.GetParams()->acceptedType, tNozzle::Type());
+    cBase* held = &nozzle;
+    ASSERT_TRUE(spare.GetValue(nozzle, held));
+    EXPECT_EQ(held, nullptr);
+    tNozzle* const reserve = tNozzle::New(nullptr, &nozzle);
+    nozzle.m_pSpare = reserve;
+    ASSERT_TRUE(spare.GetValue(nozzle, held));
+    EXPECT_EQ(held, reserve);
+    LogCapture log;
+    EXPECT_FALSE(spare.SetValue(nozzle, static_cast<cBase*>(nullptr)));
+    EXPECT_EQ(nozzle.m_pSpare.Get(), reserve);
 }
 
 TEST(cPropertyDescTest, FixedArrayHasItsSizeLabelsAndRefusesOtherIndices)

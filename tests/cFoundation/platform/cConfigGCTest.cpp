@@ -56,7 +56,13 @@ TEST(cConfigGCTest, IdsAreCutToTheirSlotsThroughTheRecords)
     EXPECT_STREQ(games.GetEnum()->GetEntryName(cConfigGC::kJapan), "Japan");
     EXPECT_TRUE(games.SetValue(config, "GQVJXX", cConfigGC::kJapan));
     EXPECT_EQ(GameId(config, cConfigGC::kJapan), "GQVJ");
-    EXPECT_EQ(GameId(config, 3), ""); // no such territory
+    {
+        // A territory the table does not name is no element of the record.
+        LogCapture log;
+        const char* text = nullptr;
+        EXPECT_FALSE(games.GetValue(config, text, 3));
+        EXPECT_FALSE(games.SetValue(config, "GQVE", 3));
+    }
     EXPECT_STREQ(config.GetProperties()->GetName(), "GC");
 }
 

@@ -299,3 +299,129 @@ TEST_F(eSpriteMtlTest, CopyOwnsItsGeneratorAndDeviceData)
     delete plain;
     EXPECT_EQ(m_mtl->GetTexCoordGen(), nullptr) << "copying a material without one drops it";
 }
+
+// A reference names its object by GUID: a live texture with one reads back as itself; a
+// texture without one (all zero, no GUID) is written as a reference nothing can find, so
+// it reads back empty and the rest of the material still reads.
+TEST_F(eSpriteMtlTest, TheDiffuseTextureReadsBackByItsGuid)
+{
+    struct Case {
+        const char* what;
+        cGUID guid;
+        bool found;
+    };
+    const Case cases[] = {{"with a GUID", cGUID {0x1234u, 0x5678u}, true}, {"without a GUID", cGUID {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tTestTexture texture {nullptr};
+        texture.SetGUID(c.guid);
+        ASSERT_TRUE(cManager::Add(&texture));
+        m_mtl->SetTexture(0, &texture);
+        EXPECT_TRUE(ReadInto(*m_read, *m_mtl));
+        EXPECT_EQ(m_read->GetTexture(0).Get(), c.found ? &texture : nullptr);
+        m_mtl->SetTexture(0, {});
+        m_read->SetTexture(0, {});
+        cManager::Remove(&texture);
+    }
+}
+
+// A block whose generator does not read (an embedded object of another class, or of no
+// class) fails and changes neither the texture, nor the type, nor the generator.
+TEST_F(eSpriteMtlTest, AFailedGeneratorReadLeavesTheFieldsAsTheyWere)
+{
+    tTestTexture kept {nullptr};
+    kept.SetGUID(cGUID {0x4444u, 0x1u});
+    tTestTexture stored {nullptr};
+    stored.SetGUID(cGUID {0x4444u, 0x2u});
+    ASSERT_TRUE(cManager::Add(&kept));
+    ASSERT_TRUE(cManager::Add(&stored));
+    m_read->SetTexture(0, &kept);
+    m_read->SetMaterialType(eStandardSpriteMtl::kTextureMatrix);
+    m_read->CreateData();
+    const eTexCoordGen* const generator = m_read->GetTexCoordGen();
+    ASSERT_NE(generator, nullptr);
+    m_mtl->SetTexture(0, &stored);
+
+    struct Case {
+        const char* what;
+        const cBase* embedded;
+        unsigned int typeId; // written in place of the embedded object when embedded is null
+    };
+    const Case cases[] = {{"another class", &stored, 0}, {"an unknown class", nullptr, 749}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        EXPECT_FALSE(WriteThenRead(
+            [&](cFile& file) {
+                cWriteBlock block(file, 2);
+                m_mtl->eSpriteMtl::Write(file);
+                m_mtl->GetTexture(0).Write(block);
+                block.Write(int32_t {eStandardSpriteMtl::kNormal});
+                if (c.embedded != nullptr) {
+                    block.WriteBase(c.embedded);
+                } else {
+                    block.Write(c.typeId);
+                    cWriteBlock data(file, 1);
+                }
+                eWriteEmptyPlatformChunk(file);
+            },
+            [&](cFile& file) { return m_read->Read(file, nullptr); }));
+        EXPECT_EQ(m_read->GetTexture(0).Get(), &kept);
+        EXPECT_EQ(m_read->GetMaterialType(), eStandardSpriteMtl::kTextureMatrix);
+        EXPECT_EQ(m_read->GetTexCoordGen(), generator);
+    }
+    m_mtl->SetTexture(0, {});
+    m_read->SetTexture(0, {});
+    cManager::Remove(&stored);
+    cManager::Remove(&kept);
+}
+
+TEST_F(eSpriteMtlTest, TextureAndGeneratorRecords)
+{
+    const cPropertyGroup* const texcoords = eStandardSpriteMtl::Properties();
+    const cPropertyDesc* const textures = texcoords->GetParent()->FindProperty("Textures");
+    ASSERT_NE(textures, nullptr);
+    EXPECT_EQ(textures->GetKind(), ePropertyKind_Texture);
+    EXPECT_STREQ(textures->GetDescription(), "Textures used by this material.");
+    EXPECT_EQ(textures->GetEnum(), cGetEnum(eStandardSpriteMtl::eTextures {}));
+    EXPECT_EQ(textures->GetParams()->acceptedType, eTexture::Type());
+
+    tTestTexture texture {nullptr};
+    ASSERT_TRUE(cManager::Add(&texture));
+    EXPECT_TRUE(textures->SetValue(*m_mtl, cHandleT<eTexture>(&texture), eStandardSpriteMtl::kDiffuse));
+    EXPECT_EQ(m_mtl->GetTexture(0).Get(), &texture);
+    cHandleT<eTexture> read;
+    EXPECT_TRUE(textures->GetValue(*m_mtl, read, 0));
+    EXPECT_EQ(read.Get(), &texture);
+    {
+        // Only the slots the table names are elements; the second slot is not one.
+        LogCapture log;
+        EXPECT_FALSE(textures->SetValue(*m_mtl, cHandleT<eTexture>(&texture), 1));
+        EXPECT_FALSE(textures->GetValue(*m_mtl, read, 2));
+        EXPECT_FALSE(textures->SetValue(*m_mtl, cHandleT<eTexture>(&texture), -1));
+        EXPECT_EQ(m_mtl->GetTexture(1).Get(), nullptr);
+        const cPropertyDesc* const flags = texcoords->GetParent()->FindProperty("Flags");
+        bool on = false;
+        EXPECT_FALSE(flags->GetValue(*m_mtl, on, 2)) << "2 is no flag of the table";
+        EXPECT_TRUE(flags->GetValue(*m_mtl, on, eSpriteMtl::kNoZTest));
+        EXPECT_TRUE(on);
+    }
+    m_mtl->SetTexture(0, {});
+    cManager::Remove(&texture);
+
+    const cPropertyDesc* const generator = texcoords->FindProperty("Texcoords");
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->GetKind(), cPropertyKind_SubObject);
+    EXPECT_STREQ(generator->GetDescription(), "Method of generating texture coordinates");
+    EXPECT_TRUE(generator->IsReadOnly());
+    EXPECT_EQ(generator->GetParams()->acceptedType, eTexCoordGen::Type());
+    cBase* held = m_mtl;
+    EXPECT_FALSE(generator->IsApplicable(*m_mtl));
+    EXPECT_TRUE(generator->GetValue(*m_mtl, held));
+    EXPECT_EQ(held, nullptr);
+    m_mtl->SetMaterialType(eStandardSpriteMtl::kTextureMatrix);
+    m_mtl->CreateData();
+    EXPECT_TRUE(generator->IsApplicable(*m_mtl));
+    EXPECT_TRUE(generator->GetValue(*m_mtl, held));
+    EXPECT_EQ(held, m_mtl->GetTexCoordGen());
+}

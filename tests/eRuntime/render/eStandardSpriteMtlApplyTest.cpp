@@ -1,6 +1,7 @@
 #include "eRuntime/render/eStandardSpriteMtl.h"
 
 #include "render/device/DeviceTestSupport.h"
+#include "render/material/MaterialTestSupport.h"
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/ePixelShader.h"
@@ -10,6 +11,7 @@
 #include "eRuntime/world/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
 #include "mAlgebra/mOCS.h"
 
 #include <gtest/gtest.h>
@@ -75,4 +77,28 @@ TEST_F(eStandardSpriteMtlApplyTest, DrawColourIsModulatedByTheDiffuseColourAndOp
     const float* const color = g_SpriteVertexConstants.GetRow(kSpriteVertexLayout.Row("materialColor"));
     EXPECT_EQ((std::vector<float>(color, color + 4)), (std::vector<float> {1, 0, 0, 0.5f}));
     delete material;
+}
+
+// A sprite draws with its diffuse texture only: the second slot, filled or empty, leaves
+// stage 1 as it was.
+TEST_F(eStandardSpriteMtlApplyTest, OnlyTheDiffuseSlotIsBound)
+{
+    tTestTexture diffuse {nullptr};
+    tTestTexture second {nullptr};
+    ASSERT_TRUE(cManager::Add(&diffuse));
+    ASSERT_TRUE(cManager::Add(&second));
+    eStandardSpriteMtl* const material = eStandardSpriteMtl::New(&m_pool, nullptr);
+    material->SetTexture(0, &diffuse);
+    material->SetTexture(1, &second);
+    const eTexture* const stage1 = eVideoPlatform::s_pCurTexture[1];
+    material->ApplyStatic(nullptr, nullptr);
+    EXPECT_EQ(diffuse.appliedStages, std::vector<int> {0});
+    EXPECT_TRUE(second.appliedStages.empty());
+    EXPECT_EQ(eVideoPlatform::s_pCurTexture[0], &diffuse);
+    EXPECT_EQ(eVideoPlatform::s_pCurTexture[1], stage1);
+    eMaterial::BeginRender();
+    eVideoPlatform::ClearTextures();
+    delete material;
+    cManager::Remove(&second);
+    cManager::Remove(&diffuse);
 }

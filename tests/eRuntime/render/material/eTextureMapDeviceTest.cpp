@@ -13,6 +13,7 @@
 
 #include "render/device/BackBufferTestSupport.h"
 #include "render/device/TexturedQuadSupport.h"
+#include "render/material/ImageDeviceTestSupport.h"
 
 #include "osGpu/osGpuBuffer.h"
 #include "osGpu/osGpuDevice.h"
@@ -89,41 +90,14 @@ private:
     TexturedQuad m_quad;
 };
 
-// The 64×64 device, PNG as the image format, and a data folder with a PNGs folder.
-class eTextureMapDeviceTest : public testing::Test {
+// The 64×64 device with images of the test pattern.
+class eTextureMapDeviceTest : public ImageDeviceTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Property(m_config, "Image File Format").SetValue(m_config, int32_t {eConfigBase::kPNG}));
-        std::filesystem::create_directories(m_folder.Path("PNGs"));
-        cSetCommandLine("game /width 64 /height 64 /windowed");
-        ASSERT_TRUE(eVideoPlatform::Initialize(nullptr, nullptr, nullptr));
-    }
-
-    void TearDown() override
-    {
-        eVideoPlatform::Uninitialize();
-        cSetCommandLine(nullptr);
-    }
-
-    std::string ImagePath(const char* name) const { return m_folder.Path(std::string("PNGs/") + name + ".png"); }
-
     void WritePng(const char* name, int width, int height) const
     {
         const std::vector<uint8_t> pixels = Pattern(width, height);
         ASSERT_NE(stbi_write_png(ImagePath(name).c_str(), width, height, 4, pixels.data(), width * 4), 0);
     }
-
-    // Makes map a point-sampled, clamped texture map of the image called name, loaded at once.
-    void Load(eTextureMap& map, const char* name) const
-    {
-        map.SetFilterMode(eTexture::kPoint);
-        map.SetWrapMode(eTexture::kClampXY);
-        map.SetFilename(cFilename("%s", ImagePath(name).c_str()));
-    }
-
-    TemporaryDataFolder m_folder;
-    eConfigBase m_config {nullptr};
 };
 
 } // namespace

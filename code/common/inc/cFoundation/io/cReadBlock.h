@@ -19,6 +19,7 @@
 
 class cBase;
 class cMemPool;
+class cType;
 
 class cReadBlock {
 public:
@@ -76,11 +77,13 @@ public:
     // the object already held when it has that type; else a new one (pool, owner) in
     // place of the held one, which is deleted. A type that is unknown or has no factory
     // leaves null: its data, one block, is skipped, the held object deleted, and the
-    // result is false (logged). False also when the pool refuses the new object.
-    bool CreateBase(cMemPool* pool, cBase* owner, cBase*& object);
+    // result is false (logged). False also when the pool refuses the new object. With
+    // required, a stored type not derived from it is treated as unknown: the holder of a
+    // typed pointer never gets an object of another class.
+    bool CreateBase(cMemPool* pool, cBase* owner, cBase*& object, const cType* required = nullptr);
     // CreateBase, then the object's own Read; false when either fails. The null id gives
     // null and true.
-    bool ReadBase(cMemPool* pool, cBase* owner, cBase*& object);
+    bool ReadBase(cMemPool* pool, cBase* owner, cBase*& object, const cType* required = nullptr);
     // Steps over an embedded object of any type.
     void SkipBase();
 

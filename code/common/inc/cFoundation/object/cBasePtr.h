@@ -10,6 +10,7 @@
 class cBase;
 class cMemPool;
 class cReadBlock;
+class cType;
 class cWriteBlock;
 
 class cBasePtr {
@@ -41,7 +42,8 @@ public:
     void Write(cWriteBlock& block) const;
     // cReadBlock::ReadBase into the pool that holds this pointer for the remembered owner,
     // keeping the held sub-object when it has the stored type; false when that fails.
-    bool Read(cReadBlock& block);
+    // With required, a stored object of another class is refused (see CreateBase).
+    bool Read(cReadBlock& block, const cType* required = nullptr);
 
 protected:
     bool IsPtrOwner() const { return (m_word & kOwnerBit) != 0; }
@@ -77,4 +79,6 @@ public:
         cBasePtr::operator=(other);
         return *this;
     }
+    // Only a T, or nothing, is taken from the file.
+    bool Read(cReadBlock& block) { return cBasePtr::Read(block, T::Type()); }
 };

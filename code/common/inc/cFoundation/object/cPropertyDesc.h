@@ -22,7 +22,11 @@
 //   Accessors<S, G>     a getter G (`V (C::*)() const`, or `V (C::*)(I) const` for a set of
 //                       elements addressed by an index I, such as the values of an enumeration
 //                       table) and a setter S (`(C::*)(V)` or `(C::*)(I, V)`), or nullptr for
-//                       a read-only property.
+//                       a read-only property. An indexed record takes only the indexes that
+//                       are values of its enumeration table;
+//   SubObject<&C::m>    an owned sub-object (a cBasePtrT<T> member), edited through its own
+//                       records: the value is the sub-object as cBase*, null while there is
+//                       none. Read-only: the owner decides when the sub-object exists.
 
 #include "cFoundation/object/cBase.h"
 
@@ -328,6 +332,19 @@ struct cAccessorAccess {
     }
 };
 
+template <auto M>
+struct cSubObjectAccess {
+    using C = typename cMemberOf<decltype(M)>::Class;
+    using Held = std::remove_pointer_t<decltype((std::declval<const C&>().*M).Get())>;
+
+    static bool Get(const cBase& object, int, void* out)
+    {
+        *static_cast<cBase**>(out) = (ObjectOf<C>(object).*M).Get();
+        return true;
+    }
+    static cPropertyAccess Make() { return {&typeid(cBase*), &Get, nullptr}; }
+};
+
 } // namespace cPropertyDetail
 
 class cPropertyDesc {
@@ -379,6 +396,17 @@ public:
         cPropertyDesc desc(kind, name, description, Access::Make());
         desc.m_pEnum = cPropertyDetail::EnumOf<typename Access::V>();
         desc.m_bIndexed = Access::kIndexed;
+        desc.m_bIndexByTable = Access::kIndexed;
+        return desc;
+    }
+
+    template <auto M>
+        requires std::is_member_object_pointer_v<decltype(M)>
+    static cPropertyDesc SubObject(const char* name, const char* description)
+    {
+        using Access = cPropertyDetail::cSubObjectAccess<M>;
+        cPropertyDesc desc(cPropertyKind_SubObject, name, description, Access::Make());
+        desc.Accepts(Access::Held::Type());
         return desc;
     }
 
@@ -495,6 +523,9 @@ private:
     bool Get(const cBase& object, int index, const std::type_info& type, void* out) const;
     bool Set(cBase& object, int index, const std::type_info& type, const void* value) const;
     bool HoldsType(const std::type_info& type) const;
+    // Arrays and lists check their own bounds; an indexed accessor has the elements its
+    // table names.
+    bool HasElement(int index) const;
     cPropertyParams& EditParams();
 
     const char* m_name;
@@ -508,6 +539,7 @@ private:
     cChangedFunc m_onChanged = nullptr;
     cApplicableFunc m_isApplicable = nullptr;
     bool m_bIndexed = false;
+    bool m_bIndexByTable = false; // an indexed accessor: its indexes are its table's values
     bool m_bList = false;
     cPropertyListParams m_listParams;
 };

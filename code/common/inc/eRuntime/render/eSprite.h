@@ -141,6 +141,10 @@ private:
     void GetTexCoordsOriented(mVec2* p0, mVec2* p1, mVec2* p2, mVec2* p3) const;
     // The material a draw of size at opacity uses: null when it would show nothing.
     const eSpriteMtl* GetDrawMaterial(const mVec2& size, float opacity) const;
+    // For a one-quad draw: false when it would show nothing; otherwise applies the
+    // material and gives the scaled size and the oriented corners.
+    bool ApplyQuadDraw(const eCamera& camera, const mOCS& frame, const mVec2* size, float opacity, float scale,
+                       mVec2* outQuad, mVec2 outUv[4]) const;
     // Applies material for a draw centred on frame (composed with the extra transform).
     static void ApplyForDraw(const eSpriteMtl& material, const eCamera& camera, const mOCS& frame, float opacity);
     // The first texture of the material, when both resolve.

@@ -34,11 +34,13 @@ public:
     // source has none), then the device data again.
     eStandardSpriteMtl& operator=(const eStandardSpriteMtl& source);
 
-    // "General" (after eSpriteMtl's): "Blend Mode", "Diffuse Color", "Flags"; "Texture
-    // coordinates": "Type". Every edit rebuilds the device data.
+    // "General" (after eSpriteMtl's): "Blend Mode", "Diffuse Color", "Flags", "Textures";
+    // "Texture coordinates": "Type", "Texcoords" (the generator, while the type is Texture
+    // Matrix). Every edit rebuilds the device data.
     static const cPropertyGroup* Properties();
 
     eMaterialType GetMaterialType() const { return static_cast<eMaterialType>(m_type); }
+    bool IsTextureMatrix() const { return GetMaterialType() == kTextureMatrix; }
     void SetMaterialType(eMaterialType type) { m_type = type; }
     const eTexCoordGen* GetTexCoordGen() const { return m_pTexCoordGen.Get(); }
 

@@ -28,7 +28,7 @@ void cReadBlock::SkipObjectData()
     data.Skip();
 }
 
-bool cReadBlock::CreateBase(cMemPool* pool, cBase* owner, cBase*& object)
+bool cReadBlock::CreateBase(cMemPool* pool, cBase* owner, cBase*& object, const cType* required)
 {
     unsigned int id = cWriteBlock::kNullTypeId;
     Read(id);
@@ -38,7 +38,8 @@ bool cReadBlock::CreateBase(cMemPool* pool, cBase* owner, cBase*& object)
         return true;
     }
     const cType* const type = cType::GetTypeFromId(id);
-    const bool creatable = type != nullptr && !type->IsAbstract();
+    const bool wanted = type != nullptr && (required == nullptr || type->IsDerivedFrom(required));
+    const bool creatable = wanted && !type->IsAbstract();
     if (creatable && object != nullptr && object->GetType() == type) {
         return true;
     }
@@ -48,14 +49,15 @@ bool cReadBlock::CreateBase(cMemPool* pool, cBase* owner, cBase*& object)
         return true;
     }
     cLogWarn_("cReadBlock: embedded object of type id [%u] (%s) skipped in [%s].", id,
-        type == nullptr ? "unknown" : creatable ? "not created" : "abstract", m_file.GetFilename());
+        type == nullptr ? "unknown" : !wanted ? "of another class" : creatable ? "not created" : "abstract",
+        m_file.GetFilename());
     SkipObjectData();
     return false;
 }
 
-bool cReadBlock::ReadBase(cMemPool* pool, cBase* owner, cBase*& object)
+bool cReadBlock::ReadBase(cMemPool* pool, cBase* owner, cBase*& object, const cType* required)
 {
-    if (!CreateBase(pool, owner, object)) {
+    if (!CreateBase(pool, owner, object, required)) {
         return false;
     }
     return object == nullptr || object->Read(m_file, pool);

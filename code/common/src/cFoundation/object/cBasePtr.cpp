@@ -55,11 +55,11 @@ void cBasePtr::Write(cWriteBlock& block) const
     block.WriteBase(Held());
 }
 
-bool cBasePtr::Read(cReadBlock& block)
+bool cBasePtr::Read(cReadBlock& block, const cType* required)
 {
     cBase* const owner = GetOwner();
     cBase* object = Held();
-    const bool ok = block.ReadBase(cMemPool::GetPoolFromPtr(this), owner, object);
+    const bool ok = block.ReadBase(cMemPool::GetPoolFromPtr(this), owner, object, required);
     Hold(object, owner);
     return ok;
 }

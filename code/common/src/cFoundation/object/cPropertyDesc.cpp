@@ -1,5 +1,6 @@
 #include "cFoundation/object/cPropertyDesc.h"
 
+#include "cFoundation/object/cEnum.h"
 #include "cFoundation/system/cLog.h"
 
 cPropertyDesc& cPropertyDesc::Range(double minimum, double maximum, uint8_t precision)
@@ -115,12 +116,17 @@ bool cPropertyDesc::IsApplicable(const cBase& object) const
     return m_isApplicable == nullptr || m_isApplicable(object);
 }
 
+bool cPropertyDesc::HasElement(int index) const
+{
+    return !m_bIndexByTable || (m_pEnum != nullptr && m_pEnum->Find(index) != nullptr);
+}
+
 bool cPropertyDesc::Get(const cBase& object, int index, const std::type_info& type, void* out) const
 {
     if (!HoldsType(type)) {
         return false;
     }
-    if (!m_access.get(object, index, out)) {
+    if (!HasElement(index) || !m_access.get(object, index, out)) {
         cLogError_("cPropertyDesc: [%s] has no element [%i].", m_name, index);
         return false;
     }
@@ -136,7 +142,7 @@ bool cPropertyDesc::Set(cBase& object, int index, const std::type_info& type, co
     if (!HoldsType(type)) {
         return false;
     }
-    if (!m_access.set(object, index, value)) {
+    if (!HasElement(index) || !m_access.set(object, index, value)) {
         cLogError_("cPropertyDesc: [%s] has no element [%i].", m_name, index);
         return false;
     }

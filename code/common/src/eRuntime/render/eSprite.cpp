@@ -290,17 +290,27 @@ void eSprite::DrawQuad(eDynamicVertChunk& chunk, const mVec2& position, const mV
     chunk.SetNext(mVec3(right, 0.0f, top), color, uv3);
 }
 
-void eSprite::Draw(const eCamera& camera, const mOCS& frame, const mVec2* size, float opacity, float scale) const
+bool eSprite::ApplyQuadDraw(const eCamera& camera, const mOCS& frame, const mVec2* size, float opacity, float scale,
+                            mVec2* outQuad, mVec2 outUv[4]) const
 {
     const mVec2& drawn = size != nullptr ? *size : m_size;
     const eSpriteMtl* const material = GetDrawMaterial(drawn, opacity);
     if (material == nullptr) {
+        return false;
+    }
+    outQuad->Scale(drawn, scale);
+    ApplyForDraw(*material, camera, frame, opacity);
+    GetTexCoordsOriented(&outUv[0], &outUv[1], &outUv[2], &outUv[3]);
+    return true;
+}
+
+void eSprite::Draw(const eCamera& camera, const mOCS& frame, const mVec2* size, float opacity, float scale) const
+{
+    mVec2 quad;
+    mVec2 uv[4] {};
+    if (!ApplyQuadDraw(camera, frame, size, opacity, scale, &quad, uv)) {
         return;
     }
-    const mVec2 quad(drawn.x * scale, drawn.y * scale);
-    ApplyForDraw(*material, camera, frame, opacity);
-    mVec2 uv[4] {};
-    GetTexCoordsOriented(&uv[0], &uv[1], &uv[2], &uv[3]);
     DrawChunk(1, QuadRadius(quad.x, quad.y), [&](eDynamicVertChunk& chunk) {
         DrawQuad(chunk, mVec2(-quad.x * 0.5f, -quad.y * 0.5f), quad, kWhite, uv[0], uv[1], uv[2], uv[3]);
     });
@@ -309,15 +319,11 @@ void eSprite::Draw(const eCamera& camera, const mOCS& frame, const mVec2* size, 
 void eSprite::DrawShadowed(const eCamera& camera, const mOCS& frame, const mVec2* size, float opacity,
                            float scale) const
 {
-    const mVec2& drawn = size != nullptr ? *size : m_size;
-    const eSpriteMtl* const material = GetDrawMaterial(drawn, opacity);
-    if (material == nullptr) {
+    mVec2 quad;
+    mVec2 uv[4] {};
+    if (!ApplyQuadDraw(camera, frame, size, opacity, scale, &quad, uv)) {
         return;
     }
-    const mVec2 quad(drawn.x * scale, drawn.y * scale);
-    ApplyForDraw(*material, camera, frame, opacity);
-    mVec2 uv[4] {};
-    GetTexCoordsOriented(&uv[0], &uv[1], &uv[2], &uv[3]);
     const mVec2 lowerLeft(-quad.x * 0.5f, -quad.y * 0.5f);
     DrawChunk(2, QuadRadius(quad.x, quad.y), [&](eDynamicVertChunk& chunk) {
         const mVec2 shadow(lowerLeft.x + kShadowOffset, lowerLeft.y - kShadowOffset);

@@ -1,5 +1,7 @@
 #include "eRuntime/render/eStandardSpriteMtl.h"
 
+#include "eRuntime/render/material/eTexture.h"
+
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -58,10 +60,19 @@ const cPropertyGroup* eStandardSpriteMtl::Properties()
             "Flags", "")
             .Enum(cGetEnum(eSpriteMtl::eSpriteMtlFlags {}))
             .OnChanged<&eMaterial::CreateData>(),
+        cPropertyDesc::Accessors<&eMaterial::SetTexture, &eMaterial::GetTexture>(ePropertyKind_Texture, "Textures",
+            "Textures used by this material.")
+            .Enum(cGetEnum(eTextures {}))
+            .Accepts(eTexture::Type())
+            .OnChanged<&eMaterial::CreateData>(),
     });
     static const cPropertyTable s_texcoords("Texture coordinates", &s_general, {
         cPropertyDesc::Accessors<&eStandardSpriteMtl::SetMaterialType, &eStandardSpriteMtl::GetMaterialType>(
             cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
+            .OnChanged<&eMaterial::CreateData>(),
+        cPropertyDesc::SubObject<&eStandardSpriteMtl::m_pTexCoordGen>("Texcoords",
+            "Method of generating texture coordinates")
+            .ApplicableIf<&eStandardSpriteMtl::IsTextureMatrix>()
             .OnChanged<&eMaterial::CreateData>(),
     });
     return &s_texcoords;
@@ -69,7 +80,7 @@ const cPropertyGroup* eStandardSpriteMtl::Properties()
 
 void eStandardSpriteMtl::UpdateTexCoordGen()
 {
-    if (GetMaterialType() != kTextureMatrix) {
+    if (!IsTextureMatrix()) {
         m_pTexCoordGen = nullptr;
     } else if (m_pTexCoordGen.Get() == nullptr) {
         m_pTexCoordGen = new (cMemPool::GetPoolFromPtr(this), __FILE__, __LINE__) eTexCoordGen(this);
@@ -86,20 +97,28 @@ void eStandardSpriteMtl::Write(cFile& file) const
     });
 }
 
-// A texture that is not loaded leaves the slot empty and the read goes on; the type is
-// taken only when the generator read too.
+// The texture, the type and the generator are read aside and taken only once the whole
+// block has read, so a failed read leaves them as they were. A texture that is not loaded
+// leaves the slot empty and the read goes on.
 bool eStandardSpriteMtl::Read(cFile& file, cMemPool* pool)
 {
+    cBase* generator = nullptr; // this material's once taken
     const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        GetTextureSlot(kDiffuse).Read(block);
+        cHandleT<eTexture> texture;
+        texture.ReadHeldBy(block, this);
         int32_t type = kNormal;
         block.Read(type);
-        if (!m_pTexCoordGen.Read(block) || !eSkipPlatformChunk(file)) {
+        if (!block.ReadBase(cMemPool::GetPoolFromPtr(this), this, generator, eTexCoordGen::Type()) ||
+            !eSkipPlatformChunk(file)) {
             return false;
         }
+        SetTexture(kDiffuse, texture);
         m_type = type;
+        m_pTexCoordGen = static_cast<eTexCoordGen*>(generator);
+        generator = nullptr;
         return true;
     });
+    delete generator;
     if (ok) {
         CreateData();
     }

@@ -47,7 +47,8 @@ void eStandardSpriteMtl::Apply(const eCamera* camera, const eWorld* world) const
     }
     // Sprites are seen from both sides.
     eVideoPlatform::SetBFCMode(0);
-    ApplyProgramAndTextures(camera, world);
+    // Only the diffuse slot is bound: a sprite leaves stage 1 as it was.
+    ApplyProgramAndTextures(camera, world, 1);
     const bool vertexPrograms = eVideoPlatform::HasVertexShaders();
     if (vertexPrograms && m_pVertexShader != nullptr) {
         m_pVertexShader->Apply();
@@ -57,7 +58,7 @@ void eStandardSpriteMtl::Apply(const eCamera* camera, const eWorld* world) const
         return;
     }
     mVec4 rows[2];
-    if (GetMaterialType() == kTextureMatrix && m_pTexCoordGen.Get() != nullptr) {
+    if (IsTextureMatrix() && m_pTexCoordGen.Get() != nullptr) {
         m_pTexCoordGen->GetTextureRows(eVideo::GetEngineTime(), rows);
     } else {
         rows[0] = mVec4(1.0f, 0.0f, 0.0f, 0.0f);
@@ -83,5 +84,7 @@ void eStandardSpriteMtl::ApplyDynamic(const eCamera& camera, const mOCS& frame, 
     constexpr float kToUnit = 1.0f / 255.0f;
     g_SpriteVertexConstants.SetRow(kMaterialColorRow, color.GetRed() * kToUnit, color.GetGreen() * kToUnit,
         color.GetBlue() * kToUnit, color.GetAlpha() * kToUnit * opacity);
-    UploadConstants(g_SpriteVertexConstants, nullptr);
+    // The block's only program is SpriteVS, also for an animated material, which selects
+    // none of its own: its draws take their constants from the block all the same.
+    g_SpriteVS.SetConstants(g_SpriteVertexConstants);
 }

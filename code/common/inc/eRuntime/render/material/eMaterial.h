@@ -95,9 +95,6 @@ public:
     static void ApplyTexture(int stage, const eTexture* texture, const eCamera* camera, const eWorld* world);
 
 protected:
-    // The slot itself, for the kinds that read a handle straight into it (a handle reads
-    // into the pool that holds it).
-    cHandleT<eTexture>& GetTextureSlot(int stage) { return m_textures[stage]; }
     // Copies source's platform data into this material's own (made on first use, in the
     // pool that holds this material); nothing for null.
     void CopyMaterialData(const eMaterialData* source);
@@ -108,8 +105,9 @@ protected:
     cMemPool* GetMaterialDataPool() const;
 
     // With pixel programs available: the pixel program (the override in its place while
-    // one is set) and the textures of both slots, each set only when it changes.
-    void ApplyProgramAndTextures(const eCamera* camera, const eWorld* world) const;
+    // one is set) and the textures of the first slots (both unless told), each slot at the
+    // stage of its number and set only when it changes.
+    void ApplyProgramAndTextures(const eCamera* camera, const eWorld* world, int slots = kNumTextures) const;
     // The per-draw upload: vertexBlock through the vertex program's constant buffer to
     // vertex slot 0 and, when given, pixelBlock through the pixel program's to pixel slot 0.
     void UploadConstants(const eShaderConstantBlock& vertexBlock, const eShaderConstantBlock* pixelBlock) const;

@@ -105,7 +105,7 @@ void eMaterial::ApplyTexture(int stage, const eTexture* texture, const eCamera* 
     eVideoPlatform::s_pCurTexture[stage] = texture;
 }
 
-void eMaterial::ApplyProgramAndTextures(const eCamera* camera, const eWorld* world) const
+void eMaterial::ApplyProgramAndTextures(const eCamera* camera, const eWorld* world, int slots) const
 {
     if (!eVideoPlatform::HasPixelShaders()) {
         return;
@@ -113,7 +113,7 @@ void eMaterial::ApplyProgramAndTextures(const eCamera* camera, const eWorld* wor
     if (m_pPixelShader != nullptr) {
         m_pPixelShader->Apply();
     }
-    for (int stage = 0; stage < kNumTextures; ++stage) {
+    for (int stage = 0; stage < slots && stage < kNumTextures; ++stage) {
         ApplyTexture(stage, m_textures[stage].Get(), camera, world);
     }
 }
