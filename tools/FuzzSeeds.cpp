@@ -8,6 +8,7 @@
 
 #include "support/AdpcmTestSupport.h"
 
+#include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
@@ -401,6 +402,41 @@ void WriteSoundDataSeeds(const SeedFolder& seeds)
         seeds.Write(changed ? "changed" : "defaults",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         delete &sound;
+// A font twice, as the font target reads it: one seed with defaults, one with two pages
+// and a small glyph table.
+void WriteFontSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.fnt").string();
+    for (const bool glyphs : {false, true}) {
+        eFont font(nullptr);
+        if (glyphs) {
+            font.SetName("glyphs");
+            font.SetHeight(8.0f);
+            font.SetBaseLine(1.0f);
+            font.GetMaterials().SetSize(2, cHandleT<eSpriteMtl>());
+            eFont::cKernTable& table = font.GetKernTable();
+            table.SetSize(3, eFontCharKern());
+            for (int i = 0; i < table.GetSize(); ++i) {
+                eFontCharKern& kern = table[i];
+                kern.character = static_cast<char16_t>(u'a' + i);
+                kern.x = static_cast<uint16_t>(8 * i);
+                kern.w = 4;
+                kern.h = 6;
+                kern.a = 1;
+                kern.b = 4;
+                kern.c = static_cast<int8_t>(-i);
+                kern.material = static_cast<uint8_t>(i % 2);
+            }
+        }
+        cFile file;
+        file.Create(path.c_str());
+        font.Write(file);
+        font.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(glyphs ? "glyphs" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
 
@@ -475,6 +511,7 @@ int main(int argc, char** argv)
     WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
     WriteWaveSeeds(SeedFolder(root, "waveFile"));
     WriteSoundDataSeeds(SeedFolder(root, "soundDataBlocks"));
+    WriteFontSeeds(SeedFolder(root, "fontBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;

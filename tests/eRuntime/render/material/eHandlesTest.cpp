@@ -1,5 +1,6 @@
 #include "eRuntime/render/material/eHandles.h"
 
+#include "eRuntime/render/eFont.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eMaterialSet.h"
 #include "eRuntime/render/material/eTexture.h"
@@ -45,6 +46,7 @@ TEST_F(eHandlesTest, GroupRecordsNameTheirManagedType)
         {eMaterialSetGroup::Type(), "eMaterialSetGroup", 40, "MaterialSetGroup", eMaterialSet::Type(), "MaterialSets",
             "ms"},
         {eTextureGroup::Type(), "eTextureGroup", 11, "TextureGroup", eTexture::Type(), "Textures", "txr"},
+        {eFontGroup::Type(), "eFontGroup", 65, "FontGroup", eFont::Type(), "Fonts", "fnt"},
     };
     for (const GroupRecord& r : records) {
         SCOPED_TRACE(r.name);

@@ -6,6 +6,7 @@
 
 #include "eRuntime/render/material/eResourceGroup.h"
 
+class eFont;
 class eMaterial;
 class eMaterialSet;
 class eSprite;
@@ -15,8 +16,10 @@ class eMaterialGroup : public eResourceGroup<eMaterialGroup, eMaterial, 17, "eMa
 class eMaterialSetGroup : public eResourceGroup<eMaterialSetGroup, eMaterialSet, 40, "eMaterialSetGroup"> { using eResourceGroup::eResourceGroup; };
 class eTextureGroup : public eResourceGroup<eTextureGroup, eTexture, 11, "eTextureGroup"> { using eResourceGroup::eResourceGroup; };
 class eSpriteGroup : public eResourceGroup<eSpriteGroup, eSprite, 62, "eSpriteGroup"> { using eResourceGroup::eResourceGroup; };
+class eFontGroup : public eResourceGroup<eFontGroup, eFont, 65, "eFontGroup"> { using eResourceGroup::eResourceGroup; };
 
 extern template class cReflected<eMaterialGroup, cGroup>;
 extern template class cReflected<eMaterialSetGroup, cGroup>;
 extern template class cReflected<eTextureGroup, cGroup>;
 extern template class cReflected<eSpriteGroup, cGroup>;
+extern template class cReflected<eFontGroup, cGroup>;

@@ -1,0 +1,144 @@
+#pragma once
+
+// eFont: a bitmap font: up to four sprite materials (pages) whose textures hold the glyph
+// images, and the glyph table that places each character on its page. PrintEx lays a text
+// out and draws it, or only measures it, in one call. Holds handles only (the materials
+// belong to their group) and its own resolution handler. Read on the loader thread, printed
+// on the main thread inside a frame.
+
+#include "eRuntime/render/device/eResChangeHandler.h"
+#include "eRuntime/render/eFontCharKern.h"
+
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/object/cObject.h"
+#include "mAlgebra/mVec2.h"
+
+#include <cstdint>
+
+class eCamera;
+class eDynamicVertChunk;
+class eFontDraw;
+class eSpriteMtl;
+class mOCS;
+
+class eFont : public cReflected<eFont, cObject> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "eFont", .friendlyName = "Font", .id = 64,
+        .dataDirectory = "Fonts", .fileExtension = "fnt", .flags = 5};
+    static constexpr unsigned int kVersion = 8; // of the font's own block
+    static constexpr unsigned int kOldestVersion = 5; // one page and the 256-glyph table
+    static constexpr int kMaxPages = 4; // materials a print draws with
+    static constexpr int kMaxLines = 1024; // lines a measured text keeps
+    static constexpr int kTextSize = 4096; // characters of a substituted text, terminator included
+    static constexpr int kOldTableSize = 256; // glyphs of the old table, character i at i
+    static constexpr uint32_t kHighlightColor = 0xFFFF8000u;
+    static constexpr int kDirectCharacters = 128; // characters GetKern finds without a search
+
+    // Keeps the font's scale in step with the output height. Main thread.
+    class FontResHandler : public eResChangeHandler {
+    public:
+        explicit FontResHandler(eFont* font) : m_pFont(font) {}
+        // scale = storedScale * factor.
+        void OnResChange(float factor) override;
+
+    private:
+        eFont* m_pFont;
+    };
+
+    using cMaterialArray = cArray<cHandleT<eSpriteMtl>>;
+    using cKernTable = cArray<eFontCharKern>;
+
+    // Defaults, and the handler at the head of the video platform's list.
+    explicit eFont(cBase* owner);
+    // Takes the handler out of the list.
+    ~eFont() override;
+    // Flags, materials, scales, sizes, base line, ellipsis width, glyph table and texel
+    // sizes; each font keeps its own handler.
+    eFont& operator=(const eFont& source);
+
+    // "General" (after cNamed's): "Materials", "Scale", "Width", "Height", "Base Line".
+    static const cPropertyGroup* Properties();
+
+    // Lays out and draws draw->text, or with the measuring flag only fills draw->info;
+    // writes draw->info and may raise draw->area's height. Nothing without materials or
+    // while the render flags keep sprites off.
+    void PrintEx(const eCamera* camera, eFontDraw* draw) const;
+
+    // Binary search of the glyph table (the first characters through the index Reset
+    // builds, checked against the table as it is now); null when the character has no glyph.
+    const eFontCharKern* GetKern(char16_t character) const;
+    // For editing; kept sorted ascending by character, and Reset after.
+    cKernTable& GetKernTable() { return m_glyphs; }
+    cMaterialArray& GetMaterials() { return m_materials; }
+    const cMaterialArray& GetMaterials() const { return m_materials; }
+
+    float GetWidth() const { return m_fWidth; }
+    void SetWidth(float width) { m_fWidth = width; }
+    float GetHeight() const { return m_fHeight; }
+    void SetHeight(float height) { m_fHeight = height; }
+    float GetBaseLine() const { return m_fBaseLine; }
+    void SetBaseLine(float baseLine) { m_fBaseLine = baseLine; }
+    float GetScale() const { return m_fScale; }
+    void SetScale(float scale) { m_fScale = scale; }
+    float GetEllipsisWidth() const { return m_fEllipsisWidth; }
+    // 1 / width and 1 / height of page's texture, (0, 0) without one; page < the materials.
+    const mVec2& GetTexelSize(int page) const { return m_texelSizes[page]; }
+    // True when any of bits is set.
+    bool GetFlag(int bits) const { return (m_flags & static_cast<uint32_t>(bits)) != 0; }
+    void SetFlag(int bits, bool on);
+
+    // The base when full; then the texel sizes of the pages, the ellipsis width and the
+    // index of the first characters' glyphs.
+    void Reset(cMemPool* pool, bool full) override;
+    void Write(cFile& file) const override;
+    // Versions 5 to 8. Another, a failing part or a malformed glyph table (a count the
+    // block cannot hold, characters out of order, a page past the materials) fails the
+    // read, logged, with no materials and no glyphs left.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The object's own visit, then each material's.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+private:
+    struct Layout;
+    class GlyphBatch;
+
+    // The glyph a print draws for character: the "*" glyph for every character of a
+    // password; none for spaces, tabs and line ends otherwise; none for a glyph whose page
+    // cannot be drawn. Measuring counts quads with it, so every drawn glyph has its quad.
+    const eFontCharKern* GetDrawnKern(char16_t character, bool password) const;
+    int GetNumPages() const;
+    const eFontCharKern* SearchKern(char16_t character) const;
+    // "^" and "~" replaced from the lists into out, which holds kTextSize characters.
+    static void ParseTags(const eFontDraw& draw, char16_t* out);
+    // Break indices, line widths and quad counts of text, in font units.
+    void ComputeWordBreaksAndLineWidths(const char16_t* text, const eFontDraw& draw, float maxWidth,
+                                        Layout* out) const;
+    // Places one glyph at the pen, appends its quad to its page's batch when emit, and
+    // moves the pen on.
+    void PrintChar(GlyphBatch* batches, const eFontCharKern* kern, int index, int lineStart, mVec2* pen, bool emit,
+                   const eFontDraw& draw) const;
+    // Draws every begun batch with frame moved by offset in the screen plane.
+    void ChunkDraw(const eCamera* camera, const GlyphBatch* batches, const mOCS& frame, const mVec2& offset,
+                   uint32_t color) const;
+    bool ReadKernTable(cReadBlock& block);
+    bool ReadKerningTableOld(cReadBlock& block);
+    // count glyphs of the block's form in place of the table; false when one does not read.
+    bool ReadKerns(cReadBlock& block, int count);
+    bool CheckKernTable(const cReadBlock& block) const;
+
+    uint32_t m_flags = 0;
+    cMaterialArray m_materials; // pages; a print uses the first four
+    float m_fScale = 1.0f; // storedScale times output height / 720
+    float m_fStoredScale = 1.0f; // as read
+    FontResHandler m_resHandler {this};
+    float m_fWidth = 16.0f; // widest character, font units
+    float m_fHeight = 16.0f; // tallest character and the line height
+    float m_fBaseLine = 0.0f; // added to every glyph's height
+    float m_fEllipsisWidth = 0.0f; // of "...", made by Reset
+    cKernTable m_glyphs; // sorted ascending by character
+    cArray<mVec2> m_texelSizes; // per material, made by Reset
+    int16_t m_directIndex[kDirectCharacters]; // glyph index of character c, -1 for none; made by Reset
+};
+
+extern template class cReflected<eFont, cObject>;
