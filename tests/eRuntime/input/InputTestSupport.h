@@ -113,13 +113,15 @@ private:
     eInputMousePlatform::Calls m_saved;
 };
 
-// Every call that reaches the motors, as "<call> <haptic> <arguments>"; "rumble L S" for
-// an effect update with its large and small magnitudes.
+// Every call that reaches the motors, as "<call> <motor> <arguments>", the motors numbered
+// in the order they were opened; "rumble <motor> <effect> L S" for an effect update with its
+// large and small magnitudes.
 class FakeHaptics {
 public:
     FakeHaptics()
     {
         s_calls.clear();
+        s_opened = 0;
         m_saved = eInputJoystickPlatform::s_haptics;
         eInputJoystickPlatform::s_haptics = {&OpenFromJoystick, &Open, &NewEffect, &UpdateEffect, &RunEffect,
             &StopAll, &DestroyEffect, &Close};
