@@ -69,6 +69,9 @@ public:
     void Write(cWriteBlock& block) const;
     // Empties the handle and reads a reference into the pool that holds the handle.
     bool Read(cReadBlock& block);
+    // Read as the handle held by holder would read: into the pool that holds holder. For a
+    // handle read aside and taken by holder only once its whole block has read.
+    bool ReadHeldBy(cReadBlock& block, const void* holder);
     // Reads a reference into a throw-away handle with pool, consuming the same bytes.
     static void SkipRead(cReadBlock& block, cMemPool* pool);
 

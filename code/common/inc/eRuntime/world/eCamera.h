@@ -123,6 +123,9 @@ public:
     void SetOrtho(float zoom);
     // The longer side of an orthographic frustum.
     float GetOrthoZoom() const;
+    // The distances between the left and right and between the top and bottom planes of
+    // an orthographic frustum.
+    void GetOrthoVolumeSize(float* outWidth, float* outHeight) const;
     // The view rectangle centred on the origin: the fixed resolution when the
     // configuration fixes, keeps the aspect of and restricts the interface to it, else the
     // frustum's width and height.

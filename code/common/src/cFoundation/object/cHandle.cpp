@@ -158,6 +158,11 @@ bool cHandle::Read(cReadBlock& block)
     return Read(block, cMemPool::GetPoolFromPtr(this));
 }
 
+bool cHandle::ReadHeldBy(cReadBlock& block, const void* holder)
+{
+    return Read(block, cMemPool::GetPoolFromPtr(holder));
+}
+
 void cHandle::SkipRead(cReadBlock& block, cMemPool* pool)
 {
     cHandle ignored;

@@ -229,6 +229,12 @@ float eCamera::GetOrthoZoom() const
     return std::max(OrthoWidth(m_frustum), OrthoHeight(m_frustum));
 }
 
+void eCamera::GetOrthoVolumeSize(float* outWidth, float* outHeight) const
+{
+    *outWidth = OrthoWidth(m_frustum);
+    *outHeight = OrthoHeight(m_frustum);
+}
+
 void eCamera::AdjustFrustum()
 {
     if (m_frustum.IsOrtho()) {

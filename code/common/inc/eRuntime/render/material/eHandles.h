@@ -8,12 +8,15 @@
 
 class eMaterial;
 class eMaterialSet;
+class eSprite;
 class eTexture;
 
 class eMaterialGroup : public eResourceGroup<eMaterialGroup, eMaterial, 17, "eMaterialGroup"> { using eResourceGroup::eResourceGroup; };
 class eMaterialSetGroup : public eResourceGroup<eMaterialSetGroup, eMaterialSet, 40, "eMaterialSetGroup"> { using eResourceGroup::eResourceGroup; };
 class eTextureGroup : public eResourceGroup<eTextureGroup, eTexture, 11, "eTextureGroup"> { using eResourceGroup::eResourceGroup; };
+class eSpriteGroup : public eResourceGroup<eSpriteGroup, eSprite, 62, "eSpriteGroup"> { using eResourceGroup::eResourceGroup; };
 
 extern template class cReflected<eMaterialGroup, cGroup>;
 extern template class cReflected<eMaterialSetGroup, cGroup>;
 extern template class cReflected<eTextureGroup, cGroup>;
+extern template class cReflected<eSpriteGroup, cGroup>;

@@ -1,5 +1,6 @@
 #include "eRuntime/render/material/eHandles.h"
 
+#include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eMaterialSet.h"
 #include "eRuntime/render/material/eTexture.h"
@@ -7,3 +8,4 @@
 template class cReflected<eMaterialGroup, cGroup>;
 template class cReflected<eMaterialSetGroup, cGroup>;
 template class cReflected<eTextureGroup, cGroup>;
+template class cReflected<eSpriteGroup, cGroup>;
