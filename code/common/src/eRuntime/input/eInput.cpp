@@ -3,6 +3,10 @@
 #include "eRuntime/input/eInputJoystick.h"
 #include "eRuntime/input/eInputKeyboard.h"
 #include "eRuntime/input/eInputMouse.h"
+#include "eRuntime/render/eSprite.h"
+
+#include "cFoundation/object/cHandle.h"
+#include "mAlgebra/mOCS.h"
 
 #include <algorithm>
 
@@ -88,6 +92,20 @@ cTimeValue eInput::NextIdleTime(cTimeValue idle, bool changed, cTimeValue step, 
         idle += step;
     }
     return idle;
+}
+
+bool eInput::DrawCursorSprite(const cHandleT<eSprite>& sprite, const mVec2& position, const eCamera& camera)
+{
+    const eSprite* const cursor = sprite.Get();
+    if (cursor == nullptr) {
+        return false;
+    }
+    mVec2 placed;
+    placed.Sub(position, cursor->GetHotspot());
+    mOCS frame;
+    eSprite::CalcPivotTransform(placed, cursor->GetSize(), 0.0f, 1.0f, nullptr, &frame);
+    cursor->Draw(camera, frame, nullptr, 1.0f, 1.0f);
+    return true;
 }
 
 bool eInput::Initialize()
