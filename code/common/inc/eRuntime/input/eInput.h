@@ -66,6 +66,10 @@ public:
 
     // The value of a centred raw byte beyond the dead zone, −1 to 1.
     static float GetCentredValue(uint8_t raw, uint8_t deadZone);
+    // The start of a polled frame: every reading cleared, presence set and its change from
+    // the previous frame noted.
+    static void BeginPolledFrame(eButtonState* records, int count, bool present, bool previousPresent,
+        bool* outPresent, bool* outChanged);
     // Sets the press time of every record to the input clock, so that an update without
     // reading shows the held channels as just pressed and nothing repeats.
     static void RestartPressTimes(eButtonState* records, int count);

@@ -61,6 +61,16 @@ void eInput::eButtonState::Advance(const eButtonState& previous, bool allowRepea
     }
 }
 
+void eInput::BeginPolledFrame(eButtonState* records, int count, bool present, bool previousPresent,
+    bool* outPresent, bool* outChanged)
+{
+    for (int i = 0; i < count; ++i) {
+        records[i].raw = 0;
+    }
+    *outPresent = present;
+    *outChanged = present != previousPresent;
+}
+
 void eInput::RestartPressTimes(eButtonState* records, int count)
 {
     for (int i = 0; i < count; ++i) {

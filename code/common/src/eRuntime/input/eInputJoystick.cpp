@@ -307,11 +307,8 @@ void eInputJoystick::UpdateSlot(int slot, cTimeValue step, bool poll, bool count
     s_prevState[slot] = s_state[slot];
     eInputState& state = s_state[slot];
     if (poll) {
-        for (eInput::eButtonState& button : state.buttons) {
-            button.raw = 0;
-        }
-        state.present = eInputJoystickPlatform::IsPresent(slot);
-        state.changed = state.present != s_prevState[slot].present;
+        eInput::BeginPolledFrame(state.buttons, kNumButtons, eInputJoystickPlatform::IsPresent(slot),
+            s_prevState[slot].present, &state.present, &state.changed);
         UpdateBattery(slot, step);
     }
     for (const eButton stick : {kLThumbX, kRThumbX, kLThumbY, kRThumbY}) {

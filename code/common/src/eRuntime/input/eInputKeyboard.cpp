@@ -131,11 +131,7 @@ void eInputKeyboard::Update(cTimeValue step, bool poll, bool countIdle)
 {
     const eInputState previous = s_state;
     if (poll) {
-        for (eInput::eButtonState& key : s_state.keys) {
-            key.raw = 0;
-        }
-        s_state.present = true;
-        s_state.changed = s_state.present != previous.present;
+        eInput::BeginPolledFrame(s_state.keys, kNumKeys, true, previous.present, &s_state.present, &s_state.changed);
         eInputKeyboardPlatform::Read(s_state);
     } else {
         eInput::RestartPressTimes(s_state.keys, kNumKeys);

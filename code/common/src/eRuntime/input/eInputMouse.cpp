@@ -65,11 +65,8 @@ void eInputMouse::Update(cTimeValue step, bool poll, bool countIdle)
 {
     const eInputState previous = s_state;
     if (poll) {
-        for (eInput::eButtonState& button : s_state.buttons) {
-            button.raw = 0;
-        }
-        s_state.present = true;
-        s_state.changed = s_state.present != previous.present;
+        eInput::BeginPolledFrame(
+            s_state.buttons, kNumButtons, true, previous.present, &s_state.present, &s_state.changed);
     }
     s_state.buttons[kWheel].raw = kWheelRest;
     s_state.dx = 0;
