@@ -98,6 +98,12 @@ public:
     // "TGA" or "PNG"; "???" for a value outside the table.
     const char* GetImageFileFormatName() const;
 
+    // "Thumbstick Dead Zone" and "Analog Button Dead Zone" (raw units of the controller
+    // channels) and "Simulated Pointer Speed Factor" (pointer units per frame at full stick).
+    uint8_t GetThumbstickDeadZone() const { return m_nThumbstickDeadZone; }
+    uint8_t GetAnalogButtonDeadZone() const { return m_nAnalogButtonDeadZone; }
+    float GetSimulatedPointerSpeedFactor() const { return m_fSimulatedPointerSpeedFactor; }
+
     // "Max Skinned Vertices": vertices of each dynamic vertex cache.
     int GetMaxSkinnedVertices() const { return m_nMaxSkinnedVertices; }
 
