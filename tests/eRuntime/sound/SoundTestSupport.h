@@ -1,0 +1,92 @@
+#pragma once
+
+// What the sound tests share: sounds whose samples hold one level (made without an encoder),
+// a running manager whose mix is paced and read back, and the log lines it writes.
+
+#include "eRuntime/sound/eLumoSoundMgr.h"
+#include "eRuntime/sound/eSoundData.h"
+#include "eRuntime/sound/eSoundWaveData.h"
+
+#include "cFoundation/system/cLog.h"
+#include "osAudio/osAudioCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace SoundTest {
+
+constexpr uint32_t kRate = 32000;
+constexpr int16_t kLevelSample = 8192;
+constexpr float kLevel = 0.25f; // kLevelSample of full scale
+constexpr float kFrame = 1.0f / 50.0f; // seconds
+
+struct SoundSpec {
+    const char* name = "Level";
+    bool looping = true;
+    bool streamed = false;
+    bool pauseWithGameplay = true;
+    int category = eSoundData::kCat_SFX;
+    int priority = 0;
+    float volume = 1.0f; // min and max
+    int blocks = 40;     // of 500 frames
+};
+
+// A sound and the samples it owns.
+class TestSound {
+public:
+    explicit TestSound(const SoundSpec& spec);
+    eSoundData* Get() { return &m_sound; }
+    const eSoundData* operator->() const { return &m_sound; }
+
+private:
+    eSoundData m_sound;
+    eSoundWaveData m_wave;
+};
+
+struct ChannelMeans {
+    float left;
+    float right;
+};
+// Over the second half of the samples, past any fade or filter settling.
+ChannelMeans MeansOf(const std::vector<float>& samples);
+float PeakOf(const std::vector<float>& samples);
+
+// Keeps the info lines the manager logs.
+class LogLines {
+public:
+    LogLines();
+    ~LogLines();
+    int Count(const std::string& text) const;
+
+private:
+    static void Collect(void* user, cLogType kind, const char* text);
+    cLogCallback m_previous;
+    std::vector<std::string> m_lines;
+};
+
+// g_LumoSoundMgr created for the test, its output paced by a capture.
+class SoundMgrTest : public ::testing::Test {
+protected:
+    static constexpr int kPoolSize = 1 << 20;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame of the game: Update, the worker's run, then the frame's worth of output.
+    void Frame(float dt = kFrame);
+    // Frames for seconds; the output of the whole stretch.
+    std::vector<float> Play(float seconds);
+    // A sound that lasts until the manager is destroyed, so no queued command outlives it.
+    eSoundData* Sound(const SoundSpec& spec);
+
+    eLumoSoundMgr& m_mgr = g_LumoSoundMgr;
+    std::unique_ptr<osAudioCapture> m_capture;
+
+private:
+    std::vector<std::unique_ptr<TestSound>> m_sounds;
+};
+
+} // namespace SoundTest
