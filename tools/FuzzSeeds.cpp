@@ -6,6 +6,8 @@
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
+#include "support/AdpcmTestSupport.h"
+
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
@@ -214,6 +216,24 @@ void WriteSpriteMtlSeeds(const SeedFolder& seeds)
     }
 }
 
+// Wave files as the sound assets name them: mono and stereo ADPCM (the stereo one with a
+// chunk the reader steps over) and a PCM file, which the reader refuses.
+void WriteWaveSeeds(const SeedFolder& seeds)
+{
+    const auto asText = [](const adpcm::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    adpcm::WaveLayout mono;
+    mono.samplesPerBlock = 64;
+    seeds.Write("mono", asText(adpcm::Wave(mono, adpcm::Sine(150, 1, 22050, 440.0, 6000.0))));
+    adpcm::WaveLayout stereo;
+    stereo.channels = 2;
+    stereo.samplesPerBlock = 32;
+    stereo.samplesPerSec = 44100;
+    const adpcm::Bytes odd = {1, 2, 3};
+    seeds.Write("stereo", asText(adpcm::RiffWave("WAVE", adpcm::FormatChunk(stereo), &odd,
+                                                 adpcm::Encode(adpcm::Sine(70, 2, 44100, 300.0, 9000.0), 2, 32))));
+    seeds.Write("pcm", asText(adpcm::PcmWave(adpcm::Sine(40, 1, 22050, 440.0, 6000.0), 1, 22050, 22)));
+}
+
 void WriteBitStreamSeeds(const SeedFolder& seeds)
 {
     // The target's script bytes: each read kind with a few widths, compact and not.
@@ -282,6 +302,7 @@ int main(int argc, char** argv)
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
     WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
+    WriteWaveSeeds(SeedFolder(root, "waveFile"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;

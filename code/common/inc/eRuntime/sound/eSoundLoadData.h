@@ -1,0 +1,12 @@
+#pragma once
+
+// eSoundLoadData: decodes the wave file at path into record (format, samples per block and
+// a copy of the data block) and gives its playing time in outLength. A file that cannot be
+// read or played is logged ("Unable to load WAV file: %s") and leaves both as they were:
+// false. The pool is not used. Any thread, for records it owns.
+
+class cMemPool;
+class cTimeValue;
+class eSoundWaveData;
+
+bool eSoundLoadData(const char* path, eSoundWaveData* record, cTimeValue* outLength, cMemPool* pool);
