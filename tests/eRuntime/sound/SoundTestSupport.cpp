@@ -1,19 +1,34 @@
 #include "SoundTestSupport.h"
 
+#include "eRuntime/sound/eSoundLoadData.h"
+
 #include "support/AdpcmTestData.h"
+#include "support/AdpcmTestSupport.h"
+
+#include "cFoundation/system/cTimeValue.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace SoundTest {
 
 TestSound::TestSound(const SoundSpec& spec)
 {
-    const AdpcmTestData::Format f = AdpcmTestData::MakeFormat(1, kRate);
-    m_wave.format = {f.formatTag, f.channels, f.samplesPerSec, f.avgBytesPerSec, f.blockAlign, f.bitsPerSample,
-        f.extraSize};
-    m_wave.spb = f.samplesPerBlock;
-    m_wave.data = AdpcmTestData::LevelBlocks({kLevelSample}, spec.blocks);
+    // Every sample of every block at the level, as a wave file read back by the wave reader.
+    adpcm::WaveLayout layout;
+    layout.samplesPerSec = kRate;
+    layout.samplesPerBlock = AdpcmTestData::SamplesPerBlock(1);
+    const adpcm::Bytes data = AdpcmTestData::LevelBlocks({kLevelSample}, spec.blocks);
+    const std::string path = (std::filesystem::temp_directory_path() /
+        ("emberlake-level-" + std::to_string(getpid()) + "-" + spec.name + ".wav")).string();
+    WriteFileBytes(path, adpcm::WaveWithData(layout, data, static_cast<uint32_t>(spec.blocks) * layout.samplesPerBlock));
+    cTimeValue length;
+    EXPECT_TRUE(eSoundLoadData(path.c_str(), &m_wave, &length, nullptr));
+    std::filesystem::remove(path);
+
     m_sound.name = spec.name;
     m_sound.looping = spec.looping;
     m_sound.streamed = spec.streamed;
@@ -49,22 +64,10 @@ float PeakOf(const std::vector<float>& samples)
     return peak;
 }
 
-LogLines::LogLines() : m_previous(cLogSetCallback(&LogLines::Collect, this)) { }
-
-LogLines::~LogLines()
+int CountContaining(const LogCapture& log, const std::string& text)
 {
-    cLogSetCallback(m_previous, nullptr);
-}
-
-int LogLines::Count(const std::string& text) const
-{
-    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
+    return static_cast<int>(std::count_if(log.Messages().begin(), log.Messages().end(),
         [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
-}
-
-void LogLines::Collect(void* user, cLogType, const char* text)
-{
-    static_cast<LogLines*>(user)->m_lines.emplace_back(text);
 }
 
 void SoundMgrTest::SetUp()

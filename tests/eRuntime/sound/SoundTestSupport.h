@@ -1,13 +1,14 @@
 #pragma once
 
-// What the sound tests share: sounds whose samples hold one level (made without an encoder),
-// a running manager whose mix is paced and read back, and the log lines it writes.
+// What the sound tests share: sounds whose samples hold one level, a running manager whose
+// mix is paced and read back, and counting the log lines it writes.
 
 #include "eRuntime/sound/eLumoSoundMgr.h"
 #include "eRuntime/sound/eSoundData.h"
 #include "eRuntime/sound/eSoundWaveData.h"
 
-#include "cFoundation/system/cLog.h"
+#include "support/DataFileTestSupport.h"
+
 #include "osAudio/osAudioCapture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ struct SoundSpec {
     bool looping = true;
     bool streamed = false;
     bool pauseWithGameplay = true;
-    int category = eSoundData::kCat_SFX;
+    int category = eSoundData::kCatSFX;
     int priority = 0;
     float volume = 1.0f; // min and max
     int blocks = 40;     // of 500 frames
@@ -54,18 +55,8 @@ struct ChannelMeans {
 ChannelMeans MeansOf(const std::vector<float>& samples);
 float PeakOf(const std::vector<float>& samples);
 
-// Keeps the info lines the manager logs.
-class LogLines {
-public:
-    LogLines();
-    ~LogLines();
-    int Count(const std::string& text) const;
-
-private:
-    static void Collect(void* user, cLogType kind, const char* text);
-    cLogCallback m_previous;
-    std::vector<std::string> m_lines;
-};
+// How many of the captured messages hold text.
+int CountContaining(const LogCapture& log, const std::string& text);
 
 // g_LumoSoundMgr created for the test, its output paced by a capture.
 class SoundMgrTest : public ::testing::Test {

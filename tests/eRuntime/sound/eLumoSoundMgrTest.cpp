@@ -22,17 +22,17 @@ TEST_F(eLumoSoundMgrTest, SoundsPlayAtTheirVolumeTimesTheirBusVolume)
         float categoryVolume;
     };
     const Case cases[] = {
-        {eSoundData::kCat_SFX, 1.0f, 1.0f, 1.0f},
-        {eSoundData::kCat_SFX, 0.6f, 1.0f, 1.0f},
-        {eSoundData::kCat_SFX, 1.0f, 1.0f, 0.5f},
-        {eSoundData::kCat_Music, 1.0f, 0.5f, 0.5f},
-        {eSoundData::kCat_VO, 0.8f, 0.5f, 1.0f},
+        {eSoundData::kCatSFX, 1.0f, 1.0f, 1.0f},
+        {eSoundData::kCatSFX, 0.6f, 1.0f, 1.0f},
+        {eSoundData::kCatSFX, 1.0f, 1.0f, 0.5f},
+        {eSoundData::kCatMusic, 1.0f, 0.5f, 0.5f},
+        {eSoundData::kCatVO, 0.8f, 0.5f, 1.0f},
     };
     for (const Case& c : cases) {
         m_mgr.SetMasterVolume(c.master);
-        m_mgr.SetMusicVolume(c.category == eSoundData::kCat_Music ? c.categoryVolume : 1.0f);
-        m_mgr.SetSfxVolume(c.category == eSoundData::kCat_SFX ? c.categoryVolume : 1.0f);
-        m_mgr.SetVoiceVolume(c.category == eSoundData::kCat_VO ? c.categoryVolume : 1.0f);
+        m_mgr.SetMusicVolume(c.category == eSoundData::kCatMusic ? c.categoryVolume : 1.0f);
+        m_mgr.SetSfxVolume(c.category == eSoundData::kCatSFX ? c.categoryVolume : 1.0f);
+        m_mgr.SetVoiceVolume(c.category == eSoundData::kCatVO ? c.categoryVolume : 1.0f);
         eSoundData* const sound = Sound({.category = c.category, .volume = c.soundVolume});
         eLumoSoundHandle handle;
         m_mgr.PlaySound(sound, 0.0f, &handle, 0);
@@ -47,7 +47,7 @@ TEST_F(eLumoSoundMgrTest, SoundsPlayAtTheirVolumeTimesTheirBusVolume)
 
 TEST_F(eLumoSoundMgrTest, ChangingACategoryVolumeReachesOnlyItsPlayingSounds)
 {
-    eSoundData* const music = Sound({.category = eSoundData::kCat_Music});
+    eSoundData* const music = Sound({.category = eSoundData::kCatMusic});
     m_mgr.PlaySound(music, 0.0f, nullptr, 0);
     Play(0.1f);
     m_mgr.SetSfxVolume(0.0f);
@@ -183,9 +183,9 @@ TEST_F(eLumoSoundMgrTest, AFullQueueIsLoggedAndDrainedBeforeTheNextCommand)
         m_mgr.SetMasterVolume(0.5f);
     }
     EXPECT_EQ(m_mgr.GetCmdCurCount(), eLumoSoundMgr::kMaxCommands);
-    LogLines log;
+    const LogCapture log;
     m_mgr.SetMusicVolume(0.25f);
-    EXPECT_EQ(log.Count("Set Master Volume"), eLumoSoundMgr::kMaxCommands);
+    EXPECT_EQ(CountContaining(log, "Set Master Volume"), eLumoSoundMgr::kMaxCommands);
     EXPECT_EQ(m_mgr.GetCmdCurCount(), 1);
     EXPECT_FLOAT_EQ(m_mgr.GetMasterVolume(), 0.5f);
     EXPECT_EQ(m_mgr.GetCmdMaxCount(), eLumoSoundMgr::kMaxCommands);
@@ -194,12 +194,12 @@ TEST_F(eLumoSoundMgrTest, AFullQueueIsLoggedAndDrainedBeforeTheNextCommand)
 TEST_F(eLumoSoundMgrTest, PlayCallsLogTheirKind)
 {
     eSoundData* const sound = Sound({.name = "Bell"});
-    LogLines log;
+    const LogCapture log;
     m_mgr.PlaySound(sound, 0.0f, nullptr, 0);
     m_mgr.PlaySound(sound, mVec3(0.0f), 0.0f, nullptr, 0);
-    EXPECT_EQ(log.Count("Play a sound 1A [") , 1);
-    EXPECT_EQ(log.Count("Play a sound 2A ["), 1);
-    EXPECT_EQ(log.Count("Bell"), 2);
+    EXPECT_EQ(CountContaining(log, "Play a sound 1A [") , 1);
+    EXPECT_EQ(CountContaining(log, "Play a sound 2A ["), 1);
+    EXPECT_EQ(CountContaining(log, "Bell"), 2);
 }
 
 // Twenty non-streamed voices (four streamed) may play at once; the next one cuts the oldest
@@ -227,8 +227,8 @@ TEST_F(eLumoSoundMgrTest, OverTheLimitTheOldestVoiceIsCutOrTheNewSoundDropped)
         Frame();
         m_mgr.PlaySound(last, 0.0f, &lastHandle, 0);
         Play(0.1f);
-        EXPECT_EQ(first->IsDropped(), c.cuts) << c.streamed << " " << c.priority;
-        EXPECT_EQ(last->IsDropped(), !c.cuts) << c.streamed << " " << c.priority;
+        EXPECT_EQ(first->WasDropped(), c.cuts) << c.streamed << " " << c.priority;
+        EXPECT_EQ(last->WasDropped(), !c.cuts) << c.streamed << " " << c.priority;
         EXPECT_EQ(firstHandle.IsValid(), !c.cuts);
         EXPECT_EQ(lastHandle.IsValid(), c.cuts);
         m_mgr.OnMapEnded();
@@ -243,12 +243,12 @@ TEST_F(eLumoSoundMgrTest, WithEveryVoiceOfItsPoolTakenAPlayIsDroppedBeforeItIsQu
     }
     const int queued = m_mgr.GetCmdCurCount();
     eLumoSoundHandle untouched;
-    LogLines log;
+    const LogCapture log;
     m_mgr.PlaySound(sound, 0.0f, &untouched, 0);
-    EXPECT_TRUE(sound->IsDropped());
+    EXPECT_TRUE(sound->WasDropped());
     EXPECT_EQ(m_mgr.GetCmdCurCount(), queued);
     EXPECT_EQ(untouched.Get(), nullptr);
-    EXPECT_EQ(log.Count("Level"), eLumoSoundMgr::kStreamedVoices) << "the sounds holding the voices";
+    EXPECT_EQ(CountContaining(log, "Level"), eLumoSoundMgr::kStreamedVoices) << "the sounds holding the voices";
 }
 
 TEST_F(eLumoSoundMgrTest, PausingAndResumingAllSilencesAndRestoresEveryVoice)
@@ -328,7 +328,7 @@ TEST_F(eLumoSoundMgrTest, MapEndReturnsEveryVoiceAndOldHandlesNoLongerReachThem)
     for (eLumoSoundHandle& handle : handles) {
         m_mgr.PlaySound(next, 0.0f, &handle, 0);
     }
-    EXPECT_FALSE(next->IsDropped());
+    EXPECT_FALSE(next->WasDropped());
     const auto reused = std::find_if(handles.begin(), handles.end(),
         [voice](const eLumoSoundHandle& handle) { return handle.Get() == voice; });
     ASSERT_NE(reused, handles.end());

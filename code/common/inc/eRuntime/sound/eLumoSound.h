@@ -121,7 +121,7 @@ private:
     void Update3DSound();
     void UpdateOutputMatrix();
     bool HasBuffersQueued() const;
-    void CountInstance(int change);
+    void CountInstance(bool add);
 
     mutable cLock m_lock;
     std::atomic<bool> m_streamEnd {false}; // raised by OnStreamEnd, taken by Update

@@ -10,6 +10,7 @@
 // each voice's own lock around the voice, and s_MemLock around the sound pool's memory.
 
 #include "eRuntime/sound/eLumoSound.h"
+#include "eRuntime/sound/eAudioPoolId.h"
 #include "eRuntime/sound/eLumoSoundHandle.h"
 
 #include "cFoundation/container/cList.h"
@@ -149,7 +150,7 @@ public:
     int GetCmdPrev() const { return m_prevCmd; }
 
     // The identity the game registers the sound pool under.
-    static cGUID GetAudioPoolId() { return cGUID(0x912D2B72, 0xB1E8A1FA); }
+    static cGUID GetAudioPoolId() { return kAudioPoolId; }
 
     // Appends a command. Refused (nothing queued) while the manager has no queue, before
     // Create and after Destroy.

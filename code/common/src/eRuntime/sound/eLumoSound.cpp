@@ -55,7 +55,7 @@ void eLumoSound::Precreate(const eSoundData* sound, bool is3D, float x, float y,
     m_streamed = sound->IsStreamed();
     m_entity = nullptr;
     m_priority = 0;
-    m_pauseCount = m_gameplayPaused && sound->IsPausedWithGameplay() ? 1 : 0;
+    m_pauseCount = m_gameplayPaused && sound->PausesWithGameplay() ? 1 : 0;
 
     m_pitch = 1.0f;
     m_volume = 1.0f;
@@ -149,7 +149,7 @@ void eLumoSound::Play()
         m_sourceVoice->Start();
     }
     if (!m_counted) {
-        CountInstance(+1);
+        CountInstance(true);
         m_counted = true;
     }
     m_state = kState_Playing;
@@ -294,7 +294,7 @@ void eLumoSound::Destroy()
     m_ended = false;
     m_streamEnd = false;
     if (m_counted) {
-        CountInstance(-1);
+        CountInstance(false);
         m_counted = false;
     }
     // Old holders are no longer this voice's: their handles miss and their references lapse.
@@ -302,9 +302,11 @@ void eLumoSound::Destroy()
     ++m_generation;
 }
 
-void eLumoSound::CountInstance(int change)
+void eLumoSound::CountInstance(bool add)
 {
-    const_cast<eSoundData*>(m_sound)->AddInstanceCount(change);
+    // The counter is the sound's run-time state, kept by its voices.
+    eSoundData* const sound = const_cast<eSoundData*>(m_sound);
+    add ? sound->AddInstance() : sound->RemoveInstance();
 }
 
 void eLumoSound::ApplyVolume(float volume)
@@ -487,7 +489,7 @@ void eLumoSound::SetGameplaySoundsPaused(bool paused)
 bool eLumoSound::IsPausedWithGameplay() const
 {
     const cAutoLock hold(m_lock);
-    return m_sound != nullptr && m_sound->IsPausedWithGameplay();
+    return m_sound != nullptr && m_sound->PausesWithGameplay();
 }
 
 bool eLumoSound::IsValid() const { return GetState() != kState_Idle; }

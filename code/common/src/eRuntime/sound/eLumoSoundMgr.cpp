@@ -549,11 +549,11 @@ void eLumoSoundMgr::StartVoice(eLumoSound* voice)
     voice->Create();
     const eSoundData* const sound = voice->GetSoundData();
     const int category = sound->GetCategory();
-    if (category < eSoundData::kCat_Music || category > eSoundData::kCat_VO) {
+    if (category < eSoundData::kCatMusic || category > eSoundData::kCatVO) {
         return;
     }
     const float bus = GetCategoryVolume(category) * m_masterVolume;
-    if (category == eSoundData::kCat_VO) {
+    if (category == eSoundData::kCatVO) {
         cLogInfo_("Playing VO with Volume: %f for file [%s]", bus, sound->GetFilename().Get());
     }
     voice->SetBusVolume(bus);
@@ -562,9 +562,9 @@ void eLumoSoundMgr::StartVoice(eLumoSound* voice)
 float eLumoSoundMgr::GetCategoryVolume(int category) const
 {
     switch (category) {
-    case eSoundData::kCat_Music: return m_musicVolume;
-    case eSoundData::kCat_SFX: return m_sfxVolume;
-    case eSoundData::kCat_VO: return m_voiceVolume;
+    case eSoundData::kCatMusic: return m_musicVolume;
+    case eSoundData::kCatSFX: return m_sfxVolume;
+    case eSoundData::kCatVO: return m_voiceVolume;
     default: return 1.0f;
     }
 }
@@ -695,25 +695,25 @@ void eLumoSoundMgr::ThreadSetListenerPos(const SCmdSetListenerPos& frame)
 void eLumoSoundMgr::ThreadSetMasterVolume(float volume)
 {
     m_masterVolume = volume;
-    ApplyBusVolumes(true, eSoundData::kCat_Music);
+    ApplyBusVolumes(true, eSoundData::kCatMusic);
 }
 
 void eLumoSoundMgr::ThreadSetMusicVolume(float volume)
 {
     m_musicVolume = volume;
-    ApplyBusVolumes(false, eSoundData::kCat_Music);
+    ApplyBusVolumes(false, eSoundData::kCatMusic);
 }
 
 void eLumoSoundMgr::ThreadSetSfxVolume(float volume)
 {
     m_sfxVolume = volume;
-    ApplyBusVolumes(false, eSoundData::kCat_SFX);
+    ApplyBusVolumes(false, eSoundData::kCatSFX);
 }
 
 void eLumoSoundMgr::ThreadSetVoiceVolume(float volume)
 {
     m_voiceVolume = volume;
-    ApplyBusVolumes(false, eSoundData::kCat_VO);
+    ApplyBusVolumes(false, eSoundData::kCatVO);
 }
 
 void eLumoSoundMgr::ApplyBusVolumes(bool allCategories, int category)
@@ -721,7 +721,7 @@ void eLumoSoundMgr::ApplyBusVolumes(bool allCategories, int category)
     for (VoiceList::CIter it = m_playing.GetHead(); it != nullptr; it = it->GetNext()) {
         eLumoSound* const voice = it->GetValue();
         const int own = voice->GetSoundData()->GetCategory();
-        const bool known = own >= eSoundData::kCat_Music && own <= eSoundData::kCat_VO;
+        const bool known = own >= eSoundData::kCatMusic && own <= eSoundData::kCatVO;
         if (known && (allCategories || own == category)) {
             voice->SetBusVolume(GetCategoryVolume(own) * m_masterVolume);
         }
