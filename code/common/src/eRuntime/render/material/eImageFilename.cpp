@@ -1,6 +1,7 @@
 #include "eRuntime/render/material/eImageFilename.h"
 
 #include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/system/eDataFilename.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/object/cEnum.h"
@@ -38,19 +39,8 @@ const char* eGetImageFileExtension()
 cFilename eGetRelativeImageFilename(const char* name, const char* extension, unsigned int platform,
                                     unsigned int language)
 {
-    cFilename path;
-    if (name[0] == '\0') {
-        return path;
-    }
-    path.Set("%ss/", eGetImageFormatName());
-    if (language < kNoImageLanguage) {
-        path.Append("%s/", cLanguage::GetLanguageShortName(static_cast<int>(language)));
-    }
-    if (platform < kNoImagePlatform) {
-        path.Append("%s/", cGetPlatformName(platform));
-    }
-    path.Append("%s.%s", name, extension);
-    return path;
+    const cStr folder("%ss", eGetImageFormatName());
+    return eGetRelativeDataFilename(folder.Get(), name, extension, platform, language);
 }
 
 cFilename eGetImageFilename(const char* name, const char* extension)

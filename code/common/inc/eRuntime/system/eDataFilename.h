@@ -1,0 +1,17 @@
+#pragma once
+
+// The names of the files, other than data objects, that engine resources take from a folder
+// of the data folder (images, waves), with optional language and platform folders below it.
+// A free function over the caller's text; any thread.
+
+#include "cFoundation/io/cFilename.h"
+
+// Platform and language ids that name no folder.
+inline constexpr unsigned int kNoDataFilePlatform = 12;
+inline constexpr unsigned int kNoDataFileLanguage = 12;
+
+// "<folder>/[<language>/][<platform>/]<name>.<extension>": the language's short name when
+// language is below kNoDataFileLanguage, the platform's folder when platform is below
+// kNoDataFilePlatform. Empty for an empty name.
+cFilename eGetRelativeDataFilename(const char* folder, const char* name, const char* extension,
+                                   unsigned int platform, unsigned int language);

@@ -1,0 +1,3 @@
+#include "eRuntime/sound/eSoundDataGroup.h"
+
+template class cReflected<eSoundDataGroup, cGroup>;

@@ -1,0 +1,3 @@
+#include "eRuntime/sound/eSoundDataMap.h"
+
+template class cReflected<eSoundDataMap, eSoundData>;

@@ -1,0 +1,22 @@
+#include "eRuntime/system/eDataFilename.h"
+
+#include "cFoundation/platform/cLanguage.h"
+#include "cFoundation/platform/cSetPlatform.h"
+
+cFilename eGetRelativeDataFilename(const char* folder, const char* name, const char* extension,
+                                   unsigned int platform, unsigned int language)
+{
+    cFilename path;
+    if (name[0] == '\0') {
+        return path;
+    }
+    path.Set("%s/", folder);
+    if (language < kNoDataFileLanguage) {
+        path.Append("%s/", cLanguage::GetLanguageShortName(static_cast<int>(language)));
+    }
+    if (platform < kNoDataFilePlatform) {
+        path.Append("%s/", cGetPlatformName(platform));
+    }
+    path.Append("%s.%s", name, extension);
+    return path;
+}
