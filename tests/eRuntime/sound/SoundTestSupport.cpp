@@ -1,45 +1,65 @@
 #include "SoundTestSupport.h"
 
-#include "eRuntime/sound/eSoundLoadData.h"
-
 #include "support/AdpcmTestData.h"
 #include "support/AdpcmTestSupport.h"
+#include "support/ConfigTestSupport.h"
 
-#include "cFoundation/system/cTimeValue.h"
+#include "eRuntime/sound/eAudioPoolId.h"
+
+#include "cFoundation/memory/cDynamicMemPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include <unistd.h>
-
 namespace SoundTest {
 
-TestSound::TestSound(const SoundSpec& spec)
+namespace {
+
+// The sounds of every test live in one pool, which names another for their samples.
+struct SoundPools {
+    SoundPools() { objects.SetValue(kAudioPoolId, &samples); }
+    cDynamicMemPool objects {"SoundTestObjects", 1 << 20, 0};
+    cDynamicMemPool samples {"SoundTestSamples", 8 << 20, 0};
+};
+
+cMemPool* ObjectPool()
 {
-    // Every sample of every block at the level, as a wave file read back by the wave reader.
+    static SoundPools s_pools;
+    return &s_pools.objects;
+}
+
+} // namespace
+
+TestSound::TestSound(const SoundSpec& spec) : m_sound(eSoundDataMap::New(ObjectPool(), nullptr))
+{
+    SetProperty(*m_sound, "Looping", spec.looping);
+    SetProperty(*m_sound, "Streamed", spec.streamed);
+    SetProperty(*m_sound, "Pause With Gameplay", spec.pauseWithGameplay);
+    SetProperty(*m_sound, "Category", int32_t {spec.category});
+    SetProperty(*m_sound, "Priority", int32_t {spec.priority});
+    SetProperty(*m_sound, "Min Volume", spec.volume);
+    SetProperty(*m_sound, "Max Volume", spec.volume);
+    SetProperty(*m_sound, "Min Pitch Semitone", 0.0f);
+    SetProperty(*m_sound, "Max Pitch Semitone", 0.0f);
+
+    // Every sample of every block at the level, in "WAVs" of a data folder that lasts while
+    // the wave is decoded.
+    const TemporaryDataFolder folder;
     adpcm::WaveLayout layout;
     layout.samplesPerSec = kRate;
     layout.samplesPerBlock = AdpcmTestData::SamplesPerBlock(1);
     const adpcm::Bytes data = AdpcmTestData::LevelBlocks({kLevelSample}, spec.blocks);
-    const std::string path = (std::filesystem::temp_directory_path() /
-        ("emberlake-level-" + std::to_string(getpid()) + "-" + spec.name + ".wav")).string();
+    std::filesystem::create_directories(folder.Path("WAVs"));
+    const std::string path = folder.Path(std::string("WAVs/") + spec.name + ".wav");
     WriteFileBytes(path, adpcm::WaveWithData(layout, data, static_cast<uint32_t>(spec.blocks) * layout.samplesPerBlock));
-    cTimeValue length;
-    EXPECT_TRUE(eSoundLoadData(path.c_str(), &m_wave, &length, nullptr));
-    std::filesystem::remove(path);
+    m_sound->SetFilename(cFilename("%s", path.c_str()));
+    EXPECT_NE(m_sound->GetWaveData(), nullptr) << spec.name;
+}
 
-    m_sound.name = spec.name;
-    m_sound.looping = spec.looping;
-    m_sound.streamed = spec.streamed;
-    m_sound.pauseWithGameplay = spec.pauseWithGameplay;
-    m_sound.category = spec.category;
-    m_sound.priority = spec.priority;
-    m_sound.minVolume = spec.volume;
-    m_sound.maxVolume = spec.volume;
-    m_sound.minPitch = 0.0f;
-    m_sound.maxPitch = 0.0f;
-    m_sound.wave = &m_wave;
+TestSound::~TestSound()
+{
+    delete m_sound;
 }
 
 ChannelMeans MeansOf(const std::vector<float>& samples)

@@ -4,8 +4,7 @@
 // mix is paced and read back, and counting the log lines it writes.
 
 #include "eRuntime/sound/eLumoSoundMgr.h"
-#include "eRuntime/sound/eSoundData.h"
-#include "eRuntime/sound/eSoundWaveData.h"
+#include "eRuntime/sound/eSoundDataMap.h"
 
 #include "support/DataFileTestSupport.h"
 
@@ -35,16 +34,19 @@ struct SoundSpec {
     int blocks = 40;     // of 500 frames
 };
 
-// A sound and the samples it owns.
+// A sound asset named after spec.name, its wave decoded into a sound pool of the tests.
 class TestSound {
 public:
     explicit TestSound(const SoundSpec& spec);
-    eSoundData* Get() { return &m_sound; }
-    const eSoundData* operator->() const { return &m_sound; }
+    ~TestSound();
+    TestSound(const TestSound&) = delete;
+    TestSound& operator=(const TestSound&) = delete;
+
+    eSoundData* Get() { return m_sound; }
+    const eSoundData* operator->() const { return m_sound; }
 
 private:
-    eSoundData m_sound;
-    eSoundWaveData m_wave;
+    eSoundDataMap* m_sound;
 };
 
 struct ChannelMeans {
