@@ -1,15 +1,14 @@
 #pragma once
 
-// Microsoft ADPCM data that tests can make without an encoder: blocks whose every sample
-// holds one level (each block's two start samples at the level, every code 0 with the first
-// predictor), and the format record that describes them.
+// Microsoft ADPCM data that tests can make without an encoder: blocks of 256 bytes a channel
+// whose every sample holds one level (each block's two start samples at the level, every code
+// 0 with the first predictor).
 
 #include <cstdint>
 #include <vector>
 
 namespace AdpcmTestData {
 
-constexpr uint16_t kFormatTag = 2;
 constexpr uint16_t kBlockAlignPerChannel = 256; // bytes
 constexpr uint16_t kBlockHeaderPerChannel = 7;  // predictor, delta, two samples
 
@@ -17,24 +16,6 @@ constexpr uint16_t kBlockHeaderPerChannel = 7;  // predictor, delta, two samples
 constexpr uint16_t SamplesPerBlock(uint16_t channels)
 {
     return static_cast<uint16_t>(2 + (kBlockAlignPerChannel * channels - kBlockHeaderPerChannel * channels) * 2 / channels);
-}
-
-struct Format {
-    uint16_t formatTag;
-    uint16_t channels;
-    uint32_t samplesPerSec;
-    uint32_t avgBytesPerSec;
-    uint16_t blockAlign;
-    uint16_t bitsPerSample;
-    uint16_t extraSize;
-    uint16_t samplesPerBlock;
-};
-
-inline Format MakeFormat(uint16_t channels, uint32_t rate)
-{
-    const uint16_t blockAlign = static_cast<uint16_t>(kBlockAlignPerChannel * channels);
-    const uint16_t samplesPerBlock = SamplesPerBlock(channels);
-    return {kFormatTag, channels, rate, rate * blockAlign / samplesPerBlock, blockAlign, 4, 32, samplesPerBlock};
 }
 
 // `blocks` blocks holding levels[c] in channel c (one level a channel).

@@ -62,28 +62,6 @@ TestSound::~TestSound()
     delete m_sound;
 }
 
-ChannelMeans MeansOf(const std::vector<float>& samples)
-{
-    const size_t frames = samples.size() / 2;
-    double left = 0.0;
-    double right = 0.0;
-    for (size_t i = frames / 2; i < frames; ++i) {
-        left += samples[2 * i];
-        right += samples[2 * i + 1];
-    }
-    const double count = std::max<double>(1.0, static_cast<double>(frames - frames / 2));
-    return {static_cast<float>(left / count), static_cast<float>(right / count)};
-}
-
-float PeakOf(const std::vector<float>& samples)
-{
-    float peak = 0.0f;
-    for (const float s : samples) {
-        peak = std::max(peak, std::fabs(s));
-    }
-    return peak;
-}
-
 int CountContaining(const LogCapture& log, const std::string& text)
 {
     return static_cast<int>(std::count_if(log.Messages().begin(), log.Messages().end(),

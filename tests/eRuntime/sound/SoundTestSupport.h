@@ -7,6 +7,7 @@
 #include "eRuntime/sound/eSoundDataMap.h"
 
 #include "support/DataFileTestSupport.h"
+#include "support/MixTestSupport.h"
 
 #include "osAudio/osAudioCapture.h"
 
@@ -49,13 +50,9 @@ private:
     eSoundDataMap* m_sound;
 };
 
-struct ChannelMeans {
-    float left;
-    float right;
-};
-// Over the second half of the samples, past any fade or filter settling.
-ChannelMeans MeansOf(const std::vector<float>& samples);
-float PeakOf(const std::vector<float>& samples);
+using MixTest::ChannelMeans;
+using MixTest::MeansOf;
+using MixTest::PeakOf;
 
 // How many of the captured messages hold text.
 int CountContaining(const LogCapture& log, const std::string& text);

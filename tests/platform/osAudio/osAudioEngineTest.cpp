@@ -5,6 +5,7 @@
 #include "osAudio/osAudioMasteringVoice.h"
 #include "osAudio/osAudioSourceVoice.h"
 #include "support/AdpcmTestData.h"
+#include "support/MixTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,11 @@ constexpr osAudioAdpcmCoef kCoefs[osAudio_AdpcmCoefCount] = {
 
 osAudioAdpcmFormat AdpcmFormat(uint16_t channels)
 {
-    const AdpcmTestData::Format f = AdpcmTestData::MakeFormat(channels, kRate);
-    osAudioAdpcmFormat format {{f.formatTag, f.channels, f.samplesPerSec, f.avgBytesPerSec, f.blockAlign,
-                                   f.bitsPerSample, f.extraSize},
-        f.samplesPerBlock, osAudio_AdpcmCoefCount, {}};
+    const uint16_t blockAlign = static_cast<uint16_t>(AdpcmTestData::kBlockAlignPerChannel * channels);
+    const uint16_t samplesPerBlock = AdpcmTestData::SamplesPerBlock(channels);
+    osAudioAdpcmFormat format {{osAudio_FormatAdpcm, channels, kRate, kRate * blockAlign / samplesPerBlock, blockAlign, 4,
+                                   32},
+        samplesPerBlock, osAudio_AdpcmCoefCount, {}};
     for (int i = 0; i < osAudio_AdpcmCoefCount; ++i) {
         format.coefs[i] = kCoefs[i];
     }
@@ -51,33 +53,9 @@ public:
     std::atomic<int> loopEnds {0};
 };
 
-struct ChannelMeans {
-    float left;
-    float right;
-};
-
-// The mean of each channel over the second half of the samples (past the filter's settling).
-ChannelMeans MeansOf(const std::vector<float>& samples)
-{
-    const size_t frames = samples.size() / 2;
-    double left = 0.0;
-    double right = 0.0;
-    for (size_t i = frames / 2; i < frames; ++i) {
-        left += samples[2 * i];
-        right += samples[2 * i + 1];
-    }
-    const double count = static_cast<double>(frames - frames / 2);
-    return {static_cast<float>(left / count), static_cast<float>(right / count)};
-}
-
-float PeakOf(const std::vector<float>& samples)
-{
-    float peak = 0.0f;
-    for (const float s : samples) {
-        peak = std::max(peak, std::fabs(s));
-    }
-    return peak;
-}
+using MixTest::ChannelMeans;
+using MixTest::MeansOf;
+using MixTest::PeakOf;
 
 class osAudioEngineTest : public ::testing::Test {
 protected:
