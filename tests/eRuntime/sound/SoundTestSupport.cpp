@@ -31,15 +31,15 @@ cMemPool* ObjectPool()
 
 } // namespace
 
-TestSound::TestSound(const SoundSpec& spec) : m_sound(eSoundDataMap::New(ObjectPool(), nullptr))
+TestSound::TestSound(const SoundSettings& settings) : m_sound(eSoundDataMap::New(ObjectPool(), nullptr))
 {
-    SetProperty(*m_sound, "Looping", spec.looping);
-    SetProperty(*m_sound, "Streamed", spec.streamed);
-    SetProperty(*m_sound, "Pause With Gameplay", spec.pauseWithGameplay);
-    SetProperty(*m_sound, "Category", int32_t {spec.category});
-    SetProperty(*m_sound, "Priority", int32_t {spec.priority});
-    SetProperty(*m_sound, "Min Volume", spec.volume);
-    SetProperty(*m_sound, "Max Volume", spec.volume);
+    SetProperty(*m_sound, "Looping", settings.looping);
+    SetProperty(*m_sound, "Streamed", settings.streamed);
+    SetProperty(*m_sound, "Pause With Gameplay", settings.pauseWithGameplay);
+    SetProperty(*m_sound, "Category", int32_t {settings.category});
+    SetProperty(*m_sound, "Priority", int32_t {settings.priority});
+    SetProperty(*m_sound, "Min Volume", settings.volume);
+    SetProperty(*m_sound, "Max Volume", settings.volume);
     SetProperty(*m_sound, "Min Pitch Semitone", 0.0f);
     SetProperty(*m_sound, "Max Pitch Semitone", 0.0f);
 
@@ -49,12 +49,12 @@ TestSound::TestSound(const SoundSpec& spec) : m_sound(eSoundDataMap::New(ObjectP
     adpcm::WaveLayout layout;
     layout.samplesPerSec = kRate;
     layout.samplesPerBlock = AdpcmTestData::SamplesPerBlock(1);
-    const adpcm::Bytes data = AdpcmTestData::LevelBlocks({kLevelSample}, spec.blocks);
+    const adpcm::Bytes data = AdpcmTestData::LevelBlocks({kLevelSample}, settings.blocks);
     std::filesystem::create_directories(folder.Path("WAVs"));
-    const std::string path = folder.Path(std::string("WAVs/") + spec.name + ".wav");
-    WriteFileBytes(path, adpcm::WaveWithData(layout, data, static_cast<uint32_t>(spec.blocks) * layout.samplesPerBlock));
+    const std::string path = folder.Path(std::string("WAVs/") + settings.name + ".wav");
+    WriteFileBytes(path, adpcm::WaveWithData(layout, data, static_cast<uint32_t>(settings.blocks) * layout.samplesPerBlock));
     m_sound->SetFilename(cFilename("%s", path.c_str()));
-    EXPECT_NE(m_sound->GetWaveData(), nullptr) << spec.name;
+    EXPECT_NE(m_sound->GetWaveData(), nullptr) << settings.name;
 }
 
 TestSound::~TestSound()
@@ -97,9 +97,9 @@ void SoundMgrTest::Frame(float dt)
     EXPECT_TRUE(m_capture->Mix(static_cast<uint32_t>(dt * kRate)));
 }
 
-eSoundData* SoundMgrTest::Sound(const SoundSpec& spec)
+eSoundData* SoundMgrTest::Sound(const SoundSettings& settings)
 {
-    m_sounds.push_back(std::make_unique<TestSound>(spec));
+    m_sounds.push_back(std::make_unique<TestSound>(settings));
     return m_sounds.back()->Get();
 }
 

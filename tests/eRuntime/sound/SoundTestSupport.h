@@ -24,7 +24,7 @@ constexpr int16_t kLevelSample = 8192;
 constexpr float kLevel = 0.25f; // kLevelSample of full scale
 constexpr float kFrame = 1.0f / 50.0f; // seconds
 
-struct SoundSpec {
+struct SoundSettings {
     const char* name = "Level";
     bool looping = true;
     bool streamed = false;
@@ -35,10 +35,10 @@ struct SoundSpec {
     int blocks = 40;     // of 500 frames
 };
 
-// A sound asset named after spec.name, its wave decoded into a sound pool of the tests.
+// A sound asset named after settings.name, its wave decoded into a sound pool of the tests.
 class TestSound {
 public:
-    explicit TestSound(const SoundSpec& spec);
+    explicit TestSound(const SoundSettings& settings);
     ~TestSound();
     TestSound(const TestSound&) = delete;
     TestSound& operator=(const TestSound&) = delete;
@@ -70,7 +70,7 @@ protected:
     // Frames for seconds; the output of the whole stretch.
     std::vector<float> Play(float seconds);
     // A sound that lasts until the manager is destroyed, so no queued command outlives it.
-    eSoundData* Sound(const SoundSpec& spec);
+    eSoundData* Sound(const SoundSettings& settings);
 
     eLumoSoundMgr& m_mgr = g_LumoSoundMgr;
     std::unique_ptr<osAudioCapture> m_capture;

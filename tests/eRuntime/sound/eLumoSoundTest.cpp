@@ -9,9 +9,9 @@ using namespace SoundTest;
 // A voice without an engine: no source voice, so its state machine and gains are seen alone.
 class eLumoSoundTest : public ::testing::Test {
 protected:
-    void Prepare(const SoundSpec& spec, bool is3D, const mVec3& position, float fadeIn = 0.0f)
+    void Prepare(const SoundSettings& settings, bool is3D, const mVec3& position, float fadeIn = 0.0f)
     {
-        m_sound = std::make_unique<TestSound>(spec);
+        m_sound = std::make_unique<TestSound>(settings);
         m_voice.Precreate(m_sound->Get(), is3D, position.x, position.y, position.z, &m_listener, nullptr, nullptr, 0,
             fadeIn);
     }
