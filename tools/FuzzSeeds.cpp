@@ -13,6 +13,7 @@
 #include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
 #include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/sound/eSoundDataMap.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -234,6 +235,36 @@ void WriteWaveSeeds(const SeedFolder& seeds)
     seeds.Write("pcm", asText(adpcm::PcmWave(adpcm::Sine(40, 1, 22050, 440.0, 6000.0), 1, 22050, 22)));
 }
 
+// A sound data map twice, as the sound target reads it: one with defaults, one with every
+// setting changed through its property records.
+void WriteSoundDataSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.snd").string();
+    cDynamicMemPool pool("seeds soundDataBlocks", 64 * 1024, 0);
+    for (const bool changed : {false, true}) {
+        eSoundDataMap& sound = *eSoundDataMap::New(&pool, nullptr);
+        if (changed) {
+            sound.SetName("changed");
+            const cPropertyGroup* const properties = sound.GetProperties();
+            properties->FindProperty("Max Volume")->SetValue(sound, 0.5f);
+            properties->FindProperty("Category")->SetValue(sound, int32_t {eSoundData::kCatVO});
+            properties->FindProperty("Streamed")->SetValue(sound, true);
+            properties->FindProperty("Priority")->SetValue(sound, int32_t {12});
+            properties->FindProperty("Maximum Instances")->SetValue(sound, uint8_t {4});
+        }
+        cFile file;
+        file.Create(path.c_str());
+        sound.Write(file);
+        sound.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(changed ? "changed" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        delete &sound;
+    }
+}
+
 void WriteBitStreamSeeds(const SeedFolder& seeds)
 {
     // The target's script bytes: each read kind with a few widths, compact and not.
@@ -303,6 +334,7 @@ int main(int argc, char** argv)
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
     WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
     WriteWaveSeeds(SeedFolder(root, "waveFile"));
+    WriteSoundDataSeeds(SeedFolder(root, "soundDataBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;

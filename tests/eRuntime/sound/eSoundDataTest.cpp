@@ -525,6 +525,14 @@ TEST_F(eSoundDataTest, NothingIsDecodedWithoutTheSoundPoolOrTheWave)
     EXPECT_EQ(outside->GetWaveData(), nullptr);
     delete outside;
 
+    eSoundDataMap& nameless = NewSound();
+    {
+        const LogCapture quiet;
+        nameless.CreateData();
+    }
+    EXPECT_FALSE(nameless.GetWaveData()->HasSamples());
+    EXPECT_FALSE(nameless.IsLanguageSpecificDependency());
+
     eSoundDataMap& missing = NewSound("Nowhere");
     const LogCapture log;
     missing.CreateData();

@@ -208,10 +208,12 @@ cFilename eSoundData::FindWaveFile()
     const Variant variants[] = {{platform, language}, {platform, kNoLanguage}, {kNoPlatform, language},
                                 {kNoPlatform, kNoLanguage}};
     cFilename path;
+    // A nameless sound's variants all name the data folder itself, which is no wave.
+    const bool named = GetName()[0] != '\0';
     for (const Variant& variant : variants) {
         path = cFilename("%s/%s", cFile::GetDataDirectory(),
                          GetRelativeFilename(variant.platform, variant.language).Get());
-        if (cFileSystem::Exists(path.Get())) {
+        if (named && cFileSystem::Exists(path.Get())) {
             if (variant.language != kNoLanguage) {
                 ForceLanguageSpecificDependency(true);
             }
