@@ -44,6 +44,7 @@ struct cFileHandle {
     uint64_t bufferStart = 0;
     uint64_t bufferLength = 0;
     bool failed = false; // a write to the system failed; Close discards the file
+    bool sync = false; // Close waits until the device holds the file and its name
 };
 
 bool cFileSystem::s_bBackup = true;
@@ -165,6 +166,20 @@ int CreateTemporaryBeside(const cStr& path, cStr* outName)
         }
     }
     return -1;
+}
+
+// The folder's entry for the file's new name reaches the device.
+bool SyncFolderOf(const cStr& path)
+{
+    const int nameStart = FileNameStart(path);
+    const cStr folder = nameStart == 0 ? cStr(".") : cStr("%.*s", nameStart, path.Get());
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
 }
 
 // folder is empty or ends in '/'.
@@ -307,18 +322,25 @@ bool cFileSystem::Close(cFileHandle* handle)
     if (handle->fd < 0) {
         return true;
     }
-    bool stored = !handle->failed && Flush(*handle);
+    bool stored = !handle->failed && Flush(*handle) && (!handle->sync || fsync(handle->fd) == 0);
     stored = close(handle->fd) == 0 && stored;
     // Only a complete new file moves the old one into the backups and takes its place.
     if (stored) {
         Backup(handle->target);
-        stored = rename(handle->temporary, handle->target) == 0;
+        stored = rename(handle->temporary, handle->target) == 0 && (!handle->sync || SyncFolderOf(handle->target));
     }
     if (!stored) {
         cLogError_("cFileSystem: unable to write [%s].", handle->target.Get());
         unlink(handle->temporary);
     }
     return stored;
+}
+
+void cFileSystem::SyncOnClose(cFileHandle* handle)
+{
+    if (handle != nullptr && handle->fd >= 0) {
+        handle->sync = true;
+    }
 }
 
 unsigned int cFileSystem::Read(cFileHandle* handle, void* dst, unsigned int size)
