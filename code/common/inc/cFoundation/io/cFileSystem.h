@@ -44,10 +44,10 @@ public:
     // replaces (Backup) and stores what was written under its name; false (logged) when
     // the bytes could not be stored, in which case the old file is left as it was.
     static bool Close(cFileHandle* handle);
-    // Makes Close of a created file wait until the device holds its bytes and its name
-    // (the file before it takes the name, then its folder), for files whose loss costs the
-    // user more than the wait: saves. A failure there fails Close. Nothing for a handle
-    // opened for reading.
+    // Makes Close of a created file wait until the device holds its bytes before the file
+    // takes its name, so that a crash leaves the old file or the whole new one, never a
+    // part: for files whose loss costs the user more than the wait (saves). A failure there
+    // fails Close. Nothing for a handle opened for reading.
     static void SyncOnClose(cFileHandle* handle);
 
     // Copies up to size bytes from the position and advances past them; returns the

@@ -168,20 +168,6 @@ int CreateTemporaryBeside(const cStr& path, cStr* outName)
     return -1;
 }
 
-// The folder's entry for the file's new name reaches the device.
-bool SyncFolderOf(const cStr& path)
-{
-    const int nameStart = FileNameStart(path);
-    const cStr folder = nameStart == 0 ? cStr(".") : cStr("%.*s", nameStart, path.Get());
-    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool synced = fsync(fd) == 0;
-    close(fd);
-    return synced;
-}
-
 // folder is empty or ends in '/'.
 cStr BackupName(const char* folder, const char* file, int number)
 {
@@ -327,7 +313,7 @@ bool cFileSystem::Close(cFileHandle* handle)
     // Only a complete new file moves the old one into the backups and takes its place.
     if (stored) {
         Backup(handle->target);
-        stored = rename(handle->temporary, handle->target) == 0 && (!handle->sync || SyncFolderOf(handle->target));
+        stored = rename(handle->temporary, handle->target) == 0;
     }
     if (!stored) {
         cLogError_("cFileSystem: unable to write [%s].", handle->target.Get());
@@ -423,15 +409,14 @@ void cFileSystem::Backup(const char* name)
     const int nameStart = FileNameStart(path);
     const cStr folder("%.*s", nameStart, path.Get());
     const char* file = path.Get() + nameStart;
-    for (int number = kBackupCount - 1; number >= 1; --number) {
-        const cStr older = BackupName(folder, file, number + 1);
-        const cStr newer = BackupName(folder, file, number);
-        cBuildPath(older);
-        AllowWriting(newer);
-        rename(newer, older);
-    }
+    // Every backup shares one folder: made once, not once a name.
     const cStr newest = BackupName(folder, file, 1);
     cBuildPath(newest);
+    for (int number = kBackupCount - 1; number >= 1; --number) {
+        const cStr newer = BackupName(folder, file, number);
+        AllowWriting(newer);
+        rename(newer, BackupName(folder, file, number + 1));
+    }
     rename(path, newest);
 }
 
