@@ -120,114 +120,119 @@ bool PlainRead(const std::string& path, std::vector<uint8_t>& outBytes)
     return read;
 }
 
-void BM_SaveStorageVersusPlainFiles(benchmark::State& state)
+// What both benchmarks share: the save root, the data and its stored bytes, and the files
+// of the plain writer with the round that writes and reads them all.
+class BenchFiles {
+public:
+    BenchFiles() : m_data(SaveData())
+    {
+        if (!m_folder.IsReady()) {
+            return;
+        }
+        m_bytes = ContainerBytes(m_folder, m_data);
+        for (int i = 0; i < kSaves; ++i) {
+            m_names.push_back(SaveName(i));
+            m_storagePaths.push_back((m_folder.Storage() / (m_names.back() + ".sav")).string());
+            m_plainPaths.push_back((m_folder.Plain() / (m_names.back() + ".sav")).string());
+        }
+        m_buffer.resize(kSaveSize);
+        m_plainBuffer.resize(m_bytes.size());
+    }
+
+    bool IsReady() const { return !m_bytes.empty(); }
+    const std::vector<std::string>& Names() const { return m_names; }
+    const std::vector<std::string>& StoragePaths() const { return m_storagePaths; }
+    const void* Data() const { return m_data.data(); }
+    void* Buffer() { return m_buffer.data(); }
+
+    bool PlainRound()
+    {
+        bool done = true;
+        for (const std::string& path : m_plainPaths) {
+            done = PlainWrite(path, m_bytes) && done;
+        }
+        for (const std::string& path : m_plainPaths) {
+            done = PlainRead(path, m_plainBuffer) && done;
+        }
+        benchmark::DoNotOptimize(m_plainBuffer.data());
+        return done;
+    }
+
+private:
+    const SaveFolder m_folder;
+    const std::vector<uint8_t> m_data;
+    std::vector<uint8_t> m_bytes;
+    std::vector<std::string> m_names;
+    std::vector<std::string> m_storagePaths;
+    std::vector<std::string> m_plainPaths;
+    std::vector<uint8_t> m_buffer;
+    std::vector<uint8_t> m_plainBuffer;
+};
+
+// Runs storageRound and the plain round in turns; the counters under the name given.
+template <typename Round>
+void RunInTurns(benchmark::State& state, const char* name, BenchFiles& files, Round&& storageRound)
 {
-    const SaveFolder folder;
-    const std::vector<uint8_t> data = SaveData();
-    const std::vector<uint8_t> bytes = folder.IsReady() ? ContainerBytes(folder, data) : std::vector<uint8_t> {};
-    if (bytes.empty()) {
+    if (!files.IsReady()) {
         state.SkipWithError("no temporary save root");
         return;
     }
-    std::vector<std::string> storagePaths;
-    std::vector<std::string> plainPaths;
-    for (int i = 0; i < kSaves; ++i) {
-        storagePaths.push_back((folder.Storage() / (SaveName(i) + ".sav")).string());
-        plainPaths.push_back((folder.Plain() / (SaveName(i) + ".sav")).string());
-    }
-    std::vector<uint8_t> buffer(kSaveSize);
-    std::vector<uint8_t> plainBuffer(bytes.size());
-
     double storageSeconds = 0.0;
     double plainSeconds = 0.0;
     for (auto _ : state) {
         storageSeconds += TimeSeconds([&] {
-            for (const std::string& path : storagePaths) {
-                if (eSaveFile::Write(path.c_str(), kVersion, data.data(), kSaveSize) != eMemCard::kSuccess) {
-                    state.SkipWithError("save failed");
-                }
-            }
-            for (const std::string& path : storagePaths) {
-                if (eSaveFile::Read(path.c_str(), buffer.data(), kSaveSize) != eMemCard::kSuccess) {
-                    state.SkipWithError("load failed");
-                }
+            if (!storageRound()) {
+                state.SkipWithError("save storage failed");
             }
         });
         plainSeconds += TimeSeconds([&] {
-            for (const std::string& path : plainPaths) {
-                if (!PlainWrite(path, bytes)) {
-                    state.SkipWithError("plain write failed");
-                }
-            }
-            for (const std::string& path : plainPaths) {
-                if (!PlainRead(path, plainBuffer)) {
-                    state.SkipWithError("plain read failed");
-                }
+            if (!files.PlainRound()) {
+                state.SkipWithError("plain files failed");
             }
         });
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::DoNotOptimize(plainBuffer.data());
+        benchmark::DoNotOptimize(files.Buffer());
     }
     const double saves = static_cast<double>(state.iterations()) * kSaves;
-    state.counters["storage_ms_per_save"] = 1e3 * storageSeconds / saves;
+    state.counters[std::string(name) + "_ms_per_save"] = 1e3 * storageSeconds / saves;
     state.counters["plain_ms_per_save"] = 1e3 * plainSeconds / saves;
-    state.counters["storage/plain"] = storageSeconds / plainSeconds;
+    state.counters[std::string(name) + "/plain"] = storageSeconds / plainSeconds;
+}
+
+void BM_SaveStorageVersusPlainFiles(benchmark::State& state)
+{
+    BenchFiles files;
+    RunInTurns(state, "storage", files, [&] {
+        bool done = true;
+        for (const std::string& path : files.StoragePaths()) {
+            done = eSaveFile::Write(path.c_str(), kVersion, files.Data(), kSaveSize) == eMemCard::kSuccess && done;
+        }
+        for (const std::string& path : files.StoragePaths()) {
+            done = eSaveFile::Read(path.c_str(), files.Buffer(), kSaveSize) == eMemCard::kSuccess && done;
+        }
+        return done;
+    });
 }
 
 void BM_CardSaveAndLoadVersusPlainFiles(benchmark::State& state)
 {
-    const SaveFolder folder;
-    const std::vector<uint8_t> data = SaveData();
-    const std::vector<uint8_t> bytes = folder.IsReady() ? ContainerBytes(folder, data) : std::vector<uint8_t> {};
-    if (bytes.empty()) {
-        state.SkipWithError("no temporary save root");
-        return;
-    }
-    std::vector<std::string> names;
-    std::vector<std::string> plainPaths;
-    for (int i = 0; i < kSaves; ++i) {
-        names.push_back(SaveName(i));
-        plainPaths.push_back((folder.Plain() / (names.back() + ".sav")).string());
-    }
-    std::vector<uint8_t> buffer(kSaveSize);
-    std::vector<uint8_t> plainBuffer(bytes.size());
-
-    double cardSeconds = 0.0;
-    double plainSeconds = 0.0;
-    for (auto _ : state) {
-        cardSeconds += TimeSeconds([&] {
-            for (const std::string& name : names) {
-                const eMemCard::eSaveParams params {.directory = "Bench", .filename = name.c_str(), .menuTitle = nullptr,
-                    .menuText = nullptr, .menuValue = 0, .version = kVersion, .data = data.data(), .size = kSaveSize,
-                    .overwrite = true, .menuFlag = false};
-                eMemCard::Save(params);
-                if (eMemCard::GetStatus() != eMemCard::kSuccess) {
-                    state.SkipWithError("save failed");
-                }
-            }
-            for (const std::string& name : names) {
-                const eMemCard::eLoadParams params {.directory = "Bench", .filename = name.c_str(), .menuValue = 0,
-                    .buffer = buffer.data(), .expectedSize = kSaveSize};
-                eMemCard::Load(params);
-                if (eMemCard::GetStatus() != eMemCard::kSuccess) {
-                    state.SkipWithError("load failed");
-                }
-            }
-        });
-        plainSeconds += TimeSeconds([&] {
-            for (const std::string& path : plainPaths) {
-                PlainWrite(path, bytes);
-            }
-            for (const std::string& path : plainPaths) {
-                PlainRead(path, plainBuffer);
-            }
-        });
-        benchmark::DoNotOptimize(buffer.data());
-    }
-    const double saves = static_cast<double>(state.iterations()) * kSaves;
-    state.counters["card_ms_per_save"] = 1e3 * cardSeconds / saves;
-    state.counters["plain_ms_per_save"] = 1e3 * plainSeconds / saves;
-    state.counters["card/plain"] = cardSeconds / plainSeconds;
+    BenchFiles files;
+    RunInTurns(state, "card", files, [&] {
+        bool done = true;
+        for (const std::string& name : files.Names()) {
+            const eMemCard::eSaveParams params {.directory = "Bench", .filename = name.c_str(), .menuTitle = nullptr,
+                .menuText = nullptr, .menuValue = 0, .version = kVersion, .data = files.Data(), .size = kSaveSize,
+                .overwrite = true, .menuFlag = false};
+            eMemCard::Save(params);
+            done = eMemCard::GetStatus() == eMemCard::kSuccess && done;
+        }
+        for (const std::string& name : files.Names()) {
+            const eMemCard::eLoadParams params {.directory = "Bench", .filename = name.c_str(), .menuValue = 0,
+                .buffer = files.Buffer(), .expectedSize = kSaveSize};
+            eMemCard::Load(params);
+            done = eMemCard::GetStatus() == eMemCard::kSuccess && done;
+        }
+        return done;
+    });
 }
 
 } // namespace
