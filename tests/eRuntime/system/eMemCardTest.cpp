@@ -509,23 +509,31 @@ TEST_F(eMemCardTest, NamesThatLeaveTheirFolderAreRefusedAndNothingOutsideIsTouch
     ASSERT_EQ(Save("Alice", "Alice", Pattern(10, 1)), eMemCard::kSuccess);
 
     for (const char* name : {"", ".", "..", "../beside", "../../above", "Alice/..", "a\\..", "/tmp", "Linked"}) {
-        const bool linked = std::string(name) == "Linked";
+        // As a profile.
         eMemCard::Delete(name, name, true);
         EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNoSaveFile) << name;
-        if (!linked) {
-            EXPECT_EQ(Save(name, name, Pattern(10, 2), true), eMemCard::kSaveError) << name;
+        EXPECT_EQ(Save(name, name, Pattern(10, 2), true), eMemCard::kSaveError) << name;
+        EXPECT_EQ(Load(name, "beside", 1).first, eMemCard::kNoSaveFile) << name;
+        EXPECT_FALSE(eMemCard::FileExists(name, "beside")) << name;
+        EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNoSaveFile) << name;
+        eMemCard::Delete(name, "beside", true);
+        EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNoSaveFile) << name;
+        if (name[0] != '\0') { // the empty directory lists the profiles
+            EXPECT_EQ(ListAll(name), std::vector<std::string> {}) << name;
+        }
+        // As a save's name ("Linked" is a plain one there).
+        if (std::string(name) != "Linked") {
             EXPECT_EQ(Save("Alice", name, Pattern(10, 2), true), eMemCard::kSaveError) << name;
-            EXPECT_EQ(Load(name, "Alice", 10).first, eMemCard::kNoSaveFile) << name;
-            EXPECT_FALSE(eMemCard::FileExists(name, name)) << name;
-            EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNoSaveFile) << name;
             eMemCard::Delete("Alice", name, true);
             EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kNoSaveFile) << name;
         }
+
         EXPECT_TRUE(fs::exists(beside / "beside.sav")) << name;
         EXPECT_TRUE(fs::exists(above / "above.sav")) << name;
         EXPECT_TRUE(fs::exists(SavePath("Alice", "Alice"))) << name;
     }
     EXPECT_TRUE(fs::is_symlink(Root() / "Linked"));
+    EXPECT_FALSE(fs::exists(beside / "Linked.sav"));
     fs::remove_all(beside);
     fs::remove_all(above);
 }

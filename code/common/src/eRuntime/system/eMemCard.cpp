@@ -78,12 +78,24 @@ bool IsEntryName(const char* name)
     return plain;
 }
 
+// A link in a profile's place leads out of the root: it is never followed, nor removed.
+bool IsLinkOut(const char* folder)
+{
+    struct stat status;
+    const cStr path = cFileSystem::GetSystemPath(folder);
+    if (lstat(path, &status) != 0 || S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    cLogWarn_("eMemCard: [%s] is not a profile's folder; refused.", path.Get());
+    return true;
+}
+
 // The profile's folder (file null) or the save's file below the root; false when a name
-// is refused or the path would not fit.
+// is refused, the profile's place is not a folder or the path would not fit.
 bool PlacePath(const char* directory, const char* file, cStr* outPath)
 {
     *outPath = RootPath();
-    if (!IsEntryName(directory) || !cAppendBelow(outPath, directory)) {
+    if (!IsEntryName(directory) || !cAppendBelow(outPath, directory) || IsLinkOut(*outPath)) {
         return false;
     }
     return file == nullptr || (IsEntryName(file) && cAppendBelow(outPath, cStr("%s.sav", file)));
@@ -266,19 +278,11 @@ void eMemCard::Delete(const char* directory, const char* name, bool confirmed)
         s_status = kFileAlreadyExists;
         return;
     }
-    const cStr systemPath = cFileSystem::GetSystemPath(path);
     if (!profile) {
-        s_status = unlink(systemPath) == 0 ? kSuccess : kNoSaveFile;
+        s_status = unlink(cFileSystem::GetSystemPath(path)) == 0 ? kSuccess : kNoSaveFile;
         return;
     }
-    // A link in the profile's place leads out of the root: it is never followed, nor taken.
-    struct stat status;
-    if (lstat(systemPath, &status) == 0 && !S_ISDIR(status.st_mode)) {
-        cLogWarn_("eMemCard: [%s] is not a profile's folder; not removed.", systemPath.Get());
-        s_status = kNoSaveFile;
-        return;
-    }
-    cRemovePath(systemPath);
+    cRemovePath(path);
     s_status = kSuccess;
 }
 
