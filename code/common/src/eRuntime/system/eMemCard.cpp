@@ -101,6 +101,22 @@ bool PlacePath(const char* directory, const char* file, cStr* outPath)
     return file == nullptr || (IsEntryName(file) && cAppendBelow(outPath, cStr("%s.sav", file)));
 }
 
+// How Save, Load and Delete begin: the wait, then the root and the names. False, with
+// the status set (refused: the operation's own failure), when they cannot go on.
+bool Begin(int wait, const char* directory, const char* file, eMemCard::eStatus refused, cStr* outPath)
+{
+    cThread::ThreadSleep(wait);
+    if (!RootExists()) {
+        eMemCard::s_status = eMemCard::kNotFormatted;
+        return false;
+    }
+    if (!PlacePath(directory, file, outPath)) {
+        eMemCard::s_status = refused;
+        return false;
+    }
+    return true;
+}
+
 eMemCard::eFileTime ToFileTime(const timespec& time)
 {
     const int64_t seconds = std::max<int64_t>(time.tv_sec + kEpochDifference, 0);
@@ -178,14 +194,8 @@ bool eMemCard::Initialize()
 
 void eMemCard::Save(const eSaveParams& params)
 {
-    cThread::ThreadSleep(kChangeWait);
-    if (!RootExists()) {
-        s_status = kNotFormatted;
-        return;
-    }
     cStr path;
-    if (!PlacePath(params.directory, params.filename, &path)) {
-        s_status = kSaveError;
+    if (!Begin(kChangeWait, params.directory, params.filename, kSaveError, &path)) {
         return;
     }
     const bool sameName = cStrCompare(params.directory, params.filename, true) == 0;
@@ -205,14 +215,8 @@ void eMemCard::Save(const eSaveParams& params)
 
 void eMemCard::Load(const eLoadParams& params)
 {
-    cThread::ThreadSleep(kReadWait);
-    if (!RootExists()) {
-        s_status = kNotFormatted;
-        return;
-    }
     cStr path;
-    if (!PlacePath(params.directory, params.filename, &path)) {
-        s_status = kNoSaveFile;
+    if (!Begin(kReadWait, params.directory, params.filename, kNoSaveFile, &path)) {
         return;
     }
     s_status = eSaveFile::Read(path, params.buffer, params.expectedSize);
@@ -263,15 +267,9 @@ bool eMemCard::FindNextSave(const char* directory, cStr* outName, eFileTime* out
 
 void eMemCard::Delete(const char* directory, const char* name, bool confirmed)
 {
-    cThread::ThreadSleep(kChangeWait);
-    if (!RootExists()) {
-        s_status = kNotFormatted;
-        return;
-    }
     const bool profile = cStrCompare(directory, name, true) == 0;
     cStr path;
-    if (!PlacePath(directory, profile ? nullptr : name, &path)) {
-        s_status = kNoSaveFile;
+    if (!Begin(kChangeWait, directory, profile ? nullptr : name, kNoSaveFile, &path)) {
         return;
     }
     if (!confirmed && FileExists(directory, name)) {
