@@ -31,6 +31,7 @@
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/sound/eSoundDataMap.h"
+#include "eRuntime/system/eSaveFile.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -437,6 +438,26 @@ void WriteFontSeeds(const SeedFolder& seeds)
         std::ifstream in(path, std::ios::binary);
         seeds.Write(glyphs ? "glyphs" : "defaults",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+// Saves as save storage writes them: one without data, one of text, one of binary data
+// longer than a cluster.
+void WriteSaveFileSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.sav").string();
+    std::string binary(3000, '\0');
+    for (size_t i = 0; i < binary.size(); ++i) {
+        binary[i] = static_cast<char>(i * 37);
+    }
+    struct Seed {
+        const char* name;
+        uint32_t version;
+        std::string data;
+    };
+    for (const Seed& seed : {Seed {"empty", 1, ""}, Seed {"text", 0x2A0101, "profile=Alice;level=3"},
+             Seed {"binary", 7, binary}}) {
+        eSaveFile::Write(path.c_str(), seed.version, seed.data.data(), static_cast<int32_t>(seed.data.size()));
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(seed.name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
 
@@ -513,6 +534,7 @@ int main(int argc, char** argv)
     WriteSoundDataSeeds(SeedFolder(root, "soundDataBlocks"));
     WriteFontSeeds(SeedFolder(root, "fontBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
+    WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;
 }

@@ -44,6 +44,11 @@ public:
     // replaces (Backup) and stores what was written under its name; false (logged) when
     // the bytes could not be stored, in which case the old file is left as it was.
     static bool Close(cFileHandle* handle);
+    // Makes Close of a created file wait until the device holds its bytes before the file
+    // takes its name, so that a crash leaves the old file or the whole new one, never one
+    // half-written: for files whose loss costs the user more than the wait (saves). A
+    // failure there fails Close. Nothing for a handle opened for reading.
+    static void SyncOnClose(cFileHandle* handle);
 
     // Copies up to size bytes from the position and advances past them; returns the
     // bytes copied, fewer than size (the rest of dst zero-filled) at the end of the file.

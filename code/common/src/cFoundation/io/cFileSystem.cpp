@@ -44,6 +44,7 @@ struct cFileHandle {
     uint64_t bufferStart = 0;
     uint64_t bufferLength = 0;
     bool failed = false; // a write to the system failed; Close discards the file
+    bool sync = false; // Close waits until the device holds the file and its name
 };
 
 bool cFileSystem::s_bBackup = true;
@@ -307,7 +308,7 @@ bool cFileSystem::Close(cFileHandle* handle)
     if (handle->fd < 0) {
         return true;
     }
-    bool stored = !handle->failed && Flush(*handle);
+    bool stored = !handle->failed && Flush(*handle) && (!handle->sync || fsync(handle->fd) == 0);
     stored = close(handle->fd) == 0 && stored;
     // Only a complete new file moves the old one into the backups and takes its place.
     if (stored) {
@@ -319,6 +320,13 @@ bool cFileSystem::Close(cFileHandle* handle)
         unlink(handle->temporary);
     }
     return stored;
+}
+
+void cFileSystem::SyncOnClose(cFileHandle* handle)
+{
+    if (handle != nullptr && handle->fd >= 0) {
+        handle->sync = true;
+    }
 }
 
 unsigned int cFileSystem::Read(cFileHandle* handle, void* dst, unsigned int size)
@@ -401,15 +409,14 @@ void cFileSystem::Backup(const char* name)
     const int nameStart = FileNameStart(path);
     const cStr folder("%.*s", nameStart, path.Get());
     const char* file = path.Get() + nameStart;
-    for (int number = kBackupCount - 1; number >= 1; --number) {
-        const cStr older = BackupName(folder, file, number + 1);
-        const cStr newer = BackupName(folder, file, number);
-        cBuildPath(older);
-        AllowWriting(newer);
-        rename(newer, older);
-    }
+    // Every backup shares one folder: made once, not once a name.
     const cStr newest = BackupName(folder, file, 1);
     cBuildPath(newest);
+    for (int number = kBackupCount - 1; number >= 1; --number) {
+        const cStr newer = BackupName(folder, file, number);
+        AllowWriting(newer);
+        rename(newer, BackupName(folder, file, number + 1));
+    }
     rename(path, newest);
 }
 
