@@ -2,34 +2,33 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
+#include "support/AdpcmTestSupport.h"
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
-#include "support/AdpcmTestSupport.h"
-
-#include "eRuntime/render/eFont.h"
-#include "eRuntime/render/eSprite.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
+#include "eRuntime/render/eFont.h"
+#include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
+#include "eRuntime/render/material/eDynamicLightModelMtl.h"
+#include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
+#include "eRuntime/render/material/eLightEmitModelMtl.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/ePerPixelSpecularModelMtl.h"
-#include "eRuntime/render/material/eTwoPassModelMtl.h"
-#include "eRuntime/render/material/eDynamicLightModelMtl.h"
-#include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
-#include "eRuntime/render/material/eLightEmitModelMtl.h"
 #include "eRuntime/render/material/eReflectionModelMtl.h"
 #include "eRuntime/render/material/eRefractionModelMtl.h"
+#include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
-#include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/render/material/eTwoPassModelMtl.h"
 #include "eRuntime/sound/eSoundDataMap.h"
 #include "eRuntime/system/eSaveFile.h"
 
@@ -403,6 +402,9 @@ void WriteSoundDataSeeds(const SeedFolder& seeds)
         seeds.Write(changed ? "changed" : "defaults",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         delete &sound;
+    }
+}
+
 // A font twice, as the font target reads it: one seed with defaults, one with two pages
 // and a small glyph table.
 void WriteFontSeeds(const SeedFolder& seeds)
@@ -438,6 +440,9 @@ void WriteFontSeeds(const SeedFolder& seeds)
         std::ifstream in(path, std::ios::binary);
         seeds.Write(glyphs ? "glyphs" : "defaults",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 // Saves as save storage writes them: one without data, one of text, one of binary data
 // longer than a cluster.
 void WriteSaveFileSeeds(const SeedFolder& seeds)
