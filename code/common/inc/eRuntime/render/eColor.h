@@ -24,8 +24,6 @@ public:
     {
     }
 
-    constexpr eColor& operator=(const eColor& other) = default;
-
     // The word 0xAARRGGBB.
     constexpr operator uint32_t() const { return m_color; }
 
