@@ -2,6 +2,7 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
+#include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
@@ -214,6 +215,30 @@ void WriteSpriteMtlSeeds(const SeedFolder& seeds)
     }
 }
 
+// A dynamic geometry template followed by a dynamic geometry, as the geometry-block target
+// reads them: one with defaults, one named with another fade distance.
+void WriteGeomBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    for (const bool named : {false, true}) {
+        fDynamicGeomTemplate geomTemplate(nullptr);
+        fDynamicGeom geom(nullptr);
+        if (named) {
+            geomTemplate.SetName("faded");
+            geomTemplate.SetFadeDistance(250.0f);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        geomTemplate.Write(file);
+        geom.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(named ? "faded" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 void WriteBitStreamSeeds(const SeedFolder& seeds)
 {
     // The target's script bytes: each read kind with a few widths, compact and not.
@@ -282,6 +307,7 @@ int main(int argc, char** argv)
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
     WriteSpriteMtlSeeds(SeedFolder(root, "spriteMtlBlocks"));
+    WriteGeomBlockSeeds(SeedFolder(root, "geomBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;

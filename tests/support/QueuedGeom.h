@@ -1,7 +1,7 @@
 #pragma once
 
-// A geometry for tests of the draw queue: it is only ever queued by hand, so its cull adds
-// nothing, and it belongs to no owner. Tests give it the Draw they observe.
+// A geometry for tests that queue or place it by hand: its cull adds nothing, and it belongs
+// to no owner. Tests give it the Draw they observe.
 
 #include "eRuntime/geom/eGeom.h"
 

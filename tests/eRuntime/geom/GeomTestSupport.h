@@ -11,18 +11,13 @@
 #include "cFoundation/system/cTimeValue.h"
 #include "eRuntime/geom/eDynamicGeom.h"
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
+#include "support/QueuedGeom.h"
 
 #include <string>
 #include <vector>
 
-class PlainGeom : public eGeom {
+class PlainGeom : public QueuedGeom {
 public:
-    PlainGeom() : eGeom(nullptr) {}
-
-    void Cull(unsigned int, const eCamera&, const mFrustum&, eCameraBins*, unsigned int, int,
-              const cHandleT<eMaterial>*, float) const override
-    {
-    }
     void Draw(const eDrawInfo&) const override {}
 
     void SetRadius(float radius) { SetVolume(radius); }

@@ -356,31 +356,3 @@ TEST_F(eDynamicGeomTest, DestructionDetachesBothWays)
     CullTree(root);
     EXPECT_EQ(culled, (std::vector<const tTestDynamicGeom*> {&root, &child}));
 }
-
-TEST_F(eDynamicGeomTest, StoredFormIsABlockAroundTheGeometrysBlock)
-{
-    TemporaryDataFolder folder;
-    struct Case {
-        unsigned int outer;
-        unsigned int inner;
-        bool read;
-    };
-    for (const Case c : {Case {1, 1, true}, Case {2, 1, false}, Case {1, 2, false}}) {
-        SCOPED_TRACE(testing::Message() << c.outer << "/" << c.inner);
-        LogCapture log;
-        const bool read = WriteThenReadInOuterBlock(
-            folder.Path("versions.bin"),
-            [&](cFile& file) {
-                cWriteBlock outer(file, c.outer);
-                cWriteBlock inner(file, c.inner);
-            },
-            [&](cFile& file) { return root.Read(file, nullptr); });
-        EXPECT_EQ(read, c.read);
-    }
-    const Bytes written = WriteDataFile(folder.Path("geom.bin"), [&](cFile& file) { root.Write(file); });
-    const Bytes nested = WriteDataFile(folder.Path("nested.bin"), [&](cFile& file) {
-        cWriteBlock outer(file, 1);
-        cWriteBlock inner(file, 1);
-    });
-    EXPECT_EQ(written, nested);
-}

@@ -278,6 +278,7 @@ TEST_F(eGeomTest, ACopyStartsInNoWorldListOrRing)
     EXPECT_EQ(placement.requests, (std::vector<Request> {{"update", &geom}}));
 }
 
+// The dynamic kind's block around the geometry's, each of version 1 only.
 TEST_F(eGeomTest, StoredFormIsNestedBlocksAroundTheBase)
 {
     TemporaryDataFolder folder;
