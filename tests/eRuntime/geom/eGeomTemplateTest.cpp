@@ -1,6 +1,7 @@
 #include "eRuntime/geom/eGeomTemplate.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
@@ -65,6 +66,20 @@ TEST_F(eGeomTemplateTest, ATemplateThatMakesNoGeometryLeavesTheSlotEmpty)
     tNoGeomTemplate noGeom;
     eGeomTemplate::CreateAndResetInstance(&pool, nullptr, &noGeom, &slot);
     EXPECT_EQ(slot, nullptr);
+}
+
+TEST_F(eGeomTemplateTest, SettingATemplateByHandleResetsOnRequest)
+{
+    first.SetGUID(cGUID(0x627, 1));
+    ASSERT_TRUE(cManager::Add(&first));
+    tTestDynamicGeom geom;
+    geom.SetTemplate(cHandleT<eGeomTemplate>(&first), false);
+    EXPECT_EQ(geom.GetTemplate(), &first);
+    EXPECT_EQ(geom.resets, 0);
+    geom.SetTemplate(cHandleT<eGeomTemplate>(&first), true);
+    EXPECT_EQ(geom.resets, 1);
+    geom.SetTemplate(cHandleT<eGeomTemplate>(&second), false);
+    EXPECT_EQ(geom.GetTemplate(), nullptr) << "a template outside the object table does not resolve";
 }
 
 TEST(eDynamicGeomTemplate, FadeAmount)
