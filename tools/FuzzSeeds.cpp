@@ -3,6 +3,7 @@
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
 #include "support/AdpcmTestSupport.h"
+#include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
@@ -443,6 +444,30 @@ void WriteFontSeeds(const SeedFolder& seeds)
     }
 }
 
+// A dynamic geometry template followed by a dynamic geometry, as the geometry-block target
+// reads them: one with defaults, one named with another fade distance.
+void WriteGeomBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    for (const bool named : {false, true}) {
+        fDynamicGeomTemplate geomTemplate(nullptr);
+        fDynamicGeom geom(nullptr);
+        if (named) {
+            geomTemplate.SetName("faded");
+            geomTemplate.SetFadeDistance(250.0f);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        geomTemplate.Write(file);
+        geom.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(named ? "faded" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 // Saves as save storage writes them: one without data, one of text, one of binary data
 // longer than a cluster.
 void WriteSaveFileSeeds(const SeedFolder& seeds)
@@ -538,6 +563,7 @@ int main(int argc, char** argv)
     WriteWaveSeeds(SeedFolder(root, "waveFile"));
     WriteSoundDataSeeds(SeedFolder(root, "soundDataBlocks"));
     WriteFontSeeds(SeedFolder(root, "fontBlocks"));
+    WriteGeomBlockSeeds(SeedFolder(root, "geomBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));

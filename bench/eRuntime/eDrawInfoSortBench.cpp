@@ -100,8 +100,15 @@ void BM_PlainKeySort(benchmark::State& state)
     state.SetComplexityN(count);
 }
 
+// Queued by hand, so it culls nothing.
 class IdleGeom : public eGeom {
 public:
+    IdleGeom() : eGeom(nullptr) {}
+
+    void Cull(unsigned int, const eCamera&, const mFrustum&, eCameraBins*, unsigned int, int,
+              const cHandleT<eMaterial>*, float) const override
+    {
+    }
     void Draw(const eDrawInfo&) const override {}
 };
 

@@ -1,6 +1,6 @@
 #include "eRuntime/render/eCameraBins.h"
 
-#include "eRuntime/geom/eGeom.h"
+#include "support/QueuedGeom.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eMaterial.h"
@@ -59,7 +59,7 @@ struct Drawn {
     eViewport viewport;
 };
 
-class RecordingGeom : public eGeom {
+class RecordingGeom : public QueuedGeom {
 public:
     explicit RecordingGeom(std::vector<Drawn>* drawn) : m_drawn(drawn) {}
 

@@ -3,7 +3,7 @@
 
 #include "eRuntime/render/eCameraBins.h"
 
-#include "eRuntime/geom/eGeom.h"
+#include "support/QueuedGeom.h"
 #include "eRuntime/render/device/eVertexBuffer.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
@@ -33,7 +33,7 @@ constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 
 // A rectangle of clip space in one colour, drawn with the plane programs.
-class RectGeom : public eGeom {
+class RectGeom : public QueuedGeom {
 public:
     RectGeom(const PlanePrograms& programs, mVec2 min, mVec2 max, uint32_t colour)
         : m_programs(programs), m_min(min), m_max(max), m_colour(colour)

@@ -1,6 +1,6 @@
 #include "eRuntime/render/eCameraBins.h"
 
-#include "eRuntime/geom/eGeom.h"
+#include "support/QueuedGeom.h"
 #include "eRuntime/render/device/eRenderTargetData.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
@@ -26,7 +26,7 @@ struct Drawn {
     bool alphaWrite;
 };
 
-class TargetRecordingGeom : public eGeom {
+class TargetRecordingGeom : public QueuedGeom {
 public:
     explicit TargetRecordingGeom(std::vector<Drawn>* drawn) : m_drawn(drawn) {}
 

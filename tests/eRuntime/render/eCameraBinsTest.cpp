@@ -1,6 +1,6 @@
 #include "eRuntime/render/eCameraBins.h"
 
-#include "eRuntime/geom/eGeom.h"
+#include "support/QueuedGeom.h"
 
 #include "support/DataFileTestSupport.h"
 
@@ -11,7 +11,7 @@
 namespace {
 
 // Draws nothing: records only need a geometry to point at.
-class IdleGeom : public eGeom {
+class IdleGeom : public QueuedGeom {
 public:
     void Draw(const eDrawInfo&) const override {}
 };

@@ -1,0 +1,261 @@
+#include "eRuntime/geom/eGeom.h"
+
+#include "cFoundation/memory/cMemPool.h"
+#include "eRuntime/geom/eGeomTemplate.h"
+
+template class cReflected<eGeom, cBase>;
+
+eGeom* eGeom::s_pFirstUpdate = nullptr;
+eGeomPlacement* eGeomPlacement::s_pPlacement = nullptr;
+
+eGeomPlacement* eGeomPlacement::Install(eGeomPlacement* placement)
+{
+    eGeomPlacement* const previous = s_pPlacement;
+    s_pPlacement = placement;
+    return previous;
+}
+
+eGeom::eGeom(cBase* owner)
+    : cReflected(owner)
+    , m_localToWorld(mVec3(0.0f, 0.0f, 0.0f), mBasis::Identity())
+    , m_worldSphere(mVec3(0.0f, 0.0f, 0.0f), -1.0f)
+{
+}
+
+eGeom::~eGeom()
+{
+    RemoveFromNeedsUpdateList();
+    LeavePlacement();
+}
+
+eGeom& eGeom::operator=(const eGeom& source)
+{
+    cBase::operator=(source);
+    m_localToWorld = source.m_localToWorld;
+    m_pTemplate = source.m_pTemplate;
+    m_fRadius = source.m_fRadius;
+    m_fScale = source.m_fScale;
+    m_nLastCullId = source.m_nLastCullId;
+    m_geomFlags = source.m_geomFlags;
+    m_geomCullFlags = source.m_geomCullFlags;
+    return *this;
+}
+
+void eGeom::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion);
+}
+
+bool eGeom::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion);
+}
+
+void eGeom::SetGeomFlagsOnOff(unsigned int on, unsigned int off)
+{
+    const uint8_t old = m_geomFlags;
+    const auto flags = static_cast<uint8_t>((old | on) & ~off);
+    if (flags == old) {
+        return;
+    }
+    if ((flags & kGeomNeedsUpdate) != 0) {
+        AddToNeedsUpdateList();
+    }
+    m_geomFlags = flags;
+    if (((old ^ flags) & kGeomPlaced) == 0) {
+        return;
+    }
+    if ((flags & kGeomPlaced) != 0 && GetRadius() > 0.0f) {
+        m_geomFlags |= kGeomNeedsUpdate;
+        AddToNeedsUpdateList();
+        UpdateLocalToWorld();
+        return;
+    }
+    LeavePlacement();
+    // The mark stays, so that the next reader of the frame still brings it up to date.
+    if ((m_geomFlags & kGeomNeedsUpdate) != 0) {
+        RemoveFromNeedsUpdateList();
+    }
+    m_worldSphere.SetEmpty();
+}
+
+bool eGeom::CastRay(const eCollisionInfo& /*info*/, const mRay& /*ray*/, mCollideHit* /*outHit*/) const
+{
+    return false;
+}
+
+bool eGeom::CastSphere(const eCollisionInfo& /*info*/, const mRay& /*ray*/, float /*sphereRadius*/,
+                       mCollideHit* /*outHit*/) const
+{
+    return false;
+}
+
+bool eGeom::GetSweptContacts(const eCollisionInfo& /*info*/, int /*sphereCount*/, const mSphere* /*spheres*/,
+                             const mCollideInfo* /*sweeps*/, eContactCollector* /*collector*/) const
+{
+    return false;
+}
+
+bool eGeom::GetEmbedContacts(const eCollisionInfo& /*info*/, int /*sphereCount*/, const mSphere* /*spheres*/,
+                             eContactCollector* /*collector*/) const
+{
+    return false;
+}
+
+cHandleT<eSurface> eGeom::GetSurface(int /*index*/)
+{
+    return {};
+}
+
+void eGeom::UpdateIfMarked() const
+{
+    if ((m_geomFlags & kGeomNeedsUpdate) != 0) {
+        const_cast<eGeom*>(this)->UpdateLocalToWorld();
+    }
+}
+
+const mOCS& eGeom::GetLocalToWorld() const
+{
+    UpdateIfMarked();
+    return m_localToWorld;
+}
+
+void eGeom::SetLocalToWorld(const mOCS& frame)
+{
+    // == is false for a component that is not a number, so such a frame always applies.
+    if ((m_geomFlags & kGeomNeedsUpdate) != 0 || !(frame == m_localToWorld)) {
+        ApplyLocalToWorld(frame);
+    }
+}
+
+void eGeom::SetTemplate(cHandleT<eGeomTemplate> handle, bool reset)
+{
+    m_pTemplate = handle.Get();
+    if (reset) {
+        Reset(cMemPool::GetPoolFromPtr(this), true);
+    }
+}
+
+eRoom* eGeom::GetPrimaryRoom() const
+{
+    UpdateIfMarked();
+    return m_pPrimaryRoom;
+}
+
+void eGeom::GetScale(mVec3* out) const
+{
+    const auto axis = [this](unsigned int flag) { return (m_geomFlags & flag) != 0 ? m_fScale : 1.0f; };
+    out->Set(axis(kGeomScaleX), axis(kGeomScaleY), axis(kGeomScaleZ));
+}
+
+void eGeom::SetScale(float scale, unsigned int axisFlags)
+{
+    // Written so that a scale that is not a number becomes the smallest one too.
+    m_fScale = scale > kMinScale ? scale : kMinScale;
+    m_geomFlags = static_cast<uint8_t>((m_geomFlags & ~kGeomScaleAxes) | (axisFlags & kGeomScaleAxes));
+}
+
+void eGeom::SetVolume(float radius)
+{
+    if (!(radius == m_fRadius)) {
+        m_fRadius = radius;
+        SetGeomFlagsOnOff(kGeomNeedsUpdate, 0);
+    }
+}
+
+void eGeom::AddToWorld(eWorld* world)
+{
+    if (world == m_pWorld) {
+        return;
+    }
+    m_pWorld = world;
+    SetGeomFlagsOnOff(kGeomNeedsUpdate, 0);
+    AddToNeedsUpdateList();
+    OnAddedToWorld();
+}
+
+void eGeom::RemoveFromWorld()
+{
+    OnRemovedFromWorld();
+    m_pWorld = nullptr;
+}
+
+void eGeom::ApplyLocalToWorld(const mOCS& frame)
+{
+    m_localToWorld = frame;
+    SetGeomFlagsOnOff(kGeomNeedsUpdate, 0);
+}
+
+void eGeom::UpdateLocalToWorld()
+{
+    PlaceAgain();
+}
+
+void eGeom::PlaceAgain()
+{
+    m_geomFlags &= static_cast<uint8_t>(~kGeomNeedsUpdate);
+    RemoveFromNeedsUpdateList();
+    if ((m_geomFlags & kGeomPlaced) != 0 && m_pWorld != nullptr && eGeomPlacement::Get() != nullptr) {
+        eGeomPlacement::Get()->UpdateGeomLocation(*m_pWorld, *this);
+    }
+}
+
+void eGeom::LeavePlacement()
+{
+    eGeomPlacement* const placement = eGeomPlacement::Get();
+    if (placement == nullptr) {
+        return;
+    }
+    if (m_pPrimaryRoom != nullptr) {
+        placement->RemoveGeom(*m_pPrimaryRoom, *this);
+    } else if (m_pWorld != nullptr) {
+        placement->RemoveGeom(*m_pWorld, *this);
+    }
+}
+
+void eGeom::MarkForUpdate()
+{
+    m_geomFlags |= kGeomNeedsUpdate;
+    AddToNeedsUpdateList();
+}
+
+void eGeom::AddToNeedsUpdateList()
+{
+    if (m_pWorld == nullptr || IsInNeedsUpdateList()) {
+        return;
+    }
+    if (s_pFirstUpdate == nullptr) {
+        m_pUpdateNext = this;
+        m_pUpdatePrev = this;
+        s_pFirstUpdate = this;
+        return;
+    }
+    m_pUpdatePrev = s_pFirstUpdate;
+    m_pUpdateNext = s_pFirstUpdate->m_pUpdateNext;
+    m_pUpdateNext->m_pUpdatePrev = this;
+    s_pFirstUpdate->m_pUpdateNext = this;
+}
+
+// The head moves back as geometry leaves it, and each newcomer goes right after the head,
+// so taking the head again and again visits the ring in the order it was joined.
+void eGeom::RemoveFromNeedsUpdateList()
+{
+    if (!IsInNeedsUpdateList()) {
+        return;
+    }
+    const bool alone = m_pUpdateNext == this;
+    if (s_pFirstUpdate == this) {
+        s_pFirstUpdate = alone ? nullptr : m_pUpdatePrev;
+    }
+    m_pUpdatePrev->m_pUpdateNext = m_pUpdateNext;
+    m_pUpdateNext->m_pUpdatePrev = m_pUpdatePrev;
+    m_pUpdateNext = nullptr;
+    m_pUpdatePrev = nullptr;
+}
+
+void eGeom::CleanNeedsUpdateList()
+{
+    while (s_pFirstUpdate != nullptr) {
+        s_pFirstUpdate->UpdateLocalToWorld();
+    }
+}

@@ -1,0 +1,4 @@
+#include "support/FuzzGeoms.h"
+
+template class cReflected<fDynamicGeom, eDynamicGeom>;
+template class cReflected<fDynamicGeomTemplate, eDynamicGeomTemplate>;
