@@ -6,6 +6,8 @@
 //   tTestGeom                          a geometry with flags and scale, drawing nothing
 // and ExpectRows, which compares rows of a constant block with expected values.
 
+#include "support/QueuedGeom.h"
+
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/device/eShaderConstantBlock.h"
 #include "eRuntime/render/material/eModelMtl.h"
@@ -31,7 +33,7 @@ public:
     }
 };
 
-class tTestGeom : public eGeom {
+class tTestGeom : public QueuedGeom {
 public:
     void Draw(const eDrawInfo& /*drawInfo*/) const override {}
 };

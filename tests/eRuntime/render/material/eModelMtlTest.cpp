@@ -228,8 +228,7 @@ protected:
 
 TEST_F(eModelMtlDynamicTest, TransformsCarryTheAxisScalesIntoEveryModelFamily)
 {
-    m_geom.SetGeomFlagsOnOff(eGeom::kGeomScaleZ, eGeom::kGeomScaleX | eGeom::kGeomScaleY);
-    m_geom.SetScale(2.0f);
+    m_geom.SetScale(2.0f, eGeom::kGeomScaleZ);
     const mOCS frame(mVec3(10, 20, 30), mBasis(mVec3(0, 1, 0), mVec3(-1, 0, 0), mVec3(0, 0, 1)));
     m_mtl.ApplyDynamic(m_record, frame, 1.0f / 128.0f, eModelMtl::kDynamic_Transforms, eColor(0u));
 
