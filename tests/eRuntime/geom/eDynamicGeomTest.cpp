@@ -178,6 +178,12 @@ TEST_F(eDynamicGeomTest, SettingAChildsWorldFrameKeepsItRelativeToTheParent)
 
     root.SetLocalToWorld(FrameAt(0, 0, 0, kQuarterTurn));
     ExpectNear(child.GetLocalToWorld(), FrameAt(0, 2, 0)); // moves with the parent
+
+    // A position-only child reads back the world frame it was given under a turned parent.
+    child.SetDynamicGeomFlagsOnOff(eDynamicGeom::kDynGeomPositionOnly, 0);
+    child.SetLocalToWorld(FrameAt(3, 4, 0));
+    ExpectNear(child.GetLocalToWorld(), FrameAt(3, 4, 0));
+    ExpectNear(child.GetLocalToParent(), FrameAt(3, 4, 0));
 }
 
 TEST_F(eDynamicGeomTest, DetachingUnderAScaledParentKeepsThePlaceWithAnOrthonormalBasis)

@@ -210,8 +210,10 @@ void eDynamicGeom::ApplyLocalToWorld(const mOCS& frame)
     if (m_pParent == nullptr) {
         m_localToParent = frame;
     } else {
+        // The frame the update derives the world frame from, so a frame set here reads back
+        // as set, a position-only child's too.
         mOCS parentFrame;
-        m_pParent->GetSubObjectToWorld(m_nAttachedSubIndex, &parentFrame);
+        GetParentFrame(&parentFrame);
         m_localToParent.XformInv(frame, parentFrame);
     }
     SetGeomFlagsOnOff(kGeomNeedsUpdate, 0);
