@@ -15,6 +15,7 @@
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
+#include "eRuntime/render/light/eLightGrid.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
@@ -240,9 +241,9 @@ void WriteMaterialBlockSeeds(const SeedFolder& seeds)
     }
 }
 
-// Two render targets and two framebuffer textures in a row, as the render-target target
-// reads them: one seed with defaults, one sized with every option on (the framebuffer
-// texture keeps its alpha).
+// A navigation mesh twice, a path twice (the default one, then two points as the tools
+// store them) and a point twice, as the navigation target reads them: one seed of a basic
+// mesh, one with a named mesh linked to another.
 void WriteNavDataSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
@@ -285,6 +286,9 @@ void WriteNavDataSeeds(const SeedFolder& seeds)
     }
 }
 
+// Two render targets and two framebuffer textures in a row, as the render-target target
+// reads them: one seed with defaults, one sized with every option on (the framebuffer
+// texture keeps its alpha).
 void WriteRenderTargetSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
@@ -528,6 +532,38 @@ void WriteSettingsSeeds(const SeedFolder& seeds)
     seeds.Write("audio", osSettingsFile::Format(product));
 }
 
+// A light grid of one leaf, and one split on y with a sample on either side.
+void WriteLightGridSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.dat").string();
+    for (const bool split : {false, true}) {
+        eLightGrid grid(nullptr);
+        grid.SetNumSamples(2);
+        grid.GetSample(0)->pos[1] = -14;
+        grid.GetSample(0)->colour = 0x001F;
+        grid.GetSample(1)->pos[1] = 14;
+        grid.GetSample(1)->colour = 0xF800;
+        if (split) {
+            grid.SetNumNodes(3);
+            *grid.GetNode(0) = eLightGridNode::MakeSplit(1, 1, 0);
+            *grid.GetNode(1) = eLightGridNode::MakeLeaf(1, 0);
+            *grid.GetNode(2) = eLightGridNode::MakeLeaf(1, 1);
+        } else {
+            grid.SetNumNodes(1);
+            *grid.GetNode(0) = eLightGridNode::MakeLeaf(2, 0);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        grid.Write(file);
+        grid.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(split ? "split" : "leaf",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 // Console and command lines are typed text: the seeds are lines a person would type.
 void WriteLineSeeds(const SeedFolder& commands, const SeedFolder& options, const SeedFolder& paths)
 {
@@ -566,6 +602,7 @@ int main(int argc, char** argv)
     WriteGeomBlockSeeds(SeedFolder(root, "geomBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
+    WriteLightGridSeeds(SeedFolder(root, "lightGrid"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;
 }
