@@ -203,6 +203,8 @@ TEST_F(eAnimationTest, UnsoundTracksAreRefused)
         {"negative frame length", [](StoredAnimation& s) { s.frameLength = -20; s.length = -80; },
          "negative frame length"},
         {"length beyond the frames", [](StoredAnimation& s) { s.length = 100; }, "length other than"},
+        {"frames beyond the tick range", [](StoredAnimation& s) { s.frameLength = 0x20000000; s.length = 0; },
+         "length other than"},
         {"length without a frame length", [](StoredAnimation& s) { s.frameLength = 0; s.length = 80; },
          "length other than"},
         {"negative node count", [](StoredAnimation& s) { s.nodesUsed = -1; }, "count beyond the block"},

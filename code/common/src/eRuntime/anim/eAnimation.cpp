@@ -158,9 +158,10 @@ void WriteCountedValues(cWriteBlock& block, const cArray<T>& values)
     WriteValues(block, values);
 }
 
-cTimeValue CalcLength(cTimeValue frameLength, int frames)
+// Ticks; wider than a time, so that a stored length can be checked against any frames.
+int64_t CalcLength(cTimeValue frameLength, int frames)
 {
-    return frameLength != 0 && frames >= 2 ? cTimeValue(int(frameLength) * (frames - 1)) : cTimeValue(0);
+    return frameLength != 0 && frames >= 2 ? int64_t(int(frameLength)) * (frames - 1) : 0;
 }
 
 // Null when every entry the layout consumes lies in the stream and each index names a key.
@@ -237,7 +238,7 @@ const char* eAnimation::FindFault(const cContents& contents)
     if (contents.frameLength < 0) {
         return "a negative frame length";
     }
-    if (contents.length != CalcLength(contents.frameLength, contents.frames)) {
+    if (int(contents.length) != CalcLength(contents.frameLength, contents.frames)) {
         return "a length other than its frames give";
     }
     const eTracks& tracks = contents.tracks;
@@ -336,7 +337,8 @@ void eAnimation::SetFrameLength(cTimeValue frameLength)
 
 void eAnimation::RecalcLength()
 {
-    m_length = CalcLength(m_frameLength, m_nFrames);
+    // A length beyond the tick range is held at its end; sampling keeps to the frames.
+    m_length = int(std::clamp<int64_t>(CalcLength(m_frameLength, m_nFrames), INT32_MIN, INT32_MAX));
 }
 
 cTimeValue eAnimation::AdjustTime(cTimeValue t) const
