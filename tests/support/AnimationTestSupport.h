@@ -70,7 +70,7 @@ struct StoredAnimation {
         cWriteBlock block(file, version);
         eAnimation(nullptr).cObject::Write(file);
         block.Write(frameLength);
-        block.Write(length.value_or(frameLength != 0 && frames >= 2 ? frameLength * (frames - 1) : 0));
+        block.Write(length ? *length : frameLength != 0 && frames >= 2 ? frameLength * (frames - 1) : 0);
         block.Write(frames);
         block.Write(nodesUsed.value_or(static_cast<int16_t>(nodeFlags.size())));
         block.Write(looping);
