@@ -110,27 +110,18 @@ private:
         cArray<int16_t> morphValues; // weight per morph entry, in kMorphUnit
     };
 
+    // The key streams as sampling reads them, taken once per call.
+    struct eChannels;
     // What Read takes from a block before it is known to be sound.
     struct cContents;
     static const char* FindFault(const cContents& contents);
 
-    // The two frames a time falls between and the way from the first to the second.
-    struct eLerpKeys {
-        int key0 = 0;
-        int key1 = 0;
-        float fraction = 0.0f;
-    };
-
-    // Both keys lie within the frames, even where the float division rounds up at the end
-    // of a long animation or a length was edited to disagree with the frames.
-    eLerpKeys CalcLerpKeys(cTimeValue t) const;
+    // The two frames a time falls between and the way from the first to the second. Both
+    // lie within the frames, even where the float division rounds up at the end of a long
+    // animation or a length was edited to disagree with the frames.
+    void CalcLerpKeys(cTimeValue t, int* key0, int* key1, float* fraction) const;
     void ApplyMorphFrame(int frame, float blend, float* weights, unsigned int* mask) const;
-    void ApplyMorph(const eLerpKeys& lerp, float weight, eModelMorphState* morph) const;
-
-    // One channel of the node whose entries start at slice in the channel's stream.
-    void SampleRotation(uint8_t flags, int slice, const eLerpKeys& lerp, mQuat* out) const;
-    void SamplePosition(uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out) const;
-    void SampleScale(uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out) const;
+    void ApplyMorph(int key0, int key1, float fraction, float weight, eModelMorphState* morph) const;
 
     void RecalcLength();
 

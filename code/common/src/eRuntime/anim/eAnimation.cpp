@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <xmmintrin.h>
 
 template class cReflected<eAnimation, cObject>;
 template class cReflected<eAnimationGroup, cGroup>;
@@ -56,34 +57,82 @@ struct eStreamPos {
     }
 };
 
-// The key number of a stream entry: through the index table when there is one.
-int KeyOf(const cArray<uint16_t>& indices, int entry)
+struct eLerpKeys {
+    int key0 = 0;
+    int key1 = 0;
+    float fraction = 0.0f;
+};
+
+template <class T>
+const T* DataOf(const cArray<T>& values)
 {
-    return indices.GetSize() > 0 ? indices[entry] : entry;
+    return values.GetSize() > 0 ? &values[0] : nullptr;
 }
 
-// The value of one track at the two frames, decoded once when both name the same key.
-template <class Value, class Decode, class Interpolate>
-void SampleTrack(const cArray<uint16_t>& indices, int slice, bool oneKey, int key0, int key1, float fraction,
-                 Decode decode, Interpolate interpolate, Value* out)
+// One key stream with its index table as sampling reads it: a node's track is its slice of
+// the stream, one entry for a one-key track, else one per frame.
+template <int kComponents>
+struct eChannel {
+    const int16_t* keys; // kComponents per key
+    const uint16_t* indices; // null without an index table
+    float unit; // of a stored component
+    uint8_t oneKeyBit; // the node flag of a one-key track
+
+    // The key numbers of the track at the two frames; the same when one key names both.
+    void KeysAt(uint8_t flags, int slice, const eLerpKeys& lerp, int* first, int* second) const
+    {
+        const bool oneKey = (flags & oneKeyBit) != 0;
+        const int entry0 = slice + (oneKey ? 0 : lerp.key0);
+        const int entry1 = slice + (oneKey ? 0 : lerp.key1);
+        *first = indices != nullptr ? indices[entry0] : entry0;
+        *second = indices != nullptr ? indices[entry1] : entry1;
+    }
+    const int16_t* Key(int key) const { return keys + key * kComponents; }
+};
+
+using eRotationChannel = eChannel<kRotationComponents>;
+using eVectorChannel = eChannel<kVectorComponents>;
+
+mQuat DecodeRotation(const eRotationChannel& channel, int key)
 {
-    const int first = KeyOf(indices, slice + (oneKey ? 0 : key0));
-    const int second = KeyOf(indices, slice + (oneKey ? 0 : key1));
-    decode(first, out);
-    if (first != second) {
-        Value next;
-        decode(second, &next);
-        interpolate(*out, next, fraction, out);
+    const int16_t* const k = channel.Key(key);
+    const float unit = channel.unit;
+    return mQuat(float(k[0]) * unit, float(k[1]) * unit, float(k[2]) * unit, float(k[3]) * unit);
+}
+
+// Built in one register: a vector stored in parts and loaded whole right after stalls.
+mVec3 DecodeVector(const eVectorChannel& channel, int key)
+{
+    const int16_t* const k = channel.Key(key);
+    return mVec3(_mm_mul_ps(_mm_setr_ps(float(k[0]), float(k[1]), float(k[2]), 0.0f), _mm_set1_ps(channel.unit)));
+}
+
+// A track decodes the frames' keys and interpolates from the first to the second; one key
+// naming both is decoded alone.
+void SampleRotation(const eRotationChannel& channel, uint8_t flags, int slice, const eLerpKeys& lerp, mQuat* out)
+{
+    int first = 0;
+    int second = 0;
+    channel.KeysAt(flags, slice, lerp, &first, &second);
+    const mQuat a = DecodeRotation(channel, first);
+    if (first == second) {
+        *out = a;
+    } else {
+        out->Slerp(a, DecodeRotation(channel, second), lerp.fraction);
     }
 }
 
-void LerpVectors(const mVec3& a, const mVec3& b, float t, mVec3* out) { out->Lerp(a, b, t); }
-void SlerpRotations(const mQuat& a, const mQuat& b, float t, mQuat* out) { out->Slerp(a, b, t); }
-
-void DecodeVector(const cArray<int16_t>& keys, int key, float unit, mVec3* out)
+void SampleVector(const eVectorChannel& channel, uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out)
 {
-    const int16_t* const k = &keys[key * kVectorComponents];
-    out->Set(float(k[0]) * unit, float(k[1]) * unit, float(k[2]) * unit);
+    int first = 0;
+    int second = 0;
+    channel.KeysAt(flags, slice, lerp, &first, &second);
+    const mVec3 a = DecodeVector(channel, first);
+    if (first == second) {
+        *out = a;
+    } else {
+        out->Lerp(a, DecodeVector(channel, second), lerp.fraction);
+    }
 }
 
 // Weight exactly 1 replaces; otherwise the pose moves by weight toward the sampled value.
@@ -233,6 +282,32 @@ struct eAnimation::cContents {
     }
 };
 
+struct eAnimation::eChannels {
+    explicit eChannels(const eAnimation& animation)
+        : rotation {DataOf(animation.m_tracks.rotationKeys), DataOf(animation.m_tracks.rotationIndices),
+              kRotationUnit, kNode_OneRotationKey}
+        , position {DataOf(animation.m_tracks.positionKeys), DataOf(animation.m_tracks.positionIndices),
+              animation.m_fPositionScale, kNode_OnePositionKey}
+        , scale {DataOf(animation.m_tracks.scaleKeys), DataOf(animation.m_tracks.scaleIndices),
+              animation.m_fScaleScale, kNode_OneScaleKey}
+    {
+    }
+
+    // The node's scale is (1, 1, 1) without a scale track.
+    void SampleScale(uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out) const
+    {
+        if ((flags & kNode_NoScale) != 0) {
+            *out = mVec3::One();
+        } else {
+            SampleVector(scale, flags, slice, lerp, out);
+        }
+    }
+
+    eRotationChannel rotation;
+    eVectorChannel position;
+    eVectorChannel scale;
+};
+
 const char* eAnimation::FindFault(const cContents& contents)
 {
     if (contents.frameLength < 0) {
@@ -349,52 +424,20 @@ cTimeValue eAnimation::AdjustTime(cTimeValue t) const
     return t < m_length ? t : m_length;
 }
 
-eAnimation::eLerpKeys eAnimation::CalcLerpKeys(cTimeValue t) const
+void eAnimation::CalcLerpKeys(cTimeValue t, int* key0, int* key1, float* fraction) const
 {
-    eLerpKeys lerp;
+    *key0 = 0;
+    *key1 = 0;
+    *fraction = 0.0f;
     if (m_length == 0 || m_frameLength <= 0) {
-        return lerp;
+        return;
     }
     const cTimeValue adjusted = AdjustTime(t);
     const float f = float(int(adjusted)) / float(int(m_frameLength));
     const int last = std::max(int(m_nFrames) - 1, 0);
-    lerp.key0 = int(std::clamp(f, 0.0f, float(last)));
-    lerp.key1 = m_nFrames > 1 && adjusted != m_length ? std::min(lerp.key0 + 1, last) : lerp.key0;
-    lerp.fraction = f - float(lerp.key0);
-    return lerp;
-}
-
-void eAnimation::SampleRotation(uint8_t flags, int slice, const eLerpKeys& lerp, mQuat* out) const
-{
-    const cArray<int16_t>& keys = m_tracks.rotationKeys;
-    SampleTrack(m_tracks.rotationIndices, slice, (flags & kNode_OneRotationKey) != 0, lerp.key0, lerp.key1,
-        lerp.fraction,
-        [&keys](int key, mQuat* q) {
-            const int16_t* const k = &keys[key * kRotationComponents];
-            *q = mQuat(float(k[0]) * kRotationUnit, float(k[1]) * kRotationUnit, float(k[2]) * kRotationUnit,
-                       float(k[3]) * kRotationUnit);
-        },
-        SlerpRotations, out);
-}
-
-void eAnimation::SamplePosition(uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out) const
-{
-    const cArray<int16_t>& keys = m_tracks.positionKeys;
-    const float unit = m_fPositionScale;
-    SampleTrack(m_tracks.positionIndices, slice, (flags & kNode_OnePositionKey) != 0, lerp.key0, lerp.key1,
-        lerp.fraction, [&keys, unit](int key, mVec3* v) { DecodeVector(keys, key, unit, v); }, LerpVectors, out);
-}
-
-void eAnimation::SampleScale(uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out) const
-{
-    if ((flags & kNode_NoScale) != 0) {
-        *out = mVec3::One();
-        return;
-    }
-    const cArray<int16_t>& keys = m_tracks.scaleKeys;
-    const float unit = m_fScaleScale;
-    SampleTrack(m_tracks.scaleIndices, slice, (flags & kNode_OneScaleKey) != 0, lerp.key0, lerp.key1,
-        lerp.fraction, [&keys, unit](int key, mVec3* v) { DecodeVector(keys, key, unit, v); }, LerpVectors, out);
+    *key0 = int(std::clamp(f, 0.0f, float(last)));
+    *key1 = m_nFrames > 1 && adjusted != m_length ? std::min(*key0 + 1, last) : *key0;
+    *fraction = f - float(*key0);
 }
 
 void eAnimation::Apply(cTimeValue t, float weight, eAnimationKey* keys, eModelMorphState* morph,
@@ -403,9 +446,11 @@ void eAnimation::Apply(cTimeValue t, float weight, eAnimationKey* keys, eModelMo
     if (m_bPartialBody && !partialLayer) {
         return;
     }
-    const eLerpKeys lerp = CalcLerpKeys(t);
+    eLerpKeys lerp;
+    CalcLerpKeys(t, &lerp.key0, &lerp.key1, &lerp.fraction);
     const bool exact = weight == 1.0f;
     const eStreamLayout layout {m_nFrames, m_bPartialBody};
+    const eChannels channels(*this);
     eStreamPos pos;
     for (int n = 0; n < m_nNodesUsed; ++n) {
         const uint8_t flags = m_tracks.nodeFlags[n];
@@ -417,33 +462,33 @@ void eAnimation::Apply(cTimeValue t, float weight, eAnimationKey* keys, eModelMo
         eAnimationKey& key = keys[n];
         if ((notDriven & kNode_RotationNotDriven) == 0) {
             mQuat rotation;
-            SampleRotation(flags, pos.rotation, lerp, &rotation);
+            SampleRotation(channels.rotation, flags, pos.rotation, lerp, &rotation);
             BlendRotation(rotation, weight, exact, &key.rotation);
         }
         if ((notDriven & kNode_PositionNotDriven) == 0) {
             mVec3 position;
-            SamplePosition(flags, pos.position, lerp, &position);
+            SampleVector(channels.position, flags, pos.position, lerp, &position);
             BlendVector(position, weight, exact, &key.position);
         }
         if ((notDriven & kNode_ScaleNotDriven) == 0) {
             mVec3 scale;
-            SampleScale(flags, pos.scale, lerp, &scale);
+            channels.SampleScale(flags, pos.scale, lerp, &scale);
             BlendVector(scale, weight, exact, &key.scale);
         }
         pos.Step(layout, flags);
     }
     if (morph != nullptr && m_bHasMorphTargets && m_tracks.morphFrames.GetSize() == m_nFrames * kMorphFrameWords &&
         m_nFrames > 0) {
-        ApplyMorph(lerp, weight, morph);
+        ApplyMorph(lerp.key0, lerp.key1, lerp.fraction, weight, morph);
     }
 }
 
-void eAnimation::ApplyMorph(const eLerpKeys& lerp, float weight, eModelMorphState* morph) const
+void eAnimation::ApplyMorph(int key0, int key1, float fraction, float weight, eModelMorphState* morph) const
 {
     float weights[kMaxMorphTargets] = {};
     unsigned int mask = 0;
-    ApplyMorphFrame(lerp.key0, 1.0f, weights, &mask);
-    ApplyMorphFrame(lerp.key1, lerp.fraction, weights, &mask);
+    ApplyMorphFrame(key0, 1.0f, weights, &mask);
+    ApplyMorphFrame(key1, fraction, weights, &mask);
     const int targets = std::min(morph->weights.GetSize(), kMaxMorphTargets);
     for (int i = 0; i < targets; ++i) {
         if (IsBit(mask, i)) {
@@ -479,12 +524,15 @@ void eAnimation::CalcNodeDelta(int node, cTimeValue t0, cTimeValue t1, float wei
     if (!layout.TakesEntries(flags)) {
         return; // a partial-body node without tracks has not moved
     }
+    const eChannels channels(*this);
     const auto sample = [&](const eLerpKeys& lerp, mVec3* position, mQuat* rotation) {
-        SamplePosition(flags, pos.position, lerp, position);
-        SampleRotation(flags, pos.rotation, lerp, rotation);
+        SampleVector(channels.position, flags, pos.position, lerp, position);
+        SampleRotation(channels.rotation, flags, pos.rotation, lerp, rotation);
     };
-    const eLerpKeys from = CalcLerpKeys(t0);
-    const eLerpKeys to = CalcLerpKeys(t1);
+    eLerpKeys from;
+    CalcLerpKeys(t0, &from.key0, &from.key1, &from.fraction);
+    eLerpKeys to;
+    CalcLerpKeys(t1, &to.key0, &to.key1, &to.fraction);
     mVec3 fromPos;
     mQuat fromRot;
     mVec3 toPos;
