@@ -93,7 +93,7 @@ struct eChannel {
 using eRotationChannel = eChannel<kRotationComponents>;
 using eVectorChannel = eChannel<kVectorComponents>;
 
-mQuat DecodeRotation(const eRotationChannel& channel, int key)
+mQuat Decode(const eRotationChannel& channel, int key)
 {
     const int16_t* const k = channel.Key(key);
     const float unit = channel.unit;
@@ -101,56 +101,40 @@ mQuat DecodeRotation(const eRotationChannel& channel, int key)
 }
 
 // Built in one register: a vector stored in parts and loaded whole right after stalls.
-mVec3 DecodeVector(const eVectorChannel& channel, int key)
+mVec3 Decode(const eVectorChannel& channel, int key)
 {
     const int16_t* const k = channel.Key(key);
     return mVec3(_mm_mul_ps(_mm_setr_ps(float(k[0]), float(k[1]), float(k[2]), 0.0f), _mm_set1_ps(channel.unit)));
 }
 
+// Rotations go along the shorter arc; positions and scales component by component.
+void Interpolate(const mQuat& from, const mQuat& to, float t, mQuat* out) { out->Slerp(from, to, t); }
+void Interpolate(const mVec3& from, const mVec3& to, float t, mVec3* out) { out->Lerp(from, to, t); }
+
 // A track decodes the frames' keys and interpolates from the first to the second; one key
 // naming both is decoded alone.
-void SampleRotation(const eRotationChannel& channel, uint8_t flags, int slice, const eLerpKeys& lerp, mQuat* out)
+template <int kComponents, class Value>
+void SampleTrack(const eChannel<kComponents>& channel, uint8_t flags, int slice, const eLerpKeys& lerp, Value* out)
 {
     int first = 0;
     int second = 0;
     channel.KeysAt(flags, slice, lerp, &first, &second);
-    const mQuat a = DecodeRotation(channel, first);
+    const Value from = Decode(channel, first);
     if (first == second) {
-        *out = a;
+        *out = from;
     } else {
-        out->Slerp(a, DecodeRotation(channel, second), lerp.fraction);
-    }
-}
-
-void SampleVector(const eVectorChannel& channel, uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out)
-{
-    int first = 0;
-    int second = 0;
-    channel.KeysAt(flags, slice, lerp, &first, &second);
-    const mVec3 a = DecodeVector(channel, first);
-    if (first == second) {
-        *out = a;
-    } else {
-        out->Lerp(a, DecodeVector(channel, second), lerp.fraction);
+        Interpolate(from, Decode(channel, second), lerp.fraction, out);
     }
 }
 
 // Weight exactly 1 replaces; otherwise the pose moves by weight toward the sampled value.
-void BlendRotation(const mQuat& sampled, float weight, bool exact, mQuat* ioRotation)
+template <class Value>
+void Blend(const Value& sampled, float weight, bool exact, Value* ioValue)
 {
     if (exact) {
-        *ioRotation = sampled;
+        *ioValue = sampled;
     } else {
-        ioRotation->Slerp(*ioRotation, sampled, weight);
-    }
-}
-
-void BlendVector(const mVec3& sampled, float weight, bool exact, mVec3* ioVector)
-{
-    if (exact) {
-        *ioVector = sampled;
-    } else {
-        ioVector->Lerp(sampled, weight);
+        Interpolate(*ioValue, sampled, weight, ioValue);
     }
 }
 
@@ -299,7 +283,7 @@ struct eAnimation::eChannels {
         if ((flags & kNode_NoScale) != 0) {
             *out = mVec3::One();
         } else {
-            SampleVector(scale, flags, slice, lerp, out);
+            SampleTrack(scale, flags, slice, lerp, out);
         }
     }
 
@@ -462,18 +446,18 @@ void eAnimation::Apply(cTimeValue t, float weight, eAnimationKey* keys, eModelMo
         eAnimationKey& key = keys[n];
         if ((notDriven & kNode_RotationNotDriven) == 0) {
             mQuat rotation;
-            SampleRotation(channels.rotation, flags, pos.rotation, lerp, &rotation);
-            BlendRotation(rotation, weight, exact, &key.rotation);
+            SampleTrack(channels.rotation, flags, pos.rotation, lerp, &rotation);
+            Blend(rotation, weight, exact, &key.rotation);
         }
         if ((notDriven & kNode_PositionNotDriven) == 0) {
             mVec3 position;
-            SampleVector(channels.position, flags, pos.position, lerp, &position);
-            BlendVector(position, weight, exact, &key.position);
+            SampleTrack(channels.position, flags, pos.position, lerp, &position);
+            Blend(position, weight, exact, &key.position);
         }
         if ((notDriven & kNode_ScaleNotDriven) == 0) {
             mVec3 scale;
             channels.SampleScale(flags, pos.scale, lerp, &scale);
-            BlendVector(scale, weight, exact, &key.scale);
+            Blend(scale, weight, exact, &key.scale);
         }
         pos.Step(layout, flags);
     }
@@ -526,8 +510,8 @@ void eAnimation::CalcNodeDelta(int node, cTimeValue t0, cTimeValue t1, float wei
     }
     const eChannels channels(*this);
     const auto sample = [&](const eLerpKeys& lerp, mVec3* position, mQuat* rotation) {
-        SampleVector(channels.position, flags, pos.position, lerp, position);
-        SampleRotation(channels.rotation, flags, pos.rotation, lerp, rotation);
+        SampleTrack(channels.position, flags, pos.position, lerp, position);
+        SampleTrack(channels.rotation, flags, pos.rotation, lerp, rotation);
     };
     eLerpKeys from;
     CalcLerpKeys(t0, &from.key0, &from.key1, &from.fraction);
@@ -562,13 +546,9 @@ void eAnimation::CalcNodeDelta(int node, cTimeValue t0, cTimeValue t1, float wei
     mBasis basis;
     basis.SetQuat(fromRot);
     const mVec3 local(basis[0].Dot(moved), basis[1].Dot(moved), basis[2].Dot(moved));
-    if (weight == 1.0f) {
-        *positionDelta = local;
-        *rotationDelta = turned;
-    } else {
-        positionDelta->Lerp(local, weight);
-        rotationDelta->Slerp(*rotationDelta, turned, weight);
-    }
+    const bool exact = weight == 1.0f;
+    Blend(local, weight, exact, positionDelta);
+    Blend(turned, weight, exact, rotationDelta);
 }
 
 void eAnimation::Write(cFile& file) const
