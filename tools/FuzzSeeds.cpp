@@ -2,12 +2,14 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
+#include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
+#include "eRuntime/model/eSkin.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
@@ -544,6 +546,30 @@ void WriteLineSeeds(const SeedFolder& commands, const SeedFolder& options, const
     paths.Write("nested", "Text/English\nStrings.txt.bak");
 }
 
+// The sample dynamic mesh of the tests, whole and bare, each followed by a skin.
+void WriteDynamicMeshSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.msh").string();
+    for (const bool whole : {false, true}) {
+        MeshParts parts = SampleMeshParts();
+        parts.hasVisData = whole;
+        parts.hasShadow = whole;
+        const PooledMesh mesh;
+        BuildMesh(parts, *mesh);
+        eSkin skin(nullptr);
+        skin.GetMaterialSets().SetSize(whole ? 2 : 0, cHandleT<eModelMtlSet> {});
+        cFile file;
+        file.Create(path.c_str());
+        mesh->Write(file);
+        skin.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(whole ? "whole" : "bare",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -566,6 +592,7 @@ int main(int argc, char** argv)
     WriteGeomBlockSeeds(SeedFolder(root, "geomBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
+    WriteDynamicMeshSeeds(SeedFolder(root, "dynamicMeshBlocks"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     return 0;
 }

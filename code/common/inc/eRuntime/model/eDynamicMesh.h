@@ -85,17 +85,26 @@ public:
     void SetExtrudedShadow(eDynamicMeshExtrudedShadow* shadow);
 
 private:
-    friend void eDynamicMeshWritePlatformPc(const eDynamicMesh* mesh, cFile& file);
-
+    // Where the mesh's data objects go: given, else the pool that holds the mesh, else the
+    // global pool (a mesh outside every pool).
+    cMemPool* GetDataPool(cMemPool* given) const;
     // Releases the extruded-shadow data, then the platform data.
     void Free();
     void PlatformFree();
+    // Free, and every array and count back to a new mesh's.
+    void Empty();
     void PlatformWrite(cFile& file) const;
+    // The platform block: the visibility data, checked against the hierarchy, with its
+    // device buffers. False (logged) when it does not fit the mesh.
     bool PlatformRead(cFile& file, cMemPool* pool);
+    // The writer of this platform, installed in slot 0.
+    static void PlatformWritePc(const eDynamicMesh* mesh, cFile& file);
 
     // The fields of the mesh's own part of the block, items 2 to 8.
     bool ReadHierarchy(cReadBlock& block);
-    bool ReadCollisionShapes(cReadBlock& block, cMemPool* pool);
+    bool ReadCollisionShapes(cReadBlock& block);
+    // The collision-shape list of version 6, which nothing uses any more.
+    static bool SkipOldCollisionShapes(cReadBlock& block);
     bool ReadExtrudedShadow(cReadBlock& block, cMemPool* pool);
     // True when the hierarchy's indices stay inside the mesh (logged otherwise).
     bool IsHierarchyValid(const char* filename) const;
