@@ -170,28 +170,24 @@ TEST_F(eDynamicMeshRecordsTest, VisibilityCountsThatDoNotFitFail)
         }
         cWriteBlock full(block.GetFile(), 1);
     };
+    // Slot 0 with one morph target of count vertices.
+    const auto morphTarget = [](int count) -> Writer {
+        return [count](cWriteBlock& block) {
+            block.Write(uint8_t(0));
+            block.Write(uint8_t(0));
+            block.Write(uint8_t(1));
+            block.Write(count);
+            block.Write(1.0f);
+        };
+    };
     const std::tuple<const char*, Writer> cases[] = {
         {"skin lists beyond the block",
             [](cWriteBlock& block) {
                 block.Write(uint8_t(255));
                 block.Write(0);
             }},
-        {"morph vertices beyond the block",
-            [](cWriteBlock& block) {
-                block.Write(uint8_t(0));
-                block.Write(uint8_t(0));
-                block.Write(uint8_t(1));
-                block.Write(0x10000000);
-                block.Write(1.0f);
-            }},
-        {"negative morph vertices",
-            [](cWriteBlock& block) {
-                block.Write(uint8_t(0));
-                block.Write(uint8_t(0));
-                block.Write(uint8_t(1));
-                block.Write(-1);
-                block.Write(1.0f);
-            }},
+        {"morph vertices beyond the block", morphTarget(0x10000000)},
+        {"negative morph vertices", morphTarget(-1)},
         {"skin vertices beyond the block",
             [](cWriteBlock& block) {
                 WriteEmptySlots(block);

@@ -33,6 +33,17 @@ protected:
         m_mesh->EditLookAts().Write(block);
     }
 
+    // Nothing beyond the nodes is left in mesh.
+    static void ExpectNothingButNodes(const eDynamicMesh& mesh)
+    {
+        EXPECT_EQ(mesh.GetBoneCount(), 0);
+        EXPECT_EQ(mesh.GetLookAtCount(), 0);
+        EXPECT_EQ(mesh.GetCollisionShapeCount(), 0);
+        EXPECT_EQ(mesh.GetVisData(), nullptr);
+        EXPECT_EQ(mesh.GetExtrudedShadow(), nullptr);
+        EXPECT_EQ(mesh.GetMorphTargetCount(), 0);
+    }
+
     static void WriteEmptyPlatformBlock(cFile& file, unsigned int version)
     {
         cWriteBlock platform(file, version);
@@ -311,12 +322,7 @@ TEST_F(eDynamicMeshTest, ReadingAgainReplacesWhatTheMeshHeld)
     ASSERT_TRUE(ReadMesh(Path("mesh.msh"), *m_read));
     ASSERT_TRUE(ReadMesh(Path("small.msh"), *m_read));
     EXPECT_EQ(m_read->GetNodeCount(), 1);
-    EXPECT_EQ(m_read->GetBoneCount(), 0);
-    EXPECT_EQ(m_read->GetLookAtCount(), 0);
-    EXPECT_EQ(m_read->GetCollisionShapeCount(), 0);
-    EXPECT_EQ(m_read->GetVisData(), nullptr);
-    EXPECT_EQ(m_read->GetExtrudedShadow(), nullptr);
-    EXPECT_EQ(m_read->GetMorphTargetCount(), 0);
+    ExpectNothingButNodes(*m_read);
 }
 
 // Data whose counts or indices leave the arrays they name is refused as a whole: the read
@@ -395,12 +401,7 @@ TEST_F(eDynamicMeshTest, DataThatDoesNotFitIsRefused)
         EXPECT_FALSE(ReadMesh(Path("damaged.msh"), *m_read));
         EXPECT_FALSE(log.Messages().empty());
         EXPECT_EQ(m_read->GetNodeCount(), 0);
-        EXPECT_EQ(m_read->GetBoneCount(), 0);
-        EXPECT_EQ(m_read->GetLookAtCount(), 0);
-        EXPECT_EQ(m_read->GetCollisionShapeCount(), 0);
-        EXPECT_EQ(m_read->GetVisData(), nullptr);
-        EXPECT_EQ(m_read->GetExtrudedShadow(), nullptr);
-        EXPECT_EQ(m_read->GetMorphTargetCount(), 0);
+        ExpectNothingButNodes(*m_read);
     }
 }
 

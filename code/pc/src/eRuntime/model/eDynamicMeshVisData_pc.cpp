@@ -30,10 +30,10 @@ bool ReadRecord(cReadBlock& block, T& record)
     }
 }
 
-// count fixed-size records in place of what the array held, each taking recordSize bytes
-// in the block; false (logged) when the block cannot hold them or the pool refuses them.
+// Room for count records of recordSize bytes each, in the block and in place of what the
+// array held; false (logged) when the block cannot hold them or the pool refuses them.
 template <class T>
-bool ReadRecords(cReadBlock& block, int count, unsigned int recordSize, const char* what, cArray<T>& records)
+bool MakeRoom(cReadBlock& block, int count, uint64_t recordSize, const char* what, cArray<T>& records)
 {
     if (uint64_t(count) * recordSize > block.GetBytesLeft()) {
         cLogError_("%s: [%i] %s do not fit the [%u] bytes left in [%s].", kClassName, count, what,
@@ -41,7 +41,14 @@ bool ReadRecords(cReadBlock& block, int count, unsigned int recordSize, const ch
         return false;
     }
     records.SetSize(count, T());
-    if (records.GetSize() != count) {
+    return records.GetSize() == count;
+}
+
+// count records of recordSize bytes each, in place of what the array held.
+template <class T>
+bool ReadRecords(cReadBlock& block, int count, unsigned int recordSize, const char* what, cArray<T>& records)
+{
+    if (!MakeRoom(block, count, recordSize, what, records)) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -76,17 +83,11 @@ void WriteCountedRecords(cWriteBlock& block, const cArray<T>& records)
     WriteRecords(block, records);
 }
 
-// count raw records of T in place of what the array held; false as ReadRecords.
+// count raw records of T in place of what the array held.
 template <class T>
 bool ReadRawRecords(cReadBlock& block, int count, const char* what, cArray<T>& records)
 {
-    if (uint64_t(count) * sizeof(T) > block.GetBytesLeft()) {
-        cLogError_("%s: [%i] %s do not fit the [%u] bytes left in [%s].", kClassName, count, what,
-            block.GetBytesLeft(), block.GetFile().GetFilename());
-        return false;
-    }
-    records.SetSize(count, T());
-    if (records.GetSize() != count) {
+    if (!MakeRoom(block, count, sizeof(T), what, records)) {
         return false;
     }
     block.ReadRaw(int(count * sizeof(T)), count > 0 ? &records[0] : nullptr);
@@ -337,11 +338,8 @@ bool eDynamicMeshVisData::ReadVertices(cReadBlock& block)
         return false;
     }
     int indices = 0;
-    if (!block.ReadCount(sizeof(uint16_t), kMaxCount, kClassName, "indices", &indices)) {
-        return false;
-    }
-    m_indices.SetSize(indices, 0);
-    if (m_indices.GetSize() != indices) {
+    if (!block.ReadCount(sizeof(uint16_t), kMaxCount, kClassName, "indices", &indices) ||
+        !MakeRoom(block, indices, sizeof(uint16_t), "indices", m_indices)) {
         return false;
     }
     block.Read(indices, indices > 0 ? &m_indices[0] : nullptr);
