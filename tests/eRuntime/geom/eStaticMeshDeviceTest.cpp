@@ -7,6 +7,7 @@
 
 #include "render/device/BackBufferTestSupport.h"
 #include "render/device/DeviceTestSupport.h"
+#include "render/device/PlaneProgramsSupport.h"
 
 #include "eRuntime/geom/eStaticMeshVisData.h"
 #include "eRuntime/render/device/eVideo.h"
@@ -14,8 +15,6 @@
 #include "osGpu/osGpuBuffer.h"
 #include "osGpu/osGpuContext.h"
 #include "osGpu/osGpuDevice.h"
-#include "osGpu/osGpuInputLayout.h"
-#include "osGpu/osGpuShader.h"
 
 #include <gtest/gtest.h>
 
@@ -27,56 +26,34 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// Draws the compact model vertex white at clip (x, z) / 128, both faces.
-class CompactMeshProgram {
-public:
-    void Make()
-    {
-        osGpuDevice& device = *eVideoPlatform::GetDevice();
-        m_vertexShader = device.CreateShader({"CompactMeshVertex", osGpuStage::Vertex, "", kVertexSource, {}});
-        m_pixelShader = device.CreateShader({"CompactMeshPixel", osGpuStage::Pixel, "", kPixelSource, {}});
-        ASSERT_NE(m_vertexShader, nullptr);
-        ASSERT_NE(m_pixelShader, nullptr);
-        const osGpuInputElementDesc elements[] = {{"POSITION", 0, osGpuFormat::R16G16B16A16_SINT, 0, 0}};
-        m_layout = device.CreateInputLayout(elements, 1, *m_vertexShader);
-        ASSERT_NE(m_layout, nullptr);
-        osGpuRasterizerDesc rasterizer;
-        rasterizer.cullMode = osGpuCull::None;
-        m_rasterizer = device.CreateRasterizerState(&rasterizer);
-    }
-    void Reset()
-    {
-        m_layout.reset();
-        m_pixelShader.reset();
-        m_vertexShader.reset();
-    }
-    void Bind() const
-    {
-        osGpuContext& context = *eVideoPlatform::GetDeviceContext();
-        context.IASetInputLayout(m_layout.get());
-        context.VSSetShader(m_vertexShader.get());
-        context.PSSetShader(m_pixelShader.get());
-        context.RSSetState(m_rasterizer);
-    }
-
-private:
-    static constexpr const char* kVertexSource = R"(layout(location = POSITION) in ivec4 inPosition;
+constexpr const char* kCompactVertexSource = R"(layout(location = POSITION) in ivec4 inPosition;
 vec4 vsMain()
 {
     vColor = vec4(1.0);
     return vec4(float(inPosition.x) / 128.0, float(inPosition.z) / 128.0, 0.5, 1.0);
 }
 )";
-    static constexpr const char* kPixelSource = R"(vec4 psMain()
+constexpr const char* kWhiteSource = R"(vec4 psMain()
 {
     return vColor;
 }
 )";
 
-    std::unique_ptr<osGpuShader> m_vertexShader;
-    std::unique_ptr<osGpuShader> m_pixelShader;
-    std::unique_ptr<osGpuInputLayout> m_layout;
-    const osGpuRasterizerState* m_rasterizer = nullptr;
+// Draws the compact model vertex white at clip (x, z) / 128, both faces.
+class CompactMeshPrograms : public TestProgramPair {
+public:
+    CompactMeshPrograms()
+        : TestProgramPair("CompactMesh", kCompactVertexSource, kWhiteSource,
+                          {{"POSITION", 0, osGpuFormat::R16G16B16A16_SINT, 0, 0}})
+    {
+    }
+    void Bind() const
+    {
+        TestProgramPair::Bind();
+        osGpuRasterizerDesc rasterizer;
+        rasterizer.cullMode = osGpuCull::None;
+        eVideoPlatform::GetDeviceContext()->RSSetState(eVideoPlatform::GetDevice()->CreateRasterizerState(&rasterizer));
+    }
 };
 
 class eStaticMeshDeviceTest : public StaticMeshFixture {
@@ -131,7 +108,7 @@ protected:
         return mesh;
     }
 
-    CompactMeshProgram m_program;
+    CompactMeshPrograms m_program;
 };
 
 } // namespace
