@@ -8,6 +8,7 @@
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
+#include "support/StaticMeshBuilder.h"
 
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/nav/eNavMesh.h"
@@ -546,6 +547,36 @@ void WriteLineSeeds(const SeedFolder& commands, const SeedFolder& options, const
     paths.Write("nested", "Text/English\nStrings.txt.bak");
 }
 
+// Static meshes as the mesh-block target reads them: an empty one, a grid with a named
+// collision shape, and one whose record has no vertices.
+void WriteMeshBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.msh").string();
+    cDynamicMemPool pool("emFuzzSeeds meshes", 1024 * 1024, 0);
+    const auto write = [&](const char* name, const eStaticMesh& mesh) {
+        cFile file;
+        file.Create(path.c_str());
+        mesh.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    };
+    write("empty", eStaticMesh(nullptr));
+    eStaticMesh grid(nullptr);
+    BuildGridMesh(grid, &pool, {2, 1.0f});
+    cNamed* const shape = cNamed::New(&pool, &grid);
+    shape->SetName("shape");
+    grid.SetCollisionShape(shape);
+    write("grid", grid);
+    eStaticMesh indicesOnly(nullptr);
+    eStaticMeshVisData* const data = eStaticMeshVisData::Create(&pool);
+    const uint16_t indices[] = {0, 1, 2};
+    data->SetIndices(3, indices);
+    indicesOnly.SetVisData(data);
+    write("indicesOnly", indicesOnly);
+}
+
 // The sample dynamic mesh of the tests, whole and bare, each followed by a skin.
 void WriteDynamicMeshSeeds(const SeedFolder& seeds)
 {
@@ -592,7 +623,8 @@ int main(int argc, char** argv)
     WriteGeomBlockSeeds(SeedFolder(root, "geomBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
-    WriteDynamicMeshSeeds(SeedFolder(root, "dynamicMeshBlocks"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
+    WriteMeshBlockSeeds(SeedFolder(root, "meshBlocks"));
+    WriteDynamicMeshSeeds(SeedFolder(root, "dynamicMeshBlocks"));
     return 0;
 }

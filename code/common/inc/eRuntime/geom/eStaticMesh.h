@@ -99,9 +99,14 @@ private:
     bool PlatformRead(cFile& file, cMemPool* pool);
     void PlatformWrite(cFile& file) const;
     void PlatformFree();
+    // The visibility data of a copy: a copy of source's, in this mesh's video pool.
+    void CopyPlatformData(const eStaticMesh& source);
+    int GetNumVisTriLists() const; // 0 without visibility data
     // PlatformFree, then the collision shape.
     void Free();
-    // Levels, boxes, nodes and their lists agree with each other and the visibility data.
+    // The levels, the collision shape and the platform block.
+    bool ReadParts(cReadBlock& block, cMemPool* pool);
+    // Every level's lists, nodes and children lie inside what the mesh holds (logged).
     bool IsConsistent() const;
 
     cArray<eStaticMeshVisLOD> m_lods;

@@ -116,10 +116,16 @@ public:
     void DrawTriList(int index, osGpuBuffer* colourStream) const;
 
 private:
-    // Reads the nested block of vertices of one form into array, or skips it when the
-    // platform loads the other form.
+    // Reads the nested block of vertices of one form into array (m_nNumVerts of them), or
+    // skips it when the platform loads the other form.
     template <class Vertex>
     bool ReadVertexBlock(cReadBlock& block, bool load, cArray<Vertex>& array);
+    bool ReadIndices(cReadBlock& block);
+    bool ReadColors(cReadBlock& block);
+    // One buffer of bytes from data under the device lock; null, logged with message,
+    // when it fails.
+    static std::unique_ptr<osGpuBuffer> CreateBuffer(uint32_t bindFlags, uint32_t bytes, const void* data,
+                                                     const char* message);
     // The vertex form this platform's device draws.
     static bool UsesCompactVerts();
 
