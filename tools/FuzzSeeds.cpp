@@ -2,13 +2,16 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
+#include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
 #include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
+#include "support/StaticMeshBuilder.h"
 
+#include "eRuntime/model/eSkin.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
@@ -628,6 +631,57 @@ void WriteAnimationSeeds(const SeedFolder& seeds)
         delete animation;
         std::ifstream in(path, std::ios::binary);
         seeds.Write(seed.name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+// Static meshes as the mesh-block target reads them: an empty one, a grid with a named
+// collision shape, and one whose record has no vertices.
+void WriteMeshBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.msh").string();
+    cDynamicMemPool pool("emFuzzSeeds meshes", 1024 * 1024, 0);
+    const auto write = [&](const char* name, const eStaticMesh& mesh) {
+        cFile file;
+        file.Create(path.c_str());
+        mesh.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    };
+    write("empty", eStaticMesh(nullptr));
+    eStaticMesh grid(nullptr);
+    BuildGridMesh(grid, &pool, {2, 1.0f});
+    cNamed* const shape = cNamed::New(&pool, &grid);
+    shape->SetName("shape");
+    grid.SetCollisionShape(shape);
+    write("grid", grid);
+    eStaticMesh indicesOnly(nullptr);
+    eStaticMeshVisData* const data = eStaticMeshVisData::Create(&pool);
+    const uint16_t indices[] = {0, 1, 2};
+    data->SetIndices(3, indices);
+    indicesOnly.SetVisData(data);
+    write("indicesOnly", indicesOnly);
+}
+
+// The sample dynamic mesh of the tests, whole and bare, each followed by a skin.
+void WriteDynamicMeshSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.msh").string();
+    for (const bool whole : {false, true}) {
+        MeshParts parts = SampleMeshParts();
+        parts.hasVisData = whole;
+        parts.hasShadow = whole;
+        const PooledMesh mesh;
+        BuildMesh(parts, *mesh);
+        eSkin skin(nullptr);
+        skin.GetMaterialSets().SetSize(whole ? 2 : 0, cHandleT<eModelMtlSet> {});
+        cFile file;
+        file.Create(path.c_str());
+        mesh->Write(file);
+        skin.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(whole ? "whole" : "bare",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
 
@@ -656,5 +710,7 @@ int main(int argc, char** argv)
     WriteLightGridSeeds(SeedFolder(root, "lightGrid"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     WriteAnimationSeeds(SeedFolder(root, "animationBlocks"));
+    WriteMeshBlockSeeds(SeedFolder(root, "meshBlocks"));
+    WriteDynamicMeshSeeds(SeedFolder(root, "dynamicMeshBlocks"));
     return 0;
 }

@@ -72,6 +72,11 @@ public:
     // size bytes as they are; nothing for a size below 1.
     void ReadRaw(int size, void* data);
 
+    // A signed 32-bit count of what follows, each taking at least elementSize bytes: true,
+    // with it in *outCount, when it lies in 0 to maxCount and the rest of the block can
+    // hold that many; else false, logged for className as a count of what, with *outCount 0.
+    bool ReadCount(unsigned int elementSize, int maxCount, const char* className, const char* what, int* outCount);
+
     // Embedded objects (cWriteBlock::WriteBase). CreateBase reads the type id and makes
     // object hold an object of that type without reading its data: none for the null id;
     // the object already held when it has that type; else a new one (pool, owner) in

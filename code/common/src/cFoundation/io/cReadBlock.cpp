@@ -22,6 +22,21 @@ unsigned int cReadBlock::GetBytesLeft() const
     return m_bad || position >= m_endOffset ? 0 : static_cast<unsigned int>(m_endOffset - position);
 }
 
+bool cReadBlock::ReadCount(unsigned int elementSize, int maxCount, const char* className, const char* what,
+                           int* outCount)
+{
+    int count = 0;
+    Read(count);
+    const unsigned int bytesLeft = GetBytesLeft();
+    const bool fits = count >= 0 && count <= maxCount && uint64_t(count) * elementSize <= bytesLeft;
+    if (!fits) {
+        cLogError_("%s: a count of [%i] %s does not fit (at most [%i]; [%u] bytes left in [%s]).", className, count,
+                   what, maxCount, bytesLeft, m_file.GetFilename());
+    }
+    *outCount = fits ? count : 0;
+    return fits;
+}
+
 void cReadBlock::SkipObjectData()
 {
     cReadBlock data(m_file, 0, false);

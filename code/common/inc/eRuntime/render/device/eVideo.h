@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class cEnum;
+class cMemPool;
 class eCamera;
 class eIVideoRegisterInit;
 class eVertexShader;
@@ -131,6 +132,9 @@ public:
 
     // The id under which the pool of device-side data is registered.
     static constexpr cGUID GetVideoPoolId() { return cGUID(0x812D2B72, 0xB1E8A1F9); }
+    // The pool of device-side data that pool names under GetVideoPoolId; pool itself when
+    // it names none (null for null).
+    static cMemPool* GetVideoPool(cMemPool* pool);
     // (width, height) widened to the screen's aspect around an aspectWidth × aspectHeight box.
     static void GetAspectWidthHeight(int aspectWidth, int aspectHeight, int* ioWidth, int* ioHeight);
     // The render size, or the configured virtual screen size when one is asked for.

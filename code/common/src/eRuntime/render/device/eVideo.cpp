@@ -10,6 +10,7 @@
 #include "eRuntime/world/eCamera.h"
 
 #include "cFoundation/container/cRing.h"
+#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/system/cClock.h"
 #include "cFoundation/system/cCommandLine.h"
@@ -332,6 +333,15 @@ void eVideo::BeginStencil(int pass)
     eVideoPlatform::EnableStencil(true, pass == 0);
     Clear(true, false, 0xFF000000, 1.0f, nullptr); // the stencil texture
     eVideoPlatform::EnableStencil(false, false);
+}
+
+cMemPool* eVideo::GetVideoPool(cMemPool* pool)
+{
+    void* videoPool = nullptr;
+    if (pool != nullptr && pool->GetValue(GetVideoPoolId(), &videoPool) && videoPool != nullptr) {
+        return static_cast<cMemPool*>(videoPool);
+    }
+    return pool;
 }
 
 void eVideo::GetAspectWidthHeight(int aspectWidth, int aspectHeight, int* ioWidth, int* ioHeight)

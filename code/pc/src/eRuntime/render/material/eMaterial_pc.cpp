@@ -32,12 +32,7 @@ void eMaterial::ApplyVirtual(const eCamera* camera, const eWorld* world) const
 
 cMemPool* eMaterial::GetMaterialDataPool() const
 {
-    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
-    void* videoPool = nullptr;
-    if (pool != nullptr && pool->GetValue(eVideo::GetVideoPoolId(), &videoPool) && videoPool != nullptr) {
-        return static_cast<cMemPool*>(videoPool);
-    }
-    return pool;
+    return eVideo::GetVideoPool(cMemPool::GetPoolFromPtr(this));
 }
 
 void eMaterial::CopyMaterialData(const eMaterialData* source)

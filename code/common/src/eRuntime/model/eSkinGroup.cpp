@@ -1,0 +1,3 @@
+#include "eRuntime/model/eSkinGroup.h"
+
+template class cReflected<eSkinGroup, cGroup>;
