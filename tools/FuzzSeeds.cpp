@@ -8,6 +8,7 @@
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
+#include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
@@ -544,6 +545,33 @@ void WriteLineSeeds(const SeedFolder& commands, const SeedFolder& options, const
     paths.Write("nested", "Text/English\nStrings.txt.bak");
 }
 
+// A look-at template twice, as the look-at target reads it: one with defaults, one
+// wrapping its heading with limits and dampening.
+void WriteLookAtSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    for (const bool limited : {false, true}) {
+        eDynamicModelLookAtTemplate settings(nullptr);
+        if (limited) {
+            settings.SetClampHeading(false);
+            settings.SetMinHeading(-60.0f);
+            settings.SetMaxHeading(75.0f);
+            settings.SetMinPitch(-20.0f);
+            settings.SetMaxPitch(35.0f);
+            settings.SetDampening(0.5f);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        settings.Write(file);
+        settings.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(limited ? "limited" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -567,5 +595,6 @@ int main(int argc, char** argv)
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
+    WriteLookAtSeeds(SeedFolder(root, "lookAtBlocks"));
     return 0;
 }
