@@ -16,27 +16,17 @@ namespace {
 constexpr float kTolerance = 1e-5f;
 constexpr int kFullFade = 150; // ticks: a quarter second
 
-// Settings with the heading clamped or wrapping, and dampening.
-struct Limits {
-    bool clampHeading = true;
-    float minHeading = -180.0f;
-    float maxHeading = 180.0f;
-    float minPitch = -90.0f;
-    float maxPitch = 90.0f;
-    float dampening = 0.0f;
-};
+using Limits = eDynamicModelLookAtTemplate::eSettings;
+
+// Limits that let every heading and pitch through.
+constexpr Limits kWide {true, -180.0f, 180.0f, -90.0f, 90.0f, 0.0f};
 
 // A controller turned by one look-at record and its settings, under a parent frame.
 class LookAtRig {
 public:
-    explicit LookAtRig(const Limits& limits = {}) : m_settings(nullptr)
+    explicit LookAtRig(const Limits& limits = kWide) : m_settings(nullptr)
     {
-        m_settings.SetClampHeading(limits.clampHeading);
-        m_settings.SetMinHeading(limits.minHeading);
-        m_settings.SetMaxHeading(limits.maxHeading);
-        m_settings.SetMinPitch(limits.minPitch);
-        m_settings.SetMaxPitch(limits.maxPitch);
-        m_settings.SetDampening(limits.dampening);
+        m_settings.SetSettings(limits);
         m_record.restPos = mVec3(0.0f, 0.0f, 1.0f);
         m_parent = mOCS::Identity();
         m_controller.Enable(true);
@@ -144,7 +134,7 @@ TEST(eModelLookAtController, DampenedTurnTowardTheLimitedTarget)
         float headings[3], pitches[3]; // reached after each of three calls
     };
     const Case cases[] = {
-        {"no dampening reaches the target at once", {}, 30.0f, 20.0f, 1000, {30, 30, 30}, {20, 20, 20}},
+        {"no dampening reaches the target at once", kWide, 30.0f, 20.0f, 1000, {30, 30, 30}, {20, 20, 20}},
         {"limits clamp the target", {true, -90, 90, -45, 45, 0.0f}, 120.0f, 60.0f, 1000, {90, 90, 90}, {45, 45, 45}},
         {"at or below the minimum takes the minimum", {true, -90, 90, -45, 45, 0.0f}, -90.0f, -80.0f, 1000,
             {-90, -90, -90}, {-45, -45, -45}},
@@ -184,7 +174,7 @@ TEST(eModelLookAtController, HeadingTurnsTheShortWayAndWraps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Limits wrapping;
+        Limits wrapping = kWide;
         wrapping.clampHeading = false;
         wrapping.dampening = c.dampening;
         LookAtRig rig(wrapping);
@@ -236,7 +226,7 @@ TEST(eModelLookAtController, PointTargetsAreSeenFromTheRestFrameInTheWorld)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Limits limits;
+        Limits limits = kWide;
         limits.maxPitch = c.maxPitch;
         LookAtRig rig(limits);
         rig.Parent().basis.SetH(90.0f);
@@ -364,7 +354,7 @@ TEST(eModelLookAtController, TurnsAHeadUnderAnOverriddenNeck)
     mOCS neckWorld;
     neckWorld.Xform(neckLocal, mOCS::Identity());
 
-    Limits limits;
+    Limits limits = kWide;
     limits.minHeading = -60.0f;
     limits.maxHeading = 60.0f;
     LookAtRig rig(limits);
