@@ -3,6 +3,7 @@
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
 #include "support/AdpcmTestSupport.h"
+#include "support/AnimationTestSupport.h"
 #include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
@@ -572,6 +573,56 @@ void WriteLookAtSeeds(const SeedFolder& seeds)
     }
 }
 
+// Animations as our writer stores them: the tests' walk (per-frame and one-key tracks), the
+// walk with shared rotation keys and morph weights, and a partial-body arm.
+void WriteAnimationSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.anm").string();
+    const StoredAnimation walk = MakeWalkAnimation();
+    StoredAnimation morphing = walk;
+    morphing.hasMorphTargets = true;
+    morphing.rotationIndices = {0, 1, 1, 2, 3, 5};
+    morphing.morphFrames = {{0, 1}, {1, 2}, {3, 0}, {3, 0}, {3, 1}};
+    morphing.morphTargets = {0, 0, 31, 5};
+    morphing.morphValues = {2048, 4096, 1024, -4096};
+    StoredAnimation arm;
+    arm.frameLength = 25;
+    arm.frames = 2;
+    arm.partialBody = true;
+    arm.nodeFlags = {eAnimation::kNode_NotPartial, eAnimation::kNode_NoScale | eAnimation::kNode_PositionNotDriven};
+    arm.rotationKeys = {StoredAnimation::RotationZ(10.0f), StoredAnimation::RotationZ(20.0f)};
+    arm.positionKeys = {{1, 2, 3}, {4, 5, 6}};
+    struct Seed {
+        const char* name;
+        const StoredAnimation& stored;
+    };
+    cDynamicMemPool pool("emFuzzSeeds animations", 256 * 1024, 0);
+    for (const Seed& seed : {Seed {"walk", walk}, Seed {"morphing", morphing}, Seed {"arm", arm}}) {
+        eAnimation* const animation = eAnimation::New(&pool, nullptr);
+        {
+            cFile file;
+            file.Create(path.c_str());
+            seed.stored.Write(file);
+            file.Close(false);
+        }
+        {
+            cFile file;
+            if (!file.Open(path.c_str()) || !animation->Read(file, &pool)) {
+                std::fprintf(stderr, "emFuzzSeeds: the %s animation does not read\n", seed.name);
+            }
+        }
+        cFile file;
+        file.Create(path.c_str());
+        animation->Write(file);
+        animation->Write(file);
+        file.Close(false);
+        delete animation;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(seed.name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -596,5 +647,6 @@ int main(int argc, char** argv)
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     WriteLookAtSeeds(SeedFolder(root, "lookAtBlocks"));
+    WriteAnimationSeeds(SeedFolder(root, "animationBlocks"));
     return 0;
 }

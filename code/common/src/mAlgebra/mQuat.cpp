@@ -145,10 +145,18 @@ void mQuat::Slerp(const mQuat& a, const mQuat& b, float t)
     float weightA = 1.0f - t;
     float weightB = t;
     if (1.0f - cosAngle > kLinearBelow) {
-        const float angle = mAngle::Acos(mAngle::ClampUnit(cosAngle));
-        const float sinAngle = mAngle::Sin(angle);
-        weightA = mAngle::Sin((1.0f - t) * angle) / sinAngle;
-        weightB = mAngle::Sin(t * angle) / sinAngle;
+        // One sine and cosine of tθ give both weights, in double precision like the rest of
+        // the library's trigonometry: sin((1 - t)θ) = sin θ · cos tθ - cos θ · sin tθ, where
+        // cos θ is the dot product (in [0, 1) here) and sin θ = √(1 - cos² θ): one call to the
+        // library instead of three sines, for the animation layers that slerp every bone.
+        const double k = cosAngle;
+        const double angle = std::acos(k);
+        const double sinAngle = std::sqrt(1.0 - k * k);
+        const double sinT = std::sin(double(t) * angle);
+        const double cosT = std::cos(double(t) * angle);
+        const double perSinAngle = 1.0 / sinAngle;
+        weightA = static_cast<float>((sinAngle * cosT - k * sinT) * perSinAngle);
+        weightB = static_cast<float>(sinT * perSinAngle);
     }
     *this = mQuat(a.x * weightA + end.x * weightB,
                   a.y * weightA + end.y * weightB,

@@ -95,37 +95,33 @@ public:
     bool Read(cFile& file, cMemPool* pool) override;
 
 private:
+    // The arrays, owned, in the pool that holds the animation. Streams are consumed node
+    // after node: one entry for a one-key track, else one per frame.
+    struct eTracks {
+        cArray<uint8_t> nodeFlags; // one per node used
+        cArray<int16_t> rotationKeys; // x, y, z, w per key, in kRotationUnit
+        cArray<int16_t> positionKeys; // x, y, z per key, in position scale units
+        cArray<int16_t> scaleKeys; // x, y, z per key, in scale scale units
+        cArray<uint16_t> rotationIndices; // empty, or one key number per rotation entry
+        cArray<uint16_t> positionIndices;
+        cArray<uint16_t> scaleIndices;
+        cArray<uint16_t> morphFrames; // first entry and entry count per frame, with morph targets
+        cArray<uint8_t> morphTargets; // target per morph entry, < kMaxMorphTargets
+        cArray<int16_t> morphValues; // weight per morph entry, in kMorphUnit
+    };
+
+    // The key streams as sampling reads them, taken once per call.
+    struct eChannels;
+    // What Read takes from a block before it is known to be sound.
     struct cContents;
+    static const char* FindFault(const cContents& contents);
 
-    // The two frames a time falls between and the way from the first to the second.
-    struct eLerpKeys {
-        int key0 = 0;
-        int key1 = 0;
-        float fraction = 0.0f;
-    };
-
-    // Where one node's entries start in each of the three streams.
-    struct eStreamPos {
-        int rotation = 0;
-        int position = 0;
-        int scale = 0;
-    };
-
-    // Both keys of the frames always lie within the frames, even where the float division
-    // rounds up at the end of a long animation.
-    eLerpKeys CalcLerpKeys(cTimeValue t) const;
+    // The two frames a time falls between and the way from the first to the second. Both
+    // lie within the frames, even where the float division rounds up at the end of a long
+    // animation or a length was edited to disagree with the frames.
+    void CalcLerpKeys(cTimeValue t, int* key0, int* key1, float* fraction) const;
     void ApplyMorphFrame(int frame, float blend, float* weights, unsigned int* mask) const;
-    void ApplyMorph(const eLerpKeys& lerp, float weight, eModelMorphState* morph) const;
-
-    // Entries a node takes from each stream (Step moves past them).
-    int RotationEntries(uint8_t flags) const;
-    int PositionEntries(uint8_t flags) const;
-    int ScaleEntries(uint8_t flags) const;
-    void Step(uint8_t flags, eStreamPos& pos) const;
-
-    void SampleRotation(uint8_t flags, int slice, const eLerpKeys& lerp, mQuat* out) const;
-    void SamplePosition(uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out) const;
-    void SampleScale(uint8_t flags, int slice, const eLerpKeys& lerp, mVec3* out) const;
+    void ApplyMorph(int key0, int key1, float fraction, float weight, eModelMorphState* morph) const;
 
     void RecalcLength();
 
@@ -139,16 +135,7 @@ private:
     bool m_bHasMorphTargets = false;
     float m_fPositionScale = 0.0f; // model units per stored position unit
     float m_fScaleScale = 0.0f; // scale factor per stored scale unit
-    cArray<uint8_t> m_nodeFlags; // one per node used
-    cArray<int16_t> m_rotationKeys; // x, y, z, w per key, in kRotationUnit
-    cArray<int16_t> m_positionKeys; // x, y, z per key
-    cArray<int16_t> m_scaleKeys; // x, y, z per key
-    cArray<uint16_t> m_rotationIndices; // empty, or one key number per rotation entry
-    cArray<uint16_t> m_positionIndices;
-    cArray<uint16_t> m_scaleIndices;
-    cArray<uint16_t> m_morphFrames; // first, count per frame, with morph targets
-    cArray<uint8_t> m_morphTargets; // target index per morph entry, < kMaxMorphTargets
-    cArray<int16_t> m_morphValues; // weight per morph entry, in kMorphUnit
+    eTracks m_tracks;
 };
 
 class eAnimationGroup : public eResourceGroup<eAnimationGroup, eAnimation, 47, "eAnimationGroup"> {
