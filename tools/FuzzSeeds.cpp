@@ -2,7 +2,7 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
-#include "eRuntime/model/DynamicMeshSample.h"
+#include "eRuntime/model/DynamicMeshSample.h" // the tests' dynamic mesh builder
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
 #include "support/FuzzGeoms.h"
@@ -11,6 +11,7 @@
 #include "support/FuzzSupport.h"
 #include "support/StaticMeshBuilder.h"
 
+#include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
@@ -584,6 +585,33 @@ void WriteLineSeeds(const SeedFolder& commands, const SeedFolder& options, const
     paths.Write("nested", "Text/English\nStrings.txt.bak");
 }
 
+// A look-at template twice, as the look-at target reads it: one with defaults, one
+// wrapping its heading with limits and dampening.
+void WriteLookAtSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    for (const bool limited : {false, true}) {
+        eDynamicModelLookAtTemplate settings(nullptr);
+        if (limited) {
+            settings.SetClampHeading(false);
+            settings.SetMinHeading(-60.0f);
+            settings.SetMaxHeading(75.0f);
+            settings.SetMinPitch(-20.0f);
+            settings.SetMaxPitch(35.0f);
+            settings.SetDampening(0.5f);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        settings.Write(file);
+        settings.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(limited ? "limited" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 // Animations as our writer stores them: the tests' walk (per-frame and one-key tracks), the
 // walk with shared rotation keys and morph weights, and a partial-body arm.
 void WriteAnimationSeeds(const SeedFolder& seeds)
@@ -709,6 +737,7 @@ int main(int argc, char** argv)
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
     WriteLightGridSeeds(SeedFolder(root, "lightGrid"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
+    WriteLookAtSeeds(SeedFolder(root, "lookAtBlocks"));
     WriteAnimationSeeds(SeedFolder(root, "animationBlocks"));
     WriteMeshBlockSeeds(SeedFolder(root, "meshBlocks"));
     WriteDynamicMeshSeeds(SeedFolder(root, "dynamicMeshBlocks"));
