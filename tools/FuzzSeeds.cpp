@@ -2,7 +2,7 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
-#include "eRuntime/model/DynamicMeshSample.h" // the tests' dynamic mesh builder
+#include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
 #include "support/FuzzGeoms.h"
