@@ -12,5 +12,11 @@
 uint32_t cRand();
 uint32_t cIRand();
 
+// A draw as a float in [0, 1): the value over 2^32, by a factor a shade under 2^-32 so that
+// the largest draw stays below 1.
+inline constexpr float kRandomToUnit = 2.328306e-10f;
+inline float cRandUnit() { return float(cRand()) * kRandomToUnit; }
+inline float cIRandUnit() { return float(cIRand()) * kRandomToUnit; }
+
 void cGetRandomSeed(uint32_t* outSeed, uint32_t* outCounter);
 void cSetRandomSeed(uint32_t seed, uint32_t counter);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr float kTolerance = 1e-5f;
-constexpr float kRandomScale = 2.328306e-10f; // a cRand value to [0, 1)
 constexpr float kRandomHalfTurn = 179.9f; // degrees either way
 constexpr float kProbeStart = 10000.0f; // a random position is dropped from this height
 constexpr float kClampWeight = 0.333333f; // of each vertex in the walk's starting point
@@ -35,8 +34,6 @@ mVec3 Sum(const mVec3& a, const mVec3& b)
     s.Add(a, b);
     return s;
 }
-
-float RandomUnit() { return float(cRand()) * kRandomScale; }
 
 bool DiffersFrom(const mVec3& a, const mVec3& b)
 {
@@ -288,14 +285,14 @@ bool eNavMesh::FindRandomPos(eNavMeshPos* position, float distance, const mVec3*
         position->pos.x += direction->x * distance;
         position->pos.y += direction->y * distance;
     } else {
-        const float heading = mAngle::ToRadians((1.0f - 2.0f * RandomUnit()) * kRandomHalfTurn);
+        const float heading = mAngle::ToRadians((1.0f - 2.0f * cRandUnit()) * kRandomHalfTurn);
         position->pos.x += -mAngle::Sin(heading) * distance;
         position->pos.y += mAngle::Cos(heading) * distance;
     }
     position->pos.z = kProbeStart;
     position->tri = eNavTri::kNone;
     if (!mesh->ClampPoint(position, true, nullptr)) {
-        position->tri = uint8_t(float(mesh->GetNumNavTris() - 1) * RandomUnit());
+        position->tri = uint8_t(float(mesh->GetNumNavTris() - 1) * cRandUnit());
     } else if (followLinks) {
         if (const eNavPortal* const link = mesh->IsLinkedTri(position->tri, None)) {
             position->navMesh = link->navMesh;
@@ -308,8 +305,8 @@ bool eNavMesh::FindRandomPos(eNavMeshPos* position, float distance, const mVec3*
     }
     mVec3 v[3];
     mesh->GetNavTriVerts(position->tri, v);
-    const float a = RandomUnit() * 0.9f + 0.05f;
-    const float b = RandomUnit() * 0.9f + 0.05f;
+    const float a = cRandUnit() * 0.9f + 0.05f;
+    const float b = cRandUnit() * 0.9f + 0.05f;
     mVec3 onEdge;
     onEdge.Lerp(v[0], v[1], a);
     mVec3 inside;

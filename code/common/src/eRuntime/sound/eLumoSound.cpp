@@ -16,14 +16,13 @@
 namespace {
 
 constexpr float kSemitoneRatio = 1.0594631433486938f; // 2 ^ (1 ÷ 12)
-constexpr float kToUnit = 2.328306e-10f;              // an unsigned 32-bit draw into [0, 1)
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kMaxFrequencyRatio = 2.0f;
 
 float Draw()
 {
     // The worker draws: the local generator is the one any thread may use.
-    return static_cast<float>(cIRand()) * kToUnit;
+    return cIRandUnit();
 }
 
 } // namespace

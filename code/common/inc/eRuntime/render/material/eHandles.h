@@ -10,6 +10,7 @@ class eFont;
 class eMaterial;
 class eMaterialSet;
 class eSprite;
+class eStaticLight;
 class eTexture;
 
 class eMaterialGroup : public eResourceGroup<eMaterialGroup, eMaterial, 17, "eMaterialGroup"> { using eResourceGroup::eResourceGroup; };
@@ -17,9 +18,11 @@ class eMaterialSetGroup : public eResourceGroup<eMaterialSetGroup, eMaterialSet,
 class eTextureGroup : public eResourceGroup<eTextureGroup, eTexture, 11, "eTextureGroup"> { using eResourceGroup::eResourceGroup; };
 class eSpriteGroup : public eResourceGroup<eSpriteGroup, eSprite, 62, "eSpriteGroup"> { using eResourceGroup::eResourceGroup; };
 class eFontGroup : public eResourceGroup<eFontGroup, eFont, 65, "eFontGroup"> { using eResourceGroup::eResourceGroup; };
+class eStaticLightGroup : public eResourceGroup<eStaticLightGroup, eStaticLight, 80, "eStaticLightGroup"> { using eResourceGroup::eResourceGroup; };
 
 extern template class cReflected<eMaterialGroup, cGroup>;
 extern template class cReflected<eMaterialSetGroup, cGroup>;
 extern template class cReflected<eTextureGroup, cGroup>;
 extern template class cReflected<eSpriteGroup, cGroup>;
 extern template class cReflected<eFontGroup, cGroup>;
+extern template class cReflected<eStaticLightGroup, cGroup>;

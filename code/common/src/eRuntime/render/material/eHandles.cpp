@@ -4,6 +4,7 @@
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eMaterialSet.h"
+#include "eRuntime/render/light/eStaticLight.h"
 #include "eRuntime/render/material/eTexture.h"
 
 template class cReflected<eMaterialGroup, cGroup>;
@@ -11,3 +12,4 @@ template class cReflected<eMaterialSetGroup, cGroup>;
 template class cReflected<eTextureGroup, cGroup>;
 template class cReflected<eSpriteGroup, cGroup>;
 template class cReflected<eFontGroup, cGroup>;
+template class cReflected<eStaticLightGroup, cGroup>;
