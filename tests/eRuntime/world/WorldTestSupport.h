@@ -1,0 +1,108 @@
+#pragma once
+
+// Stand-ins for the world tests. tCullGeom notes every cull it receives (and may queue a
+// record, or run a step of the test in the middle of the pass); tTestVolume counts the
+// queries that reach its shape test. Neither is a registered kind.
+
+#include "eRuntime/collision/query/eVolume.h"
+#include "eRuntime/geom/eGeom.h"
+#include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/world/eWorld.h"
+#include "mAlgebra/mFrustum.h"
+
+#include <functional>
+#include <vector>
+
+struct CullNote {
+    const eGeom* geom;
+    unsigned int clip;
+    float farOffset; // of the frustum the geometry was culled with
+    int overrideCount;
+};
+
+class tCullGeom : public eGeom {
+public:
+    tCullGeom() : eGeom(nullptr) { SetGeomCullFlags(1); }
+
+    void Cull(unsigned int /*cullId*/, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins,
+              unsigned int clipFlags, int overrideCount, const cHandleT<eMaterial>* /*overrideMaterials*/,
+              float /*opacity*/) const override
+    {
+        if (notes != nullptr) {
+            notes->push_back({this, clipFlags, frustum[mFrustum::mFrustumPlane_Far].GetOffset(), overrideCount});
+        }
+        if (queueRecord) {
+            bins->AddDrawInfoEx(nullptr, nullptr, 0, eGeomMtl::kLayerNormal, &camera, this, 0, 0.0f, 1.0f, 1.0f,
+                                eColor(0xFFFFFFFFu));
+        }
+        if (onCull) {
+            onCull();
+        }
+    }
+    void Draw(const eDrawInfo&) const override {}
+
+    void SetRadius(float radius) { SetVolume(radius); }
+    using eGeom::SetGeomCullFlags;
+
+    // Into world at position with radius, placed.
+    void Place(eWorld* world, const mVec3& position, float radius)
+    {
+        SetRadius(radius);
+        AddToWorld(world);
+        SetLocalToWorld(mOCS(position, mBasis::Identity()));
+        SetGeomFlagsOnOff(kGeomPlaced | kGeomCollidable, 0);
+    }
+    // Out of its world, as the game takes geometry out.
+    void Leave()
+    {
+        SetGeomFlagsOnOff(0, kGeomPlaced | kGeomCollidable);
+        RemoveFromWorld();
+    }
+
+    std::vector<CullNote>* notes = nullptr;
+    bool queueRecord = false;
+    std::function<void()> onCull;
+};
+
+class tTestVolume : public eVolume {
+public:
+    tTestVolume() : eVolume(nullptr) {}
+
+    void QueryVolumeType(eVolumeQuery* /*query*/) const override { ++hits; }
+
+    // Active in world at position with radius, category and filter object.
+    void Place(eWorld* world, const mVec3& position, float radius, unsigned int category = 1,
+               const cBase* filter = nullptr)
+    {
+        SetRadius(radius);
+        SetFilter(category, filter);
+        SetLocalToWorld(mOCS(position, mBasis::Identity()));
+        AddToWorld(world);
+        SetVolumeFlagsOnOff(kVolumeActive, 0);
+    }
+
+    mutable int hits = 0;
+};
+
+// The members of a world list (geometry or volumes), head first.
+template <class Item>
+std::vector<const Item*> ListOf(const Item* head)
+{
+    std::vector<const Item*> members;
+    for (const Item* item = head; item != nullptr; item = item->GetNext() == head ? nullptr : item->GetNext()) {
+        members.push_back(item);
+    }
+    return members;
+}
+
+// The rooms that hold geometry or volume, in its link order.
+template <class Item>
+std::vector<const eRoom*> RoomsOf(const Item& item)
+{
+    std::vector<const eRoom*> rooms;
+    const auto* const head = item.GetRoomList();
+    for (const auto* link = head; link != nullptr; link = link->m_pItemNext == head ? nullptr : link->m_pItemNext) {
+        rooms.push_back(link->m_pRoom);
+    }
+    return rooms;
+}
