@@ -5,6 +5,7 @@
 // benchmarks. It owns what it builds and enters it into the object table, so handles
 // resolve; the set is taken out of its world before the rooms go.
 
+#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cManager.h"
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/world/ePortal.h"

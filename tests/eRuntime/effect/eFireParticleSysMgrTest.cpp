@@ -30,17 +30,18 @@ private:
 TEST(eFireParticleSysMgrTest, SystemsRegisterInOrderAndTheLastFillsALeavingOnesSlot)
 {
     const int before = g_FireParticleSysMgr.GetCount();
-    tFireSys a, c;
-    std::optional<tFireSys> b;
-    b.emplace();
-    tFireSys d;
-    EXPECT_EQ(a.GetMgrIdx(), before);
-    EXPECT_EQ(d.GetMgrIdx(), before + 3);
-    b.reset();
-    EXPECT_EQ(g_FireParticleSysMgr.GetCount(), before + 3);
-    EXPECT_EQ(d.GetMgrIdx(), before + 1) << "the last moved into the freed slot";
-    EXPECT_EQ(g_FireParticleSysMgr.GetSystem(before + 1), &d);
-    EXPECT_EQ(g_FireParticleSysMgr.GetSystem(before + 3), nullptr);
+    tFireSys first;
+    std::optional<tFireSys> middle;
+    middle.emplace();
+    tFireSys last;
+    EXPECT_EQ(first.GetMgrIdx(), before);
+    EXPECT_EQ(middle->GetMgrIdx(), before + 1);
+    EXPECT_EQ(last.GetMgrIdx(), before + 2);
+    middle.reset();
+    EXPECT_EQ(g_FireParticleSysMgr.GetCount(), before + 2);
+    EXPECT_EQ(last.GetMgrIdx(), before + 1) << "the last moved into the freed slot";
+    EXPECT_EQ(g_FireParticleSysMgr.GetSystem(before + 1), &last);
+    EXPECT_EQ(g_FireParticleSysMgr.GetSystem(before + 2), nullptr);
 }
 
 // The world's form of a system's cull reaches its own; the manager's gates hold for all.
@@ -58,8 +59,8 @@ TEST(eFireParticleSysMgrTest, TheCullSkipsLightPassesAndTheHiddenKind)
     };
     for (const Case c : {Case {0x81, true, 2}, Case {0x11, true, 0}, Case {0x81, false, 0}}) {
         SCOPED_TRACE(testing::Message() << c.cullFlags << " " << c.particlesShown);
-        eCamera::SetRenderFlagsOnOff(c.particlesShown ? eCamera::kRender_ParticleSystem : 0,
-                                     c.particlesShown ? 0 : eCamera::kRender_ParticleSystem);
+        eCamera::SetRenderFlagsOnOff(c.particlesShown ? uint32_t(eCamera::kRender_ParticleSystem) : 0u,
+                                     c.particlesShown ? 0u : uint32_t(eCamera::kRender_ParticleSystem));
         auto bins = std::make_unique<eCameraBins>(c.cullFlags, nullptr);
         culls.clear();
         g_FireParticleSysMgr.Cull(1, camera, frustum, bins.get());

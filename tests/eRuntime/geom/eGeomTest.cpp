@@ -146,14 +146,14 @@ TEST_F(eGeomTest, UnplacingLeavesThroughThePrimaryRoomElseTheWorld)
         updates.clear();
 
         g.SetGeomFlagsOnOff(0, kPlace);
-        EXPECT_TRUE(updates.empty());
-        EXPECT_FALSE(IsOutsideRooms(world, g));
-        EXPECT_EQ(g.GetPrimaryRoom(), nullptr);
-        EXPECT_EQ(g.GetRoomList(), nullptr);
-        EXPECT_EQ(room.GetGeomList(), nullptr);
-        EXPECT_EQ(g.GetWorldSphere().GetRadius(), -1.0f);
         EXPECT_NE(g.GetGeomFlags() & eGeom::kGeomNeedsUpdate, 0u) << "the mark stays";
         EXPECT_FALSE(g.IsInNeedsUpdateList());
+        EXPECT_EQ(g.GetWorldSphere().GetRadius(), -1.0f);
+        EXPECT_FALSE(IsOutsideRooms(world, g));
+        EXPECT_EQ(g.GetRoomList(), nullptr);
+        EXPECT_EQ(room.GetGeomList(), nullptr);
+        EXPECT_EQ(g.GetPrimaryRoom(), nullptr);
+        EXPECT_TRUE(updates.empty());
     }
 }
 

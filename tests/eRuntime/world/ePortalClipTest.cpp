@@ -8,12 +8,10 @@
 namespace {
 
 // A 4 m square doorway at y = 10 spanning x and z from -2 to 2, its front toward +y.
-ePortal Doorway()
-{
-    ePortal portal(nullptr);
-    portal.SetGeometry(mOCS(mVec3(-2.0f, 10.0f, -2.0f), mBasis::Identity()), 4.0f, 4.0f);
-    return portal;
-}
+class Doorway : public ePortal {
+public:
+    Doorway() : ePortal(nullptr) { SetGeometry(mOCS(mVec3(-2.0f, 10.0f, -2.0f), mBasis::Identity()), 4.0f, 4.0f); }
+};
 
 // A view from the origin along +y.
 mFrustum ViewAlongY(float fov)
@@ -37,7 +35,7 @@ void ExpectPlane(const mPlane& actual, const mVec3& normal, float d)
 // far stay. 0.19612 and 0.98058 are the components of (2, 10) over its length.
 TEST(ePortalClipTest, TheFrustumNarrowsToTheOpening)
 {
-    const ePortal portal = Doorway();
+    const Doorway portal;
     const mFrustum view = ViewAlongY(90.0f);
     mFrustum narrowed;
     ASSERT_TRUE(portal.Clip(mVec3(0.0f, 0.0f, 0.0f), view, true, &narrowed));
@@ -65,7 +63,7 @@ TEST(ePortalClipTest, TheFrustumNarrowsToTheOpening)
 // are the view's own (10° off the axis each way for a 20° view).
 TEST(ePortalClipTest, AWiderOpeningIsCutToTheView)
 {
-    const ePortal portal = Doorway();
+    const Doorway portal;
     mFrustum narrowed;
     ASSERT_TRUE(portal.Clip(mVec3(0.0f, 0.0f, 0.0f), ViewAlongY(20.0f), true, &narrowed));
     ExpectPlane(narrowed[mFrustum::mFrustumPlane_Bottom], mVec3(0.98481f, 0.17365f, 0.0f), 0.0f);
@@ -74,19 +72,21 @@ TEST(ePortalClipTest, AWiderOpeningIsCutToTheView)
 
 TEST(ePortalClipTest, AnOpeningOutsideTheSidePlanesIsInvisible)
 {
-    const ePortal portal = Doorway();
+    const Doorway portal;
     mFrustum narrowed;
     mFrustum away;
     away.SetFOV(90.0f, 90.0f, 0.1f, 100.0f);
     away.Xform(away, mOCS(mVec3(0.0f, 0.0f, 0.0f), mBasis(mVec3(-1, 0, 0), mVec3(0, -1, 0), mVec3(0, 0, 1))));
     EXPECT_FALSE(portal.Clip(mVec3(0.0f, 0.0f, 0.0f), away, true, &narrowed)) << "looking away";
-    EXPECT_FALSE(portal.Clip(mVec3(30.0f, 9.0f, 0.0f), ViewAlongY(20.0f), true, &narrowed)) << "off to the side";
+    mFrustum aside = ViewAlongY(20.0f);
+    aside.Xform(aside, mOCS(mVec3(30.0f, 9.0f, 0.0f), mBasis::Identity()));
+    EXPECT_FALSE(portal.Clip(mVec3(30.0f, 9.0f, 0.0f), aside, true, &narrowed)) << "off to the side";
 }
 
 // Seen from its front the doorway narrows the view the same way.
 TEST(ePortalClipTest, TheFrontSideNarrowsToo)
 {
-    const ePortal portal = Doorway();
+    const Doorway portal;
     mFrustum view;
     view.SetFOV(90.0f, 90.0f, 0.1f, 100.0f);
     view.Xform(view, mOCS(mVec3(0.0f, 20.0f, 0.0f), mBasis(mVec3(-1, 0, 0), mVec3(0, -1, 0), mVec3(0, 0, 1))));

@@ -26,7 +26,7 @@ mOCS FrameAt(float x, float y, float z, float heading = 0.0f)
 // 30, one geometry at each room's centre and one in room 1 straight ahead of the
 // camera's wall corner; the camera stands in room 0 looking along +y.
 class eWorldCullTest : public ::testing::Test {
-protected:
+public:
     static constexpr int kRooms = 4;
 
     eWorldCullTest()
@@ -310,8 +310,8 @@ TEST_F(eWorldCullTest, GeometryIsOfferedByItsCullClassesOrTheCollisionView)
         bool offered;
     };
     for (const Case c : {Case {false, false}, Case {true, true}}) {
-        eCamera::SetRenderFlagsOnOff(c.collisionView ? eCamera::kRender_CollisionView : 0,
-                                     c.collisionView ? 0 : eCamera::kRender_CollisionView);
+        eCamera::SetRenderFlagsOnOff(c.collisionView ? uint32_t(eCamera::kRender_CollisionView) : 0u,
+                                     c.collisionView ? 0u : uint32_t(eCamera::kRender_CollisionView));
         Cull();
         const std::vector<int> culled = Culled();
         EXPECT_EQ(std::count(culled.begin(), culled.end(), 0), c.offered ? 1 : 0);

@@ -118,7 +118,7 @@ TEST_F(eWorldTest, AMoveWithinTheMarginKeepsThePlacement)
         float x;
         bool replaced;
     };
-    for (const Case c : {Case {0.9f, false}, Case {1.1f, true}}) {
+    for (const Case c : {Case {1.9f, false}, Case {2.1f, true}}) {
         SCOPED_TRACE(c.x);
         geom.SetLocalToWorld(FrameAt(c.x, 5.0f, 0.0f));
         eGeom::CleanNeedsUpdateList();

@@ -51,6 +51,11 @@ public:
     cHandleT<eRoom> GetConnectedRoom(bool reverse) const { return reverse ? m_rooms[0] : m_rooms[1]; }
     const cHandleT<eRoom>& GetRoom(int slot) const { return m_rooms[slot]; }
 
+    // Narrows frustum, seen from eye in a room with that reverse bit, to the rectangle (in
+    // the portal's plane) around the part of the opening it still sees: near and far
+    // stay, the four sides pass through the eye (ePortalClip.cpp). False when fewer than
+    // three corners of the opening survive its side planes.
+    bool Clip(const mVec3& eye, const mFrustum& frustum, bool reverse, mFrustum* out) const;
     // Whether the sphere contains the whole opening.
     bool Clip(const mSphere& sphere) const;
     // Whether the corners' bounding box overlaps the box (touching counts).

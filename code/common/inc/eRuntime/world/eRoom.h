@@ -9,6 +9,7 @@
 // on the main thread.
 
 #include "eRuntime/world/eRoomAABBTree.h"
+#include "eRuntime/world/eRoomLink.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
@@ -20,15 +21,20 @@
 #include <cstdint>
 
 class eBspTree;
+class eCamera;
+class eCameraBins;
 class eFluidVolume;
 class eGeom;
 class eGeomTemplate;
+class eMaterial;
 class ePortal;
 class eRoomEnvironment;
-class eRoomGeomLink;
 class eRoomSet;
-class eRoomVolumeLink;
+class eVolume;
+class eVolumeQuery;
 class eWorld;
+class mFrustum;
+class mSphere;
 
 class eRoom : public cReflected<eRoom, cObject> {
 public:
@@ -158,7 +164,52 @@ public:
     eRoomVolumeLink* GetVolumeList() const { return m_pVolumeLinks; }
     void SetVolumeList(eRoomVolumeLink* head) { m_pVolumeLinks = head; }
 
+    // The world's placement (eRoomPlacement.cpp). AddGeom links a placed geometry into
+    // this room and the rooms its sphere reaches through portals it covers and faces, and
+    // makes this its primary room: true, or false (nothing linked) when that would take an
+    // eighth room or a link the pool lacks. A geometry that is not placed, or a negative
+    // sphere, is left alone and gives true. Volumes likewise, with at most three rooms and
+    // no facing test. RemoveGeom and RemoveVolume clear every link and the primary room.
+    bool AddGeom(eGeom* geom, const mSphere& sphere);
+    void RemoveGeom(eGeom* geom);
+    bool AddVolume(eVolume* volume, const mSphere& sphere);
+    void RemoveVolume(eVolume* volume);
+    // The spread from this room under stamp: links into each room reached once, counting
+    // them in ioCount, entering no further room from a child room back into fromRoom.
+    void BuildRoomGeomList(uint32_t stamp, eGeom* geom, const mSphere& sphere, cHandleT<eRoom> fromRoom,
+                           int* ioCount);
+    void BuildRoomVolumeList(uint32_t stamp, eVolume* volume, const mSphere& sphere, cHandleT<eRoom> fromRoom,
+                             int* ioCount);
+    // Every link of the item leaves its room and goes back to the pool; the primary room
+    // stays for the caller.
+    static void ClearRoomGeomList(eGeom* geom);
+    static void ClearRoomVolumeList(eVolume* volume);
+    // Joins world with roomSet: portals connected, into the world's room list, the child
+    // rooms with it. Leaving hands what the room held back to the world's lists
+    // (MoveIntoWorld), tells the static model, and undoes the rest.
+    void AddToWorld(eWorld* world, const eRoomSet* roomSet);
+    void RemoveFromWorld(eWorld* world);
+    void MoveIntoWorld(eWorld* world);
+
+    // The world's cull (eRoomCull.cpp): marks the room visible, culls each of its
+    // geometries the pass has not culled yet and that the frustum does not reject, its
+    // static model, and, once per pass, its environment's sky and its debug drawing.
+    void Cull(uint32_t cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins, int overrideCount,
+              const cHandleT<eMaterial>* overrideMaterials, float opacity) const;
+    // Culls the room, then each room behind an active portal it faces and sees (through
+    // entryPortal's word), with the frustum narrowed to that portal; never a room on the
+    // current path.
+    void CullPortals(uint32_t cullId, const eCamera& camera, eCameraBins* bins, const mFrustum& frustum,
+                     const mVec3& eye, cHandleT<ePortal> entryPortal, cHandleT<eRoom> fromRoom, int overrideCount,
+                     const cHandleT<eMaterial>* overrideMaterials, float opacity) const;
+
+    // The world's queries (eRoomQuery.cpp): the volume step for each volume linked in; the
+    // point in one of the room's fluid volumes or in a dynamic fluid linked in.
+    void QueryVolumes(uint32_t stamp, eVolumeQuery* query, const cBase* owner) const;
+    bool IsPointInFluidVolume(const mVec3& point) const;
+
 private:
+    friend class eWorld; // its ring of rooms
     // The box and the BSP tree's answer, without the children.
     bool ContainsOwn(const mVec3& point) const;
 

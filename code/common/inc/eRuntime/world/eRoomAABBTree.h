@@ -16,10 +16,18 @@
 #include <cassert>
 #include <cstdint>
 
+class cBase;
 class cReadBlock;
 class cWriteBlock;
+class eCamera;
+class eCameraBins;
+class eMaterial;
 class eRoom;
+class eRoomSet;
+class eVolumeQuery;
+class eWorld;
 class mBox;
+class mFrustum;
 
 struct eRoomTreeNode {
     static constexpr uint16_t kInnerBit = 0x8000; // countOrChild names the first child
@@ -88,6 +96,18 @@ public:
     // the root (no cycles, no shared subtrees) and no walk needing more than
     // kWalkStackSize pending nodes. An empty tree is valid.
     static bool Validate(const cArray<eRoomTreeNode>& nodes, int roomCount);
+
+    // eRoom::AddToWorld / RemoveFromWorld on every room of the room list, in order
+    // (eRoomPlacement.cpp).
+    void AddToWorld(eWorld* world, const eRoomSet* roomSet) const;
+    void RemoveFromWorld(eWorld* world) const;
+    // Clears the rooms' visible marks, then culls each room whose box the frustum does not
+    // reject, walking down the boxes that it does not (eRoomCull.cpp).
+    void Cull(uint32_t cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins, int overrideCount,
+              const cHandleT<eMaterial>* overrideMaterials, float opacity) const;
+    // The volume step in each room whose node boxes (not empty) the query's sphere reaches
+    // (eRoomQuery.cpp).
+    void QueryVolumes(uint32_t stamp, eVolumeQuery* query, const cBase* owner) const;
 
 private:
     cArray<eRoomTreeNode> m_nodes;

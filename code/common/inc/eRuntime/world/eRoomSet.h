@@ -12,9 +12,15 @@
 #include "cFoundation/object/cObject.h"
 #include "eRuntime/render/material/eResourceGroup.h"
 
+class eCamera;
+class eCameraBins;
+class eMaterial;
 class ePortal;
 class eRoom;
 class eRoomEnvironment;
+class eVolumeQuery;
+class eWorld;
+class mFrustum;
 
 class eRoomSet : public cReflected<eRoomSet, cObject> {
 public:
@@ -60,7 +66,17 @@ public:
     void SetNextSet(eRoomSet* set) { m_pNextSet = set; }
     void SetPrevSet(eRoomSet* set) { m_pPrevSet = set; }
 
+    // Into the world's list with every room of the tree, then the geometry and volumes
+    // outside rooms are placed again; leaving takes the rooms out first (eRoomPlacement.cpp).
+    void AddToWorld(eWorld* world);
+    void RemoveFromWorld(eWorld* world);
+    // The tree's cull and volume query (eRoomCull.cpp, eRoomQuery.cpp).
+    void Cull(uint32_t cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins, int overrideCount,
+              const cHandleT<eMaterial>* overrideMaterials, float opacity) const;
+    void QueryVolumes(uint32_t stamp, eVolumeQuery* query, const cBase* owner) const;
+
 private:
+    friend class eWorld; // its list of room sets
     // The version 1 list: each room's portals in room order, each distinct handle once.
     // False (logged) past kMaxRebuiltPortals.
     static bool RebuildPortals(const eRoomAABBTree& tree, cArray<cHandleT<ePortal>>* out);

@@ -3,8 +3,6 @@
 
 #include "eRuntime/world/eRoom.h"
 
-#include "eRuntime/collision/eBspTree.h"
-#include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/world/eCamera.h"
@@ -55,17 +53,6 @@ void eRoom::Cull(uint32_t cullId, const eCamera& camera, const mFrustum& frustum
     } else if (m_pWorld != nullptr && m_pRoomSet != nullptr) {
         if (const eRoomEnvironment* const fallback = m_pRoomSet->GetDefaultEnvironment()) {
             fallback->Cull(cullId, camera, frustum, bins);
-        }
-    }
-    const uint32_t renderFlags = eCamera::GetRenderFlags();
-    if ((renderFlags & eCamera::kRender_Rooms) != 0 && m_pBspTree != nullptr) {
-        m_pBspTree->Draw(camera, mOCS::Identity(), false);
-    }
-    if ((renderFlags & eCamera::kRender_CollisionView) != 0) {
-        for (int i = 0; i < GetNumFluidVolumes(); ++i) {
-            if (const eBspTree* const tree = GetFluidVolume(i)->GetBspTree()) {
-                tree->Draw(camera, mOCS::Identity(), true);
-            }
         }
     }
 }

@@ -30,7 +30,9 @@ public:
     // Radius 0.7071 at the identity frame, inactive, category 0, in no world.
     explicit eVolume(cBase* owner);
     eVolume(const eVolume&) = delete;
-    eVolume& operator=(const eVolume&) = delete;
+    // Radius, frame, filter object, flags and category; the copy keeps its own place in
+    // the world (world, room, links, stamp), which describes the source's place.
+    eVolume& operator=(const eVolume& source);
     // Out of its rooms, or out of its world's list.
     ~eVolume() override;
 

@@ -12,6 +12,17 @@ eVolume::eVolume(cBase* owner)
 {
 }
 
+eVolume& eVolume::operator=(const eVolume& source)
+{
+    cBase::operator=(source);
+    m_fRadius = source.m_fRadius;
+    m_localToWorld = source.m_localToWorld;
+    m_pFilterObject = source.m_pFilterObject;
+    m_volumeFlags = source.m_volumeFlags;
+    m_category = source.m_category;
+    return *this;
+}
+
 eVolume::~eVolume()
 {
     LeavePlacement();
