@@ -7,11 +7,35 @@
 #include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/world/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+// A frame at (x, y, z) turned by heading degrees about z.
+inline mOCS FrameAt(float x, float y, float z, float heading = 0.0f)
+{
+    mBasis basis;
+    basis.SetH(heading);
+    return mOCS(mVec3(x, y, z), basis);
+}
+
+// Culls world into a fresh map-draw queue (Normal and camera effects) for a 90° camera at
+// eye looking along heading, in room (null: a camera in no world).
+inline void CullFrom(eWorld* world, const eRoom* room, const mVec3& eye, float heading = 0.0f)
+{
+    eCamera camera;
+    const eViewport viewport(0, 0, 1280, 720);
+    camera.SetViewport(&viewport, false);
+    camera.SetFOV(90.0f, 0.1f, 500.0f);
+    camera.SetCameraToWorld(FrameAt(eye.x, eye.y, eye.z, heading), true);
+    camera.AddToWorld(room != nullptr ? world : nullptr, room);
+    auto bins = std::make_unique<eCameraBins>(0x81, world);
+    world->Cull(camera, camera.GetWorldFrustum(), eye, bins.get(), 0, nullptr, 1.0f);
+}
 
 struct CullNote {
     const eGeom* geom;

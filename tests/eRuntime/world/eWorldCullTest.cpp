@@ -15,12 +15,6 @@ namespace {
 
 constexpr unsigned short kMapDraw = 0x81; // Normal and camera effects, as the game's map draw
 
-mOCS FrameAt(float x, float y, float z, float heading = 0.0f)
-{
-    mBasis basis;
-    basis.SetH(heading);
-    return mOCS(mVec3(x, y, z), basis);
-}
 
 // Four rooms along +y (10 m each, [-5, 5] across) joined by 4 m doorways at y = 10, 20,
 // 30, one geometry at each room's centre and one in room 1 straight ahead of the
@@ -165,15 +159,7 @@ TEST(eWorldPortalWordsTest, AnEntryWordOfZeroMakesADeadEnd)
         tCullGeom far;
         far.Place(&world, mVec3(0.0f, 25.0f, 0.0f), 0.5f);
         far.notes = &notes;
-
-        eCamera camera;
-        const eViewport viewport(0, 0, 1280, 720);
-        camera.SetViewport(&viewport, false);
-        camera.SetFOV(90.0f, 0.1f, 500.0f);
-        camera.SetCameraToWorld(FrameAt(0.0f, 1.0f, 0.0f), true);
-        camera.AddToWorld(&world, &rooms.Room(0));
-        auto bins = std::make_unique<eCameraBins>(kMapDraw, &world);
-        world.Cull(camera, camera.GetWorldFrustum(), camera.GetCameraToWorld().origin, bins.get(), 0, nullptr, 1.0f);
+        CullFrom(&world, &rooms.Room(0), mVec3(0.0f, 1.0f, 0.0f));
         EXPECT_EQ(notes.size(), word == 0 ? 0u : 1u);
         EXPECT_EQ(rooms.Room(2).IsVisible(), word != 0);
         far.Leave();
@@ -207,15 +193,7 @@ TEST(eWorldTwoDoorwaysTest, ARoomReachedTwiceCullsItsGeometryOnce)
     tCullGeom geom;
     geom.Place(&world, mVec3(0.0f, 15.0f, 0.0f), 2.0f);
     geom.notes = &notes;
-
-    eCamera camera;
-    const eViewport viewport(0, 0, 1280, 720);
-    camera.SetViewport(&viewport, false);
-    camera.SetFOV(90.0f, 0.1f, 500.0f);
-    camera.SetCameraToWorld(FrameAt(0.0f, 1.0f, 0.0f), true);
-    camera.AddToWorld(&world, &near);
-    auto bins = std::make_unique<eCameraBins>(kMapDraw, &world);
-    world.Cull(camera, camera.GetWorldFrustum(), camera.GetCameraToWorld().origin, bins.get(), 0, nullptr, 1.0f);
+    CullFrom(&world, &near, mVec3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(notes.size(), 1u);
     EXPECT_TRUE(far.IsVisible());
     geom.Leave();
@@ -238,15 +216,7 @@ TEST(eWorldCycleTest, ACycleOfPortalsEndsTheWalk)
     inFar.Place(&world, mVec3(0.0f, 15.0f, 0.0f), 0.5f);
     inNear.notes = &notes;
     inFar.notes = &notes;
-
-    eCamera camera;
-    const eViewport viewport(0, 0, 1280, 720);
-    camera.SetViewport(&viewport, false);
-    camera.SetFOV(90.0f, 0.1f, 500.0f);
-    camera.SetCameraToWorld(FrameAt(0.0f, 1.0f, 0.0f), true);
-    camera.AddToWorld(&world, &near);
-    auto bins = std::make_unique<eCameraBins>(kMapDraw, &world);
-    world.Cull(camera, camera.GetWorldFrustum(), camera.GetCameraToWorld().origin, bins.get(), 0, nullptr, 1.0f);
+    CullFrom(&world, &near, mVec3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(notes.size(), 2u);
     EXPECT_FALSE(near.IsTraversing());
     EXPECT_FALSE(far.IsTraversing());

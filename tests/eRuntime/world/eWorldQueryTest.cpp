@@ -18,12 +18,6 @@
 
 namespace {
 
-mOCS FrameAt(float x, float y, float z, float heading = 0.0f)
-{
-    mBasis basis;
-    basis.SetH(heading);
-    return mOCS(mVec3(x, y, z), basis);
-}
 
 // Three rooms along +y, 10 m each, joined by 4 m doorways at y = 10 and 20.
 class eWorldQueryTest : public ::testing::Test {

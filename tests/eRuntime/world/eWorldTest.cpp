@@ -15,10 +15,6 @@
 
 namespace {
 
-mOCS FrameAt(float x, float y, float z)
-{
-    return mOCS(mVec3(x, y, z), mBasis::Identity());
-}
 
 // Rooms along +y, 10 m each, [-5, 5] across, joined by 4 m square doorways at y = 10k.
 void BuildCorridor(RoomWorldBuilder* builder, int rooms)
@@ -234,32 +230,30 @@ TEST_F(eWorldTest, GeometryThatBecomesBinnedLeavesItsRooms)
     EXPECT_EQ(world.GetFirstBinGeom(eWorld::kBinBinned), nullptr) << "destruction left the bin";
 }
 
-TEST_F(eWorldTest, ARadiusOfZeroNeitherPlacesNorUnplaces)
+// A geometry whose scaled radius became 0, or that moves while the world is locked (a cull
+// or query in progress), keeps its placement.
+TEST_F(eWorldTest, SomeMovesLeaveTheGeometryWhereItWas)
 {
     BuildCorridor(&rooms, 2);
     rooms.AddToWorld(&world);
-    tCullGeom geom;
-    geom.Place(&world, mVec3(0.0f, 5.0f, 0.0f), 1.0f);
-    geom.SetRadius(0.0f);
-    geom.SetLocalToWorld(FrameAt(0.0f, 15.0f, 0.0f));
-    eGeom::CleanNeedsUpdateList();
-    EXPECT_EQ(geom.GetPrimaryRoom(), &rooms.Room(0)) << "left where it was";
-    EXPECT_EQ(RoomsOf(geom), (std::vector<const eRoom*> {&rooms.Room(0)}));
-    geom.Leave();
-}
-
-TEST_F(eWorldTest, PlacementWhileLockedLeavesTheGeometryWhereItWas)
-{
-    BuildCorridor(&rooms, 2);
-    rooms.AddToWorld(&world);
-    tCullGeom geom;
-    geom.Place(&world, mVec3(0.0f, 5.0f, 0.0f), 1.0f);
-    world.LockWorld(true);
-    geom.SetLocalToWorld(FrameAt(0.0f, 15.0f, 0.0f));
-    eGeom::CleanNeedsUpdateList();
-    world.LockWorld(false);
-    EXPECT_EQ(geom.GetPrimaryRoom(), &rooms.Room(0));
-    geom.Leave();
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "radius 0");
+        tCullGeom geom;
+        geom.Place(&world, mVec3(0.0f, 5.0f, 0.0f), 1.0f);
+        if (locked) {
+            world.LockWorld(true);
+        } else {
+            geom.SetRadius(0.0f);
+        }
+        geom.SetLocalToWorld(FrameAt(0.0f, 15.0f, 0.0f));
+        eGeom::CleanNeedsUpdateList();
+        if (locked) {
+            world.LockWorld(false);
+        }
+        EXPECT_EQ(geom.GetPrimaryRoom(), &rooms.Room(0));
+        EXPECT_EQ(RoomsOf(geom), (std::vector<const eRoom*> {&rooms.Room(0)}));
+        geom.Leave();
+    }
 }
 
 TEST_F(eWorldTest, RoomSetsEnteringTakeGeometryInAndLeavingPutItOut)
