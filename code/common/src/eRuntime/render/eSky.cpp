@@ -2,15 +2,11 @@
 
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/material/eGeomMtl.h"
 
 template class cReflected<eSky, cObject>;
 template class cReflected<eSkyGroup, cGroup>;
-
-namespace {
-// The draw layer drawn before the scene; eGeomMtl names only the layers materials choose.
-constexpr eGeomMtl::eLayer kLayerPreScene = eGeomMtl::eLayer(0);
-} // namespace
 
 eSky& eSky::operator=(const eSky& source)
 {
@@ -34,7 +30,7 @@ void eSky::CullList(const cBaseArrayT<eGeom>& geoms, unsigned int cullId, const 
 
 void eSky::Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins) const
 {
-    bins->SetOverrideLayer(true, kLayerPreScene);
+    bins->SetOverrideLayer(true, static_cast<eGeomMtl::eLayer>(eDrawInfo::kLayerPreScene));
     CullList(m_preSceneGeoms, cullId, camera, frustum, bins);
     bins->SetOverrideLayer(false, eGeomMtl::kLayerNormal);
     CullList(m_effectGeoms, cullId, camera, frustum, bins);

@@ -1,0 +1,5 @@
+#include "world/RoomTestSupport.h"
+
+template class cReflected<tRoomModel, eStaticGeom>;
+template class cReflected<tRoomModelTemplate, eStaticGeomTemplate>;
+template class cReflected<tLightGrid, cBase>;
