@@ -1,13 +1,14 @@
 // The world's cull against a brute-force frustum test, and portal culling against the
 // room trees.
 //
-// 1. A grid of 32 × 32 rooms of 12.5 m (400 m square, 10 m high) in one room set, with
+// 1. A grid of 16 × 16 rooms of 25 m (400 m square, 10 m high) in one room set, with
 //    geometry spread evenly over it (spheres and, for the brute force, as many boxes),
 //    seen from the middle by a narrow view that holds about 5% of it. The world culls the
 //    room tree and each visible room's geometry; the brute force tests every bound with
 //    mFrustum::Clip. The world holds at most 2,048 room links (its fixed pool), so beyond
 //    that geometry waits in the list outside rooms, which is tested one by one: the sizes
-//    2,000 (all in rooms), 10,000 and 100,000 show both.
+//    2,000 (all in rooms), 10,000 and 100,000 show both. Each run builds its own scene, so
+//    that it has the whole pool.
 // 2. A 10 × 5 grid of rooms of 20 m joined by 2 m doorways, 40 geometries a room (the link
 //    pool again), culled from 100 camera places that see 3 rooms or fewer through the
 //    doorways: the camera added to the world (portal walk) against the camera without a
@@ -60,8 +61,8 @@ mOCS FrameAt(const mVec3& position, float heading)
 
 // Everything one cull needs, built once per size.
 struct GridScene {
-    static constexpr int kRooms = 32;
-    static constexpr float kRoomSize = 12.5f;
+    static constexpr int kRooms = 16;
+    static constexpr float kRoomSize = 25.0f;
     static constexpr float kHeight = 10.0f;
 
     explicit GridScene(int count)
@@ -115,20 +116,9 @@ struct GridScene {
     std::unique_ptr<eCameraBins> bins;
 };
 
-GridScene& SceneOf(int count)
-{
-    static std::deque<std::unique_ptr<GridScene>> s_scenes;
-    for (const auto& scene : s_scenes) {
-        if (static_cast<int>(scene->geoms.size()) == count) {
-            return *scene;
-        }
-    }
-    return *s_scenes.emplace_back(std::make_unique<GridScene>(count));
-}
-
 void BM_WorldCull(benchmark::State& state)
 {
-    GridScene& scene = SceneOf(static_cast<int>(state.range(0)));
+    GridScene scene(static_cast<int>(state.range(0)));
     CountedGeom::s_nCulled = 0;
     for (auto _ : state) {
         scene.world.Cull(scene.camera, scene.frustum, scene.eye, scene.bins.get(), 0, nullptr, 1.0f);
@@ -143,7 +133,7 @@ void BM_WorldCull(benchmark::State& state)
 
 void BM_BruteForceCull(benchmark::State& state)
 {
-    GridScene& scene = SceneOf(static_cast<int>(state.range(0)));
+    const GridScene scene(static_cast<int>(state.range(0)));
     int64_t visible = 0;
     for (auto _ : state) {
         for (const mSphere& sphere : scene.spheres) {
@@ -250,18 +240,18 @@ struct PortalScene {
 
 void CullFromEveryPlace(benchmark::State& state, bool throughPortals)
 {
-    static PortalScene s_scene;
+    PortalScene scene;
     int64_t rooms = 0;
     for (auto _ : state) {
-        for (const mOCS& place : s_scene.places) {
-            s_scene.Look(place, throughPortals);
-            s_scene.world.Cull(s_scene.camera, s_scene.camera.GetWorldFrustum(), place.origin, s_scene.bins.get(), 0,
+        for (const mOCS& place : scene.places) {
+            scene.Look(place, throughPortals);
+            scene.world.Cull(scene.camera, scene.camera.GetWorldFrustum(), place.origin, scene.bins.get(), 0,
                                nullptr, 1.0f);
-            rooms += s_scene.VisibleRooms();
+            rooms += scene.VisibleRooms();
         }
     }
     state.counters["roomsPerCull"] =
-        double(rooms) / double(state.iterations() * static_cast<int64_t>(s_scene.places.size()));
+        double(rooms) / double(state.iterations() * static_cast<int64_t>(scene.places.size()));
 }
 
 void BM_PortalCull(benchmark::State& state)

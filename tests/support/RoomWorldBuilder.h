@@ -5,7 +5,7 @@
 // benchmarks. It owns what it builds and enters it into the object table, so handles
 // resolve; the set is taken out of its world before the rooms go.
 
-#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/world/ePortal.h"
@@ -37,7 +37,7 @@ public:
         eRoom& room = m_rooms.emplace_back(nullptr);
         Register(room);
         room.SetBox(mBox(min, max));
-        eBspTree* const tree = new (cMemPool::GetGlobalPool(), __FILE__, __LINE__) eBspTree(&room);
+        eBspTree* const tree = new (&m_pool, __FILE__, __LINE__) eBspTree(&room);
         cArray<eBspNode> nodes;
         nodes.SetSize(1, eBspNode {});
         cArray<mPlane> planes;
@@ -127,6 +127,9 @@ private:
         Build(nodes, child + 1, first + half, count - half);
     }
 
+    static constexpr unsigned int kPoolSize = 1u << 20; // bytes: the rooms' trees
+
+    cDynamicMemPool m_pool {"RoomWorldBuilder", kPoolSize, 0};
     std::deque<eRoom> m_rooms;
     std::deque<ePortal> m_portals;
     eRoomSet m_set {nullptr};
