@@ -10,6 +10,7 @@
 #include "eRuntime/world/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
+#include "support/RoomWorldBuilder.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,30 @@ inline void CullFrom(eWorld* world, const eRoom* room, const mVec3& eye, float h
     auto bins = std::make_unique<eCameraBins>(0x81, world);
     world->Cull(camera, camera.GetWorldFrustum(), eye, bins.get(), 0, nullptr, 1.0f);
 }
+
+// Two 10 m rooms along +y, near from y = 0 and far from y = 10, entered into world. With
+// cycle, a 4 m doorway from near into far and a second one in the same wall that is
+// faced from far and leads back into near: a cycle of portals. Without, two 3 m doorways
+// side by side from near into far.
+struct NearAndFar {
+    NearAndFar(eWorld* world, bool cycle)
+        : near(rooms.AddRoom(mVec3(-5.0f, 0.0f, -5.0f), mVec3(5.0f, 10.0f, 5.0f)))
+        , far(rooms.AddRoom(mVec3(-5.0f, 10.0f, -5.0f), mVec3(5.0f, 20.0f, 5.0f)))
+    {
+        if (cycle) {
+            rooms.Join(far, near, FrameAt(-2.0f, 10.0f, -2.0f), 4.0f, 4.0f);
+            rooms.Join(far, near, FrameAt(2.0f, 10.0f, -2.0f, 180.0f), 4.0f, 4.0f);
+        } else {
+            rooms.Join(far, near, FrameAt(-4.0f, 10.0f, -2.0f), 3.0f, 4.0f);
+            rooms.Join(far, near, FrameAt(1.0f, 10.0f, -2.0f), 3.0f, 4.0f);
+        }
+        rooms.AddToWorld(world);
+    }
+
+    RoomWorldBuilder rooms;
+    eRoom& near;
+    eRoom& far;
+};
 
 struct CullNote {
     const eGeom* geom;

@@ -183,12 +183,9 @@ TEST_F(eWorldCullTest, AStaleCameraRoomFallsBackToTheRoomThatHoldsTheEye)
 TEST(eWorldTwoDoorwaysTest, ARoomReachedTwiceCullsItsGeometryOnce)
 {
     eWorld world;
-    RoomWorldBuilder rooms;
-    eRoom& near = rooms.AddRoom(mVec3(-5.0f, 0.0f, -5.0f), mVec3(5.0f, 10.0f, 5.0f));
-    eRoom& far = rooms.AddRoom(mVec3(-5.0f, 10.0f, -5.0f), mVec3(5.0f, 20.0f, 5.0f));
-    rooms.Join(far, near, FrameAt(-4.0f, 10.0f, -2.0f), 3.0f, 4.0f);
-    rooms.Join(far, near, FrameAt(1.0f, 10.0f, -2.0f), 3.0f, 4.0f);
-    rooms.AddToWorld(&world);
+    NearAndFar rooms(&world, false);
+    eRoom& near = rooms.near;
+    eRoom& far = rooms.far;
     std::vector<CullNote> notes;
     tCullGeom geom;
     geom.Place(&world, mVec3(0.0f, 15.0f, 0.0f), 2.0f);
@@ -204,12 +201,9 @@ TEST(eWorldTwoDoorwaysTest, ARoomReachedTwiceCullsItsGeometryOnce)
 TEST(eWorldCycleTest, ACycleOfPortalsEndsTheWalk)
 {
     eWorld world;
-    RoomWorldBuilder rooms;
-    eRoom& near = rooms.AddRoom(mVec3(-5.0f, 0.0f, -5.0f), mVec3(5.0f, 10.0f, 5.0f));
-    eRoom& far = rooms.AddRoom(mVec3(-5.0f, 10.0f, -5.0f), mVec3(5.0f, 20.0f, 5.0f));
-    rooms.Join(far, near, FrameAt(-2.0f, 10.0f, -2.0f), 4.0f, 4.0f);
-    rooms.Join(far, near, FrameAt(2.0f, 10.0f, -2.0f, 180.0f), 4.0f, 4.0f); // faced from far, leads to near
-    rooms.AddToWorld(&world);
+    NearAndFar rooms(&world, true);
+    eRoom& near = rooms.near;
+    eRoom& far = rooms.far;
     std::vector<CullNote> notes;
     tCullGeom inNear, inFar;
     inNear.Place(&world, mVec3(0.0f, 5.0f, 0.0f), 0.5f);

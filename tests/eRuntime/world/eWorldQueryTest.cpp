@@ -233,12 +233,9 @@ TEST(eWorldPortalWalkTest, AFinishedQueryTakesNoFurtherDoorway)
 TEST(eWorldPortalCycleTest, ACycleOfPortalsEndsTheWalk)
 {
     eWorld world;
-    RoomWorldBuilder rooms;
-    eRoom& near = rooms.AddRoom(mVec3(-5.0f, 0.0f, -5.0f), mVec3(5.0f, 10.0f, 5.0f));
-    eRoom& far = rooms.AddRoom(mVec3(-5.0f, 10.0f, -5.0f), mVec3(5.0f, 20.0f, 5.0f));
-    rooms.Join(far, near, FrameAt(-2.0f, 10.0f, -2.0f), 4.0f, 4.0f);
-    rooms.Join(far, near, FrameAt(2.0f, 10.0f, -2.0f, 180.0f), 4.0f, 4.0f);
-    rooms.AddToWorld(&world);
+    NearAndFar rooms(&world, true);
+    eRoom& near = rooms.near;
+    eRoom& far = rooms.far;
     tSphereQuery query(mSphere(mVec3(0.0f, 10.0f, 0.0f), 5.0f), 0);
     eWorld::VisitRoomsThroughPortals(&query, &near, eWorld::GetNextCullId(), mVec3(0.0f, 5.0f, 0.0f),
                                      cHandleT<eRoom>());
