@@ -1,16 +1,13 @@
 #pragma once
 
-// Stand-ins and builders for the tests of the room assets, ids 900 to 903:
-//   tRoomModel (900) : eStaticGeom                 a room's static model; records culls
-//   tRoomModelTemplate (901) : eStaticGeomTemplate  makes tRoomModel
-//   tLightGrid (902) : cBase                        a light grid with one stored value
+// Builders for the tests of the room assets: trees spelled out node by node. A room's static
+// model in these tests is the geometry tests' tTestDynamicGeom, made by its template.
 // RoomFixture gives a pool and puts data objects into the object table under fresh GUIDs,
 // so that handles to them resolve and their references read back (an object leaves the
 // table when it is destroyed).
 
 #include "eRuntime/collision/eBspTree.h"
-#include "eRuntime/geom/eStaticGeom.h"
-#include "eRuntime/geom/eStaticGeomTemplate.h"
+#include "geom/GeomTestSupport.h"
 
 #include "support/DataFileTestSupport.h"
 
@@ -23,55 +20,6 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-class tRoomModel : public cReflected<tRoomModel, eStaticGeom> {
-public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tRoomModel", .friendlyName = "Test Room Model", .id = 900};
-
-    explicit tRoomModel(cBase* owner) : cReflected(owner) {}
-
-    void Reset(cMemPool* /*pool*/, bool full) override { resets += full ? 1 : 0; }
-    void Cull(unsigned int cullId, const eCamera&, const mFrustum&, eCameraBins*, unsigned int, int,
-              const cHandleT<eMaterial>*, float) const override
-    {
-        culls.push_back(cullId);
-    }
-    void Draw(const eDrawInfo&) const override {}
-
-    int resets = 0;
-    mutable std::vector<unsigned int> culls;
-};
-
-class tRoomModelTemplate : public cReflected<tRoomModelTemplate, eStaticGeomTemplate> {
-public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tRoomModelTemplate", .friendlyName = "Test Room Model Template",
-        .id = 901};
-
-    explicit tRoomModelTemplate(cBase* owner) : cReflected(owner) {}
-
-    const cType* GetInstanceType() const override { return tRoomModel::Type(); }
-};
-
-class tLightGrid : public cReflected<tLightGrid, cBase> {
-public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tLightGrid", .friendlyName = "Test Light Grid", .id = 902};
-
-    explicit tLightGrid(cBase* owner) : cReflected(owner) {}
-
-    void Write(cFile& file) const override
-    {
-        WriteBlock(file, 1, [&](cWriteBlock& block) { block.Write(value); });
-    }
-    bool Read(cFile& file, cMemPool* pool) override
-    {
-        return ReadBlock(file, pool, 1, 1, [&](cReadBlock& block) {
-            block.Read(value);
-            return true;
-        });
-    }
-
-    int value = 0;
-};
 
 // The planes of trees built in tests.
 inline cArray<mPlane> Planes(std::initializer_list<mPlane> planes)
@@ -135,7 +83,3 @@ protected:
 private:
     uint32_t m_nextGuid = 0;
 };
-
-extern template class cReflected<tRoomModel, eStaticGeom>;
-extern template class cReflected<tRoomModelTemplate, eStaticGeomTemplate>;
-extern template class cReflected<tLightGrid, cBase>;

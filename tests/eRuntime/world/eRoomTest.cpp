@@ -54,6 +54,7 @@ struct StoredRoom {
     std::vector<const cBase*> fluidObjects; // the cBaseArray form (versions 1 and 4)
     int oldFluidVolumes = 0; // the counted form (versions 2 and 3), each a copy of tree
     int oldFluidVersion = 3;
+    int claimedFluidCount = -1; // written in place of the true count when not negative
     const cBase* lightGrid = nullptr; // from version 3
     const eGeom* model = nullptr;
 
@@ -83,7 +84,7 @@ struct StoredRoom {
         block.Write(0); // reference list 2
         cHandleT<eGeomTemplate>(modelTemplate).Write(block);
         if (version == 2 || version == 3) {
-            block.Write(oldFluidVolumes);
+            block.Write(claimedFluidCount >= 0 ? claimedFluidCount : oldFluidVolumes);
             for (int i = 0; i < oldFluidVolumes; ++i) {
                 WriteOldFluidVolume(block, unsigned(oldFluidVersion), *tree, 2.0f);
             }
@@ -154,7 +155,7 @@ TEST_F(eRoomTest, ARoomReadsBackWhatItWrote)
     const std::unique_ptr<ePortal> portal = NewNamed<ePortal>();
     const std::unique_ptr<eRoom> child = NewNamed<eRoom>();
     const std::unique_ptr<eRoomEnvironment> environment = NewNamed<eRoomEnvironment>();
-    const std::unique_ptr<tRoomModelTemplate> modelTemplate = NewNamed<tRoomModelTemplate>();
+    const std::unique_ptr<tTestDynamicGeomTemplate> modelTemplate = NewNamed<tTestDynamicGeomTemplate>();
     StoredRoom stored;
     stored.tree = &m_tree;
     stored.portals = {portal.get()};
@@ -164,12 +165,10 @@ TEST_F(eRoomTest, ARoomReadsBackWhatItWrote)
     eFluidVolume volume(nullptr);
     volume.SetBspTree(static_cast<eBspTree*>(m_tree.Copy(&m_pool, &volume)));
     stored.fluidObjects = {&volume};
-    tLightGrid grid(nullptr);
-    grid.value = 42;
-    stored.lightGrid = &grid;
+    // The light grid is held as its base: any embedded object stands in for it.
+    stored.lightGrid = &m_tree;
     stored.modelTemplate = modelTemplate.get();
     const std::unique_ptr<eRoom> source = ReadNewRoom(stored);
-    source->SetEnvironment(environment.get());
     source->GetReferenceList1().SetSize(1, cHandle(environment.get()));
 
     const std::unique_ptr<eRoom> copy = NewNamed<eRoom>();
@@ -189,7 +188,8 @@ TEST_F(eRoomTest, ARoomReadsBackWhatItWrote)
     ASSERT_EQ(copy->GetNumFluidVolumes(), 1);
     EXPECT_TRUE(copy->GetFluidVolume(0)->Contains(mVec3(20, 0, 0)));
     ASSERT_NE(copy->GetLightGrid(), nullptr);
-    EXPECT_EQ(static_cast<const tLightGrid*>(copy->GetLightGrid())->value, 42);
+    ASSERT_TRUE(copy->GetLightGrid()->IsExactlyA(eBspTree::Type()));
+    EXPECT_EQ(static_cast<const eBspTree*>(copy->GetLightGrid())->GetNumNodes(), 6);
     EXPECT_EQ(copy->GetStaticModelTemplate().Get(), modelTemplate.get());
     ASSERT_NE(copy->GetBspTree(), nullptr);
     EXPECT_EQ(copy->GetBspTree()->GetNumNodes(), 6);
@@ -197,7 +197,6 @@ TEST_F(eRoomTest, ARoomReadsBackWhatItWrote)
     ASSERT_NE(copy->GetStaticModel(), nullptr);
     EXPECT_EQ(copy->GetStaticModel()->GetTemplate(), modelTemplate.get());
     EXPECT_EQ(copy->GetStaticModel()->GetLocalToWorld(), stored.frame);
-    EXPECT_EQ(copy->GetEnvironmentHandle().Get(), environment.get());
 }
 
 // Every version the reader accepts, the older ones built by hand: fluid volumes in the
@@ -223,8 +222,7 @@ TEST_F(eRoomTest, EachVersionReadsItsOwnLayout)
         } else {
             stored.fluidObjects = {&volume};
         }
-        tLightGrid grid(nullptr);
-        stored.lightGrid = c.hasGrid ? &grid : nullptr;
+        stored.lightGrid = c.hasGrid ? &m_tree : nullptr;
         const std::unique_ptr<eRoom> room = ReadNewRoom(stored);
         const std::string what = "version " + std::to_string(c.version);
         ASSERT_EQ(room->GetNumFluidVolumes(), c.counted ? 2 : 1) << what;
@@ -252,14 +250,13 @@ TEST_F(eRoomTest, AnUnsoundBlockLeavesTheRoomAsItWas)
     fewWords.words = {0};
     StoredRoom manyWords;
     manyWords.words = {0, 0, 0};
-    tLightGrid notAVolume(nullptr);
     StoredRoom strangeVolume;
-    strangeVolume.fluidObjects = {&notAVolume};
+    strangeVolume.fluidObjects = {&m_tree};
     StoredRoom countedPastTheBlock;
     countedPastTheBlock.version = 2;
-    countedPastTheBlock.oldFluidVolumes = 0x10000000;
+    countedPastTheBlock.claimedFluidCount = 0x10000000;
     for (const Case& c : {Case {"version 5", newer}, Case {"fewer words than portals", fewWords},
-                          Case {"words without portals", manyWords}, Case {"a light grid as fluid", strangeVolume},
+                          Case {"words without portals", manyWords}, Case {"a BSP tree as fluid", strangeVolume},
                           Case {"a fluid count past the block", countedPastTheBlock}}) {
         StoredRoom sound;
         sound.tree = &m_tree;
@@ -327,14 +324,14 @@ TEST_F(eRoomTest, ARoomThatIsItsOwnChildStillAnswers)
 
 TEST_F(eRoomTest, ResetMakesTheStaticModelFromItsTemplateAtTheRoomsFrame)
 {
-    const std::unique_ptr<tRoomModelTemplate> modelTemplate = NewNamed<tRoomModelTemplate>();
+    const std::unique_ptr<tTestDynamicGeomTemplate> modelTemplate = NewNamed<tTestDynamicGeomTemplate>();
     StoredRoom stored;
     stored.tree = &m_tree;
     stored.modelTemplate = modelTemplate.get();
     const std::unique_ptr<eRoom> room = ReadNewRoom(stored);
     const eGeom* const model = room->GetStaticModel();
     ASSERT_NE(model, nullptr);
-    EXPECT_TRUE(model->IsExactlyA(tRoomModel::Type()));
+    EXPECT_TRUE(model->IsExactlyA(tTestDynamicGeom::Type()));
     EXPECT_EQ(model->GetOwner(), room.get());
     EXPECT_EQ(model->GetTemplate(), modelTemplate.get());
     EXPECT_EQ(model->GetLocalToWorld(), stored.frame);
@@ -342,10 +339,10 @@ TEST_F(eRoomTest, ResetMakesTheStaticModelFromItsTemplateAtTheRoomsFrame)
     EXPECT_EQ(model->GetGeomFlags() & eGeom::kGeomScaleAxes, unsigned(eGeom::kGeomScaleAxes));
 
     // The same template again keeps the model and resets it.
-    const int resets = static_cast<const tRoomModel*>(model)->resets;
+    const int resets = static_cast<const tTestDynamicGeom*>(model)->resets;
     room->Reset(&m_pool, false);
     EXPECT_EQ(room->GetStaticModel(), model);
-    EXPECT_EQ(static_cast<const tRoomModel*>(model)->resets, resets + 1);
+    EXPECT_EQ(static_cast<const tTestDynamicGeom*>(model)->resets, resets + 1);
 
     // A template that no longer resolves leaves the room without a model.
     room->SetStaticModelTemplate(cHandleT<eGeomTemplate>());

@@ -75,6 +75,11 @@ public:
     // that could loop or index past its planes; the tree then keeps what it held.
     bool ReadOld(cReadBlock& block);
 
+    // A tree for owner made in pool, read as its holders store it: embedded (type id and
+    // block; the null id gives null) or in the old form. False, with *out null and nothing
+    // left behind, when it fails.
+    static bool ReadOwned(cReadBlock& block, cMemPool* pool, cBase* owner, bool embedded, eBspTree** out);
+
     // The platform block: hull data present, vertices, indices, colour. PlatformRead skips
     // a block of version 0 and leaves the hull data as it was.
     bool PlatformRead(cFile& file, cMemPool* pool);

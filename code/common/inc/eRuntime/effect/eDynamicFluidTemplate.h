@@ -6,6 +6,8 @@
 
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
 
+#include "cFoundation/object/cBasePtr.h"
+
 class eBspTree;
 
 class eDynamicFluidTemplate : public cReflected<eDynamicFluidTemplate, eDynamicGeomTemplate> {
@@ -13,21 +15,20 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eDynamicFluidTemplate", .friendlyName = "Dynamic Fluid Template",
         .id = 600};
 
-    explicit eDynamicFluidTemplate(cBase* owner) : cReflected(owner) {}
+    explicit eDynamicFluidTemplate(cBase* owner) : cReflected(owner), m_pBspTree(this) {}
     eDynamicFluidTemplate(const eDynamicFluidTemplate&) = delete;
-    ~eDynamicFluidTemplate() override;
     // The base part and a copy of the tree owned by this template.
-    eDynamicFluidTemplate& operator=(const eDynamicFluidTemplate& source);
+    eDynamicFluidTemplate& operator=(const eDynamicFluidTemplate& source) = default;
 
     const cType* GetInstanceType() const override;
 
     // The fluid's shape in local space, the fluid its solid; null until set.
-    const eBspTree* GetBspTree() const { return m_pBspTree; }
+    const eBspTree* GetBspTree() const;
     // Destroys the old tree; tree becomes owned by this template.
     void SetBspTree(eBspTree* tree);
 
 private:
-    eBspTree* m_pBspTree = nullptr; // owned
+    cBasePtrT<eBspTree> m_pBspTree; // owned
 };
 
 extern template class cReflected<eDynamicFluidTemplate, eDynamicGeomTemplate>;

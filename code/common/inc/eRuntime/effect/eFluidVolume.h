@@ -4,6 +4,7 @@
 // fluid's density and additional drag. Owned by its room (or dynamic fluid), it owns its
 // tree. Read with its room on the loader thread, queried on the main thread.
 
+#include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cReflected.h"
 
 class eBspTree;
@@ -15,11 +16,10 @@ public:
     static constexpr unsigned int kVersion = 1; // of the volume's own block, the only one read
     static constexpr unsigned int kNewestOldVersion = 3; // of the form inside old rooms
 
-    explicit eFluidVolume(cBase* owner) : cReflected(owner) {}
+    explicit eFluidVolume(cBase* owner) : cReflected(owner), m_pBspTree(this) {}
     eFluidVolume(const eFluidVolume&) = delete;
-    ~eFluidVolume() override;
     // The density, the drag and a copy of the tree owned by this volume.
-    eFluidVolume& operator=(const eFluidVolume& source);
+    eFluidVolume& operator=(const eFluidVolume& source) = default;
 
     void Write(cFile& file) const override;
     // Version 1 only; another, or a tree that fails, is skipped and gives false with the
@@ -36,8 +36,7 @@ public:
     // without a tree.
     bool Contains(const mVec3& point) const;
 
-    const eBspTree* GetBspTree() const { return m_pBspTree; }
-    eBspTree* GetBspTree() { return m_pBspTree; }
+    const eBspTree* GetBspTree() const;
     // Destroys the old tree; tree becomes owned by this volume.
     void SetBspTree(eBspTree* tree);
     float GetDensity() const { return m_fDensity; }
@@ -46,7 +45,7 @@ public:
     void SetAdditionalDrag(float drag) { m_fAdditionalDrag = drag; }
 
 private:
-    eBspTree* m_pBspTree = nullptr; // owned
+    cBasePtrT<eBspTree> m_pBspTree; // owned
     float m_fDensity = 1.0f;
     float m_fAdditionalDrag = 0.0f;
 };

@@ -13,6 +13,7 @@
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cObject.h"
 #include "eRuntime/render/material/eResourceGroup.h"
 #include "mAlgebra/mBox.h"
@@ -55,7 +56,7 @@ public:
 
     explicit eRoom(cBase* owner);
     eRoom(const eRoom&) = delete;
-    // Destroys the static model, the light grid and the BSP tree.
+    // Destroys the static model, then (as members) the light grid and the BSP tree.
     ~eRoom() override;
     // Frame, flags, box, arrays, handles, stamps and links as they stand. The owned BSP
     // tree, fluid volumes and light grid are copied into objects of this room's own; the
@@ -101,7 +102,7 @@ public:
     void SetFrame(const mOCS& frame) { m_frame = frame; }
     const mBox& GetBox() const { return m_box; }
     void SetBox(const mBox& box) { m_box = box; }
-    const eBspTree* GetBspTree() const { return m_pBspTree; }
+    const eBspTree* GetBspTree() const;
     // Destroys the old tree; tree becomes owned by this room.
     void SetBspTree(eBspTree* tree);
 
@@ -132,7 +133,7 @@ public:
 
     // The baked lighting, an embedded object of its own class (the light grid); held as its
     // base until that class is in the library. Destroys the old one; grid becomes owned.
-    void SetLightGrid(cBase* grid);
+    void SetLightGrid(cBase* grid) { m_pLightGrid = grid; }
     cBase* GetLightGrid() const { return m_pLightGrid; }
 
     // Set by the cull; visible describes the last pass, visible this frame all of a frame's.
@@ -216,7 +217,7 @@ private:
     mOCS m_frame; // local-to-world; also the static model's
     uint32_t m_roomFlags = 0;
     mBox m_box; // world space; empty at construction
-    eBspTree* m_pBspTree = nullptr; // owned
+    cBasePtrT<eBspTree> m_pBspTree; // owned
     cArray<cHandleT<ePortal>> m_portals;
     cArray<uint16_t> m_portalWords; // one per portal
     cHandle m_reference; // carried and visited, not read here
@@ -234,7 +235,7 @@ private:
     const eRoomSet* m_pRoomSet = nullptr; // while in a world
     cBase* m_pUserObject = nullptr; // the game's, not owned
     const eWorld* m_pWorld = nullptr;
-    cBase* m_pLightGrid = nullptr; // owned
+    cBasePtr m_pLightGrid; // owned
     eRoom* m_pNextRoom = nullptr;
     eRoom* m_pPrevRoom = nullptr;
     eRoomGeomLink* m_pGeomLinks = nullptr;

@@ -175,6 +175,24 @@ bool eBspTree::ReadOld(cReadBlock& block)
     return true;
 }
 
+bool eBspTree::ReadOwned(cReadBlock& block, cMemPool* pool, cBase* owner, bool embedded, eBspTree** out)
+{
+    cBase* tree = nullptr;
+    bool read = false;
+    if (embedded) {
+        read = block.ReadBase(pool, owner, tree, Type());
+    } else {
+        tree = New(pool, owner);
+        read = tree != nullptr && static_cast<eBspTree*>(tree)->ReadOld(block);
+    }
+    if (!read) {
+        delete tree;
+        tree = nullptr;
+    }
+    *out = static_cast<eBspTree*>(tree);
+    return read;
+}
+
 void eBspTree::WritePcPlatform(const eBspTree* tree, cFile& file)
 {
     cWriteBlock block(file, kPlatformVersion);

@@ -8,7 +8,6 @@
 #include "eRuntime/world/eReadHandles.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 
-#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 
@@ -54,14 +53,10 @@ void VisitHandles(const cArray<cHandle>& handles, cBase* referrer, unsigned int 
 // The BSP tree: embedded from version 4, in its old form before.
 bool ReadBspTree(cReadBlock& block, cMemPool* pool, eRoom* room, std::unique_ptr<eBspTree>* out)
 {
-    if (block.GetVersion() >= 4) {
-        cBase* tree = nullptr;
-        const bool read = block.ReadBase(pool, room, tree, eBspTree::Type());
-        out->reset(static_cast<eBspTree*>(tree));
-        return read;
-    }
-    out->reset(eBspTree::New(pool, room));
-    return *out != nullptr && (*out)->ReadOld(block);
+    eBspTree* tree = nullptr;
+    const bool read = eBspTree::ReadOwned(block, pool, room, block.GetVersion() >= 4, &tree);
+    out->reset(tree);
+    return read;
 }
 
 // The fluid volumes: counted in the old form in versions 2 and 3, else the cBaseArray form.
@@ -158,18 +153,13 @@ bool ReadStoredRoom(cReadBlock& block, cMemPool* pool, eRoom* room, StoredRoom* 
 
 } // namespace
 
-eRoom::eRoom(cBase* owner) : cReflected(owner), m_fluidVolumes(this)
+eRoom::eRoom(cBase* owner) : cReflected(owner), m_pBspTree(this), m_fluidVolumes(this), m_pLightGrid(this)
 {
     m_frame.MakeIdentity();
     m_box.SetEmpty();
 }
 
-eRoom::~eRoom()
-{
-    delete m_pStaticModel;
-    delete m_pLightGrid;
-    delete m_pBspTree;
-}
+eRoom::~eRoom() { delete m_pStaticModel; }
 
 eRoom& eRoom::operator=(const eRoom& source)
 {
@@ -180,8 +170,7 @@ eRoom& eRoom::operator=(const eRoom& source)
     m_frame = source.m_frame;
     m_roomFlags = source.m_roomFlags;
     m_box = source.m_box;
-    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
-    SetBspTree(source.m_pBspTree != nullptr ? static_cast<eBspTree*>(source.m_pBspTree->Copy(pool, this)) : nullptr);
+    m_pBspTree = source.m_pBspTree;
     m_portals = source.m_portals;
     m_portalWords = source.m_portalWords;
     m_reference = source.m_reference;
@@ -198,7 +187,7 @@ eRoom& eRoom::operator=(const eRoom& source)
     m_pRoomSet = source.m_pRoomSet;
     m_pUserObject = source.m_pUserObject;
     m_pWorld = source.m_pWorld;
-    SetLightGrid(source.m_pLightGrid != nullptr ? source.m_pLightGrid->Copy(pool, this) : nullptr);
+    m_pLightGrid = source.m_pLightGrid;
     m_pNextRoom = source.m_pNextRoom;
     m_pPrevRoom = source.m_pPrevRoom;
     m_pGeomLinks = source.m_pGeomLinks;
@@ -217,7 +206,7 @@ void eRoom::Write(cFile& file) const
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
         block.Write(m_roomFlags);
         m_box.Write(block);
-        block.WriteBase(m_pBspTree);
+        m_pBspTree.Write(block);
         m_portals.Write(block);
         m_reference.Write(block);
         m_childTree.Write(block);
@@ -227,7 +216,7 @@ void eRoom::Write(cFile& file) const
         m_referenceList2.Write(block);
         m_staticModelTemplate.Write(block);
         m_fluidVolumes.Write(block);
-        block.WriteBase(m_pLightGrid);
+        m_pLightGrid.Write(block);
         block.Write(m_pStaticModel != nullptr);
         if (m_pStaticModel != nullptr) {
             block.WriteBase(m_pStaticModel);
@@ -244,7 +233,7 @@ bool eRoom::Read(cFile& file, cMemPool* pool)
         }
         m_roomFlags = stored.flags;
         m_box = stored.box;
-        SetBspTree(stored.bspTree.release());
+        m_pBspTree = stored.bspTree.release();
         m_portals = stored.portals;
         m_reference = stored.reference;
         m_childTree = stored.childTree;
@@ -254,7 +243,7 @@ bool eRoom::Read(cFile& file, cMemPool* pool)
         m_referenceList2 = stored.referenceList2;
         m_staticModelTemplate = stored.staticModelTemplate;
         m_fluidVolumes = stored.fluidVolumes;
-        SetLightGrid(stored.lightGrid.release());
+        m_pLightGrid = stored.lightGrid.release();
         delete m_pStaticModel;
         m_pStaticModel = stored.staticModel.release();
         return true;
@@ -302,7 +291,7 @@ bool eRoom::ContainsOwn(const mVec3& point) const
 {
     const bool inBox = point.x >= m_box.min.x && point.x <= m_box.max.x && point.y >= m_box.min.y &&
                        point.y <= m_box.max.y && point.z >= m_box.min.z && point.z <= m_box.max.z;
-    return inBox && m_pBspTree != nullptr && m_pBspTree->Contains(point);
+    return inBox && m_pBspTree.Get() != nullptr && m_pBspTree->Contains(point);
 }
 
 cHandleT<eRoom> eRoom::Contains(const mVec3& point) const
@@ -318,13 +307,9 @@ cHandleT<eRoom> eRoom::Contains(const mVec3& point) const
     return ContainsOwn(point) ? cHandleT<eRoom>(this) : cHandleT<eRoom>();
 }
 
-void eRoom::SetBspTree(eBspTree* tree)
-{
-    if (tree != m_pBspTree) {
-        delete m_pBspTree;
-        m_pBspTree = tree;
-    }
-}
+const eBspTree* eRoom::GetBspTree() const { return m_pBspTree.Get(); }
+
+void eRoom::SetBspTree(eBspTree* tree) { m_pBspTree = tree; }
 
 void eRoom::AddPortal(cHandleT<ePortal> portal, uint16_t word)
 {
@@ -336,11 +321,3 @@ void eRoom::AddPortal(cHandleT<ePortal> portal, uint16_t word)
 const eFluidVolume* eRoom::GetFluidVolume(int index) const { return m_fluidVolumes.Get(index); }
 
 void eRoom::AddFluidVolume(eFluidVolume* volume) { m_fluidVolumes.Add(volume); }
-
-void eRoom::SetLightGrid(cBase* grid)
-{
-    if (grid != m_pLightGrid) {
-        delete m_pLightGrid;
-        m_pLightGrid = grid;
-    }
-}
