@@ -12,6 +12,8 @@
 #include "support/StaticMeshBuilder.h"
 
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
+#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
@@ -38,6 +40,10 @@
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
 #include "eRuntime/sound/eSoundDataMap.h"
 #include "eRuntime/system/eSaveFile.h"
+#include "eRuntime/world/ePortal.h"
+#include "eRuntime/world/eRoom.h"
+#include "eRuntime/world/eRoomEnvironment.h"
+#include "eRuntime/world/eRoomSet.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -48,6 +54,7 @@
 #include "cFoundation/object/cNamed.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/platform/cConfigPC.h"
+#include "mAlgebra/mBasis.h"
 #include "settings/osSettingsFile.h"
 #include "settings/osSettingsNode.h"
 
@@ -709,6 +716,116 @@ void WriteDynamicMeshSeeds(const SeedFolder& seeds)
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(whole ? "whole" : "bare",
+// A tree of the floor z = 0 (solid below) and the wall x = 2 (solid beyond), with a hull
+// triangle when hull is set.
+void MakeSeedTree(eBspTree& tree, bool hull)
+{
+    cArray<eBspNode> nodes;
+    nodes.SetSize(2, eBspNode());
+    nodes[0] = eBspNode {0, eBspNode::kBackLeaf, 1};
+    nodes[1] = eBspNode {1, eBspNode::kBackLeaf, eBspNode::kFrontLeaf};
+    cArray<mPlane> planes;
+    planes.SetSize(2, mPlane(0, 0, 1, 0));
+    planes[1] = mPlane(-1, 0, 0, -2);
+    tree.SetNodes(nodes, planes);
+    if (hull) {
+        const mVec3 vertices[3] = {mVec3(0, 0, 0), mVec3(2, 0, 0), mVec3(0, 2, 0)};
+        const uint16_t indices[3] = {0, 1, 2};
+        tree.SetHullData(3, vertices, 3, indices, 0x80FF0000u);
+    }
+}
+
+// Two trees in their current form, then one in the old form inside an outer block: one
+// seed without hull, one with.
+void WriteBspTreeSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.bsp").string();
+    for (const bool hull : {false, true}) {
+        eBspTree tree(nullptr);
+        MakeSeedTree(tree, hull);
+        cFile file;
+        file.Create(path.c_str());
+        tree.Write(file);
+        tree.Write(file);
+        {
+            cWriteBlock outer(file, 1);
+            outer.Write(tree.GetNumNodes());
+            for (int i = 0; i < tree.GetNumNodes(); ++i) {
+                tree.GetNode(i).Write(outer);
+            }
+            outer.Write(tree.GetNumPlanes());
+            for (int i = 0; i < tree.GetNumPlanes(); ++i) {
+                tree.GetPlane(i).Write(outer);
+            }
+        }
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(hull ? "hull" : "plain",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
+// A room, a room set, a portal, an environment and a fluid volume, each written twice as
+// the room-world target reads them: one seed with empty objects, one with every list filled.
+void WriteRoomWorldSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.rm").string();
+    cDynamicMemPool pool("seed rooms", 256 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        eRoom* const room = eRoom::New(&pool, nullptr);
+        eRoomSet* const set = eRoomSet::New(&pool, nullptr);
+        ePortal portal(nullptr);
+        eRoomEnvironment environment(nullptr);
+        eFluidVolume* const volume = eFluidVolume::New(&pool, nullptr);
+        if (filled) {
+            eBspTree* const tree = eBspTree::New(&pool, room);
+            MakeSeedTree(*tree, true);
+            room->SetBspTree(tree);
+            room->SetBox(mBox(mVec3(0, 0, 0), mVec3(2, 2, 2)));
+            room->SetFlagsOnOff(eRoom::kRoom_HasChildren | eRoom::kRoom_IsParent, 0);
+            room->AddPortal(cHandleT<ePortal>(), eRoom::kPortalReverse | 1);
+            cArray<eRoomTreeNode> nodes;
+            eRoomTreeNode leaf;
+            leaf.boxMax = mVec3(2, 2, 2);
+            nodes.SetSize(1, leaf);
+            room->GetChildTree().Set(nodes, cArray<cHandleT<eRoom>>());
+            set->GetRoomTree().Set(nodes, cArray<cHandleT<eRoom>>());
+            eFluidVolume* const roomVolume = eFluidVolume::New(&pool, room);
+            eBspTree* const fluidTree = eBspTree::New(&pool, roomVolume);
+            MakeSeedTree(*fluidTree, false);
+            roomVolume->SetBspTree(fluidTree);
+            room->AddFluidVolume(roomVolume);
+            eBspTree* const volumeTree = eBspTree::New(&pool, volume);
+            MakeSeedTree(*volumeTree, false);
+            volume->SetBspTree(volumeTree);
+            portal.SetGeometry(mOCS(mVec3(0, 0, 0), mBasis::Identity()), 2.0f, 2.0f);
+            environment.SetFogEnabled(true);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            room->Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            set->Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            portal.Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            environment.Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            volume->Write(file);
+        }
+        file.Close(false);
+        delete volume;
+        delete set;
+        delete room;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(filled ? "filled" : "empty",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
@@ -741,5 +858,7 @@ int main(int argc, char** argv)
     WriteAnimationSeeds(SeedFolder(root, "animationBlocks"));
     WriteMeshBlockSeeds(SeedFolder(root, "meshBlocks"));
     WriteDynamicMeshSeeds(SeedFolder(root, "dynamicMeshBlocks"));
+    WriteBspTreeSeeds(SeedFolder(root, "bspTree"));
+    WriteRoomWorldSeeds(SeedFolder(root, "roomWorld"));
     return 0;
 }

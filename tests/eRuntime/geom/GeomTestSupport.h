@@ -4,21 +4,31 @@
 //   tTestDynamicGeom (626) : eDynamicGeom           counts resets, records its culls
 //   tTestDynamicGeomTemplate (627) : eDynamicGeomTemplate   makes tTestDynamicGeom
 //   tOtherDynamicGeom (628) : tTestDynamicGeom      a second kind for type filters
-// PlainGeom is a geometry of no registered kind. RecordingPlacement stands in for the
-// world's side of placement and records what geometry asks of it; worlds and rooms are
-// addresses only, since geometry never looks inside them.
+// PlainGeom is a geometry of no registered kind. Both kinds note in PlacementUpdates()
+// each update that asks their world to place them again.
 
 #include "cFoundation/system/cTimeValue.h"
 #include "eRuntime/geom/eDynamicGeom.h"
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
 #include "support/QueuedGeom.h"
 
-#include <string>
 #include <vector>
+
+// The geometries whose updates asked their world to place them again, in order.
+std::vector<const eGeom*>& PlacementUpdates();
+// Notes geom when its update is about to ask its world.
+void NotePlacementUpdate(const eGeom& geom);
+// Whether geom is in world's list of geometry outside rooms.
+bool IsOutsideRooms(const eWorld& world, const eGeom& geom);
 
 class PlainGeom : public QueuedGeom {
 public:
     void Draw(const eDrawInfo&) const override {}
+    void UpdateLocalToWorld() override
+    {
+        NotePlacementUpdate(*this);
+        QueuedGeom::UpdateLocalToWorld();
+    }
 
     void SetRadius(float radius) { SetVolume(radius); }
     void OnAddedToWorld() override { ++added; }
@@ -48,6 +58,11 @@ public:
 
     void SetRadius(float radius) { SetVolume(radius); }
     void MarkChildren() { InvalidateChildrenLocalToWorld(); }
+    void UpdateLocalToWorld() override
+    {
+        NotePlacementUpdate(*this);
+        eDynamicGeom::UpdateLocalToWorld();
+    }
 
     int resets = 0;
     std::vector<const tTestDynamicGeom*>* culled = nullptr; // every Cull, in order, when set
@@ -70,44 +85,6 @@ public:
 
     const cType* GetInstanceType() const override { return tTestDynamicGeom::Type(); }
 };
-
-// Installed while it lives; each request is recorded as "room" / "world" / "update", with
-// the geometry it came from.
-class RecordingPlacement : public eGeomPlacement {
-public:
-    struct Request {
-        std::string what;
-        const eGeom* geom;
-        bool operator==(const Request&) const = default;
-    };
-
-    RecordingPlacement() : m_previous(Install(this)) {}
-    ~RecordingPlacement() { Install(m_previous); }
-
-    void RemoveGeom(eRoom& /*room*/, eGeom& geom) override
-    {
-        requests.push_back({"room", &geom});
-        SetPrimaryRoom(geom, nullptr);
-    }
-    void RemoveGeom(eWorld& /*world*/, eGeom& geom) override { requests.push_back({"world", &geom}); }
-    void UpdateGeomLocation(eWorld& /*world*/, eGeom& geom) override { requests.push_back({"update", &geom}); }
-
-    // As the world's placement would, when it puts the geometry's centre into a room.
-    static void PutIntoRoom(eGeom& geom, eRoom* room) { SetPrimaryRoom(geom, room); }
-
-    std::vector<Request> requests;
-
-private:
-    eGeomPlacement* m_previous;
-};
-
-// A distinct address standing for world or room which.
-template <class T>
-T* StandIn(int which)
-{
-    alignas(16) static unsigned char s_slots[4][16];
-    return reinterpret_cast<T*>(s_slots[which]);
-}
 
 extern template class cReflected<tTestDynamicGeom, eDynamicGeom>;
 extern template class cReflected<tOtherDynamicGeom, tTestDynamicGeom>;

@@ -2,6 +2,7 @@
 
 #include "cFoundation/object/cManager.h"
 #include "eRuntime/world/eCamera.h"
+#include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
 #include "geom/GeomTestSupport.h"
 #include "support/DataFileTestSupport.h"
@@ -53,7 +54,7 @@ protected:
     }
 
 
-    RecordingPlacement placement;
+    eWorld world;
     tTestDynamicGeomTemplate geomTemplate; // in the object table, so that handles reach it
     cHandleT<eGeomTemplate> withTemplate;
     tTestDynamicGeom root;
@@ -252,20 +253,19 @@ TEST_F(eDynamicGeomTest, InvalidatingChildrenMarksOneLevelOnly)
 
 TEST_F(eDynamicGeomTest, MarkedChildrenInAWorldAreFlushedWithTheRing)
 {
-    eWorld* const world = StandIn<eWorld>(0);
     ASSERT_TRUE(root.AddChild(&child, -1));
     for (tTestDynamicGeom* g : {&root, &child}) {
         g->SetRadius(1.0f);
-        g->AddToWorld(world);
+        g->AddToWorld(&world);
     }
     root.SetGeomFlagsOnOff(kPlaced, 0);
     EXPECT_FALSE(child.IsInNeedsUpdateList()) << "placed when the flag came down";
-    placement.requests.clear();
+    PlacementUpdates().clear();
 
     root.MarkChildren();
     EXPECT_TRUE(child.IsInNeedsUpdateList());
     eGeom::CleanNeedsUpdateList();
-    EXPECT_EQ(placement.requests, (std::vector<RecordingPlacement::Request> {{"update", &child}}));
+    EXPECT_EQ(PlacementUpdates(), (std::vector<const eGeom*> {&child}));
     root.SetGeomFlagsOnOff(0, kPlaced);
 }
 

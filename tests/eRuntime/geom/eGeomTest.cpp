@@ -4,6 +4,8 @@
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
 #include "eRuntime/geom/eStaticGeom.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
+#include "eRuntime/world/eRoom.h"
+#include "eRuntime/world/eWorld.h"
 #include "geom/GeomTestSupport.h"
 #include "render/material/MaterialTestSupport.h"
 #include "support/DataFileTestSupport.h"
@@ -16,8 +18,6 @@
 
 namespace {
 
-using Request = RecordingPlacement::Request;
-
 constexpr unsigned int kPlace = eGeom::kGeomPlaced | eGeom::kGeomCollidable;
 
 mOCS FrameAt(float x, float y, float z)
@@ -27,19 +27,29 @@ mOCS FrameAt(float x, float y, float z)
 
 class eGeomTest : public ::testing::Test {
 protected:
-    // In the world, radius 1, placed: the placement's first update is already recorded.
+    eGeomTest() { updates.clear(); }
+
+    // In the world, radius 1, placed: the placement's first update is already noted.
     void Place(PlainGeom& g)
     {
         g.SetRadius(1.0f);
-        g.AddToWorld(world);
+        g.AddToWorld(&world);
         g.SetGeomFlagsOnOff(kPlace, 0);
+    }
+
+    // As the world's placement would, when it puts the geometry's centre into room.
+    void PutIntoRoom(PlainGeom& g)
+    {
+        world.RemoveGeom(&g);
+        ASSERT_TRUE(room.AddGeom(&g, g.GetWorldSphere()));
+        ASSERT_EQ(g.GetPrimaryRoom(), &room);
     }
 
     void TearDown() override { EXPECT_EQ(eGeom::GetFirstUpdate(), nullptr) << "the ring is left empty"; }
 
-    RecordingPlacement placement;
-    eWorld* const world = StandIn<eWorld>(0);
-    eRoom* const room = StandIn<eRoom>(1);
+    std::vector<const eGeom*>& updates = PlacementUpdates();
+    eWorld world;
+    eRoom room {nullptr}; // holds no point: without a tree
     PlainGeom geom;
 };
 
@@ -80,13 +90,13 @@ TEST_F(eGeomTest, AnEqualFrameOnAnUpToDateGeometryChangesNothing)
     Place(geom);
     geom.SetLocalToWorld(FrameAt(1, 2, 3));
     eGeom::CleanNeedsUpdateList();
-    placement.requests.clear();
+    updates.clear();
 
     geom.SetLocalToWorld(FrameAt(1, 2, 3));
     EXPECT_EQ(geom.GetGeomFlags() & eGeom::kGeomNeedsUpdate, 0u);
     EXPECT_FALSE(geom.IsInNeedsUpdateList());
     eGeom::CleanNeedsUpdateList();
-    EXPECT_TRUE(placement.requests.empty());
+    EXPECT_TRUE(updates.empty());
 }
 
 TEST_F(eGeomTest, AFrameThatIsNotANumberAlwaysApplies)
@@ -95,19 +105,20 @@ TEST_F(eGeomTest, AFrameThatIsNotANumberAlwaysApplies)
     mOCS frame = FrameAt(std::numeric_limits<float>::quiet_NaN(), 0, 0);
     geom.SetLocalToWorld(frame);
     eGeom::CleanNeedsUpdateList();
-    placement.requests.clear();
+    updates.clear();
 
     geom.SetLocalToWorld(frame);
     EXPECT_TRUE(geom.IsInNeedsUpdateList());
     eGeom::CleanNeedsUpdateList();
-    EXPECT_EQ(placement.requests, (std::vector<Request> {{"update", &geom}}));
+    EXPECT_EQ(updates, (std::vector<const eGeom*> {&geom}));
 }
 
 TEST_F(eGeomTest, PlacingWithoutARadiusPlacesNothing)
 {
-    geom.AddToWorld(world);
+    geom.AddToWorld(&world);
     geom.SetGeomFlagsOnOff(kPlace, 0);
-    EXPECT_EQ(placement.requests, (std::vector<Request> {{"world", &geom}})) << "out of any list, never placed";
+    EXPECT_TRUE(updates.empty()) << "never placed";
+    EXPECT_FALSE(IsOutsideRooms(world, geom));
     EXPECT_EQ(geom.GetWorldSphere().GetRadius(), -1.0f);
     EXPECT_FALSE(geom.IsInNeedsUpdateList());
     EXPECT_NE(geom.GetGeomFlags() & eGeom::kGeomNeedsUpdate, 0u);
@@ -116,33 +127,33 @@ TEST_F(eGeomTest, PlacingWithoutARadiusPlacesNothing)
 TEST_F(eGeomTest, PlacingPlacesBeforeTheCallReturns)
 {
     Place(geom);
-    EXPECT_EQ(placement.requests, (std::vector<Request> {{"update", &geom}}));
+    EXPECT_EQ(updates, (std::vector<const eGeom*> {&geom}));
+    EXPECT_TRUE(IsOutsideRooms(world, geom)) << "no room holds it";
     EXPECT_EQ(geom.GetGeomFlags() & eGeom::kGeomNeedsUpdate, 0u);
     EXPECT_FALSE(geom.IsInNeedsUpdateList());
 }
 
 TEST_F(eGeomTest, UnplacingLeavesThroughThePrimaryRoomElseTheWorld)
 {
-    struct Case {
-        bool inRoom;
-        const char* through;
-    };
-    for (const Case c : {Case {true, "room"}, Case {false, "world"}}) {
-        SCOPED_TRACE(c.through);
+    for (const bool inRoom : {true, false}) {
+        SCOPED_TRACE(inRoom ? "room" : "world");
         PlainGeom g;
         Place(g);
-        if (c.inRoom) {
-            RecordingPlacement::PutIntoRoom(g, room);
+        if (inRoom) {
+            PutIntoRoom(g);
         }
         g.SetLocalToWorld(FrameAt(5, 0, 0));
-        placement.requests.clear();
+        updates.clear();
 
         g.SetGeomFlagsOnOff(0, kPlace);
-        EXPECT_EQ(placement.requests, (std::vector<Request> {{c.through, &g}}));
-        EXPECT_EQ(g.GetWorldSphere().GetRadius(), -1.0f);
         EXPECT_NE(g.GetGeomFlags() & eGeom::kGeomNeedsUpdate, 0u) << "the mark stays";
         EXPECT_FALSE(g.IsInNeedsUpdateList());
-        placement.requests.clear();
+        EXPECT_EQ(g.GetWorldSphere().GetRadius(), -1.0f);
+        EXPECT_FALSE(IsOutsideRooms(world, g));
+        EXPECT_EQ(g.GetRoomList(), nullptr);
+        EXPECT_EQ(room.GetGeomList(), nullptr);
+        EXPECT_EQ(g.GetPrimaryRoom(), nullptr);
+        EXPECT_TRUE(updates.empty());
     }
 }
 
@@ -152,14 +163,14 @@ TEST_F(eGeomTest, TheRingBringsGeometryUpToDateInTheOrderItWasMarked)
     for (PlainGeom* g : {&a, &b, &c}) {
         Place(*g);
     }
-    placement.requests.clear();
+    updates.clear();
     for (PlainGeom* g : {&a, &b, &c}) {
         g->SetLocalToWorld(FrameAt(9, 9, 9));
     }
     EXPECT_EQ(eGeom::GetFirstUpdate(), &a);
 
     eGeom::CleanNeedsUpdateList();
-    EXPECT_EQ(placement.requests, (std::vector<Request> {{"update", &a}, {"update", &b}, {"update", &c}}));
+    EXPECT_EQ(updates, (std::vector<const eGeom*> {&a, &b, &c}));
     EXPECT_EQ(eGeom::GetFirstUpdate(), nullptr);
 }
 
@@ -174,9 +185,9 @@ TEST_F(eGeomTest, LeavingTheRingKeepsTheOthersInOrder)
         }
         a.GetLocalToWorld(); // the head leaves first
     }
-    placement.requests.clear();
+    updates.clear();
     eGeom::CleanNeedsUpdateList();
-    EXPECT_EQ(placement.requests, (std::vector<Request> {{"update", &c}}));
+    EXPECT_EQ(updates, (std::vector<const eGeom*> {&c}));
 }
 
 TEST_F(eGeomTest, ReadingAMarkedFrameInNoWorldUpdatesWithoutTheWorld)
@@ -187,7 +198,7 @@ TEST_F(eGeomTest, ReadingAMarkedFrameInNoWorldUpdatesWithoutTheWorld)
 
     EXPECT_EQ(geom.GetLocalToWorld(), FrameAt(3, 4, 5));
     EXPECT_EQ(geom.GetGeomFlags() & eGeom::kGeomNeedsUpdate, 0u);
-    EXPECT_TRUE(placement.requests.empty());
+    EXPECT_TRUE(updates.empty());
 }
 
 TEST_F(eGeomTest, ScaleKeepsItsFloorAndItsAxes)
@@ -214,7 +225,7 @@ TEST_F(eGeomTest, ScaleKeepsItsFloorAndItsAxes)
         EXPECT_EQ(perAxis, c.perAxis);
         EXPECT_EQ(geom.GetGeomFlags(), c.axes & eGeom::kGeomScaleAxes) << "only the axes change";
     }
-    EXPECT_TRUE(placement.requests.empty());
+    EXPECT_TRUE(updates.empty());
 }
 
 TEST_F(eGeomTest, ABitBothSetAndClearedEndsClear)
@@ -225,30 +236,34 @@ TEST_F(eGeomTest, ABitBothSetAndClearedEndsClear)
 
 TEST_F(eGeomTest, AddingToAWorldMarksOnceAndRemovingTellsTheKind)
 {
-    geom.AddToWorld(world);
-    geom.AddToWorld(world);
+    geom.AddToWorld(&world);
+    geom.AddToWorld(&world);
     EXPECT_EQ(geom.added, 1);
-    EXPECT_EQ(geom.GetWorld(), world);
+    EXPECT_EQ(geom.GetWorld(), &world);
     EXPECT_TRUE(geom.IsInNeedsUpdateList());
 
     geom.RemoveFromWorld();
     EXPECT_EQ(geom.removed, 1);
     EXPECT_EQ(geom.GetWorld(), nullptr);
     eGeom::CleanNeedsUpdateList();
-    EXPECT_TRUE(placement.requests.empty()) << "no world to ask";
+    EXPECT_TRUE(updates.empty()) << "no world to ask";
 }
 
 TEST_F(eGeomTest, DestructionLeavesTheRingAndThePlacement)
 {
-    const eGeom* gone = nullptr;
-    {
-        PlainGeom g;
-        Place(g);
-        g.SetLocalToWorld(FrameAt(1, 0, 0));
-        placement.requests.clear();
-        gone = &g;
+    for (const bool inRoom : {true, false}) {
+        SCOPED_TRACE(inRoom ? "room" : "world");
+        {
+            PlainGeom g;
+            Place(g);
+            if (inRoom) {
+                PutIntoRoom(g);
+            }
+            g.SetLocalToWorld(FrameAt(1, 0, 0));
+        }
+        EXPECT_EQ(world.GetFirstGeom(), nullptr);
+        EXPECT_EQ(room.GetGeomList(), nullptr);
     }
-    EXPECT_EQ(placement.requests, (std::vector<Request> {{"world", gone}}));
 }
 
 // A copy that took the source's links would, when destroyed, take the source's world list
@@ -256,10 +271,10 @@ TEST_F(eGeomTest, DestructionLeavesTheRingAndThePlacement)
 TEST_F(eGeomTest, ACopyStartsInNoWorldListOrRing)
 {
     Place(geom);
-    RecordingPlacement::PutIntoRoom(geom, room);
+    PutIntoRoom(geom);
     geom.SetLocalToWorld(FrameAt(7, 0, 0));
     geom.SetScale(2.0f, eGeom::kGeomScaleY);
-    placement.requests.clear();
+    updates.clear();
     {
         PlainGeom copy;
         copy = geom;
@@ -272,10 +287,12 @@ TEST_F(eGeomTest, ACopyStartsInNoWorldListOrRing)
         EXPECT_EQ(copy.GetGeomFlags() & ~eGeom::kGeomNeedsUpdate,
                   (geom.GetGeomFlags() & ~eGeom::kGeomNeedsUpdate));
     }
-    EXPECT_TRUE(placement.requests.empty()) << "the copy left nothing of the source's";
+    EXPECT_TRUE(updates.empty());
+    ASSERT_NE(room.GetGeomList(), nullptr) << "the copy left nothing of the source's";
+    EXPECT_EQ(room.GetGeomList()->m_pItem, &geom);
     EXPECT_EQ(eGeom::GetFirstUpdate(), &geom);
     eGeom::CleanNeedsUpdateList();
-    EXPECT_EQ(placement.requests, (std::vector<Request> {{"update", &geom}}));
+    EXPECT_EQ(updates, (std::vector<const eGeom*> {&geom}));
 }
 
 // The dynamic kind's block around the geometry's, each of version 1 only.

@@ -9,6 +9,8 @@
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/system/cTimeValue.h"
 
+class eCamera;
+class eCameraBins;
 class eCameraEffect;
 
 // One slot of the manager.
@@ -35,6 +37,11 @@ public:
 
     // Switches every slot off at once; opacities and handles stay.
     void Reset();
+
+    // The world cull's turn for the camera's effects, while the render flag "Camera
+    // Effects" is on. The effects' layers come with the effect class; until then no effect
+    // resolves and nothing is added.
+    void Cull(unsigned int cullId, const eCamera& camera, eCameraBins* bins) const;
 
     // Slot 0 to 7; no bounds check.
     const eCameraEffectMgrEntry& GetEntry(int slot) const { return m_slots[slot]; }

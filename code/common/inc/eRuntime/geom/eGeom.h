@@ -5,14 +5,14 @@
 // the process-wide ring of geometry whose placement is out of date, and the virtual
 // operations through which the world culls it, the draw queue draws it and scene queries
 // test it. It owns none of what it points at. Main thread only; the ring is unsynchronised.
-//
-// Small helper type that shares this header:
-// - eGeomPlacement: what a geometry asks of the world and the rooms that hold it.
+// It reaches the world only to be placed again (eWorld::UpdateGeomLocation) and to leave
+// its placement (eRoom::RemoveGeom, eWorld::RemoveGeom).
 
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cReflected.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mSphere.h"
+#include "eRuntime/world/eRoomLink.h"
 
 #include <cstdint>
 
@@ -23,7 +23,6 @@ class eContactCollector;
 class eGeomTemplate;
 class eMaterial;
 class eRoom;
-class eRoomGeomLink;
 class eSurface;
 class eWorld;
 class mCollideHit;
@@ -151,7 +150,6 @@ protected:
     void UpdateIfMarked() const;
 
 private:
-    friend class eGeomPlacement;
     friend class eGeomTemplate; // its factory gives a new instance its template
     friend class eRoom; // the world's bookkeeping keeps the placement fields
     friend class eWorld;
@@ -176,36 +174,6 @@ private:
     uint8_t m_geomCullFlags = 0;
 
     static eGeom* s_pFirstUpdate;
-};
-
-// What a geometry asks of the world and the rooms that hold it: to leave a room's or the
-// world's lists, and to be placed again after it moved. The world installs the one
-// implementation (Install); until then nothing is asked. Main thread only.
-class eGeomPlacement {
-public:
-    eGeomPlacement() = default;
-    eGeomPlacement(const eGeomPlacement&) = delete;
-    eGeomPlacement& operator=(const eGeomPlacement&) = delete;
-
-    // Takes the geometry out of every room (links cleared, no primary room).
-    virtual void RemoveGeom(eRoom& room, eGeom& geom) = 0;
-    // Takes the geometry out of the world's list outside rooms or its bin.
-    virtual void RemoveGeom(eWorld& world, eGeom& geom) = 0;
-    virtual void UpdateGeomLocation(eWorld& world, eGeom& geom) = 0;
-
-    // The implementation geometry asks from now on; null: none. Returns the one before.
-    static eGeomPlacement* Install(eGeomPlacement* placement);
-    static eGeomPlacement* Get() { return s_pPlacement; }
-
-protected:
-    ~eGeomPlacement() = default;
-
-    // The fields the world keeps on the geometry it places.
-    static void SetPrimaryRoom(eGeom& geom, eRoom* room) { geom.m_pPrimaryRoom = room; }
-    static void SetWorldSphere(eGeom& geom, const mSphere& sphere) { geom.m_worldSphere = sphere; }
-
-private:
-    static eGeomPlacement* s_pPlacement;
 };
 
 extern template class cReflected<eGeom, cBase>;

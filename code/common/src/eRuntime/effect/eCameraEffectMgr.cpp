@@ -32,3 +32,5 @@ void eCameraEffectMgr::Reset()
         entry.enabled = false;
     }
 }
+
+void eCameraEffectMgr::Cull(unsigned int /*cullId*/, const eCamera& /*camera*/, eCameraBins* /*bins*/) const {}

@@ -2,18 +2,12 @@
 
 #include "cFoundation/memory/cMemPool.h"
 #include "eRuntime/geom/eGeomTemplate.h"
+#include "eRuntime/world/eRoom.h"
+#include "eRuntime/world/eWorld.h"
 
 template class cReflected<eGeom, cBase>;
 
 eGeom* eGeom::s_pFirstUpdate = nullptr;
-eGeomPlacement* eGeomPlacement::s_pPlacement = nullptr;
-
-eGeomPlacement* eGeomPlacement::Install(eGeomPlacement* placement)
-{
-    eGeomPlacement* const previous = s_pPlacement;
-    s_pPlacement = placement;
-    return previous;
-}
 
 eGeom::eGeom(cBase* owner)
     : cReflected(owner)
@@ -195,21 +189,17 @@ void eGeom::PlaceAgain()
 {
     m_geomFlags &= static_cast<uint8_t>(~kGeomNeedsUpdate);
     RemoveFromNeedsUpdateList();
-    if ((m_geomFlags & kGeomPlaced) != 0 && m_pWorld != nullptr && eGeomPlacement::Get() != nullptr) {
-        eGeomPlacement::Get()->UpdateGeomLocation(*m_pWorld, *this);
+    if ((m_geomFlags & kGeomPlaced) != 0 && m_pWorld != nullptr) {
+        m_pWorld->UpdateGeomLocation(this);
     }
 }
 
 void eGeom::LeavePlacement()
 {
-    eGeomPlacement* const placement = eGeomPlacement::Get();
-    if (placement == nullptr) {
-        return;
-    }
     if (m_pPrimaryRoom != nullptr) {
-        placement->RemoveGeom(*m_pPrimaryRoom, *this);
+        m_pPrimaryRoom->RemoveGeom(this);
     } else if (m_pWorld != nullptr) {
-        placement->RemoveGeom(*m_pWorld, *this);
+        m_pWorld->RemoveGeom(this);
     }
 }
 

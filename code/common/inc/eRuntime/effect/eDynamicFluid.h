@@ -1,0 +1,33 @@
+#pragma once
+
+// eDynamicFluid: a moving body of fluid, a dynamic geometry made from an
+// eDynamicFluidTemplate. The room's point-in-fluid test takes a point into its local space
+// and asks the template's tree (ContainsLocal). It queues no draw records. Main thread only.
+
+#include "eRuntime/geom/eDynamicGeom.h"
+
+class eDynamicFluidTemplate;
+
+class eDynamicFluid : public cReflected<eDynamicFluid, eDynamicGeom> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "eDynamicFluid", .friendlyName = "Dynamic Fluid", .id = 601};
+
+    explicit eDynamicFluid(cBase* owner) : cReflected(owner) {}
+    eDynamicFluid(const eDynamicFluid&) = delete;
+    eDynamicFluid& operator=(const eDynamicFluid& source) = default;
+
+    // Nothing is queued.
+    void Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins,
+              unsigned int clipFlags, int overrideCount, const cHandleT<eMaterial>* overrideMaterials,
+              float opacity) const override;
+    void Draw(const eDrawInfo& drawInfo) const override;
+    // Only brings the world frame up to date when it is pending.
+    void Update(cTimeValue elapsed) override;
+
+    const eDynamicFluidTemplate* GetFluidTemplate() const;
+    // Whether the world point lies in the fluid: taken into the local frame (brought up to
+    // date first) and located in the template's tree; false without template or tree.
+    bool ContainsWorldPoint(const mVec3& point) const;
+};
+
+extern template class cReflected<eDynamicFluid, eDynamicGeom>;

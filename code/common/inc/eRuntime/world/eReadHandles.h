@@ -1,0 +1,37 @@
+#pragma once
+
+// eReadHandles: reads a counted list of handles (cArray's stored form: a 32-bit count, then
+// each handle's reference form) into an array set aside, each handle read as the holder
+// would read it (into the holder's pool), so a reader can check the rest of its block
+// before it takes the list. Used by the room assets' readers, on their loader thread.
+
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/object/cHandle.h"
+#include "cFoundation/system/cLog.h"
+
+// Bytes a stored handle takes at least: the 32-bit marker of an empty one.
+inline constexpr unsigned int kMinStoredHandleSize = 4;
+
+// H is cHandle or a cHandleT. False, logged for the class named, with out emptied, when the
+// count does not fit the rest of the block.
+template <class H>
+bool eReadHandles(cReadBlock& block, const void* holder, const char* className, cArray<H>* out)
+{
+    unsigned int count = 0;
+    block.Read(count);
+    if (count > block.GetBytesLeft() / kMinStoredHandleSize) {
+        cLogError_("%s: %u handles do not fit the %u bytes left in the block of [%s].", className, count,
+                   block.GetBytesLeft(), block.GetFile().GetFilename());
+        out->Clear();
+        return false;
+    }
+    out->SetSize(int(count), H());
+    if (out->GetSize() != int(count)) {
+        return false;
+    }
+    for (int i = 0; i < int(count); ++i) {
+        (*out)[i].ReadHeldBy(block, holder);
+    }
+    return true;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+// RoomWorldBuilder: box-shaped rooms (a room is its box: its BSP tree is open everywhere),
+// portals between them and a room set over them, built by hand for world tests and
+// benchmarks. It owns what it builds and enters it into the object table, so handles
+// resolve; the set is taken out of its world before the rooms go.
+
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
+#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/world/ePortal.h"
+#include "eRuntime/world/eRoom.h"
+#include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/world/eWorld.h"
+#include "mAlgebra/mBox.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+
+class RoomWorldBuilder {
+public:
+    static constexpr int kLeafRooms = 4; // rooms per leaf of the set's tree
+
+    RoomWorldBuilder() = default;
+    RoomWorldBuilder(const RoomWorldBuilder&) = delete;
+    RoomWorldBuilder& operator=(const RoomWorldBuilder&) = delete;
+    ~RoomWorldBuilder()
+    {
+        if (m_pWorld != nullptr) {
+            m_set.RemoveFromWorld(m_pWorld);
+        }
+    }
+
+    eRoom& AddRoom(const mVec3& min, const mVec3& max)
+    {
+        eRoom& room = m_rooms.emplace_back(nullptr);
+        Register(room);
+        room.SetBox(mBox(min, max));
+        eBspTree* const tree = new (&m_pool, __FILE__, __LINE__) eBspTree(&room);
+        cArray<eBspNode> nodes;
+        nodes.SetSize(1, eBspNode {});
+        cArray<mPlane> planes;
+        planes.SetSize(1, mPlane(0.0f, 0.0f, 0.0f, -1.0f)); // every point in front: open
+        tree->SetNodes(nodes, planes);
+        room.SetBspTree(tree);
+        return room;
+    }
+
+    // A portal facing front: the opening spans width along frame's X and height along its
+    // Z at frame's origin; front lies on the side of its Y, behind on the other. The words
+    // carry which of each room's portals are seen through this one.
+    ePortal& Join(eRoom& front, eRoom& behind, const mOCS& frame, float width, float height,
+                  uint16_t frontSeen = eRoom::kPortalSeenMask, uint16_t behindSeen = eRoom::kPortalSeenMask)
+    {
+        ePortal& portal = m_portals.emplace_back(nullptr);
+        Register(portal);
+        portal.SetGeometry(frame, width, height);
+        front.AddPortal(cHandleT<ePortal>(&portal), frontSeen);
+        behind.AddPortal(cHandleT<ePortal>(&portal), static_cast<uint16_t>(eRoom::kPortalReverse | behindSeen));
+        return portal;
+    }
+
+    // The set over every room built so far (a balanced tree, rooms in building order),
+    // entered into world.
+    eRoomSet& AddToWorld(eWorld* world)
+    {
+        cArray<cHandleT<eRoom>> rooms;
+        rooms.SetSize(static_cast<int>(m_rooms.size()), cHandleT<eRoom>());
+        for (int i = 0; i < rooms.GetSize(); ++i) {
+            rooms[i] = cHandleT<eRoom>(&m_rooms[i]);
+        }
+        cArray<eRoomTreeNode> nodes;
+        nodes.SetSize(1, eRoomTreeNode {});
+        Build(&nodes, 0, 0, rooms.GetSize());
+        m_set.GetRoomTree().Set(nodes, rooms);
+        Register(m_set);
+        m_pWorld = world;
+        m_set.AddToWorld(world);
+        return m_set;
+    }
+    void RemoveFromWorld()
+    {
+        m_set.RemoveFromWorld(m_pWorld);
+        m_pWorld = nullptr;
+    }
+
+    eRoom& Room(int index) { return m_rooms[index]; }
+    int GetNumRooms() const { return static_cast<int>(m_rooms.size()); }
+    eRoomSet& Set() { return m_set; }
+
+private:
+    void Register(cObject& object)
+    {
+        static uint32_t s_nNext = 0;
+        object.SetGUID(cGUID(0x910, ++s_nNext));
+        cManager::Add(&object);
+    }
+
+    // Node index covers rooms first .. first + count - 1.
+    void Build(cArray<eRoomTreeNode>* nodes, int index, int first, int count) const
+    {
+        mBox box = m_rooms[first].GetBox();
+        for (int i = first + 1; i < first + count; ++i) {
+            box.Extend(m_rooms[i].GetBox());
+        }
+        eRoomTreeNode node;
+        node.boxMin = box.min;
+        node.boxMax = box.max;
+        if (count <= kLeafRooms) {
+            node.first = static_cast<uint16_t>(first);
+            node.countOrChild = static_cast<uint16_t>(count);
+            (*nodes)[index] = node;
+            return;
+        }
+        const int child = nodes->GetSize();
+        cArray<eRoomTreeNode> grown;
+        grown.SetSize(child + 2, eRoomTreeNode {});
+        for (int i = 0; i < child; ++i) {
+            grown[i] = (*nodes)[i];
+        }
+        node.countOrChild = static_cast<uint16_t>(eRoomTreeNode::kInnerBit | child);
+        grown[index] = node;
+        *nodes = grown;
+        const int half = count / 2;
+        Build(nodes, child, first, half);
+        Build(nodes, child + 1, first + half, count - half);
+    }
+
+    static constexpr unsigned int kPoolSize = 1u << 20; // bytes: the rooms' trees
+
+    cDynamicMemPool m_pool {"RoomWorldBuilder", kPoolSize, 0};
+    std::deque<eRoom> m_rooms;
+    std::deque<ePortal> m_portals;
+    eRoomSet m_set {nullptr};
+    eWorld* m_pWorld = nullptr;
+};
