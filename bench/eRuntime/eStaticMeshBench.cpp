@@ -90,29 +90,65 @@ const MeshFolder& Folder()
     return s_folder;
 }
 
+// Loads every mesh and frees them again; false when one did not load.
+bool LoadAndFree(const MeshFolder& folder, cMemPool* pool, std::vector<eStaticMesh*>& meshes)
+{
+    bool loaded = true;
+    eVideoPlatform::LockDevice(true);
+    for (int i = 0; i < kMeshes; ++i) {
+        meshes[size_t(i)] = eStaticMesh::New(pool, nullptr);
+        cFile file;
+        file.Open(folder.Files()[size_t(i)].c_str());
+        meshes[size_t(i)]->Read(file, pool);
+    }
+    glFinish();
+    for (eStaticMesh* const mesh : meshes) {
+        loaded = loaded && mesh->GetVisData() != nullptr && mesh->GetVisData()->GetIndexBuffer() != nullptr;
+        delete mesh;
+    }
+    eVideoPlatform::LockDevice(false);
+    return loaded;
+}
+
+// Both paths run once before they are timed, so neither pays for the first touch of the
+// memory it reuses.
 void BM_LoadStaticMeshes(benchmark::State& state)
 {
     const MeshFolder& folder = Folder();
     cDynamicMemPool pool("MeshBench", 256 * 1024 * 1024, 0);
     std::vector<eStaticMesh*> meshes(kMeshes);
+    LoadAndFree(folder, &pool, meshes);
     for (auto _ : state) {
-        eVideoPlatform::LockDevice(true);
-        for (int i = 0; i < kMeshes; ++i) {
-            meshes[size_t(i)] = eStaticMesh::New(&pool, nullptr);
-            cFile file;
-            file.Open(folder.Files()[size_t(i)].c_str());
-            meshes[size_t(i)]->Read(file, &pool);
+        if (!LoadAndFree(folder, &pool, meshes)) {
+            state.SkipWithError("a mesh did not load");
         }
-        glFinish();
-        for (eStaticMesh* const mesh : meshes) {
-            if (mesh->GetVisData() == nullptr || mesh->GetVisData()->GetIndexBuffer() == nullptr) {
-                state.SkipWithError("a mesh did not load");
-            }
-            delete mesh;
-        }
-        eVideoPlatform::LockDevice(false);
     }
     state.SetItemsProcessed(state.iterations() * kMeshes);
+}
+
+// The same files read whole with fread, their two arrays uploaded into buffers of their
+// own, then deleted; false when one did not read. Under the device lock.
+bool FreadAndUpload(const MeshFolder& folder, std::vector<GLuint>& buffers, std::vector<uint8_t>& bytes)
+{
+    bool read = true;
+    glGenBuffers(GLsizei(buffers.size()), buffers.data());
+    for (int i = 0; i < kMeshes; ++i) {
+        std::FILE* const file = std::fopen(folder.Files()[size_t(i)].c_str(), "rb");
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(size_t(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size() && read;
+        std::fclose(file);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffers[size_t(2 * i)]);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(folder.VertexBytes()), bytes.data() + folder.VertexOffset(),
+                     GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_COPY_WRITE_BUFFER, buffers[size_t(2 * i + 1)]);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(folder.IndexBytes()), bytes.data() + folder.IndexOffset(),
+                     GL_DYNAMIC_DRAW);
+    }
+    glFinish();
+    glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
+    return read;
 }
 
 void BM_FreadAndBufferData(benchmark::State& state)
@@ -121,27 +157,11 @@ void BM_FreadAndBufferData(benchmark::State& state)
     std::vector<GLuint> buffers(2 * kMeshes);
     std::vector<uint8_t> bytes;
     eVideoPlatform::LockDevice(true);
+    FreadAndUpload(folder, buffers, bytes);
     for (auto _ : state) {
-        glGenBuffers(GLsizei(buffers.size()), buffers.data());
-        for (int i = 0; i < kMeshes; ++i) {
-            const std::string& path = folder.Files()[size_t(i)];
-            std::FILE* const file = std::fopen(path.c_str(), "rb");
-            std::fseek(file, 0, SEEK_END);
-            bytes.resize(size_t(std::ftell(file)));
-            std::fseek(file, 0, SEEK_SET);
-            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-                state.SkipWithError("a mesh file did not read");
-            }
-            std::fclose(file);
-            glBindBuffer(GL_COPY_WRITE_BUFFER, buffers[size_t(2 * i)]);
-            glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(folder.VertexBytes()), bytes.data() + folder.VertexOffset(),
-                         GL_DYNAMIC_DRAW);
-            glBindBuffer(GL_COPY_WRITE_BUFFER, buffers[size_t(2 * i + 1)]);
-            glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(folder.IndexBytes()), bytes.data() + folder.IndexOffset(),
-                         GL_DYNAMIC_DRAW);
+        if (!FreadAndUpload(folder, buffers, bytes)) {
+            state.SkipWithError("a mesh file did not read");
         }
-        glFinish();
-        glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
     }
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
     // The engine's context set its GL state behind this loop's back.

@@ -12,10 +12,16 @@
 osGpuBuffer::osGpuBuffer(osGpuDevice& device, const osGpuBufferDesc& desc, const void* initialData)
     : osGpuResource(device)
     , m_desc(desc)
-    , m_copy(IsConstant() ? kConstantStorage : desc.byteWidth, 0)
 {
-    if (initialData != nullptr) {
-        std::memcpy(m_copy.data(), initialData, desc.byteWidth);
+    // Filled from the data where it is given, so a large buffer is not cleared first.
+    const auto* const data = static_cast<const uint8_t*>(initialData);
+    if (data != nullptr && !IsConstant()) {
+        m_copy.assign(data, data + desc.byteWidth);
+    } else {
+        m_copy.assign(IsConstant() ? kConstantStorage : desc.byteWidth, 0);
+        if (data != nullptr) {
+            std::memcpy(m_copy.data(), data, desc.byteWidth);
+        }
     }
     if (!device.HasGl()) {
         return;

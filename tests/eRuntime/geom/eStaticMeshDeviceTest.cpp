@@ -113,24 +113,38 @@ protected:
 
 } // namespace
 
-// Read from files our writer made, lists and strips alike cover the quad they describe:
-// ±0.5 model units is the middle 32×32 pixels. A strip drawn as a list would cover half.
+// Read from files in every form the reader takes, lists and strips alike cover the quad
+// they describe: ±0.5 model units is the middle 32×32 pixels. A strip drawn as a list
+// would cover half.
 TEST_F(eStaticMeshDeviceTest, LoadedMeshesDrawTheirTriangles)
 {
     struct Case {
         const char* what;
-        eStaticMesh* source;
+        bool strip;
+        unsigned int version;
+        unsigned int platformVersion;
         int drawCalls;
         int triangles;
     };
     const Case cases[] = {
-        {"a grid in two lists", MakeGridMesh({4, 0.5f}), 2, 32},
-        {"a strip", MakeStripMesh(0.5f), 1, 2},
+        {"a grid in two lists", false, 6, 6, 2, 32},
+        {"a strip", true, 6, 6, 1, 2},
+        {"a grid of the oldest mesh version", false, 4, 6, 2, 32},
+        {"a grid with platform block 5 and its colours", false, 6, 5, 2, 32},
+        {"a strip with platform block 3 and its trailing data", true, 5, 3, 1, 2},
+        {"a strip with platform block 2", true, 6, 2, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        eStaticMesh* const source = c.strip ? MakeStripMesh(0.5f) : MakeGridMesh({4, 0.5f});
+        StoredMesh form;
+        form.version = c.version;
+        form.platformVersion = c.platformVersion;
+        if (c.platformVersion == eStaticMeshVisData::kColorsVersion) {
+            form.colors.assign(size_t(source->GetVisData()->GetNumVerts()), 0xFF336699u);
+        }
         eStaticMesh* const mesh = eStaticMesh::New(&m_pool, nullptr);
-        ASSERT_TRUE(ReadCopyOf(*mesh, *c.source));
+        ASSERT_TRUE(ReadStored(*mesh, *source, form));
         ASSERT_NE(mesh->GetVisData(), nullptr);
         ASSERT_NE(mesh->GetVisData()->GetVertexBuffer(), nullptr);
         ASSERT_NE(mesh->GetVisData()->GetIndexBuffer(), nullptr);
@@ -144,7 +158,7 @@ TEST_F(eStaticMeshDeviceTest, LoadedMeshesDrawTheirTriangles)
         EXPECT_EQ(eVideo::s_nDrawCalls, c.drawCalls);
         EXPECT_EQ(eVideo::s_nRenderedStaticTris, c.triangles);
         delete mesh;
-        delete c.source;
+        delete source;
     }
 }
 
