@@ -8,7 +8,12 @@
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
 
+#include "eRuntime/geom/eStaticMesh.h"
+#include "eRuntime/geom/eStaticMeshVisData.h"
+#include "eRuntime/geom/eStaticModel.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
 #include "eRuntime/nav/eNavMesh.h"
+#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
 #include "eRuntime/render/eFont.h"
@@ -544,6 +549,58 @@ void WriteLineSeeds(const SeedFolder& commands, const SeedFolder& options, const
     paths.Write("nested", "Text/English\nStrings.txt.bak");
 }
 
+// A static model template, a static model and a surface set, as the static-model target
+// reads them (each twice): one with defaults; one with a near fade, two distances, a model
+// whose mesh gave it a colour stream of four vertices and a set of two empty slots.
+void WriteStaticModelSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    cDynamicMemPool pool("seeds staticModelBlocks", 256 * 1024, 0);
+    for (const bool lit : {false, true}) {
+        eStaticModelTemplate* const written = eStaticModelTemplate::New(&pool, nullptr);
+        eStaticModelTemplate* const source = eStaticModelTemplate::New(&pool, nullptr);
+        eStaticMesh* const mesh = eStaticMesh::New(&pool, nullptr);
+        mesh->SetGUID(cGUID(0x5EED, 30));
+        cManager::Add(mesh);
+        if (lit) {
+            written->SetName("lit");
+            written->SetNearFadeDistance(5.0f);
+            written->GetLODDistances().SetSize(2, 150.0f);
+            mesh->SetUsesColorStream(true);
+            eStaticMeshVisData* const visData = eStaticMeshVisData::Create(&pool);
+            const eStaticMeshCompactVertex vertices[4] {};
+            visData->SetCompactVerts(4, vertices);
+            mesh->SetVisData(visData);
+            source->SetMesh(cHandleT<eStaticMesh>(mesh));
+        }
+        eGeom* model = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, source, &model);
+        static_cast<eStaticModel*>(model)->SetLightingId(lit ? 3u : 0u);
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            written->Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            model->Write(file);
+        }
+        eSurfaceSet surfaces(nullptr);
+        surfaces.GetSurfaces().SetSize(lit ? 2 : 0, cHandleT<eSurface>());
+        for (int pass = 0; pass < 2; ++pass) {
+            surfaces.Write(file);
+        }
+        file.Close(false);
+        delete model;
+        delete source;
+        delete written;
+        delete mesh;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(lit ? "lit" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -567,5 +624,6 @@ int main(int argc, char** argv)
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
+    WriteStaticModelSeeds(SeedFolder(root, "staticModelBlocks"));
     return 0;
 }

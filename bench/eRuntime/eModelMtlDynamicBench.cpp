@@ -5,6 +5,8 @@
 // device's programs are switched off while it runs, so nothing is uploaded: only the filling
 // is measured.
 
+#include "support/QueuedGeom.h"
+
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
@@ -36,7 +38,7 @@ constexpr int kDraws = 10000;
 constexpr float kPositionScale = 1.0f / 128.0f;
 constexpr float kToUnit = 1.0f / 255.0f;
 
-class bGeom : public eGeom {
+class bGeom : public QueuedGeom {
 public:
     void Draw(const eDrawInfo& /*drawInfo*/) const override {}
 };

@@ -107,6 +107,25 @@ TEST_F(eStaticModelLODTest, TheLevelAndItsFadeFollowTheDistance)
     }
 }
 
+// Distances are fitted to the mesh at reset; an editor may add more afterwards, and a list
+// may name a material past the end of the set. Neither draws.
+TEST_F(eStaticModelLODTest, DataThatNamesNoLevelOrMaterialDrawsNothing)
+{
+    m_scene.SetDistances({100.0f, 300.0f, 500.0f});
+    PlaceAt(400.0f);
+    Cull(1, kInside);
+    EXPECT_TRUE(Records().empty()) << "a third distance, no third level";
+
+    StaticModelScene scene(0x937);
+    scene.BuildMesh({{0, 2, {Node(0), Node(1)}, {}}}, {0, 3}, 1);
+    scene.BuildModel({100.0f});
+    scene.model->SetLocalToWorld(mOCS(mVec3(0, 10, 0), mBasis::Identity()));
+    NewBins();
+    scene.model->Cull(1, m_camera, m_camera.GetWorldFrustum(), m_bins.get(), kInside, 0, nullptr, 1.0f);
+    ASSERT_EQ(m_bins->GetDrawInfoCount(), 1) << "material 3 of a set of one";
+    EXPECT_EQ(m_bins->GetDrawInfo(0).subObject, 0);
+}
+
 TEST_F(eStaticModelLODTest, TheNearFadeHidesAndFadesUnlessTheCameraTurnsItOff)
 {
     m_scene.modelTemplate->SetNearFadeDistance(20.0f);
