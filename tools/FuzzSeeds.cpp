@@ -7,15 +7,16 @@
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
+#include "support/StaticMeshBuilder.h"
 
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
 #include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
 #include "eRuntime/nav/eNavMesh.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
+#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
@@ -549,6 +550,34 @@ void WriteLineSeeds(const SeedFolder& commands, const SeedFolder& options, const
     paths.Write("nested", "Text/English\nStrings.txt.bak");
 }
 
+// Static meshes as the mesh-block target reads them: an empty one, a grid with a named
+// collision shape, and one whose record has no vertices.
+void WriteMeshBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.msh").string();
+    cDynamicMemPool pool("emFuzzSeeds meshes", 1024 * 1024, 0);
+    const auto write = [&](const char* name, const eStaticMesh& mesh) {
+        cFile file;
+        file.Create(path.c_str());
+        mesh.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    };
+    write("empty", eStaticMesh(nullptr));
+    eStaticMesh grid(nullptr);
+    BuildGridMesh(grid, &pool, {2, 1.0f});
+    cNamed* const shape = cNamed::New(&pool, &grid);
+    shape->SetName("shape");
+    grid.SetCollisionShape(shape);
+    write("grid", grid);
+    eStaticMesh indicesOnly(nullptr);
+    eStaticMeshVisData* const data = eStaticMeshVisData::Create(&pool);
+    const uint16_t indices[] = {0, 1, 2};
+    data->SetIndices(3, indices);
+    indicesOnly.SetVisData(data);
+    write("indicesOnly", indicesOnly);
 // A static model template, a static model and a surface set, as the static-model target
 // reads them (each twice): one with defaults; one with a near fade, two distances, a model
 // whose mesh gave it a colour stream of four vertices and a set of two empty slots.
@@ -624,6 +653,7 @@ int main(int argc, char** argv)
     WriteSettingsSeeds(SeedFolder(root, "settings"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
+    WriteMeshBlockSeeds(SeedFolder(root, "meshBlocks"));
     WriteStaticModelSeeds(SeedFolder(root, "staticModelBlocks"));
     return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// Programs for pixel tests that draw eVertexPCT vertices of the screen plane (x, 0, z) in
-// clip space, each in its vertex colour. Made and bound under the device lock.
+// Programs of the tests' own, made and bound under the device lock:
+//   TestProgramPair  a vertex and a pixel program with the input layout of their vertices
+//   PlanePrograms    draws eVertexPCT vertices of the screen plane (x, 0, z) in clip space,
+//                    each in its vertex colour
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 
@@ -13,21 +15,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
-class PlanePrograms {
+class TestProgramPair {
 public:
+    // name names both programs ("<name>Vertex", "<name>Pixel"); the sources outlive the pair.
+    TestProgramPair(const char* name, const char* vertexSource, const char* pixelSource,
+                    std::vector<osGpuInputElementDesc> elements)
+        : m_vertexName(std::string(name) + "Vertex"), m_pixelName(std::string(name) + "Pixel"), m_vertexSource(vertexSource), m_pixelSource(pixelSource), m_elements(std::move(elements))
+    {
+    }
+
     void Make()
     {
         osGpuDevice& device = *eVideoPlatform::GetDevice();
-        m_vertexShader = device.CreateShader({"PlaneVertex", osGpuStage::Vertex, "", kVertexSource, {}});
-        m_pixelShader = device.CreateShader({"PlanePixel", osGpuStage::Pixel, "", kPixelSource, {}});
+        m_vertexShader = device.CreateShader({m_vertexName.c_str(), osGpuStage::Vertex, "", m_vertexSource, {}});
+        m_pixelShader = device.CreateShader({m_pixelName.c_str(), osGpuStage::Pixel, "", m_pixelSource, {}});
         ASSERT_NE(m_vertexShader, nullptr);
         ASSERT_NE(m_pixelShader, nullptr);
-        const osGpuInputElementDesc elements[] = {
-            {"POSITION", 0, osGpuFormat::R32G32B32A32_FLOAT, 0, 0},
-            {"COLOR", 0, osGpuFormat::R8G8B8A8_UNORM, 0, 16},
-        };
-        m_layout = device.CreateInputLayout(elements, 2, *m_vertexShader);
+        m_layout = device.CreateInputLayout(m_elements.data(), uint32_t(m_elements.size()), *m_vertexShader);
         ASSERT_NE(m_layout, nullptr);
     }
 
@@ -47,6 +55,26 @@ public:
     }
 
 private:
+    std::string m_vertexName; // the programs keep their names
+    std::string m_pixelName;
+    const char* m_vertexSource;
+    const char* m_pixelSource;
+    std::vector<osGpuInputElementDesc> m_elements;
+    std::unique_ptr<osGpuShader> m_vertexShader;
+    std::unique_ptr<osGpuShader> m_pixelShader;
+    std::unique_ptr<osGpuInputLayout> m_layout;
+};
+
+class PlanePrograms : public TestProgramPair {
+public:
+    PlanePrograms()
+        : TestProgramPair("Plane", kVertexSource, kPixelSource,
+                          {{"POSITION", 0, osGpuFormat::R32G32B32A32_FLOAT, 0, 0},
+                           {"COLOR", 0, osGpuFormat::R8G8B8A8_UNORM, 0, 16}})
+    {
+    }
+
+private:
     static constexpr const char* kVertexSource = R"(layout(location = POSITION) in vec4 inPosition;
 layout(location = COLOR) in vec4 inColour;
 vec4 vsMain()
@@ -60,8 +88,4 @@ vec4 vsMain()
     return vColor;
 }
 )";
-
-    std::unique_ptr<osGpuShader> m_vertexShader;
-    std::unique_ptr<osGpuShader> m_pixelShader;
-    std::unique_ptr<osGpuInputLayout> m_layout;
 };
