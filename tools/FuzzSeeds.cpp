@@ -578,6 +578,8 @@ void WriteMeshBlockSeeds(const SeedFolder& seeds)
     data->SetIndices(3, indices);
     indicesOnly.SetVisData(data);
     write("indicesOnly", indicesOnly);
+}
+
 // A static model template, a static model and a surface set, as the static-model target
 // reads them (each twice): one with defaults; one with a near fade, two distances, a model
 // whose mesh gave it a colour stream of four vertices and a set of two empty slots.
