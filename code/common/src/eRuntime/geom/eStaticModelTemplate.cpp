@@ -106,7 +106,7 @@ bool eStaticModelTemplate::Read(cFile& file, cMemPool* pool)
     float nearFade = 0.0f;
     cArray<float> distances;
     bool usesColorStream = false;
-    bool hasColorStream = false;
+    bool storesColorStreamFlag = false;
     const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
         mesh.ReadHeldBy(block, this);
         if (block.GetVersion() <= kLastSetListVersion) {
@@ -121,8 +121,8 @@ bool eStaticModelTemplate::Read(cFile& file, cMemPool* pool)
         if (!distances.Read(block)) {
             return false;
         }
-        hasColorStream = block.GetVersion() <= kLastColorStreamVersion;
-        if (hasColorStream) {
+        storesColorStreamFlag = block.GetVersion() <= kLastColorStreamVersion;
+        if (storesColorStreamFlag) {
             block.Read(usesColorStream);
         }
         return true;
@@ -137,7 +137,7 @@ bool eStaticModelTemplate::Read(cFile& file, cMemPool* pool)
     m_lodDistances = distances;
     // The flag moved to the mesh: an old template can only turn it on there.
     eStaticMesh* const loadedMesh = m_mesh.Get();
-    if (hasColorStream && loadedMesh != nullptr && !loadedMesh->UsesColorStream()) {
+    if (storesColorStreamFlag && loadedMesh != nullptr && !loadedMesh->UsesColorStream()) {
         loadedMesh->SetUsesColorStream(usesColorStream);
     }
     Reset(pool, false);
