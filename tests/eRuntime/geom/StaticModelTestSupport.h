@@ -37,7 +37,7 @@ inline eStaticMeshVisNode Node(uint16_t triList, int firstChild = 0, int childCo
 }
 
 // One level: its lists and its tree, every node's box the same unless given.
-struct LevelSpec {
+struct LevelShape {
     int firstTriList = 0;
     int numTriLists = 0;
     std::vector<eStaticMeshVisNode> nodes;
@@ -65,7 +65,7 @@ public:
 
     // The mesh: levels, triList material indices (one list each), materialCount slots,
     // and that many materials in the set (setCount, -1: as many as the mesh's).
-    void BuildMesh(const std::vector<LevelSpec>& levels, const std::vector<uint16_t>& listMaterials,
+    void BuildMesh(const std::vector<LevelShape>& levels, const std::vector<uint16_t>& listMaterials,
                    int materialCount, int setCount = -1)
     {
         mesh = eStaticMesh::New(&pool, nullptr);
@@ -75,16 +75,16 @@ public:
         lods.SetSize(static_cast<int>(levels.size()), eStaticMeshVisLOD());
         for (size_t i = 0; i < levels.size(); ++i) {
             eStaticMeshVisLOD& lod = lods[static_cast<int>(i)];
-            const LevelSpec& spec = levels[i];
-            lod.firstTriList = spec.firstTriList;
-            lod.numTriLists = spec.numTriLists;
-            const int count = static_cast<int>(spec.nodes.size());
+            const LevelShape& shape = levels[i];
+            lod.firstTriList = shape.firstTriList;
+            lod.numTriLists = shape.numTriLists;
+            const int count = static_cast<int>(shape.nodes.size());
             lod.nodes.SetSize(count, eStaticMeshVisNode());
             lod.boxes.SetSize(count, mBox(mVec3(-1, -1, -1), mVec3(1, 1, 1)));
             for (int n = 0; n < count; ++n) {
-                lod.nodes[n] = spec.nodes[static_cast<size_t>(n)];
-                if (static_cast<size_t>(n) < spec.boxes.size()) {
-                    lod.boxes[n] = spec.boxes[static_cast<size_t>(n)];
+                lod.nodes[n] = shape.nodes[static_cast<size_t>(n)];
+                if (static_cast<size_t>(n) < shape.boxes.size()) {
+                    lod.boxes[n] = shape.boxes[static_cast<size_t>(n)];
                 }
             }
         }

@@ -36,7 +36,7 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // One level of one node drawing list 0 of material 0.
-const std::vector<LevelSpec> kOneLevel {{0, 1, {Node(0)}, {}}};
+const std::vector<LevelShape> kOneLevel {{0, 1, {Node(0)}, {}}};
 
 std::vector<uint32_t> Colors(const eStaticModel& model)
 {
