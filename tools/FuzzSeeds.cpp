@@ -14,10 +14,15 @@
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/effect/eFluidVolume.h"
+#include "eRuntime/geom/eStaticMesh.h"
+#include "eRuntime/geom/eStaticMeshVisData.h"
+#include "eRuntime/geom/eStaticModel.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
+#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
@@ -666,6 +671,9 @@ void WriteAnimationSeeds(const SeedFolder& seeds)
         delete animation;
         std::ifstream in(path, std::ios::binary);
         seeds.Write(seed.name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 // Static meshes as the mesh-block target reads them: an empty one, a grid with a named
 // collision shape, and one whose record has no vertices.
 void WriteMeshBlockSeeds(const SeedFolder& seeds)
@@ -716,6 +724,10 @@ void WriteDynamicMeshSeeds(const SeedFolder& seeds)
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(whole ? "whole" : "bare",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 // A tree of the floor z = 0 (solid below) and the wall x = 2 (solid beyond), with a hull
 // triangle when hull is set.
 void MakeSeedTree(eBspTree& tree, bool hull)
@@ -830,6 +842,58 @@ void WriteRoomWorldSeeds(const SeedFolder& seeds)
     }
 }
 
+// A static model template, a static model and a surface set, as the static-model target
+// reads them (each twice): one with defaults; one with a near fade, two distances, a model
+// whose mesh gave it a colour stream of four vertices and a set of two empty slots.
+void WriteStaticModelSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    cDynamicMemPool pool("seeds staticModelBlocks", 256 * 1024, 0);
+    for (const bool lit : {false, true}) {
+        eStaticModelTemplate* const written = eStaticModelTemplate::New(&pool, nullptr);
+        eStaticModelTemplate* const source = eStaticModelTemplate::New(&pool, nullptr);
+        eStaticMesh* const mesh = eStaticMesh::New(&pool, nullptr);
+        mesh->SetGUID(cGUID(0x5EED, 30));
+        cManager::Add(mesh);
+        if (lit) {
+            written->SetName("lit");
+            written->SetNearFadeDistance(5.0f);
+            written->GetLODDistances().SetSize(2, 150.0f);
+            mesh->SetUsesColorStream(true);
+            eStaticMeshVisData* const visData = eStaticMeshVisData::Create(&pool);
+            const eStaticMeshCompactVertex vertices[4] {};
+            visData->SetCompactVerts(4, vertices);
+            mesh->SetVisData(visData);
+            source->SetMesh(cHandleT<eStaticMesh>(mesh));
+        }
+        eGeom* model = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, source, &model);
+        static_cast<eStaticModel*>(model)->SetLightingId(lit ? 3u : 0u);
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            written->Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            model->Write(file);
+        }
+        eSurfaceSet surfaces(nullptr);
+        surfaces.GetSurfaces().SetSize(lit ? 2 : 0, cHandleT<eSurface>());
+        for (int pass = 0; pass < 2; ++pass) {
+            surfaces.Write(file);
+        }
+        file.Close(false);
+        delete model;
+        delete source;
+        delete written;
+        delete mesh;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(lit ? "lit" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -860,5 +924,6 @@ int main(int argc, char** argv)
     WriteDynamicMeshSeeds(SeedFolder(root, "dynamicMeshBlocks"));
     WriteBspTreeSeeds(SeedFolder(root, "bspTree"));
     WriteRoomWorldSeeds(SeedFolder(root, "roomWorld"));
+    WriteStaticModelSeeds(SeedFolder(root, "staticModelBlocks"));
     return 0;
 }

@@ -68,6 +68,8 @@ public:
     unsigned short GetGeomCullFlags() const { return m_geomCullFlags; }
     int GetViewportIndex() const { return m_viewportIndex; }
     int GetDrawInfoCount() const { return m_count; }
+    // No bounds check: 0 <= index < GetDrawInfoCount(). In the order added until sorted.
+    const eDrawInfo& GetDrawInfo(int index) const { return m_drawInfos[index]; }
 
     static const eGeom* GetLastDrawnGeom() { return s_pLastDrawnGeom; }
     static void ClearLastDrawnGeom() { s_pLastDrawnGeom = nullptr; }

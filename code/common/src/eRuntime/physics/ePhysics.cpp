@@ -18,6 +18,24 @@ constexpr int64_t kHeaderBytes = 5212;
 
 } // namespace
 
+ePhysics* ePhysics::s_pPhysics = nullptr;
+
+ePhysics::ePhysics()
+{
+    s_pPhysics = this;
+}
+
+ePhysics::~ePhysics()
+{
+    if (s_pPhysics == this) {
+        s_pPhysics = nullptr;
+    }
+}
+
+void ePhysics::InvalidateCacheEntries(eGeom* /*geom*/)
+{
+}
+
 int ePhysics::GetPhysicsMemPoolSize()
 {
     const eConfigBase* const config = eConfigBase::Get();

@@ -1,0 +1,176 @@
+#include "eRuntime/geom/eStaticModelTemplate.h"
+
+#include "eRuntime/geom/eStaticMesh.h"
+#include "eRuntime/geom/eStaticModel.h"
+#include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/render/material/eModelMtlSet.h"
+
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cLog.h"
+
+template class cReflected<eStaticModelTemplate, eStaticGeomTemplate>;
+
+namespace {
+
+// The reference kinds of the records: meshes and material sets.
+constexpr cPropertyKind kMeshKind = cPropertyKind(57);
+constexpr cPropertyKind kMaterialSetKind = cPropertyKind(59);
+constexpr uint32_t kMaxLODDistances = 32; // the most an editor offers
+// The least a stored handle takes: the word of a handle that did not resolve.
+constexpr unsigned int kMinReferenceSize = 4;
+
+} // namespace
+
+eStaticModelTemplate& eStaticModelTemplate::operator=(const eStaticModelTemplate& source)
+{
+    cObject::operator=(source);
+    m_mesh = source.m_mesh;
+    m_materialSet = source.m_materialSet;
+    m_surfaceSet = source.m_surfaceSet;
+    m_fNearFadeDistance = source.m_fNearFadeDistance;
+    m_lodDistances = source.m_lodDistances;
+    return *this;
+}
+
+const cPropertyGroup* eStaticModelTemplate::Properties()
+{
+    static const cPropertyTable s_general("General", cNamed::Properties(), {
+        cPropertyDesc::Field<&eStaticModelTemplate::m_mesh>(kMeshKind, "Mesh", "The mesh used for this template.")
+            .Accepts(eStaticMesh::Type())
+            .OnChanged<&eStaticModelTemplate::OnMeshChanged>(),
+        cPropertyDesc::Field<&eStaticModelTemplate::m_materialSet>(kMaterialSetKind, "Material Set",
+            "Material sets ( skin ) that model instances can use.")
+            .Accepts(eModelMtlSet::Type()),
+        cPropertyDesc::Field<&eStaticModelTemplate::m_surfaceSet>(ePropertyKind_SurfaceSet, "Surface Set",
+            "Surfaces sets.")
+            .Accepts(eSurfaceSet::Type()),
+        cPropertyDesc::Field<&eStaticModelTemplate::m_fNearFadeDistance>(cPropertyKind_Float, "Near Fade Distance",
+            "The distance from the camera at which the hi-res model will fade out. ( 0.0 for no near fade ).")
+            .Range(0.0, kMaxDistance),
+        cPropertyDesc::List<&eStaticModelTemplate::m_lodDistances>(cPropertyKind_Float, "LOD Distances",
+            "The distance from the camera when the specified LOD will fade out.", kMaxLODDistances)
+            .Range(0.0, kMaxDistance),
+    });
+    return &s_general;
+}
+
+const cType* eStaticModelTemplate::GetInstanceType() const
+{
+    return eStaticModel::Type();
+}
+
+void eStaticModelTemplate::OnMeshChanged()
+{
+    const eStaticMesh* const mesh = m_mesh.Get();
+    if (GetName()[0] == '\0' && mesh != nullptr) {
+        SetName(mesh->GetName());
+    }
+}
+
+void eStaticModelTemplate::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        m_mesh.Write(block);
+        m_materialSet.Write(block);
+        m_surfaceSet.Write(block);
+        block.Write(m_fNearFadeDistance);
+        m_lodDistances.Write(block);
+    });
+}
+
+bool eStaticModelTemplate::ReadFirstOfList(cReadBlock& block, cHandle* outFirst) const
+{
+    int count = 0;
+    block.Read(count);
+    if (count < 0 || static_cast<unsigned int>(count) > block.GetBytesLeft() / kMinReferenceSize) {
+        cLogError_("eStaticModelTemplate: [%s] lists [%d] sets, more than its block holds.", GetName(), count);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i == 0) {
+            outFirst->ReadHeldBy(block, this);
+        } else {
+            cHandle::SkipRead(block, cMemPool::GetPoolFromPtr(this));
+        }
+    }
+    return true;
+}
+
+bool eStaticModelTemplate::Read(cFile& file, cMemPool* pool)
+{
+    // Read aside, so that a block that fails half way leaves the template as it was.
+    cHandleT<eStaticMesh> mesh;
+    cHandleT<eModelMtlSet> materialSet;
+    cHandleT<eSurfaceSet> surfaceSet;
+    float nearFade = 0.0f;
+    cArray<float> distances;
+    bool usesColorStream = false;
+    bool storesColorStreamFlag = false;
+    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        mesh.ReadHeldBy(block, this);
+        if (block.GetVersion() <= kLastSetListVersion) {
+            if (!ReadFirstOfList(block, &materialSet) || !ReadFirstOfList(block, &surfaceSet)) {
+                return false;
+            }
+        } else {
+            materialSet.ReadHeldBy(block, this);
+            surfaceSet.ReadHeldBy(block, this);
+        }
+        block.Read(nearFade);
+        if (!distances.Read(block)) {
+            return false;
+        }
+        storesColorStreamFlag = block.GetVersion() <= kLastColorStreamVersion;
+        if (storesColorStreamFlag) {
+            block.Read(usesColorStream);
+        }
+        return true;
+    });
+    if (!read) {
+        return false;
+    }
+    m_mesh = mesh;
+    m_materialSet = materialSet;
+    m_surfaceSet = surfaceSet;
+    m_fNearFadeDistance = nearFade;
+    m_lodDistances = distances;
+    // The flag moved to the mesh: an old template can only turn it on there.
+    eStaticMesh* const loadedMesh = m_mesh.Get();
+    if (storesColorStreamFlag && loadedMesh != nullptr && !loadedMesh->UsesColorStream()) {
+        loadedMesh->SetUsesColorStream(usesColorStream);
+    }
+    Reset(pool, false);
+    return true;
+}
+
+void eStaticModelTemplate::Reset(cMemPool* pool, bool full)
+{
+    if (full) {
+        eStaticGeomTemplate::Reset(pool, full);
+    }
+    const eStaticMesh* const mesh = m_mesh.Get();
+    if (mesh == nullptr) {
+        m_lodDistances.Clear();
+        return;
+    }
+    if (mesh->DidLoadFail()) {
+        return;
+    }
+    const bool wasEmpty = m_lodDistances.GetSize() == 0;
+    m_lodDistances.SetSize(mesh->GetNumLODs(), 0.0f);
+    if (wasEmpty) {
+        for (int i = 0; i < m_lodDistances.GetSize(); ++i) {
+            m_lodDistances[i] = static_cast<float>(i + 1) * kDefaultLODSpacing;
+        }
+    }
+}
+
+void eStaticModelTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                                           unsigned int flags)
+{
+    cObject::VisitReferences(mask, referrer, visit, context, flags);
+    VisitReferenced(m_mesh.Get(), mask, this, visit, context, flags);
+    VisitReferenced(m_materialSet.Get(), mask, this, visit, context, flags);
+    VisitReferenced(m_surfaceSet.Get(), mask, this, visit, context, flags);
+}

@@ -1,0 +1,3 @@
+#include "eRuntime/physics/eSurface.h"
+
+template class cReflected<eSurface, cObject>;

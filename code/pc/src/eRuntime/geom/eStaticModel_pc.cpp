@@ -1,0 +1,160 @@
+// eStaticModel's platform side: the colour stream, its block and its buffer, and the draw.
+
+#include "eRuntime/geom/eStaticModel.h"
+
+#include "eRuntime/geom/eStaticMesh.h"
+#include "eRuntime/geom/eStaticMeshVisData.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eModelMtl.h"
+
+#include "cFoundation/memory/cMemBlockAllocation.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/system/cLog.h"
+
+#include "osGpu/osGpuBuffer.h"
+#include "osGpu/osGpuContext.h"
+#include "osGpu/osGpuDevice.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kColorBytes = 4; // per vertex
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+// ApplyDynamic's flags: the transforms for a model other than the one drawn last, and the
+// material's own colour for a model without a colour stream.
+constexpr unsigned int kFlagNewGeom = 1;
+constexpr unsigned int kFlagNoColorStream = 4;
+
+} // namespace
+
+eStaticModelColorStream::eStaticModelColorStream() = default;
+
+eStaticModelColorStream::~eStaticModelColorStream()
+{
+    eVideoPlatform::LockDevice(true);
+    m_pVertexBuffer.reset();
+    eVideoPlatform::LockDevice(false);
+}
+
+void eStaticModelColorStream::Upload()
+{
+    const uint32_t bytes = static_cast<uint32_t>(GetCount()) * kColorBytes;
+    eVideoPlatform::LockDevice(true);
+    if (bytes == 0 || eVideoPlatform::GetDevice() == nullptr) {
+        m_pVertexBuffer.reset();
+    } else if (m_pVertexBuffer == nullptr || m_pVertexBuffer->GetDesc().byteWidth != bytes) {
+        m_pVertexBuffer = eVideoPlatform::GetDevice()->CreateBuffer({bytes, osGpuBind_VertexBuffer}, &m_colors[0]);
+    } else if (void* const mapped = eVideoPlatform::GetDeviceContext()->Map(m_pVertexBuffer.get(),
+                   osGpuMap::WriteDiscard, 0, bytes)) {
+        std::memcpy(mapped, &m_colors[0], bytes);
+        eVideoPlatform::GetDeviceContext()->Unmap(m_pVertexBuffer.get());
+    }
+    eVideoPlatform::LockDevice(false);
+}
+
+void eStaticModel::PlatformWrite(cFile& file) const
+{
+    cWriteBlock block(file, kColorStreamVersion);
+    block.Write(m_pColorStream != nullptr);
+    if (m_pColorStream != nullptr) {
+        const cArray<uint32_t>& colors = m_pColorStream->GetColors();
+        block.Write(colors.GetSize());
+        if (colors.GetSize() > 0) {
+            block.Write(colors.GetSize(), &colors[0]);
+        }
+    }
+}
+
+bool eStaticModel::PlatformRead(cFile& file, cMemPool* pool, eStaticModelColorStream** outStream) const
+{
+    const cMemBlockSuspend suspend(pool);
+    cReadBlock block(file, kColorStreamVersion, false);
+    if (block.GetVersion() == 0) {
+        block.Skip();
+        return true;
+    }
+    if (!cAcceptBlockVersion(block, "eStaticModel", kColorStreamVersion, kColorStreamVersion)) {
+        block.Skip();
+        return false;
+    }
+    bool hasColors = false;
+    block.Read(hasColors);
+    if (!hasColors) {
+        return true;
+    }
+    int count = 0;
+    if (!block.ReadCount(kColorBytes, INT32_MAX, "eStaticModel", "colours", &count)) {
+        block.Skip();
+        return false;
+    }
+    auto* const stream = new (eVideo::GetVideoPool(pool), __FILE__, __LINE__) eStaticModelColorStream();
+    if (stream == nullptr) {
+        block.Skip();
+        return false;
+    }
+    cArray<uint32_t>& colors = stream->GetColors();
+    colors.SetSize(count, 0u);
+    if (colors.GetSize() != count) {
+        delete stream;
+        block.Skip();
+        return false;
+    }
+    block.Read(count, count > 0 ? &colors[0] : nullptr);
+    stream->Upload();
+    *outStream = stream;
+    return true;
+}
+
+void eStaticModel::PlatformFree()
+{
+    delete m_pColorStream;
+    m_pColorStream = nullptr;
+}
+
+void eStaticModel::PlatformReset(cMemPool* pool, bool /*full*/)
+{
+    const eStaticModelTemplate* const modelTemplate = GetStaticModelTemplate();
+    const eStaticMesh* const mesh = modelTemplate != nullptr ? modelTemplate->GetMesh().Get() : nullptr;
+    const eStaticMeshVisData* const visData = mesh != nullptr ? mesh->GetVisData() : nullptr;
+    const bool wanted = mesh != nullptr && mesh->UsesColorStream();
+    if (m_pColorStream != nullptr &&
+        (!wanted || visData == nullptr || m_pColorStream->GetCount() != visData->GetNumVerts())) {
+        PlatformFree();
+    }
+    if (!wanted || visData == nullptr || visData->GetNumVerts() < 1 || m_pColorStream != nullptr) {
+        return;
+    }
+    auto* const stream = new (eVideo::GetVideoPool(pool), __FILE__, __LINE__) eStaticModelColorStream();
+    if (stream == nullptr) {
+        return;
+    }
+    stream->GetColors().SetSize(visData->GetNumVerts(), kOpaqueWhite);
+    stream->Upload();
+    m_pColorStream = stream;
+}
+
+void eStaticModel::Draw(const eDrawInfo& drawInfo) const
+{
+    const eStaticModelTemplate* const modelTemplate = GetStaticModelTemplate();
+    const eStaticMesh* const mesh = modelTemplate != nullptr ? modelTemplate->GetMesh().Get() : nullptr;
+    const eStaticMeshVisData* const visData = mesh != nullptr ? mesh->GetVisData() : nullptr;
+    if (visData == nullptr || drawInfo.subObject >= visData->GetNumTriLists() || drawInfo.material == nullptr ||
+        !drawInfo.material->IsA(eModelMtl::Type())) {
+        return;
+    }
+    const auto& material = static_cast<const eModelMtl&>(*drawInfo.material);
+    eVideo::SetAlphaBlendEnable(true);
+    const eStaticModelColorStream* const colorStream = GetDrawnColorStream(*mesh);
+    const eColor colour(colorStream != nullptr ? kOpaqueBlack : kOpaqueWhite);
+    const mOCS& frame = GetLocalToWorld();
+    const unsigned int flags = (eCameraBins::GetLastDrawnGeom() != this ? kFlagNewGeom : 0) |
+                               (colorStream == nullptr ? kFlagNoColorStream : 0);
+    material.ApplyDynamic(drawInfo, frame, kPositionScale, flags, colour);
+    visData->DrawTriList(drawInfo.subObject, colorStream != nullptr ? colorStream->GetVertexBuffer() : nullptr);
+}

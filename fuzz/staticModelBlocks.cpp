@@ -1,0 +1,36 @@
+// Static model blocks: the bytes as a file holding a static model template's stored form
+// (its mesh and set references, or the lists of sets of version 3, the near fade and the
+// distances), read twice in a row, then a static model's (its frame, lighting id and colour
+// stream block), read twice into a model of that template and reset after each read, then
+// a surface set's (its surface references), read twice. Bad versions and counts must fail
+// the read, and nothing may stay behind once the objects are deleted.
+
+#include "support/FuzzDataFile.h"
+
+#include "eRuntime/geom/eStaticModel.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/physics/eSurfaceSet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static fuzz::DataFileScope scope("fuzz staticModelBlocks", 4 * 1024 * 1024);
+    cDynamicMemPool* const pool = scope.GetPool();
+    scope.ReadInput("input.gt", data, size, [&](cFile& file) {
+        eStaticModelTemplate* const modelTemplate = eStaticModelTemplate::New(pool, nullptr);
+        modelTemplate->Read(file, pool);
+        modelTemplate->Read(file, pool);
+        eGeom* model = nullptr;
+        eGeomTemplate::CreateAndResetInstance(pool, nullptr, modelTemplate, &model);
+        for (int pass = 0; pass < 2 && model != nullptr; ++pass) {
+            model->Read(file, pool);
+            model->Reset(pool, true);
+        }
+        delete model;
+        delete modelTemplate;
+        eSurfaceSet* const surfaces = eSurfaceSet::New(pool, nullptr);
+        surfaces->Read(file, pool);
+        surfaces->Read(file, pool);
+        delete surfaces;
+    });
+    return 0;
+}
