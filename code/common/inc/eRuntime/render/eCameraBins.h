@@ -68,6 +68,8 @@ public:
     unsigned short GetGeomCullFlags() const { return m_geomCullFlags; }
     int GetViewportIndex() const { return m_viewportIndex; }
     int GetDrawInfoCount() const { return m_count; }
+    // Record index (0 to GetDrawInfoCount() - 1) in the order of adding, until a sort.
+    const eDrawInfo& GetDrawInfo(int index) const { return m_drawInfos[index]; }
 
     static const eGeom* GetLastDrawnGeom() { return s_pLastDrawnGeom; }
     static void ClearLastDrawnGeom() { s_pLastDrawnGeom = nullptr; }
