@@ -24,7 +24,7 @@ public:
 
     explicit eGeomCurve(cBase* owner = nullptr);
     // Every field of the curve, and the dynamic geometry's part.
-    eGeomCurve& operator=(const eGeomCurve& source);
+    eGeomCurve& operator=(const eGeomCurve& source) = default;
 
     void Write(cFile& file) const override;
     // Version 1 only; another is skipped and gives false.

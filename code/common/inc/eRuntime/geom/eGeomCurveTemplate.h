@@ -32,7 +32,7 @@ public:
 
     explicit eGeomCurveTemplate(cBase* owner = nullptr) : cReflected(owner) {}
     // Every field, the dynamic template's included.
-    eGeomCurveTemplate& operator=(const eGeomCurveTemplate& source);
+    eGeomCurveTemplate& operator=(const eGeomCurveTemplate& source) = default;
 
     // "General" after "LOD", then "Taper" after "General".
     static const cPropertyGroup* Properties();

@@ -69,28 +69,6 @@ eGeomCurve::eGeomCurve(cBase* owner) : cReflected(owner)
     }
 }
 
-eGeomCurve& eGeomCurve::operator=(const eGeomCurve& source)
-{
-    eDynamicGeom::operator=(source);
-    m_endOCS = source.m_endOCS;
-    std::copy_n(source.m_controlPoints, kNumControlPoints, m_controlPoints);
-    m_jitterTimer = source.m_jitterTimer;
-    std::copy_n(source.m_innerJitter, 2, m_innerJitter);
-    std::copy_n(source.m_jitterVelocity, 2, m_jitterVelocity);
-    m_bRayCast = source.m_bRayCast;
-    m_nRaySteps = source.m_nRaySteps;
-    m_bHit = source.m_bHit;
-    m_hitOCS = source.m_hitOCS;
-    m_pHitGeom = source.m_pHitGeom;
-    m_hitSurface = source.m_hitSurface;
-    m_bEndSet = source.m_bEndSet;
-    m_bEndReady = source.m_bEndReady;
-    m_nRayMask = source.m_nRayMask;
-    m_nIgnoreCount = source.m_nIgnoreCount;
-    std::copy_n(source.m_ignoreGeoms, kMaxIgnoreGeoms, m_ignoreGeoms);
-    return *this;
-}
-
 void eGeomCurve::Write(cFile& file) const { WriteBlock(file, kVersion); }
 
 bool eGeomCurve::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }

@@ -17,25 +17,6 @@ const cEnum* cGetEnum(eGeomCurveTemplate::eTaperType)
     return &s_table;
 }
 
-eGeomCurveTemplate& eGeomCurveTemplate::operator=(const eGeomCurveTemplate& source)
-{
-    eDynamicGeomTemplate::operator=(source);
-    m_material = source.m_material;
-    m_nSubdivisions = source.m_nSubdivisions;
-    m_fTrailWidth = source.m_fTrailWidth;
-    m_bTileTextureOverDistance = source.m_bTileTextureOverDistance;
-    m_fTextureTile = source.m_fTextureTile;
-    m_fControlPointOffset0 = source.m_fControlPointOffset0;
-    m_fControlPointOffset1 = source.m_fControlPointOffset1;
-    m_fSegmentJitter = source.m_fSegmentJitter;
-    m_fControlPointJitter = source.m_fControlPointJitter;
-    m_controlJitterRate = source.m_controlJitterRate;
-    m_bTaperCurve = source.m_bTaperCurve;
-    m_fTaperPercentOfWidth = source.m_fTaperPercentOfWidth;
-    m_taperType = source.m_taperType;
-    return *this;
-}
-
 const cPropertyGroup* eGeomCurveTemplate::Properties()
 {
     static const cPropertyTable s_general("General", eDynamicGeomTemplate::Properties(), {

@@ -13,8 +13,7 @@
 #if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(SILHOUETTE)
 #define LIT
 #endif
-#if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(HEIGHTMAP) || \
-    defined(TRAIL)
+#if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(HEIGHTMAP) || defined(TRAIL)
 #define FOGGED
 #endif
 #if defined(SPRITE) || defined(TRAIL)
