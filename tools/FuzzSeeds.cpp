@@ -17,6 +17,11 @@
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
 #include "eRuntime/geom/eStaticModel.h"
+#include "eRuntime/geom/eGeomCurve.h"
+#include "eRuntime/geom/eGeomCurveTemplate.h"
+#include "eRuntime/geom/eStaticMesh.h"
+#include "eRuntime/geom/eStaticMeshVisData.h"
+#include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/nav/eNavMesh.h"
@@ -489,6 +494,38 @@ void WriteGeomBlockSeeds(const SeedFolder& seeds)
     }
 }
 
+// A curve template followed by a curve, as the curve-block target reads them: one with
+// defaults, one with every field of the template away from its default.
+void WriteCurveBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    for (const bool shaped : {false, true}) {
+        eGeomCurveTemplate curveTemplate(nullptr);
+        eGeomCurve curve(nullptr);
+        if (shaped) {
+            curveTemplate.SetName("tapered");
+            curveTemplate.SetSubdivisions(100);
+            curveTemplate.SetTrailWidth(2.0f);
+            curveTemplate.SetTileTextureOverDistance(false);
+            curveTemplate.SetTextureTile(4.0f);
+            curveTemplate.SetControlPointOffsets(3.0f, -3.0f);
+            curveTemplate.SetSegmentJitter(0.5f);
+            curveTemplate.SetControlPointJitter(1.0f);
+            curveTemplate.SetControlJitterRate(600);
+            curveTemplate.SetTaper(true, 20.0f, eGeomCurveTemplate::kTaperStart);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        curveTemplate.Write(file);
+        curve.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(shaped ? "tapered" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 // Saves as save storage writes them: one without data, one of text, one of binary data
 // longer than a cluster.
 void WriteSaveFileSeeds(const SeedFolder& seeds)
@@ -925,5 +962,6 @@ int main(int argc, char** argv)
     WriteBspTreeSeeds(SeedFolder(root, "bspTree"));
     WriteRoomWorldSeeds(SeedFolder(root, "roomWorld"));
     WriteStaticModelSeeds(SeedFolder(root, "staticModelBlocks"));
+    WriteCurveBlockSeeds(SeedFolder(root, "curveBlocks"));
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "eRuntime/render/eStandardSpriteMtl.h"
 
-#include "render/device/DeviceTestSupport.h"
+#include "render/material/MaterialApplyTestSupport.h"
 #include "render/material/MaterialTestSupport.h"
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
@@ -19,27 +19,8 @@
 namespace {
 
 // Sprite materials applied on a recording device from default states.
-class eStandardSpriteMtlApplyTest : public ::testing::Test {
+class eStandardSpriteMtlApplyTest : public MaterialApplyTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(eVideo::InitializeRegistered());
-        eVideoPlatform::ResetStates();
-        eMaterial::BeginRender();
-        ePixelShader::Flip();
-        eVertexShader::Flip();
-        m_device.Take();
-    }
-    void TearDown() override
-    {
-        eMaterial::BeginRender();
-        eVideoPlatform::ClearTextures();
-        ePixelShader::Flip();
-        eVertexShader::Flip();
-        eVideo::UninitializeRegistered();
-    }
-
-    RecordingDevice m_device;
     cDynamicMemPool m_pool {"eStandardSpriteMtlApplyTest", 64 * 1024, 0};
 };
 

@@ -70,6 +70,8 @@ std::vector<Family> Catalogue()
         {"heightmap", {&g_HeightmapVS}, {&g_HeightmapPS}, kHeightmapVertexLayout.members,
             kHeightmapPixelLayout.members},
         {"sprite", {&g_SpriteVS}, {&g_SpritePS}, kSpriteVertexLayout.members, {}},
+        {"geometry trail", {&g_GeomTrailVS}, {&g_GeomTrailPS}, kGeomTrailVertexLayout.members,
+            kGeomTrailPixelLayout.members},
     };
 }
 
@@ -128,6 +130,7 @@ std::vector<VertexFormat> VertexFormats()
         {&g_ProjectedHeightmapVS, heightmap, grid},
         {&g_HeightmapVS, heightmap, grid},
         {&g_SpriteVS, sprite, {"inPosition", "inColor", "inTexCoord"}},
+        {&g_GeomTrailVS, sprite, {"inPosition", "inColor", "inTexCoord"}},
     };
 }
 
@@ -216,6 +219,8 @@ TEST(eMaterialProgramsTest, TheFogPairReachesEveryFoggingFamilyWithBlackFog)
             kRefractionPixelLayout.Row("fogColor")},
         {g_HeightmapVertexConstants, kHeightmapVertexLayout.Row("fogConst"), g_HeightmapPixelConstants,
             kHeightmapPixelLayout.Row("fogColor")},
+        {g_GeomTrailVertexConstants, kGeomTrailVertexLayout.Row("fogConst"), g_GeomTrailPixelConstants,
+            kGeomTrailPixelLayout.Row("fogColor")},
     };
     for (const Fogged& family : families) {
         family.pixel.SetRow(family.fogColor, 1, 1, 1, 1);

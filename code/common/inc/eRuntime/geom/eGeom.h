@@ -148,6 +148,9 @@ protected:
     // Runs the update of a marked geometry from a query. Reading the frame is what brings
     // it up to date, so the update runs behind const.
     void UpdateIfMarked() const;
+    // False when a pass of cullId handled the geometry already; else true, and the pass's id
+    // is kept, so a geometry reached twice in one pass is culled once.
+    bool TakeCullId(unsigned int cullId) const;
 
 private:
     friend class eGeomTemplate; // its factory gives a new instance its template
@@ -169,7 +172,7 @@ private:
     eRoomGeomLink* m_pRoomLinks = nullptr;
     eGeom* m_pUpdateNext = nullptr; // needs-update ring; null while not linked
     eGeom* m_pUpdatePrev = nullptr;
-    uint32_t m_nLastCullId = 0; // the last cull pass that handled the geometry
+    mutable uint32_t m_nLastCullId = 0; // the last cull pass that handled the geometry; culls are const
     uint8_t m_geomFlags = kGeomScaleAxes;
     uint8_t m_geomCullFlags = 0;
 

@@ -108,6 +108,15 @@ void eGeom::UpdateIfMarked() const
     }
 }
 
+bool eGeom::TakeCullId(unsigned int cullId) const
+{
+    if (m_nLastCullId == cullId) {
+        return false;
+    }
+    m_nLastCullId = cullId;
+    return true;
+}
+
 const mOCS& eGeom::GetLocalToWorld() const
 {
     UpdateIfMarked();

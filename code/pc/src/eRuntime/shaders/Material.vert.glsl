@@ -1,5 +1,5 @@
 // The material vertex programs. Each program defines its family (ONE_PASS, TWO_PASS,
-// REFLECTION, REFRACTION, SILHOUETTE, SHADOW, DYNAMIC_LIGHT, PROJECTED, HEIGHTMAP, SPRITE)
+// REFLECTION, REFRACTION, SILHOUETTE, SHADOW, DYNAMIC_LIGHT, PROJECTED, HEIGHTMAP, SPRITE, TRAIL)
 // and its variants: COLOR_STREAM (the model vertex with its colour stream), SPHERE_MAP,
 // ON_HEIGHTMAP (the heightmap vertex placed by the tile grid), FLOAT_POSITION (the
 // immediate vertex). Each block holds vec4 rows in the order of the engine's layouts.
@@ -13,8 +13,11 @@
 #if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(SILHOUETTE)
 #define LIT
 #endif
-#if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(HEIGHTMAP)
+#if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(HEIGHTMAP) || defined(TRAIL)
 #define FOGGED
+#endif
+#if defined(SPRITE) || defined(TRAIL)
+#define IMMEDIATE
 #endif
 
 layout(std140) uniform VSConstants {
@@ -43,7 +46,7 @@ layout(std140) uniform VSConstants {
 #elif defined(PROJECTED)
     vec4 localToCamera[4];
     vec4 texMatrix0[4];
-#elif defined(HEIGHTMAP) || defined(SPRITE)
+#elif defined(HEIGHTMAP) || defined(SPRITE) || defined(TRAIL)
     vec4 texMatrix0[2];
 #endif
     vec4 materialColor;
@@ -68,21 +71,21 @@ layout(std140) uniform VSConstants {
 #endif
 };
 
-#if defined(FLOAT_POSITION) || defined(SPRITE)
+#if defined(FLOAT_POSITION) || defined(IMMEDIATE)
 layout(location = POSITION) in vec4 inPosition;
 #else
 // Model: x, y, z, u; heightmap: nx, ny, nz, height.
 layout(location = POSITION) in ivec4 inPosition;
 #endif
-#if !defined(FLOAT_POSITION) && !defined(SPRITE) && !defined(GRID_VERTEX)
+#if !defined(FLOAT_POSITION) && !defined(IMMEDIATE) && !defined(GRID_VERTEX)
 // nx, ny, nz, v.
 layout(location = NORMAL) in ivec4 inNormal;
 #endif
-#if defined(SPRITE) || defined(GRID_VERTEX) || (defined(COLOR_STREAM) && (defined(LIT)))
+#if defined(IMMEDIATE) || defined(GRID_VERTEX) || (defined(COLOR_STREAM) && (defined(LIT)))
 // Bytes blue, green, red, alpha (the grid index on heightmaps).
 layout(location = COLOR) in vec4 inColor;
 #endif
-#if defined(SPRITE)
+#if defined(IMMEDIATE)
 layout(location = TEXCOORD0) in vec2 inTexCoord;
 #endif
 
@@ -100,10 +103,10 @@ Vertex ReadVertex()
     v.normal = vec3(0.0);
     v.uv = vec2(0.0);
     v.colour = vec4(0.0);
-#if defined(FLOAT_POSITION) || defined(SPRITE)
+#if defined(FLOAT_POSITION) || defined(IMMEDIATE)
     // The fourth float of the immediate vertex is padding.
     v.position = vec4(inPosition.xyz, 1.0);
-#if defined(SPRITE)
+#if defined(IMMEDIATE)
     v.uv = inTexCoord;
     v.colour = inColor.zyxw;
 #endif
@@ -175,7 +178,7 @@ vec4 vsMain()
     vColor = LitColour(v);
 #elif defined(HEIGHTMAP)
     vColor = clamp(v.colour + materialAmbient, 0.0, 1.0) * materialColor;
-#elif defined(SPRITE)
+#elif defined(IMMEDIATE)
     vColor = v.colour * materialColor;
 #elif defined(SHADOW) || defined(PROJECTED)
     vColor = materialColor;
@@ -214,6 +217,8 @@ vec4 vsMain()
     vTexCoord1.xy = 4.0 * v.uv;
 #elif defined(SPRITE)
     vTexCoord0.xy = vec2(dot(texMatrix0[0], vec4(v.uv, 1.0, 1.0)), dot(texMatrix0[1], vec4(v.uv, 1.0, 1.0)));
+#elif defined(TRAIL)
+    vTexCoord0.xy = TexTransform(texMatrix0, v.uv);
 #endif
     return clip;
 }

@@ -81,6 +81,12 @@ inline constexpr eShaderConstantLayout kHeightmapPixelLayout {std::to_array<eSha
 inline constexpr eShaderConstantLayout kSpriteVertexLayout {std::to_array<eShaderConstantMember>({
     {"localToProjection", 4}, {"texMatrix0", 2}, {"materialColor", 1}})};
 
+// The geometry-trail programs of the effects (trails, wakes, curves): the immediate vertex
+// in world space, its texture coordinate through a two-row matrix.
+inline constexpr eShaderConstantLayout kGeomTrailVertexLayout {std::to_array<eShaderConstantMember>({
+    {"localToProjection", 4}, {"texMatrix0", 2}, {"materialColor", 1}, {"fogConst", 1}})};
+inline constexpr eShaderConstantLayout kGeomTrailPixelLayout {std::to_array<eShaderConstantMember>({{"fogColor", 1}})};
+
 // The families' blocks.
 extern eShaderConstants<kOnePassVertexLayout.GetSize()> g_OnePassVertexConstants;
 extern eShaderConstants<kOnePassPixelLayout.GetSize()> g_OnePassPixelConstants;
@@ -100,10 +106,12 @@ extern eShaderConstants<kProjectedHeightmapVertexLayout.GetSize()> g_ProjectedHe
 extern eShaderConstants<kHeightmapVertexLayout.GetSize()> g_HeightmapVertexConstants;
 extern eShaderConstants<kHeightmapPixelLayout.GetSize()> g_HeightmapPixelConstants;
 extern eShaderConstants<kSpriteVertexLayout.GetSize()> g_SpriteVertexConstants;
+extern eShaderConstants<kGeomTrailVertexLayout.GetSize()> g_GeomTrailVertexConstants;
+extern eShaderConstants<kGeomTrailPixelLayout.GetSize()> g_GeomTrailPixelConstants;
 
 // Vertex programs. "Color" programs read the model vertex with its colour stream, "Lit"
 // and the others without; the heightmap programs read the heightmap vertex, the sprite
-// and extruded shadow-volume programs the immediate vertex.
+// extruded shadow-volume and geometry-trail programs the immediate vertex.
 extern eVertexShader g_OnePassLitVS;
 extern eVertexShader g_OnePassColorVS;
 extern eVertexShader g_OnePassSphereLitVS;
@@ -131,6 +139,7 @@ extern eVertexShader g_ProjectedColorVS;
 extern eVertexShader g_ProjectedHeightmapVS;
 extern eVertexShader g_HeightmapVS;
 extern eVertexShader g_SpriteVS;
+extern eVertexShader g_GeomTrailVS;
 
 // Pixel programs.
 extern ePixelShader g_OnePassPS;
@@ -152,6 +161,7 @@ extern ePixelShader g_ProjectedPS;
 extern ePixelShader g_ProjectedHeightmapPS;
 extern ePixelShader g_HeightmapPS;
 extern ePixelShader g_SpritePS;
+extern ePixelShader g_GeomTrailPS;
 
 class eMaterialPrograms {
 public:

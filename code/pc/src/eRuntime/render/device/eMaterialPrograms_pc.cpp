@@ -113,6 +113,9 @@ const osGpuShaderSource kHeightmapPSSource {"HeightmapPS", osGpuStage::Pixel,
     "#define HEIGHTMAP\n", kMaterialPixelText, kTextures01};
 const osGpuShaderSource kSilhouettePSSource {"SilhouettePS", osGpuStage::Pixel, "", kSingleTextureText, kTexture0};
 const osGpuShaderSource kSpritePSSource {"SpritePS", osGpuStage::Pixel, "", kSingleTextureText, kTexture0};
+const osGpuShaderSource kGeomTrailVSSource {"GeomTrailVS", osGpuStage::Vertex, "#define TRAIL\n", kMaterialVertexText, {}};
+const osGpuShaderSource kGeomTrailPSSource {"GeomTrailPS", osGpuStage::Pixel,
+    "#define TRAIL\n", kMaterialPixelText, kTexture0};
 
 } // namespace
 
@@ -134,6 +137,8 @@ eShaderConstants<kProjectedHeightmapVertexLayout.GetSize()> g_ProjectedHeightmap
 eShaderConstants<kHeightmapVertexLayout.GetSize()> g_HeightmapVertexConstants;
 eShaderConstants<kHeightmapPixelLayout.GetSize()> g_HeightmapPixelConstants;
 eShaderConstants<kSpriteVertexLayout.GetSize()> g_SpriteVertexConstants;
+eShaderConstants<kGeomTrailVertexLayout.GetSize()> g_GeomTrailVertexConstants;
+eShaderConstants<kGeomTrailPixelLayout.GetSize()> g_GeomTrailPixelConstants;
 
 eVertexShader g_OnePassLitVS(kOnePassLitVSSource,
     kOnePassVertexLayout.GetSize(), eVertexShader::s_compactModelElements);
@@ -188,6 +193,7 @@ eVertexShader g_ProjectedHeightmapVS(kProjectedHeightmapVSSource,
 eVertexShader g_HeightmapVS(kHeightmapVSSource,
     kHeightmapVertexLayout.GetSize(), eVertexShader::s_compactPositionColorElements);
 eVertexShader g_SpriteVS(kSpriteVSSource, kSpriteVertexLayout.GetSize(), eVertexShader::s_immediateElements);
+eVertexShader g_GeomTrailVS(kGeomTrailVSSource, kGeomTrailVertexLayout.GetSize(), eVertexShader::s_immediateElements);
 
 ePixelShader g_OnePassPS(kOnePassPSSource, kOnePassPixelLayout.GetSize());
 ePixelShader g_TwoPassAddPS(kTwoPassAddPSSource, kTwoPassPixelLayout.GetSize());
@@ -208,6 +214,7 @@ ePixelShader g_ProjectedPS(kProjectedPSSource, 0);
 ePixelShader g_ProjectedHeightmapPS(kProjectedHeightmapPSSource, 0);
 ePixelShader g_HeightmapPS(kHeightmapPSSource, kHeightmapPixelLayout.GetSize());
 ePixelShader g_SpritePS(kSpritePSSource, 0);
+ePixelShader g_GeomTrailPS(kGeomTrailPSSource, kGeomTrailPixelLayout.GetSize());
 
 eMaterialPrograms::VertexPair eMaterialPrograms::SelectTwoPass(uint32_t type)
 {
@@ -245,6 +252,7 @@ void eMaterialPrograms::WriteFog()
         {g_ReflectionVertexConstants, kReflectionVertexLayout.Row("fogConst")},
         {g_RefractionVertexConstants, kRefractionVertexLayout.Row("fogConst")},
         {g_HeightmapVertexConstants, kHeightmapVertexLayout.Row("fogConst")},
+        {g_GeomTrailVertexConstants, kGeomTrailVertexLayout.Row("fogConst")},
     };
     const FogRow fogColors[] = {
         {g_OnePassPixelConstants, kOnePassPixelLayout.Row("fogColor")},
@@ -252,6 +260,7 @@ void eMaterialPrograms::WriteFog()
         {g_ReflectionPixelConstants, kReflectionPixelLayout.Row("fogColor")},
         {g_RefractionPixelConstants, kRefractionPixelLayout.Row("fogColor")},
         {g_HeightmapPixelConstants, kHeightmapPixelLayout.Row("fogColor")},
+        {g_GeomTrailPixelConstants, kGeomTrailPixelLayout.Row("fogColor")},
     };
     for (const FogRow& fog : fogConsts) {
         fog.block.SetRow(fog.row, eVideo::s_fogConst.scale, eVideo::s_fogConst.offset, 0.0f, 0.0f);

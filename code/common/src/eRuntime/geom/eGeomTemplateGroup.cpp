@@ -1,0 +1,3 @@
+#include "eRuntime/geom/eGeomTemplateGroup.h"
+
+template class cReflected<eGeomTemplateGroup, cGroup>;
