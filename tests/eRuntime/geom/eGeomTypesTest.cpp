@@ -1,8 +1,17 @@
+#include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/geom/eDynamicGeom.h"
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
+#include "eRuntime/geom/eGeomCurve.h"
+#include "eRuntime/geom/eGeomCurveTemplate.h"
 #include "eRuntime/geom/eGeomTemplateGroup.h"
+#include "eRuntime/geom/eMeshGroup.h"
 #include "eRuntime/geom/eStaticGeom.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
+#include "eRuntime/geom/eStaticMesh.h"
+#include "eRuntime/geom/eStaticModel.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/model/eSkin.h"
+#include "eRuntime/model/eSkinGroup.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cObject.h"
@@ -33,6 +42,18 @@ TEST(eGeomTypesTest, TheGeometryTypesAreRegisteredUnderTheirIds)
         {eStaticGeomTemplate::Type(), "eStaticGeomTemplate", "Static Geom Template", 33, eGeomTemplate::Type()},
         {eGeomTemplateGroup::Type(), "eGeomTemplateGroup", cType::MakeFriendlyName("eGeomTemplateGroup"), 31,
             cGroup::Type()},
+        {eMesh::Type(), "eMesh", "Mesh", 14, cObject::Type()},
+        {eStaticMesh::Type(), "eStaticMesh", "Static Mesh", 20, eMesh::Type()},
+        {eMeshGroup::Type(), "eMeshGroup", cType::MakeFriendlyName("eMeshGroup"), 15, cGroup::Type()},
+        {eStaticModel::Type(), "eStaticModel", "Static Model", 29, eStaticGeom::Type()},
+        {eStaticModelTemplate::Type(), "eStaticModelTemplate", "Static Model Template", 30,
+            eStaticGeomTemplate::Type()},
+        {eGeomCurve::Type(), "eGeomCurve", "Geom Curve", 468, eDynamicGeom::Type()},
+        {eGeomCurveTemplate::Type(), "eGeomCurveTemplate", "Geom Curve Template", 467, eDynamicGeomTemplate::Type()},
+        {eAnimation::Type(), "eAnimation", "Animation", 46, cObject::Type()},
+        {eAnimationGroup::Type(), "eAnimationGroup", cType::MakeFriendlyName("eAnimationGroup"), 47, cGroup::Type()},
+        {eSkin::Type(), "eSkin", "Skin", 69, cObject::Type()},
+        {eSkinGroup::Type(), "eSkinGroup", cType::MakeFriendlyName("eSkinGroup"), 70, cGroup::Type()},
     };
     for (const TypeRecord& r : records) {
         SCOPED_TRACE(r.name);
@@ -41,6 +62,15 @@ TEST(eGeomTypesTest, TheGeometryTypesAreRegisteredUnderTheirIds)
         EXPECT_STREQ(r.type->GetFriendlyName(), r.friendlyName);
         EXPECT_EQ(r.type->GetParentType(), r.parent);
     }
+}
+
+TEST(eGeomTypesTest, TheMeshGroupIsBoundToTheMeshType)
+{
+    const eMeshGroup group(nullptr);
+    EXPECT_EQ(group.GetManagedType(), eMesh::Type());
+    EXPECT_STREQ(group.GetDataDirectory(), "Meshes");
+    EXPECT_STREQ(group.GetFileExtension(), "msh");
+    EXPECT_EQ(eMeshGroup::Type()->GetFlags(), 8u);
 }
 
 TEST(eGeomTypesTest, TheTemplateGroupIsBoundToTheTemplateType)

@@ -8,6 +8,7 @@
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/world/eCamera.h"
+#include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -273,11 +274,12 @@ TEST_F(eStaticModelTest, SurfacesComeFromTheTemplatesSet)
 
 TEST_F(eStaticModelTest, LeavingTheWorldTellsPhysics)
 {
-    m_scene.model->AddToWorld(StandIn<eWorld>(0));
+    eWorld world;
+    m_scene.model->AddToWorld(&world);
     m_scene.model->RemoveFromWorld(); // no physics world: nothing to tell
     tRecordingPhysics physics;
     EXPECT_EQ(ePhysics::Get(), &physics);
-    m_scene.model->AddToWorld(StandIn<eWorld>(0));
+    m_scene.model->AddToWorld(&world);
     m_scene.model->RemoveFromWorld();
     EXPECT_EQ(physics.forgotten, (std::vector<eGeom*> {m_scene.model}));
 }

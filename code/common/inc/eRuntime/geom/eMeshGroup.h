@@ -3,9 +3,8 @@
 // eMeshGroup: the group that loads and owns the meshes (static and dynamic) of a map, region
 // or other owner (see eResourceGroup). Used by the thread that loads into the group's pool.
 
+#include "eRuntime/geom/eMesh.h"
 #include "eRuntime/render/material/eResourceGroup.h"
-
-class eMesh;
 
 class eMeshGroup : public eResourceGroup<eMeshGroup, eMesh, 15, "eMeshGroup"> {
     using eResourceGroup::eResourceGroup;

@@ -1,0 +1,3 @@
+#include "eRuntime/geom/eMeshGroup.h"
+
+template class cReflected<eMeshGroup, cGroup>;
