@@ -1,8 +1,11 @@
 #include "eRuntime/world/eWorld.h"
 
+#include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cManager.h"
 #include "cFoundation/system/cLock.h"
 #include "eRuntime/render/eColor.h"
+#include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomLinkPool.h"
 #include "support/RoomWorldBuilder.h"
 #include "world/WorldTestSupport.h"
@@ -346,4 +349,41 @@ TEST_F(eWorldTest, VolumesFollowTheirActiveBitAndLeaveWhenDestroyed)
         EXPECT_EQ(volume.GetPrimaryRoom(), &rooms.Room(0));
     }
     EXPECT_EQ(rooms.Room(0).GetVolumeList(), nullptr);
+}
+
+// A room's own environment, else its set's default, else the world's; defaults only when
+// asked for and only while the room is in a world.
+TEST_F(eWorldTest, ARoomFallsBackToItsSetsThenTheWorldsEnvironment)
+{
+    cDynamicMemPool pool {"eWorldTest environments", 64 * 1024, 0};
+    eRoomEnvironment* environments[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        environments[i] = eRoomEnvironment::New(&pool, nullptr);
+        environments[i]->SetGUID(cGUID(0x5E5, uint32_t(i + 1)));
+        ASSERT_TRUE(cManager::Add(environments[i]));
+    }
+    eRoomEnvironment* const own = environments[0];
+    eRoomEnvironment* const setDefault = environments[1];
+    eRoomEnvironment* const worldDefault = environments[2];
+    BuildCorridor(&rooms, 1);
+    eRoom& room = rooms.Room(0);
+    world.SetDefaultEnvironment(cHandleT<eRoomEnvironment>(worldDefault));
+    EXPECT_EQ(room.GetEnvironment(true), nullptr) << "not in a world";
+
+    rooms.AddToWorld(&world);
+    EXPECT_EQ(room.GetEnvironment(true), worldDefault);
+    EXPECT_EQ(room.GetEnvironment(false), nullptr);
+    rooms.Set().SetDefaultEnvironment(cHandleT<eRoomEnvironment>(setDefault));
+    EXPECT_EQ(room.GetEnvironment(true), setDefault);
+    room.SetEnvironment(cHandleT<eRoomEnvironment>(own));
+    EXPECT_EQ(room.GetEnvironment(false), own);
+    rooms.RemoveFromWorld();
+    EXPECT_EQ(room.GetEnvironment(true), own);
+
+    room.SetEnvironment({});
+    rooms.Set().SetDefaultEnvironment({});
+    world.SetDefaultEnvironment({});
+    for (eRoomEnvironment* environment : environments) {
+        delete environment;
+    }
 }

@@ -1,11 +1,13 @@
 // eRoom's part of the world's placement: linking geometry and volumes into the rooms their
-// spheres reach through portals, and rooms entering and leaving a world.
+// spheres reach through portals, rooms entering and leaving a world, and the environment a
+// room falls back to there.
 
 #include "eRuntime/world/eRoom.h"
 
 #include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/world/ePortal.h"
+#include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomLinkPool.h"
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/world/eWorld.h"
@@ -232,4 +234,20 @@ void eRoomSet::RemoveFromWorld(eWorld* world)
 {
     m_roomTree.RemoveFromWorld(world);
     world->RemoveRoomSet(this);
+}
+
+eRoomEnvironment* eRoom::GetEnvironment(bool useDefaults) const
+{
+    if (eRoomEnvironment* const own = m_environment.Get()) {
+        return own;
+    }
+    if (!useDefaults || m_pWorld == nullptr) {
+        return nullptr;
+    }
+    if (m_pRoomSet != nullptr) {
+        if (eRoomEnvironment* const setDefault = m_pRoomSet->GetDefaultEnvironment()) {
+            return setDefault;
+        }
+    }
+    return m_pWorld->GetDefaultEnvironment();
 }
