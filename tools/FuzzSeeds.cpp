@@ -940,7 +940,7 @@ void WriteSkySeeds(const SeedFolder& seeds)
     for (const bool filled : {false, true}) {
         eSky* const sky = eSky::New(&pool, nullptr);
         if (filled) {
-            sky->GetPreSceneTemplates().Add(cHandleT<eStaticGeomTemplate>());
+            sky->GetPreSceneTemplates().SetSize(1, cHandleT<eStaticGeomTemplate>());
             sky->GetEffectTemplates().Add(eSkyGeomTemplate::New(&pool, sky));
             eSkyGeomTemplate* const placed = eSkyGeomTemplate::New(&pool, sky);
             placed->SetWorldRelative(true);

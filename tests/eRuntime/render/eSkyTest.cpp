@@ -5,6 +5,7 @@
 #include "world/RoomTestSupport.h"
 
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "mAlgebra/mOCS.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@ template class cReflected<tSkyGeomTemplate, eStaticGeomTemplate>;
 namespace {
 
 using TemplateHandle = cHandleT<eStaticGeomTemplate>;
+
+void Append(cArray<TemplateHandle>& handles, TemplateHandle handle) { handles.SetSize(handles.GetSize() + 1, handle); }
 
 // A sky block of version 3 or 4, as those versions laid it out.
 struct OldSky {
@@ -93,8 +96,8 @@ protected:
 TEST_F(eSkyTest, ASkyReadsBackItsListsAndBuildsOneInstancePerEntry)
 {
     const std::unique_ptr<eSky> sky = NewNamed<eSky>();
-    sky->GetPreSceneTemplates().Add(m_template.get());
-    sky->GetPreSceneTemplates().Add(TemplateHandle());
+    Append(sky->GetPreSceneTemplates(), m_template.get());
+    Append(sky->GetPreSceneTemplates(), TemplateHandle());
     AddEffect(*sky, m_template.get(), 2.5f);
     eSkyGeomTemplate* const placed = AddEffect(*sky, m_otherTemplate.get(), 0.0f);
     placed->SetWorldRelative(true);
@@ -197,7 +200,7 @@ TEST_F(eSkyTest, ABadVersionOrCountFailsTheReadAndLeavesNothingBehind)
         stored.preScene = {m_template.get()};
         stored.effects = {m_template.get()};
         const std::unique_ptr<eSky> sky = NewNamed<eSky>();
-        sky->GetPreSceneTemplates().Add(m_template.get());
+        Append(sky->GetPreSceneTemplates(), m_template.get());
         AddEffect(*sky, m_template.get(), 1.0f);
         sky->Reset(&m_pool, false);
         const bool read = WriteThenRead([&](cFile& file) { stored.Write(file); },
@@ -215,7 +218,7 @@ TEST_F(eSkyTest, ABadVersionOrCountFailsTheReadAndLeavesNothingBehind)
 TEST_F(eSkyTest, ResetKeepsUnchangedInstancesAndEmptiesRemovedEntries)
 {
     const std::unique_ptr<eSky> sky = NewNamed<eSky>();
-    sky->GetPreSceneTemplates().Add(m_template.get());
+    Append(sky->GetPreSceneTemplates(), m_template.get());
     AddEffect(*sky, m_template.get(), 1.0f);
     AddEffect(*sky, m_template.get(), 1.0f);
     sky->Reset(&m_pool, false);
@@ -239,7 +242,7 @@ TEST_F(eSkyTest, ResetKeepsUnchangedInstancesAndEmptiesRemovedEntries)
 TEST_F(eSkyTest, ACopyOwnsItsOwnEntriesAndInstances)
 {
     std::unique_ptr<eSky> sky = NewNamed<eSky>();
-    sky->GetPreSceneTemplates().Add(m_template.get());
+    Append(sky->GetPreSceneTemplates(), m_template.get());
     AddEffect(*sky, m_template.get(), 4.0f);
     sky->Reset(&m_pool, false);
     const std::unique_ptr<eSky> copy = NewNamed<eSky>();
