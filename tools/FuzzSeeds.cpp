@@ -51,6 +51,8 @@
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/geom/eStaticGeomTemplate.h"
+#include "eRuntime/render/eSky.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -928,6 +930,36 @@ void WriteStaticModelSeeds(const SeedFolder& seeds)
     }
 }
 
+// A sky written twice as the sky target reads it: one empty, one with a pre-scene template
+// and two effect entries, one of them world relative.
+void WriteSkySeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.sky").string();
+    cDynamicMemPool pool("seed skies", 64 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        eSky* const sky = eSky::New(&pool, nullptr);
+        if (filled) {
+            sky->GetPreSceneTemplates().SetSize(1, cHandleT<eStaticGeomTemplate>());
+            sky->GetEffectTemplates().Add(eSkyGeomTemplate::New(&pool, sky));
+            eSkyGeomTemplate* const placed = eSkyGeomTemplate::New(&pool, sky);
+            placed->SetWorldRelative(true);
+            placed->SetPosition(mVec3(1, 2, 3));
+            sky->GetEffectTemplates().Add(placed);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            sky->Write(file);
+        }
+        file.Close(false);
+        delete sky;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(filled ? "filled" : "empty",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -960,5 +992,6 @@ int main(int argc, char** argv)
     WriteRoomWorldSeeds(SeedFolder(root, "roomWorld"));
     WriteStaticModelSeeds(SeedFolder(root, "staticModelBlocks"));
     WriteCurveBlockSeeds(SeedFolder(root, "curveBlocks"));
+    WriteSkySeeds(SeedFolder(root, "skyBlocks"));
     return 0;
 }

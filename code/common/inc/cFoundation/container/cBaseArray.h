@@ -40,6 +40,9 @@ public:
     // Deletes the element and closes the gap. An index outside the array is refused (logged).
     void RemoveAt(int index);
     void RemoveAll();
+    // The element at index, left null in its slot and no longer owned by the array: for a
+    // caller that replaces or keeps it through a function of its own. No bounds check.
+    cBase* Take(int index);
     // Keeps the first min(n, GetSize()) elements, deletes those beyond n, new slots are null.
     void SetSize(int n);
 
@@ -76,4 +79,5 @@ public:
     T* Get(int index) { return static_cast<T*>(cBaseArray::Get(index)); }
     const T* operator[](int index) const { return Get(index); }
     T* operator[](int index) { return Get(index); }
+    T* Take(int index) { return static_cast<T*>(cBaseArray::Take(index)); }
 };

@@ -367,11 +367,11 @@ struct cListAccessorAccess {
     static bool Refuse(cBase& /*object*/, int /*index*/) { return false; }
     static cPropertyAccess Make()
     {
-        cPropertyAccess access {&typeid(E), &Get, &Set, &GetCount, &Refuse, &Refuse};
         if constexpr (std::is_null_pointer_v<decltype(S)>) {
-            access.set = nullptr;
+            return {&typeid(E), &Get, nullptr, &GetCount, &Refuse, &Refuse};
+        } else {
+            return {&typeid(E), &Get, &Set, &GetCount, &Refuse, &Refuse};
         }
-        return access;
     }
 };
 

@@ -90,6 +90,13 @@ void cBaseArray::RemoveAll()
     m_elements.Clear();
 }
 
+cBase* cBaseArray::Take(int index)
+{
+    cBase* const object = m_elements[index];
+    m_elements[index] = nullptr;
+    return object;
+}
+
 void cBaseArray::SetSize(int n)
 {
     n = std::max(n, 0);
