@@ -367,9 +367,10 @@ struct cListAccessorAccess {
     static bool Refuse(cBase& /*object*/, int /*index*/) { return false; }
     static cPropertyAccess Make()
     {
-        cPropertyAccess access {&typeid(E), &Get, &Set, &GetCount, &Refuse, &Refuse};
-        if constexpr (std::is_null_pointer_v<decltype(S)>) {
-            access.set = nullptr;
+        // A read-only list never names Set: without a setter it could not be made.
+        cPropertyAccess access {&typeid(E), &Get, nullptr, &GetCount, &Refuse, &Refuse};
+        if constexpr (!std::is_null_pointer_v<decltype(S)>) {
+            access.set = &Set;
         }
         return access;
     }
