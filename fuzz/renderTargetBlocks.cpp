@@ -1,14 +1,18 @@
 // Render-target blocks: the bytes as a file holding a render target's stored form (its
 // texture and object blocks inside, its option bytes, the platform chunk), read twice in a
 // row, then a framebuffer texture's (its virtual-texture block with the render target
-// reference, its option byte), read twice. Bad versions and frames must fail the read, and
+// reference, its option byte), read twice, then a filtered texture's (its filters) and a
+// shadow-volume texture's, each read twice. Bad versions, counts, frames and filters of
+// another class must fail the read, and
 // nothing may stay behind once the objects are deleted. No device exists, so no device
 // record is made.
 
 #include "support/FuzzDataFile.h"
 
+#include "eRuntime/render/material/eFilteredTexture.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/render/material/eShadowVolumeTexture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         texture->Read(file, pool);
         texture->Read(file, pool);
         delete texture;
+        eFilteredTexture* const filtered = eFilteredTexture::New(pool, nullptr);
+        filtered->Read(file, pool);
+        filtered->Read(file, pool);
+        delete filtered;
+        eShadowVolumeTexture* const shadow = eShadowVolumeTexture::New(pool, nullptr);
+        shadow->Read(file, pool);
+        shadow->Read(file, pool);
+        delete shadow;
         delete target;
     });
     return 0;

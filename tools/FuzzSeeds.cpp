@@ -32,6 +32,7 @@
 #include "eRuntime/render/light/eLightGrid.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
+#include "eRuntime/render/material/eFilteredTexture.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
 #include "eRuntime/render/material/eLightEmitModelMtl.h"
@@ -42,6 +43,7 @@
 #include "eRuntime/render/material/eRefractionModelMtl.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
+#include "eRuntime/render/material/eShadowVolumeTexture.h"
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
@@ -317,7 +319,12 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
     for (const bool withOptions : {false, true}) {
         eRenderTarget target(nullptr);
         eFrameBufferTexture texture(nullptr);
+        eFilteredTexture filtered(nullptr);
+        eShadowVolumeTexture shadow(nullptr);
         if (withOptions) {
+            // No filter class of the engine is concrete yet: empty slots stand for them.
+            filtered.GetFilters().SetSize(2);
+            shadow.SetName("shade");
             texture.GetProperties()->FindProperty("Clear Alpha Channel")->SetValue(texture, false);
             target.SetName("options");
             target.SetSize(256, 128);
@@ -332,6 +339,10 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
         target.Write(file);
         texture.Write(file);
         texture.Write(file);
+        filtered.Write(file);
+        filtered.Write(file);
+        shadow.Write(file);
+        shadow.Write(file);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(withOptions ? "options" : "defaults",

@@ -11,6 +11,7 @@
 class cBase;
 class cMemPool;
 class cReadBlock;
+class cType;
 class cWriteBlock;
 
 class cBaseArray {
@@ -58,8 +59,10 @@ public:
     // replaced by a new object of the stored type in the pool that holds the array. A count
     // that the rest of the block cannot hold (each element takes at least its type id) is
     // refused before anything is allocated. False, logged, when the count is refused or an
-    // element could not be read; the elements after a bad one are still read.
-    bool Read(cReadBlock& block);
+    // element could not be read; the elements after a bad one are still read. With
+    // required, an element of a type not derived from it is refused (left null, logged):
+    // the holder of a typed array never gets an object of another class.
+    bool Read(cReadBlock& block, const cType* required = nullptr);
 
 private:
     // The pool new elements are made in: the one holding the array, else (an array outside
@@ -80,4 +83,6 @@ public:
     const T* operator[](int index) const { return Get(index); }
     T* operator[](int index) { return Get(index); }
     T* Take(int index) { return static_cast<T*>(cBaseArray::Take(index)); }
+    // Only elements of T or a class derived from it are taken.
+    bool Read(cReadBlock& block) { return cBaseArray::Read(block, T::Type()); }
 };

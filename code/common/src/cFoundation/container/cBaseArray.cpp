@@ -144,7 +144,7 @@ void cBaseArray::Write(cWriteBlock& block) const
     }
 }
 
-bool cBaseArray::Read(cReadBlock& block)
+bool cBaseArray::Read(cReadBlock& block, const cType* required)
 {
     unsigned int count = 0;
     block.Read(count);
@@ -162,7 +162,7 @@ bool cBaseArray::Read(cReadBlock& block)
     cMemPool* const pool = PoolFor(nullptr);
     bool allRead = true;
     for (int i = 0; i < GetSize(); ++i) {
-        allRead = block.ReadBase(pool, m_pOwner, m_elements[i]) && allRead;
+        allRead = block.ReadBase(pool, m_pOwner, m_elements[i], required) && allRead;
     }
     return allRead;
 }
