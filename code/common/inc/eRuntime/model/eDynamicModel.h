@@ -22,6 +22,7 @@
 #include "eRuntime/anim/eModelNodeController.h"
 #include "eRuntime/anim/eModelPartialAnimationController.h"
 #include "eRuntime/geom/eDynamicGeom.h"
+#include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/render/device/eDynamicChunkHandle.h"
 #include "eRuntime/render/eColor.h"
 #include "eRuntime/render/material/ePlatformWriteTable.h"
@@ -38,7 +39,6 @@ class eAnimation;
 class eDynamicMesh;
 class eDynamicModelTemplate;
 class eModelMtlSet;
-class eRigidBodyState;
 class ePhysicsController;
 class eShape;
 class eSkin;

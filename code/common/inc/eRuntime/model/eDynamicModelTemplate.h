@@ -106,7 +106,7 @@ public:
         return m_physicsControllerTemplates;
     }
     // Null until Reset makes one.
-    eKeyframedControllerTemplate* GetKeyframedControllerTemplate() const { return m_keyframedControllerTemplate; }
+    eKeyframedControllerTemplate* GetKeyframedControllerTemplate() const;
     cArray<cName>& GetNodeControllerNames() { return m_nodeControllerNames; }
     const cArray<cName>& GetNodeControllerNames() const { return m_nodeControllerNames; }
     // One per node controller name after Reset: its node in the mesh, -1 when the mesh has none.

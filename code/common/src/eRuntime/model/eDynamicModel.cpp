@@ -3,9 +3,11 @@
 
 #include "eRuntime/model/eDynamicModel.h"
 
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
+#include "eRuntime/model/eSkin.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/controller/ePhysicsController.h"
 #include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"
@@ -15,6 +17,37 @@
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<eDynamicModel, eDynamicGeom>;
+
+namespace {
+
+// Collision shape index of the mesh; null for an entry that is not a shape.
+const eShape* ShapeOf(const eDynamicMesh& mesh, int index)
+{
+    const cBase* const shape = mesh.GetCollisionShape(index);
+    return shape != nullptr && shape->IsA(eShape::Type()) ? static_cast<const eShape*>(shape) : nullptr;
+}
+
+// What a collider is, without the links that file it in a broadphase and its pairs: those
+// belong to the collider copied, and a copy in no world is in no broadphase.
+eRigidBodyState UnlinkedCopy(const eRigidBodyState& source)
+{
+    eRigidBodyState copy;
+    copy.SetLocalToWorld(source.GetLocalToWorld(), false);
+    copy.SetLinearVelocity(source.GetLinearVelocity());
+    copy.SetAngularVelocity(source.GetAngularVelocity());
+    copy.SetUnembedVelocity(source.GetUnembedVelocity());
+    copy.SetShape(source.GetShape());
+    copy.SetFlagsOnOff(source.GetFlags() & ~unsigned(eRigidBodyState::kInWorld), ~0u);
+    copy.SetGeom(source.GetGeom());
+    copy.SetController(source.GetController());
+    copy.SetSubObjectIndex(source.GetSubObjectIndex());
+    copy.SetSurface(source.GetSurface());
+    copy.SetCollisionMask(source.GetCollisionMask());
+    copy.SetSubObjectMask(source.GetSubObjectMask());
+    return copy;
+}
+
+} // namespace
 
 eDynamicModel::eDynamicModel(cBase* owner) : cReflected(owner), m_physicsControllers(this) {}
 
@@ -37,6 +70,75 @@ const eDynamicMesh* eDynamicModel::GetMesh() const
 {
     const eDynamicModelTemplate* const modelTemplate = GetDynamicModelTemplate();
     return modelTemplate != nullptr ? modelTemplate->GetMesh().Get() : nullptr;
+}
+
+eDynamicModel& eDynamicModel::operator=(const eDynamicModel& source)
+{
+    if (this == &source) {
+        return *this;
+    }
+    eDynamicGeom::operator=(source);
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    PlatformFree();
+    m_pColorStream = eStaticModelColorStream::Copy(pool, source.m_pColorStream);
+    m_nLightingId = source.m_nLightingId;
+    m_nodeFrames = source.m_nodeFrames;
+    m_skin = source.m_skin;
+    m_materialSet = source.m_materialSet;
+    m_pendingMaterialSet = source.m_pendingMaterialSet;
+    m_nTransitionTotal = source.m_nTransitionTotal;
+    m_nTransitionRemaining = source.m_nTransitionRemaining;
+    m_surfaceSet = source.m_surfaceSet;
+    m_colliders.SetSize(source.m_colliders.GetSize(), eRigidBodyState());
+    for (int i = 0; i < m_colliders.GetSize(); ++i) {
+        m_colliders[i] = UnlinkedCopy(source.m_colliders[i]);
+    }
+    CopyControllers(pool, source);
+    m_animationStates = source.m_animationStates;
+    m_partialControllers = source.m_partialControllers;
+    m_lookAtControllers = source.m_lookAtControllers;
+    m_nodeControllers = source.m_nodeControllers;
+    m_morphState.setMask = source.m_morphState.setMask;
+    m_morphState.weights = source.m_morphState.weights;
+    m_nActiveStates = source.m_nActiveStates;
+    m_fSecondPassOpacity = source.m_fSecondPassOpacity;
+    m_objColor = source.m_objColor;
+    m_shadowChunk = source.m_shadowChunk;
+    m_skinnedChunks = source.m_skinnedChunks;
+    return *this;
+}
+
+void eDynamicModel::CopyControllers(cMemPool* pool, const eDynamicModel& source)
+{
+    // Controllers keep their model and point into its colliders: a copy of source's would
+    // drive source. New ones of the same templates drive this model instead.
+    const auto makeLike = [&](const ePhysicsController* like, ePhysicsController** slot) {
+        ePhysicsControllerTemplate::CreateAndResetInstance(pool, this, like != nullptr ? like->GetTemplate() : nullptr,
+            slot);
+    };
+    m_physicsControllers.RemoveAll();
+    m_physicsControllers.SetSize(source.m_physicsControllers.GetSize());
+    for (int i = 0; i < m_physicsControllers.GetSize(); ++i) {
+        ePhysicsController* controller = nullptr;
+        makeLike(source.m_physicsControllers.Get(i), &controller);
+        m_physicsControllers.Set(i, controller);
+    }
+    makeLike(source.m_pKeyframedController, &m_pKeyframedController);
+    m_nCurrentPhysicsController = source.m_nCurrentPhysicsController;
+
+    // Each collider goes to this model's counterpart of its controller.
+    for (int i = 0; i < m_colliders.GetSize(); ++i) {
+        eRigidBodyState& collider = m_colliders[i];
+        const ePhysicsController* const owner = collider.GetController();
+        ePhysicsController* counterpart = owner == source.m_pKeyframedController ? m_pKeyframedController : nullptr;
+        for (int c = 0; c < source.m_physicsControllers.GetSize(); ++c) {
+            if (owner != nullptr && owner == source.m_physicsControllers.Get(c)) {
+                counterpart = m_physicsControllers.Get(c);
+            }
+        }
+        collider.SetController(counterpart);
+        collider.SetGeom(this);
+    }
 }
 
 bool eDynamicModel::IsValid() const

@@ -3,6 +3,8 @@
 
 #include "eRuntime/model/eDynamicModel.h"
 
+#include "cFoundation/text/cName.h"
+
 cTimeValue eDynamicModel::PlayAnimation(cHandleT<eAnimation> /*animation*/, cTimeValue /*start*/)
 {
     return cTimeValue(-1);

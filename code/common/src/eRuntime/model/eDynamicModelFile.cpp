@@ -4,6 +4,7 @@
 #include "eRuntime/model/eDynamicModel.h"
 
 #include "eRuntime/geom/eStaticModel.h"
+#include "eRuntime/model/eDynamicMesh.h"
 
 void eDynamicModel::Write(cFile& file) const
 {

@@ -4,6 +4,7 @@
 
 #include "eRuntime/model/eDynamicModel.h"
 
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/physics/eSurfaceSet.h"
@@ -144,4 +145,20 @@ eColor eDynamicModel::GetObjColor()
 {
     m_objColor.SetAlpha(std::clamp(GetOwnOpacity(), 0.0f, 1.0f));
     return m_objColor;
+}
+
+void eDynamicModel::ApplySurfaceSetToColliders()
+{
+    const eSurfaceSet* const set = m_surfaceSet.Get();
+    for (int i = 0; i < m_colliders.GetSize(); ++i) {
+        eRigidBodyState& collider = m_colliders[i];
+        if ((collider.GetFlags() & eRigidBodyState::kMeshShape) == 0) {
+            const eShape* const shape = collider.GetShape();
+            const bool inSet = set != nullptr && shape != nullptr &&
+                               shape->GetSurfaceIndex() < static_cast<uint32_t>(set->GetSurfaces().GetSize());
+            collider.SetSurface(inSet ? set->GetSurfaces()[int(shape->GetSurfaceIndex())] : cHandleT<eSurface>());
+        }
+        collider.InvalidatePairs();
+        collider.Update();
+    }
 }

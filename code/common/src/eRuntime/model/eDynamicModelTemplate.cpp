@@ -149,6 +149,11 @@ void eDynamicModelTemplate::OnMeshChanged()
     }
 }
 
+eKeyframedControllerTemplate* eDynamicModelTemplate::GetKeyframedControllerTemplate() const
+{
+    return m_keyframedControllerTemplate;
+}
+
 cBase* eDynamicModelTemplate::GetLookAtTemplate(int index) const
 {
     return const_cast<eDynamicModelLookAtTemplate*>(m_lookAtTemplates.Get(index));
