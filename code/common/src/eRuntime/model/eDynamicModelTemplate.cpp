@@ -222,6 +222,7 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
     bool blacken = m_bBlacken;
     float blackenIntensity = m_fBlackenIntensity;
     cMemPool* const ownPool = cMemPool::GetPoolFromPtr(this);
+    bool listsRead = false; // the owned lists are read in place
 
     const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
         const unsigned int version = block.GetVersion();
@@ -247,6 +248,7 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
                 GetName(), partialControllers, kMaxPartialAnimationControllers);
             return false;
         }
+        listsRead = true;
         if (!m_lookAtTemplates.Read(block)) {
             return false;
         }
@@ -283,9 +285,11 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
         return version < kKeyframedTemplateVersion || m_keyframedControllerTemplate.Read(block);
     });
     if (!read) {
-        // The owned lists were read in place; what a failed block left in them goes.
-        m_lookAtTemplates.RemoveAll();
-        m_physicsControllerTemplates.RemoveAll();
+        // What a block that failed after the lists began left in them goes.
+        if (listsRead) {
+            m_lookAtTemplates.RemoveAll();
+            m_physicsControllerTemplates.RemoveAll();
+        }
         return false;
     }
     m_mesh = mesh;
