@@ -2,9 +2,10 @@
 
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include "support/PhysicsTestShapes.h"
+
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -55,21 +56,22 @@ TEST(eBroadphaseTest, BodiesJoinAndLeaveTheRing)
     EXPECT_EQ(broadphase.GetNumBodies(), 0);
 }
 
-TEST(eBroadphaseTest, LeavingEmptiesTheBoxAndAGoneBroadphaseUnlinksItsBodies)
+TEST(eBroadphaseTest, JoiningGivesTheBodyABoxLeavingEmptiesItAndAGoneBroadphaseUnlinksItsBodies)
 {
+    const tBallShape ball(1.0f);
     eRigidBodyState body;
+    body.SetShape(&ball);
     {
         eBroadphase broadphase;
         broadphase.AddRigidBody(&body);
         ASSERT_TRUE(body.IsInBroadphase());
+        mBox box;
+        static_cast<const eRigidBodyState&>(body).GetAABB(&box);
+        EXPECT_EQ(box, mBox(mVec3(-1.0f), mVec3(1.0f))); // asleep: exact
+        broadphase.RemoveRigidBody(&body);
+        static_cast<const eRigidBodyState&>(body).GetAABB(&box);
+        EXPECT_TRUE(box.IsEmpty());
+        broadphase.AddRigidBody(&body);
     }
     EXPECT_FALSE(body.IsInBroadphase());
-
-    eBroadphase broadphase;
-    mBox box(mVec3(-1.0f), mVec3(1.0f));
-    body.SetLocalToWorld(mOCS::Identity(), false);
-    broadphase.AddRigidBody(&body);
-    broadphase.RemoveRigidBody(&body);
-    body.GetAABB(&box);
-    EXPECT_TRUE(box.IsEmpty());
 }
