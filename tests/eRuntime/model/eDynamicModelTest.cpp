@@ -339,3 +339,25 @@ TEST_F(eDynamicModelTest, ACopyOwnsItsColourStreamAndControllers)
         EXPECT_EQ(collider.GetGeom(), &copy);
     }
 }
+
+// The block is written for any platform; one that has no writer gets no colour block.
+TEST_F(eDynamicModelTest, WritingForAnotherPlatformWarnsOfAnUnlitMesh)
+{
+    m_scene.mesh->SetUsesColorStream(true);
+    m_scene.mesh->SetLightingId(3);
+    struct Case {
+        unsigned int platform;
+        uint32_t lightingId;
+        bool warned;
+    };
+    const Case cases[] = {{1, 2, true}, {1, 3, false}, {0, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "platform " << c.platform << ", lighting id " << c.lightingId);
+        model().SetLightingId(c.lightingId);
+        const unsigned int previous = cFile::SetTargetPlatformId(c.platform);
+        const LogCapture log;
+        WriteDataFile(m_folder.Path("other.bin"), [&](cFile& file) { model().Write(file); });
+        cFile::SetTargetPlatformId(previous);
+        EXPECT_EQ(log.Contains("Mesh [SampleMesh] is not lit."), c.warned);
+    }
+}
