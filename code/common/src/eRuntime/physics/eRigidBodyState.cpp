@@ -1,0 +1,178 @@
+#include "eRuntime/physics/eRigidBodyState.h"
+
+#include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/geom/eGeom.h"
+#include "eRuntime/physics/eCollisionPair.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kBoxMargin = 0.1f; // around an awake body's exact box
+constexpr float kVelocityStretchPerSpeed = 0.1f; // seconds of motion the box runs ahead
+constexpr float kMaxVelocityStretch = 0.5f;
+// The stored type id of triangle-mesh shapes: exact kind, not derived ones.
+constexpr unsigned int kMeshShapeTypeId = 556;
+
+// True when inner lies within outer on every axis.
+bool Holds(const mBox& outer, const mBox& inner)
+{
+    return !(inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.min.z < outer.min.z ||
+             inner.max.x > outer.max.x || inner.max.y > outer.max.y || inner.max.z > outer.max.z);
+}
+
+} // namespace
+
+eRigidBodyState::eRigidBodyState()
+    : m_localToWorld(mOCS::Identity()),
+      m_linearVelocity(0.0f),
+      m_angularVelocity(0.0f),
+      m_unembedVelocity(0.0f),
+      m_pGeom(nullptr),
+      m_pController(nullptr),
+      m_flags(kAsleep),
+      m_subObjectIndex(0),
+      m_pPairRing(nullptr),
+      m_pShape(nullptr),
+      m_collisionMask(0),
+      m_subObjectMask(0),
+      m_pTreePrev(nullptr),
+      m_pTreeNext(nullptr),
+      m_pTreeNode(nullptr)
+{
+    m_box.SetEmpty();
+}
+
+void eRigidBodyState::SetFlagsOnOff(unsigned int on, unsigned int off)
+{
+    m_flags = static_cast<uint16_t>((m_flags & ~off) | on);
+}
+
+void eRigidBodyState::SetShape(const eShape* shape)
+{
+    m_pShape = shape;
+    const bool mesh = shape != nullptr && shape->GetType()->GetTypeId() == kMeshShapeTypeId;
+    // Cleared as well as set: a body whose mesh shape was replaced must not stay a mesh body.
+    SetFlagsOnOff(mesh ? kMeshShape : 0, mesh ? 0 : kMeshShape);
+}
+
+void eRigidBodyState::SetLocalToWorld(const mOCS& frame, bool update)
+{
+    m_localToWorld = frame;
+    if (update) {
+        Update();
+    }
+}
+
+void eRigidBodyState::SetOrientation(const mBasis& basis)
+{
+    m_localToWorld.basis = basis;
+    Update();
+}
+
+void eRigidBodyState::SetPosition(const mVec3& position)
+{
+    m_localToWorld.origin = position;
+    Update();
+}
+
+void eRigidBodyState::GetAABB(mBox* out)
+{
+    if (m_box.IsEmpty()) {
+        UpdateAABB();
+    }
+    *out = m_box;
+}
+
+void eRigidBodyState::UpdateAABB()
+{
+    if (m_pShape == nullptr) {
+        return;
+    }
+    m_pShape->GetAABB(&m_box, m_localToWorld);
+    if ((m_flags & kAsleep) != 0) {
+        SetFlagsOnOff(kExactBox, 0);
+        return;
+    }
+    SetFlagsOnOff(0, kExactBox);
+    m_box.Grow(mVec3(kBoxMargin));
+    const float speed = m_linearVelocity.Length();
+    mVec3 ahead = m_linearVelocity;
+    if (speed > 0.0f) {
+        ahead.Scale(std::min(kVelocityStretchPerSpeed * speed, kMaxVelocityStretch) / speed);
+    }
+    mBox moved = m_box;
+    moved.min.Add(ahead);
+    moved.max.Add(ahead);
+    m_box.Extend(moved);
+}
+
+void eRigidBodyState::Update()
+{
+    if (m_pGeom == nullptr || m_pGeom->GetWorld() == nullptr) {
+        return;
+    }
+    SetFlagsOnOff(kInWorld, 0);
+    if (!IsInBroadphase() || IsBoxHoldingShape()) {
+        return;
+    }
+    // Refiling and pairing wait for the broadphase tree: the ring has no places to change.
+    UpdateAABB();
+}
+
+bool eRigidBodyState::IsBoxHoldingShape() const
+{
+    if ((m_flags & kAsleep) != 0 || m_box.IsEmpty() || m_pShape == nullptr) {
+        return false;
+    }
+    mBox exact;
+    m_pShape->GetAABB(&exact, m_localToWorld);
+    return Holds(m_box, exact);
+}
+
+eCollisionPair* eRigidBodyState::NextPair(const eCollisionPair* pair) const
+{
+    return pair->GetNext(this);
+}
+
+void eRigidBodyState::AddToPair(eCollisionPair* pair)
+{
+    if (m_pPairRing == nullptr) {
+        pair->SetLinks(this, pair, pair);
+        m_pPairRing = pair;
+        return;
+    }
+    eCollisionPair* const last = m_pPairRing->GetPrev(this);
+    pair->SetLinks(this, last, m_pPairRing);
+    last->SetLinks(this, last->GetPrev(this), pair);
+    m_pPairRing->SetLinks(this, pair, m_pPairRing->GetNext(this));
+}
+
+void eRigidBodyState::RemoveFromPair(eCollisionPair* pair)
+{
+    eCollisionPair* const prev = pair->GetPrev(this);
+    eCollisionPair* const next = pair->GetNext(this);
+    if (prev == nullptr) {
+        return;
+    }
+    if (next == pair) {
+        m_pPairRing = nullptr;
+    } else {
+        prev->SetLinks(this, prev->GetPrev(this), next);
+        next->SetLinks(this, prev, next->GetNext(this));
+        if (m_pPairRing == pair) {
+            m_pPairRing = next;
+        }
+    }
+    pair->SetLinks(this, nullptr, nullptr);
+}
+
+void eRigidBodyState::UpdatePairs()
+{
+}
+
+void eRigidBodyState::SetBroadphaseLinks(eRigidBodyState* prev, eRigidBodyState* next)
+{
+    m_pTreePrev = prev;
+    m_pTreeNext = next;
+}
