@@ -1,16 +1,8 @@
 #include "eRuntime/render/eSky.h"
 
-#include "geom/StaticModelTestSupport.h"
-#include "render/device/BackBufferTestSupport.h"
-#include "render/device/DeviceTestSupport.h"
-#include "render/material/ModelDrawSupport.h"
-#include "support/DataFileTestSupport.h"
+#include "geom/LitQuadTestSupport.h"
 
-#include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/eSkyGeomTemplate.h"
-#include "eRuntime/render/material/eOnePassModelMtl.h"
-#include "eRuntime/world/eCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -19,44 +11,25 @@
 
 namespace {
 
-// A sky whose template is the scene's quad lying 10 units along y of its model space,
-// drawn through a white-textured, two-sided one-pass material: wherever the camera stands,
-// looking along +y it sees the quad fill its view.
-class eSkyDrawTest : public ::testing::Test {
+// A sky whose template is the scene's quad lying 10 units along y of its model space:
+// wherever the camera stands, looking along +y it sees the quad fill its view.
+class eSkyDrawTest : public LitQuadTest {
 protected:
+    eSkyDrawTest() : LitQuadTest(0x947, 10.0f) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(OpenWindowedDevice());
-        eVideo::SetFogInfo(nullptr);
-        eVideoPlatform::LockDevice(true);
-        m_texture.Make(0xFFFFFFFFu);
-        eVideoPlatform::LockDevice(false);
-        m_scene.Register(&m_texture);
-        m_scene.quadY = 10.0f;
-        m_scene.BuildMesh({{0, 1, {Node(0)}, {}}}, {0}, 1, 0);
-        m_material = eOnePassModelMtl::New(&m_scene.pool, nullptr);
-        m_scene.Register(m_material);
-        m_material->SetTexture(0, &m_texture);
-        m_material->SetCullMode(eGeomMtl::kCullTwoSided);
-        m_material->SetEmissiveColor(eColor(0u));
-        m_material->CreateData();
-        m_scene.materials->GetMaterials().SetSize(1, cHandleT<eMaterial>(m_material));
-        m_scene.BuildModel({100.0f});
+        LitQuadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_sky = eSky::New(&m_scene.pool, nullptr);
         m_scene.Register(m_sky);
-        m_camera.SetAmbient(eColor(0u));
     }
     void TearDown() override
     {
         delete m_sky;
-        m_material->SetTexture(0, {});
-        delete m_material;
-        delete m_scene.mesh;
-        m_scene.mesh = nullptr;
-        eVideoPlatform::LockDevice(true);
-        m_texture.Release();
-        eVideoPlatform::LockDevice(false);
-        CloseDevice();
+        LitQuadTest::TearDown();
     }
 
     // The sky culled for the camera at eye into a queue and drawn by it.
@@ -67,34 +40,10 @@ protected:
         bins->AddCamera(&m_camera, 0);
         m_sky->Cull(1, m_camera, m_camera.GetWorldFrustum(), bins.get());
         m_records = bins->GetDrawInfoCount();
-        return DrawIntoBackBuffer([&] {
-            eMaterial::BeginRender();
-            bins->Draw(true);
-            eMaterial::Flip();
-        });
+        return DrawQueue(*bins);
     }
 
-    static uint32_t LitByWhite()
-    {
-        const Lighting lighting {0xFFFFFFFFu, 0u, 0u, 0xFFFFFFFFu};
-        return Pack({lighting.Channel(16), lighting.Channel(8), lighting.Channel(0)});
-    }
-
-    static size_t CountNear(const std::vector<uint32_t>& pixels, uint32_t expected)
-    {
-        size_t count = 0;
-        for (const uint32_t pixel : pixels) {
-            count += NearRGB(pixel, expected) ? 1 : 0;
-        }
-        return count;
-    }
-
-    const LogCapture m_log;
-    StaticModelScene m_scene {0x947};
-    tSolidTexture m_texture {nullptr};
-    eOnePassModelMtl* m_material = nullptr;
     eSky* m_sky = nullptr;
-    eCamera m_camera;
     int m_records = 0;
 };
 

@@ -1,18 +1,10 @@
 #include "eRuntime/render/material/eReflectionTexture.h"
 
-#include "geom/StaticModelTestSupport.h"
-#include "render/device/BackBufferTestSupport.h"
-#include "render/device/DeviceTestSupport.h"
-#include "render/material/ModelDrawSupport.h"
+#include "geom/LitQuadTestSupport.h"
 #include "support/ConfigTestSupport.h"
-#include "support/DataFileTestSupport.h"
 
 #include "eRuntime/render/device/eRenderTargetData.h"
-#include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/eRenderTarget.h"
-#include "eRuntime/world/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "osGpu/osGpuContext.h"
@@ -29,33 +21,24 @@ constexpr int16_t kSize = 64;
 constexpr uint32_t kClear = 0xFF102030u;
 
 // A world of one static model (the scene's quad, 24 units across, its right half of the
-// view filled 10 units behind a camera at the origin that looks along +y), drawn in
-// its texture's colour through a one-pass material, and a reflection texture in the plane
-// y = 0 drawing into a 64 x 64 target.
-class eReflectionTextureDeviceTest : public ::testing::Test {
+// view filled 10 units behind a camera at the origin that looks along +y), and a
+// reflection texture in the plane y = 0 drawing into a 64 x 64 target.
+class eReflectionTextureDeviceTest : public LitQuadTest {
 protected:
+    eReflectionTextureDeviceTest() : LitQuadTest(0x988) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(OpenWindowedDevice());
-        eVideo::SetFogInfo(nullptr);
-        eVideoPlatform::LockDevice(true);
-        m_texture.Make(0xFFFFFFFFu);
-        eVideoPlatform::LockDevice(false);
-        m_scene.Register(&m_texture);
-        m_scene.BuildMesh({{0, 1, {Node(0)}, {}}}, {0}, 1, 0);
-        m_material = eOnePassModelMtl::New(&m_scene.pool, nullptr);
-        m_scene.Register(m_material);
-        m_material->SetTexture(0, &m_texture);
-        m_material->SetCullMode(eGeomMtl::kCullTwoSided);
-        m_material->SetEmissiveColor(eColor(0u));
+        LitQuadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_material->SetGeometryCullFlag(eGeomMtl::kCullReflected, true);
-        m_material->CreateData();
-        m_scene.materials->GetMaterials().SetSize(1, cHandleT<eMaterial>(m_material));
-        m_scene.BuildModel({100.0f});
+        // The model offers itself to the passes its materials had when it was reset.
+        m_scene.model->Reset(&m_scene.pool, true);
         m_scene.model->AddToWorld(&m_world);
         m_scene.model->SetLocalToWorld(mOCS(mVec3(12.0f, -10.0f, 0.0f), mBasis::Identity()));
         m_scene.model->SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
-        m_camera.SetAmbient(eColor(0u));
         m_camera.AddToWorld(&m_world, nullptr);
 
         m_target = eRenderTarget::New(&m_scene.pool, nullptr);
@@ -78,16 +61,7 @@ protected:
         delete m_reflection;
         delete m_target;
         m_scene.model->RemoveFromWorld();
-        m_material->SetTexture(0, {});
-        delete m_material;
-        delete m_scene.model;
-        m_scene.model = nullptr;
-        delete m_scene.mesh;
-        m_scene.mesh = nullptr;
-        eVideoPlatform::LockDevice(true);
-        m_texture.Release();
-        eVideoPlatform::LockDevice(false);
-        CloseDevice();
+        LitQuadTest::TearDown();
     }
 
     // The reflection's target after it was applied for the camera, as a frame applies it,
@@ -120,14 +94,9 @@ protected:
         return count;
     }
 
-    const LogCapture m_log;
-    StaticModelScene m_scene {0x988};
-    tSolidTexture m_texture {nullptr};
-    eOnePassModelMtl* m_material = nullptr;
     eRenderTarget* m_target = nullptr;
     eReflectionTexture* m_reflection = nullptr;
     eWorld m_world;
-    eCamera m_camera;
 };
 
 } // namespace
