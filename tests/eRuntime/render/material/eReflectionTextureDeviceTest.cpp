@@ -139,3 +139,17 @@ TEST_F(eReflectionTextureDeviceTest, TheReflectionIsDrawnOnceAFrameFromReflected
     pixels = ApplyAndReadTarget();
     EXPECT_EQ(CountPixels(pixels, kClear), pixels.size() / 2) << "drawn once the target is free";
 }
+
+// A target that has nothing to draw into (no size) selects nothing; the reflection must not
+// be drawn into whatever is bound instead, the frame itself.
+TEST_F(eReflectionTextureDeviceTest, ATargetWithoutAViewDrawsNothingIntoTheFrame)
+{
+    m_target->SetSize(0, 0);
+    m_target->CreateData();
+    const std::vector<uint32_t> frame = DrawIntoBackBuffer([&] {
+        eMaterial::BeginRender();
+        m_reflection->Apply(0, &m_camera, &m_world);
+        eMaterial::Flip();
+    });
+    EXPECT_EQ(CountPixels(frame, 0xFF000000u), frame.size());
+}

@@ -14,8 +14,8 @@ eRayHelper::eRayHelper(const mRay& ray, unsigned int endColour, const mOCS& fram
 
 eGeomHelper* eRayHelper::Clone() const { return new (std::nothrow) eRayHelper(*this); }
 
-// The shaft, then four lines from the tip back to the corners of a square a tenth of the
-// length behind it, half as wide as it is deep.
+// The shaft, then four lines from the tip to points a tenth of the length back along the
+// shaft and half that distance off it, on either side along each of two perpendicular axes.
 void eRayHelper::DrawHelper(const eCamera& /*camera*/) const
 {
     mVec3 tip;

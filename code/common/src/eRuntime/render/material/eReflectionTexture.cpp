@@ -91,6 +91,11 @@ void eReflectionTexture::DrawReflection(eRenderTarget& target, const eCamera& ca
     }
 
     target.Select(GetSelfHandle(), true, true, static_cast<uint32_t>(m_clearColor), nullptr);
+    if (!target.IsInUse()) {
+        // A target without a view of its own to draw into (no size, or its creation
+        // failed) selects nothing: the reflection would land in the frame itself.
+        return;
+    }
     // The mirror turns the winding of every face.
     eVideoPlatform::SetFlippedBFCMode(true);
     bins->Draw(true);
