@@ -1,8 +1,9 @@
 // Render-target blocks: the bytes as a file holding a render target's stored form (its
 // texture and object blocks inside, its option bytes, the platform chunk), read twice in a
 // row, then a framebuffer texture's (its virtual-texture block with the render target
-// reference, its option byte), read twice, then a filtered texture's (its filters) and a
-// shadow-volume texture's, each read twice. Bad versions, counts, frames and filters of
+// reference, its option byte), read twice, then a filtered texture's (its filters), a
+// shadow-volume texture's and a reflection texture's (its plane and clear colour), each
+// read twice. Bad versions, counts, frames and filters of
 // another class must fail the read, and
 // nothing may stay behind once the objects are deleted. No device exists, so no device
 // record is made.
@@ -11,6 +12,7 @@
 
 #include "eRuntime/render/material/eFilteredTexture.h"
 #include "eRuntime/render/material/eFrameBufferTexture.h"
+#include "eRuntime/render/material/eReflectionTexture.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowVolumeTexture.h"
 
@@ -37,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         shadow->Read(file, pool);
         shadow->Read(file, pool);
         delete shadow;
+        eReflectionTexture* const reflection = eReflectionTexture::New(pool, nullptr);
+        reflection->Read(file, pool);
+        reflection->Read(file, pool);
+        delete reflection;
         delete target;
     });
     return 0;

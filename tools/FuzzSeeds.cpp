@@ -45,6 +45,7 @@
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/ePerPixelSpecularModelMtl.h"
 #include "eRuntime/render/material/eReflectionModelMtl.h"
+#include "eRuntime/render/material/eReflectionTexture.h"
 #include "eRuntime/render/material/eRefractionModelMtl.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
@@ -326,7 +327,10 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
         eFrameBufferTexture texture(nullptr);
         eFilteredTexture filtered(nullptr);
         eShadowVolumeTexture shadow(nullptr);
+        eReflectionTexture reflection(nullptr);
         if (withOptions) {
+            reflection.SetPlane(mVec3(0.0f, 0.6f, 0.8f), -12.5f);
+            reflection.SetClearColor(eColor(0x80204060u));
             // No filter class of the engine is concrete yet: empty slots stand for them.
             filtered.GetFilters().SetSize(2);
             shadow.SetName("shade");
@@ -348,6 +352,8 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
         filtered.Write(file);
         shadow.Write(file);
         shadow.Write(file);
+        reflection.Write(file);
+        reflection.Write(file);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(withOptions ? "options" : "defaults",

@@ -145,6 +145,7 @@ public:
     std::vector<tPlainModelMtl*> materialList;
     eStaticModelTemplate* modelTemplate = nullptr;
     eStaticModel* model = nullptr;
+    float quadY = 0.0f; // model units the quad lies along y, taken by BuildMesh
 
 private:
     // A quad of two triangles in a strip; every list draws it.
@@ -165,6 +166,7 @@ private:
             for (const int16_t x : {static_cast<int16_t>(-side), side}) {
                 eStaticMeshCompactVertex vertex;
                 vertex.position[0] = x;
+                vertex.position[1] = static_cast<int16_t>(quadY * eStaticMesh::kPositionScale);
                 vertex.position[2] = z;
                 vertex.normal[1] = -16384;
                 vertices.push_back(vertex);

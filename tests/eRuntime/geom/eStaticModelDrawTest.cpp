@@ -1,15 +1,6 @@
 #include "eRuntime/geom/eStaticModel.h"
 
-#include "geom/StaticModelTestSupport.h"
-#include "render/device/BackBufferTestSupport.h"
-#include "render/device/DeviceTestSupport.h"
-#include "render/material/ModelDrawSupport.h"
-#include "support/DataFileTestSupport.h"
-
-#include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/material/eOnePassModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "geom/LitQuadTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,42 +10,19 @@
 
 namespace {
 
-// One static model of the scene's quad, 10 ahead of a default camera, drawn through a
-// white-textured, two-sided one-pass material, culled into a queue and drawn by it.
-class eStaticModelDrawTest : public ::testing::Test {
+// One static model of the scene's quad, 10 ahead of a default camera, culled into a queue
+// and drawn by it.
+class eStaticModelDrawTest : public LitQuadTest {
 protected:
+    eStaticModelDrawTest() : LitQuadTest(0x936) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(OpenWindowedDevice());
-        eVideo::SetFogInfo(nullptr);
-        eVideoPlatform::LockDevice(true);
-        m_texture.Make(0xFFFFFFFFu);
-        eVideoPlatform::LockDevice(false);
-        m_scene.Register(&m_texture);
-        m_scene.BuildMesh({{0, 1, {Node(0)}, {}}}, {0}, 1, 0);
-        m_material = eOnePassModelMtl::New(&m_scene.pool, nullptr);
-        m_scene.Register(m_material);
-        m_material->SetTexture(0, &m_texture);
-        m_material->SetCullMode(eGeomMtl::kCullTwoSided);
-        m_material->SetEmissiveColor(eColor(0u));
-        m_material->CreateData();
-        m_scene.materials->GetMaterials().SetSize(1, cHandleT<eMaterial>(m_material));
-        m_scene.BuildModel({100.0f});
+        LitQuadTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         m_scene.model->SetLocalToWorld(mOCS(mVec3(0, 10, 0), mBasis::Identity()));
-        m_camera.SetAmbient(eColor(0u));
-    }
-    void TearDown() override
-    {
-        m_material->SetTexture(0, {});
-        delete m_material;
-        delete m_scene.model;
-        m_scene.model = nullptr;
-        delete m_scene.mesh; // its buffers go while the device lives
-        m_scene.mesh = nullptr;
-        eVideoPlatform::LockDevice(true);
-        m_texture.Release();
-        eVideoPlatform::LockDevice(false);
-        CloseDevice();
     }
 
     std::vector<uint32_t> CullAndDraw()
@@ -63,35 +31,10 @@ protected:
         bins->AddCamera(&m_camera, 0);
         m_scene.model->Cull(1, m_camera, m_camera.GetWorldFrustum(), bins.get(), 0x7F, 0, nullptr, 1.0f);
         m_records = bins->GetDrawInfoCount();
-        return DrawIntoBackBuffer([&] {
-            eMaterial::BeginRender();
-            bins->Draw(true);
-            eMaterial::Flip();
-        });
+        return DrawQueue(*bins);
     }
 
-    // What the one-pass programs make of the quad lit by white, without ambient or emission.
-    static uint32_t LitByWhite()
-    {
-        const Lighting lighting {0xFFFFFFFFu, 0u, 0u, 0xFFFFFFFFu};
-        return Pack({lighting.Channel(16), lighting.Channel(8), lighting.Channel(0)});
-    }
-
-    static size_t CountNear(const std::vector<uint32_t>& pixels, uint32_t expected)
-    {
-        size_t count = 0;
-        for (const uint32_t pixel : pixels) {
-            count += NearRGB(pixel, expected) ? 1 : 0;
-        }
-        return count;
-    }
-
-    const LogCapture m_log;
     TemporaryDataFolder m_folder;
-    StaticModelScene m_scene {0x936};
-    tSolidTexture m_texture {nullptr};
-    eOnePassModelMtl* m_material = nullptr;
-    eCamera m_camera;
     int m_records = 0;
 };
 

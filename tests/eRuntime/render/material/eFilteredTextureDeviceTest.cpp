@@ -10,6 +10,8 @@
 
 #include "render/device/BackBufferTestSupport.h"
 #include "render/device/DeviceTestSupport.h"
+#include "render/device/TexturedQuadSupport.h"
+#include "support/ConfigTestSupport.h"
 
 #include "osGpu/osGpuContext.h"
 #include "osGpu/osGpuTexture.h"
@@ -92,6 +94,20 @@ protected:
         return pixels;
     }
 
+    // The back buffer after a quad over it sampled stage 0 once texture's Apply had bound
+    // what it binds there.
+    static std::vector<uint32_t> Sampled(const eTexture& texture)
+    {
+        TexturedQuad quad;
+        EXPECT_TRUE(quad.Make());
+        ClearBackBuffer({0, 0, 0, 1});
+        texture.Apply(0, nullptr, nullptr);
+        quad.Draw();
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(eVideoPlatform::GetDeviceContext()->ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &pixels));
+        return pixels;
+    }
+
     static constexpr size_t kPixels = static_cast<size_t>(kSize) * kSize;
 
     cDynamicMemPool m_pool {"eFilteredTextureDeviceTest", 1024 * 1024, 0};
@@ -133,4 +149,31 @@ TEST_F(eFilteredTextureDeviceTest, TheShadowVolumeTextureBindsWhatThePassDrew)
     m_target->Unselect();
     m_shadow->Apply(0, nullptr, nullptr);
     EXPECT_EQ(CountPixels(TargetPixels(), kGreen), kPixels) << "binding leaves the image as the pass drew it";
+}
+
+// What the materials sample: the filled target, bound to the stage after the fill has
+// selected and unselected it.
+TEST_F(eFilteredTextureDeviceTest, EachKindIsSampledAsItsTargetWasFilled)
+{
+    std::vector<uint32_t> pixels = Sampled(*m_filtered);
+    EXPECT_EQ(CountPixels(pixels, kRed), kPixels) << std::hex << "first pixel " << pixels[0];
+
+    m_target->Select(cHandleT<eTexture>(m_shadow), true, true, kBlue, nullptr);
+    m_target->Unselect();
+    pixels = Sampled(*m_shadow);
+    EXPECT_EQ(CountPixels(pixels, kBlue), kPixels) << std::hex << "first pixel " << pixels[0];
+
+    // The shadow-volume pass draws into the platform's stencil texture.
+    eRenderTarget stencil(nullptr);
+    stencil.SetGUID(cGUID(0x746, 4));
+    ASSERT_TRUE(cManager::Add(&stencil));
+    stencil.SetFilterMode(eTexture::kPoint);
+    SetProperty(stencil, "Use Stencil Buffer", true);
+    stencil.CreateData();
+    m_shadow->SetRenderTarget(&stencil);
+    stencil.Select(cHandleT<eTexture>(m_shadow), true, true, kGreen, nullptr);
+    stencil.Unselect();
+    pixels = Sampled(*m_shadow);
+    EXPECT_EQ(CountPixels(pixels, kGreen), kPixels) << std::hex << "first pixel " << pixels[0];
+    m_shadow->SetRenderTarget(m_target);
 }
