@@ -79,7 +79,7 @@ bool AllFinite(const eCollisionContactInfo& info)
 
 eContactFeature Tag(int kindA, int a0, int a1, int kindB, int b0, int b1)
 {
-    eContactFeature feature;
+    eContactFeature feature {};
     feature.Set(kindA, a0, a1, kindB, b0, b1);
     return feature;
 }

@@ -425,7 +425,7 @@ int eCollision::Clip(const eCollisionSupport* reference, const eCollisionSupport
     ClipPolygon buffers[2];
     ClipPolygon* current = &buffers[0];
     ClipPolygon* next = &buffers[1];
-    eContactFeature feature;
+    eContactFeature feature {};
     for (int k = 0; k < incident->numFeatureIds; ++k) {
         feature.Set(reference->kind, reference->faceId, 0, Kind::kPoint, incident->featureIds[k], 0);
         current->Add(FeatureVertex(incident, k), feature);
