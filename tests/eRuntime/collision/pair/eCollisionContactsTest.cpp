@@ -1,4 +1,4 @@
-#include "eRuntime/collision/pair/eCollision.h"
+#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 
@@ -329,20 +329,24 @@ TEST(eCollisionGenerateContacts, FaceAgainstDisc)
     struct Case {
         const char* name;
         eCollisionSupport face;
-        std::vector<mVec3> onDisc;
+        std::vector<std::pair<mVec3, mVec3>> contacts;
     };
     const Case cases[] = {
+        // Rim points lie on the disc, their feet on the face.
         {"disc within the face", Square(2.0f, 0.0f, 3),
-         {{0, 1, 0.1f}, {0, -1, 0.1f}, {1, 0, 0.1f}, {-1, 0, 0.1f}}},
-        // The face's corner (0.5, 0.5) lies in the disc; its two sides leave the disc.
+         {{{0, 1, 0}, {0, 1, 0.1f}}, {{0, -1, 0}, {0, -1, 0.1f}}, {{1, 0, 0}, {1, 0, 0.1f}}, {{-1, 0, 0}, {-1, 0, 0.1f}}}},
+        // The face's corner (0.5, 0.5) lies in the disc's cylinder and its two sides leave it:
+        // points of the face, both ends alike.
         {"face corner within the disc", Square(0.5f, 0.0f, 3, 1.0f, 1.0f),
-         {{0.5f, 0.5f, 0.1f}, {0.8660254f, 0.5f, 0.1f}, {0.5f, 0.8660254f, 0.1f}}},
+         {{{0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}},
+          {{0.8660254f, 0.5f, 0}, {0.8660254f, 0.5f, 0}},
+          {{0.5f, 0.8660254f, 0}, {0.5f, 0.8660254f, 0}}}},
     };
     for (const Case& c : cases) {
         const eCollisionContactInfo info = Generate(c.face, Disc(mVec3(0, 0, 0.1f), 1.0f, 1));
-        ASSERT_EQ(info.GetNumContacts(), int(c.onDisc.size())) << c.name;
-        for (const mVec3& p : c.onDisc) {
-            EXPECT_TRUE(HasPoint(info, mVec3(p.x, p.y, 0.0f), p)) << c.name << ": " << p.x << ", " << p.y;
+        ASSERT_EQ(info.GetNumContacts(), int(c.contacts.size())) << c.name;
+        for (const auto& [a, b] : c.contacts) {
+            EXPECT_TRUE(HasPoint(info, a, b)) << c.name << ": " << a.x << ", " << a.y;
         }
     }
 }

@@ -18,26 +18,18 @@ namespace {
 
 constexpr float kTolerance = 1e-4f;
 
-eSphereShape MakeSphere(float radius)
-{
-    eSphereShape sphere(nullptr);
-    sphere.SetRadius(radius);
-    return sphere;
-}
+// Shapes built in place, as the engine's own temporary shapes are.
+struct Sphere : eSphereShape {
+    explicit Sphere(float radius) : eSphereShape(nullptr) { SetRadius(radius); }
+};
 
-eCapsuleShape MakeCapsule(float radius, float halfHeight)
-{
-    eCapsuleShape capsule(nullptr);
-    capsule.SetSize(radius, halfHeight);
-    return capsule;
-}
+struct Capsule : eCapsuleShape {
+    Capsule(float radius, float halfHeight) : eCapsuleShape(nullptr) { SetSize(radius, halfHeight); }
+};
 
-eBoxShape MakeBox(const mVec3& halfExtents)
-{
-    eBoxShape box(nullptr);
-    box.SetHalfExtents(halfExtents);
-    return box;
-}
+struct Box : eBoxShape {
+    explicit Box(const mVec3& halfExtents) : eBoxShape(nullptr) { SetHalfExtents(halfExtents); }
+};
 
 mOCS At(float x, float y, float z)
 {
@@ -107,8 +99,8 @@ const mOCS kOrigin = mOCS::Identity();
 
 TEST(eCollisionPairs, SphereSphere)
 {
-    const eSphereShape a = MakeSphere(1.0f);
-    const eSphereShape b = MakeSphere(0.5f);
+    const Sphere a(1.0f);
+    const Sphere b(0.5f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::SphereSphere(a, b, fa, fb, info); },
           {
               {"overlapping", kOrigin, At(1.25f, 0, 0), true, {1, 0, 0}, 0.25f, {{{1, 0, 0}, {0.75f, 0, 0}}}},
@@ -121,8 +113,8 @@ TEST(eCollisionPairs, SphereSphere)
 
 TEST(eCollisionPairs, SphereCapsule)
 {
-    const eSphereShape a = MakeSphere(0.5f);
-    const eCapsuleShape b = MakeCapsule(0.5f, 1.0f);
+    const Sphere a(0.5f);
+    const Capsule b(0.5f, 1.0f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::SphereCapsule(a, b, fa, fb, info); },
           {
               {"beside the segment", At(0.8f, 0, 0.3f), kOrigin, true, {-1, 0, 0}, 0.2f,
@@ -138,9 +130,9 @@ TEST(eCollisionPairs, SphereCapsule)
 
 TEST(eCollisionPairs, SphereCapsuleOfNoHeightMatchesSphereSphere)
 {
-    const eSphereShape sphere = MakeSphere(0.5f);
-    const eSphereShape ball = MakeSphere(0.75f);
-    const eCapsuleShape flat = MakeCapsule(0.75f, 0.0f);
+    const Sphere sphere(0.5f);
+    const Sphere ball(0.75f);
+    const Capsule flat(0.75f, 0.0f);
     const mOCS centre = At(0.6f, 0.2f, -0.1f);
     eCollisionContactInfo asSphere, asCapsule;
     ASSERT_TRUE(eCollision::SphereSphere(sphere, ball, centre, kOrigin, &asSphere));
@@ -151,8 +143,8 @@ TEST(eCollisionPairs, SphereCapsuleOfNoHeightMatchesSphereSphere)
 
 TEST(eCollisionPairs, CapsuleCapsule)
 {
-    const eCapsuleShape a = MakeCapsule(0.5f, 1.0f);
-    const eCapsuleShape b = MakeCapsule(0.5f, 1.0f);
+    const Capsule a(0.5f, 1.0f);
+    const Capsule b(0.5f, 1.0f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::CapsuleCapsule(a, b, fa, fb, info); },
           {
               {"crossing", kOrigin, AlongX(0, 0.8f, 0), true, {0, 1, 0}, 0.2f, {{{0, 0.5f, 0}, {0, 0.3f, 0}}}},
@@ -167,8 +159,8 @@ TEST(eCollisionPairs, CapsuleCapsule)
 
 TEST(eCollisionPairs, BoxSphere)
 {
-    const eBoxShape a = MakeBox(mVec3(1, 1, 1));
-    const eSphereShape b = MakeSphere(0.5f);
+    const Box a(mVec3(1, 1, 1));
+    const Sphere b(0.5f);
     const float d = 0.5f - 0.2f * std::sqrt(2.0f);
     const float s = std::sqrt(0.5f);
     const float corner = 0.5f - 0.2f * std::sqrt(3.0f);
@@ -197,8 +189,8 @@ TEST(eCollisionPairs, BoxSphere)
 
 TEST(eCollisionPairs, BoxCapsule)
 {
-    const eBoxShape box = MakeBox(mVec3(1, 1, 1));
-    const eCapsuleShape lying = MakeCapsule(0.5f, 0.8f);
+    const Box box(mVec3(1, 1, 1));
+    const Capsule lying(0.5f, 0.8f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::BoxCapsule(box, lying, fa, fb, info); },
           {
               {"lying on the top face", kOrigin, AlongX(0, 0, 1.4f), true, {0, 0, 1}, 0.1f,
@@ -211,8 +203,8 @@ TEST(eCollisionPairs, BoxCapsule)
 
 TEST(eCollisionPairs, BoxBox)
 {
-    const eBoxShape big = MakeBox(mVec3(1, 1, 1));
-    const eBoxShape small = MakeBox(mVec3(0.5f, 0.5f, 0.5f));
+    const Box big(mVec3(1, 1, 1));
+    const Box small(mVec3(0.5f, 0.5f, 0.5f));
     const float h = std::sqrt(0.5f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::BoxBox(big, small, fa, fb, info); },
           {
@@ -243,9 +235,9 @@ TEST(eCollisionPairs, BoxBox)
 
 TEST(eCollisionPairs, EachTestCountsItsStatistic)
 {
-    const eSphereShape sphere = MakeSphere(0.5f);
-    const eCapsuleShape capsule = MakeCapsule(0.5f, 1.0f);
-    const eBoxShape box = MakeBox(mVec3(1, 1, 1));
+    const Sphere sphere(0.5f);
+    const Capsule capsule(0.5f, 1.0f);
+    const Box box(mVec3(1, 1, 1));
     const mOCS apart = At(10, 0, 0);
     struct Counted {
         const char* name;
@@ -272,9 +264,9 @@ TEST(eCollisionPairs, EachTestCountsItsStatistic)
 // into one running hash.
 unsigned int HashSeededTable()
 {
-    const eSphereShape sphere = MakeSphere(0.6f);
-    const eCapsuleShape capsule = MakeCapsule(0.4f, 0.9f);
-    const eBoxShape box = MakeBox(mVec3(0.8f, 0.5f, 1.1f));
+    const Sphere sphere(0.6f);
+    const Capsule capsule(0.4f, 0.9f);
+    const Box box(mVec3(0.8f, 0.5f, 1.1f));
     const std::vector<PairTest> tests = {
         [&](const mOCS& a, const mOCS& b, eCollisionContactInfo* i) { return eCollision::SphereSphere(sphere, sphere, a, b, i); },
         [&](const mOCS& a, const mOCS& b, eCollisionContactInfo* i) { return eCollision::SphereCapsule(sphere, capsule, a, b, i); },
@@ -314,9 +306,9 @@ TEST(eCollisionPairs, SeededTableHashesTheSameOnEveryRun)
 
 TEST(eCollisionPairs, SeededPosesGiveUnitNormalsAndFiniteContacts)
 {
-    const eSphereShape sphere = MakeSphere(0.6f);
-    const eCapsuleShape capsule = MakeCapsule(0.4f, 0.9f);
-    const eBoxShape box = MakeBox(mVec3(0.8f, 0.5f, 1.1f));
+    const Sphere sphere(0.6f);
+    const Capsule capsule(0.4f, 0.9f);
+    const Box box(mVec3(0.8f, 0.5f, 1.1f));
     struct Pair {
         const char* name;
         PairTest test;

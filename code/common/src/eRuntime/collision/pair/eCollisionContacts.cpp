@@ -1,7 +1,7 @@
 // Contact generation: the feature-pair routines of the contact table, the two clippers
 // and the line–cylinder intersection they share.
 
-#include "eRuntime/collision/pair/eCollision.h"
+#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "mAlgebra/mLine.h"
