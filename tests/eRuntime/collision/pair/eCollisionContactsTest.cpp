@@ -185,6 +185,30 @@ TEST(eCollisionGenerateContacts, EdgePairs)
     }
 }
 
+TEST(eCollisionGenerateContacts, EdgeAgainstFace)
+{
+    struct Case {
+        const char* name;
+        mVec3 a0, a1;
+        std::vector<std::pair<mVec3, mVec3>> contacts; // on the edge, on the face
+    };
+    const Case cases[] = {
+        {"within the face", {-0.5f, 0, 0.1f}, {0.5f, 0, 0.1f}, {{{-0.5f, 0, 0.1f}, {-0.5f, 0, 0}}, {{0.5f, 0, 0.1f}, {0.5f, 0, 0}}}},
+        // Each crossing of the face's side once: an edge is no closed polygon.
+        {"leaving across one side", {0, 0, 0.1f}, {3, 0, 0.1f}, {{{0, 0, 0.1f}, {0, 0, 0}}, {{1, 0, 0.1f}, {1, 0, 0}}}},
+        {"across the whole face", {-3, 0.5f, 0.1f}, {3, 0.5f, 0.1f},
+         {{{-1, 0.5f, 0.1f}, {-1, 0.5f, 0}}, {{1, 0.5f, 0.1f}, {1, 0.5f, 0}}}},
+        {"beside the face", {2, 0, 0.1f}, {3, 0, 0.1f}, {}},
+    };
+    for (const Case& c : cases) {
+        const eCollisionContactInfo info = Generate(Edge(c.a0, c.a1), Square(1.0f, 0.0f, 0));
+        ASSERT_EQ(info.GetNumContacts(), int(c.contacts.size())) << c.name;
+        for (const auto& [onEdge, onFace] : c.contacts) {
+            EXPECT_TRUE(HasPoint(info, onEdge, onFace)) << c.name << ": " << onEdge.x << ", " << onEdge.y;
+        }
+    }
+}
+
 TEST(eCollisionGenerateContacts, InactiveEdgeGivesNothingWhateverItMeets)
 {
     const eCollisionSupport inactive = Edge(mVec3(-1, 0, 0), mVec3(1, 0, 0), 0);
