@@ -11,6 +11,7 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include "collision/pair/OdePlacement.h"
 #include "collision/pair/PairPoses.h"
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
@@ -96,20 +97,6 @@ void Ours(benchmark::State& state, Pair pair)
     state.counters["contacts"] = benchmark::Counter(double(contacts), benchmark::Counter::kAvgIterations);
 }
 
-void ToOde(const mOCS& frame, dGeomID geom)
-{
-    dGeomSetPosition(geom, frame.origin.x, frame.origin.y, frame.origin.z);
-    // ODE's matrix takes body coordinates to world ones by columns; our rows are the axes.
-    dMatrix3 rotation;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            rotation[i * 4 + j] = frame.basis[j][i];
-        }
-        rotation[i * 4 + 3] = 0.0;
-    }
-    dGeomSetRotation(geom, rotation);
-}
-
 dGeomID MakeOdeGeom(Pair pair, bool first)
 {
     const bool boxFirst = pair == Pair::SphereBox || pair == Pair::CapsuleBox || pair == Pair::BoxBoxFaceOn;
@@ -136,8 +123,8 @@ void Ode(benchmark::State& state, Pair pair)
     std::vector<std::pair<dGeomID, dGeomID>> geoms;
     for (const PairPoses::Pose& pose : poses) {
         geoms.emplace_back(MakeOdeGeom(pair, true), MakeOdeGeom(pair, false));
-        ToOde(pose.a, geoms.back().first);
-        ToOde(pose.b, geoms.back().second);
+        PlaceOdeGeom(pose.a, geoms.back().first);
+        PlaceOdeGeom(pose.b, geoms.back().second);
     }
 
     dContactGeom found[kMaxContacts];

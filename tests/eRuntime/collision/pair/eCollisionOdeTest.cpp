@@ -16,10 +16,10 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include "collision/pair/OdePlacement.h"
 #include "collision/pair/PairPoses.h"
 
 #include <gtest/gtest.h>
-#include <ode/ode.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,19 +38,6 @@ protected:
     static void SetUpTestSuite() { dInitODE2(0); }
     static void TearDownTestSuite() { dCloseODE(); }
 };
-
-void Place(const mOCS& frame, dGeomID geom)
-{
-    dGeomSetPosition(geom, frame.origin.x, frame.origin.y, frame.origin.z);
-    dMatrix3 rotation;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            rotation[i * 4 + j] = frame.basis[j][i];
-        }
-        rotation[i * 4 + 3] = 0.0;
-    }
-    dGeomSetRotation(geom, rotation);
-}
 
 double DistanceToSegment(const dVector3 p, const mVec3& a, const mVec3& b)
 {
@@ -120,8 +107,8 @@ void Compare(const char* pair, const std::vector<PairPoses::Pose>& poses, const 
         const PairPoses::Pose& pose = poses[n];
         eCollisionContactInfo info;
         ASSERT_TRUE(test(pose.a, pose.b, &info));
-        Place(pose.a, odeA);
-        Place(pose.b, odeB);
+        PlaceOdeGeom(pose.a, odeA);
+        PlaceOdeGeom(pose.b, odeB);
         dContactGeom found[eCollisionContactInfo::kMaxContacts];
         const int count = dCollide(odeA, odeB, eCollisionContactInfo::kMaxContacts, found, sizeof(dContactGeom));
         if (lying) {

@@ -8,6 +8,7 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eSeparatingAxis.h"
+#include "mAlgebra/mLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,18 +32,10 @@ eAxisInterval CapsuleInterval(const CapsuleSegment& segment, const eCapsuleShape
     return eSeparatingAxis::Capsule(segment.upper, segment.lower, capsule.GetRadius(), axis);
 }
 
-// The point of segment from → to nearest p, with the clamp of the test: the parameter
-// along the unit direction is kept in [0, length].
 mVec3 NearestOnSegment(const mVec3& from, const mVec3& to, const mVec3& p)
 {
-    mVec3 dir;
-    dir.Sub(to, from);
-    const float length = dir.Normalize();
-    mVec3 offset;
-    offset.Sub(p, from);
-    const float t = dir.Dot(offset);
     mVec3 nearest;
-    nearest.AddScaled(from, dir, t <= 0.0f ? 0.0f : std::min(length, t));
+    mLine::FindClosestPointOnSegment(from, to, p, &nearest);
     return nearest;
 }
 
@@ -183,7 +176,7 @@ bool eCollision::CapsuleCapsule(const eCapsuleShape& a, const eCapsuleShape& b, 
 
     mVec3 cross;
     cross.Cross(frameA.basis[2], frameB.basis[2]);
-    if (eSeparatingAxis::NormalizeComputed(&cross) && !test(cross)) {
+    if (eSeparatingAxis::NormalizeComputed(&cross) > 0.0f && !test(cross)) {
         return false;
     }
 
@@ -236,7 +229,7 @@ bool eCollision::BoxCapsule(const eBoxShape& a, const eCapsuleShape& b, const mO
     for (int i = 0; i < 3; ++i) {
         mVec3 axis;
         axis.Cross(frameA.basis[i], frameB.basis[2]);
-        if (eSeparatingAxis::NormalizeComputed(&axis) && !test(axis)) {
+        if (eSeparatingAxis::NormalizeComputed(&axis) > 0.0f && !test(axis)) {
             return false;
         }
     }
@@ -254,22 +247,48 @@ bool eCollision::BoxBox(const eBoxShape& a, const eBoxShape& b, const mOCS& fram
     IncrementStat("NP_BoxBox");
     const mVec3& halfA = a.GetHalfExtents();
     const mVec3& halfB = b.GetHalfExtents();
+    const mBasis& rowsA = frameA.basis;
+    const mBasis& rowsB = frameB.basis;
+    mVec3 offset;
+    offset.Sub(frameB.origin, frameA.origin);
+    // The rows of both frames are unit and square to each other, so every extent on the
+    // fifteen axes comes from the cosines between A's rows and B's.
+    float cosines[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            cosines[i][j] = std::fabs(rowsA[i].Dot(rowsB[j]));
+        }
+    }
     eSeparatingAxis sat(info);
-    const auto test = [&](const mVec3& axis) {
-        return sat.Test(axis, eSeparatingAxis::Box(frameA, halfA, axis), eSeparatingAxis::Box(frameB, halfB, axis));
-    };
-    for (const mOCS* frame : {&frameA, &frameB}) {
-        for (int i = 0; i < 3; ++i) {
-            if (!test(frame->basis[i])) {
-                return false;
-            }
+    for (int i = 0; i < 3; ++i) {
+        const float extentB = halfB.x * cosines[i][0] + halfB.y * cosines[i][1] + halfB.z * cosines[i][2];
+        if (!sat.TestSpan(rowsA[i], offset.Dot(rowsA[i]), halfA[i] + extentB)) {
+            return false;
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float extentA = halfA.x * cosines[0][j] + halfA.y * cosines[1][j] + halfA.z * cosines[2][j];
+        if (!sat.TestSpan(rowsB[j], offset.Dot(rowsB[j]), extentA + halfB[j])) {
+            return false;
         }
     }
     for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
         for (int j = 0; j < 3; ++j) {
             mVec3 axis;
-            axis.Cross(frameA.basis[i], frameB.basis[j]);
-            if (eSeparatingAxis::NormalizeComputed(&axis) && !test(axis)) {
+            axis.Cross(rowsA[i], rowsB[j]);
+            const float length = eSeparatingAxis::NormalizeComputed(&axis);
+            if (length == 0.0f) {
+                continue;
+            }
+            const float inverse = 1.0f / length;
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            // On A.i × B.j, A's row k stands at the cosine between B.j and A's third row.
+            const float extentA = halfA[i1] * cosines[i2][j] + halfA[i2] * cosines[i1][j];
+            const float extentB = halfB[j1] * cosines[i][j2] + halfB[j2] * cosines[i][j1];
+            if (!sat.TestSpan(axis, offset.Dot(axis), (extentA + extentB) * inverse)) {
                 return false;
             }
         }

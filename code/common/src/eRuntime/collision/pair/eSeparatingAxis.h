@@ -31,38 +31,29 @@ public:
     {
         const float mid = (a.min + a.max) * 0.5f;
         const float half = (a.max - a.min) * 0.5f;
-        const float lo = (b.min - half) - mid;
-        const float hi = (b.max + half) - mid;
-        if (lo > 0.0f || hi < 0.0f) {
-            m_info->SetSeperationAxis(axis);
-            return false;
-        }
-        const float p = -lo;
-        const float q = hi;
-        if (q > p) {
-            Offer(p, axis);
-        } else {
-            mVec3 negated;
-            negated.Negate(axis);
-            Offer(q, negated);
-        }
-        return true;
+        return Decide(axis, (b.min - half) - mid, (b.max + half) - mid);
+    }
+    // The same test from the distance of B's centre beyond A's along a unit axis and the sum
+    // of the two half extents on it: lo = distance − extents, hi = distance + extents.
+    bool TestSpan(const mVec3& axis, float distance, float extents)
+    {
+        return Decide(axis, distance - extents, distance + extents);
     }
 
     float GetDepth() const { return m_depth; }
     const mVec3& GetNormal() const { return m_normal; }
 
-    // Scales a computed axis to unit length; false, leaving it, when it is too short to
-    // give a direction.
-    static bool NormalizeComputed(mVec3* axis)
+    // Scales a computed axis to unit length and returns its former length; 0, leaving the
+    // axis, when it is too short to give a direction.
+    static float NormalizeComputed(mVec3* axis)
     {
         const float lengthSquared = axis->LengthSquared();
         const float length = lengthSquared == 0.0f ? 0.0f : std::sqrt(lengthSquared);
         if (length <= kDegenerateLength) {
-            return false;
+            return 0.0f;
         }
         axis->Scale(1.0f / length);
-        return true;
+        return length;
     }
 
     static eAxisInterval Sphere(const mVec3& centre, float radius, const mVec3& axis)
@@ -86,6 +77,25 @@ public:
     }
 
 private:
+    // lo: B's lowest value less A's highest; hi: B's highest less A's lowest.
+    bool Decide(const mVec3& axis, float lo, float hi)
+    {
+        if (lo > 0.0f || hi < 0.0f) {
+            m_info->SetSeperationAxis(axis);
+            return false;
+        }
+        const float p = -lo;
+        const float q = hi;
+        if (q > p) {
+            Offer(p, axis);
+        } else {
+            mVec3 negated;
+            negated.Negate(axis);
+            Offer(q, negated);
+        }
+        return true;
+    }
+
     void Offer(float depth, const mVec3& normal)
     {
         if (depth < m_depth) {
