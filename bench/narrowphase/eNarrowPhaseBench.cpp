@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <ode/ode.h>
 
-#include <functional>
 #include <vector>
 
 namespace {
@@ -53,38 +52,25 @@ std::vector<PairPoses::Pose> PosesFor(Pair pair)
     return {};
 }
 
-// Ours. The box comes first where the pair test wants it first (box–sphere, box–capsule).
-void Ours(benchmark::State& state, Pair pair)
-{
-    eSphereShape sphere(nullptr);
-    sphere.SetRadius(kSphereRadius);
-    eCapsuleShape capsule(nullptr);
-    capsule.SetSize(kCapsuleRadius, kCapsuleHalfHeight);
-    eBoxShape box(nullptr);
-    box.SetHalfExtents(kBoxHalf);
-    eBoxShape smallBox(nullptr);
-    smallBox.SetHalfExtents(kSmallBoxHalf);
-
-    const std::vector<PairPoses::Pose> poses = PosesFor(pair);
-    std::function<bool(const PairPoses::Pose&, eCollisionContactInfo*)> test;
-    switch (pair) {
-    case Pair::SphereSphere:
-        test = [&](const PairPoses::Pose& p, eCollisionContactInfo* i) { return eCollision::SphereSphere(sphere, sphere, p.a, p.b, i); };
-        break;
-    case Pair::SphereBox:
-        test = [&](const PairPoses::Pose& p, eCollisionContactInfo* i) { return eCollision::BoxSphere(box, sphere, p.a, p.b, i); };
-        break;
-    case Pair::CapsuleCapsule:
-        test = [&](const PairPoses::Pose& p, eCollisionContactInfo* i) { return eCollision::CapsuleCapsule(capsule, capsule, p.a, p.b, i); };
-        break;
-    case Pair::CapsuleBox:
-        test = [&](const PairPoses::Pose& p, eCollisionContactInfo* i) { return eCollision::BoxCapsule(box, capsule, p.a, p.b, i); };
-        break;
-    case Pair::BoxBoxFaceOn:
-        test = [&](const PairPoses::Pose& p, eCollisionContactInfo* i) { return eCollision::BoxBox(box, smallBox, p.a, p.b, i); };
-        break;
+// The shapes of our side, built as the engine builds temporary shapes.
+struct OurShapes {
+    OurShapes()
+    {
+        sphere.SetRadius(kSphereRadius);
+        capsule.SetSize(kCapsuleRadius, kCapsuleHalfHeight);
+        box.SetHalfExtents(kBoxHalf);
+        smallBox.SetHalfExtents(kSmallBoxHalf);
     }
+    eSphereShape sphere {nullptr};
+    eCapsuleShape capsule {nullptr};
+    eBoxShape box {nullptr};
+    eBoxShape smallBox {nullptr};
+};
 
+template <class Test>
+void RunOurs(benchmark::State& state, Pair pair, Test test)
+{
+    const std::vector<PairPoses::Pose> poses = PosesFor(pair);
     int64_t contacts = 0;
     size_t next = 0;
     for (auto _ : state) {
@@ -95,6 +81,30 @@ void Ours(benchmark::State& state, Pair pair)
         next = (next + 1) % poses.size();
     }
     state.counters["contacts"] = benchmark::Counter(double(contacts), benchmark::Counter::kAvgIterations);
+}
+
+// Ours. The box comes first where the pair test wants it first (box–sphere, box–capsule).
+void Ours(benchmark::State& state, Pair pair)
+{
+    const OurShapes s;
+    using Pose = PairPoses::Pose;
+    switch (pair) {
+    case Pair::SphereSphere:
+        RunOurs(state, pair, [&](const Pose& p, eCollisionContactInfo* i) { return eCollision::SphereSphere(s.sphere, s.sphere, p.a, p.b, i); });
+        break;
+    case Pair::SphereBox:
+        RunOurs(state, pair, [&](const Pose& p, eCollisionContactInfo* i) { return eCollision::BoxSphere(s.box, s.sphere, p.a, p.b, i); });
+        break;
+    case Pair::CapsuleCapsule:
+        RunOurs(state, pair, [&](const Pose& p, eCollisionContactInfo* i) { return eCollision::CapsuleCapsule(s.capsule, s.capsule, p.a, p.b, i); });
+        break;
+    case Pair::CapsuleBox:
+        RunOurs(state, pair, [&](const Pose& p, eCollisionContactInfo* i) { return eCollision::BoxCapsule(s.box, s.capsule, p.a, p.b, i); });
+        break;
+    case Pair::BoxBoxFaceOn:
+        RunOurs(state, pair, [&](const Pose& p, eCollisionContactInfo* i) { return eCollision::BoxBox(s.box, s.smallBox, p.a, p.b, i); });
+        break;
+    }
 }
 
 dGeomID MakeOdeGeom(Pair pair, bool first)
