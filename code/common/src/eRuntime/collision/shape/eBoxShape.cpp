@@ -2,6 +2,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/ePolyhedronMass.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCollideHit.h"
@@ -19,6 +20,20 @@ namespace {
 // each counter-clockwise seen from outside, for the clip and the drag record.
 constexpr uint8_t kClipFaceSizes[6] = {4, 4, 4, 4, 4, 4};
 constexpr uint8_t kClipFaceCorners[24] = {5, 1, 0, 4, 3, 7, 6, 2, 1, 3, 2, 0, 7, 5, 4, 6, 7, 3, 1, 5, 2, 6, 4, 0};
+
+constexpr float kSupportTolerance = 5e-5f;
+
+// The corner of kCornerSigns with these signs.
+int CornerIndex(const int signs[3])
+{
+    for (int k = 0; k < 8; ++k) {
+        const int* const corner = eBoxShape::kCornerSigns[k];
+        if (corner[0] == signs[0] && corner[1] == signs[1] && corner[2] == signs[2]) {
+            return k;
+        }
+    }
+    return 0;
+}
 
 float ProjectedExtent(const mVec3& halfExtents, const mVec3& axis, const mOCS& frame)
 {
@@ -221,8 +236,38 @@ void eBoxShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* 
     *outMax = c + e;
 }
 
-void eBoxShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
+// All eight corners go with every answer. A face when the direction runs along an axis,
+// an edge when it is square to one, else one corner: always the part against the direction.
+void eBoxShape::GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const
 {
+    mVec3 corners[8];
+    GetCorners(frame, corners);
+    float along[3];
+    for (int i = 0; i < 3; ++i) {
+        along[i] = direction.Dot(frame.basis[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(std::fabs(along[i]) - 1.0f) <= kSupportTolerance) {
+            const int face = 2 * i + (along[i] >= 0.0f ? 1 : 0);
+            const int* const ids = kFaceCorners[face];
+            outFeature->SetQuad(8, corners, ids[0], ids[1], ids[2], ids[3], face);
+            return;
+        }
+    }
+    int against[3];
+    for (int i = 0; i < 3; ++i) {
+        against[i] = along[i] >= 0.0f ? -1 : 1;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(along[i]) <= kSupportTolerance) {
+            against[i] = -1;
+            const int low = CornerIndex(against);
+            against[i] = 1;
+            outFeature->SetEdge(8, corners, low, CornerIndex(against), eCollisionSupport::kAllEdges);
+            return;
+        }
+    }
+    outFeature->SetPoint(8, corners, CornerIndex(against));
 }
 
 void eBoxShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const

@@ -2,6 +2,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "mAlgebra/mBox.h"
@@ -12,6 +13,7 @@
 #include "mAlgebra/mSphere.h"
 
 #include <algorithm>
+#include <cmath>
 
 template class cReflected<eCapsuleShape, eShape>;
 
@@ -19,6 +21,7 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kSphereVolumeFactor = 4.1887903f; // 4π/3
 constexpr float kTwelfth = 0.083333336f;
+constexpr float kSupportTolerance = 5e-5f;
 
 // The two ends of the core segment placed by frame: O − h·Z and O + h·Z.
 void GetEnds(float halfHeight, const mOCS& frame, mVec3* outLow, mVec3* outHigh)
@@ -254,9 +257,23 @@ void eCapsuleShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, flo
     GetCapsuleProjectedMinMax(m_radius, m_halfHeight, axis, frame, outMin, outMax);
 }
 
-void eCapsuleShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/,
-                               eCollisionSupport* /*outFeature*/) const
+// Along the axis the feature is one end's point; across it, the whole side.
+void eCapsuleShape::GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const
 {
+    mVec3 low;
+    mVec3 high;
+    GetEnds(m_halfHeight, frame, &low, &high);
+    const float d = direction.Dot(frame.basis[2]);
+    if (std::fabs(d) > kSupportTolerance) {
+        mVec3 point;
+        point.AddScaled(d > 0.0f ? low : high, direction, -m_radius);
+        outFeature->SetPoint(1, &point, 0);
+        return;
+    }
+    mVec3 side[2];
+    side[0].AddScaled(high, direction, -m_radius);
+    side[1].AddScaled(low, direction, -m_radius);
+    outFeature->SetEdge(2, side, 0, 1, eCollisionSupport::kAllEdges);
 }
 
 void eCapsuleShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const

@@ -2,6 +2,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "eRuntime/physics/controller/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
@@ -210,8 +211,11 @@ void eSphereShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, floa
     *outMax = c + GetRadius();
 }
 
-void eSphereShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
+void eSphereShape::GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const
 {
+    mVec3 point;
+    point.AddScaled(frame.origin, direction, -GetRadius());
+    outFeature->SetPoint(1, &point, 0);
 }
 
 void eSphereShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const
