@@ -55,6 +55,7 @@
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/render/eSky.h"
+#include "eRuntime/physics/eSurfacePropertyTable.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -971,6 +972,37 @@ void WriteSkySeeds(const SeedFolder& seeds)
     }
 }
 
+// A surface property table written twice as the table target reads it: one empty, one
+// with three named entries, one pair of values changed.
+void WriteSurfaceTableSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.spt").string();
+    cDynamicMemPool pool("seed surface tables", 64 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        eSurfacePropertyTable* const table = eSurfacePropertyTable::New(&pool, nullptr);
+        if (filled) {
+            for (const char* name : {"Stone", "Ice", "Mud"}) {
+                eSurfaceProperty* const entry = eSurfaceProperty::New(&pool, table);
+                entry->SetName(name);
+                table->AddNew(entry, nullptr);
+            }
+            table->Reset(&pool, false);
+            table->GetPair(1, 2)->friction = 0.05f;
+        }
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            table->Write(file);
+        }
+        file.Close(false);
+        delete table;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(filled ? "filled" : "empty",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1004,5 +1036,6 @@ int main(int argc, char** argv)
     WriteStaticModelSeeds(SeedFolder(root, "staticModelBlocks"));
     WriteCurveBlockSeeds(SeedFolder(root, "curveBlocks"));
     WriteSkySeeds(SeedFolder(root, "skyBlocks"));
+    WriteSurfaceTableSeeds(SeedFolder(root, "surfaceTableBlocks"));
     return 0;
 }
