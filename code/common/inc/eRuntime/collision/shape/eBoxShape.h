@@ -5,6 +5,7 @@
 // contact generation can index them. Owned like every shape by its holder; main thread only.
 
 #include "eRuntime/collision/shape/eShape.h"
+#include "mAlgebra/mBox.h"
 #include "mAlgebra/mVec3.h"
 
 class eBoxShape : public cReflected<eBoxShape, eShape> {
@@ -74,6 +75,9 @@ public:
     void GetCorners(const mOCS& frame, mVec3 outCorners[8]) const;
 
 private:
+    // The box −h to h.
+    mBox LocalBox() const;
+
     mVec3 m_halfExtents = mVec3(0.0f); // > 0 on every axis once set
 };
 

@@ -30,6 +30,7 @@ class eMeshShape;
 class eMultiSphereShape;
 class eSphereShape;
 class mBox;
+class mCollideHit;
 class mCollideInfo;
 class mPlane;
 class mRay;
@@ -118,6 +119,12 @@ public:
     virtual void GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const;
     // True, with the rolling radius, for shapes that roll; the base writes 0 and says false.
     virtual bool NeedsRollingFriction(float* outRadius) const;
+
+    // A hit of a query sphere on candidate info, given in the shape's local space, added to
+    // the collector with the candidate's geometry, collider, owner and surface: swept hits
+    // as swept contacts, resting ones (depth in the hit's distance) as embedded contacts.
+    static void AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector);
+    static void AddEmbedContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector);
 
     // thickness = 0.49 × the smallest side of the local bounding box (GetAABB in identity).
     void ComputeMinAxis();

@@ -1,5 +1,7 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 
+#include "eShapeQueries.h"
+
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
@@ -42,6 +44,13 @@ float ProjectedExtent(const mVec3& halfExtents, const mVec3& axis, const mOCS& f
 }
 } // namespace
 
+mBox eBoxShape::LocalBox() const
+{
+    mVec3 low;
+    low.Negate(m_halfExtents);
+    return mBox(low, m_halfExtents);
+}
+
 void eBoxShape::SetHalfExtents(const mVec3& halfExtents)
 {
     m_halfExtents = halfExtents;
@@ -72,44 +81,26 @@ bool eBoxShape::Read(cFile& file, cMemPool* pool)
 bool eBoxShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
                         float* outDistance) const
 {
-    mRayVolHit hit;
-    bool inside = false;
-    mVec3 low;
-    low.Negate(m_halfExtents);
-    if (!ray.Intersect(mBox(low, m_halfExtents), &hit, &inside)) {
-        return false;
-    }
-    *outPoint = hit.point;
-    *outNormal = hit.normal;
-    *outDistance = hit.t;
-    return true;
+    return eShapeQueries::CastRay(ray, LocalBox(), outPoint, outNormal, outDistance);
 }
 
 bool eBoxShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
                            mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    mCollideHit hit;
-    mVec3 low;
-    low.Negate(m_halfExtents);
-    if (!sphere.Collide(sweep, mBox(low, m_halfExtents), &hit)) {
-        return false;
-    }
-    *outCentre = hit.position;
-    *outNormal = hit.normal;
-    *outDistance = hit.distance;
-    return true;
+    return eShapeQueries::CastSphere(sphere, sweep, LocalBox(), outCentre, outNormal, outDistance);
 }
 
-bool eBoxShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
-                                 const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
+// Only the first sphere that hits gives a contact.
+bool eBoxShape::GetSweptContacts(int count, const mSphere* spheres, const mCollideInfo* sweeps,
+                                 const eCollisionInfo& info, eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddSweptContacts(count, spheres, sweeps, LocalBox(), info, collector, true);
 }
 
-bool eBoxShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                                 eContactCollector* /*collector*/) const
+bool eBoxShape::GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
+                                 eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddEmbedContacts(count, spheres, LocalBox(), info, collector, true);
 }
 
 void eBoxShape::GetAABB(mBox* outBox, const mOCS& frame) const

@@ -1,5 +1,7 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 
+#include "eShapeQueries.h"
+
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
@@ -87,38 +89,29 @@ bool eCapsuleShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVe
     mRayVolHit hit;
     bool inside = false;
     mVec3 axisPoint;
-    if (!ray.Intersect(LocalCapsule(m_radius, m_halfHeight), &hit, &inside, &axisPoint, false)) {
-        return false;
-    }
-    *outPoint = hit.point;
-    *outNormal = hit.normal;
-    *outDistance = hit.t;
-    return true;
+    return ray.Intersect(LocalCapsule(m_radius, m_halfHeight), &hit, &inside, &axisPoint, false) &&
+        eShapeQueries::ReportRayHit(hit, outPoint, outNormal, outDistance);
 }
 
 bool eCapsuleShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
                                mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    mCollideHit hit;
-    if (!sphere.Collide(sweep, LocalCapsule(m_radius, m_halfHeight), &hit)) {
-        return false;
-    }
-    *outCentre = hit.position;
-    *outNormal = hit.normal;
-    *outDistance = hit.distance;
-    return true;
+    return eShapeQueries::CastSphere(sphere, sweep, LocalCapsule(m_radius, m_halfHeight), outCentre, outNormal,
+        outDistance);
 }
 
-bool eCapsuleShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
-                                     const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
+bool eCapsuleShape::GetSweptContacts(int count, const mSphere* spheres, const mCollideInfo* sweeps,
+                                     const eCollisionInfo& info, eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddSweptContacts(count, spheres, sweeps, LocalCapsule(m_radius, m_halfHeight), info,
+        collector, false);
 }
 
-bool eCapsuleShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                                     eContactCollector* /*collector*/) const
+bool eCapsuleShape::GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
+                                     eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddEmbedContacts(count, spheres, LocalCapsule(m_radius, m_halfHeight), info, collector,
+        false);
 }
 
 bool eCapsuleShape::GetCollisionHandler(const mVec3& position, eCollisionHandlerVolume* outVolume) const

@@ -1,5 +1,7 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include "eShapeQueries.h"
+
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
@@ -53,40 +55,28 @@ bool eSphereShape::Read(cFile& file, cMemPool* pool)
 bool eSphereShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
                            float* outDistance) const
 {
-    mRayVolHit hit;
-    bool inside = false;
-    if (!ray.Intersect(mSphere(mVec3(0.0f), GetRadius()), &hit, &inside)) {
-        return false;
-    }
-    *outPoint = hit.point;
-    *outNormal = hit.normal;
-    *outDistance = hit.t;
-    return true;
+    return eShapeQueries::CastRay(ray, mSphere(mVec3(0.0f), GetRadius()), outPoint, outNormal, outDistance);
 }
 
 bool eSphereShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
                               mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    mCollideHit hit;
-    if (!sphere.Collide(sweep, mSphere(mVec3(0.0f), GetRadius()), &hit)) {
-        return false;
-    }
-    *outCentre = hit.position;
-    *outNormal = hit.normal;
-    *outDistance = hit.distance;
-    return true;
+    return eShapeQueries::CastSphere(sphere, sweep, mSphere(mVec3(0.0f), GetRadius()), outCentre, outNormal,
+        outDistance);
 }
 
-bool eSphereShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
-                                    const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
+bool eSphereShape::GetSweptContacts(int count, const mSphere* spheres, const mCollideInfo* sweeps,
+                                    const eCollisionInfo& info, eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddSweptContacts(count, spheres, sweeps, mSphere(mVec3(0.0f), GetRadius()), info,
+        collector, false);
 }
 
-bool eSphereShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                                    eContactCollector* /*collector*/) const
+bool eSphereShape::GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
+                                    eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddEmbedContacts(count, spheres, mSphere(mVec3(0.0f), GetRadius()), info, collector,
+        false);
 }
 
 bool eSphereShape::GetCollisionHandler(const mVec3& position, eCollisionHandlerVolume* outVolume) const
