@@ -35,7 +35,7 @@ TEST(eContactFeature, PacksKindAndIndicesKeepingTheSpareBit)
         {1, 1, 1, 0xFFFF, 0x8000 | 1 | (1 << 3) | (1 << 9)},
     };
     for (const Case& c : cases) {
-        eContactFeature feature;
+        eContactFeature feature {};
         feature.featureA = c.before;
         feature.featureB = c.before;
         feature.subObjectA = 7;
@@ -50,7 +50,7 @@ TEST(eContactFeature, PacksKindAndIndicesKeepingTheSpareBit)
 
 TEST(eContactFeature, ComparesWordsAndSubObjects)
 {
-    eContactFeature a, b;
+    eContactFeature a {}, b {};
     a.Set(1, 2, 3, 4, 5, 6);
     b = a;
     EXPECT_EQ(a, b);

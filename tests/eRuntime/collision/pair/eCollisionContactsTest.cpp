@@ -1,4 +1,4 @@
-#include "eRuntime/collision/pair/eCollision.h"
+#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 
@@ -79,7 +79,7 @@ bool AllFinite(const eCollisionContactInfo& info)
 
 eContactFeature Tag(int kindA, int a0, int a1, int kindB, int b0, int b1)
 {
-    eContactFeature feature;
+    eContactFeature feature {};
     feature.Set(kindA, a0, a1, kindB, b0, b1);
     return feature;
 }
@@ -181,6 +181,30 @@ TEST(eCollisionGenerateContacts, EdgePairs)
             EXPECT_TRUE(info.GetContact(i)->pointA.ApproxEqual(c.contacts[i].first, kTolerance)) << c.name;
             EXPECT_TRUE(info.GetContact(i)->pointB.ApproxEqual(c.contacts[i].second, kTolerance)) << c.name;
             EXPECT_EQ(info.GetContact(i)->feature, Tag(Kind::kEdge, 0, 1, Kind::kEdge, 0, 1)) << c.name;
+        }
+    }
+}
+
+TEST(eCollisionGenerateContacts, EdgeAgainstFace)
+{
+    struct Case {
+        const char* name;
+        mVec3 a0, a1;
+        std::vector<std::pair<mVec3, mVec3>> contacts; // on the edge, on the face
+    };
+    const Case cases[] = {
+        {"within the face", {-0.5f, 0, 0.1f}, {0.5f, 0, 0.1f}, {{{-0.5f, 0, 0.1f}, {-0.5f, 0, 0}}, {{0.5f, 0, 0.1f}, {0.5f, 0, 0}}}},
+        // Each crossing of the face's side once: an edge is no closed polygon.
+        {"leaving across one side", {0, 0, 0.1f}, {3, 0, 0.1f}, {{{0, 0, 0.1f}, {0, 0, 0}}, {{1, 0, 0.1f}, {1, 0, 0}}}},
+        {"across the whole face", {-3, 0.5f, 0.1f}, {3, 0.5f, 0.1f},
+         {{{-1, 0.5f, 0.1f}, {-1, 0.5f, 0}}, {{1, 0.5f, 0.1f}, {1, 0.5f, 0}}}},
+        {"beside the face", {2, 0, 0.1f}, {3, 0, 0.1f}, {}},
+    };
+    for (const Case& c : cases) {
+        const eCollisionContactInfo info = Generate(Edge(c.a0, c.a1), Square(1.0f, 0.0f, 0));
+        ASSERT_EQ(info.GetNumContacts(), int(c.contacts.size())) << c.name;
+        for (const auto& [onEdge, onFace] : c.contacts) {
+            EXPECT_TRUE(HasPoint(info, onEdge, onFace)) << c.name << ": " << onEdge.x << ", " << onEdge.y;
         }
     }
 }
@@ -329,20 +353,24 @@ TEST(eCollisionGenerateContacts, FaceAgainstDisc)
     struct Case {
         const char* name;
         eCollisionSupport face;
-        std::vector<mVec3> onDisc;
+        std::vector<std::pair<mVec3, mVec3>> contacts;
     };
     const Case cases[] = {
+        // Rim points lie on the disc, their feet on the face.
         {"disc within the face", Square(2.0f, 0.0f, 3),
-         {{0, 1, 0.1f}, {0, -1, 0.1f}, {1, 0, 0.1f}, {-1, 0, 0.1f}}},
-        // The face's corner (0.5, 0.5) lies in the disc; its two sides leave the disc.
+         {{{0, 1, 0}, {0, 1, 0.1f}}, {{0, -1, 0}, {0, -1, 0.1f}}, {{1, 0, 0}, {1, 0, 0.1f}}, {{-1, 0, 0}, {-1, 0, 0.1f}}}},
+        // The face's corner (0.5, 0.5) lies in the disc's cylinder and its two sides leave it:
+        // points of the face, both ends alike.
         {"face corner within the disc", Square(0.5f, 0.0f, 3, 1.0f, 1.0f),
-         {{0.5f, 0.5f, 0.1f}, {0.8660254f, 0.5f, 0.1f}, {0.5f, 0.8660254f, 0.1f}}},
+         {{{0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}},
+          {{0.8660254f, 0.5f, 0}, {0.8660254f, 0.5f, 0}},
+          {{0.5f, 0.8660254f, 0}, {0.5f, 0.8660254f, 0}}}},
     };
     for (const Case& c : cases) {
         const eCollisionContactInfo info = Generate(c.face, Disc(mVec3(0, 0, 0.1f), 1.0f, 1));
-        ASSERT_EQ(info.GetNumContacts(), int(c.onDisc.size())) << c.name;
-        for (const mVec3& p : c.onDisc) {
-            EXPECT_TRUE(HasPoint(info, mVec3(p.x, p.y, 0.0f), p)) << c.name << ": " << p.x << ", " << p.y;
+        ASSERT_EQ(info.GetNumContacts(), int(c.contacts.size())) << c.name;
+        for (const auto& [a, b] : c.contacts) {
+            EXPECT_TRUE(HasPoint(info, a, b)) << c.name << ": " << a.x << ", " << a.y;
         }
     }
 }

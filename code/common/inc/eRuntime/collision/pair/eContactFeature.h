@@ -2,7 +2,8 @@
 
 // eContactFeature: the 6-byte tag naming which features of two shapes made a contact, so
 // that the physics recognises the same contact from one step to the next. A plain value;
-// any thread may use its own copies.
+// any thread may use its own copies. Default construction leaves it unset, as contact slots
+// are; value-initialise it ({}) for an empty tag.
 
 #include <cstdint>
 
@@ -22,8 +23,8 @@ public:
     }
     bool operator!=(const eContactFeature& other) const { return !(*this == other); }
 
-    uint16_t featureA = 0; // the first shape's feature word
-    uint16_t featureB = 0; // the second shape's feature word
-    uint8_t subObjectA = 0; // sub-shape of the first shape (a multi-sphere's sphere, ...)
-    uint8_t subObjectB = 0; // the same for the second shape
+    uint16_t featureA; // the first shape's feature word
+    uint16_t featureB; // the second shape's feature word
+    uint8_t subObjectA; // sub-shape of the first shape (a multi-sphere's sphere, ...)
+    uint8_t subObjectB; // the same for the second shape
 };

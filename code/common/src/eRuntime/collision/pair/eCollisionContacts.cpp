@@ -1,7 +1,7 @@
 // Contact generation: the feature-pair routines of the contact table, the two clippers
 // and the line–cylinder intersection they share.
 
-#include "eRuntime/collision/pair/eCollision.h"
+#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "mAlgebra/mLine.h"
@@ -425,7 +425,7 @@ int eCollision::Clip(const eCollisionSupport* reference, const eCollisionSupport
     ClipPolygon buffers[2];
     ClipPolygon* current = &buffers[0];
     ClipPolygon* next = &buffers[1];
-    eContactFeature feature;
+    eContactFeature feature {};
     for (int k = 0; k < incident->numFeatureIds; ++k) {
         feature.Set(reference->kind, reference->faceId, 0, Kind::kPoint, incident->featureIds[k], 0);
         current->Add(FeatureVertex(incident, k), feature);
@@ -442,6 +442,9 @@ int eCollision::Clip(const eCollisionSupport* reference, const eCollisionSupport
         const float sideOffset = side.Dot(FeatureVertex(reference, i));
         const bool addCrossings = i < 32 && (edgeMask & (1u << i)) != 0;
 
+        // Two points are a segment, not a polygon: its closing side is the segment again and
+        // would add each crossing twice.
+        const int crossingSides = current->count == 2 ? 1 : current->count;
         next->count = 0;
         for (int k = 0; k < current->count; ++k) {
             const int l = (k + 1) % current->count;
@@ -452,7 +455,7 @@ int eCollision::Clip(const eCollisionSupport* reference, const eCollisionSupport
             if (dk >= 0.0f) {
                 next->Add(pk, current->points[k].feature);
             }
-            if (addCrossings && ((dk > 0.0f && dl < 0.0f) || (dk < 0.0f && dl > 0.0f))) {
+            if (addCrossings && k < crossingSides && ((dk > 0.0f && dl < 0.0f) || (dk < 0.0f && dl > 0.0f))) {
                 mVec3 step;
                 step.Sub(pl, pk);
                 mVec3 crossing;
