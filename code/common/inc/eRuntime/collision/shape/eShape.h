@@ -147,6 +147,9 @@ protected:
     // fields get back what they held, so a refused block leaves no half-read base behind.
     template <class ReadCall>
     bool ReadWhole(ReadCall&& read);
+    // For a pair test run with this shape first from a typed slot: when it touched, the
+    // normals are turned to run from the partner, the first shape of the pair. Its result.
+    static bool ReverseNormals(bool touched, eCollisionContactInfo* info);
     // True when the block still holds bytes bytes of fields; false, logged for the class.
     static bool HasFieldBytes(const cReadBlock& block, unsigned int bytes, const char* className);
 

@@ -4,6 +4,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/ePolyhedronMass.h"
 #include "mAlgebra/mBox.h"
@@ -115,52 +116,22 @@ void eBoxShape::GetAABB(mBox* outBox, const mOCS& frame) const
     outBox->max.Add(frame.origin, extent);
 }
 
-bool eBoxShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eCapsuleShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::BoxCapsule(*this, *other, thisFrame, otherFrame, info), info);
 }
 
-bool eBoxShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::BoxSphere(*this, *other, thisFrame, otherFrame, info), info);
 }
 
-bool eBoxShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
-}
-
-bool eBoxShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eBoxShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eBoxShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eBoxShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eBoxShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
+    return eCollision::BoxBox(*other, *this, otherFrame, thisFrame, info);
 }
 
 bool eBoxShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,

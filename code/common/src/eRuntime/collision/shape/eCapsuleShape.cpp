@@ -4,6 +4,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
@@ -142,52 +143,22 @@ void eCapsuleShape::GetAABB(mBox* outBox, const mOCS& frame) const
     GetCapsuleAABB(m_radius, m_halfHeight, outBox, frame);
 }
 
-bool eCapsuleShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eCapsuleShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::CapsuleCapsule(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eCapsuleShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::SphereCapsule(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eCapsuleShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
+    return eCollision::BoxCapsule(*other, *this, otherFrame, thisFrame, info);
 }
 
 bool eCapsuleShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,

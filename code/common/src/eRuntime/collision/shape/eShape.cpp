@@ -3,6 +3,7 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/system/cLog.h"
+#include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
 #include "eRuntime/collision/query/eContactCollector.h"
 #include "eRuntime/geom/eGeom.h"
@@ -101,6 +102,14 @@ void eShape::AddEmbedContact(const mCollideHit& hit, const eCollisionInfo& info,
     const cContactRefs refs(info);
     collector->AddPoint(eContactCollector::eList_Normals, hit.contact, hit.normal, hit.distance, info.geom,
         info.collider, refs.owner, refs.surface, false);
+}
+
+bool eShape::ReverseNormals(bool touched, eCollisionContactInfo* info)
+{
+    if (touched) {
+        info->NegateNormals();
+    }
+    return touched;
 }
 
 bool eShape::CanSweep() const
