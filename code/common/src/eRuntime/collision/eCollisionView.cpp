@@ -75,5 +75,3 @@ bool eCollision::IsObjectSelected(const cObject* object)
 {
     return object != nullptr && object == GetSettings().selected;
 }
-
-void eCollision::Draw(const eCamera& /*camera*/) {}

@@ -62,9 +62,6 @@ private:
     void AddDistinctNormal(const eContact& record);
     void AddPerSurface(const eContact& record);
     void AddPlain(const eContact& record);
-    // Builds the world-space record of a local hit and adds it.
-    void AddLocal(int list, const mVec3& point, const mVec3& normal, float time, const eGeom* geom, int collider,
-                  cBase* owner, const eSurface* surface, uint32_t location, const mTriangle& triangle, bool keepAll);
 
     mVec3 m_direction; // unit
     float m_fLength = 0.0f;

@@ -5,6 +5,7 @@
 // contact generation can index them. Owned like every shape by its holder; main thread only.
 
 #include "eRuntime/collision/shape/eShape.h"
+#include "mAlgebra/mBox.h"
 #include "mAlgebra/mVec3.h"
 
 class eBoxShape : public cReflected<eBoxShape, eShape> {
@@ -39,17 +40,7 @@ public:
     bool GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
                           eContactCollector* collector) const override;
     using eShape::Collide;
-    bool Collide(const eHeightmapShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eMeshShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eConvexHullShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCapsuleShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eMultiSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
@@ -74,6 +65,9 @@ public:
     void GetCorners(const mOCS& frame, mVec3 outCorners[8]) const;
 
 private:
+    // The box −h to h.
+    mBox LocalBox() const;
+
     mVec3 m_halfExtents = mVec3(0.0f); // > 0 on every axis once set
 };
 

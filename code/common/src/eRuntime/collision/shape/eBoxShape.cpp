@@ -1,7 +1,11 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 
+#include "eShapeQueries.h"
+
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/ePolyhedronMass.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCollideHit.h"
@@ -20,12 +24,33 @@ namespace {
 constexpr uint8_t kClipFaceSizes[6] = {4, 4, 4, 4, 4, 4};
 constexpr uint8_t kClipFaceCorners[24] = {5, 1, 0, 4, 3, 7, 6, 2, 1, 3, 2, 0, 7, 5, 4, 6, 7, 3, 1, 5, 2, 6, 4, 0};
 
+constexpr float kSupportTolerance = 5e-5f;
+
+// The corner of kCornerSigns with these signs.
+int CornerIndex(const int signs[3])
+{
+    for (int k = 0; k < 8; ++k) {
+        const int* const corner = eBoxShape::kCornerSigns[k];
+        if (corner[0] == signs[0] && corner[1] == signs[1] && corner[2] == signs[2]) {
+            return k;
+        }
+    }
+    return 0;
+}
+
 float ProjectedExtent(const mVec3& halfExtents, const mVec3& axis, const mOCS& frame)
 {
     return std::fabs(axis.Dot(frame.basis[0])) * halfExtents.x + std::fabs(axis.Dot(frame.basis[1])) * halfExtents.y +
         std::fabs(axis.Dot(frame.basis[2])) * halfExtents.z;
 }
 } // namespace
+
+mBox eBoxShape::LocalBox() const
+{
+    mVec3 low;
+    low.Negate(m_halfExtents);
+    return mBox(low, m_halfExtents);
+}
 
 void eBoxShape::SetHalfExtents(const mVec3& halfExtents)
 {
@@ -57,44 +82,26 @@ bool eBoxShape::Read(cFile& file, cMemPool* pool)
 bool eBoxShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
                         float* outDistance) const
 {
-    mRayVolHit hit;
-    bool inside = false;
-    mVec3 low;
-    low.Negate(m_halfExtents);
-    if (!ray.Intersect(mBox(low, m_halfExtents), &hit, &inside)) {
-        return false;
-    }
-    *outPoint = hit.point;
-    *outNormal = hit.normal;
-    *outDistance = hit.t;
-    return true;
+    return eShapeQueries::CastRay(ray, LocalBox(), outPoint, outNormal, outDistance);
 }
 
 bool eBoxShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
                            mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    mCollideHit hit;
-    mVec3 low;
-    low.Negate(m_halfExtents);
-    if (!sphere.Collide(sweep, mBox(low, m_halfExtents), &hit)) {
-        return false;
-    }
-    *outCentre = hit.position;
-    *outNormal = hit.normal;
-    *outDistance = hit.distance;
-    return true;
+    return eShapeQueries::CastSphere(sphere, sweep, LocalBox(), outCentre, outNormal, outDistance);
 }
 
-bool eBoxShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
-                                 const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
+// Only the first sphere that hits gives a contact.
+bool eBoxShape::GetSweptContacts(int count, const mSphere* spheres, const mCollideInfo* sweeps,
+                                 const eCollisionInfo& info, eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddSweptContacts(count, spheres, sweeps, LocalBox(), info, collector, true);
 }
 
-bool eBoxShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                                 eContactCollector* /*collector*/) const
+bool eBoxShape::GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
+                                 eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddEmbedContacts(count, spheres, LocalBox(), info, collector, true);
 }
 
 void eBoxShape::GetAABB(mBox* outBox, const mOCS& frame) const
@@ -109,52 +116,22 @@ void eBoxShape::GetAABB(mBox* outBox, const mOCS& frame) const
     outBox->max.Add(frame.origin, extent);
 }
 
-bool eBoxShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eCapsuleShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::BoxCapsule(*this, *other, thisFrame, otherFrame, info), info);
 }
 
-bool eBoxShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::BoxSphere(*this, *other, thisFrame, otherFrame, info), info);
 }
 
-bool eBoxShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
-}
-
-bool eBoxShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eBoxShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eBoxShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eBoxShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eBoxShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
+    return eCollision::BoxBox(*other, *this, otherFrame, thisFrame, info);
 }
 
 bool eBoxShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
@@ -221,8 +198,38 @@ void eBoxShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* 
     *outMax = c + e;
 }
 
-void eBoxShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
+// All eight corners go with every answer. A face when the direction runs along an axis,
+// an edge when it is square to one, else one corner: always the part against the direction.
+void eBoxShape::GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const
 {
+    mVec3 corners[8];
+    GetCorners(frame, corners);
+    float along[3];
+    for (int i = 0; i < 3; ++i) {
+        along[i] = direction.Dot(frame.basis[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(std::fabs(along[i]) - 1.0f) <= kSupportTolerance) {
+            const int face = 2 * i + (along[i] >= 0.0f ? 1 : 0);
+            const int* const ids = kFaceCorners[face];
+            outFeature->SetQuad(8, corners, ids[0], ids[1], ids[2], ids[3], face);
+            return;
+        }
+    }
+    int against[3];
+    for (int i = 0; i < 3; ++i) {
+        against[i] = along[i] >= 0.0f ? -1 : 1;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(along[i]) <= kSupportTolerance) {
+            against[i] = -1;
+            const int low = CornerIndex(against);
+            against[i] = 1;
+            outFeature->SetEdge(8, corners, low, CornerIndex(against), eCollisionSupport::kAllEdges);
+            return;
+        }
+    }
+    outFeature->SetPoint(8, corners, CornerIndex(against));
 }
 
 void eBoxShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const

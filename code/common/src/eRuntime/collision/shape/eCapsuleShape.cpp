@@ -1,7 +1,11 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 
+#include "eShapeQueries.h"
+
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "mAlgebra/mBox.h"
@@ -12,6 +16,7 @@
 #include "mAlgebra/mSphere.h"
 
 #include <algorithm>
+#include <cmath>
 
 template class cReflected<eCapsuleShape, eShape>;
 
@@ -19,6 +24,7 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kSphereVolumeFactor = 4.1887903f; // 4π/3
 constexpr float kTwelfth = 0.083333336f;
+constexpr float kSupportTolerance = 5e-5f;
 
 // The two ends of the core segment placed by frame: O − h·Z and O + h·Z.
 void GetEnds(float halfHeight, const mOCS& frame, mVec3* outLow, mVec3* outHigh)
@@ -84,38 +90,29 @@ bool eCapsuleShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVe
     mRayVolHit hit;
     bool inside = false;
     mVec3 axisPoint;
-    if (!ray.Intersect(LocalCapsule(m_radius, m_halfHeight), &hit, &inside, &axisPoint, false)) {
-        return false;
-    }
-    *outPoint = hit.point;
-    *outNormal = hit.normal;
-    *outDistance = hit.t;
-    return true;
+    return ray.Intersect(LocalCapsule(m_radius, m_halfHeight), &hit, &inside, &axisPoint, false) &&
+        eShapeQueries::ReportRayHit(hit, outPoint, outNormal, outDistance);
 }
 
 bool eCapsuleShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
                                mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    mCollideHit hit;
-    if (!sphere.Collide(sweep, LocalCapsule(m_radius, m_halfHeight), &hit)) {
-        return false;
-    }
-    *outCentre = hit.position;
-    *outNormal = hit.normal;
-    *outDistance = hit.distance;
-    return true;
+    return eShapeQueries::CastSphere(sphere, sweep, LocalCapsule(m_radius, m_halfHeight), outCentre, outNormal,
+        outDistance);
 }
 
-bool eCapsuleShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
-                                     const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
+bool eCapsuleShape::GetSweptContacts(int count, const mSphere* spheres, const mCollideInfo* sweeps,
+                                     const eCollisionInfo& info, eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddSweptContacts(count, spheres, sweeps, LocalCapsule(m_radius, m_halfHeight), info,
+        collector, false);
 }
 
-bool eCapsuleShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                                     eContactCollector* /*collector*/) const
+bool eCapsuleShape::GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
+                                     eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddEmbedContacts(count, spheres, LocalCapsule(m_radius, m_halfHeight), info, collector,
+        false);
 }
 
 bool eCapsuleShape::GetCollisionHandler(const mVec3& position, eCollisionHandlerVolume* outVolume) const
@@ -146,52 +143,22 @@ void eCapsuleShape::GetAABB(mBox* outBox, const mOCS& frame) const
     GetCapsuleAABB(m_radius, m_halfHeight, outBox, frame);
 }
 
-bool eCapsuleShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eCapsuleShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::CapsuleCapsule(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eCapsuleShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::SphereCapsule(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eCapsuleShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eCapsuleShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
+    return eCollision::BoxCapsule(*other, *this, otherFrame, thisFrame, info);
 }
 
 bool eCapsuleShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
@@ -254,9 +221,23 @@ void eCapsuleShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, flo
     GetCapsuleProjectedMinMax(m_radius, m_halfHeight, axis, frame, outMin, outMax);
 }
 
-void eCapsuleShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/,
-                               eCollisionSupport* /*outFeature*/) const
+// Along the axis the feature is one end's point; across it, the whole side.
+void eCapsuleShape::GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const
 {
+    mVec3 low;
+    mVec3 high;
+    GetEnds(m_halfHeight, frame, &low, &high);
+    const float d = direction.Dot(frame.basis[2]);
+    if (std::fabs(d) > kSupportTolerance) {
+        mVec3 point;
+        point.AddScaled(d > 0.0f ? low : high, direction, -m_radius);
+        outFeature->SetPoint(1, &point, 0);
+        return;
+    }
+    mVec3 side[2];
+    side[0].AddScaled(high, direction, -m_radius);
+    side[1].AddScaled(low, direction, -m_radius);
+    outFeature->SetEdge(2, side, 0, 1, eCollisionSupport::kAllEdges);
 }
 
 void eCapsuleShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const

@@ -3,6 +3,7 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
+#include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "mAlgebra/mBox.h"
 
@@ -15,6 +16,7 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kTwelfth = 0.083333336f;
 constexpr float kSupportTolerance = 5e-5f;
+constexpr uint32_t kSideEdgeFlags = 255;
 
 // The cap centres placed by frame: O − h·Z and O + h·Z.
 void GetCapCentres(float halfHeight, const mOCS& frame, mVec3* outLow, mVec3* outHigh)
@@ -156,9 +158,32 @@ void eCylinderShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, fl
     *outMax = std::max(a, b) + e;
 }
 
-void eCylinderShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/,
-                                eCollisionSupport* /*outFeature*/) const
+// Along the axis the feature is the far cap's disc (face 0 the +z cap, face 1 the −z cap);
+// across it, the side line; otherwise one rim point.
+void eCylinderShape::GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const
 {
+    const mVec3& axis = frame.basis[2];
+    const float a = direction.Dot(axis);
+    const float s = a < 0.0f ? -1.0f : 1.0f;
+    if (std::fabs(std::fabs(a) - 1.0f) <= kSupportTolerance) {
+        mOCS cap = frame;
+        cap.origin.AddScaled(frame.origin, axis, -s * m_halfHeight);
+        outFeature->SetCircle(cap, m_radius, s > 0.0f ? 1 : 0);
+        return;
+    }
+    if (std::fabs(a) > kSupportTolerance) {
+        mVec3 rim;
+        rim.AddScaled(direction, axis, -a);
+        rim.Normalize();
+        mVec3 point;
+        point.AddScaled(frame.origin, 1.0f, axis, -s * m_halfHeight, rim, -m_radius);
+        outFeature->SetPoint(1, &point, 0);
+        return;
+    }
+    mVec3 side[2];
+    side[0].AddScaled(frame.origin, 1.0f, axis, m_halfHeight, direction, -m_radius);
+    side[1].AddScaled(frame.origin, 1.0f, axis, -m_halfHeight, direction, -m_radius);
+    outFeature->SetEdge(2, side, 0, 1, kSideEdgeFlags);
 }
 
 void eCylinderShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const

@@ -1,7 +1,11 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include "eShapeQueries.h"
+
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "eRuntime/physics/controller/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
@@ -52,40 +56,28 @@ bool eSphereShape::Read(cFile& file, cMemPool* pool)
 bool eSphereShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
                            float* outDistance) const
 {
-    mRayVolHit hit;
-    bool inside = false;
-    if (!ray.Intersect(mSphere(mVec3(0.0f), GetRadius()), &hit, &inside)) {
-        return false;
-    }
-    *outPoint = hit.point;
-    *outNormal = hit.normal;
-    *outDistance = hit.t;
-    return true;
+    return eShapeQueries::CastRay(ray, mSphere(mVec3(0.0f), GetRadius()), outPoint, outNormal, outDistance);
 }
 
 bool eSphereShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
                               mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    mCollideHit hit;
-    if (!sphere.Collide(sweep, mSphere(mVec3(0.0f), GetRadius()), &hit)) {
-        return false;
-    }
-    *outCentre = hit.position;
-    *outNormal = hit.normal;
-    *outDistance = hit.distance;
-    return true;
+    return eShapeQueries::CastSphere(sphere, sweep, mSphere(mVec3(0.0f), GetRadius()), outCentre, outNormal,
+        outDistance);
 }
 
-bool eSphereShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
-                                    const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
+bool eSphereShape::GetSweptContacts(int count, const mSphere* spheres, const mCollideInfo* sweeps,
+                                    const eCollisionInfo& info, eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddSweptContacts(count, spheres, sweeps, mSphere(mVec3(0.0f), GetRadius()), info,
+        collector, false);
 }
 
-bool eSphereShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                                    eContactCollector* /*collector*/) const
+bool eSphereShape::GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
+                                    eContactCollector* collector) const
 {
-    return false;
+    return eShapeQueries::AddEmbedContacts(count, spheres, mSphere(mVec3(0.0f), GetRadius()), info, collector,
+        false);
 }
 
 bool eSphereShape::GetCollisionHandler(const mVec3& position, eCollisionHandlerVolume* outVolume) const
@@ -106,52 +98,22 @@ void eSphereShape::GetAABB(mBox* outBox, const mOCS& frame) const
     outBox->max.Add(frame.origin, extent);
 }
 
-bool eSphereShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eCapsuleShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                           const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::SphereCapsule(*this, *other, thisFrame, otherFrame, info), info);
 }
 
-bool eSphereShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                           const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::SphereSphere(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eSphereShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                           const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
-}
-
-bool eSphereShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eSphereShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eSphereShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eSphereShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
-}
-
-bool eSphereShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
-{
-    return false;
+    return eCollision::BoxSphere(*other, *this, otherFrame, thisFrame, info);
 }
 
 bool eSphereShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
@@ -210,8 +172,11 @@ void eSphereShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, floa
     *outMax = c + GetRadius();
 }
 
-void eSphereShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
+void eSphereShape::GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const
 {
+    mVec3 point;
+    point.AddScaled(frame.origin, direction, -GetRadius());
+    outFeature->SetPoint(1, &point, 0);
 }
 
 void eSphereShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const
