@@ -13,6 +13,11 @@
 
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eSphereShape.h"
+#include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeomCurve.h"
 #include "eRuntime/geom/eGeomCurveTemplate.h"
@@ -61,6 +66,7 @@
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/render/eSky.h"
+#include "eRuntime/physics/eSurfacePropertyTable.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -1068,6 +1074,81 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
     }
 }
 
+// Each shape kind embedded in an outer block as its owners store it, turned and moved, one
+// seed per kind, and one seed with every kind and an empty slot in a row.
+void WriteShapeBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.shp").string();
+    eSphereShape sphere(nullptr);
+    sphere.SetRadius(0.5f);
+    eBoxShape box(nullptr);
+    box.SetHalfExtents(mVec3(1, 2, 0.5f));
+    eCapsuleShape capsule(nullptr);
+    capsule.SetSize(0.3f, 0.9f);
+    eCylinderShape cylinder(nullptr);
+    cylinder.SetSize(1, 2);
+    eTriangleShape triangle(nullptr);
+    const mOCS turned(mVec3(1, 2, 3), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
+    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle};
+    for (eShape* shape : shapes) {
+        shape->SetName(cName(shape->GetType()->GetFriendlyName()));
+        shape->SetLocalFrame(turned);
+    }
+    const auto write = [&](const char* name, const auto& fill) {
+        cFile file;
+        file.Create(path.c_str());
+        {
+            cWriteBlock outer(file, 1);
+            fill(outer);
+        }
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    };
+    for (const eShape* shape : shapes) {
+        write(shape->GetType()->GetFriendlyName(), [&](cWriteBlock& outer) { outer.WriteBase(shape); });
+    }
+    write("all", [&](cWriteBlock& outer) {
+        for (const eShape* shape : shapes) {
+            outer.WriteBase(shape);
+        }
+        outer.WriteBase(nullptr);
+        outer.WriteBase(&sphere);
+    });
+}
+
+// A surface property table written twice as the table target reads it: one empty, one
+// with three named entries, one pair of values changed.
+void WriteSurfaceTableSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.spt").string();
+    cDynamicMemPool pool("seed surface tables", 64 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        eSurfacePropertyTable* const table = eSurfacePropertyTable::New(&pool, nullptr);
+        if (filled) {
+            for (const char* name : {"Stone", "Ice", "Mud"}) {
+                eSurfaceProperty* const entry = eSurfaceProperty::New(&pool, table);
+                entry->SetName(name);
+                table->AddNew(entry, nullptr);
+            }
+            table->Reset(&pool, false);
+            table->GetPair(1, 2)->friction = 0.05f;
+        }
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            table->Write(file);
+        }
+        file.Close(false);
+        delete table;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(filled ? "filled" : "empty",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1103,5 +1184,7 @@ int main(int argc, char** argv)
     WriteSkySeeds(SeedFolder(root, "skyBlocks"));
     WriteDynamicModelSeeds(SeedFolder(root, "dynamicModelBlocks"));
     WritePhysicsControllerSeeds(SeedFolder(root, "physicsControllerBlocks"));
+    WriteShapeBlockSeeds(SeedFolder(root, "shapeBlocks"));
+    WriteSurfaceTableSeeds(SeedFolder(root, "surfaceTableBlocks"));
     return 0;
 }

@@ -5,6 +5,7 @@
 // contact generation can index them. Owned like every shape by its holder; main thread only.
 
 #include "eRuntime/collision/shape/eShape.h"
+#include "mAlgebra/mBox.h"
 #include "mAlgebra/mVec3.h"
 
 class eBoxShape : public cReflected<eBoxShape, eShape> {
@@ -39,17 +40,7 @@ public:
     bool GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
                           eContactCollector* collector) const override;
     using eShape::Collide;
-    bool Collide(const eHeightmapShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eMeshShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eConvexHullShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCapsuleShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eMultiSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
@@ -66,10 +57,17 @@ public:
     void GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const override;
     void GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const override;
 
+    // The box of halfExtents placed by frame below plane: its volume and centre in frame's
+    // space, the wetted faces to drag (also the capsule's answer, on its enclosing box).
+    static void GetBoxVolumeUnderPlane(const mVec3& halfExtents, eDragAreaUtil* drag, const mPlane& plane,
+                                       const mOCS& frame, float* outVolume, mVec3* outCentre);
     // The eight corners placed by frame, in kCornerSigns order.
     void GetCorners(const mOCS& frame, mVec3 outCorners[8]) const;
 
 private:
+    // The box −h to h.
+    mBox LocalBox() const;
+
     mVec3 m_halfExtents = mVec3(0.0f); // > 0 on every axis once set
 };
 

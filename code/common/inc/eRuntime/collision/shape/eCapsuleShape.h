@@ -34,17 +34,7 @@ public:
     bool GetCollisionHandler(const mVec3& position, eCollisionHandlerVolume* outVolume) const override;
     bool GetCollisionHandler(const mCollideInfo& sweep, eCollisionHandlerVolume* outVolume) const override;
     using eShape::Collide;
-    bool Collide(const eHeightmapShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eMeshShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eConvexHullShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCapsuleShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eMultiSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
@@ -64,7 +54,11 @@ public:
 
     // The stored form of a radius and a half height, shared by the classes that keep them.
     static void WriteRadiusAndHalfHeight(cWriteBlock& block, float radius, float halfHeight);
-    static void ReadRadiusAndHalfHeight(cReadBlock& block, float* outRadius, float* outHalfHeight);
+    // False, logged for className, when the block is too short for them.
+    static bool ReadRadiusAndHalfHeight(cReadBlock& block, const char* className, float* outRadius,
+                                        float* outHalfHeight);
+    // The rolling radius of a shape of radius: the capsule's and the cylinder's answer.
+    static bool GetRollingRadius(float radius, float* outRadius);
     // The capsule of radius and half height: its inertia diagonal, volume, box and
     // projection, shared with the classes that answer as a capsule.
     static void GetCapsuleInertialTensor(float radius, float halfHeight, float mass, mVec3* outDiagonal);

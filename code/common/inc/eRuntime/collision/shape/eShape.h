@@ -30,6 +30,7 @@ class eMeshShape;
 class eMultiSphereShape;
 class eSphereShape;
 class mBox;
+class mCollideHit;
 class mCollideInfo;
 class mPlane;
 class mRay;
@@ -119,6 +120,12 @@ public:
     // True, with the rolling radius, for shapes that roll; the base writes 0 and says false.
     virtual bool NeedsRollingFriction(float* outRadius) const;
 
+    // A hit of a query sphere on candidate info, given in the shape's local space, added to
+    // the collector with the candidate's geometry, collider, owner and surface: swept hits
+    // as swept contacts, resting ones (depth in the hit's distance) as embedded contacts.
+    static void AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector);
+    static void AddEmbedContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector);
+
     // thickness = 0.49 × the smallest side of the local bounding box (GetAABB in identity).
     void ComputeMinAxis();
 
@@ -135,6 +142,17 @@ public:
     void SetBoundingRadius(float radius) { m_boundingRadius = radius; }
     float GetThickness() const { return m_thickness; }
 
+protected:
+    // Runs the class's block read (read returns its success); when it fails the shape's own
+    // fields get back what they held, so a refused block leaves no half-read base behind.
+    template <class ReadCall>
+    bool ReadWhole(ReadCall&& read);
+    // For a pair test run with this shape first from a typed slot: when it touched, the
+    // normals are turned to run from the partner, the first shape of the pair. Its result.
+    static bool ReverseNormals(bool touched, eCollisionContactInfo* info);
+    // True when the block still holds bytes bytes of fields; false, logged for the class.
+    static bool HasFieldBytes(const cReadBlock& block, unsigned int bytes, const char* className);
+
 private:
     cName m_name;
     uint32_t m_surfaceIndex = 0; // into the owner's surface list
@@ -143,5 +161,22 @@ private:
     float m_boundingRadius = -1.0f; // about the local origin; −1 until read or built
     float m_thickness = 0.0f; // 0.49 × the smallest local box side
 };
+
+template <class ReadCall>
+bool eShape::ReadWhole(ReadCall&& read)
+{
+    const cName name = m_name;
+    const uint32_t surfaceIndex = m_surfaceIndex;
+    const uint32_t nodeIndex = m_nodeIndex;
+    const mOCS frame = m_localFrame;
+    if (read()) {
+        return true;
+    }
+    m_name = name;
+    m_surfaceIndex = surfaceIndex;
+    m_nodeIndex = nodeIndex;
+    m_localFrame = frame;
+    return false;
+}
 
 extern template class cReflected<eShape, cBase>;

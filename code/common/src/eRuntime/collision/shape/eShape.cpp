@@ -2,6 +2,13 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/system/cLog.h"
+#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/geom/eGeom.h"
+#include "eRuntime/physics/eSurface.h"
+#include "mAlgebra/mCollideHit.h"
 #include "mAlgebra/mBox.h"
 
 #include <algorithm>
@@ -35,15 +42,74 @@ void eShape::Write(cFile& file) const
     });
 }
 
+// The name's 28 bytes (its length word, text, length, checksum), the two indices and the
+// frame's twelve floats.
+static constexpr unsigned int kShapeFieldBytes = 4 + cName::kTextSize + 2 + 2 + 4 + 4 + 12 * 4;
+
+bool eShape::HasFieldBytes(const cReadBlock& block, unsigned int bytes, const char* className)
+{
+    if (block.GetBytesLeft() >= bytes) {
+        return true;
+    }
+    cLogError_("%s: its block holds %u bytes of fields in [%s]; %u are needed.", className, block.GetBytesLeft(),
+        block.GetFile().GetFilename(), bytes);
+    return false;
+}
+
 bool eShape::Read(cFile& file, cMemPool* pool)
 {
     return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        if (!HasFieldBytes(block, kShapeFieldBytes, kTypeInfo.name)) {
+            return false;
+        }
         m_name.Read(block);
         block.Read(m_surfaceIndex);
         block.Read(m_nodeIndex);
         m_localFrame.Read(block);
         return true;
     });
+}
+
+namespace {
+// What a contact on candidate info refers to: the geometry's owner and the surface the
+// geometry gives for the candidate's surface index.
+struct cContactRefs {
+    cBase* owner = nullptr;
+    const eSurface* surface = nullptr;
+
+    explicit cContactRefs(const eCollisionInfo& info)
+    {
+        if (info.geom != nullptr) {
+            owner = info.geom->GetOwner();
+            // The surface lookup changes nothing: the geometry only offers it non-const.
+            surface = const_cast<eGeom*>(info.geom)->GetSurface(info.surface).Get();
+        }
+    }
+};
+
+const mTriangle kNoTriangle(mVec3(0.0f), mVec3(0.0f), mVec3(0.0f), 0);
+} // namespace
+
+void eShape::AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector)
+{
+    const cContactRefs refs(info);
+    collector->AddHit(eContactCollector::eList_Swept, hit.contact, hit.normal, hit.distance, info.geom, info.collider,
+        refs.owner, refs.surface, 0, kNoTriangle, false);
+}
+
+void eShape::AddEmbedContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector)
+{
+    const cContactRefs refs(info);
+    collector->AddPoint(eContactCollector::eList_Normals, hit.contact, hit.normal, hit.distance, info.geom,
+        info.collider, refs.owner, refs.surface, false);
+}
+
+bool eShape::ReverseNormals(bool touched, eCollisionContactInfo* info)
+{
+    if (touched) {
+        info->NegateNormals();
+    }
+    return touched;
 }
 
 bool eShape::CanSweep() const

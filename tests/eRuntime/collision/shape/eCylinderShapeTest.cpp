@@ -1,0 +1,117 @@
+#include "eRuntime/collision/shape/eCylinderShape.h"
+
+#include "ShapeTestSupport.h"
+
+#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "mAlgebra/mBox.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A cylinder built as the engine's temporaries are: its size set directly.
+struct Cylinder : eCylinderShape {
+    explicit Cylinder(float radius, float halfHeight) : eCylinderShape(nullptr) { SetSize(radius, halfHeight); }
+};
+
+constexpr float kPi = 3.1415927f;
+
+
+// Lying along world −y: the discs stand in the x–z plane.
+TEST(eCylinderShapeTest, BoundsAndProjectionReachTheRims)
+{
+    const Cylinder cylinder(1.0f, 2.0f);
+    mBox box;
+    cylinder.GetAABB(&box, QuarterAboutX(mVec3(0, 0, 0)));
+    EXPECT_TRUE(VecNear(box.min, mVec3(-1, -2, -1)));
+    EXPECT_TRUE(VecNear(box.max, mVec3(1, 2, 1)));
+
+    const float s = std::sqrt(0.5f);
+    float low = 0.0f;
+    float high = 0.0f;
+    cylinder.GetProjectedMinMax(mVec3(s, 0, s), Frame(mVec3(0, 0, 0)), &low, &high);
+    EXPECT_NEAR(high, 2 * s + s, kShapeTolerance) << "cap centre plus the rim's reach across the axis";
+    EXPECT_NEAR(low, -high, kShapeTolerance);
+}
+
+TEST(eCylinderShapeTest, PointSupport)
+{
+    const Cylinder cylinder(1.0f, 2.0f);
+    const mOCS frame = Frame(mVec3(0, 0, 5));
+    struct Case {
+        const char* name;
+        mVec3 direction;
+        mVec3 point;
+    };
+    const Case cases[] = {
+        {"along the axis: a rim point on local x", mVec3(0, 0, 1), mVec3(1, 0, 7)},
+        {"against the axis", mVec3(0, 0, -1), mVec3(1, 0, 3)},
+        {"oblique", mVec3(0, 0.6f, -0.8f), mVec3(0, 1, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mVec3 point;
+        cylinder.GetSupport(c.direction, frame, &point);
+        EXPECT_TRUE(VecNear(point, c.point));
+    }
+}
+
+TEST(eCylinderShapeTest, SupportFeatureIsACapARimPointOrTheSide)
+{
+    const Cylinder cylinder(1.0f, 2.0f);
+    const mOCS frame = Frame(mVec3(0, 0, 5));
+
+    eCollisionSupport cap;
+    cylinder.GetSupport(mVec3(0, 0, 1), frame, &cap);
+    EXPECT_EQ(cap.kind, eCollisionSupport::kCircle);
+    EXPECT_EQ(cap.faceId, 1) << "the −z cap lies against +z";
+    EXPECT_TRUE(VecNear(cap.circleFrame.origin, mVec3(0, 0, 3)));
+    EXPECT_EQ(cap.circleRadius, 1.0f);
+    cylinder.GetSupport(mVec3(0, 0, -1), frame, &cap);
+    EXPECT_EQ(cap.faceId, 0);
+    EXPECT_TRUE(VecNear(cap.circleFrame.origin, mVec3(0, 0, 7)));
+
+    eCollisionSupport rim;
+    cylinder.GetSupport(mVec3(0, 0.6f, 0.8f), frame, &rim);
+    EXPECT_EQ(rim.kind, eCollisionSupport::kPoint);
+    ASSERT_EQ(rim.numVertices, 1);
+    EXPECT_TRUE(VecNear(rim.vertices[0], mVec3(0, -1, 3)));
+
+    eCollisionSupport side;
+    cylinder.GetSupport(mVec3(1, 0, 0), frame, &side);
+    EXPECT_EQ(side.kind, eCollisionSupport::kEdge);
+    ASSERT_EQ(side.numVertices, 2);
+    EXPECT_TRUE(VecNear(side.vertices[0], mVec3(-1, 0, 7)));
+    EXPECT_TRUE(VecNear(side.vertices[1], mVec3(-1, 0, 3)));
+    EXPECT_EQ(side.edgeFlags, 255u);
+}
+
+TEST(eCylinderShapeTest, MassPropertiesAndRolling)
+{
+    const Cylinder cylinder(1.0f, 2.0f);
+    EXPECT_NEAR(cylinder.GetVolume(), kPi * 4.0f, 1e-5f);
+    mVec3 inertia;
+    cylinder.GetInertialTensor(12.0f, &inertia);
+    EXPECT_TRUE(VecNear(inertia, mVec3(19, 19, 6), 1e-4f));
+    float radius = 0.0f;
+    EXPECT_TRUE(cylinder.NeedsRollingFriction(&radius));
+    EXPECT_EQ(radius, 1.0f);
+    EXPECT_FALSE(cylinder.CanSweep());
+}
+
+TEST(eCylinderShapeTest, CopiesTakeTheSizeAndNoHullOfTheSource)
+{
+    cDynamicMemPool pool("cylinder tests", 64 * 1024, 0);
+    eCylinderShape cylinder(nullptr);
+    cylinder.SetSize(0.5f, 3.0f);
+    std::unique_ptr<cBase> copy(cylinder.Copy(&pool, nullptr));
+    ASSERT_NE(copy, nullptr);
+    const auto& copied = static_cast<const eCylinderShape&>(*copy);
+    EXPECT_EQ(copied.GetRadius(), 0.5f);
+    EXPECT_EQ(copied.GetHalfHeight(), 3.0f);
+    EXPECT_EQ(copied.GetBoundingRadius(), cylinder.GetBoundingRadius());
+    EXPECT_EQ(copied.GetHull(), nullptr);
+}
+
+} // namespace
