@@ -193,7 +193,8 @@ void eKeyframedController::SetMoveVelocities(eRigidBodyState* body, const mOCS& 
     mVec3 axis;
     float degrees = 0.0f;
     turn.GetAxisAngle(&axis, &degrees);
-    // Half the angle in degrees, not divided by the time: the solver expects this scale.
+    // Half the angle in degrees whatever the time elapsed, not radians per second: contacts
+    // with keyframed bodies are tuned to this scale.
     axis.Scale(degrees * 0.5f);
     body->SetAngularVelocity(axis);
 }
