@@ -66,6 +66,10 @@ public:
     void GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const override;
     void GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const override;
 
+    // The box of halfExtents placed by frame below plane: its volume and centre in frame's
+    // space, the wetted faces to drag (also the capsule's answer, on its enclosing box).
+    static void GetBoxVolumeUnderPlane(const mVec3& halfExtents, eDragAreaUtil* drag, const mPlane& plane,
+                                       const mOCS& frame, float* outVolume, mVec3* outCentre);
     // The eight corners placed by frame, in kCornerSigns order.
     void GetCorners(const mOCS& frame, mVec3 outCorners[8]) const;
 

@@ -64,7 +64,11 @@ public:
 
     // The stored form of a radius and a half height, shared by the classes that keep them.
     static void WriteRadiusAndHalfHeight(cWriteBlock& block, float radius, float halfHeight);
-    static void ReadRadiusAndHalfHeight(cReadBlock& block, float* outRadius, float* outHalfHeight);
+    // False, logged for className, when the block is too short for them.
+    static bool ReadRadiusAndHalfHeight(cReadBlock& block, const char* className, float* outRadius,
+                                        float* outHalfHeight);
+    // The rolling radius of a shape of radius: the capsule's and the cylinder's answer.
+    static bool GetRollingRadius(float radius, float* outRadius);
     // The capsule of radius and half height: its inertia diagonal, volume, box and
     // projection, shared with the classes that answer as a capsule.
     static void GetCapsuleInertialTensor(float radius, float halfHeight, float mass, mVec3* outDiagonal);

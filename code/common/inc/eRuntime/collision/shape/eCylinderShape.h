@@ -42,8 +42,6 @@ public:
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     void GetInertialTensor(float mass, mVec3* outDiagonal) const override;
     float GetVolume() const override;
-    void GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane, const mOCS& frame, float* outVolume,
-                             mVec3* outCentre) const override;
     void GetAABB(mBox* outBox, const mOCS& frame) const override;
     void GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const override;
     void GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const override;

@@ -135,6 +135,14 @@ public:
     void SetBoundingRadius(float radius) { m_boundingRadius = radius; }
     float GetThickness() const { return m_thickness; }
 
+protected:
+    // Runs the class's block read (read returns its success); when it fails the shape's own
+    // fields get back what they held, so a refused block leaves no half-read base behind.
+    template <class ReadCall>
+    bool ReadWhole(ReadCall&& read);
+    // True when the block still holds bytes bytes of fields; false, logged for the class.
+    static bool HasFieldBytes(const cReadBlock& block, unsigned int bytes, const char* className);
+
 private:
     cName m_name;
     uint32_t m_surfaceIndex = 0; // into the owner's surface list
@@ -143,5 +151,22 @@ private:
     float m_boundingRadius = -1.0f; // about the local origin; −1 until read or built
     float m_thickness = 0.0f; // 0.49 × the smallest local box side
 };
+
+template <class ReadCall>
+bool eShape::ReadWhole(ReadCall&& read)
+{
+    const cName name = m_name;
+    const uint32_t surfaceIndex = m_surfaceIndex;
+    const uint32_t nodeIndex = m_nodeIndex;
+    const mOCS frame = m_localFrame;
+    if (read()) {
+        return true;
+    }
+    m_name = name;
+    m_surfaceIndex = surfaceIndex;
+    m_nodeIndex = nodeIndex;
+    m_localFrame = frame;
+    return false;
+}
 
 extern template class cReflected<eShape, cBase>;

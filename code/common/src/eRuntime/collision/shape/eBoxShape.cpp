@@ -1,128 +1,244 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/shape/ePolyhedronMass.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mCollideHit.h"
+#include "mAlgebra/mCollideInfo.h"
+#include "mAlgebra/mPlane.h"
+#include "mAlgebra/mRay.h"
+#include "mAlgebra/mSphere.h"
+
+#include <cmath>
+
 template class cReflected<eBoxShape, eShape>;
 
-void eBoxShape::Write(cFile& /*file*/) const
+namespace {
+// The faces of the box as mBox numbers its corners (index 4x + 2y + z, 0 the low side),
+// each counter-clockwise seen from outside, for the clip and the drag record.
+constexpr uint8_t kClipFaceSizes[6] = {4, 4, 4, 4, 4, 4};
+constexpr uint8_t kClipFaceCorners[24] = {5, 1, 0, 4, 3, 7, 6, 2, 1, 3, 2, 0, 7, 5, 4, 6, 7, 3, 1, 5, 2, 6, 4, 0};
+
+float ProjectedExtent(const mVec3& halfExtents, const mVec3& axis, const mOCS& frame)
 {
+    return std::fabs(axis.Dot(frame.basis[0])) * halfExtents.x + std::fabs(axis.Dot(frame.basis[1])) * halfExtents.y +
+        std::fabs(axis.Dot(frame.basis[2])) * halfExtents.z;
+}
+} // namespace
+
+void eBoxShape::SetHalfExtents(const mVec3& halfExtents)
+{
+    m_halfExtents = halfExtents;
+    SetBoundingRadius(halfExtents.Length());
 }
 
-bool eBoxShape::Read(cFile& /*file*/, cMemPool* /*pool*/)
+void eBoxShape::Write(cFile& file) const
 {
-    return false;
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_halfExtents.Write(block); });
 }
 
-void eBoxShape::SetHalfExtents(const mVec3& /*halfExtents*/)
+bool eBoxShape::Read(cFile& file, cMemPool* pool)
 {
+    return ReadWhole([&] {
+        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+            if (!HasFieldBytes(block, 12, kTypeInfo.name)) {
+                return false;
+            }
+            mVec3 halfExtents;
+            halfExtents.Read(block);
+            SetHalfExtents(halfExtents);
+            ComputeMinAxis();
+            return true;
+        });
+    });
 }
 
-bool eBoxShape::CastRay(const mRay& /*ray*/, const eCollisionInfo& /*info*/, mVec3* /*outPoint*/, mVec3* /*outNormal*/,
-                 float* /*outDistance*/) const
+bool eBoxShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
+                        float* outDistance) const
 {
-    return false;
+    mRayVolHit hit;
+    bool inside = false;
+    mVec3 low;
+    low.Negate(m_halfExtents);
+    if (!ray.Intersect(mBox(low, m_halfExtents), &hit, &inside)) {
+        return false;
+    }
+    *outPoint = hit.point;
+    *outNormal = hit.normal;
+    *outDistance = hit.t;
+    return true;
 }
 
-bool eBoxShape::CastSphere(const mSphere& /*sphere*/, const mCollideInfo& /*sweep*/, const eCollisionInfo& /*info*/, mVec3* /*outCentre*/,
-                    mVec3* /*outNormal*/, float* /*outDistance*/) const
+bool eBoxShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
+                           mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    return false;
+    mCollideHit hit;
+    mVec3 low;
+    low.Negate(m_halfExtents);
+    if (!sphere.Collide(sweep, mBox(low, m_halfExtents), &hit)) {
+        return false;
+    }
+    *outCentre = hit.position;
+    *outNormal = hit.normal;
+    *outDistance = hit.distance;
+    return true;
 }
 
-bool eBoxShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+bool eBoxShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
+                                 const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
 {
     return false;
 }
 
 bool eBoxShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+                                 eContactCollector* /*collector*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+void eBoxShape::GetAABB(mBox* outBox, const mOCS& frame) const
+{
+    mVec3 extent;
+    for (int k = 0; k < 3; ++k) {
+        extent[k] = std::fabs(frame.basis[0][k]) * m_halfExtents.x + std::fabs(frame.basis[1][k]) * m_halfExtents.y +
+            std::fabs(frame.basis[2][k]) * m_halfExtents.z;
+    }
+    extent.pad = 0.0f;
+    outBox->min.Sub(frame.origin, extent);
+    outBox->max.Add(frame.origin, extent);
+}
+
+bool eBoxShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eBoxShape::Collide(const eShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eBoxShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return other->Collide(this, otherPrimitive, thisPrimitive, otherFrame, thisFrame, info);
 }
 
-void eBoxShape::GetInertialTensor(float /*mass*/, mVec3* /*outDiagonal*/) const
+void eBoxShape::GetInertialTensor(float mass, mVec3* outDiagonal) const
 {
+    const float x2 = m_halfExtents.x * m_halfExtents.x;
+    const float y2 = m_halfExtents.y * m_halfExtents.y;
+    const float z2 = m_halfExtents.z * m_halfExtents.z;
+    const float third = mass / 3.0f;
+    *outDiagonal = mVec3(third * (y2 + z2), third * (x2 + z2), third * (x2 + y2));
 }
 
 float eBoxShape::GetVolume() const
 {
-    return 0.0f;
+    return 8.0f * m_halfExtents.x * m_halfExtents.y * m_halfExtents.z;
 }
 
-void eBoxShape::GetVolumeUnderPlane(eDragAreaUtil* /*drag*/, const mPlane& /*plane*/, const mOCS& /*frame*/, float* /*outVolume*/,
-                             mVec3* /*outCentre*/) const
+void eBoxShape::GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane, const mOCS& frame, float* outVolume,
+                                    mVec3* outCentre) const
 {
+    GetBoxVolumeUnderPlane(m_halfExtents, drag, plane, frame, outVolume, outCentre);
 }
 
-void eBoxShape::GetAABB(mBox* /*outBox*/, const mOCS& /*frame*/) const
+void eBoxShape::GetBoxVolumeUnderPlane(const mVec3& halfExtents, eDragAreaUtil* drag, const mPlane& plane,
+                                       const mOCS& frame, float* outVolume, mVec3* outCentre)
 {
+    const mVec3 normal = plane.GetNormal();
+    const float d = plane.GetOffset();
+    const float c = normal.Dot(frame.origin);
+    const float e = ProjectedExtent(halfExtents, normal, frame);
+    *outCentre = frame.origin;
+    if (c - e >= d) {
+        *outVolume = 0.0f;
+        return;
+    }
+    mVec3 low;
+    low.Negate(halfExtents);
+    mVec3 corners[8];
+    mBox(low, halfExtents).GetCorners(corners);
+    if (d >= c + e) {
+        *outVolume = 8.0f * halfExtents.x * halfExtents.y * halfExtents.z;
+        ePolyhedronMass::AddFacesToDrag(corners, kClipFaceCorners, kClipFaceSizes, 6, drag);
+        return;
+    }
+    mVec3 localNormal;
+    localNormal.XformVecInv(normal, frame);
+    const mPlane localPlane(localNormal, d - c);
+    ePolyhedronMass mass;
+    mass.ClipUnderPlane(corners, 8, kClipFaceCorners, kClipFaceSizes, 6, localPlane, drag);
+    *outVolume = mass.GetVolume();
+    outCentre->Xform(mass.GetCentre(), frame);
 }
 
-void eBoxShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*frame*/, float* /*outMin*/, float* /*outMax*/) const
+void eBoxShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const
 {
+    const float c = axis.Dot(frame.origin);
+    const float e = ProjectedExtent(m_halfExtents, axis, frame);
+    *outMin = c - e;
+    *outMax = c + e;
 }
 
 void eBoxShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
 {
 }
 
-void eBoxShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, mVec3* /*outPoint*/) const
+void eBoxShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const
 {
+    *outPoint = frame.origin;
+    for (int i = 0; i < 3; ++i) {
+        const float sign = direction.Dot(frame.basis[i]) < 0.0f ? -1.0f : 1.0f;
+        outPoint->AddScaled(frame.basis[i], sign * m_halfExtents[i]);
+    }
 }
 
-void eBoxShape::GetCorners(const mOCS& /*frame*/, mVec3 /*outCorners*/[8]) const
+void eBoxShape::GetCorners(const mOCS& frame, mVec3 outCorners[8]) const
 {
+    for (int k = 0; k < 8; ++k) {
+        const mVec3 local(kCornerSigns[k][0] * m_halfExtents.x, kCornerSigns[k][1] * m_halfExtents.y,
+            kCornerSigns[k][2] * m_halfExtents.z);
+        outCorners[k].Xform(local, frame);
+    }
 }

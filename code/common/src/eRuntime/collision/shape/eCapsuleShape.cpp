@@ -1,165 +1,279 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mCapsule.h"
+#include "mAlgebra/mCollideHit.h"
+#include "mAlgebra/mCollideInfo.h"
+#include "mAlgebra/mRay.h"
+#include "mAlgebra/mSphere.h"
+
+#include <algorithm>
+
 template class cReflected<eCapsuleShape, eShape>;
 
-void eCapsuleShape::Write(cFile& /*file*/) const
+namespace {
+constexpr float kPi = 3.1415927f;
+constexpr float kSphereVolumeFactor = 4.1887903f; // 4π/3
+constexpr float kTwelfth = 0.083333336f;
+
+// The two ends of the core segment placed by frame: O − h·Z and O + h·Z.
+void GetEnds(float halfHeight, const mOCS& frame, mVec3* outLow, mVec3* outHigh)
 {
+    outLow->AddScaled(frame.origin, frame.basis[2], -halfHeight);
+    outHigh->AddScaled(frame.origin, frame.basis[2], halfHeight);
 }
 
-bool eCapsuleShape::Read(cFile& /*file*/, cMemPool* /*pool*/)
+mCapsule LocalCapsule(float radius, float halfHeight)
 {
-    return false;
+    return mCapsule(mVec3(0.0f, 0.0f, -halfHeight), mVec3(0.0f, 0.0f, halfHeight), radius);
+}
+} // namespace
+
+void eCapsuleShape::SetSize(float radius, float halfHeight)
+{
+    m_radius = radius;
+    m_halfHeight = halfHeight;
+    SetBoundingRadius(radius + halfHeight);
 }
 
-void eCapsuleShape::SetSize(float /*radius*/, float /*halfHeight*/)
+void eCapsuleShape::WriteRadiusAndHalfHeight(cWriteBlock& block, float radius, float halfHeight)
 {
+    block.Write(radius);
+    block.Write(halfHeight);
 }
 
-bool eCapsuleShape::CastRay(const mRay& /*ray*/, const eCollisionInfo& /*info*/, mVec3* /*outPoint*/, mVec3* /*outNormal*/,
-                 float* /*outDistance*/) const
+bool eCapsuleShape::ReadRadiusAndHalfHeight(cReadBlock& block, const char* className, float* outRadius,
+                                            float* outHalfHeight)
 {
-    return false;
+    if (!HasFieldBytes(block, 8, className)) {
+        return false;
+    }
+    block.Read(*outRadius);
+    block.Read(*outHalfHeight);
+    return true;
 }
 
-bool eCapsuleShape::CastSphere(const mSphere& /*sphere*/, const mCollideInfo& /*sweep*/, const eCollisionInfo& /*info*/, mVec3* /*outCentre*/,
-                    mVec3* /*outNormal*/, float* /*outDistance*/) const
+void eCapsuleShape::Write(cFile& file) const
 {
-    return false;
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) { WriteRadiusAndHalfHeight(block, m_radius, m_halfHeight); });
 }
 
-bool eCapsuleShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+bool eCapsuleShape::Read(cFile& file, cMemPool* pool)
+{
+    return ReadWhole([&] {
+        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+            float radius = 0.0f;
+            float halfHeight = 0.0f;
+            if (!ReadRadiusAndHalfHeight(block, kTypeInfo.name, &radius, &halfHeight)) {
+                return false;
+            }
+            SetSize(radius, halfHeight);
+            ComputeMinAxis();
+            return true;
+        });
+    });
+}
+
+bool eCapsuleShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
+                            float* outDistance) const
+{
+    mRayVolHit hit;
+    bool inside = false;
+    mVec3 axisPoint;
+    if (!ray.Intersect(LocalCapsule(m_radius, m_halfHeight), &hit, &inside, &axisPoint, false)) {
+        return false;
+    }
+    *outPoint = hit.point;
+    *outNormal = hit.normal;
+    *outDistance = hit.t;
+    return true;
+}
+
+bool eCapsuleShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
+                               mVec3* outCentre, mVec3* outNormal, float* outDistance) const
+{
+    mCollideHit hit;
+    if (!sphere.Collide(sweep, LocalCapsule(m_radius, m_halfHeight), &hit)) {
+        return false;
+    }
+    *outCentre = hit.position;
+    *outNormal = hit.normal;
+    *outDistance = hit.distance;
+    return true;
+}
+
+bool eCapsuleShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
+                                     const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
 {
     return false;
 }
 
 bool eCapsuleShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+                                     eContactCollector* /*collector*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::GetCollisionHandler(const mVec3& /*position*/, eCollisionHandlerVolume* /*outVolume*/) const
+bool eCapsuleShape::GetCollisionHandler(const mVec3& position, eCollisionHandlerVolume* outVolume) const
+{
+    outVolume->SetCapsule(position, m_radius, m_halfHeight);
+    return true;
+}
+
+bool eCapsuleShape::GetCollisionHandler(const mCollideInfo& sweep, eCollisionHandlerVolume* outVolume) const
+{
+    return GetCollisionHandler(sweep.start, outVolume);
+}
+
+void eCapsuleShape::GetCapsuleAABB(float radius, float halfHeight, mBox* outBox, const mOCS& frame)
+{
+    mVec3 low;
+    mVec3 high;
+    GetEnds(halfHeight, frame, &low, &high);
+    const mVec3 extent(radius);
+    outBox->min.SetMin(low, high);
+    outBox->min.Sub(extent);
+    outBox->max.SetMax(low, high);
+    outBox->max.Add(extent);
+}
+
+void eCapsuleShape::GetAABB(mBox* outBox, const mOCS& frame) const
+{
+    GetCapsuleAABB(m_radius, m_halfHeight, outBox, frame);
+}
+
+bool eCapsuleShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::GetCollisionHandler(const mCollideInfo& /*sweep*/, eCollisionHandlerVolume* /*outVolume*/) const
+bool eCapsuleShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eCapsuleShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eCapsuleShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return other->Collide(this, otherPrimitive, thisPrimitive, otherFrame, thisFrame, info);
 }
 
-bool eCapsuleShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+// The cylinder and the two half spheres share the mass by volume.
+void eCapsuleShape::GetCapsuleInertialTensor(float radius, float halfHeight, float mass, mVec3* outDiagonal)
 {
-    return false;
+    const float r2 = radius * radius;
+    const float cylinderVolume = kPi * r2 * 2.0f * halfHeight;
+    const float sphereVolume = kSphereVolumeFactor * r2 * radius;
+    const float cylinderMass = mass * cylinderVolume / (cylinderVolume + sphereVolume);
+    const float sphereMass = mass * sphereVolume / (cylinderVolume + sphereVolume);
+    const float height = 2.0f * halfHeight;
+    const float z = 0.5f * cylinderMass * r2 + 0.4f * sphereMass * r2;
+    const float xy = cylinderMass * kTwelfth * (height * height + 3.0f * r2) + 0.4f * sphereMass * r2;
+    *outDiagonal = mVec3(xy, xy, z);
 }
 
-bool eCapsuleShape::Collide(const eShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+void eCapsuleShape::GetInertialTensor(float mass, mVec3* outDiagonal) const
 {
-    return false;
+    GetCapsuleInertialTensor(m_radius, m_halfHeight, mass, outDiagonal);
 }
 
-void eCapsuleShape::GetInertialTensor(float /*mass*/, mVec3* /*outDiagonal*/) const
+float eCapsuleShape::GetCapsuleVolume(float radius, float halfHeight)
 {
+    return kPi * radius * radius * 2.0f * halfHeight + kSphereVolumeFactor * radius * radius * radius;
 }
 
 float eCapsuleShape::GetVolume() const
 {
-    return 0.0f;
+    return GetCapsuleVolume(m_radius, m_halfHeight);
 }
 
-void eCapsuleShape::GetVolumeUnderPlane(eDragAreaUtil* /*drag*/, const mPlane& /*plane*/, const mOCS& /*frame*/, float* /*outVolume*/,
-                             mVec3* /*outCentre*/) const
+// Answered on the capsule's enclosing box, the full box volume included.
+void eCapsuleShape::GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane, const mOCS& frame, float* outVolume,
+                                        mVec3* outCentre) const
+{
+    eBoxShape::GetBoxVolumeUnderPlane(mVec3(m_radius, m_radius, m_halfHeight + m_radius), drag, plane, frame,
+        outVolume, outCentre);
+}
+
+void eCapsuleShape::GetCapsuleProjectedMinMax(float radius, float halfHeight, const mVec3& axis, const mOCS& frame,
+                                              float* outMin, float* outMax)
+{
+    mVec3 low;
+    mVec3 high;
+    GetEnds(halfHeight, frame, &low, &high);
+    const float a = axis.Dot(low);
+    const float b = axis.Dot(high);
+    *outMin = std::min(a, b) - radius;
+    *outMax = std::max(a, b) + radius;
+}
+
+void eCapsuleShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const
+{
+    GetCapsuleProjectedMinMax(m_radius, m_halfHeight, axis, frame, outMin, outMax);
+}
+
+void eCapsuleShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/,
+                               eCollisionSupport* /*outFeature*/) const
 {
 }
 
-void eCapsuleShape::GetAABB(mBox* /*outBox*/, const mOCS& /*frame*/) const
+void eCapsuleShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const
 {
+    mVec3 low;
+    mVec3 high;
+    GetEnds(m_halfHeight, frame, &low, &high);
+    outPoint->AddScaled(direction.Dot(frame.basis[2]) > 0.0f ? high : low, direction, m_radius);
 }
 
-void eCapsuleShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*frame*/, float* /*outMin*/, float* /*outMax*/) const
+bool eCapsuleShape::NeedsRollingFriction(float* outRadius) const
 {
+    return GetRollingRadius(m_radius, outRadius);
 }
 
-void eCapsuleShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
+bool eCapsuleShape::GetRollingRadius(float radius, float* outRadius)
 {
-}
-
-void eCapsuleShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, mVec3* /*outPoint*/) const
-{
-}
-
-bool eCapsuleShape::NeedsRollingFriction(float* /*outRadius*/) const
-{
-    return false;
-}
-
-void eCapsuleShape::WriteRadiusAndHalfHeight(cWriteBlock& /*block*/, float /*radius*/, float /*halfHeight*/)
-{
-}
-
-void eCapsuleShape::ReadRadiusAndHalfHeight(cReadBlock& /*block*/, float* /*outRadius*/, float* /*outHalfHeight*/)
-{
-}
-
-void eCapsuleShape::GetCapsuleInertialTensor(float /*radius*/, float /*halfHeight*/, float /*mass*/, mVec3* /*outDiagonal*/)
-{
-}
-
-float eCapsuleShape::GetCapsuleVolume(float /*radius*/, float /*halfHeight*/)
-{
-    return 0.0f;
-}
-
-void eCapsuleShape::GetCapsuleAABB(float /*radius*/, float /*halfHeight*/, mBox* /*outBox*/, const mOCS& /*frame*/)
-{
-}
-
-void eCapsuleShape::GetCapsuleProjectedMinMax(float /*radius*/, float /*halfHeight*/, const mVec3& /*axis*/, const mOCS& /*frame*/,
-                                          float* /*outMin*/, float* /*outMax*/)
-{
+    *outRadius = radius;
+    return true;
 }

@@ -1,91 +1,182 @@
 #include "eRuntime/collision/shape/eCylinderShape.h"
 
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "mAlgebra/mBox.h"
+
+#include <algorithm>
+#include <cmath>
+
 template class cReflected<eCylinderShape, eShape>;
+
+namespace {
+constexpr float kPi = 3.1415927f;
+constexpr float kTwelfth = 0.083333336f;
+constexpr float kSupportTolerance = 5e-5f;
+
+// The cap centres placed by frame: O − h·Z and O + h·Z.
+void GetCapCentres(float halfHeight, const mOCS& frame, mVec3* outLow, mVec3* outHigh)
+{
+    outLow->AddScaled(frame.origin, frame.basis[2], -halfHeight);
+    outHigh->AddScaled(frame.origin, frame.basis[2], halfHeight);
+}
+
+// r·|v − (v·Z)·Z|: how far the rim reaches along v from its cap centre.
+float RimExtent(float radius, const mVec3& v, const mVec3& axis)
+{
+    mVec3 across;
+    across.AddScaled(v, axis, -v.Dot(axis));
+    return radius * across.Length();
+}
+} // namespace
 
 eCylinderShape::~eCylinderShape()
 {
+    delete m_pHull;
 }
 
-void eCylinderShape::Write(cFile& /*file*/) const
+eCylinderShape& eCylinderShape::operator=(const eCylinderShape& source)
 {
+    if (this == &source) {
+        return *this;
+    }
+    eShape::operator=(source);
+    m_radius = source.m_radius;
+    m_halfHeight = source.m_halfHeight;
+    delete m_pHull;
+    m_pHull = nullptr;
+    if (source.m_pHull != nullptr) {
+        cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+        m_pHull = source.m_pHull->Copy(pool != nullptr ? pool : cMemPool::GetGlobalPool(), this);
+    }
+    return *this;
 }
 
-bool eCylinderShape::Read(cFile& /*file*/, cMemPool* /*pool*/)
+// Without a hull of its own the radius of the solid stands in for the hull's.
+void eCylinderShape::SetSize(float radius, float halfHeight)
+{
+    m_radius = radius;
+    m_halfHeight = halfHeight;
+    SetBoundingRadius(std::sqrt(radius * radius + halfHeight * halfHeight));
+}
+
+void eCylinderShape::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        eCapsuleShape::WriteRadiusAndHalfHeight(block, m_radius, m_halfHeight);
+    });
+}
+
+bool eCylinderShape::Read(cFile& file, cMemPool* pool)
+{
+    return ReadWhole([&] {
+        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+            float radius = 0.0f;
+            float halfHeight = 0.0f;
+            if (!eCapsuleShape::ReadRadiusAndHalfHeight(block, kTypeInfo.name, &radius, &halfHeight)) {
+                return false;
+            }
+            SetSize(radius, halfHeight);
+            ComputeMinAxis();
+            return true;
+        });
+    });
+}
+
+bool eCylinderShape::CastRay(const mRay& /*ray*/, const eCollisionInfo& /*info*/, mVec3* /*outPoint*/,
+                             mVec3* /*outNormal*/, float* /*outDistance*/) const
 {
     return false;
 }
 
-void eCylinderShape::SetSize(float /*radius*/, float /*halfHeight*/)
-{
-}
-
-bool eCylinderShape::CastRay(const mRay& /*ray*/, const eCollisionInfo& /*info*/, mVec3* /*outPoint*/, mVec3* /*outNormal*/,
-                 float* /*outDistance*/) const
+bool eCylinderShape::CastSphere(const mSphere& /*sphere*/, const mCollideInfo& /*sweep*/,
+                                const eCollisionInfo& /*info*/, mVec3* /*outCentre*/, mVec3* /*outNormal*/,
+                                float* /*outDistance*/) const
 {
     return false;
 }
 
-bool eCylinderShape::CastSphere(const mSphere& /*sphere*/, const mCollideInfo& /*sweep*/, const eCollisionInfo& /*info*/, mVec3* /*outCentre*/,
-                    mVec3* /*outNormal*/, float* /*outDistance*/) const
-{
-    return false;
-}
-
-bool eCylinderShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+bool eCylinderShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
+                                      const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
 {
     return false;
 }
 
 bool eCylinderShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+                                      eContactCollector* /*collector*/) const
 {
     return false;
 }
 
-bool eCylinderShape::Collide(const eShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+void eCylinderShape::GetAABB(mBox* outBox, const mOCS& frame) const
 {
-    return false;
+    mVec3 low;
+    mVec3 high;
+    GetCapCentres(m_halfHeight, frame, &low, &high);
+    const mVec3 axes[3] = {mVec3::XAxis(), mVec3::YAxis(), mVec3::ZAxis()};
+    for (int k = 0; k < 3; ++k) {
+        const float e = RimExtent(m_radius, axes[k], frame.basis[2]);
+        outBox->min[k] = std::min(low[k], high[k]) - e;
+        outBox->max[k] = std::max(low[k], high[k]) + e;
+    }
+    outBox->min.pad = 0.0f;
+    outBox->max.pad = 0.0f;
 }
 
-void eCylinderShape::GetInertialTensor(float /*mass*/, mVec3* /*outDiagonal*/) const
+bool eCylinderShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                             const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
+    return other->Collide(this, otherPrimitive, thisPrimitive, otherFrame, thisFrame, info);
+}
+
+void eCylinderShape::GetInertialTensor(float mass, mVec3* outDiagonal) const
+{
+    const float r2 = m_radius * m_radius;
+    const float height = 2.0f * m_halfHeight;
+    const float xy = mass * kTwelfth * (height * height + 3.0f * r2);
+    *outDiagonal = mVec3(xy, xy, 0.5f * mass * r2);
 }
 
 float eCylinderShape::GetVolume() const
 {
-    return 0.0f;
+    return kPi * m_radius * m_radius * 2.0f * m_halfHeight;
 }
 
-void eCylinderShape::GetVolumeUnderPlane(eDragAreaUtil* /*drag*/, const mPlane& /*plane*/, const mOCS& /*frame*/, float* /*outVolume*/,
-                             mVec3* /*outCentre*/) const
+void eCylinderShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const
+{
+    mVec3 low;
+    mVec3 high;
+    GetCapCentres(m_halfHeight, frame, &low, &high);
+    const float e = RimExtent(m_radius, axis, frame.basis[2]);
+    const float a = axis.Dot(low);
+    const float b = axis.Dot(high);
+    *outMin = std::min(a, b) - e;
+    *outMax = std::max(a, b) + e;
+}
+
+void eCylinderShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/,
+                                eCollisionSupport* /*outFeature*/) const
 {
 }
 
-void eCylinderShape::GetAABB(mBox* /*outBox*/, const mOCS& /*frame*/) const
+void eCylinderShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const
 {
+    const mVec3& axis = frame.basis[2];
+    const float d = direction.Dot(axis);
+    const float s = d < 0.0f ? -1.0f : 1.0f;
+    mVec3 rim;
+    if (std::fabs(std::fabs(d) - 1.0f) <= kSupportTolerance) {
+        rim = frame.basis[0];
+    } else {
+        rim.AddScaled(direction, axis, -d);
+        rim.Normalize();
+    }
+    outPoint->AddScaled(frame.origin, 1.0f, axis, s * m_halfHeight, rim, m_radius);
 }
 
-void eCylinderShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*frame*/, float* /*outMin*/, float* /*outMax*/) const
+bool eCylinderShape::NeedsRollingFriction(float* outRadius) const
 {
-}
-
-void eCylinderShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
-{
-}
-
-void eCylinderShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, mVec3* /*outPoint*/) const
-{
-}
-
-bool eCylinderShape::NeedsRollingFriction(float* /*outRadius*/) const
-{
-    return false;
-}
-
-eCylinderShape& eCylinderShape::operator=(const eCylinderShape& source)
-{
-    eShape::operator=(source);
-    return *this;
+    return eCapsuleShape::GetRollingRadius(m_radius, outRadius);
 }

@@ -2,6 +2,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/system/cLog.h"
 #include "mAlgebra/mBox.h"
 
 #include <algorithm>
@@ -35,9 +36,26 @@ void eShape::Write(cFile& file) const
     });
 }
 
+// The name's 28 bytes (its length word, text, length, checksum), the two indices and the
+// frame's twelve floats.
+static constexpr unsigned int kShapeFieldBytes = 4 + cName::kTextSize + 2 + 2 + 4 + 4 + 12 * 4;
+
+bool eShape::HasFieldBytes(const cReadBlock& block, unsigned int bytes, const char* className)
+{
+    if (block.GetBytesLeft() >= bytes) {
+        return true;
+    }
+    cLogError_("%s: its block holds %u bytes of fields in [%s]; %u are needed.", className, block.GetBytesLeft(),
+        block.GetFile().GetFilename(), bytes);
+    return false;
+}
+
 bool eShape::Read(cFile& file, cMemPool* pool)
 {
     return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        if (!HasFieldBytes(block, kShapeFieldBytes, kTypeInfo.name)) {
+            return false;
+        }
         m_name.Read(block);
         block.Read(m_surfaceIndex);
         block.Read(m_nodeIndex);

@@ -1,139 +1,226 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
+#include "eRuntime/physics/controller/eDragAreaUtil.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mCollideHit.h"
+#include "mAlgebra/mCollideInfo.h"
+#include "mAlgebra/mPlane.h"
+#include "mAlgebra/mRay.h"
+#include "mAlgebra/mSphere.h"
+
+#include <algorithm>
+#include <cmath>
+
 template class cReflected<eSphereShape, eShape>;
 
-void eSphereShape::Write(cFile& /*file*/) const
+namespace {
+constexpr float kPi = 3.1415927f;
+constexpr float kSphereVolumeFactor = 4.1887903f; // 4π/3
+
+void AddDragArea(eDragAreaUtil* drag, float area)
 {
+    if (drag != nullptr) {
+        drag->AddArea(area);
+    }
+}
+} // namespace
+
+void eSphereShape::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(GetRadius()); });
 }
 
-bool eSphereShape::Read(cFile& /*file*/, cMemPool* /*pool*/)
+bool eSphereShape::Read(cFile& file, cMemPool* pool)
 {
-    return false;
+    return ReadWhole([&] {
+        return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+            if (!HasFieldBytes(block, 4, kTypeInfo.name)) {
+                return false;
+            }
+            float radius = 0.0f;
+            block.Read(radius);
+            SetRadius(radius);
+            ComputeMinAxis();
+            return true;
+        });
+    });
 }
 
-bool eSphereShape::CastRay(const mRay& /*ray*/, const eCollisionInfo& /*info*/, mVec3* /*outPoint*/, mVec3* /*outNormal*/,
-                 float* /*outDistance*/) const
+bool eSphereShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
+                           float* outDistance) const
 {
-    return false;
+    mRayVolHit hit;
+    bool inside = false;
+    if (!ray.Intersect(mSphere(mVec3(0.0f), GetRadius()), &hit, &inside)) {
+        return false;
+    }
+    *outPoint = hit.point;
+    *outNormal = hit.normal;
+    *outDistance = hit.t;
+    return true;
 }
 
-bool eSphereShape::CastSphere(const mSphere& /*sphere*/, const mCollideInfo& /*sweep*/, const eCollisionInfo& /*info*/, mVec3* /*outCentre*/,
-                    mVec3* /*outNormal*/, float* /*outDistance*/) const
+bool eSphereShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& /*info*/,
+                              mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    return false;
+    mCollideHit hit;
+    if (!sphere.Collide(sweep, mSphere(mVec3(0.0f), GetRadius()), &hit)) {
+        return false;
+    }
+    *outCentre = hit.position;
+    *outNormal = hit.normal;
+    *outDistance = hit.distance;
+    return true;
 }
 
-bool eSphereShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+bool eSphereShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
+                                    const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
 {
     return false;
 }
 
 bool eSphereShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+                                    eContactCollector* /*collector*/) const
 {
     return false;
 }
 
-bool eSphereShape::GetCollisionHandler(const mVec3& /*position*/, eCollisionHandlerVolume* /*outVolume*/) const
+bool eSphereShape::GetCollisionHandler(const mVec3& position, eCollisionHandlerVolume* outVolume) const
+{
+    outVolume->SetSphere(position, GetRadius());
+    return true;
+}
+
+bool eSphereShape::GetCollisionHandler(const mCollideInfo& sweep, eCollisionHandlerVolume* outVolume) const
+{
+    return GetCollisionHandler(sweep.start, outVolume);
+}
+
+void eSphereShape::GetAABB(mBox* outBox, const mOCS& frame) const
+{
+    const mVec3 extent(GetRadius());
+    outBox->min.Sub(frame.origin, extent);
+    outBox->max.Add(frame.origin, extent);
+}
+
+bool eSphereShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eSphereShape::GetCollisionHandler(const mCollideInfo& /*sweep*/, eCollisionHandlerVolume* /*outVolume*/) const
+bool eSphereShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eSphereShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eSphereShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eSphereShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eSphereShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eSphereShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eSphereShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-bool eSphereShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eSphereShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                           const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return other->Collide(this, otherPrimitive, thisPrimitive, otherFrame, thisFrame, info);
 }
 
-bool eSphereShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+void eSphereShape::GetSphereInertialTensor(float radius, float mass, mVec3* outDiagonal)
 {
-    return false;
+    *outDiagonal = mVec3(0.4f * mass * radius * radius);
 }
 
-bool eSphereShape::Collide(const eShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+void eSphereShape::GetInertialTensor(float mass, mVec3* outDiagonal) const
 {
-    return false;
-}
-
-void eSphereShape::GetInertialTensor(float /*mass*/, mVec3* /*outDiagonal*/) const
-{
+    GetSphereInertialTensor(GetRadius(), mass, outDiagonal);
 }
 
 float eSphereShape::GetVolume() const
 {
-    return 0.0f;
+    const float r = GetRadius();
+    return r * r * r * kSphereVolumeFactor;
 }
 
-void eSphereShape::GetVolumeUnderPlane(eDragAreaUtil* /*drag*/, const mPlane& /*plane*/, const mOCS& /*frame*/, float* /*outVolume*/,
-                             mVec3* /*outCentre*/) const
+// The submerged part is a cap of height t on the far side of the plane: its centroid lies
+// 3(2r − t)² / (4(3r − t)) from the centre, against the plane normal.
+void eSphereShape::GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane, const mOCS& frame, float* outVolume,
+                                       mVec3* outCentre) const
 {
+    const float r = GetRadius();
+    const mVec3 normal = plane.GetNormal();
+    const float d = plane.GetOffset();
+    const float c = normal.Dot(frame.origin);
+    *outCentre = frame.origin;
+    if (c - r >= d) {
+        *outVolume = 0.0f;
+        return;
+    }
+    if (c + r <= d) {
+        *outVolume = GetVolume();
+        AddDragArea(drag, kPi * r * r);
+        return;
+    }
+    const float t = d - (c - r);
+    *outVolume = kPi * t * t * (3.0f * r - t) / 3.0f;
+    const float below = 3.0f * (2.0f * r - t) * (2.0f * r - t) / (4.0f * (3.0f * r - t));
+    outCentre->AddScaled(normal, -below);
+    const float angle = std::acos(std::clamp((r - t) / r, -1.0f, 1.0f));
+    AddDragArea(drag, r * r * angle - (r - t) * std::sqrt(2.0f * r * t - t * t));
 }
 
-void eSphereShape::GetAABB(mBox* /*outBox*/, const mOCS& /*frame*/) const
+void eSphereShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const
 {
-}
-
-void eSphereShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*frame*/, float* /*outMin*/, float* /*outMax*/) const
-{
+    const float c = axis.Dot(frame.origin);
+    *outMin = c - GetRadius();
+    *outMax = c + GetRadius();
 }
 
 void eSphereShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
 {
 }
 
-void eSphereShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, mVec3* /*outPoint*/) const
+void eSphereShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const
 {
+    outPoint->AddScaled(frame.origin, direction, GetRadius());
 }
 
-bool eSphereShape::NeedsRollingFriction(float* /*outRadius*/) const
+bool eSphereShape::NeedsRollingFriction(float* outRadius) const
 {
-    return false;
-}
-
-void eSphereShape::GetSphereInertialTensor(float /*radius*/, float /*mass*/, mVec3* /*outDiagonal*/)
-{
+    *outRadius = GetRadius();
+    return true;
 }

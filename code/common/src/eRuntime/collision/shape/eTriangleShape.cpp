@@ -1,52 +1,92 @@
 #include "eRuntime/collision/shape/eTriangleShape.h"
 
+#include "eRuntime/collision/shape/eSphereShape.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mRay.h"
+#include "mAlgebra/mTriangle.h"
+
+#include <cfloat>
+
 template class cReflected<eTriangleShape, eShape>;
 
-void eTriangleShape::Write(cFile& /*file*/) const
+namespace {
+constexpr uint32_t kAllFeatures = 255;
+} // namespace
+
+void eTriangleShape::SetVertices(const mVec3& p0, const mVec3& p1, const mVec3& p2)
 {
+    m_vertices[0] = p0;
+    m_vertices[1] = p1;
+    m_vertices[2] = p2;
 }
 
-bool eTriangleShape::Read(cFile& /*file*/, cMemPool* /*pool*/)
+void eTriangleShape::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion);
+}
+
+bool eTriangleShape::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion);
+}
+
+bool eTriangleShape::CastRay(const mRay& ray, const eCollisionInfo& /*info*/, mVec3* outPoint, mVec3* outNormal,
+                             float* outDistance) const
+{
+    const mTriangle triangle(m_vertices, kAllFeatures);
+    mRayTriHit hit;
+    if (!ray.Intersect(&triangle, 1, true, &hit)) {
+        return false;
+    }
+    *outPoint = hit.point;
+    *outNormal = hit.normal;
+    *outDistance = hit.t;
+    return true;
+}
+
+bool eTriangleShape::CastSphere(const mSphere& /*sphere*/, const mCollideInfo& /*sweep*/,
+                                const eCollisionInfo& /*info*/, mVec3* /*outCentre*/, mVec3* /*outNormal*/,
+                                float* /*outDistance*/) const
 {
     return false;
 }
 
-void eTriangleShape::SetVertices(const mVec3& /*p0*/, const mVec3& /*p1*/, const mVec3& /*p2*/)
-{
-}
-
-bool eTriangleShape::CastRay(const mRay& /*ray*/, const eCollisionInfo& /*info*/, mVec3* /*outPoint*/, mVec3* /*outNormal*/,
-                 float* /*outDistance*/) const
-{
-    return false;
-}
-
-bool eTriangleShape::CastSphere(const mSphere& /*sphere*/, const mCollideInfo& /*sweep*/, const eCollisionInfo& /*info*/, mVec3* /*outCentre*/,
-                    mVec3* /*outNormal*/, float* /*outDistance*/) const
-{
-    return false;
-}
-
-bool eTriangleShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+bool eTriangleShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
+                                      const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
 {
     return false;
 }
 
 bool eTriangleShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                          eContactCollector* /*collector*/) const
+                                      eContactCollector* /*collector*/) const
 {
     return false;
 }
 
-bool eTriangleShape::Collide(const eShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& /*thisFrame*/,
-                 const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+void eTriangleShape::GetAABB(mBox* outBox, const mOCS& frame) const
+{
+    outBox->min = mVec3(FLT_MAX);
+    outBox->max = mVec3(-FLT_MAX);
+    for (const mVec3& vertex : m_vertices) {
+        mVec3 placed;
+        placed.Xform(vertex, frame);
+        outBox->min.SetMin(placed);
+        outBox->max.SetMax(placed);
+    }
+}
+
+// A triangle is never the first shape of a pair.
+bool eTriangleShape::Collide(const eShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                             const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                             eCollisionContactInfo* /*info*/) const
 {
     return false;
 }
 
-void eTriangleShape::GetInertialTensor(float /*mass*/, mVec3* /*outDiagonal*/) const
+// The sphere's answer on the bounding radius, which a triangle never sets.
+void eTriangleShape::GetInertialTensor(float mass, mVec3* outDiagonal) const
 {
+    eSphereShape::GetSphereInertialTensor(GetBoundingRadius(), mass, outDiagonal);
 }
 
 float eTriangleShape::GetVolume() const
@@ -54,27 +94,39 @@ float eTriangleShape::GetVolume() const
     return 0.0f;
 }
 
-void eTriangleShape::GetVolumeUnderPlane(eDragAreaUtil* /*drag*/, const mPlane& /*plane*/, const mOCS& /*frame*/, float* /*outVolume*/,
-                             mVec3* /*outCentre*/) const
+void eTriangleShape::GetVolumeUnderPlane(eDragAreaUtil* /*drag*/, const mPlane& /*plane*/, const mOCS& /*frame*/,
+                                         float* /*outVolume*/, mVec3* /*outCentre*/) const
 {
 }
 
-void eTriangleShape::GetAABB(mBox* /*outBox*/, const mOCS& /*frame*/) const
+void eTriangleShape::GetLocalProjectedMinMax(const mVec3* vertices, const mVec3& axis, float* outMin, float* outMax)
+{
+    *outMin = FLT_MAX;
+    *outMax = -FLT_MAX;
+    for (int i = 0; i < 3; ++i) {
+        const float p = axis.Dot(vertices[i]);
+        *outMin = p < *outMin ? p : *outMin;
+        *outMax = p > *outMax ? p : *outMax;
+    }
+}
+
+void eTriangleShape::GetProjectedMinMax(const mVec3& axis, const mOCS& /*frame*/, float* outMin, float* outMax) const
+{
+    GetLocalProjectedMinMax(m_vertices, axis, outMin, outMax);
+}
+
+void eTriangleShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/,
+                                eCollisionSupport* /*outFeature*/) const
 {
 }
 
-void eTriangleShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*frame*/, float* /*outMin*/, float* /*outMax*/) const
+void eTriangleShape::GetSupport(const mVec3& direction, const mOCS& /*frame*/, mVec3* outPoint) const
 {
-}
-
-void eTriangleShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, eCollisionSupport* /*outFeature*/) const
-{
-}
-
-void eTriangleShape::GetSupport(const mVec3& /*direction*/, const mOCS& /*frame*/, mVec3* /*outPoint*/) const
-{
-}
-
-void eTriangleShape::GetLocalProjectedMinMax(const mVec3* /*vertices*/, const mVec3& /*axis*/, float* /*outMin*/, float* /*outMax*/)
-{
+    int best = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (direction.Dot(m_vertices[i]) > direction.Dot(m_vertices[best])) {
+            best = i;
+        }
+    }
+    *outPoint = m_vertices[best];
 }

@@ -1,0 +1,100 @@
+#pragma once
+
+// eSeparatingAxis: the separating-axis rule the primitive pair tests share: projection
+// intervals of spheres, capsules and boxes, the axis test that stores the separating axis
+// or keeps the shallowest overlap, and the normalisation of computed axes. One value per
+// test call, on its stack.
+
+#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "mAlgebra/mOCS.h"
+#include "mAlgebra/mVec3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+struct eAxisInterval {
+    float min;
+    float max;
+};
+
+class eSeparatingAxis {
+public:
+    static constexpr float kDegenerateLength = 1e-5f; // computed axes this short are skipped
+
+    explicit eSeparatingAxis(eCollisionContactInfo* info) : m_info(info) {}
+
+    // False when the intervals of A and B on axis are apart; the record then holds the
+    // axis (normalised). Otherwise the overlap replaces the best one only when strictly
+    // shallower, so among equals the earliest axis wins.
+    bool Test(const mVec3& axis, const eAxisInterval& a, const eAxisInterval& b)
+    {
+        const float mid = (a.min + a.max) * 0.5f;
+        const float half = (a.max - a.min) * 0.5f;
+        const float lo = (b.min - half) - mid;
+        const float hi = (b.max + half) - mid;
+        if (lo > 0.0f || hi < 0.0f) {
+            m_info->SetSeperationAxis(axis);
+            return false;
+        }
+        const float p = -lo;
+        const float q = hi;
+        if (q > p) {
+            Offer(p, axis);
+        } else {
+            mVec3 negated;
+            negated.Negate(axis);
+            Offer(q, negated);
+        }
+        return true;
+    }
+
+    float GetDepth() const { return m_depth; }
+    const mVec3& GetNormal() const { return m_normal; }
+
+    // Scales a computed axis to unit length; false, leaving it, when it is too short to
+    // give a direction.
+    static bool NormalizeComputed(mVec3* axis)
+    {
+        const float lengthSquared = axis->LengthSquared();
+        const float length = lengthSquared == 0.0f ? 0.0f : std::sqrt(lengthSquared);
+        if (length <= kDegenerateLength) {
+            return false;
+        }
+        axis->Scale(1.0f / length);
+        return true;
+    }
+
+    static eAxisInterval Sphere(const mVec3& centre, float radius, const mVec3& axis)
+    {
+        const float c = centre.Dot(axis);
+        return {c - radius, c + radius};
+    }
+    static eAxisInterval Capsule(const mVec3& upper, const mVec3& lower, float radius, const mVec3& axis)
+    {
+        const float pu = upper.Dot(axis);
+        const float pl = lower.Dot(axis);
+        return {std::min(pu - radius, pl - radius), std::max(pu + radius, pl + radius)};
+    }
+    static eAxisInterval Box(const mOCS& frame, const mVec3& halfExtents, const mVec3& axis)
+    {
+        const float c = frame.origin.Dot(axis);
+        const float e = halfExtents.x * std::fabs(frame.basis[0].Dot(axis)) +
+                        halfExtents.y * std::fabs(frame.basis[1].Dot(axis)) +
+                        halfExtents.z * std::fabs(frame.basis[2].Dot(axis));
+        return {c - e, c + e};
+    }
+
+private:
+    void Offer(float depth, const mVec3& normal)
+    {
+        if (depth < m_depth) {
+            m_depth = depth;
+            m_normal = normal;
+        }
+    }
+
+    eCollisionContactInfo* m_info;
+    float m_depth = std::numeric_limits<float>::max();
+    mVec3 m_normal {0.0f, 0.0f, 0.0f};
+};
