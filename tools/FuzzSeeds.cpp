@@ -24,6 +24,9 @@
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
+#include "eRuntime/physics/controller/eKeyframedController.h"
+#include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
+#include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSprite.h"
@@ -971,6 +974,40 @@ void WriteSkySeeds(const SeedFolder& seeds)
     }
 }
 
+// What the physics controller target reads, written twice each by our writers: an empty
+// keyframed template or one of two bodies with a mask, a body configuration and a
+// controller.
+void WritePhysicsControllerSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.pc").string();
+    for (const bool filled : {false, true}) {
+        eKeyframedControllerTemplate tmpl(nullptr);
+        eKeyframedControllerConfig config(nullptr);
+        config.SetConfigName(cName("Hips"));
+        if (filled) {
+            for (const char* name : {"Hips", "Head"}) {
+                eKeyframedControllerConfig* const body = eKeyframedControllerConfig::New(cMemPool::GetGlobalPool(), &tmpl);
+                body->SetConfigName(cName(name));
+                tmpl.GetBodyConfigs().Add(body);
+            }
+            tmpl.SetCollisionMask(0x5);
+        }
+        const eKeyframedController controller(nullptr);
+        cFile file;
+        file.Create(path.c_str());
+        for (const cBase* object : {static_cast<const cBase*>(&tmpl), static_cast<const cBase*>(&config),
+                                    static_cast<const cBase*>(&controller)}) {
+            object->Write(file);
+            object->Write(file);
+        }
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(filled ? "filled" : "empty",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1004,5 +1041,6 @@ int main(int argc, char** argv)
     WriteStaticModelSeeds(SeedFolder(root, "staticModelBlocks"));
     WriteCurveBlockSeeds(SeedFolder(root, "curveBlocks"));
     WriteSkySeeds(SeedFolder(root, "skyBlocks"));
+    WritePhysicsControllerSeeds(SeedFolder(root, "physicsControllerBlocks"));
     return 0;
 }
