@@ -22,8 +22,8 @@
 
 namespace {
 
-// The most nodes a pose holds: the scratch keys posing samples into, and the bones skinning
-// reads from them.
+// The most nodes the update's scratch pose holds, as many as skinning has bone matrices; a
+// mesh with more keeps its bind pose rather than overrun it.
 constexpr int kMaxPosedNodes = eDynamicMesh::kMaxBones;
 
 using ePose = std::array<eAnimationKey, kMaxPosedNodes>;
