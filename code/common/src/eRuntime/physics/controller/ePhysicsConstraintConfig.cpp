@@ -1,0 +1,3 @@
+#include "eRuntime/physics/controller/ePhysicsConstraintConfig.h"
+
+template class cReflected<ePhysicsConstraintConfig, cBase>;

@@ -1,0 +1,3 @@
+#include "eRuntime/physics/controller/ePhysicsControllerConfig.h"
+
+template class cReflected<ePhysicsControllerConfig, cBase>;

@@ -1,0 +1,3 @@
+#include "eRuntime/physics/controller/ePhysicsMotorConfig.h"
+
+template class cReflected<ePhysicsMotorConfig, cBase>;
