@@ -54,6 +54,7 @@ public:
     virtual void GetSubObjectToWorld(int index, mOCS* out) const;
 
     eDynamicGeom* GetParent() const { return m_pParent; }
+    bool HasChildren() const { return m_pFirstChild != nullptr; }
     // The topmost ancestor; the geometry itself without parent.
     eDynamicGeom* GetRoot();
     const mOCS& GetLocalToParent() const { return m_localToParent; }

@@ -1,5 +1,6 @@
 #include "eRuntime/model/eDynamicMesh.h"
 
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/model/eDynamicMeshExtrudedShadow.h"
 #include "eRuntime/model/eDynamicMeshVisData.h"
 
@@ -14,6 +15,16 @@
 template class cReflected<eDynamicMesh, eMesh>;
 
 namespace {
+
+// Whether a collision shape goes by name: a shape by its own, a plain named object (as tools
+// and tests hold in the list) by its object name.
+bool IsShapeNamed(const cBase* shape, const cName& name)
+{
+    if (shape != nullptr && shape->IsA(eShape::Type())) {
+        return name == static_cast<const eShape*>(shape)->GetName();
+    }
+    return shape != nullptr && shape->IsA(cNamed::Type()) && name == static_cast<const cNamed*>(shape)->GetName();
+}
 
 // An entry of the version-6 collision-shape list: a value, three floats, a basis, three
 // floats, a kind and a value.
@@ -99,8 +110,7 @@ int eDynamicMesh::GetCollisionShapeIndex(const cName& name) const
         return -1;
     }
     for (int i = 0; i < m_shapes.GetSize(); ++i) {
-        const cBase* const shape = m_shapes.Get(i);
-        if (shape != nullptr && shape->IsA(cNamed::Type()) && name == static_cast<const cNamed*>(shape)->GetName()) {
+        if (IsShapeNamed(m_shapes.Get(i), name)) {
             return i;
         }
     }

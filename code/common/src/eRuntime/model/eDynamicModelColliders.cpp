@@ -3,58 +3,292 @@
 
 #include "eRuntime/model/eDynamicModel.h"
 
-void eDynamicModel::UpdateColliders(const eDynamicMesh* /*mesh*/, cTimeValue /*elapsed*/) {}
+#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/model/eDynamicMesh.h"
+#include "eRuntime/physics/controller/eKeyframedController.h"
+#include "eRuntime/physics/controller/ePhysicsController.h"
+#include "eRuntime/physics/ePhysics.h"
 
-void eDynamicModel::SetGeomFlagsOnOff(unsigned int on, unsigned int off) { eDynamicGeom::SetGeomFlagsOnOff(on, off); }
+#include "mAlgebra/mCollideHit.h"
+#include "mAlgebra/mCollideInfo.h"
+#include "mAlgebra/mRay.h"
+#include "mAlgebra/mSphere.h"
 
-void eDynamicModel::AddToBroadphase() {}
+#include <algorithm>
+#include <cfloat>
 
-void eDynamicModel::RemoveFromBroadphase() {}
+namespace {
+
+// Driven by a physics controller: the animation leaves such a collider alone.
+constexpr unsigned int kControllerDriven = eRigidBodyState::kSimulated | eRigidBodyState::kBiped;
+// Moved by the model in this update; the physics step derives velocities only from moves.
+constexpr unsigned int kMovedByModel = eRigidBodyState::kInWorld;
+// Placed at the animated pose by the next update, without velocities.
+constexpr unsigned int kPlaceAtPose = eRigidBodyState::kNotPlaced;
+
+// Controller index of controllers; null for -1 or any index outside them.
+template <class Controllers>
+auto* ControllerAt(Controllers& controllers, int index)
+{
+    return index >= 0 && index < controllers.GetSize() ? controllers.Get(index) : nullptr;
+}
+
+} // namespace
+
+// ---- Following the pose ----
+
+void eDynamicModel::UpdateColliders(const eDynamicMesh* /*mesh*/, cTimeValue elapsed)
+{
+    eKeyframedController* const keyframed =
+        m_pKeyframedController != nullptr && m_pKeyframedController->IsA(eKeyframedController::Type())
+        ? static_cast<eKeyframedController*>(m_pKeyframedController)
+        : nullptr;
+    bool placed = false;
+    for (int i = 0; i < m_colliders.GetSize(); ++i) {
+        eRigidBodyState& collider = m_colliders[i];
+        const eShape* const shape = collider.GetShape();
+        if (shape == nullptr) {
+            continue;
+        }
+        mOCS nodeFrame;
+        GetSubObjectToWorld(int(int32_t(shape->GetNodeIndex())), &nodeFrame);
+        mOCS frame;
+        frame.Xform(shape->GetLocalFrame(), nodeFrame);
+        if ((collider.GetFlags() & kPlaceAtPose) != 0) {
+            // == is false for a component that is not a number, so such a frame is placed too.
+            if (!(frame == collider.GetLocalToWorld())) {
+                collider.SetLocalToWorld(frame, true);
+            }
+            collider.SetFlagsOnOff(0, kPlaceAtPose);
+            placed = true;
+        }
+        collider.SetFlagsOnOff(kMovedByModel, 0);
+        if ((collider.GetFlags() & kControllerDriven) == 0 && keyframed != nullptr) {
+            keyframed->SetLocalToWorld(i, frame, elapsed);
+        }
+    }
+    ePhysicsController* const current = GetCurrentPhysicsController();
+    if (placed && current != nullptr) {
+        current->SnapConstraints();
+    }
+}
+
+void eDynamicModel::SnapControllerTo(const mOCS& /*frame*/, bool stop)
+{
+    // The owner has moved the model already; the next update places the colliders there.
+    SetDynamicGeomFlagsOnOff(kDynGeomFrameChanged, 0);
+    for (int i = 0; i < m_colliders.GetSize(); ++i) {
+        eRigidBodyState& collider = m_colliders[i];
+        collider.SetFlagsOnOff(kPlaceAtPose, kMovedByModel);
+        if (stop) {
+            collider.SetLinearVelocity(mVec3(0.0f, 0.0f, 0.0f));
+            collider.SetAngularVelocity(mVec3(0.0f, 0.0f, 0.0f));
+        }
+    }
+    ePhysicsController* const current = GetCurrentPhysicsController();
+    if (current != nullptr) {
+        current->OnSnappedTo();
+    }
+}
+
+// ---- Broadphase ----
+
+void eDynamicModel::SetGeomFlagsOnOff(unsigned int on, unsigned int off)
+{
+    const bool was = (GetGeomFlags() & kGeomCollidable) != 0;
+    const bool will = (((GetGeomFlags() | on) & ~off) & kGeomCollidable) != 0;
+    if (!was && will && HasCollision()) {
+        AddToBroadphase();
+    } else if (was && !will && HasCollision()) {
+        RemoveFromBroadphase();
+    }
+    eDynamicGeom::SetGeomFlagsOnOff(on, off);
+}
+
+void eDynamicModel::AddToBroadphase()
+{
+    ePhysics* const physics = ePhysics::Get();
+    if (physics == nullptr) {
+        return;
+    }
+    for (int i = 0; i < m_colliders.GetSize(); ++i) {
+        physics->GetBroadphase().AddRigidBody(&m_colliders[i]);
+    }
+}
+
+void eDynamicModel::RemoveFromBroadphase()
+{
+    ePhysics* const physics = ePhysics::Get();
+    if (physics == nullptr) {
+        return;
+    }
+    for (int i = 0; i < m_colliders.GetSize(); ++i) {
+        physics->GetBroadphase().RemoveRigidBody(&m_colliders[i]);
+    }
+    physics->InvalidateCacheEntries(this);
+}
+
+// ---- Collider accessors ----
 
 bool eDynamicModel::HasCollision() const { return m_colliders.GetSize() > 0; }
 
-unsigned int eDynamicModel::GetColliderFlags(int /*index*/) const { return 0; }
+unsigned int eDynamicModel::GetColliderFlags(int index) const { return m_colliders[index].GetFlags(); }
 
-void eDynamicModel::SetColliderFlagsOnOff(int /*index*/, unsigned int /*on*/, unsigned int /*off*/) {}
-
-void eDynamicModel::GetColliderToWorld(int /*index*/, mOCS* /*out*/) const {}
-
-void eDynamicModel::GetCollisionInfoFromName(const cName& /*name*/, eRigidBodyState** out) { *out = nullptr; }
-
-float eDynamicModel::GetColliderHeight() const { return 0.0f; }
-
-bool eDynamicModel::SetPhysicsController(const cType* /*type*/) { return false; }
-
-ePhysicsController* eDynamicModel::GetCurrentPhysicsController() { return nullptr; }
-
-ePhysicsController* eDynamicModel::GetPhysicsControllerByShape(const eShape* /*shape*/) { return nullptr; }
-
-void eDynamicModel::SetShapeController(eRigidBodyState* /*collider*/, ePhysicsController* /*controller*/,
-                                       unsigned int /*flags*/)
+void eDynamicModel::SetColliderFlagsOnOff(int index, unsigned int on, unsigned int off)
 {
+    m_colliders[index].SetFlagsOnOff(on, off);
 }
 
-void eDynamicModel::SnapControllerTo(const mOCS& /*frame*/, bool /*stop*/) {}
+void eDynamicModel::GetColliderToWorld(int index, mOCS* out) const { *out = m_colliders[index].GetLocalToWorld(); }
 
-bool eDynamicModel::CastRay(const eCollisionInfo& /*info*/, const mRay& /*ray*/, mCollideHit* /*outHit*/) const
+void eDynamicModel::GetCollisionInfoFromName(const cName& name, eRigidBodyState** out)
 {
+    *out = nullptr;
+    const eDynamicMesh* const mesh = GetMesh();
+    if (mesh == nullptr) {
+        return;
+    }
+    const int index = mesh->GetCollisionShapeIndex(name);
+    if (index >= 0 && index < m_colliders.GetSize()) {
+        *out = &m_colliders[index];
+    }
+}
+
+float eDynamicModel::GetColliderHeight() const
+{
+    const eDynamicMesh* const mesh = GetMesh();
+    if (mesh == nullptr) {
+        return 0.0f;
+    }
+    const ePhysicsController* const current = ControllerAt(m_physicsControllers, m_nCurrentPhysicsController);
+    if (current != nullptr) {
+        return current->GetColliderHeight();
+    }
+    const float height = m_pKeyframedController != nullptr ? m_pKeyframedController->GetColliderHeight() : 0.0f;
+    if (height != 0.0f || mesh->GetCollisionShapeCount() == 0) {
+        return height;
+    }
+    float lowest = FLT_MAX;
+    bool measured = false;
+    for (int i = 0; i < m_colliders.GetSize(); ++i) {
+        const eRigidBodyState& collider = m_colliders[i];
+        if (collider.GetShape() == nullptr) {
+            continue;
+        }
+        float min = 0.0f;
+        float max = 0.0f;
+        collider.GetShape()->GetProjectedMinMax(mVec3(0.0f, 0.0f, 1.0f), collider.GetLocalToWorld(), &min, &max);
+        lowest = std::min(lowest, min);
+        measured = true;
+    }
+    // The world's up axis is z.
+    return measured ? GetLocalToWorld().origin.z - lowest : height;
+}
+
+// ---- Physics controllers ----
+
+ePhysicsController* eDynamicModel::GetCurrentPhysicsController()
+{
+    return ControllerAt(m_physicsControllers, m_nCurrentPhysicsController);
+}
+
+bool eDynamicModel::SetPhysicsController(const cType* type)
+{
+    ePhysicsController* const current = GetCurrentPhysicsController();
+    if (current != nullptr ? current->GetType() == type : type == nullptr) {
+        return true;
+    }
+    if (current != nullptr) {
+        current->Deactivate(this);
+        // A deactivated controller is no longer current, whether or not another follows.
+        m_nCurrentPhysicsController = -1;
+    }
+    if (type == nullptr) {
+        return true;
+    }
+    for (int i = 0; i < m_physicsControllers.GetSize(); ++i) {
+        ePhysicsController* const controller = m_physicsControllers.Get(i);
+        if (controller != nullptr && controller->GetType() == type) {
+            m_nCurrentPhysicsController = i;
+            controller->Activate(this);
+            return true;
+        }
+    }
     return false;
 }
 
-bool eDynamicModel::CastSphere(const eCollisionInfo& /*info*/, const mRay& /*ray*/, float /*sphereRadius*/,
-                               mCollideHit* /*outHit*/) const
+ePhysicsController* eDynamicModel::GetPhysicsControllerByShape(const eShape* shape)
 {
-    return false;
+    const eDynamicMesh* const mesh = GetMesh();
+    if (mesh == nullptr) {
+        return nullptr;
+    }
+    const int count = std::min(mesh->GetCollisionShapeCount(), m_colliders.GetSize());
+    for (int i = 0; i < count; ++i) {
+        if (mesh->GetCollisionShape(i) == shape) {
+            return m_colliders[i].GetController();
+        }
+    }
+    return nullptr;
 }
 
-bool eDynamicModel::GetSweptContacts(const eCollisionInfo& /*info*/, int /*sphereCount*/, const mSphere* /*spheres*/,
-                                     const mCollideInfo* /*sweeps*/, eContactCollector* /*collector*/) const
+void eDynamicModel::SetShapeController(eRigidBodyState* collider, ePhysicsController* controller, unsigned int flags)
 {
-    return false;
+    if (controller != nullptr) {
+        collider->SetFlagsOnOff(flags, 0);
+        collider->SetController(controller);
+    } else {
+        collider->SetController(m_pKeyframedController);
+        collider->SetFlagsOnOff(0, kControllerDriven);
+    }
+    if ((GetGeomFlags() & kGeomCollidable) != 0) {
+        // The broadphase recomputes the box of a collider that changed hands.
+        collider->InvalidatePairs();
+    }
 }
 
-bool eDynamicModel::GetEmbedContacts(const eCollisionInfo& /*info*/, int /*sphereCount*/, const mSphere* /*spheres*/,
-                                     eContactCollector* /*collector*/) const
+// ---- Collision queries ----
+
+bool eDynamicModel::CastRay(const eCollisionInfo& info, const mRay& ray, mCollideHit* outHit) const
 {
-    return false;
+    mVec3 point;
+    mVec3 normal;
+    float distance = 0.0f;
+    if (info.shape == nullptr || !info.shape->CastRay(ray, info, &point, &normal, &distance)) {
+        return false;
+    }
+    outHit->Set(point, point, normal, distance, false);
+    return true;
+}
+
+bool eDynamicModel::CastSphere(const eCollisionInfo& info, const mRay& ray, float sphereRadius,
+                               mCollideHit* outHit) const
+{
+    mVec3 end;
+    end.AddScaled(ray.origin, ray.direction, ray.length);
+    const mSphere sphere(ray.origin, sphereRadius);
+    const mCollideInfo sweep(ray.origin, end);
+    mVec3 centre;
+    mVec3 normal;
+    float distance = 0.0f;
+    if (info.shape == nullptr || !info.shape->CastSphere(sphere, sweep, info, &centre, &normal, &distance)) {
+        return false;
+    }
+    mVec3 contact;
+    contact.AddScaled(centre, normal, -sphereRadius);
+    outHit->Set(centre, contact, normal, distance, false);
+    return true;
+}
+
+bool eDynamicModel::GetSweptContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
+                                     const mCollideInfo* sweeps, eContactCollector* collector) const
+{
+    return info.shape != nullptr && info.shape->GetSweptContacts(sphereCount, spheres, sweeps, info, collector);
+}
+
+bool eDynamicModel::GetEmbedContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
+                                     eContactCollector* collector) const
+{
+    return info.shape != nullptr && info.shape->GetEmbedContacts(sphereCount, spheres, info, collector);
 }
