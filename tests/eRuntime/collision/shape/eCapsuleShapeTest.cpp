@@ -131,7 +131,8 @@ TEST(eCapsuleShapeTest, Casts)
 // with its row of spheres; each call fills the caller's own record.
 TEST(eCapsuleShapeTest, HandlersStandUprightAndNest)
 {
-    const Capsule capsule(0.5f, 0.5f);
+    Capsule capsule(0.5f, 0.5f);
+    capsule.SetLocalFrame(QuarterAboutX(mVec3(0, 0, 0))); // lying: the handler still stands
     eCollisionHandlerVolume outer;
     ASSERT_TRUE(capsule.GetCollisionHandler(mVec3(1, 2, 3), &outer));
     const Capsule other(0.3f, 0.9f);
