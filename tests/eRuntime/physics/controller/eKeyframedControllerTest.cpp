@@ -10,6 +10,7 @@
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -224,22 +225,28 @@ TEST_F(eKeyframedControllerTest, AMoveGivesTheVelocitiesOfTheMoveAndWakesTheBody
     EXPECT_EQ(fresh.GetFlags(), kInWorld);
 }
 
-TEST_F(eKeyframedControllerTest, ATurnGivesHalfItsAngleAboutItsAxisWhateverTheTime)
+TEST_F(eKeyframedControllerTest, ATurnGivesItsAngleInRadiansPerSecondAboutItsAxis)
 {
     mBasis turned;
     turned.SetAxisAngle(mVec3(0.0f, 0.0f, 1.0f), 30.0f);
     mVec3 axis;
     float degrees = 0.0f;
     turned.GetAxisAngle(&axis, &degrees); // the turn from the identity is the new basis itself
-    axis.Scale(degrees * 0.5f);
-    ASSERT_GT(axis.Length(), 1.0f);
-    for (const int ticks : {60, 600}) {
-        SCOPED_TRACE(ticks);
+    ASSERT_NEAR(std::fabs(degrees), 30.0f, 1e-3f);
+    struct Case {
+        int ticks;
+        float seconds;
+    };
+    for (const Case c : {Case{60, 0.1f}, Case{600, 1.0f}}) {
+        SCOPED_TRACE(c.ticks);
         eRigidBodyState& body = Body(0);
         body.SetLocalToWorld(mOCS::Identity(), false);
         body.SetFlagsOnOff(kInWorld, kAsleep);
-        m_controller->SetLocalToWorld(0, mOCS(mVec3(0.0f), turned), cTimeValue(ticks));
-        EXPECT_TRUE(body.GetAngularVelocity().ApproxEqual(axis, 1e-4f));
+        m_controller->SetLocalToWorld(0, mOCS(mVec3(0.0f), turned), cTimeValue(c.ticks));
+        mVec3 expected = axis;
+        expected.Scale(degrees * 0.0174532924f / c.seconds);
+        EXPECT_TRUE(body.GetAngularVelocity().ApproxEqual(expected, 1e-4f));
+        EXPECT_NEAR(body.GetAngularVelocity().Length(), 0.5235988f / c.seconds, 1e-4f);
         EXPECT_EQ(body.GetLinearVelocity(), mVec3(0.0f));
     }
 }

@@ -7,6 +7,7 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 
 #include "cFoundation/container/cArray.h"
+#include "mAlgebra/mAngle.h"
 #include "mAlgebra/mOCS.h"
 
 template class cReflected<eKeyframedController, ePhysicsController>;
@@ -193,9 +194,9 @@ void eKeyframedController::SetMoveVelocities(eRigidBodyState* body, const mOCS& 
     mVec3 axis;
     float degrees = 0.0f;
     turn.GetAxisAngle(&axis, &degrees);
-    // Half the angle in degrees whatever the time elapsed, not radians per second: contacts
-    // with keyframed bodies are tuned to this scale.
-    axis.Scale(degrees * 0.5f);
+    // Radians per second, like every other angular velocity: a scale tied to the frame rate
+    // would be right only at one rate.
+    axis.Scale(ToRadians(degrees) * perSecond);
     body->SetAngularVelocity(axis);
 }
 
