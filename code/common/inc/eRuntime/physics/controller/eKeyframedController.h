@@ -60,7 +60,7 @@ public:
     // Moves collider body of the model to frame over elapsed. The same frame stops the
     // body and puts it to sleep. A different one gives a body in a world the velocities of
     // the move (linear: the move over the seconds elapsed, 0 for no time; angular: the
-    // rotation's axis times half its angle in degrees), wakes the sleeping simulated
+    // rotation's axis times its angle in radians per second), wakes the sleeping simulated
     // neighbours of a sleeping body, stores the frame and marks the body awake and moved.
     void SetLocalToWorld(int body, const mOCS& frame, cTimeValue elapsed);
     // The model's colliders; 0 without them.
