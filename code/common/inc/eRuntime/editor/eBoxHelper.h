@@ -23,6 +23,7 @@ protected:
 private:
     void DrawSolid() const;
     void DrawWireframe() const;
+    float HalfDiagonal() const;
 
     mBox m_box;
 };

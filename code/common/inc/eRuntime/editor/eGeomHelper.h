@@ -75,6 +75,17 @@ protected:
     unsigned int GetFaceColor(const mVec3& a, const mVec3& b, const mVec3& c, const mVec3& light) const;
     bool IsWireframe() const { return (m_nFlags & kFlag_Wireframe) != 0; }
 
+    // The batches every shape draws, in local coordinates with texture coordinates (0, 0);
+    // nothing when the vertex stream cannot give the vertices. radius: of the batch's
+    // bounding sphere about centre.
+    static constexpr float kUnboundedRadius = 1000000.0f;
+    // count faces of cornersPerFace corners each: 3, a triangle list, or 4, quads
+    // (triangles 0 1 2 and 3 2 1); each face in the colour GetFaceColor gives its first
+    // three corners.
+    void DrawFaces(const mVec3* corners, int count, int cornersPerFace, float radius, const mVec3& centre) const;
+    // count lines of two points each, each point in its colour.
+    static void DrawLines(const mVec3* points, const uint32_t* colours, int count, float radius, const mVec3& centre);
+
 private:
     uint32_t m_nFlags = 0;
     mOCS m_localToWorld;

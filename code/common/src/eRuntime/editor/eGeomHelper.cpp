@@ -1,8 +1,17 @@
 #include "eRuntime/editor/eGeomHelper.h"
 
 #include "eRuntime/editor/eGeomHelperMtl.h"
+#include "eRuntime/render/device/eDynamicVertChunk.h"
 
-const mVec3 eGeomHelper::s_lightDir(0.3713900f, 0.5570860f, 0.7427810f);
+#include "mAlgebra/mVec2.h"
+
+// Normalised here rather than written out: five decimals are 1e-6 short of unit length,
+// which would darken a face turned straight to the light by one step.
+const mVec3 eGeomHelper::s_lightDir = [] {
+    mVec3 light(2.0f, 3.0f, 4.0f);
+    light.Normalize();
+    return light;
+}();
 
 cSet<eGeomHelper*> eGeomHelper::s_queue;
 const eVertexShader* eGeomHelper::s_pPrevVertexShader = nullptr;
@@ -75,4 +84,40 @@ unsigned int eGeomHelper::GetFaceColor(const mVec3& a, const mVec3& b, const mVe
     mVec3 normal;
     normal.MakeNormal(a, b, c);
     return ComputeColor(m_nColor, normal, light);
+}
+
+void eGeomHelper::DrawFaces(const mVec3* corners, int count, int cornersPerFace, float radius,
+    const mVec3& centre) const
+{
+    eDynamicVertChunk batch;
+    const bool begun =
+        cornersPerFace == 4 ? batch.BeginQuads(count, radius, centre) : batch.BeginTriList(count, radius, centre);
+    if (!begun) {
+        return;
+    }
+    const mVec3 light = GetLocalLight();
+    const mVec2 uv(0.0f, 0.0f);
+    for (int face = 0; face < count; ++face) {
+        const mVec3* const first = corners + face * cornersPerFace;
+        const unsigned int colour = GetFaceColor(first[0], first[1], first[2], light);
+        for (int corner = 0; corner < cornersPerFace; ++corner) {
+            batch.SetNext(first[corner], colour, uv);
+        }
+    }
+    batch.End(nullptr);
+    batch.Draw();
+}
+
+void eGeomHelper::DrawLines(const mVec3* points, const uint32_t* colours, int count, float radius, const mVec3& centre)
+{
+    eDynamicVertChunk batch;
+    if (!batch.BeginLineList(count, radius, centre)) {
+        return;
+    }
+    const mVec2 uv(0.0f, 0.0f);
+    for (int i = 0; i < 2 * count; ++i) {
+        batch.SetNext(points[i], colours[i], uv);
+    }
+    batch.End(nullptr);
+    batch.Draw();
 }

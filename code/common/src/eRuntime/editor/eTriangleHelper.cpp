@@ -16,4 +16,7 @@ eTriangleHelper::eTriangleHelper(const mTriangle& triangle, unsigned int colour,
 
 eGeomHelper* eTriangleHelper::Clone() const { return new (std::nothrow) eTriangleHelper(*this); }
 
-void eTriangleHelper::DrawHelper(const eCamera& /*camera*/) const {}
+void eTriangleHelper::DrawHelper(const eCamera& /*camera*/) const
+{
+    DrawFaces(m_triangle.v, 1, 3, kUnboundedRadius, mVec3(0.0f));
+}
