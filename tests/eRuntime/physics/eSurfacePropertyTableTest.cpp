@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,18 @@ protected:
             entries.Add(m_table.GetEntry(i)->Copy(&m_pool, nullptr));
         }
         entries.Write(block);
+    }
+
+    // Reads into m_read a table block of version built by hand: the base, then fields.
+    bool ReadBuilt(unsigned int version, const std::function<void(cWriteBlock&)>& fields)
+    {
+        return WriteThenReadInOuterBlock(m_folder.Path("built.spt"),
+            [&](cFile& file) {
+                cWriteBlock block(file, version);
+                m_table.cObject::Write(file);
+                fields(block);
+            },
+            [&](cFile& file) { return m_read.Read(file, &m_pool); });
     }
 
     uint32_t IdOf(int i) const { return m_table.GetEntry(i)->GetHandle().GetValue(); }
@@ -230,6 +243,23 @@ TEST_F(eSurfacePropertyTableTest, IdsNamesAndSubObjects)
     EXPECT_EQ(list[2].sub, mud->GetHandle());
 }
 
+// An edit of the entries gives every entry without an id one for its slot; ids already
+// given stay as they are.
+TEST_F(eSurfacePropertyTableTest, EditingTheEntriesGivesIdsOnlyToEntriesWithout)
+{
+    Fill({"Stone", "Ice", "Mud"}, m_table);
+    const cSubHandleT<eSurfaceProperty> stone = m_table.GetEntry(0)->GetHandle();
+    const cSubHandleT<eSurfaceProperty> mud = m_table.GetEntry(2)->GetHandle();
+    m_table.GetSubObject(stone, 1)->SetHandle(cSubHandleT<eSurfaceProperty>());
+    const cPropertyDesc* const entries = eSurfacePropertyTable::Properties()->FindProperty("Entries");
+    ASSERT_NE(entries, nullptr);
+    entries->NotifyChanged(m_table);
+    EXPECT_EQ(m_table.GetEntry(0)->GetHandle(), stone);
+    EXPECT_EQ(m_table.GetEntry(2)->GetHandle(), mud);
+    EXPECT_FALSE(m_table.GetEntry(1)->GetHandle().IsEmpty());
+    EXPECT_EQ(m_table.GetEntry(1)->GetValue(), 1);
+}
+
 TEST_F(eSurfacePropertyTableTest, TheStoredFormRoundTrips)
 {
     Fill({"Stone", "Ice", "Mud"}, m_table);
@@ -249,18 +279,14 @@ TEST_F(eSurfacePropertyTableTest, TheStoredFormRoundTrips)
 TEST_F(eSurfacePropertyTableTest, AVersionOneTableGetsTheDefaultRadiusAndItsRowsShaped)
 {
     Fill({"Stone", "Ice"}, m_table);
-    ASSERT_TRUE(WriteThenReadInOuterBlock(m_folder.Path("old.spt"),
-        [&](cFile& file) {
-            cWriteBlock block(file, 1);
-            m_table.cObject::Write(file);
-            WriteEntries(block);
-            block.Write(1); // one row of one pair
-            block.Write(1);
-            for (const float value : {0.9f, 0.8f, 0.7f}) {
-                block.Write(value);
-            }
-        },
-        [&](cFile& file) { return m_read.Read(file, &m_pool); }));
+    ASSERT_TRUE(ReadBuilt(1, [&](cWriteBlock& block) {
+        WriteEntries(block);
+        block.Write(1); // one row of one pair
+        block.Write(1);
+        for (const float value : {0.9f, 0.8f, 0.7f}) {
+            block.Write(value);
+        }
+    }));
     EXPECT_EQ(RowSizes(m_read), (std::vector<int> {2, 1}));
     const eSurfacePropertyPair* const pair = m_read.GetPair(0, 0);
     ASSERT_NE(pair, nullptr);
@@ -289,17 +315,12 @@ TEST_F(eSurfacePropertyTableTest, BadBlocksFailAndLeaveNothingBehind)
     for (const Case& c : cases) {
         m_read = m_table;
         const LogCapture log;
-        EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("bad.spt"),
-            [&](cFile& file) {
-                cWriteBlock block(file, c.version);
-                m_table.cObject::Write(file);
-                block.Write(0); // no entries
-                for (const int32_t word : c.rows) {
-                    block.Write(word);
-                }
-            },
-            [&](cFile& file) { return m_read.Read(file, &m_pool); }))
-            << c.what;
+        EXPECT_FALSE(ReadBuilt(c.version, [&](cWriteBlock& block) {
+            block.Write(0); // no entries
+            for (const int32_t word : c.rows) {
+                block.Write(word);
+            }
+        })) << c.what;
         EXPECT_FALSE(log.Messages().empty()) << c.what;
         if (c.version >= 1 && c.version <= 2) {
             EXPECT_EQ(m_read.GetSize(), 0) << c.what;
@@ -313,16 +334,12 @@ TEST_F(eSurfacePropertyTableTest, BadBlocksFailAndLeaveNothingBehind)
 TEST_F(eSurfacePropertyTableTest, ShortRowsGiveNoPair)
 {
     Fill({"Stone", "Ice"}, m_table);
-    ASSERT_TRUE(WriteThenReadInOuterBlock(m_folder.Path("short.spt"),
-        [&](cFile& file) {
-            cWriteBlock block(file, 2);
-            m_table.cObject::Write(file);
-            WriteEntries(block);
-            block.Write(2);
-            block.Write(0); // row 0 without pairs
-            block.Write(0);
-        },
-        [&](cFile& file) { return m_read.Read(file, &m_pool); }));
+    ASSERT_TRUE(ReadBuilt(2, [&](cWriteBlock& block) {
+        WriteEntries(block);
+        block.Write(2);
+        block.Write(0); // row 0 without pairs
+        block.Write(0);
+    }));
     EXPECT_EQ(m_read.GetPair(0, 1), nullptr);
     EXPECT_EQ(m_read.GetPair(1, 1), nullptr);
 }

@@ -119,11 +119,13 @@ void eCollision::AddContact(const mVec3& position, const mVec3& normal)
 void eCollision::AddObject(const cObject* object, bool active, const cName& shapeName, const cName& colliderName,
                            unsigned int mask, eObjectType type)
 {
+    if (object == nullptr) {
+        return;
+    }
     RecordList<eCollisionViewObject>& objects = GetRecords().objects;
     const std::span<const eCollisionViewObject> listed = objects.GetAll();
-    const bool known = std::any_of(listed.begin(), listed.end(),
-        [&](const eCollisionViewObject& entry) { return entry.GetObject() == object; });
-    if (object == nullptr || known) {
+    if (std::any_of(listed.begin(), listed.end(),
+            [&](const eCollisionViewObject& entry) { return entry.GetObject() == object; })) {
         return;
     }
     if (eCollisionViewObject* const entry = objects.Add()) {
