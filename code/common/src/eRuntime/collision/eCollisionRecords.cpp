@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -54,11 +57,22 @@ Records& GetRecords()
 
 void eCollision::IncrementStat(const char* name)
 {
+    // Pair tests count under literal names many times a step. Entries are never erased, so
+    // the entry last found under a name's address stays valid; the name is still compared,
+    // since a caller's buffer may hold another name at the same address.
+    constexpr size_t kCacheSize = 64;
+    static std::array<std::pair<const char*, const eCollisionViewStat*>, kCacheSize> s_cache {};
+    auto& cached = s_cache[(reinterpret_cast<uintptr_t>(name) >> 3) % kCacheSize];
+    if (cached.first == name && std::strcmp(cached.second->GetName(), name) == 0) {
+        ++cached.second->m_value;
+        return;
+    }
     cSet<eCollisionViewStat>& stats = GetRecords().stats;
     const auto [at, inserted] = stats.insert(eCollisionViewStat(name, 1));
     if (!inserted) {
         ++at->m_value;
     }
+    cached = {name, &*at};
 }
 
 int eCollision::GetStat(const char* name)
