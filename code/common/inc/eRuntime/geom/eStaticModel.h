@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 
+class eMesh;
 class eModelMtl;
 class eStaticMesh;
 class eStaticMeshVisData;
@@ -33,8 +34,28 @@ struct eStaticMeshVisTriList;
 // One colour per vertex of the mesh's visibility data, in vertex order, and the buffer that
 // feeds them to the second vertex stream. In the video pool; the buffer is made and
 // released under the device lock. The scorch marks write the colours and Upload them.
+// Dynamic models keep their per-vertex colours in the same record and the same block.
 class eStaticModelColorStream : public cMemPoolAllocated {
 public:
+    static constexpr unsigned int kVersion = 1; // of the colour stream block
+
+    // count colours of value, uploaded, in the video pool of pool; null (nothing made) when
+    // that pool refuses.
+    static eStaticModelColorStream* Create(cMemPool* pool, int count, uint32_t value);
+    // A copy of source's colours with a buffer of its own, in the video pool of pool; null
+    // for null or when the pool refuses.
+    static eStaticModelColorStream* Copy(cMemPool* pool, const eStaticModelColorStream* source);
+    // The block: whether there are colours, then their count and words.
+    static void WriteBlock(cFile& file, const eStaticModelColorStream* stream);
+    // Mirrors WriteBlock into *outStream (null when the block holds no colours; a block of
+    // version 0 is skipped and holds none), the record made in the video pool of pool with
+    // the pool's allocation tracking suspended. False, logged for className, with the block
+    // skipped and nothing made, for a block that cannot be read.
+    static bool ReadBlock(cFile& file, cMemPool* pool, const char* className, eStaticModelColorStream** outStream);
+    // Warns, when the file is written for another platform, that mesh uses a colour stream
+    // lit for another lighting id than the model's.
+    static void WarnIfNotLit(const eMesh* mesh, uint32_t lightingId);
+
     // No colours, no buffer.
     eStaticModelColorStream();
     // Releases the buffer under the device lock.
@@ -60,7 +81,7 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eStaticModel", .friendlyName = "Static Model", .id = 29};
     static constexpr unsigned int kVersion = 2; // of the model's own block
     static constexpr unsigned int kOldestVersion = 1; // no lighting id
-    static constexpr unsigned int kColorStreamVersion = 1; // of the colour stream block
+    static constexpr unsigned int kColorStreamVersion = eStaticModelColorStream::kVersion;
     static constexpr float kPositionScale = 0.0078125f; // model units per stored vertex unit
     static constexpr int kMaxPendingNodes = 32; // the box-tree walk's stack
     static constexpr float kLODFadeRange = 10.0f; // metres past the last level's distance
@@ -136,9 +157,6 @@ private:
     // The records of one triangle list: the main pass and each further pass.
     void BuildDrawInfo(const CullContext& context, int triListIndex) const;
 
-    // The colour stream block into a new record (none when the block holds no colours),
-    // made in the video pool of pool. False, logged, for a block that cannot be read.
-    bool PlatformRead(cFile& file, cMemPool* pool, eStaticModelColorStream** outStream) const;
     // The colour stream block of this platform.
     void PlatformWrite(cFile& file) const;
     void PlatformFree();

@@ -1,10 +1,12 @@
 #pragma once
 
 // ePhysics: the physics world. So far the size of its memory pool, which the engine
-// configuration reports before the world exists, and the one world that geometry leaving
-// a world asks to forget it: the world registers itself while it lives. Its step,
-// broadphase and contact caches come with the simulation; until then a world caches
-// nothing. Main thread only.
+// configuration reports before the world exists, the one world that geometry leaving a
+// world asks to forget it (the world registers itself while it lives), and the broadphase
+// it owns, which models join and leave. Its step and contact caches come with the
+// simulation; until then a world caches nothing. Main thread only.
+
+#include "eRuntime/physics/eBroadphase.h"
 
 class eGeom;
 
@@ -28,6 +30,11 @@ public:
     // pool a 32-bit size can hold.
     static int GetPhysicsMemPoolSize();
 
+    eBroadphase& GetBroadphase() { return m_broadphase; }
+    const eBroadphase& GetBroadphase() const { return m_broadphase; }
+
 private:
+    eBroadphase m_broadphase;
+
     static ePhysics* s_pPhysics;
 };

@@ -29,14 +29,7 @@ eStaticModel& eStaticModel::operator=(const eStaticModel& source)
     }
     eStaticGeom::operator=(source);
     PlatformFree();
-    if (const eStaticModelColorStream* const stream = source.m_pColorStream) {
-        m_pColorStream = new (eVideo::GetVideoPool(cMemPool::GetPoolFromPtr(this)), __FILE__, __LINE__)
-            eStaticModelColorStream();
-        if (m_pColorStream != nullptr) {
-            m_pColorStream->GetColors() = stream->GetColors();
-            m_pColorStream->Upload();
-        }
-    }
+    m_pColorStream = eStaticModelColorStream::Copy(cMemPool::GetPoolFromPtr(this), source.m_pColorStream);
     m_nodeStamps = source.m_nodeStamps;
     m_nLightingId = source.m_nLightingId;
     return *this;
@@ -59,10 +52,7 @@ void eStaticModel::Write(cFile& file) const
         block.Write(m_nLightingId);
         const eStaticModelTemplate* const modelTemplate = GetStaticModelTemplate();
         const eStaticMesh* const mesh = modelTemplate != nullptr ? modelTemplate->GetMesh().Get() : nullptr;
-        if (cFile::GetTargetPlatformId() != 0 && mesh != nullptr && mesh->UsesColorStream() &&
-            mesh->GetLightingId() != m_nLightingId) {
-            cLogWarn_("Mesh [%s] is not lit.", mesh->GetName());
-        }
+        eStaticModelColorStream::WarnIfNotLit(mesh, m_nLightingId);
         s_platformWrite.Write(*this, file);
     });
 }
@@ -79,7 +69,7 @@ bool eStaticModel::Read(cFile& file, cMemPool* pool)
         if (block.GetVersion() >= 2) {
             block.Read(lightingId);
         }
-        return PlatformRead(file, pool, &stream);
+        return eStaticModelColorStream::ReadBlock(file, pool, "eStaticModel", &stream);
     });
     if (!read) {
         delete stream;

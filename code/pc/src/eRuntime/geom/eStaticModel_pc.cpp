@@ -58,12 +58,37 @@ void eStaticModelColorStream::Upload()
     eVideoPlatform::LockDevice(false);
 }
 
-void eStaticModel::PlatformWrite(cFile& file) const
+eStaticModelColorStream* eStaticModelColorStream::Create(cMemPool* pool, int count, uint32_t value)
 {
-    cWriteBlock block(file, kColorStreamVersion);
-    block.Write(m_pColorStream != nullptr);
-    if (m_pColorStream != nullptr) {
-        const cArray<uint32_t>& colors = m_pColorStream->GetColors();
+    auto* const stream = new (eVideo::GetVideoPool(pool), __FILE__, __LINE__) eStaticModelColorStream();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->m_colors.SetSize(count, value);
+    stream->Upload();
+    return stream;
+}
+
+eStaticModelColorStream* eStaticModelColorStream::Copy(cMemPool* pool, const eStaticModelColorStream* source)
+{
+    if (source == nullptr) {
+        return nullptr;
+    }
+    auto* const stream = new (eVideo::GetVideoPool(pool), __FILE__, __LINE__) eStaticModelColorStream();
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    stream->m_colors = source->m_colors;
+    stream->Upload();
+    return stream;
+}
+
+void eStaticModelColorStream::WriteBlock(cFile& file, const eStaticModelColorStream* stream)
+{
+    cWriteBlock block(file, kVersion);
+    block.Write(stream != nullptr);
+    if (stream != nullptr) {
+        const cArray<uint32_t>& colors = stream->GetColors();
         block.Write(colors.GetSize());
         if (colors.GetSize() > 0) {
             block.Write(colors.GetSize(), &colors[0]);
@@ -71,15 +96,17 @@ void eStaticModel::PlatformWrite(cFile& file) const
     }
 }
 
-bool eStaticModel::PlatformRead(cFile& file, cMemPool* pool, eStaticModelColorStream** outStream) const
+bool eStaticModelColorStream::ReadBlock(cFile& file, cMemPool* pool, const char* className,
+                                        eStaticModelColorStream** outStream)
 {
+    *outStream = nullptr;
     const cMemBlockSuspend suspend(pool);
-    cReadBlock block(file, kColorStreamVersion, false);
+    cReadBlock block(file, kVersion, false);
     if (block.GetVersion() == 0) {
         block.Skip();
         return true;
     }
-    if (!cAcceptBlockVersion(block, "eStaticModel", kColorStreamVersion, kColorStreamVersion)) {
+    if (!cAcceptBlockVersion(block, className, kVersion, kVersion)) {
         block.Skip();
         return false;
     }
@@ -89,7 +116,7 @@ bool eStaticModel::PlatformRead(cFile& file, cMemPool* pool, eStaticModelColorSt
         return true;
     }
     int count = 0;
-    if (!block.ReadCount(kColorBytes, INT32_MAX, "eStaticModel", "colours", &count)) {
+    if (!block.ReadCount(kColorBytes, INT32_MAX, className, "colours", &count)) {
         block.Skip();
         return false;
     }
@@ -111,6 +138,19 @@ bool eStaticModel::PlatformRead(cFile& file, cMemPool* pool, eStaticModelColorSt
     return true;
 }
 
+void eStaticModelColorStream::WarnIfNotLit(const eMesh* mesh, uint32_t lightingId)
+{
+    if (cFile::GetTargetPlatformId() != 0 && mesh != nullptr && mesh->UsesColorStream() &&
+        mesh->GetLightingId() != lightingId) {
+        cLogWarn_("Mesh [%s] is not lit.", mesh->GetName());
+    }
+}
+
+void eStaticModel::PlatformWrite(cFile& file) const
+{
+    eStaticModelColorStream::WriteBlock(file, m_pColorStream);
+}
+
 void eStaticModel::PlatformFree()
 {
     delete m_pColorStream;
@@ -130,13 +170,7 @@ void eStaticModel::PlatformReset(cMemPool* pool, bool /*full*/)
     if (!wanted || visData == nullptr || visData->GetNumVerts() < 1 || m_pColorStream != nullptr) {
         return;
     }
-    auto* const stream = new (eVideo::GetVideoPool(pool), __FILE__, __LINE__) eStaticModelColorStream();
-    if (stream == nullptr) {
-        return;
-    }
-    stream->GetColors().SetSize(visData->GetNumVerts(), kOpaqueWhite);
-    stream->Upload();
-    m_pColorStream = stream;
+    m_pColorStream = eStaticModelColorStream::Create(pool, visData->GetNumVerts(), kOpaqueWhite);
 }
 
 void eStaticModel::Draw(const eDrawInfo& drawInfo) const

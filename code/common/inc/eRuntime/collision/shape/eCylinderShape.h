@@ -1,0 +1,59 @@
+#pragma once
+
+// eCylinderShape: a solid cylinder about the local origin, caps at z = −h and z = h. Casts,
+// contact queries and the volume under a plane are answered by an owned convex hull made
+// from the radius and half height; without one they answer nothing. Owned like every shape
+// by its holder; main thread only.
+
+#include "eRuntime/collision/shape/eShape.h"
+
+class eCylinderShape : public cReflected<eCylinderShape, eShape> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "eCylinderShape", .friendlyName = "CylinderShape", .id = 555};
+
+    explicit eCylinderShape(cBase* owner) : cReflected(owner) {}
+    // Frees the hull.
+    ~eCylinderShape() override;
+    // The fields; the copy gets a hull of its own.
+    eCylinderShape& operator=(const eCylinderShape& source);
+
+    // The shape block, then the radius and the half height.
+    void Write(cFile& file) const override;
+    // Version 1 only; sets the radius, the half height, the bounding radius and the
+    // thickness. A refused block leaves the old hull.
+    bool Read(cFile& file, cMemPool* pool) override;
+
+    float GetRadius() const { return m_radius; }
+    float GetHalfHeight() const { return m_halfHeight; }
+    // Also sets the bounding radius, as a read would.
+    void SetSize(float radius, float halfHeight);
+    // The owned convex hull; null until one is made.
+    const cBase* GetHull() const { return m_pHull; }
+
+    bool CastRay(const mRay& ray, const eCollisionInfo& info, mVec3* outPoint, mVec3* outNormal,
+                 float* outDistance) const override;
+    bool CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& info, mVec3* outCentre,
+                    mVec3* outNormal, float* outDistance) const override;
+    bool GetSweptContacts(int count, const mSphere* spheres, const mCollideInfo* sweeps, const eCollisionInfo& info,
+                          eContactCollector* collector) const override;
+    bool GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
+                          eContactCollector* collector) const override;
+    bool Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
+    void GetInertialTensor(float mass, mVec3* outDiagonal) const override;
+    float GetVolume() const override;
+    void GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane, const mOCS& frame, float* outVolume,
+                             mVec3* outCentre) const override;
+    void GetAABB(mBox* outBox, const mOCS& frame) const override;
+    void GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const override;
+    void GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const override;
+    void GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const override;
+    bool NeedsRollingFriction(float* outRadius) const override;
+
+private:
+    float m_radius = 1.0f; // r
+    float m_halfHeight = 1.0f; // h
+    cBase* m_pHull = nullptr; // owned polyhedral form of r and h
+};
+
+extern template class cReflected<eCylinderShape, eShape>;

@@ -1,0 +1,139 @@
+#pragma once
+
+// eRigidBodyState: one collision body of a dynamic model (one per collider): its frame,
+// velocities, fattened box, shape, surface and flags, and the links that file it in the
+// broadphase (its ring of pairs, its place among the broadphase's bodies). The model owns
+// the body; the body points at, but owns none of, its geometry, controller, shape, pairs
+// and broadphase neighbours. Main thread only.
+
+#include "cFoundation/object/cHandle.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mOCS.h"
+
+#include <cstdint>
+
+class eCollisionPair;
+class eGeom;
+class ePhysicsController;
+class eShape;
+class eSurface;
+template <class T>
+class eDynamicAABBTreeNode;
+
+class alignas(16) eRigidBodyState {
+public:
+    // Bits of the flag word.
+    enum eFlags : uint16_t {
+        kInWorld = 0x0001, // moved in a world; cleared when the body leaves the broadphase
+        kSimulated = 0x0002, // a rigid-body controller drives it
+        kBiped = 0x0004, // a biped controller drives it
+        kInFluid = 0x0010,
+        kNotPlaced = 0x0020, // joining the broadphase searches no pairs for it
+        kAsleep = 0x0040, // also a body never woken
+        kIslandMark = 0x0080,
+        kPassesSoft = 0x0100, // pairs with soft surfaces only report contacts
+        kReportsContacts = 0x0200,
+        kMeshShape = 0x0400, // its shape is exactly a triangle mesh
+        kExactBox = 0x0800, // the box is the shape's exact box, not a fattened one
+        kNeverStill = 0x1000,
+    };
+
+    // Identity frame, zero velocities, empty box, asleep, no owners, links, shape or surface.
+    eRigidBodyState();
+    eRigidBodyState(const eRigidBodyState&) = default;
+    eRigidBodyState& operator=(const eRigidBodyState&) = default;
+
+    unsigned int GetFlags() const { return m_flags; }
+    // flags = (flags & ~off) | on.
+    void SetFlagsOnOff(unsigned int on, unsigned int off);
+
+    const eShape* GetShape() const { return m_pShape; }
+    // Binds the shape; the mesh-shape flag follows it (set for a triangle mesh, cleared for
+    // any other shape or none).
+    void SetShape(const eShape* shape);
+
+    const mOCS& GetLocalToWorld() const { return m_localToWorld; }
+    // Copies the frame; with update, Update() follows.
+    void SetLocalToWorld(const mOCS& frame, bool update);
+    // Copy the basis, or the position, then Update().
+    void SetOrientation(const mBasis& basis);
+    void SetPosition(const mVec3& position);
+
+    const mVec3& GetLinearVelocity() const { return m_linearVelocity; }
+    void SetLinearVelocity(const mVec3& velocity) { m_linearVelocity = velocity; }
+    // In the body's own axes.
+    const mVec3& GetAngularVelocity() const { return m_angularVelocity; }
+    void SetAngularVelocity(const mVec3& velocity) { m_angularVelocity = velocity; }
+    // Used once by the next position step on top of the linear velocity, then cleared.
+    const mVec3& GetUnembedVelocity() const { return m_unembedVelocity; }
+    void SetUnembedVelocity(const mVec3& velocity) { m_unembedVelocity = velocity; }
+
+    // The stored box, recomputed first when empty.
+    void GetAABB(mBox* out);
+    // The stored box as it is.
+    void GetAABB(mBox* out) const { *out = m_box; }
+    // Empties the box, so that its next use recomputes it.
+    void InvalidatePairs() { m_box.SetEmpty(); }
+    // Asleep: the shape's exact world box. Awake: that box grown by 0.1 and stretched along
+    // the velocity by up to 0.5. Nothing without a shape.
+    void UpdateAABB();
+    // After the frame or shape changed: nothing while the geometry is in no world; else the
+    // body is marked in the world and, when it is in the broadphase, its box is recomputed
+    // unless it still holds the shape (an awake body with a box), and it is refiled.
+    void Update();
+    void ReduceVolume() { Update(); }
+
+    eGeom* GetGeom() const { return m_pGeom; }
+    void SetGeom(eGeom* geom) { m_pGeom = geom; }
+    ePhysicsController* GetController() const { return m_pController; }
+    void SetController(ePhysicsController* controller) { m_pController = controller; }
+    // Index of the body's record in its controller.
+    int GetSubObjectIndex() const { return m_subObjectIndex; }
+    void SetSubObjectIndex(int index) { m_subObjectIndex = static_cast<uint8_t>(index); }
+    // The surface of a body whose shape is not a mesh.
+    const cHandleT<eSurface>& GetSurface() const { return m_surface; }
+    void SetSurface(const cHandleT<eSurface>& surface) { m_surface = surface; }
+    unsigned int GetCollisionMask() const { return m_collisionMask; }
+    void SetCollisionMask(unsigned int mask) { m_collisionMask = mask; }
+    // Bit i lets the body collide with sub-object i of its own geometry.
+    unsigned int GetSubObjectMask() const { return m_subObjectMask; }
+    void SetSubObjectMask(unsigned int mask) { m_subObjectMask = mask; }
+
+    // The ring of pairs that hold this body: the first, the one after pair (back at the
+    // first at the ring's end), insertion before the first, and removal.
+    eCollisionPair* GetFirstPair() const { return m_pPairRing; }
+    eCollisionPair* NextPair(const eCollisionPair* pair) const;
+    void AddToPair(eCollisionPair* pair);
+    void RemoveFromPair(eCollisionPair* pair);
+    // Each pair of the ring follows the sleep state of its bodies; no pair moves before the
+    // broadphase keeps rings of them.
+    void UpdatePairs();
+
+    // The ring of the broadphase's bodies that this body belongs to; both null while it is
+    // in no broadphase.
+    eRigidBodyState* GetBroadphasePrev() const { return m_pTreePrev; }
+    eRigidBodyState* GetBroadphaseNext() const { return m_pTreeNext; }
+    void SetBroadphaseLinks(eRigidBodyState* prev, eRigidBodyState* next);
+    bool IsInBroadphase() const { return m_pTreeNext != nullptr; }
+
+private:
+    bool IsBoxHoldingShape() const;
+
+    mOCS m_localToWorld;
+    mVec3 m_linearVelocity;
+    mVec3 m_angularVelocity;
+    mVec3 m_unembedVelocity;
+    mBox m_box;
+    eGeom* m_pGeom;
+    ePhysicsController* m_pController;
+    uint16_t m_flags;
+    uint8_t m_subObjectIndex;
+    eCollisionPair* m_pPairRing;
+    cHandleT<eSurface> m_surface;
+    const eShape* m_pShape;
+    uint32_t m_collisionMask;
+    uint32_t m_subObjectMask;
+    eRigidBodyState* m_pTreePrev;
+    eRigidBodyState* m_pTreeNext;
+    eDynamicAABBTreeNode<eRigidBodyState>* m_pTreeNode;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+// eSimulatedState: the per-body record a simulated controller keeps beside each of its
+// bodies: the force and torque gathered for the next step, the body and its mass and
+// damping record, and how many sub-steps in a row the body kept still. The controller owns
+// the record; the record owns neither the body nor the properties. Main thread only.
+
+#include "mAlgebra/mVec3.h"
+
+class eRigidBodyState;
+class eSimulatedControllerConfig;
+
+class eSimulatedState {
+public:
+    // Consecutive still sub-steps after which a body may sleep.
+    static constexpr int kStillStepsForSleep = 4;
+
+    // Zero force and torque, no body, no properties, not still.
+    eSimulatedState() = default;
+
+    // Both a body and its properties.
+    bool IsValid() const { return m_pBody != nullptr && m_pProperties != nullptr; }
+    bool IsReadyForSleep() const { return m_nStillCount >= kStillStepsForSleep; }
+
+    const mVec3& GetForce() const { return m_force; }
+    void SetForce(const mVec3& force) { m_force = force; }
+    // In the body's axes.
+    const mVec3& GetTorque() const { return m_torque; }
+    void SetTorque(const mVec3& torque) { m_torque = torque; }
+    eRigidBodyState* GetBody() const { return m_pBody; }
+    void SetBody(eRigidBodyState* body) { m_pBody = body; }
+    const eSimulatedControllerConfig* GetProperties() const { return m_pProperties; }
+    void SetProperties(const eSimulatedControllerConfig* properties) { m_pProperties = properties; }
+    int GetStillCount() const { return m_nStillCount; }
+    void SetStillCount(int count) { m_nStillCount = count; }
+
+private:
+    mVec3 m_force = mVec3(0.0f, 0.0f, 0.0f);
+    mVec3 m_torque = mVec3(0.0f, 0.0f, 0.0f);
+    eRigidBodyState* m_pBody = nullptr;
+    const eSimulatedControllerConfig* m_pProperties = nullptr;
+    int m_nStillCount = 0;
+};

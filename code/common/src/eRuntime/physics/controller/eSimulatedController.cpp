@@ -1,0 +1,3 @@
+#include "eRuntime/physics/controller/eSimulatedController.h"
+
+template class cReflected<eSimulatedController, ePhysicsController>;

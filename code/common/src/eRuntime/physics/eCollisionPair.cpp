@@ -1,0 +1,42 @@
+#include "eRuntime/physics/eCollisionPair.h"
+
+#include "eRuntime/physics/eRigidBodyState.h"
+
+eRigidBodyState* eCollisionPair::GetOtherBody(const eRigidBodyState* body) const
+{
+    return body == m_pBodyA ? m_pBodyB : m_pBodyA;
+}
+
+eCollisionPair* eCollisionPair::GetNext(const eRigidBodyState* body) const { return LinksOf(body).next; }
+
+eCollisionPair* eCollisionPair::GetPrev(const eRigidBodyState* body) const { return LinksOf(body).prev; }
+
+void eCollisionPair::SetLinks(const eRigidBodyState* body, eCollisionPair* prev, eCollisionPair* next)
+{
+    eRingLinks& links = LinksOf(body);
+    links.prev = prev;
+    links.next = next;
+}
+
+eCollisionPair::eRingLinks& eCollisionPair::LinksOf(const eRigidBodyState* body)
+{
+    return body == m_pBodyA ? m_linksA : m_linksB;
+}
+
+const eCollisionPair::eRingLinks& eCollisionPair::LinksOf(const eRigidBodyState* body) const
+{
+    return body == m_pBodyA ? m_linksA : m_linksB;
+}
+
+void eCollisionPair::GetUnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b,
+                                        const mVec3* /*offsetA*/, const mVec3* /*offsetB*/, mVec3* out)
+{
+    const mVec3 zero(0.0f);
+    const auto velocityOf = [&](const eRigidBodyState* body) -> const mVec3& {
+        return (body->GetFlags() & eRigidBodyState::kSimulated) != 0 ? body->GetUnembedVelocity() : zero;
+    };
+    *out = velocityOf(a);
+    if (b != nullptr) {
+        out->Sub(*out, velocityOf(b));
+    }
+}
