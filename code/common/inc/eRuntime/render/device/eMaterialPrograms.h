@@ -162,6 +162,8 @@ extern ePixelShader g_ProjectedHeightmapPS;
 extern ePixelShader g_HeightmapPS;
 extern ePixelShader g_SpritePS;
 extern ePixelShader g_GeomTrailPS;
+// The helper gizmos' program: the interpolated vertex colour, over the sprite vertex program.
+extern ePixelShader g_GeomHelperPS;
 
 class eMaterialPrograms {
 public:

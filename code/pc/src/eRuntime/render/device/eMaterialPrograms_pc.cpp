@@ -116,6 +116,7 @@ const osGpuShaderSource kSpritePSSource {"SpritePS", osGpuStage::Pixel, "", kSin
 const osGpuShaderSource kGeomTrailVSSource {"GeomTrailVS", osGpuStage::Vertex, "#define TRAIL\n", kMaterialVertexText, {}};
 const osGpuShaderSource kGeomTrailPSSource {"GeomTrailPS", osGpuStage::Pixel,
     "#define TRAIL\n", kMaterialPixelText, kTexture0};
+const osGpuShaderSource kGeomHelperPSSource {"GeomHelperPS", osGpuStage::Pixel, "#define COLOUR\n", kMaterialPixelText, {}};
 
 } // namespace
 
@@ -215,6 +216,7 @@ ePixelShader g_ProjectedHeightmapPS(kProjectedHeightmapPSSource, 0);
 ePixelShader g_HeightmapPS(kHeightmapPSSource, kHeightmapPixelLayout.GetSize());
 ePixelShader g_SpritePS(kSpritePSSource, 0);
 ePixelShader g_GeomTrailPS(kGeomTrailPSSource, kGeomTrailPixelLayout.GetSize());
+ePixelShader g_GeomHelperPS(kGeomHelperPSSource, 0);
 
 eMaterialPrograms::VertexPair eMaterialPrograms::SelectTwoPass(uint32_t type)
 {
