@@ -202,7 +202,7 @@ TEST(eSkinBlenderTest, MorphMovesTheNamedVerticesInModelUnits)
 {
     eDynamicMeshMorphTarget target;
     target.scale = 2.0f;
-    Fill(target.verts, {{{10, 0, -5}, 0}, {{-40, 1, 0}, 1}, {{1, 1, 1}, 2}});
+    Fill(target.verts, {{{10, 0, -5}, 0}, {{-100, 1, 0}, 1}, {{1, 1, 1}, 2}});
     std::vector<eDynamicMeshSkinVert> work(2);
     work[0].pos[0] = 1024;
     work[0].pos[2] = -1024;
