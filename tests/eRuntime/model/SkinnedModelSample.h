@@ -17,7 +17,10 @@ inline constexpr float kQuadHalf = 2.0f; // model units
 inline constexpr int kShadowSlot = 2;
 
 // One skin or rigid vertex position of the quad, corner c (bit 0: +x, bit 1: +z).
-inline int16_t QuadCoord(int c, int bit) { return int16_t(((c >> bit) & 1) != 0 ? kQuadHalf * 1024 : -kQuadHalf * 1024); }
+inline int16_t QuadCoord(int c, int bit)
+{
+    return int16_t(((c >> bit) & 1) != 0 ? kQuadHalf * 1024 : -kQuadHalf * 1024);
+}
 
 inline MeshParts SkinnedQuadParts()
 {

@@ -187,7 +187,10 @@ TEST_F(eDynamicModelCullTest, AMaterialSetTransitionCrossFadesBothSets)
     constexpr uint16_t kBoth = eDrawInfo::kSortTranslucent | eDrawInfo::kSortBlended;
     const Case cases[] = {
         {0, 1.0f, 0.0f, kBoth},
-        {300, 1.0f, 0.5f, kBoth}, {600, 1.0f, 1.0f, eDrawInfo::kSortBlended}, {900, 0.5f, 1.0f, eDrawInfo::kSortBlended}};
+        {300, 1.0f, 0.5f, kBoth},
+        {600, 1.0f, 1.0f, eDrawInfo::kSortBlended},
+        {900, 0.5f, 1.0f, eDrawInfo::kSortBlended},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.elapsedTicks);
         m_scene.model->SetMaterialSet(0, cTimeValue(0));

@@ -14,6 +14,7 @@
 #include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/world/eCamera.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +75,9 @@ protected:
     {
         const unsigned int handle = Model().GetSkinnedChunks()[0];
         EXPECT_TRUE(eDynamicVertCache::IsHandleValid(handle));
+        const int start = eDynamicVertCache::GetVertexBufferStart(handle);
         const auto* const first = static_cast<const eStaticMeshCompactVertex*>(
-            eDynamicVertCache::LockRead(eDynamicVertCache::kModels, eDynamicVertCache::GetVertexBufferStart(handle), 4));
+            eDynamicVertCache::LockRead(eDynamicVertCache::kModels, start, 4));
         return {first, first + 4};
     }
 
@@ -286,4 +288,42 @@ TEST_F(eDynamicModelSkinningTest, AShadowMeshPastTheWorkingLimitsCastsNothing)
     Cull();
     EXPECT_FALSE(eDynamicVertChunk::IsHandleValid(Model().GetShadowVolumeChunk()));
     EXPECT_TRUE(m_log.Contains("casts no volume"));
+}
+
+// Without vertex programs the cache holds full vertices, and a silhouette material draws an
+// outline copy of them in cache 1, each position pushed out along its normal.
+TEST_F(eDynamicModelSkinningTest, ASilhouetteWithoutVertexProgramsDrawsAnOffsetCopy)
+{
+    eDynamicVertCache::Uninitialize();
+    const uint32_t savedCaps = eVideoPlatform::s_nCapFlags;
+    eVideoPlatform::s_nCapFlags &= ~eVideoPlatform::kCapVertexShaders;
+    ASSERT_TRUE(eDynamicVertCache::Initialize());
+    eSilhouetteModelMtl* const outline = eSilhouetteModelMtl::New(&m_scene->pool, nullptr);
+    m_scene->Register(outline);
+    outline->SetDistances(0.0f, 0.5f, 100.0f, 0.5f);
+    outline->SetGeometryCullFlag(eSilhouetteModelMtl::kCull_Silhouette, true);
+    Cull();
+    const unsigned int handle = Model().GetSkinnedChunks()[0];
+    const auto* const skinned = static_cast<const eStaticMeshFullVertex*>(
+        eDynamicVertCache::LockRead(eDynamicVertCache::kModels, eDynamicVertCache::GetVertexBufferStart(handle), 4));
+    ASSERT_NE(skinned, nullptr);
+    EXPECT_FLOAT_EQ(skinned[1].position[0], kQuadHalf);
+    EXPECT_FLOAT_EQ(skinned[1].normal[1], -1.0f);
+
+    eDrawInfo record = m_bins->GetDrawInfo(0);
+    record.material = outline;
+    m_recorder.Clear();
+    Model().Draw(record);
+    ASSERT_EQ(eDynamicVertCache::s_cache[eDynamicVertCache::kDerived].m_nUsed, 4);
+    const auto* const copy = static_cast<const eStaticMeshFullVertex*>(
+        eDynamicVertCache::LockRead(eDynamicVertCache::kDerived, 0, 4));
+    EXPECT_FLOAT_EQ(copy[1].position[0], kQuadHalf);
+    EXPECT_FLOAT_EQ(copy[1].position[1], -0.5f);
+    EXPECT_FLOAT_EQ(copy[1].normal[1], -1.0f);
+    const std::vector<std::string>& calls = Records();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DrawIndexed 4 0 0"), calls.end());
+
+    delete outline;
+    eDynamicVertCache::Uninitialize();
+    eVideoPlatform::s_nCapFlags = savedCaps;
 }

@@ -34,17 +34,11 @@ constexpr float kTicksPerSecond = 600.0f;
 // alone for vertices that carry their colour.
 constexpr unsigned int kFlagsOwnColour = 5;
 constexpr unsigned int kFlagsTransforms = 1;
-constexpr unsigned short kSortZ = 0x80;
+constexpr unsigned short kSortZ = eDrawInfo::kSortByDepth; // the template's "Z Sort"
 // The record of the current set while the pending one fades in over it, and the pending one.
 constexpr uint16_t kDrawFadingOut = eDrawInfo::kSortTranslucent;
 constexpr uint16_t kDrawFadingIn = eDrawInfo::kSortBlended;
 constexpr uint32_t kColorStride = 4;
-
-// The fade of a distance beyond fadeDistance + radius, over 2 × radius.
-float DistanceFade(float fadeDistance, float distance, float radius)
-{
-    return eDynamicGeomTemplate::GetFadeAmount(fadeDistance, distance, radius);
-}
 
 // Everything one cull hands to each material's records.
 struct CullRecords {
@@ -129,8 +123,8 @@ void ComputeBoneMatrices(const eDynamicMesh& mesh, const cArray<mOCS>& nodeFrame
     mOCS toModel;
     toModel.AffineInverse(localToWorld);
     const int first = mesh.GetFirstSkinnedNode();
-    const int count =
-        first < 0 ? 0 : std::clamp(std::min(mesh.GetBoneCount(), nodeFrames.GetSize() - first), 0, eDynamicMesh::kMaxBones);
+    const int available = first < 0 ? 0 : std::min(mesh.GetBoneCount(), nodeFrames.GetSize() - first);
+    const int count = std::clamp(available, 0, eDynamicMesh::kMaxBones);
     for (int b = 0; b < count; ++b) {
         const eDynamicMeshBone& bone = mesh.GetBone(b);
         outBones[b].Xform(mOCS(bone.pos, bone.basis), nodeFrames[first + b], toModel);
@@ -184,7 +178,8 @@ float eDynamicModel::GetOpacity(const eCamera& camera, float multiplier) const
     if ((parent != nullptr && parent->GetTemplate() != nullptr) || faded == 0.0f) {
         return faded;
     }
-    const float nearFade = GetDynamicModelTemplate()->GetNearFadeDistance();
+    const eDynamicModelTemplate* const modelTemplate = GetDynamicModelTemplate();
+    const float nearFade = modelTemplate != nullptr ? modelTemplate->GetNearFadeDistance() : 0.0f;
     if (nearFade == 0.0f || camera.IsNearFadeDisabled()) {
         return faded;
     }
@@ -222,8 +217,8 @@ void eDynamicModel::Cull(unsigned int cullId, const eCamera& camera, const mFrus
         return;
     }
     const float distance = camera.GetDistanceTo(GetLocalToWorld().origin);
-    const float secondPass =
-        m_fSecondPassOpacity * DistanceFade(modelTemplate->GetSecondPassFadeDistance(), distance, GetRadius());
+    const float secondPass = m_fSecondPassOpacity *
+        eDynamicGeomTemplate::GetFadeAmount(modelTemplate->GetSecondPassFadeDistance(), distance, GetRadius());
     CullRecords records {*bins, camera, this, overrideMaterial, mesh->UsesColorStream() && m_pColorStream != nullptr,
         static_cast<unsigned short>(modelTemplate->IsZSort() ? kSortZ : 0), distance, faded, secondPass,
         m_fSecondPassOpacity, 1.0f, 1.0f, m_objColor};
@@ -300,7 +295,8 @@ void eDynamicModel::Draw(const eDrawInfo& drawInfo) const
     if (vis->GetNumSkinVerts() > 0 && slot.skinLists.GetSize() > 0 && eDynamicVertCache::IsHandleValid(handle)) {
         int base = eDynamicVertCache::GetVertexBufferStart(handle);
         osGpuBuffer* buffer = eDynamicVertCache::GetCurrentVertexBuffer(eDynamicVertCache::kModels);
-        if (!eVideoPlatform::HasVertexShaders() && material.GetGeometryCullFlag(eSilhouetteModelMtl::kCull_Silhouette)) {
+        const bool silhouette = material.GetGeometryCullFlag(eSilhouetteModelMtl::kCull_Silhouette);
+        if (!eVideoPlatform::HasVertexShaders() && silhouette) {
             base = MakeSilhouetteCopy(drawInfo, material, handle, slot.skinLists[0].numVerts);
             buffer = eDynamicVertCache::GetCurrentVertexBuffer(eDynamicVertCache::kDerived);
         }

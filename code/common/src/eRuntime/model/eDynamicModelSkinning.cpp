@@ -12,6 +12,7 @@
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -92,13 +93,15 @@ void eDynamicModel::FillDynamicVertices(const eDynamicMesh* mesh, const void* bo
     source.positionScale = mesh->GetPositionScale();
 
     // Morph targets move a working copy, never the mesh; left uninitialised until copied.
-    alignas(eDynamicMeshSkinVert) unsigned char storage[sizeof(eDynamicMeshSkinVert) * eDynamicMeshVisData::kMaxMorphVerts];
+    constexpr size_t kWorkBytes = sizeof(eDynamicMeshSkinVert) * eDynamicMeshVisData::kMaxMorphVerts;
+    alignas(eDynamicMeshSkinVert) unsigned char storage[kWorkBytes];
     if (m_morphState.setMask != 0) {
         if (count <= eDynamicMeshVisData::kMaxMorphVerts) {
             std::memcpy(storage, source.verts, sizeof(eDynamicMeshSkinVert) * size_t(count));
             auto* const work = reinterpret_cast<eDynamicMeshSkinVert*>(storage);
             const cArray<eDynamicMeshMorphTarget>& targets = vis->GetSlot(material).morphTargets;
-            const int active = std::min({targets.GetSize(), m_morphState.weights.GetSize(), eModelMorphState::kMaxTargets});
+            const int active =
+                std::min({targets.GetSize(), m_morphState.weights.GetSize(), eModelMorphState::kMaxTargets});
             for (int t = 0; t < active; ++t) {
                 if ((m_morphState.setMask & (1u << t)) != 0) {
                     const eDynamicMeshMorphTarget& target = targets[t];
