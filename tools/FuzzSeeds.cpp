@@ -20,10 +20,15 @@
 #include "eRuntime/geom/eStaticMeshVisData.h"
 #include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
+#include "eRuntime/physics/controller/eKeyframedController.h"
+#include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
+#include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSprite.h"
@@ -971,6 +976,92 @@ void WriteSkySeeds(const SeedFolder& seeds)
     }
 }
 
+// A dynamic model template and a dynamic model, each written twice as the dynamic-model
+// target reads them: one with defaults; one whose template names a rigid mesh with a colour
+// stream, two skin slots, a look-at template, a physics controller template, node names and
+// scorch settings, and whose model carries the mesh's three colours and a lighting id.
+void WriteDynamicModelSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    cDynamicMemPool pool("seeds dynamicModelBlocks", 1024 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        eDynamicModelTemplate* const modelTemplate = eDynamicModelTemplate::New(&pool, nullptr);
+        eDynamicMesh* const mesh = eDynamicMesh::New(&pool, nullptr);
+        if (filled) {
+            MeshParts parts = SampleMeshParts();
+            parts.skinVerts.clear();
+            parts.slots[0].skinLists.clear();
+            parts.slots[0].morphTargets.clear();
+            BuildMesh(parts, *mesh);
+            mesh->SetUsesColorStream(true);
+            mesh->SetGUID(cGUID(0x5EED, 44));
+            cManager::Add(mesh);
+            modelTemplate->SetName("filled");
+            modelTemplate->SetMesh(cHandleT<eDynamicMesh>(mesh));
+            modelTemplate->GetSkins().SetSize(2, cHandleT<eSkin>());
+            modelTemplate->SetPartialAnimationControllerCount(2);
+            modelTemplate->GetNodeControllerNames().SetSize(1, cName("Head"));
+            modelTemplate->GetPhysicsControllerTemplates().Add(eKeyframedControllerTemplate::New(&pool, nullptr));
+            modelTemplate->SetBlackenIntensity(0.5f);
+            modelTemplate->Reset(&pool, false);
+            modelTemplate->GetLookAtTemplates().Set(0, eDynamicModelLookAtTemplate::New(&pool, nullptr));
+        }
+        eGeom* model = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, modelTemplate, &model);
+        static_cast<eDynamicModel*>(model)->SetLightingId(filled ? 9u : 0u);
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            modelTemplate->Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            model->Write(file);
+        }
+        file.Close(false);
+        delete model;
+        delete modelTemplate;
+        delete mesh;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(filled ? "filled" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
+// What the physics controller target reads, written twice each by our writers: an empty
+// keyframed template or one of two bodies with a mask, a body configuration and a
+// controller.
+void WritePhysicsControllerSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.pc").string();
+    for (const bool filled : {false, true}) {
+        eKeyframedControllerTemplate tmpl(nullptr);
+        eKeyframedControllerConfig config(nullptr);
+        config.SetConfigName(cName("Hips"));
+        if (filled) {
+            for (const char* name : {"Hips", "Head"}) {
+                eKeyframedControllerConfig* const body = eKeyframedControllerConfig::New(cMemPool::GetGlobalPool(), &tmpl);
+                body->SetConfigName(cName(name));
+                tmpl.GetBodyConfigs().Add(body);
+            }
+            tmpl.SetCollisionMask(0x5);
+        }
+        const eKeyframedController controller(nullptr);
+        cFile file;
+        file.Create(path.c_str());
+        for (const cBase* object : {static_cast<const cBase*>(&tmpl), static_cast<const cBase*>(&config),
+                                    static_cast<const cBase*>(&controller)}) {
+            object->Write(file);
+            object->Write(file);
+        }
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(filled ? "filled" : "empty",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1004,5 +1095,7 @@ int main(int argc, char** argv)
     WriteStaticModelSeeds(SeedFolder(root, "staticModelBlocks"));
     WriteCurveBlockSeeds(SeedFolder(root, "curveBlocks"));
     WriteSkySeeds(SeedFolder(root, "skyBlocks"));
+    WriteDynamicModelSeeds(SeedFolder(root, "dynamicModelBlocks"));
+    WritePhysicsControllerSeeds(SeedFolder(root, "physicsControllerBlocks"));
     return 0;
 }

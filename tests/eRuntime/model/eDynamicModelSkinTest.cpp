@@ -2,6 +2,8 @@
 
 #include "model/DynamicModelSample.h"
 
+#include "eRuntime/collision/shape/eSphereShape.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,4 +161,43 @@ TEST_F(eDynamicModelSkinTest, TheObjectColourCarriesTheOpacity)
     EXPECT_EQ(uint32_t(model().GetObjColor()), 0x7F102030u) << "opacity x 255, truncated";
     model().SetSecondPassOpacity(0.25f);
     EXPECT_EQ(model().GetSecondPassOpacity(), 0.25f);
+}
+
+// Each collider takes the surface its shape's surface index names in the set, unless it
+// keeps its own (a mesh shape).
+TEST_F(eDynamicModelSkinTest, CollidersTakeTheSurfacesOfTheirShapes)
+{
+    std::vector<tSurface*> surfaces;
+    for (int i = 0; i < 3; ++i) {
+        surfaces.push_back(tSurface::New(&m_scene.pool, nullptr));
+        m_scene.Register(surfaces.back());
+        m_scene.surfaceSet->GetSurfaces().SetSize(i + 1, cHandleT<eSurface>(surfaces.back()));
+    }
+    m_scene.mesh->EditCollisionShapes().RemoveAll();
+    for (const uint32_t surfaceIndex : {1u, 5u, 0u}) {
+        eSphereShape* const shape = eSphereShape::New(&m_scene.pool, m_scene.mesh);
+        shape->SetRadius(1.0f);
+        shape->SetSurfaceIndex(surfaceIndex);
+        m_scene.mesh->EditCollisionShapes().Add(shape);
+    }
+    model().Reset(&m_scene.pool, false);
+    cArray<eRigidBodyState>& colliders = *model().GetColliderState();
+    ASSERT_EQ(colliders.GetSize(), 3);
+    const cHandleT<eSurface> own(surfaces[2]);
+    colliders[2].SetFlagsOnOff(eRigidBodyState::kMeshShape, 0);
+    colliders[2].SetSurface(own);
+
+    model().SetSurfaceSet(0);
+    EXPECT_EQ(colliders[0].GetSurface().Get(), surfaces[1]);
+    EXPECT_EQ(colliders[1].GetSurface().Get(), nullptr) << "index 5 is beyond the set";
+    EXPECT_EQ(colliders[2].GetSurface(), own) << "a collider that keeps its surface";
+
+    model().SetSurfaceSet(-1);
+    EXPECT_EQ(colliders[0].GetSurface().Get(), nullptr) << "no surface set: no surface";
+    EXPECT_EQ(colliders[2].GetSurface(), own);
+    m_scene.surfaceSet->GetSurfaces().Clear();
+    model().Reset(&m_scene.pool, false);
+    for (tSurface* surface : surfaces) {
+        delete surface;
+    }
 }

@@ -129,6 +129,9 @@ protected:
         if (version >= 14) {
             block.Write(0.5f);
         }
+        if (version >= 16) {
+            block.WriteBase(nullptr);
+        }
     }
 
     TemporaryDataFolder m_folder;

@@ -218,6 +218,8 @@ TEST_F(eDynamicModelTest, TheBlockRoundTripsLightingIdAndColours)
     EXPECT_EQ(Colors(*read->GetColorStream()), (std::vector<uint32_t> {0xFFFFFFFFu, 0xFFFFFFFFu, 0x80402010u}));
 }
 
+namespace {
+
 // The model's block around the geometry block, as another version wrote it, with the given
 // colour stream block.
 void WriteModelBlock(cFile& file, const eDynamicModel& model, unsigned int version, uint32_t lightingId,
@@ -230,6 +232,8 @@ void WriteModelBlock(cFile& file, const eDynamicModel& model, unsigned int versi
     }
     colours(file);
 }
+
+} // namespace
 
 TEST_F(eDynamicModelTest, OtherVersionsAndColourBlocks)
 {
@@ -267,9 +271,7 @@ TEST_F(eDynamicModelTest, OtherVersionsAndColourBlocks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         eDynamicModel* const read = NewModel();
-        read->SetLightingId(7u);
-        ASSERT_TRUE(ReadInto(read, colourCount(1, 1)));
-        read->SetLightingId(7u);
+        ASSERT_TRUE(ReadInto(read, [&](cFile& file) { WriteModelBlock(file, model(), 3, 7u, colourCount(1, 1)); }));
         const LogCapture log;
         EXPECT_EQ(ReadInto(read, [&](cFile& file) { WriteModelBlock(file, model(), c.version, 99u, c.colours); }),
             c.read);
@@ -297,4 +299,65 @@ TEST_F(eDynamicModelTest, WithoutColoursThePlatformBlockHoldsOnlyTheFlag)
         });
     });
     EXPECT_EQ(written, expected);
+}
+
+// A copy owns what the source owns: its own colour stream and controllers, and colliders
+// that belong to them; destroying the source leaves the copy whole.
+TEST_F(eDynamicModelTest, ACopyOwnsItsColourStreamAndControllers)
+{
+    BuildMesh(RigidParts(), *m_scene.mesh);
+    m_scene.mesh->SetUsesColorStream(true);
+    m_scene.modelTemplate->GetPhysicsControllerTemplates().Add(
+        eKeyframedControllerTemplate::New(&m_scene.pool, nullptr));
+    m_scene.modelTemplate->Reset(&m_scene.pool, false);
+    eDynamicModel* const source = NewModel();
+    source->SetTemplate(cHandleT<eGeomTemplate>(m_scene.modelTemplate), true);
+    source->SetSkin(0, 1, 0, cTimeValue(0));
+    source->GetColorStream()->GetColors()[0] = 0x11223344u;
+    source->SetSecondPassOpacity(0.5f);
+
+    eDynamicModel& copy = model();
+    copy = *source;
+    m_others.pop_back();
+    ASSERT_NE(copy.GetColorStream(), nullptr);
+    EXPECT_NE(copy.GetColorStream(), source->GetColorStream());
+    ASSERT_NE(copy.GetKeyframedController(), nullptr);
+    EXPECT_NE(copy.GetKeyframedController(), source->GetKeyframedController());
+    EXPECT_EQ(copy.GetKeyframedController()->GetModel(), &copy);
+    ASSERT_EQ(copy.GetPhysicsControllers().GetSize(), 1);
+    EXPECT_NE(copy.GetPhysicsControllers().Get(0), source->GetPhysicsControllers().Get(0));
+    delete source;
+
+    EXPECT_EQ(Colors(*copy.GetColorStream()), (std::vector<uint32_t> {0x11223344u, 0xFFFFFFFFu, 0xFFFFFFFFu}));
+    EXPECT_EQ(copy.GetMaterialSetIndex(), 1);
+    EXPECT_EQ(copy.GetSecondPassOpacity(), 0.5f);
+    EXPECT_EQ(copy.GetNodeFrames().GetSize(), 4);
+    ASSERT_EQ(copy.GetColliderState()->GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const eRigidBodyState& collider = (*copy.GetColliderState())[i];
+        EXPECT_EQ(collider.GetController(), copy.GetKeyframedController());
+        EXPECT_EQ(collider.GetGeom(), &copy);
+    }
+}
+
+// The block is written for any platform; one that has no writer gets no colour block.
+TEST_F(eDynamicModelTest, WritingForAnotherPlatformWarnsOfAnUnlitMesh)
+{
+    m_scene.mesh->SetUsesColorStream(true);
+    m_scene.mesh->SetLightingId(3);
+    struct Case {
+        unsigned int platform;
+        uint32_t lightingId;
+        bool warned;
+    };
+    const Case cases[] = {{1, 2, true}, {1, 3, false}, {0, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "platform " << c.platform << ", lighting id " << c.lightingId);
+        model().SetLightingId(c.lightingId);
+        const unsigned int previous = cFile::SetTargetPlatformId(c.platform);
+        const LogCapture log;
+        WriteDataFile(m_folder.Path("other.bin"), [&](cFile& file) { model().Write(file); });
+        cFile::SetTargetPlatformId(previous);
+        EXPECT_EQ(log.Contains("Mesh [SampleMesh] is not lit."), c.warned);
+    }
 }

@@ -35,6 +35,21 @@ public:
     static constexpr int kMaxPhysicsControllerTemplates = 4; // the most an editor offers
     static constexpr float kMaxDistance = 5000.0f; // metres, the editable range of the distances
 
+    // The plain settings, in their declaration order; the defaults are a fresh template's.
+    struct eSettings {
+        float secondPassFadeDistance = 1000.0f; // metres, 0 to kMaxDistance
+        float nearFadeDistance = 0.0f; // metres, 0 to kMaxDistance; 0: no near fade
+        float shadowExtrudeDistance = 3.0f; // metres, 0.1 to 10
+        int partialAnimationControllers = 0; // 0 to kMaxPartialAnimationControllers
+        bool castShadows = false;
+        bool neverDrawShadow = false;
+        bool zSort = false;
+        bool increaseSecondPassAlpha = false;
+        bool decreaseSecondPassAlpha = false;
+        bool blacken = true;
+        float blackenIntensity = 0.2f; // 0 to 1: the colour intensity when fully burned
+    };
+
     explicit eDynamicModelTemplate(cBase* owner);
     eDynamicModelTemplate(const eDynamicModelTemplate&) = delete;
     // The lists free the controller templates they own.
@@ -68,33 +83,34 @@ public:
     // empty entry (cPropertyListParams::kLabelSize characters).
     void GetPhysicsControllerType(int index, char* out) const;
 
+    const eSettings& GetSettings() const { return m_settings; }
     const cHandleT<eDynamicMesh>& GetMesh() const { return m_mesh; }
     void SetMesh(const cHandleT<eDynamicMesh>& mesh) { m_mesh = mesh; }
     // An element may be empty or not resolve.
     cArray<cHandleT<eSkin>>& GetSkins() { return m_skins; }
     const cArray<cHandleT<eSkin>>& GetSkins() const { return m_skins; }
-    float GetSecondPassFadeDistance() const { return m_fSecondPassFadeDistance; }
-    void SetSecondPassFadeDistance(float distance) { m_fSecondPassFadeDistance = distance; }
-    float GetNearFadeDistance() const { return m_fNearFadeDistance; }
-    void SetNearFadeDistance(float distance) { m_fNearFadeDistance = distance; }
-    float GetShadowExtrudeDistance() const { return m_fShadowExtrudeDistance; }
-    void SetShadowExtrudeDistance(float distance) { m_fShadowExtrudeDistance = distance; }
-    int GetPartialAnimationControllerCount() const { return m_nPartialAnimationControllers; }
-    void SetPartialAnimationControllerCount(int count) { m_nPartialAnimationControllers = count; }
-    bool IsCastShadows() const { return m_bCastShadows; }
-    void SetCastShadows(bool on) { m_bCastShadows = on; }
-    bool IsNeverDrawShadow() const { return m_bNeverDrawShadow; }
-    void SetNeverDrawShadow(bool on) { m_bNeverDrawShadow = on; }
-    bool IsZSort() const { return m_bZSort; }
-    void SetZSort(bool on) { m_bZSort = on; }
-    bool IsIncreaseSecondPassAlpha() const { return m_bIncreaseSecondPassAlpha; }
-    void SetIncreaseSecondPassAlpha(bool on) { m_bIncreaseSecondPassAlpha = on; }
-    bool IsDecreaseSecondPassAlpha() const { return m_bDecreaseSecondPassAlpha; }
-    void SetDecreaseSecondPassAlpha(bool on) { m_bDecreaseSecondPassAlpha = on; }
-    bool IsBlacken() const { return m_bBlacken; }
-    void SetBlacken(bool on) { m_bBlacken = on; }
-    float GetBlackenIntensity() const { return m_fBlackenIntensity; }
-    void SetBlackenIntensity(float intensity) { m_fBlackenIntensity = intensity; }
+    float GetSecondPassFadeDistance() const { return m_settings.secondPassFadeDistance; }
+    void SetSecondPassFadeDistance(float distance) { m_settings.secondPassFadeDistance = distance; }
+    float GetNearFadeDistance() const { return m_settings.nearFadeDistance; }
+    void SetNearFadeDistance(float distance) { m_settings.nearFadeDistance = distance; }
+    float GetShadowExtrudeDistance() const { return m_settings.shadowExtrudeDistance; }
+    void SetShadowExtrudeDistance(float distance) { m_settings.shadowExtrudeDistance = distance; }
+    int GetPartialAnimationControllerCount() const { return m_settings.partialAnimationControllers; }
+    void SetPartialAnimationControllerCount(int count) { m_settings.partialAnimationControllers = count; }
+    bool IsCastShadows() const { return m_settings.castShadows; }
+    void SetCastShadows(bool on) { m_settings.castShadows = on; }
+    bool IsNeverDrawShadow() const { return m_settings.neverDrawShadow; }
+    void SetNeverDrawShadow(bool on) { m_settings.neverDrawShadow = on; }
+    bool IsZSort() const { return m_settings.zSort; }
+    void SetZSort(bool on) { m_settings.zSort = on; }
+    bool IsIncreaseSecondPassAlpha() const { return m_settings.increaseSecondPassAlpha; }
+    void SetIncreaseSecondPassAlpha(bool on) { m_settings.increaseSecondPassAlpha = on; }
+    bool IsDecreaseSecondPassAlpha() const { return m_settings.decreaseSecondPassAlpha; }
+    void SetDecreaseSecondPassAlpha(bool on) { m_settings.decreaseSecondPassAlpha = on; }
+    bool IsBlacken() const { return m_settings.blacken; }
+    void SetBlacken(bool on) { m_settings.blacken = on; }
+    float GetBlackenIntensity() const { return m_settings.blackenIntensity; }
+    void SetBlackenIntensity(float intensity) { m_settings.blackenIntensity = intensity; }
 
     // Entry i matches look-at record i of the mesh; an entry may be empty.
     cBaseArrayT<eDynamicModelLookAtTemplate>& GetLookAtTemplates() { return m_lookAtTemplates; }
@@ -123,17 +139,7 @@ private:
 
     cHandleT<eDynamicMesh> m_mesh;
     cArray<cHandleT<eSkin>> m_skins;
-    float m_fSecondPassFadeDistance = 1000.0f; // metres, 0 to kMaxDistance
-    float m_fNearFadeDistance = 0.0f; // metres, 0 to kMaxDistance; 0: no near fade
-    float m_fShadowExtrudeDistance = 3.0f; // metres, 0.1 to 10
-    int m_nPartialAnimationControllers = 0; // 0 to kMaxPartialAnimationControllers
-    bool m_bCastShadows = false;
-    bool m_bNeverDrawShadow = false;
-    bool m_bZSort = false;
-    bool m_bIncreaseSecondPassAlpha = false;
-    bool m_bDecreaseSecondPassAlpha = false;
-    bool m_bBlacken = true;
-    float m_fBlackenIntensity = 0.2f; // 0 to 1: the colour intensity when fully burned
+    eSettings m_settings;
     cBaseArrayT<eDynamicModelLookAtTemplate> m_lookAtTemplates; // owned, one per mesh look-at record
     cBaseArrayT<ePhysicsControllerTemplate> m_physicsControllerTemplates; // owned
     cBasePtrT<eKeyframedControllerTemplate> m_keyframedControllerTemplate; // owned; made by Reset

@@ -56,17 +56,7 @@ eDynamicModelTemplate& eDynamicModelTemplate::operator=(const eDynamicModelTempl
     eDynamicGeomTemplate::operator=(source);
     m_mesh = source.m_mesh;
     m_skins = source.m_skins;
-    m_fSecondPassFadeDistance = source.m_fSecondPassFadeDistance;
-    m_fNearFadeDistance = source.m_fNearFadeDistance;
-    m_fShadowExtrudeDistance = source.m_fShadowExtrudeDistance;
-    m_nPartialAnimationControllers = source.m_nPartialAnimationControllers;
-    m_bCastShadows = source.m_bCastShadows;
-    m_bNeverDrawShadow = source.m_bNeverDrawShadow;
-    m_bZSort = source.m_bZSort;
-    m_bIncreaseSecondPassAlpha = source.m_bIncreaseSecondPassAlpha;
-    m_bDecreaseSecondPassAlpha = source.m_bDecreaseSecondPassAlpha;
-    m_bBlacken = source.m_bBlacken;
-    m_fBlackenIntensity = source.m_fBlackenIntensity;
+    m_settings = source.m_settings;
     m_lookAtTemplates = source.m_lookAtTemplates;
     m_physicsControllerTemplates = source.m_physicsControllerTemplates;
     m_keyframedControllerTemplate = source.m_keyframedControllerTemplate;
@@ -77,61 +67,64 @@ eDynamicModelTemplate& eDynamicModelTemplate::operator=(const eDynamicModelTempl
 
 const cPropertyGroup* eDynamicModelTemplate::Properties()
 {
+    using T = eDynamicModelTemplate;
     static const cPropertyTable s_general("General", eDynamicGeomTemplate::Properties(), {
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_mesh>(kMeshKind, "Mesh", "The mesh used for this template.")
+        cPropertyDesc::Field<&T::m_mesh>(kMeshKind, "Mesh", "The mesh used for this template.")
             .Accepts(eDynamicMesh::Type())
-            .OnChanged<&eDynamicModelTemplate::OnMeshChanged>(),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_bNeverDrawShadow>(cPropertyKind_Bool, "Never Draw Shadow",
-            "If Selected, object will not draw shadows, even if attached to something that does"),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_bCastShadows>(cPropertyKind_Bool, "Cast Shadows",
+            .OnChanged<&T::OnMeshChanged>(),
+        cPropertyDesc::Accessors<&T::SetNeverDrawShadow, &T::IsNeverDrawShadow>(cPropertyKind_Bool,
+            "Never Draw Shadow", "If Selected, object will not draw shadows, even if attached to something that does"),
+        cPropertyDesc::Accessors<&T::SetCastShadows, &T::IsCastShadows>(cPropertyKind_Bool, "Cast Shadows",
             "If selected, all instances will cast shadows during lighting"),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_bZSort>(cPropertyKind_Bool, "Z Sort",
+        cPropertyDesc::Accessors<&T::SetZSort, &T::IsZSort>(cPropertyKind_Bool, "Z Sort",
             "Sort by Z distance at the object level."),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_nPartialAnimationControllers>(cPropertyKind_Int,
-            "Partial Animation Controllers", "The number of available partial animation controllers.")
+        cPropertyDesc::Accessors<&T::SetPartialAnimationControllerCount, &T::GetPartialAnimationControllerCount>(
+            cPropertyKind_Int, "Partial Animation Controllers",
+            "The number of available partial animation controllers.")
             .Range(0.0, kMaxPartialAnimationControllers),
-        cPropertyDesc::List<&eDynamicModelTemplate::m_skins>(kSkinKind, "Skins",
+        cPropertyDesc::List<&T::m_skins>(kSkinKind, "Skins",
             "List of skins that model instances can use.", kMaxSkins)
             .Accepts(eSkin::Type()),
-        cPropertyDesc::ListAccessors<nullptr, &eDynamicModelTemplate::GetLookAtTemplate,
-            &eDynamicModelTemplate::GetNumLookAtTemplates>(cPropertyKind_SubObject, "LookAt Controller Templates",
+        cPropertyDesc::ListAccessors<nullptr, &T::GetLookAtTemplate,
+            &T::GetNumLookAtTemplates>(cPropertyKind_SubObject, "LookAt Controller Templates",
             "LookAt Controller templates for entities using this template.", 0)
             .ListFlags(kListFollowsMesh)
             .Accepts(eDynamicModelLookAtTemplate::Type(), kAcceptsOwned),
-        cPropertyDesc::List<&eDynamicModelTemplate::m_nodeControllerNames>(cPropertyKind_Name,
+        cPropertyDesc::List<&T::m_nodeControllerNames>(cPropertyKind_Name,
             "Node Controller Names", "Node names for node controller.", kMaxNodeControllers),
-        cPropertyDesc::ListAccessors<nullptr, &eDynamicModelTemplate::GetPhysicsControllerTemplate,
-            &eDynamicModelTemplate::GetNumPhysicsControllerTemplates>(cPropertyKind_SubObject,
+        cPropertyDesc::ListAccessors<nullptr, &T::GetPhysicsControllerTemplate,
+            &T::GetNumPhysicsControllerTemplates>(cPropertyKind_SubObject,
             "Physics Controller Templates", "Physics Controller templates for entities using this template.",
             kMaxPhysicsControllerTemplates)
             .Accepts(ePhysicsControllerTemplate::Type(), kAcceptsOwned)
-            .ElementLabels<&eDynamicModelTemplate::GetPhysicsControllerType>(),
-        cPropertyDesc::SubObject<&eDynamicModelTemplate::m_keyframedControllerTemplate>(
+            .ElementLabels<&T::GetPhysicsControllerType>(),
+        cPropertyDesc::SubObject<&T::m_keyframedControllerTemplate>(
             "Keyframed Controller Template", "Physics Controller templates for entities using this template.")
             .Accepts(eKeyframedControllerTemplate::Type(), kAcceptsOwned),
     });
     static const cPropertyTable s_lod("LOD", &s_general, {
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_fSecondPassFadeDistance>(cPropertyKind_Float,
+        cPropertyDesc::Accessors<&T::SetSecondPassFadeDistance, &T::GetSecondPassFadeDistance>(cPropertyKind_Float,
             "Second Pass Fade Distance", "The distance from the camera at which the second pass will fade.")
             .Range(0.0, kMaxDistance),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_fNearFadeDistance>(cPropertyKind_Float, "Near Fade Distance",
+        cPropertyDesc::Accessors<&T::SetNearFadeDistance, &T::GetNearFadeDistance>(cPropertyKind_Float,
+            "Near Fade Distance",
             "The distance from the camera at which the hi-res model will fade out. ( 0.0 for no near fade ).")
             .Range(0.0, kMaxDistance),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_fShadowExtrudeDistance>(cPropertyKind_Float,
+        cPropertyDesc::Accessors<&T::SetShadowExtrudeDistance, &T::GetShadowExtrudeDistance>(cPropertyKind_Float,
             "Shadow Extrude Distance", "The distance shadow volumes are extruded")
             .Range(0.1, 10.0),
     });
     static const cPropertyTable s_scorch("Scorch Effects", &s_lod, {
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_bIncreaseSecondPassAlpha>(cPropertyKind_Bool,
+        cPropertyDesc::Accessors<&T::SetIncreaseSecondPassAlpha, &T::IsIncreaseSecondPassAlpha>(cPropertyKind_Bool,
             "Increase 2nd Pass Alpha", "Fire damage increases the alpha of the second pass material."),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_bDecreaseSecondPassAlpha>(cPropertyKind_Bool,
+        cPropertyDesc::Accessors<&T::SetDecreaseSecondPassAlpha, &T::IsDecreaseSecondPassAlpha>(cPropertyKind_Bool,
             "Decrease 2nd Pass Alpha", "Fire damage decreases the alpha of the second pass material."),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_bBlacken>(cPropertyKind_Bool, "Blacken",
+        cPropertyDesc::Accessors<&T::SetBlacken, &T::IsBlacken>(cPropertyKind_Bool, "Blacken",
             "Fire damage decreases the color intensitys of all materials."),
-        cPropertyDesc::Field<&eDynamicModelTemplate::m_fBlackenIntensity>(cPropertyKind_Float, "Blacken Intensity",
-            "The lowest color intensity reached when fully burned.")
+        cPropertyDesc::Accessors<&T::SetBlackenIntensity, &T::GetBlackenIntensity>(cPropertyKind_Float,
+            "Blacken Intensity", "The lowest color intensity reached when fully burned.")
             .Range(0.0, 1.0)
-            .ApplicableIf<&eDynamicModelTemplate::IsBlacken>(),
+            .ApplicableIf<&T::IsBlacken>(),
     });
     return &s_scorch;
 }
@@ -183,20 +176,20 @@ void eDynamicModelTemplate::Write(cFile& file) const
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
         m_mesh.Write(block);
         m_skins.Write(block);
-        block.Write(m_bCastShadows);
-        block.Write(m_bZSort);
-        block.Write(m_fSecondPassFadeDistance);
-        block.Write(m_nPartialAnimationControllers);
+        block.Write(m_settings.castShadows);
+        block.Write(m_settings.zSort);
+        block.Write(m_settings.secondPassFadeDistance);
+        block.Write(m_settings.partialAnimationControllers);
         m_lookAtTemplates.Write(block);
         m_nodeControllerNames.Write(block);
-        block.Write(m_bNeverDrawShadow);
-        block.Write(m_fNearFadeDistance);
+        block.Write(m_settings.neverDrawShadow);
+        block.Write(m_settings.nearFadeDistance);
         m_physicsControllerTemplates.Write(block);
-        block.Write(m_fShadowExtrudeDistance);
-        block.Write(m_bIncreaseSecondPassAlpha);
-        block.Write(m_bDecreaseSecondPassAlpha);
-        block.Write(m_bBlacken);
-        block.Write(m_fBlackenIntensity);
+        block.Write(m_settings.shadowExtrudeDistance);
+        block.Write(m_settings.increaseSecondPassAlpha);
+        block.Write(m_settings.decreaseSecondPassAlpha);
+        block.Write(m_settings.blacken);
+        block.Write(m_settings.blackenIntensity);
         m_keyframedControllerTemplate.Write(block);
     });
 }
@@ -209,19 +202,10 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
     cArray<cHandleT<eSkin>> skins;
     bool storesColorStream = false;
     bool oldUsesColorStream = false;
-    bool castShadows = m_bCastShadows;
-    bool zSort = m_bZSort;
-    float secondPassFade = m_fSecondPassFadeDistance;
-    int partialControllers = m_nPartialAnimationControllers;
+    eSettings settings = m_settings;
     cArray<cName> nodeNames;
-    bool neverDrawShadow = m_bNeverDrawShadow;
-    float nearFade = m_fNearFadeDistance;
-    float shadowExtrude = m_fShadowExtrudeDistance;
-    bool increaseAlpha = m_bIncreaseSecondPassAlpha;
-    bool decreaseAlpha = m_bDecreaseSecondPassAlpha;
-    bool blacken = m_bBlacken;
-    float blackenIntensity = m_fBlackenIntensity;
     cMemPool* const ownPool = cMemPool::GetPoolFromPtr(this);
+    bool listsRead = false; // the owned lists are read in place
 
     const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
         const unsigned int version = block.GetVersion();
@@ -236,17 +220,19 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
         if (storesColorStream) {
             block.Read(oldUsesColorStream);
         }
-        block.Read(castShadows);
+        block.Read(settings.castShadows);
         if (version >= kZSortVersion) {
-            block.Read(zSort);
+            block.Read(settings.zSort);
         }
-        block.Read(secondPassFade);
-        block.Read(partialControllers);
+        block.Read(settings.secondPassFadeDistance);
+        block.Read(settings.partialAnimationControllers);
+        const int partialControllers = settings.partialAnimationControllers;
         if (partialControllers < 0 || partialControllers > kMaxPartialAnimationControllers) {
             cLogError_("eDynamicModelTemplate: [%s] asks for [%d] partial animation controllers; at most [%d].",
                 GetName(), partialControllers, kMaxPartialAnimationControllers);
             return false;
         }
+        listsRead = true;
         if (!m_lookAtTemplates.Read(block)) {
             return false;
         }
@@ -263,45 +249,37 @@ bool eDynamicModelTemplate::Read(cFile& file, cMemPool* pool)
         if (!nodeNames.Read(block)) {
             return false;
         }
-        block.Read(neverDrawShadow);
-        block.Read(nearFade);
+        block.Read(settings.neverDrawShadow);
+        block.Read(settings.nearFadeDistance);
         if (version >= kPhysicsTemplatesVersion && !m_physicsControllerTemplates.Read(block)) {
             return false;
         }
         if (version >= kShadowExtrudeVersion) {
-            block.Read(shadowExtrude);
+            block.Read(settings.shadowExtrudeDistance);
         }
         if (version <= kLastOwnSecondPassVersion) {
-            secondPassFade = GetFadeDistance();
+            settings.secondPassFadeDistance = GetFadeDistance();
         }
         if (version >= kScorchVersion) {
-            block.Read(increaseAlpha);
-            block.Read(decreaseAlpha);
-            block.Read(blacken);
-            block.Read(blackenIntensity);
+            block.Read(settings.increaseSecondPassAlpha);
+            block.Read(settings.decreaseSecondPassAlpha);
+            block.Read(settings.blacken);
+            block.Read(settings.blackenIntensity);
         }
         return version < kKeyframedTemplateVersion || m_keyframedControllerTemplate.Read(block);
     });
     if (!read) {
-        // The owned lists were read in place; what a failed block left in them goes.
-        m_lookAtTemplates.RemoveAll();
-        m_physicsControllerTemplates.RemoveAll();
+        // What a block that failed after the lists began left in them goes.
+        if (listsRead) {
+            m_lookAtTemplates.RemoveAll();
+            m_physicsControllerTemplates.RemoveAll();
+        }
         return false;
     }
     m_mesh = mesh;
     m_skins = skins;
-    m_bCastShadows = castShadows;
-    m_bZSort = zSort;
-    m_fSecondPassFadeDistance = secondPassFade;
-    m_nPartialAnimationControllers = partialControllers;
+    m_settings = settings;
     m_nodeControllerNames = nodeNames;
-    m_bNeverDrawShadow = neverDrawShadow;
-    m_fNearFadeDistance = nearFade;
-    m_fShadowExtrudeDistance = shadowExtrude;
-    m_bIncreaseSecondPassAlpha = increaseAlpha;
-    m_bDecreaseSecondPassAlpha = decreaseAlpha;
-    m_bBlacken = blacken;
-    m_fBlackenIntensity = blackenIntensity;
     // The colour-stream setting moved to the mesh: an old template can only turn it on there.
     eDynamicMesh* const loadedMesh = m_mesh.Get();
     if (storesColorStream && loadedMesh != nullptr && !loadedMesh->UsesColorStream()) {

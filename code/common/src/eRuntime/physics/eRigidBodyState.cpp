@@ -1,14 +1,18 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/physics/eCollisionPair.h"
-#include "eRuntime/physics/ePhysics.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr float kBoxMargin = 0.1f; // around an awake body's exact box
 constexpr float kVelocityStretchPerSpeed = 0.1f; // seconds of motion the box runs ahead
 constexpr float kMaxVelocityStretch = 0.5f;
+// The stored type id of triangle-mesh shapes: exact kind, not derived ones.
+constexpr unsigned int kMeshShapeTypeId = 556;
 
 // True when inner lies within outer on every axis.
 bool Holds(const mBox& outer, const mBox& inner)
@@ -47,7 +51,9 @@ void eRigidBodyState::SetFlagsOnOff(unsigned int on, unsigned int off)
 void eRigidBodyState::SetShape(const eShape* shape)
 {
     m_pShape = shape;
-    SetFlagsOnOff(0, kMeshShape);
+    const bool mesh = shape != nullptr && shape->GetType()->GetTypeId() == kMeshShapeTypeId;
+    // Cleared as well as set: a body whose mesh shape was replaced must not stay a mesh body.
+    SetFlagsOnOff(mesh ? kMeshShape : 0, mesh ? 0 : kMeshShape);
 }
 
 void eRigidBodyState::SetLocalToWorld(const mOCS& frame, bool update)
@@ -80,15 +86,48 @@ void eRigidBodyState::GetAABB(mBox* out)
 
 void eRigidBodyState::UpdateAABB()
 {
+    if (m_pShape == nullptr) {
+        return;
+    }
+    m_pShape->GetAABB(&m_box, m_localToWorld);
+    if ((m_flags & kAsleep) != 0) {
+        SetFlagsOnOff(kExactBox, 0);
+        return;
+    }
+    SetFlagsOnOff(0, kExactBox);
+    m_box.Grow(mVec3(kBoxMargin));
+    const float speed = m_linearVelocity.Length();
+    mVec3 ahead = m_linearVelocity;
+    if (speed > 0.0f) {
+        ahead.Scale(std::min(kVelocityStretchPerSpeed * speed, kMaxVelocityStretch) / speed);
+    }
+    mBox moved = m_box;
+    moved.min.Add(ahead);
+    moved.max.Add(ahead);
+    m_box.Extend(moved);
 }
 
 void eRigidBodyState::Update()
 {
+    if (m_pGeom == nullptr || m_pGeom->GetWorld() == nullptr) {
+        return;
+    }
+    SetFlagsOnOff(kInWorld, 0);
+    if (!IsInBroadphase() || IsBoxHoldingShape()) {
+        return;
+    }
+    // Refiling and pairing wait for the broadphase tree: the ring has no places to change.
+    UpdateAABB();
 }
 
 bool eRigidBodyState::IsBoxHoldingShape() const
 {
-    return Holds(m_box, m_box);
+    if ((m_flags & kAsleep) != 0 || m_box.IsEmpty() || m_pShape == nullptr) {
+        return false;
+    }
+    mBox exact;
+    m_pShape->GetAABB(&exact, m_localToWorld);
+    return Holds(m_box, exact);
 }
 
 eCollisionPair* eRigidBodyState::NextPair(const eCollisionPair* pair) const

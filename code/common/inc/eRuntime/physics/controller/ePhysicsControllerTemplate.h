@@ -71,6 +71,9 @@ protected:
 
 private:
     bool ReadLists(cReadBlock& block);
+    // A controller of tmpl's instance type bound to tmpl and model; null, logged, when the
+    // type makes none.
+    static ePhysicsController* NewInstance(cMemPool* pool, eDynamicModel* model, const ePhysicsControllerTemplate& tmpl);
 
     cBaseArrayT<ePhysicsControllerConfig> m_bodyConfigs;
     cBaseArrayT<ePhysicsConstraintConfig> m_constraintConfigs;

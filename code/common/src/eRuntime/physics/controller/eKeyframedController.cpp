@@ -1,5 +1,8 @@
 #include "eRuntime/physics/controller/eKeyframedController.h"
 
+#include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 
@@ -35,6 +38,7 @@ void eKeyframedController::Reset(cMemPool* pool, bool full)
     if (full) {
         cBase::Reset(pool, full);
     }
+    m_pBodies = GetModel() != nullptr ? GetModel()->GetColliderState() : nullptr;
 }
 
 void eKeyframedController::Activate(eDynamicModel* /*model*/)
@@ -51,7 +55,22 @@ void eKeyframedController::PostUpdate(mOCS* /*modelFrame*/, eDynamicModel* /*mod
 
 float eKeyframedController::GetColliderHeight() const
 {
-    return 0.0f;
+    const ePhysicsControllerTemplate* const tmpl = GetTemplate();
+    if (tmpl == nullptr || GetModel() == nullptr || m_nColliderIndex < 0 ||
+        m_nColliderIndex >= tmpl->GetBodyConfigs().GetSize() || tmpl->GetBodyConfigs()[m_nColliderIndex] == nullptr) {
+        return 0.0f;
+    }
+    eRigidBodyState* body = nullptr;
+    GetModel()->GetCollisionInfoFromName(tmpl->GetBodyConfigs()[m_nColliderIndex]->GetConfigName(), &body);
+    if (body == nullptr || body->GetShape() == nullptr) {
+        return 0.0f;
+    }
+    // Measured in the owner space the shape's own frame places it in, not in the world.
+    const eShape* const shape = body->GetShape();
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    shape->GetProjectedMinMax(mVec3(0.0f, 0.0f, 1.0f), shape->GetLocalFrame(), &lowest, &highest);
+    return -lowest;
 }
 
 void eKeyframedController::GetVelocity(int body, mVec3* linear, mVec3* angular) const
@@ -181,5 +200,33 @@ void eKeyframedController::SetMoveVelocities(eRigidBodyState* body, const mOCS& 
 
 void eKeyframedController::WakeSleepingNeighbours(eRigidBodyState* body)
 {
+    constexpr unsigned int kSleepingSimulated = eRigidBodyState::kSimulated | eRigidBodyState::kAsleep;
     body->UpdatePairs();
+    eRigidBodyState* sleepers[kMaxWokenNeighbours];
+    int count = 0;
+    eCollisionPair* const first = body->GetFirstPair();
+    for (eCollisionPair* pair = first; pair != nullptr && count < kMaxWokenNeighbours;) {
+        eRigidBodyState* const other = pair->GetOtherBody(body);
+        if (other != nullptr && (other->GetFlags() & kSleepingSimulated) == kSleepingSimulated) {
+            sleepers[count++] = other;
+        }
+        pair = body->NextPair(pair);
+        if (pair == first) {
+            break;
+        }
+    }
+    // Gathered first: waking one may wake others through their pairs.
+    for (int i = 0; i < count; ++i) {
+        if ((sleepers[i]->GetFlags() & eRigidBodyState::kAsleep) != 0) {
+            WakeNeighbour(sleepers[i]);
+        }
+    }
+}
+
+void eKeyframedController::WakeNeighbour(eRigidBodyState* neighbour)
+{
+    // The body's part of waking; its controller's record (still count, place among the
+    // world's awake controllers) wakes with the simulation of simulated controllers.
+    neighbour->SetFlagsOnOff(0, eRigidBodyState::kAsleep);
+    neighbour->UpdatePairs();
 }

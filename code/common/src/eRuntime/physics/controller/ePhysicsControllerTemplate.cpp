@@ -1,5 +1,6 @@
 #include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"
 
+#include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/ePhysicsController.h"
 
 #include "cFoundation/system/cLog.h"
@@ -77,8 +78,38 @@ bool ePhysicsControllerTemplate::ReadLists(cReadBlock& block)
     return true;
 }
 
-void ePhysicsControllerTemplate::CreateAndResetInstance(cMemPool* /*pool*/, eDynamicModel* /*model*/,
-                                                        const ePhysicsControllerTemplate* /*tmpl*/,
-                                                        ePhysicsController** /*slot*/)
+void ePhysicsControllerTemplate::CreateAndResetInstance(cMemPool* pool, eDynamicModel* model,
+                                                        const ePhysicsControllerTemplate* tmpl,
+                                                        ePhysicsController** slot)
 {
+    if (*slot != nullptr && (tmpl == nullptr || (*slot)->GetTemplate() != tmpl)) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    if (tmpl == nullptr) {
+        return;
+    }
+    if (*slot == nullptr) {
+        *slot = NewInstance(pool, model, *tmpl);
+        if (*slot == nullptr) {
+            return;
+        }
+    }
+    (*slot)->Reset(pool, true);
+}
+
+ePhysicsController* ePhysicsControllerTemplate::NewInstance(cMemPool* pool, eDynamicModel* model,
+                                                           const ePhysicsControllerTemplate& tmpl)
+{
+    const cType* const type = tmpl.GetInstanceType();
+    cBase* const made = type != nullptr ? type->New(pool, model) : nullptr;
+    if (made == nullptr || !made->IsA(ePhysicsController::Type())) {
+        cLogError_("ePhysicsControllerTemplate: [%s] makes no controller.", tmpl.GetType()->GetName());
+        delete made;
+        return nullptr;
+    }
+    ePhysicsController* const controller = static_cast<ePhysicsController*>(made);
+    controller->m_pTemplate = &tmpl;
+    controller->m_pModel = model;
+    return controller;
 }

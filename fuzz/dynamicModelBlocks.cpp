@@ -1,0 +1,31 @@
+// Dynamic model blocks: the bytes as a file holding a dynamic model template's stored form
+// (mesh and skin references, the settings, the look-at and physics controller templates,
+// the node controller names and the keyframed controller template), read twice in a row,
+// then a dynamic model's (its geometry part, lighting id and colour stream block), read
+// twice into a model of that template and reset after each read. Bad versions and counts
+// must fail the read, and nothing may stay behind once the objects are deleted.
+
+#include "support/FuzzDataFile.h"
+
+#include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/model/eDynamicModelTemplate.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static fuzz::DataFileScope scope("fuzz dynamicModelBlocks", 4 * 1024 * 1024);
+    cDynamicMemPool* const pool = scope.GetPool();
+    scope.ReadInput("input.gt", data, size, [&](cFile& file) {
+        eDynamicModelTemplate* const modelTemplate = eDynamicModelTemplate::New(pool, nullptr);
+        modelTemplate->Read(file, pool);
+        modelTemplate->Read(file, pool);
+        eGeom* model = nullptr;
+        eGeomTemplate::CreateAndResetInstance(pool, nullptr, modelTemplate, &model);
+        for (int pass = 0; pass < 2 && model != nullptr; ++pass) {
+            model->Read(file, pool);
+            model->Reset(pool, true);
+        }
+        delete model;
+        delete modelTemplate;
+    });
+    return 0;
+}

@@ -1,0 +1,36 @@
+// Physics controller blocks: the bytes as a file holding, in a row, a keyframed controller
+// template (its body, constraint and motor lists, each element by type id, and the mask,
+// inside the template's own block), a keyframed body configuration and a keyframed
+// controller, each read twice into one object. Bad versions, counts and element types must
+// fail the read, and nothing may stay behind once the objects are deleted.
+
+#include "support/FuzzDataFile.h"
+
+#include "eRuntime/physics/controller/eKeyframedController.h"
+#include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
+#include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
+
+namespace {
+
+template <class T>
+void ReadTwice(cFile& file, cMemPool* pool)
+{
+    T* const object = T::New(pool, nullptr);
+    object->Read(file, pool);
+    object->Read(file, pool);
+    delete object;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static fuzz::DataFileScope scope("fuzz physicsControllerBlocks", 1024 * 1024);
+    cDynamicMemPool* const pool = scope.GetPool();
+    scope.ReadInput("input.pc", data, size, [&](cFile& file) {
+        ReadTwice<eKeyframedControllerTemplate>(file, pool);
+        ReadTwice<eKeyframedControllerConfig>(file, pool);
+        ReadTwice<eKeyframedController>(file, pool);
+    });
+    return 0;
+}
