@@ -179,6 +179,12 @@ public:
 
     // Whether the listed materials still need filling in this frame.
     bool NeedsSkinning(const eDynamicMesh* mesh, int count, const int* materials) const;
+    // Per mesh material, where the last skinning put its vertices (eDynamicVertCache handles).
+    const cArray<uint32_t>& GetSkinnedChunks() const { return m_skinnedChunks; }
+    // The weights posing gave the mesh's morph targets; skinning applies those in the mask.
+    eModelMorphState& GetMorphState() { return m_morphState; }
+    // The batch of the last shadow volume the cull wrote.
+    const eDynamicChunkHandle& GetShadowVolumeChunk() const { return m_shadowChunk; }
 
     // ---- Culling and drawing (eDynamicModelCull.cpp) ----
 

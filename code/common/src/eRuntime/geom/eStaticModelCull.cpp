@@ -25,23 +25,6 @@ constexpr eColor kWhite {0xFFFFFFFFu};
 
 bool g_loggedDeepTree = false;
 
-// The first override that is a model material; null when there is none.
-const eModelMtl* FindOverrideMaterial(int count, const cHandleT<eMaterial>* materials)
-{
-    for (int i = 0; i < count; ++i) {
-        if (const eModelMtl* const material = cHandleT<eModelMtl>(materials[i]).Get()) {
-            return material;
-        }
-    }
-    return nullptr;
-}
-
-// The vertex program material draws the model with.
-const eVertexShader* ChooseVertexShader(const eModelMtl& material, bool hasColorBuffer)
-{
-    return hasColorBuffer ? material.GetVertexShader() : material.GetVertexShaderNoColor();
-}
-
 } // namespace
 
 void eStaticModel::Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins,
@@ -59,7 +42,7 @@ void eStaticModel::Cull(unsigned int cullId, const eCamera& camera, const mFrust
     if (mesh.GetNumMaterials() < 1 || mesh.GetNumLODs() < 1 || visData == nullptr) {
         return;
     }
-    const eModelMtl* const overrideMaterial = FindOverrideMaterial(overrideCount, overrideMaterials);
+    const eModelMtl* const overrideMaterial = eModelMtl::FindFirst(overrideCount, overrideMaterials);
     if (overrideCount > 0 && overrideMaterial == nullptr) {
         return;
     }
@@ -203,22 +186,16 @@ void eStaticModel::BuildDrawInfo(const CullContext& context, int triListIndex) c
         return;
     }
     if (context.overrideMaterial == nullptr) {
-        const int variant = context.camera.GetMaterialOverride();
-        const eGeomMtl::cGeomMtlArray& variants = material->GetOverrides();
-        if (variant >= 0 && variant < variants.GetSize()) {
-            if (const eModelMtl* const replacement = cHandleT<eModelMtl>(variants[variant]).Get()) {
-                material = replacement;
-            }
-        }
+        material = material->GetCameraVariant(context.camera.GetMaterialOverride());
     }
     const auto subObject = static_cast<unsigned short>(triListIndex);
-    bins.AddDrawInfo(material, ChooseVertexShader(*material, context.hasColorBuffer),
+    bins.AddDrawInfo(material, material->ChooseVertexShader(context.hasColorBuffer),
         setMaterial->GetGeometryCullFlags(), 0, &context.camera, this, subObject, context.distance, context.fade,
         1.0f, kWhite);
     const eGeomMtl::cGeomMtlArray& passes = material->GetMultipassMaterials();
     for (int j = 0; j < passes.GetSize(); ++j) {
         if (const eModelMtl* const pass = cHandleT<eModelMtl>(passes[j]).Get()) {
-            bins.AddDrawInfo(pass, ChooseVertexShader(*pass, context.hasColorBuffer), pass->GetGeometryCullFlags(),
+            bins.AddDrawInfo(pass, pass->ChooseVertexShader(context.hasColorBuffer), pass->GetGeometryCullFlags(),
                 static_cast<unsigned short>(j + 1), &context.camera, this, subObject, context.distance,
                 context.fade, 1.0f, kWhite);
         }

@@ -45,6 +45,18 @@ public:
     // The program for vertices without a colour stream; GetVertexShader() is the one with
     // it. Model drawing picks one per draw. Not stored: CreateData chooses it.
     const eVertexShader* GetVertexShaderNoColor() const { return m_pVertexShaderNoColor; }
+    // The program model drawing uses: GetVertexShader() for vertices with a colour stream,
+    // GetVertexShaderNoColor() otherwise.
+    const eVertexShader* ChooseVertexShader(bool colourStream) const
+    {
+        return colourStream ? GetVertexShader() : m_pVertexShaderNoColor;
+    }
+    // What a camera with material override number variant draws in place of this material:
+    // the entry of that number in the override list when it resolves to a model material,
+    // else this material.
+    const eModelMtl* GetCameraVariant(int variant) const;
+    // The first of a cull's override materials that is a model material; null when none is.
+    static const eModelMtl* FindFirst(int count, const cHandleT<eMaterial>* materials);
     // The three programs at once: for the kinds' CreateData and for settings that choose them.
     void SetPrograms(const eVertexShader* colour, const eVertexShader* noColour, const ePixelShader* pixel)
     {

@@ -18,6 +18,27 @@ constexpr uint8_t kColorSwitch = 1;
 constexpr uint8_t kSettingsReferenceFlags = 1;
 } // namespace
 
+const eModelMtl* eModelMtl::GetCameraVariant(int variant) const
+{
+    const cGeomMtlArray& variants = GetOverrides();
+    if (variant >= 0 && variant < variants.GetSize()) {
+        if (const eModelMtl* const replacement = cHandleT<eModelMtl>(variants[variant]).Get()) {
+            return replacement;
+        }
+    }
+    return this;
+}
+
+const eModelMtl* eModelMtl::FindFirst(int count, const cHandleT<eMaterial>* materials)
+{
+    for (int i = 0; i < count && materials != nullptr; ++i) {
+        if (const eModelMtl* const material = cHandleT<eModelMtl>(materials[i]).Get()) {
+            return material;
+        }
+    }
+    return nullptr;
+}
+
 eModelMtl& eModelMtl::operator=(const eModelMtl& source)
 {
     eGeomMtl::operator=(source);
