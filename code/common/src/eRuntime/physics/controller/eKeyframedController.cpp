@@ -196,7 +196,7 @@ void eKeyframedController::SetMoveVelocities(eRigidBodyState* body, const mOCS& 
     turn.GetAxisAngle(&axis, &degrees);
     // Radians per second, like every other angular velocity: a scale tied to the frame rate
     // would be right only at one rate.
-    axis.Scale(ToRadians(degrees) * perSecond);
+    axis.Scale(mAngle::ToRadians(degrees) * perSecond);
     body->SetAngularVelocity(axis);
 }
 
