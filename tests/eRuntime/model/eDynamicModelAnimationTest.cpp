@@ -31,7 +31,7 @@ const int kEaseInTicks = int(std::ceil(1.0f / eAnimation::s_fEaseInRate));
 
 // One key per track: node 1 turned about z, every node at its rest position of the sample
 // mesh (or the origin past it), unit scale.
-struct AnimationSpec {
+struct AnimationDesc {
     float degrees = 0.0f; // node 1's turn
     int frameLength = 300; // ticks; the length is frameLength × (frames − 1)
     int16_t frames = 2;
@@ -41,24 +41,24 @@ struct AnimationSpec {
     bool scaleKeys = false; // every node carries a unit scale key
 };
 
-StoredAnimation Stored(const AnimationSpec& spec)
+StoredAnimation Stored(const AnimationDesc& desc)
 {
     const MeshParts sample = SampleMeshParts();
     StoredAnimation stored;
-    stored.frameLength = spec.frameLength;
-    stored.frames = spec.frames;
-    stored.looping = spec.looping;
-    stored.partialBody = spec.partial;
-    stored.hasScaleKeys = spec.scaleKeys;
+    stored.frameLength = desc.frameLength;
+    stored.frames = desc.frames;
+    stored.looping = desc.looping;
+    stored.partialBody = desc.partial;
+    stored.hasScaleKeys = desc.scaleKeys;
     stored.positionScale = 1.0f / 64.0f;
     stored.scaleScale = 1.0f / 256.0f;
-    const uint8_t scale = spec.scaleKeys ? eAnimation::kNode_OneScaleKey : eAnimation::kNode_NoScale;
-    for (int n = 0; n < spec.nodes; ++n) {
+    const uint8_t scale = desc.scaleKeys ? eAnimation::kNode_OneScaleKey : eAnimation::kNode_NoScale;
+    for (int n = 0; n < desc.nodes; ++n) {
         stored.nodeFlags.push_back(uint8_t(eAnimation::kNode_OneRotationKey | eAnimation::kNode_OnePositionKey | scale));
-        stored.rotationKeys.push_back(StoredAnimation::RotationZ(n == 1 ? spec.degrees : 0.0f));
+        stored.rotationKeys.push_back(StoredAnimation::RotationZ(n == 1 ? desc.degrees : 0.0f));
         const mVec3 rest = n < kSampleNodes ? sample.nodes[size_t(n)].restPos : mVec3(0.0f, 0.0f, 0.0f);
         stored.positionKeys.push_back(stored.Position(rest));
-        if (spec.scaleKeys) {
+        if (desc.scaleKeys) {
             stored.scaleKeys.push_back(stored.Scale(mVec3(1.0f, 1.0f, 1.0f)));
         }
     }
@@ -90,11 +90,11 @@ protected:
     }
 
     // An animation read from its stored form, in the object table.
-    cHandleT<eAnimation> Add(const AnimationSpec& spec)
+    cHandleT<eAnimation> Add(const AnimationDesc& desc)
     {
         eAnimation* const animation = eAnimation::New(&scene.pool, nullptr);
         animations.emplace_back(animation);
-        const StoredAnimation stored = Stored(spec);
+        const StoredAnimation stored = Stored(desc);
         EXPECT_TRUE(WriteThenReadInOuterBlock(folder.Path("anim.anm"), [&](cFile& file) { stored.Write(file); },
                                               [&](cFile& file) { return animation->Read(file, nullptr); }));
         scene.Register(animation);
