@@ -6,8 +6,8 @@
 // must fail the read, and nothing may stay behind once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
+#include "support/FuzzGeoms.h"
 
-#include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -15,17 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz::DataFileScope scope("fuzz dynamicModelBlocks", 4 * 1024 * 1024);
     cDynamicMemPool* const pool = scope.GetPool();
     scope.ReadInput("input.gt", data, size, [&](cFile& file) {
-        eDynamicModelTemplate* const modelTemplate = eDynamicModelTemplate::New(pool, nullptr);
-        modelTemplate->Read(file, pool);
-        modelTemplate->Read(file, pool);
-        eGeom* model = nullptr;
-        eGeomTemplate::CreateAndResetInstance(pool, nullptr, modelTemplate, &model);
-        for (int pass = 0; pass < 2 && model != nullptr; ++pass) {
-            model->Read(file, pool);
-            model->Reset(pool, true);
-        }
-        delete model;
-        delete modelTemplate;
+        fuzz::ReadTemplateAndInstance(eDynamicModelTemplate::New(pool, nullptr), file, pool);
     });
     return 0;
 }

@@ -6,8 +6,8 @@
 // the read, and nothing may stay behind once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
+#include "support/FuzzGeoms.h"
 
-#include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 
@@ -16,17 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz::DataFileScope scope("fuzz staticModelBlocks", 4 * 1024 * 1024);
     cDynamicMemPool* const pool = scope.GetPool();
     scope.ReadInput("input.gt", data, size, [&](cFile& file) {
-        eStaticModelTemplate* const modelTemplate = eStaticModelTemplate::New(pool, nullptr);
-        modelTemplate->Read(file, pool);
-        modelTemplate->Read(file, pool);
-        eGeom* model = nullptr;
-        eGeomTemplate::CreateAndResetInstance(pool, nullptr, modelTemplate, &model);
-        for (int pass = 0; pass < 2 && model != nullptr; ++pass) {
-            model->Read(file, pool);
-            model->Reset(pool, true);
-        }
-        delete model;
-        delete modelTemplate;
+        fuzz::ReadTemplateAndInstance(eStaticModelTemplate::New(pool, nullptr), file, pool);
         eSurfaceSet* const surfaces = eSurfaceSet::New(pool, nullptr);
         surfaces->Read(file, pool);
         surfaces->Read(file, pool);
