@@ -1,5 +1,7 @@
 #include "eRuntime/collision/eBspTree.h"
 
+#include "eRuntime/collision/shape/eSphereShape.h"
+
 #include "world/RoomTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,63 @@ TEST_F(eBspTreeTest, TheSegmentQueryFindsTheBoundaryNearestItsOrigin)
         EXPECT_FLOAT_EQ(best, c.distSq) << c.what;
         EXPECT_EQ(plane.GetNormal().z, c.planeZ) << c.what;
     }
+}
+
+// The fluid's reading of a shape: its projection on each plane sends it to one side or both.
+TEST_F(eBspTreeTest, ShapesAreInsideTheSolidIntersectingOrOutside)
+{
+    eBspTree tree(nullptr);
+    const StoredTree stored = HalfSpaceTree();
+    ASSERT_TRUE(tree.SetNodes(stored.nodes, stored.planes));
+    eSphereShape ball(nullptr);
+    ball.SetRadius(1.0f);
+    struct Case {
+        float z;
+        mVolume::mContainment expected;
+    };
+    for (const Case& c : {Case {5.0f, mVolume::mContainment_Outside}, Case {-5.0f, mVolume::mContainment_Inside},
+                          Case {0.0f, mVolume::mContainment_Intersecting},
+                          Case {1.0f, mVolume::mContainment_Outside}, // touching from the front
+                          Case {-1.0f, mVolume::mContainment_Inside}}) {
+        const mOCS frame(mVec3(0.0f, 0.0f, c.z), mBasis::Identity());
+        EXPECT_EQ(tree.Contains(&ball, frame), c.expected) << c.z;
+    }
+    EXPECT_EQ(eBspTree(nullptr).Contains(&ball, mOCS::Identity()), mVolume::mContainment_Outside);
+
+    // A box of water: a ball straddling two of its walls at once is still only intersecting.
+    eBspTree box(nullptr);
+    MakeBoxTree(box, mVec3(-1, -1, -1), mVec3(1, 1, 1));
+    const mOCS corner(mVec3(1.0f, 1.0f, 0.0f), mBasis::Identity());
+    EXPECT_EQ(box.Contains(&ball, corner), mVolume::mContainment_Intersecting);
+}
+
+// Water whose tree sits at z = 10 in the world: the surface is found from above and below.
+TEST_F(eBspTreeTest, TheSurfaceAboveOrBelowAShapeComesBackInWorldSpace)
+{
+    eBspTree tree(nullptr);
+    const StoredTree stored = HalfSpaceTree();
+    ASSERT_TRUE(tree.SetNodes(stored.nodes, stored.planes));
+    mBasis turned;
+    turned.SetHPR(30.0f, 0.0f, 0.0f);
+    const mOCS treeFrame(mVec3(5.0f, 0.0f, 10.0f), turned);
+    eSphereShape ball(nullptr);
+    ball.SetRadius(1.0f);
+    struct Case {
+        float z;
+        mVolume::mContainment expected;
+    };
+    for (const Case& c : {Case {9.5f, mVolume::mContainment_Intersecting}, Case {2.0f, mVolume::mContainment_Inside}}) {
+        mPlane surface(0, 0, 0, 0);
+        EXPECT_EQ(tree.Contains(treeFrame, &ball, mOCS(mVec3(3.0f, 4.0f, c.z), mBasis::Identity()), &surface),
+                  c.expected)
+            << c.z;
+        EXPECT_TRUE(surface.GetNormal().ApproxEqual(mVec3(0.0f, 0.0f, 1.0f), 1e-5f)) << c.z;
+        EXPECT_NEAR(surface.GetOffset(), 10.0f, 1e-4f) << c.z;
+    }
+    mPlane untouched(1, 2, 3, 4);
+    EXPECT_EQ(tree.Contains(treeFrame, &ball, mOCS(mVec3(3.0f, 4.0f, 20.0f), mBasis::Identity()), &untouched),
+              mVolume::mContainment_Outside);
+    EXPECT_EQ(untouched.GetOffset(), 4.0f);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "render/material/MaterialApplyTestSupport.h"
 
+#include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/editor/eBoxHelper.h"
+#include "eRuntime/editor/eBspTreeHelper.h"
 #include "eRuntime/editor/eCapsuleHelper.h"
 #include "eRuntime/editor/eRayHelper.h"
 #include "eRuntime/editor/eSphereHelper.h"
@@ -208,4 +210,37 @@ TEST_F(eCollisionDrawTest, AContactIsANormalAndASmallGreenBox)
     EXPECT_TRUE(box.GetBox().max.ApproxEqual(mVec3(1.01f, 2.01f, 3.01f), 1e-6f));
     EXPECT_EQ(box.GetColor(), 0xFF00FF00u);
     EXPECT_EQ(box.GetFlags(), 1u);
+}
+
+// A tree's hull is queued, shaded, only while fluids are drawn and only when it has one.
+TEST_F(eCollisionDrawTest, ATreesHullIsQueuedWhileFluidsAreDrawn)
+{
+    eBspTree tree(nullptr);
+    const mOCS frame(mVec3(1.0f, 2.0f, 3.0f), mBasis::Identity());
+    tree.Draw(m_camera, frame, false);
+    EXPECT_TRUE(eGeomHelper::GetQueue().empty()) << "no hull data";
+
+    const mVec3 corners[] = {mVec3(0.0f, 0.0f, 0.0f), mVec3(1.0f, 0.0f, 0.0f), mVec3(0.0f, 1.0f, 0.0f)};
+    const uint16_t indices[] = {0, 1, 2};
+    tree.SetHullData(3, corners, 3, indices, 0x800000FFu);
+    eCollision::SetViewFlags(eCollision::kViewNoFluid);
+    tree.Draw(m_camera, frame, false);
+    EXPECT_TRUE(eGeomHelper::GetQueue().empty()) << "fluids hidden";
+
+    eCollision::SetViewFlags(0);
+    struct Case {
+        bool overlay;
+        unsigned int flags;
+    };
+    for (const Case& c : {Case {false, 24u}, Case {true, 28u}}) {
+        tree.Draw(m_camera, frame, c.overlay);
+        ASSERT_EQ(eGeomHelper::GetQueue().size(), 1u);
+        const auto* helper = dynamic_cast<const eBspTreeHelper*>(*eGeomHelper::GetQueue().begin());
+        ASSERT_NE(helper, nullptr);
+        EXPECT_EQ(helper->GetTree(), &tree);
+        EXPECT_EQ(helper->GetFlags(), c.flags);
+        EXPECT_EQ(helper->GetColor(), 0x800000FFu);
+        EXPECT_EQ(*helper->GetLocalToWorld(), frame);
+        eGeomHelper::DrawHelpers(m_camera);
+    }
 }

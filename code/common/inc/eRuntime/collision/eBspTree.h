@@ -19,10 +19,14 @@
 #include "cFoundation/object/cReflected.h"
 #include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "mAlgebra/mPlane.h"
+#include "mAlgebra/mVolume.h"
 
 #include <cstdint>
 
 class cMemPool;
+class eCamera;
+class eShape;
+class mOCS;
 
 struct eBspNode {
     static constexpr uint8_t kFrontLeaf = 254; // open space; only on the front side
@@ -97,6 +101,17 @@ public:
     // empty tree.
     bool IsInSolid(const mVec3& point) const;
 
+    // The fluid's classification of a shape placed by frame in the tree's frame: inside
+    // (2) when no part of it reaches a front leaf, intersecting (1) when parts reach both
+    // leaves, outside (0) when it lies wholly in front leaves. A shape touching a plane
+    // from the front counts as in front of it. An empty tree gives outside.
+    mVolume::mContainment Contains(const eShape* shape, const mOCS& frame) const;
+    // The same with both frames in world space. When outSurface is given and the shape is
+    // not outside, also the boundary plane (world space) found by vertical probes through
+    // the shape's centre and its box sides; outside when no probe meets one.
+    mVolume::mContainment Contains(const mOCS& treeFrame, const eShape* shape, const mOCS& shapeFrame,
+                                   mPlane* outSurface) const;
+
     // The segment query of the surface search, from node: the boundary nearest origin
     // through which the segment a-b enters a back region. planeA and planeB are the plane
     // indices the ends lie on (-1: none). A nearer hit than *ioBestDistSq replaces it,
@@ -111,6 +126,9 @@ public:
     void GetHullData(int* outTriangles, const mVec3** outVertices, const uint16_t** outIndices,
                      uint32_t* outColour) const;
     bool HasHullData() const { return m_pHullData != nullptr; }
+    // Queues the hull data, placed by frame, for the camera while the collision view
+    // draws fluids, shaded; overlay draws it after the other gizmos.
+    void Draw(const eCamera& camera, const mOCS& frame, bool overlay) const;
 
     int GetNumNodes() const { return m_nodes.GetSize(); }
     int GetNumPlanes() const { return m_planes.GetSize(); }

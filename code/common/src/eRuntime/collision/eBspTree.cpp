@@ -1,11 +1,16 @@
 #include "eRuntime/collision/eBspTree.h"
 
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/editor/eBspTreeHelper.h"
+#include "eRuntime/render/device/eVideoPlatform.h"
+
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/system/cLog.h"
+#include "mAlgebra/mBox.h"
 
-#include <optional>
+#include <cfloat>
 
 template class cReflected<eBspTree, cBase>;
 
@@ -13,27 +18,6 @@ namespace {
 
 // Created at library load, like every tree's hull lives there.
 cDynamicMemPool s_drawPool {"BspTree Draw Pool", eBspTree::kDrawPoolSize, 0};
-
-// Hull data as stored in the platform block; a record is only made from a sound one.
-bool ReadHull(cReadBlock& block, cArray<mVec3>* vertices, cArray<uint16_t>* indices, uint32_t* colour)
-{
-    if (!vertices->Read(block) || !indices->Read(block)) {
-        return false;
-    }
-    const int vertexCount = vertices->GetSize();
-    for (int i = 0; i < indices->GetSize(); ++i) {
-        if ((*indices)[i] >= vertexCount) {
-            cLogError_("eBspTree: hull index %d names vertex %d of %d.", i, (*indices)[i], vertexCount);
-            return false;
-        }
-    }
-    if (block.GetBytesLeft() < sizeof(uint32_t)) {
-        cLogError_("eBspTree: hull data ends before its colour.");
-        return false;
-    }
-    block.Read(*colour);
-    return true;
-}
 
 } // namespace
 
@@ -193,49 +177,6 @@ bool eBspTree::ReadOwned(cReadBlock& block, cMemPool* pool, cBase* owner, bool e
     return read;
 }
 
-void eBspTree::WritePcPlatform(const eBspTree* tree, cFile& file)
-{
-    cWriteBlock block(file, kPlatformVersion);
-    const eBspHullData* const hull = tree->m_pHullData;
-    block.Write(hull != nullptr);
-    if (hull != nullptr) {
-        hull->vertices.Write(block);
-        hull->indices.Write(block);
-        block.Write(hull->colour);
-    }
-}
-
-bool eBspTree::PlatformRead(cFile& file, cMemPool* pool)
-{
-    cReadBlock block(file, kPlatformVersion, false);
-    if (block.GetVersion() == 0 || block.GetVersion() == cReadBlock::kBadVersion) {
-        block.Skip();
-        return block.GetVersion() == 0;
-    }
-    // What reading allocates in the caller's pool stays out of its current block.
-    std::optional<cMemBlockSuspend> suspend;
-    if (pool != nullptr) {
-        suspend.emplace(pool);
-    }
-    bool present = false;
-    block.Read(present);
-    if (!present) {
-        return true;
-    }
-    eBspHullData* const hull = new (GetDrawPool(), __FILE__, __LINE__) eBspHullData;
-    if (hull == nullptr) {
-        cLogError_("eBspTree: no room for hull data in the draw pool.");
-        return false;
-    }
-    if (!ReadHull(block, &hull->vertices, &hull->indices, &hull->colour)) {
-        delete hull;
-        return false;
-    }
-    PlatformFree();
-    m_pHullData = hull;
-    return true;
-}
-
 void eBspTree::PlatformFree()
 {
     delete m_pHullData;
@@ -265,6 +206,90 @@ bool eBspTree::Contains(const mVec3& point) const
 }
 
 bool eBspTree::IsInSolid(const mVec3& point) const { return m_nodes.GetSize() > 0 && !Contains(point); }
+
+mVolume::mContainment eBspTree::Contains(const eShape* shape, const mOCS& frame) const
+{
+    if (m_nodes.GetSize() == 0) {
+        return mVolume::mContainment_Outside;
+    }
+    // Each node sends the shape to the side its projection lies on, or to both. A walk of
+    // an acyclic tree holds at most one pending sibling per level.
+    int pending[eBspNode::kMaxNodes + 1];
+    int count = 0;
+    pending[count++] = 0;
+    bool reachedFront = false;
+    bool reachedBack = false;
+    const auto follow = [&](uint8_t child, uint8_t leaf, bool* reachedLeaf) {
+        if (child == leaf) {
+            *reachedLeaf = true;
+        } else {
+            pending[count++] = child;
+        }
+    };
+    while (count > 0 && !(reachedFront && reachedBack)) {
+        const eBspNode& node = m_nodes[pending[--count]];
+        const mPlane& plane = m_planes[node.plane];
+        float lo = 0.0f;
+        float hi = 0.0f;
+        shape->GetProjectedMinMax(plane.GetNormal(), frame, &lo, &hi);
+        const bool front = lo >= plane.GetOffset();
+        const bool back = !front && hi <= plane.GetOffset();
+        // Straddling: the front side first, so it is pushed last.
+        if (!front) {
+            follow(node.back, eBspNode::kBackLeaf, &reachedBack);
+        }
+        if (!back) {
+            follow(node.front, eBspNode::kFrontLeaf, &reachedFront);
+        }
+    }
+    if (!reachedFront) {
+        return mVolume::mContainment_Inside;
+    }
+    return reachedBack ? mVolume::mContainment_Intersecting : mVolume::mContainment_Outside;
+}
+
+mVolume::mContainment eBspTree::Contains(const mOCS& treeFrame, const eShape* shape, const mOCS& shapeFrame,
+                                         mPlane* outSurface) const
+{
+    mOCS inTree;
+    inTree.XformInv(shapeFrame, treeFrame);
+    const mVolume::mContainment result = Contains(shape, inTree);
+    if (outSurface == nullptr || result == mVolume::mContainment_Outside) {
+        return result;
+    }
+
+    // Vertical probes through the shape's centre and the middles of its box's x and y
+    // sides find the fluid's surface above or below it.
+    constexpr float kProbeReach = 2048.0f;
+    mBox box;
+    shape->GetAABB(&box, mOCS::Identity());
+    mVec3 size;
+    box.GetSize(&size);
+    const mVec3 offsets[] = { mVec3(0.0f), mVec3(size.x, 0.0f, 0.0f), mVec3(-size.x, 0.0f, 0.0f),
+        mVec3(0.0f, size.y, 0.0f), mVec3(0.0f, -size.y, 0.0f) };
+    mVec3 down;
+    down.XformVecInv(mVec3(0.0f, 0.0f, -1.0f), treeFrame);
+    down.Scale(kProbeReach);
+    for (const mVec3& offset : offsets) {
+        mVec3 probe;
+        probe.Xform(offset, inTree);
+        mVec3 start;
+        start.Sub(probe, down);
+        mVec3 end;
+        end.Add(probe, down);
+        bool hit = false;
+        float bestDistSq = FLT_MAX;
+        mPlane plane;
+        Intersect(0, start, start, end, -1, -1, &hit, &bestDistSq, &plane);
+        if (hit) {
+            mVec3 normal;
+            normal.XformVec(plane.GetNormal(), treeFrame);
+            outSurface->Set(normal, plane.GetOffset() + normal.Dot(treeFrame.origin));
+            return result;
+        }
+    }
+    return mVolume::mContainment_Outside;
+}
 
 void eBspTree::Intersect(int node, const mVec3& origin, const mVec3& a, const mVec3& b, int planeA, int planeB,
                          bool* outHit, float* ioBestDistSq, mPlane* outPlane) const
@@ -360,4 +385,19 @@ void eBspTree::GetHullData(int* outTriangles, const mVec3** outVertices, const u
     *outVertices = m_pHullData->vertices.GetSize() > 0 ? &m_pHullData->vertices[0] : nullptr;
     *outIndices = &m_pHullData->indices[0];
     *outColour = m_pHullData->colour;
+}
+
+void eBspTree::Draw(const eCamera& camera, const mOCS& frame, bool overlay) const
+{
+    if (m_pHullData == nullptr || !eCollision::IsFluidDrawEnabled()) {
+        return;
+    }
+    unsigned int flags = eGeomHelper::kFlag_Shaded | eGeomHelper::kFlag_Switch4;
+    if (overlay) {
+        flags |= eGeomHelper::kFlag_SecondPass;
+    }
+    if (eVideoPlatform::IsWireframeEnabled()) {
+        flags |= eGeomHelper::kFlag_Wireframe;
+    }
+    eBspTreeHelper(this, frame, m_pHullData->colour, flags).Cull(camera);
 }
