@@ -17,6 +17,7 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
+#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeomCurve.h"
@@ -1074,6 +1075,22 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
     }
 }
 
+// The bytes of a data file at path holding one outer block that fill(cWriteBlock&) fills,
+// as owners store embedded objects.
+template <class Fill>
+std::string WrittenOuterBlock(const std::string& path, const Fill& fill)
+{
+    cFile file;
+    file.Create(path.c_str());
+    {
+        cWriteBlock outer(file, 1);
+        fill(outer);
+    }
+    file.Close(false);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // Each shape kind embedded in an outer block as its owners store it, turned and moved, one
 // seed per kind, and one seed with every kind and an empty slot in a row.
 void WriteShapeBlockSeeds(const SeedFolder& seeds)
@@ -1095,17 +1112,7 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);
     }
-    const auto write = [&](const char* name, const auto& fill) {
-        cFile file;
-        file.Create(path.c_str());
-        {
-            cWriteBlock outer(file, 1);
-            fill(outer);
-        }
-        file.Close(false);
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    };
+    const auto write = [&](const char* name, const auto& fill) { seeds.Write(name, WrittenOuterBlock(path, fill)); };
     for (const eShape* shape : shapes) {
         write(shape->GetType()->GetFriendlyName(), [&](cWriteBlock& outer) { outer.WriteBase(shape); });
     }
@@ -1115,6 +1122,32 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
         }
         outer.WriteBase(nullptr);
         outer.WriteBase(&sphere);
+    });
+}
+
+// A sphere, a turned box and a plane volume, each alone in an outer block as their owners
+// store them, and all three in a row.
+void WriteVolumeSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.vol").string();
+    eVolume sphere(nullptr);
+    sphere.SetShape(eVolume::kSphere, 1.5f, mVec3(0.0f));
+    sphere.SetLocalToWorld(mOCS(mVec3(100, -20, 3), mBasis::Identity()));
+    eVolume box(nullptr);
+    box.SetShape(eVolume::kBox, 2.3f, mVec3(2, 3, 1));
+    box.SetLocalToWorld(mOCS(mVec3(1, 2, 3), mBasis(mVec3(0, 1, 0), mVec3(-1, 0, 0), mVec3(0, 0, 1))));
+    eVolume plane(nullptr);
+    const eVolume* const volumes[] = {&sphere, &box, &plane};
+    const auto write = [&](const char* name, const auto& fill) { seeds.Write(name, WrittenOuterBlock(path, fill)); };
+    const char* const names[] = {"sphere", "box", "plane"};
+    for (int i = 0; i < 3; ++i) {
+        write(names[i], [&](cWriteBlock& outer) { volumes[i]->Write(outer); });
+    }
+    write("all", [&](cWriteBlock& outer) {
+        for (const eVolume* volume : volumes) {
+            volume->Write(outer);
+        }
     });
 }
 
@@ -1186,5 +1219,6 @@ int main(int argc, char** argv)
     WritePhysicsControllerSeeds(SeedFolder(root, "physicsControllerBlocks"));
     WriteShapeBlockSeeds(SeedFolder(root, "shapeBlocks"));
     WriteSurfaceTableSeeds(SeedFolder(root, "surfaceTableBlocks"));
+    WriteVolumeSeeds(SeedFolder(root, "volumeBlocks"));
     return 0;
 }
