@@ -27,7 +27,7 @@ public:
     void Reset(cMemPool* pool, bool full) override;
     // The receivers in the light's box, the light's camera-space centre and scaled radius
     // in the dynamic-light blocks.
-    bool QueueReceivers(const eDrawInfo& drawInfo, eCameraBins* bins) const override;
+    bool QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const override;
     unsigned short GetReceiverCullMask() const override { return kReceiverCullMask; }
 
     // The template as a light template; null when the light has none or another kind.

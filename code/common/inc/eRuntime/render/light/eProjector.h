@@ -29,7 +29,7 @@ public:
     void Reset(cMemPool* pool, bool full) override;
     // The receivers in the projection, with the projection and its fade set for the
     // projected materials.
-    bool QueueReceivers(const eDrawInfo& drawInfo, eCameraBins* bins) const override;
+    bool QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const override;
     unsigned short GetReceiverCullMask() const override { return kReceiverCullMask; }
 
     // The template as a projector template; null when the projector has none or another kind.

@@ -46,10 +46,12 @@ public:
     // drawn sorted.
     void Draw(const eDrawInfo& drawInfo) const override;
     // Culls into bins what the redraw of drawInfo draws: the world's receiving geometry
-    // inside the kind's volume, with the template's redraw materials as overrides, after
-    // setting what those materials read. False, with nothing queued, without a template
-    // or a camera, or without materials (the kind's warning logged each time).
-    virtual bool QueueReceivers(const eDrawInfo& drawInfo, eCameraBins* bins) const = 0;
+    // inside the kind's volume, seen from camera (a copy of the record's camera that the
+    // queued records point at, so it outlives bins; the kind may adjust it), with the
+    // template's redraw materials as overrides, after setting what those materials read.
+    // False, with nothing queued, without a template or without materials (the kind's
+    // warning logged each time).
+    virtual bool QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const = 0;
     // The draw-queue classes of the receivers' queue.
     virtual unsigned short GetReceiverCullMask() const = 0;
 

@@ -36,7 +36,7 @@ public:
     void Draw(const eDrawInfo& drawInfo) const override;
     // The receivers in the box, with the box's projection and fade set for the projected
     // materials.
-    bool QueueReceivers(const eDrawInfo& drawInfo, eCameraBins* bins) const override;
+    bool QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const override;
     unsigned short GetReceiverCullMask() const override { return kReceiverCullMask; }
 
     // The template as a shadow template; null when the shadow has none or another kind.

@@ -1,5 +1,6 @@
 #include "eRuntime/render/light/eProjector.h"
 
+#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/light/eProjectorTemplate.h"
 #include "eRuntime/world/eCamera.h"
 
@@ -32,18 +33,18 @@ void eProjector::Reset(cMemPool* pool, bool full)
     ResetVolume(pool, full, projectorTemplate != nullptr ? projectorTemplate->GetFarPlane() : -1.0f);
 }
 
-bool eProjector::QueueReceivers(const eDrawInfo& drawInfo, eCameraBins* bins) const
+bool eProjector::QueueReceivers(const eDrawInfo& /*drawInfo*/, eCamera* camera, eCameraBins* bins) const
 {
     const eProjectorTemplate* const projectorTemplate = GetProjectorTemplate();
-    if (projectorTemplate == nullptr || drawInfo.camera == nullptr ||
+    if (projectorTemplate == nullptr ||
         !HasMaterials(projectorTemplate->GetMaterials(), "Projector has no redraw materials!")) {
         return false;
     }
     const mFrustum projection = projectorTemplate->GetProjection();
     const mFrustum worldProjection = ToWorld(projection);
     const float farPlane = projectorTemplate->GetFarPlane();
-    SetProjection(*drawInfo.camera, projection, worldProjection, projectorTemplate->GetOrthoProjection(),
+    SetProjection(*camera, projection, worldProjection, projectorTemplate->GetOrthoProjection(),
         farPlane - kFadeRange, farPlane);
-    CullReceivers(*drawInfo.camera, worldProjection, projectorTemplate->GetMaterials(), GetOwnOpacity(), bins);
+    CullReceivers(*camera, worldProjection, projectorTemplate->GetMaterials(), GetOwnOpacity(), bins);
     return true;
 }

@@ -85,8 +85,12 @@ mFrustum eRedrawGeom::ToWorld(const mFrustum& localVolume) const
 
 void eRedrawGeom::Draw(const eDrawInfo& drawInfo) const
 {
+    if (drawInfo.camera == nullptr) {
+        return;
+    }
+    eCamera camera = *drawInfo.camera;
     const auto bins = std::make_unique<eCameraBins>(GetReceiverCullMask(), GetWorld());
-    if (QueueReceivers(drawInfo, bins.get())) {
+    if (QueueReceivers(drawInfo, &camera, bins.get())) {
         bins->Draw(true);
     }
 }

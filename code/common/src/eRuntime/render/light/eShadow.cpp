@@ -85,10 +85,10 @@ void eShadow::Draw(const eDrawInfo& drawInfo) const
     eRedrawGeom::Draw(drawInfo);
 }
 
-bool eShadow::QueueReceivers(const eDrawInfo& drawInfo, eCameraBins* bins) const
+bool eShadow::QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const
 {
     const eShadowTemplate* const shadowTemplate = GetShadowTemplate();
-    if (shadowTemplate == nullptr || drawInfo.camera == nullptr ||
+    if (shadowTemplate == nullptr ||
         !HasMaterials(shadowTemplate->GetMaterials(), "Shadow has no redraw materials!")) {
         return false;
     }
@@ -96,8 +96,8 @@ bool eShadow::QueueReceivers(const eDrawInfo& drawInfo, eCameraBins* bins) const
     const mFrustum worldBox = ToWorld(box);
     const float nearPlane = shadowTemplate->GetNearPlane();
     const float farPlane = shadowTemplate->GetFarPlane();
-    SetProjection(*drawInfo.camera, box, worldBox, true, nearPlane + (farPlane - nearPlane) * 0.5f, farPlane);
-    CullReceivers(*drawInfo.camera, worldBox, shadowTemplate->GetMaterials(), drawInfo.opacity, bins);
+    SetProjection(*camera, box, worldBox, true, nearPlane + (farPlane - nearPlane) * 0.5f, farPlane);
+    CullReceivers(*camera, worldBox, shadowTemplate->GetMaterials(), drawInfo.opacity, bins);
     return true;
 }
 
