@@ -22,6 +22,13 @@
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeomCurve.h"
 #include "eRuntime/geom/eGeomCurveTemplate.h"
+#include "eRuntime/render/light/eDynamicLight.h"
+#include "eRuntime/render/light/eDynamicLightTemplate.h"
+#include "eRuntime/render/light/eProjector.h"
+#include "eRuntime/render/light/eProjectorTemplate.h"
+#include "eRuntime/render/light/eShadow.h"
+#include "eRuntime/render/light/eShadowTemplate.h"
+#include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
@@ -1182,6 +1189,50 @@ void WriteSurfaceTableSeeds(const SeedFolder& seeds)
     }
 }
 
+// The redraw templates and geometries and a projected model material, as the redraw-block
+// target reads them: one with defaults, one with every template field away from its
+// default and a material list of two empty handles.
+void WriteRedrawBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    for (const bool shaped : {false, true}) {
+        eDynamicLightTemplate lightTemplate(nullptr);
+        eShadowTemplate shadowTemplate(nullptr);
+        eProjectorTemplate projectorTemplate(nullptr);
+        eDynamicLight light(nullptr);
+        eShadow shadow(nullptr);
+        eProjector projector(nullptr);
+        eProjectedModelMtl material(nullptr);
+        if (shaped) {
+            lightTemplate.SetRadius(12.0f);
+            lightTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
+            shadowTemplate.SetRenderShadow(false);
+            shadowTemplate.SetPlanes(0.5f, 8.0f);
+            shadowTemplate.SetShadowScale(2.0f);
+            shadowTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
+            projectorTemplate.SetOrthoProjection(true);
+            projectorTemplate.SetSize(mVec2(4.0f, 2.0f));
+            projectorTemplate.SetPlanes(0.25f, 16.0f);
+            projectorTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
+            material.SetDiffuseColor(eColor(0x80FF4020u));
+        }
+        cFile file;
+        file.Create(path.c_str());
+        lightTemplate.Write(file);
+        light.Write(file);
+        shadowTemplate.Write(file);
+        shadow.Write(file);
+        projectorTemplate.Write(file);
+        projector.Write(file);
+        material.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(shaped ? "shaped" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1220,5 +1271,6 @@ int main(int argc, char** argv)
     WriteShapeBlockSeeds(SeedFolder(root, "shapeBlocks"));
     WriteSurfaceTableSeeds(SeedFolder(root, "surfaceTableBlocks"));
     WriteVolumeSeeds(SeedFolder(root, "volumeBlocks"));
+    WriteRedrawBlockSeeds(SeedFolder(root, "redrawBlocks"));
     return 0;
 }
