@@ -2,6 +2,7 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
+#include "eRuntime/collision/shape/MeshColliderBuilder.h"
 #include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
@@ -16,6 +17,7 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
@@ -1149,6 +1151,59 @@ void WriteSurfaceTableSeeds(const SeedFolder& seeds)
     }
 }
 
+// Writes what fill puts into an outer block as one seed.
+template <class Fill>
+void WriteOuterBlockSeed(const SeedFolder& seeds, const char* name, Fill&& fill)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.bin").string();
+    cFile file;
+    file.Create(path.c_str());
+    {
+        cWriteBlock outer(file, 1);
+        fill(outer);
+    }
+    file.Close(false);
+    std::ifstream in(path, std::ios::binary);
+    seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// A small rolling ground of one and of several leaves, then both in a row.
+void WriteMeshShapeSeeds(const SeedFolder& seeds)
+{
+    const MeshSource ground = GridMesh(4, 4, 1.0f, -2.0f, -2.0f, [](float x, float y) { return 0.2f * x * y; });
+    eMeshShape oneLeaf(nullptr);
+    eMeshShape leaves(nullptr);
+    MeshColliderBuilder::Build(ground, &oneLeaf, 32);
+    MeshColliderBuilder::Build(ground, &leaves, 4);
+    WriteOuterBlockSeed(seeds, "oneLeaf", [&](cWriteBlock& outer) { outer.WriteBase(&oneLeaf); });
+    WriteOuterBlockSeed(seeds, "leaves", [&](cWriteBlock& outer) { outer.WriteBase(&leaves); });
+    WriteOuterBlockSeed(seeds, "both", [&](cWriteBlock& outer) {
+        outer.WriteBase(&leaves);
+        outer.WriteBase(&oneLeaf);
+    });
+}
+
+// Heightmaps of one tile and of 3 × 3 tiles, then both in a row.
+void WriteHeightmapShapeSeeds(const SeedFolder& seeds)
+{
+    eHeightmapShape one(nullptr);
+    eHeightmapShape nine(nullptr);
+    for (eHeightmapShape* shape : {&one, &nine}) {
+        const int count = shape == &one ? 25 : 225;
+        shape->GetHeights().SetSize(count, 0.0f);
+        for (int i = 0; i < count; ++i) {
+            shape->GetHeights()[i] = static_cast<float>(i % 7) * 0.25f;
+        }
+    }
+    WriteOuterBlockSeed(seeds, "oneTile", [&](cWriteBlock& outer) { outer.WriteBase(&one); });
+    WriteOuterBlockSeed(seeds, "nineTiles", [&](cWriteBlock& outer) { outer.WriteBase(&nine); });
+    WriteOuterBlockSeed(seeds, "both", [&](cWriteBlock& outer) {
+        outer.WriteBase(&nine);
+        outer.WriteBase(&one);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1186,5 +1241,7 @@ int main(int argc, char** argv)
     WritePhysicsControllerSeeds(SeedFolder(root, "physicsControllerBlocks"));
     WriteShapeBlockSeeds(SeedFolder(root, "shapeBlocks"));
     WriteSurfaceTableSeeds(SeedFolder(root, "surfaceTableBlocks"));
+    WriteMeshShapeSeeds(SeedFolder(root, "meshShapeBlocks"));
+    WriteHeightmapShapeSeeds(SeedFolder(root, "heightmapShapeBlocks"));
     return 0;
 }
