@@ -2,6 +2,7 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
+#include "eRuntime/collision/shape/MeshColliderBuilder.h"
 #include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
@@ -16,6 +17,7 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
@@ -1082,11 +1084,13 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
     }
 }
 
-// The bytes of a data file at path holding one outer block that fill(cWriteBlock&) fills,
-// as owners store embedded objects.
+// Writes what fill(cWriteBlock&) puts into one outer block of a data file as one seed, as
+// owners store embedded objects.
 template <class Fill>
-std::string WrittenOuterBlock(const std::string& path, const Fill& fill)
+void WriteOuterBlockSeed(const SeedFolder& seeds, const char* name, Fill&& fill)
 {
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.bin").string();
     cFile file;
     file.Create(path.c_str());
     {
@@ -1095,15 +1099,13 @@ std::string WrittenOuterBlock(const std::string& path, const Fill& fill)
     }
     file.Close(false);
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 // Each shape kind embedded in an outer block as its owners store it, turned and moved, one
 // seed per kind, and one seed with every kind and an empty slot in a row.
 void WriteShapeBlockSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.shp").string();
     eSphereShape sphere(nullptr);
     sphere.SetRadius(0.5f);
     eBoxShape box(nullptr);
@@ -1119,11 +1121,11 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);
     }
-    const auto write = [&](const char* name, const auto& fill) { seeds.Write(name, WrittenOuterBlock(path, fill)); };
     for (const eShape* shape : shapes) {
-        write(shape->GetType()->GetFriendlyName(), [&](cWriteBlock& outer) { outer.WriteBase(shape); });
+        WriteOuterBlockSeed(seeds, shape->GetType()->GetFriendlyName(),
+            [&](cWriteBlock& outer) { outer.WriteBase(shape); });
     }
-    write("all", [&](cWriteBlock& outer) {
+    WriteOuterBlockSeed(seeds, "all", [&](cWriteBlock& outer) {
         for (const eShape* shape : shapes) {
             outer.WriteBase(shape);
         }
@@ -1136,8 +1138,6 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
 // store them, and all three in a row.
 void WriteVolumeSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.vol").string();
     eVolume sphere(nullptr);
     sphere.SetShape(eVolume::kSphere, 1.5f, mVec3(0.0f));
     sphere.SetLocalToWorld(mOCS(mVec3(100, -20, 3), mBasis::Identity()));
@@ -1146,12 +1146,11 @@ void WriteVolumeSeeds(const SeedFolder& seeds)
     box.SetLocalToWorld(mOCS(mVec3(1, 2, 3), mBasis(mVec3(0, 1, 0), mVec3(-1, 0, 0), mVec3(0, 0, 1))));
     eVolume plane(nullptr);
     const eVolume* const volumes[] = {&sphere, &box, &plane};
-    const auto write = [&](const char* name, const auto& fill) { seeds.Write(name, WrittenOuterBlock(path, fill)); };
     const char* const names[] = {"sphere", "box", "plane"};
     for (int i = 0; i < 3; ++i) {
-        write(names[i], [&](cWriteBlock& outer) { volumes[i]->Write(outer); });
+        WriteOuterBlockSeed(seeds, names[i], [&](cWriteBlock& outer) { volumes[i]->Write(outer); });
     }
-    write("all", [&](cWriteBlock& outer) {
+    WriteOuterBlockSeed(seeds, "all", [&](cWriteBlock& outer) {
         for (const eVolume* volume : volumes) {
             volume->Write(outer);
         }
@@ -1231,6 +1230,40 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
         seeds.Write(shaped ? "shaped" : "defaults",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
+// A small rolling ground of one and of several leaves, then both in a row.
+void WriteMeshShapeSeeds(const SeedFolder& seeds)
+{
+    const MeshSource ground = GridMesh(4, 4, 1.0f, -2.0f, -2.0f, [](float x, float y) { return 0.2f * x * y; });
+    eMeshShape oneLeaf(nullptr);
+    eMeshShape leaves(nullptr);
+    MeshColliderBuilder::Build(ground, &oneLeaf, 32);
+    MeshColliderBuilder::Build(ground, &leaves, 4);
+    WriteOuterBlockSeed(seeds, "oneLeaf", [&](cWriteBlock& outer) { outer.WriteBase(&oneLeaf); });
+    WriteOuterBlockSeed(seeds, "leaves", [&](cWriteBlock& outer) { outer.WriteBase(&leaves); });
+    WriteOuterBlockSeed(seeds, "both", [&](cWriteBlock& outer) {
+        outer.WriteBase(&leaves);
+        outer.WriteBase(&oneLeaf);
+    });
+}
+
+// Heightmaps of one tile and of 3 × 3 tiles, then both in a row.
+void WriteHeightmapShapeSeeds(const SeedFolder& seeds)
+{
+    eHeightmapShape one(nullptr);
+    eHeightmapShape nine(nullptr);
+    for (eHeightmapShape* shape : {&one, &nine}) {
+        const int count = shape == &one ? 25 : 225;
+        shape->GetHeights().SetSize(count, 0.0f);
+        for (int i = 0; i < count; ++i) {
+            shape->GetHeights()[i] = static_cast<float>(i % 7) * 0.25f;
+        }
+    }
+    WriteOuterBlockSeed(seeds, "oneTile", [&](cWriteBlock& outer) { outer.WriteBase(&one); });
+    WriteOuterBlockSeed(seeds, "nineTiles", [&](cWriteBlock& outer) { outer.WriteBase(&nine); });
+    WriteOuterBlockSeed(seeds, "both", [&](cWriteBlock& outer) {
+        outer.WriteBase(&nine);
+        outer.WriteBase(&one);
+    });
 }
 
 } // namespace
@@ -1272,5 +1305,7 @@ int main(int argc, char** argv)
     WriteSurfaceTableSeeds(SeedFolder(root, "surfaceTableBlocks"));
     WriteVolumeSeeds(SeedFolder(root, "volumeBlocks"));
     WriteRedrawBlockSeeds(SeedFolder(root, "redrawBlocks"));
+    WriteMeshShapeSeeds(SeedFolder(root, "meshShapeBlocks"));
+    WriteHeightmapShapeSeeds(SeedFolder(root, "heightmapShapeBlocks"));
     return 0;
 }

@@ -26,6 +26,8 @@ class eCamera;
 class eCapsuleShape;
 class eCollisionContactInfo;
 class eCollisionSupport;
+class eHeightmapShape;
+class eMeshShape;
 class eShape;
 class eSphereShape;
 class eSurface;
@@ -191,6 +193,38 @@ public:
     static bool IsBehindTriangle(const mVec3* triangle, const mOCS& frame, mPlane* plane);
     // True when the bounds of the triangle's corners and box overlap or touch on every axis.
     static bool AABBContainsTriangle(const mVec3* triangle, const mBox& box);
+    // A shape against one triangle (corners in the shape frame's space, plane normal used
+    // as it is): true when no axis separates them, the shallowest overlap then in depth
+    // and normal (from the shape toward the triangle; lowered only, never raised) and the
+    // unit edge directions (corner i less corner i + 1) in edges. False on the first
+    // separating axis, which the record keeps. No contacts, no statistic.
+    static bool SphereTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eSphereShape& sphere,
+                               const mOCS& frame, float* depth, mVec3* normal, eCollisionContactInfo* info);
+    // boxMin, boxMax: the box's least and greatest value on each of its frame's rows.
+    static bool BoxTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eBoxShape& box,
+                            const mOCS& frame, const float* boxMin, const float* boxMax, float* depth, mVec3* normal,
+                            eCollisionContactInfo* info);
+    // ends: the capsule's upper and lower segment ends, for the axes they form.
+    static bool CapsuleTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eCapsuleShape& capsule,
+                                const mOCS& frame, const mVec3* ends, float* depth, mVec3* normal,
+                                eCollisionContactInfo* info);
+
+    // A shape against one leaf of a mesh or one tile of a heightmap (b, in frameB): the
+    // contacts of every triangle the shape overlaps, appended while the record has room,
+    // sub-object B the triangle's place in its leaf or tile. True when the record then
+    // holds any contact; it is never cleared.
+    static bool SphereMesh(const eSphereShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                           const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxMesh(const eBoxShape& a, const eMeshShape& b, int leaf, const mOCS& frameA, const mOCS& frameB,
+                        eCollisionContactInfo* info);
+    static bool CapsuleMesh(const eCapsuleShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                            const mOCS& frameB, eCollisionContactInfo* info);
+    static bool SphereHeightmap(const eSphereShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxHeightmap(const eBoxShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                             const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
 
     // Appends to info the contacts of two touching features, every one with this normal
     // and depth; with transform set, the normal and points are first placed by frame.
