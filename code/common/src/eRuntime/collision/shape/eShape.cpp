@@ -3,6 +3,7 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/system/cLog.h"
+#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
 #include "eRuntime/collision/query/eContactCollector.h"
@@ -139,10 +140,10 @@ bool eShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*o
     return false;
 }
 
-bool eShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::ShapeCompound(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
@@ -163,10 +164,10 @@ bool eShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int 
     return false;
 }
 
-bool eShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                     const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::ShapeMultiSphere(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
