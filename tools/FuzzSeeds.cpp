@@ -19,6 +19,7 @@
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eMultiSphereShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
+#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeomCurve.h"
@@ -1076,6 +1077,22 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
     }
 }
 
+// The bytes of a data file at path holding one outer block that fill(cWriteBlock&) fills,
+// as owners store embedded objects.
+template <class Fill>
+std::string WrittenOuterBlock(const std::string& path, const Fill& fill)
+{
+    cFile file;
+    file.Create(path.c_str());
+    {
+        cWriteBlock outer(file, 1);
+        fill(outer);
+    }
+    file.Close(false);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // A sphere, a box and a compound holding a capsule, each placed by frame.
 void AddCompoundChildren(eCompoundShape* compound, const mOCS& frame)
 {
@@ -1122,17 +1139,7 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);
     }
-    const auto write = [&](const char* name, const auto& fill) {
-        cFile file;
-        file.Create(path.c_str());
-        {
-            cWriteBlock outer(file, 1);
-            fill(outer);
-        }
-        file.Close(false);
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    };
+    const auto write = [&](const char* name, const auto& fill) { seeds.Write(name, WrittenOuterBlock(path, fill)); };
     for (const eShape* shape : shapes) {
         write(shape->GetType()->GetFriendlyName(), [&](cWriteBlock& outer) { outer.WriteBase(shape); });
     }
@@ -1142,6 +1149,32 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
         }
         outer.WriteBase(nullptr);
         outer.WriteBase(&sphere);
+    });
+}
+
+// A sphere, a turned box and a plane volume, each alone in an outer block as their owners
+// store them, and all three in a row.
+void WriteVolumeSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.vol").string();
+    eVolume sphere(nullptr);
+    sphere.SetShape(eVolume::kSphere, 1.5f, mVec3(0.0f));
+    sphere.SetLocalToWorld(mOCS(mVec3(100, -20, 3), mBasis::Identity()));
+    eVolume box(nullptr);
+    box.SetShape(eVolume::kBox, 2.3f, mVec3(2, 3, 1));
+    box.SetLocalToWorld(mOCS(mVec3(1, 2, 3), mBasis(mVec3(0, 1, 0), mVec3(-1, 0, 0), mVec3(0, 0, 1))));
+    eVolume plane(nullptr);
+    const eVolume* const volumes[] = {&sphere, &box, &plane};
+    const auto write = [&](const char* name, const auto& fill) { seeds.Write(name, WrittenOuterBlock(path, fill)); };
+    const char* const names[] = {"sphere", "box", "plane"};
+    for (int i = 0; i < 3; ++i) {
+        write(names[i], [&](cWriteBlock& outer) { volumes[i]->Write(outer); });
+    }
+    write("all", [&](cWriteBlock& outer) {
+        for (const eVolume* volume : volumes) {
+            volume->Write(outer);
+        }
     });
 }
 
@@ -1213,5 +1246,6 @@ int main(int argc, char** argv)
     WritePhysicsControllerSeeds(SeedFolder(root, "physicsControllerBlocks"));
     WriteShapeBlockSeeds(SeedFolder(root, "shapeBlocks"));
     WriteSurfaceTableSeeds(SeedFolder(root, "surfaceTableBlocks"));
+    WriteVolumeSeeds(SeedFolder(root, "volumeBlocks"));
     return 0;
 }
