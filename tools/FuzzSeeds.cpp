@@ -14,12 +14,14 @@
 
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCompoundShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
+#include "eRuntime/collision/shape/eMultiSphereShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
-#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeomCurve.h"
@@ -1102,6 +1104,27 @@ void WriteOuterBlockSeed(const SeedFolder& seeds, const char* name, Fill&& fill)
     seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
+// A sphere, a box and a compound holding a capsule, each placed by frame.
+void AddCompoundChildren(eCompoundShape* compound, const mOCS& frame)
+{
+    cMemPool* const pool = cMemPool::GetGlobalPool();
+    eSphereShape* const sphere = eSphereShape::New(pool, nullptr);
+    sphere->SetRadius(0.5f);
+    sphere->SetLocalFrame(frame);
+    compound->AddChild(sphere);
+    eBoxShape* const box = eBoxShape::New(pool, nullptr);
+    box->SetHalfExtents(mVec3(1, 0.5f, 0.25f));
+    compound->AddChild(box);
+    eCompoundShape* const inner = eCompoundShape::New(pool, nullptr);
+    eCapsuleShape* const capsule = eCapsuleShape::New(pool, nullptr);
+    capsule->SetSize(0.25f, 1.0f);
+    capsule->SetLocalFrame(frame);
+    inner->AddChild(capsule);
+    inner->Update();
+    compound->AddChild(inner);
+    compound->Update();
+}
+
 // Each shape kind embedded in an outer block as its owners store it, turned and moved, one
 // seed per kind, and one seed with every kind and an empty slot in a row.
 void WriteShapeBlockSeeds(const SeedFolder& seeds)
@@ -1116,7 +1139,11 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
     cylinder.SetSize(1, 2);
     eTriangleShape triangle(nullptr);
     const mOCS turned(mVec3(1, 2, 3), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
-    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle};
+    eMultiSphereShape multiSphere(nullptr);
+    multiSphere.SetSize(0.3f, 0.9f);
+    eCompoundShape compound(nullptr);
+    AddCompoundChildren(&compound, turned);
+    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle, &multiSphere, &compound};
     for (eShape* shape : shapes) {
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);

@@ -26,8 +26,10 @@ class eCamera;
 class eCapsuleShape;
 class eCollisionContactInfo;
 class eCollisionSupport;
+class eCompoundShape;
 class eHeightmapShape;
 class eMeshShape;
+class eMultiSphereShape;
 class eShape;
 class eSphereShape;
 class eSurface;
@@ -225,6 +227,37 @@ public:
                              const mOCS& frameB, eCollisionContactInfo* info);
     static bool CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
                                  const mOCS& frameB, eCollisionContactInfo* info);
+    // The tests with a shape made of parts: each part of the composite shape (a child of a
+    // compound, a sphere of a multi-sphere) meets the other shape through the existing
+    // tests; every contact carries the indices of the parts in its sub-object bytes (0 for
+    // a shape of one part) and normals from the first shape to the second.
+    static bool BoxCompound(const eBoxShape& a, const eCompoundShape& b, const mOCS& frameA, const mOCS& frameB,
+                            eCollisionContactInfo* info);
+    static bool SphereCompound(const eSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CapsuleCompound(const eCapsuleShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info);
+    static bool ShapeCompound(const eShape& a, const eCompoundShape& b, const mOCS& frameA, const mOCS& frameB,
+                              eCollisionContactInfo* info);
+    static bool CompoundCompound(const eCompoundShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    // primitive names the heightmap tile or mesh leaf.
+    static bool CompoundHeightmap(const eCompoundShape& a, const eHeightmapShape& b, int primitive,
+                                  const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CompoundMesh(const eCompoundShape& a, const eMeshShape& b, int primitive, const mOCS& frameA,
+                             const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxMultiSphere(const eBoxShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
+    static bool SphereMultiSphere(const eSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                  const mOCS& frameB, eCollisionContactInfo* info);
+    static bool ShapeMultiSphere(const eShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereCapsule(const eMultiSphereShape& a, const eCapsuleShape& b, const mOCS& frameA,
+                                   const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereMultiSphere(const eMultiSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                       const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereCompound(const eMultiSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                    const mOCS& frameB, eCollisionContactInfo* info);
 
     // Appends to info the contacts of two touching features, every one with this normal
     // and depth; with transform set, the normal and points are first placed by frame.
