@@ -1257,6 +1257,8 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
         seeds.Write(shaped ? "shaped" : "defaults",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
+}
+
 // A small rolling ground of one and of several leaves, then both in a row.
 void WriteMeshShapeSeeds(const SeedFolder& seeds)
 {
