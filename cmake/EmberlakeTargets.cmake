@@ -82,14 +82,17 @@ function(em_add_test_program name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} emTestSupport GTest::gtest GTest::gmock)
-  # gtest_discover_tests flattens its PROPERTIES into one list, so an ENVIRONMENT of
-  # several variables would keep only the first. The program runs under `env` instead,
-  # which also gives the test listing the same environment.
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${EM_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  # One CTest test per test suite, registered when CTest starts from the program's own
+  # listing (cmake/EmberlakeTestSuites.cmake), so the listing always matches the build.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(EM_TEST_PROGRAM [==[$<TARGET_FILE:${name}>]==])
+set(EM_TEST_ENVIRONMENT [==[${EM_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}]==])
+set(EM_TEST_TIMEOUT ${ARG_TIMEOUT})
+set(EM_TEST_LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/EmberlakeTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # em_add_test_suite(<library> [LINKS ...] [TIMEOUT ...] [ENVIRONMENT ...])
