@@ -337,3 +337,32 @@ TEST_F(eRedrawTemplateTest, TheProjectedDynamicMaterialStoresItsTextureAndColour
     LogCapture log;
     EXPECT_FALSE(RoundTrip(oldForm(3), old.get()));
 }
+
+// Each template visits itself, then what it names, in its own order; an empty material
+// handle is passed over.
+TEST_F(eRedrawTemplateTest, TemplatesVisitWhatTheyName)
+{
+    std::vector<cBase*> visited;
+    const auto collect = [](cBase*, cBase* object, void* context) {
+        static_cast<std::vector<cBase*>*>(context)->push_back(object);
+    };
+    eShadowTemplate shadowTemplate;
+    shadowTemplate.SetRenderTarget(cHandleT<eRenderTarget>(target));
+    shadowTemplate.SetFillMaterial(cHandleT<eShadowFillModelMtl>(fill));
+    shadowTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
+    shadowTemplate.GetMaterials()[1] = cHandleT<eGeomMtl>(projected);
+    shadowTemplate.VisitReferences(0x0200, nullptr, collect, &visited, 0);
+    EXPECT_EQ(visited, (std::vector<cBase*> {&shadowTemplate, target, fill, projected}));
+
+    visited.clear();
+    eDynamicLightTemplate lightTemplate;
+    lightTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(light));
+    lightTemplate.VisitReferences(0x0200, nullptr, collect, &visited, 0);
+    EXPECT_EQ(visited, (std::vector<cBase*> {&lightTemplate, light}));
+
+    visited.clear();
+    eProjectorTemplate projectorTemplate;
+    projectorTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(projected));
+    projectorTemplate.VisitReferences(0x0200, nullptr, collect, &visited, 0);
+    EXPECT_EQ(visited, (std::vector<cBase*> {&projectorTemplate, projected}));
+}
