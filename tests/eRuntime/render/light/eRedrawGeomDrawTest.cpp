@@ -230,6 +230,22 @@ protected:
         EXPECT_TRUE(cManager::Add(material));
         return *material;
     }
+    // An instance of geomTemplate made by its factory, owned by the caller; null (a failure)
+    // when none was made.
+    std::unique_ptr<eGeom> Instance(eGeomTemplate& geomTemplate)
+    {
+        eGeom* geom = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &geomTemplate, &geom);
+        EXPECT_NE(geom, nullptr);
+        return std::unique_ptr<eGeom>(geom);
+    }
+    // Hangs shadow on owner, standing at frame, with the shadow at the owner's origin.
+    static void Hang(eGeom& shadow, tOwnerGeom& owner, const mOCS& frame)
+    {
+        owner.SetLocalToParent(frame);
+        ASSERT_TRUE(owner.AddChild(static_cast<eDynamicGeom*>(&shadow), -1));
+        static_cast<eDynamicGeom*>(&shadow)->SetLocalToParent(At(0, 0, 0));
+    }
     static void Place(eGeom& geom, eWorld* world, const mOCS& frame)
     {
         geom.SetLocalToWorld(frame);
@@ -285,10 +301,9 @@ TEST_F(eRedrawGeomDrawTest, ADynamicLightLightsTheReceiverInItsBox)
     eDynamicLightTemplate lightTemplate;
     lightTemplate.SetRadius(10.0f);
     lightTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
-    eGeom* light = nullptr;
-    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &lightTemplate, &light);
-    ASSERT_NE(light, nullptr);
-    const std::unique_ptr<eGeom> owned(light);
+    const std::unique_ptr<eGeom> owned = Instance(lightTemplate);
+    ASSERT_NE(owned, nullptr);
+    eGeom* const light = owned.get();
 
     Place(*light, &m_world, At(0, 4, 0));
     const float lit = (1.0f / std::sqrt(3.0f)) * (1.0f - std::sqrt(3.0f) / 10.0f);
@@ -324,10 +339,9 @@ TEST_F(eRedrawGeomDrawTest, AProjectorMapsItsTextureThroughItsProjection)
     projectorTemplate.SetSize(mVec2(1.0f, 1.0f));
     projectorTemplate.SetPlanes(0.1f, 10.0f);
     projectorTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
-    eGeom* projector = nullptr;
-    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &projectorTemplate, &projector);
-    ASSERT_NE(projector, nullptr);
-    const std::unique_ptr<eGeom> owned(projector);
+    const std::unique_ptr<eGeom> owned = Instance(projectorTemplate);
+    ASSERT_NE(owned, nullptr);
+    eGeom* const projector = owned.get();
     Place(*projector, &m_world, At(0, 0, 0));
 
     const std::vector<uint32_t> pixels = Frame(*projector);
@@ -359,14 +373,11 @@ TEST_F(eRedrawGeomDrawTest, AShadowDarkensTheReceiverInItsBoxOnly)
     shadowTemplate.SetShadowScale(1.0f);
     shadowTemplate.SetPlanes(0.1f, 4.0f);
     shadowTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
-    eGeom* shadow = nullptr;
-    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &shadowTemplate, &shadow);
-    ASSERT_NE(shadow, nullptr);
-    const std::unique_ptr<eGeom> owned(shadow);
+    const std::unique_ptr<eGeom> owned = Instance(shadowTemplate);
+    ASSERT_NE(owned, nullptr);
+    eGeom* const shadow = owned.get();
     tOwnerGeom owner(0.5f);
-    owner.SetLocalToParent(At(0.5f, 2, 0));
-    ASSERT_TRUE(owner.AddChild(static_cast<eDynamicGeom*>(shadow), -1));
-    static_cast<eDynamicGeom*>(shadow)->SetLocalToParent(At(0, 0, 0));
+    Hang(*shadow, owner, At(0.5f, 2, 0));
     shadow->AddToWorld(&m_world);
     shadow->SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
 
@@ -408,18 +419,15 @@ TEST_F(eRedrawGeomDrawTest, AShadowRendersItsOwnerIntoItsTargetInsideAnEmptyBord
     shadowTemplate.SetFillMaterial(cHandleT<eShadowFillModelMtl>(&fill));
     shadowTemplate.SetPlanes(0.1f, 4.0f);
     shadowTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
-    eGeom* shadow = nullptr;
-    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &shadowTemplate, &shadow);
-    ASSERT_NE(shadow, nullptr);
-    const std::unique_ptr<eGeom> owned(shadow);
+    const std::unique_ptr<eGeom> owned = Instance(shadowTemplate);
+    ASSERT_NE(owned, nullptr);
+    eGeom* const shadow = owned.get();
     tOwnerGeom owner(1.0f);
     owner.SetTemplate(cHandleT<eGeomTemplate>(&ownerTemplate), false);
     eVideoPlatform::LockDevice(true);
     owner.Make(0.5f);
     eVideoPlatform::LockDevice(false);
-    owner.SetLocalToParent(At(0, 2, 0));
-    ASSERT_TRUE(owner.AddChild(static_cast<eDynamicGeom*>(shadow), -1));
-    static_cast<eDynamicGeom*>(shadow)->SetLocalToParent(At(0, 0, 0));
+    Hang(*shadow, owner, At(0, 2, 0));
     Place(*shadow, &m_world, At(0, 2, 0));
 
     Frame(*shadow);
