@@ -32,6 +32,7 @@
 #include "eRuntime/render/light/eProjectorTemplate.h"
 #include "eRuntime/render/light/eShadow.h"
 #include "eRuntime/render/light/eShadowTemplate.h"
+#include "eRuntime/render/material/eProjectedDynamicMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
@@ -1215,7 +1216,7 @@ void WriteSurfaceTableSeeds(const SeedFolder& seeds)
     }
 }
 
-// The redraw templates and geometries and a projected model material, as the redraw-block
+// The redraw templates and geometries and the projected materials, as the redraw-block
 // target reads them: one with defaults, one with every template field away from its
 // default and a material list of two empty handles.
 void WriteRedrawBlockSeeds(const SeedFolder& seeds)
@@ -1230,6 +1231,7 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
         eShadow shadow(nullptr);
         eProjector projector(nullptr);
         eProjectedModelMtl material(nullptr);
+        eProjectedDynamicMtl dynamicMaterial(nullptr);
         if (shaped) {
             lightTemplate.SetRadius(12.0f);
             lightTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
@@ -1242,6 +1244,7 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
             projectorTemplate.SetPlanes(0.25f, 16.0f);
             projectorTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
             material.SetDiffuseColor(eColor(0x80FF4020u));
+            dynamicMaterial.SetColor(eColor(0x80204060u));
         }
         cFile file;
         file.Create(path.c_str());
@@ -1252,6 +1255,7 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
         projectorTemplate.Write(file);
         projector.Write(file);
         material.Write(file);
+        dynamicMaterial.Write(file);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(shaped ? "shaped" : "defaults",
