@@ -75,14 +75,18 @@ void eHeightmap::Draw(const eDrawInfo& drawInfo) const
     if ((tile + 1) * eHeightmapTemplateData::kTileVerts > data->GetNumVerts()) {
         return;
     }
+    // The tile where the cull boxes put it: its place, size and heights (metres, from the
+    // height words) all scaled by the heightmap's scale, which the transforms leave out.
     const int tiles = heightmapTemplate->GetTilesPerSide();
-    const float tileSize = eHeightmapTemplate::kTileCells * heightmapTemplate->GetVertexSpacing();
+    const float scale = GetScale();
+    const float tileSize = scale * eHeightmapTemplate::kTileCells * heightmapTemplate->GetVertexSpacing();
     const mVec3 origin(static_cast<float>(x - tiles / 2) * tileSize, static_cast<float>(y - tiles / 2) * tileSize,
         0.0f);
+    const float heightScale = scale / eHeightmapTemplateData::kHeightScale;
     const mOCS& frame = GetLocalToWorld();
     const unsigned int flags = eCameraBins::GetLastDrawnGeom() != this ? eHeightmapMtl::kDynamic_Transforms : 0u;
     const auto& material = static_cast<const eHeightmapMtl&>(*drawInfo.material);
-    material.ApplyDynamic(*drawInfo.camera, GetWorld(), frame, GetScale(), drawInfo.opacity, origin, tileSize,
+    material.ApplyDynamic(*drawInfo.camera, GetWorld(), frame, heightScale, drawInfo.opacity, origin, tileSize,
         static_cast<int>(heightmapTemplate->GetTile(tile).flags & kLevelBits), heightmapTemplate->GetDetailTexture().Get(),
         flags);
 

@@ -49,8 +49,9 @@ public:
     // false.
     bool Read(cFile& file, cMemPool* pool) override;
 
-    // Per tile, after Apply: frame is the heightmap's local-to-world frame, scale its
-    // height scale, tileOffset (x, y) and tileSize place the tile in local space (metres),
+    // Per tile, after Apply: frame is the heightmap's local-to-world frame, scale the local
+    // units per unit of a vertex's height word, tileOffset (x, y) and tileSize place the
+    // tile in local space,
     // level is the tile's level bits, texture the heightmap's detail texture (may be null),
     // flags eDynamicFlags.
     virtual void ApplyDynamic(const eCamera& camera, const eWorld* world, const mOCS& frame, float scale,
