@@ -5,6 +5,8 @@
 // drawing every tile of every heightmap through the same per-tile draw. Both wait for the
 // device at the end of each frame, so the device's own work is in both.
 
+#include "DeviceFrame.h"
+
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eCameraBins.h"
@@ -138,7 +140,7 @@ public:
             heightmap->Cull(++m_cullId, camera, frustum, m_bins.get(), clip, 0, nullptr, 1.0f);
         }
         DrawQueue();
-        Finish();
+        bench::FinishFrame(&m_pixels);
     }
 
     // Every tile of every heightmap through the same per-tile draw (which, with no queue
@@ -146,7 +148,7 @@ public:
     void DrawEveryTile()
     {
         const eCamera& camera = NextCamera();
-        DrawLocked([&] {
+        bench::DrawFrameLocked([&] {
             m_material->ApplyStatic(&camera, nullptr);
             eVideo::ApplyVertexShader(&camera, m_material->GetVertexShader());
             eDrawInfo record;
@@ -160,7 +162,7 @@ public:
                 }
             }
         });
-        Finish();
+        bench::FinishFrame(&m_pixels);
     }
 
     int64_t m_records = 0; // drawn by CullAndDraw
@@ -185,28 +187,12 @@ private:
     void DrawQueue()
     {
         m_records += m_bins->GetDrawInfoCount();
-        DrawLocked([&] { m_bins->Draw(true); });
+        bench::DrawFrameLocked([&] { m_bins->Draw(true); });
     }
     void NewQueue(const eCamera& camera)
     {
         m_bins = std::make_unique<eCameraBins>(eGeomMtl::kCullNormal, nullptr);
         m_bins->AddCamera(&camera, 0);
-    }
-    template <class Draw>
-    void DrawLocked(Draw&& draw)
-    {
-        eVideoPlatform::LockDevice(true);
-        eVideoPlatform::SetDefaultRenderTarget();
-        eMaterial::BeginRender();
-        draw();
-        eMaterial::Flip();
-        eVideoPlatform::LockDevice(false);
-    }
-    void Finish()
-    {
-        eVideoPlatform::LockDevice(true);
-        eVideoPlatform::GetDeviceContext()->ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &m_pixels);
-        eVideoPlatform::LockDevice(false);
     }
     void Register(cObject* object)
     {

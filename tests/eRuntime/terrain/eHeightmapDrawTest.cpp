@@ -108,15 +108,6 @@ protected:
         });
     }
 
-    static size_t CountNear(const std::vector<uint32_t>& pixels, uint32_t expected)
-    {
-        size_t count = 0;
-        for (const uint32_t pixel : pixels) {
-            count += NearRGB(pixel, expected) ? 1 : 0;
-        }
-        return count;
-    }
-
     const LogCapture m_log;
     TerrainScene m_scene {0x7E3};
     tSolidTexture m_texture {nullptr};

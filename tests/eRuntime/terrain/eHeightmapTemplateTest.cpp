@@ -2,6 +2,7 @@
 
 #include "terrain/TerrainTestSupport.h"
 
+#include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/terrain/eHeightmapTemplateData.h"
 
@@ -12,14 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 class eHeightmapTemplateTest : public ::testing::Test {
 protected:
-    // A template block of version written by hand: size, tiles a side, tileCount tiles.
-    void WriteTemplateBlock(cFile& file, unsigned int version, int size, int tilesPerSide, int tileCount) const
+    // A template block of version written by hand: size, tiles a side, tileCount tiles and,
+    // unless shapeHeights is negative, a collision shape of that many heights.
+    void WriteTemplateBlock(cFile& file, unsigned int version, int size, int tilesPerSide, int tileCount,
+                            int shapeHeights) const
     {
         cWriteBlock block(file, version);
         m_scene.heightmapTemplate->eStaticGeomTemplate::Write(file);
@@ -38,7 +42,9 @@ protected:
         block.Write(0.0f);
         block.Write(0.0f);
         if (version >= eHeightmapTemplate::kVersion) {
-            block.WriteBase(nullptr);
+            eHeightmapShape shape(nullptr);
+            shape.GetHeights().SetSize(std::max(shapeHeights, 0), 1.0f);
+            block.WriteBase(shapeHeights >= 0 ? &shape : nullptr);
         }
         cWriteBlock platform(file, eHeightmapTemplate::kPlatformVersion);
         platform.Write(false);
@@ -124,6 +130,19 @@ TEST_F(eHeightmapTemplateTest, SamplesBecomeHeightsAndNormals)
     EXPECT_FLOAT_EQ(positions[6].x, -124.0f);
     EXPECT_FLOAT_EQ(positions[6].y, -124.0f);
     EXPECT_FLOAT_EQ(positions[6].z, 2.0f);
+
+    // The collision shape stands where the tiles are drawn: heights from the height words.
+    const eHeightmapShape* const shape = heightmapTemplate.GetCollisionShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->GetGrid(), static_cast<const eHeightmapGrid*>(&heightmapTemplate));
+    EXPECT_FLOAT_EQ(shape->GetHeights()[heightmapTemplate.GetTileIndex(8, 1) * 25], 64.0f);
+    mVec3 collision[25];
+    ASSERT_TRUE(shape->GetTileVerts(collision, 0, 0));
+    for (int k = 0; k < 25; ++k) {
+        EXPECT_FLOAT_EQ(collision[k].x, positions[k].x) << k;
+        EXPECT_FLOAT_EQ(collision[k].y, positions[k].y) << k;
+        EXPECT_FLOAT_EQ(collision[k].z, positions[k].z) << k;
+    }
 }
 
 TEST_F(eHeightmapTemplateTest, HeightmapIndicesAndTiles)
@@ -186,6 +205,13 @@ TEST_F(eHeightmapTemplateTest, AWrittenTemplateReadsBackAndRebuildsFromItsFile)
     for (int i = 0; i < written.GetSize(); ++i) {
         ASSERT_EQ(rebuilt[i].height, written[i].height) << i;
     }
+    ASSERT_NE(read->GetCollisionShape(), nullptr);
+    const cArray<float>& heights = read->GetCollisionShape()->GetHeights();
+    const cArray<float>& writtenHeights = m_scene.heightmapTemplate->GetCollisionShape()->GetHeights();
+    ASSERT_EQ(heights.GetSize(), writtenHeights.GetSize());
+    for (int i = 0; i < heights.GetSize(); ++i) {
+        ASSERT_FLOAT_EQ(heights[i], writtenHeights[i]) << i;
+    }
     delete read;
 }
 
@@ -201,28 +227,41 @@ TEST_F(eHeightmapTemplateTest, SizesAndCountsThatDisagreeFailTheRead)
         int size;
         int tilesPerSide;
         int tileCount;
+        int shapeHeights;
         bool reads;
     };
     const Case cases[] = {
-        {"good", 6, 17, 4, 16, true},
-        {"version 5", 5, 33, 8, 64, true},
-        {"version 4", 4, 17, 4, 16, false},
-        {"version 7", 7, 17, 4, 16, false},
-        {"size 18", 6, 18, 4, 16, false},
-        {"tiles not of the size", 6, 17, 16, 256, false},
-        {"fewer tiles", 6, 17, 4, 15, false},
-        {"more tiles", 6, 17, 4, 17, false},
-        {"negative tiles", 6, 17, 4, -1, false},
+        {"good", 6, 17, 4, 16, -1, true},
+        {"version 5", 5, 33, 8, 64, -1, true},
+        {"version 4", 4, 17, 4, 16, -1, false},
+        {"version 7", 7, 17, 4, 16, -1, false},
+        {"size 18", 6, 18, 4, 16, -1, false},
+        {"tiles not of the size", 6, 17, 16, 256, -1, false},
+        {"fewer tiles", 6, 17, 4, 15, -1, false},
+        {"more tiles", 6, 17, 4, 17, -1, false},
+        {"negative tiles", 6, 17, 4, -1, -1, false},
+        {"shape of its tiles", 6, 17, 4, 16, 400, true},
+        {"shape without heights", 6, 17, 4, 16, 0, true},
+        {"shape of one tile", 6, 17, 4, 16, 25, false},
+        {"shape of no whole tile", 6, 17, 4, 16, 399, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eHeightmapTemplate* const read = eHeightmapTemplate::New(&m_scene.pool, nullptr);
         const bool ok = WriteThenReadInOuterBlock(m_scene.folder.Path("case.gt"),
-            [&](cFile& file) { WriteTemplateBlock(file, c.version, c.size, c.tilesPerSide, c.tileCount); },
+            [&](cFile& file) {
+                WriteTemplateBlock(file, c.version, c.size, c.tilesPerSide, c.tileCount, c.shapeHeights);
+            },
             [&](cFile& file) { return read->Read(file, &m_scene.pool); });
         EXPECT_EQ(ok, c.reads);
         EXPECT_EQ(read->GetNumTiles(), c.reads ? c.tilesPerSide * c.tilesPerSide : 0);
         EXPECT_EQ(read->GetVertexData() != nullptr, c.reads);
+        // Every template read has a shape with a height for each vertex, from the file.
+        const eHeightmapShape* const shape = read->GetCollisionShape();
+        EXPECT_EQ(shape != nullptr ? shape->GetHeights().GetSize() : 0, c.reads ? c.tileCount * 25 : 0);
+        if (c.reads && shape != nullptr) {
+            EXPECT_FLOAT_EQ(shape->GetHeights()[0], 0.0f);
+        }
         delete read;
     }
 }

@@ -11,6 +11,8 @@
 // Small helper type that shares this header:
 // - eHeightmapTile: one tile's height range, material, surface and level flags.
 
+#include "eRuntime/collision/shape/eHeightmapGrid.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/render/material/ePlatformWriteTable.h"
 
@@ -40,7 +42,8 @@ struct eHeightmapTile {
     void Read(cReadBlock& block, const cBase* holder);
 };
 
-class eHeightmapTemplate : public cReflected<eHeightmapTemplate, eStaticGeomTemplate> {
+// The grid its collision shape reads is the template itself (eHeightmapGrid).
+class eHeightmapTemplate : public cReflected<eHeightmapTemplate, eStaticGeomTemplate>, public eHeightmapGrid {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eHeightmapTemplate", .friendlyName = "Heightmap Template",
         .id = 84};
@@ -93,10 +96,10 @@ public:
     int GetSize() const { return m_nSize; }
     // 17, 33 or 65; the tiles follow at the next CreateData.
     void SetSize(int size) { m_nSize = size; }
-    int GetTilesPerSide() const { return m_nTilesPerSide; }
-    float GetVertexSpacing() const { return m_fVertexSpacing; }
-    float GetMaxHeight() const { return m_fMaxHeight; }
-    float GetMinHeight() const { return m_fMinHeight; }
+    int GetTilesPerSide() const override { return m_nTilesPerSide; }
+    float GetVertexSpacing() const override { return m_fVertexSpacing; }
+    float GetMaxHeight() const override { return m_fMaxHeight; }
+    float GetMinHeight() const override { return m_fMinHeight; }
     const cHandleT<eTextureMap>& GetDetailTexture() const { return m_detailTexture; }
     void SetDetailTexture(const cHandleT<eTextureMap>& texture) { m_detailTexture = texture; }
 
@@ -106,9 +109,11 @@ public:
     int GetTileIndex(int x, int y) const { return m_nTilesPerSide * y + x; }
     void GetTileXY(int index, int* outX, int* outY) const;
     bool IsTileValid(int x, int y) const;
+    const eSurface* GetTileSurface(int tile) const override;
     // Null until a height file built it.
     const eHeightmapTemplateData* GetVertexData() const { return m_pVertexData; }
-    cBase* GetCollisionShape() const { return m_pCollisionShape; }
+    // Null until a height file or a block gave it heights.
+    eHeightmapShape* GetCollisionShape() const { return m_pCollisionShape; }
 
     // Tile of a sample: hx ÷ 4, hy ÷ 4 (rounded down).
     static void GetHeightmapToTile(int hx, int hy, int* outTX, int* outTY);
@@ -130,8 +135,9 @@ public:
     void Write(cFile& file) const override;
     // Versions 5 and 6. Nothing changes unless the whole block reads: another version, a
     // size other than 17, 33 or 65, a tile count other than its square or a collision
-    // shape of another size give false with the block skipped (logged). Then the height
-    // file is read again (the pc platform block stores no vertices).
+    // shape of another class or size give false with the block skipped (logged). A shape
+    // absent or without heights is made with zero heights; then the height file is read
+    // again (the pc platform block stores no vertices) and gives the shape its heights.
     bool Read(cFile& file, cMemPool* pool) override;
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
@@ -142,6 +148,8 @@ public:
     // The vertices of every tile from samples (side a side: the bordered table, or the
     // whole file when global), then the buffer.
     void CreateVisData(const float* samples, int side, bool global);
+    // A collision shape of zero heights for every tile, made when there is none.
+    void CreateColData();
 
     // The writers of the platform block; slot 0 (pc) filled from the start.
     static ePlatformWriteTable<eHeightmapTemplate> s_platformWrite;
@@ -159,6 +167,14 @@ private:
     // is to be read). False, with nothing made, for a bad block.
     bool PlatformRead(cFile& file, cMemPool* pool, int verts, eHeightmapTemplateData** outPrebuilt) const;
     void FreeVertexData();
+    // Item 7 of the block; false (shape dropped, logged) for a shape of another class or
+    // with heights that are neither none nor 25 for each of the tiles.
+    bool ReadCollisionShape(cReadBlock& block, int tilesPerSide);
+    // The collision shape (made in this template's pool when there is none), pointed at
+    // this template; null only when it cannot be made.
+    eHeightmapShape* AdoptCollisionShape();
+    // The shape's heights from the vertices' height words.
+    void UpdateColHeights();
 
     cName m_heightFile; // the title of the ".raw" file in kFolder
     int32_t m_nOffsetX = 0; // first sample column of the window
@@ -171,7 +187,7 @@ private:
     float m_fMinHeight = 0.0f;
     cArray<eHeightmapTile> m_tiles; // row-major, GetTileIndex
     eHeightmapTemplateData* m_pVertexData = nullptr; // owned, in the video pool
-    cBasePtr m_pCollisionShape {this};
+    cBasePtrT<eHeightmapShape> m_pCollisionShape {this};
     cHandleT<eTextureMap> m_detailTexture;
 };
 

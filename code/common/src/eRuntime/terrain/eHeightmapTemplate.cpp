@@ -89,8 +89,12 @@ eHeightmapTemplate& eHeightmapTemplate::operator=(const eHeightmapTemplate& sour
     m_fMinHeight = source.m_fMinHeight;
     m_tiles = source.m_tiles;
     m_detailTexture = source.m_detailTexture;
+    // The shape is copied, never shared; like the vertex data, the copy's heights come from
+    // its own build.
     m_pCollisionShape = source.m_pCollisionShape;
-    // Vertex data is never shared: the copy builds its own.
+    if (m_pCollisionShape != nullptr) {
+        AdoptCollisionShape();
+    }
     CreateData();
     return *this;
 }
@@ -162,6 +166,11 @@ void eHeightmapTemplate::GetTileXY(int index, int* outX, int* outY) const
 bool eHeightmapTemplate::IsTileValid(int x, int y) const
 {
     return x >= 0 && x < m_nTilesPerSide && y >= 0 && y < m_nTilesPerSide;
+}
+
+const eSurface* eHeightmapTemplate::GetTileSurface(int tile) const
+{
+    return tile >= 0 && tile < m_tiles.GetSize() ? m_tiles[tile].surface.Get() : nullptr;
 }
 
 void eHeightmapTemplate::GetHeightmapToTile(int hx, int hy, int* outTX, int* outTY)
@@ -276,6 +285,7 @@ void eHeightmapTemplate::CreateVisData(const float* samples, int side, bool glob
         }
     }
     m_pVertexData->Upload();
+    UpdateColHeights();
 }
 
 void eHeightmapTemplate::BuildTile(int x, int y, const float* samples, int side, bool global)
@@ -303,6 +313,57 @@ void eHeightmapTemplate::BuildTile(int x, int y, const float* samples, int side,
             vertex.normal[2] = static_cast<int16_t>(normal.z * eHeightmapTemplateData::kNormalScale);
             vertex.height = static_cast<int16_t>(h * eHeightmapTemplateData::kHeightScale);
         }
+    }
+}
+
+bool eHeightmapTemplate::ReadCollisionShape(cReadBlock& block, int tilesPerSide)
+{
+    if (!m_pCollisionShape.Read(block)) {
+        m_pCollisionShape = nullptr;
+        return false;
+    }
+    const int heights = m_pCollisionShape != nullptr ? m_pCollisionShape->GetHeights().GetSize() : 0;
+    if (heights != 0 && heights != tilesPerSide * tilesPerSide * eHeightmapShape::kTileVertCount) {
+        cLogError_("eHeightmapTemplate: [%s] has %d collision heights for %d tiles a side.", GetName(), heights,
+            tilesPerSide);
+        m_pCollisionShape = nullptr;
+        return false;
+    }
+    return true;
+}
+
+eHeightmapShape* eHeightmapTemplate::AdoptCollisionShape()
+{
+    if (m_pCollisionShape == nullptr) {
+        m_pCollisionShape = eHeightmapShape::New(cMemPool::GetPoolFromPtr(this), this);
+    }
+    if (m_pCollisionShape != nullptr) {
+        m_pCollisionShape->SetTemplate(this);
+    }
+    return m_pCollisionShape;
+}
+
+void eHeightmapTemplate::CreateColData()
+{
+    eHeightmapShape* const shape = AdoptCollisionShape();
+    if (shape == nullptr) {
+        return;
+    }
+    shape->GetHeights().SetSize(0, 0.0f);
+    shape->GetHeights().SetSize(m_nTilesPerSide * m_nTilesPerSide * eHeightmapShape::kTileVertCount, 0.0f);
+}
+
+void eHeightmapTemplate::UpdateColHeights()
+{
+    eHeightmapShape* const shape = AdoptCollisionShape();
+    if (shape == nullptr || m_pVertexData == nullptr) {
+        return;
+    }
+    const cArray<eHeightmapVertex>& verts = m_pVertexData->GetVerts();
+    cArray<float>& heights = shape->GetHeights();
+    heights.SetSize(verts.GetSize(), 0.0f);
+    for (int i = 0; i < verts.GetSize(); ++i) {
+        heights[i] = static_cast<float>(verts[i].height) / eHeightmapTemplateData::kHeightScale;
     }
 }
 
@@ -371,8 +432,7 @@ bool eHeightmapTemplate::Read(cFile& file, cMemPool* pool)
         }
         block.Read(maxHeight);
         block.Read(minHeight);
-        if (block.GetVersion() >= kVersion && !m_pCollisionShape.Read(block)) {
-            m_pCollisionShape = nullptr;
+        if (block.GetVersion() >= kVersion && !ReadCollisionShape(block, tilesPerSide)) {
             return false;
         }
         return PlatformRead(file, pool, count * eHeightmapTemplateData::kTileVerts, &prebuilt);
@@ -391,6 +451,11 @@ bool eHeightmapTemplate::Read(cFile& file, cMemPool* pool)
     m_tiles = tiles;
     m_fMaxHeight = maxHeight;
     m_fMinHeight = minHeight;
+    if (m_pCollisionShape == nullptr || m_pCollisionShape->GetHeights().GetSize() == 0) {
+        CreateColData();
+    } else {
+        AdoptCollisionShape();
+    }
     // Vertex data of the tiles before would not fit the tiles read.
     FreeVertexData();
     if (prebuilt == nullptr) {
