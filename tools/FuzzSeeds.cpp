@@ -50,6 +50,8 @@
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/eSurfacePropertyTable.h"
 #include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/terrain/eHeightmap.h"
+#include "eRuntime/terrain/eHeightmapTemplate.h"
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSky.h"
 #include "eRuntime/render/eSprite.h"
@@ -1301,6 +1303,57 @@ void WriteHeightmapShapeSeeds(const SeedFolder& seeds)
 
 } // namespace
 
+// A heightmap template and its heightmap, as the heightmap target reads them (each twice):
+// one with defaults (no height file, 16 × 16 tiles); one of 17 samples with a tile's level
+// flags set.
+void WriteHeightmapSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    cDynamicMemPool pool("seeds heightmapBlocks", 256 * 1024, 0);
+    for (const bool small : {false, true}) {
+        eHeightmapTemplate* const heightmapTemplate = eHeightmapTemplate::New(&pool, nullptr);
+        if (small) {
+            heightmapTemplate->SetFilename(cFilename("flat.raw"));
+            heightmapTemplate->SetSize(eHeightmapTemplate::kSize17);
+        }
+        eGeom* heightmap = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, heightmapTemplate, &heightmap);
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            heightmapTemplate->Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            heightmap->Write(file);
+        }
+        file.Close(false);
+        delete heightmap;
+        delete heightmapTemplate;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(small ? "small" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
+// Height files behind the window head (X offset, rows below, size): a ramp of 33 × 33
+// read by a 17-sample window inside it, and the same file read past its edges.
+void WriteHeightFileSeeds(const SeedFolder& seeds)
+{
+    struct Seed {
+        const char* name;
+        int32_t head[3];
+    };
+    for (const Seed& seed : {Seed {"inside", {4, 8, 17}}, Seed {"pastEdges", {24, 20, 17}}}) {
+        std::string bytes(reinterpret_cast<const char*>(seed.head), sizeof(seed.head));
+        for (int i = 0; i < 33 * 33; ++i) {
+            const float sample = static_cast<float>(i % 33) / 32.0f;
+            bytes.append(reinterpret_cast<const char*>(&sample), sizeof(sample));
+        }
+        seeds.Write(seed.name, bytes);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1340,5 +1393,7 @@ int main(int argc, char** argv)
     WriteRedrawBlockSeeds(SeedFolder(root, "redrawBlocks"));
     WriteMeshShapeSeeds(SeedFolder(root, "meshShapeBlocks"));
     WriteHeightmapShapeSeeds(SeedFolder(root, "heightmapShapeBlocks"));
+    WriteHeightmapSeeds(SeedFolder(root, "heightmapBlocks"));
+    WriteHeightFileSeeds(SeedFolder(root, "heightFile"));
     return 0;
 }
