@@ -15,6 +15,7 @@
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
@@ -1089,8 +1090,10 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
     eCylinderShape cylinder(nullptr);
     cylinder.SetSize(1, 2);
     eTriangleShape triangle(nullptr);
+    eConvexHullShape hull(nullptr);
+    hull.MakeCylinder(0.8f, 1.2f);
     const mOCS turned(mVec3(1, 2, 3), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
-    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle};
+    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle, &hull};
     for (eShape* shape : shapes) {
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);

@@ -6,6 +6,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "eRuntime/physics/controller/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
@@ -114,6 +115,12 @@ bool eSphereShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*
                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return eCollision::BoxSphere(*other, *this, otherFrame, thisFrame, info);
+}
+
+bool eSphereShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::SphereConvexHull(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eSphereShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
