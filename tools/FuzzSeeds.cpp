@@ -18,6 +18,7 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCompoundShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMultiSphereShape.h"
@@ -1141,12 +1142,14 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
     eCylinderShape cylinder(nullptr);
     cylinder.SetSize(1, 2);
     eTriangleShape triangle(nullptr);
+    eConvexHullShape hull(nullptr);
+    hull.MakeCylinder(0.8f, 1.2f);
     const mOCS turned(mVec3(1, 2, 3), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
     eMultiSphereShape multiSphere(nullptr);
     multiSphere.SetSize(0.3f, 0.9f);
     eCompoundShape compound(nullptr);
     AddCompoundChildren(&compound, turned);
-    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle, &multiSphere, &compound};
+    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle, &hull, &multiSphere, &compound};
     for (eShape* shape : shapes) {
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);

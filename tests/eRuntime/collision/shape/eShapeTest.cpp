@@ -4,6 +4,7 @@
 
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
@@ -66,6 +67,7 @@ TEST_F(eShapeTest, KindsRegisterUnderTheirFixedIdsAndNames)
         {eBoxShape::Type(), 553, "BoxShape", true},
         {eCapsuleShape::Type(), 554, "CapsuleShape", true},
         {eCylinderShape::Type(), 555, "CylinderShape", true},
+        {eConvexHullShape::Type(), 558, "ConvexHullShape", true},
         {eTriangleShape::Type(), 725, "TriangleShape", true},
     };
     for (const Case& c : cases) {
@@ -177,8 +179,23 @@ TEST_F(eShapeTest, EveryKindReadsBackEmbeddedWithItsDerivedValues)
                 const auto& cylinder = static_cast<const eCylinderShape&>(read);
                 EXPECT_EQ(cylinder.GetRadius(), 3.0f);
                 EXPECT_EQ(cylinder.GetHalfHeight(), 4.0f);
-                EXPECT_NEAR(read.GetBoundingRadius(), 5.0f, kShapeTolerance);
+                ASSERT_NE(cylinder.GetHull(), nullptr);
+                EXPECT_EQ(read.GetBoundingRadius(), cylinder.GetHull()->GetBoundingRadius()) << "the prism's";
+                EXPECT_NEAR(read.GetBoundingRadius(), 5.0f, 1e-3f);
                 EXPECT_NEAR(read.GetThickness(), 0.49f * 6.0f, kShapeTolerance);
+            }},
+        {"convex hull",
+            [](cMemPool* pool) {
+                eConvexHullShape* shape = eConvexHullShape::New(pool, nullptr);
+                shape->MakeCylinder(1.0f, 2.0f);
+                return shape;
+            },
+            [](const eShape& read) {
+                const auto& hull = static_cast<const eConvexHullShape&>(read);
+                EXPECT_EQ(hull.GetVertexCount(), 20);
+                EXPECT_EQ(hull.GetFaceCount(), 12);
+                EXPECT_NEAR(read.GetBoundingRadius(), std::sqrt(5.0f), 1e-3f);
+                EXPECT_NEAR(read.GetThickness(), 0.49f * 1.902f, kShapeTolerance);
             }},
         {"triangle", [](cMemPool* pool) { return eTriangleShape::New(pool, nullptr); },
             [](const eShape& read) {

@@ -6,6 +6,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "mAlgebra/mBox.h"
@@ -171,6 +172,12 @@ bool eCapsuleShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*
                             const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return eCollision::MultiSphereCapsule(*other, *this, otherFrame, thisFrame, info);
+}
+
+bool eCapsuleShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::CapsuleConvexHull(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eCapsuleShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
