@@ -1076,12 +1076,27 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
     }
 }
 
+// Writes what fill puts into an outer block as one seed.
+template <class Fill>
+void WriteOuterBlockSeed(const SeedFolder& seeds, const char* name, Fill&& fill)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.bin").string();
+    cFile file;
+    file.Create(path.c_str());
+    {
+        cWriteBlock outer(file, 1);
+        fill(outer);
+    }
+    file.Close(false);
+    std::ifstream in(path, std::ios::binary);
+    seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
 // Each shape kind embedded in an outer block as its owners store it, turned and moved, one
 // seed per kind, and one seed with every kind and an empty slot in a row.
 void WriteShapeBlockSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.shp").string();
     eSphereShape sphere(nullptr);
     sphere.SetRadius(0.5f);
     eBoxShape box(nullptr);
@@ -1097,21 +1112,11 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);
     }
-    const auto write = [&](const char* name, const auto& fill) {
-        cFile file;
-        file.Create(path.c_str());
-        {
-            cWriteBlock outer(file, 1);
-            fill(outer);
-        }
-        file.Close(false);
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    };
     for (const eShape* shape : shapes) {
-        write(shape->GetType()->GetFriendlyName(), [&](cWriteBlock& outer) { outer.WriteBase(shape); });
+        WriteOuterBlockSeed(seeds, shape->GetType()->GetFriendlyName(),
+            [&](cWriteBlock& outer) { outer.WriteBase(shape); });
     }
-    write("all", [&](cWriteBlock& outer) {
+    WriteOuterBlockSeed(seeds, "all", [&](cWriteBlock& outer) {
         for (const eShape* shape : shapes) {
             outer.WriteBase(shape);
         }
@@ -1149,23 +1154,6 @@ void WriteSurfaceTableSeeds(const SeedFolder& seeds)
         seeds.Write(filled ? "filled" : "empty",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
-}
-
-// Writes what fill puts into an outer block as one seed.
-template <class Fill>
-void WriteOuterBlockSeed(const SeedFolder& seeds, const char* name, Fill&& fill)
-{
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.bin").string();
-    cFile file;
-    file.Create(path.c_str());
-    {
-        cWriteBlock outer(file, 1);
-        fill(outer);
-    }
-    file.Close(false);
-    std::ifstream in(path, std::ios::binary);
-    seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 // A small rolling ground of one and of several leaves, then both in a row.

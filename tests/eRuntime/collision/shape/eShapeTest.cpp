@@ -5,6 +5,8 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 
@@ -67,6 +69,8 @@ TEST_F(eShapeTest, KindsRegisterUnderTheirFixedIdsAndNames)
         {eCapsuleShape::Type(), 554, "CapsuleShape", true},
         {eCylinderShape::Type(), 555, "CylinderShape", true},
         {eTriangleShape::Type(), 725, "TriangleShape", true},
+        {eMeshShape::Type(), 556, "MeshShape", true},
+        {eHeightmapShape::Type(), 743, "HeightmapShape", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.friendlyName);
