@@ -7,6 +7,7 @@
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mRay.h"
@@ -250,6 +251,18 @@ void eHeightmapShape::GetAABB(mBox* /*outBox*/, const mOCS& /*frame*/) const
 void eHeightmapShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*frame*/, float* /*outMin*/,
                                          float* /*outMax*/) const
 {
+}
+
+bool eHeightmapShape::Collide(const eCompoundShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::CompoundHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
+bool eHeightmapShape::Collide(const eCylinderShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::ShapeHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
 bool eHeightmapShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,
