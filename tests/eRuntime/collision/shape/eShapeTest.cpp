@@ -6,6 +6,8 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 
@@ -69,6 +71,8 @@ TEST_F(eShapeTest, KindsRegisterUnderTheirFixedIdsAndNames)
         {eCylinderShape::Type(), 555, "CylinderShape", true},
         {eConvexHullShape::Type(), 558, "ConvexHullShape", true},
         {eTriangleShape::Type(), 725, "TriangleShape", true},
+        {eMeshShape::Type(), 556, "MeshShape", true},
+        {eHeightmapShape::Type(), 743, "HeightmapShape", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.friendlyName);

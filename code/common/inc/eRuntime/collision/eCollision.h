@@ -228,6 +228,11 @@ public:
                              const mOCS& frameB, eCollisionContactInfo* info);
     static bool CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
                                  const mOCS& frameB, eCollisionContactInfo* info);
+    // Any convex shape, each triangle through the generic convex test.
+    static bool ShapeMesh(const eShape& a, const eMeshShape& b, int leaf, const mOCS& frameA, const mOCS& frameB,
+                          eCollisionContactInfo* info);
+    static bool ShapeHeightmap(const eShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
     // The tests with a shape made of parts: each part of the composite shape (a child of a
     // compound, a sphere of a multi-sphere) meets the other shape through the existing
     // tests; every contact carries the indices of the parts in its sub-object bytes (0 for
