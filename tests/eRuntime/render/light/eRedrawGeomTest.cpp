@@ -88,8 +88,10 @@ public:
     }
     eGeom* Of(const Kind& kind) const
     {
-        return kind.layer == kShadow.layer ? shadow : kind.drawFlags == kLight.drawFlags &&
-                kind.renderFlag == kLight.renderFlag ? light : projector;
+        if (kind.renderFlag == kShadow.renderFlag) {
+            return shadow;
+        }
+        return kind.renderFlag == kLight.renderFlag ? light : projector;
     }
     int CullOnce(const Kind& kind, unsigned int cullId, int overrideCount = 0,
                  const cHandleT<eMaterial>* overrides = nullptr)
@@ -209,12 +211,14 @@ TEST_F(eRedrawGeomTest, NothingIsQueuedWhenATestFails)
         const cHandleT<eMaterial>* overrides = nullptr;
     };
     const Case cases[] = {
-        {"render flag off", [](eRedrawGeomTest&, const Kind& kind) { eCamera::SetRenderFlagsOnOff(0, kind.renderFlag); }},
+        {"render flag off",
+            [](eRedrawGeomTest&, const Kind& kind) { eCamera::SetRenderFlagsOnOff(0, kind.renderFlag); }},
         {"reflection pass",
             [](eRedrawGeomTest& t, const Kind&) {
                 t.bins = std::make_unique<eCameraBins>(eGeomMtl::kCullNormal | eGeomMtl::kCullReflected, nullptr);
             }},
-        {"no low cull class", [](eRedrawGeomTest& t, const Kind&) { t.bins = std::make_unique<eCameraBins>(0x80, nullptr); }},
+        {"no low cull class",
+            [](eRedrawGeomTest& t, const Kind&) { t.bins = std::make_unique<eCameraBins>(0x80, nullptr); }},
         {"full queue",
             [](eRedrawGeomTest& t, const Kind&) {
                 while (t.bins->AddDrawInfoEx(nullptr, nullptr, 0, eDrawInfo::kLayerNormal, &t.camera, &t.owner, 0, 1.0f,
@@ -223,7 +227,10 @@ TEST_F(eRedrawGeomTest, NothingIsQueuedWhenATestFails)
             }},
         {"override count", [](eRedrawGeomTest&, const Kind&) {}, 1, nullptr},
         {"override list", [](eRedrawGeomTest&, const Kind&) {}, 0, &overrideMaterial},
-        {"faded out", [](eRedrawGeomTest& t, const Kind& kind) { static_cast<eDynamicGeom*>(t.Of(kind))->SetSpawnOpacity(0.0f); }},
+        {"faded out",
+            [](eRedrawGeomTest& t, const Kind& kind) {
+                static_cast<eDynamicGeom*>(t.Of(kind))->SetSpawnOpacity(0.0f);
+            }},
     };
     for (const Kind& kind : kKinds) {
         for (const Case& c : cases) {
@@ -387,7 +394,8 @@ std::vector<std::string> RecordNames(const cPropertyGroup* group, const cPropert
 TEST_F(eRedrawGeomTest, TemplatePropertiesInOrderWithTheirApplicability)
 {
     const cPropertyGroup* const lod = eDynamicGeomTemplate::Properties();
-    EXPECT_EQ(RecordNames(eDynamicLightTemplate::Properties(), lod), (std::vector<std::string> {"Materials", "Radius"}));
+    EXPECT_EQ(RecordNames(eDynamicLightTemplate::Properties(), lod),
+        (std::vector<std::string> {"Materials", "Radius"}));
     EXPECT_EQ(RecordNames(eShadowTemplate::Properties(), lod),
         (std::vector<std::string> {"Render Shadow", "Shadow Scale", "Render target", "Fill Material", "Materials",
             "Near Plane", "Far Plane"}));

@@ -25,9 +25,10 @@ public:
     bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset; then the volume radius becomes the template's radius.
     void Reset(cMemPool* pool, bool full) override;
-    // Redraws the receivers in the light's box with the template's materials, the light's
-    // camera-space centre and scaled radius in the dynamic-light blocks.
-    void Draw(const eDrawInfo& drawInfo) const override;
+    // The receivers in the light's box, the light's camera-space centre and scaled radius
+    // in the dynamic-light blocks.
+    bool QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const override;
+    unsigned short GetReceiverCullMask() const override { return kReceiverCullMask; }
 
     // The template as a light template; null when the light has none or another kind.
     const eDynamicLightTemplate* GetLightTemplate() const;

@@ -27,8 +27,10 @@ public:
     bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset; then the volume radius becomes the template's far plane.
     void Reset(cMemPool* pool, bool full) override;
-    // Redraws the receivers in the projection with the template's materials.
-    void Draw(const eDrawInfo& drawInfo) const override;
+    // The receivers in the projection, with the projection and its fade set for the
+    // projected materials.
+    bool QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const override;
+    unsigned short GetReceiverCullMask() const override { return kReceiverCullMask; }
 
     // The template as a projector template; null when the projector has none or another kind.
     const eProjectorTemplate* GetProjectorTemplate() const;

@@ -42,6 +42,19 @@ public:
               unsigned int clipFlags, int overrideCount, const cHandleT<eMaterial>* overrideMaterials,
               float opacity) const final;
 
+    // A queue of the kind's receivers (GetReceiverCullMask), filled by QueueReceivers and
+    // drawn sorted.
+    void Draw(const eDrawInfo& drawInfo) const override;
+    // Culls into bins what the redraw of drawInfo draws: the world's receiving geometry
+    // inside the kind's volume, seen from camera (a copy of the record's camera that the
+    // queued records point at, so it outlives bins; the kind may adjust it), with the
+    // template's redraw materials as overrides, after setting what those materials read.
+    // False, with nothing queued, without a template or without materials (the kind's
+    // warning logged each time).
+    virtual bool QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const = 0;
+    // The draw-queue classes of the receivers' queue.
+    virtual unsigned short GetReceiverCullMask() const = 0;
+
     // The "Materials" record of a redraw template's field.
     template <auto Member>
     static cPropertyDesc MaterialsProperty()
@@ -70,8 +83,8 @@ protected:
     // localVolume carried into the world with the geometry's frame.
     mFrustum ToWorld(const mFrustum& localVolume) const;
     // When the geometry is in a world, culls the world from camera inside worldVolume into
-    // bins with materials as overrides; then draws bins sorted.
-    void DrawReceivers(const eCamera& camera, const mFrustum& worldVolume, const eRedrawMaterials& materials,
+    // bins with materials as overrides.
+    void CullReceivers(const eCamera& camera, const mFrustum& worldVolume, const eRedrawMaterials& materials,
                        float opacity, eCameraBins* bins) const;
     // The projection of a redraw that maps a texture from the geometry's frame through
     // volume, for the projected materials, and the shadow fade the programs read: the

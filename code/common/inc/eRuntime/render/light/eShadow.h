@@ -31,9 +31,13 @@ public:
     bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset; then the volume radius becomes the template's far plane.
     void Reset(cMemPool* pool, bool full) override;
-    // Renders the owner into the render target when asked, then redraws the receivers in
-    // the box with the template's materials.
+    // Renders the owner into the render target when the template asks for it, then
+    // redraws the receivers.
     void Draw(const eDrawInfo& drawInfo) const override;
+    // The receivers in the box, with the box's projection and fade set for the projected
+    // materials.
+    bool QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const override;
+    unsigned short GetReceiverCullMask() const override { return kReceiverCullMask; }
 
     // The template as a shadow template; null when the shadow has none or another kind.
     const eShadowTemplate* GetShadowTemplate() const;

@@ -7,6 +7,10 @@
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
 #include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/physics/eSurface.h"
 #include "mAlgebra/mCollideHit.h"
@@ -91,11 +95,12 @@ struct cContactRefs {
 const mTriangle kNoTriangle(mVec3(0.0f), mVec3(0.0f), mVec3(0.0f), 0);
 } // namespace
 
-void eShape::AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector)
+void eShape::AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector,
+                             uint32_t location, const mTriangle* triangle)
 {
     const cContactRefs refs(info);
     collector->AddHit(eContactCollector::eList_Swept, hit.contact, hit.normal, hit.distance, info.geom, info.collider,
-        refs.owner, refs.surface, 0, kNoTriangle, false);
+        refs.owner, refs.surface, location, triangle != nullptr ? *triangle : kNoTriangle, false);
 }
 
 void eShape::AddEmbedContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector)
@@ -152,16 +157,16 @@ bool eShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, i
     return false;
 }
 
-bool eShape::Collide(const eCylinderShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eCylinderShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
-bool eShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eCapsuleShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
 bool eShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
@@ -170,16 +175,16 @@ bool eShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, int 
     return ReverseNormals(eCollision::ShapeMultiSphere(*this, *other, thisFrame, otherFrame, info), info);
 }
 
-bool eShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
-bool eShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
 void eShape::GetVolumeUnderPlane(eDragAreaUtil* /*drag*/, const mPlane& /*plane*/, const mOCS& /*frame*/,

@@ -2,14 +2,13 @@
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/light/eDynamicLightTemplate.h"
 #include "eRuntime/world/eCamera.h"
 #include "mAlgebra/mFrustum.h"
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mVec4.h"
 
-#include <memory>
 
 template class cReflected<eDynamicLight, eRedrawGeom>;
 
@@ -51,21 +50,20 @@ void eDynamicLight::Reset(cMemPool* pool, bool full)
     ResetVolume(pool, full, lightTemplate != nullptr ? lightTemplate->GetRadius() : -1.0f);
 }
 
-void eDynamicLight::Draw(const eDrawInfo& drawInfo) const
+bool eDynamicLight::QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const
 {
     const eDynamicLightTemplate* const lightTemplate = GetLightTemplate();
-    if (lightTemplate == nullptr || drawInfo.camera == nullptr ||
+    if (lightTemplate == nullptr ||
         !HasMaterials(lightTemplate->GetMaterials(), "Dynamic light has no redraw materials!")) {
-        return;
+        return false;
     }
     const float radius = lightTemplate->GetRadius();
     mFrustum box;
     box.SetOrtho(-radius, radius, -radius, radius, radius, -radius);
-    eCamera camera = *drawInfo.camera;
-    camera.SetFlags(0, eCamera::kCameraFlag_Fog);
+    camera->SetFlags(0, eCamera::kCameraFlag_Fog);
     if (eVideoPlatform::HasVertexShaders()) {
-        WriteLightPosition(camera, GetLocalToWorld().origin, GetRadius());
+        WriteLightPosition(*camera, GetLocalToWorld().origin, GetRadius());
     }
-    const auto bins = std::make_unique<eCameraBins>(kReceiverCullMask, GetWorld());
-    DrawReceivers(camera, ToWorld(box), lightTemplate->GetMaterials(), drawInfo.opacity, bins.get());
+    CullReceivers(*camera, ToWorld(box), lightTemplate->GetMaterials(), drawInfo.opacity, bins);
+    return true;
 }

@@ -1,10 +1,9 @@
 #include "eRuntime/render/light/eProjector.h"
 
-#include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/light/eProjectorTemplate.h"
 #include "eRuntime/world/eCamera.h"
 
-#include <memory>
 
 template class cReflected<eProjector, eRedrawGeom>;
 
@@ -34,19 +33,18 @@ void eProjector::Reset(cMemPool* pool, bool full)
     ResetVolume(pool, full, projectorTemplate != nullptr ? projectorTemplate->GetFarPlane() : -1.0f);
 }
 
-void eProjector::Draw(const eDrawInfo& drawInfo) const
+bool eProjector::QueueReceivers(const eDrawInfo& /*drawInfo*/, eCamera* camera, eCameraBins* bins) const
 {
     const eProjectorTemplate* const projectorTemplate = GetProjectorTemplate();
-    if (projectorTemplate == nullptr || drawInfo.camera == nullptr ||
+    if (projectorTemplate == nullptr ||
         !HasMaterials(projectorTemplate->GetMaterials(), "Projector has no redraw materials!")) {
-        return;
+        return false;
     }
-    const auto bins = std::make_unique<eCameraBins>(kReceiverCullMask, GetWorld());
     const mFrustum projection = projectorTemplate->GetProjection();
     const mFrustum worldProjection = ToWorld(projection);
     const float farPlane = projectorTemplate->GetFarPlane();
-    SetProjection(*drawInfo.camera, projection, worldProjection, projectorTemplate->GetOrthoProjection(),
+    SetProjection(*camera, projection, worldProjection, projectorTemplate->GetOrthoProjection(),
         farPlane - kFadeRange, farPlane);
-    DrawReceivers(*drawInfo.camera, worldProjection, projectorTemplate->GetMaterials(), GetOwnOpacity(),
-        bins.get());
+    CullReceivers(*camera, worldProjection, projectorTemplate->GetMaterials(), GetOwnOpacity(), bins);
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mMatrix4.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -82,7 +83,19 @@ mFrustum eRedrawGeom::ToWorld(const mFrustum& localVolume) const
     return worldVolume;
 }
 
-void eRedrawGeom::DrawReceivers(const eCamera& camera, const mFrustum& worldVolume,
+void eRedrawGeom::Draw(const eDrawInfo& drawInfo) const
+{
+    if (drawInfo.camera == nullptr) {
+        return;
+    }
+    eCamera camera = *drawInfo.camera;
+    const auto bins = std::make_unique<eCameraBins>(GetReceiverCullMask(), GetWorld());
+    if (QueueReceivers(drawInfo, &camera, bins.get())) {
+        bins->Draw(true);
+    }
+}
+
+void eRedrawGeom::CullReceivers(const eCamera& camera, const mFrustum& worldVolume,
                                 const eRedrawMaterials& materials, float opacity, eCameraBins* bins) const
 {
     if (const eWorld* const world = GetWorld()) {
@@ -94,7 +107,6 @@ void eRedrawGeom::DrawReceivers(const eCamera& camera, const mFrustum& worldVolu
         world->Cull(camera, worldVolume, GetLocalToWorld().origin, bins, static_cast<int>(overrides.size()),
             overrides.data(), opacity);
     }
-    bins->Draw(true);
 }
 
 void eRedrawGeom::SetProjection(const eCamera& camera, const mFrustum& volume, const mFrustum& worldVolume,

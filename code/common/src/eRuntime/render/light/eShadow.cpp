@@ -78,21 +78,27 @@ mFrustum eShadow::GetBox() const
 void eShadow::Draw(const eDrawInfo& drawInfo) const
 {
     const eShadowTemplate* const shadowTemplate = GetShadowTemplate();
-    if (shadowTemplate == nullptr || drawInfo.camera == nullptr ||
+    if (shadowTemplate != nullptr && drawInfo.camera != nullptr && shadowTemplate->GetRenderShadow() &&
+        shadowTemplate->GetMaterials().GetSize() > 0) {
+        RenderOwner(*shadowTemplate, GetBoxHalfSize());
+    }
+    eRedrawGeom::Draw(drawInfo);
+}
+
+bool eShadow::QueueReceivers(const eDrawInfo& drawInfo, eCamera* camera, eCameraBins* bins) const
+{
+    const eShadowTemplate* const shadowTemplate = GetShadowTemplate();
+    if (shadowTemplate == nullptr ||
         !HasMaterials(shadowTemplate->GetMaterials(), "Shadow has no redraw materials!")) {
-        return;
+        return false;
     }
-    const float halfSize = GetBoxHalfSize();
-    if (shadowTemplate->GetRenderShadow()) {
-        RenderOwner(*shadowTemplate, halfSize);
-    }
-    const auto bins = std::make_unique<eCameraBins>(kReceiverCullMask, GetWorld());
     const mFrustum box = GetBox();
     const mFrustum worldBox = ToWorld(box);
     const float nearPlane = shadowTemplate->GetNearPlane();
     const float farPlane = shadowTemplate->GetFarPlane();
-    SetProjection(*drawInfo.camera, box, worldBox, true, nearPlane + (farPlane - nearPlane) * 0.5f, farPlane);
-    DrawReceivers(*drawInfo.camera, worldBox, shadowTemplate->GetMaterials(), drawInfo.opacity, bins.get());
+    SetProjection(*camera, box, worldBox, true, nearPlane + (farPlane - nearPlane) * 0.5f, farPlane);
+    CullReceivers(*camera, worldBox, shadowTemplate->GetMaterials(), drawInfo.opacity, bins);
+    return true;
 }
 
 void eShadow::RenderOwner(const eShadowTemplate& shadowTemplate, float halfSize) const
