@@ -4,7 +4,9 @@
 
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCompoundShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eMultiSphereShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 
@@ -67,6 +69,8 @@ TEST_F(eShapeTest, KindsRegisterUnderTheirFixedIdsAndNames)
         {eCapsuleShape::Type(), 554, "CapsuleShape", true},
         {eCylinderShape::Type(), 555, "CylinderShape", true},
         {eTriangleShape::Type(), 725, "TriangleShape", true},
+        {eCompoundShape::Type(), 557, "CompoundShape", true},
+        {eMultiSphereShape::Type(), 475, "MultiSphereShape", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.friendlyName);

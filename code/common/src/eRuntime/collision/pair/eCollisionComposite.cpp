@@ -66,6 +66,22 @@ bool CollideParts(const char* statistic, int firstParts, int secondParts, eColli
     return touched;
 }
 
+// For shapes that touched nowhere: the axis that separates first from the compound's
+// box, when GJK finds one, goes into the record, so that the pair can skip later tests
+// while they stay apart. Always false, the pair's answer.
+bool StoreSeparation(const eShape& first, const mOCS& firstFrame, const eCompoundShape& compound,
+                     const mOCS& compoundFrame, eCollisionContactInfo* info)
+{
+    eBoxShape box(nullptr);
+    mOCS boxFrame;
+    compound.GetBoxShape(compoundFrame, &box, &boxFrame);
+    mVec3 axis;
+    if (eCollision::GetSeperationAxis(&first, &box, firstFrame, boxFrame, &axis)) {
+        info->SetSeperationAxis(axis);
+    }
+    return false;
+}
+
 // Shape first against every child of compound through the shape's untyped entry, so the
 // full dispatch runs for each child.
 bool ShapeAgainstCompound(const char* statistic, const eShape& shape, const eCompoundShape& compound,
@@ -74,7 +90,7 @@ bool ShapeAgainstCompound(const char* statistic, const eShape& shape, const eCom
     return CollideParts(statistic, 1, compound.GetChildCount(), info, [&](int, int j, eCollisionContactInfo* part) {
         const eShape* const child = compound.GetChild(j);
         return shape.Collide(child, 0, 0, shapeFrame, compound.GetChildFrame(j, compoundFrame), part);
-    });
+    }) || StoreSeparation(shape, shapeFrame, compound, compoundFrame, info);
 }
 
 // Every child against a mesh or heightmap through the child's typed slot for it, which
@@ -152,11 +168,18 @@ bool eCollision::ShapeCompound(const eShape& a, const eCompoundShape& b, const m
 bool eCollision::CompoundCompound(const eCompoundShape& a, const eCompoundShape& b, const mOCS& frameA,
                                   const mOCS& frameB, eCollisionContactInfo* info)
 {
-    return CollideParts("NP_CompoundCompound", a.GetChildCount(), b.GetChildCount(), info,
+    const bool touched = CollideParts("NP_CompoundCompound", a.GetChildCount(), b.GetChildCount(), info,
         [&](int i, int j, eCollisionContactInfo* part) {
             const eShape* const second = b.GetChild(j);
             return a.GetChild(i)->Collide(second, 0, 0, a.GetChildFrame(i, frameA), b.GetChildFrame(j, frameB), part);
         });
+    if (touched) {
+        return true;
+    }
+    eBoxShape firstBox(nullptr);
+    mOCS firstBoxFrame;
+    a.GetBoxShape(frameA, &firstBox, &firstBoxFrame);
+    return StoreSeparation(firstBox, firstBoxFrame, b, frameB, info);
 }
 
 bool eCollision::CompoundHeightmap(const eCompoundShape& a, const eHeightmapShape& b, int primitive,
@@ -198,6 +221,24 @@ bool eCollision::MultiSphereCapsule(const eMultiSphereShape& a, const eCapsuleSh
         });
 }
 
+bool eCollision::MultiSphereHeightmap(const eMultiSphereShape& a, const eHeightmapShape& b, int primitive,
+                                      const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return SpheresAgainstShape("NP_MultiSphereHeightmap", a, frameA, info,
+        [&](const eSphereShape& sphere, const mOCS& sphereFrame, eCollisionContactInfo* part) {
+            return SphereHeightmap(sphere, b, primitive, sphereFrame, frameB, part);
+        });
+}
+
+bool eCollision::MultiSphereMesh(const eMultiSphereShape& a, const eMeshShape& b, int primitive, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return SpheresAgainstShape("NP_MultiSphereMesh", a, frameA, info,
+        [&](const eSphereShape& sphere, const mOCS& sphereFrame, eCollisionContactInfo* part) {
+            return SphereMesh(sphere, b, primitive, sphereFrame, frameB, part);
+        });
+}
+
 bool eCollision::MultiSphereMultiSphere(const eMultiSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
                                         const mOCS& frameB, eCollisionContactInfo* info)
 {
@@ -215,9 +256,15 @@ bool eCollision::MultiSphereMultiSphere(const eMultiSphereShape& a, const eMulti
 bool eCollision::MultiSphereCompound(const eMultiSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
                                      const mOCS& frameB, eCollisionContactInfo* info)
 {
-    return CollideParts("NP_MultiSphereCompound", a.GetSphereCount(), b.GetChildCount(), info,
+    const bool touched = CollideParts("NP_MultiSphereCompound", a.GetSphereCount(), b.GetChildCount(), info,
         [&](int i, int j, eCollisionContactInfo* part) {
             const cPartSphere sphere(a, i, frameA);
             return b.GetChild(j)->Collide(&sphere.shape, 0, 0, b.GetChildFrame(j, frameB), sphere.frame, part);
         });
+    if (touched) {
+        return true;
+    }
+    eCapsuleShape capsule(nullptr);
+    capsule.SetSize(a.GetRadius(), a.GetHalfHeight());
+    return StoreSeparation(capsule, frameA, b, frameB, info);
 }

@@ -241,6 +241,18 @@ void eHeightmapShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*fr
 {
 }
 
+bool eHeightmapShape::Collide(const eCompoundShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::CompoundHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
+bool eHeightmapShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::MultiSphereHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
 bool eHeightmapShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,
                               const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {

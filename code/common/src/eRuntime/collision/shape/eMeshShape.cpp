@@ -415,6 +415,18 @@ void eMeshShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float*
     *outMax = c + e;
 }
 
+bool eMeshShape::Collide(const eCompoundShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                         const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::CompoundMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
+bool eMeshShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                         const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::MultiSphereMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
 bool eMeshShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,
                          const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
