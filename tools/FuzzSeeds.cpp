@@ -1165,6 +1165,15 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
         outer.WriteBase(nullptr);
         outer.WriteBase(&sphere);
     });
+    // Compounds nested one deeper than a read takes: refused whole.
+    eCompoundShape deep(nullptr);
+    eCompoundShape* inner = &deep;
+    for (int level = 0; level < eCompoundShape::kMaxNesting; ++level) {
+        eCompoundShape* const child = eCompoundShape::New(cMemPool::GetGlobalPool(), nullptr);
+        inner->AddChild(child);
+        inner = child;
+    }
+    WriteOuterBlockSeed(seeds, "tooDeep", [&](cWriteBlock& outer) { outer.WriteBase(&deep); });
 }
 
 // A sphere, a turned box and a plane volume, each alone in an outer block as their owners

@@ -8,9 +8,11 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCompoundShape.h"
+#include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eMultiSphereShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -82,6 +84,60 @@ TEST_F(eCollisionCompositeTest, ABoxOnTwoChildrenTagsEachContactWithItsChild)
     eCollisionContactInfo apart;
     EXPECT_FALSE(Collide(plank, m_twoBoxes, Frame(mVec3(0, 0, 5)), compoundFrame, &apart));
     EXPECT_EQ(apart.GetNumContacts(), 0);
+}
+
+// Shapes apart from the compound's box leave the axis that separates them, normalised, so
+// that the pair can skip its tests while they stay apart.
+TEST_F(eCollisionCompositeTest, MissesStoreTheAxisThatSeparatesTheCompoundsBox)
+{
+    eBoxShape plank(nullptr);
+    plank.SetHalfExtents(mVec3(4, 1, 0.5f));
+    eMultiSphereShape multiSphere(nullptr);
+    multiSphere.SetSize(0.5f, 0.5f);
+    struct Case {
+        const char* name;
+        const eShape& first;
+        const eShape& second;
+    };
+    const Case cases[] = {
+        {"box then compound", plank, m_twoBoxes},
+        {"compound then box", m_twoBoxes, plank},
+        {"multi-sphere then compound", multiSphere, m_twoBoxes},
+        {"compound then compound", m_twoBoxes, m_twoBoxes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eCollisionContactInfo info;
+        ASSERT_FALSE(Collide(c.first, c.second, Frame(mVec3(0, 0, 5)), Frame(mVec3(0.0f)), &info));
+        EXPECT_EQ(info.GetNumContacts(), 0);
+        mVec3 axis;
+        ASSERT_TRUE(info.GetSeperationAxis(&axis));
+        EXPECT_NEAR(axis.Length(), 1.0f, 1e-5f);
+        EXPECT_GT(std::fabs(axis.z), 0.5f) << "the shapes lie apart along z";
+    }
+}
+
+// A cylinder has no test of its own: against a multi-sphere it goes sphere by sphere
+// through the generic convex test, in both orders with normals from first to second.
+TEST_F(eCollisionCompositeTest, ACylinderMeetsAMultiSphereInEitherOrder)
+{
+    eCylinderShape cylinder(nullptr);
+    cylinder.SetSize(1.0f, 1.0f);
+    eMultiSphereShape multiSphere(nullptr);
+    multiSphere.SetSize(0.5f, 0.5f);
+    for (const bool cylinderFirst : {true, false}) {
+        SCOPED_TRACE(cylinderFirst ? "cylinder first" : "multi-sphere first");
+        const mOCS cylinderFrame = Frame(mVec3(cylinderFirst ? 0.0f : 1.3f, 0, 0));
+        const mOCS multiSphereFrame = Frame(mVec3(cylinderFirst ? 1.3f : 0.0f, 0, 0));
+        eCollisionContactInfo info;
+        ASSERT_TRUE(cylinderFirst ? Collide(cylinder, multiSphere, cylinderFrame, multiSphereFrame, &info)
+                                  : Collide(multiSphere, cylinder, multiSphereFrame, cylinderFrame, &info));
+        ASSERT_GT(info.GetNumContacts(), 0);
+        for (int i = 0; i < info.GetNumContacts(); ++i) {
+            EXPECT_GT(info.GetContact(i)->normal.x, 0.9f) << "contact " << i;
+            EXPECT_LT(info.GetContact(i)->feature.subObjectB, 3);
+        }
+    }
 }
 
 // Every pair with a multi-sphere or a compound in it reaches one test and gives normals

@@ -70,6 +70,10 @@ public:
         return *sphere;
     }
 
+    // Any shape made in the model's pool (Pool()) at frame, in the model's frame.
+    void AddShape(eShape* shape, const mOCS& frame, int surface = kHard) { Add(shape, frame, surface); }
+    cMemPool* Pool() { return &m_scene.pool; }
+
     // Into world at frame with a bounding radius (about the frame's origin) that holds every
     // collider, colliders placed.
     void Place(eWorld* world, const mOCS& frame, float radius)

@@ -4,10 +4,12 @@
 
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCompoundShape.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
+#include "eRuntime/collision/shape/eMultiSphereShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 
@@ -73,6 +75,8 @@ TEST_F(eShapeTest, KindsRegisterUnderTheirFixedIdsAndNames)
         {eTriangleShape::Type(), 725, "TriangleShape", true},
         {eMeshShape::Type(), 556, "MeshShape", true},
         {eHeightmapShape::Type(), 743, "HeightmapShape", true},
+        {eCompoundShape::Type(), 557, "CompoundShape", true},
+        {eMultiSphereShape::Type(), 475, "MultiSphereShape", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.friendlyName);

@@ -260,6 +260,10 @@ public:
                                  const mOCS& frameB, eCollisionContactInfo* info);
     static bool MultiSphereCapsule(const eMultiSphereShape& a, const eCapsuleShape& b, const mOCS& frameA,
                                    const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereHeightmap(const eMultiSphereShape& a, const eHeightmapShape& b, int primitive,
+                                     const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereMesh(const eMultiSphereShape& a, const eMeshShape& b, int primitive, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info);
     static bool MultiSphereMultiSphere(const eMultiSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
                                        const mOCS& frameB, eCollisionContactInfo* info);
     static bool MultiSphereCompound(const eMultiSphereShape& a, const eCompoundShape& b, const mOCS& frameA,

@@ -20,6 +20,16 @@ void Merge(const eCollisionContactInfo& part, eCollisionContactInfo* info)
     }
 }
 
+// For a test run with the pair's second shape first: when it touched, its normals are
+// turned to run from the first shape. Its result.
+bool Reversed(bool touched, eCollisionContactInfo* part)
+{
+    if (touched) {
+        part->NegateNormals();
+    }
+    return touched;
+}
+
 // One sphere of a multi-sphere as a sphere shape of its own, placed by the multi-sphere's
 // frame.
 struct cPartSphere {
@@ -33,23 +43,54 @@ struct cPartSphere {
     }
 };
 
-// Shape first against every child of compound through the shape's untyped entry, so the
-// full dispatch runs for each child; contacts tagged (0, child).
-bool ShapeAgainstCompound(const char* statistic, const eShape& shape, const eCompoundShape& compound,
-                          const mOCS& shapeFrame, const mOCS& compoundFrame, eCollisionContactInfo* info)
+// Every part i of the first shape against every part j of the second through
+// partTest(i, j, part), which writes normals from the first shape to the second into a
+// cleared record; each touching pair's contacts are tagged (i, j) and merged. A shape of
+// one part counts 1.
+template <class PartTest>
+bool CollideParts(const char* statistic, int firstParts, int secondParts, eCollisionContactInfo* info,
+                  PartTest&& partTest)
 {
     eCollision::IncrementStat(statistic);
     bool touched = false;
-    for (int j = 0; j < compound.GetChildCount(); ++j) {
-        eCollisionContactInfo part;
-        const eShape* const child = compound.GetChild(j);
-        if (shape.Collide(child, 0, 0, shapeFrame, compound.GetChildFrame(j, compoundFrame), &part)) {
-            touched = true;
-            part.SetSubObjectFeature(0, static_cast<unsigned>(j));
-            Merge(part, info);
+    for (int i = 0; i < firstParts; ++i) {
+        for (int j = 0; j < secondParts; ++j) {
+            eCollisionContactInfo part;
+            if (partTest(i, j, &part)) {
+                touched = true;
+                part.SetSubObjectFeature(static_cast<unsigned>(i), static_cast<unsigned>(j));
+                Merge(part, info);
+            }
         }
     }
     return touched;
+}
+
+// For shapes that touched nowhere: the axis that separates first from the compound's
+// box, when GJK finds one, goes into the record, so that the pair can skip later tests
+// while they stay apart. Always false, the pair's answer.
+bool StoreSeparation(const eShape& first, const mOCS& firstFrame, const eCompoundShape& compound,
+                     const mOCS& compoundFrame, eCollisionContactInfo* info)
+{
+    eBoxShape box(nullptr);
+    mOCS boxFrame;
+    compound.GetBoxShape(compoundFrame, &box, &boxFrame);
+    mVec3 axis;
+    if (eCollision::GetSeperationAxis(&first, &box, firstFrame, boxFrame, &axis)) {
+        info->SetSeperationAxis(axis);
+    }
+    return false;
+}
+
+// Shape first against every child of compound through the shape's untyped entry, so the
+// full dispatch runs for each child.
+bool ShapeAgainstCompound(const char* statistic, const eShape& shape, const eCompoundShape& compound,
+                          const mOCS& shapeFrame, const mOCS& compoundFrame, eCollisionContactInfo* info)
+{
+    return CollideParts(statistic, 1, compound.GetChildCount(), info, [&](int, int j, eCollisionContactInfo* part) {
+        const eShape* const child = compound.GetChild(j);
+        return shape.Collide(child, 0, 0, shapeFrame, compound.GetChildFrame(j, compoundFrame), part);
+    }) || StoreSeparation(shape, shapeFrame, compound, compoundFrame, info);
 }
 
 // Every child against a mesh or heightmap through the child's typed slot for it, which
@@ -80,18 +121,11 @@ template <class SphereTest>
 bool SpheresAgainstShape(const char* statistic, const eMultiSphereShape& multiSphere,
                          const mOCS& multiSphereFrame, eCollisionContactInfo* info, SphereTest&& sphereTest)
 {
-    eCollision::IncrementStat(statistic);
-    bool touched = false;
-    for (int k = 0; k < multiSphere.GetSphereCount(); ++k) {
-        const cPartSphere sphere(multiSphere, k, multiSphereFrame);
-        eCollisionContactInfo part;
-        if (sphereTest(sphere.shape, sphere.frame, &part)) {
-            touched = true;
-            part.SetSubObjectFeature(0, static_cast<unsigned>(k));
-            Merge(part, info);
-        }
-    }
-    return touched;
+    return CollideParts(statistic, 1, multiSphere.GetSphereCount(), info,
+        [&](int, int k, eCollisionContactInfo* part) {
+            const cPartSphere sphere(multiSphere, k, multiSphereFrame);
+            return sphereTest(sphere.shape, sphere.frame, part);
+        });
 }
 
 // Shape first against every sphere through the shape's typed sphere slot, which writes
@@ -101,11 +135,7 @@ bool ShapeAgainstSpheres(const char* statistic, const eShape& shape, const eMult
 {
     return SpheresAgainstShape(statistic, multiSphere, multiSphereFrame, info,
         [&](const eSphereShape& sphere, const mOCS& sphereFrame, eCollisionContactInfo* part) {
-            if (!shape.Collide(&sphere, 0, 0, shapeFrame, sphereFrame, part)) {
-                return false;
-            }
-            part->NegateNormals();
-            return true;
+            return Reversed(shape.Collide(&sphere, 0, 0, shapeFrame, sphereFrame, part), part);
         });
 }
 
@@ -138,21 +168,18 @@ bool eCollision::ShapeCompound(const eShape& a, const eCompoundShape& b, const m
 bool eCollision::CompoundCompound(const eCompoundShape& a, const eCompoundShape& b, const mOCS& frameA,
                                   const mOCS& frameB, eCollisionContactInfo* info)
 {
-    IncrementStat("NP_CompoundCompound");
-    bool touched = false;
-    for (int i = 0; i < a.GetChildCount(); ++i) {
-        const eShape& child = *a.GetChild(i);
-        const mOCS childFrame = a.GetChildFrame(i, frameA);
-        for (int j = 0; j < b.GetChildCount(); ++j) {
-            eCollisionContactInfo part;
-            if (child.Collide(b.GetChild(j), 0, 0, childFrame, b.GetChildFrame(j, frameB), &part)) {
-                touched = true;
-                part.SetSubObjectFeature(static_cast<unsigned>(i), static_cast<unsigned>(j));
-                Merge(part, info);
-            }
-        }
+    const bool touched = CollideParts("NP_CompoundCompound", a.GetChildCount(), b.GetChildCount(), info,
+        [&](int i, int j, eCollisionContactInfo* part) {
+            const eShape* const second = b.GetChild(j);
+            return a.GetChild(i)->Collide(second, 0, 0, a.GetChildFrame(i, frameA), b.GetChildFrame(j, frameB), part);
+        });
+    if (touched) {
+        return true;
     }
-    return touched;
+    eBoxShape firstBox(nullptr);
+    mOCS firstBoxFrame;
+    a.GetBoxShape(frameA, &firstBox, &firstBoxFrame);
+    return StoreSeparation(firstBox, firstBoxFrame, b, frameB, info);
 }
 
 bool eCollision::CompoundHeightmap(const eCompoundShape& a, const eHeightmapShape& b, int primitive,
@@ -194,26 +221,34 @@ bool eCollision::MultiSphereCapsule(const eMultiSphereShape& a, const eCapsuleSh
         });
 }
 
+bool eCollision::MultiSphereHeightmap(const eMultiSphereShape& a, const eHeightmapShape& b, int primitive,
+                                      const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return SpheresAgainstShape("NP_MultiSphereHeightmap", a, frameA, info,
+        [&](const eSphereShape& sphere, const mOCS& sphereFrame, eCollisionContactInfo* part) {
+            return SphereHeightmap(sphere, b, primitive, sphereFrame, frameB, part);
+        });
+}
+
+bool eCollision::MultiSphereMesh(const eMultiSphereShape& a, const eMeshShape& b, int primitive, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return SpheresAgainstShape("NP_MultiSphereMesh", a, frameA, info,
+        [&](const eSphereShape& sphere, const mOCS& sphereFrame, eCollisionContactInfo* part) {
+            return SphereMesh(sphere, b, primitive, sphereFrame, frameB, part);
+        });
+}
+
 bool eCollision::MultiSphereMultiSphere(const eMultiSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
                                         const mOCS& frameB, eCollisionContactInfo* info)
 {
-    IncrementStat("NP_MultiSphereMultiSphere");
-    bool touched = false;
-    for (int i = 0; i < a.GetSphereCount(); ++i) {
-        const cPartSphere first(a, i, frameA);
-        for (int j = 0; j < b.GetSphereCount(); ++j) {
+    return CollideParts("NP_MultiSphereMultiSphere", a.GetSphereCount(), b.GetSphereCount(), info,
+        [&](int i, int j, eCollisionContactInfo* part) {
+            const cPartSphere first(a, i, frameA);
             const cPartSphere second(b, j, frameB);
-            eCollisionContactInfo part;
             // The test runs with the second sphere first: its points stay in that order.
-            if (SphereSphere(second.shape, first.shape, second.frame, first.frame, &part)) {
-                touched = true;
-                part.SetSubObjectFeature(static_cast<unsigned>(i), static_cast<unsigned>(j));
-                part.NegateNormals();
-                Merge(part, info);
-            }
-        }
-    }
-    return touched;
+            return Reversed(SphereSphere(second.shape, first.shape, second.frame, first.frame, part), part);
+        });
 }
 
 // The child's typed sphere slot takes the sphere as the first shape: its normals already
@@ -221,18 +256,15 @@ bool eCollision::MultiSphereMultiSphere(const eMultiSphereShape& a, const eMulti
 bool eCollision::MultiSphereCompound(const eMultiSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
                                      const mOCS& frameB, eCollisionContactInfo* info)
 {
-    IncrementStat("NP_MultiSphereCompound");
-    bool touched = false;
-    for (int i = 0; i < a.GetSphereCount(); ++i) {
-        const cPartSphere sphere(a, i, frameA);
-        for (int j = 0; j < b.GetChildCount(); ++j) {
-            eCollisionContactInfo part;
-            if (b.GetChild(j)->Collide(&sphere.shape, 0, 0, b.GetChildFrame(j, frameB), sphere.frame, &part)) {
-                touched = true;
-                part.SetSubObjectFeature(static_cast<unsigned>(i), static_cast<unsigned>(j));
-                Merge(part, info);
-            }
-        }
+    const bool touched = CollideParts("NP_MultiSphereCompound", a.GetSphereCount(), b.GetChildCount(), info,
+        [&](int i, int j, eCollisionContactInfo* part) {
+            const cPartSphere sphere(a, i, frameA);
+            return b.GetChild(j)->Collide(&sphere.shape, 0, 0, b.GetChildFrame(j, frameB), sphere.frame, part);
+        });
+    if (touched) {
+        return true;
     }
-    return touched;
+    eCapsuleShape capsule(nullptr);
+    capsule.SetSize(a.GetRadius(), a.GetHalfHeight());
+    return StoreSeparation(capsule, frameA, b, frameB, info);
 }

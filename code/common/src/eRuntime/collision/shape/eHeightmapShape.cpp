@@ -265,6 +265,12 @@ bool eHeightmapShape::Collide(const eCylinderShape* other, int thisPrimitive, in
     return eCollision::ShapeHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
+bool eHeightmapShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::MultiSphereHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
 bool eHeightmapShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,
                               const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {

@@ -428,6 +428,12 @@ bool eMeshShape::Collide(const eCylinderShape* other, int thisPrimitive, int /*o
     return eCollision::ShapeMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
+bool eMeshShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                         const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::MultiSphereMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
 bool eMeshShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,
                          const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {

@@ -124,6 +124,20 @@ bool eMultiSphereShape::GetCollisionHandler(const mCollideInfo& sweep, eCollisio
     return GetCollisionHandler(sweep.start, outVolume);
 }
 
+bool eMultiSphereShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                                const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(
+        eCollision::MultiSphereHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
+}
+
+bool eMultiSphereShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                                const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::MultiSphereMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info),
+        info);
+}
+
 bool eMultiSphereShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
                                 const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
