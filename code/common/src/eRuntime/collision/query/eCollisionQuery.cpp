@@ -12,6 +12,9 @@
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/world/eWorld.h"
+#include "mAlgebra/mLine.h"
+
+#include <cfloat>
 
 namespace {
 
@@ -236,6 +239,24 @@ void eCollisionQuery::TakeEveryLeaf(const eGeom* geom, const eShape* shape, cons
                          isStatic);
         }
     }
+}
+
+bool eCollisionQuery::SegmentReaches(const mVec3& start, const mVec3& end, const mVec3& centre, float reach)
+{
+    if (reach < 0.0f) {
+        return true;
+    }
+    mVec3 closest;
+    mLine::FindClosestPointOnSegment(start, end, centre, &closest);
+    return closest.DistanceSquared(centre) <= reach * reach;
+}
+
+mBox eCollisionQuery::LocalReachOf(const eShape& shape, float radius)
+{
+    mBox box(mVec3(-FLT_MAX), mVec3(FLT_MAX));
+    shape.GetAABB(&box, mOCS::Identity());
+    box.Grow(mVec3(radius));
+    return box;
 }
 
 // GetSurface only looks the surface up; it is not const for the kinds' own reasons.
