@@ -10,6 +10,8 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 
+#include <cmath>
+
 namespace {
 
 // A box, a sphere and a capsule of size 1, the first at the origin and the second 1.5
@@ -81,9 +83,18 @@ TEST_F(eShapeCollideTest, ApartShapesGiveNoContacts)
     EXPECT_EQ(info.GetNumContacts(), 0);
 }
 
-// A triangle never starts a pair; the cylinder's partners go to the generic convex test,
-// which these shapes do not reach yet, so they answer no contact.
-TEST_F(eShapeCollideTest, PairsWithoutATestAnswerNoContact)
+// A triangle never starts a pair.
+TEST_F(eShapeCollideTest, ATriangleFirstAnswersNoContact)
+{
+    eCollisionContactInfo info;
+    const eShape* const second = &m_sphere;
+    EXPECT_FALSE(m_triangle.Collide(second, 0, 0, m_first, m_second, &info));
+    EXPECT_EQ(info.GetNumContacts(), 0);
+}
+
+// Pairs without a test of their own go to the generic convex test through the partner's
+// slot, and their normals still run from the first shape to the second.
+TEST_F(eShapeCollideTest, GenericPairsGiveNormalsFromTheFirstShape)
 {
     struct Case {
         const char* name;
@@ -91,18 +102,27 @@ TEST_F(eShapeCollideTest, PairsWithoutATestAnswerNoContact)
         const eShape& second;
     };
     const Case cases[] = {
-        {"triangle first", m_triangle, m_sphere},
-        {"sphere then triangle", m_sphere, m_triangle},
         {"cylinder then box", m_cylinder, m_box},
+        {"box then cylinder", m_box, m_cylinder},
         {"capsule then cylinder", m_capsule, m_cylinder},
+        {"cylinder then cylinder", m_cylinder, m_cylinder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eCollisionContactInfo info;
         const eShape* const second = &c.second;
-        EXPECT_FALSE(c.first.Collide(second, 0, 0, m_first, m_second, &info));
-        EXPECT_EQ(info.GetNumContacts(), 0);
+        ASSERT_TRUE(c.first.Collide(second, 0, 0, m_first, m_second, &info));
+        ASSERT_GT(info.GetNumContacts(), 0);
+        for (int i = 0; i < info.GetNumContacts(); ++i) {
+            EXPECT_GT(info.GetContact(i)->normal.x, 0.5f);
+        }
     }
+    // A triangle lies where its vertices say, whatever its frame: across the sphere's centre.
+    eCollisionContactInfo info;
+    const eShape* const triangle = &m_triangle;
+    ASSERT_TRUE(m_sphere.Collide(triangle, 0, 0, m_first, m_second, &info));
+    ASSERT_GT(info.GetNumContacts(), 0);
+    EXPECT_NEAR(std::fabs(info.GetContact(0)->normal.z), 1.0f, 1e-4f);
 }
 
 } // namespace

@@ -26,10 +26,18 @@ class eCamera;
 class eCapsuleShape;
 class eCollisionContactInfo;
 class eCollisionSupport;
+class eCompoundShape;
+class eHeightmapShape;
+class eMeshShape;
+class eMultiSphereShape;
+class eShape;
 class eSphereShape;
 class eSurface;
+class mBox;
 class mOCS;
+class mPlane;
 class mRay;
+class mTriangle;
 
 class eCollision {
 public:
@@ -147,6 +155,109 @@ public:
                            eCollisionContactInfo* info);
     static bool BoxBox(const eBoxShape& a, const eBoxShape& b, const mOCS& frameA, const mOCS& frameB,
                        eCollisionContactInfo* info);
+
+    // Generic convex collision through the shapes' point and feature supports alone.
+    static constexpr int kConvexIterations = 100;
+
+    // GJK on the Minkowski difference a − b: true when the shapes overlap. The last simplex
+    // (its points, the newest last) goes to simplex when given; when the shapes are found
+    // apart in intersection mode, axis (zeroed first, when given) holds the direction that
+    // separates them, not normalised. Distance mode stops when the nearest point stops
+    // moving instead.
+    static bool GJK(const eShape* a, const eShape* b, const mOCS& frameA, const mOCS& frameB, bool distance,
+                    int maxIterations, mVec3* simplex, mVec3* axis, int* simplexCount, int* iterations);
+    // a's point furthest along d less b's point furthest along −d (d normalised unless zero).
+    static void GJKGetSupport(const mVec3& d, const eShape* a, const eShape* b, const mOCS& frameA,
+                              const mOCS& frameB, mVec3* out);
+    // The expanding polytope from the four points of an enclosing GJK simplex: the unit
+    // normal and depth of the shallowest way out of a − b, normal pointing from a to b. Every
+    // call keeps its polytope on its own stack, so calls may nest or run side by side. A
+    // simplex too flat to hold a polytope, or one that breaks down on the way, answers the
+    // shallowest of the support directions tried, never a NaN. Up to maxTrianglesOut faces
+    // of the final polytope go to trianglesOut when given.
+    static void EPA(const eShape* a, const eShape* b, const mOCS& frameA, const mOCS& frameB, const mVec3* simplex,
+                    mVec3* normal, float* depth, int maxIterations, int maxTrianglesOut, mTriangle* trianglesOut,
+                    int* iterations);
+    // The pair test of shapes without a dedicated one: contacts with normals running from b
+    // to a (the dispatch therefore calls it with the second shape first); on a miss, the
+    // separating axis when GJK found one.
+    static bool GenericConvexCollide(const eShape* a, const eShape* b, const mOCS& frameA, const mOCS& frameB,
+                                     eCollisionContactInfo* info);
+    // True, with the separating direction (not normalised), when the shapes are apart.
+    static bool GetSeperationAxis(const eShape* a, const eShape* b, const mOCS& frameA, const mOCS& frameB,
+                                  mVec3* axis);
+    // One projection-interval test on axis: false, with the axis stored as separation axis
+    // in info, when [minA, maxA] and [minB, maxB] are apart; otherwise, with findDepth, keeps
+    // the shallower of *depth and this axis's overlap (normal from A to B).
+    static bool TestSeperationAxis(float minA, float maxA, float minB, float maxB, const mVec3& axis, float* depth,
+                                   mVec3* normal, eCollisionContactInfo* info, bool findDepth);
+    // The plane of a triangle's three corners; true when frame's origin lies behind it.
+    static bool IsBehindTriangle(const mVec3* triangle, const mOCS& frame, mPlane* plane);
+    // True when the bounds of the triangle's corners and box overlap or touch on every axis.
+    static bool AABBContainsTriangle(const mVec3* triangle, const mBox& box);
+    // A shape against one triangle (corners in the shape frame's space, plane normal used
+    // as it is): true when no axis separates them, the shallowest overlap then in depth
+    // and normal (from the shape toward the triangle; lowered only, never raised) and the
+    // unit edge directions (corner i less corner i + 1) in edges. False on the first
+    // separating axis, which the record keeps. No contacts, no statistic.
+    static bool SphereTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eSphereShape& sphere,
+                               const mOCS& frame, float* depth, mVec3* normal, eCollisionContactInfo* info);
+    // boxMin, boxMax: the box's least and greatest value on each of its frame's rows.
+    static bool BoxTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eBoxShape& box,
+                            const mOCS& frame, const float* boxMin, const float* boxMax, float* depth, mVec3* normal,
+                            eCollisionContactInfo* info);
+    // ends: the capsule's upper and lower segment ends, for the axes they form.
+    static bool CapsuleTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eCapsuleShape& capsule,
+                                const mOCS& frame, const mVec3* ends, float* depth, mVec3* normal,
+                                eCollisionContactInfo* info);
+
+    // A shape against one leaf of a mesh or one tile of a heightmap (b, in frameB): the
+    // contacts of every triangle the shape overlaps, appended while the record has room,
+    // sub-object B the triangle's place in its leaf or tile. True when the record then
+    // holds any contact; it is never cleared.
+    static bool SphereMesh(const eSphereShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                           const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxMesh(const eBoxShape& a, const eMeshShape& b, int leaf, const mOCS& frameA, const mOCS& frameB,
+                        eCollisionContactInfo* info);
+    static bool CapsuleMesh(const eCapsuleShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                            const mOCS& frameB, eCollisionContactInfo* info);
+    static bool SphereHeightmap(const eSphereShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxHeightmap(const eBoxShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                             const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    // The tests with a shape made of parts: each part of the composite shape (a child of a
+    // compound, a sphere of a multi-sphere) meets the other shape through the existing
+    // tests; every contact carries the indices of the parts in its sub-object bytes (0 for
+    // a shape of one part) and normals from the first shape to the second.
+    static bool BoxCompound(const eBoxShape& a, const eCompoundShape& b, const mOCS& frameA, const mOCS& frameB,
+                            eCollisionContactInfo* info);
+    static bool SphereCompound(const eSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CapsuleCompound(const eCapsuleShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info);
+    static bool ShapeCompound(const eShape& a, const eCompoundShape& b, const mOCS& frameA, const mOCS& frameB,
+                              eCollisionContactInfo* info);
+    static bool CompoundCompound(const eCompoundShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    // primitive names the heightmap tile or mesh leaf.
+    static bool CompoundHeightmap(const eCompoundShape& a, const eHeightmapShape& b, int primitive,
+                                  const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CompoundMesh(const eCompoundShape& a, const eMeshShape& b, int primitive, const mOCS& frameA,
+                             const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxMultiSphere(const eBoxShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
+    static bool SphereMultiSphere(const eSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                  const mOCS& frameB, eCollisionContactInfo* info);
+    static bool ShapeMultiSphere(const eShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereCapsule(const eMultiSphereShape& a, const eCapsuleShape& b, const mOCS& frameA,
+                                   const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereMultiSphere(const eMultiSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                       const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereCompound(const eMultiSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                    const mOCS& frameB, eCollisionContactInfo* info);
 
     // Appends to info the contacts of two touching features, every one with this normal
     // and depth; with transform set, the normal and points are first placed by frame.

@@ -35,6 +35,7 @@ class mCollideInfo;
 class mPlane;
 class mRay;
 class mSphere;
+class mTriangle;
 class mVec3;
 
 class eShape : public cReflected<eShape, cBase> {
@@ -123,7 +124,10 @@ public:
     // A hit of a query sphere on candidate info, given in the shape's local space, added to
     // the collector with the candidate's geometry, collider, owner and surface: swept hits
     // as swept contacts, resting ones (depth in the hit's distance) as embedded contacts.
-    static void AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector);
+    // A swept hit on a triangle of the shape also gives where on it (mTriangle::mTriColPos)
+    // and the triangle.
+    static void AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector,
+                                uint32_t location = 0, const mTriangle* triangle = nullptr);
     static void AddEmbedContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector);
 
     // thickness = 0.49 × the smallest side of the local bounding box (GetAABB in identity).

@@ -3,9 +3,14 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/system/cLog.h"
+#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
 #include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/physics/eSurface.h"
 #include "mAlgebra/mCollideHit.h"
@@ -90,11 +95,12 @@ struct cContactRefs {
 const mTriangle kNoTriangle(mVec3(0.0f), mVec3(0.0f), mVec3(0.0f), 0);
 } // namespace
 
-void eShape::AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector)
+void eShape::AddSweptContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector,
+                             uint32_t location, const mTriangle* triangle)
 {
     const cContactRefs refs(info);
     collector->AddHit(eContactCollector::eList_Swept, hit.contact, hit.normal, hit.distance, info.geom, info.collider,
-        refs.owner, refs.surface, 0, kNoTriangle, false);
+        refs.owner, refs.surface, location, triangle != nullptr ? *triangle : kNoTriangle, false);
 }
 
 void eShape::AddEmbedContact(const mCollideHit& hit, const eCollisionInfo& info, eContactCollector* collector)
@@ -139,10 +145,10 @@ bool eShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*o
     return false;
 }
 
-bool eShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::ShapeCompound(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
@@ -151,34 +157,34 @@ bool eShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, i
     return false;
 }
 
-bool eShape::Collide(const eCylinderShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eCylinderShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
-bool eShape::Collide(const eCapsuleShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eCapsuleShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
-bool eShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                     const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::ShapeMultiSphere(*this, *other, thisFrame, otherFrame, info), info);
 }
 
-bool eShape::Collide(const eSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
-bool eShape::Collide(const eBoxShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
 void eShape::GetVolumeUnderPlane(eDragAreaUtil* /*drag*/, const mPlane& /*plane*/, const mOCS& /*frame*/,
