@@ -35,6 +35,12 @@ constexpr float kStartHeight = 900.0f;
 class BenchGeom : public QueuedGeom {
 public:
     void Draw(const eDrawInfo& /*drawInfo*/) const override {}
+    void Place(eWorld* world)
+    {
+        SetVolume(1.0f);
+        AddToWorld(world);
+        SetGeomFlagsOnOff(kGeomPlaced, 0);
+    }
 };
 
 // Our world: one room of 20 km, one placed geometry that owns every body, and a rigid-body
@@ -45,9 +51,7 @@ public:
     {
         m_rooms.AddRoom(mVec3(-10000.0f), mVec3(10000.0f));
         m_rooms.AddToWorld(&m_world);
-        m_geom.SetVolume(1.0f);
-        m_geom.AddToWorld(&m_world);
-        m_geom.SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
+        m_geom.Place(&m_world);
         m_ball.ComputeMinAxis();
         eRigidBodyControllerConfig* const config = eRigidBodyControllerConfig::New(&m_pool, &m_tmpl);
         config->SetMass(2.0f);
