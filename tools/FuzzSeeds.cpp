@@ -54,6 +54,7 @@
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 #include "eRuntime/physics/eSurfacePropertyTable.h"
 #include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/terrain/eHeightFile.h"
 #include "eRuntime/terrain/eHeightmap.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"
 #include "eRuntime/render/eFont.h"
@@ -1338,13 +1339,18 @@ void WriteHeightmapSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
     const std::string path = (folder.GetRoot() / "seed.gt").string();
-    cDynamicMemPool pool("seeds heightmapBlocks", 256 * 1024, 0);
-    for (const bool small : {false, true}) {
+    cDynamicMemPool pool("seeds heightmapBlocks", 1024 * 1024, 0);
+    // Built from a height file, so the seeds hold their tiles and the collision shape.
+    cFile::SetDataDirectory(folder.GetRoot().c_str());
+    const std::vector<float> samples(65 * 65, 0.25f);
+    eHeightFile::Write(cFilename("%s/%s/flat.raw", folder.GetRoot().c_str(), eHeightmapTemplate::kFolder), 65,
+        samples.data());
+    // 65 samples a side would write more than the target reads.
+    for (const int size : {eHeightmapTemplate::kSize33, eHeightmapTemplate::kSize17}) {
         eHeightmapTemplate* const heightmapTemplate = eHeightmapTemplate::New(&pool, nullptr);
-        if (small) {
-            heightmapTemplate->SetFilename(cFilename("flat.raw"));
-            heightmapTemplate->SetSize(eHeightmapTemplate::kSize17);
-        }
+        heightmapTemplate->SetFilename(cFilename("flat.raw"));
+        heightmapTemplate->SetSize(size);
+        heightmapTemplate->CreateData();
         eGeom* heightmap = nullptr;
         eGeomTemplate::CreateAndResetInstance(&pool, nullptr, heightmapTemplate, &heightmap);
         cFile file;
@@ -1359,7 +1365,7 @@ void WriteHeightmapSeeds(const SeedFolder& seeds)
         delete heightmap;
         delete heightmapTemplate;
         std::ifstream in(path, std::ios::binary);
-        seeds.Write(small ? "small" : "defaults",
+        seeds.Write(size == eHeightmapTemplate::kSize17 ? "size17" : "size33",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
