@@ -1,17 +1,19 @@
 // Collision shapes: the bytes as a file holding an outer block of embedded shapes (type id
 // and blocks, as their owners store them), read one after another into the same slot, so
 // that a kept object is read again and a new type replaces it. Only shape types may come
-// out; a shape that reads must answer its bounds, supports, mass, casts and contact
-// queries, and nothing may stay behind once it is deleted.
+// out; a shape that reads must answer its bounds, supports, mass, casts, contact queries
+// and a pair test against a sphere, and nothing may stay behind once it is deleted.
 
 #include "support/FuzzDataFile.h"
 
 #include "cFoundation/io/cReadBlock.h"
+#include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
 #include "eRuntime/collision/query/eContactCollector.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/physics/controller/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCollideInfo.h"
@@ -59,6 +61,12 @@ void Query(const eShape& shape)
     shape.GetEmbedContacts(1, &sphere, info, &collector);
     eCollisionHandlerVolume handler;
     shape.GetCollisionHandler(mVec3(0.0f), &handler);
+
+    eSphereShape probe(nullptr);
+    probe.SetRadius(1.0f);
+    const eShape* const partner = &probe;
+    eCollisionContactInfo contacts;
+    shape.Collide(partner, 0, 0, frame, mOCS::Identity(), &contacts);
 }
 
 } // namespace

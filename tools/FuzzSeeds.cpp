@@ -2,6 +2,7 @@
 //   emFuzzSeeds <folder>    fills <folder>/<target>/ (fuzz/corpus in the source tree).
 // Each seed is small and valid, so the fuzzer starts from forms the readers accept.
 
+#include "eRuntime/collision/shape/MeshColliderBuilder.h"
 #include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
@@ -13,15 +14,26 @@
 
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCompoundShape.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
+#include "eRuntime/collision/shape/eMultiSphereShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeomCurve.h"
 #include "eRuntime/geom/eGeomCurveTemplate.h"
+#include "eRuntime/render/light/eDynamicLight.h"
+#include "eRuntime/render/light/eDynamicLightTemplate.h"
+#include "eRuntime/render/light/eProjector.h"
+#include "eRuntime/render/light/eProjectorTemplate.h"
+#include "eRuntime/render/light/eShadow.h"
+#include "eRuntime/render/light/eShadowTemplate.h"
+#include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
@@ -1075,12 +1087,49 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
     }
 }
 
+// Writes what fill(cWriteBlock&) puts into one outer block of a data file as one seed, as
+// owners store embedded objects.
+template <class Fill>
+void WriteOuterBlockSeed(const SeedFolder& seeds, const char* name, Fill&& fill)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.bin").string();
+    cFile file;
+    file.Create(path.c_str());
+    {
+        cWriteBlock outer(file, 1);
+        fill(outer);
+    }
+    file.Close(false);
+    std::ifstream in(path, std::ios::binary);
+    seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// A sphere, a box and a compound holding a capsule, each placed by frame.
+void AddCompoundChildren(eCompoundShape* compound, const mOCS& frame)
+{
+    cMemPool* const pool = cMemPool::GetGlobalPool();
+    eSphereShape* const sphere = eSphereShape::New(pool, nullptr);
+    sphere->SetRadius(0.5f);
+    sphere->SetLocalFrame(frame);
+    compound->AddChild(sphere);
+    eBoxShape* const box = eBoxShape::New(pool, nullptr);
+    box->SetHalfExtents(mVec3(1, 0.5f, 0.25f));
+    compound->AddChild(box);
+    eCompoundShape* const inner = eCompoundShape::New(pool, nullptr);
+    eCapsuleShape* const capsule = eCapsuleShape::New(pool, nullptr);
+    capsule->SetSize(0.25f, 1.0f);
+    capsule->SetLocalFrame(frame);
+    inner->AddChild(capsule);
+    inner->Update();
+    compound->AddChild(inner);
+    compound->Update();
+}
+
 // Each shape kind embedded in an outer block as its owners store it, turned and moved, one
 // seed per kind, and one seed with every kind and an empty slot in a row.
 void WriteShapeBlockSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.shp").string();
     eSphereShape sphere(nullptr);
     sphere.SetRadius(0.5f);
     eBoxShape box(nullptr);
@@ -1093,31 +1142,48 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
     eConvexHullShape hull(nullptr);
     hull.MakeCylinder(0.8f, 1.2f);
     const mOCS turned(mVec3(1, 2, 3), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
-    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle, &hull};
+    eMultiSphereShape multiSphere(nullptr);
+    multiSphere.SetSize(0.3f, 0.9f);
+    eCompoundShape compound(nullptr);
+    AddCompoundChildren(&compound, turned);
+    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle, &multiSphere, &compound, &hull};
     for (eShape* shape : shapes) {
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);
     }
-    const auto write = [&](const char* name, const auto& fill) {
-        cFile file;
-        file.Create(path.c_str());
-        {
-            cWriteBlock outer(file, 1);
-            fill(outer);
-        }
-        file.Close(false);
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    };
     for (const eShape* shape : shapes) {
-        write(shape->GetType()->GetFriendlyName(), [&](cWriteBlock& outer) { outer.WriteBase(shape); });
+        WriteOuterBlockSeed(seeds, shape->GetType()->GetFriendlyName(),
+            [&](cWriteBlock& outer) { outer.WriteBase(shape); });
     }
-    write("all", [&](cWriteBlock& outer) {
+    WriteOuterBlockSeed(seeds, "all", [&](cWriteBlock& outer) {
         for (const eShape* shape : shapes) {
             outer.WriteBase(shape);
         }
         outer.WriteBase(nullptr);
         outer.WriteBase(&sphere);
+    });
+}
+
+// A sphere, a turned box and a plane volume, each alone in an outer block as their owners
+// store them, and all three in a row.
+void WriteVolumeSeeds(const SeedFolder& seeds)
+{
+    eVolume sphere(nullptr);
+    sphere.SetShape(eVolume::kSphere, 1.5f, mVec3(0.0f));
+    sphere.SetLocalToWorld(mOCS(mVec3(100, -20, 3), mBasis::Identity()));
+    eVolume box(nullptr);
+    box.SetShape(eVolume::kBox, 2.3f, mVec3(2, 3, 1));
+    box.SetLocalToWorld(mOCS(mVec3(1, 2, 3), mBasis(mVec3(0, 1, 0), mVec3(-1, 0, 0), mVec3(0, 0, 1))));
+    eVolume plane(nullptr);
+    const eVolume* const volumes[] = {&sphere, &box, &plane};
+    const char* const names[] = {"sphere", "box", "plane"};
+    for (int i = 0; i < 3; ++i) {
+        WriteOuterBlockSeed(seeds, names[i], [&](cWriteBlock& outer) { volumes[i]->Write(outer); });
+    }
+    WriteOuterBlockSeed(seeds, "all", [&](cWriteBlock& outer) {
+        for (const eVolume* volume : volumes) {
+            volume->Write(outer);
+        }
     });
 }
 
@@ -1150,6 +1216,86 @@ void WriteSurfaceTableSeeds(const SeedFolder& seeds)
         seeds.Write(filled ? "filled" : "empty",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
+}
+
+// The redraw templates and geometries and a projected model material, as the redraw-block
+// target reads them: one with defaults, one with every template field away from its
+// default and a material list of two empty handles.
+void WriteRedrawBlockSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    for (const bool shaped : {false, true}) {
+        eDynamicLightTemplate lightTemplate(nullptr);
+        eShadowTemplate shadowTemplate(nullptr);
+        eProjectorTemplate projectorTemplate(nullptr);
+        eDynamicLight light(nullptr);
+        eShadow shadow(nullptr);
+        eProjector projector(nullptr);
+        eProjectedModelMtl material(nullptr);
+        if (shaped) {
+            lightTemplate.SetRadius(12.0f);
+            lightTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
+            shadowTemplate.SetRenderShadow(false);
+            shadowTemplate.SetPlanes(0.5f, 8.0f);
+            shadowTemplate.SetShadowScale(2.0f);
+            shadowTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
+            projectorTemplate.SetOrthoProjection(true);
+            projectorTemplate.SetSize(mVec2(4.0f, 2.0f));
+            projectorTemplate.SetPlanes(0.25f, 16.0f);
+            projectorTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
+            material.SetDiffuseColor(eColor(0x80FF4020u));
+        }
+        cFile file;
+        file.Create(path.c_str());
+        lightTemplate.Write(file);
+        light.Write(file);
+        shadowTemplate.Write(file);
+        shadow.Write(file);
+        projectorTemplate.Write(file);
+        projector.Write(file);
+        material.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(shaped ? "shaped" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
+// A small rolling ground of one and of several leaves, then both in a row.
+void WriteMeshShapeSeeds(const SeedFolder& seeds)
+{
+    const MeshSource ground = GridMesh(4, 4, 1.0f, -2.0f, -2.0f, [](float x, float y) { return 0.2f * x * y; });
+    eMeshShape oneLeaf(nullptr);
+    eMeshShape leaves(nullptr);
+    MeshColliderBuilder::Build(ground, &oneLeaf, 32);
+    MeshColliderBuilder::Build(ground, &leaves, 4);
+    WriteOuterBlockSeed(seeds, "oneLeaf", [&](cWriteBlock& outer) { outer.WriteBase(&oneLeaf); });
+    WriteOuterBlockSeed(seeds, "leaves", [&](cWriteBlock& outer) { outer.WriteBase(&leaves); });
+    WriteOuterBlockSeed(seeds, "both", [&](cWriteBlock& outer) {
+        outer.WriteBase(&leaves);
+        outer.WriteBase(&oneLeaf);
+    });
+}
+
+// Heightmaps of one tile and of 3 × 3 tiles, then both in a row.
+void WriteHeightmapShapeSeeds(const SeedFolder& seeds)
+{
+    eHeightmapShape one(nullptr);
+    eHeightmapShape nine(nullptr);
+    for (eHeightmapShape* shape : {&one, &nine}) {
+        const int count = shape == &one ? 25 : 225;
+        shape->GetHeights().SetSize(count, 0.0f);
+        for (int i = 0; i < count; ++i) {
+            shape->GetHeights()[i] = static_cast<float>(i % 7) * 0.25f;
+        }
+    }
+    WriteOuterBlockSeed(seeds, "oneTile", [&](cWriteBlock& outer) { outer.WriteBase(&one); });
+    WriteOuterBlockSeed(seeds, "nineTiles", [&](cWriteBlock& outer) { outer.WriteBase(&nine); });
+    WriteOuterBlockSeed(seeds, "both", [&](cWriteBlock& outer) {
+        outer.WriteBase(&nine);
+        outer.WriteBase(&one);
+    });
 }
 
 } // namespace
@@ -1189,5 +1335,9 @@ int main(int argc, char** argv)
     WritePhysicsControllerSeeds(SeedFolder(root, "physicsControllerBlocks"));
     WriteShapeBlockSeeds(SeedFolder(root, "shapeBlocks"));
     WriteSurfaceTableSeeds(SeedFolder(root, "surfaceTableBlocks"));
+    WriteVolumeSeeds(SeedFolder(root, "volumeBlocks"));
+    WriteRedrawBlockSeeds(SeedFolder(root, "redrawBlocks"));
+    WriteMeshShapeSeeds(SeedFolder(root, "meshShapeBlocks"));
+    WriteHeightmapShapeSeeds(SeedFolder(root, "heightmapShapeBlocks"));
     return 0;
 }

@@ -67,12 +67,7 @@ struct GridScene {
 
     explicit GridScene(int count)
     {
-        for (int y = 0; y < kRooms; ++y) {
-            for (int x = 0; x < kRooms; ++x) {
-                const mVec3 min(kRoomSize * float(x), kRoomSize * float(y), 0.0f);
-                rooms.AddRoom(min, mVec3(min.x + kRoomSize, min.y + kRoomSize, kHeight));
-            }
-        }
+        rooms.AddGrid(kRooms, kRoomSize, kHeight);
         rooms.AddToWorld(&world);
         std::mt19937 random(1);
         std::uniform_real_distribution<float> across(1.0f, kRoomSize * kRooms - 1.0f);

@@ -47,6 +47,18 @@ public:
         return room;
     }
 
+    // count × count rooms of size across and height high, side by side from the origin
+    // along +x and +y, row by row.
+    void AddGrid(int count, float size, float height)
+    {
+        for (int y = 0; y < count; ++y) {
+            for (int x = 0; x < count; ++x) {
+                const mVec3 min(size * float(x), size * float(y), 0.0f);
+                AddRoom(min, mVec3(min.x + size, min.y + size, height));
+            }
+        }
+    }
+
     // A portal facing front: the opening spans width along frame's X and height along its
     // Z at frame's origin; front lies on the side of its Y, behind on the other. The words
     // carry which of each room's portals are seen through this one.

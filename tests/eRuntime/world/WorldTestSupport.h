@@ -123,7 +123,7 @@ public:
     void Place(eWorld* world, const mVec3& position, float radius, unsigned int category = 1,
                const cBase* filter = nullptr)
     {
-        SetRadius(radius);
+        SetShape(kSphere, radius, GetSize());
         SetFilter(category, filter);
         SetLocalToWorld(mOCS(position, mBasis::Identity()));
         AddToWorld(world);

@@ -26,7 +26,11 @@ class eCamera;
 class eCapsuleShape;
 class eCollisionContactInfo;
 class eCollisionSupport;
+class eCompoundShape;
 class eConvexHullShape;
+class eHeightmapShape;
+class eMeshShape;
+class eMultiSphereShape;
 class eShape;
 class eSphereShape;
 class eSurface;
@@ -192,6 +196,75 @@ public:
     static bool IsBehindTriangle(const mVec3* triangle, const mOCS& frame, mPlane* plane);
     // True when the bounds of the triangle's corners and box overlap or touch on every axis.
     static bool AABBContainsTriangle(const mVec3* triangle, const mBox& box);
+    // A shape against one triangle (corners in the shape frame's space, plane normal used
+    // as it is): true when no axis separates them, the shallowest overlap then in depth
+    // and normal (from the shape toward the triangle; lowered only, never raised) and the
+    // unit edge directions (corner i less corner i + 1) in edges. False on the first
+    // separating axis, which the record keeps. No contacts, no statistic.
+    static bool SphereTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eSphereShape& sphere,
+                               const mOCS& frame, float* depth, mVec3* normal, eCollisionContactInfo* info);
+    // boxMin, boxMax: the box's least and greatest value on each of its frame's rows.
+    static bool BoxTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eBoxShape& box,
+                            const mOCS& frame, const float* boxMin, const float* boxMax, float* depth, mVec3* normal,
+                            eCollisionContactInfo* info);
+    // ends: the capsule's upper and lower segment ends, for the axes they form.
+    static bool CapsuleTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eCapsuleShape& capsule,
+                                const mOCS& frame, const mVec3* ends, float* depth, mVec3* normal,
+                                eCollisionContactInfo* info);
+
+    // A shape against one leaf of a mesh or one tile of a heightmap (b, in frameB): the
+    // contacts of every triangle the shape overlaps, appended while the record has room,
+    // sub-object B the triangle's place in its leaf or tile. True when the record then
+    // holds any contact; it is never cleared.
+    static bool SphereMesh(const eSphereShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                           const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxMesh(const eBoxShape& a, const eMeshShape& b, int leaf, const mOCS& frameA, const mOCS& frameB,
+                        eCollisionContactInfo* info);
+    static bool CapsuleMesh(const eCapsuleShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                            const mOCS& frameB, eCollisionContactInfo* info);
+    static bool SphereHeightmap(const eSphereShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxHeightmap(const eBoxShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                             const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    // A hull against a leaf or tile the same way, each triangle through ConvexHullTriangle;
+    // a hull of more than 24 axes per triangle meets each triangle through GJK and EPA.
+    static bool ConvexHullMesh(const eConvexHullShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
+    static bool ConvexHullHeightmap(const eConvexHullShape& a, const eHeightmapShape& b, int tile,
+                                    const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info);
+    // The tests with a shape made of parts: each part of the composite shape (a child of a
+    // compound, a sphere of a multi-sphere) meets the other shape through the existing
+    // tests; every contact carries the indices of the parts in its sub-object bytes (0 for
+    // a shape of one part) and normals from the first shape to the second.
+    static bool BoxCompound(const eBoxShape& a, const eCompoundShape& b, const mOCS& frameA, const mOCS& frameB,
+                            eCollisionContactInfo* info);
+    static bool SphereCompound(const eSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CapsuleCompound(const eCapsuleShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info);
+    static bool ShapeCompound(const eShape& a, const eCompoundShape& b, const mOCS& frameA, const mOCS& frameB,
+                              eCollisionContactInfo* info);
+    static bool CompoundCompound(const eCompoundShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    // primitive names the heightmap tile or mesh leaf.
+    static bool CompoundHeightmap(const eCompoundShape& a, const eHeightmapShape& b, int primitive,
+                                  const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CompoundMesh(const eCompoundShape& a, const eMeshShape& b, int primitive, const mOCS& frameA,
+                             const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxMultiSphere(const eBoxShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
+    static bool SphereMultiSphere(const eSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                  const mOCS& frameB, eCollisionContactInfo* info);
+    static bool ShapeMultiSphere(const eShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereCapsule(const eMultiSphereShape& a, const eCapsuleShape& b, const mOCS& frameA,
+                                   const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereMultiSphere(const eMultiSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                       const mOCS& frameB, eCollisionContactInfo* info);
+    static bool MultiSphereCompound(const eMultiSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                    const mOCS& frameB, eCollisionContactInfo* info);
 
     // The tests against a convex hull, in the hull's local space; a miss stores the axis in
     // world space. The box and hull–hull tests hand pairs of more than 24 candidate axes to

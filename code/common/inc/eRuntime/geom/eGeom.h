@@ -118,6 +118,11 @@ public:
     void AddToWorld(eWorld* world);
     void RemoveFromWorld();
 
+    // False when a pass (a cull or a collision query) of cullId handled the geometry
+    // already; else true, and the pass's id is kept, so a geometry reached twice in one
+    // pass is handled once.
+    bool TakeCullId(unsigned int cullId) const;
+
     // Brings every marked geometry up to date, in the order they were marked.
     static void CleanNeedsUpdateList();
     // The head of the needs-update ring, null when it is empty.
@@ -148,9 +153,6 @@ protected:
     // Runs the update of a marked geometry from a query. Reading the frame is what brings
     // it up to date, so the update runs behind const.
     void UpdateIfMarked() const;
-    // False when a pass of cullId handled the geometry already; else true, and the pass's id
-    // is kept, so a geometry reached twice in one pass is culled once.
-    bool TakeCullId(unsigned int cullId) const;
 
 private:
     friend class eGeomTemplate; // its factory gives a new instance its template

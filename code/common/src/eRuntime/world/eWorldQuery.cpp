@@ -9,6 +9,12 @@
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/world/eWorldPortalQuery.h"
 
+namespace {
+
+constexpr int kMaxPortalDepth = 512; // rooms on one path of the portal walk
+
+} // namespace
+
 void eWorld::QueryVolumes(eVolumeQuery* query, const cBase* owner) const
 {
     const uint32_t stamp = GetNextCullId();
@@ -32,32 +38,48 @@ bool eWorld::IsPointInFluidVolume(const eRoom* hint, const mVec3& point) const
     return room != nullptr && room->IsPointInFluidVolume(point);
 }
 
+// Rooms and portals come from files, so the walk keeps its path in a fixed array instead
+// of recursing: a path deeper than kMaxPortalDepth rooms is not followed further.
 void eWorld::VisitRoomsThroughPortals(eWorldPortalQuery* query, const eRoom* room, uint32_t stamp, const mVec3& point,
                                       cHandleT<eRoom> fromRoom)
 {
-    if (room->IsTraversing()) {
-        return;
-    }
-    room->SetTraversing(true);
-    query->VisitRoom(*room, stamp);
-    for (int i = 0; i < room->GetNumPortals(); ++i) {
-        const bool reverse = room->IsPortalReverse(i);
-        const ePortal* const portal = room->GetPortal(i).Get();
+    struct Step {
+        const eRoom* room;
+        int nextPortal;
+        cHandleT<eRoom> fromRoom; // a child room enters no room back into it
+    };
+    Step path[kMaxPortalDepth];
+    int depth = 0;
+    const auto enter = [&](const eRoom* next, const cHandleT<eRoom>& from) {
+        if (next->IsTraversing() || depth == kMaxPortalDepth) {
+            return;
+        }
+        next->SetTraversing(true);
+        query->VisitRoom(*next, stamp);
+        path[depth++] = Step {next, 0, from};
+    };
+    enter(room, fromRoom);
+    while (depth > 0) {
+        Step& step = path[depth - 1];
+        if (query->IsFinished() || step.nextPortal == step.room->GetNumPortals()) {
+            step.room->SetTraversing(false);
+            --depth;
+            continue;
+        }
+        const int i = step.nextPortal++;
+        const bool reverse = step.room->IsPortalReverse(i);
+        const ePortal* const portal = step.room->GetPortal(i).Get();
         if (portal == nullptr || !portal->IsFacing(point, reverse) || !query->CrossesPortal(*portal, reverse)) {
             continue;
         }
         const cHandleT<eRoom> across = portal->GetConnectedRoom(reverse);
         const eRoom* const next = across.Get();
-        if (next == nullptr || (room->IsChild() && across == fromRoom)) {
+        if (next == nullptr || (step.room->IsChild() && across == step.fromRoom)) {
             continue;
         }
-        if (room->HasChildren()) {
-            fromRoom = cHandleT<eRoom>(room);
+        if (step.room->HasChildren()) {
+            step.fromRoom = cHandleT<eRoom>(step.room);
         }
-        VisitRoomsThroughPortals(query, next, stamp, point, fromRoom);
-        if (query->IsFinished()) {
-            break;
-        }
+        enter(next, step.fromRoom);
     }
-    room->SetTraversing(false);
 }

@@ -41,6 +41,11 @@ public:
     int GetCount(int list) const { return m_counts[list]; }
     const eContact* GetContacts(int list) const { return m_lists[list]; }
     eContact* GetContacts(int list) { return m_lists[list]; }
+    // For the handlers' own bookkeeping of a list, past the adding rules: keeps the first
+    // count records (count not above the list's), or appends records as they are while
+    // the list has room.
+    void Truncate(int list, int count);
+    void AppendRecords(int list, const eContact* records, int count);
 
     void SetCallback(cCallback callback, void* userData);
     cCallback GetCallback() const { return m_callback; }

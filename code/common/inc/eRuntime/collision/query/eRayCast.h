@@ -5,7 +5,8 @@
 // stack. Main thread only.
 //
 // Small helper type that shares this header:
-// - eRayCastWalk: the walk over the world that runs a cast, installed by what implements it.
+// - eRayCastWalk: a walk installed in place of the world's own (eRayCastQuery), for
+//   callers whose casts meet a world of their own making.
 
 #include "eRuntime/collision/query/eSweptTest.h"
 #include "mAlgebra/mRay.h"
@@ -21,8 +22,9 @@ public:
     // keeps the zero direction and length 0).
     eRayCast(const mVec3& start, const mVec3& end, unsigned int collisionMask, bool stopAtFirstHit);
 
-    // Casts the ray; true on a hit, with the record filled. A ray of length exactly 0 gives
-    // false at once with the record as it was; so does a world nobody walks yet.
+    // Casts the ray through world; true on a hit, with the record filled (the nearest, or
+    // with stop at first hit the first found). A ray of length exactly 0 gives false at
+    // once with the record as it was; a miss leaves the record too.
     bool Intersect(const eWorld* world, const eRoom* hintRoom);
 
     bool GetStopAtFirstHit() const { return m_bStopAtFirstHit; }
@@ -33,9 +35,9 @@ private:
     bool m_bStopAtFirstHit;
 };
 
-// The walk that runs a ray cast over a world: it shortens the ray at each hit and leaves
-// the nearest (with stop at first hit, the first found) in the cast's record. One
-// implementation is installed at a time; without one a cast meets nothing. Main thread only.
+// A walk that runs ray casts in place of the world's own: it leaves the nearest hit (with
+// stop at first hit, the first found) in the cast's record. One is installed at a time;
+// without one casts walk the world. Main thread only.
 class eRayCastWalk {
 public:
     eRayCastWalk() = default;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class eCollisionIgnore;
 class eDynamicGeom;
 
 class eSweptTest {
@@ -25,6 +26,13 @@ public:
     int GetIgnoreCount() const { return m_nIgnoreCount; }
     const eDynamicGeom* GetIgnoreGeom(int index) const { return m_ignoreGeoms[index]; }
     bool GetIgnoreSoft() const { return m_bIgnoreSoft; }
+    // Whether an entry is geom or, with includeAttached, any attach parent of geom.
+    bool IsIgnored(const eDynamicGeom* geom, bool includeAttached) const;
+
+    // The world query's share of the cast: every listed geometry as an entry that leaves
+    // it out whole with everything attached below it, and its soft-surface flag.
+    void AddIgnoreEntries(eCollisionIgnore* ignore) const;
+    unsigned int GetSoftFlag() const;
 
     eRayHit hit; // the nearest hit found
 

@@ -42,6 +42,10 @@ public:
     using eShape::Collide;
     bool Collide(const eConvexHullShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
+    bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
+    bool Collide(const eMultiSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCapsuleShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
@@ -63,6 +67,10 @@ public:
     // space, the wetted faces to drag (also the capsule's answer, on its enclosing box).
     static void GetBoxVolumeUnderPlane(const mVec3& halfExtents, eDragAreaUtil* drag, const mPlane& plane,
                                        const mOCS& frame, float* outVolume, mVec3* outCentre);
+    // The same for a solid that the box encloses, whose placed interval along the plane
+    // normal is low to high: nothing above, the whole box below, else the clipped box.
+    static void GetBoxVolumeUnderPlane(const mVec3& halfExtents, float low, float high, eDragAreaUtil* drag,
+                                       const mPlane& plane, const mOCS& frame, float* outVolume, mVec3* outCentre);
     // The eight corners placed by frame, in kCornerSigns order.
     void GetCorners(const mOCS& frame, mVec3 outCorners[8]) const;
 

@@ -23,6 +23,12 @@ public:
     static constexpr float kDegenerateLength = 1e-5f; // computed axes this short are skipped
 
     explicit eSeparatingAxis(eCollisionContactInfo* info) : m_info(info) {}
+    // Continuing from a shallowest overlap found before (the triangle tests run one axis
+    // search across many triangles).
+    eSeparatingAxis(eCollisionContactInfo* info, float depth, const mVec3& normal)
+        : m_info(info), m_depth(depth), m_normal(normal)
+    {
+    }
 
     // False when the intervals of A and B on axis are apart; the record then holds the
     // axis (normalised). Otherwise the overlap replaces the best one only when strictly

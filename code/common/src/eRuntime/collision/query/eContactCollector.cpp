@@ -165,6 +165,18 @@ void eContactCollector::ResetCounts()
     }
 }
 
+void eContactCollector::Truncate(int list, int count)
+{
+    m_counts[list] = std::clamp(count, 0, int(m_counts[list]));
+}
+
+void eContactCollector::AppendRecords(int list, const eContact* records, int count)
+{
+    for (int i = 0; i < count && m_counts[list] < kMaxContacts; ++i) {
+        m_lists[list][m_counts[list]++] = records[i];
+    }
+}
+
 void eContactCollector::SetCallback(cCallback callback, void* userData)
 {
     m_callback = callback;

@@ -1,10 +1,28 @@
 #include "eRuntime/collision/query/eVolume.h"
 
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cMemPool.h"
 #include "eRuntime/collision/query/eVolumeQuery.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eWorld.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mPlane.h"
+
+#include <cmath>
 
 template class cReflected<eVolume, cBase>;
+
+const cEnum* cGetEnum(eVolume::eVolumeType)
+{
+    static const cEnumTable s_table("Volume Type", {
+        {"Sphere", eVolume::kSphere},
+        {"Box", eVolume::kBox},
+        {"Plane", eVolume::kPlane},
+    });
+    return &s_table;
+}
 
 eVolume::eVolume(cBase* owner)
     : cReflected(owner)
@@ -15,7 +33,9 @@ eVolume::eVolume(cBase* owner)
 eVolume& eVolume::operator=(const eVolume& source)
 {
     cBase::operator=(source);
+    m_type = source.m_type;
     m_fRadius = source.m_fRadius;
+    m_size = source.m_size;
     m_localToWorld = source.m_localToWorld;
     m_pFilterObject = source.m_pFilterObject;
     m_volumeFlags = source.m_volumeFlags;
@@ -26,6 +46,58 @@ eVolume& eVolume::operator=(const eVolume& source)
 eVolume::~eVolume()
 {
     LeavePlacement();
+}
+
+void eVolume::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        block.Write(static_cast<int32_t>(m_type));
+        block.Write(m_fRadius);
+        m_size.Write(block);
+        m_localToWorld.Write(block);
+    });
+}
+
+// The type word, the radius, the size's three floats and the frame's twelve.
+static constexpr unsigned int kVolumeFieldBytes = 4 + 4 + 3 * 4 + 12 * 4;
+
+bool eVolume::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        if (block.GetBytesLeft() < kVolumeFieldBytes) {
+            cLogError_("eVolume: its block holds %u bytes of fields in [%s]; %u are needed.", block.GetBytesLeft(),
+                file.GetFilename(), kVolumeFieldBytes);
+            return false;
+        }
+        int32_t type = 0;
+        block.Read(type);
+        if (type < kSphere || type > kPlane) {
+            cLogError_("eVolume: unknown volume type %d in [%s].", type, file.GetFilename());
+            return false;
+        }
+        m_type = static_cast<eVolumeType>(type);
+        block.Read(m_fRadius);
+        m_size.Read(block);
+        m_localToWorld.Read(block);
+        return true;
+    });
+}
+
+void eVolume::Write(cWriteBlock& block) const
+{
+    Write(block.GetFile());
+}
+
+bool eVolume::Read(cReadBlock& block)
+{
+    return Read(block.GetFile(), cMemPool::GetPoolFromPtr(this));
+}
+
+void eVolume::SetShape(eVolumeType type, float radius, const mVec3& size)
+{
+    m_type = type;
+    m_fRadius = radius;
+    m_size = size;
 }
 
 void eVolume::LeavePlacement()
@@ -98,4 +170,85 @@ void eVolume::QueryVolume(uint32_t stamp, eVolumeQuery* query, const cBase* owne
         return;
     }
     QueryVolumeType(query);
+}
+
+void eVolume::QueryVolumeType(eVolumeQuery* query) const
+{
+    bool fromInside = false;
+    bool toInside = false;
+    if (m_type == kPlane) {
+        if (!CrossesRectangle(*query, &fromInside, &toInside)) {
+            return;
+        }
+    } else {
+        fromInside = Contains(query->GetFrom());
+        toInside = Contains(query->GetTo());
+    }
+
+    const unsigned int flags = query->GetFlags();
+    if (fromInside && toInside) {
+        if ((flags & eVolumeQuery::kReportStayAsExited) == 0) {
+            query->m_inside.Add(this);
+        }
+        if ((flags & eVolumeQuery::kReportStayAsEntered) != 0) {
+            query->m_entered.Add(this);
+        }
+        if ((flags & eVolumeQuery::kReportStayAsExited) != 0) {
+            query->m_exited.Add(this);
+        }
+    } else if (toInside) {
+        query->m_entered.Add(this);
+    } else if (fromInside) {
+        query->m_exited.Add(this);
+    } else if (m_type != kPlane && IsCrossedBy(*query)) {
+        query->m_entered.Add(this);
+        query->m_exited.Add(this);
+    }
+}
+
+bool eVolume::Contains(const mVec3& point) const
+{
+    if (m_type == kSphere) {
+        mVec3 offset;
+        offset.Sub(point, m_localToWorld.origin);
+        return offset.Dot(offset) <= m_fRadius * m_fRadius;
+    }
+    mVec3 local;
+    local.XformInv(point, m_localToWorld);
+    return std::fabs(local.x) <= 0.5f * m_size.x && std::fabs(local.y) <= 0.5f * m_size.y &&
+           std::fabs(local.z) <= 0.5f * m_size.z;
+}
+
+// Both ends lie outside, so a ray that enters the shape within its length leaves it again.
+bool eVolume::IsCrossedBy(const eVolumeQuery& query) const
+{
+    mRay local;
+    local.XformInv(query.GetRay(), m_localToWorld);
+    mRayVolHit hit;
+    bool originInside = false;
+    if (m_type == kSphere) {
+        return local.Intersect(mSphere(mVec3(0.0f), m_fRadius), &hit, &originInside);
+    }
+    mVec3 half;
+    half.Scale(m_size, 0.5f);
+    mVec3 low;
+    low.Negate(half);
+    return local.Intersect(mBox(low, half), &hit, &originInside);
+}
+
+bool eVolume::CrossesRectangle(const eVolumeQuery& query, bool* fromInside, bool* toInside) const
+{
+    mRay local;
+    local.XformInv(query.GetRay(), m_localToWorld);
+    mRayVolHit hit;
+    const mPlane plane(mVec3(0.0f, -1.0f, 0.0f), 0.0f);
+    if (!local.Intersect(plane, &hit, false, false) || std::fabs(hit.point.x) > 0.5f * m_size.x ||
+        std::fabs(hit.point.z) > 0.5f * m_size.y) {
+        return false;
+    }
+    mVec3 end;
+    local.GetEndPoint(&end);
+    *fromInside = local.origin.y <= 0.0f;
+    *toInside = end.y <= 0.0f;
+    return true;
 }

@@ -141,6 +141,18 @@ bool eBoxShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, in
     return ReverseNormals(eCollision::BoxConvexHull(*this, *other, thisFrame, otherFrame, info), info);
 }
 
+bool eBoxShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::BoxCompound(*this, *other, thisFrame, otherFrame, info), info);
+}
+
+bool eBoxShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::BoxMultiSphere(*this, *other, thisFrame, otherFrame, info), info);
+}
+
 bool eBoxShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                         const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
@@ -170,20 +182,27 @@ void eBoxShape::GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane, co
 void eBoxShape::GetBoxVolumeUnderPlane(const mVec3& halfExtents, eDragAreaUtil* drag, const mPlane& plane,
                                        const mOCS& frame, float* outVolume, mVec3* outCentre)
 {
+    const float c = plane.GetNormal().Dot(frame.origin);
+    const float e = ProjectedExtent(halfExtents, plane.GetNormal(), frame);
+    GetBoxVolumeUnderPlane(halfExtents, c - e, c + e, drag, plane, frame, outVolume, outCentre);
+}
+
+void eBoxShape::GetBoxVolumeUnderPlane(const mVec3& halfExtents, float low, float high, eDragAreaUtil* drag,
+                                       const mPlane& plane, const mOCS& frame, float* outVolume, mVec3* outCentre)
+{
     const mVec3 normal = plane.GetNormal();
     const float d = plane.GetOffset();
     const float c = normal.Dot(frame.origin);
-    const float e = ProjectedExtent(halfExtents, normal, frame);
     *outCentre = frame.origin;
-    if (c - e >= d) {
+    if (low >= d) {
         *outVolume = 0.0f;
         return;
     }
-    mVec3 low;
-    low.Negate(halfExtents);
+    mVec3 lowCorner;
+    lowCorner.Negate(halfExtents);
     mVec3 corners[8];
-    mBox(low, halfExtents).GetCorners(corners);
-    if (d >= c + e) {
+    mBox(lowCorner, halfExtents).GetCorners(corners);
+    if (d >= high) {
         *outVolume = 8.0f * halfExtents.x * halfExtents.y * halfExtents.z;
         ePolyhedronMass::AddFacesToDrag(corners, kClipFaceCorners, kClipFaceSizes, 6, drag);
         return;

@@ -168,6 +168,18 @@ bool eCapsuleShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/
     return ReverseNormals(eCollision::CapsuleConvexHull(*this, *other, thisFrame, otherFrame, info), info);
 }
 
+bool eCapsuleShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::CapsuleCompound(*this, *other, thisFrame, otherFrame, info), info);
+}
+
+bool eCapsuleShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                            const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::MultiSphereCapsule(*other, *this, otherFrame, thisFrame, info);
+}
+
 bool eCapsuleShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                             const mOCS& otherFrame, eCollisionContactInfo* info) const
 {

@@ -146,10 +146,10 @@ bool eShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*o
     return false;
 }
 
-bool eShape::Collide(const eCompoundShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::ShapeCompound(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
@@ -170,10 +170,10 @@ bool eShape::Collide(const eCapsuleShape* other, int /*thisPrimitive*/, int /*ot
     return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
-bool eShape::Collide(const eMultiSphereShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                     const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::ShapeMultiSphere(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eShape::Collide(const eSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,

@@ -123,6 +123,18 @@ bool eSphereShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/,
     return ReverseNormals(eCollision::SphereConvexHull(*this, *other, thisFrame, otherFrame, info), info);
 }
 
+bool eSphereShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::SphereCompound(*this, *other, thisFrame, otherFrame, info), info);
+}
+
+bool eSphereShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                           const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::SphereMultiSphere(*this, *other, thisFrame, otherFrame, info), info);
+}
+
 bool eSphereShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {

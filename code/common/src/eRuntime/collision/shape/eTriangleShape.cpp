@@ -1,6 +1,7 @@
 #include "eRuntime/collision/shape/eTriangleShape.h"
 
 #include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mRay.h"
@@ -13,8 +14,6 @@ template class cReflected<eTriangleShape, eShape>;
 
 namespace {
 constexpr uint32_t kAllFeatures = 255;
-constexpr uint32_t kEdgeBits = 7;
-constexpr float kSupportTolerance = 5e-5f;
 } // namespace
 
 void eTriangleShape::SetVertices(const mVec3& p0, const mVec3& p1, const mVec3& p2)
@@ -119,33 +118,17 @@ void eTriangleShape::GetProjectedMinMax(const mVec3& axis, const mOCS& /*frame*/
     GetLocalProjectedMinMax(m_vertices, axis, outMin, outMax);
 }
 
-// Facing the direction, the whole triangle; along an edge, that edge (its own flag bit);
-// otherwise the lowest vertex. The stored vertices are used as they are.
+// The mesh triangles' support over the stored vertices as they are and the edge flags.
 void eTriangleShape::GetSupport(const mVec3& direction, const mOCS& /*frame*/, eCollisionSupport* outFeature) const
 {
     mVec3 normal;
     normal.MakeNormal(m_vertices[0], m_vertices[1], m_vertices[2]);
-    if (std::fabs(std::fabs(direction.Dot(normal)) - 1.0f) <= kSupportTolerance) {
-        outFeature->SetTriangle(m_vertices[0], m_vertices[1], m_vertices[2], m_edgeFlags & kEdgeBits);
-        return;
-    }
+    mVec3 edges[3];
     for (int i = 0; i < 3; ++i) {
-        const int next = (i + 1) % 3;
-        mVec3 edge;
-        edge.Sub(m_vertices[next], m_vertices[i]);
-        edge.Normalize();
-        if (std::fabs(direction.Dot(edge)) <= kSupportTolerance) {
-            outFeature->SetEdge(3, m_vertices, next, i, m_edgeFlags & (1u << i));
-            return;
-        }
+        edges[i].Sub(m_vertices[(i + 1) % 3], m_vertices[i]);
+        edges[i].Normalize();
     }
-    int lowest = 0;
-    for (int i = 1; i < 3; ++i) {
-        if (direction.Dot(m_vertices[i]) < direction.Dot(m_vertices[lowest])) {
-            lowest = i;
-        }
-    }
-    outFeature->SetPoint(3, m_vertices, lowest);
+    eMeshShape::GetLocalSupport(m_vertices, edges, normal, m_edgeFlags, direction, outFeature);
 }
 
 void eTriangleShape::GetSupport(const mVec3& direction, const mOCS& /*frame*/, mVec3* outPoint) const

@@ -1,0 +1,70 @@
+#pragma once
+
+// eShadowTemplate: the template of shadows (eShadow): whether the owner is first rendered
+// into a texture, that render target and the fill material it is drawn with, the redraw
+// materials, the near and far planes of the projection box and the box's scale when no
+// texture is rendered. Holds handles only; what they name belongs to its groups. Threads
+// as eGeomTemplate.
+
+#include "eRuntime/geom/eDynamicGeomTemplate.h"
+#include "eRuntime/render/light/eRedrawGeom.h"
+
+class eRenderTarget;
+class eShadowFillModelMtl;
+
+class eShadowTemplate : public cReflected<eShadowTemplate, eDynamicGeomTemplate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "eShadowTemplate", .friendlyName = "Shadow Template", .id = 87};
+    static constexpr unsigned int kVersion = 5; // of its own block, the only one read
+
+    explicit eShadowTemplate(cBase* owner = nullptr);
+    // The object part, the fade distance and every field.
+    eShadowTemplate& operator=(const eShadowTemplate& source) = default;
+
+    // "General" after "LOD": "Render Shadow", "Shadow Scale" (only without it), "Render
+    // target" and "Fill Material" (only with it), "Materials", "Near Plane", "Far Plane".
+    static const cPropertyGroup* Properties();
+
+    void Write(cFile& file) const override;
+    // Version 5 only; another, a failing base part or a material count that does not fit
+    // the block skips the block and gives false with the fields as they were.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The object's own visit, then the render target, the fill material and every
+    // material that resolves.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+    const cType* GetInstanceType() const override;
+
+    bool GetRenderShadow() const { return m_bRenderShadow; }
+    void SetRenderShadow(bool on) { m_bRenderShadow = on; }
+    const cHandleT<eRenderTarget>& GetRenderTarget() const { return m_renderTarget; }
+    void SetRenderTarget(const cHandleT<eRenderTarget>& target) { m_renderTarget = target; }
+    const cHandleT<eShadowFillModelMtl>& GetFillMaterial() const { return m_fillMaterial; }
+    void SetFillMaterial(const cHandleT<eShadowFillModelMtl>& material) { m_fillMaterial = material; }
+    const eRedrawMaterials& GetMaterials() const { return m_materials; }
+    eRedrawMaterials& GetMaterials() { return m_materials; }
+    float GetNearPlane() const { return m_fNearPlane; }
+    float GetFarPlane() const { return m_fFarPlane; }
+    void SetPlanes(float nearPlane, float farPlane)
+    {
+        m_fNearPlane = nearPlane;
+        m_fFarPlane = farPlane;
+    }
+    float GetShadowScale() const { return m_fShadowScale; }
+    void SetShadowScale(float scale) { m_fShadowScale = scale; }
+
+private:
+    bool IsRenderedShadow() const { return m_bRenderShadow; }
+    bool IsScaledShadow() const { return !m_bRenderShadow; }
+
+    bool m_bRenderShadow = true; // the owner is drawn into the render target first
+    cHandleT<eRenderTarget> m_renderTarget;
+    cHandleT<eShadowFillModelMtl> m_fillMaterial;
+    eRedrawMaterials m_materials;
+    float m_fNearPlane = 0.1f; // metres along the shadow's frame
+    float m_fFarPlane = 4.0f; // also the shadow's volume radius
+    float m_fShadowScale = 1.0f; // of the box's half-size without a rendered texture
+};
+
+extern template class cReflected<eShadowTemplate, eDynamicGeomTemplate>;

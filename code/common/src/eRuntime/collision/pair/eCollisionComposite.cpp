@@ -1,0 +1,238 @@
+// The pair tests of shapes made of parts: a compound's children and a multi-sphere's
+// spheres meet the other shape one part at a time through the existing tests, and each
+// part's contacts are tagged with its index and merged into the caller's record.
+
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCompoundShape.h"
+#include "eRuntime/collision/shape/eMultiSphereShape.h"
+#include "eRuntime/collision/shape/eSphereShape.h"
+
+namespace {
+
+// Appends the part's contacts while the record has room; the rest are dropped.
+void Merge(const eCollisionContactInfo& part, eCollisionContactInfo* info)
+{
+    for (int i = 0; i < part.GetNumContacts(); ++i) {
+        info->AddContact(*part.GetContact(i));
+    }
+}
+
+// One sphere of a multi-sphere as a sphere shape of its own, placed by the multi-sphere's
+// frame.
+struct cPartSphere {
+    eSphereShape shape {nullptr};
+    mOCS frame;
+
+    cPartSphere(const eMultiSphereShape& multiSphere, int index, const mOCS& multiSphereFrame)
+        : frame(multiSphere.GetSphereFrame(index, multiSphereFrame))
+    {
+        shape.SetRadius(multiSphere.GetSphere(index).GetRadius());
+    }
+};
+
+// Shape first against every child of compound through the shape's untyped entry, so the
+// full dispatch runs for each child; contacts tagged (0, child).
+bool ShapeAgainstCompound(const char* statistic, const eShape& shape, const eCompoundShape& compound,
+                          const mOCS& shapeFrame, const mOCS& compoundFrame, eCollisionContactInfo* info)
+{
+    eCollision::IncrementStat(statistic);
+    bool touched = false;
+    for (int j = 0; j < compound.GetChildCount(); ++j) {
+        eCollisionContactInfo part;
+        const eShape* const child = compound.GetChild(j);
+        if (shape.Collide(child, 0, 0, shapeFrame, compound.GetChildFrame(j, compoundFrame), &part)) {
+            touched = true;
+            part.SetSubObjectFeature(0, static_cast<unsigned>(j));
+            Merge(part, info);
+        }
+    }
+    return touched;
+}
+
+// Every child against a mesh or heightmap through the child's typed slot for it, which
+// writes normals from the partner to the child: they are turned to run from the compound.
+template <class Partner>
+bool CompoundAgainstPrimitives(const char* statistic, const eCompoundShape& compound, const Partner& partner,
+                               int primitive, const mOCS& compoundFrame, const mOCS& partnerFrame,
+                               eCollisionContactInfo* info)
+{
+    eCollision::IncrementStat(statistic);
+    bool touched = false;
+    for (int j = 0; j < compound.GetChildCount(); ++j) {
+        eCollisionContactInfo part;
+        if (compound.GetChild(j)->Collide(&partner, 0, primitive, compound.GetChildFrame(j, compoundFrame),
+                partnerFrame, &part)) {
+            touched = true;
+            part.NegateNormals();
+            part.SetSubObjectFeatureA(static_cast<unsigned>(j));
+            Merge(part, info);
+        }
+    }
+    return touched;
+}
+
+// Every sphere against the partner through sphereTest(sphere, frame, part), which writes
+// normals from the pair's first shape. Tagged (0, sphere) whichever shape is first.
+template <class SphereTest>
+bool SpheresAgainstShape(const char* statistic, const eMultiSphereShape& multiSphere,
+                         const mOCS& multiSphereFrame, eCollisionContactInfo* info, SphereTest&& sphereTest)
+{
+    eCollision::IncrementStat(statistic);
+    bool touched = false;
+    for (int k = 0; k < multiSphere.GetSphereCount(); ++k) {
+        const cPartSphere sphere(multiSphere, k, multiSphereFrame);
+        eCollisionContactInfo part;
+        if (sphereTest(sphere.shape, sphere.frame, &part)) {
+            touched = true;
+            part.SetSubObjectFeature(0, static_cast<unsigned>(k));
+            Merge(part, info);
+        }
+    }
+    return touched;
+}
+
+// Shape first against every sphere through the shape's typed sphere slot, which writes
+// normals from the sphere: they are turned to run from the shape.
+bool ShapeAgainstSpheres(const char* statistic, const eShape& shape, const eMultiSphereShape& multiSphere,
+                         const mOCS& shapeFrame, const mOCS& multiSphereFrame, eCollisionContactInfo* info)
+{
+    return SpheresAgainstShape(statistic, multiSphere, multiSphereFrame, info,
+        [&](const eSphereShape& sphere, const mOCS& sphereFrame, eCollisionContactInfo* part) {
+            if (!shape.Collide(&sphere, 0, 0, shapeFrame, sphereFrame, part)) {
+                return false;
+            }
+            part->NegateNormals();
+            return true;
+        });
+}
+
+} // namespace
+
+bool eCollision::BoxCompound(const eBoxShape& a, const eCompoundShape& b, const mOCS& frameA, const mOCS& frameB,
+                             eCollisionContactInfo* info)
+{
+    return ShapeAgainstCompound("NP_BoxCompound", a, b, frameA, frameB, info);
+}
+
+bool eCollision::SphereCompound(const eSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return ShapeAgainstCompound("NP_SphereCompound", a, b, frameA, frameB, info);
+}
+
+bool eCollision::CapsuleCompound(const eCapsuleShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return ShapeAgainstCompound("NP_CapsuleCompound", a, b, frameA, frameB, info);
+}
+
+bool eCollision::ShapeCompound(const eShape& a, const eCompoundShape& b, const mOCS& frameA, const mOCS& frameB,
+                               eCollisionContactInfo* info)
+{
+    return ShapeAgainstCompound("NP_ShapeCompound", a, b, frameA, frameB, info);
+}
+
+bool eCollision::CompoundCompound(const eCompoundShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                  const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_CompoundCompound");
+    bool touched = false;
+    for (int i = 0; i < a.GetChildCount(); ++i) {
+        const eShape& child = *a.GetChild(i);
+        const mOCS childFrame = a.GetChildFrame(i, frameA);
+        for (int j = 0; j < b.GetChildCount(); ++j) {
+            eCollisionContactInfo part;
+            if (child.Collide(b.GetChild(j), 0, 0, childFrame, b.GetChildFrame(j, frameB), &part)) {
+                touched = true;
+                part.SetSubObjectFeature(static_cast<unsigned>(i), static_cast<unsigned>(j));
+                Merge(part, info);
+            }
+        }
+    }
+    return touched;
+}
+
+bool eCollision::CompoundHeightmap(const eCompoundShape& a, const eHeightmapShape& b, int primitive,
+                                   const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return CompoundAgainstPrimitives("NP_CompoundHeightmap", a, b, primitive, frameA, frameB, info);
+}
+
+bool eCollision::CompoundMesh(const eCompoundShape& a, const eMeshShape& b, int primitive, const mOCS& frameA,
+                              const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return CompoundAgainstPrimitives("NP_CompoundMesh", a, b, primitive, frameA, frameB, info);
+}
+
+bool eCollision::BoxMultiSphere(const eBoxShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return ShapeAgainstSpheres("NP_BoxMultiSphere", a, b, frameA, frameB, info);
+}
+
+bool eCollision::SphereMultiSphere(const eSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                   const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return ShapeAgainstSpheres("NP_SphereMultiSphere", a, b, frameA, frameB, info);
+}
+
+bool eCollision::ShapeMultiSphere(const eShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                  const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return ShapeAgainstSpheres("NP_ShapeMultiSphere", a, b, frameA, frameB, info);
+}
+
+bool eCollision::MultiSphereCapsule(const eMultiSphereShape& a, const eCapsuleShape& b, const mOCS& frameA,
+                                    const mOCS& frameB, eCollisionContactInfo* info)
+{
+    return SpheresAgainstShape("NP_MultiSphereCapsule", a, frameA, info,
+        [&](const eSphereShape& sphere, const mOCS& sphereFrame, eCollisionContactInfo* part) {
+            return SphereCapsule(sphere, b, sphereFrame, frameB, part);
+        });
+}
+
+bool eCollision::MultiSphereMultiSphere(const eMultiSphereShape& a, const eMultiSphereShape& b, const mOCS& frameA,
+                                        const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_MultiSphereMultiSphere");
+    bool touched = false;
+    for (int i = 0; i < a.GetSphereCount(); ++i) {
+        const cPartSphere first(a, i, frameA);
+        for (int j = 0; j < b.GetSphereCount(); ++j) {
+            const cPartSphere second(b, j, frameB);
+            eCollisionContactInfo part;
+            // The test runs with the second sphere first: its points stay in that order.
+            if (SphereSphere(second.shape, first.shape, second.frame, first.frame, &part)) {
+                touched = true;
+                part.SetSubObjectFeature(static_cast<unsigned>(i), static_cast<unsigned>(j));
+                part.NegateNormals();
+                Merge(part, info);
+            }
+        }
+    }
+    return touched;
+}
+
+// The child's typed sphere slot takes the sphere as the first shape: its normals already
+// run from the multi-sphere.
+bool eCollision::MultiSphereCompound(const eMultiSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
+                                     const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_MultiSphereCompound");
+    bool touched = false;
+    for (int i = 0; i < a.GetSphereCount(); ++i) {
+        const cPartSphere sphere(a, i, frameA);
+        for (int j = 0; j < b.GetChildCount(); ++j) {
+            eCollisionContactInfo part;
+            if (b.GetChild(j)->Collide(&sphere.shape, 0, 0, b.GetChildFrame(j, frameB), sphere.frame, &part)) {
+                touched = true;
+                part.SetSubObjectFeature(static_cast<unsigned>(i), static_cast<unsigned>(j));
+                Merge(part, info);
+            }
+        }
+    }
+    return touched;
+}

@@ -1,0 +1,419 @@
+// The pair tests of a box, capsule or sphere against one primitive of static terrain: a
+// leaf of a mesh shape or a tile of a heightmap shape. Each gathers the primitive's
+// triangles in the terrain's local space, drops those that cannot touch the partner, runs
+// the per-triangle separating-axis test and turns each overlap into contacts through the
+// support features of both sides, appended to the caller's record.
+
+#include "eRuntime/collision/eCollision.h"
+
+#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
+#include "eRuntime/collision/shape/eSphereShape.h"
+#include "eRuntime/collision/shape/eTriangleShape.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mPlane.h"
+#include "mAlgebra/mTriangle.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <span>
+
+namespace {
+
+// One triangle of a primitive, in the terrain's local space.
+struct cTerrainTriangle {
+    mVec3 corners[3];
+    mPlane plane;
+    uint32_t mask;
+};
+
+constexpr int kMaxPrimitiveTriangles = eMeshLeaf::kCountMask;
+
+// The partner placed in the terrain's local space, with its box there.
+struct cPartnerPlacement {
+    mOCS frame;
+    mBox box;
+
+    cPartnerPlacement(const eShape& partner, const mOCS& partnerFrame, const mOCS& terrainFrame)
+    {
+        frame.XformInv(partnerFrame, terrainFrame);
+        partner.GetAABB(&box, frame);
+    }
+};
+
+// The triangle's bounds against the box, closed on every axis.
+bool BoundsTouch(const mVec3* corners, const mBox& box)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = std::min({corners[0][axis], corners[1][axis], corners[2][axis]});
+        const float high = std::max({corners[0][axis], corners[1][axis], corners[2][axis]});
+        if (low > box.max[axis] || box.min[axis] > high) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The leaf's triangles with their stored planes and masks; −1 when the leaf's box and the
+// partner's are apart (touching boxes go on) or the leaf is not in the mesh.
+int GatherLeaf(const eMeshShape& mesh, int leaf, const mBox& partnerBox, cTerrainTriangle* out)
+{
+    if (leaf < 0 || leaf >= mesh.GetLeaves().GetSize()) {
+        return -1;
+    }
+    const eMeshLeaf& record = mesh.GetLeaves()[leaf];
+    const mBox& leafBox = mesh.GetNodeBoxes()[record.box];
+    for (int axis = 0; axis < 3; ++axis) {
+        if (partnerBox.min[axis] > leafBox.max[axis] || leafBox.min[axis] > partnerBox.max[axis]) {
+            return -1;
+        }
+    }
+    const int count = record.GetTriCount();
+    for (int k = 0; k < count; ++k) {
+        const eMeshTri& triangle = mesh.GetTriangles()[record.firstTri + k];
+        for (int i = 0; i < 3; ++i) {
+            out[k].corners[i] = mesh.GetVertices()[triangle.vertices[i]];
+        }
+        out[k].plane = mesh.GetPlanes()[triangle.plane];
+        out[k].mask = triangle.mask;
+    }
+    return count;
+}
+
+// The tile's 32 triangles with planes from their corners and every feature enabled; −1
+// without a grid or for a tile outside it.
+int GatherTile(const eHeightmapShape& heightmap, int tile, cTerrainTriangle* out)
+{
+    mVec3 vertices[eHeightmapShape::kTileVertCount];
+    const uint16_t* indices = nullptr;
+    const int count = heightmap.GetTriangles(tile, vertices, &indices);
+    if (count == 0) {
+        return -1;
+    }
+    for (int k = 0; k < count; ++k) {
+        cTerrainTriangle& triangle = out[k];
+        for (int i = 0; i < 3; ++i) {
+            triangle.corners[i] = vertices[indices[3 * k + i]];
+        }
+        mVec3 u;
+        u.Sub(triangle.corners[1], triangle.corners[0]);
+        mVec3 v;
+        v.Sub(triangle.corners[2], triangle.corners[0]);
+        mVec3 normal;
+        normal.Cross(u, v);
+        if (normal.LengthSquared() != 0.0f) {
+            normal.Normalize();
+        }
+        triangle.plane = mPlane(normal, normal.Dot(triangle.corners[0]));
+        triangle.mask = mTriangle::mTriFlag_All;
+    }
+    return count;
+}
+
+// Whether the triangle's mask allows the feature: an edge by its own bit, a corner by its
+// vertex bit; the face always.
+bool IsEnabled(const eCollisionSupport& feature, uint32_t mask)
+{
+    switch (feature.kind) {
+    case eCollisionSupport::kEdge:
+        return feature.edgeFlags != 0;
+    case eCollisionSupport::kPoint:
+        return (mask & (mTriangle::mTriFlag_Vertex0 << feature.featureIds[0])) != 0;
+    default:
+        return true;
+    }
+}
+
+// The overlap along the triangle's face instead: a seam edge or corner that the mask
+// switches off must not push the partner sideways or up (a body sliding over flat ground
+// would catch on every seam), so the contact takes the face normal and the depth below the
+// face.
+void TakeFaceAxis(const eShape& partner, const mOCS& frame, const cTerrainTriangle& triangle, const mVec3* edges,
+                  float* depth, mVec3* normal, eCollisionSupport* triangleSupport)
+{
+    const mVec3 faceNormal = triangle.plane.GetNormal();
+    float low = 0.0f;
+    float high = 0.0f;
+    partner.GetProjectedMinMax(faceNormal, frame, &low, &high);
+    *depth = faceNormal.Dot(triangle.corners[0]) - low;
+    normal->Negate(faceNormal);
+    eMeshShape::GetLocalSupport(triangle.corners, edges, faceNormal, triangle.mask, *normal, triangleSupport);
+}
+
+// Runs test(triangle, edges, depth, normal, scratch) on every triangle that can touch the
+// partner (bounds overlapping its box, its centre not behind the plane) and appends the
+// contacts of each overlap, tagged with the triangle's place in the primitive. An overlap
+// whose triangle feature the mask switches off is taken along the face.
+template <class TriangleTest>
+bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape& partner,
+                      const cPartnerPlacement& placed, const mOCS& terrainFrame, TriangleTest&& test,
+                      eCollisionContactInfo* info)
+{
+    for (size_t k = 0; k < triangles.size(); ++k) {
+        const cTerrainTriangle& triangle = triangles[k];
+        if (!BoundsTouch(triangle.corners, placed.box) || triangle.plane.Distance(placed.frame.origin) < 0.0f) {
+            continue;
+        }
+        float depth = FLT_MAX;
+        mVec3 normal(0.0f);
+        mVec3 edges[3];
+        eCollisionContactInfo scratch;
+        if (!test(triangle, edges, &depth, &normal, &scratch)) {
+            continue;
+        }
+        eCollisionSupport triangleSupport;
+        eMeshShape::GetLocalSupport(triangle.corners, edges, triangle.plane.GetNormal(), triangle.mask, normal,
+            &triangleSupport);
+        if (!IsEnabled(triangleSupport, triangle.mask)) {
+            TakeFaceAxis(partner, placed.frame, triangle, edges, &depth, &normal, &triangleSupport);
+        }
+        if (triangleSupport.numVertices == 0) {
+            continue;
+        }
+        mVec3 against;
+        against.Negate(normal);
+        eCollisionSupport partnerSupport;
+        partner.GetSupport(against, placed.frame, &partnerSupport);
+        eCollision::GenerateContacts(&partnerSupport, &triangleSupport, &scratch, normal, depth, true, terrainFrame);
+        scratch.SetSubObjectFeature(0, static_cast<unsigned>(k) & 0xFFu);
+        for (int c = 0; c < scratch.GetNumContacts(); ++c) {
+            info->AddContact(*scratch.GetContact(c));
+        }
+    }
+    return info->GetNumContacts() > 0;
+}
+
+// The three per-triangle tests, bound to their partner once per pair.
+auto SphereTest(const eSphereShape& sphere, const mOCS& frame)
+{
+    return [&sphere, &frame](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
+                             eCollisionContactInfo* scratch) {
+        return eCollision::SphereTriangle(t.corners, edges, t.plane, sphere, frame, depth, normal, scratch);
+    };
+}
+
+struct cBoxRows {
+    float min[3];
+    float max[3];
+
+    cBoxRows(const eBoxShape& box, const mOCS& frame)
+    {
+        for (int row = 0; row < 3; ++row) {
+            const float centre = frame.origin.Dot(frame.basis[row]);
+            min[row] = centre - box.GetHalfExtents()[row];
+            max[row] = centre + box.GetHalfExtents()[row];
+        }
+    }
+};
+
+auto BoxTest(const eBoxShape& box, const mOCS& frame, const cBoxRows& rows)
+{
+    return [&box, &frame, &rows](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
+                                 eCollisionContactInfo* scratch) {
+        return eCollision::BoxTriangle(t.corners, edges, t.plane, box, frame, rows.min, rows.max, depth, normal,
+            scratch);
+    };
+}
+
+struct cCapsuleEnds {
+    mVec3 ends[2];
+
+    cCapsuleEnds(const eCapsuleShape& capsule, const mOCS& frame)
+    {
+        ends[0].AddScaled(frame.origin, frame.basis[2], capsule.GetHalfHeight());
+        ends[1].AddScaled(frame.origin, frame.basis[2], -capsule.GetHalfHeight());
+    }
+};
+
+auto CapsuleTest(const eCapsuleShape& capsule, const mOCS& frame, const cCapsuleEnds& ends)
+{
+    return [&capsule, &frame, &ends](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
+                                     eCollisionContactInfo* scratch) {
+        return eCollision::CapsuleTriangle(t.corners, edges, t.plane, capsule, frame, ends.ends, depth, normal,
+            scratch);
+    };
+}
+
+// A leaf's triangles, or none when its box misses the partner's.
+std::span<const cTerrainTriangle> LeafTriangles(const eMeshShape& mesh, int leaf, const cPartnerPlacement& placed,
+                                                cTerrainTriangle* storage)
+{
+    const int count = GatherLeaf(mesh, leaf, placed.box, storage);
+    return {storage, count > 0 ? static_cast<size_t>(count) : 0};
+}
+
+std::span<const cTerrainTriangle> TileTriangles(const eHeightmapShape& heightmap, int tile, cTerrainTriangle* storage)
+{
+    const int count = GatherTile(heightmap, tile, storage);
+    return {storage, count > 0 ? static_cast<size_t>(count) : 0};
+}
+
+} // namespace
+
+bool eCollision::SphereMesh(const eSphereShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                            const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_SphereMesh");
+    const cPartnerPlacement placed(a, frameA, frameB);
+    cTerrainTriangle storage[kMaxPrimitiveTriangles];
+    return CollideTriangles(LeafTriangles(b, leaf, placed, storage), a, placed, frameB, SphereTest(a, placed.frame),
+        info);
+}
+
+bool eCollision::BoxMesh(const eBoxShape& a, const eMeshShape& b, int leaf, const mOCS& frameA, const mOCS& frameB,
+                         eCollisionContactInfo* info)
+{
+    IncrementStat("NP_BoxMesh");
+    const cPartnerPlacement placed(a, frameA, frameB);
+    const cBoxRows rows(a, placed.frame);
+    cTerrainTriangle storage[kMaxPrimitiveTriangles];
+    return CollideTriangles(LeafTriangles(b, leaf, placed, storage), a, placed, frameB,
+        BoxTest(a, placed.frame, rows), info);
+}
+
+bool eCollision::CapsuleMesh(const eCapsuleShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                             const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_CapsuleMesh");
+    const cPartnerPlacement placed(a, frameA, frameB);
+    const cCapsuleEnds ends(a, placed.frame);
+    cTerrainTriangle storage[kMaxPrimitiveTriangles];
+    return CollideTriangles(LeafTriangles(b, leaf, placed, storage), a, placed, frameB,
+        CapsuleTest(a, placed.frame, ends), info);
+}
+
+bool eCollision::SphereHeightmap(const eSphereShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_SphereHeightmap");
+    const cPartnerPlacement placed(a, frameA, frameB);
+    cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
+    return CollideTriangles(TileTriangles(b, tile, storage), a, placed, frameB, SphereTest(a, placed.frame), info);
+}
+
+bool eCollision::BoxHeightmap(const eBoxShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                              const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_BoxHeightmap");
+    const cPartnerPlacement placed(a, frameA, frameB);
+    const cBoxRows rows(a, placed.frame);
+    cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
+    return CollideTriangles(TileTriangles(b, tile, storage), a, placed, frameB, BoxTest(a, placed.frame, rows), info);
+}
+
+bool eCollision::CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                  const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_CapsuleHeightmap");
+    const cPartnerPlacement placed(a, frameA, frameB);
+    const cCapsuleEnds ends(a, placed.frame);
+    cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
+    return CollideTriangles(TileTriangles(b, tile, storage), a, placed, frameB, CapsuleTest(a, placed.frame, ends),
+        info);
+}
+
+namespace {
+
+// Beyond this many candidate axes per triangle a hull meets the triangles through GJK and
+// EPA instead of separating axes.
+constexpr int kMaxHullTriangleAxes = 24;
+
+bool HullNeedsGenericTest(const eConvexHullShape& hull)
+{
+    return hull.GetFaceNormalCount() + 3 * hull.GetEdgeNormalCount() + 1 > kMaxHullTriangleAxes;
+}
+
+// The hull's face and edge directions turned into the terrain's space once per call; a hull
+// that keeps to the axis limit has fewer than kMaxHullTriangleAxes of either.
+struct cHullDirections {
+    mVec3 faces[kMaxHullTriangleAxes];
+    mVec3 edges[kMaxHullTriangleAxes];
+
+    cHullDirections(const eConvexHullShape& hull, const mOCS& frame)
+    {
+        for (int i = 0; i < hull.GetFaceNormalCount(); ++i) {
+            hull.GetFaceNormal(i, frame, &faces[i]);
+        }
+        for (int i = 0; i < hull.GetEdgeNormalCount(); ++i) {
+            hull.GetEdgeNormal(i, frame, &edges[i]);
+        }
+    }
+};
+
+auto HullTest(const eConvexHullShape& hull, const mOCS& frame, const cHullDirections& directions)
+{
+    return [&hull, &frame, &directions](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
+                                        eCollisionContactInfo* scratch) {
+        return eCollision::ConvexHullTriangle(t.corners, edges, t.plane, hull, frame, hull.GetFaceNormalCount(),
+            hull.GetEdgeNormalCount(), directions.faces, directions.edges, depth, normal, scratch);
+    };
+}
+
+// Any convex shape against one triangle through GJK and EPA: the triangle as a triangle
+// shape in the terrain's space, the shape placed there by frame.
+auto GenericTriangleTest(const eShape& shape, const mOCS& frame)
+{
+    return [&shape, &frame](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
+                            eCollisionContactInfo* scratch) {
+        for (int i = 0; i < 3; ++i) {
+            edges[i].Sub(t.corners[i], t.corners[(i + 1) % 3]);
+            edges[i].Normalize();
+        }
+        eTriangleShape triangle(nullptr);
+        triangle.SetVertices(t.corners[0], t.corners[1], t.corners[2]);
+        mVec3 simplex[4];
+        mVec3 axis;
+        int count = 0;
+        if (!eCollision::GJK(&shape, &triangle, frame, mOCS::Identity(), false, eCollision::kConvexIterations,
+                simplex, &axis, &count, nullptr) ||
+            count != 4) {
+            if (axis.LengthSquared() > 0.0f) {
+                scratch->SetSeperationAxis(axis);
+            }
+            return false;
+        }
+        eCollision::EPA(&shape, &triangle, frame, mOCS::Identity(), simplex, normal, depth,
+            eCollision::kConvexIterations, 0, nullptr, nullptr);
+        return true;
+    };
+}
+
+// The hull's triangles of one leaf or tile, through separating axes while the hull keeps to
+// the axis limit and through GJK and EPA beyond it; the statistic names the way taken.
+bool CollideHullTriangles(std::span<const cTerrainTriangle> triangles, const eConvexHullShape& hull,
+                          const cPartnerPlacement& placed, const mOCS& terrainFrame, const char* separatingStat,
+                          const char* genericStat, eCollisionContactInfo* info)
+{
+    if (HullNeedsGenericTest(hull)) {
+        eCollision::IncrementStat(genericStat);
+        return CollideTriangles(triangles, hull, placed, terrainFrame, GenericTriangleTest(hull, placed.frame), info);
+    }
+    eCollision::IncrementStat(separatingStat);
+    const cHullDirections directions(hull, placed.frame);
+    return CollideTriangles(triangles, hull, placed, terrainFrame, HullTest(hull, placed.frame, directions), info);
+}
+
+} // namespace
+
+bool eCollision::ConvexHullMesh(const eConvexHullShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info)
+{
+    const cPartnerPlacement placed(a, frameA, frameB);
+    cTerrainTriangle storage[kMaxPrimitiveTriangles];
+    return CollideHullTriangles(LeafTriangles(b, leaf, placed, storage), a, placed, frameB, "NP_ConvexMesh",
+        "NP_ShapeMesh", info);
+}
+
+bool eCollision::ConvexHullHeightmap(const eConvexHullShape& a, const eHeightmapShape& b, int tile,
+                                     const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info)
+{
+    const cPartnerPlacement placed(a, frameA, frameB);
+    cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
+    return CollideHullTriangles(TileTriangles(b, tile, storage), a, placed, frameB, "NP_ConvexHullHeightmap",
+        "NP_ShapeHeightmap", info);
+}

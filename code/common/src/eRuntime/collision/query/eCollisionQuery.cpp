@@ -1,0 +1,260 @@
+// The walk every world collision query shares: rooms, room sets, geometry, collider trees.
+
+#include "eRuntime/collision/query/eCollisionQuery.h"
+
+#include "eRuntime/collision/query/eColliderTree.h"
+#include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/geom/eStaticMesh.h"
+#include "eRuntime/geom/eStaticModel.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/world/eRoom.h"
+#include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/world/eWorld.h"
+
+namespace {
+
+// The collision mesh of a static model's template; null without one. A collider that is
+// not a tree of boxes is no collision mesh.
+const eShape* CollisionMeshOf(const eStaticModel& model)
+{
+    const eStaticModelTemplate* const modelTemplate = model.GetStaticModelTemplate();
+    const eStaticMesh* const mesh = modelTemplate != nullptr ? modelTemplate->GetMesh().Get() : nullptr;
+    const eShape* const shape = mesh != nullptr ? dynamic_cast<const eShape*>(mesh->GetCollisionShape()) : nullptr;
+    return dynamic_cast<const eColliderTree*>(shape) != nullptr ? shape : nullptr;
+}
+
+} // namespace
+
+eCollisionQuery::eCollisionQuery(const eWorld* world, const eRoom* hintRoom, unsigned int collisionMask,
+                                 unsigned int flags, const char* statName)
+    : m_pWorld(world)
+    , m_pHintRoom(hintRoom)
+    , m_collisionMask(collisionMask)
+    , m_pStatName(statName)
+{
+    SetStateFlagsOnOff(flags, ~0u);
+}
+
+void eCollisionQuery::Traverse()
+{
+    eGeom::CleanNeedsUpdateList();
+    m_pWorld->LockWorld(true);
+    const uint32_t cullId = eWorld::GetNextCullId();
+    const mVec3 start = GetStartPosition();
+    if (const eRoom* const startRoom = m_pWorld->GetRoomFromPos(m_pHintRoom, start)) {
+        eWorld::VisitRoomsThroughPortals(this, startRoom, cullId, start, cHandleT<eRoom>());
+    } else {
+        const eRoomSet* const first = m_pWorld->GetFirstRoomSet();
+        for (const eRoomSet* set = first; set != nullptr && !IsFinished();
+             set = set->GetNextSet() == first ? nullptr : set->GetNextSet()) {
+            TraverseRoomSet(*set, cullId);
+        }
+    }
+    const eGeom* const firstGeom = m_pWorld->GetFirstGeom();
+    for (const eGeom* geom = firstGeom; geom != nullptr && !IsFinished();
+         geom = geom->GetNext() == firstGeom ? nullptr : geom->GetNext()) {
+        VisitGeom(geom, cullId);
+    }
+    m_pWorld->LockWorld(false);
+}
+
+void eCollisionQuery::VisitRoom(const eRoom& room, uint32_t cullId)
+{
+    if (room.GetVisitStamp() == cullId) {
+        return;
+    }
+    room.SetVisitStamp(cullId);
+    eRoomRingWalk<eRoomGeomLink> walk(room.GetGeomList());
+    while (const eRoomGeomLink* const link = walk.Step()) {
+        VisitGeom(link->m_pItem, cullId);
+        if (IsFinished()) {
+            return;
+        }
+    }
+    if (const eGeom* const model = room.GetStaticModel(); model != nullptr && model->IsExactlyA(eStaticModel::Type())) {
+        VisitStaticModel(static_cast<const eStaticModel*>(model), cullId, kOverlapping);
+    }
+}
+
+void eCollisionQuery::TraverseRoomSet(const eRoomSet& set, uint32_t cullId)
+{
+    set.GetRoomTree().Walk(
+        [this](const eRoomTreeNode& node) {
+            mBox box;
+            node.GetBox(&box);
+            return TestRoomBox(box) ? 1u : 0u;
+        },
+        [this, cullId](const cHandleT<eRoom>& handle, unsigned int /*result*/) {
+            const eRoom* const room = handle.Get();
+            if (room != nullptr && TestRoomBox(room->GetBox())) {
+                VisitRoom(*room, cullId);
+            }
+            return IsFinished();
+        });
+}
+
+void eCollisionQuery::VisitGeom(const eGeom* geom, uint32_t cullId)
+{
+    if ((geom->GetGeomFlags() & eGeom::kGeomCollidable) == 0) {
+        return;
+    }
+    const int classification = TestGeomSphere(geom->GetLocalToWorld().origin, geom->GetRadius());
+    if (classification == kDisjoint) {
+        return;
+    }
+    if (geom->IsExactlyA(eStaticModel::Type())) {
+        VisitStaticModel(static_cast<const eStaticModel*>(geom), cullId, classification);
+    } else if (geom->IsExactlyA(eDynamicModel::Type())) {
+        VisitDynamicModel(static_cast<const eDynamicModel*>(geom), cullId, classification);
+    }
+}
+
+void eCollisionQuery::VisitStaticModel(const eStaticModel* model, uint32_t cullId, int classification)
+{
+    if ((GetFlags() & kQuerySkipStatic) != 0 || !model->TakeCullId(cullId)) {
+        return;
+    }
+    if (const eShape* const mesh = CollisionMeshOf(*model)) {
+        TraverseColliderTree(model, mesh, *dynamic_cast<const eColliderTree*>(mesh), model->GetLocalToWorld(),
+                             classification, 0, true);
+    }
+}
+
+void eCollisionQuery::VisitDynamicModel(const eDynamicModel* model, uint32_t cullId, int classification)
+{
+    if ((GetFlags() & kQuerySkipDynamic) != 0 || !model->TakeCullId(cullId)) {
+        return;
+    }
+    int ignoredCollider = -1;
+    if (m_ignore.IsIgnored(model, &ignoredCollider)) {
+        return;
+    }
+    const cArray<eRigidBodyState>& colliders = *model->GetColliderState();
+    for (int i = 0; i < colliders.GetSize() && !IsFinished(); ++i) {
+        const eShape* const shape = colliders[i].GetShape();
+        if (i == ignoredCollider || shape == nullptr) {
+            continue;
+        }
+        mOCS frame;
+        model->GetColliderToWorld(i, &frame);
+        const uint16_t collider = static_cast<uint16_t>(i);
+        if (const auto* const tree = dynamic_cast<const eColliderTree*>(shape)) {
+            TraverseColliderTree(model, shape, *tree, frame, classification, collider, false);
+            continue;
+        }
+        const int surface = static_cast<int>(shape->GetSurfaceIndex());
+        if (!AcceptsSurface(model, surface)) {
+            continue;
+        }
+        SetColliderFrame(frame);
+        AddCandidate(eCollisionInfo {model, shape, 0, collider, static_cast<uint16_t>(surface)}, false);
+    }
+}
+
+// The tree comes from a file: children, leaves and boxes outside their arrays are
+// dropped, a node is popped at most as often as the tree has nodes (so a cycle ends),
+// and children that would overflow the fixed stack are dropped.
+void eCollisionQuery::TraverseColliderTree(const eGeom* geom, const eShape* shape, const eColliderTree& tree,
+                                           const mOCS& frame, int classification, uint16_t collider, bool isStatic)
+{
+    SetColliderFrame(frame);
+    if (classification == kContained) {
+        TakeEveryLeaf(geom, shape, tree, collider, isStatic);
+        return;
+    }
+    struct Pending {
+        int node;
+        int classification;
+    };
+    Pending pending[kColliderStackSize];
+    int count = 0;
+    pending[count++] = Pending {0, classification};
+    const int numNodes = tree.GetNumNodes();
+    for (int pops = 0; count > 0 && pops < numNodes; ++pops) {
+        const Pending entry = pending[--count];
+        if (entry.node >= numNodes) {
+            continue;
+        }
+        int result = entry.classification;
+        if (result != kContained) {
+            const int box = tree.GetNodeBoxIndex(entry.node);
+            result = box < tree.GetNumBoxes() ? ClassifyLocalBox(tree.GetBox(box)) : kDisjoint;
+            if (result == kDisjoint) {
+                continue;
+            }
+        }
+        const uint16_t code = tree.GetNodeCode(entry.node);
+        if (code <= eColliderTree::kTerminalLimit) {
+            TakeLeaves(geom, shape, tree, code & eColliderTree::kIndexMask, result != kContained, collider,
+                       isStatic);
+            if (IsFinished()) {
+                return;
+            }
+            continue;
+        }
+        int child = code & eColliderTree::kIndexMask;
+        for (const uint16_t bit : {uint16_t(0x8000), uint16_t(0x4000), uint16_t(0x2000)}) {
+            if ((code & bit) != 0 && count < kColliderStackSize) {
+                pending[count++] = Pending {child++, result};
+            }
+        }
+    }
+}
+
+void eCollisionQuery::TakeLeaves(const eGeom* geom, const eShape* shape, const eColliderTree& tree, int firstLeaf,
+                                 bool testBoxes, uint16_t collider, bool isStatic)
+{
+    const int numLeaves = tree.GetNumLeaves();
+    for (int leaf = firstLeaf; leaf < numLeaves; ++leaf) {
+        const int surface = tree.GetLeafSurface(leaf);
+        const int box = tree.GetLeafBoxIndex(leaf);
+        const bool boxPasses = !testBoxes || (box < tree.GetNumBoxes() && ClassifyLocalBox(tree.GetBox(box)) != 0);
+        if (boxPasses && AcceptsSurface(geom, surface)) {
+            AddCandidate(eCollisionInfo {geom, shape, static_cast<uint16_t>(leaf), collider,
+                                         static_cast<uint16_t>(surface)},
+                         isStatic);
+            if (IsFinished()) {
+                return;
+            }
+        }
+        if ((tree.GetLeafCountByte(leaf) & eColliderTree::kLastLeafBit) != 0) {
+            return;
+        }
+    }
+}
+
+void eCollisionQuery::TakeEveryLeaf(const eGeom* geom, const eShape* shape, const eColliderTree& tree,
+                                    uint16_t collider, bool isStatic)
+{
+    for (int leaf = 0; leaf < tree.GetNumLeaves(); ++leaf) {
+        const int surface = tree.GetLeafSurface(leaf);
+        if (AcceptsSurface(geom, surface)) {
+            AddCandidate(eCollisionInfo {geom, shape, static_cast<uint16_t>(leaf), collider,
+                                         static_cast<uint16_t>(surface)},
+                         isStatic);
+        }
+    }
+}
+
+// GetSurface only looks the surface up; it is not const for the kinds' own reasons.
+const eSurface* eCollisionQuery::SurfaceOf(const eGeom* geom, int index)
+{
+    return const_cast<eGeom*>(geom)->GetSurface(index).Get();
+}
+
+bool eCollisionQuery::AcceptsSurface(const eGeom* geom, int index) const
+{
+    const eSurface* const surface = SurfaceOf(geom, index);
+    return surface != nullptr && (m_collisionMask & surface->GetCollisionMask()) != 0 &&
+           !((GetFlags() & kQuerySkipSoft) != 0 && surface->IsSoft());
+}
+
+void eCollisionQuery::MarkHit()
+{
+    m_bResult = true;
+    if ((GetFlags() & kQueryStopAtFirstHit) != 0) {
+        SetStateFlagsOnOff(kQueryHitFound, 0);
+    }
+}

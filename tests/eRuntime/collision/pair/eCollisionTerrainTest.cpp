@@ -1,0 +1,219 @@
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
+#include "eRuntime/collision/shape/eSphereShape.h"
+
+#include "collision/shape/MeshColliderBuilder.h"
+#include "collision/shape/TerrainTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+struct Sphere : eSphereShape {
+    explicit Sphere(float radius) : eSphereShape(nullptr) { SetRadius(radius); }
+};
+
+struct Box : eBoxShape {
+    explicit Box(const mVec3& halfExtents) : eBoxShape(nullptr) { SetHalfExtents(halfExtents); }
+};
+
+struct Capsule : eCapsuleShape {
+    Capsule(float radius, float halfHeight) : eCapsuleShape(nullptr) { SetSize(radius, halfHeight); }
+};
+
+mOCS At(float x, float y, float z)
+{
+    return mOCS(mVec3(x, y, z), mBasis::Identity());
+}
+
+// A capsule frame whose axis (its z row) runs along world x.
+mOCS AlongX(float x, float y, float z)
+{
+    return mOCS(mVec3(x, y, z), mBasis(mVec3(0, 0, -1), mVec3(0, 1, 0), mVec3(1, 0, 0)));
+}
+
+float Flat(float, float)
+{
+    return 0.0f;
+}
+
+// A flat ground of 2 × 2 tiles (16 × 16 cells of spacing 1) around the origin.
+class TerrainFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_terrain.emplace(2, 1.0f);
+        m_terrain->Fill(&m_heightmap, Flat);
+        ASSERT_TRUE(MeshColliderBuilder::Build(GridMesh(16, 16, 0.5f, -4.0f, -4.0f, Flat), &m_mesh, 8));
+    }
+
+    // Every contact of the partner with the whole mesh, leaf after leaf, into one record.
+    template <class Test>
+    eCollisionContactInfo AgainstWholeMesh(Test&& test)
+    {
+        eCollisionContactInfo info;
+        for (int leaf = 0; leaf < m_mesh.GetLeaves().GetSize(); ++leaf) {
+            test(leaf, &info);
+        }
+        return info;
+    }
+
+    std::optional<TestTerrain> m_terrain;
+    eHeightmapShape m_heightmap {nullptr};
+    eMeshShape m_mesh {nullptr};
+};
+
+testing::AssertionResult AllNormalsDown(const eCollisionContactInfo& info, float tolerance = 1e-4f)
+{
+    for (int i = 0; i < info.GetNumContacts(); ++i) {
+        if (!info.GetContact(i)->normal.ApproxEqual(mVec3(0, 0, -1), tolerance)) {
+            const mVec3& n = info.GetContact(i)->normal;
+            return testing::AssertionFailure() << "contact " << i << " has normal (" << n.x << ", " << n.y << ", "
+                                               << n.z << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// A centre below a triangle's plane rules the triangle out even when the sphere overlaps
+// it; just above, the sphere touches the cell under it with the normal toward the ground.
+TEST_F(TerrainFixture, SphereCentreBelowTheGroundTouchesNothing)
+{
+    const Sphere sphere(0.5f);
+    const mOCS ground = At(0, 0, 0);
+    eCollisionContactInfo below;
+    EXPECT_FALSE(eCollision::SphereHeightmap(sphere, m_heightmap, 3, At(2.5f, 2.5f, -0.01f), ground, &below));
+    EXPECT_EQ(below.GetNumContacts(), 0);
+    eCollisionContactInfo above;
+    ASSERT_TRUE(eCollision::SphereHeightmap(sphere, m_heightmap, 3, At(2.5f, 2.5f, 0.3f), ground, &above));
+    EXPECT_TRUE(AllNormalsDown(above));
+    EXPECT_NEAR(above.GetContact(0)->depth, 0.2f, 1e-4f);
+    eCollisionContactInfo elsewhere;
+    EXPECT_FALSE(eCollision::SphereHeightmap(sphere, m_heightmap, 0, At(2.5f, 2.5f, 0.3f), ground, &elsewhere))
+        << "tile 0 lies at the other corner";
+}
+
+// A box over a whole tile overlaps all of its 32 triangles; the record stops at 32 and the
+// tags name the triangles in their order.
+TEST_F(TerrainFixture, BoxOverAWholeTileFillsTheRecordAndTagsTriangles)
+{
+    const Box box(mVec3(2.5f, 2.5f, 0.5f));
+    eCollisionContactInfo info;
+    ASSERT_TRUE(eCollision::BoxHeightmap(box, m_heightmap, 0, At(-2, -2, 0.4f), At(0, 0, 0), &info));
+    EXPECT_EQ(info.GetNumContacts(), eCollisionContactInfo::kMaxContacts);
+    EXPECT_TRUE(AllNormalsDown(info));
+    int previous = 0;
+    for (int i = 0; i < info.GetNumContacts(); ++i) {
+        EXPECT_EQ(info.GetContact(i)->feature.subObjectA, 0);
+        EXPECT_GE(info.GetContact(i)->feature.subObjectB, previous);
+        previous = info.GetContact(i)->feature.subObjectB;
+        EXPECT_NEAR(info.GetContact(i)->depth, 0.1f, 1e-4f);
+    }
+}
+
+// Two neighbouring leaves add to one record; the triangle tag starts again in each.
+TEST_F(TerrainFixture, NeighbouringLeavesShareTheRecord)
+{
+    const Sphere sphere(0.3f);
+    const eCollisionContactInfo info = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
+        eCollision::SphereMesh(sphere, m_mesh, leaf, At(0.0f, 0.0f, 0.2f), At(0, 0, 0), record);
+    });
+    ASSERT_GE(info.GetNumContacts(), 2) << "the origin is a corner of several leaves";
+    EXPECT_TRUE(AllNormalsDown(info));
+    int leavesStartingAtZero = 0;
+    for (int i = 0; i < info.GetNumContacts(); ++i) {
+        leavesStartingAtZero += info.GetContact(i)->feature.subObjectB < 8 ? 1 : 0;
+    }
+    EXPECT_EQ(leavesStartingAtZero, info.GetNumContacts()) << "tags count within a leaf of eight";
+}
+
+// A leaf whose box misses the partner, a leaf outside the mesh and a heightmap without its
+// template give nothing and leave the record alone.
+TEST_F(TerrainFixture, MissesLeaveTheRecordAlone)
+{
+    const Box box(mVec3(0.5f, 0.5f, 0.5f));
+    eCollisionContactInfo info;
+    eCollisionContact kept {};
+    kept.depth = 7.0f;
+    info.AddContact(kept);
+    EXPECT_TRUE(eCollision::BoxMesh(box, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info))
+        << "the contact already held counts";
+    EXPECT_EQ(info.GetNumContacts(), 1);
+    eCollisionContactInfo empty;
+    EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, m_mesh.GetLeaves().GetSize(), At(0, 0, 0.4f), At(0, 0, 0), &empty));
+    m_terrain.reset();
+    EXPECT_FALSE(eCollision::BoxHeightmap(box, m_heightmap, 0, At(-2, -2, 0.4f), At(0, 0, 0), &empty));
+    EXPECT_EQ(empty.GetNumContacts(), 0);
+}
+
+// Through the pair entry of the first shape: normals run from the partner to the terrain,
+// in world space for a turned and moved terrain.
+TEST_F(TerrainFixture, DispatchReachesTheTerrainTests)
+{
+    const mOCS terrainFrame(mVec3(10, 0, 0), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
+    // The ground's up (+z local) is world −y; a capsule lying 0.1 into it along world x.
+    const Capsule capsule(0.25f, 1.0f);
+    const mOCS capsuleFrame(mVec3(10.5f, -0.15f, -1.2f), mBasis(mVec3(0, 0, -1), mVec3(0, 1, 0), mVec3(1, 0, 0)));
+    eCollisionContactInfo info;
+    const eShape* const heightmap = &m_heightmap;
+    ASSERT_TRUE(capsule.Collide(heightmap, 0, 1, capsuleFrame, terrainFrame, &info)) << "local (0.5, -1.2)";
+    // Heightmap triangles keep every edge and corner, so contacts there may lean; all run
+    // into the ground, and the face contacts straight down it.
+    int faceContacts = 0;
+    for (int i = 0; i < info.GetNumContacts(); ++i) {
+        const eCollisionContact& contact = *info.GetContact(i);
+        EXPECT_GT(contact.normal.y, 0.0f) << i;
+        if (contact.normal.ApproxEqual(mVec3(0, 1, 0), 1e-4f)) {
+            EXPECT_NEAR(contact.depth, 0.1f, 1e-4f);
+            ++faceContacts;
+        }
+    }
+    EXPECT_GT(faceContacts, 0);
+    const Box box(mVec3(0.5f, 0.5f, 0.5f));
+    const eCollisionContactInfo viaEntry = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
+        box.Collide(static_cast<const eShape*>(&m_mesh), 0, leaf, At(0.25f, 0.25f, 0.45f), At(0, 0, 0), record);
+    });
+    EXPECT_GT(viaEntry.GetNumContacts(), 0);
+    EXPECT_TRUE(AllNormalsDown(viaEntry));
+    eCollisionContactInfo none;
+    EXPECT_FALSE(m_mesh.Collide(heightmap, 0, 0, At(0, 0, 0), At(0, 0, 0), &none)) << "terrain against terrain";
+}
+
+// A box and a capsule sliding over flat ground made of many triangles: at every step,
+// across every seam between triangles and leaves, every contact stays vertical, so the
+// solver is given nothing that would kick the body upward at a seam.
+TEST_F(TerrainFixture, SlidingOverFlatGroundMeetsNoSeams)
+{
+    const Box box(mVec3(0.3f, 0.2f, 0.25f));
+    const Capsule capsule(0.2f, 0.5f);
+    const float s = std::sqrt(0.5f);
+    const mOCS turned(mVec3(0, 0, 0), mBasis(mVec3(s, s, 0), mVec3(-s, s, 0), mVec3(0, 0, 1)));
+    for (float x = -3.0f; x <= 3.0f; x += 0.0625f) {
+        SCOPED_TRACE(x);
+        const float y = 0.37f * x;
+        mOCS boxFrame = turned;
+        boxFrame.origin = mVec3(x, y, 0.24f);
+        const eCollisionContactInfo boxContacts = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
+            eCollision::BoxMesh(box, m_mesh, leaf, boxFrame, At(0, 0, 0), record);
+        });
+        ASSERT_GT(boxContacts.GetNumContacts(), 0);
+        EXPECT_TRUE(AllNormalsDown(boxContacts));
+        const eCollisionContactInfo capsuleContacts = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
+            eCollision::CapsuleMesh(capsule, m_mesh, leaf, AlongX(x, y, 0.19f), At(0, 0, 0), record);
+        });
+        ASSERT_GT(capsuleContacts.GetNumContacts(), 0);
+        EXPECT_TRUE(AllNormalsDown(capsuleContacts));
+        for (int i = 0; i < capsuleContacts.GetNumContacts(); ++i) {
+            EXPECT_NEAR(capsuleContacts.GetContact(i)->depth, 0.01f, 1e-4f);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+// Casts, culls and handlers allocate nothing from the heap. This file replaces the global
+// allocation functions of the test program with ones that count while a test arms them and
+// otherwise forward to malloc and free, as the standard ones do.
+
+#include "QueryTestRooms.h"
+#include "QueryTestWorld.h"
+
+#include "eRuntime/collision/query/eCollisionCullBins.h"
+#include "eRuntime/collision/query/eCollisionQuery.h"
+#include "eRuntime/collision/query/eEmbedVolumeCollisionHandler.h"
+#include "eRuntime/collision/query/eRayCast.h"
+#include "eRuntime/collision/query/eSphereCast.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<bool> g_counting {false};
+std::atomic<int> g_allocations {0};
+
+void* Allocate(std::size_t size, std::size_t alignment)
+{
+    if (g_counting.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (size == 0) {
+        size = 1;
+    }
+    if (alignment <= alignof(std::max_align_t)) {
+        return std::malloc(size);
+    }
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+// Counts the allocations made while it lives.
+class CountAllocations {
+public:
+    CountAllocations()
+    {
+        g_allocations = 0;
+        g_counting = true;
+    }
+    ~CountAllocations() { g_counting = false; }
+    int Count() const { return g_allocations.load(); }
+};
+
+mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* const memory = Allocate(size, 0);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return memory;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, 0); }
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    void* const memory = Allocate(size, std::size_t(alignment));
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return memory;
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) { return operator new(size, alignment); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+
+TEST(eQueryAllocationTest, CastsCullsAndHandlersAllocateNothing)
+{
+    eWorld world;
+    QueryTestRooms rooms(&world, 3);
+    QueryModel walls(0xA110);
+    walls.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(4.9f, 0.5f, 4.0f));
+    walls.AddSphere(mVec3(-3.0f, -3.0f, 0.0f), 0.5f);
+    walls.Place(&world, At(0.0f, 25.0f, 0.0f), 7.0f);
+    const auto bins = std::make_unique<eCollisionCullBins>();
+
+    const auto runAll = [&] {
+        eRayCast ray(mVec3(0.0f, 2.0f, 0.0f), mVec3(0.0f, 29.0f, 0.0f), QueryModel::kMask, false);
+        EXPECT_TRUE(ray.Intersect(&world, nullptr));
+        eSphereCast sphere(mVec3(0.0f, 2.0f, 0.0f), mVec3(0.0f, 29.0f, 0.0f), 0.5f, QueryModel::kMask, 0);
+        EXPECT_TRUE(sphere.Intersect(&world, nullptr));
+        eSphereCast sliding(mVec3(0.0f, 21.0f, 0.0f), mVec3(4.0f, 25.0f, 0.0f), 0.5f, QueryModel::kMask, 1);
+        EXPECT_TRUE(sliding.Intersect(&world, nullptr));
+        bins->Clear();
+        eCullBoxQuery(&world, nullptr, QueryModel::kMask, 0, bins.get(), mBox(mVec3(-1, 20, -1), mVec3(1, 26, 1)))
+            .Traverse();
+        eEmbedSphereCollisionHandler embedded(mSphere(mVec3(0.0f, 24.2f, 0.0f), 0.5f));
+        embedded.SetCullBins(bins.get());
+        EXPECT_TRUE(embedded.Run());
+    };
+    runAll(); // the debug statistics make their entry for each name once
+    {
+        const CountAllocations counter;
+        runAll();
+        EXPECT_EQ(counter.Count(), 0);
+    }
+    const CountAllocations probe;
+    const std::vector<int> allocated(16, 1);
+    EXPECT_EQ(probe.Count(), 1) << "the counter sees what allocates";
+}

@@ -1,0 +1,347 @@
+// The redraw geometries drawn through the draw queue into the 64×64 target of the
+// platform's GL device: a dynamic light adds its attenuated light to the quad in its box,
+// a projector maps its texture onto the quad through its projection, and a shadow darkens
+// the receiver inside its box and leaves the one outside alone.
+
+#include "eRuntime/render/light/eDynamicLight.h"
+#include "eRuntime/render/light/eDynamicLightTemplate.h"
+#include "eRuntime/render/light/eProjector.h"
+#include "eRuntime/render/light/eProjectorTemplate.h"
+#include "eRuntime/render/light/eShadow.h"
+#include "eRuntime/render/light/eShadowTemplate.h"
+
+#include "render/device/BackBufferTestSupport.h"
+#include "render/device/DeviceTestSupport.h"
+#include "render/material/ModelDrawSupport.h"
+
+#include "support/DataFileTestSupport.h"
+
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cManager.h"
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/render/material/eDynamicLightModelMtl.h"
+#include "eRuntime/render/material/eProjectedModelMtl.h"
+#include "eRuntime/world/eCamera.h"
+#include "eRuntime/world/eWorld.h"
+#include "mAlgebra/mFrustum.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr float kUnits = 128.0f; // vertex units per local unit
+constexpr uint32_t kClear = 0xFF000040u;
+
+// A texture of 2×2 texels, top row first, bound as it is; not a registered kind.
+class tTexelsTexture : public eTexture {
+public:
+    tTexelsTexture() : eTexture(nullptr) {}
+    // Under the device lock.
+    void Make(const std::array<uint32_t, 4>& texels)
+    {
+        const osGpuSubresourceData data {texels.data(), 2 * 4};
+        m_texture = eVideoPlatform::GetDevice()->CreateTexture2D(
+            {2, 2, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_ShaderResource}, &data);
+    }
+    void Release() { m_texture.reset(); }
+    void Apply(int stage, const eCamera* /*camera*/, const eWorld* /*world*/) const override
+    {
+        eVideoPlatform::BindTextureResource(stage, m_texture.get());
+    }
+
+private:
+    void AssignCopy(const cBase* /*source*/) override {}
+
+    std::shared_ptr<osGpuTexture> m_texture;
+};
+
+// A receiver: a model quad facing the camera (normal -y) over x from -halfWidth to
+// halfWidth and z from -1 to 1 around its origin, placed in the world under the cull
+// classes it receives redraws in. It is drawn only in redraws, with the first override
+// model material.
+class tReceiver : public eGeom {
+public:
+    tReceiver(unsigned int cullFlags, float radius) : eGeom(nullptr)
+    {
+        SetGeomCullFlags(cullFlags);
+        SetVolume(radius);
+    }
+    // Under the device lock.
+    void Make(float halfWidth)
+    {
+        const auto vertex = [](float x, float z) {
+            return std::array<int16_t, 8> {static_cast<int16_t>(x * kUnits), 0, static_cast<int16_t>(z * kUnits), 512,
+                0, -16384, 0, 512};
+        };
+        const float w = halfWidth;
+        std::vector<int16_t> words;
+        for (const auto& corner : {vertex(-w, 1), vertex(w, -1), vertex(w, 1), vertex(-w, 1), vertex(-w, -1),
+                 vertex(w, -1)}) {
+            words.insert(words.end(), corner.begin(), corner.end());
+        }
+        const uint32_t bytes = static_cast<uint32_t>(words.size() * sizeof(int16_t));
+        m_buffer = eVideoPlatform::GetDevice()->CreateBuffer({bytes, osGpuBind_VertexBuffer}, words.data());
+    }
+    void Release() { m_buffer.reset(); }
+
+    void Cull(unsigned int /*cullId*/, const eCamera& camera, const mFrustum& /*frustum*/, eCameraBins* bins,
+              unsigned int /*clipFlags*/, int overrideCount, const cHandleT<eMaterial>* overrideMaterials,
+              float opacity) const override
+    {
+        const eModelMtl* const material = eModelMtl::FindFirst(overrideCount, overrideMaterials);
+        if (material != nullptr) {
+            bins->AddDrawInfo(material, material->GetVertexShaderNoColor(), GetGeomCullFlags(), 0, &camera, this, 0,
+                5.0f, opacity, 1.0f, eColor(0xFFFFFFFFu));
+        }
+    }
+    void Draw(const eDrawInfo& record) const override
+    {
+        static_cast<const eModelMtl*>(record.material)->ApplyDynamic(record, GetLocalToWorld(), 1.0f / kUnits,
+            eModelMtl::kDynamic_Transforms, eColor(0xFF808080u));
+        osGpuContext& context = *eVideoPlatform::GetDeviceContext();
+        osGpuBuffer* const buffers[] = {m_buffer.get()};
+        const uint32_t strides[] = {16};
+        const uint32_t offsets[] = {0};
+        context.IASetVertexBuffers(0, 1, buffers, strides, offsets);
+        context.IASetPrimitiveTopology(osGpuTopology::TriangleList);
+        context.Draw(6, 0);
+    }
+
+private:
+    std::unique_ptr<osGpuBuffer> m_buffer;
+};
+
+// A dynamic geometry of a given radius for shadows to hang on; it draws nothing itself.
+class tOwnerGeom : public eDynamicGeom {
+public:
+    explicit tOwnerGeom(float radius) : eDynamicGeom(nullptr) { SetVolume(radius); }
+    void Update(cTimeValue /*elapsed*/) override {}
+    void Cull(unsigned int, const eCamera&, const mFrustum&, eCameraBins*, unsigned int, int,
+              const cHandleT<eMaterial>*, float) const override
+    {
+    }
+    void Draw(const eDrawInfo& /*drawInfo*/) const override {}
+};
+
+mOCS At(float x, float y, float z)
+{
+    return mOCS(mVec3(x, y, z), mBasis::Identity());
+}
+
+// A camera at the origin looking along +y over x and z from -1 to 1, 0.5 to 10 deep.
+class eRedrawGeomDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenWindowedDevice());
+        eVideo::SetFogInfo(nullptr);
+        m_camera.SetViewport(nullptr, false);
+        m_camera.SetNearFar(0.5f, 10.0f, 10.0f);
+        m_camera.SetOrtho(2.0f);
+        m_camera.SetCameraToWorld(At(0, 0, 0), true);
+        ASSERT_TRUE(cManager::Add(&m_texture));
+        eVideoPlatform::LockDevice(true);
+        eMaterial::BeginRender();
+        eVideoPlatform::ClearTextures();
+        eVideoPlatform::LockDevice(false);
+    }
+    void TearDown() override
+    {
+        eVideoPlatform::LockDevice(true);
+        eMaterial::Flip();
+        eVideoPlatform::ClearTextures();
+        m_texture.Release();
+        for (const auto& receiver : m_receivers) {
+            receiver->Release();
+        }
+        eVideoPlatform::LockDevice(false);
+        for (const auto& receiver : m_receivers) {
+            receiver->SetGeomFlagsOnOff(0, eGeom::kGeomPlaced);
+            receiver->RemoveFromWorld();
+        }
+        m_receivers.clear();
+        cManager::Remove(&m_texture);
+        for (const auto& material : m_materials) {
+            cManager::Remove(material.get());
+        }
+        m_materials.clear();
+        CloseDevice();
+    }
+
+    // A receiver placed in the world at (x, 5, 0).
+    tReceiver& AddReceiver(unsigned int cullFlags, float x, float halfWidth, float radius)
+    {
+        m_receivers.emplace_back(new (cMemPool::GetGlobalPool(), __FILE__, __LINE__) tReceiver(cullFlags, radius));
+        tReceiver& receiver = *m_receivers.back();
+        eVideoPlatform::LockDevice(true);
+        receiver.Make(halfWidth);
+        eVideoPlatform::LockDevice(false);
+        receiver.SetLocalToWorld(At(x, 5, 0));
+        receiver.AddToWorld(&m_world);
+        receiver.SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
+        return receiver;
+    }
+    template <class T>
+    T& AddMaterial()
+    {
+        T* const material = T::New(&m_pool, nullptr);
+        m_materials.emplace_back(material);
+        EXPECT_TRUE(cManager::Add(material));
+        return *material;
+    }
+    static void Place(eGeom& geom, eWorld* world, const mOCS& frame)
+    {
+        geom.SetLocalToWorld(frame);
+        geom.AddToWorld(world);
+        geom.SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
+    }
+    static void Unplace(eGeom& geom)
+    {
+        geom.SetGeomFlagsOnOff(0, eGeom::kGeomPlaced);
+        geom.RemoveFromWorld();
+    }
+
+    // Clears to kClear, culls geom into a normal pass from the camera, draws it and reads
+    // the frame back.
+    std::vector<uint32_t> Frame(const eGeom& geom, uint32_t clear = kClear)
+    {
+        auto bins = std::make_unique<eCameraBins>(eGeomMtl::kCullNormal, &m_world);
+        bins->AddCamera(&m_camera, 0);
+        geom.Cull(eWorld::GetNextCullId(), m_camera, m_camera.GetWorldFrustum(), bins.get(), 0x7F, 0, nullptr, 1.0f);
+        EXPECT_EQ(bins->GetDrawInfoCount(), 1);
+        eVideoPlatform::LockDevice(true);
+        const std::array<float, 4> rgba {Unit(clear, 16), Unit(clear, 8), Unit(clear, 0), Unit(clear, 24)};
+        ClearBackBuffer(rgba);
+        bins->Draw(true);
+        std::vector<uint32_t> pixels;
+        EXPECT_TRUE(eVideoPlatform::GetDeviceContext()->ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &pixels));
+        eVideoPlatform::LockDevice(false);
+        return pixels;
+    }
+    static uint32_t PixelAt(const std::vector<uint32_t>& pixels, int x, int y)
+    {
+        return pixels[static_cast<size_t>(y * 64 + x)];
+    }
+
+    const LogCapture m_log;
+    cDynamicMemPool m_pool {"eRedrawGeomDrawTest", 256 * 1024, 0};
+    eWorld m_world;
+    eCamera m_camera;
+    tTexelsTexture m_texture;
+    std::vector<std::unique_ptr<tReceiver>> m_receivers;
+    std::vector<std::unique_ptr<eMaterial>> m_materials;
+};
+
+} // namespace
+
+// The light 1 m in front of the quad, 10 m of reach: every corner is lit by its facing
+// (1/√3) times 1 − √3/10, and the additive blend adds that weighted by its own alpha.
+// A light whose box does not reach the quad adds nothing.
+TEST_F(eRedrawGeomDrawTest, ADynamicLightLightsTheReceiverInItsBox)
+{
+    AddReceiver(eGeomMtl::kCullReceiveDynamicLight, 0.0f, 1.0f, 1.5f);
+    eDynamicLightModelMtl& material = AddMaterial<eDynamicLightModelMtl>();
+    eDynamicLightTemplate lightTemplate;
+    lightTemplate.SetRadius(10.0f);
+    lightTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
+    eGeom* light = nullptr;
+    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &lightTemplate, &light);
+    ASSERT_NE(light, nullptr);
+    const std::unique_ptr<eGeom> owned(light);
+
+    Place(*light, &m_world, At(0, 4, 0));
+    const float lit = (1.0f / std::sqrt(3.0f)) * (1.0f - std::sqrt(3.0f) / 10.0f);
+    const float added = lit * lit;
+    const uint32_t expected = Pack({added, added, Unit(kClear, 0) + added});
+    const std::vector<uint32_t> pixels = Frame(*light);
+    for (const auto& [x, y] : {std::pair {32, 32}, {4, 4}, {60, 8}, {8, 60}}) {
+        EXPECT_TRUE(NearRGB(PixelAt(pixels, x, y), expected)) << std::hex << PixelAt(pixels, x, y) << " at " << std::dec
+                                                              << x << ", " << y;
+    }
+
+    light->SetLocalToWorld(At(0, -20, 0));
+    const std::vector<uint32_t> outside = Frame(*light);
+    EXPECT_TRUE(NearRGB(PixelAt(outside, 32, 32), kClear, 0));
+    Unplace(*light);
+}
+
+// The projector stands where the camera does and projects a 1 × 1 box: its four texels
+// land on the four quarters around the centre of the view, top row first. The pixels
+// read lie off the texel centres: linear filtering mixes in a few percent of the next texel.
+TEST_F(eRedrawGeomDrawTest, AProjectorMapsItsTextureThroughItsProjection)
+{
+    AddReceiver(eGeomMtl::kCullReceiveDynamicProjectors, 0.0f, 1.0f, 1.5f);
+    constexpr std::array<uint32_t, 4> kTexels {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    eVideoPlatform::LockDevice(true);
+    m_texture.Make(kTexels);
+    eVideoPlatform::LockDevice(false);
+    eProjectedModelMtl& material = AddMaterial<eProjectedModelMtl>();
+    material.SetTexture(eProjectedModelMtl::kClip, &m_texture);
+    material.CreateData();
+    eProjectorTemplate projectorTemplate;
+    projectorTemplate.SetOrthoProjection(true);
+    projectorTemplate.SetSize(mVec2(1.0f, 1.0f));
+    projectorTemplate.SetPlanes(0.1f, 10.0f);
+    projectorTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
+    eGeom* projector = nullptr;
+    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &projectorTemplate, &projector);
+    ASSERT_NE(projector, nullptr);
+    const std::unique_ptr<eGeom> owned(projector);
+    Place(*projector, &m_world, At(0, 0, 0));
+
+    const std::vector<uint32_t> pixels = Frame(*projector);
+    EXPECT_TRUE(NearRGB(PixelAt(pixels, 24, 24), kTexels[0], 16)) << std::hex << PixelAt(pixels, 24, 24);
+    EXPECT_TRUE(NearRGB(PixelAt(pixels, 40, 24), kTexels[1], 16)) << std::hex << PixelAt(pixels, 40, 24);
+    EXPECT_TRUE(NearRGB(PixelAt(pixels, 24, 40), kTexels[2], 16)) << std::hex << PixelAt(pixels, 24, 40);
+    EXPECT_TRUE(NearRGB(PixelAt(pixels, 40, 40), kTexels[3], 16)) << std::hex << PixelAt(pixels, 40, 40);
+    EXPECT_FLOAT_EQ(eVideoPlatform::GetShadowFarFade(), 10.0f);
+    EXPECT_FLOAT_EQ(eVideoPlatform::GetShadowNearFade(), 9.99f);
+    Unplace(*projector);
+}
+
+// A shadow without a rendered texture, its owner of radius 0.5 standing 2 m in front of
+// the right half of the view: its box reaches the receiver on the right, which is drawn
+// again half covered in black; the receiver on the left lies outside the box.
+TEST_F(eRedrawGeomDrawTest, AShadowDarkensTheReceiverInItsBoxOnly)
+{
+    AddReceiver(eGeomMtl::kCullReceiveDynamicShadows, 0.5f, 0.5f, 0.3f);
+    AddReceiver(eGeomMtl::kCullReceiveDynamicShadows, -0.5f, 0.5f, 0.3f);
+    eVideoPlatform::LockDevice(true);
+    m_texture.Make({0x80000000u, 0x80000000u, 0x80000000u, 0x80000000u});
+    eVideoPlatform::LockDevice(false);
+    eProjectedModelMtl& material = AddMaterial<eProjectedModelMtl>();
+    material.SetTexture(eProjectedModelMtl::kClip, &m_texture);
+    material.SetBlendMode(eMaterial::kBlendTransparent);
+    material.CreateData();
+    eShadowTemplate shadowTemplate;
+    shadowTemplate.SetRenderShadow(false);
+    shadowTemplate.SetShadowScale(1.0f);
+    shadowTemplate.SetPlanes(0.1f, 4.0f);
+    shadowTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
+    eGeom* shadow = nullptr;
+    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &shadowTemplate, &shadow);
+    ASSERT_NE(shadow, nullptr);
+    const std::unique_ptr<eGeom> owned(shadow);
+    tOwnerGeom owner(0.5f);
+    owner.SetLocalToParent(At(0.5f, 2, 0));
+    ASSERT_TRUE(owner.AddChild(static_cast<eDynamicGeom*>(shadow), -1));
+    static_cast<eDynamicGeom*>(shadow)->SetLocalToParent(At(0, 0, 0));
+    shadow->AddToWorld(&m_world);
+    shadow->SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
+
+    constexpr uint32_t kScene = 0xFF808080u;
+    const std::vector<uint32_t> pixels = Frame(*shadow, kScene);
+    const uint32_t darkened = Pack({Unit(kScene, 16) * 0.498f, Unit(kScene, 8) * 0.498f, Unit(kScene, 0) * 0.498f});
+    EXPECT_TRUE(NearRGB(PixelAt(pixels, 48, 32), darkened)) << std::hex << PixelAt(pixels, 48, 32);
+    EXPECT_TRUE(NearRGB(PixelAt(pixels, 16, 32), kScene, 0)) << std::hex << PixelAt(pixels, 16, 32);
+    EXPECT_FLOAT_EQ(eVideoPlatform::GetShadowNearFade(), 0.1f + (4.0f - 0.1f) * 0.5f);
+    Unplace(*shadow);
+    static_cast<eDynamicGeom*>(shadow)->Detach();
+}
