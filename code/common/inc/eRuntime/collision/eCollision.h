@@ -233,6 +233,12 @@ public:
                           eCollisionContactInfo* info);
     static bool ShapeHeightmap(const eShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
                                const mOCS& frameB, eCollisionContactInfo* info);
+    // A hull against a leaf or tile the same way, each triangle through ConvexHullTriangle;
+    // a hull of more than 24 axes per triangle meets each triangle through GJK and EPA.
+    static bool ConvexHullMesh(const eConvexHullShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
+    static bool ConvexHullHeightmap(const eConvexHullShape& a, const eHeightmapShape& b, int tile,
+                                    const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info);
     // The tests with a shape made of parts: each part of the composite shape (a child of a
     // compound, a sphere of a multi-sphere) meets the other shape through the existing
     // tests; every contact carries the indices of the parts in its sub-object bytes (0 for

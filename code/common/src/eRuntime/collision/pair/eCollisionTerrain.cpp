@@ -10,6 +10,7 @@
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
@@ -357,4 +358,76 @@ bool eCollision::ShapeHeightmap(const eShape& a, const eHeightmapShape& b, int t
     const cPartnerPlacement placed(a, frameA, frameB);
     cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
     return CollideTrianglesGeneric(TileTriangles(b, tile, storage), a, placed, frameB, info);
+}
+
+namespace {
+
+// Beyond this many candidate axes per triangle a hull meets the triangles through GJK and
+// EPA instead of separating axes.
+constexpr int kMaxHullTriangleAxes = 24;
+
+bool HullNeedsGenericTest(const eConvexHullShape& hull)
+{
+    return hull.GetFaceNormalCount() + 3 * hull.GetEdgeNormalCount() + 1 > kMaxHullTriangleAxes;
+}
+
+// The hull's face and edge directions turned into the terrain's space once per call; a hull
+// that keeps to the axis limit has fewer than kMaxHullTriangleAxes of either.
+struct cHullDirections {
+    mVec3 faces[kMaxHullTriangleAxes];
+    mVec3 edges[kMaxHullTriangleAxes];
+
+    cHullDirections(const eConvexHullShape& hull, const mOCS& frame)
+    {
+        for (int i = 0; i < hull.GetFaceNormalCount(); ++i) {
+            hull.GetFaceNormal(i, frame, &faces[i]);
+        }
+        for (int i = 0; i < hull.GetEdgeNormalCount(); ++i) {
+            hull.GetEdgeNormal(i, frame, &edges[i]);
+        }
+    }
+};
+
+auto HullTest(const eConvexHullShape& hull, const mOCS& frame, const cHullDirections& directions)
+{
+    return [&hull, &frame, &directions](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
+                                        eCollisionContactInfo* scratch) {
+        return eCollision::ConvexHullTriangle(t.corners, edges, t.plane, hull, frame, hull.GetFaceNormalCount(),
+            hull.GetEdgeNormalCount(), directions.faces, directions.edges, depth, normal, scratch);
+    };
+}
+
+// The hull's triangles of one leaf or tile, through separating axes while the hull keeps to
+// the axis limit and through GJK and EPA beyond it; the statistic names the way taken.
+bool CollideHullTriangles(std::span<const cTerrainTriangle> triangles, const eConvexHullShape& hull,
+                          const cPartnerPlacement& placed, const mOCS& terrainFrame, const char* separatingStat,
+                          const char* genericStat, eCollisionContactInfo* info)
+{
+    if (HullNeedsGenericTest(hull)) {
+        eCollision::IncrementStat(genericStat);
+        return CollideTrianglesGeneric(triangles, hull, placed, terrainFrame, info);
+    }
+    eCollision::IncrementStat(separatingStat);
+    const cHullDirections directions(hull, placed.frame);
+    return CollideTriangles(triangles, hull, placed, terrainFrame, HullTest(hull, placed.frame, directions), info);
+}
+
+} // namespace
+
+bool eCollision::ConvexHullMesh(const eConvexHullShape& a, const eMeshShape& b, int leaf, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info)
+{
+    const cPartnerPlacement placed(a, frameA, frameB);
+    cTerrainTriangle storage[kMaxPrimitiveTriangles];
+    return CollideHullTriangles(LeafTriangles(b, leaf, placed, storage), a, placed, frameB, "NP_ConvexMesh",
+        "NP_ShapeMesh", info);
+}
+
+bool eCollision::ConvexHullHeightmap(const eConvexHullShape& a, const eHeightmapShape& b, int tile,
+                                     const mOCS& frameA, const mOCS& frameB, eCollisionContactInfo* info)
+{
+    const cPartnerPlacement placed(a, frameA, frameB);
+    cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
+    return CollideHullTriangles(TileTriangles(b, tile, storage), a, placed, frameB, "NP_ConvexHullHeightmap",
+        "NP_ShapeHeightmap", info);
 }

@@ -522,6 +522,19 @@ bool eConvexHullShape::GetEmbedContacts(int count, const mSphere* spheres, const
     return found;
 }
 
+bool eConvexHullShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                               const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(
+        eCollision::ConvexHullHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
+}
+
+bool eConvexHullShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                               const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::ConvexHullMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
+}
+
 bool eConvexHullShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
                                const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {

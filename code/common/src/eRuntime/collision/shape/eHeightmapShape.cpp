@@ -271,6 +271,12 @@ bool eHeightmapShape::Collide(const eMultiSphereShape* other, int thisPrimitive,
     return eCollision::MultiSphereHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
+bool eHeightmapShape::Collide(const eConvexHullShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::ConvexHullHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
 bool eHeightmapShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,
                               const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {

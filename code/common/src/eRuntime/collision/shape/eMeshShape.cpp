@@ -434,6 +434,12 @@ bool eMeshShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int 
     return eCollision::MultiSphereMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
+bool eMeshShape::Collide(const eConvexHullShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                         const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::ConvexHullMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
 bool eMeshShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,
                          const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
