@@ -103,9 +103,9 @@ protected:
     const mVec3& Position() const { return m_body.GetLocalToWorld().origin; }
 
     cDynamicMemPool m_pool {"eSimulatedControllerTest", 1 << 20, 0};
+    eWorld m_world; // outlives the rooms, which leave it
     RoomWorldBuilder m_rooms;
     eRoom* m_room = nullptr;
-    eWorld m_world;
     tPlacedGeom m_geom;
     tBallShape m_ball {0.5f};
     eRigidBodyControllerTemplate m_tmpl {nullptr};
