@@ -1,14 +1,11 @@
 #include "eRuntime/physics/controller/eRigidBodyController.h"
 
-#include "eRuntime/model/eDynamicModel.h"
-#include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
-#include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 
-#include "support/PhysicsTestShapes.h"
+#include "RigidBodyRig.h"
 
-#include "cFoundation/memory/cDynamicMemPool.h"
+#include "support/PhysicsTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,42 +13,24 @@ namespace {
 
 using C = eSimulatedControllerConfig;
 
-// A rigid-body controller of a model whose one body is bound by hand (the model has no
-// mesh to name it), in a physics world.
+// The rig's controller with a ball for its body, in a physics world.
 class eRigidBodyControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_config = AddConfig("Crate");
-        m_model = eDynamicModel::New(&m_pool, nullptr);
-        ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, &m_tmpl, &m_slot);
-        ASSERT_NE(m_slot, nullptr);
-        m_controller = static_cast<eRigidBodyController*>(m_slot);
         m_body.SetShape(&m_ball);
         m_body.SetLocalToWorld(mOCS(mVec3(4.0f, 5.0f, 6.0f), mBasis::Identity()), false);
         m_controller->GetState(0)->SetBody(&m_body);
     }
-    void TearDown() override
-    {
-        m_physics.RemoveFromUpdateList(m_controller);
-        ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, nullptr, &m_slot);
-        delete m_model;
-    }
-    eRigidBodyControllerConfig* AddConfig(const char* name)
-    {
-        eRigidBodyControllerConfig* const config = eRigidBodyControllerConfig::New(&m_pool, &m_tmpl);
-        config->SetConfigName(cName(name));
-        m_tmpl.GetBodyConfigs().Add(config);
-        return config;
-    }
+    void TearDown() override { m_physics.RemoveFromUpdateList(m_controller); }
 
-    cDynamicMemPool m_pool {"eRigidBodyControllerTest", 1 << 20, 0};
+    RigidBodyRig m_rig;
+    eRigidBodyControllerTemplate& m_tmpl = m_rig.tmpl;
+    eRigidBodyControllerConfig* const m_config = m_rig.config;
+    eDynamicModel* const m_model = m_rig.model;
+    eRigidBodyController* const m_controller = m_rig.controller;
+    cDynamicMemPool& m_pool = m_rig.pool;
     tBallShape m_ball {0.5f};
-    eRigidBodyControllerTemplate m_tmpl {nullptr};
-    eRigidBodyControllerConfig* m_config = nullptr;
-    eDynamicModel* m_model = nullptr;
-    ePhysicsController* m_slot = nullptr;
-    eRigidBodyController* m_controller = nullptr;
     eRigidBodyState m_body;
     ePhysics m_physics;
 };
@@ -86,7 +65,7 @@ TEST_F(eRigidBodyControllerTest, ActivationHandsTheBodyToTheWorldAndDeactivation
 
 TEST_F(eRigidBodyControllerTest, AModelOfTwoBodiesIsLeftAlone)
 {
-    AddConfig("Lid");
+    m_rig.AddConfig("Lid");
     m_controller->Activate(m_model);
     EXPECT_EQ(m_physics.GetFirstAwake(), nullptr);
     mBox box;
