@@ -94,8 +94,8 @@ public:
 
 private:
     cDynamicMemPool m_pool {"ePhysicsStepBench", 8 << 20, 0};
+    eWorld m_world; // outlives the rooms, which leave it
     RoomWorldBuilder m_rooms;
-    eWorld m_world;
     BenchGeom m_geom;
     tBallShape m_ball {0.5f};
     eRigidBodyControllerTemplate m_tmpl {nullptr};

@@ -111,11 +111,11 @@ TEST_F(eDynamicAABBTreeTest, ABalancedQuerySplitsACrowdedNodeAndFindsOnlyOverlap
 
 TEST_F(eDynamicAABBTreeTest, BigBodiesAndBodiesOnThePlaneStayHighInTheTree)
 {
-    // Split point x = 0, the mean of the centres; the root spans -6..6 on x.
-    eRigidBodyState* const onPlane = Ball(mVec3(-1.0f, 0.0f, 0.0f), 1.0f); // max x is 0
-    eRigidBodyState* const below = Ball(mVec3(-5.0f, 0.0f, 0.0f), 1.0f);
-    eRigidBodyState* const above = Ball(mVec3(5.0f, 0.0f, 0.0f), 1.0f);
-    eRigidBodyState* const tail = Ball(mVec3(1.0f, 0.0f, 0.0f), 1.0f); // min x is 0
+    // Split point x = 0, the mean of the centres; the root spans -5.5..5.5 on x.
+    eRigidBodyState* const onPlane = Ball(mVec3(-0.5f, 0.0f, 0.0f), 0.5f); // max x is 0
+    eRigidBodyState* const below = Ball(mVec3(-5.0f, 0.0f, 0.0f), 0.5f);
+    eRigidBodyState* const above = Ball(mVec3(5.0f, 0.0f, 0.0f), 0.5f);
+    eRigidBodyState* const tail = Ball(mVec3(0.5f, 0.0f, 0.0f), 0.5f); // min x is 0
     for (eRigidBodyState* body : {onPlane, below, above, tail}) {
         m_tree.AddObject(body, true);
     }
@@ -125,6 +125,7 @@ TEST_F(eDynamicAABBTreeTest, BigBodiesAndBodiesOnThePlaneStayHighInTheTree)
     EXPECT_EQ(onPlane->GetTreeNode(), Root()->children[tNode::kStraddling]);
     EXPECT_EQ(tail->GetTreeNode(), Root()->children[tNode::kStraddling]);
     EXPECT_EQ(below->GetTreeNode(), Root()->children[tNode::kBelow]);
+    EXPECT_EQ(above->GetTreeNode(), Root()->children[tNode::kAbove]);
 
     // More than an eighth of the root's volume: it stays in the root.
     eRigidBodyState* const big = Ball(mVec3(3.0f, 0.0f, 0.0f), 2.0f);

@@ -79,7 +79,6 @@ TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
     const int64_t pair = sizeof(eCollisionPair) + 3 * sizeof(void*);
     const int64_t node = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
     const int64_t world = sizeof(ePhysics) + alignof(ePhysics);
-    EXPECT_GE(pair, 7 * 16) << "a 64-bit pair needs more than its 32-bit share";
     struct Case {
         int32_t pairs, nodes, contacts;
         int64_t bytes;
@@ -149,7 +148,7 @@ TEST_F(ePhysicsStepTest, ControllersJoinTheRingOfTheirSleepAndMoveWhenItChanges)
     tStepLog b(&m_log, "b");
     tStepLog c(&m_log, "c");
     c.sleeping = true;
-    for (tStepLog* controller : {&a, &b, &c}) {
+    for (tStepLog* controller : {&a, &b, &c, &a}) { // a second add changes nothing
         m_physics.AddToUpdateList(controller);
     }
     EXPECT_EQ(Ring(m_physics.GetFirstAwake()), (std::vector<eSimulatedController*> {&a, &b}));

@@ -4,19 +4,16 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
-#include "eRuntime/model/eDynamicModel.h"
-#include "eRuntime/physics/controller/eRigidBodyController.h"
-#include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
-#include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
+
+#include "RigidBodyRig.h"
 
 #include "support/CountingAllocator.h"
 #include "support/PhysicsTestShapes.h"
 #include "support/QueuedGeom.h"
 #include "support/RoomWorldBuilder.h"
 
-#include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +52,8 @@ eBspTree* FluidBelowZero(cBase* owner)
     return tree;
 }
 
-// One ball of radius 0.5 and mass 2, driven by a rigid-body controller in a world of one
-// 2 km room, stepped by a physics world at two sub-steps a frame.
+// One ball of radius 0.5 and mass 2, the rig's body, in a world of one 2 km room, stepped
+// by a physics world at two sub-steps a frame.
 class eSimulatedControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -66,18 +63,8 @@ protected:
         m_geom.Place(&m_world, mVec3(0.0f));
         m_ball.ComputeMinAxis();
 
-        m_config = eRigidBodyControllerConfig::New(&m_pool, &m_tmpl);
-        m_config->SetConfigName(cName("Ball"));
         m_config->SetMass(2.0f);
-        m_tmpl.GetBodyConfigs().Add(m_config);
         eSimulatedControllerTemplate::DeriveInvMass(m_config, &m_ball);
-
-        m_model = eDynamicModel::New(&m_pool, nullptr);
-        ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, &m_tmpl, &m_slot);
-        ASSERT_NE(m_slot, nullptr);
-        m_controller = static_cast<eRigidBodyController*>(m_slot);
-        // The model has no mesh to name its collider: the body is bound by hand, as
-        // replication writes bodies through the states.
         m_body.SetGeom(&m_geom);
         m_body.SetShape(&m_ball);
         m_body.SetFlagsOnOff(0, eRigidBodyState::kAsleep);
@@ -88,8 +75,6 @@ protected:
     void TearDown() override
     {
         m_physics.RemoveFromUpdateList(m_controller);
-        ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, nullptr, &m_slot);
-        delete m_model;
         m_geom.SetGeomFlagsOnOff(0, eGeom::kGeomPlaced);
         m_geom.RemoveFromWorld();
     }
@@ -102,17 +87,15 @@ protected:
     }
     const mVec3& Position() const { return m_body.GetLocalToWorld().origin; }
 
-    cDynamicMemPool m_pool {"eSimulatedControllerTest", 1 << 20, 0};
+    eWorld m_world; // outlives the rooms, which leave it
     RoomWorldBuilder m_rooms;
     eRoom* m_room = nullptr;
-    eWorld m_world;
     tPlacedGeom m_geom;
     tBallShape m_ball {0.5f};
-    eRigidBodyControllerTemplate m_tmpl {nullptr};
-    eRigidBodyControllerConfig* m_config = nullptr;
-    eDynamicModel* m_model = nullptr;
-    ePhysicsController* m_slot = nullptr;
-    eRigidBodyController* m_controller = nullptr;
+    RigidBodyRig m_rig;
+    eRigidBodyControllerTemplate& m_tmpl = m_rig.tmpl;
+    eRigidBodyControllerConfig* const m_config = m_rig.config;
+    eRigidBodyController* const m_controller = m_rig.controller;
     eRigidBodyState m_body;
     ePhysics m_physics;
 };
@@ -291,7 +274,6 @@ TEST_F(eSimulatedControllerTest, AFrameAllocatesNothing)
 
 TEST(eSimulatedControllerInertiaTest, BoxSphereAndCylinderGiveTextbookInverses)
 {
-    cDynamicMemPool pool {"eSimulatedControllerInertiaTest", 1 << 16, 0};
     eRigidBodyControllerConfig config(nullptr);
     config.SetMass(3.0f);
     eBoxShape box(nullptr);

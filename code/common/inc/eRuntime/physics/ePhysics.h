@@ -70,7 +70,8 @@ public:
     bool IsUpdating() const { return m_bUpdating; }
 
     // The controller joins the sleeping ring when it sleeps, else the awake ring, just
-    // before the ring's head; Remove unlinks it from the ring it is in (nothing when none).
+    // before the ring's head (nothing when it is in a ring already); Remove unlinks it from
+    // the ring it is in (nothing when none).
     void AddToUpdateList(eSimulatedController* controller);
     void RemoveFromUpdateList(eSimulatedController* controller);
     // Moves the controller to the other ring when its sleep changed.

@@ -143,6 +143,9 @@ void ePhysics::SetUnembedIterations(int iterations)
 
 void ePhysics::AddToUpdateList(eSimulatedController* controller)
 {
+    if (controller->GetRingNext() != nullptr) {
+        return; // linked twice, the rings would lose their ends
+    }
     const bool sleeping = controller->IsSleeping();
     LinkBefore(sleeping ? &m_pSleeping : &m_pAwake, controller);
     controller->SetSleepState(sleeping);
