@@ -68,12 +68,14 @@ function(em_add_layer name)
 endfunction()
 
 # em_add_test_program(<name> FOLDER <tests/...> LINKS <targets>...
-#                     [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value>...])
+#                     [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value>...] [PER_SUITE])
 # One GoogleTest executable from every .cpp below the folder, each test registered
-# with CTest, run in the headless environment with a timeout (default 300 s).
+# with CTest in a process of its own, run in the headless environment with a timeout
+# (default 300 s). PER_SUITE registers a test per test suite instead, whose tests share one
+# process: for a program whose start-up costs more than most of its tests.
 # Headers below the folder are included by their path inside it ("io/DataFileTestSupport.h").
 function(em_add_test_program name)
-  cmake_parse_arguments(ARG "" "FOLDER;TIMEOUT" "LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "PER_SUITE" "FOLDER;TIMEOUT" "LINKS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -82,14 +84,28 @@ function(em_add_test_program name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} emTestSupport GTest::gtest GTest::gmock)
-  # gtest_discover_tests flattens its PROPERTIES into one list, so an ENVIRONMENT of
-  # several variables would keep only the first. The program runs under `env` instead,
-  # which also gives the test listing the same environment.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${EM_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_PER_SUITE)
+    # One CTest test per test suite, registered when CTest starts from the program's own
+    # listing (cmake/EmberlakeTestSuites.cmake), so the listing always matches the build.
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(EM_TEST_PROGRAM [==[$<TARGET_FILE:${name}>]==])
+set(EM_TEST_ENVIRONMENT [==[${EM_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}]==])
+set(EM_TEST_TIMEOUT ${ARG_TIMEOUT})
+set(EM_TEST_LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/EmberlakeTestSuites.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  else()
+    # gtest_discover_tests flattens its PROPERTIES into one list, so an ENVIRONMENT of
+    # several variables would keep only the first. The program runs under `env` instead,
+    # which also gives the test listing the same environment.
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
 endfunction()
 
 # em_add_test_suite(<library> [LINKS ...] [TIMEOUT ...] [ENVIRONMENT ...])

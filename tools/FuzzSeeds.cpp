@@ -18,6 +18,7 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCompoundShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMultiSphereShape.h"
@@ -32,6 +33,7 @@
 #include "eRuntime/render/light/eProjectorTemplate.h"
 #include "eRuntime/render/light/eShadow.h"
 #include "eRuntime/render/light/eShadowTemplate.h"
+#include "eRuntime/render/material/eProjectedDynamicMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
@@ -49,6 +51,8 @@
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/eSurfacePropertyTable.h"
 #include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/terrain/eHeightmap.h"
+#include "eRuntime/terrain/eHeightmapTemplate.h"
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSky.h"
 #include "eRuntime/render/eSprite.h"
@@ -1138,12 +1142,14 @@ void WriteShapeBlockSeeds(const SeedFolder& seeds)
     eCylinderShape cylinder(nullptr);
     cylinder.SetSize(1, 2);
     eTriangleShape triangle(nullptr);
+    eConvexHullShape hull(nullptr);
+    hull.MakeCylinder(0.8f, 1.2f);
     const mOCS turned(mVec3(1, 2, 3), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
     eMultiSphereShape multiSphere(nullptr);
     multiSphere.SetSize(0.3f, 0.9f);
     eCompoundShape compound(nullptr);
     AddCompoundChildren(&compound, turned);
-    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle, &multiSphere, &compound};
+    eShape* const shapes[] = {&sphere, &box, &capsule, &cylinder, &triangle, &hull, &multiSphere, &compound};
     for (eShape* shape : shapes) {
         shape->SetName(cName(shape->GetType()->GetFriendlyName()));
         shape->SetLocalFrame(turned);
@@ -1224,7 +1230,7 @@ void WriteSurfaceTableSeeds(const SeedFolder& seeds)
     }
 }
 
-// The redraw templates and geometries and a projected model material, as the redraw-block
+// The redraw templates and geometries and the projected materials, as the redraw-block
 // target reads them: one with defaults, one with every template field away from its
 // default and a material list of two empty handles.
 void WriteRedrawBlockSeeds(const SeedFolder& seeds)
@@ -1239,6 +1245,7 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
         eShadow shadow(nullptr);
         eProjector projector(nullptr);
         eProjectedModelMtl material(nullptr);
+        eProjectedDynamicMtl dynamicMaterial(nullptr);
         if (shaped) {
             lightTemplate.SetRadius(12.0f);
             lightTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
@@ -1251,6 +1258,7 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
             projectorTemplate.SetPlanes(0.25f, 16.0f);
             projectorTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
             material.SetDiffuseColor(eColor(0x80FF4020u));
+            dynamicMaterial.SetColor(eColor(0x80204060u));
         }
         cFile file;
         file.Create(path.c_str());
@@ -1261,6 +1269,7 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
         projectorTemplate.Write(file);
         projector.Write(file);
         material.Write(file);
+        dynamicMaterial.Write(file);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(shaped ? "shaped" : "defaults",
@@ -1306,6 +1315,57 @@ void WriteHeightmapShapeSeeds(const SeedFolder& seeds)
 
 } // namespace
 
+// A heightmap template and its heightmap, as the heightmap target reads them (each twice):
+// one with defaults (no height file, 16 × 16 tiles); one of 17 samples with a tile's level
+// flags set.
+void WriteHeightmapSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.gt").string();
+    cDynamicMemPool pool("seeds heightmapBlocks", 256 * 1024, 0);
+    for (const bool small : {false, true}) {
+        eHeightmapTemplate* const heightmapTemplate = eHeightmapTemplate::New(&pool, nullptr);
+        if (small) {
+            heightmapTemplate->SetFilename(cFilename("flat.raw"));
+            heightmapTemplate->SetSize(eHeightmapTemplate::kSize17);
+        }
+        eGeom* heightmap = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, heightmapTemplate, &heightmap);
+        cFile file;
+        file.Create(path.c_str());
+        for (int pass = 0; pass < 2; ++pass) {
+            heightmapTemplate->Write(file);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            heightmap->Write(file);
+        }
+        file.Close(false);
+        delete heightmap;
+        delete heightmapTemplate;
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(small ? "small" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
+// Height files behind the window head (X offset, rows below, size): a ramp of 33 × 33
+// read by a 17-sample window inside it, and the same file read past its edges.
+void WriteHeightFileSeeds(const SeedFolder& seeds)
+{
+    struct Seed {
+        const char* name;
+        int32_t head[3];
+    };
+    for (const Seed& seed : {Seed {"inside", {4, 8, 17}}, Seed {"pastEdges", {24, 20, 17}}}) {
+        std::string bytes(reinterpret_cast<const char*>(seed.head), sizeof(seed.head));
+        for (int i = 0; i < 33 * 33; ++i) {
+            const float sample = static_cast<float>(i % 33) / 32.0f;
+            bytes.append(reinterpret_cast<const char*>(&sample), sizeof(sample));
+        }
+        seeds.Write(seed.name, bytes);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1345,5 +1405,7 @@ int main(int argc, char** argv)
     WriteRedrawBlockSeeds(SeedFolder(root, "redrawBlocks"));
     WriteMeshShapeSeeds(SeedFolder(root, "meshShapeBlocks"));
     WriteHeightmapShapeSeeds(SeedFolder(root, "heightmapShapeBlocks"));
+    WriteHeightmapSeeds(SeedFolder(root, "heightmapBlocks"));
+    WriteHeightFileSeeds(SeedFolder(root, "heightFile"));
     return 0;
 }

@@ -10,7 +10,8 @@
 // every receiver's bound against every light's and projector's volume (mFrustum::Clip)
 // and queues the same records. The world holds at most 2,048 room links (its fixed pool),
 // so most of the 10,000 receivers wait in the list outside rooms, which the world tests
-// one by one; the counter outsideRooms shows how many.
+// one by one; the counter outsideRooms shows how many. Each run builds its own scene and
+// lets go of it, so that it has the whole pool and leaves it to the other benchmarks.
 
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/light/eDynamicLight.h"
@@ -154,15 +155,9 @@ struct RedrawScene {
     eCamera camera;
 };
 
-RedrawScene& Scene()
-{
-    static RedrawScene scene;
-    return scene;
-}
-
 void BM_RedrawQueueThroughWorld(benchmark::State& state)
 {
-    RedrawScene& scene = Scene();
+    const RedrawScene scene;
     int64_t queued = 0;
     for (auto _ : state) {
         auto main = std::make_unique<eCameraBins>(eGeomMtl::kCullNormal, &scene.world);
@@ -185,7 +180,7 @@ void BM_RedrawQueueThroughWorld(benchmark::State& state)
 
 void BM_RedrawQueueBruteForce(benchmark::State& state)
 {
-    RedrawScene& scene = Scene();
+    const RedrawScene scene;
     int64_t queued = 0;
     for (auto _ : state) {
         for (size_t r = 0; r < scene.redraws.size(); ++r) {

@@ -6,6 +6,8 @@
 // per-draw constants and the same indexed draw. Both wait for the device at the end of
 // each frame, so the device's own work is in both.
 
+#include "DeviceFrame.h"
+
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
 #include "eRuntime/geom/eStaticModel.h"
@@ -124,16 +126,16 @@ public:
                     model.Cull(++m_cullId, m_camera, frustum, m_bins.get(), clip, 0, nullptr, 1.0f);
                 }
             }
-            DrawLocked([&] { m_bins->Draw(true); });
+            bench::DrawFrameLocked([&] { m_bins->Draw(true); });
         }
-        Finish();
+        bench::FinishFrame(&m_pixels);
     }
 
     // The same draws without the queue: the material once, then each model's constants and draw.
     void DrawDirectly()
     {
         const eStaticMeshVisData& visData = *m_mesh->GetVisData();
-        DrawLocked([&] {
+        bench::DrawFrameLocked([&] {
             m_material->ApplyStatic(&m_camera, nullptr);
             eVideo::ApplyVertexShader(&m_camera, m_material->GetVertexShaderNoColor());
             eDrawInfo record;
@@ -148,27 +150,10 @@ public:
                 visData.DrawTriList(0, nullptr);
             }
         });
-        Finish();
+        bench::FinishFrame(&m_pixels);
     }
 
 private:
-    template <class Draw>
-    void DrawLocked(Draw&& draw)
-    {
-        eVideoPlatform::LockDevice(true);
-        eVideoPlatform::SetDefaultRenderTarget();
-        eMaterial::BeginRender();
-        draw();
-        eMaterial::Flip();
-        eVideoPlatform::LockDevice(false);
-    }
-    // Waits for the device: reading the frame back finishes every draw before it.
-    void Finish()
-    {
-        eVideoPlatform::LockDevice(true);
-        eVideoPlatform::GetDeviceContext()->ReadPixels(*eVideoPlatform::s_pRenderTargetTex, &m_pixels);
-        eVideoPlatform::LockDevice(false);
-    }
     void Register(cObject* object)
     {
         object->SetGUID(cGUID(kGuidBase, ++m_nextGuid));

@@ -11,6 +11,7 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include "BulletPlacement.h"
 #include "collision/pair/OdePlacement.h"
 #include "collision/pair/PairPoses.h"
 
@@ -167,14 +168,6 @@ struct BulletCount : btDiscreteCollisionDetectorInterface::Result {
     btVector3 last;
     int64_t count = 0;
 };
-
-btTransform ToBullet(const mOCS& frame)
-{
-    const btMatrix3x3 rotation(frame.basis[0].x, frame.basis[1].x, frame.basis[2].x, frame.basis[0].y,
-                               frame.basis[1].y, frame.basis[2].y, frame.basis[0].z, frame.basis[1].z,
-                               frame.basis[2].z);
-    return btTransform(rotation, btVector3(frame.origin.x, frame.origin.y, frame.origin.z));
-}
 
 void BulletBoxBoxFaceOn(benchmark::State& state)
 {

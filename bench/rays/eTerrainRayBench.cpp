@@ -217,6 +217,7 @@ float HalfOf(Terrain terrain)
 template <class Cast>
 void RunRays(benchmark::State& state, Terrain terrain, bool coherent, Cast&& cast)
 {
+    SoupOf(terrain); // builds the terrain outside the timing
     const std::vector<mRay> rays = MakeRays(HalfOf(terrain), coherent);
     int hits = 0;
     for (auto _ : state) {

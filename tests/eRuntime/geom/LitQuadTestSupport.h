@@ -76,15 +76,6 @@ protected:
         return Pack({lighting.Channel(16), lighting.Channel(8), lighting.Channel(0)});
     }
 
-    static size_t CountNear(const std::vector<uint32_t>& pixels, uint32_t expected)
-    {
-        size_t count = 0;
-        for (const uint32_t pixel : pixels) {
-            count += NearRGB(pixel, expected) ? 1 : 0;
-        }
-        return count;
-    }
-
     const LogCapture m_log;
     StaticModelScene m_scene;
     tSolidTexture m_texture {nullptr};

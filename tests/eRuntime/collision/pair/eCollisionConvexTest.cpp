@@ -1,5 +1,6 @@
 #include "eRuntime/collision/eCollision.h"
 
+#include "collision/pair/ConvexPenetration.h"
 #include "collision/shape/ShapeTestSupport.h"
 
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
@@ -15,26 +16,6 @@
 namespace {
 
 constexpr int kIterations = eCollision::kConvexIterations;
-
-// GJK then EPA on a pair, as the generic test runs them.
-struct Penetration {
-    bool overlap = false;
-    mVec3 normal {0.0f, 0.0f, 0.0f};
-    float depth = 0.0f;
-};
-
-Penetration Penetrate(const eShape& a, const eShape& b, const mOCS& frameA, const mOCS& frameB)
-{
-    Penetration result;
-    mVec3 simplex[4];
-    int count = 0;
-    result.overlap = eCollision::GJK(&a, &b, frameA, frameB, false, kIterations, simplex, nullptr, &count, nullptr);
-    if (result.overlap) {
-        eCollision::EPA(&a, &b, frameA, frameB, simplex, &result.normal, &result.depth, kIterations, 0, nullptr,
-            nullptr);
-    }
-    return result;
-}
 
 bool IsFinite(const mVec3& v)
 {
@@ -77,7 +58,7 @@ protected:
 
 TEST_F(eCollisionConvexTest, OverlappingSpheresGiveTheCentreLineAndTheOverlap)
 {
-    const Penetration p = Penetrate(m_sphere, m_sphere, Frame(mVec3(0, 0, 0)), Frame(mVec3(1.5f, 0, 0)));
+    const ConvexPenetration p(m_sphere, m_sphere, Frame(mVec3(0, 0, 0)), Frame(mVec3(1.5f, 0, 0)));
     ASSERT_TRUE(p.overlap);
     EXPECT_TRUE(VecNear(p.normal, mVec3(1, 0, 0), 1e-3f));
     EXPECT_NEAR(p.depth, 0.5f, 1e-4f);
@@ -110,7 +91,7 @@ TEST_F(eCollisionConvexTest, EpaFindsTheShallowestWayOutOfTurnedBoxes)
     mBasis turned;
     turned.SetAxisAngle(mVec3(0.26726124f, 0.5345225f, 0.8017837f), 30.0f);
     const mOCS frameB(mVec3(0.6f, 0.3f, 0.1f), turned);
-    const Penetration p = Penetrate(m_box, m_box, frameA, frameB);
+    const ConvexPenetration p(m_box, m_box, frameA, frameB);
     ASSERT_TRUE(p.overlap);
     EXPECT_NEAR(p.normal.Length(), 1.0f, 1e-5f);
     EXPECT_NEAR(GapAfterPush(m_box, m_box, frameA, frameB, p.normal, p.depth), 0.0f, 1e-4f);
@@ -135,7 +116,8 @@ public:
     using eSphereShape::GetSupport;
     void GetSupport(const mVec3& direction, const mOCS& frame, mVec3* outPoint) const override
     {
-        Penetrate(m_inner, m_inner, Frame(mVec3(0, 0, 0)), m_frame);
+        const ConvexPenetration inner(m_inner, m_inner, Frame(mVec3(0, 0, 0)), m_frame);
+        static_cast<void>(inner);
         eSphereShape::GetSupport(direction, frame, outPoint);
     }
 
@@ -151,8 +133,8 @@ TEST_F(eCollisionConvexTest, AnEpaInsideAnotherLeavesTheOuterAnswerAlone)
     mBasis turned;
     turned.SetAxisAngle(mVec3(0, 0.70710678f, 0.70710678f), 40.0f);
     const mOCS frameB(mVec3(0.9f, 0.4f, 0.3f), turned);
-    const Penetration plain = Penetrate(m_sphere, m_box, Frame(mVec3(0, 0, 0)), frameB);
-    const Penetration nested = Penetrate(nesting, m_box, Frame(mVec3(0, 0, 0)), frameB);
+    const ConvexPenetration plain(m_sphere, m_box, Frame(mVec3(0, 0, 0)), frameB);
+    const ConvexPenetration nested(nesting, m_box, Frame(mVec3(0, 0, 0)), frameB);
     ASSERT_TRUE(plain.overlap);
     ASSERT_TRUE(nested.overlap);
     EXPECT_TRUE(VecNear(nested.normal, plain.normal, 0.0f));

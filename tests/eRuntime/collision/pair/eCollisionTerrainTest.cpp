@@ -2,6 +2,7 @@
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
@@ -184,6 +185,35 @@ TEST_F(TerrainFixture, DispatchReachesTheTerrainTests)
     EXPECT_TRUE(AllNormalsDown(viaEntry));
     eCollisionContactInfo none;
     EXPECT_FALSE(m_mesh.Collide(heightmap, 0, 0, At(0, 0, 0), At(0, 0, 0), &none)) << "terrain against terrain";
+}
+
+// A cylinder meets the terrain through the generic test, one triangle at a time; with the
+// terrain as the first shape the normals run from it to the partner.
+TEST_F(TerrainFixture, GenericAndReversedDispatch)
+{
+    eCylinderShape cylinder(nullptr);
+    cylinder.SetSize(0.3f, 0.5f);
+    const eShape* const heightmap = &m_heightmap;
+    const eShape* const mesh = &m_mesh;
+    eCollisionContactInfo generic;
+    ASSERT_TRUE(cylinder.Collide(heightmap, 0, 3, At(2.5f, 2.6f, 0.45f), At(0, 0, 0), &generic));
+    for (int i = 0; i < generic.GetNumContacts(); ++i) {
+        EXPECT_LT(generic.GetContact(i)->normal.z, -0.5f) << i;
+        EXPECT_LE(generic.GetContact(i)->feature.subObjectB, 31);
+    }
+    EXPECT_EQ(eCollision::GetStat("NP_ShapeHeightmap") > 0, true);
+    const eCollisionContactInfo onMesh = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
+        cylinder.Collide(mesh, 0, leaf, At(0.3f, 0.2f, 0.45f), At(0, 0, 0), record);
+    });
+    EXPECT_GT(onMesh.GetNumContacts(), 0);
+
+    const Box box(mVec3(0.3f, 0.3f, 0.5f));
+    eCollisionContactInfo reversed;
+    ASSERT_TRUE(heightmap->Collide(static_cast<const eShape*>(&box), 3, 0, At(0, 0, 0), At(2.5f, 2.5f, 0.4f),
+        &reversed));
+    for (int i = 0; i < reversed.GetNumContacts(); ++i) {
+        EXPECT_TRUE(reversed.GetContact(i)->normal.ApproxEqual(mVec3(0, 0, 1), 1e-4f)) << i;
+    }
 }
 
 // A box and a capsule sliding over flat ground made of many triangles: at every step,

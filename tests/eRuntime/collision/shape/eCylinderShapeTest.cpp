@@ -3,7 +3,12 @@
 #include "ShapeTestSupport.h"
 
 #include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
+#include "eRuntime/physics/controller/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
+#include "mAlgebra/mPlane.h"
+#include "mAlgebra/mRay.h"
 
 #include <cmath>
 #include <memory>
@@ -112,6 +117,34 @@ TEST(eCylinderShapeTest, CopiesTakeTheSizeAndNoHullOfTheSource)
     EXPECT_EQ(copied.GetHalfHeight(), 3.0f);
     EXPECT_EQ(copied.GetBoundingRadius(), cylinder.GetBoundingRadius());
     EXPECT_EQ(copied.GetHull(), nullptr);
+}
+
+// A read cylinder answers casts, contacts and the volume under a plane through its prism.
+class eCylinderShapeFileTest : public ShapeFileFixture {};
+
+TEST_F(eCylinderShapeFileTest, AReadCylinderAnswersThroughItsPrism)
+{
+    eCylinderShape written(nullptr);
+    written.SetSize(1.0f, 2.0f);
+    eCylinderShape cylinder(nullptr);
+    ASSERT_TRUE(WriteThenRead([&](cFile& file) { written.Write(file); },
+        [&](cFile& file) { return cylinder.Read(file, &m_pool); }));
+    ASSERT_NE(cylinder.GetHull(), nullptr);
+    EXPECT_EQ(cylinder.GetHull()->GetVertexCount(), 20);
+    EXPECT_EQ(cylinder.GetBoundingRadius(), cylinder.GetHull()->GetBoundingRadius());
+
+    const eCollisionInfo info;
+    mVec3 point;
+    mVec3 normal;
+    float distance = 0.0f;
+    ASSERT_TRUE(cylinder.CastRay(mRay(mVec3(0, 0, 5), mVec3(0, 0, -1), 10.0f), info, &point, &normal, &distance));
+    EXPECT_NEAR(distance, 3.0f, kShapeTolerance);
+    eDragAreaUtil drag;
+    float volume = 0.0f;
+    mVec3 centre;
+    cylinder.GetVolumeUnderPlane(&drag, mPlane(mVec3(0, 0, 1), 10.0f), Frame(mVec3(0, 0, 0)), &volume, &centre);
+    EXPECT_NEAR(volume, cylinder.GetHull()->GetVolume(), 1e-4f);
+    EXPECT_GT(volume, 0.9f * cylinder.GetVolume());
 }
 
 } // namespace

@@ -307,6 +307,21 @@ TEST_F(eMeshShapeTest, BoundsComeFromTheRootBoxPlacedByTheFrame)
     EXPECT_EQ(copied.GetBoundingRadius(), m_ground.GetBoundingRadius());
 }
 
+// The world's walk reads the same tree through its own view of it.
+TEST_F(eMeshShapeTest, WorldWalkReadsTheSameTree)
+{
+    const eShape* const shape = &m_ground;
+    const auto* const tree = dynamic_cast<const eColliderTree*>(shape);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->GetNumNodes(), m_ground.GetNodes().GetSize());
+    EXPECT_EQ(tree->GetNodeCode(0), m_ground.GetNodes()[0].code);
+    EXPECT_EQ(tree->GetNumLeaves(), m_ground.GetLeaves().GetSize());
+    EXPECT_EQ(tree->GetLeafCountByte(1), m_ground.GetLeaves()[1].count);
+    EXPECT_EQ(tree->GetLeafBoxIndex(1), m_ground.GetLeaves()[1].box);
+    EXPECT_EQ(tree->GetNumBoxes(), m_ground.GetNodeBoxes().GetSize());
+    EXPECT_EQ(&tree->GetBox(2), &m_ground.GetNodeBoxes()[2]);
+}
+
 // Facing the triangle, the triangle; square to an edge, that edge with its own mask bit;
 // otherwise the lowest corner.
 TEST_F(eMeshShapeTest, LocalSupportIsTriangleEdgeOrCorner)

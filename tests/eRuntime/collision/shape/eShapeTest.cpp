@@ -5,7 +5,10 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCompoundShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eMultiSphereShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
@@ -68,7 +71,10 @@ TEST_F(eShapeTest, KindsRegisterUnderTheirFixedIdsAndNames)
         {eBoxShape::Type(), 553, "BoxShape", true},
         {eCapsuleShape::Type(), 554, "CapsuleShape", true},
         {eCylinderShape::Type(), 555, "CylinderShape", true},
+        {eConvexHullShape::Type(), 558, "ConvexHullShape", true},
         {eTriangleShape::Type(), 725, "TriangleShape", true},
+        {eMeshShape::Type(), 556, "MeshShape", true},
+        {eHeightmapShape::Type(), 743, "HeightmapShape", true},
         {eCompoundShape::Type(), 557, "CompoundShape", true},
         {eMultiSphereShape::Type(), 475, "MultiSphereShape", true},
     };
@@ -181,8 +187,23 @@ TEST_F(eShapeTest, EveryKindReadsBackEmbeddedWithItsDerivedValues)
                 const auto& cylinder = static_cast<const eCylinderShape&>(read);
                 EXPECT_EQ(cylinder.GetRadius(), 3.0f);
                 EXPECT_EQ(cylinder.GetHalfHeight(), 4.0f);
-                EXPECT_NEAR(read.GetBoundingRadius(), 5.0f, kShapeTolerance);
+                ASSERT_NE(cylinder.GetHull(), nullptr);
+                EXPECT_EQ(read.GetBoundingRadius(), cylinder.GetHull()->GetBoundingRadius()) << "the prism's";
+                EXPECT_NEAR(read.GetBoundingRadius(), 5.0f, 1e-3f);
                 EXPECT_NEAR(read.GetThickness(), 0.49f * 6.0f, kShapeTolerance);
+            }},
+        {"convex hull",
+            [](cMemPool* pool) {
+                eConvexHullShape* shape = eConvexHullShape::New(pool, nullptr);
+                shape->MakeCylinder(1.0f, 2.0f);
+                return shape;
+            },
+            [](const eShape& read) {
+                const auto& hull = static_cast<const eConvexHullShape&>(read);
+                EXPECT_EQ(hull.GetVertexCount(), 20);
+                EXPECT_EQ(hull.GetFaceCount(), 12);
+                EXPECT_NEAR(read.GetBoundingRadius(), std::sqrt(5.0f), 1e-3f);
+                EXPECT_NEAR(read.GetThickness(), 0.49f * 1.902f, kShapeTolerance);
             }},
         {"triangle", [](cMemPool* pool) { return eTriangleShape::New(pool, nullptr); },
             [](const eShape& read) {

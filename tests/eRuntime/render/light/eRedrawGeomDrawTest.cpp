@@ -1,7 +1,8 @@
 // The redraw geometries drawn through the draw queue into the 64×64 target of the
 // platform's GL device: a dynamic light adds its attenuated light to the quad in its box,
 // a projector maps its texture onto the quad through its projection, and a shadow darkens
-// the receiver inside its box and leaves the one outside alone.
+// the receiver inside its box and leaves the one outside alone, having drawn its owner
+// into its render target when asked.
 
 #include "eRuntime/render/light/eDynamicLight.h"
 #include "eRuntime/render/light/eDynamicLightTemplate.h"
@@ -19,11 +20,15 @@
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cManager.h"
+#include "eRuntime/render/device/eRenderTargetData.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
+#include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/render/material/eShadowFillModelMtl.h"
 #include "eRuntime/world/eCamera.h"
+#include "eRuntime/world/eViewport.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
 
@@ -62,8 +67,51 @@ private:
     std::shared_ptr<osGpuTexture> m_texture;
 };
 
-// A receiver: a model quad facing the camera (normal -y) over x from -halfWidth to
-// halfWidth and z from -1 to 1 around its origin, placed in the world under the cull
+// A model quad facing -y over x from -halfWidth to halfWidth and z from -halfHeight to
+// halfHeight around its origin, as 16-byte model vertices. Under the device lock.
+std::unique_ptr<osGpuBuffer> MakeModelQuad(float halfWidth, float halfHeight)
+{
+    const auto vertex = [](float x, float z) {
+        return std::array<int16_t, 8> {static_cast<int16_t>(x * kUnits), 0, static_cast<int16_t>(z * kUnits), 512, 0,
+            -16384, 0, 512};
+    };
+    const float w = halfWidth;
+    const float h = halfHeight;
+    std::vector<int16_t> words;
+    for (const auto& corner : {vertex(-w, h), vertex(w, -h), vertex(w, h), vertex(-w, h), vertex(-w, -h),
+             vertex(w, -h)}) {
+        words.insert(words.end(), corner.begin(), corner.end());
+    }
+    const uint32_t bytes = static_cast<uint32_t>(words.size() * sizeof(int16_t));
+    return eVideoPlatform::GetDevice()->CreateBuffer({bytes, osGpuBind_VertexBuffer}, words.data());
+}
+
+// Queues one record of geom with the first override model material, if any.
+void QueueWithOverride(const eGeom& geom, const eCamera& camera, eCameraBins* bins, unsigned int cullMask,
+                       int overrideCount, const cHandleT<eMaterial>* overrideMaterials, float opacity)
+{
+    const eModelMtl* const material = eModelMtl::FindFirst(overrideCount, overrideMaterials);
+    if (material != nullptr) {
+        bins->AddDrawInfo(material, material->GetVertexShaderNoColor(), cullMask, 0, &camera, &geom, 0, 5.0f,
+            opacity, 1.0f, eColor(0xFFFFFFFFu));
+    }
+}
+
+// Draws quad with the record's model material at frame.
+void DrawModelQuad(const osGpuBuffer& quad, const eDrawInfo& record, const mOCS& frame)
+{
+    static_cast<const eModelMtl*>(record.material)->ApplyDynamic(record, frame, 1.0f / kUnits,
+        eModelMtl::kDynamic_Transforms, eColor(0xFF808080u));
+    osGpuContext& context = *eVideoPlatform::GetDeviceContext();
+    osGpuBuffer* const buffers[] = {const_cast<osGpuBuffer*>(&quad)};
+    const uint32_t strides[] = {16};
+    const uint32_t offsets[] = {0};
+    context.IASetVertexBuffers(0, 1, buffers, strides, offsets);
+    context.IASetPrimitiveTopology(osGpuTopology::TriangleList);
+    context.Draw(6, 0);
+}
+
+// A receiver: a model quad 2 high facing the camera, placed in the world under the cull
 // classes it receives redraws in. It is drawn only in redraws, with the first override
 // model material.
 class tReceiver : public eGeom {
@@ -74,60 +122,46 @@ public:
         SetVolume(radius);
     }
     // Under the device lock.
-    void Make(float halfWidth)
-    {
-        const auto vertex = [](float x, float z) {
-            return std::array<int16_t, 8> {static_cast<int16_t>(x * kUnits), 0, static_cast<int16_t>(z * kUnits), 512,
-                0, -16384, 0, 512};
-        };
-        const float w = halfWidth;
-        std::vector<int16_t> words;
-        for (const auto& corner : {vertex(-w, 1), vertex(w, -1), vertex(w, 1), vertex(-w, 1), vertex(-w, -1),
-                 vertex(w, -1)}) {
-            words.insert(words.end(), corner.begin(), corner.end());
-        }
-        const uint32_t bytes = static_cast<uint32_t>(words.size() * sizeof(int16_t));
-        m_buffer = eVideoPlatform::GetDevice()->CreateBuffer({bytes, osGpuBind_VertexBuffer}, words.data());
-    }
+    void Make(float halfWidth) { m_buffer = MakeModelQuad(halfWidth, 1.0f); }
     void Release() { m_buffer.reset(); }
 
     void Cull(unsigned int /*cullId*/, const eCamera& camera, const mFrustum& /*frustum*/, eCameraBins* bins,
               unsigned int /*clipFlags*/, int overrideCount, const cHandleT<eMaterial>* overrideMaterials,
               float opacity) const override
     {
-        const eModelMtl* const material = eModelMtl::FindFirst(overrideCount, overrideMaterials);
-        if (material != nullptr) {
-            bins->AddDrawInfo(material, material->GetVertexShaderNoColor(), GetGeomCullFlags(), 0, &camera, this, 0,
-                5.0f, opacity, 1.0f, eColor(0xFFFFFFFFu));
-        }
+        QueueWithOverride(*this, camera, bins, GetGeomCullFlags(), overrideCount, overrideMaterials, opacity);
     }
-    void Draw(const eDrawInfo& record) const override
-    {
-        static_cast<const eModelMtl*>(record.material)->ApplyDynamic(record, GetLocalToWorld(), 1.0f / kUnits,
-            eModelMtl::kDynamic_Transforms, eColor(0xFF808080u));
-        osGpuContext& context = *eVideoPlatform::GetDeviceContext();
-        osGpuBuffer* const buffers[] = {m_buffer.get()};
-        const uint32_t strides[] = {16};
-        const uint32_t offsets[] = {0};
-        context.IASetVertexBuffers(0, 1, buffers, strides, offsets);
-        context.IASetPrimitiveTopology(osGpuTopology::TriangleList);
-        context.Draw(6, 0);
-    }
+    void Draw(const eDrawInfo& record) const override { DrawModelQuad(*m_buffer, record, GetLocalToWorld()); }
 
 private:
     std::unique_ptr<osGpuBuffer> m_buffer;
 };
 
-// A dynamic geometry of a given radius for shadows to hang on; it draws nothing itself.
+// A dynamic geometry of a given radius for shadows to hang on; with a quad made, it is
+// drawn as that quad with the first override model material (the shadow's fill).
 class tOwnerGeom : public eDynamicGeom {
 public:
     explicit tOwnerGeom(float radius) : eDynamicGeom(nullptr) { SetVolume(radius); }
+    // Under the device lock.
+    void Make(float halfSize) { m_buffer = MakeModelQuad(halfSize, halfSize); }
+    void Release() { m_buffer.reset(); }
+
     void Update(cTimeValue /*elapsed*/) override {}
-    void Cull(unsigned int, const eCamera&, const mFrustum&, eCameraBins*, unsigned int, int,
-              const cHandleT<eMaterial>*, float) const override
+    void Cull(unsigned int /*cullId*/, const eCamera& camera, const mFrustum& /*frustum*/, eCameraBins* bins,
+              unsigned int /*clipFlags*/, int overrideCount, const cHandleT<eMaterial>* overrideMaterials,
+              float opacity) const override
     {
+        QueueWithOverride(*this, camera, bins, eGeomMtl::kCullNormal, overrideCount, overrideMaterials, opacity);
     }
-    void Draw(const eDrawInfo& /*drawInfo*/) const override {}
+    void Draw(const eDrawInfo& record) const override
+    {
+        if (m_buffer != nullptr) {
+            DrawModelQuad(*m_buffer, record, GetLocalToWorld());
+        }
+    }
+
+private:
+    std::unique_ptr<osGpuBuffer> m_buffer;
 };
 
 mOCS At(float x, float y, float z)
@@ -196,6 +230,22 @@ protected:
         EXPECT_TRUE(cManager::Add(material));
         return *material;
     }
+    // An instance of geomTemplate made by its factory, owned by the caller; null (a failure)
+    // when none was made.
+    std::unique_ptr<eGeom> Instance(eGeomTemplate& geomTemplate)
+    {
+        eGeom* geom = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &geomTemplate, &geom);
+        EXPECT_NE(geom, nullptr);
+        return std::unique_ptr<eGeom>(geom);
+    }
+    // Hangs shadow on owner, standing at frame, with the shadow at the owner's origin.
+    static void Hang(eGeom& shadow, tOwnerGeom& owner, const mOCS& frame)
+    {
+        owner.SetLocalToParent(frame);
+        ASSERT_TRUE(owner.AddChild(static_cast<eDynamicGeom*>(&shadow), -1));
+        static_cast<eDynamicGeom*>(&shadow)->SetLocalToParent(At(0, 0, 0));
+    }
     static void Place(eGeom& geom, eWorld* world, const mOCS& frame)
     {
         geom.SetLocalToWorld(frame);
@@ -251,10 +301,9 @@ TEST_F(eRedrawGeomDrawTest, ADynamicLightLightsTheReceiverInItsBox)
     eDynamicLightTemplate lightTemplate;
     lightTemplate.SetRadius(10.0f);
     lightTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
-    eGeom* light = nullptr;
-    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &lightTemplate, &light);
-    ASSERT_NE(light, nullptr);
-    const std::unique_ptr<eGeom> owned(light);
+    const std::unique_ptr<eGeom> owned = Instance(lightTemplate);
+    ASSERT_NE(owned, nullptr);
+    eGeom* const light = owned.get();
 
     Place(*light, &m_world, At(0, 4, 0));
     const float lit = (1.0f / std::sqrt(3.0f)) * (1.0f - std::sqrt(3.0f) / 10.0f);
@@ -290,10 +339,9 @@ TEST_F(eRedrawGeomDrawTest, AProjectorMapsItsTextureThroughItsProjection)
     projectorTemplate.SetSize(mVec2(1.0f, 1.0f));
     projectorTemplate.SetPlanes(0.1f, 10.0f);
     projectorTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
-    eGeom* projector = nullptr;
-    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &projectorTemplate, &projector);
-    ASSERT_NE(projector, nullptr);
-    const std::unique_ptr<eGeom> owned(projector);
+    const std::unique_ptr<eGeom> owned = Instance(projectorTemplate);
+    ASSERT_NE(owned, nullptr);
+    eGeom* const projector = owned.get();
     Place(*projector, &m_world, At(0, 0, 0));
 
     const std::vector<uint32_t> pixels = Frame(*projector);
@@ -325,14 +373,11 @@ TEST_F(eRedrawGeomDrawTest, AShadowDarkensTheReceiverInItsBoxOnly)
     shadowTemplate.SetShadowScale(1.0f);
     shadowTemplate.SetPlanes(0.1f, 4.0f);
     shadowTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
-    eGeom* shadow = nullptr;
-    eGeomTemplate::CreateAndResetInstance(&m_pool, nullptr, &shadowTemplate, &shadow);
-    ASSERT_NE(shadow, nullptr);
-    const std::unique_ptr<eGeom> owned(shadow);
+    const std::unique_ptr<eGeom> owned = Instance(shadowTemplate);
+    ASSERT_NE(owned, nullptr);
+    eGeom* const shadow = owned.get();
     tOwnerGeom owner(0.5f);
-    owner.SetLocalToParent(At(0.5f, 2, 0));
-    ASSERT_TRUE(owner.AddChild(static_cast<eDynamicGeom*>(shadow), -1));
-    static_cast<eDynamicGeom*>(shadow)->SetLocalToParent(At(0, 0, 0));
+    Hang(*shadow, owner, At(0.5f, 2, 0));
     shadow->AddToWorld(&m_world);
     shadow->SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
 
@@ -344,4 +389,69 @@ TEST_F(eRedrawGeomDrawTest, AShadowDarkensTheReceiverInItsBoxOnly)
     EXPECT_FLOAT_EQ(eVideoPlatform::GetShadowNearFade(), 0.1f + (4.0f - 0.1f) * 0.5f);
     Unplace(*shadow);
     static_cast<eDynamicGeom*>(shadow)->Detach();
+}
+
+// With Render Shadow on, the owner and what hangs on it are drawn with the fill material
+// into the render target first, seen along the shadow's frame over the box's half-size
+// either side, inside a one-pixel empty border.
+TEST_F(eRedrawGeomDrawTest, AShadowRendersItsOwnerIntoItsTargetInsideAnEmptyBorder)
+{
+    AddReceiver(eGeomMtl::kCullReceiveDynamicShadows, 0.0f, 1.0f, 1.5f);
+    eProjectedModelMtl& material = AddMaterial<eProjectedModelMtl>();
+    eShadowFillModelMtl& fill = AddMaterial<eShadowFillModelMtl>();
+    fill.SetDiffuseColor(eColor(0xFF00FF00u));
+    fill.SetCullMode(eGeomMtl::kCullTwoSided);
+    fill.CreateData();
+    std::unique_ptr<eRenderTarget> owningTarget(eRenderTarget::New(&m_pool, nullptr));
+    eRenderTarget& target = *owningTarget;
+    target.SetGUID(cGUID(0x5AD0, 2));
+    ASSERT_TRUE(cManager::Add(&target));
+    target.SetFilterMode(eTexture::kPoint);
+    target.SetSize(16, 16);
+    target.CreateData();
+    material.SetTexture(eProjectedModelMtl::kClip, &target);
+    material.CreateData();
+    eDynamicLightTemplate ownerTemplate; // any template: only a geometry with one is culled
+    ownerTemplate.SetGUID(cGUID(0x5AD0, 1));
+    ASSERT_TRUE(cManager::Add(&ownerTemplate));
+    eShadowTemplate shadowTemplate;
+    shadowTemplate.SetRenderTarget(cHandleT<eRenderTarget>(&target));
+    shadowTemplate.SetFillMaterial(cHandleT<eShadowFillModelMtl>(&fill));
+    shadowTemplate.SetPlanes(0.1f, 4.0f);
+    shadowTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(&material));
+    const std::unique_ptr<eGeom> owned = Instance(shadowTemplate);
+    ASSERT_NE(owned, nullptr);
+    eGeom* const shadow = owned.get();
+    tOwnerGeom owner(1.0f);
+    owner.SetTemplate(cHandleT<eGeomTemplate>(&ownerTemplate), false);
+    eVideoPlatform::LockDevice(true);
+    owner.Make(0.5f);
+    eVideoPlatform::LockDevice(false);
+    Hang(*shadow, owner, At(0, 2, 0));
+    Place(*shadow, &m_world, At(0, 2, 0));
+
+    Frame(*shadow);
+    std::vector<uint32_t> texels;
+    eVideoPlatform::LockDevice(true);
+    EXPECT_TRUE(eVideoPlatform::GetDeviceContext()->ReadPixels(*target.GetPlatformData()->colour.GetTexture(),
+        &texels));
+    owner.Release();
+    cManager::Remove(&target);
+    owningTarget.reset();
+    eVideoPlatform::LockDevice(false);
+    ASSERT_EQ(texels.size(), 256u);
+    const auto texel = [&](int x, int y) { return texels[static_cast<size_t>(y * 16 + x)]; };
+    // The box is 1 either side; the owner's quad covers the middle half of the 14 inner texels.
+    EXPECT_TRUE(NearRGB(texel(8, 8), 0xFF00FF00u)) << std::hex << texel(8, 8);
+    EXPECT_EQ(texel(8, 8) >> 24, 0xFFu);
+    EXPECT_EQ(texel(2, 2), 0u) << "inside the border, outside the owner";
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(texel(i, 0), 0u) << i;
+        EXPECT_EQ(texel(0, i), 0u) << i;
+        EXPECT_EQ(texel(i, 15), 0u) << i;
+        EXPECT_EQ(texel(15, i), 0u) << i;
+    }
+    Unplace(*shadow);
+    static_cast<eDynamicGeom*>(shadow)->Detach();
+    cManager::Remove(&ownerTemplate);
 }

@@ -8,6 +8,7 @@
 #include "eRuntime/render/light/eProjectorTemplate.h"
 #include "eRuntime/render/light/eShadow.h"
 #include "eRuntime/render/light/eShadowTemplate.h"
+#include "eRuntime/render/material/eProjectedDynamicMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 
 #include "support/DataFileTestSupport.h"
@@ -294,4 +295,74 @@ TEST_F(eRedrawTemplateTest, TheProjectedModelMaterialStoresItsTwoTextures)
             source.eModelMtl::Write(file);
         },
         read.get()));
+}
+
+// Version 2 stores the diffuse texture and the colour; version 1 has no colour, which then
+// stays white; another version is skipped.
+TEST_F(eRedrawTemplateTest, TheProjectedDynamicMaterialStoresItsTextureAndColour)
+{
+    EXPECT_EQ(eProjectedDynamicMtl::Type()->GetTypeId(), 588u);
+    EXPECT_STREQ(eProjectedDynamicMtl::Type()->GetFriendlyName(), "Projected Dynamic Material");
+    EXPECT_EQ(eProjectedDynamicMtl::Type()->GetParentType(), eGeomMtl::Type());
+    EXPECT_STREQ(cGetEnum(eProjectedDynamicMtl::kDiffuse)->GetEntryName(eProjectedDynamicMtl::kDiffuse), "Diffuse");
+    std::vector<std::string> names;
+    for (const cPropertyDesc* desc = eProjectedDynamicMtl::Properties()->GetFirst(); desc != nullptr;
+         desc = desc->GetNext()) {
+        names.emplace_back(desc->GetName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string> {"Flags", "Cull Flags", "Blend Mode", "Color", "Textures"}));
+
+    using Owned = std::unique_ptr<eProjectedDynamicMtl>;
+    const Owned source(eProjectedDynamicMtl::New(&pool, nullptr));
+    EXPECT_EQ(uint32_t(source->GetColor()), 0xFFFFFFFFu);
+    source->SetTexture(eProjectedDynamicMtl::kDiffuse, target);
+    source->SetColor(eColor(0x80204060u));
+    const Owned read(eProjectedDynamicMtl::New(&pool, nullptr));
+    ASSERT_TRUE(RoundTrip([&](cFile& file) { source->Write(file); }, read.get()));
+    EXPECT_EQ(read->GetTexture(eProjectedDynamicMtl::kDiffuse).Get(), target);
+    EXPECT_EQ(uint32_t(read->GetColor()), 0x80204060u);
+
+    const auto oldForm = [&](unsigned int version) {
+        return [&, version](cFile& file) {
+            cWriteBlock own(file, version);
+            source->eGeomMtl::Write(file);
+            cHandleT<eTexture>(target).Write(own);
+            eWriteEmptyPlatformChunk(file);
+        };
+    };
+    const Owned old(eProjectedDynamicMtl::New(&pool, nullptr));
+    ASSERT_TRUE(RoundTrip(oldForm(1), old.get()));
+    EXPECT_EQ(old->GetTexture(eProjectedDynamicMtl::kDiffuse).Get(), target);
+    EXPECT_EQ(uint32_t(old->GetColor()), 0xFFFFFFFFu);
+    LogCapture log;
+    EXPECT_FALSE(RoundTrip(oldForm(3), old.get()));
+}
+
+// Each template visits itself, then what it names, in its own order; an empty material
+// handle is passed over.
+TEST_F(eRedrawTemplateTest, TemplatesVisitWhatTheyName)
+{
+    std::vector<cBase*> visited;
+    const auto collect = [](cBase*, cBase* object, void* context) {
+        static_cast<std::vector<cBase*>*>(context)->push_back(object);
+    };
+    eShadowTemplate shadowTemplate;
+    shadowTemplate.SetRenderTarget(cHandleT<eRenderTarget>(target));
+    shadowTemplate.SetFillMaterial(cHandleT<eShadowFillModelMtl>(fill));
+    shadowTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
+    shadowTemplate.GetMaterials()[1] = cHandleT<eGeomMtl>(projected);
+    shadowTemplate.VisitReferences(0x0200, nullptr, collect, &visited, 0);
+    EXPECT_EQ(visited, (std::vector<cBase*> {&shadowTemplate, target, fill, projected}));
+
+    visited.clear();
+    eDynamicLightTemplate lightTemplate;
+    lightTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(light));
+    lightTemplate.VisitReferences(0x0200, nullptr, collect, &visited, 0);
+    EXPECT_EQ(visited, (std::vector<cBase*> {&lightTemplate, light}));
+
+    visited.clear();
+    eProjectorTemplate projectorTemplate;
+    projectorTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(projected));
+    projectorTemplate.VisitReferences(0x0200, nullptr, collect, &visited, 0);
+    EXPECT_EQ(visited, (std::vector<cBase*> {&projectorTemplate, projected}));
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -126,6 +127,16 @@ inline bool NearRGB(uint32_t actual, uint32_t expected, int tolerance = 2)
         }
     }
     return true;
+}
+
+// The pixels whose red, green and blue are near expected's.
+inline size_t CountNear(const std::vector<uint32_t>& pixels, uint32_t expected)
+{
+    size_t count = 0;
+    for (const uint32_t pixel : pixels) {
+        count += NearRGB(pixel, expected) ? 1 : 0;
+    }
+    return count;
 }
 
 extern template class cReflected<tSolidTexture, eTexture>;

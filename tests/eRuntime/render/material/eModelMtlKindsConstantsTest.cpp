@@ -44,8 +44,11 @@ protected:
         m_record.opacity = 0.5f;
         m_record.depth = 0.2f;
     }
+    // The capabilities come back first: a test may have turned the programs off, and with
+    // them off the programs' release would skip the device objects the device outlives.
     void TearDown() override
     {
+        eVideoPlatform::s_nCapFlags = eVideoPlatform::kCapVertexShaders | eVideoPlatform::kCapPixelShaders;
         eMaterial::BeginRender();
         eVideoPlatform::ClearTextures();
         eVideo::UninitializeRegistered();

@@ -27,6 +27,7 @@ class eCapsuleShape;
 class eCollisionContactInfo;
 class eCollisionSupport;
 class eCompoundShape;
+class eConvexHullShape;
 class eHeightmapShape;
 class eMeshShape;
 class eMultiSphereShape;
@@ -227,6 +228,11 @@ public:
                              const mOCS& frameB, eCollisionContactInfo* info);
     static bool CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
                                  const mOCS& frameB, eCollisionContactInfo* info);
+    // Any convex shape, each triangle through the generic convex test.
+    static bool ShapeMesh(const eShape& a, const eMeshShape& b, int leaf, const mOCS& frameA, const mOCS& frameB,
+                          eCollisionContactInfo* info);
+    static bool ShapeHeightmap(const eShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                               const mOCS& frameB, eCollisionContactInfo* info);
     // The tests with a shape made of parts: each part of the composite shape (a child of a
     // compound, a sphere of a multi-sphere) meets the other shape through the existing
     // tests; every contact carries the indices of the parts in its sub-object bytes (0 for
@@ -262,6 +268,27 @@ public:
                                        const mOCS& frameB, eCollisionContactInfo* info);
     static bool MultiSphereCompound(const eMultiSphereShape& a, const eCompoundShape& b, const mOCS& frameA,
                                     const mOCS& frameB, eCollisionContactInfo* info);
+
+    // The tests against a convex hull, in the hull's local space; a miss stores the axis in
+    // world space. The box and hull–hull tests hand pairs of more than 24 candidate axes to
+    // GenericConvexCollide with the shapes exchanged.
+    static bool SphereConvexHull(const eSphereShape& a, const eConvexHullShape& b, const mOCS& frameA,
+                                 const mOCS& frameB, eCollisionContactInfo* info);
+    static bool CapsuleConvexHull(const eCapsuleShape& a, const eConvexHullShape& b, const mOCS& frameA,
+                                  const mOCS& frameB, eCollisionContactInfo* info);
+    static bool BoxConvexHull(const eBoxShape& a, const eConvexHullShape& b, const mOCS& frameA, const mOCS& frameB,
+                              eCollisionContactInfo* info);
+    static bool ConvexHullConvexHull(const eConvexHullShape& a, const eConvexHullShape& b, const mOCS& frameA,
+                                     const mOCS& frameB, eCollisionContactInfo* info);
+    // The separating-axis search of a hull (placed by hullFrame in the triangle's space)
+    // against one triangle: true, with *depth and *normal (from the hull toward the
+    // triangle) lowered to the shallowest overlap, when no axis separates; false, with the
+    // axis stored in info, otherwise. Writes the triangle's unit edge directions to edges.
+    // The face and edge normals are the hull's, already turned into the triangle's space.
+    static bool ConvexHullTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane,
+                                   const eConvexHullShape& hull, const mOCS& hullFrame, int faceNormalCount,
+                                   int edgeNormalCount, const mVec3* faceNormals, const mVec3* edgeNormals,
+                                   float* depth, mVec3* normal, eCollisionContactInfo* info);
 
     // Appends to info the contacts of two touching features, every one with this normal
     // and depth; with transform set, the normal and points are first placed by frame.

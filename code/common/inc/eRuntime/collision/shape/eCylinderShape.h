@@ -1,11 +1,14 @@
 #pragma once
 
 // eCylinderShape: a solid cylinder about the local origin, caps at z = −h and z = h. Casts,
-// contact queries and the volume under a plane are answered by an owned convex hull made
-// from the radius and half height; without one they answer nothing. Owned like every shape
+// contact queries and the volume under a plane are answered by an owned convex hull (the
+// decagonal prism) made from the radius and half height when the cylinder is read; without
+// one they answer nothing. Owned like every shape
 // by its holder; main thread only.
 
 #include "eRuntime/collision/shape/eShape.h"
+
+class eConvexHullShape;
 
 class eCylinderShape : public cReflected<eCylinderShape, eShape> {
 public:
@@ -19,8 +22,9 @@ public:
 
     // The shape block, then the radius and the half height.
     void Write(cFile& file) const override;
-    // Version 1 only; sets the radius, the half height, the bounding radius and the
-    // thickness. A refused block leaves the old hull.
+    // Version 1 only; sets the radius, the half height and the thickness, and makes the
+    // hull (in the reading pool), whose bounding radius becomes the cylinder's. A refused
+    // block leaves the old hull.
     bool Read(cFile& file, cMemPool* pool) override;
 
     float GetRadius() const { return m_radius; }
@@ -28,7 +32,7 @@ public:
     // Also sets the bounding radius, as a read would.
     void SetSize(float radius, float halfHeight);
     // The owned convex hull; null until one is made.
-    const cBase* GetHull() const { return m_pHull; }
+    const eConvexHullShape* GetHull() const { return m_pHull; }
 
     bool CastRay(const mRay& ray, const eCollisionInfo& info, mVec3* outPoint, mVec3* outNormal,
                  float* outDistance) const override;
@@ -42,6 +46,8 @@ public:
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     void GetInertialTensor(float mass, mVec3* outDiagonal) const override;
     float GetVolume() const override;
+    void GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane, const mOCS& frame, float* outVolume,
+                             mVec3* outCentre) const override;
     void GetAABB(mBox* outBox, const mOCS& frame) const override;
     void GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const override;
     void GetSupport(const mVec3& direction, const mOCS& frame, eCollisionSupport* outFeature) const override;
@@ -49,9 +55,12 @@ public:
     bool NeedsRollingFriction(float* outRadius) const override;
 
 private:
+    // Makes the hull of r and h in pool, in place of the old one.
+    void MakeHull(cMemPool* pool);
+
     float m_radius = 1.0f; // r
     float m_halfHeight = 1.0f; // h
-    cBase* m_pHull = nullptr; // owned polyhedral form of r and h
+    eConvexHullShape* m_pHull = nullptr; // owned polyhedral form of r and h
 };
 
 extern template class cReflected<eCylinderShape, eShape>;

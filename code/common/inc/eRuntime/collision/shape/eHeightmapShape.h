@@ -87,12 +87,15 @@ public:
     void GetAABB(mBox* outBox, const mOCS& frame) const override;
     // Leaves both values as they are.
     void GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const override;
-    // The terrain is always the second shape: the box, capsule and sphere tests get this
-    // shape's primitive; a terrain partner gives no test.
+    // The terrain is always the second shape: the box, capsule, sphere, compound, multi-sphere and
+    // (through the generic test) cylinder tests get this shape's primitive; a terrain partner gives no
+    // test.
     using eShape::Collide;
     bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eMultiSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
+    bool Collide(const eCylinderShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eBoxShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
@@ -110,8 +113,17 @@ private:
     // feature enabled; false without a grid or for a tile outside it.
     bool GetTileTriangles(int tile, mTriangle* outTriangles) const;
     const eSurface* GetTileSurface(int tile) const;
+    // What the span boxes need of the grid, read once per walk.
+    struct cGridLayout {
+        int half; // tiles on the low side of the origin
+        float tileSize;
+        float minHeight;
+        float maxHeight;
+
+        explicit cGridLayout(const eHeightmapGrid& grid);
+    };
     // GetSpanBox and GetTileVerts for a grid already resolved.
-    static void SpanBox(const eHeightmapGrid& grid, int column, int row, int columns, int rows, mBox* outBox);
+    static void SpanBox(const cGridLayout& layout, int column, int row, int columns, int rows, mBox* outBox);
     bool TileVerts(const eHeightmapGrid& grid, mVec3* outVertices, int column, int row) const;
 
     static constexpr int kWalkStackSize = 64; // spans; the walk holds at most 3 per level + 1
@@ -129,6 +141,7 @@ bool eHeightmapShape::VisitTiles(int classification, Classify&& classify, Visit&
         return true;
     }
     const int n = grid->GetTilesPerSide();
+    const cGridLayout layout(*grid);
     struct Span {
         int column, row, columns, rows, classification;
     };
@@ -139,7 +152,7 @@ bool eHeightmapShape::VisitTiles(int classification, Classify&& classify, Visit&
         Span span = stack[--depth];
         if (span.classification != 2) {
             mBox box;
-            SpanBox(*grid, span.column, span.row, span.columns, span.rows, &box);
+            SpanBox(layout, span.column, span.row, span.columns, span.rows, &box);
             span.classification = classify(static_cast<const mBox&>(box));
             if (span.classification == 0) {
                 continue;

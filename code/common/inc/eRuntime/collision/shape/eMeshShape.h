@@ -4,10 +4,12 @@
 // plane and a feature mask per triangle, grouped into leaves of consecutive triangles that
 // hang under a tree of boxes (the collider tree). A leaf is the shape's primitive: casts
 // and contact queries test the triangles of one leaf, and VisitLeaves walks the tree for
-// the world's queries. No volume, no inertia, never a moving body. Read from its block and
+// the world's queries (the world's own walk reads the tree as an eColliderTree). No volume,
+// no inertia, never a moving body. Read from its block and
 // never changed afterwards; main thread only.
 
 #include "cFoundation/container/cArray.h"
+#include "eRuntime/collision/query/eColliderTree.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mPlane.h"
@@ -65,7 +67,7 @@ struct eMeshLeaf {
     void Read(cReadBlock& block);
 };
 
-class eMeshShape : public cReflected<eMeshShape, eShape> {
+class eMeshShape : public cReflected<eMeshShape, eShape>, public eColliderTree {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eMeshShape", .friendlyName = "MeshShape", .id = 556};
     static constexpr unsigned int kMeshVersion = 4;
@@ -98,6 +100,17 @@ public:
     const mBox& GetBounds() const { return m_bounds; }
     int GetNumSurfaces() const { return m_surfaceCount; }
 
+    // The collider tree as the world's walk reads it.
+    int GetNumNodes() const override { return m_nodes.GetSize(); }
+    uint16_t GetNodeCode(int node) const override { return m_nodes[node].code; }
+    uint16_t GetNodeBoxIndex(int node) const override { return m_nodes[node].box; }
+    int GetNumLeaves() const override { return m_leaves.GetSize(); }
+    uint8_t GetLeafCountByte(int leaf) const override { return m_leaves[leaf].count; }
+    uint8_t GetLeafSurface(int leaf) const override { return m_leaves[leaf].surface; }
+    uint16_t GetLeafBoxIndex(int leaf) const override { return m_leaves[leaf].box; }
+    int GetNumBoxes() const override { return m_nodeBoxes.GetSize(); }
+    const mBox& GetBox(int box) const override { return m_nodeBoxes[box]; }
+
     // The triangles of leaf as planed, masked triangles; their count (0 for a leaf outside
     // the mesh). outTriangles holds at least eMeshLeaf::kCountMask.
     int GetLeafTriangles(int leaf, mTriangle* outTriangles) const;
@@ -125,12 +138,15 @@ public:
     // The root's box, placed by frame.
     void GetAABB(mBox* outBox, const mOCS& frame) const override;
     void GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const override;
-    // The terrain is always the second shape: the box, capsule and sphere tests get this
-    // shape's primitive; a terrain partner gives no test.
+    // The terrain is always the second shape: the box, capsule, sphere, compound, multi-sphere and
+    // (through the generic test) cylinder tests get this shape's primitive; a terrain partner gives no
+    // test.
     using eShape::Collide;
     bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eMultiSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
+    bool Collide(const eCylinderShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eBoxShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;

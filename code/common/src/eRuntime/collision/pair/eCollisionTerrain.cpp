@@ -13,6 +13,7 @@
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
+#include "eRuntime/collision/shape/eTriangleShape.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mTriangle.h"
@@ -43,19 +44,6 @@ struct cPartnerPlacement {
         partner.GetAABB(&box, frame);
     }
 };
-
-// The triangle's bounds against the box, closed on every axis.
-bool BoundsTouch(const mVec3* corners, const mBox& box)
-{
-    for (int axis = 0; axis < 3; ++axis) {
-        const float low = std::min({corners[0][axis], corners[1][axis], corners[2][axis]});
-        const float high = std::max({corners[0][axis], corners[1][axis], corners[2][axis]});
-        if (low > box.max[axis] || box.min[axis] > high) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The leaf's triangles with their stored planes and masks; −1 when the leaf's box and the
 // partner's are apart (touching boxes go on) or the leaf is not in the mesh.
@@ -113,6 +101,24 @@ int GatherTile(const eHeightmapShape& heightmap, int tile, cTerrainTriangle* out
     return count;
 }
 
+// Whether the triangle's bounds touch the partner's box and the partner's centre is not
+// behind its plane (a centre on the plane is tested).
+bool CanTouch(const cTerrainTriangle& triangle, const cPartnerPlacement& placed)
+{
+    return eCollision::AABBContainsTriangle(triangle.corners, placed.box) &&
+        triangle.plane.Distance(placed.frame.origin) >= 0.0f;
+}
+
+// The scratch contacts, sub-object B the triangle's place in its primitive, appended while
+// the record has room.
+void AppendTagged(eCollisionContactInfo* scratch, int triangle, eCollisionContactInfo* info)
+{
+    scratch->SetSubObjectFeature(0, static_cast<unsigned>(triangle) & 0xFFu);
+    for (int c = 0; c < scratch->GetNumContacts(); ++c) {
+        info->AddContact(*scratch->GetContact(c));
+    }
+}
+
 // Whether the triangle's mask allows the feature: an edge by its own bit, a corner by its
 // vertex bit; the face always.
 bool IsEnabled(const eCollisionSupport& feature, uint32_t mask)
@@ -154,7 +160,7 @@ bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape&
 {
     for (size_t k = 0; k < triangles.size(); ++k) {
         const cTerrainTriangle& triangle = triangles[k];
-        if (!BoundsTouch(triangle.corners, placed.box) || triangle.plane.Distance(placed.frame.origin) < 0.0f) {
+        if (!CanTouch(triangle, placed)) {
             continue;
         }
         float depth = FLT_MAX;
@@ -178,10 +184,30 @@ bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape&
         eCollisionSupport partnerSupport;
         partner.GetSupport(against, placed.frame, &partnerSupport);
         eCollision::GenerateContacts(&partnerSupport, &triangleSupport, &scratch, normal, depth, true, terrainFrame);
-        scratch.SetSubObjectFeature(0, static_cast<unsigned>(k) & 0xFFu);
-        for (int c = 0; c < scratch.GetNumContacts(); ++c) {
-            info->AddContact(*scratch.GetContact(c));
+        AppendTagged(&scratch, static_cast<int>(k), info);
+    }
+    return info->GetNumContacts() > 0;
+}
+
+// The generic convex test of each triangle that can touch the partner, the triangle first,
+// in the terrain's space; the contacts then go to world space by the terrain's frame.
+bool CollideTrianglesGeneric(std::span<const cTerrainTriangle> triangles, const eShape& partner,
+                             const cPartnerPlacement& placed, const mOCS& terrainFrame, eCollisionContactInfo* info)
+{
+    for (size_t k = 0; k < triangles.size(); ++k) {
+        const cTerrainTriangle& triangle = triangles[k];
+        if (!CanTouch(triangle, placed)) {
+            continue;
         }
+        eTriangleShape shape(nullptr);
+        shape.SetVertices(triangle.corners[0], triangle.corners[1], triangle.corners[2]);
+        shape.SetEdgeFlags(triangle.mask);
+        eCollisionContactInfo scratch;
+        if (!eCollision::GenericConvexCollide(&shape, &partner, mOCS::Identity(), placed.frame, &scratch)) {
+            continue;
+        }
+        scratch.Xform(terrainFrame);
+        AppendTagged(&scratch, static_cast<int>(k), info);
     }
     return info->GetNumContacts() > 0;
 }
@@ -313,4 +339,22 @@ bool eCollision::CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape&
     cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
     return CollideTriangles(TileTriangles(b, tile, storage), a, placed, frameB, CapsuleTest(a, placed.frame, ends),
         info);
+}
+
+bool eCollision::ShapeMesh(const eShape& a, const eMeshShape& b, int leaf, const mOCS& frameA, const mOCS& frameB,
+                           eCollisionContactInfo* info)
+{
+    IncrementStat("NP_ShapeMesh");
+    const cPartnerPlacement placed(a, frameA, frameB);
+    cTerrainTriangle storage[kMaxPrimitiveTriangles];
+    return CollideTrianglesGeneric(LeafTriangles(b, leaf, placed, storage), a, placed, frameB, info);
+}
+
+bool eCollision::ShapeHeightmap(const eShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
+                                const mOCS& frameB, eCollisionContactInfo* info)
+{
+    IncrementStat("NP_ShapeHeightmap");
+    const cPartnerPlacement placed(a, frameA, frameB);
+    cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
+    return CollideTrianglesGeneric(TileTriangles(b, tile, storage), a, placed, frameB, info);
 }

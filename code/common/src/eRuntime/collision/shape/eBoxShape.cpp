@@ -6,6 +6,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/ePolyhedronMass.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCollideHit.h"
@@ -134,14 +135,14 @@ bool eBoxShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*oth
     return eCollision::BoxBox(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eBoxShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive,
-                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eBoxShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::BoxHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
 
-bool eBoxShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive,
-                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eBoxShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
+                        const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::BoxMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
@@ -156,6 +157,12 @@ bool eBoxShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/, i
                         const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::BoxMultiSphere(*this, *other, thisFrame, otherFrame, info), info);
+}
+
+bool eBoxShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::BoxConvexHull(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eBoxShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,

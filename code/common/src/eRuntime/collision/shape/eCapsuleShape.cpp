@@ -6,6 +6,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "mAlgebra/mBox.h"
@@ -161,14 +162,14 @@ bool eCapsuleShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /
     return eCollision::BoxCapsule(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eCapsuleShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive,
-                            const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eCapsuleShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::CapsuleHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
 
-bool eCapsuleShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive,
-                            const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eCapsuleShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
+                            const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::CapsuleMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
@@ -183,6 +184,12 @@ bool eCapsuleShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*
                             const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return eCollision::MultiSphereCapsule(*other, *this, otherFrame, thisFrame, info);
+}
+
+bool eCapsuleShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::CapsuleConvexHull(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eCapsuleShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,

@@ -5,6 +5,7 @@
 #include "cFoundation/memory/cMemPool.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "mAlgebra/mBox.h"
 
 #include <algorithm>
@@ -51,7 +52,8 @@ eCylinderShape& eCylinderShape::operator=(const eCylinderShape& source)
     m_pHull = nullptr;
     if (source.m_pHull != nullptr) {
         cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
-        m_pHull = source.m_pHull->Copy(pool != nullptr ? pool : cMemPool::GetGlobalPool(), this);
+        m_pHull = static_cast<eConvexHullShape*>(
+            source.m_pHull->Copy(pool != nullptr ? pool : cMemPool::GetGlobalPool(), this));
     }
     return *this;
 }
@@ -82,34 +84,54 @@ bool eCylinderShape::Read(cFile& file, cMemPool* pool)
             }
             SetSize(radius, halfHeight);
             ComputeMinAxis();
+            MakeHull(pool);
             return true;
         });
     });
 }
 
-bool eCylinderShape::CastRay(const mRay& /*ray*/, const eCollisionInfo& /*info*/, mVec3* /*outPoint*/,
-                             mVec3* /*outNormal*/, float* /*outDistance*/) const
+void eCylinderShape::MakeHull(cMemPool* pool)
 {
-    return false;
+    delete m_pHull;
+    m_pHull = eConvexHullShape::New(pool, this);
+    if (m_pHull != nullptr) {
+        m_pHull->MakeCylinder(m_radius, m_halfHeight);
+        SetBoundingRadius(m_pHull->GetBoundingRadius());
+    }
 }
 
-bool eCylinderShape::CastSphere(const mSphere& /*sphere*/, const mCollideInfo& /*sweep*/,
-                                const eCollisionInfo& /*info*/, mVec3* /*outCentre*/, mVec3* /*outNormal*/,
-                                float* /*outDistance*/) const
+bool eCylinderShape::CastRay(const mRay& ray, const eCollisionInfo& info, mVec3* outPoint, mVec3* outNormal,
+                             float* outDistance) const
 {
-    return false;
+    return m_pHull != nullptr && m_pHull->CastRay(ray, info, outPoint, outNormal, outDistance);
 }
 
-bool eCylinderShape::GetSweptContacts(int /*count*/, const mSphere* /*spheres*/, const mCollideInfo* /*sweeps*/,
-                                      const eCollisionInfo& /*info*/, eContactCollector* /*collector*/) const
+bool eCylinderShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& info,
+                                mVec3* outCentre, mVec3* outNormal, float* outDistance) const
 {
-    return false;
+    return m_pHull != nullptr && m_pHull->CastSphere(sphere, sweep, info, outCentre, outNormal, outDistance);
 }
 
-bool eCylinderShape::GetEmbedContacts(int /*count*/, const mSphere* /*spheres*/, const eCollisionInfo& /*info*/,
-                                      eContactCollector* /*collector*/) const
+bool eCylinderShape::GetSweptContacts(int count, const mSphere* spheres, const mCollideInfo* sweeps,
+                                      const eCollisionInfo& info, eContactCollector* collector) const
 {
-    return false;
+    return m_pHull != nullptr && m_pHull->GetSweptContacts(count, spheres, sweeps, info, collector);
+}
+
+bool eCylinderShape::GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
+                                      eContactCollector* collector) const
+{
+    return m_pHull != nullptr && m_pHull->GetEmbedContacts(count, spheres, info, collector);
+}
+
+void eCylinderShape::GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane, const mOCS& frame,
+                                         float* outVolume, mVec3* outCentre) const
+{
+    if (m_pHull == nullptr) {
+        eShape::GetVolumeUnderPlane(drag, plane, frame, outVolume, outCentre);
+        return;
+    }
+    m_pHull->GetVolumeUnderPlane(drag, plane, frame, outVolume, outCentre);
 }
 
 void eCylinderShape::GetAABB(mBox* outBox, const mOCS& frame) const

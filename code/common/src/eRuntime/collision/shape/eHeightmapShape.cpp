@@ -7,6 +7,7 @@
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mRay.h"
@@ -172,20 +173,25 @@ bool eHeightmapShape::GetSpanBox(int column, int row, int columns, int rows, mBo
     if (grid == nullptr) {
         return false;
     }
-    SpanBox(*grid, column, row, columns, rows, outBox);
+    SpanBox(cGridLayout(*grid), column, row, columns, rows, outBox);
     return true;
+}
+
+eHeightmapShape::cGridLayout::cGridLayout(const eHeightmapGrid& grid)
+    : half(grid.GetTilesPerSide() / 2), tileSize(grid.GetVertexSpacing() * kCellsPerTile),
+      minHeight(grid.GetMinHeight()), maxHeight(grid.GetMaxHeight())
+{
 }
 
 // The tiles' own corners: with an odd n the grid reaches one tile further on the high side
 // than on the low one.
-void eHeightmapShape::SpanBox(const eHeightmapGrid& grid, int column, int row, int columns, int rows, mBox* outBox)
+void eHeightmapShape::SpanBox(const cGridLayout& layout, int column, int row, int columns, int rows, mBox* outBox)
 {
-    const int half = grid.GetTilesPerSide() / 2;
-    const float tileSize = grid.GetVertexSpacing() * kCellsPerTile;
-    outBox->min = mVec3(static_cast<float>(column - half) * tileSize, static_cast<float>(row - half) * tileSize,
-        grid.GetMinHeight());
-    outBox->max = mVec3(static_cast<float>(column + columns - half) * tileSize,
-        static_cast<float>(row + rows - half) * tileSize, grid.GetMaxHeight());
+    const float size = layout.tileSize;
+    outBox->min = mVec3(static_cast<float>(column - layout.half) * size, static_cast<float>(row - layout.half) * size,
+        layout.minHeight);
+    outBox->max = mVec3(static_cast<float>(column + columns - layout.half) * size,
+        static_cast<float>(row + rows - layout.half) * size, layout.maxHeight);
 }
 
 bool eHeightmapShape::CastRay(const mRay& ray, const eCollisionInfo& info, mVec3* outPoint, mVec3* outNormal,
@@ -196,8 +202,14 @@ bool eHeightmapShape::CastRay(const mRay& ray, const eCollisionInfo& info, mVec3
     if (GetTriangles(info.primitive, vertices, &indices) == 0) {
         return false;
     }
+    // The tile's own box first: the walk's boxes span the whole grid's height range.
+    mBox box(vertices[0], vertices[0]);
+    for (const mVec3& vertex : vertices) {
+        box.min.SetMin(vertex);
+        box.max.SetMax(vertex);
+    }
     mRayTriHit hit;
-    if (!ray.Intersect(vertices, indices, kTileTriCount, false, &hit)) {
+    if (!ray.Intersect(box) || !ray.Intersect(vertices, indices, kTileTriCount, false, &hit)) {
         return false;
     }
     *outPoint = hit.point;
@@ -251,6 +263,12 @@ bool eHeightmapShape::Collide(const eMultiSphereShape* other, int thisPrimitive,
                               const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return eCollision::MultiSphereHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
+bool eHeightmapShape::Collide(const eCylinderShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::ShapeHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
 bool eHeightmapShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,

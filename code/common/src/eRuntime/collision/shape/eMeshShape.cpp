@@ -7,6 +7,7 @@
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/geom/eGeom.h"
@@ -305,7 +306,7 @@ int eMeshShape::GetLeafTriangles(int leaf, mTriangle* outTriangles) const
 
 namespace {
 // The surface the candidate's geometry gives for the leaf's surface byte.
-const eSurface* GetLeafSurface(const eCollisionInfo& info)
+const eSurface* LeafSurfaceOf(const eCollisionInfo& info)
 {
     // The surface lookup changes nothing: the geometry only offers it non-const.
     return info.geom != nullptr ? const_cast<eGeom*>(info.geom)->GetSurface(info.surface).Get() : nullptr;
@@ -364,7 +365,7 @@ bool eMeshShape::GetSweptContacts(int count, const mSphere* spheres, const mColl
     const int triangleCount = GetLeafTriangles(info.primitive, triangles);
     return triangleCount > 0 &&
         eTriangleQueries::AddSweptContacts(count, spheres, sweeps, {triangles, static_cast<size_t>(triangleCount)},
-            info, GetLeafSurface(info), collector);
+            info, LeafSurfaceOf(info), collector);
 }
 
 bool eMeshShape::GetEmbedContacts(int count, const mSphere* spheres, const eCollisionInfo& info,
@@ -374,7 +375,7 @@ bool eMeshShape::GetEmbedContacts(int count, const mSphere* spheres, const eColl
     const int triangleCount = GetLeafTriangles(info.primitive, triangles);
     return triangleCount > 0 &&
         eTriangleQueries::AddEmbedContacts(count, spheres, {triangles, static_cast<size_t>(triangleCount)}, info,
-            GetLeafSurface(info), collector);
+            LeafSurfaceOf(info), collector);
 }
 
 void eMeshShape::PlaceRootBox(const mOCS& frame, mVec3* outCentre, mVec3* outHalf) const
@@ -425,6 +426,12 @@ bool eMeshShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int 
                          const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return eCollision::MultiSphereMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
+bool eMeshShape::Collide(const eCylinderShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                         const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::ShapeMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
 bool eMeshShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,

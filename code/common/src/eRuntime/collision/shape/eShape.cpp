@@ -9,6 +9,7 @@
 #include "eRuntime/collision/query/eContactCollector.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/geom/eGeom.h"
@@ -133,16 +134,16 @@ bool eShape::GetCollisionHandler(const mCollideInfo& /*sweep*/, eCollisionHandle
     return false;
 }
 
-bool eShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::ShapeHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
 
-bool eShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return ReverseNormals(eCollision::ShapeMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
 
 bool eShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
@@ -151,10 +152,10 @@ bool eShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/, int /*o
     return ReverseNormals(eCollision::ShapeCompound(*this, *other, thisFrame, otherFrame, info), info);
 }
 
-bool eShape::Collide(const eConvexHullShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
-                     const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/, eCollisionContactInfo* /*info*/) const
+bool eShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,
+                     const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
-    return false;
+    return eCollision::GenericConvexCollide(this, other, thisFrame, otherFrame, info);
 }
 
 bool eShape::Collide(const eCylinderShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/, const mOCS& thisFrame,

@@ -6,6 +6,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "eRuntime/physics/controller/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
@@ -116,14 +117,14 @@ bool eSphereShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*
     return eCollision::BoxSphere(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eSphereShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive,
-                           const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eSphereShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
+                           const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::SphereHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
 
-bool eSphereShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive,
-                           const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eSphereShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
+                           const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::SphereMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
@@ -138,6 +139,12 @@ bool eSphereShape::Collide(const eMultiSphereShape* other, int /*thisPrimitive*/
                            const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::SphereMultiSphere(*this, *other, thisFrame, otherFrame, info), info);
+}
+
+bool eSphereShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return ReverseNormals(eCollision::SphereConvexHull(*this, *other, thisFrame, otherFrame, info), info);
 }
 
 bool eSphereShape::Collide(const eShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,

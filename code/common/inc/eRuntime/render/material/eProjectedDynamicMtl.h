@@ -1,0 +1,68 @@
+#pragma once
+
+// eProjectedDynamicMtl: the redraw material of projectors on dynamic geometry: a geometry
+// material with a diffuse texture and a colour whose render state follows its flags and
+// blend mode; it selects no programs, the dynamic geometry brings its own. Owns only
+// what eGeomMtl owns; threads as eMaterial.
+
+#include "eRuntime/render/eColor.h"
+#include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/render/material/ePlatformWriteTable.h"
+
+class eCamera;
+class mOCS;
+
+class eProjectedDynamicMtl : public cReflected<eProjectedDynamicMtl, eGeomMtl> {
+public:
+    static constexpr cTypeInfo kTypeInfo {
+        .name = "eProjectedDynamicMtl", .friendlyName = "Projected Dynamic Material", .id = 588};
+    static constexpr unsigned int kVersion = 2; // of the stored block
+    static constexpr unsigned int kOldestVersion = 1; // read still: no colour
+
+    // The texture slots.
+    enum eTextures : int {
+        kDiffuse = 0,
+    };
+
+    explicit eProjectedDynamicMtl(cBase* owner);
+    // The geometry-material part and the colour, then the device data again.
+    eProjectedDynamicMtl& operator=(const eProjectedDynamicMtl& source);
+
+    // "General" after the geometry material's: "Flags", "Cull Flags", "Blend Mode", "Color",
+    // "Textures"; every edit rebuilds the device data.
+    static const cPropertyGroup* Properties();
+
+    void Write(cFile& file) const override;
+    // Versions 1 and 2 (1 has no colour, which then stays white); another, or a failing
+    // part, is skipped and gives false. Rebuilds the device data after a good read.
+    bool Read(cFile& file, cMemPool* pool) override;
+
+    eColor GetColor() const { return m_color; }
+    void SetColor(eColor color) { m_color = color; }
+
+    // Device side: the render-state record from the flags, no programs.
+    void CreateData() override;
+    // The standard steps: render state, culling, pixel program, the texture slots.
+    void Apply(const eCamera* camera, const eWorld* world) const override;
+    void Unapply() const override {}
+    // Brings the camera's matrices up to date when vertex programs read them.
+    void ApplyDynamic(const eCamera& camera, const mOCS& frame, float scale, float opacity) const;
+
+    // The writers of the platform chunk, slot 0 (pc) filled from the start.
+    static ePlatformWriteTable<eProjectedDynamicMtl> s_platformWrite;
+    static bool SetPlatformWrite(int platform, ePlatformWriteTable<eProjectedDynamicMtl>::Writer writer)
+    {
+        return s_platformWrite.Set(platform, writer);
+    }
+
+private:
+    void AssignCopy(const cBase* source) override;
+    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
+
+    eColor m_color {0xFFFFFFFFu};
+};
+
+// The table "Textures".
+const cEnum* cGetEnum(eProjectedDynamicMtl::eTextures);
+
+extern template class cReflected<eProjectedDynamicMtl, eGeomMtl>;
