@@ -1,7 +1,9 @@
 // Physics controller blocks: the bytes as a file holding, in a row, a keyframed controller
 // template (its body, constraint and motor lists, each element by type id, and the mask,
 // inside the template's own block), a keyframed body configuration and a keyframed
-// controller, each read twice into one object. Bad versions, counts and element types must
+// controller, then the same three of a rigid body (the template around the simulated
+// template's block, the configuration around the simulated configuration's), each read
+// twice into one object. Bad versions, counts and element types must
 // fail the read, and nothing may stay behind once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
@@ -9,6 +11,9 @@
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
+#include "eRuntime/physics/controller/eRigidBodyController.h"
+#include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
+#include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 
 namespace {
 
@@ -31,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadTwice<eKeyframedControllerTemplate>(file, pool);
         ReadTwice<eKeyframedControllerConfig>(file, pool);
         ReadTwice<eKeyframedController>(file, pool);
+        ReadTwice<eRigidBodyControllerTemplate>(file, pool);
+        ReadTwice<eRigidBodyControllerConfig>(file, pool);
+        ReadTwice<eRigidBodyController>(file, pool);
     });
     return 0;
 }

@@ -49,6 +49,9 @@
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
+#include "eRuntime/physics/controller/eRigidBodyController.h"
+#include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
+#include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 #include "eRuntime/physics/eSurfacePropertyTable.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/terrain/eHeightmap.h"
@@ -1076,10 +1079,23 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
             tmpl.SetCollisionMask(0x5);
         }
         const eKeyframedController controller(nullptr);
+        eRigidBodyControllerTemplate rigidTmpl(nullptr);
+        eRigidBodyControllerConfig rigidConfig(nullptr);
+        rigidConfig.SetConfigName(cName("Crate"));
+        if (filled) {
+            eRigidBodyControllerConfig* const body = eRigidBodyControllerConfig::New(cMemPool::GetGlobalPool(), &rigidTmpl);
+            body->SetConfigName(cName("Crate"));
+            body->SetMass(40.0f);
+            body->SetFlag(eSimulatedControllerConfig::kNeverSleep, true);
+            rigidTmpl.GetBodyConfigs().Add(body);
+            rigidTmpl.SetGravityScale(2.0f);
+        }
+        const eRigidBodyController rigidController(nullptr);
         cFile file;
         file.Create(path.c_str());
         for (const cBase* object : {static_cast<const cBase*>(&tmpl), static_cast<const cBase*>(&config),
-                                    static_cast<const cBase*>(&controller)}) {
+                                    static_cast<const cBase*>(&controller), static_cast<const cBase*>(&rigidTmpl),
+                                    static_cast<const cBase*>(&rigidConfig), static_cast<const cBase*>(&rigidController)}) {
             object->Write(file);
             object->Write(file);
         }

@@ -6,54 +6,35 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
-namespace {
-
-// The filed bodies from the first, in ring order, checked both ways round.
-std::vector<eRigidBodyState*> Filed(const eBroadphase& broadphase)
+TEST(eBroadphaseTest, BodiesJoinAndLeaveTheTree)
 {
-    std::vector<eRigidBodyState*> bodies;
-    eRigidBodyState* const first = broadphase.GetFirstBody();
-    for (eRigidBodyState* body = first; body != nullptr;) {
-        EXPECT_EQ(body->GetBroadphaseNext()->GetBroadphasePrev(), body);
-        bodies.push_back(body);
-        body = body->GetBroadphaseNext();
-        if (body == first) {
-            break;
-        }
-    }
-    EXPECT_EQ(static_cast<int>(bodies.size()), broadphase.GetNumBodies());
-    return bodies;
-}
-
-} // namespace
-
-TEST(eBroadphaseTest, BodiesJoinAndLeaveTheRing)
-{
+    const tBallShape ball(1.0f);
     eBroadphase broadphase;
     eRigidBodyState a;
     eRigidBodyState b;
     eRigidBodyState c;
     for (eRigidBodyState* body : {&a, &b, &c, &a}) { // a second add changes nothing
+        body->SetShape(&ball);
         broadphase.AddRigidBody(body);
     }
-    EXPECT_EQ(Filed(broadphase), (std::vector<eRigidBodyState*> {&a, &b, &c}));
+    EXPECT_EQ(broadphase.GetNumBodies(), 3);
     EXPECT_TRUE(b.IsInBroadphase());
+    EXPECT_EQ(b.GetTreeNode(), broadphase.GetAABBTree().GetRootNode());
 
     b.SetFlagsOnOff(eRigidBodyState::kInWorld, 0);
     broadphase.RemoveRigidBody(&b);
-    EXPECT_EQ(Filed(broadphase), (std::vector<eRigidBodyState*> {&a, &c}));
+    EXPECT_EQ(broadphase.GetNumBodies(), 2);
     EXPECT_FALSE(b.IsInBroadphase());
     EXPECT_EQ(b.GetFlags() & eRigidBodyState::kInWorld, 0u);
+    EXPECT_EQ(a.GetTreeNext(), &c);
+    EXPECT_EQ(c.GetTreeNext(), &a);
 
-    broadphase.RemoveRigidBody(&a); // the first: the next becomes first
-    EXPECT_EQ(Filed(broadphase), (std::vector<eRigidBodyState*> {&c}));
+    broadphase.RemoveRigidBody(&a);
     broadphase.RemoveRigidBody(&a); // not filed: nothing changes
-    EXPECT_EQ(Filed(broadphase), (std::vector<eRigidBodyState*> {&c}));
+    EXPECT_EQ(broadphase.GetNumBodies(), 1);
     broadphase.RemoveRigidBody(&c);
-    EXPECT_EQ(broadphase.GetFirstBody(), nullptr);
     EXPECT_EQ(broadphase.GetNumBodies(), 0);
+    EXPECT_EQ(broadphase.GetNodeAllocator().GetNumFree(), eBroadphase::kDefaultTreeNodes - 1) << "the root stays";
 }
 
 TEST(eBroadphaseTest, JoiningGivesTheBodyABoxLeavingEmptiesItAndAGoneBroadphaseUnlinksItsBodies)

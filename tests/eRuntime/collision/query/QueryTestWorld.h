@@ -2,12 +2,14 @@
 
 // For the world query tests: dynamic models whose colliders are boxes and spheres placed
 // in the model's frame, each on the hard surface (slot 0) or the soft one (slot 1) of the
-// model's surface set, both with collision mask 1. A model is built from the dynamic
+// model's surface set, both with collision mask 1, or a triangle mesh on the hard one. A model is built from the dynamic
 // model sample and placed into a world with Place. Main test thread.
 
+#include "collision/shape/MeshColliderBuilder.h"
 #include "model/DynamicModelSample.h"
 
 #include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/physics/eSurface.h"
 #include "eRuntime/world/eWorld.h"
@@ -73,6 +75,14 @@ public:
     // Any shape made in the model's pool (Pool()) at frame, in the model's frame.
     void AddShape(eShape* shape, const mOCS& frame, int surface = kHard) { Add(shape, frame, surface); }
     cMemPool* Pool() { return &m_scene.pool; }
+    // A triangle mesh collider on the hard surface, in the model's frame.
+    eMeshShape& AddMesh(const MeshSource& source)
+    {
+        eMeshShape* const mesh = new (&m_scene.pool, __FILE__, __LINE__) eMeshShape(nullptr);
+        EXPECT_TRUE(MeshColliderBuilder::Build(source, mesh, 4));
+        Add(mesh, mOCS::Identity(), kHard);
+        return *mesh;
+    }
 
     // Into world at frame with a bounding radius (about the frame's origin) that holds every
     // collider, colliders placed.

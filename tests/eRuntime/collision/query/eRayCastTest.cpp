@@ -143,3 +143,22 @@ TEST(eRayCastWalkTest, ARayCrossesAHundredRoomsOfPortals)
         ASSERT_FALSE(rooms.Room(i).IsTraversing()) << "room " << i << " left on the walk's path";
     }
 }
+
+TEST_F(eRayCastTest, IgnoringARootIgnoresWhatHangsBelowIt)
+{
+    QueryModel holder(0xCA57);
+    holder.Place(&world, At(0.0f, 25.0f, 0.0f), 1.0f);
+    ASSERT_TRUE(holder.Model()->AddChild(wall.Model(), -1));
+    ASSERT_EQ(wall.Model()->GetParent(), holder.Model());
+
+    eRayCast ignoring(mVec3(0.0f, 2.0f, 0.0f), mVec3(0.0f, 29.0f, 0.0f), QueryModel::kMask, false);
+    ignoring.AddIgnoreGeom(holder.Model());
+    EXPECT_TRUE(ignoring.IsIgnored(wall.Model(), true));
+    EXPECT_FALSE(ignoring.IsIgnored(wall.Model(), false));
+    EXPECT_FALSE(ignoring.Intersect(&world, nullptr));
+
+    eRayCast plain(mVec3(0.0f, 2.0f, 0.0f), mVec3(0.0f, 29.0f, 0.0f), QueryModel::kMask, false);
+    ASSERT_TRUE(plain.Intersect(&world, nullptr));
+    EXPECT_EQ(plain.hit.geom, wall.Model());
+    wall.Model()->Detach();
+}

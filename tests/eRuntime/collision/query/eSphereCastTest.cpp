@@ -3,6 +3,8 @@
 #include "QueryTestRooms.h"
 #include "QueryTestWorld.h"
 
+#include "eRuntime/collision/query/eRayCast.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,4 +115,32 @@ TEST_F(eSphereCastTest, ASlidingCastEndsWhereTheSlideAlongTheWallEnds)
     eSphereCast free(mVec3(0.0f, 2.0f, 0.0f), mVec3(3.0f, 5.0f, 0.0f), 0.5f, QueryModel::kMask, 1);
     EXPECT_FALSE(free.Intersect(&world, nullptr));
     EXPECT_TRUE(free.hit.position.ApproxEqual(mVec3(3.0f, 5.0f, 0.0f), 1e-4f)) << "the whole sweep, unhindered";
+}
+
+// A floor of 64 triangles (x and y from −4 to 4 about the model, z = 0) as one mesh
+// collider of a model at (0, 25, −3): casts descend its collider tree to the leaves.
+TEST(eSphereCastMeshTest, CastsAndSlidesMeetAMeshColliderLeafByLeaf)
+{
+    eWorld world;
+    QueryTestRooms rooms(&world, 3);
+    QueryModel floor(0x5CA3);
+    floor.AddMesh(GridMesh(8, 8, 1.0f, -4.0f, -4.0f, [](float, float) { return 0.0f; }));
+    floor.Place(&world, At(0.0f, 25.0f, -3.0f), 6.0f);
+
+    eRayCast ray(mVec3(0.5f, 22.0f, 2.0f), mVec3(0.5f, 22.0f, -4.0f), QueryModel::kMask, false);
+    ASSERT_TRUE(ray.Intersect(&world, nullptr));
+    EXPECT_EQ(ray.hit.geom, floor.Model());
+    EXPECT_NEAR(ray.hit.distance, 5.0f, 1e-4f);
+    EXPECT_GE(ray.hit.primitive, 0) << "the leaf hit";
+    EXPECT_TRUE(ray.hit.normal.ApproxEqual(mVec3(0.0f, 0.0f, 1.0f), 1e-5f));
+
+    eSphereCast drop(mVec3(1.2f, 23.3f, 0.0f), mVec3(1.2f, 23.3f, -4.0f), 0.5f, QueryModel::kMask, 0);
+    ASSERT_TRUE(drop.Intersect(&world, nullptr));
+    EXPECT_NEAR(drop.hit.distance, 2.5f, 1e-4f);
+
+    // Down onto the floor a quarter of the way, then along it by the rest projected.
+    eSphereCast slide(mVec3(0.0f, 21.0f, -2.0f), mVec3(3.0f, 27.0f, -4.0f), 0.5f, QueryModel::kMask, 1);
+    ASSERT_TRUE(slide.Intersect(&world, nullptr));
+    EXPECT_TRUE(slide.hit.position.ApproxEqual(mVec3(3.0f, 27.0f, -2.5f), 2e-3f))
+        << slide.hit.position.x << ", " << slide.hit.position.y << ", " << slide.hit.position.z;
 }

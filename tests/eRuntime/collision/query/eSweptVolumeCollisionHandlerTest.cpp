@@ -7,6 +7,7 @@
 #include "eRuntime/collision/query/eCollisionQuery.h"
 #include "eRuntime/collision/query/eContactPlaneSolver.h"
 #include "eRuntime/collision/query/eEmbedVolumeCollisionHandler.h"
+#include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +232,35 @@ TEST_F(eSweptVolumeCollisionHandlerTest, TheEmbeddedHandlerReportsWhereTheSphere
     free.SetCallback(&Reports::Take, &reports);
     EXPECT_FALSE(free.Run());
     EXPECT_TRUE(reports.blocking.empty());
+}
+
+TEST_F(eSweptVolumeCollisionHandlerTest, ARowOfSpheresStopsWhenItsFirstSphereMeetsTheWall)
+{
+    // A capsule of radius 0.5 standing from z = −1 to 1: three spheres along z, all of
+    // which meet the wall's face together.
+    eCollisionHandlerVolume volume;
+    volume.SetCapsule(mVec3(2.0f, 21.0f, 0.0f), 0.5f, 1.0f);
+    ASSERT_GE(volume.sphereCount, 2);
+    const mCollideInfo sweep(mVec3(2.0f, 21.0f, 0.0f), mVec3(2.0f, 28.0f, 0.0f));
+    Gather(sweep.start, sweep.end, 1.5f);
+
+    eSweptMultiSphereCollisionHandler swept(volume);
+    swept.SetCullBins(bins.get());
+    swept.SetSweep(sweep);
+    EXPECT_TRUE(swept.Run());
+    EXPECT_TRUE(swept.GetSegmentStart().ApproxEqual(mVec3(2.0f, 24.0f, -1.0f), 1e-4f));
+    EXPECT_TRUE(swept.GetSegmentEnd().ApproxEqual(mVec3(2.0f, 24.0f, 1.0f), 1e-4f));
+    for (int i = 0; i < swept.GetSphereCount(); ++i) {
+        EXPECT_NEAR(swept.GetSphere(i).GetCenter().y, 24.0f, 1e-4f) << "sphere " << i;
+    }
+
+    eCollisionHandlerVolume resting;
+    resting.SetCapsule(mVec3(2.0f, 24.2f, 0.0f), 0.5f, 1.0f);
+    Gather(mVec3(2.0f, 24.2f, 0.0f), mVec3(2.0f, 24.2f, 0.0f), 1.5f);
+    eEmbedMultiSphereCollisionHandler embedded(resting);
+    embedded.SetCullBins(bins.get());
+    embedded.SetCallback(&Reports::Take, &reports);
+    EXPECT_TRUE(embedded.Run());
+    ASSERT_EQ(reports.blocking.size(), 1u);
+    EXPECT_NEAR(reports.blocking[0][0].time, 0.2f, 1e-4f) << "one contact per distinct normal, at the depth";
 }

@@ -3,6 +3,9 @@
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
+#include "eRuntime/physics/controller/eRigidBodyController.h"
+#include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
+#include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
 
@@ -115,6 +118,16 @@ TEST(ePhysicsControllerTypesTest, TheFamilyIsRegistered)
         {ePhysicsMotorConfig::Type(), "ePhysicsMotorConfig", "ePhysicsMotorConfig", 608, cBase::Type(), true, 0},
         {eKeyframedControllerConfig::Type(), "eKeyframedControllerConfig", "KeyframedControllerConfig", 613,
             ePhysicsControllerConfig::Type(), false, 0},
+        {eSimulatedControllerTemplate::Type(), "eSimulatedControllerTemplate", "SimulatedControllerTemplate", 560,
+            ePhysicsControllerTemplate::Type(), true, 0},
+        {eRigidBodyControllerTemplate::Type(), "eRigidBodyControllerTemplate", "RigidBodyControllerTemplate", 561,
+            eSimulatedControllerTemplate::Type(), false, 0},
+        {eRigidBodyController::Type(), "eRigidBodyController", "RigidBodyController", 564, eSimulatedController::Type(),
+            false, 0},
+        {eSimulatedControllerConfig::Type(), "eSimulatedControllerConfig", "SimulatedControllerConfig", 574,
+            ePhysicsControllerConfig::Type(), true, 0},
+        {eRigidBodyControllerConfig::Type(), "eRigidBodyControllerConfig", "RigidBodyControllerConfig", 575,
+            eSimulatedControllerConfig::Type(), false, 0},
     };
     for (const Record& r : records) {
         SCOPED_TRACE(r.name);

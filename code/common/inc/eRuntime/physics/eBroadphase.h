@@ -1,32 +1,39 @@
 #pragma once
 
-// eBroadphase: the bodies of the physics world that take part in collision. So far a ring
-// of its bodies that models join and leave; pairing bodies whose boxes overlap (and the
-// tree of boxes that finds them) comes with the collision step, so no pair is made yet.
-// A member of ePhysics; it owns no body. Main thread only.
+// eBroadphase: the bodies of the physics world that take part in collision, filed by
+// their boxes in a dynamic box tree whose node store it owns ("Collision Tree Nodes" of
+// the engine configuration). Pairing bodies whose boxes overlap comes with the collision
+// step, so no pair is made yet. A member of ePhysics; it owns no body. Main thread only.
+
+#include "eRuntime/physics/eDynamicAABBTree.h"
 
 class eRigidBodyState;
 
 class eBroadphase {
 public:
-    eBroadphase() = default;
+    // Nodes of the tree when there is no engine configuration.
+    static constexpr int kDefaultTreeNodes = 500;
+
+    eBroadphase();
     eBroadphase(const eBroadphase&) = delete;
     eBroadphase& operator=(const eBroadphase&) = delete;
-    // Bodies still filed leave the ring unlinked.
+    // Bodies still filed leave the tree unlinked.
     ~eBroadphase();
 
-    // Files the body, its box recomputed when empty. Nothing for a body already in a
-    // broadphase.
+    // Files the body in the tree, its box recomputed when empty. Nothing for a body already
+    // in a broadphase.
     void AddRigidBody(eRigidBodyState* body);
     // Clears the body's in-world flag, unfiles it when filed and empties its box.
     void RemoveRigidBody(eRigidBodyState* body);
+    // Refiles a filed body whose box changed.
+    void UpdateRigidBody(eRigidBodyState* body);
 
-    // The first filed body; the others follow through eRigidBodyState::GetBroadphaseNext
-    // back to it. Null when empty.
-    eRigidBodyState* GetFirstBody() const { return m_pFirst; }
     int GetNumBodies() const { return m_nBodies; }
+    eDynamicAABBTree<eRigidBodyState>& GetAABBTree() { return m_tree; }
+    const eDynamicAABBTreeAllocator<eRigidBodyState>& GetNodeAllocator() const { return m_allocator; }
 
 private:
-    eRigidBodyState* m_pFirst = nullptr;
+    eDynamicAABBTreeAllocator<eRigidBodyState> m_allocator;
+    eDynamicAABBTree<eRigidBodyState> m_tree;
     int m_nBodies = 0;
 };

@@ -1,40 +1,114 @@
 #pragma once
 
-// ePhysics: the physics world. So far the size of its memory pool, which the engine
-// configuration reports before the world exists, the one world that geometry leaving a
-// world asks to forget it (the world registers itself while it lives), and the broadphase
-// it owns, which models join and leave. Its step and contact caches come with the
-// simulation; until then a world caches nothing. Main thread only.
+// ePhysics: the one physics world. Owns the broadphase, the rings of the awake and the
+// sleeping simulated controllers it steps (owning none of them), and the table of the
+// contacts bipeds report in a frame. Once a frame, Update runs a fixed number of equal
+// sub-steps; pairing, the contact solver and sleeping join the step with the collision
+// stage, so a sub-step so far gathers forces, integrates velocities and then frames.
+// Nothing allocates after Initialize. Main thread only.
 
 #include "eRuntime/physics/eBroadphase.h"
 
-class eGeom;
+#include "mAlgebra/mVec3.h"
 
-class ePhysics {
+#include <cstdint>
+
+class cTimeValue;
+class eGeom;
+class eRigidBodyState;
+class eSimulatedController;
+
+class alignas(16) ePhysics {
 public:
-    // Becomes the one world (Get) until it is destroyed.
+    // Entries of the contact table; contacts beyond it in one frame are dropped.
+    static constexpr int kMaxExternalContacts = 64;
+    // Two positions closer than this on every axis are the same contact.
+    static constexpr float kSameContactDistance = 1e-5f;
+
+    // A contact a biped reported with a body of a simulated controller.
+    struct eExternalContact {
+        mVec3 position;
+        mVec3 normal;
+        eRigidBodyState* bodyA; // the biped's
+        eRigidBodyState* bodyB; // the simulated body touched
+    };
+
+    // Two sub-steps a frame, ten solve and unembed iterations, gravity 9.8, empty rings.
     ePhysics();
     virtual ~ePhysics();
     ePhysics(const ePhysics&) = delete;
     ePhysics& operator=(const ePhysics&) = delete;
 
+    // Builds the one world. False, logged, when the configuration gives no pool or the world
+    // cannot be made: start-up stops, since every user of Get() expects a world.
+    static bool Initialize();
+    // Destroys the world Initialize made; nothing when there is none.
+    static void Uninitialize();
     // The one physics world; null before physics is initialised.
     static ePhysics* Get() { return s_pPhysics; }
+    // The stamp of the sub-step in progress: 1, 2, ... 65535, 1, ...; 0 before any step.
+    static uint16_t GetPhysicsFrame() { return s_nPhysicsFrame; }
+
+    // Bytes the world, its tree nodes, pairs and contact records take on this build, from
+    // the current engine configuration. 0, logged, when there is none or the sizes give no
+    // pool a 32-bit size can hold.
+    static int GetPhysicsMemPoolSize();
+
+    // One frame: ticks-per-frame sub-steps of frameTime / ticks each, skipped entirely when
+    // nothing is awake and no contact was reported.
+    void Update(const cTimeValue& frameTime);
+
+    void SetGravity(float gravity) { m_fGravity = gravity; }
+    float GetGravity() const { return m_fGravity; }
+    // The three counts store at least 1.
+    void SetTicksPerFrame(int ticks);
+    int GetTicksPerFrame() const { return m_nTicksPerFrame; }
+    void SetSolveIterations(int iterations);
+    int GetSolveIterations() const { return m_nSolveIterations; }
+    void SetUnembedIterations(int iterations);
+    int GetUnembedIterations() const { return m_nUnembedIterations; }
+    bool IsUpdating() const { return m_bUpdating; }
+
+    // The controller joins the sleeping ring when it sleeps, else the awake ring, just
+    // before the ring's head; Remove unlinks it from the ring it is in (nothing when none).
+    void AddToUpdateList(eSimulatedController* controller);
+    void RemoveFromUpdateList(eSimulatedController* controller);
+    // Moves the controller to the other ring when its sleep changed.
+    void UpdateController(eSimulatedController* controller);
+    eSimulatedController* GetFirstAwake() const { return m_pAwake; }
+    eSimulatedController* GetFirstSleeping() const { return m_pSleeping; }
+
+    // Records a biped's contact unless one within kSameContactDistance is already held or
+    // the table is full.
+    void AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const mVec3& position, const mVec3& normal);
+    int GetNumExternalContacts() const { return m_nExternalContacts; }
+    const eExternalContact& GetExternalContact(int index) const { return m_externalContacts[index]; }
 
     // Every cached contact entry that refers to geom loses that reference, and the
     // broadphase drops every pair with it.
     virtual void InvalidateCacheEntries(eGeom* geom);
 
-    // Bytes: (collision pairs × 7 + collision tree nodes × 5 + max contacts) × 16 + 5212, from
-    // the current engine configuration. 0, logged, when there is none or the sizes give no
-    // pool a 32-bit size can hold.
-    static int GetPhysicsMemPoolSize();
-
     eBroadphase& GetBroadphase() { return m_broadphase; }
     const eBroadphase& GetBroadphase() const { return m_broadphase; }
 
 private:
+    static void AdvancePhysicsFrame();
+    // One sub-step of dt seconds.
+    void Step(float dt);
+    bool HasWorkToStep() const;
+    static void ResetNumContacts(eSimulatedController* ring);
+
+    int m_nTicksPerFrame = 2;
+    int m_nSolveIterations = 10;
+    int m_nUnembedIterations = 10; // kept for the scripts that set it; the step does not read it
+    eSimulatedController* m_pAwake = nullptr;
+    eSimulatedController* m_pSleeping = nullptr;
+    float m_fGravity = 9.8f; // magnitude, m/s²
     eBroadphase m_broadphase;
+    bool m_bUpdating = false;
+    int m_nExternalContacts = 0;
+    eExternalContact m_externalContacts[kMaxExternalContacts];
 
     static ePhysics* s_pPhysics;
+    static uint16_t s_nPhysicsFrame;
 };

@@ -18,7 +18,7 @@ class ePhysicsController;
 class eShape;
 class eSurface;
 template <class T>
-class eDynamicAABBTreeNode;
+struct eDynamicAABBTreeNode;
 
 class alignas(16) eRigidBodyState {
 public:
@@ -79,7 +79,8 @@ public:
     void UpdateAABB();
     // After the frame or shape changed: nothing while the geometry is in no world; else the
     // body is marked in the world and, when it is in the broadphase, its box is recomputed
-    // unless it still holds the shape (an awake body with a box), and it is refiled.
+    // unless it still holds the shape (an awake body with a box), and it is refiled in the
+    // world's broadphase.
     void Update();
     void ReduceVolume() { Update(); }
 
@@ -109,12 +110,14 @@ public:
     // broadphase keeps rings of them.
     void UpdatePairs();
 
-    // The ring of the broadphase's bodies that this body belongs to; both null while it is
-    // in no broadphase.
-    eRigidBodyState* GetBroadphasePrev() const { return m_pTreePrev; }
-    eRigidBodyState* GetBroadphaseNext() const { return m_pTreeNext; }
-    void SetBroadphaseLinks(eRigidBodyState* prev, eRigidBodyState* next);
-    bool IsInBroadphase() const { return m_pTreeNext != nullptr; }
+    // The node of the broadphase's box tree the body is filed in and the ring of that
+    // node's bodies; all null while the body is in no broadphase.
+    eDynamicAABBTreeNode<eRigidBodyState>* GetTreeNode() const { return m_pTreeNode; }
+    void SetTreeNode(eDynamicAABBTreeNode<eRigidBodyState>* node) { m_pTreeNode = node; }
+    eRigidBodyState* GetTreePrev() const { return m_pTreePrev; }
+    eRigidBodyState* GetTreeNext() const { return m_pTreeNext; }
+    void SetTreeLinks(eRigidBodyState* prev, eRigidBodyState* next);
+    bool IsInBroadphase() const { return m_pTreeNode != nullptr; }
 
 private:
     bool IsBoxHoldingShape() const;

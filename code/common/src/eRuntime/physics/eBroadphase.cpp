@@ -1,11 +1,30 @@
 #include "eRuntime/physics/eBroadphase.h"
 
 #include "eRuntime/physics/eRigidBodyState.h"
+#include "eRuntime/system/eConfigBase.h"
+
+namespace {
+
+int ConfiguredTreeNodes()
+{
+    const eConfigBase* const config = eConfigBase::Get();
+    return config != nullptr ? config->GetCollisionTreeNodes() : eBroadphase::kDefaultTreeNodes;
+}
+
+} // namespace
+
+eBroadphase::eBroadphase()
+    : m_allocator(ConfiguredTreeNodes())
+{
+    m_tree.SetAllocator(&m_allocator);
+}
 
 eBroadphase::~eBroadphase()
 {
-    while (m_pFirst != nullptr) {
-        RemoveRigidBody(m_pFirst);
+    m_tree.Flatten();
+    const auto* const root = m_tree.GetRootNode();
+    while (root != nullptr && root->objects != nullptr) {
+        RemoveRigidBody(root->objects);
     }
 }
 
@@ -14,37 +33,23 @@ void eBroadphase::AddRigidBody(eRigidBodyState* body)
     if (body->IsInBroadphase()) {
         return;
     }
-    mBox box;
-    body->GetAABB(&box);
-    if (m_pFirst == nullptr) {
-        body->SetBroadphaseLinks(body, body);
-        m_pFirst = body;
-    } else {
-        eRigidBodyState* const last = m_pFirst->GetBroadphasePrev();
-        body->SetBroadphaseLinks(last, m_pFirst);
-        last->SetBroadphaseLinks(last->GetBroadphasePrev(), body);
-        m_pFirst->SetBroadphaseLinks(body, m_pFirst->GetBroadphaseNext());
+    m_tree.AddObject(body, true);
+    if (body->IsInBroadphase()) {
+        ++m_nBodies;
     }
-    ++m_nBodies;
 }
 
 void eBroadphase::RemoveRigidBody(eRigidBodyState* body)
 {
     body->SetFlagsOnOff(0, eRigidBodyState::kInWorld);
     if (body->IsInBroadphase()) {
-        eRigidBodyState* const prev = body->GetBroadphasePrev();
-        eRigidBodyState* const next = body->GetBroadphaseNext();
-        if (next == body) {
-            m_pFirst = nullptr;
-        } else {
-            prev->SetBroadphaseLinks(prev->GetBroadphasePrev(), next);
-            next->SetBroadphaseLinks(prev, next->GetBroadphaseNext());
-            if (m_pFirst == body) {
-                m_pFirst = next;
-            }
-        }
-        body->SetBroadphaseLinks(nullptr, nullptr);
+        m_tree.RemoveObject(body, true);
         --m_nBodies;
     }
     body->InvalidatePairs();
+}
+
+void eBroadphase::UpdateRigidBody(eRigidBodyState* body)
+{
+    m_tree.UpdateObject(body);
 }

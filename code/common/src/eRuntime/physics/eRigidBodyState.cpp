@@ -3,6 +3,7 @@
 #include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/ePhysics.h"
 
 #include <algorithm>
 
@@ -116,8 +117,11 @@ void eRigidBodyState::Update()
     if (!IsInBroadphase() || IsBoxHoldingShape()) {
         return;
     }
-    // Refiling and pairing wait for the broadphase tree: the ring has no places to change.
     UpdateAABB();
+    ePhysics* const physics = ePhysics::Get();
+    if (physics != nullptr) {
+        physics->GetBroadphase().UpdateRigidBody(this);
+    }
 }
 
 bool eRigidBodyState::IsBoxHoldingShape() const
@@ -171,7 +175,7 @@ void eRigidBodyState::UpdatePairs()
 {
 }
 
-void eRigidBodyState::SetBroadphaseLinks(eRigidBodyState* prev, eRigidBodyState* next)
+void eRigidBodyState::SetTreeLinks(eRigidBodyState* prev, eRigidBodyState* next)
 {
     m_pTreePrev = prev;
     m_pTreeNext = next;

@@ -4,8 +4,8 @@
 // (a 16-bit code and a box index each: a code above 0x1FFF names up to three consecutive
 // children at code & 0x1FFF, one per set bit 15, 14, 13; else the node's first leaf),
 // the leaves (a count byte whose bit 7 ends a node's run, a surface byte, a box index)
-// and the boxes, in the shape's local space. The mesh shape answers it; the tree is the
-// shape's, read from its file, so every index is the query's to check.
+// and the boxes, in the shape's local space. The query reads a mesh shape's tree through
+// it; the tree comes from a file, so the walk checks every index itself.
 
 #include <cstdint>
 

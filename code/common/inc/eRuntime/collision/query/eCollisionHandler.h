@@ -16,6 +16,7 @@
 class eCollisionCullBins;
 class eCollisionInfo;
 class mOCS;
+class mVec3;
 
 class eCollisionHandler : public eCollisionIgnore {
 public:
@@ -48,6 +49,9 @@ protected:
     virtual void CollideCandidate(const eCollisionInfo& info) = 0;
     // Brings the volume into a candidate's frame; the collector takes the frame.
     virtual void SetFrame(const mOCS& frame);
+    // Whether the volume may touch a collider within radius of centre (world; a negative
+    // radius: unknown), so that one out of reach is passed over before its frame is set.
+    virtual bool MayReach(const mVec3& centre, float radius) const;
 
     // Every static entry (unless skipped), then every dynamic one the ignore list keeps,
     // each after its frame when it differs from the previous entry's.

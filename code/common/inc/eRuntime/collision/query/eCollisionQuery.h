@@ -9,8 +9,9 @@
 // is locked while it runs. Main thread only.
 //
 // Small helper types that share this header (the query kinds):
-// - eCullBoxQuery, eCullSphereQuery: culls by a world box or sphere.
-// - eRayCastQuery, eSphereCastQuery: casts of a ray, or of a sphere along a ray.
+// - eCullQuery and its eCullBoxQuery, eCullSphereQuery: culls by a world box or sphere.
+// - eCastQuery and its eRayCastQuery, eSphereCastQuery: casts of a ray, or of a sphere
+//   along a ray.
 
 #include "eRuntime/collision/query/eCollisionIgnore.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
@@ -64,6 +65,14 @@ public:
     // own static model.
     void VisitRoom(const eRoom& room, uint32_t cullId) override;
 
+    // Whether the segment from start to end passes within reach of centre; a negative
+    // reach (a shape without bounding radius plus a radius) always does. Casts and handlers
+    // turn away, with a collider's bounding sphere, colliders their volume cannot reach.
+    static bool SegmentReaches(const mVec3& start, const mVec3& end, const mVec3& centre, float reach);
+    // The shape's box in its own space grown by radius; everything for a shape that gives
+    // no box (a heightmap). The finer test after SegmentReaches.
+    static mBox LocalReachOf(const eShape& shape, float radius);
+
     // One collider tree in frame, from classification: each leaf that passes its tests is
     // a candidate. Public for the mesh shape's sake, which hands its tree out this way.
     void TraverseColliderTree(const eGeom* geom, const eShape* shape, const eColliderTree& tree, const mOCS& frame,
@@ -110,8 +119,21 @@ private:
     bool m_bResult = false; // casts: a hit was recorded
 };
 
+// The shared part of the two culls: candidates go to the bins.
+class eCullQuery : public eCollisionQuery {
+protected:
+    eCullQuery(const eWorld* world, const eRoom* hintRoom, unsigned int collisionMask, unsigned int flags,
+               eCollisionCullBins* bins, const char* statName);
+    ~eCullQuery() = default;
+
+    void AddCandidate(const eCollisionInfo& info, bool isStatic) override;
+
+private:
+    eCollisionCullBins* m_pBins; // not owned
+};
+
 // The world box's culls: every collider that touches the box.
-class eCullBoxQuery final : public eCollisionQuery {
+class eCullBoxQuery final : public eCullQuery {
 public:
     eCullBoxQuery(const eWorld* world, const eRoom* hintRoom, unsigned int collisionMask, unsigned int flags,
                   eCollisionCullBins* bins, const mBox& box);
@@ -124,15 +146,13 @@ private:
     bool TestRoomBox(const mBox& box) const override;
     void SetColliderFrame(const mOCS& frame) override;
     int ClassifyLocalBox(const mBox& box) const override;
-    void AddCandidate(const eCollisionInfo& info, bool isStatic) override;
 
-    eCollisionCullBins* m_pBins;
     mBox m_box; // world
     mBox m_localBox; // in the current collider's frame
 };
 
 // The world sphere's culls: every collider that touches the sphere.
-class eCullSphereQuery final : public eCollisionQuery {
+class eCullSphereQuery final : public eCullQuery {
 public:
     eCullSphereQuery(const eWorld* world, const eRoom* hintRoom, unsigned int collisionMask, unsigned int flags,
                      eCollisionCullBins* bins, const mSphere& sphere);
@@ -145,9 +165,7 @@ private:
     bool TestRoomBox(const mBox& box) const override;
     void SetColliderFrame(const mOCS& frame) override;
     int ClassifyLocalBox(const mBox& box) const override;
-    void AddCandidate(const eCollisionInfo& info, bool isStatic) override;
 
-    eCollisionCullBins* m_pBins;
     mSphere m_sphere; // world
     mVec3 m_localCentre; // in the current collider's frame
 };

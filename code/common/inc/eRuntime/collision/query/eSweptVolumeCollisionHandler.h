@@ -62,6 +62,7 @@ public:
 
 private:
     void CollideCandidate(const eCollisionInfo& info) override;
+    bool MayReach(const mVec3& centre, float radius) const override;
     void SetFrame(const mOCS& frame) override;
     void Translate(const mVec3& move) override;
 

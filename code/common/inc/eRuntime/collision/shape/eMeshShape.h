@@ -138,15 +138,15 @@ public:
     // The root's box, placed by frame.
     void GetAABB(mBox* outBox, const mOCS& frame) const override;
     void GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const override;
-    // The terrain is always the second shape: the box, capsule, sphere, compound, multi-sphere and
-    // (through the generic test) cylinder tests get this shape's primitive; a terrain partner gives no
+    // The terrain is always the second shape: the box, capsule, sphere, compound and (through
+    // the generic test) cylinder tests get this shape's primitive; a terrain partner gives no
     // test.
     using eShape::Collide;
     bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
-    bool Collide(const eMultiSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
-                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCylinderShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
+    bool Collide(const eMultiSphereShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eBoxShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;

@@ -25,4 +25,7 @@ public:
     void AddArea(float value) { area += value; }
     // Dropped once the record is full.
     void AddTriangle(const mVec3& p0, const mVec3& p1, const mVec3& p2);
+    // The base area plus the faces' area seen along a world direction, from the side the
+    // faces look to; a longer direction scales the faces' part.
+    float GetDragArea(const mVec3& direction) const;
 };

@@ -66,6 +66,10 @@ public:
     void SetCollisionMask(unsigned int mask) { m_collisionMask = mask; }
     const cHandleT<eMesh>& GetMesh() const { return m_mesh; }
 
+protected:
+    // For SetMesh: the mesh the configurations are matched against.
+    void StoreMesh(const cHandleT<eMesh>& mesh) { m_mesh = mesh; }
+
 private:
     bool ReadLists(cReadBlock& block);
     // A controller of tmpl's instance type bound to tmpl and model; null, logged, when the

@@ -1,23 +1,144 @@
 #pragma once
 
 // eSimulatedController: the base of controllers whose bodies the physics world moves by
-// integrating forces and contacts. So far its type, which models test, and the cull box of
-// its bodies that the model's collision view shows; its bodies, integration and sleep
-// control come with the simulation. Owned by its model. Main thread only.
+// integrating forces: gravity, buoyancy and drag in fluids, and the forces, torques and
+// impulses of callers. One sub-object per body configuration of its template pairs the
+// model's body with its forces and configuration. Made by its template and owned by its
+// model; it owns its sub-object records, not the bodies. Main thread only.
 
 #include "eRuntime/physics/controller/ePhysicsController.h"
+#include "eRuntime/physics/eSimulatedState.h"
 
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/text/cName.h"
+#include "mAlgebra/mVec3.h"
+
+#include <cstdint>
+
+class eFluidVolume;
+class eShape;
+class eSimulatedControllerTemplate;
 class mBox;
+class mOCS;
+class mPlane;
 
-class eSimulatedController : public cReflected<eSimulatedController, ePhysicsController> {
+class alignas(16) eSimulatedController : public cReflected<eSimulatedController, ePhysicsController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eSimulatedController", .friendlyName = "Simulated Controller",
         .id = 563, .isAbstract = true};
+    static constexpr float kMaxGravityScale = 10.0f;
+    // Radians per second per sub-step of a frame that no body spins faster than.
+    static constexpr float kMaxSpinPerTick = 7.5f;
 
     using cReflected::cReflected;
 
+    // The collision mask from the template, and one sub-object per body configuration with
+    // the model's body of that collider (none without a model). Velocities, frames,
+    // contacts and the sleep state stay.
+    void Reset(cMemPool* pool, bool full) override;
+    // Joins and leaves the physics world's update list; leaving forgets the contacts.
+    void Activate(eDynamicModel* model) override;
+    void Deactivate(eDynamicModel* model) override;
+
     // The box that holds the controller's bodies, and its centre.
     virtual void GetCullAABB(mBox* box, mVec3* centre) const = 0;
+
+    // How far the lowest body shape reaches below its origin; 0 without sub-objects.
+    float GetColliderHeight() const override;
+    void GetVelocity(int body, mVec3* linear, mVec3* angular) const override;
+    void GetVelocity(int body, const mVec3& point, mVec3* velocity) const override;
+    void GetInvMass(int body, float* invMass, mVec3* invInertia) const override;
+    void GetLocalToWorld(int body, mOCS* frame) const override;
+    void GetPosition(int body, mVec3* position) const override;
+    void SetPosition(int body, const mVec3& position) override;
+    // The force and impulse family; each wakes the body it changes.
+    void ApplyImpulse(int body, const mVec3& linear, const mVec3& angular) override;
+    void ApplyForce(int body, const mVec3& force, const mVec3& torque) override;
+    // A torque in body axes.
+    void ApplyTorque(int body, const mVec3& torque);
+    void ApplyUnembedImpulse(int body, const mVec3& velocity) override;
+    void ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse) override;
+    void ApplyPositionedForce(int body, const mVec3& point, const mVec3& force) override;
+    unsigned int GetCollisionMask() const override { return m_collisionMask; }
+    // Also the mask of every body, whose pairs follow it.
+    void SetCollisionMask(unsigned int mask) override;
+
+    // The sub-step of the physics world, in this order for each awake controller: forces
+    // gathered (gravity the world's magnitude), velocities integrated, then after the
+    // contact solver the gathered forces cleared and the frames integrated.
+    virtual void AddExternalForces(float dt, float gravity);
+    virtual void IntegrateVelocity(float dt);
+    virtual void ClearExternalForces();
+    virtual void IntegrateLocalToWorld(float dt);
+    // Buoyancy and drag of one body in one fluid; true when the body lies in the fluid.
+    bool AddFluidForces(const mOCS& fluidFrame, const eFluidVolume* fluid, const mOCS& bodyFrame, const mVec3& gravity,
+                        const eShape* shape, const eSimulatedControllerTemplate* tmpl, const eSimulatedControllerConfig* config,
+                        int body);
+
+    // Puts every body to sleep or wakes it.
+    void ForceSleepState(bool asleep);
+    // True when every body sleeps (also with no bodies).
+    virtual bool IsSleeping() const;
+    bool IsInFluid() const;
+
+    int GetNumSubObjects() const { return m_subObjects.GetSize(); }
+    eSimulatedState* GetState(int index) { return &m_subObjects[index]; }
+    const eSimulatedState* GetState(int index) const { return &m_subObjects[index]; }
+    // The first sub-object whose configuration names the collider; -1 for none.
+    int GetSubObjectIndex(const cName& collider) const;
+
+    // Clamped to 0 to kMaxGravityScale.
+    void SetGravityScale(float scale);
+    float GetGravityScale() const { return m_fGravityScale; }
+    void SetGravityDirection(const mVec3& direction) { m_gravityDirection = direction; }
+    void GetGravityDirection(mVec3* direction) const { *direction = m_gravityDirection; }
+    void DisableGravity(bool disabled) { m_bGravityDisabled = disabled; }
+    bool IsGravityDisabled() const { return m_bGravityDisabled; }
+    void DisableCollision(bool disabled) { m_bCollisionDisabled = disabled; }
+    bool IsCollisionDisabled() const { return m_bCollisionDisabled; }
+
+    // Which of the world's rings holds the controller; written by the world.
+    bool GetSleepState() const { return m_bSleepState; }
+    void SetSleepState(bool sleeping) { m_bSleepState = sleeping; }
+    int GetNumContacts() const { return m_nContacts; }
+    void RemoveContacts() { m_nContacts = 0; }
+
+    // The links of the world's controller ring; both null while in no ring.
+    eSimulatedController* GetRingNext() const { return m_pRingNext; }
+    eSimulatedController* GetRingPrev() const { return m_pRingPrev; }
+    void SetRingLinks(eSimulatedController* prev, eSimulatedController* next)
+    {
+        m_pRingPrev = prev;
+        m_pRingNext = next;
+    }
+
+protected:
+    const eSimulatedControllerTemplate* GetSimulatedTemplate() const;
+
+private:
+    // The sub-object when it has both a body and a configuration, else null.
+    eSimulatedState* Moving(int body);
+    const eSimulatedState* Moving(int body) const;
+    // A sub-object the step moves: valid, in a world and awake.
+    static bool IsSteppable(const eSimulatedState& state);
+    // Brings the body's model frame up to date; false when the model is in no room, and
+    // then the body stops.
+    static bool IsPlacedInRoom(eSimulatedState& state);
+    void WakeUp(eSimulatedState& state);
+    // Adds a force and a world-axes torque to the sub-object and wakes its body.
+    void AddForce(eSimulatedState& state, const mVec3& force, const mVec3& torque);
+    bool FindFluid(eSimulatedState& state, const mVec3& gravity, int body);
+
+    bool m_bGravityDisabled = false;
+    bool m_bCollisionDisabled = false; // kept for callers; no physics reads it
+    bool m_bSleepState = false;
+    mVec3 m_gravityDirection = mVec3(0.0f, 0.0f, -1.0f);
+    float m_fGravityScale = 1.0f; // 0 to kMaxGravityScale
+    uint32_t m_collisionMask = 0;
+    cArray<eSimulatedState> m_subObjects;
+    int m_nContacts = 0; // contacts recorded this frame
+    eSimulatedController* m_pRingNext = nullptr;
+    eSimulatedController* m_pRingPrev = nullptr;
 };
 
 extern template class cReflected<eSimulatedController, ePhysicsController>;

@@ -1,9 +1,12 @@
 #include "eRuntime/collision/query/eCollisionHandler.h"
 
 #include "eRuntime/collision/query/eCollisionCullBins.h"
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/model/eDynamicModel.h"
 
 void eCollisionHandler::SetFrame(const mOCS& frame) { m_collector.SetFrame(frame); }
+
+bool eCollisionHandler::MayReach(const mVec3& /*centre*/, float /*radius*/) const { return true; }
 
 void eCollisionHandler::ProcessCullBins()
 {
@@ -14,8 +17,12 @@ void eCollisionHandler::ProcessCullBins()
         const eGeom* previous = nullptr;
         for (int i = 0; i < m_pBins->staticCount; ++i) {
             const eCollisionInfo& entry = m_pBins->staticEntries[i];
+            const mOCS& frame = entry.geom->GetLocalToWorld();
+            if (!MayReach(frame.origin, entry.shape->GetBoundingRadius())) {
+                continue;
+            }
             if (entry.geom != previous) {
-                SetFrame(entry.geom->GetLocalToWorld());
+                SetFrame(frame);
                 previous = entry.geom;
             }
             CollideCandidate(entry);
@@ -30,10 +37,13 @@ void eCollisionHandler::ProcessCullBins()
             if (IsIgnored(entry.geom, &ignoredCollider) || entry.collider == ignoredCollider) {
                 continue;
             }
+            // The dynamic list holds dynamic models only (eCollisionQuery).
+            mOCS frame;
+            static_cast<const eDynamicModel*>(entry.geom)->GetColliderToWorld(entry.collider, &frame);
+            if (!MayReach(frame.origin, entry.shape->GetBoundingRadius())) {
+                continue;
+            }
             if (entry.geom != previous || entry.collider != previousCollider) {
-                // The dynamic list holds dynamic models only (eCollisionQuery).
-                mOCS frame;
-                static_cast<const eDynamicModel*>(entry.geom)->GetColliderToWorld(entry.collider, &frame);
                 SetFrame(frame);
                 previous = entry.geom;
                 previousCollider = entry.collider;

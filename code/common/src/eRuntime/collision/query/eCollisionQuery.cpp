@@ -3,7 +3,7 @@
 #include "eRuntime/collision/query/eCollisionQuery.h"
 
 #include "eRuntime/collision/query/eColliderTree.h"
-#include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
@@ -12,17 +12,45 @@
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/world/eWorld.h"
+#include "mAlgebra/mLine.h"
+
+#include <cfloat>
 
 namespace {
 
-// The collision mesh of a static model's template; null without one. A collider that is
-// not a tree of boxes is no collision mesh.
-const eShape* CollisionMeshOf(const eStaticModel& model)
+// A mesh shape's collider tree as the walk reads it (the shape checked every index when it
+// was read).
+class MeshTree final : public eColliderTree {
+public:
+    explicit MeshTree(const eMeshShape& mesh) : m_mesh(mesh) {}
+
+    int GetNumNodes() const override { return m_mesh.GetNodes().GetSize(); }
+    uint16_t GetNodeCode(int node) const override { return m_mesh.GetNodes()[node].code; }
+    uint16_t GetNodeBoxIndex(int node) const override { return m_mesh.GetNodes()[node].box; }
+    int GetNumLeaves() const override { return m_mesh.GetLeaves().GetSize(); }
+    uint8_t GetLeafCountByte(int leaf) const override { return m_mesh.GetLeaves()[leaf].count; }
+    uint8_t GetLeafSurface(int leaf) const override { return m_mesh.GetLeaves()[leaf].surface; }
+    uint16_t GetLeafBoxIndex(int leaf) const override { return m_mesh.GetLeaves()[leaf].box; }
+    int GetNumBoxes() const override { return m_mesh.GetNodeBoxes().GetSize(); }
+    const mBox& GetBox(int box) const override { return m_mesh.GetNodeBoxes()[box]; }
+
+private:
+    const eMeshShape& m_mesh;
+};
+
+// The shape when it is exactly a mesh shape, else null.
+const eMeshShape* AsMesh(const eShape* shape)
+{
+    return shape != nullptr && shape->IsExactlyA(eMeshShape::Type()) ? static_cast<const eMeshShape*>(shape)
+                                                                      : nullptr;
+}
+
+// The collision mesh of a static model's template; null without one.
+const eMeshShape* CollisionMeshOf(const eStaticModel& model)
 {
     const eStaticModelTemplate* const modelTemplate = model.GetStaticModelTemplate();
     const eStaticMesh* const mesh = modelTemplate != nullptr ? modelTemplate->GetMesh().Get() : nullptr;
-    const eShape* const shape = mesh != nullptr ? dynamic_cast<const eShape*>(mesh->GetCollisionShape()) : nullptr;
-    return dynamic_cast<const eColliderTree*>(shape) != nullptr ? shape : nullptr;
+    return mesh != nullptr ? AsMesh(dynamic_cast<const eShape*>(mesh->GetCollisionShape())) : nullptr;
 }
 
 } // namespace
@@ -116,9 +144,8 @@ void eCollisionQuery::VisitStaticModel(const eStaticModel* model, uint32_t cullI
     if ((GetFlags() & kQuerySkipStatic) != 0 || !model->TakeCullId(cullId)) {
         return;
     }
-    if (const eShape* const mesh = CollisionMeshOf(*model)) {
-        TraverseColliderTree(model, mesh, *dynamic_cast<const eColliderTree*>(mesh), model->GetLocalToWorld(),
-                             classification, 0, true);
+    if (const eMeshShape* const mesh = CollisionMeshOf(*model)) {
+        TraverseColliderTree(model, mesh, MeshTree(*mesh), model->GetLocalToWorld(), classification, 0, true);
     }
 }
 
@@ -140,8 +167,8 @@ void eCollisionQuery::VisitDynamicModel(const eDynamicModel* model, uint32_t cul
         mOCS frame;
         model->GetColliderToWorld(i, &frame);
         const uint16_t collider = static_cast<uint16_t>(i);
-        if (const auto* const tree = dynamic_cast<const eColliderTree*>(shape)) {
-            TraverseColliderTree(model, shape, *tree, frame, classification, collider, false);
+        if (const eMeshShape* const mesh = AsMesh(shape)) {
+            TraverseColliderTree(model, shape, MeshTree(*mesh), frame, classification, collider, false);
             continue;
         }
         const int surface = static_cast<int>(shape->GetSurfaceIndex());
@@ -236,6 +263,24 @@ void eCollisionQuery::TakeEveryLeaf(const eGeom* geom, const eShape* shape, cons
                          isStatic);
         }
     }
+}
+
+bool eCollisionQuery::SegmentReaches(const mVec3& start, const mVec3& end, const mVec3& centre, float reach)
+{
+    if (reach < 0.0f) {
+        return true;
+    }
+    mVec3 closest;
+    mLine::FindClosestPointOnSegment(start, end, centre, &closest);
+    return closest.DistanceSquared(centre) <= reach * reach;
+}
+
+mBox eCollisionQuery::LocalReachOf(const eShape& shape, float radius)
+{
+    mBox box(mVec3(-FLT_MAX), mVec3(FLT_MAX));
+    shape.GetAABB(&box, mOCS::Identity());
+    box.Grow(mVec3(radius));
+    return box;
 }
 
 // GetSurface only looks the surface up; it is not const for the kinds' own reasons.

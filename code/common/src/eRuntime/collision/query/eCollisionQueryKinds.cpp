@@ -5,6 +5,7 @@
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eRayHit.h"
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/physics/eSurface.h"
 #include "eRuntime/world/ePortal.h"
@@ -43,12 +44,20 @@ mBox Grown(const mBox& box, float radius)
 
 } // namespace
 
-// ---- Cull Box ----
+// ---- Culls ----
+
+eCullQuery::eCullQuery(const eWorld* world, const eRoom* hintRoom, unsigned int collisionMask, unsigned int flags,
+                       eCollisionCullBins* bins, const char* statName)
+    : eCollisionQuery(world, hintRoom, collisionMask, flags, statName)
+    , m_pBins(bins)
+{
+}
+
+void eCullQuery::AddCandidate(const eCollisionInfo& info, bool isStatic) { m_pBins->Add(info, isStatic); }
 
 eCullBoxQuery::eCullBoxQuery(const eWorld* world, const eRoom* hintRoom, unsigned int collisionMask,
                              unsigned int flags, eCollisionCullBins* bins, const mBox& box)
-    : eCollisionQuery(world, hintRoom, collisionMask, flags, "Cull Box")
-    , m_pBins(bins)
+    : eCullQuery(world, hintRoom, collisionMask, flags, bins, "Cull Box")
     , m_box(box)
     , m_localBox(box)
 {
@@ -91,14 +100,10 @@ int eCullBoxQuery::ClassifyLocalBox(const mBox& box) const
     return inside ? kContained : kOverlapping;
 }
 
-void eCullBoxQuery::AddCandidate(const eCollisionInfo& info, bool isStatic) { m_pBins->Add(info, isStatic); }
-
-// ---- Cull Sphere ----
 
 eCullSphereQuery::eCullSphereQuery(const eWorld* world, const eRoom* hintRoom, unsigned int collisionMask,
                                    unsigned int flags, eCollisionCullBins* bins, const mSphere& sphere)
-    : eCollisionQuery(world, hintRoom, collisionMask, flags, "Cull Sphere")
-    , m_pBins(bins)
+    : eCullQuery(world, hintRoom, collisionMask, flags, bins, "Cull Sphere")
     , m_sphere(sphere)
     , m_localCentre(sphere.GetCenter())
 {
@@ -143,8 +148,6 @@ int eCullSphereQuery::ClassifyLocalBox(const mBox& box) const
     }
     return radius * radius >= farthestSq ? kContained : kOverlapping;
 }
-
-void eCullSphereQuery::AddCandidate(const eCollisionInfo& info, bool isStatic) { m_pBins->Add(info, isStatic); }
 
 // ---- Casts ----
 
@@ -232,9 +235,16 @@ eSphereCastQuery::eSphereCastQuery(const eWorld* world, const eRoom* hintRoom, u
 {
 }
 
+// The collider's bounding sphere (about its frame's origin), then its box, turn away most
+// colliders of a model the cast only passes by before their exact, and far dearer, sweep.
 bool eSphereCastQuery::TestCollider(const eCollisionInfo& info, mCollideHit* outHit) const
 {
-    return info.geom->CastSphere(info, GetLocalRay(), GetRadius(), outHit);
+    const mRay& ray = GetLocalRay();
+    mVec3 end;
+    end.AddScaled(ray.origin, ray.direction, ray.length);
+    const float bound = info.shape->GetBoundingRadius();
+    return SegmentReaches(ray.origin, end, mVec3::Zero(), bound < 0.0f ? bound : bound + GetRadius()) &&
+           ray.Intersect(LocalReachOf(*info.shape, GetRadius())) && info.geom->CastSphere(info, ray, GetRadius(), outHit);
 }
 
 void eSphereCastQuery::NoteHit(const mVec3& position, const mVec3& normal) const

@@ -1,5 +1,6 @@
 #include "eRuntime/collision/query/eSweptVolumeCollisionHandler.h"
 
+#include "eRuntime/collision/query/eCollisionQuery.h"
 #include "eRuntime/collision/query/eContactPlaneSolver.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
@@ -127,10 +128,21 @@ void eSweptVolumeCollisionHandler::SetFrame(const mOCS& frame)
 
 // ---- One sphere ----
 
+// A collider whose box the sphere's path does not reach gives no contact.
 void eSweptSphereCollisionHandler::CollideCandidate(const eCollisionInfo& info)
 {
     const mCollideInfo& sweep = GetLocalSweep();
-    info.geom->GetSweptContacts(info, 1, &m_localSphere, &sweep, &m_collector);
+    const mRay path(m_localSphere.GetCenter(), sweep.direction, sweep.length);
+    if (path.Intersect(eCollisionQuery::LocalReachOf(*info.shape, m_localSphere.GetRadius()))) {
+        info.geom->GetSweptContacts(info, 1, &m_localSphere, &sweep, &m_collector);
+    }
+}
+
+bool eSweptSphereCollisionHandler::MayReach(const mVec3& centre, float radius) const
+{
+    const mCollideInfo& sweep = GetSweep();
+    return eCollisionQuery::SegmentReaches(sweep.start, sweep.end, centre,
+                                           radius < 0.0f ? radius : radius + m_worldSphere.GetRadius());
 }
 
 void eSweptSphereCollisionHandler::SetFrame(const mOCS& frame)

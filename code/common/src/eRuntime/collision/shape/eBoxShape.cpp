@@ -135,14 +135,14 @@ bool eBoxShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*oth
     return eCollision::BoxBox(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eBoxShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
-                        const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eBoxShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::BoxHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
 
-bool eBoxShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
-                        const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eBoxShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                        const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::BoxMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }

@@ -162,14 +162,14 @@ bool eCapsuleShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /
     return eCollision::BoxCapsule(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eCapsuleShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
-                            const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eCapsuleShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                            const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::CapsuleHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
 
-bool eCapsuleShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
-                            const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eCapsuleShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                            const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::CapsuleMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }

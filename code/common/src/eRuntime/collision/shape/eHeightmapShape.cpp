@@ -259,16 +259,16 @@ bool eHeightmapShape::Collide(const eCompoundShape* other, int thisPrimitive, in
     return eCollision::CompoundHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
-bool eHeightmapShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int /*otherPrimitive*/,
-                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
-{
-    return eCollision::MultiSphereHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
-}
-
 bool eHeightmapShape::Collide(const eCylinderShape* other, int thisPrimitive, int /*otherPrimitive*/,
                               const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return eCollision::ShapeHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
+bool eHeightmapShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::MultiSphereHeightmap(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
 bool eHeightmapShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,

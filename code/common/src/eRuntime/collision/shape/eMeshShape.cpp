@@ -422,16 +422,16 @@ bool eMeshShape::Collide(const eCompoundShape* other, int thisPrimitive, int /*o
     return eCollision::CompoundMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
-bool eMeshShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int /*otherPrimitive*/,
-                         const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
-{
-    return eCollision::MultiSphereMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
-}
-
 bool eMeshShape::Collide(const eCylinderShape* other, int thisPrimitive, int /*otherPrimitive*/,
                          const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return eCollision::ShapeMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
+}
+
+bool eMeshShape::Collide(const eMultiSphereShape* other, int thisPrimitive, int /*otherPrimitive*/,
+                         const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::MultiSphereMesh(*other, *this, thisPrimitive, otherFrame, thisFrame, info);
 }
 
 bool eMeshShape::Collide(const eBoxShape* other, int thisPrimitive, int /*otherPrimitive*/,

@@ -117,14 +117,14 @@ bool eSphereShape::Collide(const eBoxShape* other, int /*thisPrimitive*/, int /*
     return eCollision::BoxSphere(*other, *this, otherFrame, thisFrame, info);
 }
 
-bool eSphereShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
-                           const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eSphereShape::Collide(const eHeightmapShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                           const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::SphereHeightmap(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }
 
-bool eSphereShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive, const mOCS& thisFrame,
-                           const mOCS& otherFrame, eCollisionContactInfo* info) const
+bool eSphereShape::Collide(const eMeshShape* other, int /*thisPrimitive*/, int otherPrimitive,
+                           const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::SphereMesh(*this, *other, otherPrimitive, thisFrame, otherFrame, info), info);
 }

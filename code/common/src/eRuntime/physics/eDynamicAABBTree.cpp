@@ -1,0 +1,452 @@
+#include "eRuntime/physics/eDynamicAABBTree.h"
+
+#include "eRuntime/physics/eRigidBodyState.h"
+
+namespace {
+
+// A node holds a box it keeps only while the box is at most this share of its volume.
+constexpr float kMaxVolumeShare = 0.125f;
+
+float Volume(const mBox& box)
+{
+    mVec3 size;
+    box.GetSize(&size);
+    return size.x * size.y * size.z;
+}
+
+// Every min of inner not below outer's, every max not above.
+bool Within(const mBox& outer, const mBox& inner)
+{
+    return !(inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.min.z < outer.min.z ||
+             inner.max.x > outer.max.x || inner.max.y > outer.max.y || inner.max.z > outer.max.z);
+}
+
+bool StrictlyWithin(const mBox& outer, const mBox& inner)
+{
+    return outer.min.x < inner.min.x && outer.min.y < inner.min.y && outer.min.z < inner.min.z &&
+           inner.max.x < outer.max.x && inner.max.y < outer.max.y && inner.max.z < outer.max.z;
+}
+
+bool Apart(const mBox& a, const mBox& b)
+{
+    return a.min.x > b.max.x || a.min.y > b.max.y || a.min.z > b.max.z ||
+           b.min.x > a.max.x || b.min.y > a.max.y || b.min.z > a.max.z;
+}
+
+// Heads of the temporary rings a split sorts a node's objects into.
+template <class T>
+void PushRing(T** head, T* object)
+{
+    if (*head == nullptr) {
+        object->SetTreeLinks(object, object);
+        *head = object;
+        return;
+    }
+    T* const last = (*head)->GetTreePrev();
+    object->SetTreeLinks(last, *head);
+    last->SetTreeLinks(last->GetTreePrev(), object);
+    (*head)->SetTreeLinks(object, (*head)->GetTreeNext());
+}
+
+template <class T>
+void RemoveFromRing(T** head, T* object)
+{
+    T* const prev = object->GetTreePrev();
+    T* const next = object->GetTreeNext();
+    if (next == object) {
+        *head = nullptr;
+    } else {
+        prev->SetTreeLinks(prev->GetTreePrev(), next);
+        next->SetTreeLinks(prev, next->GetTreeNext());
+        if (*head == object) {
+            *head = next;
+        }
+    }
+    object->SetTreeLinks(nullptr, nullptr);
+}
+
+} // namespace
+
+template <class T>
+void eDynamicAABBTree<T>::LinkObject(Node* node, T* object)
+{
+    PushRing(&node->objects, object);
+    object->SetTreeNode(node);
+    ++node->count;
+}
+
+template <class T>
+void eDynamicAABBTree<T>::UnlinkObject(Node* node, T* object)
+{
+    RemoveFromRing(&node->objects, object);
+    object->SetTreeNode(nullptr);
+    --node->count;
+}
+
+template <class T>
+void eDynamicAABBTree<T>::MoveObjects(Node* from, Node* to)
+{
+    while (from->objects != nullptr) {
+        T* const object = from->objects;
+        UnlinkObject(from, object);
+        LinkObject(to, object);
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::InvalidateUpwards(Node* node)
+{
+    for (; node != nullptr; node = node->parent) {
+        node->boundsValid = 0;
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::GrowValidUpwards(Node* node, const mBox& box)
+{
+    for (; node != nullptr; node = node->parent) {
+        if (node->boundsValid != 0) {
+            node->box.Extend(box);
+        }
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::UpdateBounds(Node* node)
+{
+    node->box.SetEmpty();
+    T* object = node->objects;
+    for (int i = 0; i < node->count; ++i, object = object->GetTreeNext()) {
+        mBox box;
+        object->GetAABB(&box);
+        node->box.Extend(box);
+    }
+    for (Node* child : node->children) {
+        if (child != nullptr) {
+            if (child->boundsValid == 0) {
+                UpdateBounds(child);
+            }
+            node->box.Extend(child->box);
+        }
+    }
+    node->boundsValid = 1;
+}
+
+template <class T>
+int eDynamicAABBTree<T>::ClassifyAgainstSplit(const Node* node, const mBox& box)
+{
+    if (Volume(box) > Volume(node->box) * kMaxVolumeShare) {
+        return -1;
+    }
+    const int axis = node->splitAxis;
+    const float centre = 0.5f * (box.min[axis] + box.max[axis]);
+    const float half = 0.5f * (box.max[axis] - box.min[axis]);
+    const float split = node->splitPoint[axis];
+    if (split > centre + half) {
+        return Node::kBelow;
+    }
+    if (centre - half > split) {
+        return Node::kAbove;
+    }
+    return Node::kStraddling;
+}
+
+template <class T>
+typename eDynamicAABBTree<T>::Node* eDynamicAABBTree<T>::TakeChild(Node* node, int child)
+{
+    if (node->children[child] == nullptr && m_pAllocator != nullptr) {
+        node->children[child] = m_pAllocator->Take(node);
+    }
+    return node->children[child];
+}
+
+template <class T>
+typename eDynamicAABBTree<T>::Node* eDynamicAABBTree<T>::Descend(Node* start, const mBox& box)
+{
+    if (start->split == 0) {
+        return start;
+    }
+    Node* node = start;
+    for (;;) {
+        if (node->boundsValid == 0) {
+            UpdateBounds(node);
+        }
+        const int child = ClassifyAgainstSplit(node, box);
+        if (child < 0) {
+            return node;
+        }
+        Node* const next = TakeChild(node, child);
+        if (next == nullptr) {
+            return node;
+        }
+        node = next;
+        if (node->split == 0) {
+            return node;
+        }
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::AddObject(T* object, bool place)
+{
+    if (m_pRoot == nullptr && m_pAllocator != nullptr) {
+        m_pRoot = m_pAllocator->Take(nullptr);
+    }
+    if (m_pRoot == nullptr) {
+        return;
+    }
+    if (!place) {
+        LinkObject(m_pRoot, object);
+        return;
+    }
+    mBox box;
+    object->GetAABB(&box);
+    Node* const node = Descend(m_pRoot, box);
+    LinkObject(node, object);
+    GrowValidUpwards(node, box);
+}
+
+template <class T>
+void eDynamicAABBTree<T>::RemoveObject(T* object, bool collapse)
+{
+    Node* const node = object->GetTreeNode();
+    if (node == nullptr) {
+        return;
+    }
+    UnlinkObject(node, object);
+    if (collapse) {
+        InvalidateUpwards(node);
+        Collapse(node);
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::UpdateObject(T* object)
+{
+    Node* const node = object->GetTreeNode();
+    if (node == nullptr) {
+        return;
+    }
+    mBox box;
+    object->GetAABB(&box);
+    if (node->box == box) {
+        return;
+    }
+    if (node->boundsValid == 0) {
+        UpdateBounds(node);
+    }
+    Node* from = node;
+    while (from->parent != nullptr && !Within(from->box, box)) {
+        from = from->parent;
+        if (from->boundsValid == 0) {
+            UpdateBounds(from);
+        }
+    }
+    Node* const target = Descend(from, box);
+    if (target == node) {
+        GrowValidUpwards(node, box);
+        // A bound the box now touches may have to shrink again once the box moves on.
+        for (Node* up = node; up != nullptr; up = up->parent) {
+            if (!StrictlyWithin(up->box, box)) {
+                up->boundsValid = 0;
+            }
+        }
+        return;
+    }
+    UnlinkObject(node, object);
+    InvalidateUpwards(node);
+    Node* const filed = Descend(target, box);
+    LinkObject(filed, object);
+    GrowValidUpwards(filed, box);
+    Collapse(node);
+}
+
+template <class T>
+void eDynamicAABBTree<T>::Split(Node* node)
+{
+    mVec3 sum(0.0f);
+    T* object = node->objects;
+    for (int i = 0; i < node->count; ++i, object = object->GetTreeNext()) {
+        mBox box;
+        object->GetAABB(&box);
+        mVec3 centre;
+        box.GetCenter(&centre);
+        sum.Add(centre);
+    }
+    sum.Scale(1.0f / static_cast<float>(node->count));
+    node->splitPoint = sum;
+    node->split = 1;
+    if (node->boundsValid == 0) {
+        UpdateBounds(node);
+    }
+    mVec3 size;
+    node->box.GetSize(&size);
+    node->splitAxis = (size.x > size.y && size.x > size.z) ? 0 : (size.y > size.x && size.y > size.z) ? 1 : 2;
+
+    T* lists[Node::kNumChildren] = {nullptr, nullptr, nullptr};
+    T* stays = nullptr;
+    while (node->objects != nullptr) {
+        T* const moved = node->objects;
+        mBox box;
+        moved->GetAABB(&box);
+        UnlinkObject(node, moved);
+        const int child = ClassifyAgainstSplit(node, box);
+        PushRing(child < 0 ? &stays : &lists[child], moved);
+    }
+    int nonEmpty = 0;
+    for (T* list : lists) {
+        nonEmpty += list != nullptr ? 1 : 0;
+    }
+    const auto fileRing = [](T* head, Node* into) {
+        while (head != nullptr) {
+            T* const object = head;
+            RemoveFromRing(&head, object);
+            LinkObject(into, object);
+        }
+    };
+    fileRing(stays, node);
+    for (int child = 0; child < Node::kNumChildren; ++child) {
+        if (lists[child] != nullptr) {
+            Node* const into = nonEmpty == 1 ? nullptr : TakeChild(node, child);
+            fileRing(lists[child], into != nullptr ? into : node);
+        }
+    }
+    for (Node* child : node->children) {
+        if (child != nullptr) {
+            UpdateBounds(child);
+        }
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::Collapse(Node* node)
+{
+    const int nChildren = node->CountChildren();
+    Node* const parent = node->parent;
+    if (node->count == 0 && nChildren == 0) {
+        if (parent == nullptr) {
+            node->split = 0;
+            return;
+        }
+        ReturnChild(node);
+        Collapse(parent);
+        return;
+    }
+    if (nChildren == 1 && parent != nullptr) {
+        MoveObjects(node, parent);
+        InvalidateUpwards(parent);
+        Node* child = nullptr;
+        for (Node* candidate : node->children) {
+            child = candidate != nullptr ? candidate : child;
+        }
+        for (Node*& slot : parent->children) {
+            if (slot == node) {
+                slot = child;
+            }
+        }
+        child->parent = parent;
+        m_pAllocator->Return(node);
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, const T* skip, eVisitor& visitor)
+{
+    enum eState { kApart, kOverlapping, kInside };
+    struct eEntry {
+        Node* node;
+        eState state;
+    };
+    if (start.node == nullptr) {
+        return;
+    }
+    eEntry stack[kQueryStackSize];
+    int depth = 0;
+    stack[depth++] = {start.node, kOverlapping};
+    while (depth > 0) {
+        const eEntry entry = stack[--depth];
+        Node* const node = entry.node;
+        // Split first, so that objects moving into new children are not met twice.
+        if (start.balance && node->split == 0 && node->count >= kSplitCount) {
+            Split(node);
+        }
+        eState state = entry.state;
+        if (state != kInside) {
+            if (node->boundsValid == 0) {
+                UpdateBounds(node);
+            }
+            state = Within(box, node->box) ? kInside : Apart(box, node->box) ? kApart : kOverlapping;
+        }
+        if (state == kApart) {
+            continue;
+        }
+        T* object = node->objects;
+        for (int i = 0; i < node->count; ++i, object = object->GetTreeNext()) {
+            mBox objectBox;
+            object->GetAABB(&objectBox);
+            if (object != skip && !Apart(box, objectBox)) {
+                visitor.Visit(object);
+            }
+        }
+        for (Node* child : node->children) {
+            if (child != nullptr && depth < kQueryStackSize) {
+                stack[depth++] = {child, state};
+            }
+        }
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::Flatten()
+{
+    if (m_pRoot == nullptr) {
+        return;
+    }
+    MoveToRoot(m_pRoot);
+    RemoveAllChildren(m_pRoot);
+    m_pRoot->boundsValid = 0;
+}
+
+template <class T>
+void eDynamicAABBTree<T>::MoveToRoot(Node* node)
+{
+    for (Node* child : node->children) {
+        if (child != nullptr) {
+            MoveToRoot(child);
+        }
+    }
+    if (node != m_pRoot) {
+        MoveObjects(node, m_pRoot);
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::RemoveAllChildren(Node* node)
+{
+    for (Node* child : node->children) {
+        if (child != nullptr) {
+            RemoveAllChildren(child);
+        }
+    }
+    if (node != m_pRoot && node->parent != nullptr) {
+        ReturnChild(node);
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::ReturnChild(Node* node)
+{
+    Node* const parent = node->parent;
+    for (Node*& slot : parent->children) {
+        if (slot == node) {
+            slot = nullptr;
+        }
+    }
+    // A node without children is split no more: its next balanced walk may split it anew.
+    if (parent->CountChildren() == 0) {
+        parent->split = 0;
+    }
+    m_pAllocator->Return(node);
+}
+
+template class eDynamicAABBTree<eRigidBodyState>;
