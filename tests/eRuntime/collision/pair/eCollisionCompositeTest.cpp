@@ -1,5 +1,6 @@
 #include "eRuntime/collision/eCollision.h"
 
+#include "../shape/HullBuilder.h"
 #include "../shape/ShapeTestSupport.h"
 #include "support/HeapCountTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCompoundShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eMultiSphereShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
@@ -136,6 +138,34 @@ TEST_F(eCollisionCompositeTest, ACylinderMeetsAMultiSphereInEitherOrder)
         for (int i = 0; i < info.GetNumContacts(); ++i) {
             EXPECT_GT(info.GetContact(i)->normal.x, 0.9f) << "contact " << i;
             EXPECT_LT(info.GetContact(i)->feature.subObjectB, 3);
+        }
+    }
+}
+
+// A hull has no support-free partner test of its own: it meets the spheres and the
+// children through its own tests, in both orders with normals from first to second.
+TEST_F(eCollisionCompositeTest, AHullMeetsAMultiSphereAndACompoundInEitherOrder)
+{
+    eConvexHullShape hull(nullptr);
+    ASSERT_TRUE(HullBuilder::Make(HullBuilder::Box(mVec3(1, 1, 1)), &hull));
+    eMultiSphereShape multiSphere(nullptr);
+    multiSphere.SetSize(0.5f, 0.5f);
+    eCompoundShape compound(nullptr);
+    AddSphere(&compound, 0.5f, mVec3(0, 0, 0));
+    compound.Update();
+    for (const eShape* partner : {static_cast<const eShape*>(&multiSphere), static_cast<const eShape*>(&compound)}) {
+        for (const bool hullFirst : {true, false}) {
+            SCOPED_TRACE(std::string(partner->GetType()->GetFriendlyName()) + (hullFirst ? ", hull first" : ""));
+            const mOCS first = Frame(mVec3(0.0f));
+            const mOCS second = Frame(mVec3(1.3f, 0, 0));
+            eCollisionContactInfo info;
+            ASSERT_TRUE(hullFirst ? Collide(hull, *partner, first, second, &info)
+                                  : Collide(*partner, hull, first, second, &info));
+            ASSERT_GT(info.GetNumContacts(), 0);
+            for (int i = 0; i < info.GetNumContacts(); ++i) {
+                EXPECT_GT(info.GetContact(i)->normal.x, 0.9f) << "contact " << i;
+                EXPECT_NEAR(info.GetContact(i)->depth, 0.2f, 1e-4f);
+            }
         }
     }
 }

@@ -48,6 +48,8 @@ public:
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
+    bool Collide(const eConvexHullShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCylinderShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCapsuleShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,

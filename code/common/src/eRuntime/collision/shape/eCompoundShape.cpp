@@ -7,6 +7,7 @@
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/query/eContactCollector.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/physics/controller/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
@@ -283,6 +284,14 @@ bool eCompoundShape::Collide(const eCompoundShape* other, int /*thisPrimitive*/,
                              const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return eCollision::CompoundCompound(*other, *this, otherFrame, thisFrame, info);
+}
+
+// A hull first: child by child through the hull's own tests (a compound has no support
+// for the generic test).
+bool eCompoundShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                             const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::ShapeCompound(*other, *this, otherFrame, thisFrame, info);
 }
 
 bool eCompoundShape::Collide(const eCylinderShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,

@@ -4,6 +4,7 @@
 
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "mAlgebra/mCollideHit.h"
@@ -142,6 +143,14 @@ bool eMultiSphereShape::Collide(const eCompoundShape* other, int /*thisPrimitive
                                 const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
     return ReverseNormals(eCollision::MultiSphereCompound(*this, *other, thisFrame, otherFrame, info), info);
+}
+
+// A hull first: sphere by sphere through the hull's own sphere test (a multi-sphere has no
+// support for the generic test).
+bool eMultiSphereShape::Collide(const eConvexHullShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                                const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
+{
+    return eCollision::ShapeMultiSphere(*other, *this, otherFrame, thisFrame, info);
 }
 
 bool eMultiSphereShape::Collide(const eCylinderShape* other, int /*thisPrimitive*/, int /*otherPrimitive*/,
