@@ -4,16 +4,12 @@
 // a walk over its tiles, every query on every tile and on a tile beyond the grid.
 
 #include "support/FuzzDataFile.h"
+#include "support/FuzzTerrainQueries.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cObject.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
-#include "eRuntime/collision/query/eContactCollector.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
-#include "mAlgebra/mCollideInfo.h"
-#include "mAlgebra/mRay.h"
-#include "mAlgebra/mSphere.h"
 
 #include <cmath>
 
@@ -41,24 +37,6 @@ private:
     int m_tilesPerSide;
 };
 
-void QueryTile(const eHeightmapShape& shape, int tile)
-{
-    eCollisionInfo info;
-    info.primitive = static_cast<uint16_t>(tile);
-    mVec3 point;
-    mVec3 normal;
-    float distance = 0.0f;
-    shape.CastRay(mRay(mVec3(0.1f, 0.2f, 50), mVec3(0, 0, -1), 100.0f), info, &point, &normal, &distance);
-    const mSphere sphere(mVec3(0.1f, 0.2f, 50), 1.0f);
-    const mCollideInfo sweep(mVec3(0.1f, 0.2f, 50), mVec3(0.1f, 0.2f, -50));
-    shape.CastSphere(sphere, sweep, info, &point, &normal, &distance);
-    eContactCollector collector;
-    collector.SetSweep(sweep.direction, sweep.length);
-    shape.GetSweptContacts(1, &sphere, &sweep, info, &collector);
-    const mSphere resting(mVec3(0.0f), 10.0f);
-    shape.GetEmbedContacts(1, &resting, info, &collector);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -76,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const FuzzTerrain terrain(shape);
             shape.SetTemplate(&terrain);
             shape.VisitTiles(1, [](const mBox&) { return 1; }, [&](int tile, int) {
-                QueryTile(shape, tile);
+                fuzz::QueryPrimitive(shape, tile);
                 return true;
             });
-            QueryTile(shape, terrain.GetTilesPerSide() * terrain.GetTilesPerSide());
+            fuzz::QueryPrimitive(shape, terrain.GetTilesPerSide() * terrain.GetTilesPerSide());
             shape.SetTemplate<FuzzTerrain>(nullptr);
         }
         delete slot;

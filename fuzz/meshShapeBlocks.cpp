@@ -3,36 +3,14 @@
 // that reads must survive a walk of its collider tree and every query on every leaf.
 
 #include "support/FuzzDataFile.h"
+#include "support/FuzzTerrainQueries.h"
 
 #include "cFoundation/io/cReadBlock.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
-#include "eRuntime/collision/query/eContactCollector.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
-#include "mAlgebra/mCollideInfo.h"
-#include "mAlgebra/mRay.h"
-#include "mAlgebra/mSphere.h"
 
 namespace {
 
 constexpr int kMaxShapes = 4;
-
-void QueryLeaf(const eMeshShape& mesh, int leaf)
-{
-    eCollisionInfo info;
-    info.primitive = static_cast<uint16_t>(leaf);
-    mVec3 point;
-    mVec3 normal;
-    float distance = 0.0f;
-    mesh.CastRay(mRay(mVec3(0.1f, 0.2f, 50), mVec3(0, 0, -1), 100.0f), info, &point, &normal, &distance);
-    const mSphere sphere(mVec3(0.1f, 0.2f, 50), 1.0f);
-    const mCollideInfo sweep(mVec3(0.1f, 0.2f, 50), mVec3(0.1f, 0.2f, -50));
-    mesh.CastSphere(sphere, sweep, info, &point, &normal, &distance);
-    eContactCollector collector;
-    collector.SetSweep(sweep.direction, sweep.length);
-    mesh.GetSweptContacts(1, &sphere, &sweep, info, &collector);
-    const mSphere resting(mVec3(0.0f), 10.0f);
-    mesh.GetEmbedContacts(1, &resting, info, &collector);
-}
 
 } // namespace
 
@@ -51,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             mBox bounds;
             mesh.GetAABB(&bounds, mOCS::Identity());
             mesh.VisitLeaves(1, [](const mBox&) { return 1; }, [&](int leaf, int) {
-                QueryLeaf(mesh, leaf);
+                fuzz::QueryPrimitive(mesh, leaf);
                 return true;
             });
-            QueryLeaf(mesh, mesh.GetLeaves().GetSize());
+            fuzz::QueryPrimitive(mesh, mesh.GetLeaves().GetSize());
         }
         delete slot;
     });

@@ -2,7 +2,7 @@
 
 #include "../shape/HullBuilder.h"
 #include "../shape/ShapeTestSupport.h"
-#include "support/HeapCountTestSupport.h"
+#include "support/CountingAllocator.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
@@ -303,9 +303,6 @@ TEST_F(eCollisionCompositeTest, ContactsBeyondTheThirtySecondAreDropped)
 // The tests build their parts on the stack: nothing comes from the heap.
 TEST_F(eCollisionCompositeTest, PairTestsDoNotAllocate)
 {
-    if (!HeapCount::Available()) {
-        GTEST_SKIP() << "no allocation hooks in this build";
-    }
     eBoxShape plank(nullptr);
     plank.SetHalfExtents(mVec3(4, 1, 0.5f));
     eMultiSphereShape multiSphere(nullptr);
@@ -318,9 +315,9 @@ TEST_F(eCollisionCompositeTest, PairTestsDoNotAllocate)
         Collide(m_twoBoxes, m_twoBoxes, Frame(mVec3(0.0f)), Frame(mVec3(0, 0, 1.5f)), &info);
     };
     run(); // the statistics make their entries once
-    const HeapCount heap;
+    const CountAllocations heap;
     run();
-    EXPECT_EQ(heap.Get(), 0);
+    EXPECT_EQ(heap.Count(), 0);
 }
 
 } // namespace

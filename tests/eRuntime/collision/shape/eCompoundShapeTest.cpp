@@ -1,7 +1,7 @@
 #include "eRuntime/collision/shape/eCompoundShape.h"
 
 #include "ShapeTestSupport.h"
-#include "support/HeapCountTestSupport.h"
+#include "support/CountingAllocator.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/query/eCollisionInfo.h"
@@ -249,7 +249,7 @@ TEST_F(eCompoundShapeTest, CastsAnswerInCompoundSpace)
     mVec3 point;
     mVec3 normal;
     float distance = 0.0f;
-    const HeapCount heap;
+    const CountAllocations heap;
     ASSERT_TRUE(m_compound.CastRay(mRay(mVec3(0, 20, 0), mVec3(0, -1, 0), 30.0f), info, &point, &normal, &distance));
     EXPECT_NEAR(distance, 9.5f, kShapeTolerance) << "the nearer child wins";
     ASSERT_TRUE(m_compound.CastRay(mRay(mVec3(0, 5, 0), mVec3(0, -1, 0), 30.0f), info, &point, &normal, &distance));
@@ -263,9 +263,7 @@ TEST_F(eCompoundShapeTest, CastsAnswerInCompoundSpace)
     EXPECT_TRUE(VecNear(point, mVec3(2.5f, 0, 0)));
     EXPECT_TRUE(VecNear(normal, mVec3(1, 0, 0)));
     EXPECT_NEAR(distance, 2.5f, kShapeTolerance);
-    if (HeapCount::Available()) {
-        EXPECT_EQ(heap.Get(), 0);
-    }
+    EXPECT_EQ(heap.Count(), 0);
 }
 
 // The contacts of each child are placed by the collector's frame composed with the
@@ -278,11 +276,9 @@ TEST_F(eCompoundShapeTest, ContactQueriesPlaceEachChildUnderTheCollectorFrame)
     const mOCS world = Frame(mVec3(0, 0, 10));
     collector.SetFrame(world);
     const mSphere spheres[] = {mSphere(mVec3(2, 0, 1.25f), 0.5f), mSphere(mVec3(-2, 0, -1.25f), 0.5f)};
-    const HeapCount heap;
+    const CountAllocations heap;
     ASSERT_TRUE(m_compound.GetEmbedContacts(2, spheres, info, &collector));
-    if (HeapCount::Available()) {
-        EXPECT_EQ(heap.Get(), 0);
-    }
+    EXPECT_EQ(heap.Count(), 0);
     EXPECT_EQ(collector.GetFrame(), world);
     ASSERT_EQ(collector.GetCount(eContactCollector::eList_Normals), 2);
     const eContact* const contacts = collector.GetContacts(eContactCollector::eList_Normals);
