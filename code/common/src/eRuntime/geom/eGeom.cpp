@@ -92,8 +92,7 @@ bool eGeom::CastRay(const eCollisionInfo& info, const mRay& ray, mCollideHit* ou
     return true;
 }
 
-bool eGeom::CastSphere(const eCollisionInfo& info, const mRay& ray, float sphereRadius,
-                               mCollideHit* outHit) const
+bool eGeom::CastSphere(const eCollisionInfo& info, const mRay& ray, float sphereRadius, mCollideHit* outHit) const
 {
     mVec3 end;
     end.AddScaled(ray.origin, ray.direction, ray.length);
@@ -112,13 +111,13 @@ bool eGeom::CastSphere(const eCollisionInfo& info, const mRay& ray, float sphere
 }
 
 bool eGeom::GetSweptContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
-                                     const mCollideInfo* sweeps, eContactCollector* collector) const
+                             const mCollideInfo* sweeps, eContactCollector* collector) const
 {
     return info.shape != nullptr && info.shape->GetSweptContacts(sphereCount, spheres, sweeps, info, collector);
 }
 
 bool eGeom::GetEmbedContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
-                                     eContactCollector* collector) const
+                             eContactCollector* collector) const
 {
     return info.shape != nullptr && info.shape->GetEmbedContacts(sphereCount, spheres, info, collector);
 }
