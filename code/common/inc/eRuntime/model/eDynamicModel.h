@@ -167,14 +167,6 @@ public:
     ePhysicsController* GetKeyframedController() const { return m_pKeyframedController; }
     const cBaseArrayT<ePhysicsController>& GetPhysicsControllers() const { return m_physicsControllers; }
 
-    bool CastRay(const eCollisionInfo& info, const mRay& ray, mCollideHit* outHit) const override;
-    bool CastSphere(const eCollisionInfo& info, const mRay& ray, float sphereRadius,
-                    mCollideHit* outHit) const override;
-    bool GetSweptContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
-                          const mCollideInfo* sweeps, eContactCollector* collector) const override;
-    bool GetEmbedContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
-                          eContactCollector* collector) const override;
-
     // ---- Skinning (eDynamicModelSkinning.cpp) ----
 
     // Whether the listed materials still need filling in this frame.

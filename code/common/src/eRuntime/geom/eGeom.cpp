@@ -1,9 +1,15 @@
 #include "eRuntime/geom/eGeom.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eWorld.h"
+#include "mAlgebra/mCollideHit.h"
+#include "mAlgebra/mCollideInfo.h"
+#include "mAlgebra/mRay.h"
+#include "mAlgebra/mSphere.h"
 
 template class cReflected<eGeom, cBase>;
 
@@ -73,27 +79,47 @@ void eGeom::SetGeomFlagsOnOff(unsigned int on, unsigned int off)
     m_worldSphere.SetEmpty();
 }
 
-bool eGeom::CastRay(const eCollisionInfo& /*info*/, const mRay& /*ray*/, mCollideHit* /*outHit*/) const
+// The candidate's collider shape answers, in its own frame.
+bool eGeom::CastRay(const eCollisionInfo& info, const mRay& ray, mCollideHit* outHit) const
 {
-    return false;
+    mVec3 point;
+    mVec3 normal;
+    float distance = 0.0f;
+    if (info.shape == nullptr || !info.shape->CastRay(ray, info, &point, &normal, &distance)) {
+        return false;
+    }
+    outHit->Set(point, point, normal, distance, false);
+    return true;
 }
 
-bool eGeom::CastSphere(const eCollisionInfo& /*info*/, const mRay& /*ray*/, float /*sphereRadius*/,
-                       mCollideHit* /*outHit*/) const
+bool eGeom::CastSphere(const eCollisionInfo& info, const mRay& ray, float sphereRadius, mCollideHit* outHit) const
 {
-    return false;
+    mVec3 end;
+    end.AddScaled(ray.origin, ray.direction, ray.length);
+    const mSphere sphere(ray.origin, sphereRadius);
+    const mCollideInfo sweep(ray.origin, end);
+    mVec3 centre;
+    mVec3 normal;
+    float distance = 0.0f;
+    if (info.shape == nullptr || !info.shape->CastSphere(sphere, sweep, info, &centre, &normal, &distance)) {
+        return false;
+    }
+    mVec3 contact;
+    contact.AddScaled(centre, normal, -sphereRadius);
+    outHit->Set(centre, contact, normal, distance, false);
+    return true;
 }
 
-bool eGeom::GetSweptContacts(const eCollisionInfo& /*info*/, int /*sphereCount*/, const mSphere* /*spheres*/,
-                             const mCollideInfo* /*sweeps*/, eContactCollector* /*collector*/) const
+bool eGeom::GetSweptContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
+                             const mCollideInfo* sweeps, eContactCollector* collector) const
 {
-    return false;
+    return info.shape != nullptr && info.shape->GetSweptContacts(sphereCount, spheres, sweeps, info, collector);
 }
 
-bool eGeom::GetEmbedContacts(const eCollisionInfo& /*info*/, int /*sphereCount*/, const mSphere* /*spheres*/,
-                             eContactCollector* /*collector*/) const
+bool eGeom::GetEmbedContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
+                             eContactCollector* collector) const
 {
-    return false;
+    return info.shape != nullptr && info.shape->GetEmbedContacts(sphereCount, spheres, info, collector);
 }
 
 cHandleT<eSurface> eGeom::GetSurface(int /*index*/)

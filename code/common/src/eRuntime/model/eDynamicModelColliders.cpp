@@ -1,19 +1,13 @@
 // eDynamicModel's colliders: following the node frames, broadphase membership, the physics
-// controllers that take colliders over, and the collision queries.
+// controllers that take colliders over.
 
 #include "eRuntime/model/eDynamicModel.h"
 
-#include "eRuntime/collision/query/eCollisionInfo.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/ePhysicsController.h"
 #include "eRuntime/physics/ePhysics.h"
-
-#include "mAlgebra/mCollideHit.h"
-#include "mAlgebra/mCollideInfo.h"
-#include "mAlgebra/mRay.h"
-#include "mAlgebra/mSphere.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -246,49 +240,4 @@ void eDynamicModel::SetShapeController(eRigidBodyState* collider, ePhysicsContro
         // The broadphase recomputes the box of a collider that changed hands.
         collider->InvalidatePairs();
     }
-}
-
-// ---- Collision queries ----
-
-bool eDynamicModel::CastRay(const eCollisionInfo& info, const mRay& ray, mCollideHit* outHit) const
-{
-    mVec3 point;
-    mVec3 normal;
-    float distance = 0.0f;
-    if (info.shape == nullptr || !info.shape->CastRay(ray, info, &point, &normal, &distance)) {
-        return false;
-    }
-    outHit->Set(point, point, normal, distance, false);
-    return true;
-}
-
-bool eDynamicModel::CastSphere(const eCollisionInfo& info, const mRay& ray, float sphereRadius,
-                               mCollideHit* outHit) const
-{
-    mVec3 end;
-    end.AddScaled(ray.origin, ray.direction, ray.length);
-    const mSphere sphere(ray.origin, sphereRadius);
-    const mCollideInfo sweep(ray.origin, end);
-    mVec3 centre;
-    mVec3 normal;
-    float distance = 0.0f;
-    if (info.shape == nullptr || !info.shape->CastSphere(sphere, sweep, info, &centre, &normal, &distance)) {
-        return false;
-    }
-    mVec3 contact;
-    contact.AddScaled(centre, normal, -sphereRadius);
-    outHit->Set(centre, contact, normal, distance, false);
-    return true;
-}
-
-bool eDynamicModel::GetSweptContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
-                                     const mCollideInfo* sweeps, eContactCollector* collector) const
-{
-    return info.shape != nullptr && info.shape->GetSweptContacts(sphereCount, spheres, sweeps, info, collector);
-}
-
-bool eDynamicModel::GetEmbedContacts(const eCollisionInfo& info, int sphereCount, const mSphere* spheres,
-                                     eContactCollector* collector) const
-{
-    return info.shape != nullptr && info.shape->GetEmbedContacts(sphereCount, spheres, info, collector);
 }

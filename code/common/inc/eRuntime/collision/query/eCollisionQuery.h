@@ -2,11 +2,11 @@
 
 // eCollisionQuery: one walk over a world that answers a collision question: from the room
 // that holds its start (through portals), or over the room sets' trees when no room does,
-// then over the geometry outside rooms, down each collider's tree of boxes to its
-// candidates. The four kinds below differ only in their volume and its tests: the culls
-// gather candidates into an eCollisionCullBins, the casts test each at once and keep the
-// nearest hit. Built on the caller's stack for one Traverse; allocates nothing; the world
-// is locked while it runs. Main thread only.
+// then over the geometry outside rooms, down each collider's tree of boxes, or each
+// heightmap's quadtree of tiles, to its candidates. The four kinds below differ only in
+// their volume and its tests: the culls gather candidates into an eCollisionCullBins, the
+// casts test each at once and keep the nearest hit. Built on the caller's stack for one
+// Traverse; allocates nothing; the world is locked while it runs. Main thread only.
 //
 // Small helper types that share this header (the query kinds):
 // - eCullQuery and its eCullBoxQuery, eCullSphereQuery: culls by a world box or sphere.
@@ -27,6 +27,8 @@ class eColliderTree;
 class eCollisionCullBins;
 class eDynamicModel;
 class eGeom;
+class eHeightmap;
+class eHeightmapShape;
 class eRoom;
 class eRoomSet;
 class eShape;
@@ -105,6 +107,10 @@ private:
     void VisitGeom(const eGeom* geom, uint32_t cullId);
     void VisitStaticModel(const eStaticModel* model, uint32_t cullId, int classification);
     void VisitDynamicModel(const eDynamicModel* model, uint32_t cullId, int classification);
+    void VisitHeightmap(const eHeightmap* heightmap, uint32_t cullId, int classification);
+    // The shape's tiles in frame, from classification: each tile whose surface passes is a
+    // static candidate, its index the primitive and the surface.
+    void TraverseHeightmap(const eGeom* geom, const eHeightmapShape& shape, const mOCS& frame, int classification);
     void TakeLeaves(const eGeom* geom, const eShape* shape, const eColliderTree& tree, int firstLeaf,
                     bool testBoxes, uint16_t collider, bool isStatic);
     // Each leaf of the tree, untested.

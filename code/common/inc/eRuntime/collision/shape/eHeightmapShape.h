@@ -70,7 +70,8 @@ public:
     // 0 (drop the span), 1 (look inside) or 2 (take every tile below untested); a span of
     // one tile goes to visit(tile, classification), which returns false to stop the walk.
     // Spans split at their middle, the lower half taking the odd tile, and the lowest
-    // quadrant is walked first. False when visit stopped it.
+    // quadrant is walked first; a quadrant the fixed stack cannot hold is dropped (a grid
+    // an int can count never needs that). False when visit stopped it.
     template <class Classify, class Visit>
     bool VisitTiles(int classification, Classify&& classify, Visit&& visit) const;
 
@@ -177,7 +178,7 @@ bool eHeightmapShape::VisitTiles(int classification, Classify&& classify, Visit&
             {span.column, span.row, lowColumns, lowRows, span.classification},
         };
         for (const Span& quadrant : quadrants) {
-            if (quadrant.columns > 0 && quadrant.rows > 0) {
+            if (quadrant.columns > 0 && quadrant.rows > 0 && depth < kWalkStackSize) {
                 stack[depth++] = quadrant;
             }
         }

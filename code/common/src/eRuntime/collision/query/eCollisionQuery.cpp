@@ -1,14 +1,18 @@
-// The walk every world collision query shares: rooms, room sets, geometry, collider trees.
+// The walk every world collision query shares: rooms, room sets, geometry, collider trees
+// and heightmap tiles.
 
 #include "eRuntime/collision/query/eCollisionQuery.h"
 
 #include "eRuntime/collision/query/eColliderTree.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/eSurface.h"
+#include "eRuntime/terrain/eHeightmap.h"
+#include "eRuntime/terrain/eHeightmapTemplate.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/world/eWorld.h"
@@ -136,6 +140,8 @@ void eCollisionQuery::VisitGeom(const eGeom* geom, uint32_t cullId)
         VisitStaticModel(static_cast<const eStaticModel*>(geom), cullId, classification);
     } else if (geom->IsExactlyA(eDynamicModel::Type())) {
         VisitDynamicModel(static_cast<const eDynamicModel*>(geom), cullId, classification);
+    } else if (geom->IsExactlyA(eHeightmap::Type())) {
+        VisitHeightmap(static_cast<const eHeightmap*>(geom), cullId, classification);
     }
 }
 
@@ -178,6 +184,36 @@ void eCollisionQuery::VisitDynamicModel(const eDynamicModel* model, uint32_t cul
         SetColliderFrame(frame);
         AddCandidate(eCollisionInfo {model, shape, 0, collider, static_cast<uint16_t>(surface)}, false);
     }
+}
+
+void eCollisionQuery::VisitHeightmap(const eHeightmap* heightmap, uint32_t cullId, int classification)
+{
+    if ((GetFlags() & kQuerySkipStatic) != 0 || !heightmap->TakeCullId(cullId)) {
+        return;
+    }
+    const eHeightmapTemplate* const heightmapTemplate = heightmap->GetHeightmapTemplate();
+    if (const eHeightmapShape* const shape =
+            heightmapTemplate != nullptr ? heightmapTemplate->GetCollisionShape() : nullptr) {
+        TraverseHeightmap(heightmap, *shape, heightmap->GetLocalToWorld(), classification);
+    }
+}
+
+// The shape's walk spans the tiles' real extent and gives an odd grid's last row and
+// column their own spans. A span of one tile was classified on its own box already, so the
+// tile is not tested again.
+void eCollisionQuery::TraverseHeightmap(const eGeom* geom, const eHeightmapShape& shape, const mOCS& frame,
+                                        int classification)
+{
+    SetColliderFrame(frame);
+    shape.VisitTiles(
+        classification, [this](const mBox& box) { return ClassifyLocalBox(box); },
+        [this, geom, &shape](int tile, int /*classification*/) {
+            if (AcceptsSurface(geom, tile)) {
+                const uint16_t index = static_cast<uint16_t>(tile);
+                AddCandidate(eCollisionInfo {geom, &shape, index, 0, index}, true);
+            }
+            return !IsFinished();
+        });
 }
 
 // The tree comes from a file: children, leaves and boxes outside their arrays are
