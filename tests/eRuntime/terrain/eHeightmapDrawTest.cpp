@@ -160,8 +160,9 @@ TEST_F(eHeightmapDrawTest, TheDynamicLightMaterialAddsTheLightsFalloff)
 
 // A projector where the camera stands, looking down with it, casts an 8 m square box: the
 // terrain is drawn again with its four texels on the four quarters around the centre of the
-// view, top row first, times the material's colour (blue halved). The pixels read lie on the
-// texel centres. Moved away from the terrain, its box takes no tile and nothing is drawn.
+// view, top row first, times the material's colour (blue halved). The pixels read lie near
+// the texel centres: linear filtering mixes in some of the next texel. Turned to look up,
+// its box takes no tile and nothing is drawn.
 TEST_F(eHeightmapDrawTest, AProjectorCastsItsTextureOntoTheTerrainInItsBox)
 {
     constexpr std::array<uint32_t, 4> kTexels {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
