@@ -1,8 +1,8 @@
 // Redraw blocks: the bytes as a file holding, in turn, a dynamic light template and a
 // dynamic light, a shadow template and a shadow, a projector template and a projector
 // (each template its fields around the dynamic template's block, each geometry a block
-// around the dynamic geometry's), then a projected model and a projected dynamic
-// material. Bad versions and material counts must fail the read, and nothing may stay behind once the objects are
+// around the dynamic geometry's), then a projected model, a projected dynamic and a
+// projected heightmap material. Bad versions and material counts must fail the read, and nothing may stay behind once the objects are
 // deleted.
 
 #include "support/FuzzDataFile.h"
@@ -14,6 +14,7 @@
 #include "eRuntime/render/light/eShadow.h"
 #include "eRuntime/render/light/eShadowTemplate.h"
 #include "eRuntime/render/material/eProjectedDynamicMtl.h"
+#include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 
 namespace {
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadAndDelete<eProjector>(file, pool);
         ReadAndDelete<eProjectedModelMtl>(file, pool);
         ReadAndDelete<eProjectedDynamicMtl>(file, pool);
+        ReadAndDelete<eProjectedHeightmapMtl>(file, pool);
     });
     return 0;
 }

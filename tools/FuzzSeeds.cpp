@@ -34,6 +34,7 @@
 #include "eRuntime/render/light/eShadow.h"
 #include "eRuntime/render/light/eShadowTemplate.h"
 #include "eRuntime/render/material/eProjectedDynamicMtl.h"
+#include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
@@ -1263,6 +1264,7 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
         eProjector projector(nullptr);
         eProjectedModelMtl material(nullptr);
         eProjectedDynamicMtl dynamicMaterial(nullptr);
+        eProjectedHeightmapMtl heightmapMaterial(nullptr);
         if (shaped) {
             lightTemplate.SetRadius(12.0f);
             lightTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
@@ -1276,6 +1278,8 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
             projectorTemplate.GetMaterials().SetSize(2, cHandleT<eGeomMtl>());
             material.SetDiffuseColor(eColor(0x80FF4020u));
             dynamicMaterial.SetColor(eColor(0x80204060u));
+            heightmapMaterial.SetDiffuseColor(eColor(0x80608040u));
+            heightmapMaterial.SetBlendMode(eMaterial::kBlendAdd);
         }
         cFile file;
         file.Create(path.c_str());
@@ -1287,6 +1291,7 @@ void WriteRedrawBlockSeeds(const SeedFolder& seeds)
         projector.Write(file);
         material.Write(file);
         dynamicMaterial.Write(file);
+        heightmapMaterial.Write(file);
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
         seeds.Write(shaped ? "shaped" : "defaults",

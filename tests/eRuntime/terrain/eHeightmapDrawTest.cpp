@@ -1,6 +1,7 @@
 // Pixel tests of terrain: a height file, a template and a heightmap written by their own
 // writers, read back as a map loads them, culled by tile from a camera above and drawn by the
-// draw queue with each heightmap material into the platform's 64×64 window.
+// draw queue with each heightmap material into the platform's 64×64 window, and redrawn by a
+// projector with the projected heightmap material.
 
 #include "eRuntime/terrain/eHeightmap.h"
 
@@ -13,14 +14,20 @@
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/render/light/eProjector.h"
+#include "eRuntime/render/light/eProjectorTemplate.h"
 #include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
+#include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 #include "eRuntime/render/material/eStandardHeightmapMtl.h"
 #include "eRuntime/world/eCamera.h"
+#include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,4 +156,81 @@ TEST_F(eHeightmapDrawTest, TheDynamicLightMaterialAddsTheLightsFalloff)
     EXPECT_TRUE(NearRGB(centre, Pack({0.25f, 0.125f, 0.0f}), 4)) << std::hex << centre;
     // The falloff reaches nothing past the radius: the corners stay black.
     EXPECT_TRUE(NearRGB(pixels[0], 0u)) << std::hex << pixels[0];
+}
+
+// A projector where the camera stands, looking down with it, casts an 8 m square box: the
+// terrain is drawn again with its four texels on the four quarters around the centre of the
+// view, top row first, times the material's colour (blue halved). The pixels read lie near
+// the texel centres: linear filtering mixes in some of the next texel. Turned to look up,
+// its box takes no tile and nothing is drawn.
+TEST_F(eHeightmapDrawTest, AProjectorCastsItsTextureOntoTheTerrainInItsBox)
+{
+    constexpr std::array<uint32_t, 4> kTexels {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    tSolidTexture projected {nullptr};
+    eVideoPlatform::LockDevice(true);
+    projected.Make(kTexels);
+    eVideoPlatform::LockDevice(false);
+    m_scene.Register(&projected);
+    eProjectedHeightmapMtl* const material = eProjectedHeightmapMtl::New(&m_scene.pool, nullptr);
+    m_scene.Register(material);
+    material->SetTexture(eProjectedHeightmapMtl::kClip, &projected);
+    material->SetDiffuseColor(eColor(0xFFFFFF80u));
+    material->CreateData();
+    eProjectorTemplate projectorTemplate;
+    projectorTemplate.SetOrthoProjection(true);
+    projectorTemplate.SetSize(mVec2(8.0f, 8.0f));
+    projectorTemplate.SetPlanes(0.1f, 30.0f);
+    projectorTemplate.GetMaterials().SetSize(1, cHandleT<eGeomMtl>(material));
+    eGeom* projector = nullptr;
+    eGeomTemplate::CreateAndResetInstance(&m_scene.pool, nullptr, &projectorTemplate, &projector);
+    ASSERT_NE(projector, nullptr);
+
+    eWorld world;
+    eHeightmap& heightmap = *m_scene.heightmap;
+    // The heightmap receives what its tiles' materials receive.
+    m_standard->SetGeometryCullFlag(eGeomMtl::kCullReceiveDynamicProjectors, true);
+    heightmap.Reset(&m_scene.pool, false);
+    for (eGeom* const geom : {static_cast<eGeom*>(&heightmap), projector}) {
+        geom->AddToWorld(&world);
+        geom->SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
+    }
+    const auto frame = [&] {
+        auto bins = std::make_unique<eCameraBins>(eGeomMtl::kCullNormal, &world);
+        bins->AddCamera(&m_camera, 0);
+        projector->Cull(eWorld::GetNextCullId(), m_camera, m_camera.GetWorldFrustum(), bins.get(), 0x7F, 0,
+            nullptr, 1.0f);
+        return DrawIntoBackBuffer([&] {
+            eMaterial::BeginRender();
+            bins->Draw(true);
+            eMaterial::Flip();
+        });
+    };
+    projector->SetLocalToWorld(m_camera.GetCameraToWorld());
+    const std::vector<uint32_t> pixels = frame();
+    const auto pixel = [&](int x, int y) { return pixels[static_cast<size_t>(y * 64 + x)]; };
+    const uint32_t expected[] = {0xFF0000u, 0x00FF00u, 0x000080u, 0xFFFF80u};
+    const std::pair<int, int> at[] = {{27, 27}, {36, 27}, {27, 36}, {36, 36}};
+    for (int i = 0; i < 4; ++i) {
+        const auto [x, y] = at[i];
+        EXPECT_TRUE(NearRGB(pixel(x, y), expected[i], 40)) << std::hex << pixel(x, y) << " at " << std::dec << x
+                                                           << ", " << y;
+    }
+
+    mBasis up;
+    up.SetHP(0.0f, 90.0f);
+    projector->SetLocalToWorld(mOCS(m_camera.GetCameraToWorld().origin, up));
+    const std::vector<uint32_t> outside = frame();
+    EXPECT_EQ(CountNear(outside, 0u), outside.size());
+
+    for (eGeom* const geom : {static_cast<eGeom*>(&heightmap), projector}) {
+        geom->SetGeomFlagsOnOff(0, eGeom::kGeomPlaced);
+        geom->RemoveFromWorld();
+    }
+    delete projector;
+    cManager::Remove(material);
+    delete material;
+    eVideoPlatform::LockDevice(true);
+    projected.Release();
+    eVideoPlatform::LockDevice(false);
+    cManager::Remove(&projected);
 }

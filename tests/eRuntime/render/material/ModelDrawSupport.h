@@ -34,10 +34,11 @@ public:
     explicit tSolidTexture(cBase* owner) : cReflected(owner) {}
 
     // colour: 0xAARRGGBB. Under the device lock.
-    void Make(uint32_t colour)
+    void Make(uint32_t colour) { Make({colour, colour, colour, colour}); }
+    // Four texels of 2×2, top row first.
+    void Make(const std::array<uint32_t, 4>& texels)
     {
-        const uint32_t texels[4] = {colour, colour, colour, colour};
-        const osGpuSubresourceData data {texels, 2 * 4};
+        const osGpuSubresourceData data {texels.data(), 2 * 4};
         m_texture = eVideoPlatform::GetDevice()->CreateTexture2D(
             {2, 2, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_ShaderResource}, &data);
     }

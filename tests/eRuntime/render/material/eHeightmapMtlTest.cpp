@@ -2,6 +2,7 @@
 // side writes into the heightmap families' constant blocks on a recording device.
 
 #include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
+#include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 #include "eRuntime/render/material/eStandardHeightmapMtl.h"
 
 #include "render/device/DeviceTestSupport.h"
@@ -60,7 +61,8 @@ TEST_F(eHeightmapMtlTest, TypeRecordsAndProperties)
         const char* friendlyName;
     };
     for (const Kind& kind : {Kind {eStandardHeightmapMtl::Type(), 82, "Standard Heightmap Material"},
-             Kind {eDynamicLightHeightmapMtl::Type(), 9, "DynamicLight Heightmap Material"}}) {
+             Kind {eDynamicLightHeightmapMtl::Type(), 9, "DynamicLight Heightmap Material"},
+             Kind {eProjectedHeightmapMtl::Type(), 95, "Projected Heightmap Material"}}) {
         SCOPED_TRACE(kind.friendlyName);
         EXPECT_EQ(cType::GetTypeFromId(kind.id), kind.type);
         EXPECT_STREQ(kind.type->GetFriendlyName(), kind.friendlyName);
@@ -74,7 +76,9 @@ TEST_F(eHeightmapMtlTest, TypeRecordsAndProperties)
         std::vector<const char*> names;
     };
     for (const Case& c : {Case {eStandardHeightmapMtl::Properties(), {"Flags", "Cull Flags", "Textures", "Diffuse Color"}},
-             Case {eDynamicLightHeightmapMtl::Properties(), {"Flags", "Cull Flags", "Blend Mode", "Diffuse Color"}}}) {
+             Case {eDynamicLightHeightmapMtl::Properties(), {"Flags", "Cull Flags", "Blend Mode", "Diffuse Color"}},
+             Case {eProjectedHeightmapMtl::Properties(),
+                 {"Flags", "Cull Flags", "Blend Mode", "Textures", "Diffuse Color"}}}) {
         EXPECT_STREQ(c.group->GetName(), "General");
         EXPECT_EQ(c.group->GetParent(), eGeomMtl::Properties());
         for (const char* name : c.names) {
@@ -101,6 +105,13 @@ TEST_F(eHeightmapMtlTest, DefaultsAndPrograms)
     EXPECT_FALSE(light.GetMaterialData()->depthWrite);
     EXPECT_EQ(light.GetVertexShader(), &g_DynamicLightHeightmapVS);
     EXPECT_EQ(light.GetPixelShader(), &g_DynamicLightHeightmapPS);
+
+    const eProjectedHeightmapMtl& projected = Make<eProjectedHeightmapMtl>();
+    EXPECT_EQ(projected.GetBlendMode(), eMaterial::kBlendNone);
+    EXPECT_EQ(static_cast<uint32_t>(projected.GetDiffuseColor()), 0xFFFFFFFFu);
+    EXPECT_NE(projected.GetMaterialData(), nullptr);
+    EXPECT_EQ(projected.GetVertexShader(), &g_ProjectedHeightmapVS);
+    EXPECT_EQ(projected.GetPixelShader(), &g_ProjectedHeightmapPS);
 }
 
 TEST_F(eHeightmapMtlTest, TheGridInsetsHalfATexelAtTheTileBorder)
@@ -145,6 +156,22 @@ TEST_F(eHeightmapMtlTest, ReadMaterialsHoldWhatTheFileHolds)
     EXPECT_EQ(static_cast<uint32_t>(lightRead.GetDiffuseColor()), 0xFF00FF00u);
     EXPECT_EQ(lightRead.GetBlendMode(), eMaterial::kBlendSubtract);
 
+    // The pc chunk marks a material stored as undrawable drawable again.
+    eProjectedHeightmapMtl& projectedSource = Make<eProjectedHeightmapMtl>();
+    projectedSource.SetTexture(eProjectedHeightmapMtl::kClip, cHandleT<eTexture>(texture));
+    projectedSource.SetDiffuseColor(eColor(0x40FF8000u));
+    projectedSource.SetBlendMode(eMaterial::kBlendTransparent);
+    projectedSource.SetGeometryFlag(eGeomMtl::kFlag_Disabled | eGeomMtl::kNoZWrite, true);
+    eProjectedHeightmapMtl& projectedRead = Make<eProjectedHeightmapMtl>();
+    ASSERT_TRUE(m_files.ReadInto(projectedRead, projectedSource, &m_pool));
+    EXPECT_EQ(projectedRead.GetTexture(eProjectedHeightmapMtl::kDiffuse).Get(), nullptr);
+    EXPECT_EQ(projectedRead.GetTexture(eProjectedHeightmapMtl::kClip).Get(), texture);
+    EXPECT_EQ(static_cast<uint32_t>(projectedRead.GetDiffuseColor()), 0x40FF8000u);
+    EXPECT_EQ(projectedRead.GetBlendMode(), eMaterial::kBlendTransparent);
+    EXPECT_TRUE(projectedRead.GetGeometryFlag(eGeomMtl::kNoZWrite));
+    EXPECT_FALSE(projectedRead.GetGeometryFlag(eGeomMtl::kFlag_Disabled));
+    EXPECT_FALSE(projectedRead.GetMaterialData()->depthWrite);
+
     auto* const copy = static_cast<eStandardHeightmapMtl*>(source.cBase::Copy(&m_pool, nullptr));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(static_cast<uint32_t>(copy->GetDiffuseColor()), 0x80402010u);
@@ -184,6 +211,30 @@ TEST_F(eHeightmapMtlTest, OtherVersionsAreSkippedAndKeepTheBuiltData)
             },
             &m_pool));
     }
+    // Its own block, the heightmap block and the platform chunk are each refused.
+    eProjectedHeightmapMtl& projected = Make<eProjectedHeightmapMtl>();
+    struct ProjectedCase {
+        unsigned int version;
+        unsigned int heightmapVersion;
+        bool platformChunk;
+    };
+    for (const ProjectedCase c : {ProjectedCase {2, 1, true}, ProjectedCase {0, 1, true}, ProjectedCase {1, 2, true},
+             ProjectedCase {1, 1, false}}) {
+        SCOPED_TRACE(c.version * 10 + c.heightmapVersion);
+        EXPECT_FALSE(m_files.ReadWritten(projected,
+            [&](cFile& file) {
+                cWriteBlock block(file, c.version);
+                WriteHeightmapBlock(file, projected, c.heightmapVersion);
+                cHandle().Write(block);
+                cHandle().Write(block);
+                if (c.platformChunk) {
+                    eWriteEmptyPlatformChunk(file);
+                }
+            },
+            &m_pool));
+        EXPECT_EQ(projected.GetPixelShader(), &g_ProjectedHeightmapPS);
+    }
+    EXPECT_TRUE(log.Contains("eProjectedHeightmapMtl: skipped a block of version 2"));
 }
 
 namespace {
@@ -252,6 +303,8 @@ TEST_F(eHeightmapMtlConstantsTest, AppliedTilesPlaceTheirGridVertices)
             kHeightmapVertexLayout.Row("offsetSpacingScale")},
         {"dynamic light", &Make<eDynamicLightHeightmapMtl>(), &g_DynamicLightHeightmapVertexConstants,
             kDynamicLightHeightmapVertexLayout.Row("vertXY"), kDynamicLightHeightmapVertexLayout.Row("offsetSpacingScale")},
+        {"projected", &Make<eProjectedHeightmapMtl>(), &g_ProjectedHeightmapVertexConstants,
+            kProjectedHeightmapVertexLayout.Row("vertXY"), kProjectedHeightmapVertexLayout.Row("offsetSpacingScale")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,4 +356,28 @@ TEST_F(eHeightmapMtlConstantsTest, WithoutTheTransformBitTheLastTransformsStay)
     EXPECT_NE(row[0] + row[1] + row[2] + row[3], 0.0f);
     ExpectRows(g_DynamicLightHeightmapVertexConstants, kDynamicLightHeightmapVertexLayout.Row("materialColor"),
         {{1, 0, 0, 128 / 255.0f * 0.75f}});
+}
+
+// The projection of the redraw in progress reaches the program row by row (row i the
+// matrix's column i) with its third row cleared, and the diffuse colour carries the
+// opacity in its alpha.
+TEST_F(eHeightmapMtlConstantsTest, TheProjectedMaterialWritesTheProjectionAndItsColour)
+{
+    mMatrix4 projection;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            projection[row][column] = static_cast<float>(10 * row + column + 1);
+        }
+    }
+    const mMatrix4 saved = eProjectedModelMtl::GetTextureProjection();
+    eProjectedModelMtl::SetTextureProjection(projection);
+    eProjectedHeightmapMtl& material = Make<eProjectedHeightmapMtl>();
+    material.SetDiffuseColor(eColor(0x80FF0000u));
+    material.ApplyStatic(&m_camera, nullptr);
+    Tile(material, mVec3(0, 0, 0), 16, 0);
+    ExpectRows(g_ProjectedHeightmapVertexConstants, kProjectedHeightmapVertexLayout.Row("texMatrix0"),
+        {{1, 11, 21, 31}, {2, 12, 22, 32}, {0, 0, 0, 0}, {4, 14, 24, 34}});
+    ExpectRows(g_ProjectedHeightmapVertexConstants, kProjectedHeightmapVertexLayout.Row("materialColor"),
+        {{1, 0, 0, 128 / 255.0f * 0.75f}});
+    eProjectedModelMtl::SetTextureProjection(saved);
 }

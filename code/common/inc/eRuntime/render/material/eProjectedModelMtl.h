@@ -49,6 +49,11 @@ public:
     // shadow before it draws its receivers. Main thread.
     static void SetTextureProjection(const mMatrix4& projection) { s_textureProjection = projection; }
     static const mMatrix4& GetTextureProjection() { return s_textureProjection; }
+    // The step every projected kind's ApplyDynamic shares, with vertex programs: that
+    // projection into the four rows of block from projectionRow (row i takes column i), and
+    // color, its alpha times opacity, into colorRow. Uploads nothing.
+    static void WriteProjectedConstants(eShaderConstantBlock& block, uint32_t projectionRow, uint32_t colorRow,
+                                        eColor color, float opacity);
 
     // The writers of the platform chunk, slot 0 (pc) filled from the start.
     static ePlatformWriteTable<eProjectedModelMtl> s_platformWrite;

@@ -7,19 +7,15 @@
 ePlatformWriteTable<eProjectedModelMtl> eProjectedModelMtl::s_platformWrite(
     [](const eProjectedModelMtl* /*material*/, cFile& file) { eWriteEmptyPlatformChunk(file); });
 
-namespace {
-
-// The programs read the projection row by row: row i takes column i of the matrix.
-void WriteProjection(const mMatrix4& projection)
+void eProjectedModelMtl::WriteProjectedConstants(eShaderConstantBlock& block, uint32_t projectionRow,
+                                                 uint32_t colorRow, eColor color, float opacity)
 {
-    const uint32_t first = kProjectedVertexLayout.Row("texMatrix0");
     for (int column = 0; column < 4; ++column) {
-        g_ProjectedVertexConstants.SetRow(first + static_cast<uint32_t>(column), projection[0][column],
-            projection[1][column], projection[2][column], projection[3][column]);
+        block.SetRow(projectionRow + static_cast<uint32_t>(column), s_textureProjection[0][column],
+            s_textureProjection[1][column], s_textureProjection[2][column], s_textureProjection[3][column]);
     }
+    WriteColor(block, colorRow, color, opacity);
 }
-
-} // namespace
 
 void eProjectedModelMtl::CreateData()
 {
@@ -39,8 +35,7 @@ void eProjectedModelMtl::ApplyDynamic(const eDrawInfo& draw, const mOCS& localTo
     if (!eVideoPlatform::HasVertexShaders()) {
         return;
     }
-    WriteProjection(s_textureProjection);
-    WriteColor(g_ProjectedVertexConstants, kProjectedVertexLayout.Row("materialColor"), GetDiffuseColor(),
-        draw.opacity);
+    WriteProjectedConstants(g_ProjectedVertexConstants, kProjectedVertexLayout.Row("texMatrix0"),
+        kProjectedVertexLayout.Row("materialColor"), GetDiffuseColor(), draw.opacity);
     UploadConstants(g_ProjectedVertexConstants, nullptr);
 }
