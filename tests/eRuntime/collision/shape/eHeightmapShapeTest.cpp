@@ -14,8 +14,10 @@
 #include "mAlgebra/mRay.h"
 #include "mAlgebra/mSphere.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -255,6 +257,60 @@ TEST_F(eHeightmapShapeTest, CastsHitFrontFacesOfTheTile)
     EXPECT_TRUE(VecNear(point, mVec3(-2.5f, -1.5f, 2.5f)));
     EXPECT_NEAR(distance, 7.5f, 1e-4f);
     EXPECT_FALSE(shape.CastSphere(sphere, sweep, TileInfo(4), &point, &normal, &distance)) << "no tile 4";
+}
+
+// The cast skips the cells the ray cannot reach; it must answer exactly as the ray test
+// over all 32 triangles of the tile does, also for rays that start inside the tile's box,
+// run along cell edges, lie flat or cross the tile at a corner.
+TEST_F(eHeightmapShapeTest, RayCastAnswersAsEveryTriangleWould)
+{
+    TestTerrain terrain(3, 0.75f);
+    eHeightmapShape shape(nullptr);
+    terrain.Fill(&shape, [](float x, float y) { return 0.6f * std::sin(1.7f * x) * std::cos(1.3f * y) + 0.1f * x; });
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-4.0f, 4.0f);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<mRay> rays;
+    for (int i = 0; i < 4000; ++i) {
+        mVec3 direction(unit(random), unit(random), i % 4 == 0 ? 0.0f : unit(random) - 0.5f);
+        if (i % 7 == 0) {
+            direction[i % 2] = 0.0f; // along a row or a column of cells
+        }
+        if (direction.Normalize() == 0.0f) {
+            continue;
+        }
+        const float z = i % 3 == 0 ? unit(random) : 3.0f; // inside or above the tiles' boxes
+        rays.emplace_back(mVec3(across(random), across(random), z), direction, i % 5 == 0 ? -1.0f : 6.0f);
+    }
+    rays.emplace_back(mVec3(-1.5f, -1.5f, 3.0f), mVec3(0, 0, -1), 10.0f); // down a cell corner
+    rays.emplace_back(mVec3(-1.5f, -4.0f, 0.0f), mVec3(0, 1, 0), 10.0f); // along a cell edge
+    int hits = 0;
+    for (int tile = 0; tile < 9; ++tile) {
+        mVec3 vertices[eHeightmapShape::kTileVertCount];
+        const uint16_t* indices = nullptr;
+        ASSERT_EQ(shape.GetTriangles(tile, vertices, &indices), eHeightmapShape::kTileTriCount);
+        mBox box(vertices[0], vertices[0]);
+        for (const mVec3& vertex : vertices) {
+            box.min.SetMin(vertex);
+            box.max.SetMax(vertex);
+        }
+        for (const mRay& ray : rays) {
+            mRayTriHit expected;
+            const bool expectHit = ray.Intersect(box) &&
+                ray.Intersect(vertices, indices, eHeightmapShape::kTileTriCount, false, &expected);
+            mVec3 point;
+            mVec3 normal;
+            float distance = 0.0f;
+            ASSERT_EQ(shape.CastRay(ray, TileInfo(tile), &point, &normal, &distance), expectHit)
+                << tile << " from " << ray.origin.x << ", " << ray.origin.y << ", " << ray.origin.z;
+            if (expectHit) {
+                ++hits;
+                EXPECT_EQ(distance, expected.t);
+                EXPECT_TRUE(point == expected.point && normal == expected.normal);
+            }
+        }
+    }
+    EXPECT_GT(hits, 1000);
 }
 
 // Contacts carry the surface the template keeps for the tile, not the geometry's.

@@ -116,6 +116,12 @@ private:
     // feature enabled; false without a grid or for a tile outside it.
     bool GetTileTriangles(int tile, mTriangle* outTriangles) const;
     const eSurface* GetTileSurface(int tile) const;
+    static constexpr int kTrianglesPerCell = 2;
+    // A block of a tile's cells: rows and columns, both ends included.
+    struct cCellRange {
+        int firstRow, lastRow, firstColumn, lastColumn;
+    };
+    static cCellRange CellsUnderStretch(const mRay& ray, float enter, float leave, const mBox& tileBox, float spacing);
     // What the span boxes need of the grid, read once per walk.
     struct cGridLayout {
         int half; // tiles on the low side of the origin
@@ -125,8 +131,18 @@ private:
 
         explicit cGridLayout(const eHeightmapGrid& grid);
     };
-    // GetSpanBox and GetTileVerts for a grid already resolved.
-    static void SpanBox(const cGridLayout& layout, int column, int row, int columns, int rows, mBox* outBox);
+    // GetSpanBox and GetTileVerts for a grid already resolved; the span box inline, as the
+    // walk builds one for every span it tests.
+    static void SpanBox(const cGridLayout& layout, int column, int row, int columns, int rows, mBox* outBox)
+    {
+        // The tiles' own corners: with an odd n the grid reaches one tile further on the
+        // high side than on the low one.
+        const float size = layout.tileSize;
+        outBox->min = mVec3(static_cast<float>(column - layout.half) * size,
+            static_cast<float>(row - layout.half) * size, layout.minHeight);
+        outBox->max = mVec3(static_cast<float>(column + columns - layout.half) * size,
+            static_cast<float>(row + rows - layout.half) * size, layout.maxHeight);
+    }
     bool TileVerts(const eHeightmapGrid& grid, mVec3* outVertices, int column, int row) const;
 
     static constexpr int kWalkStackSize = 64; // spans; the walk holds at most 3 per level + 1

@@ -13,6 +13,7 @@
 #include "mAlgebra/mRay.h"
 #include "mAlgebra/mTriangle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -52,6 +53,31 @@ int TilesPerSideOf(int count)
     const int tiles = count / eHeightmapShape::kTileVertCount;
     const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(tiles))));
     return side * side == tiles ? side : -1;
+}
+
+// The ray's stretch [enter, leave] through the box, clipped to [0, its limit]; false when
+// it misses.
+bool ClipRayToBox(const mRay& ray, const mBox& box, float* outEnter, float* outLeave)
+{
+    float enter = 0.0f;
+    float leave = ray.GetLimit();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float d = ray.direction[axis];
+        const float o = ray.origin[axis];
+        if (d == 0.0f) {
+            if (o < box.min[axis] || o > box.max[axis]) {
+                return false;
+            }
+            continue;
+        }
+        const float t1 = (box.min[axis] - o) / d;
+        const float t2 = (box.max[axis] - o) / d;
+        enter = std::max(enter, std::min(t1, t2));
+        leave = std::min(leave, std::max(t1, t2));
+    }
+    *outEnter = enter;
+    *outLeave = leave;
+    return enter <= leave;
 }
 
 } // namespace
@@ -167,6 +193,28 @@ void eHeightmapShape::GetLocalSupport(const mVec3* corners, const mVec3* edges, 
     eMeshShape::GetLocalSupport(corners, edges, normal, mask, direction, outFeature);
 }
 
+// The cells under the ray's stretch [enter, leave] through the tile box, widened by a
+// margin well above the rounding of the hit points, so that no cell whose triangles the
+// ray test would hit is left out.
+eHeightmapShape::cCellRange eHeightmapShape::CellsUnderStretch(const mRay& ray, float enter, float leave,
+                                                               const mBox& tileBox, float spacing)
+{
+    if (!(spacing > 0.0f)) {
+        return {0, kCellsPerTile - 1, 0, kCellsPerTile - 1};
+    }
+    const float margin = 0.01f * spacing + 1e-5f * (std::fabs(tileBox.min.x) + std::fabs(tileBox.min.y));
+    mVec3 a;
+    mVec3 b;
+    ray.GetPointOn(enter, &a);
+    ray.GetPointOn(leave, &b);
+    const auto cellOf = [&](float position, float origin) {
+        const float cell = std::floor((position - origin) / spacing);
+        return static_cast<int>(std::clamp(cell, 0.0f, static_cast<float>(kCellsPerTile - 1)));
+    };
+    return {cellOf(std::min(a.y, b.y) - margin, tileBox.min.y), cellOf(std::max(a.y, b.y) + margin, tileBox.min.y),
+        cellOf(std::min(a.x, b.x) - margin, tileBox.min.x), cellOf(std::max(a.x, b.x) + margin, tileBox.min.x)};
+}
+
 bool eHeightmapShape::GetSpanBox(int column, int row, int columns, int rows, mBox* outBox) const
 {
     const eHeightmapGrid* const grid = GetGrid();
@@ -183,17 +231,6 @@ eHeightmapShape::cGridLayout::cGridLayout(const eHeightmapGrid& grid)
 {
 }
 
-// The tiles' own corners: with an odd n the grid reaches one tile further on the high side
-// than on the low one.
-void eHeightmapShape::SpanBox(const cGridLayout& layout, int column, int row, int columns, int rows, mBox* outBox)
-{
-    const float size = layout.tileSize;
-    outBox->min = mVec3(static_cast<float>(column - layout.half) * size, static_cast<float>(row - layout.half) * size,
-        layout.minHeight);
-    outBox->max = mVec3(static_cast<float>(column + columns - layout.half) * size,
-        static_cast<float>(row + rows - layout.half) * size, layout.maxHeight);
-}
-
 bool eHeightmapShape::CastRay(const mRay& ray, const eCollisionInfo& info, mVec3* outPoint, mVec3* outNormal,
                               float* outDistance) const
 {
@@ -208,14 +245,30 @@ bool eHeightmapShape::CastRay(const mRay& ray, const eCollisionInfo& info, mVec3
         box.min.SetMin(vertex);
         box.max.SetMax(vertex);
     }
-    mRayTriHit hit;
-    if (!ray.Intersect(box) || !ray.Intersect(vertices, indices, kTileTriCount, false, &hit)) {
+    float enter = 0.0f;
+    float leave = 0.0f;
+    if (!ClipRayToBox(ray, box, &enter, &leave)) {
         return false;
     }
-    *outPoint = hit.point;
-    *outNormal = hit.normal;
-    *outDistance = hit.t;
-    return true;
+    // Only the cells under the ray's stretch through the box can hold a hit; they are
+    // tested in table order, so that of equal distances the later triangle still wins.
+    const cCellRange cells = CellsUnderStretch(ray, enter, leave, box, vertices[1].x - vertices[0].x);
+    mRay remaining = ray;
+    mRayTriHit hit;
+    bool found = false;
+    for (int r = cells.firstRow; r <= cells.lastRow; ++r) {
+        for (int c = cells.firstColumn; c <= cells.lastColumn; ++c) {
+            const uint16_t* const cell = indices + kTrianglesPerCell * 3 * (kCellsPerTile * r + c);
+            if (remaining.Intersect(vertices, cell, kTrianglesPerCell, false, &hit)) {
+                remaining.length = hit.t;
+                *outPoint = hit.point;
+                *outNormal = hit.normal;
+                *outDistance = hit.t;
+                found = true;
+            }
+        }
+    }
+    return found;
 }
 
 bool eHeightmapShape::CastSphere(const mSphere& sphere, const mCollideInfo& sweep, const eCollisionInfo& info,
