@@ -223,6 +223,10 @@ void BM_Terrain(benchmark::State& state)
         state.SkipWithError("no device or no terrain");
         return;
     }
+    // The first frame compiles the device's programs for this state; it is not what a
+    // frame costs, and whichever arm ran first would pay it alone.
+    (scene.*frame)();
+    scene.m_records = 0;
     for (auto _ : state) {
         (scene.*frame)();
     }

@@ -31,6 +31,9 @@ osGpuBuffer::osGpuBuffer(osGpuDevice& device, const osGpuBufferDesc& desc, const
     glBindBuffer(GL_COPY_WRITE_BUFFER, m_buffer);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_copy.size()), m_copy.data(), GL_DYNAMIC_DRAW);
     glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    if (IsConstant()) {
+        m_uploaded = m_copy;
+    }
 }
 
 osGpuBuffer::~osGpuBuffer()
@@ -67,11 +70,23 @@ void osGpuBuffer::EndWrite()
     }
     m_mapped = false;
     if (IsConstant()) {
-        Upload(0, kConstantStorage, false);
+        UploadConstants();
         return;
     }
     // A discard gives the draws still queued on the old storage their own copy.
     Upload(m_mapFirst, m_mapBytes, m_mapMode == osGpuMap::WriteDiscard);
+}
+
+// Renderers write their constants before every draw, mostly unchanged. New contents make
+// a software device record a new copy of its whole draw state for the draws that follow,
+// so contents the device holds already are not sent again.
+void osGpuBuffer::UploadConstants()
+{
+    if (m_buffer == 0 || m_uploaded == m_copy) {
+        return;
+    }
+    Upload(0, kConstantStorage, false);
+    m_uploaded = m_copy;
 }
 
 void osGpuBuffer::Upload(uint32_t firstByte, uint32_t bytes, bool orphan)

@@ -31,9 +31,11 @@ public:
 
 private:
     void Upload(uint32_t firstByte, uint32_t bytes, bool orphan);
+    void UploadConstants();
 
     const osGpuBufferDesc m_desc;
     std::vector<uint8_t> m_copy;
+    std::vector<uint8_t> m_uploaded; // of a constant buffer: what the device holds
     unsigned m_buffer = 0;
     bool m_mapped = false;
     osGpuMap m_mapMode = osGpuMap::WriteDiscard;

@@ -163,6 +163,27 @@ TEST_F(osGpuDeviceTest, AMapStaysInsideItsBufferAndTheCopyKeepsWhatWasWritten)
     EXPECT_EQ(std::memcmp(uploaded, expected, 8), 0);
 }
 
+// Unchanged contents are not sent again, so the device must still hold whatever was
+// written last, through every mix of changed and repeated writes.
+TEST_F(osGpuDeviceTest, AConstantBufferOnTheDeviceHoldsTheLastWrittenContents)
+{
+    const std::unique_ptr<osGpuBuffer> buffer = Device().CreateBuffer({16, osGpuBind_ConstantBuffer}, nullptr);
+    ASSERT_NE(buffer, nullptr);
+    const uint8_t first[4] = {1, 2, 3, 4};
+    const uint8_t second[4] = {9, 8, 7, 6};
+    const uint8_t zero[4] = {};
+    for (const uint8_t* written : {zero, first, first, second, first, zero, zero}) {
+        void* const mapped = Context().Map(buffer.get(), osGpuMap::WriteDiscard, 0, 4);
+        ASSERT_NE(mapped, nullptr);
+        std::memcpy(mapped, written, 4);
+        Context().Unmap(buffer.get());
+        uint8_t uploaded[4] = {};
+        glBindBuffer(GL_COPY_READ_BUFFER, buffer->GetGlName());
+        glGetBufferSubData(GL_COPY_READ_BUFFER, 0, 4, uploaded);
+        EXPECT_EQ(std::memcmp(uploaded, written, 4), 0) << static_cast<int>(written[0]);
+    }
+}
+
 TEST_F(osGpuDeviceTest, NestedAcquiresOnlyCount)
 {
     EXPECT_TRUE(Device().HoldsContext());
