@@ -55,7 +55,7 @@ TEST(eCollisionPairTest, UnembedVelocityCountsOnlySimulatedBodies)
         const eRigidBodyState a = Body(c.flagsA, va);
         const eRigidBodyState b = Body(c.flagsB, vb);
         mVec3 out(7.0f);
-        eCollisionPair::GetUnembedVelocity(&a, c.withB ? &b : nullptr, &offset, &offset, &out);
+        eCollisionPair::GetUnembedVelocity(&a, c.withB ? &b : nullptr, offset, offset, &out);
         EXPECT_EQ(out, c.expected);
     }
 }

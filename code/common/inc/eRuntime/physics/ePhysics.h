@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class cTimeValue;
+class eConstraintSolver;
 class eGeom;
 class eRigidBodyState;
 class eSimulatedController;
@@ -68,6 +69,8 @@ public:
     void SetUnembedIterations(int iterations);
     int GetUnembedIterations() const { return m_nUnembedIterations; }
     bool IsUpdating() const { return m_bUpdating; }
+    // The solver of the sub-step in progress; null outside a sub-step.
+    eConstraintSolver* GetConstraintSolver() const { return m_pSolver; }
 
     // The controller joins the sleeping ring when it sleeps, else the awake ring, just
     // before the ring's head (nothing when it is in a ring already); Remove unlinks it from
@@ -107,6 +110,7 @@ private:
     float m_fGravity = 9.8f; // magnitude, m/s²
     eBroadphase m_broadphase;
     bool m_bUpdating = false;
+    eConstraintSolver* m_pSolver = nullptr; // in the frame of the running sub-step
     int m_nExternalContacts = 0;
     eExternalContact m_externalContacts[kMaxExternalContacts];
 

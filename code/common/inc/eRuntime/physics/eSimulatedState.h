@@ -34,6 +34,15 @@ public:
     int GetStillCount() const { return m_nStillCount; }
     void SetStillCount(int count) { m_nStillCount = count; }
 
+    // After the body's position step: counts the sub-steps in a row it kept still.
+    void UpdateSleeping();
+    // Stops the body and puts it to sleep; its pairs and its controller follow to the
+    // sleeping rings.
+    void Sleep();
+    // Wakes the body, and through every pair that touches, each sleeping simulated body it
+    // touches; inside a sub-step, its pairs are collided into the running solver.
+    void WakeUp();
+
 private:
     mVec3 m_force = mVec3(0.0f, 0.0f, 0.0f);
     mVec3 m_torque = mVec3(0.0f, 0.0f, 0.0f);

@@ -2,6 +2,25 @@
 
 #include "eRuntime/physics/eRigidBodyState.h"
 
+eCollisionPair::eCollisionPair() : m_pBodyA(nullptr), m_pBodyB(nullptr) {}
+
+eCollisionPair::eCollisionPair(eRigidBodyState* a, eRigidBodyState* b) : m_pBodyA(a), m_pBodyB(b) {}
+
+eCollisionPair::eCollisionPair(eRigidBodyState* a, eRigidBodyState* b, uint16_t primitive)
+    : m_pBodyA(a), m_pBodyB(b), m_primitive(primitive)
+{
+}
+
+eCollisionPair::eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, const eShape* staticShape, uint16_t primitive)
+    : m_pBodyA(a), m_pBodyB(nullptr), m_pStaticGeom(staticGeom), m_pStaticShape(staticShape), m_primitive(primitive)
+{
+}
+
+void eCollisionPair::SetFlagsOnOff(unsigned int on, unsigned int off)
+{
+    m_flags = static_cast<uint16_t>((m_flags & ~off) | on);
+}
+
 eRigidBodyState* eCollisionPair::GetOtherBody(const eRigidBodyState* body) const
 {
     return body == m_pBodyA ? m_pBodyB : m_pBodyA;
@@ -29,7 +48,7 @@ const eCollisionPair::eRingLinks& eCollisionPair::LinksOf(const eRigidBodyState*
 }
 
 void eCollisionPair::GetUnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b,
-                                        const mVec3* /*offsetA*/, const mVec3* /*offsetB*/, mVec3* out)
+                                        const mVec3& /*armA*/, const mVec3& /*armB*/, mVec3* out)
 {
     const mVec3 zero(0.0f);
     const auto velocityOf = [&](const eRigidBodyState* body) -> const mVec3& {
