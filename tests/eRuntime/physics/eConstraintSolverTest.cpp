@@ -309,9 +309,9 @@ TEST_F(eConstraintSolverTest, FrictionRubsAlongTheSlipOrAnyTwoAxesWhenThereIsNon
             EXPECT_EQ(tangent.parentCount, 1);
             EXPECT_FLOAT_EQ(tangent.effectiveMass, 1.0f / (1.0f + 0.25f * 10.0f)) << "levered by the radius";
         }
-        mVec3 normal;
-        normal.Cross(first, second);
-        EXPECT_TRUE(normal.ApproxEqual(kUp, 1e-6f));
+        EXPECT_NEAR(first.Dot(kUp), 0.0f, 1e-6f);
+        EXPECT_NEAR(second.Dot(kUp), 0.0f, 1e-6f);
+        EXPECT_NEAR(first.Dot(second), 0.0f, 1e-6f);
     }
 
     // A biped's contact keeps its friction in the records' own accumulators; rolling friction
