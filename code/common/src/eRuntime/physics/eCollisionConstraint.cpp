@@ -256,8 +256,7 @@ eConstraintRecord* eCollisionPair::AddContactConstraint(eConstraintSolver* solve
     const float approach = direction.Dot(velocity);
     const float restingApproach = -(kRestingSubSteps * Gravity()) / SubStepRate();
     const float target = approach > restingApproach ? 0.0f : -properties.restitution * approach;
-    RecordBound bound = kUnbounded;
-    bound.accumulator = accumulator;
+    const RecordBound bound {0.0f, accumulator, nullptr, 0};
     return AddRecord(solver, eConstraintKind::kContact, a, b, direction, target, EffectiveMass(impulse.inverseMass),
                      bound, terms, impulse);
 }
