@@ -81,6 +81,12 @@ public:
     virtual bool IsSleeping() const;
     bool IsInFluid() const;
 
+    // The simulated controller that drives body, and its record of body (the sub-object at
+    // the body's index); null when the body's controller is not a simulated one or keeps no
+    // record of that body.
+    static eSimulatedController* ControllerOf(const eRigidBodyState* body);
+    static eSimulatedState* StateOf(const eRigidBodyState* body);
+
     int GetNumSubObjects() const { return m_subObjects.GetSize(); }
     eSimulatedState* GetState(int index) { return &m_subObjects[index]; }
     const eSimulatedState* GetState(int index) const { return &m_subObjects[index]; }
@@ -124,7 +130,8 @@ private:
     // Brings the body's model frame up to date; false when the model is in no room, and
     // then the body stops.
     static bool IsPlacedInRoom(eSimulatedState& state);
-    void WakeUp(eSimulatedState& state);
+    // Forces and impulses wake a sleeping body through its record's wake.
+    static void WakeIfAsleep(eSimulatedState& state);
     // Adds a force and a world-axes torque to the sub-object and wakes its body.
     void AddForce(eSimulatedState& state, const mVec3& force, const mVec3& torque);
     bool FindFluid(eSimulatedState& state, const mVec3& gravity, int body);
