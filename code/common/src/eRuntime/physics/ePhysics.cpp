@@ -5,6 +5,7 @@
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eConstraintSolver.h"
+#include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/physics/eSimulatedState.h"
 #include "eRuntime/system/eConfigBase.h"
@@ -22,8 +23,8 @@ namespace {
 // A pair lives in the broadphase's ordered set: the pair, then its parent, left and right links.
 constexpr int64_t kPairNodeBytes = sizeof(eCollisionPair) + 3 * sizeof(void*);
 constexpr int64_t kTreeNodeBytes = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
-// A contact's accumulated impulse and its free-list link, padded to the 16 bytes it is aligned to.
-constexpr int64_t kContactBytes = 16;
+// A contact's accumulated impulse, its feature and its free-list link.
+constexpr int64_t kContactBytes = sizeof(eContactImpulse);
 // The world itself, with room to align it to 16 bytes.
 constexpr int64_t kWorldBytes = sizeof(ePhysics) + alignof(ePhysics);
 
@@ -117,6 +118,19 @@ void Unlink(eSimulatedController** head, eSimulatedController* controller)
     controller->SetRingLinks(nullptr, nullptr);
 }
 
+// A pair untouched for a whole cycle of frames (65535 sub-steps) still holds the stamp of
+// the frame that comes round again: cleared, it cannot be taken for collided already.
+void ClearFrameStamps(eCollisionPair* head)
+{
+    for (eCollisionPair* pair = head; pair != nullptr;) {
+        pair->ClearFrameStamp();
+        pair = pair->GetRingNext();
+        if (pair == head) {
+            break;
+        }
+    }
+}
+
 } // namespace
 
 ePhysics* ePhysics::s_pPhysics = nullptr;
@@ -147,12 +161,18 @@ bool ePhysics::Initialize()
         cLogError_("ePhysics: the physics world cannot be allocated.");
         return false;
     }
+    if (!eContactImpulseStore::Create(eConfigBase::Get()->GetMaxContacts())) {
+        delete s_pPhysics; // the store logged why
+        return false;
+    }
     return true;
 }
 
 void ePhysics::Uninitialize()
 {
+    // The world first: its pairs give their contact records back to the store.
     delete s_pPhysics;
+    eContactImpulseStore::Destroy();
 }
 
 int ePhysics::GetPhysicsMemPoolSize()
@@ -248,6 +268,10 @@ void ePhysics::AdvancePhysicsFrame()
     ++s_nPhysicsFrame;
     if (s_nPhysicsFrame == 0) {
         s_nPhysicsFrame = 1;
+        if (s_pPhysics != nullptr) {
+            ClearFrameStamps(s_pPhysics->m_broadphase.GetFirstPair());
+            ClearFrameStamps(s_pPhysics->m_broadphase.GetFirstSleepingPair());
+        }
     }
 }
 

@@ -332,6 +332,27 @@ void eSimulatedController::SetGravityScale(float scale)
     m_fGravityScale = std::clamp(scale, 0.0f, kMaxGravityScale);
 }
 
+void eSimulatedController::AddContact(const mVec3& position, const mVec3& normal, cBase* other,
+                                      cHandleT<eSurface> surface, int otherIndex, float speed, float factor)
+{
+    if (m_nContacts == kMaxContacts) {
+        return;
+    }
+    for (int i = 0; i < m_nContacts; ++i) {
+        if (m_contacts[i].otherObject == other && m_contacts[i].otherSurface == surface) {
+            return; // one event per object and surface a frame
+        }
+    }
+    eSimulatedContact& contact = m_contacts[m_nContacts++];
+    contact.point = position;
+    contact.normal = normal;
+    contact.otherObject = other;
+    contact.otherSurface = surface;
+    contact.otherSubObject = otherIndex;
+    contact.relativeSpeed = speed;
+    contact.normalFactor = factor;
+}
+
 void eSimulatedController::ForceSleepState(bool asleep)
 {
     for (int i = 0; i < GetNumSubObjects(); ++i) {
