@@ -79,20 +79,11 @@ const eSurfacePropertyPair* PairProperties(const eSurface* a, const eSurface* b)
     return eSurfacePropertyTable::GetPairProperties(cHandleT<eSurface>(a), cHandleT<eSurface>(b));
 }
 
-eSimulatedController* SimulatedControllerOf(const eRigidBodyState* body)
-{
-    ePhysicsController* const controller = body->GetController();
-    return controller != nullptr && controller->IsA(eSimulatedController::Type())
-        ? static_cast<eSimulatedController*>(controller)
-        : nullptr;
-}
-
 void WakeUpBody(const eRigidBodyState* body)
 {
-    eSimulatedController* const controller = SimulatedControllerOf(body);
-    const int index = body->GetSubObjectIndex();
-    if (Has(body, eRigidBodyState::kAsleep) && controller != nullptr && index < controller->GetNumSubObjects()) {
-        controller->GetState(index)->WakeUp();
+    eSimulatedState* const state = eSimulatedController::StateOf(body);
+    if (Has(body, eRigidBodyState::kAsleep) && state != nullptr) {
+        state->WakeUp();
     }
 }
 
@@ -114,7 +105,7 @@ cBase* OwnerOf(const eRigidBodyState* body)
 void ReportTo(const eRigidBodyState* body, const mVec3& point, const mVec3& normal, const eRigidBodyState* other,
               const eSurface* otherSurface, float speed, float factor)
 {
-    if (eSimulatedController* const controller = SimulatedControllerOf(body)) {
+    if (eSimulatedController* const controller = eSimulatedController::ControllerOf(body)) {
         controller->AddContact(point, normal, OwnerOf(other), cHandleT<eSurface>(otherSurface),
             other != nullptr ? other->GetSubObjectIndex() : 0, speed, factor);
     }
