@@ -13,8 +13,8 @@
 
 namespace {
 
-// A pair lives in the broadphase's ordered set: the pair, then its parent, left and right links.
-constexpr int64_t kPairNodeBytes = sizeof(eCollisionPair) + 3 * sizeof(void*);
+// A pair lives in the broadphase's ordered set: the pair, then the set's links.
+constexpr int64_t kPairNodeBytes = sizeof(eCollisionPairSet::eNode);
 constexpr int64_t kTreeNodeBytes = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
 // A contact's accumulated impulse and its free-list link, padded to the 16 bytes it is aligned to.
 constexpr int64_t kContactBytes = 16;
@@ -180,8 +180,9 @@ void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const 
     m_externalContacts[m_nExternalContacts++] = {position, normal, a, b};
 }
 
-void ePhysics::InvalidateCacheEntries(eGeom* /*geom*/)
+void ePhysics::InvalidateCacheEntries(eGeom* geom)
 {
+    m_broadphase.RemoveGeomPairs(geom);
 }
 
 bool ePhysics::HasWorkToStep() const
