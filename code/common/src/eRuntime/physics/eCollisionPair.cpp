@@ -163,6 +163,20 @@ eCollisionPair::eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, cons
 {
 }
 
+bool eCollisionPair::operator<(const eCollisionPair& other) const
+{
+    if (m_pBodyA != other.m_pBodyA) {
+        return eRigidBodyState::Precedes(m_pBodyA, other.m_pBodyA);
+    }
+    if (m_pBodyB != other.m_pBodyB) {
+        return eRigidBodyState::Precedes(m_pBodyB, other.m_pBodyB);
+    }
+    if (m_pStaticGeom != other.m_pStaticGeom) {
+        return reinterpret_cast<uintptr_t>(m_pStaticGeom) < reinterpret_cast<uintptr_t>(other.m_pStaticGeom);
+    }
+    return m_primitive < other.m_primitive;
+}
+
 void eCollisionPair::SetFlagsOnOff(unsigned int on, unsigned int off)
 {
     m_flags = static_cast<uint16_t>((m_flags & ~off) | on);
