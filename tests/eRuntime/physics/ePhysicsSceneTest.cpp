@@ -146,7 +146,7 @@ TEST(ePhysicsSceneTest, AColumnOfTenStandsAMinuteAndSleepsWithinThreeSeconds)
 
 TEST(ePhysicsSceneTest, APyramidOf210BoxesStandsAndSleeps)
 {
-    PhysicsScene scene(4000);
+    PhysicsScene scene({.pairs = 4000, .treeNodes = 500, .contacts = 4000});
     scene.AddGround();
     const std::vector<int> pyramid = scene.AddPyramid(20);
     ASSERT_EQ(pyramid.size(), 210u);
