@@ -203,17 +203,27 @@ void eSimulatedController::SetPosition(int body, const mVec3& position)
     }
 }
 
-void eSimulatedController::WakeUp(eSimulatedState& state)
+eSimulatedController* eSimulatedController::ControllerOf(const eRigidBodyState* body)
 {
-    eRigidBodyState* const body = state.GetBody();
-    if ((body->GetFlags() & eRigidBodyState::kAsleep) == 0) {
-        return;
+    ePhysicsController* const controller = body != nullptr ? body->GetController() : nullptr;
+    return controller != nullptr && controller->IsA(Type()) ? static_cast<eSimulatedController*>(controller) : nullptr;
+}
+
+eSimulatedState* eSimulatedController::StateOf(const eRigidBodyState* body)
+{
+    eSimulatedController* const controller = ControllerOf(body);
+    const int index = body != nullptr ? body->GetSubObjectIndex() : 0;
+    if (controller == nullptr || index >= controller->GetNumSubObjects()) {
+        return nullptr;
     }
-    body->SetFlagsOnOff(0, eRigidBodyState::kAsleep);
-    state.SetStillCount(0);
-    body->Update();
-    if (ePhysics* const physics = ePhysics::Get()) {
-        physics->UpdateController(this);
+    eSimulatedState* const state = controller->GetState(index);
+    return state->GetBody() == body ? state : nullptr;
+}
+
+void eSimulatedController::WakeIfAsleep(eSimulatedState& state)
+{
+    if ((state.GetBody()->GetFlags() & eRigidBodyState::kAsleep) != 0) {
+        state.WakeUp();
     }
 }
 
@@ -224,7 +234,7 @@ void eSimulatedController::AddForce(eSimulatedState& state, const mVec3& force, 
     state.SetForce(sum);
     sum.Add(state.GetTorque(), ToBody(torque, state.GetBody()->GetLocalToWorld()));
     state.SetTorque(sum);
-    WakeUp(state);
+    WakeIfAsleep(state);
 }
 
 void eSimulatedController::ApplyForce(int body, const mVec3& force, const mVec3& torque)
@@ -243,7 +253,7 @@ void eSimulatedController::ApplyTorque(int body, const mVec3& torque)
     mVec3 sum;
     sum.Add(state->GetTorque(), torque);
     state->SetTorque(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyPositionedForce(int body, const mVec3& point, const mVec3& force)
@@ -271,7 +281,7 @@ void eSimulatedController::ApplyImpulse(int body, const mVec3& linear, const mVe
     rigid->SetLinearVelocity(sum);
     sum.Add(rigid->GetAngularVelocity(), angular);
     rigid->SetAngularVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse)
@@ -291,7 +301,7 @@ void eSimulatedController::ApplyPositionedImpulse(int body, const mVec3& point, 
     rigid->SetLinearVelocity(sum);
     sum.Add(rigid->GetAngularVelocity(), ComponentProduct(config.GetInvInertia(), ToBody(turn, rigid->GetLocalToWorld())));
     rigid->SetAngularVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyUnembedImpulse(int body, const mVec3& velocity)
@@ -303,7 +313,7 @@ void eSimulatedController::ApplyUnembedImpulse(int body, const mVec3& velocity)
     mVec3 sum;
     sum.Add(state->GetBody()->GetUnembedVelocity(), velocity);
     state->GetBody()->SetUnembedVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::SetCollisionMask(unsigned int mask)
@@ -322,18 +332,41 @@ void eSimulatedController::SetGravityScale(float scale)
     m_fGravityScale = std::clamp(scale, 0.0f, kMaxGravityScale);
 }
 
+void eSimulatedController::AddContact(const mVec3& position, const mVec3& normal, cBase* other,
+                                      cHandleT<eSurface> surface, int otherIndex, float speed, float factor)
+{
+    if (m_nContacts == kMaxContacts) {
+        return;
+    }
+    for (int i = 0; i < m_nContacts; ++i) {
+        if (m_contacts[i].otherObject == other && m_contacts[i].otherSurface == surface) {
+            return; // one event per object and surface a frame
+        }
+    }
+    eSimulatedContact& contact = m_contacts[m_nContacts++];
+    contact.point = position;
+    contact.normal = normal;
+    contact.otherObject = other;
+    contact.otherSurface = surface;
+    contact.otherSubObject = otherIndex;
+    contact.relativeSpeed = speed;
+    contact.normalFactor = factor;
+}
+
 void eSimulatedController::ForceSleepState(bool asleep)
 {
     for (int i = 0; i < GetNumSubObjects(); ++i) {
         eSimulatedState& state = m_subObjects[i];
-        if (eRigidBodyState* const body = state.GetBody()) {
-            body->SetFlagsOnOff(asleep ? eRigidBodyState::kAsleep : 0, asleep ? 0 : eRigidBodyState::kAsleep);
-            state.SetStillCount(asleep ? eSimulatedState::kStillStepsForSleep : 0);
-            body->Update();
+        eRigidBodyState* const body = state.GetBody();
+        if (body == nullptr) {
+            continue;
         }
-    }
-    if (ePhysics* const physics = ePhysics::Get()) {
-        physics->UpdateController(this);
+        body->SetFlagsOnOff(asleep ? eRigidBodyState::kAsleep : 0, asleep ? 0 : eRigidBodyState::kAsleep);
+        if (asleep) {
+            state.Sleep();
+        } else {
+            state.WakeUp();
+        }
     }
 }
 
@@ -533,43 +566,52 @@ void eSimulatedController::IntegrateLocalToWorld(float dt)
     const float maxSpin = kMaxSpinPerTick * static_cast<float>(physics != nullptr ? physics->GetTicksPerFrame() : 1);
     for (int i = 0; i < GetNumSubObjects(); ++i) {
         eSimulatedState& state = m_subObjects[i];
-        if (!IsSteppable(state) || !IsPlacedInRoom(state)) {
+        if (!IsSteppable(state)) {
             continue;
         }
-        eRigidBodyState* const body = state.GetBody();
-        const eSimulatedControllerConfig& config = *state.GetProperties();
-        mVec3 move;
-        move.Add(body->GetLinearVelocity(), body->GetUnembedVelocity());
-        body->SetUnembedVelocity(mVec3(0.0f));
-        if (dt > 0.0f && body->GetShape() != nullptr) {
-            // No body crosses more than its own thickness in one sub-step.
-            const float fastest = body->GetShape()->GetThickness() / dt;
-            ClampLength(&move, fastest);
-            mVec3 stored = body->GetLinearVelocity();
-            ClampLength(&stored, fastest);
-            body->SetLinearVelocity(stored);
+        if (IsPlacedInRoom(state)) {
+            IntegrateFrame(state, dt, maxSpin);
         }
-        mOCS frame = body->GetLocalToWorld();
-        frame.origin.AddScaled(frame.origin, 1.0f, move, dt, state.GetForce(), config.GetInvMass() * 0.5f * dt * dt);
-
-        mVec3 spin = body->GetAngularVelocity();
-        ClampLength(&spin, maxSpin);
-        body->SetAngularVelocity(spin);
-        mQuat q;
-        frame.basis.GetQuat(&q);
-        const mQuat halfBack = Scaled(q, -0.5f);
-        mQuat rate;
-        rate.Mult(mQuat(ToWorld(spin, frame)), halfBack);
-        const mVec3 accel = ComponentProduct(state.GetTorque(), config.GetInvInertia());
-        const float rateSq = rate.x * rate.x + rate.y * rate.y + rate.z * rate.z + rate.w * rate.w;
-        mQuat change;
-        change.Mult(mQuat(accel.x, accel.y, accel.z, -2.0f * rateSq), halfBack);
-        mQuat turned(q.x + rate.x * dt + change.x * 0.5f * dt * dt, q.y + rate.y * dt + change.y * 0.5f * dt * dt,
-            q.z + rate.z * dt + change.z * 0.5f * dt * dt, q.w + rate.w * dt + change.w * 0.5f * dt * dt);
-        const float length = std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z + turned.w * turned.w);
-        if (length > 0.0f) {
-            frame.basis.SetQuat(Scaled(turned, 1.0f / length));
-        }
-        body->SetLocalToWorld(frame, true);
+        // A body stopped for lack of a room counts as still as well.
+        state.UpdateSleeping();
     }
+}
+
+void eSimulatedController::IntegrateFrame(eSimulatedState& state, float dt, float maxSpin)
+{
+    eRigidBodyState* const body = state.GetBody();
+    const eSimulatedControllerConfig& config = *state.GetProperties();
+    mVec3 move;
+    move.Add(body->GetLinearVelocity(), body->GetUnembedVelocity());
+    body->SetUnembedVelocity(mVec3(0.0f));
+    if (dt > 0.0f && body->GetShape() != nullptr) {
+        // No body crosses more than its own thickness in one sub-step.
+        const float fastest = body->GetShape()->GetThickness() / dt;
+        ClampLength(&move, fastest);
+        mVec3 stored = body->GetLinearVelocity();
+        ClampLength(&stored, fastest);
+        body->SetLinearVelocity(stored);
+    }
+    mOCS frame = body->GetLocalToWorld();
+    frame.origin.AddScaled(frame.origin, 1.0f, move, dt, state.GetForce(), config.GetInvMass() * 0.5f * dt * dt);
+
+    mVec3 spin = body->GetAngularVelocity();
+    ClampLength(&spin, maxSpin);
+    body->SetAngularVelocity(spin);
+    mQuat q;
+    frame.basis.GetQuat(&q);
+    const mQuat halfBack = Scaled(q, -0.5f);
+    mQuat rate;
+    rate.Mult(mQuat(ToWorld(spin, frame)), halfBack);
+    const mVec3 accel = ComponentProduct(state.GetTorque(), config.GetInvInertia());
+    const float rateSq = rate.x * rate.x + rate.y * rate.y + rate.z * rate.z + rate.w * rate.w;
+    mQuat change;
+    change.Mult(mQuat(accel.x, accel.y, accel.z, -2.0f * rateSq), halfBack);
+    mQuat turned(q.x + rate.x * dt + change.x * 0.5f * dt * dt, q.y + rate.y * dt + change.y * 0.5f * dt * dt,
+        q.z + rate.z * dt + change.z * 0.5f * dt * dt, q.w + rate.w * dt + change.w * 0.5f * dt * dt);
+    const float length = std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z + turned.w * turned.w);
+    if (length > 0.0f) {
+        frame.basis.SetQuat(Scaled(turned, 1.0f / length));
+    }
+    body->SetLocalToWorld(frame, true);
 }
