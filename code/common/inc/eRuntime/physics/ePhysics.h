@@ -1,7 +1,8 @@
 #pragma once
 
 // ePhysics: the one physics world. Owns the broadphase, the rings of the awake and the
-// sleeping simulated controllers it steps (owning none of them), and the table of the
+// sleeping simulated controllers it steps and of the motors it applies (owning none of
+// them), and the table of the
 // contacts bipeds report in a frame. Once a frame, Update runs a fixed number of equal
 // sub-steps; pairing, the contact solver and sleeping join the step with the collision
 // stage, so a sub-step so far gathers forces, integrates velocities and then frames.
@@ -18,6 +19,7 @@ class eConstraintSolver;
 class eGeom;
 class eRigidBodyState;
 class eSimulatedController;
+class eSimulatedMotor;
 
 class alignas(16) ePhysics {
 public:
@@ -56,7 +58,7 @@ public:
     static int GetPhysicsMemPoolSize();
 
     // One frame: ticks-per-frame sub-steps of frameTime / ticks each, skipped entirely when
-    // nothing is awake and no contact was reported.
+    // nothing is awake, no motor is linked and no contact was reported.
     void Update(const cTimeValue& frameTime);
 
     void SetGravity(float gravity) { m_fGravity = gravity; }
@@ -81,6 +83,12 @@ public:
     void UpdateController(eSimulatedController* controller);
     eSimulatedController* GetFirstAwake() const { return m_pAwake; }
     eSimulatedController* GetFirstSleeping() const { return m_pSleeping; }
+    // The ring of motors applied every sub-step before the forces, in the same order as the
+    // controller rings: Add links a motor just before the head (nothing when it is linked
+    // already), Remove unlinks it (nothing when it is not linked).
+    void AddMotor(eSimulatedMotor* motor);
+    void RemoveMotor(eSimulatedMotor* motor);
+    eSimulatedMotor* GetFirstMotor() const { return m_pMotors; }
 
     // Records a biped's contact unless one within kSameContactDistance is already held or
     // the table is full.
@@ -100,6 +108,9 @@ private:
     // One sub-step of dt seconds.
     void Step(float dt);
     bool HasWorkToStep() const;
+    // The start of a sub-step's force phase: every linked motor, then the constraints of
+    // every awake controller, so that they act on the velocities the forces then integrate.
+    void ApplyMotorsAndConstraints(float dt);
     static void ResetNumContacts(eSimulatedController* ring);
 
     int m_nTicksPerFrame = 2;
@@ -107,6 +118,7 @@ private:
     int m_nUnembedIterations = 10; // kept for the scripts that set it; the step does not read it
     eSimulatedController* m_pAwake = nullptr;
     eSimulatedController* m_pSleeping = nullptr;
+    eSimulatedMotor* m_pMotors = nullptr;
     float m_fGravity = 9.8f; // magnitude, m/s²
     eBroadphase m_broadphase;
     bool m_bUpdating = false;
