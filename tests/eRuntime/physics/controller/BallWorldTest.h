@@ -65,7 +65,9 @@ protected:
         m_controller->Reset(&m_rig.pool, true);
         m_controller->GetState(0)->SetBody(&m_body);
         for (int i = 0; i < m_controller->GetNumConstraints(); ++i) {
-            m_controller->GetConstraint(i)->Initialize(m_rig.tmpl.GetConstraintConfigs()[i], m_controller);
+            if (eSimulatedConstraint* const constraint = m_controller->GetConstraint(i)) {
+                constraint->Initialize(m_rig.tmpl.GetConstraintConfigs()[i], m_controller);
+            }
         }
     }
     // The velocity of the body's material point at a world position.

@@ -219,6 +219,7 @@ TEST_F(eBodyWorldConstraintTest, TheRotationLimitStopsTurningAwayOnlyBeyondTheAn
             Rebuild();
             const mVec3 spin(c.spin, 0.0f, 0.0f);
             m_body.SetAngularVelocity(spin);
+            m_body.SetLinearVelocity(mVec3(0.0f));
             EXPECT_TRUE(Constraint().Apply(kDt));
             if (!c.limited || !constrained) {
                 EXPECT_EQ(m_body.GetAngularVelocity(), spin);
@@ -334,7 +335,8 @@ TEST_F(eBodyWorldConstraintConfigTest, ATemplateMakesItsConstraintAndMotorConfig
     motor->SetNoAcceleration(true);
     tmpl.GetMotorConfigs().Add(motor);
 
-    eRigidBodyControllerTemplate read(nullptr);
+    // In a pool, which its lists make their elements in.
+    eRigidBodyControllerTemplate& read = *eRigidBodyControllerTemplate::New(&m_pool, nullptr);
     ASSERT_TRUE(Read(read, [&](cFile& file) { tmpl.Write(file); }));
     ASSERT_EQ(read.GetConstraintConfigs().GetSize(), 1);
     ASSERT_EQ(read.GetMotorConfigs().GetSize(), 1);
@@ -346,4 +348,5 @@ TEST_F(eBodyWorldConstraintConfigTest, ATemplateMakesItsConstraintAndMotorConfig
     EXPECT_EQ(static_cast<const eBodyWorldConstraintConfig*>(readConstraint)->GetMaxAngle(), 12.0f);
     EXPECT_EQ(readMotor->GetConfigName(), cName("Fan"));
     EXPECT_TRUE(static_cast<const eSimpleMotorConfig*>(readMotor)->HasNoAcceleration());
+    delete &read;
 }

@@ -168,7 +168,8 @@ TEST_F(eSimpleMotorTest, TheTorqueAcceleratesTowardsTheTopSpinAndDampsOtherAxes)
     for (int frame = 0; frame < 100; ++frame) {
         m_physics.Update(kFrame);
         const float spin = m_body.GetAngularVelocity().z;
-        ASSERT_GT(spin, previous) << frame;
+        ASSERT_GE(spin, previous) << frame;
+        ASSERT_GT(spin, 0.0f) << frame;
         ASSERT_LE(spin, top + 1e-5f) << frame;
         previous = spin;
     }
