@@ -2,10 +2,10 @@
 
 // ePhysics: the one physics world. Owns the broadphase, the rings of the awake and the
 // sleeping simulated controllers it steps and of the motors it applies (owning none of
-// them), and the table of the
-// contacts bipeds report in a frame. Once a frame, Update runs a fixed number of equal
-// sub-steps; pairing, the contact solver and sleeping join the step with the collision
-// stage, so a sub-step so far gathers forces, integrates velocities and then frames.
+// them), and the table of the contacts bipeds report in a frame. Once a frame, Update runs
+// a fixed number of equal sub-steps; pairing, the contact solver and sleeping join the step
+// with the collision stage, so a sub-step so far applies motors and constraints, gathers
+// forces, integrates velocities and then frames.
 // Nothing allocates after Initialize. Main thread only.
 
 #include "eRuntime/physics/eBroadphase.h"
