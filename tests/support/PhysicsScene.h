@@ -97,19 +97,21 @@ private:
     tSceneSurface m_surface;
 };
 
+// The engine configuration's sizes of a scene's world: pairs, tree nodes and the contact
+// records the pairs share.
+struct PhysicsSceneSizes {
+    int pairs = 1000;
+    int treeNodes = 500;
+    int contacts = 1000;
+};
+
 class PhysicsScene {
 public:
     static constexpr int kMaxBodies = 512;
     static constexpr uint32_t kMask = SceneSurface::kMask;
     static inline const cTimeValue kFrame {20}; // 1/30 s: two sub-steps of 1/60 s
 
-    // The engine configuration's sizes of the world: pairs, tree nodes and the contact
-    // records the pairs share.
-    struct Sizes {
-        int pairs = 1000;
-        int treeNodes = 500;
-        int contacts = 1000;
-    };
+    using Sizes = PhysicsSceneSizes;
 
     explicit PhysicsScene(const Sizes& sizes = Sizes()) : m_config(sizes)
     {

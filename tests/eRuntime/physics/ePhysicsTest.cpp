@@ -3,6 +3,8 @@
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/eCollisionPairSet.h"
+#include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -76,8 +78,9 @@ protected:
 
 TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
 {
-    // Per pair: the pair and its three set links; per node: the tree node; per contact: 16.
-    const int64_t pair = sizeof(eCollisionPair) + 3 * sizeof(void*);
+    // Per pair: the pair set's node; per node: the tree node; per contact: its record.
+    const int64_t pair = sizeof(eCollisionPairSet::eNode);
+    const int64_t contact = sizeof(eContactImpulse);
     const int64_t node = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
     const int64_t world = sizeof(ePhysics) + alignof(ePhysics);
     struct Case {
@@ -86,9 +89,9 @@ TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
     };
     const int32_t largest = static_cast<int32_t>((INT32_MAX - world) / pair);
     const Case cases[] = {
-        {1000, 500, 1000, 1000 * pair + 500 * node + 1000 * 16 + world}, // the defaults
-        {1, 1, 1, pair + node + 16 + world},
-        {100000, 10000, 10000, 100000 * pair + 10000 * node + 10000 * 16 + world},
+        {1000, 500, 1000, 1000 * pair + 500 * node + 1000 * contact + world}, // the defaults
+        {1, 1, 1, pair + node + contact + world},
+        {100000, 10000, 10000, 100000 * pair + 10000 * node + 10000 * contact + world},
         {largest, 0, 0, largest * pair + world}, // the largest that fits in 32 bits
         {largest + 1, 0, 0, 0}, // one more does not
         {-1, 500, 1000, 0},

@@ -64,6 +64,9 @@ public:
             pair.GetBodyB()->RemoveFromPair(&pair);
         }
         for (ePhysicsController*& slot : m_slots) {
+            if (ePhysics* const physics = ePhysics::Get()) {
+                physics->RemoveFromUpdateList(static_cast<eSimulatedController*>(slot));
+            }
             ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, nullptr, &slot);
         }
         delete m_model;
@@ -84,10 +87,15 @@ public:
         return asleep;
     }
     eCollisionPair& Pair(int i) { return m_pairs[i]; }
-    void LinkPairs(ePhysics& physics)
+    // Pairs and controllers into the world's awake rings. The bodies are in no world, so
+    // the step neither moves them nor counts their still sub-steps.
+    void Link(ePhysics& physics)
     {
         for (eCollisionPair& pair : m_pairs) {
             physics.GetBroadphase().LinkPair(&pair);
+        }
+        for (ePhysicsController* controller : m_slots) {
+            physics.AddToUpdateList(static_cast<eSimulatedController*>(controller));
         }
     }
 
@@ -186,13 +194,12 @@ TEST(eSimulatedStateTest, AnIslandLargerThanAnyFixedListSleepsWholeOrNotAtAll)
 {
     ePhysics physics;
     tBallChain chain(9000); // more states than an island list of 8192 would hold
-    chain.LinkPairs(physics);
+    chain.Link(physics);
     for (const int restless : {4500, -1}) {
         SCOPED_TRACE(restless);
         for (int i = 0; i < chain.GetSize(); ++i) {
             chain.State(i).SetStillCount(i == restless ? 0 : eSimulatedState::kStillStepsForSleep);
         }
-        // No controller is stepped: the counts stay, only the pairs collide and sleep is checked.
         physics.Update(cTimeValue(20));
         EXPECT_EQ(chain.CountAsleep(), restless < 0 ? chain.GetSize() : 0);
     }

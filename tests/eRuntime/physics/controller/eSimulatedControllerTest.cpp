@@ -54,6 +54,7 @@ protected:
         m_config->SetMass(2.0f);
         eSimulatedControllerTemplate::DeriveInvMass(m_config, &m_ball);
         m_body.SetGeom(&m_geom);
+        m_body.SetController(m_controller);
         m_body.SetShape(&m_ball);
         m_body.SetFlagsOnOff(0, eRigidBodyState::kAsleep);
         m_body.SetLocalToWorld(mOCS(mVec3(0.0f, 0.0f, 100.0f), mBasis::Identity()), true);
