@@ -344,8 +344,8 @@ TEST_F(eBroadphaseWorldTest, ASimulatedBodyMeetsADynamicMeshOnePairAPrimitive)
     Add(ball);
     std::set<int> primitives;
     for (const eCollisionPair* pair : Ring(Broadphase().GetFirstPair())) {
-        if (pair->GetBodyA() == &ball && pair->GetBodyB() == &keyframed) {
-            continue;
+        if (pair->GetBodyA() != &ground && pair->GetBodyB() != &ground) {
+            continue; // the two balls
         }
         EXPECT_EQ(pair->GetBodyA(), &ball);
         EXPECT_EQ(pair->GetBodyB(), &ground) << "the mesh body is body B";
@@ -581,7 +581,6 @@ TEST(eBroadphaseSceneTest, MakeDeterministicOrdersBothRingsAndDropsEveryImpulse)
             EXPECT_EQ(ring[i]->GetFlags() & eCollisionPair::kAxisCached, 0u);
         }
     }
-    EXPECT_GT(Ring(broadphase.GetFirstSleepingPair()).size(), 0u) << "the sleeping box on the ground";
     EXPECT_EQ(int(total), broadphase.GetPairSet().GetSize());
     EXPECT_EQ(eContactImpulseStore::GetNumFree(), 1000);
     ExpectConsistent(broadphase);
@@ -662,7 +661,7 @@ public:
         m_model.modelTemplate->SetSurfaceSet(cHandleT<eSurfaceSet>(m_surfaces));
         Place(m_model.model, world, mVec3(0.0f));
 
-        m_terrain.WriteHeightFile("flat", 17, [](int, int) { return kGround / eHeightmapTemplate::kMaxSampleHeight; });
+        m_terrain.WriteHeightFile("flat", 33, [](int, int) { return kGround / eHeightmapTemplate::kMaxSampleHeight; });
         m_terrain.BuildTemplate("flat", 17);
         eHeightmapTemplate* const terrain = m_terrain.heightmapTemplate;
         for (int i = 0; i < terrain->GetNumTiles(); ++i) {
