@@ -1,7 +1,8 @@
 #include "eRuntime/physics/ePhysics.h"
 
 #include "eRuntime/physics/controller/eSimulatedController.h"
-#include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/eCollisionPairSet.h"
+#include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -75,9 +76,10 @@ protected:
 
 TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
 {
-    // Per pair: the pair and its three set links; per node: the tree node; per contact: 16.
-    const int64_t pair = sizeof(eCollisionPair) + 3 * sizeof(void*);
+    // Per pair: the pair set's node; per node: the tree node; per contact: its record.
+    const int64_t pair = sizeof(eCollisionPairSet::eNode);
     const int64_t node = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
+    const int64_t contact = sizeof(eContactImpulse);
     const int64_t world = sizeof(ePhysics) + alignof(ePhysics);
     struct Case {
         int32_t pairs, nodes, contacts;
@@ -85,9 +87,9 @@ TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
     };
     const int32_t largest = static_cast<int32_t>((INT32_MAX - world) / pair);
     const Case cases[] = {
-        {1000, 500, 1000, 1000 * pair + 500 * node + 1000 * 16 + world}, // the defaults
-        {1, 1, 1, pair + node + 16 + world},
-        {100000, 10000, 10000, 100000 * pair + 10000 * node + 10000 * 16 + world},
+        {1000, 500, 1000, 1000 * pair + 500 * node + 1000 * contact + world}, // the defaults
+        {1, 1, 1, pair + node + contact + world},
+        {100000, 10000, 10000, 100000 * pair + 10000 * node + 10000 * contact + world},
         {largest, 0, 0, largest * pair + world}, // the largest that fits in 32 bits
         {largest + 1, 0, 0, 0}, // one more does not
         {-1, 500, 1000, 0},
@@ -116,13 +118,15 @@ TEST(ePhysicsTest, NoConfigurationGivesNoPoolAndNoWorld)
 TEST(ePhysicsTest, InitializeMakesTheWorldWithTheConfiguredTreeAndUninitializeEndsIt)
 {
     eConfigBase config(nullptr);
-    Configure(config, 1000, 37, 1000);
+    Configure(config, 1000, 37, 23);
     ASSERT_TRUE(ePhysics::Initialize());
     ASSERT_NE(ePhysics::Get(), nullptr);
     EXPECT_EQ(ePhysics::Get()->GetBroadphase().GetNodeAllocator().GetNumNodes(), 37);
+    EXPECT_EQ(eContactImpulseStore::GetNumFree(), 23) << "the contact records";
     EXPECT_EQ(reinterpret_cast<uintptr_t>(ePhysics::Get()) % 16, 0u);
     ePhysics::Uninitialize();
     EXPECT_EQ(ePhysics::Get(), nullptr);
+    EXPECT_EQ(eContactImpulseStore::Take(), nullptr);
 }
 
 TEST(ePhysicsTest, CountsStoreAtLeastOneAndGravityAnything)
