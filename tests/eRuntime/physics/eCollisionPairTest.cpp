@@ -4,6 +4,7 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/geom/eGeom.h"
@@ -14,6 +15,7 @@
 #include "eRuntime/physics/eSurfacePropertyTable.h"
 
 #include "collision/shape/MeshColliderBuilder.h"
+#include "collision/shape/TerrainTestSupport.h"
 #include "physics/controller/RigidBodyRig.h"
 
 #include "cFoundation/object/cManager.h"
@@ -347,6 +349,24 @@ TEST_F(eCollisionPairContactTest, AStaticPairNeedsASimulatedBodyAndTheSurfaceOfI
     }
     tBody a(m_sphere, mVec3(0.0f), Surface(kStone));
     EXPECT_FALSE(eCollisionPair(&a.body, &m_floorGeom, &m_floor, 1).CanCollide()) << "a leaf outside the mesh";
+}
+
+TEST_F(eCollisionPairContactTest, AHeightmapPairTakesTheSurfaceOfItsTile)
+{
+    TestTerrain terrain(2, 1.0f);
+    eHeightmapShape heightmap(nullptr);
+    terrain.Fill(&heightmap, [](float, float) { return 0.0f; });
+    terrain.SetTileSurface(3, Surface(kStone));
+    tSurfacedGeom terrainGeom;
+    tBody a(m_sphere, mVec3(0.0f), Surface(kStone));
+    for (const uint16_t tile : {0, 3, 4}) {
+        SCOPED_TRACE(tile);
+        eCollisionPair pair(&a.body, &terrainGeom, &heightmap, tile);
+        EXPECT_EQ(pair.GetBodyBSurface(), tile == 3 ? Surface(kStone) : nullptr) << "none, stone, outside the grid";
+        EXPECT_EQ(pair.CanCollide(), tile == 3);
+    }
+    eHeightmapShape bare(nullptr);
+    EXPECT_EQ(eCollisionPair(&a.body, &terrainGeom, &bare, 3).GetBodyBSurface(), nullptr) << "no terrain data";
 }
 
 TEST_F(eCollisionPairContactTest, ASubStepCollidesAPairOnce)
