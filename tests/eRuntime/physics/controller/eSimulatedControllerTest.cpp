@@ -347,7 +347,7 @@ TEST_F(eSimulatedControllerTest, AFrameKeepsFourContactsEachWithItsOwnObjectOrSu
     mud.SetGUID(cGUID(0x57, 0x5B1));
     ASSERT_TRUE(cManager::Add(&stone));
     ASSERT_TRUE(cManager::Add(&mud));
-    tPlacedGeom others[5];
+    PlacedGeom others[5];
     m_controller->AddContact(mVec3(1.0f), mVec3(0.0f, 0.0f, 1.0f), &others[0], cHandleT<eSurface>(&stone), 2, 3.0f, 0.5f);
     ASSERT_EQ(m_controller->GetNumContacts(), 1);
     const eSimulatedContact& first = *m_controller->GetContact(0);
