@@ -2,6 +2,8 @@
 
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/eCollisionPairSet.h"
+#include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -75,9 +77,12 @@ protected:
 
 TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
 {
-    // Per pair: the pair and its three set links; per node: the tree node; per contact: 16.
-    const int64_t pair = sizeof(eCollisionPair) + 3 * sizeof(void*);
+    // Per pair: the pair set's node (the pair and the set's links); per node: the tree
+    // node; per contact: its impulse record.
+    const int64_t pair = sizeof(eCollisionPairSet::eNode);
+    static_assert(sizeof(eCollisionPairSet::eNode) >= sizeof(eCollisionPair) + 3 * sizeof(void*));
     const int64_t node = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
+    const int64_t contact = sizeof(eContactImpulse);
     const int64_t world = sizeof(ePhysics) + alignof(ePhysics);
     struct Case {
         int32_t pairs, nodes, contacts;
@@ -85,9 +90,9 @@ TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
     };
     const int32_t largest = static_cast<int32_t>((INT32_MAX - world) / pair);
     const Case cases[] = {
-        {1000, 500, 1000, 1000 * pair + 500 * node + 1000 * 16 + world}, // the defaults
-        {1, 1, 1, pair + node + 16 + world},
-        {100000, 10000, 10000, 100000 * pair + 10000 * node + 10000 * 16 + world},
+        {1000, 500, 1000, 1000 * pair + 500 * node + 1000 * contact + world}, // the defaults
+        {1, 1, 1, pair + node + contact + world},
+        {100000, 10000, 10000, 100000 * pair + 10000 * node + 10000 * contact + world},
         {largest, 0, 0, largest * pair + world}, // the largest that fits in 32 bits
         {largest + 1, 0, 0, 0}, // one more does not
         {-1, 500, 1000, 0},
