@@ -552,11 +552,13 @@ TEST(eBroadphaseSceneTest, MakeDeterministicOrdersBothRingsAndDropsEveryImpulse)
     scene.Frames(3);
     eBroadphase& broadphase = scene.Physics().GetBroadphase();
     int withImpulses = 0;
-    for (eCollisionPair* pair : Ring(broadphase.GetFirstPair())) {
-        withImpulses += pair->GetNumImpulses() > 0 ? 1 : 0;
-        pair->GetFrictionAccumulators()[0] = 1.0f;
-        *pair->GetRollingAccumulator() = 1.0f;
-        pair->SetFlagsOnOff(eCollisionPair::kAxisCached, 0);
+    for (eCollisionPair* head : {broadphase.GetFirstPair(), broadphase.GetFirstSleepingPair()}) {
+        for (eCollisionPair* pair : Ring(head)) {
+            withImpulses += pair->GetNumImpulses() > 0 ? 1 : 0;
+            pair->GetFrictionAccumulators()[0] = 1.0f;
+            *pair->GetRollingAccumulator() = 1.0f;
+            pair->SetFlagsOnOff(eCollisionPair::kAxisCached, 0);
+        }
     }
     ASSERT_GT(withImpulses, 0);
     ASSERT_LT(eContactImpulseStore::GetNumFree(), 1000);

@@ -189,6 +189,9 @@ void eBroadphase::AddStaticPairs(eRigidBodyState* body, const mBox& box)
 
 eCollisionPair* eBroadphase::AddDynamicPair(eRigidBodyState* a, eRigidBodyState* b)
 {
+    if (a == b) {
+        return nullptr; // a pair of one body would sit in its ring twice
+    }
     eRigidBodyState* const bodyA = eRigidBodyState::Precedes(a, b) ? a : b;
     eRigidBodyState* const bodyB = bodyA == a ? b : a;
     const unsigned int flags = bodyA->GetFlags() | bodyB->GetFlags();
