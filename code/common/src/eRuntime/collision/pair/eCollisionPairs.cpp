@@ -238,6 +238,18 @@ bool eCollision::BoxCapsule(const eBoxShape& a, const eCapsuleShape& b, const mO
             return false;
         }
     }
+    // A box corner beside the inside of the segment is apart from it only along the
+    // perpendicular between them, which none of the axes above need be: without it a
+    // capsule passing a corner touches from a gap of several centimetres.
+    mVec3 corners[8];
+    a.GetCorners(frameA, corners);
+    for (const mVec3& corner : corners) {
+        mVec3 axis;
+        axis.Sub(corner, NearestOnSegment(segment.upper, segment.lower, corner));
+        if (eSeparatingAxis::NormalizeComputed(&axis) > 0.0f && !test(axis)) {
+            return false;
+        }
+    }
     return AddContacts(a, b, frameA, frameB, sat, info);
 }
 
