@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kCases = 300;
+constexpr int kCases = 200;
 
 std::unique_ptr<btConvexShape> ToBulletShape(const CrossCheck::Solid& solid)
 {

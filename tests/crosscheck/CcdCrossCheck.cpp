@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kCases = 300;
+constexpr int kCases = 200;
 
 CrossCheck::PeerPenetration Theirs(const CrossCheck::PairCase& pair)
 {

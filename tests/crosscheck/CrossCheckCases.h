@@ -16,12 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CrossCheck {
@@ -118,11 +121,18 @@ public:
             break;
         case SolidKind::Hull: {
             m_size = mVec3(random.Uniform(0.3f, 0.9f), random.Uniform(0.3f, 0.9f), random.Uniform(0.3f, 0.9f));
-            const int count = random.Between(8, 32);
-            for (int i = 0; i < count; ++i) {
-                m_points.push_back(random.InBox(m_size));
-            }
-            m_made = HullBuilder::Make(HullBuilder::Build(m_points), &m_hull);
+            // Drawn again until in general position: where four points lie within the
+            // builder's tolerance of one plane its faces are ill-defined.
+            HullBuilder::Tables tables;
+            do {
+                m_points.clear();
+                const int count = random.Between(8, 20);
+                for (int i = 0; i < count; ++i) {
+                    m_points.push_back(random.InBox(m_size));
+                }
+                tables = HullBuilder::Build(m_points);
+            } while (!IsClosedTriangleHull(tables));
+            m_made = HullBuilder::Make(tables, &m_hull);
             break;
         }
         case SolidKind::Sphere:
@@ -201,6 +211,25 @@ public:
     }
 
 private:
+    // Every face a triangle and every edge run once each way.
+    static bool IsClosedTriangleHull(const HullBuilder::Tables& tables)
+    {
+        if (std::any_of(tables.faceSizes.begin(), tables.faceSizes.end(), [](uint8_t size) { return size != 3; })) {
+            return false;
+        }
+        std::set<std::pair<int, int>> runs;
+        for (size_t f = 0; f < tables.faceIndices.size(); f += 3) {
+            for (size_t k = 0; k < 3; ++k) {
+                if (!runs.insert({tables.faceIndices[f + k], tables.faceIndices[f + (k + 1) % 3]}).second) {
+                    return false;
+                }
+            }
+        }
+        return std::all_of(runs.begin(), runs.end(), [&](const auto& run) {
+            return runs.count({run.second, run.first}) == 1;
+        });
+    }
+
     SolidKind m_kind;
     mVec3 m_size {0.0f, 0.0f, 0.0f}; // half extents; radius (and half height) in x (and y)
     std::vector<mVec3> m_points;

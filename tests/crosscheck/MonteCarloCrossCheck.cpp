@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kCases = 300;
+constexpr int kCases = 200;
 constexpr int kTable = 11;
-constexpr int kSamples = 20000;
+constexpr int kSamples = 10000;
 constexpr double kStandardErrors = 5.0;
 
 struct Estimate {

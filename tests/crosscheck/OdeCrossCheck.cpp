@@ -164,6 +164,104 @@ float DistanceToSegment(const mVec3& point, const mVec3& a, const mVec3& b)
     return point.Distance(nearest);
 }
 
+// A feature within this angle of lying level with the contact normal (a row of a box, or
+// a capsule's axis, nearly square or nearly parallel to the normal) touches along a point,
+// a line or a face depending on each library's tolerance for calling it level: the contact
+// set is ill-defined there. Below kExactlyLevel it is level by construction.
+const float kNearlyLevel = std::sin(1.0f * 3.14159265f / 180.0f);
+const float kExactlyLevel = std::sin(0.001f * 3.14159265f / 180.0f);
+// ODE's box–box keeps a face axis over an edge axis up to this much shallower (its fudge
+// factor); ours keeps the shallowest. Where the two are that close, which axis wins is a
+// matter of convention, and the contact sets differ with it.
+constexpr double kOdeFacePreference = 1.05;
+
+bool NearlyLevel(const mVec3& row, const mVec3& normal)
+{
+    mVec3 cross;
+    cross.Cross(row, normal);
+    const float square = std::fabs(row.Dot(normal));
+    const float parallel = cross.Length();
+    return (square > kExactlyLevel && square < kNearlyLevel) || (parallel > kExactlyLevel && parallel < kNearlyLevel);
+}
+
+bool HasNearlyLevelFeature(const CrossCheck::PairCase& pair, const mVec3& normal)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (NearlyLevel(pair.frameA.basis[i], normal)) {
+            return true;
+        }
+    }
+    switch (pair.b.GetKind()) {
+    case SolidKind::Box:
+        return NearlyLevel(pair.frameB.basis[0], normal) || NearlyLevel(pair.frameB.basis[1], normal) ||
+               NearlyLevel(pair.frameB.basis[2], normal);
+    case SolidKind::Capsule:
+        return NearlyLevel(pair.frameB.basis[2], normal);
+    case SolidKind::Sphere:
+    case SolidKind::Hull:
+        break;
+    }
+    return false;
+}
+
+// The overlap of two boxes along a unit axis, in double.
+double BoxOverlap(const CrossCheck::PairCase& pair, const double* axis)
+{
+    const auto dot = [&](const mVec3& v) { return v.x * axis[0] + v.y * axis[1] + v.z * axis[2]; };
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        reach += pair.a.GetBox().GetHalfExtents()[k] * std::fabs(dot(pair.frameA.basis[k])) +
+                 pair.b.GetBox().GetHalfExtents()[k] * std::fabs(dot(pair.frameB.basis[k]));
+    }
+    mVec3 offset;
+    offset.Sub(pair.frameB.origin, pair.frameA.origin);
+    return reach - std::fabs(dot(offset));
+}
+
+// Whether the shallowest face axis and the shallowest edge axis of two boxes (one not
+// along a face axis) lie within ODE's preference for faces of each other.
+bool HasFaceEdgeTie(const CrossCheck::PairCase& pair)
+{
+    double face = 1e30;
+    double edge = 1e30;
+    const mBasis* const bases[2] = {&pair.frameA.basis, &pair.frameB.basis};
+    for (const mBasis* basis : bases) {
+        for (int k = 0; k < 3; ++k) {
+            const double axis[3] = {(*basis)[k].x, (*basis)[k].y, (*basis)[k].z};
+            face = std::min(face, BoxOverlap(pair, axis));
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const mVec3& u = pair.frameA.basis[i];
+            const mVec3& v = pair.frameB.basis[j];
+            double axis[3] = {double(u.y) * v.z - double(u.z) * v.y, double(u.z) * v.x - double(u.x) * v.z,
+                              double(u.x) * v.y - double(u.y) * v.x};
+            const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+            if (length < 1e-5) {
+                continue;
+            }
+            for (double& a : axis) {
+                a /= length;
+            }
+            // An edge axis along a face axis is that face axis again.
+            const mVec3 direction {float(axis[0]), float(axis[1]), float(axis[2])};
+            bool alongFace = false;
+            for (const mBasis* basis : bases) {
+                for (int k = 0; k < 3; ++k) {
+                    mVec3 cross;
+                    cross.Cross((*basis)[k], direction);
+                    alongFace = alongFace || cross.Length() < kNearlyLevel;
+                }
+            }
+            if (!alongFace) {
+                edge = std::min(edge, BoxOverlap(pair, axis));
+            }
+        }
+    }
+    return std::max(face, edge) <= kOdeFacePreference * std::min(face, edge);
+}
+
 struct OdeContact {
     mVec3 point;
     mVec3 normal; // ours: from A to B
@@ -211,12 +309,28 @@ std::vector<OdeContact> TheirContacts(const CrossCheck::PairCase& pair)
     return contacts;
 }
 
+// The cases compared and those left out, by reason.
+struct Tally {
+    int checked = 0;
+    int nearlyLevel = 0;
+    int faceEdgeTies = 0;
+};
+
 // The two contact sets as sets: each side's every contact matched by one of the other's.
 // Lying, our two contacts are the ends of the segment ODE's one contact lies on.
-void CompareContactSets(const CrossCheck::PairCase& pair, bool lying)
+void CompareContactSets(const CrossCheck::PairCase& pair, bool lying, Tally* tally)
 {
     eCollisionContactInfo ours;
     ASSERT_TRUE(OurContacts(pair, &ours)) << pair.Describe();
+    if (HasNearlyLevelFeature(pair, ours.GetContact(0)->normal)) {
+        ++tally->nearlyLevel;
+        return;
+    }
+    if (pair.b.GetKind() == SolidKind::Box && HasFaceEdgeTie(pair)) {
+        ++tally->faceEdgeTies;
+        return;
+    }
+    ++tally->checked;
     const std::vector<OdeContact> theirs = TheirContacts(pair);
     SCOPED_TRACE(pair.Describe() + "; " + Describe(ours, theirs));
     ASSERT_FALSE(theirs.empty());
@@ -259,6 +373,7 @@ TEST_F(OdeCrossCheck, ContactSetsAgreeWithDCollide)
 {
     for (size_t t = 0; t < std::size(kTables); ++t) {
         const Table table = kTables[t];
+        Tally tally;
         for (int i = 0; i < kCases; ++i) {
             CrossCheck::PairCase pair(CrossCheck::SeedBase(kTableBase + int(t)) + uint32_t(i), SolidKind::Box, table.b);
             const float depth = table.b == SolidKind::Sphere
@@ -273,9 +388,12 @@ TEST_F(OdeCrossCheck, ContactSetsAgreeWithDCollide)
                 MakeShallow(depth, &pair);
             }
             TurnWhole(&pair);
-            CompareContactSets(pair, table.rest == Rest::Lying);
+            CompareContactSets(pair, table.rest == Rest::Lying, &tally);
         }
-        CrossCheck::ReportChecked(std::string("ODE box-") + CrossCheck::Name(table.b) + " " + Name(table.rest), kCases);
+        CrossCheck::ReportChecked(std::string("ODE box-") + CrossCheck::Name(table.b) + " " + Name(table.rest),
+            tally.checked,
+            "left out " + std::to_string(tally.nearlyLevel) + " with a feature within 1 degree of level, " +
+                std::to_string(tally.faceEdgeTies) + " with face and edge axes within 5%");
     }
 }
 

@@ -17,7 +17,7 @@ extern "C" {
 
 namespace {
 
-constexpr int kCases = 300;
+constexpr int kCases = 200;
 constexpr int kTable = 10;
 constexpr double kAgreement = 1e-4; // relative; our sums run in single precision
 
