@@ -11,6 +11,7 @@
 #include "mAlgebra/mLine.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -102,6 +103,35 @@ mVec3 PointRegionAxis(const mOCS& box, const mVec3& halfExtents, const mVec3& po
     axis.Cross(normal, dir);
     axis.Normalize();
     return axis;
+}
+
+// The perpendicular from a capsule's segment to the box corner nearest it, pointing at the
+// corner (zero when the segment runs through it).
+mVec3 NearestCornerToSegment(const mOCS& box, const mVec3& halfExtents, const CapsuleSegment& segment)
+{
+    mVec3 lower;
+    lower.Sub(segment.lower, box.origin);
+    lower.XformInv(mVec3(lower), box.basis);
+    mVec3 span;
+    span.Sub(segment.upper, segment.lower);
+    span.XformInv(mVec3(span), box.basis);
+    const float spanSquared = span.LengthSquared();
+    mVec3 nearestAxis(0.0f);
+    float nearest = FLT_MAX;
+    for (int corner = 0; corner < 8; ++corner) {
+        mVec3 axis((corner & 1) ? halfExtents.x : -halfExtents.x, (corner & 2) ? halfExtents.y : -halfExtents.y,
+            (corner & 4) ? halfExtents.z : -halfExtents.z);
+        axis.Sub(lower);
+        const float t = spanSquared > 0.0f ? std::clamp(axis.Dot(span) / spanSquared, 0.0f, 1.0f) : 0.0f;
+        axis.AddScaled(span, -t);
+        if (axis.LengthSquared() < nearest) {
+            nearest = axis.LengthSquared();
+            nearestAxis = axis;
+        }
+    }
+    mVec3 world;
+    world.Xform(nearestAxis, box.basis);
+    return world;
 }
 
 // Every axis overlapped: the facing features of both shapes give the contacts.
@@ -240,15 +270,11 @@ bool eCollision::BoxCapsule(const eBoxShape& a, const eCapsuleShape& b, const mO
     }
     // A box corner beside the inside of the segment is apart from it only along the
     // perpendicular between them, which none of the axes above need be: without it a
-    // capsule passing a corner touches from a gap of several centimetres.
-    mVec3 corners[8];
-    a.GetCorners(frameA, corners);
-    for (const mVec3& corner : corners) {
-        mVec3 axis;
-        axis.Sub(corner, NearestOnSegment(segment.upper, segment.lower, corner));
-        if (eSeparatingAxis::NormalizeComputed(&axis) > 0.0f && !test(axis)) {
-            return false;
-        }
+    // capsule passing a corner touches from a gap of several centimetres. Only the corner
+    // nearest the segment can be the one; the search runs in the box's own coordinates.
+    mVec3 nearestAxis = NearestCornerToSegment(frameA, halfExtents, segment);
+    if (eSeparatingAxis::NormalizeComputed(&nearestAxis) > 0.0f && !test(nearestAxis)) {
+        return false;
     }
     return AddContacts(a, b, frameA, frameB, sat, info);
 }
