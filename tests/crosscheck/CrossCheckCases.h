@@ -276,6 +276,18 @@ inline std::string Name(const PairKinds& kinds)
     return std::string(Name(kinds.a)) + "-" + Name(kinds.b);
 }
 
+// A value found by another route, and how far ours may lie from it.
+struct Estimate {
+    double value = 0.0;
+    double tolerance = 0.0;
+};
+
+// A hull's volume and inertia diagonal (per unit mass, about the origin) by another route.
+struct MassEstimate {
+    Estimate volume;
+    Estimate inertia[3];
+};
+
 // The first seed of each table of cases, so that no two tables share a case.
 constexpr uint32_t SeedBase(int table)
 {
@@ -289,6 +301,30 @@ inline void ReportChecked(const std::string& kind, int checked, const std::strin
     ::testing::Test::RecordProperty(kind + " checked", checked);
     std::cout << "[ crosscheck ] " << kind << ": " << checked << " cases checked" << (notes.empty() ? "" : "; ")
               << notes << std::endl;
+}
+
+// Our volume and inertia of count seeded random hulls of a table against estimate(solid,
+// the case's generator, &estimate), false where it cannot answer; reported under kind.
+template <class EstimateMass>
+void CheckHullMasses(const std::string& kind, int table, int count, EstimateMass&& estimate)
+{
+    for (int i = 0; i < count; ++i) {
+        const uint32_t seed = SeedBase(table) + uint32_t(i);
+        CaseRandom random(seed);
+        const Solid solid(SolidKind::Hull, random);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + solid.Describe());
+        ASSERT_TRUE(solid.IsMade());
+        MassEstimate theirs;
+        ASSERT_TRUE(estimate(solid, random, &theirs));
+        const eConvexHullShape& hull = solid.GetHull();
+        EXPECT_NEAR(hull.GetVolume(), theirs.volume.value, theirs.volume.tolerance);
+        mVec3 ours;
+        hull.GetInertialTensor(1.0f, &ours);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(ours[axis], theirs.inertia[axis].value, theirs.inertia[axis].tolerance) << "axis " << axis;
+        }
+    }
+    ReportChecked(kind, count);
 }
 
 } // namespace CrossCheck

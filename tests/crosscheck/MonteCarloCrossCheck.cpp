@@ -18,16 +18,6 @@ constexpr int kTable = 11;
 constexpr int kSamples = 10000;
 constexpr double kStandardErrors = 5.0;
 
-struct Estimate {
-    double value = 0.0;
-    double standardError = 0.0;
-};
-
-struct Integral {
-    Estimate volume;
-    Estimate inertia[3]; // per unit mass, about the origin
-};
-
 // The face planes of the hull as (n, d) with n·p <= d inside.
 std::vector<float> FacePlanes(const eConvexHullShape& hull)
 {
@@ -50,7 +40,8 @@ bool Inside(const std::vector<float>& planes, const float* p)
     return true;
 }
 
-Integral Integrate(const eConvexHullShape& hull, CrossCheck::CaseRandom& random)
+// Each estimate within five of its standard errors.
+bool Integrate(const eConvexHullShape& hull, CrossCheck::CaseRandom& random, CrossCheck::MassEstimate* out)
 {
     mVec3 low(FLT_MAX);
     mVec3 high(-FLT_MAX);
@@ -78,35 +69,21 @@ Integral Integrate(const eConvexHullShape& hull, CrossCheck::CaseRandom& random)
     }
     const double box = double(high.x - low.x) * double(high.y - low.y) * double(high.z - low.z);
     const double share = double(hits) / kSamples;
-    Integral integral;
-    integral.volume = {box * share, box * std::sqrt(share * (1.0 - share) / kSamples)};
+    out->volume = {box * share, kStandardErrors * box * std::sqrt(share * (1.0 - share) / kSamples)};
     for (int axis = 0; axis < 3; ++axis) {
         const double mean = sums[axis] / hits;
         const double variance = squareSums[axis] / hits - mean * mean;
-        integral.inertia[axis] = {mean, std::sqrt(variance / hits)};
+        out->inertia[axis] = {mean, kStandardErrors * std::sqrt(variance / hits)};
     }
-    return integral;
+    return hits > 0;
 }
 
 TEST(MonteCarloCrossCheck, HullVolumeAndInertiaAgreeWithAMonteCarloIntegral)
 {
-    for (int i = 0; i < kCases; ++i) {
-        const uint32_t seed = CrossCheck::SeedBase(kTable) + uint32_t(i);
-        CrossCheck::CaseRandom random(seed);
-        const CrossCheck::Solid solid(CrossCheck::SolidKind::Hull, random);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + solid.Describe());
-        ASSERT_TRUE(solid.IsMade());
-        const eConvexHullShape& hull = solid.GetHull();
-        const Integral theirs = Integrate(hull, random);
-        EXPECT_NEAR(hull.GetVolume(), theirs.volume.value, kStandardErrors * theirs.volume.standardError);
-        mVec3 ours;
-        hull.GetInertialTensor(1.0f, &ours);
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(ours[axis], theirs.inertia[axis].value, kStandardErrors * theirs.inertia[axis].standardError)
-                << "axis " << axis;
-        }
-    }
-    CrossCheck::ReportChecked("Monte Carlo hull volume and inertia", kCases);
+    CrossCheck::CheckHullMasses("Monte Carlo hull volume and inertia", kTable, kCases,
+        [](const CrossCheck::Solid& solid, CrossCheck::CaseRandom& random, CrossCheck::MassEstimate* out) {
+            return Integrate(solid.GetHull(), random, out);
+        });
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 // cases, the whole pair turned at random: every ODE contact matches one of ours and every one
 // of ours one of ODE's (normals within 1e-3 with ODE's sign turned, as its normals run from
 // the second geometry to the first; depths within 1e-3; ODE's point within 1e-3 of the line
-// between our two points). The boxes rest a face, an edge or a corner on the other box, or
-// touch it at random, each moved until it just overlaps, so that both see the same touching
-// features, and tilts keep well away from the tolerance within which a support counts as a
-// face: a nearly level face has no well-defined contact set. Spheres touch at random, a
-// little deeper. A capsule lying on a face touches along a segment, of which ODE gives one
-// point where we give the two ends: there ODE's point must lie on our segment.
+// between our two points). B rests a face, an edge or a corner on A's top face, or touches
+// A at random, moved until our test says it only just overlaps, so that both see the same
+// touching features and ODE must find the overlap too; spheres sink a little deeper. A
+// capsule lying on a face touches along a segment, of which ODE gives one point where we
+// give the two ends: there ODE's point must lie on our segment. Left out, and counted, where
+// the contact set is ill-defined: a feature within 1 degree of level with the normal (not
+// level by construction), and boxes whose shallowest face and edge axes lie within ODE's 5%
+// preference for faces.
 
 #include "CrossCheckCases.h"
 #include "OdePlacement.h"
@@ -333,7 +335,7 @@ void CompareContactSets(const CrossCheck::PairCase& pair, bool lying, Tally* tal
     ++tally->checked;
     const std::vector<OdeContact> theirs = TheirContacts(pair);
     SCOPED_TRACE(pair.Describe() + "; " + Describe(ours, theirs));
-    ASSERT_FALSE(theirs.empty());
+    ASSERT_FALSE(theirs.empty()) << "ODE finds the pair apart where ours touches";
     if (lying) {
         ASSERT_EQ(ours.GetNumContacts(), 2);
         ASSERT_EQ(theirs.size(), 1u);

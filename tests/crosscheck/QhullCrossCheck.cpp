@@ -21,11 +21,6 @@ constexpr int kCases = 200;
 constexpr int kTable = 10;
 constexpr double kAgreement = 1e-4; // relative; our sums run in single precision
 
-struct Mass {
-    double volume = 0.0;
-    double inertia[3] = {0.0, 0.0, 0.0}; // per unit mass, about the origin
-};
-
 // ∫x_i x_j over the tetrahedron of the origin and a, b, c (signed volume det(a, b, c) / 6).
 double SecondMoment(const double* a, const double* b, const double* c, int i, int j)
 {
@@ -37,7 +32,7 @@ double SecondMoment(const double* a, const double* b, const double* c, int i, in
 }
 
 // False when qhull refuses the points or leaves a facet that is not a triangle.
-bool QhullMass(const std::vector<mVec3>& points, Mass* out)
+bool QhullMass(const std::vector<mVec3>& points, CrossCheck::MassEstimate* out)
 {
     std::vector<coordT> coordinates;
     for (const mVec3& p : points) {
@@ -50,7 +45,8 @@ bool QhullMass(const std::vector<mVec3>& points, Mass* out)
     bool made = qh_new_qhull(qh, 3, int(points.size()), coordinates.data(), False, command, nullptr, stderr) == 0;
     if (made) {
         qh_getarea(qh, qh->facet_list);
-        out->volume = qh->totvol;
+        const double volume = qh->totvol;
+        out->volume = {volume, kAgreement * volume};
         double squares[3] = {0.0, 0.0, 0.0};
         for (facetT* facet = qh->facet_list; facet != nullptr && facet->next != nullptr; facet = facet->next) {
             if (qh_setsize(qh, facet->vertices) != 3) {
@@ -77,7 +73,8 @@ bool QhullMass(const std::vector<mVec3>& points, Mass* out)
             }
         }
         for (int axis = 0; axis < 3; ++axis) {
-            out->inertia[axis] = (squares[(axis + 1) % 3] + squares[(axis + 2) % 3]) / out->volume;
+            const double inertia = (squares[(axis + 1) % 3] + squares[(axis + 2) % 3]) / volume;
+            out->inertia[axis] = {inertia, kAgreement * inertia};
         }
     }
     qh_freeqhull(qh, !qh_ALL);
@@ -89,23 +86,10 @@ bool QhullMass(const std::vector<mVec3>& points, Mass* out)
 
 TEST(QhullCrossCheck, HullVolumeAndInertiaAgreeWithQhull)
 {
-    for (int i = 0; i < kCases; ++i) {
-        const uint32_t seed = CrossCheck::SeedBase(kTable) + uint32_t(i);
-        CrossCheck::CaseRandom random(seed);
-        const CrossCheck::Solid solid(CrossCheck::SolidKind::Hull, random);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + solid.Describe());
-        ASSERT_TRUE(solid.IsMade());
-        Mass theirs;
-        ASSERT_TRUE(QhullMass(solid.GetPoints(), &theirs));
-        const eConvexHullShape& hull = solid.GetHull();
-        EXPECT_NEAR(hull.GetVolume(), theirs.volume, kAgreement * theirs.volume);
-        mVec3 ours;
-        hull.GetInertialTensor(1.0f, &ours);
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(ours[axis], theirs.inertia[axis], kAgreement * theirs.inertia[axis]) << "axis " << axis;
-        }
-    }
-    CrossCheck::ReportChecked("qhull hull volume and inertia", kCases);
+    CrossCheck::CheckHullMasses("qhull hull volume and inertia", kTable, kCases,
+        [](const CrossCheck::Solid& solid, CrossCheck::CaseRandom&, CrossCheck::MassEstimate* out) {
+            return QhullMass(solid.GetPoints(), out);
+        });
 }
 
 } // namespace
