@@ -105,8 +105,9 @@ mVec3 PointRegionAxis(const mOCS& box, const mVec3& halfExtents, const mVec3& po
     return axis;
 }
 
-// The perpendicular from a capsule's segment to the box corner nearest it, pointing at the
-// corner (zero when the segment runs through it).
+// The perpendicular between a capsule's segment and the box corner nearest it, pointing
+// from the corner toward the segment as every axis runs from the box to the capsule (zero
+// when the segment runs through the corner).
 mVec3 NearestCornerToSegment(const mOCS& box, const mVec3& halfExtents, const CapsuleSegment& segment)
 {
     mVec3 lower;
@@ -129,6 +130,7 @@ mVec3 NearestCornerToSegment(const mOCS& box, const mVec3& halfExtents, const Ca
             nearestAxis = axis;
         }
     }
+    nearestAxis.Negate();
     mVec3 world;
     world.Xform(nearestAxis, box.basis);
     return world;
