@@ -117,13 +117,14 @@ mVec3 NearestCornerToSegment(const mOCS& box, const mVec3& halfExtents, const Ca
     span.Sub(segment.upper, segment.lower);
     span.XformInv(mVec3(span), box.basis);
     const float spanSquared = span.LengthSquared();
+    const float inverse = spanSquared > 0.0f ? 1.0f / spanSquared : 0.0f;
     mVec3 nearestAxis(0.0f);
     float nearest = FLT_MAX;
     for (int corner = 0; corner < 8; ++corner) {
         mVec3 axis((corner & 1) ? halfExtents.x : -halfExtents.x, (corner & 2) ? halfExtents.y : -halfExtents.y,
             (corner & 4) ? halfExtents.z : -halfExtents.z);
         axis.Sub(lower);
-        const float t = spanSquared > 0.0f ? std::clamp(axis.Dot(span) / spanSquared, 0.0f, 1.0f) : 0.0f;
+        const float t = std::clamp(axis.Dot(span) * inverse, 0.0f, 1.0f);
         axis.AddScaled(span, -t);
         if (axis.LengthSquared() < nearest) {
             nearest = axis.LengthSquared();
