@@ -9,7 +9,8 @@
 // rounded solid, the depth changes only to second order with the normal). Left out,
 // and counted: grazes (depth below 1e-3, where either side may call the pair apart), cases
 // the peer gives up on, and answers of the peer that by its own supports are no way out
-// (its EPA stopped on a face inside A − B).
+// (its EPA stopped on a face inside A − B; ours must then be no deeper than the overlap
+// along the peer's normal).
 
 #include "CrossCheckCases.h"
 
@@ -65,6 +66,9 @@ public:
         EXPECT_NEAR(oursAlongOurs, ours.depth, std::max(kAgreement * ours.depth, kOurConvergence))
             << "our normal " << Describe(ours.normal) << " is no way out; " << pair.Describe();
         if (theirs.alongNormal > theirs.depth * (1.0f + kAgreement)) {
+            // The peer's normal is still a way out, of its true overlap: ours may be no deeper.
+            EXPECT_LE(ours.depth, theirs.alongNormal * (1.0f + kAgreement))
+                << "theirs " << Describe(theirs.normal) << "; " << pair.Describe();
             --m_checked;
             ++m_peerFailures;
             return;
