@@ -110,30 +110,43 @@ mVec3 PointRegionAxis(const mOCS& box, const mVec3& halfExtents, const mVec3& po
 // when the segment runs through the corner).
 mVec3 NearestCornerToSegment(const mOCS& box, const mVec3& halfExtents, const CapsuleSegment& segment)
 {
-    mVec3 lower;
-    lower.Sub(segment.lower, box.origin);
-    lower.XformInv(mVec3(lower), box.basis);
-    mVec3 span;
-    span.Sub(segment.upper, segment.lower);
-    span.XformInv(mVec3(span), box.basis);
-    const float spanSquared = span.LengthSquared();
+    mVec3 offset;
+    offset.Sub(segment.lower, box.origin);
+    mVec3 direction;
+    direction.Sub(segment.upper, segment.lower);
+    // In the box's coordinates, in plain floats: the loop runs for every overlapping pair.
+    float lower[3];
+    float span[3];
+    for (int i = 0; i < 3; ++i) {
+        lower[i] = offset.Dot(box.basis[i]);
+        span[i] = direction.Dot(box.basis[i]);
+    }
+    const float spanSquared = span[0] * span[0] + span[1] * span[1] + span[2] * span[2];
     const float inverse = spanSquared > 0.0f ? 1.0f / spanSquared : 0.0f;
-    mVec3 nearestAxis(0.0f);
+    float nearestAxis[3] = {0.0f, 0.0f, 0.0f};
     float nearest = FLT_MAX;
     for (int corner = 0; corner < 8; ++corner) {
-        mVec3 axis((corner & 1) ? halfExtents.x : -halfExtents.x, (corner & 2) ? halfExtents.y : -halfExtents.y,
-            (corner & 4) ? halfExtents.z : -halfExtents.z);
-        axis.Sub(lower);
-        const float t = std::clamp(axis.Dot(span) * inverse, 0.0f, 1.0f);
-        axis.AddScaled(span, -t);
-        if (axis.LengthSquared() < nearest) {
-            nearest = axis.LengthSquared();
-            nearestAxis = axis;
+        float axis[3];
+        float projection = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            axis[i] = ((corner >> i) & 1 ? halfExtents[i] : -halfExtents[i]) - lower[i];
+            projection += axis[i] * span[i];
+        }
+        const float t = std::clamp(projection * inverse, 0.0f, 1.0f);
+        float lengthSquared = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            axis[i] -= t * span[i];
+            lengthSquared += axis[i] * axis[i];
+        }
+        if (lengthSquared < nearest) {
+            nearest = lengthSquared;
+            std::copy(axis, axis + 3, nearestAxis);
         }
     }
-    nearestAxis.Negate();
-    mVec3 world;
-    world.Xform(nearestAxis, box.basis);
+    mVec3 world(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        world.AddScaled(box.basis[i], -nearestAxis[i]);
+    }
     return world;
 }
 
