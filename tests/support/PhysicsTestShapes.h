@@ -4,6 +4,8 @@
 // worked out here, so that the tests of bodies do not hang on the shape classes' own.
 
 #include "eRuntime/collision/shape/eSphereShape.h"
+#include "mAlgebra/mBox.h"
+#include "mAlgebra/mOCS.h"
 
 class tBallShape : public eSphereShape {
 public:

@@ -1,6 +1,7 @@
 #include "eRuntime/collision/eCollision.h"
 
 #include "render/material/MaterialApplyTestSupport.h"
+#include "support/PhysicsTestShapes.h"
 
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/editor/eBoxHelper.h"
@@ -8,6 +9,8 @@
 #include "eRuntime/editor/eCapsuleHelper.h"
 #include "eRuntime/editor/eRayHelper.h"
 #include "eRuntime/editor/eSphereHelper.h"
+#include "eRuntime/physics/ePhysics.h"
+#include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/world/eCamera.h"
 #include "mAlgebra/mBasis.h"
 
@@ -242,5 +245,42 @@ TEST_F(eCollisionDrawTest, ATreesHullIsQueuedWhileFluidsAreDrawn)
         EXPECT_EQ(helper->GetColor(), 0x800000FFu);
         EXPECT_EQ(*helper->GetLocalToWorld(), frame);
         eGeomHelper::DrawHelpers(m_camera);
+    }
+}
+
+TEST_F(eCollisionDrawTest, TheBroadphaseTreeShowsItsNodesByDepthAndEveryBodyInWhite)
+{
+    ePhysics physics;
+    const tBallShape ball(0.5f);
+    eRigidBodyState bodies[6];
+    for (int i = 0; i < 6; ++i) {
+        bodies[i].SetShape(&ball);
+        bodies[i].SetLocalToWorld(mOCS(mVec3(3.0f * i, 0.0f, 0.0f), mBasis::Identity()), false);
+        physics.GetBroadphase().AddRigidBody(&bodies[i]);
+    }
+    eCollision::Draw(m_camera);
+    EXPECT_TRUE(TakeQueue().boxes.empty()) << "only when the view asks for the tree";
+
+    eCollision::SetViewFlags(eCollision::kViewBroadphaseTree);
+    eCollision::Draw(m_camera); // the first walk splits the crowded root
+    eGeomHelper::DrawHelpers(m_camera);
+    eCollision::Draw(m_camera);
+    int white = 0;
+    int root = 0;
+    int children = 0;
+    for (const eBoxHelper* box : TakeQueue().boxes) {
+        white += box->GetColor() == 0xFFFFFFFFu ? 1 : 0;
+        root += box->GetColor() == 0xFFFF0000u ? 1 : 0;
+        children += box->GetColor() == 0xFF00FF00u ? 1 : 0;
+        if (box->GetColor() == 0xFFFF0000u) {
+            EXPECT_EQ(box->GetBox().min, mVec3(-0.5f, -0.5f, -0.5f));
+            EXPECT_EQ(box->GetBox().max, mVec3(15.5f, 0.5f, 0.5f));
+        }
+    }
+    EXPECT_EQ(white, 6);
+    EXPECT_EQ(root, 1);
+    EXPECT_GE(children, 1);
+    for (eRigidBodyState& body : bodies) {
+        physics.GetBroadphase().RemoveRigidBody(&body);
     }
 }

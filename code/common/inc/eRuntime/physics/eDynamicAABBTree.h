@@ -35,7 +35,7 @@ public:
     // Receives the nodes a walk meets.
     class eNodeVisitor {
     public:
-        virtual void VisitNode(Node* node) = 0;
+        virtual void VisitNode(Node* node, int depth) = 0; // the start at depth 0
 
     protected:
         ~eNodeVisitor() = default;
@@ -73,9 +73,12 @@ public:
     // Every object other than skip whose box overlaps or lies within box (touching counts),
     // visited once. A visitor must not change the tree nor start another walk of it.
     void Query(const eNodeIterator& start, const mBox& box, const T* skip, eVisitor& visitor);
-    // Every node below start, start first; a balanced walk splits a crowded node after its
-    // visit, before its children are read. The same rules for the visitor.
+    // Every node below start, start first, with its depth below start; a balanced walk
+    // splits a crowded node after its visit, before its children are read. The same rules
+    // for the visitor.
     void Walk(const eNodeIterator& start, eNodeVisitor& visitor);
+    // The node's bounds, recomputed first when they are not valid.
+    static const mBox& GetValidBounds(Node* node);
 
     // Every object moves to the root's ring, then every other node returns to the allocator:
     // the tree restarts from a known shape.

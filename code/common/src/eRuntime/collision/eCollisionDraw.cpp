@@ -4,6 +4,8 @@
 #include "eRuntime/editor/eCapsuleHelper.h"
 #include "eRuntime/editor/eRayHelper.h"
 #include "eRuntime/editor/eSphereHelper.h"
+#include "eRuntime/physics/ePhysics.h"
+#include "eRuntime/physics/eRigidBodyState.h"
 #include "mAlgebra/mBasis.h"
 
 #include <algorithm>
@@ -75,6 +77,32 @@ void QueueContact(const eCamera& camera, const eCollision::ContactRecord& contac
     eBoxHelper(box, kGreen, kWireframe).Cull(camera);
 }
 
+// The broadphase's box tree: each node's box in the colour of its depth, each body's box in white.
+void QueueBroadphaseTree(const eCamera& camera, eDynamicAABBTree<eRigidBodyState>& tree)
+{
+    class tDrawNodes final : public eDynamicAABBTree<eRigidBodyState>::eNodeVisitor {
+    public:
+        explicit tDrawNodes(const eCamera& camera) : m_camera(camera) {}
+        void VisitNode(eDynamicAABBTreeNode<eRigidBodyState>* node, int depth) override
+        {
+            static constexpr unsigned int kDepthColours[] = {kRed, kGreen, kBlue, kYellow, 0xFF00FFFFu, 0xFFFF00FFu};
+            const mBox& bounds = eDynamicAABBTree<eRigidBodyState>::GetValidBounds(node);
+            eBoxHelper(bounds, mOCS::Identity(), kDepthColours[depth % std::size(kDepthColours)], kWireframe).Cull(m_camera);
+            eRigidBodyState* body = node->objects;
+            for (int i = 0; i < node->count; ++i, body = body->GetTreeNext()) {
+                mBox box;
+                body->GetAABB(&box);
+                eBoxHelper(box, mOCS::Identity(), kWhite, kWireframe).Cull(m_camera);
+            }
+        }
+
+    private:
+        const eCamera& m_camera;
+    };
+    tDrawNodes draw(camera);
+    tree.Walk(tree.BalancedRoot(), draw);
+}
+
 } // namespace
 
 void eCollision::Draw(const eCamera& camera)
@@ -94,5 +122,8 @@ void eCollision::Draw(const eCamera& camera)
         for (const ContactRecord& contact : GetContacts()) {
             QueueContact(camera, contact);
         }
+    }
+    if ((flags & kViewBroadphaseTree) != 0 && ePhysics::Get() != nullptr) {
+        QueueBroadphaseTree(camera, ePhysics::Get()->GetBroadphase().GetAABBTree());
     }
 }

@@ -359,7 +359,7 @@ void eBroadphase::InvalidateAllPairs()
     class tInvalidate final : public eDynamicAABBTree<eRigidBodyState>::eNodeVisitor {
     public:
         explicit tInvalidate(std::vector<eRigidBodyState*>* list) : m_pList(list) {}
-        void VisitNode(eDynamicAABBTreeNode<eRigidBodyState>* node) override
+        void VisitNode(eDynamicAABBTreeNode<eRigidBodyState>* node, int /*depth*/) override
         {
             eRigidBodyState* body = node->objects;
             for (int i = 0; i < node->count; ++i, body = body->GetTreeNext()) {

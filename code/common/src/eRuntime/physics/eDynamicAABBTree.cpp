@@ -398,14 +398,23 @@ void eDynamicAABBTree<T>::Walk(const eNodeIterator& start, eNodeVisitor& visitor
         return;
     }
     while (depth > 0) {
-        Node* const node = m_walkStack[--depth].node;
-        visitor.VisitNode(node);
-        if (NeedsSplit(start, node)) {
-            Split(node);
+        const eWalkEntry entry = m_walkStack[--depth];
+        visitor.VisitNode(entry.node, entry.state);
+        if (NeedsSplit(start, entry.node)) {
+            Split(entry.node);
         }
-        PushChildren(node, 0, &depth);
+        PushChildren(entry.node, entry.state + 1, &depth);
     }
     m_bWalking = false;
+}
+
+template <class T>
+const mBox& eDynamicAABBTree<T>::GetValidBounds(Node* node)
+{
+    if (node->boundsValid == 0) {
+        UpdateBounds(node);
+    }
+    return node->box;
 }
 
 template <class T>
