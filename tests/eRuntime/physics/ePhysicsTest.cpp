@@ -1,6 +1,7 @@
 #include "eRuntime/physics/ePhysics.h"
 
 #include "eRuntime/physics/controller/eSimulatedController.h"
+#include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eCollisionPairSet.h"
 #include "eRuntime/physics/eContactImpulse.h"
@@ -245,3 +246,44 @@ TEST_F(ePhysicsStepTest, BipedContactsAreKeptOnceAndNeverBeyondTheTable)
     m_physics.Update(cTimeValue(20)); // reported contacts alone make the world step
     EXPECT_EQ(m_physics.GetNumExternalContacts(), 0);
 }
+
+namespace {
+
+// A motor that writes down when the world applies it.
+class tLogMotor : public eSimulatedMotor {
+public:
+    tLogMotor(std::vector<std::string>* log, const char* name) : eSimulatedMotor(nullptr), m_pLog(log), m_name(name) {}
+
+    bool Apply(float /*dt*/) override
+    {
+        m_pLog->push_back(m_name + " motor");
+        return true;
+    }
+    void Initialize(const ePhysicsMotorConfig* /*config*/, eSimulatedController* /*controller*/) override {}
+
+private:
+    std::vector<std::string>* m_pLog;
+    std::string m_name;
+};
+
+} // namespace
+
+TEST_F(ePhysicsStepTest, LinkedMotorsRunFirstInEverySubStepAndALinkedMotorAloneMakesItStep)
+{
+    tLogMotor first(&m_log, "m1");
+    tLogMotor second(&m_log, "m2");
+    m_physics.AddMotor(&first);
+    m_physics.AddMotor(&second);
+    m_physics.SetTicksPerFrame(1);
+    m_physics.Update(cTimeValue(20));
+    EXPECT_EQ(m_log, (std::vector<std::string> {"m1 motor", "m2 motor"}));
+
+    m_log.clear();
+    tStepLog a(&m_log, "a");
+    m_physics.AddToUpdateList(&a);
+    m_physics.Update(cTimeValue(20));
+    EXPECT_EQ(m_log, (std::vector<std::string> {"m1 motor", "m2 motor", "a forces", "a velocity", "a clear", "a frame"}));
+    m_physics.RemoveFromUpdateList(&a);
+    m_physics.RemoveMotor(&first);
+    EXPECT_EQ(m_physics.GetFirstMotor(), &second);
+} // second leaves the ring as it is destroyed

@@ -11,7 +11,7 @@
 
 #include "support/CountingAllocator.h"
 #include "support/PhysicsTestShapes.h"
-#include "support/QueuedGeom.h"
+#include "support/PlacedGeom.h"
 #include "support/RoomWorldBuilder.h"
 
 #include "cFoundation/system/cTimeValue.h"
@@ -26,19 +26,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 const cTimeValue kFrame(20); // 1/30 s: two sub-steps of 1/60 s
-
-// Geometry placed in the one big room of the test world.
-class tPlacedGeom : public QueuedGeom {
-public:
-    void Draw(const eDrawInfo& /*drawInfo*/) const override {}
-    void Place(eWorld* world, const mVec3& position)
-    {
-        SetVolume(1.0f);
-        AddToWorld(world);
-        SetLocalToWorld(mOCS(position, mBasis::Identity()));
-        SetGeomFlagsOnOff(kGeomPlaced, 0);
-    }
-};
 
 // Fluid below z = 0 in the world's frame.
 eBspTree* FluidBelowZero(cBase* owner)
@@ -76,8 +63,7 @@ protected:
     void TearDown() override
     {
         m_physics.RemoveFromUpdateList(m_controller);
-        m_geom.SetGeomFlagsOnOff(0, eGeom::kGeomPlaced);
-        m_geom.RemoveFromWorld();
+        m_geom.Remove();
     }
 
     void Frames(int count)
@@ -91,7 +77,7 @@ protected:
     eWorld m_world; // outlives the rooms, which leave it
     RoomWorldBuilder m_rooms;
     eRoom* m_room = nullptr;
-    tPlacedGeom m_geom;
+    PlacedGeom m_geom; // in the one big room
     tBallShape m_ball {0.5f};
     RigidBodyRig m_rig;
     eRigidBodyControllerTemplate& m_tmpl = m_rig.tmpl;

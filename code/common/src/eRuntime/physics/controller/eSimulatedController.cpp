@@ -13,6 +13,7 @@
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomLink.h"
 
+#include "cFoundation/system/cLog.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mQuat.h"
 
@@ -73,6 +74,36 @@ mQuat Scaled(const mQuat& q, float s)
     return mQuat(q.x * s, q.y * s, q.z * s, q.w * s);
 }
 
+// A new T of the class the configuration names, owned by owner and bound to it; null,
+// logged, when the class makes no T.
+template <class T, class Config>
+T* NewFromConfig(const Config& config, cMemPool* pool, eSimulatedController* owner)
+{
+    const cType* const type = config.GetInstanceType();
+    cBase* const made = type != nullptr ? type->New(pool, owner) : nullptr;
+    if (made == nullptr || !made->IsA(T::Type())) {
+        cLogError_("eSimulatedController: [%s] makes no [%s].", config.GetType()->GetName(), T::kTypeInfo.name);
+        delete made;
+        return nullptr;
+    }
+    T* const object = static_cast<T*>(made);
+    object->Initialize(&config, owner);
+    return object;
+}
+
+// Slot i of list gets a new object made from configuration i. A slot without one is
+// emptied: what it held was made from a configuration that no longer exists.
+template <class T, class Config>
+void RebuildFromConfigs(cBaseArrayT<T>* list, const cBaseArrayT<Config>& configs, int count, cMemPool* pool,
+                        eSimulatedController* owner)
+{
+    list->SetSize(count);
+    for (int i = 0; i < count; ++i) {
+        const Config* const config = configs[i];
+        list->Set(i, config != nullptr ? NewFromConfig<T>(*config, pool, owner) : nullptr);
+    }
+}
+
 } // namespace
 
 const eSimulatedControllerTemplate* eSimulatedController::GetSimulatedTemplate() const
@@ -109,6 +140,14 @@ void eSimulatedController::Reset(cMemPool* pool, bool full)
             body->SetCollisionMask(m_collisionMask);
         }
     }
+    // The old objects go with the slots they are replaced in; a motor leaves the world's ring.
+    const auto& constraintConfigs = tmpl->GetConstraintConfigs();
+    const auto& motorConfigs = tmpl->GetMotorConfigs();
+    RebuildFromConfigs(&m_constraints, constraintConfigs, model != nullptr ? constraintConfigs.GetSize() : 0, pool, this);
+    RebuildFromConfigs(&m_motors, motorConfigs, model != nullptr ? motorConfigs.GetSize() : 0, pool, this);
+    if (GetRingNext() != nullptr) {
+        LinkMotors(); // activated: the new motors run as the old ones did
+    }
 }
 
 void eSimulatedController::Activate(eDynamicModel* /*model*/)
@@ -116,6 +155,7 @@ void eSimulatedController::Activate(eDynamicModel* /*model*/)
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->AddToUpdateList(this);
     }
+    LinkMotors();
 }
 
 void eSimulatedController::Deactivate(eDynamicModel* /*model*/)
@@ -124,6 +164,66 @@ void eSimulatedController::Deactivate(eDynamicModel* /*model*/)
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->RemoveFromUpdateList(this);
     }
+    UnlinkMotors();
+}
+
+void eSimulatedController::LinkMotors()
+{
+    ePhysics* const physics = ePhysics::Get();
+    for (int i = 0; physics != nullptr && i < m_motors.GetSize(); ++i) {
+        if (eSimulatedMotor* const motor = m_motors[i]) {
+            physics->AddMotor(motor);
+        }
+    }
+}
+
+void eSimulatedController::UnlinkMotors()
+{
+    ePhysics* const physics = ePhysics::Get();
+    for (int i = 0; physics != nullptr && i < m_motors.GetSize(); ++i) {
+        if (eSimulatedMotor* const motor = m_motors[i]) {
+            physics->RemoveMotor(motor);
+        }
+    }
+}
+
+void eSimulatedController::ApplyConstraints(float dt)
+{
+    for (int i = 0; i < m_constraints.GetSize(); ++i) {
+        if (eSimulatedConstraint* const constraint = m_constraints[i]) {
+            constraint->Apply(dt);
+        }
+    }
+}
+
+void eSimulatedController::SnapConstraints()
+{
+    for (int i = 0; i < m_constraints.GetSize(); ++i) {
+        if (eSimulatedConstraint* const constraint = m_constraints[i]) {
+            constraint->OnPositionChanged();
+        }
+    }
+}
+
+eSimulatedMotor* eSimulatedController::GetMotor(int index)
+{
+    return index >= 0 && index < m_motors.GetSize() ? m_motors[index] : nullptr;
+}
+
+const eSimulatedMotor* eSimulatedController::GetMotor(int index) const
+{
+    return index >= 0 && index < m_motors.GetSize() ? m_motors[index] : nullptr;
+}
+
+int eSimulatedController::GetMotorIndex(const cName& name) const
+{
+    for (int i = 0; i < m_motors.GetSize(); ++i) {
+        const eSimulatedMotor* const motor = m_motors[i];
+        if (motor != nullptr && motor->GetConfig() != nullptr && motor->GetConfig()->GetConfigName() == name) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 eSimulatedState* eSimulatedController::Moving(int body)
