@@ -3,6 +3,7 @@
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/effect/eDynamicFluid.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
@@ -175,6 +176,46 @@ TEST_F(eSimulatedControllerTest, AFloatingBallSettlesAtTheSubmergedShareOfItsBuo
     // Half of a ball is under water when its centre is on the surface.
     EXPECT_NEAR(Position().z, 0.0f, 0.01f);
     EXPECT_NEAR(m_body.GetLinearVelocity().z, 0.0f, 0.01f);
+}
+
+// A moving fluid whose water lies below z = 0 of its own frame, placed at position.
+class tMovingWater : public eDynamicFluid {
+public:
+    tMovingWater(eWorld* world, const mVec3& position) : eDynamicFluid(nullptr)
+    {
+        eFluidVolume* const volume = new (cMemPool::GetGlobalPool(), __FILE__, __LINE__) eFluidVolume(this);
+        volume->SetBspTree(FluidBelowZero(volume));
+        SetFluidVolume(volume);
+        SetVolume(1.0f);
+        AddToWorld(world);
+        SetLocalToWorld(mOCS(position, mBasis::Identity()));
+        SetGeomFlagsOnOff(kGeomPlaced, 0);
+    }
+    ~tMovingWater() override
+    {
+        SetGeomFlagsOnOff(0, kGeomPlaced);
+        RemoveFromWorld();
+    }
+};
+
+TEST_F(eSimulatedControllerTest, ABallFloatsInAMovingFluidAtItsFrame)
+{
+    const tMovingWater water(&m_world, mVec3(0.0f, 0.0f, 5.0f)); // surface at z = 5, in the room
+    m_config->SetBuoyancy(2.0f);
+    m_body.SetPosition(mVec3(0.0f, 0.0f, 5.3f));
+    Frames(3000);
+    EXPECT_TRUE(m_controller->IsInFluid());
+    EXPECT_NEAR(Position().z, 5.0f, 0.01f);
+}
+
+TEST_F(eSimulatedControllerTest, AMovingFluidOutsideEveryRoomStillHoldsABodyItReaches)
+{
+    // Its origin lies outside the room, its water (everything below z = 5) reaches the ball.
+    const tMovingWater water(&m_world, mVec3(5000.0f, 0.0f, 5.0f));
+    m_body.SetPosition(mVec3(0.0f, 0.0f, 2.0f));
+    m_controller->AddExternalForces(kDt, 9.8f);
+    EXPECT_TRUE(m_controller->IsInFluid());
+    EXPECT_GT(m_controller->GetState(0)->GetForce().z, 0.0f) << "buoyancy outweighs gravity under water";
 }
 
 TEST_F(eSimulatedControllerTest, ATiltedSurfacePushesHeavyBodiesNoHarderPerKilogram)

@@ -19,8 +19,8 @@ class eConstraintSolver;
 class eGeom;
 class eRigidBodyState;
 class eSimulatedController;
-class eSimulatedState;
 class eSimulatedMotor;
+class eSimulatedState;
 
 class alignas(16) ePhysics {
 public:

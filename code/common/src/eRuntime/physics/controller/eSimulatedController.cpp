@@ -2,6 +2,7 @@
 
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/effect/eDynamicFluid.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/model/eDynamicModel.h"
@@ -12,6 +13,7 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomLink.h"
+#include "eRuntime/world/eWorld.h"
 
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mPlane.h"
@@ -545,23 +547,69 @@ void eSimulatedController::AddExternalForces(float /*dt*/, float gravity)
     }
 }
 
+namespace {
+
+// The fluids of the rooms geom is in, in room order: each room's static volumes, then the
+// moving fluids it holds; the first that holds the body ends the search.
+template <class FloatsIn, class FloatsInMoving>
+bool FindRoomFluid(const eGeom* geom, const FloatsIn& floatsIn, const FloatsInMoving& floatsInMoving)
+{
+    eRoomGeomLink* const first = geom != nullptr ? geom->GetRoomList() : nullptr;
+    for (eRoomGeomLink* link = first; link != nullptr; link = link->m_pItemNext == first ? nullptr : link->m_pItemNext) {
+        const eRoom* const room = link->m_pRoom;
+        if (room == nullptr) {
+            continue;
+        }
+        for (int v = 0; v < room->GetNumFluidVolumes(); ++v) {
+            if (floatsIn(mOCS::Identity(), room->GetFluidVolume(v))) {
+                return true;
+            }
+        }
+        eRoomGeomLink* const held = room->GetGeomList();
+        for (eRoomGeomLink* item = held; item != nullptr; item = item->m_pRoomNext == held ? nullptr : item->m_pRoomNext) {
+            if (floatsInMoving(item->m_pItem)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The moving fluids of the world's list of geometry outside rooms.
+template <class FloatsInMoving>
+bool FindFluidOutsideRooms(const eGeom* geom, const FloatsInMoving& floatsInMoving)
+{
+    const eWorld* const world = geom != nullptr ? geom->GetWorld() : nullptr;
+    const eGeom* const first = world != nullptr ? world->GetFirstGeom() : nullptr;
+    for (const eGeom* other = first; other != nullptr; other = other->GetNext() == first ? nullptr : other->GetNext()) {
+        if (floatsInMoving(other)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool eSimulatedController::FindFluid(eSimulatedState& state, const mVec3& gravity, int body)
 {
     const eRigidBodyState& rigid = *state.GetBody();
     const eGeom* const geom = rigid.GetGeom();
-    eRoomGeomLink* const first = geom != nullptr ? geom->GetRoomList() : nullptr;
-    // The static fluids of the rooms the model is in; moving fluids come with their effects.
-    for (eRoomGeomLink* link = first; link != nullptr;) {
-        const eRoom* const room = link->m_pRoom;
-        for (int v = 0; room != nullptr && v < room->GetNumFluidVolumes(); ++v) {
-            if (AddFluidForces(mOCS::Identity(), room->GetFluidVolume(v), rigid.GetLocalToWorld(), gravity, rigid.GetShape(),
-                    GetSimulatedTemplate(), state.GetProperties(), body)) {
-                return true;
-            }
+    const auto floatsIn = [&](const mOCS& fluidFrame, const eFluidVolume* fluid) {
+        return AddFluidForces(fluidFrame, fluid, rigid.GetLocalToWorld(), gravity, rigid.GetShape(), GetSimulatedTemplate(),
+            state.GetProperties(), body);
+    };
+    const auto floatsInMoving = [&](const eGeom* other) {
+        if (!other->IsA(eDynamicFluid::Type())) {
+            return false;
         }
-        link = link->m_pItemNext == first ? nullptr : link->m_pItemNext;
-    }
-    return false;
+        const eDynamicFluid* const fluid = static_cast<const eDynamicFluid*>(other);
+        return floatsIn(fluid->GetLocalToWorld(), fluid->GetFluidVolume());
+    };
+    // Both searches run: a body in a room's fluid still meets a moving fluid outside rooms.
+    const bool inRoomFluid = FindRoomFluid(geom, floatsIn, floatsInMoving);
+    const bool inOutsideFluid = FindFluidOutsideRooms(geom, floatsInMoving);
+    return inRoomFluid || inOutsideFluid;
 }
 
 bool eSimulatedController::AddFluidForces(const mOCS& fluidFrame, const eFluidVolume* fluid, const mOCS& bodyFrame,
