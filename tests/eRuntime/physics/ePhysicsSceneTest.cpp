@@ -347,3 +347,4 @@ TEST(ePhysicsSceneTest, ABodyWithoutPairsNeverFallsAsleepOnItsOwn)
     EXPECT_TRUE(scene.IsAsleep(floating));
     EXPECT_EQ(scene.Physics().GetFirstAwake(), nullptr);
 }
+
