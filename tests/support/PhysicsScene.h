@@ -7,7 +7,7 @@
 // in the order it was added, so two scenes built alike pair and step alike. Owns all it
 // builds; no test framework needed. Main thread.
 
-#include "support/QueuedGeom.h"
+#include "support/PlacedGeom.h"
 #include "support/RoomWorldBuilder.h"
 
 #include "eRuntime/collision/shape/eBoxShape.h"
@@ -32,25 +32,6 @@
 #include <cstdint>
 #include <deque>
 #include <vector>
-
-// A geometry placed in the scene's room, one per body: bodies of one geometry only collide
-// as their sub-object masks allow.
-class PlacedGeom : public QueuedGeom {
-public:
-    void Draw(const eDrawInfo& /*drawInfo*/) const override {}
-    void Place(eWorld* world, const mVec3& position)
-    {
-        SetVolume(1.0f);
-        AddToWorld(world);
-        SetLocalToWorld(mOCS(position, mBasis::Identity()));
-        SetGeomFlagsOnOff(kGeomPlaced, 0);
-    }
-    void Remove()
-    {
-        SetGeomFlagsOnOff(0, kGeomPlaced);
-        RemoveFromWorld();
-    }
-};
 
 // The one surface of a scene, of collision mask 1, and the property table that holds the
 // contact values of its pairs with itself; both in the object table while they live.
