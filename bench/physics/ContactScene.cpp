@@ -14,6 +14,13 @@ SceneBody UnitBox(const mVec3& position)
     return {Shape::Box, mVec3(kUnitHalf), 1.0f, position};
 }
 
+// Both terrains rise towards their edges, so that what rolls comes back instead of leaving
+// the terrain, and every engine keeps all its bodies in contact.
+float Bowl(float x, float y)
+{
+    return 0.004f * (x * x + y * y);
+}
+
 float BoundingRadius(const SceneBody& body)
 {
     switch (body.shape) {
@@ -54,9 +61,14 @@ int LowPoints(const SceneBody& body, const mOCS& pose, mVec3* points, float* rad
     return 0;
 }
 
-// How deep the body reaches under the ground, measured straight down at each low point.
+// How deep the body reaches under the ground, measured straight down at each low point; 0
+// for a body that rolled off the terrain's edge, which has no ground under it.
 float GroundDepth(Ground ground, const SceneBody& body, const mOCS& pose)
 {
+    const bool overTerrain = std::max(std::fabs(pose.origin.x), std::fabs(pose.origin.y)) < Terrain::kHalfSize;
+    if (ground != Ground::Plane && !overTerrain) {
+        return 0.0f;
+    }
     mVec3 points[8];
     float radii[8];
     const int count = LowPoints(body, pose, points, radii);
@@ -123,9 +135,10 @@ float Terrain::Height(Ground ground, float x, float y)
     case Ground::Plane:
         return 0.0f;
     case Ground::Heightmap:
-        return 1.5f * std::sin(0.15f * x) * std::cos(0.12f * y);
+        return Bowl(x, y) + 1.5f * std::sin(0.15f * x) * std::cos(0.12f * y);
     case Ground::BumpyMesh:
-        return 1.0f * std::sin(0.15f * x) * std::cos(0.12f * y) + 0.4f * std::sin(1.1f * x) * std::sin(0.9f * y);
+        return Bowl(x, y) + 1.0f * std::sin(0.15f * x) * std::cos(0.12f * y) +
+            0.4f * std::sin(1.1f * x) * std::sin(0.9f * y);
     }
     return 0.0f;
 }

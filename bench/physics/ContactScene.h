@@ -86,7 +86,8 @@ mVec3 CloudPosition(const ContactScene& scene, int body, int frame);
 float MaxPenetration(const ContactScene& scene, const std::vector<mOCS>& poses);
 // How far the top (last) body moved across the ground from its start.
 float TopDrift(const ContactScene& scene, const std::vector<mOCS>& poses);
-// Bodies that ended more than a metre under the ground: the ones that fell through.
+// Bodies that ended more than a metre under the ground: the ones that fell through. Bodies
+// that rolled off the terrain's edge count in neither measure.
 int CountFallenThrough(const ContactScene& scene, const std::vector<mOCS>& poses);
 
 } // namespace contactbench

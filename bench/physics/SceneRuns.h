@@ -14,13 +14,14 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace contactbench {
 
 // A timed world is built afresh every this many frames, so that the rows time the same span
 // of the scene's life however many iterations the library runs.
 constexpr int kTimedFrames = 240;
-// Penetration and drift are taken over this many frames, awake throughout.
+// Penetration and drift are taken over this many frames.
 constexpr int kMeasuredFrames = 600;
 // A scene not asleep after this many frames reports sleep_s = -1.
 constexpr int kSleepFrameCap = 1200;
@@ -41,10 +42,10 @@ inline void ReportSleep(benchmark::State& state, int frames)
     state.counters["sleep_s"] = frames < 0 ? -1.0 : static_cast<double>(frames) * kFrameSeconds;
 }
 
-// The deepest penetration and the top body's drift over the measured frames, stepped with
-// the given sleeping; the bodies that fell through the ground at the end.
+// The deepest penetration over the measured frames, stepped with the given sleeping, as
+// "pen_mm"; the poses at their end.
 template <class World>
-void MeasureContacts(benchmark::State& state, const ContactScene& scene, bool sleeping)
+std::vector<mOCS> MeasurePenetration(benchmark::State& state, const ContactScene& scene, bool sleeping)
 {
     World world(scene, sleeping);
     float deepest = 0.0f;
@@ -53,10 +54,7 @@ void MeasureContacts(benchmark::State& state, const ContactScene& scene, bool sl
         deepest = std::max(deepest, MaxPenetration(scene, world.Poses()));
     }
     state.counters["pen_mm"] = 1000.0f * deepest;
-    state.counters["drift_mm"] = 1000.0f * TopDrift(scene, world.Poses());
-    if (scene.ground != Ground::Plane) {
-        state.counters["fallen"] = CountFallenThrough(scene, world.Poses());
-    }
+    return world.Poses();
 }
 
 // Each iteration is one frame; a fresh world every kTimedFrames frames, built untimed.
@@ -79,21 +77,23 @@ void TimeFrames(benchmark::State& state, const ContactScene& scene, bool sleepin
 }
 
 // A stack: timed and measured awake (our world sleeps a still body after four sub-steps,
-// which would leave nothing to time), and the time it takes to fall asleep from its start.
+// which would leave nothing to time), the top box's drift at the end of the measured
+// frames, and the time it takes to fall asleep from its start.
 template <class World>
 void RunStack(benchmark::State& state, const ContactScene& scene)
 {
-    MeasureContacts<World>(state, scene, false);
+    state.counters["drift_mm"] = 1000.0f * TopDrift(scene, MeasurePenetration<World>(state, scene, false));
     World sleeper(scene, true);
     ReportSleep(state, FramesToSleep(&sleeper));
     TimeFrames<World>(state, scene, false);
 }
 
-// A drop: timed, measured and put to sleep as a game runs it, sleeping on.
+// A drop: timed, measured and put to sleep as a game runs it, sleeping on; the bodies that
+// fell through the ground by the end of the measured frames.
 template <class World>
 void RunDrop(benchmark::State& state, const ContactScene& scene)
 {
-    MeasureContacts<World>(state, scene, true);
+    state.counters["fallen"] = CountFallenThrough(scene, MeasurePenetration<World>(state, scene, true));
     World sleeper(scene, true);
     ReportSleep(state, FramesToSleep(&sleeper));
     TimeFrames<World>(state, scene, true);
