@@ -9,6 +9,8 @@
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
 
+#include "RigidBodyRig.h"
+
 #include "support/DataFileTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -268,17 +271,30 @@ TEST_F(eKeyframedControllerTest, ASleepingBodyThatMovesWakesItsSleepingSimulated
 {
     eRigidBodyState& body = Body(0);
     body.SetFlagsOnOff(kInWorld | kAsleep, 0);
-    const unsigned int neighbourFlags[] = {
-        eRigidBodyState::kSimulated | kAsleep, // woken
-        kAsleep, // not simulated: stays asleep
-        eRigidBodyState::kBiped | kAsleep,
-        eRigidBodyState::kSimulated, // awake already
+    struct Neighbour {
+        unsigned int flags;
+        bool simulatedController; // its controller keeps a record of it
+        unsigned int expected;
     };
-    std::vector<eRigidBodyState> neighbours(std::size(neighbourFlags));
+    const Neighbour cases[] = {
+        {eRigidBodyState::kSimulated | kAsleep, true, eRigidBodyState::kSimulated}, // woken
+        {kAsleep, true, kAsleep}, // not simulated: stays asleep
+        {eRigidBodyState::kBiped | kAsleep, false, eRigidBodyState::kBiped | kAsleep},
+        {eRigidBodyState::kSimulated, true, eRigidBodyState::kSimulated}, // awake already
+        {eRigidBodyState::kSimulated | kAsleep, false, eRigidBodyState::kSimulated | kAsleep}, // nothing to wake it through
+    };
+    std::vector<std::unique_ptr<RigidBodyRig>> rigs;
+    std::vector<eRigidBodyState> neighbours(std::size(cases));
     std::vector<eCollisionPair> pairs;
     pairs.reserve(neighbours.size() + 1);
     for (size_t i = 0; i < neighbours.size(); ++i) {
-        neighbours[i].SetFlagsOnOff(neighbourFlags[i], 0xFFFF);
+        neighbours[i].SetFlagsOnOff(cases[i].flags, 0xFFFF);
+        rigs.push_back(std::make_unique<RigidBodyRig>());
+        if (cases[i].simulatedController) {
+            rigs[i]->controller->GetState(0)->SetBody(&neighbours[i]);
+            rigs[i]->controller->GetState(0)->SetStillCount(9);
+            neighbours[i].SetController(rigs[i]->controller);
+        }
         pairs.emplace_back(i % 2 == 0 ? &body : &neighbours[i], i % 2 == 0 ? &neighbours[i] : &body);
     }
     pairs.emplace_back(&body, nullptr); // static geometry
@@ -286,11 +302,11 @@ TEST_F(eKeyframedControllerTest, ASleepingBodyThatMovesWakesItsSleepingSimulated
         body.AddToPair(&pair);
     }
     m_controller->SetLocalToWorld(0, At(0.0f, 0.0f, 1.0f), cTimeValue(60));
-    const unsigned int expected[] = {eRigidBodyState::kSimulated, kAsleep, eRigidBodyState::kBiped | kAsleep,
-        eRigidBodyState::kSimulated};
     for (size_t i = 0; i < neighbours.size(); ++i) {
-        EXPECT_EQ(neighbours[i].GetFlags(), expected[i]) << i;
+        EXPECT_EQ(neighbours[i].GetFlags(), cases[i].expected) << i;
     }
+    EXPECT_EQ(rigs[0]->controller->GetState(0)->GetStillCount(), 0) << "woken through its record";
+    EXPECT_EQ(rigs[1]->controller->GetState(0)->GetStillCount(), 9);
 
     // An awake body that moves wakes nobody.
     neighbours[0].SetFlagsOnOff(kAsleep, 0);

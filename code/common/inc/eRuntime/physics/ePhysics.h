@@ -3,9 +3,9 @@
 // ePhysics: the one physics world. Owns the broadphase, the rings of the awake and the
 // sleeping simulated controllers it steps (owning none of them), and the table of the
 // contacts bipeds report in a frame. Once a frame, Update runs a fixed number of equal
-// sub-steps; pairing, the contact solver and sleeping join the step with the collision
-// stage, so a sub-step so far gathers forces, integrates velocities and then frames.
-// Nothing allocates after Initialize. Main thread only.
+// sub-steps: each collides the awake pairs into a contact solver of its own, integrates
+// velocities, solves, integrates frames and puts still islands of touching bodies to
+// sleep. Nothing allocates after Initialize. Main thread only.
 
 #include "eRuntime/physics/eBroadphase.h"
 
@@ -18,6 +18,7 @@ class eConstraintSolver;
 class eGeom;
 class eRigidBodyState;
 class eSimulatedController;
+class eSimulatedState;
 
 class alignas(16) ePhysics {
 public:
@@ -56,7 +57,8 @@ public:
     static int GetPhysicsMemPoolSize();
 
     // One frame: ticks-per-frame sub-steps of frameTime / ticks each, skipped entirely when
-    // nothing is awake and no contact was reported.
+    // nothing is awake (no controller, no pair) and no contact was reported; then a few
+    // sleeping boxes are shrunk and every body is reported to the collision statistics.
     void Update(const cTimeValue& frameTime);
 
     void SetGravity(float gravity) { m_fGravity = gravity; }
@@ -95,12 +97,37 @@ public:
     eBroadphase& GetBroadphase() { return m_broadphase; }
     const eBroadphase& GetBroadphase() const { return m_broadphase; }
 
+    // Bodies whose sleeping boxes are made exact in one frame.
+    static constexpr int kSleepingBoxesPerFrame = 2;
+
 private:
+    // The simulated bodies a seed reaches over touching pairs: the awake ones listed
+    // (linked through their states), and whether every reached body kept still.
+    struct eIsland {
+        eSimulatedState* first = nullptr;
+        eSimulatedState* last = nullptr;
+        eSimulatedState* pending = nullptr; // reached, their pairs not yet followed
+        bool allStill = true;
+    };
+
     static void AdvancePhysicsFrame();
     // One sub-step of dt seconds.
     void Step(float dt);
     bool HasWorkToStep() const;
     static void ResetNumContacts(eSimulatedController* ring);
+    // The awake pairs collided, then the reported biped contacts, into solver.
+    void CheckForCollision(eConstraintSolver* solver);
+    void AddExternalContacts(eConstraintSolver* solver);
+    void ApplyExternalForcesAndIntegrateVelocity(float dt);
+    // Puts every island of touching bodies that all kept still to sleep.
+    void CheckForSleeping();
+    // Gathers the island of seed; the flood keeps its own stack, so no island is too large.
+    static void BuildIslandForSleep(eRigidBodyState* seed, eIsland* island);
+    static void ReachForIsland(eRigidBodyState* body, eIsland* island);
+    void ClearIslandMarks();
+    // Makes the boxes of up to kSleepingBoxesPerFrame sleeping bodies exact.
+    void ReduceSleepingCullVolumes();
+    void ReportToCollisionStatistics() const;
 
     int m_nTicksPerFrame = 2;
     int m_nSolveIterations = 10;

@@ -109,6 +109,17 @@ public:
     // Each pair of the ring follows the sleep state of its bodies; no pair moves before the
     // broadphase keeps rings of them.
     void UpdatePairs();
+    // Calls visit(pair) for each pair of the ring, from the first, in ring order; visit must
+    // not add or remove pairs of this body.
+    template <class F>
+    void ForEachPair(F&& visit) const
+    {
+        for (eCollisionPair* pair = m_pPairRing; pair != nullptr;) {
+            eCollisionPair* const next = NextPair(pair);
+            visit(pair);
+            pair = next == m_pPairRing ? nullptr : next;
+        }
+    }
 
     // The node of the broadphase's box tree the body is filed in and the ring of that
     // node's bodies; all null while the body is in no broadphase.

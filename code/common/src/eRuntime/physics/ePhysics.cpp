@@ -1,9 +1,16 @@
 #include "eRuntime/physics/ePhysics.h"
 
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/eConstraintSolver.h"
+#include "eRuntime/physics/eContactImpulse.h"
+#include "eRuntime/physics/eRigidBodyState.h"
+#include "eRuntime/physics/eSimulatedState.h"
 #include "eRuntime/system/eConfigBase.h"
 
+#include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cTimeValue.h"
 
@@ -16,8 +23,8 @@ namespace {
 // A pair lives in the broadphase's ordered set: the pair, then its parent, left and right links.
 constexpr int64_t kPairNodeBytes = sizeof(eCollisionPair) + 3 * sizeof(void*);
 constexpr int64_t kTreeNodeBytes = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
-// A contact's accumulated impulse and its free-list link, padded to the 16 bytes it is aligned to.
-constexpr int64_t kContactBytes = 16;
+// A contact's accumulated impulse, its feature and its free-list link.
+constexpr int64_t kContactBytes = sizeof(eContactImpulse);
 // The world itself, with room to align it to 16 bytes.
 constexpr int64_t kWorldBytes = sizeof(ePhysics) + alignof(ePhysics);
 
@@ -37,6 +44,49 @@ void ForEachInRing(eSimulatedController* head, F&& visit)
         visit(controller);
         controller = prev;
     }
+}
+
+// Walks of the broadphase's awake pair ring follow the next links from the head. Pairs
+// linked during the walk go just before the head, so the walk reaches them too.
+template <class F>
+void ForEachAwakePair(const eBroadphase& broadphase, F&& visit)
+{
+    eCollisionPair* const head = broadphase.GetFirstPair();
+    for (eCollisionPair* pair = head; pair != nullptr;) {
+        visit(pair);
+        pair = pair->GetRingNext() == head ? nullptr : pair->GetRingNext();
+    }
+}
+
+template <class F>
+void ForEachBody(eSimulatedController* controller, F&& visit)
+{
+    for (int i = 0; i < controller->GetNumSubObjects(); ++i) {
+        if (eRigidBodyState* const body = controller->GetState(i)->GetBody()) {
+            visit(body);
+        }
+    }
+}
+
+bool IsSimulated(const eRigidBodyState* body)
+{
+    return body != nullptr && (body->GetFlags() & eRigidBodyState::kSimulated) != 0;
+}
+
+bool IsMarked(const eRigidBodyState* body)
+{
+    return (body->GetFlags() & eRigidBodyState::kIslandMark) != 0;
+}
+
+// The body an island search starts from at pair, null when neither body can start one.
+eRigidBodyState* IslandSeed(const eCollisionPair& pair)
+{
+    eRigidBodyState* const a = pair.GetBodyA();
+    if (!IsMarked(a) && IsSimulated(a)) {
+        return a;
+    }
+    eRigidBodyState* const b = pair.GetBodyB();
+    return b != nullptr && !IsMarked(b) && IsSimulated(b) ? b : nullptr;
 }
 
 void LinkBefore(eSimulatedController** head, eSimulatedController* controller)
@@ -66,6 +116,19 @@ void Unlink(eSimulatedController** head, eSimulatedController* controller)
         }
     }
     controller->SetRingLinks(nullptr, nullptr);
+}
+
+// A pair untouched for a whole cycle of frames (65535 sub-steps) still holds the stamp of
+// the frame that comes round again: cleared, it cannot be taken for collided already.
+void ClearFrameStamps(eCollisionPair* head)
+{
+    for (eCollisionPair* pair = head; pair != nullptr;) {
+        pair->ClearFrameStamp();
+        pair = pair->GetRingNext();
+        if (pair == head) {
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -98,12 +161,18 @@ bool ePhysics::Initialize()
         cLogError_("ePhysics: the physics world cannot be allocated.");
         return false;
     }
+    if (!eContactImpulseStore::Create(eConfigBase::Get()->GetMaxContacts())) {
+        delete s_pPhysics; // the store logged why
+        return false;
+    }
     return true;
 }
 
 void ePhysics::Uninitialize()
 {
+    // The world first: its pairs give their contact records back to the store.
     delete s_pPhysics;
+    eContactImpulseStore::Destroy();
 }
 
 int ePhysics::GetPhysicsMemPoolSize()
@@ -186,7 +255,7 @@ void ePhysics::InvalidateCacheEntries(eGeom* /*geom*/)
 
 bool ePhysics::HasWorkToStep() const
 {
-    return m_pAwake != nullptr || m_nExternalContacts > 0;
+    return m_pAwake != nullptr || m_nExternalContacts > 0 || m_broadphase.GetFirstPair() != nullptr;
 }
 
 void ePhysics::ResetNumContacts(eSimulatedController* ring)
@@ -199,34 +268,193 @@ void ePhysics::AdvancePhysicsFrame()
     ++s_nPhysicsFrame;
     if (s_nPhysicsFrame == 0) {
         s_nPhysicsFrame = 1;
+        if (s_pPhysics != nullptr) {
+            ClearFrameStamps(s_pPhysics->m_broadphase.GetFirstPair());
+            ClearFrameStamps(s_pPhysics->m_broadphase.GetFirstSleepingPair());
+        }
     }
 }
 
 void ePhysics::Update(const cTimeValue& frameTime)
 {
-    if (!HasWorkToStep()) {
-        return;
+    if (HasWorkToStep()) {
+        const float dt = frameTime.GetSeconds() / static_cast<float>(m_nTicksPerFrame);
+        ResetNumContacts(m_pAwake);
+        m_bUpdating = true;
+        for (int tick = 0; tick < m_nTicksPerFrame; ++tick) {
+            AdvancePhysicsFrame();
+            Step(dt);
+        }
+        m_bUpdating = false;
+        ReduceSleepingCullVolumes();
     }
-    const float dt = frameTime.GetSeconds() / static_cast<float>(m_nTicksPerFrame);
-    ResetNumContacts(m_pAwake);
-    m_bUpdating = true;
-    for (int tick = 0; tick < m_nTicksPerFrame; ++tick) {
-        AdvancePhysicsFrame();
-        Step(dt);
-    }
-    m_bUpdating = false;
+    ReportToCollisionStatistics();
 }
 
 void ePhysics::Step(float dt)
 {
-    // Biped contacts reach their pairs with the collision stage; until then they are spent here.
-    m_nExternalContacts = 0;
-    ForEachInRing(m_pAwake, [this, dt](eSimulatedController* controller) {
-        controller->AddExternalForces(dt, m_fGravity);
-        controller->IntegrateVelocity(dt);
-    });
+    // The solver's records live in this frame only: nothing is allocated for them.
+    eConstraintSolver solver;
+    m_pSolver = &solver;
+    CheckForCollision(&solver);
+    ApplyExternalForcesAndIntegrateVelocity(dt);
+    solver.WarmStart();
+    solver.Solve(m_nSolveIterations);
     ForEachInRing(m_pAwake, [dt](eSimulatedController* controller) {
         controller->ClearExternalForces();
         controller->IntegrateLocalToWorld(dt);
     });
+    CheckForSleeping();
+    m_pSolver = nullptr;
+}
+
+void ePhysics::CheckForCollision(eConstraintSolver* solver)
+{
+    ForEachAwakePair(m_broadphase, [solver](eCollisionPair* pair) {
+        if (!pair->IsDisjoint()) {
+            pair->Collide(s_nPhysicsFrame, solver);
+        }
+    });
+    AddExternalContacts(solver);
+}
+
+void ePhysics::AddExternalContacts(eConstraintSolver* solver)
+{
+    for (int i = 0; i < m_nExternalContacts; ++i) {
+        const eExternalContact& contact = m_externalContacts[i];
+        eCollisionPair* const pair = m_broadphase.AddDynamicPair(contact.bodyA, contact.bodyB);
+        if (pair == nullptr) {
+            continue;
+        }
+        // The biped reports the normal from itself; the pair pushes its body A along it.
+        mVec3 normal = contact.normal;
+        if (pair->GetBodyA() == contact.bodyA) {
+            normal.Scale(-1.0f);
+        }
+        pair->AddExternalContact(contact.position, normal, solver);
+        m_broadphase.UpdatePair(pair);
+    }
+    m_nExternalContacts = 0;
+}
+
+void ePhysics::ApplyExternalForcesAndIntegrateVelocity(float dt)
+{
+    ForEachInRing(m_pAwake, [this, dt](eSimulatedController* controller) {
+        controller->AddExternalForces(dt, m_fGravity);
+        controller->IntegrateVelocity(dt);
+    });
+}
+
+void ePhysics::CheckForSleeping()
+{
+    // Islands are gathered over the whole ring first and put to sleep after it, so that no
+    // pair leaves the ring while it is walked.
+    eIsland sleepers;
+    ForEachAwakePair(m_broadphase, [this, &sleepers](eCollisionPair* pair) {
+        eRigidBodyState* const seed = IslandSeed(*pair);
+        if (seed == nullptr) {
+            return;
+        }
+        eIsland island;
+        BuildIslandForSleep(seed, &island);
+        if (!island.allStill || island.first == nullptr) {
+            return;
+        }
+        if (sleepers.last == nullptr) {
+            sleepers.first = island.first;
+        } else {
+            sleepers.last->SetNextInIsland(island.first);
+        }
+        sleepers.last = island.last;
+    });
+    for (eSimulatedState* state = sleepers.first; state != nullptr;) {
+        eSimulatedState* const next = state->GetNextInIsland();
+        state->SetNextInIsland(nullptr);
+        state->Sleep();
+        state = next;
+    }
+    ClearIslandMarks();
+}
+
+void ePhysics::BuildIslandForSleep(eRigidBodyState* seed, eIsland* island)
+{
+    ReachForIsland(seed, island);
+    while (island->pending != nullptr) {
+        eSimulatedState* const state = island->pending;
+        island->pending = state->GetNextInIsland();
+        state->SetNextInIsland(nullptr);
+        eRigidBodyState* const body = state->GetBody();
+        if (!state->IsReadyForSleep()) {
+            island->allStill = false;
+        }
+        if ((body->GetFlags() & eRigidBodyState::kAsleep) == 0) {
+            if (island->last == nullptr) {
+                island->first = state;
+            } else {
+                island->last->SetNextInIsland(state);
+            }
+            island->last = state;
+        }
+        body->ForEachPair([body, island](eCollisionPair* pair) {
+            eRigidBodyState* const other = pair->GetOtherBody(body);
+            if (pair->GetNumImpulses() > 0 && IsSimulated(other) && !IsMarked(other)) {
+                ReachForIsland(other, island);
+            }
+        });
+    }
+}
+
+void ePhysics::ReachForIsland(eRigidBodyState* body, eIsland* island)
+{
+    body->SetFlagsOnOff(eRigidBodyState::kIslandMark, 0);
+    eSimulatedState* const state = eSimulatedController::StateOf(body);
+    if (state == nullptr) {
+        // Its stillness cannot be told, so the bodies it touches stay awake.
+        island->allStill = false;
+        return;
+    }
+    state->SetNextInIsland(island->pending);
+    island->pending = state;
+}
+
+void ePhysics::ClearIslandMarks()
+{
+    ForEachInRing(m_pAwake, [](eSimulatedController* controller) {
+        ForEachBody(controller, [](eRigidBodyState* body) { body->SetFlagsOnOff(0, eRigidBodyState::kIslandMark); });
+    });
+}
+
+void ePhysics::ReduceSleepingCullVolumes()
+{
+    int reduced = 0;
+    ForEachInRing(m_pSleeping, [&reduced](eSimulatedController* controller) {
+        ForEachBody(controller, [&reduced](eRigidBodyState* body) {
+            constexpr unsigned int kSleepFlags = eRigidBodyState::kAsleep | eRigidBodyState::kExactBox;
+            if (reduced < kSleepingBoxesPerFrame && (body->GetFlags() & kSleepFlags) == eRigidBodyState::kAsleep) {
+                body->Update();
+                ++reduced;
+            }
+        });
+    });
+}
+
+void ePhysics::ReportToCollisionStatistics() const
+{
+    const auto report = [](eSimulatedController* controller) {
+        const cBase* const owner = controller->GetOwner();
+        const cObject* const object = owner != nullptr && owner->IsA(cObject::Type()) ? static_cast<const cObject*>(owner) : nullptr;
+        for (int i = 0; i < controller->GetNumSubObjects(); ++i) {
+            const eSimulatedState* const state = controller->GetState(i);
+            if (!state->IsValid()) {
+                continue;
+            }
+            const eRigidBodyState* const body = state->GetBody();
+            const eShape* const shape = body->GetShape();
+            const bool awake = (body->GetFlags() & eRigidBodyState::kAsleep) == 0;
+            eCollision::AddObject(object, awake, shape != nullptr ? cName(shape->GetType()->GetFriendlyName()) : cName(""),
+                shape != nullptr ? shape->GetName() : cName(""), body->GetCollisionMask(), eCollision::eObjectType_Rigid);
+        }
+    };
+    ForEachInRing(m_pAwake, report);
+    ForEachInRing(m_pSleeping, report);
 }

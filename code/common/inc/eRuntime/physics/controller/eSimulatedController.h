@@ -7,6 +7,7 @@
 // model; it owns its sub-object records, not the bodies. Main thread only.
 
 #include "eRuntime/physics/controller/ePhysicsController.h"
+#include "eRuntime/physics/eSimulatedContact.h"
 #include "eRuntime/physics/eSimulatedState.h"
 
 #include "cFoundation/container/cArray.h"
@@ -29,6 +30,8 @@ public:
     static constexpr float kMaxGravityScale = 10.0f;
     // Radians per second per sub-step of a frame that no body spins faster than.
     static constexpr float kMaxSpinPerTick = 7.5f;
+    // Contacts recorded in one frame.
+    static constexpr int kMaxContacts = 4;
 
     using cReflected::cReflected;
 
@@ -81,6 +84,12 @@ public:
     virtual bool IsSleeping() const;
     bool IsInFluid() const;
 
+    // The simulated controller that drives body, and its record of body (the sub-object at
+    // the body's index); null when the body's controller is not a simulated one or keeps no
+    // record of that body.
+    static eSimulatedController* ControllerOf(const eRigidBodyState* body);
+    static eSimulatedState* StateOf(const eRigidBodyState* body);
+
     int GetNumSubObjects() const { return m_subObjects.GetSize(); }
     eSimulatedState* GetState(int index) { return &m_subObjects[index]; }
     const eSimulatedState* GetState(int index) const { return &m_subObjects[index]; }
@@ -100,7 +109,13 @@ public:
     // Which of the world's rings holds the controller; written by the world.
     bool GetSleepState() const { return m_bSleepState; }
     void SetSleepState(bool sleeping) { m_bSleepState = sleeping; }
+    // A contact of one of the bodies this frame, as its pair reported it: dropped when
+    // kMaxContacts are held or one with the same other object and surface is.
+    void AddContact(const mVec3& position, const mVec3& normal, cBase* other, cHandleT<eSurface> surface,
+                    int otherIndex, float speed, float factor);
     int GetNumContacts() const { return m_nContacts; }
+    // index below GetNumContacts().
+    const eSimulatedContact* GetContact(int index) const { return &m_contacts[index]; }
     void RemoveContacts() { m_nContacts = 0; }
 
     // The links of the world's controller ring; both null while in no ring.
@@ -124,7 +139,8 @@ private:
     // Brings the body's model frame up to date; false when the model is in no room, and
     // then the body stops.
     static bool IsPlacedInRoom(eSimulatedState& state);
-    void WakeUp(eSimulatedState& state);
+    // Forces and impulses wake a sleeping body through its record's wake.
+    static void WakeIfAsleep(eSimulatedState& state);
     // Adds a force and a world-axes torque to the sub-object and wakes its body.
     void AddForce(eSimulatedState& state, const mVec3& force, const mVec3& torque);
     bool FindFluid(eSimulatedState& state, const mVec3& gravity, int body);
@@ -136,6 +152,7 @@ private:
     float m_fGravityScale = 1.0f; // 0 to kMaxGravityScale
     uint32_t m_collisionMask = 0;
     cArray<eSimulatedState> m_subObjects;
+    eSimulatedContact m_contacts[kMaxContacts];
     int m_nContacts = 0; // contacts recorded this frame
     eSimulatedController* m_pRingNext = nullptr;
     eSimulatedController* m_pRingPrev = nullptr;

@@ -203,17 +203,27 @@ void eSimulatedController::SetPosition(int body, const mVec3& position)
     }
 }
 
-void eSimulatedController::WakeUp(eSimulatedState& state)
+eSimulatedController* eSimulatedController::ControllerOf(const eRigidBodyState* body)
 {
-    eRigidBodyState* const body = state.GetBody();
-    if ((body->GetFlags() & eRigidBodyState::kAsleep) == 0) {
-        return;
+    ePhysicsController* const controller = body != nullptr ? body->GetController() : nullptr;
+    return controller != nullptr && controller->IsA(Type()) ? static_cast<eSimulatedController*>(controller) : nullptr;
+}
+
+eSimulatedState* eSimulatedController::StateOf(const eRigidBodyState* body)
+{
+    eSimulatedController* const controller = ControllerOf(body);
+    const int index = body != nullptr ? body->GetSubObjectIndex() : 0;
+    if (controller == nullptr || index >= controller->GetNumSubObjects()) {
+        return nullptr;
     }
-    body->SetFlagsOnOff(0, eRigidBodyState::kAsleep);
-    state.SetStillCount(0);
-    body->Update();
-    if (ePhysics* const physics = ePhysics::Get()) {
-        physics->UpdateController(this);
+    eSimulatedState* const state = controller->GetState(index);
+    return state->GetBody() == body ? state : nullptr;
+}
+
+void eSimulatedController::WakeIfAsleep(eSimulatedState& state)
+{
+    if ((state.GetBody()->GetFlags() & eRigidBodyState::kAsleep) != 0) {
+        state.WakeUp();
     }
 }
 
@@ -224,7 +234,7 @@ void eSimulatedController::AddForce(eSimulatedState& state, const mVec3& force, 
     state.SetForce(sum);
     sum.Add(state.GetTorque(), ToBody(torque, state.GetBody()->GetLocalToWorld()));
     state.SetTorque(sum);
-    WakeUp(state);
+    WakeIfAsleep(state);
 }
 
 void eSimulatedController::ApplyForce(int body, const mVec3& force, const mVec3& torque)
@@ -243,7 +253,7 @@ void eSimulatedController::ApplyTorque(int body, const mVec3& torque)
     mVec3 sum;
     sum.Add(state->GetTorque(), torque);
     state->SetTorque(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyPositionedForce(int body, const mVec3& point, const mVec3& force)
@@ -271,7 +281,7 @@ void eSimulatedController::ApplyImpulse(int body, const mVec3& linear, const mVe
     rigid->SetLinearVelocity(sum);
     sum.Add(rigid->GetAngularVelocity(), angular);
     rigid->SetAngularVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse)
@@ -291,7 +301,7 @@ void eSimulatedController::ApplyPositionedImpulse(int body, const mVec3& point, 
     rigid->SetLinearVelocity(sum);
     sum.Add(rigid->GetAngularVelocity(), ComponentProduct(config.GetInvInertia(), ToBody(turn, rigid->GetLocalToWorld())));
     rigid->SetAngularVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyUnembedImpulse(int body, const mVec3& velocity)
@@ -303,7 +313,7 @@ void eSimulatedController::ApplyUnembedImpulse(int body, const mVec3& velocity)
     mVec3 sum;
     sum.Add(state->GetBody()->GetUnembedVelocity(), velocity);
     state->GetBody()->SetUnembedVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::SetCollisionMask(unsigned int mask)
@@ -322,18 +332,41 @@ void eSimulatedController::SetGravityScale(float scale)
     m_fGravityScale = std::clamp(scale, 0.0f, kMaxGravityScale);
 }
 
+void eSimulatedController::AddContact(const mVec3& position, const mVec3& normal, cBase* other,
+                                      cHandleT<eSurface> surface, int otherIndex, float speed, float factor)
+{
+    if (m_nContacts == kMaxContacts) {
+        return;
+    }
+    for (int i = 0; i < m_nContacts; ++i) {
+        if (m_contacts[i].otherObject == other && m_contacts[i].otherSurface == surface) {
+            return; // one event per object and surface a frame
+        }
+    }
+    eSimulatedContact& contact = m_contacts[m_nContacts++];
+    contact.point = position;
+    contact.normal = normal;
+    contact.otherObject = other;
+    contact.otherSurface = surface;
+    contact.otherSubObject = otherIndex;
+    contact.relativeSpeed = speed;
+    contact.normalFactor = factor;
+}
+
 void eSimulatedController::ForceSleepState(bool asleep)
 {
     for (int i = 0; i < GetNumSubObjects(); ++i) {
         eSimulatedState& state = m_subObjects[i];
-        if (eRigidBodyState* const body = state.GetBody()) {
-            body->SetFlagsOnOff(asleep ? eRigidBodyState::kAsleep : 0, asleep ? 0 : eRigidBodyState::kAsleep);
-            state.SetStillCount(asleep ? eSimulatedState::kStillStepsForSleep : 0);
-            body->Update();
+        eRigidBodyState* const body = state.GetBody();
+        if (body == nullptr) {
+            continue;
         }
-    }
-    if (ePhysics* const physics = ePhysics::Get()) {
-        physics->UpdateController(this);
+        body->SetFlagsOnOff(asleep ? eRigidBodyState::kAsleep : 0, asleep ? 0 : eRigidBodyState::kAsleep);
+        if (asleep) {
+            state.Sleep();
+        } else {
+            state.WakeUp();
+        }
     }
 }
 
