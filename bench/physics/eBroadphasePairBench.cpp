@@ -6,6 +6,7 @@
 
 #include "BulletWorlds.h"
 #include "OdeWorlds.h"
+#include "OurWorlds.h"
 #include "SceneRuns.h"
 
 #include <string>
@@ -27,6 +28,7 @@ void RegisterEngine(const char* engine)
 }
 
 const bool registered = [] {
+    RegisterEngine<OurPairFinder>("ePhysics");
     RegisterEngine<BulletPairFinder>("Bullet");
     RegisterEngine<OdePairFinder>("ODE");
     return true;

@@ -6,6 +6,7 @@
 
 #include "BulletWorlds.h"
 #include "OdeWorlds.h"
+#include "OurWorlds.h"
 #include "SceneRuns.h"
 
 namespace contactbench {
@@ -24,6 +25,7 @@ void RegisterEngine(const char* engine)
 }
 
 const bool registered = [] {
+    RegisterEngine<OurWorld>("ePhysics");
     RegisterEngine<BulletWorld>("Bullet");
     RegisterEngine<OdeWorld>("ODE");
     return true;

@@ -55,12 +55,13 @@ public:
     static constexpr uint32_t kMask = 1;
     static inline const cTimeValue kFrame {20}; // 1/30 s: two sub-steps of 1/60 s
 
-    PhysicsScene()
+    // Room for maxBodies bodies; benchmarks of large scenes ask for more than the default.
+    explicit PhysicsScene(int maxBodies = kMaxBodies)
     {
         m_rooms.AddRoom(mVec3(-1000.0f), mVec3(1000.0f));
         m_rooms.AddToWorld(&m_world);
         m_model = eDynamicModel::New(&m_pool, nullptr);
-        m_model->GetColliderState()->SetSize(kMaxBodies, eRigidBodyState());
+        m_model->GetColliderState()->SetSize(maxBodies, eRigidBodyState());
         ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, &m_keyframedTemplate, &m_keyframedSlot);
         m_keyframed = static_cast<eKeyframedController*>(m_keyframedSlot);
 
