@@ -203,19 +203,6 @@ const eCollisionPair::eRingLinks& eCollisionPair::LinksOf(const eRigidBodyState*
     return body == m_pBodyA ? m_linksA : m_linksB;
 }
 
-void eCollisionPair::GetUnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b,
-                                        const mVec3& /*armA*/, const mVec3& /*armB*/, mVec3* out)
-{
-    const mVec3 zero(0.0f);
-    const auto velocityOf = [&](const eRigidBodyState* body) -> const mVec3& {
-        return (body->GetFlags() & eRigidBodyState::kSimulated) != 0 ? body->GetUnembedVelocity() : zero;
-    };
-    *out = velocityOf(a);
-    if (b != nullptr) {
-        out->Sub(*out, velocityOf(b));
-    }
-}
-
 bool eCollisionPair::CanCollide()
 {
     const bool simulatedA = Has(m_pBodyA, eRigidBodyState::kSimulated);
