@@ -3,7 +3,6 @@
 #include "support/PhysicsScene.h"
 
 #include "eRuntime/physics/eCollisionPair.h"
-#include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -17,20 +16,18 @@ namespace {
 
 const cTimeValue kOurFrame(10); // 1/60 s, stepped as the world's default two sub-steps
 
-// The engine configuration with the pool keys at their largest and the contact records
-// made from it, for every world of the program.
+constexpr int kMaxContacts = 10000; // the largest "Max Contacts"
+
+// The engine configuration with the pool keys at their largest, for every world of the
+// program; each scene makes its contact records from the same count.
 class OurPhysicsSetup {
 public:
     OurPhysicsSetup()
     {
         Raise("Collision Pairs", 100000);
         Raise("Collision Tree Nodes", 10000);
-        Raise("Max Contacts", 10000);
-        eContactImpulseStore::Create(m_config.GetMaxContacts());
+        Raise("Max Contacts", kMaxContacts);
     }
-    ~OurPhysicsSetup() { eContactImpulseStore::Destroy(); }
-    OurPhysicsSetup(const OurPhysicsSetup&) = delete;
-    OurPhysicsSetup& operator=(const OurPhysicsSetup&) = delete;
 
 private:
     void Raise(const char* key, int32_t value) { m_config.GetProperties()->FindProperty(key)->SetValue(m_config, value); }
@@ -46,7 +43,7 @@ void UseOurPhysics()
 std::unique_ptr<PhysicsScene> MakeScene(const ContactScene& scene)
 {
     UseOurPhysics();
-    auto world = std::make_unique<PhysicsScene>(static_cast<int>(scene.bodies.size()) + 1);
+    auto world = std::make_unique<PhysicsScene>(kMaxContacts, static_cast<int>(scene.bodies.size()) + 1);
     eSurfacePropertyPair& contact = world->Contact();
     contact.friction = scene.friction;
     contact.restitution = scene.restitution;

@@ -17,6 +17,7 @@
 #include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
+#include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/physics/eSurface.h"
@@ -55,9 +56,11 @@ public:
     static constexpr uint32_t kMask = 1;
     static inline const cTimeValue kFrame {20}; // 1/30 s: two sub-steps of 1/60 s
 
-    // Room for maxBodies bodies; benchmarks of large scenes ask for more than the default.
-    explicit PhysicsScene(int maxBodies = kMaxBodies)
+    // maxContacts: the contact-impulse records the world's pairs share ("Max Contacts");
+    // maxBodies: room for bodies, raised by benchmarks of large scenes.
+    explicit PhysicsScene(int maxContacts = 1000, int maxBodies = kMaxBodies)
     {
+        eContactImpulseStore::Create(maxContacts);
         m_rooms.AddRoom(mVec3(-1000.0f), mVec3(1000.0f));
         m_rooms.AddToWorld(&m_world);
         m_model = eDynamicModel::New(&m_pool, nullptr);
@@ -93,6 +96,7 @@ public:
         }
         cManager::Remove(&m_surface);
         cManager::Remove(&m_table);
+        eContactImpulseStore::Destroy();
     }
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;

@@ -79,20 +79,11 @@ const eSurfacePropertyPair* PairProperties(const eSurface* a, const eSurface* b)
     return eSurfacePropertyTable::GetPairProperties(cHandleT<eSurface>(a), cHandleT<eSurface>(b));
 }
 
-eSimulatedController* SimulatedControllerOf(const eRigidBodyState* body)
-{
-    ePhysicsController* const controller = body->GetController();
-    return controller != nullptr && controller->IsA(eSimulatedController::Type())
-        ? static_cast<eSimulatedController*>(controller)
-        : nullptr;
-}
-
 void WakeUpBody(const eRigidBodyState* body)
 {
-    eSimulatedController* const controller = SimulatedControllerOf(body);
-    const int index = body->GetSubObjectIndex();
-    if (Has(body, eRigidBodyState::kAsleep) && controller != nullptr && index < controller->GetNumSubObjects()) {
-        controller->GetState(index)->WakeUp();
+    eSimulatedState* const state = eSimulatedController::StateOf(body);
+    if (Has(body, eRigidBodyState::kAsleep) && state != nullptr) {
+        state->WakeUp();
     }
 }
 
@@ -114,7 +105,7 @@ cBase* OwnerOf(const eRigidBodyState* body)
 void ReportTo(const eRigidBodyState* body, const mVec3& point, const mVec3& normal, const eRigidBodyState* other,
               const eSurface* otherSurface, float speed, float factor)
 {
-    if (eSimulatedController* const controller = SimulatedControllerOf(body)) {
+    if (eSimulatedController* const controller = eSimulatedController::ControllerOf(body)) {
         controller->AddContact(point, normal, OwnerOf(other), cHandleT<eSurface>(otherSurface),
             other != nullptr ? other->GetSubObjectIndex() : 0, speed, factor);
     }
@@ -170,6 +161,20 @@ eCollisionPair::eCollisionPair(eRigidBodyState* a, eRigidBodyState* b, uint16_t 
 eCollisionPair::eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, const eShape* staticShape, uint16_t primitive)
     : m_pBodyA(a), m_pBodyB(nullptr), m_pStaticGeom(staticGeom), m_pStaticShape(staticShape), m_primitive(primitive)
 {
+}
+
+bool eCollisionPair::operator<(const eCollisionPair& other) const
+{
+    if (m_pBodyA != other.m_pBodyA) {
+        return eRigidBodyState::Precedes(m_pBodyA, other.m_pBodyA);
+    }
+    if (m_pBodyB != other.m_pBodyB) {
+        return eRigidBodyState::Precedes(m_pBodyB, other.m_pBodyB);
+    }
+    if (m_pStaticGeom != other.m_pStaticGeom) {
+        return reinterpret_cast<uintptr_t>(m_pStaticGeom) < reinterpret_cast<uintptr_t>(other.m_pStaticGeom);
+    }
+    return m_primitive < other.m_primitive;
 }
 
 void eCollisionPair::SetFlagsOnOff(unsigned int on, unsigned int off)

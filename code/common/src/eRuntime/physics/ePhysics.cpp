@@ -20,8 +20,8 @@
 
 namespace {
 
-// A pair lives in the broadphase's ordered set: the pair, then its parent, left and right links.
-constexpr int64_t kPairNodeBytes = sizeof(eCollisionPair) + 3 * sizeof(void*);
+// A pair lives in the broadphase's ordered set: the pair, then the set's links.
+constexpr int64_t kPairNodeBytes = sizeof(eCollisionPairSet::eNode);
 constexpr int64_t kTreeNodeBytes = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
 // A contact's accumulated impulse, its feature and its free-list link.
 constexpr int64_t kContactBytes = sizeof(eContactImpulse);
@@ -249,8 +249,9 @@ void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const 
     m_externalContacts[m_nExternalContacts++] = {position, normal, a, b};
 }
 
-void ePhysics::InvalidateCacheEntries(eGeom* /*geom*/)
+void ePhysics::InvalidateCacheEntries(eGeom* geom)
 {
+    m_broadphase.RemoveGeomPairs(geom);
 }
 
 bool ePhysics::HasWorkToStep() const
