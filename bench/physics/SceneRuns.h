@@ -3,7 +3,8 @@
 // How the contact-stage benchmarks run a scene on one engine, the same for all three. An
 // engine's world type is built from (scene, sleeping) and offers Frame() (1/60 s in two
 // sub-steps), Poses(), AllAsleep() and Push(body, impulse); a pair finder is built from the
-// scene and offers FindPairs(frame). Rows are named "<scene>/<engine>" with the engines
+// scene and offers FindPairs(frame). At most one world of an engine lives at a time, as
+// our physics keeps one store of contact records. Rows are named "<scene>/<engine>" with the engines
 // "ePhysics", "Bullet" and "ODE", so that the ratio table of the program's main can pair
 // them; the counters pen_mm, drift_mm, sleep_s and fallen are the figures it compares.
 
@@ -37,8 +38,12 @@ int FramesToSleep(World* world)
     return world->AllAsleep() ? frames : -1;
 }
 
-inline void ReportSleep(benchmark::State& state, int frames)
+// The seconds from the scene's start until all of it sleeps, as "sleep_s".
+template <class World>
+void MeasureSleep(benchmark::State& state, const ContactScene& scene)
 {
+    World world(scene, true);
+    const int frames = FramesToSleep(&world);
     state.counters["sleep_s"] = frames < 0 ? -1.0 : static_cast<double>(frames) * kFrameSeconds;
 }
 
@@ -83,8 +88,7 @@ template <class World>
 void RunStack(benchmark::State& state, const ContactScene& scene)
 {
     state.counters["drift_mm"] = 1000.0f * TopDrift(scene, MeasurePenetration<World>(state, scene, false));
-    World sleeper(scene, true);
-    ReportSleep(state, FramesToSleep(&sleeper));
+    MeasureSleep<World>(state, scene);
     TimeFrames<World>(state, scene, false);
 }
 
@@ -94,8 +98,7 @@ template <class World>
 void RunDrop(benchmark::State& state, const ContactScene& scene)
 {
     state.counters["fallen"] = CountFallenThrough(scene, MeasurePenetration<World>(state, scene, true));
-    World sleeper(scene, true);
-    ReportSleep(state, FramesToSleep(&sleeper));
+    MeasureSleep<World>(state, scene);
     TimeFrames<World>(state, scene, true);
 }
 
