@@ -1,5 +1,6 @@
 // The physics benchmarks' main: the usual table, then, for every scene run on our world
-// and a peer (rows "<scene>/ePhysics", "<scene>/Bullet", "<scene>/ODE"), the time ratios
+// and a peer (rows "<scene>/ePhysics", "<scene>/Bullet", "<scene>/ODE"), the ratios of CPU
+// time (the machine may be shared; every row runs on one thread)
 // (ours / peer; below 1 ours is faster), the counters side by side, and whether ours is at
 // least as fast as the faster peer with no more penetration or drift than it.
 
@@ -31,7 +32,7 @@ public:
             const std::string& name = run.run_name.function_name;
             const size_t slash = name.rfind('/');
             if (slash != std::string::npos) {
-                m_scenes[name.substr(0, slash)][name.substr(slash + 1)] = {run.GetAdjustedRealTime(), run.counters};
+                m_scenes[name.substr(0, slash)][name.substr(slash + 1)] = {run.GetAdjustedCPUTime(), run.counters};
             }
         }
     }
