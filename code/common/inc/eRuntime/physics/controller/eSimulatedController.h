@@ -139,6 +139,8 @@ private:
     // Brings the body's model frame up to date; false when the model is in no room, and
     // then the body stops.
     static bool IsPlacedInRoom(eSimulatedState& state);
+    // One body's position and orientation step (spin clamped to maxSpin), its box refiled.
+    static void IntegrateFrame(eSimulatedState& state, float dt, float maxSpin);
     // Forces and impulses wake a sleeping body through its record's wake.
     static void WakeIfAsleep(eSimulatedState& state);
     // Adds a force and a world-axes torque to the sub-object and wakes its body.

@@ -566,43 +566,52 @@ void eSimulatedController::IntegrateLocalToWorld(float dt)
     const float maxSpin = kMaxSpinPerTick * static_cast<float>(physics != nullptr ? physics->GetTicksPerFrame() : 1);
     for (int i = 0; i < GetNumSubObjects(); ++i) {
         eSimulatedState& state = m_subObjects[i];
-        if (!IsSteppable(state) || !IsPlacedInRoom(state)) {
+        if (!IsSteppable(state)) {
             continue;
         }
-        eRigidBodyState* const body = state.GetBody();
-        const eSimulatedControllerConfig& config = *state.GetProperties();
-        mVec3 move;
-        move.Add(body->GetLinearVelocity(), body->GetUnembedVelocity());
-        body->SetUnembedVelocity(mVec3(0.0f));
-        if (dt > 0.0f && body->GetShape() != nullptr) {
-            // No body crosses more than its own thickness in one sub-step.
-            const float fastest = body->GetShape()->GetThickness() / dt;
-            ClampLength(&move, fastest);
-            mVec3 stored = body->GetLinearVelocity();
-            ClampLength(&stored, fastest);
-            body->SetLinearVelocity(stored);
+        if (IsPlacedInRoom(state)) {
+            IntegrateFrame(state, dt, maxSpin);
         }
-        mOCS frame = body->GetLocalToWorld();
-        frame.origin.AddScaled(frame.origin, 1.0f, move, dt, state.GetForce(), config.GetInvMass() * 0.5f * dt * dt);
-
-        mVec3 spin = body->GetAngularVelocity();
-        ClampLength(&spin, maxSpin);
-        body->SetAngularVelocity(spin);
-        mQuat q;
-        frame.basis.GetQuat(&q);
-        const mQuat halfBack = Scaled(q, -0.5f);
-        mQuat rate;
-        rate.Mult(mQuat(ToWorld(spin, frame)), halfBack);
-        const mVec3 accel = ComponentProduct(state.GetTorque(), config.GetInvInertia());
-        const float rateSq = rate.x * rate.x + rate.y * rate.y + rate.z * rate.z + rate.w * rate.w;
-        mQuat change;
-        change.Mult(mQuat(accel.x, accel.y, accel.z, -2.0f * rateSq), halfBack);
-        mQuat turned(q.x + rate.x * dt + change.x * 0.5f * dt * dt, q.y + rate.y * dt + change.y * 0.5f * dt * dt,
-            q.z + rate.z * dt + change.z * 0.5f * dt * dt, q.w + rate.w * dt + change.w * 0.5f * dt * dt);
-        const float length = std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z + turned.w * turned.w);
-        if (length > 0.0f) {
-            frame.basis.SetQuat(Scaled(turned, 1.0f / length));
-        }
-        body->SetLocalToWorld(frame, true);
+        // A body stopped for lack of a room counts as still as well.
+        state.UpdateSleeping();
     }
+}
+
+void eSimulatedController::IntegrateFrame(eSimulatedState& state, float dt, float maxSpin)
+{
+    eRigidBodyState* const body = state.GetBody();
+    const eSimulatedControllerConfig& config = *state.GetProperties();
+    mVec3 move;
+    move.Add(body->GetLinearVelocity(), body->GetUnembedVelocity());
+    body->SetUnembedVelocity(mVec3(0.0f));
+    if (dt > 0.0f && body->GetShape() != nullptr) {
+        // No body crosses more than its own thickness in one sub-step.
+        const float fastest = body->GetShape()->GetThickness() / dt;
+        ClampLength(&move, fastest);
+        mVec3 stored = body->GetLinearVelocity();
+        ClampLength(&stored, fastest);
+        body->SetLinearVelocity(stored);
+    }
+    mOCS frame = body->GetLocalToWorld();
+    frame.origin.AddScaled(frame.origin, 1.0f, move, dt, state.GetForce(), config.GetInvMass() * 0.5f * dt * dt);
+
+    mVec3 spin = body->GetAngularVelocity();
+    ClampLength(&spin, maxSpin);
+    body->SetAngularVelocity(spin);
+    mQuat q;
+    frame.basis.GetQuat(&q);
+    const mQuat halfBack = Scaled(q, -0.5f);
+    mQuat rate;
+    rate.Mult(mQuat(ToWorld(spin, frame)), halfBack);
+    const mVec3 accel = ComponentProduct(state.GetTorque(), config.GetInvInertia());
+    const float rateSq = rate.x * rate.x + rate.y * rate.y + rate.z * rate.z + rate.w * rate.w;
+    mQuat change;
+    change.Mult(mQuat(accel.x, accel.y, accel.z, -2.0f * rateSq), halfBack);
+    mQuat turned(q.x + rate.x * dt + change.x * 0.5f * dt * dt, q.y + rate.y * dt + change.y * 0.5f * dt * dt,
+        q.z + rate.z * dt + change.z * 0.5f * dt * dt, q.w + rate.w * dt + change.w * 0.5f * dt * dt);
+    const float length = std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z + turned.w * turned.w);
+    if (length > 0.0f) {
+        frame.basis.SetQuat(Scaled(turned, 1.0f / length));
+    }
+    body->SetLocalToWorld(frame, true);
 }
