@@ -2,7 +2,9 @@
 // and onto a bumpy triangle mesh, our world against Bullet (heightfield, BVH mesh) and ODE
 // (heightfield, trimesh) at 10 iterations, sleeping on as a game runs them: ms a frame over
 // the first 4 s, the deepest penetration over 10 s, the bodies that fell through and the
-// time until all sleep.
+// time until all sleep. Only the peers run it so far: our rows need the benchmark's world to
+// place static terrain (a heightmap, a static model's collision mesh) and to drive spheres
+// and capsules, which the tests' physics scene does not yet.
 
 #include "BulletWorlds.h"
 #include "OdeWorlds.h"
