@@ -73,9 +73,11 @@ BulletGround::BulletGround(Ground ground)
             m_heights.push_back(vertex.z);
         }
         const auto [low, high] = std::minmax_element(m_heights.begin(), m_heights.end());
-        m_shape = std::make_unique<btHeightfieldTerrainShape>(Terrain::kVerticesPerSide, Terrain::kVerticesPerSide,
-            m_heights.data(), 1.0f, *low, *high, 2, PHY_FLOAT, false);
-        m_shape->setLocalScaling(btVector3(Terrain::kSpacing, Terrain::kSpacing, 1.0f));
+        const int side = Terrain::VerticesPerSide(ground);
+        m_shape = std::make_unique<btHeightfieldTerrainShape>(side, side, m_heights.data(), 1.0f, *low, *high, 2,
+            PHY_FLOAT, false);
+        const float spacing = Terrain::Spacing(ground);
+        m_shape->setLocalScaling(btVector3(spacing, spacing, 1.0f));
         m_origin = btVector3(0.0f, 0.0f, 0.5f * (*low + *high));
         break;
     }

@@ -134,8 +134,8 @@ float Terrain::Height(Ground ground, float x, float y)
         return -1e30f;
     case Ground::Plane:
         return 0.0f;
-    case Ground::Heightmap:
-        return Bowl(x, y) + 1.5f * std::sin(0.15f * x) * std::cos(0.12f * y);
+    case Ground::Heightmap: // kept above 0, where our height files' samples lie
+        return 2.0f + Bowl(x, y) + 1.5f * std::sin(0.15f * x) * std::cos(0.12f * y);
     case Ground::BumpyMesh:
         return Bowl(x, y) + 1.0f * std::sin(0.15f * x) * std::cos(0.12f * y) +
             0.4f * std::sin(1.1f * x) * std::sin(0.9f * y);
@@ -145,16 +145,17 @@ float Terrain::Height(Ground ground, float x, float y)
 
 void Terrain::MakeMesh(Ground ground, std::vector<mVec3>* vertices, std::vector<unsigned>* indices)
 {
-    for (int j = 0; j < kVerticesPerSide; ++j) {
-        for (int i = 0; i < kVerticesPerSide; ++i) {
-            const float x = VertexCoordinate(i);
-            const float y = VertexCoordinate(j);
+    const int side = VerticesPerSide(ground);
+    for (int j = 0; j < side; ++j) {
+        for (int i = 0; i < side; ++i) {
+            const float x = VertexCoordinate(ground, i);
+            const float y = VertexCoordinate(ground, j);
             vertices->emplace_back(x, y, Height(ground, x, y));
         }
     }
-    const auto at = [](int i, int j) { return static_cast<unsigned>(i + j * kVerticesPerSide); };
-    for (int j = 0; j < kCellsPerSide; ++j) {
-        for (int i = 0; i < kCellsPerSide; ++i) {
+    const auto at = [side](int i, int j) { return static_cast<unsigned>(i + j * side); };
+    for (int j = 0; j + 1 < side; ++j) {
+        for (int i = 0; i + 1 < side; ++i) {
             indices->insert(indices->end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
             indices->insert(indices->end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
         }

@@ -40,19 +40,20 @@ struct SceneBody {
 
 enum class Ground { None, Plane, Heightmap, BumpyMesh };
 
-// The terrain under the drop scenes: a square grid of cells centred on the origin, whose
-// vertices lie at Height(x, y). Our heightmap holds it as tiles of 4 x 4 cells.
+// The terrain under the drop scenes: a 64 m square grid of cells centred on the origin,
+// whose vertices lie at Height(x, y); 4 m cells for the heightmap (the only spacing of our
+// heightmap templates, which hold 4 x 4 cells a tile), 1 m cells for the bumpy mesh.
 struct Terrain {
-    static constexpr int kCellsPerSide = 64;
-    static constexpr float kSpacing = 1.0f;
-    static constexpr float kHalfSize = 0.5f * kCellsPerSide * kSpacing;
+    static constexpr float kHalfSize = 32.0f;
 
-    static constexpr int kVerticesPerSide = kCellsPerSide + 1;
+    static float Spacing(Ground ground) { return ground == Ground::Heightmap ? 4.0f : 1.0f; }
+    static int CellsPerSide(Ground ground) { return static_cast<int>(2.0f * kHalfSize / Spacing(ground)); }
+    static int VerticesPerSide(Ground ground) { return CellsPerSide(ground) + 1; }
 
     static float Height(Ground ground, float x, float y);
     // Of the vertices in column or row i.
-    static float VertexCoordinate(int i) { return -kHalfSize + static_cast<float>(i) * kSpacing; }
-    // Vertex i + j * kVerticesPerSide at column i and row j; two triangles a cell, split
+    static float VertexCoordinate(Ground ground, int i) { return -kHalfSize + static_cast<float>(i) * Spacing(ground); }
+    // Vertex i + j * VerticesPerSide at column i and row j; two triangles a cell, split
     // along the diagonal from its lowest x and y to its highest, as our heightmap tiles are.
     static void MakeMesh(Ground ground, std::vector<mVec3>* vertices, std::vector<unsigned>* indices);
 };

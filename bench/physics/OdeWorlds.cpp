@@ -116,7 +116,7 @@ void OdeWorld::AddGround(Ground ground)
     }
     // ODE's heightfield is centred on its origin with y up and its rows along z: turned so
     // that its y is our z, its row z runs along our -y, hence the rows taken from the top.
-    const int side = Terrain::kVerticesPerSide;
+    const int side = Terrain::VerticesPerSide(ground);
     for (int z = 0; z < side; ++z) {
         for (int x = 0; x < side; ++x) {
             m_groundVertices.push_back(vertices[x + (side - 1 - z) * side].z);

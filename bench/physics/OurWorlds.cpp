@@ -1,14 +1,24 @@
 #include "OurWorlds.h"
 
+#include "collision/shape/MeshColliderBuilder.h"
+#include "geom/StaticModelTestSupport.h"
 #include "support/PhysicsScene.h"
+#include "terrain/TerrainTestSupport.h"
 
 #include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
+
+// The static model scene's materials are of the tests' plain kind, whose reflection the
+// tests' own program instantiates.
+template class cReflected<tPlainModelMtl, eModelMtl>;
 
 namespace contactbench {
 
@@ -56,15 +66,133 @@ mOCS At(const mVec3& position)
     return mOCS(position, mBasis::Identity());
 }
 
+void Place(eGeom* geom, eWorld* world)
+{
+    geom->AddToWorld(world);
+    geom->SetLocalToWorld(mOCS::Identity());
+    geom->SetGeomFlagsOnOff(eGeom::kGeomPlaced | eGeom::kGeomCollidable, 0);
+}
+
 } // namespace
+
+// The drop scenes' ground as static geometry of the world, on the bodies' surface.
+class OurTerrain {
+public:
+    OurTerrain(Ground ground, eWorld* world, eSurface* surface)
+    {
+        if (ground == Ground::Heightmap) {
+            BuildHeightmap(surface);
+            m_placed = m_heightmap.heightmap;
+        } else {
+            BuildMesh(surface);
+            m_placed = m_model.model;
+        }
+        Place(m_placed, world);
+    }
+    ~OurTerrain()
+    {
+        m_placed->SetGeomFlagsOnOff(0, eGeom::kGeomPlaced | eGeom::kGeomCollidable);
+        m_placed->RemoveFromWorld();
+        delete m_surfaces;
+    }
+    OurTerrain(const OurTerrain&) = delete;
+    OurTerrain& operator=(const OurTerrain&) = delete;
+
+private:
+    // A template of the terrain's size whose collision shape holds the terrain's heights
+    // tile by tile. The height file only gives the template its height range: its samples
+    // alternate between the terrain's lowest and highest, so that any window of it does.
+    void BuildHeightmap(eSurface* surface)
+    {
+        constexpr Ground kGround = Ground::Heightmap;
+        constexpr int kFileSide = 33; // the smallest side a height file may have
+        const int side = Terrain::VerticesPerSide(kGround);
+        std::vector<mVec3> vertices;
+        std::vector<unsigned> indices;
+        Terrain::MakeMesh(kGround, &vertices, &indices);
+        const auto [low, high] = std::minmax_element(vertices.begin(), vertices.end(),
+            [](const mVec3& a, const mVec3& b) { return a.z < b.z; });
+        const float range[2] = {low->z, high->z};
+        m_heightmap.WriteHeightFile("drop", kFileSide,
+            [&range](int x, int y) { return range[(x + y) % 2] / eHeightmapTemplate::kMaxSampleHeight; });
+        m_heightmap.BuildTemplate("drop", side);
+        eHeightmapTemplate* const terrain = m_heightmap.heightmapTemplate;
+        const int tiles = terrain->GetTilesPerSide();
+        const float tileSize = 4.0f * Terrain::Spacing(kGround);
+        cArray<float>& heights = terrain->GetCollisionShape()->GetHeights();
+        heights.SetSize(tiles * tiles * eHeightmapShape::kTileVertCount, 0.0f);
+        for (int tile = 0; tile < tiles * tiles; ++tile) {
+            terrain->GetTile(tile).surface = cHandleT<eSurface>(surface);
+            const float x0 = static_cast<float>(tile % tiles - tiles / 2) * tileSize;
+            const float y0 = static_cast<float>(tile / tiles - tiles / 2) * tileSize;
+            for (int k = 0; k < eHeightmapShape::kTileVertCount; ++k) {
+                const float x = x0 + static_cast<float>(k % 5) * Terrain::Spacing(kGround);
+                const float y = y0 + static_cast<float>(k / 5) * Terrain::Spacing(kGround);
+                heights[tile * eHeightmapShape::kTileVertCount + k] = Terrain::Height(kGround, x, y);
+            }
+        }
+        m_heightmap.BuildHeightmap();
+    }
+
+    // A static model whose collision mesh holds the bumpy grid, 16 triangles a leaf.
+    void BuildMesh(eSurface* surface)
+    {
+        constexpr Ground kGround = Ground::BumpyMesh;
+        m_model.BuildMesh({{0, 1, {Node(0)}, {}}}, {0}, 1);
+        m_model.mesh->SetRadius(2.0f * Terrain::kHalfSize); // reaches every corner of the grid
+        eMeshShape* const mesh = new (&m_model.pool, __FILE__, __LINE__) eMeshShape(nullptr);
+        const int cells = Terrain::CellsPerSide(kGround);
+        MeshColliderBuilder::Build(GridMesh(cells, cells, Terrain::Spacing(kGround), -Terrain::kHalfSize,
+            -Terrain::kHalfSize, [](float x, float y) { return Terrain::Height(kGround, x, y); }), mesh, 16);
+        m_model.mesh->SetCollisionShape(mesh);
+        m_model.BuildModel({1000.0f});
+        m_surfaces = new (&m_model.pool, __FILE__, __LINE__) eSurfaceSet(nullptr);
+        m_model.Register(m_surfaces);
+        m_surfaces->GetSurfaces().SetSize(1, cHandleT<eSurface>(surface));
+        m_model.modelTemplate->SetSurfaceSet(cHandleT<eSurfaceSet>(m_surfaces));
+    }
+
+    TerrainScene m_heightmap {0x7E44A1};
+    StaticModelScene m_model {0x7E44A2};
+    eSurfaceSet* m_surfaces = nullptr;
+    eGeom* m_placed = nullptr;
+};
 
 OurWorld::OurWorld(const ContactScene& scene, bool sleeping) : m_scene(MakeScene(scene))
 {
-    m_first = m_scene->AddGround() + 1;
+    if (scene.ground == Ground::Plane) {
+        m_first = m_scene->AddGround() + 1;
+    } else {
+        m_terrain = std::make_unique<OurTerrain>(scene.ground, &m_scene->World(), &m_scene->Surface());
+    }
     const int flags = sleeping ? 0 : eSimulatedControllerConfig::kNeverSleep;
     for (const SceneBody& body : scene.bodies) {
-        m_scene->AddBox(body.size, At(body.position), body.mass, flags);
+        m_scene->AddBody(MakeShape(body), At(body.position), body.mass, flags);
     }
+}
+
+const eShape& OurWorld::MakeShape(const SceneBody& body)
+{
+    switch (body.shape) {
+    case Shape::Sphere: {
+        eSphereShape& sphere = m_spheres.emplace_back(nullptr);
+        sphere.SetRadius(body.size.x);
+        sphere.ComputeMinAxis();
+        return sphere;
+    }
+    case Shape::Capsule: {
+        eCapsuleShape& capsule = m_capsules.emplace_back(nullptr);
+        capsule.SetSize(body.size.x, body.size.z);
+        capsule.ComputeMinAxis();
+        return capsule;
+    }
+    case Shape::Box:
+        break;
+    }
+    eBoxShape& box = m_boxes.emplace_back(nullptr);
+    box.SetHalfExtents(body.size);
+    box.ComputeMinAxis();
+    return box;
 }
 
 OurWorld::~OurWorld() = default;

@@ -9,6 +9,11 @@
 
 #include "ContactScene.h"
 
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/collision/shape/eSphereShape.h"
+
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -16,7 +21,11 @@ class PhysicsScene;
 
 namespace contactbench {
 
-// Boxes on the plane: the scene's spheres, capsules and terrains are not built here.
+class OurTerrain;
+
+// The scene's boxes, spheres and capsules on the plane or on its terrain, placed in the
+// world as static geometry: a heightmap, or a static model whose collision mesh holds the
+// bumpy triangles.
 class OurWorld {
 public:
     OurWorld(const ContactScene& scene, bool sleeping);
@@ -31,7 +40,14 @@ public:
 
 private:
     std::unique_ptr<PhysicsScene> m_scene;
-    int m_first = 0; // the scene's first body; the ground comes before it
+    std::unique_ptr<OurTerrain> m_terrain;
+    // Made on first use, kept as long as the scene.
+    const eShape& MakeShape(const SceneBody& body);
+
+    std::deque<eBoxShape> m_boxes;
+    std::deque<eSphereShape> m_spheres;
+    std::deque<eCapsuleShape> m_capsules;
+    int m_first = 0; // the scene's first body; the plane's slab comes before it
 };
 
 class OurPairFinder {

@@ -2,12 +2,12 @@
 // and onto a bumpy triangle mesh, our world against Bullet (heightfield, BVH mesh) and ODE
 // (heightfield, trimesh) at 10 iterations, sleeping on as a game runs them: ms a frame over
 // the first 4 s, the deepest penetration over 10 s, the bodies that fell through and the
-// time until all sleep. Only the peers run it so far: our rows need the benchmark's world to
-// place static terrain (a heightmap, a static model's collision mesh) and to drive spheres
-// and capsules, which the tests' physics scene does not yet.
+// time until all sleep. Our terrains are static geometry of the world: a heightmap and a
+// static model with a collision mesh.
 
 #include "BulletWorlds.h"
 #include "OdeWorlds.h"
+#include "OurWorlds.h"
 #include "SceneRuns.h"
 
 namespace contactbench {
@@ -25,6 +25,7 @@ void RegisterEngine(const char* engine)
 }
 
 const bool registered = [] {
+    RegisterEngine<OurWorld>("ePhysics");
     RegisterEngine<BulletWorld>("Bullet");
     RegisterEngine<OdeWorld>("ODE");
     return true;

@@ -108,7 +108,12 @@ public:
     // configFlags are eSimulatedControllerConfig flags (kNeverSleep, ...).
     int AddBox(const mVec3& halfExtents, const mOCS& frame, float mass = 1.0f, int configFlags = 0, bool asleep = false)
     {
-        const int index = NewBody(halfExtents, frame);
+        return AddBody(BoxShape(halfExtents), frame, mass, configFlags, asleep);
+    }
+    // A body of any shape, which the caller keeps alive as long as the scene, as AddBox.
+    int AddBody(const eShape& shape, const mOCS& frame, float mass = 1.0f, int configFlags = 0, bool asleep = false)
+    {
+        const int index = NewBody(shape, frame);
         eRigidBodyControllerTemplate& tmpl = m_templates.emplace_back(nullptr);
         tmpl.SetCollisionMask(kMask);
         eRigidBodyControllerConfig* const config = eRigidBodyControllerConfig::New(&m_pool, &tmpl);
@@ -131,7 +136,7 @@ public:
     // An immovable box at frame, driven by the keyframed controller and standing still.
     int AddKeyframed(const mVec3& halfExtents, const mOCS& frame)
     {
-        const int index = NewBody(halfExtents, frame);
+        const int index = NewBody(BoxShape(halfExtents), frame);
         eRigidBodyState& body = Body(index);
         body.SetController(m_keyframed);
         body.Update();
@@ -181,6 +186,9 @@ public:
     }
 
     ePhysics& Physics() { return m_physics; }
+    // For static geometry placed beside the bodies, on the bodies' surface.
+    eWorld& World() { return m_world; }
+    eSurface& Surface() { return m_surface; }
     int GetNumBodies() const { return m_nBodies; }
     eRigidBodyState& Body(int index) { return (*m_model->GetColliderState())[index]; }
     const mVec3& Position(int index) { return Body(index).GetLocalToWorld().origin; }
@@ -190,12 +198,16 @@ public:
     const eSimulatedControllerConfig* Config(int index) { return Controller(index)->GetState(0)->GetProperties(); }
 
 private:
-    int NewBody(const mVec3& halfExtents, const mOCS& frame)
+    const eBoxShape& BoxShape(const mVec3& halfExtents)
     {
-        const int index = m_nBodies++;
         eBoxShape& shape = m_shapes.emplace_back(nullptr);
         shape.SetHalfExtents(halfExtents);
         shape.ComputeMinAxis();
+        return shape;
+    }
+    int NewBody(const eShape& shape, const mOCS& frame)
+    {
+        const int index = m_nBodies++;
         PlacedGeom& geom = m_geoms.emplace_back();
         geom.Place(&m_world, frame.origin);
         eRigidBodyState& body = Body(index);
