@@ -57,6 +57,7 @@ std::unique_ptr<PhysicsScene> MakeScene(const ContactScene& scene)
     eSurfacePropertyPair& contact = world->Contact();
     contact.friction = scene.friction;
     contact.restitution = scene.restitution;
+    contact.rollingFriction = 0.0f; // the peers' bodies roll freely
     world->Physics().SetGravity(scene.gravity ? kGravity : 0.0f);
     return world;
 }
