@@ -67,7 +67,8 @@ public:
     }
 
 private:
-    // Ours against the faster peer: as fast, and no deeper penetration or longer drift.
+    // Ours against the faster peer: as fast, and no deeper penetration, longer drift or more
+    // bodies through the ground.
     static std::string Verdict(const Row& ours, const Row& faster)
     {
         std::string missed;
@@ -81,6 +82,11 @@ private:
                 static_cast<double>(mine->second) > static_cast<double>(theirs->second)) {
                 missed += std::string(" ") + counter;
             }
+        }
+        // A wake frame counts only when the scene slept before every push.
+        const auto asleep = ours.counters.find("asleep");
+        if (asleep != ours.counters.end() && static_cast<double>(asleep->second) < 1.0) {
+            missed += " asleep";
         }
         return missed.empty() ? "met" : "missed:" + missed;
     }
