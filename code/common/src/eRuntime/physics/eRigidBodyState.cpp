@@ -194,16 +194,9 @@ void eRigidBodyState::RemoveFromPair(eCollisionPair* pair)
 void eRigidBodyState::UpdatePairs()
 {
     ePhysics* const physics = ePhysics::Get();
-    eCollisionPair* const first = m_pPairRing;
-    if (physics == nullptr || first == nullptr) {
-        return;
+    if (physics != nullptr) {
+        ForEachPair([physics](eCollisionPair* pair) { physics->GetBroadphase().UpdatePair(pair); });
     }
-    // Moving a pair between the world's rings leaves this body's ring as it is.
-    eCollisionPair* pair = first;
-    do {
-        physics->GetBroadphase().UpdatePair(pair);
-        pair = NextPair(pair);
-    } while (pair != first);
 }
 
 void eRigidBodyState::SetTreeLinks(eRigidBodyState* prev, eRigidBodyState* next)
