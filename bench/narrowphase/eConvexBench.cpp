@@ -9,13 +9,11 @@
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/pair/eCollisionContactInfo.h"
 
-#include "BulletPlacement.h"
-#include "collision/pair/CcdPlacement.h"
-#include "collision/pair/ConvexPairs.h"
+#include "ConvexPairs.h"
 #include "collision/pair/ConvexPenetration.h"
+#include "crosscheck/BulletPlacement.h"
+#include "crosscheck/CcdPlacement.h"
 
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -103,26 +101,14 @@ void CcdMpr(benchmark::State& state, Kind kind)
     Ccd(state, kind, ccdMPRPenetration);
 }
 
-// The Bullet form of one of our shapes, without a margin, so that both sides collide the
-// same solids.
+// The Bullet form of one of the table's shapes, a box or a hull.
 std::unique_ptr<btConvexShape> ToBulletShape(const eShape* shape)
 {
     const ConvexPairs::Shapes& shapes = Shapes();
     if (shape == &shapes.box) {
-        const mVec3& h = shapes.box.GetHalfExtents();
-        auto box = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
-        box->setMargin(0.0f);
-        return box;
+        return ToBulletShape(shapes.box);
     }
-    const auto* const hull = static_cast<const eConvexHullShape*>(shape);
-    auto bullet = std::make_unique<btConvexHullShape>();
-    for (int i = 0; i < hull->GetVertexCount(); ++i) {
-        const mVec3& v = hull->GetVertex(i);
-        bullet->addPoint(btVector3(v.x, v.y, v.z), false);
-    }
-    bullet->recalcLocalAabb();
-    bullet->setMargin(0.0f);
-    return bullet;
+    return ToBulletShape(*static_cast<const eConvexHullShape*>(shape));
 }
 
 void Bullet(benchmark::State& state, Kind kind)

@@ -11,9 +11,9 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 
-#include "BulletPlacement.h"
-#include "collision/pair/OdePlacement.h"
 #include "collision/pair/PairPoses.h"
+#include "crosscheck/BulletPlacement.h"
+#include "crosscheck/OdePlacement.h"
 
 #include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>

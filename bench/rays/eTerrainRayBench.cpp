@@ -9,12 +9,12 @@
 #include "collision/shape/MeshColliderBuilder.h"
 #include "collision/shape/TerrainRayCast.h"
 #include "collision/shape/TerrainTestSupport.h"
+#include "crosscheck/EmbreeScene.h"
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
-#include <embree3/rtcore.h>
 
 #include <cmath>
 #include <memory>
@@ -149,58 +149,6 @@ private:
     std::unique_ptr<btBvhTriangleMeshShape> m_shape;
 };
 
-class EmbreeTerrain {
-public:
-    explicit EmbreeTerrain(const TriangleSoup& soup) : m_device(rtcNewDevice(nullptr)), m_scene(rtcNewScene(m_device))
-    {
-        RTCGeometry geometry = rtcNewGeometry(m_device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0,
-            RTC_FORMAT_FLOAT3, 3 * sizeof(float), soup.vertices.size()));
-        for (size_t v = 0; v < soup.vertices.size(); ++v) {
-            for (int k = 0; k < 3; ++k) {
-                vertices[3 * v + static_cast<size_t>(k)] = soup.vertices[v][k];
-            }
-        }
-        auto* indices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0,
-            RTC_FORMAT_UINT3, 3 * sizeof(unsigned), soup.indices.size() / 3));
-        std::copy(soup.indices.begin(), soup.indices.end(), indices);
-        rtcCommitGeometry(geometry);
-        rtcAttachGeometry(m_scene, geometry);
-        rtcReleaseGeometry(geometry);
-        rtcCommitScene(m_scene);
-    }
-    ~EmbreeTerrain()
-    {
-        rtcReleaseScene(m_scene);
-        rtcReleaseDevice(m_device);
-    }
-    EmbreeTerrain(const EmbreeTerrain&) = delete;
-    EmbreeTerrain& operator=(const EmbreeTerrain&) = delete;
-
-    bool Cast(const mRay& ray, float* outDistance) const
-    {
-        RTCIntersectContext context;
-        rtcInitIntersectContext(&context);
-        RTCRayHit hit {};
-        hit.ray.org_x = ray.origin.x;
-        hit.ray.org_y = ray.origin.y;
-        hit.ray.org_z = ray.origin.z;
-        hit.ray.dir_x = ray.direction.x;
-        hit.ray.dir_y = ray.direction.y;
-        hit.ray.dir_z = ray.direction.z;
-        hit.ray.tfar = ray.length;
-        hit.ray.mask = 0xFFFFFFFFu;
-        hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(m_scene, &context, &hit);
-        *outDistance = hit.ray.tfar;
-        return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID;
-    }
-
-private:
-    RTCDevice m_device;
-    RTCScene m_scene;
-};
-
 enum class Terrain { Mesh, Heightmap };
 
 const TriangleSoup& SoupOf(Terrain terrain)
@@ -252,10 +200,14 @@ void Bullet(benchmark::State& state, Terrain terrain, bool coherent)
 
 void Embree(benchmark::State& state, Terrain terrain, bool coherent)
 {
-    static const EmbreeTerrain mesh(SoupOf(Terrain::Mesh));
-    static const EmbreeTerrain heightmap(SoupOf(Terrain::Heightmap));
-    const EmbreeTerrain& peer = terrain == Terrain::Mesh ? mesh : heightmap;
-    RunRays(state, terrain, coherent, [&](const mRay& ray, float* distance) { return peer.Cast(ray, distance); });
+    static const EmbreeScene mesh(SoupOf(Terrain::Mesh).vertices, SoupOf(Terrain::Mesh).indices);
+    static const EmbreeScene heightmap(SoupOf(Terrain::Heightmap).vertices, SoupOf(Terrain::Heightmap).indices);
+    const EmbreeScene& peer = terrain == Terrain::Mesh ? mesh : heightmap;
+    RunRays(state, terrain, coherent, [&](const mRay& ray, float* distance) {
+        const RTCRayHit hit = peer.Cast(ray);
+        *distance = hit.ray.tfar;
+        return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+    });
 }
 
 BENCHMARK_CAPTURE(Ours, MeshCoherent, Terrain::Mesh, true);

@@ -2,13 +2,13 @@
 
 // The geometry material of the material-block target and of the seeds written for it: a
 // concrete eGeomMtl whose device side does nothing, so its stored form is read and written
-// exactly as every geometry material's. Type id 604: the fuzz programs link no test classes.
+// exactly as every geometry material's. Type id 548: the fuzz programs link no test classes.
 
 #include "eRuntime/render/material/eGeomMtl.h"
 
 class fGeomMtl : public cReflected<fGeomMtl, eGeomMtl> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "fGeomMtl", .friendlyName = "Fuzz Geom Material", .id = 604};
+    static constexpr cTypeInfo kTypeInfo {.name = "fGeomMtl", .friendlyName = "Fuzz Geom Material", .id = 548};
 
     explicit fGeomMtl(cBase* owner) : cReflected(owner) {}
 

@@ -80,8 +80,8 @@ TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
 {
     // Per pair: the pair set's node; per node: the tree node; per contact: its record.
     const int64_t pair = sizeof(eCollisionPairSet::eNode);
-    const int64_t contact = sizeof(eContactImpulse);
     const int64_t node = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
+    const int64_t contact = sizeof(eContactImpulse);
     const int64_t world = sizeof(ePhysics) + alignof(ePhysics);
     struct Case {
         int32_t pairs, nodes, contacts;
@@ -120,13 +120,15 @@ TEST(ePhysicsTest, NoConfigurationGivesNoPoolAndNoWorld)
 TEST(ePhysicsTest, InitializeMakesTheWorldWithTheConfiguredTreeAndUninitializeEndsIt)
 {
     eConfigBase config(nullptr);
-    Configure(config, 1000, 37, 1000);
+    Configure(config, 1000, 37, 23);
     ASSERT_TRUE(ePhysics::Initialize());
     ASSERT_NE(ePhysics::Get(), nullptr);
     EXPECT_EQ(ePhysics::Get()->GetBroadphase().GetNodeAllocator().GetNumNodes(), 37);
+    EXPECT_EQ(eContactImpulseStore::GetNumFree(), 23) << "the contact records";
     EXPECT_EQ(reinterpret_cast<uintptr_t>(ePhysics::Get()) % 16, 0u);
     ePhysics::Uninitialize();
     EXPECT_EQ(ePhysics::Get(), nullptr);
+    EXPECT_EQ(eContactImpulseStore::Take(), nullptr);
 }
 
 TEST(ePhysicsTest, CountsStoreAtLeastOneAndGravityAnything)

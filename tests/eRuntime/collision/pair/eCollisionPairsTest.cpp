@@ -199,6 +199,17 @@ TEST(eCollisionPairs, BoxCapsule)
                {{{0.2f, 0.3f, 0.9f}, {0.2f, 0.3f, 1}}}},
               {"beside the box", kOrigin, At(1.7f, 0, 0), false, {1, 0, 0}, 0.0f, {}},
           });
+    // Passing the corner (1, 1, 1) square to its diagonal, 0.2 out along it: only the
+    // perpendicular from the segment to the corner parts them.
+    const float r3 = 1.0f / std::sqrt(3.0f);
+    const float r6 = 1.0f / std::sqrt(6.0f);
+    const float r2 = 1.0f / std::sqrt(2.0f);
+    const mVec3 diagonal(r3, r3, r3);
+    const float out = 1.0f + 0.2f * r3;
+    const mOCS passing(mVec3(out, out, out), mBasis(diagonal, mVec3(-r6, -r6, 2.0f * r6), mVec3(r2, -r2, 0)));
+    const Capsule thin(0.18f, 2.0f);
+    Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::BoxCapsule(box, thin, fa, fb, info); },
+          {{"passing a corner", kOrigin, passing, false, diagonal, 0.0f, {}}});
 }
 
 TEST(eCollisionPairs, BoxBox)

@@ -28,7 +28,6 @@ struct Tables {
 inline Tables Build(const std::vector<mVec3>& points, float tolerance = 1e-5f)
 {
     const int n = int(points.size());
-    std::vector<std::pair<mVec3, float>> planes;
     std::vector<std::vector<int>> faces;
     for (int i = 0; i < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
@@ -45,8 +44,8 @@ inline Tables Build(const std::vector<mVec3>& points, float tolerance = 1e-5f)
                 float d = normal.Dot(points[i]);
                 int above = 0;
                 int below = 0;
-                for (const mVec3& p : points) {
-                    const float s = normal.Dot(p) - d;
+                for (int p = 0; p < n && (above == 0 || below == 0); ++p) {
+                    const float s = normal.Dot(points[p]) - d;
                     above += s > tolerance ? 1 : 0;
                     below += s < -tolerance ? 1 : 0;
                 }
@@ -57,13 +56,16 @@ inline Tables Build(const std::vector<mVec3>& points, float tolerance = 1e-5f)
                     normal.Negate();
                     d = -d;
                 }
-                const bool known = std::any_of(planes.begin(), planes.end(), [&](const auto& plane) {
-                    return plane.first.Dot(normal) > 1.0f - tolerance && std::fabs(plane.second - d) <= tolerance;
+                // The plane of three corners of a face found before is that face again. (Telling
+                // planes apart by their normals and offsets would drop a face that leans on a
+                // neighbour by less than the tolerance, and leave a hole.)
+                const bool known = std::any_of(faces.begin(), faces.end(), [&](const std::vector<int>& face) {
+                    const auto holds = [&](int p) { return std::find(face.begin(), face.end(), p) != face.end(); };
+                    return holds(i) && holds(j) && holds(k);
                 });
                 if (known) {
                     continue;
                 }
-                planes.emplace_back(normal, d);
                 std::vector<int> corners;
                 mVec3 centre(0.0f);
                 for (int p = 0; p < n; ++p) {

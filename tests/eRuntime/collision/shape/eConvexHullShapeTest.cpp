@@ -51,6 +51,21 @@ TEST(eConvexHullShapeTest, TheCylinderPrismSharesItsDirections)
     EXPECT_NEAR(hull.GetBoundingRadius(), std::sqrt(2.0f), 1e-3f);
 }
 
+// Two faces bent by a hair share one stored direction; the second keeps it unnegated, so
+// that both outward normals point out.
+TEST(eConvexHullShapeTest, AFaceLeaningOnAnEarlierDirectionKeepsItsOutwardNormal)
+{
+    const mVec3 vertices[4] = {mVec3(0, 0, 0), mVec3(1, 0, 0), mVec3(0, 1, 0), mVec3(1, 1, 1e-3f)};
+    const uint8_t edges[2] = {1, 2};
+    const uint8_t faceIndices[6] = {0, 1, 2, 1, 3, 2};
+    const uint8_t faceSizes[2] = {3, 3};
+    eConvexHullShape hull(nullptr);
+    ASSERT_TRUE(hull.MakeShape(4, 1, 6, 2, vertices, edges, faceIndices, faceSizes));
+    ASSERT_EQ(hull.GetFaceNormalCount(), 1);
+    EXPECT_GT(hull.GetOutwardNormal(0).z, 0.99f);
+    EXPECT_GT(hull.GetOutwardNormal(1).z, 0.99f);
+}
+
 TEST(eConvexHullShapeTest, AZeroLengthEdgeKeepsAZeroDirectionOfItsOwn)
 {
     const mVec3 vertices[4] = {mVec3(0, 0, 0), mVec3(1, 0, 0), mVec3(0, 1, 0), mVec3(0, 0, 1)};

@@ -7,6 +7,7 @@
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
+#include "eRuntime/physics/eSurface.h"
 
 #include "RigidBodyRig.h"
 
@@ -15,6 +16,7 @@
 #include "support/PlacedGeom.h"
 #include "support/RoomWorldBuilder.h"
 
+#include "cFoundation/object/cManager.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <gtest/gtest.h>
@@ -332,4 +334,41 @@ TEST(eSimulatedControllerInertiaTest, BoxSphereAndCylinderGiveTextbookInverses)
     EXPECT_GT(config.GetInvInertia().x, 0.0f);
     eSimulatedControllerTemplate::DeriveInvMass(&config, nullptr);
     EXPECT_EQ(config.GetInvInertia(), mVec3(0.0f));
+}
+
+TEST_F(eSimulatedControllerTest, AFrameKeepsFourContactsEachWithItsOwnObjectOrSurface)
+{
+    struct tSurface : eSurface {
+        tSurface() : eSurface(nullptr) {}
+    };
+    tSurface stone;
+    tSurface mud;
+    stone.SetGUID(cGUID(0x57, 0x5B0));
+    mud.SetGUID(cGUID(0x57, 0x5B1));
+    ASSERT_TRUE(cManager::Add(&stone));
+    ASSERT_TRUE(cManager::Add(&mud));
+    PlacedGeom others[5];
+    m_controller->AddContact(mVec3(1.0f), mVec3(0.0f, 0.0f, 1.0f), &others[0], cHandleT<eSurface>(&stone), 2, 3.0f, 0.5f);
+    ASSERT_EQ(m_controller->GetNumContacts(), 1);
+    const eSimulatedContact& first = *m_controller->GetContact(0);
+    EXPECT_EQ(first.point, mVec3(1.0f));
+    EXPECT_EQ(first.normal, mVec3(0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(first.otherObject, &others[0]);
+    EXPECT_EQ(first.otherSurface, cHandleT<eSurface>(&stone));
+    EXPECT_EQ(first.otherSubObject, 2);
+    EXPECT_EQ(first.relativeSpeed, 3.0f);
+    EXPECT_EQ(first.normalFactor, 0.5f);
+
+    m_controller->AddContact(mVec3(2.0f), mVec3(1.0f), &others[0], cHandleT<eSurface>(&stone), 0, 9.0f, 1.0f);
+    EXPECT_EQ(m_controller->GetNumContacts(), 1) << "the same object and surface again";
+    m_controller->AddContact(mVec3(2.0f), mVec3(1.0f), &others[0], cHandleT<eSurface>(&mud), 0, 9.0f, 1.0f);
+    for (int i = 1; i < 5; ++i) {
+        m_controller->AddContact(mVec3(2.0f), mVec3(1.0f), &others[i], cHandleT<eSurface>(&stone), 0, 9.0f, 1.0f);
+    }
+    EXPECT_EQ(m_controller->GetNumContacts(), eSimulatedController::kMaxContacts);
+    EXPECT_EQ(m_controller->GetContact(3)->otherObject, &others[2]);
+    m_controller->Deactivate(m_rig.model);
+    EXPECT_EQ(m_controller->GetNumContacts(), 0);
+    cManager::Remove(&stone);
+    cManager::Remove(&mud);
 }

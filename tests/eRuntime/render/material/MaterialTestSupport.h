@@ -1,9 +1,9 @@
 #pragma once
 
-// A concrete geometry material and a texture for the material tests, ids 606 and 607:
-//   tCountingMtl (606) : eGeomMtl    counts its Apply, Unapply and CreateData calls and
+// A concrete geometry material and a texture for the material tests, ids 699 and 744:
+//   tCountingMtl (699) : eGeomMtl    counts its Apply, Unapply and CreateData calls and
 //                                    records the order of applies across materials
-//   tTestTexture (607) : eTexture    virtual or not; records the stages it was applied on
+//   tTestTexture (744) : eTexture    virtual or not; records the stages it was applied on
 // Two default cameras: the material code only compares their addresses. ExpectTypeRecord
 // checks a registered record against what it should say.
 
@@ -19,7 +19,7 @@
 
 class tCountingMtl : public cReflected<tCountingMtl, eGeomMtl> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tCountingMtl", .friendlyName = "Counting Material", .id = 606};
+    static constexpr cTypeInfo kTypeInfo {.name = "tCountingMtl", .friendlyName = "Counting Material", .id = 699};
 
     explicit tCountingMtl(cBase* owner) : cReflected(owner) {}
 
@@ -45,7 +45,7 @@ public:
 
 class tTestTexture : public cReflected<tTestTexture, eTexture> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tTestTexture", .friendlyName = "Test Texture", .id = 607};
+    static constexpr cTypeInfo kTypeInfo {.name = "tTestTexture", .friendlyName = "Test Texture", .id = 744};
 
     explicit tTestTexture(cBase* owner) : cReflected(owner) {}
 

@@ -13,14 +13,14 @@
 
 namespace {
 
-// A managed type that is not external, and its group: ids 604 and 605.
+// A managed type that is not external, and its group: ids 693 and 698.
 class tPlain : public cReflected<tPlain, cObject> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tPlain", .friendlyName = "Plain", .id = 604};
+    static constexpr cTypeInfo kTypeInfo {.name = "tPlain", .friendlyName = "Plain", .id = 693};
     explicit tPlain(cBase* owner) : cReflected(owner) {}
 };
 
-class tPlainGroup : public eResourceGroup<tPlainGroup, tPlain, 605, "tPlainGroup"> {
+class tPlainGroup : public eResourceGroup<tPlainGroup, tPlain, 698, "tPlainGroup"> {
     using eResourceGroup::eResourceGroup;
 };
 

@@ -13,10 +13,10 @@
 
 namespace {
 
-// The smallest filter: it only counts its applications. Type id 608.
+// The smallest filter: it only counts its applications. Type id 596.
 class tCountingFilter : public cReflected<tCountingFilter, eTextureFilter> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tCountingFilter", .friendlyName = "Counting Filter", .id = 608};
+    static constexpr cTypeInfo kTypeInfo {.name = "tCountingFilter", .friendlyName = "Counting Filter", .id = 596};
     explicit tCountingFilter(cBase* owner) : cReflected(owner) {}
     void Apply(cHandleT<eTexture> /*texture*/, const eCamera* /*camera*/, const eWorld* /*world*/) const override
     {

@@ -171,8 +171,6 @@ private:
     // Intern without the recent keys: the table's walk, and a new entry when it fails.
     const char* FindOrAddName(std::string_view name);
     void DeleteTable(cTableNode* node);
-    void RotateTable(cTableNode* node, int dir);
-    void BalanceAfterInsert(cTableNode* node);
 
     cElement* NewElement(std::string_view name, int line);
     // The attribute's text lies in the attribute's own block: fill writes at most capacity

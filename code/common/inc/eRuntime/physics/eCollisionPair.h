@@ -41,7 +41,8 @@ public:
     eCollisionPair(const eCollisionPair&) = default;
     eCollisionPair& operator=(const eCollisionPair&) = default;
 
-    // The order of the broadphase's pair set: body A, body B, static geometry, primitive.
+    // The order of the broadphase's pair set: body A, body B (in the bodies' stable order,
+    // eRigidBodyState::Precedes), static geometry, primitive.
     bool operator<(const eCollisionPair& other) const;
 
     eRigidBodyState* GetBodyA() const { return m_pBodyA; }

@@ -1,6 +1,6 @@
 #pragma once
 
-// eCollisionPairSet: the broadphase's pairs, kept in a red-black tree ordered by the pair's
+// eCollisionPairSet: the broadphase's pairs, kept in a red-black tree (cRedBlackTree) ordered by the pair's
 // key (eCollisionPair::operator<) whose nodes come from a fixed store made with the set
 // ("Broadphase Pairs"): never-used nodes are handed out in array order, then freed ones,
 // the last freed first; when none is left no pair is made. A stored pair keeps its address
@@ -17,8 +17,7 @@ public:
     // One stored pair: the pair, then the tree's links.
     struct eNode : eCollisionPair {
         eNode* parent = nullptr;
-        eNode* left = nullptr;
-        eNode* right = nullptr;
+        eNode* child[2] = {nullptr, nullptr}; // left (lesser keys), right
         bool red = false;
     };
 
@@ -46,14 +45,6 @@ public:
 
 private:
     eNode* TakeNode();
-    void RotateLeft(eNode* node);
-    void RotateRight(eNode* node);
-    void FixAfterInsert(eNode* node);
-    void FixAfterRemove(eNode* node, eNode* parent);
-    // Puts with in place's slot under place's parent.
-    void Replace(eNode* place, eNode* with);
-    static eNode* Minimum(eNode* node);
-    static bool IsRed(const eNode* node) { return node != nullptr && node->red; }
     // The black height of the subtree, or -1 when it breaks a rule of the tree; ioPrevious
     // is the node before it in order, ioCount the nodes met so far.
     static int CheckSubtree(const eNode* node, const eNode* parent, const eNode** ioPrevious, int* ioCount);

@@ -41,6 +41,13 @@ public:
         ~eNodeVisitor() = default;
     };
 
+    // The links of a node's ring of objects, as eRing takes them.
+    struct eObjectLinks {
+        static T* Next(const T* object) { return object->GetTreeNext(); }
+        static T* Prev(const T* object) { return object->GetTreePrev(); }
+        static void Set(T* object, T* prev, T* next) { object->SetTreeLinks(prev, next); }
+    };
+
     // Objects at which a node splits.
     static constexpr int kSplitCount = 4;
 
@@ -103,6 +110,9 @@ private:
         Node* node;
         int state;
     };
+    // Starts a walk at start (marking the tree as walked); false when there is nothing to walk.
+    bool BeginWalk(const eNodeIterator& start, int state, int* outDepth);
+    void PushChildren(const Node* node, int state, int* ioDepth);
 
     Node* m_pRoot = nullptr;
     Allocator* m_pAllocator = nullptr;

@@ -1,5 +1,6 @@
 #include "cFoundation/io/cXML.h"
 
+#include "cFoundation/container/cRedBlackTree.h"
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/memory/cDynamicMemAllocator.h"
@@ -417,52 +418,8 @@ const char* cXML::FindOrAddName(std::string_view name)
         parent->child[dir] = node;
     }
     ++m_nTableCount;
-    BalanceAfterInsert(node);
+    cRedBlackTree<cTableNode>::BalanceAfterInsert(&m_pTableRoot, node);
     return node->key.text;
-}
-
-// Turns the subtree at node towards dir: its child on the other side takes its place.
-void cXML::RotateTable(cTableNode* node, int dir)
-{
-    cTableNode* const pivot = node->child[1 - dir];
-    node->child[1 - dir] = pivot->child[dir];
-    if (pivot->child[dir] != nullptr) {
-        pivot->child[dir]->parent = node;
-    }
-    pivot->parent = node->parent;
-    if (node->parent == nullptr) {
-        m_pTableRoot = pivot;
-    } else {
-        node->parent->child[node == node->parent->child[0] ? 0 : 1] = pivot;
-    }
-    pivot->child[dir] = node;
-    node->parent = pivot;
-}
-
-void cXML::BalanceAfterInsert(cTableNode* node)
-{
-    while (node->parent != nullptr && node->parent->red) {
-        cTableNode* parent = node->parent;
-        cTableNode* const grand = parent->parent; // a red node is never the root
-        const int side = parent == grand->child[0] ? 0 : 1;
-        cTableNode* const uncle = grand->child[1 - side];
-        if (uncle != nullptr && uncle->red) {
-            parent->red = false;
-            uncle->red = false;
-            grand->red = true;
-            node = grand;
-            continue;
-        }
-        if (node == parent->child[1 - side]) {
-            RotateTable(parent, side);
-            node = parent;
-            parent = node->parent;
-        }
-        parent->red = false;
-        grand->red = true;
-        RotateTable(grand, 1 - side);
-    }
-    m_pTableRoot->red = false;
 }
 
 void cXML::DeleteTable(cTableNode* node)

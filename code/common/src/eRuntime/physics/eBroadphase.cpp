@@ -7,6 +7,7 @@
 #include "eRuntime/geom/eStaticGeom.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eRigidBodyState.h"
+#include "eRuntime/physics/eRing.h"
 #include "eRuntime/system/eConfigBase.h"
 
 namespace {
@@ -32,132 +33,9 @@ struct PairRing {
     static void Set(eCollisionPair* pair, eCollisionPair* prev, eCollisionPair* next) { pair->SetRingLinks(prev, next); }
 };
 
+using ePairRing = eRing<eCollisionPair, PairRing>;
 // The ring of the bodies of one tree node.
-struct BodyRing {
-    static eRigidBodyState* Next(const eRigidBodyState* body) { return body->GetTreeNext(); }
-    static eRigidBodyState* Prev(const eRigidBodyState* body) { return body->GetTreePrev(); }
-    static void Set(eRigidBodyState* body, eRigidBodyState* prev, eRigidBodyState* next) { body->SetTreeLinks(prev, next); }
-};
-
-// Inserts just before the head: a walk from the head meets the ring in insertion order.
-void LinkBefore(eCollisionPair** head, eCollisionPair* pair)
-{
-    if (*head == nullptr) {
-        pair->SetRingLinks(pair, pair);
-        *head = pair;
-        return;
-    }
-    eCollisionPair* const last = (*head)->GetRingPrev();
-    pair->SetRingLinks(last, *head);
-    last->SetRingLinks(last->GetRingPrev(), pair);
-    (*head)->SetRingLinks(pair, (*head)->GetRingNext());
-}
-
-void Unlink(eCollisionPair** head, eCollisionPair* pair)
-{
-    eCollisionPair* const prev = pair->GetRingPrev();
-    eCollisionPair* const next = pair->GetRingNext();
-    if (next == pair) {
-        *head = nullptr;
-    } else {
-        prev->SetRingLinks(prev->GetRingPrev(), next);
-        next->SetRingLinks(prev, next->GetRingNext());
-        if (*head == pair) {
-            *head = next;
-        }
-    }
-    pair->SetRingLinks(nullptr, nullptr);
-}
-
-// Each member of the ring from head along next(member), until visit returns false. visit
-// must not unlink the member after the one it is given.
-template <class T, class Next, class Visit>
-void ForEachInRing(T* head, Next&& next, Visit&& visit)
-{
-    for (T* member = head; member != nullptr;) {
-        T* const after = next(member);
-        if (!visit(member)) {
-            return;
-        }
-        member = after == head ? nullptr : after;
-    }
-}
-
-template <class Visit>
-void ForEachPairOfBody(const eRigidBodyState* body, Visit&& visit)
-{
-    ForEachInRing(body->GetFirstPair(), [body](const eCollisionPair* pair) { return body->NextPair(pair); }, visit);
-}
-
-template <class Visit>
-void ForEachPairInRing(eCollisionPair* head, Visit&& visit)
-{
-    ForEachInRing(head, PairRing::Next, visit);
-}
-
-// Bottom-up merge sort of a ring: runs of 1, 2, 4, ... are merged pairwise from the head
-// until one run remains. A merge takes from the first run only when its member is strictly
-// less than the second run's, so of two equal members the second run's comes first.
-// Returns the new head, the least member.
-template <class Links, class T, class Less>
-T* SortRing(T* head, Less&& less)
-{
-    if (head == nullptr) {
-        return nullptr;
-    }
-    T* list = head;
-    Links::Set(Links::Prev(head), Links::Prev(Links::Prev(head)), nullptr); // open the ring
-    const auto setNext = [](T* member, T* next) { Links::Set(member, Links::Prev(member), next); };
-    for (int run = 1;; run *= 2) {
-        T* first = list;
-        T* tail = nullptr;
-        list = nullptr;
-        int merges = 0;
-        while (first != nullptr) {
-            ++merges;
-            T* second = first;
-            int firstSize = 0;
-            for (; firstSize < run && second != nullptr; ++firstSize) {
-                second = Links::Next(second);
-            }
-            int secondSize = run;
-            while (firstSize > 0 || (secondSize > 0 && second != nullptr)) {
-                T* taken = nullptr;
-                const bool fromFirst =
-                    firstSize > 0 && (secondSize == 0 || second == nullptr || less(*first, *second));
-                if (fromFirst) {
-                    taken = first;
-                    first = Links::Next(first);
-                    --firstSize;
-                } else {
-                    taken = second;
-                    second = Links::Next(second);
-                    --secondSize;
-                }
-                if (tail == nullptr) {
-                    list = taken;
-                } else {
-                    setNext(tail, taken);
-                }
-                tail = taken;
-            }
-            first = second;
-        }
-        setNext(tail, nullptr);
-        if (merges <= 1) {
-            break;
-        }
-    }
-    // Close the ring again, with the previous links to match.
-    T* prev = nullptr;
-    for (T* member = list; member != nullptr; member = Links::Next(member)) {
-        Links::Set(member, prev, Links::Next(member));
-        prev = member;
-    }
-    Links::Set(prev, Links::Prev(prev), list);
-    Links::Set(list, prev, Links::Next(list));
-    return list;
-}
+using eBodyRing = eRing<eRigidBodyState, eDynamicAABBTree<eRigidBodyState>::eObjectLinks>;
 
 // x, then y, then z.
 int ComparePositions(const mVec3& a, const mVec3& b)
@@ -311,6 +189,9 @@ void eBroadphase::AddStaticPairs(eRigidBodyState* body, const mBox& box)
 
 eCollisionPair* eBroadphase::AddDynamicPair(eRigidBodyState* a, eRigidBodyState* b)
 {
+    if (a == b) {
+        return nullptr; // a pair of one body would sit in its ring twice
+    }
     eRigidBodyState* const bodyA = eRigidBodyState::Precedes(a, b) ? a : b;
     eRigidBodyState* const bodyB = bodyA == a ? b : a;
     const unsigned int flags = bodyA->GetFlags() | bodyB->GetFlags();
@@ -372,7 +253,7 @@ void eBroadphase::LinkPair(eCollisionPair* pair)
         return;
     }
     const bool sleeping = pair->BodiesSleeping();
-    LinkBefore(sleeping ? &m_pSleepingPairs : &m_pAwakePairs, pair);
+    ePairRing::LinkBefore(sleeping ? &m_pSleepingPairs : &m_pAwakePairs, pair);
     const unsigned int flag = eCollisionPair::kInSleepingRing;
     pair->SetFlagsOnOff(sleeping ? flag : 0u, sleeping ? 0u : flag);
 }
@@ -383,7 +264,7 @@ void eBroadphase::UnlinkPair(eCollisionPair* pair)
         return;
     }
     const bool sleeping = (pair->GetFlags() & eCollisionPair::kInSleepingRing) != 0;
-    Unlink(sleeping ? &m_pSleepingPairs : &m_pAwakePairs, pair);
+    ePairRing::Unlink(sleeping ? &m_pSleepingPairs : &m_pAwakePairs, pair);
 }
 
 void eBroadphase::UpdatePair(eCollisionPair* pair)
@@ -399,10 +280,7 @@ void eBroadphase::UpdatePair(eCollisionPair* pair)
 
 void eBroadphase::MarkPairsUnvisited(eRigidBodyState* body)
 {
-    ForEachPairOfBody(body, [](eCollisionPair* pair) {
-        pair->SetFlagsOnOff(eCollisionPair::kUnvisited, 0);
-        return true;
-    });
+    body->ForEachPair([](eCollisionPair* pair) { pair->SetFlagsOnOff(eCollisionPair::kUnvisited, 0); });
 }
 
 template <class Gather>
@@ -424,11 +302,10 @@ void eBroadphase::RemoveUnvisitedPairs(eRigidBodyState* body)
 {
     RemoveGathered([body](eCollisionPair** batch) {
         int count = 0;
-        ForEachPairOfBody(body, [&](eCollisionPair* pair) {
-            if ((pair->GetFlags() & eCollisionPair::kUnvisited) != 0) {
+        body->ForEachPair([&](eCollisionPair* pair) {
+            if (count < kGatherBatch && (pair->GetFlags() & eCollisionPair::kUnvisited) != 0) {
                 batch[count++] = pair;
             }
-            return count < kGatherBatch;
         });
         return count;
     });
@@ -456,9 +333,9 @@ void eBroadphase::RemoveGeomPairs(const eGeom* geom)
             }
             return count < kGatherBatch;
         };
-        ForEachPairInRing(m_pAwakePairs, gather);
+        ePairRing::ForEach(m_pAwakePairs, gather);
         if (count < kGatherBatch) {
-            ForEachPairInRing(m_pSleepingPairs, gather);
+            ePairRing::ForEach(m_pSleepingPairs, gather);
         }
         return count;
     });
@@ -508,18 +385,18 @@ void eBroadphase::MakeDeterministic()
 {
     m_tree.Flatten();
     if (auto* const root = m_tree.GetRootNode()) {
-        root->objects = SortRing<BodyRing>(root->objects, BodyBefore);
+        root->objects = eBodyRing::Sort(root->objects, BodyBefore);
     }
     InvalidateAllPairs();
-    m_pAwakePairs = SortRing<PairRing>(m_pAwakePairs, PairBefore);
-    m_pSleepingPairs = SortRing<PairRing>(m_pSleepingPairs, PairBefore);
+    m_pAwakePairs = ePairRing::Sort(m_pAwakePairs, PairBefore);
+    m_pSleepingPairs = ePairRing::Sort(m_pSleepingPairs, PairBefore);
     ClearAccumulatedImpulses(m_pAwakePairs);
     ClearAccumulatedImpulses(m_pSleepingPairs);
 }
 
 void eBroadphase::ClearAccumulatedImpulses(eCollisionPair* head)
 {
-    ForEachPairInRing(head, [](eCollisionPair* pair) {
+    ePairRing::ForEach(head, [](eCollisionPair* pair) {
         pair->ClearAccumulators();
         pair->RemoveContacts();
         pair->SetFlagsOnOff(0, eCollisionPair::kAxisCached);

@@ -1,5 +1,6 @@
 #include "eRuntime/physics/eCollisionPairSet.h"
 
+#include "cFoundation/container/cRedBlackTree.h"
 #include "cFoundation/system/cLog.h"
 
 #include <cassert>
@@ -14,9 +15,9 @@ eCollisionPair* eCollisionPairSet::Find(const eCollisionPair& key) const
     eNode* node = m_pRoot;
     while (node != nullptr) {
         if (key < *node) {
-            node = node->left;
+            node = node->child[0];
         } else if (*node < key) {
-            node = node->right;
+            node = node->child[1];
         } else {
             return node;
         }
@@ -40,12 +41,12 @@ eCollisionPair* eCollisionPairSet::Insert(const eCollisionPair& candidate)
     while (*link != nullptr) {
         parent = *link;
         assert(candidate < *parent || *parent < candidate);
-        link = candidate < *parent ? &parent->left : &parent->right;
+        link = &parent->child[candidate < *parent ? 0 : 1];
     }
     node->parent = parent;
     node->red = true;
     *link = node;
-    FixAfterInsert(node);
+    cRedBlackTree<eNode>::BalanceAfterInsert(&m_pRoot, node);
     ++m_nSize;
     return node;
 }
@@ -54,34 +55,7 @@ void eCollisionPairSet::Remove(eCollisionPair* pair)
 {
     eNode* const node = static_cast<eNode*>(pair);
     assert(node >= &m_store[0] && node < &m_store[0] + m_nCapacity && "a pair of this set");
-    eNode* child = nullptr;
-    eNode* childParent = nullptr;
-    bool removedRed = node->red;
-    if (node->left == nullptr || node->right == nullptr) {
-        child = node->left != nullptr ? node->left : node->right;
-        childParent = node->parent;
-        Replace(node, child);
-    } else {
-        // The next node in order takes the removed node's place and colour.
-        eNode* const next = Minimum(node->right);
-        removedRed = next->red;
-        child = next->right;
-        if (next->parent == node) {
-            childParent = next;
-        } else {
-            childParent = next->parent;
-            Replace(next, next->right);
-            next->right = node->right;
-            next->right->parent = next;
-        }
-        Replace(node, next);
-        next->left = node->left;
-        next->left->parent = next;
-        next->red = node->red;
-    }
-    if (!removedRed) {
-        FixAfterRemove(child, childParent);
-    }
+    cRedBlackTree<eNode>::Remove(&m_pRoot, node);
     --m_nSize;
     *node = eNode();
     node->parent = m_pFree;
@@ -102,119 +76,9 @@ eCollisionPairSet::eNode* eCollisionPairSet::TakeNode()
     return node;
 }
 
-void eCollisionPairSet::Replace(eNode* place, eNode* with)
-{
-    eNode* const parent = place->parent;
-    if (parent == nullptr) {
-        m_pRoot = with;
-    } else if (parent->left == place) {
-        parent->left = with;
-    } else {
-        parent->right = with;
-    }
-    if (with != nullptr) {
-        with->parent = parent;
-    }
-}
-
-void eCollisionPairSet::RotateLeft(eNode* node)
-{
-    eNode* const up = node->right;
-    node->right = up->left;
-    if (up->left != nullptr) {
-        up->left->parent = node;
-    }
-    Replace(node, up);
-    up->left = node;
-    node->parent = up;
-}
-
-void eCollisionPairSet::RotateRight(eNode* node)
-{
-    eNode* const up = node->left;
-    node->left = up->right;
-    if (up->right != nullptr) {
-        up->right->parent = node;
-    }
-    Replace(node, up);
-    up->right = node;
-    node->parent = up;
-}
-
-void eCollisionPairSet::FixAfterInsert(eNode* node)
-{
-    while (IsRed(node->parent)) {
-        eNode* parent = node->parent;
-        eNode* const grand = parent->parent; // a red node is never the root
-        const bool onLeft = parent == grand->left;
-        eNode* const uncle = onLeft ? grand->right : grand->left;
-        if (IsRed(uncle)) {
-            parent->red = false;
-            uncle->red = false;
-            grand->red = true;
-            node = grand;
-            continue;
-        }
-        if (node == (onLeft ? parent->right : parent->left)) {
-            node = parent;
-            onLeft ? RotateLeft(node) : RotateRight(node);
-            parent = node->parent;
-        }
-        parent->red = false;
-        grand->red = true;
-        onLeft ? RotateRight(grand) : RotateLeft(grand);
-    }
-    m_pRoot->red = false;
-}
-
-// node (possibly null) carries one black too few; parent is its parent.
-void eCollisionPairSet::FixAfterRemove(eNode* node, eNode* parent)
-{
-    while (node != m_pRoot && !IsRed(node)) {
-        const bool onLeft = node == parent->left;
-        eNode* sibling = onLeft ? parent->right : parent->left; // never null: it holds the missing black
-        if (IsRed(sibling)) {
-            sibling->red = false;
-            parent->red = true;
-            onLeft ? RotateLeft(parent) : RotateRight(parent);
-            sibling = onLeft ? parent->right : parent->left;
-        }
-        eNode* const nearChild = onLeft ? sibling->left : sibling->right;
-        eNode* const farChild = onLeft ? sibling->right : sibling->left;
-        if (!IsRed(nearChild) && !IsRed(farChild)) {
-            sibling->red = true;
-            node = parent;
-            parent = node->parent;
-            continue;
-        }
-        if (!IsRed(farChild)) {
-            nearChild->red = false;
-            sibling->red = true;
-            onLeft ? RotateRight(sibling) : RotateLeft(sibling);
-            sibling = onLeft ? parent->right : parent->left;
-        }
-        sibling->red = parent->red;
-        parent->red = false;
-        (onLeft ? sibling->right : sibling->left)->red = false;
-        onLeft ? RotateLeft(parent) : RotateRight(parent);
-        node = m_pRoot;
-    }
-    if (node != nullptr) {
-        node->red = false;
-    }
-}
-
-eCollisionPairSet::eNode* eCollisionPairSet::Minimum(eNode* node)
-{
-    while (node->left != nullptr) {
-        node = node->left;
-    }
-    return node;
-}
-
 bool eCollisionPairSet::IsValid() const
 {
-    if (IsRed(m_pRoot)) {
+    if (cRedBlackTree<eNode>::IsRed(m_pRoot)) {
         return false;
     }
     const eNode* previous = nullptr;
@@ -227,16 +91,17 @@ int eCollisionPairSet::CheckSubtree(const eNode* node, const eNode* parent, cons
     if (node == nullptr) {
         return 0;
     }
-    if (node->parent != parent || (node->red && (IsRed(node->left) || IsRed(node->right)))) {
+    using tTree = cRedBlackTree<eNode>;
+    if (node->parent != parent || (node->red && (tTree::IsRed(node->child[0]) || tTree::IsRed(node->child[1])))) {
         return -1;
     }
-    const int left = CheckSubtree(node->left, node, ioPrevious, ioCount);
+    const int left = CheckSubtree(node->child[0], node, ioPrevious, ioCount);
     if (left < 0 || (*ioPrevious != nullptr && !(**ioPrevious < *node))) {
         return -1;
     }
     *ioPrevious = node;
     ++*ioCount;
-    const int right = CheckSubtree(node->right, node, ioPrevious, ioCount);
+    const int right = CheckSubtree(node->child[1], node, ioPrevious, ioCount);
     if (right != left) {
         return -1;
     }

@@ -1,6 +1,7 @@
 #include "eRuntime/physics/eDynamicAABBTree.h"
 
 #include "eRuntime/physics/eRigidBodyState.h"
+#include "eRuntime/physics/eRing.h"
 
 #include <cassert>
 
@@ -35,44 +36,12 @@ bool Apart(const mBox& a, const mBox& b)
            b.min.x > a.max.x || b.min.y > a.max.y || b.min.z > a.max.z;
 }
 
-// Heads of the temporary rings a split sorts a node's objects into.
-template <class T>
-void PushRing(T** head, T* object)
-{
-    if (*head == nullptr) {
-        object->SetTreeLinks(object, object);
-        *head = object;
-        return;
-    }
-    T* const last = (*head)->GetTreePrev();
-    object->SetTreeLinks(last, *head);
-    last->SetTreeLinks(last->GetTreePrev(), object);
-    (*head)->SetTreeLinks(object, (*head)->GetTreeNext());
-}
-
-template <class T>
-void RemoveFromRing(T** head, T* object)
-{
-    T* const prev = object->GetTreePrev();
-    T* const next = object->GetTreeNext();
-    if (next == object) {
-        *head = nullptr;
-    } else {
-        prev->SetTreeLinks(prev->GetTreePrev(), next);
-        next->SetTreeLinks(prev, next->GetTreeNext());
-        if (*head == object) {
-            *head = next;
-        }
-    }
-    object->SetTreeLinks(nullptr, nullptr);
-}
-
 } // namespace
 
 template <class T>
 void eDynamicAABBTree<T>::LinkObject(Node* node, T* object)
 {
-    PushRing(&node->objects, object);
+    eRing<T, eObjectLinks>::LinkBefore(&node->objects, object);
     object->SetTreeNode(node);
     ++node->count;
 }
@@ -80,7 +49,7 @@ void eDynamicAABBTree<T>::LinkObject(Node* node, T* object)
 template <class T>
 void eDynamicAABBTree<T>::UnlinkObject(Node* node, T* object)
 {
-    RemoveFromRing(&node->objects, object);
+    eRing<T, eObjectLinks>::Unlink(&node->objects, object);
     object->SetTreeNode(nullptr);
     --node->count;
 }
@@ -293,7 +262,7 @@ void eDynamicAABBTree<T>::Split(Node* node)
         moved->GetAABB(&box);
         UnlinkObject(node, moved);
         const int child = ClassifyAgainstSplit(node, box);
-        PushRing(child < 0 ? &stays : &lists[child], moved);
+        eRing<T, eObjectLinks>::LinkBefore(child < 0 ? &stays : &lists[child], moved);
     }
     int nonEmpty = 0;
     for (T* list : lists) {
@@ -302,7 +271,7 @@ void eDynamicAABBTree<T>::Split(Node* node)
     const auto fileRing = [](T* head, Node* into) {
         while (head != nullptr) {
             T* const object = head;
-            RemoveFromRing(&head, object);
+            eRing<T, eObjectLinks>::Unlink(&head, object);
             LinkObject(into, object);
         }
     };
@@ -360,19 +329,39 @@ void eDynamicAABBTree<T>::SetAllocator(Allocator* allocator)
 }
 
 template <class T>
-void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, const T* skip, eVisitor& visitor)
+bool eDynamicAABBTree<T>::BeginWalk(const eNodeIterator& start, int state, int* outDepth)
 {
-    enum eState { kApart, kOverlapping, kInside };
     if (start.node == nullptr) {
-        return;
+        return false;
     }
     assert(!m_bWalking && "walks of one tree do not nest: they share the stack");
     m_bWalking = true;
-    eWalkEntry* const stack = m_walkStack.get();
+    m_walkStack[0] = {start.node, state};
+    *outDepth = 1;
+    return true;
+}
+
+template <class T>
+void eDynamicAABBTree<T>::PushChildren(const Node* node, int state, int* ioDepth)
+{
+    for (Node* child : node->children) {
+        if (child != nullptr) {
+            assert(*ioDepth < m_nWalkCapacity && "each node is pushed once");
+            m_walkStack[(*ioDepth)++] = {child, state};
+        }
+    }
+}
+
+template <class T>
+void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, const T* skip, eVisitor& visitor)
+{
+    enum eState { kApart, kOverlapping, kInside };
     int depth = 0;
-    stack[depth++] = {start.node, kOverlapping};
+    if (!BeginWalk(start, kOverlapping, &depth)) {
+        return;
+    }
     while (depth > 0) {
-        const eWalkEntry entry = stack[--depth];
+        const eWalkEntry entry = m_walkStack[--depth];
         Node* const node = entry.node;
         // Split first, so that objects moving into new children are not met twice.
         if (NeedsSplit(start, node)) {
@@ -396,12 +385,7 @@ void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, con
                 visitor.Visit(object);
             }
         }
-        for (Node* child : node->children) {
-            if (child != nullptr) {
-                assert(depth < m_nWalkCapacity && "each node is pushed once");
-                stack[depth++] = {child, state};
-            }
-        }
+        PushChildren(node, state, &depth);
     }
     m_bWalking = false;
 }
@@ -409,26 +393,17 @@ void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, con
 template <class T>
 void eDynamicAABBTree<T>::Walk(const eNodeIterator& start, eNodeVisitor& visitor)
 {
-    if (start.node == nullptr) {
+    int depth = 0;
+    if (!BeginWalk(start, 0, &depth)) {
         return;
     }
-    assert(!m_bWalking && "walks of one tree do not nest: they share the stack");
-    m_bWalking = true;
-    eWalkEntry* const stack = m_walkStack.get();
-    int depth = 0;
-    stack[depth++] = {start.node, 0};
     while (depth > 0) {
-        Node* const node = stack[--depth].node;
+        Node* const node = m_walkStack[--depth].node;
         visitor.VisitNode(node);
         if (NeedsSplit(start, node)) {
             Split(node);
         }
-        for (Node* child : node->children) {
-            if (child != nullptr) {
-                assert(depth < m_nWalkCapacity && "each node is pushed once");
-                stack[depth++] = {child, 0};
-            }
-        }
+        PushChildren(node, 0, &depth);
     }
     m_bWalking = false;
 }

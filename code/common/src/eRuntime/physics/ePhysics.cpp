@@ -48,12 +48,11 @@ void ForEachInRing(T* head, F&& visit)
     }
 }
 
-// Walks of the broadphase's awake pair ring follow the next links from the head. Pairs
-// linked during the walk go just before the head, so the walk reaches them too.
+// Walks of the broadphase's pair rings follow the next links from the head. Pairs linked
+// during the walk go just before the head, so the walk reaches them too.
 template <class F>
-void ForEachAwakePair(const eBroadphase& broadphase, F&& visit)
+void ForEachPair(eCollisionPair* head, F&& visit)
 {
-    eCollisionPair* const head = broadphase.GetFirstPair();
     for (eCollisionPair* pair = head; pair != nullptr;) {
         visit(pair);
         pair = pair->GetRingNext() == head ? nullptr : pair->GetRingNext();
@@ -120,19 +119,6 @@ void Unlink(T** head, T* member)
         }
     }
     member->SetRingLinks(nullptr, nullptr);
-}
-
-// A pair untouched for a whole cycle of frames (65535 sub-steps) still holds the stamp of
-// the frame that comes round again: cleared, it cannot be taken for collided already.
-void ClearFrameStamps(eCollisionPair* head)
-{
-    for (eCollisionPair* pair = head; pair != nullptr;) {
-        pair->ClearFrameStamp();
-        pair = pair->GetRingNext();
-        if (pair == head) {
-            break;
-        }
-    }
 }
 
 } // namespace
@@ -293,9 +279,12 @@ void ePhysics::AdvancePhysicsFrame()
     ++s_nPhysicsFrame;
     if (s_nPhysicsFrame == 0) {
         s_nPhysicsFrame = 1;
+        // A pair untouched for the whole cycle (65535 sub-steps, asleep or apart) still holds
+        // the stamp of a frame that comes round again: cleared, it is not taken for collided.
         if (s_pPhysics != nullptr) {
-            ClearFrameStamps(s_pPhysics->m_broadphase.GetFirstPair());
-            ClearFrameStamps(s_pPhysics->m_broadphase.GetFirstSleepingPair());
+            const auto clear = [](eCollisionPair* pair) { pair->ClearFrameStamp(); };
+            ForEachPair(s_pPhysics->m_broadphase.GetFirstPair(), clear);
+            ForEachPair(s_pPhysics->m_broadphase.GetFirstSleepingPair(), clear);
         }
     }
 }
@@ -335,7 +324,7 @@ void ePhysics::Step(float dt)
 
 void ePhysics::CheckForCollision(eConstraintSolver* solver)
 {
-    ForEachAwakePair(m_broadphase, [solver](eCollisionPair* pair) {
+    ForEachPair(m_broadphase.GetFirstPair(), [solver](eCollisionPair* pair) {
         if (!pair->IsDisjoint()) {
             pair->Collide(s_nPhysicsFrame, solver);
         }
@@ -376,7 +365,7 @@ void ePhysics::CheckForSleeping()
     // Islands are gathered over the whole ring first and put to sleep after it, so that no
     // pair leaves the ring while it is walked.
     eIsland sleepers;
-    ForEachAwakePair(m_broadphase, [this, &sleepers](eCollisionPair* pair) {
+    ForEachPair(m_broadphase.GetFirstPair(), [this, &sleepers](eCollisionPair* pair) {
         eRigidBodyState* const seed = IslandSeed(*pair);
         if (seed == nullptr) {
             return;

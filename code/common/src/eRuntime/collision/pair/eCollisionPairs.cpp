@@ -11,6 +11,7 @@
 #include "mAlgebra/mLine.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -102,6 +103,51 @@ mVec3 PointRegionAxis(const mOCS& box, const mVec3& halfExtents, const mVec3& po
     axis.Cross(normal, dir);
     axis.Normalize();
     return axis;
+}
+
+// The perpendicular between a capsule's segment and the box corner nearest it, pointing
+// from the corner toward the segment as every axis runs from the box to the capsule (zero
+// when the segment runs through the corner).
+mVec3 NearestCornerToSegment(const mOCS& box, const mVec3& halfExtents, const CapsuleSegment& segment)
+{
+    mVec3 offset;
+    offset.Sub(segment.lower, box.origin);
+    mVec3 direction;
+    direction.Sub(segment.upper, segment.lower);
+    // In the box's coordinates, in plain floats: the loop runs for every overlapping pair.
+    float lower[3];
+    float span[3];
+    for (int i = 0; i < 3; ++i) {
+        lower[i] = offset.Dot(box.basis[i]);
+        span[i] = direction.Dot(box.basis[i]);
+    }
+    const float spanSquared = span[0] * span[0] + span[1] * span[1] + span[2] * span[2];
+    const float inverse = spanSquared > 0.0f ? 1.0f / spanSquared : 0.0f;
+    float nearestAxis[3] = {0.0f, 0.0f, 0.0f};
+    float nearest = FLT_MAX;
+    for (int corner = 0; corner < 8; ++corner) {
+        float axis[3];
+        float projection = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            axis[i] = ((corner >> i) & 1 ? halfExtents[i] : -halfExtents[i]) - lower[i];
+            projection += axis[i] * span[i];
+        }
+        const float t = std::clamp(projection * inverse, 0.0f, 1.0f);
+        float lengthSquared = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            axis[i] -= t * span[i];
+            lengthSquared += axis[i] * axis[i];
+        }
+        if (lengthSquared < nearest) {
+            nearest = lengthSquared;
+            std::copy(axis, axis + 3, nearestAxis);
+        }
+    }
+    mVec3 world(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        world.AddScaled(box.basis[i], -nearestAxis[i]);
+    }
+    return world;
 }
 
 // Every axis overlapped: the facing features of both shapes give the contacts.
@@ -237,6 +283,14 @@ bool eCollision::BoxCapsule(const eBoxShape& a, const eCapsuleShape& b, const mO
         if (!test(PointRegionAxis(frameA, halfExtents, *end))) {
             return false;
         }
+    }
+    // A box corner beside the inside of the segment is apart from it only along the
+    // perpendicular between them, which none of the axes above need be: without it a
+    // capsule passing a corner touches from a gap of several centimetres. Only the corner
+    // nearest the segment can be the one; the search runs in the box's own coordinates.
+    mVec3 nearestAxis = NearestCornerToSegment(frameA, halfExtents, segment);
+    if (eSeparatingAxis::NormalizeComputed(&nearestAxis) > 0.0f && !test(nearestAxis)) {
+        return false;
     }
     return AddContacts(a, b, frameA, frameB, sat, info);
 }

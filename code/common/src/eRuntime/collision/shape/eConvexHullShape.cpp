@@ -267,7 +267,10 @@ bool eConvexHullShape::MakeShape(int vertexCount, int edgeCount, int faceIndexCo
             return false;
         }
         face.normal = uint8_t(index);
-        face.negate = found ? 1 : 0;
+        // A direction found again is the opposite face's, negated; a face that merely
+        // leans within the tolerance of an earlier one keeps the direction as it is, or
+        // its outward normal would point inward.
+        face.negate = found && normal.Dot(tables.faceNormals[index]) < 0.0f ? 1 : 0;
         offset += size;
     }
     if (!tables.Check()) {

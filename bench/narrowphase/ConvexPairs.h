@@ -1,8 +1,8 @@
 #pragma once
 
-// Seeded pairs of convex shapes, a box and two random hulls, shared by the comparison with
-// libccd and the convex benchmark, so that both look at the same cases. The hulls are
-// drawn from the shared generator cRand (main thread only).
+// Seeded pairs of convex shapes, a box and two random hulls, for the convex benchmark: every
+// row of a table looks at the same poses. The hulls are drawn from the shared generator
+// cRand (main thread only).
 
 #include "collision/pair/PairPoses.h"
 #include "collision/shape/HullBuilder.h"

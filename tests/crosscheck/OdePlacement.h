@@ -1,7 +1,7 @@
 #pragma once
 
-// Places an ODE geometry at one of our frames, for the comparisons with ODE in the pair
-// tests and the narrow-phase benchmark.
+// Places an ODE geometry at one of our frames, for the cross-check with ODE and the
+// narrow-phase benchmark.
 
 #include "mAlgebra/mOCS.h"
 
