@@ -348,3 +348,31 @@ TEST(ePhysicsSceneTest, ABodyWithoutPairsNeverFallsAsleepOnItsOwn)
     EXPECT_EQ(scene.Physics().GetFirstAwake(), nullptr);
 }
 
+
+TEST(ePhysicsSceneTest, SleepingBoxesAreMadeExactTwoAFrame)
+{
+    PhysicsScene scene;
+    std::vector<int> boxes;
+    for (int i = 0; i < 6; ++i) {
+        boxes.push_back(scene.AddBox(kUnit, At(3.0f * float(i), 0.0f, 10.0f)));
+        scene.Controller(boxes.back())->DisableGravity(true);
+        scene.Body(boxes.back()).SetLinearVelocity(mVec3(0.01f, 0.0f, 0.0f));
+    }
+    scene.Frames(1); // moved awake: their boxes fattened
+    const int awake = boxes.back();
+    boxes.pop_back();
+    for (const int box : boxes) {
+        scene.Controller(box)->ForceSleepState(true);
+    }
+    const auto exact = [&scene, &boxes]() {
+        return std::count_if(boxes.begin(), boxes.end(), [&scene](int box) {
+            return (scene.Body(box).GetFlags() & eRigidBodyState::kExactBox) != 0;
+        });
+    };
+    ASSERT_EQ(exact(), 0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        scene.Frames(1); // the one awake box keeps the world stepping
+        EXPECT_EQ(exact(), std::min(ePhysics::kSleepingBoxesPerFrame * frame, 5)) << frame;
+    }
+    EXPECT_FALSE(scene.IsAsleep(awake));
+}
