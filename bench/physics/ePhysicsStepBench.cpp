@@ -171,5 +171,3 @@ BENCHMARK_TEMPLATE(BM_FallingBodies, OurWorld)->Name("FallingBodies/ePhysics")->
 BENCHMARK_TEMPLATE(BM_FallingBodies, BulletWorld)->Name("FallingBodies/Bullet")->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

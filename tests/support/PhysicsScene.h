@@ -7,7 +7,7 @@
 // in the order it was added, so two scenes built alike pair and step alike. Owns all it
 // builds; no test framework needed. Main thread.
 
-#include "support/QueuedGeom.h"
+#include "support/PlacedGeom.h"
 #include "support/RoomWorldBuilder.h"
 
 #include "eRuntime/collision/shape/eBoxShape.h"
@@ -32,25 +32,6 @@
 #include <cstdint>
 #include <deque>
 #include <vector>
-
-// A geometry placed in the scene's room, one per body: bodies of one geometry only collide
-// as their sub-object masks allow.
-class PlacedGeom : public QueuedGeom {
-public:
-    void Draw(const eDrawInfo& /*drawInfo*/) const override {}
-    void Place(eWorld* world, const mVec3& position)
-    {
-        SetVolume(1.0f);
-        AddToWorld(world);
-        SetLocalToWorld(mOCS(position, mBasis::Identity()));
-        SetGeomFlagsOnOff(kGeomPlaced, 0);
-    }
-    void Remove()
-    {
-        SetGeomFlagsOnOff(0, kGeomPlaced);
-        RemoveFromWorld();
-    }
-};
 
 // The one surface of a scene, of collision mask 1, and the property table that holds the
 // contact values of its pairs with itself; both in the object table while they live.
@@ -78,6 +59,7 @@ public:
 
     eSurfacePropertyPair& Contact() { return *m_table.GetPair(0, 0); }
     cHandleT<eSurface> Handle() { return cHandleT<eSurface>(&m_surface); }
+    eSurface& Get() { return m_surface; }
 
 private:
     class tSceneSurface : public eSurface {
@@ -103,11 +85,11 @@ struct PhysicsSceneSizes {
     int pairs = 1000;
     int treeNodes = 500;
     int contacts = 1000;
+    int bodies = 512; // room for bodies, raised by benchmarks of large scenes
 };
 
 class PhysicsScene {
 public:
-    static constexpr int kMaxBodies = 512;
     static constexpr uint32_t kMask = SceneSurface::kMask;
     static inline const cTimeValue kFrame {20}; // 1/30 s: two sub-steps of 1/60 s
 
@@ -119,7 +101,7 @@ public:
         m_rooms.AddRoom(mVec3(-1000.0f), mVec3(1000.0f));
         m_rooms.AddToWorld(&m_world);
         m_model = eDynamicModel::New(&m_pool, nullptr);
-        m_model->GetColliderState()->SetSize(kMaxBodies, eRigidBodyState());
+        m_model->GetColliderState()->SetSize(sizes.bodies, eRigidBodyState());
         ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, &m_keyframedTemplate, &m_keyframedSlot);
         m_keyframed = static_cast<eKeyframedController*>(m_keyframedSlot);
 
@@ -154,7 +136,12 @@ public:
     // configFlags are eSimulatedControllerConfig flags (kNeverSleep, ...).
     int AddBox(const mVec3& halfExtents, const mOCS& frame, float mass = 1.0f, int configFlags = 0, bool asleep = false)
     {
-        const int index = NewBody(halfExtents, frame);
+        return AddBody(BoxShape(halfExtents), frame, mass, configFlags, asleep);
+    }
+    // A body of any shape, which the caller keeps alive as long as the scene, as AddBox.
+    int AddBody(const eShape& shape, const mOCS& frame, float mass = 1.0f, int configFlags = 0, bool asleep = false)
+    {
+        const int index = NewBody(shape, frame);
         eRigidBodyControllerTemplate& tmpl = m_templates.emplace_back(nullptr);
         tmpl.SetCollisionMask(kMask);
         eRigidBodyControllerConfig* const config = eRigidBodyControllerConfig::New(&m_pool, &tmpl);
@@ -177,7 +164,7 @@ public:
     // An immovable box at frame, driven by the keyframed controller and standing still.
     int AddKeyframed(const mVec3& halfExtents, const mOCS& frame)
     {
-        const int index = NewBody(halfExtents, frame);
+        const int index = NewBody(BoxShape(halfExtents), frame);
         eRigidBodyState& body = Body(index);
         body.SetController(m_keyframed);
         body.Update();
@@ -227,6 +214,9 @@ public:
     }
 
     ePhysics& Physics() { return m_physics; }
+    // For static geometry placed beside the bodies, on the bodies' surface.
+    eWorld& World() { return m_world; }
+    eSurface& Surface() { return m_surface.Get(); }
     int GetNumBodies() const { return m_nBodies; }
     eRigidBodyState& Body(int index) { return (*m_model->GetColliderState())[index]; }
     const mVec3& Position(int index) { return Body(index).GetLocalToWorld().origin; }
@@ -236,12 +226,16 @@ public:
     const eSimulatedControllerConfig* Config(int index) { return Controller(index)->GetState(0)->GetProperties(); }
 
 private:
-    int NewBody(const mVec3& halfExtents, const mOCS& frame)
+    const eBoxShape& BoxShape(const mVec3& halfExtents)
     {
-        const int index = m_nBodies++;
         eBoxShape& shape = m_shapes.emplace_back(nullptr);
         shape.SetHalfExtents(halfExtents);
         shape.ComputeMinAxis();
+        return shape;
+    }
+    int NewBody(const eShape& shape, const mOCS& frame)
+    {
+        const int index = m_nBodies++;
         PlacedGeom& geom = m_geoms.emplace_back();
         geom.Place(&m_world, frame.origin);
         eRigidBodyState& body = Body(index);
