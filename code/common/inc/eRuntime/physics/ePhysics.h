@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class cTimeValue;
+class eBipedController;
 class eConstraintSolver;
 class eGeom;
 class eRigidBodyState;
@@ -55,7 +56,7 @@ public:
     // pool a 32-bit size can hold.
     static int GetPhysicsMemPoolSize();
 
-    // One frame: ticks-per-frame sub-steps of frameTime / ticks each, skipped entirely when
+    // One frame: every biped moves, then ticks-per-frame sub-steps of frameTime / ticks each, skipped entirely when
     // nothing is awake and no contact was reported.
     void Update(const cTimeValue& frameTime);
 
@@ -80,6 +81,11 @@ public:
     // Moves the controller to the other ring when its sleep changed.
     void UpdateController(eSimulatedController* controller);
     eSimulatedController* GetFirstAwake() const { return m_pAwake; }
+    // The ring of the bipeds Update moves before it steps (nothing when already in it or
+    // not in it).
+    void AddToUpdateList(eBipedController* biped);
+    void RemoveFromUpdateList(eBipedController* biped);
+    eBipedController* GetFirstBiped() const { return m_pBipeds; }
     eSimulatedController* GetFirstSleeping() const { return m_pSleeping; }
 
     // Records a biped's contact unless one within kSameContactDistance is already held or
@@ -88,7 +94,8 @@ public:
     int GetNumExternalContacts() const { return m_nExternalContacts; }
     const eExternalContact& GetExternalContact(int index) const { return m_externalContacts[index]; }
 
-    // Every cached contact entry that refers to geom loses that reference, and the
+    // Every cached contact entry that refers to geom loses that reference (a biped standing
+    // on it forgets its ground), and the
     // broadphase drops every pair with it.
     virtual void InvalidateCacheEntries(eGeom* geom);
 
@@ -107,6 +114,7 @@ private:
     int m_nUnembedIterations = 10; // kept for the scripts that set it; the step does not read it
     eSimulatedController* m_pAwake = nullptr;
     eSimulatedController* m_pSleeping = nullptr;
+    eBipedController* m_pBipeds = nullptr;
     float m_fGravity = 9.8f; // magnitude, m/s²
     eBroadphase m_broadphase;
     bool m_bUpdating = false;

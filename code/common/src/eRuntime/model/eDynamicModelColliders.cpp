@@ -187,6 +187,11 @@ ePhysicsController* eDynamicModel::GetCurrentPhysicsController()
     return ControllerAt(m_physicsControllers, m_nCurrentPhysicsController);
 }
 
+const ePhysicsController* eDynamicModel::GetCurrentPhysicsController() const
+{
+    return ControllerAt(m_physicsControllers, m_nCurrentPhysicsController);
+}
+
 bool eDynamicModel::SetPhysicsController(const cType* type)
 {
     ePhysicsController* const current = GetCurrentPhysicsController();

@@ -1,5 +1,6 @@
 #include "eRuntime/physics/ePhysics.h"
 
+#include "eRuntime/physics/controller/eBipedController.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/system/eConfigBase.h"
@@ -28,34 +29,36 @@ bool IsSameContact(const mVec3& a, const mVec3& b)
 }
 
 // Walks of a ring follow the previous links from the head: the head, then newest first.
-template <class F>
-void ForEachInRing(eSimulatedController* head, F&& visit)
+template <class Member, class F>
+void ForEachInRing(Member* head, F&& visit)
 {
-    eSimulatedController* controller = head;
+    Member* controller = head;
     while (controller != nullptr) {
-        eSimulatedController* const prev = controller->GetRingPrev() == head ? nullptr : controller->GetRingPrev();
+        Member* const prev = controller->GetRingPrev() == head ? nullptr : controller->GetRingPrev();
         visit(controller);
         controller = prev;
     }
 }
 
-void LinkBefore(eSimulatedController** head, eSimulatedController* controller)
+template <class Member>
+void LinkBefore(Member** head, Member* controller)
 {
     if (*head == nullptr) {
         controller->SetRingLinks(controller, controller);
         *head = controller;
         return;
     }
-    eSimulatedController* const last = (*head)->GetRingPrev();
+    Member* const last = (*head)->GetRingPrev();
     controller->SetRingLinks(last, *head);
     last->SetRingLinks(last->GetRingPrev(), controller);
     (*head)->SetRingLinks(controller, (*head)->GetRingNext());
 }
 
-void Unlink(eSimulatedController** head, eSimulatedController* controller)
+template <class Member>
+void Unlink(Member** head, Member* controller)
 {
-    eSimulatedController* const prev = controller->GetRingPrev();
-    eSimulatedController* const next = controller->GetRingNext();
+    Member* const prev = controller->GetRingPrev();
+    Member* const next = controller->GetRingNext();
     if (next == controller) {
         *head = nullptr;
     } else {
@@ -167,6 +170,20 @@ void ePhysics::UpdateController(eSimulatedController* controller)
     }
 }
 
+void ePhysics::AddToUpdateList(eBipedController* biped)
+{
+    if (biped->GetRingNext() == nullptr) {
+        LinkBefore(&m_pBipeds, biped);
+    }
+}
+
+void ePhysics::RemoveFromUpdateList(eBipedController* biped)
+{
+    if (biped->GetRingNext() != nullptr) {
+        Unlink(&m_pBipeds, biped);
+    }
+}
+
 void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const mVec3& position, const mVec3& normal)
 {
     for (int i = 0; i < m_nExternalContacts; ++i) {
@@ -180,8 +197,9 @@ void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const 
     m_externalContacts[m_nExternalContacts++] = {position, normal, a, b};
 }
 
-void ePhysics::InvalidateCacheEntries(eGeom* /*geom*/)
+void ePhysics::InvalidateCacheEntries(eGeom* geom)
 {
+    ForEachInRing(m_pBipeds, [geom](eBipedController* biped) { biped->InvalidateCacheEntries(geom); });
 }
 
 bool ePhysics::HasWorkToStep() const
@@ -204,6 +222,8 @@ void ePhysics::AdvancePhysicsFrame()
 
 void ePhysics::Update(const cTimeValue& frameTime)
 {
+    m_nExternalContacts = 0;
+    ForEachInRing(m_pBipeds, [this, &frameTime](eBipedController* biped) { biped->Update(frameTime, m_fGravity); });
     if (!HasWorkToStep()) {
         return;
     }
