@@ -2,12 +2,16 @@
 // template (its body, constraint and motor lists, each element by type id, and the mask,
 // inside the template's own block), a keyframed body configuration and a keyframed
 // controller, then the same three of a rigid body (the template around the simulated
-// template's block, the configuration around the simulated configuration's), each read
+// template's block, the configuration around the simulated configuration's), then the same
+// three of a biped (its template and configuration with their own fields), each read
 // twice into one object. Bad versions, counts and element types must
 // fail the read, and nothing may stay behind once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
 
+#include "eRuntime/physics/controller/eBipedController.h"
+#include "eRuntime/physics/controller/eBipedControllerConfig.h"
+#include "eRuntime/physics/controller/eBipedControllerTemplate.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
@@ -39,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadTwice<eRigidBodyControllerTemplate>(file, pool);
         ReadTwice<eRigidBodyControllerConfig>(file, pool);
         ReadTwice<eRigidBodyController>(file, pool);
+        ReadTwice<eBipedControllerTemplate>(file, pool);
+        ReadTwice<eBipedControllerConfig>(file, pool);
+        ReadTwice<eBipedController>(file, pool);
     });
     return 0;
 }

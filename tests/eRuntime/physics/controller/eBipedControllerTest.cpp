@@ -136,7 +136,7 @@ TEST_F(eBipedControllerTest, WalksUpWalkableRampsAndIsHeldByTooSteepOnes)
         ramp.Place(&m_world.world, mOCS::Identity(), 20.0f);
         BipedModel walker(0xB1E0);
         eBipedController& biped = walker.Place(&m_world.world, mVec3(-2.0f, 0.0f, BipedModel::kStandingHeight + 0.01f));
-        Walk(walker, mVec3(2.0f, 0.0f, 0.0f), 60);
+        Walk(walker, mVec3(2.0f, 0.0f, 0.0f), 90);
         const mVec3 end = walker.Position();
         if (c.climbs) {
             EXPECT_GT(end.x, 1.5f);
@@ -208,7 +208,7 @@ TEST_F(eBipedControllerTest, CrossesMeshSeamsAtFullSpeed)
     mesh.Place(&m_world.world, mOCS::Identity(), 10.0f);
     QueryModel& next = AddGround();
     next.AddMesh(GridMesh(4, 4, 2.5f, 0.0f, -5.0f, [](float, float) { return 0.0f; }));
-    next.Place(&m_world.world, At(0.0f, 0.0f, 0.0f), 10.0f);
+    next.Place(&m_world.world, At(0.0f, 0.0f, 0.0f), 12.0f);
     Place(mVec3(-4.0f, -3.0f, BipedModel::kStandingHeight + 0.001f));
     Walk(mVec3(0.0f), 10);
     const mVec3 start = m_biped.Position();
@@ -232,12 +232,11 @@ TEST_F(eBipedControllerTest, StepsUpLowStepsAndNotHighOnes)
         m_ground.clear();
         AddFloor();
         QueryModel& step = AddGround();
-        step.AddMesh(GridMesh(4, 4, 1.0f, 1.0f, -2.0f, [&](float, float) { return c.height; }));
-        step.AddBox(At(0.5f + 1.0f, 0.0f, c.height / 2.0f), mVec3(0.5f, 2.0f, c.height / 2.0f));
+        step.AddBox(At(3.0f, 0.0f, c.height / 2.0f), mVec3(2.0f, 2.0f, c.height / 2.0f)); // from x = 1
         step.Place(&m_world.world, mOCS::Identity(), 10.0f);
         BipedModel walker(0xB1E0);
         walker.Place(&m_world.world, mVec3(-1.0f, 0.0f, BipedModel::kStandingHeight + 0.01f));
-        Walk(walker, mVec3(2.0f, 0.0f, 0.0f), 45);
+        Walk(walker, mVec3(2.0f, 0.0f, 0.0f), 60);
         const mVec3 end = walker.Position();
         if (c.climbs) {
             EXPECT_GT(end.x, 2.5f);

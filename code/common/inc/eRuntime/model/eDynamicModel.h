@@ -160,7 +160,6 @@ public:
     // Switches the current physics controller to the first of type (none for null).
     bool SetPhysicsController(const cType* type);
     ePhysicsController* GetCurrentPhysicsController();
-    const ePhysicsController* GetCurrentPhysicsController() const;
     ePhysicsController* GetPhysicsControllerByShape(const eShape* shape);
     // Hands collider to controller with flags, or back to the keyframed controller for null.
     void SetShapeController(eRigidBodyState* collider, ePhysicsController* controller, unsigned int flags);

@@ -187,11 +187,6 @@ ePhysicsController* eDynamicModel::GetCurrentPhysicsController()
     return ControllerAt(m_physicsControllers, m_nCurrentPhysicsController);
 }
 
-const ePhysicsController* eDynamicModel::GetCurrentPhysicsController() const
-{
-    return ControllerAt(m_physicsControllers, m_nCurrentPhysicsController);
-}
-
 bool eDynamicModel::SetPhysicsController(const cType* type)
 {
     ePhysicsController* const current = GetCurrentPhysicsController();

@@ -60,6 +60,13 @@ bool IsControllerOf(const ePhysicsController* controller, const cType* type)
     return controller != nullptr && controller->IsA(type);
 }
 
+// The model's current controller; the model answers only through its non-const lookup,
+// which changes nothing.
+const ePhysicsController* CurrentControllerOf(const eDynamicModel& model)
+{
+    return const_cast<eDynamicModel&>(model).GetCurrentPhysicsController();
+}
+
 // The heading-only form of a basis, from its forward row.
 mBasis Flattened(const mBasis& basis)
 {
@@ -371,7 +378,7 @@ bool eBipedController::IsOnGround() const
         return false;
     }
     const eDynamicModel* const model = AsDynamicModel(m_pGround);
-    return model == nullptr || !IsControllerOf(model->GetCurrentPhysicsController(), eBipedController::Type());
+    return model == nullptr || !IsControllerOf(CurrentControllerOf(*model), eBipedController::Type());
 }
 
 bool eBipedController::IsSliding() const
@@ -525,7 +532,7 @@ void eBipedController::GetGroundMovement(const eRigidBodyState& state, mVec3* ca
     if (platform == nullptr || m_gravityDirection.z > 0.0f) {
         return;
     }
-    const ePhysicsController* const moving = platform->GetCurrentPhysicsController();
+    const ePhysicsController* const moving = CurrentControllerOf(*platform);
     const eRigidBodyState* const collider = ColliderOf(*platform, m_nGroundCollider);
     if (IsControllerOf(moving, eSimulatedController::Type()) || IsControllerOf(moving, eBipedController::Type()) ||
         collider == nullptr) {
