@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -35,7 +36,9 @@ protected:
 
 TEST_F(eBipedControllerBlocksTest, TemplateAndConfigRoundTrip)
 {
-    eBipedControllerTemplate tmpl(nullptr);
+    // In the pool, where the read list makes its elements.
+    const std::unique_ptr<eBipedControllerTemplate> tmplObject(eBipedControllerTemplate::New(&Pool(), nullptr));
+    eBipedControllerTemplate& tmpl = *tmplObject;
     EXPECT_EQ(tmpl.GetMaxSlope(), 50.0f);
     EXPECT_EQ(tmpl.GetGravityScale(), 1.0f);
     EXPECT_EQ(tmpl.GetInstanceType(), eBipedController::Type());
@@ -47,7 +50,8 @@ TEST_F(eBipedControllerBlocksTest, TemplateAndConfigRoundTrip)
     tmpl.SetMaxSlope(35.0f);
     tmpl.SetGravityScale(2.0f);
 
-    eBipedControllerTemplate read(nullptr);
+    const std::unique_ptr<eBipedControllerTemplate> readObject(eBipedControllerTemplate::New(&Pool(), nullptr));
+    eBipedControllerTemplate& read = *readObject;
     ASSERT_TRUE(Read(read, [&](cFile& file) { tmpl.Write(file); }));
     EXPECT_EQ(read.GetMaxSlope(), 35.0f);
     EXPECT_EQ(read.GetGravityScale(), 2.0f);
