@@ -2,7 +2,7 @@
 // (capsules of radius 0.5 and half height 0.5 swept and slid by eBipedController, moved
 // through ePhysics::Update) against Bullet's btKinematicCharacterController with the same
 // capsule on a btBvhTriangleMeshShape of the same triangles, stepped by its dynamics
-// world. The characters stand on a 10 × 10 grid 8 m apart and walk along +x at 1 m/s, so
+// world. The characters stand on a 10 × 10 grid 6 m apart and walk along +x at 1 m/s, so
 // they meet only the ground. The time ratio of the two rows is the figure to watch; the
 // counters "x" and "z" are the last character's position after a run, so the rows can be
 // seen to walk alike.
@@ -29,10 +29,11 @@ constexpr int kCharacters = kSide * kSide;
 constexpr int kSteps = 1000;
 constexpr float kStep = 1.0f / 60.0f;
 const cTimeValue kFrame(10); // one 1/60 s step a frame
-constexpr float kSpacing = 8.0f;
-constexpr float kFirst = -45.0f; // the grid's first row and column
+constexpr float kSpacing = 6.0f;
+constexpr float kFirst = -42.0f; // the grid's first row and column
 constexpr float kWalkSpeed = 1.0f;
-constexpr int kCells = 100; // of the mesh, 1 m each, about the origin
+constexpr int kCells = 60; // of the mesh per side, about the origin
+constexpr float kCellSize = 1.5f;
 
 float Bump(float x, float y)
 {
@@ -41,7 +42,8 @@ float Bump(float x, float y)
 
 MeshSource BumpyMesh()
 {
-    return GridMesh(kCells, kCells, 1.0f, -0.5f * kCells, -0.5f * kCells, Bump);
+    const float half = 0.5f * kCellSize * float(kCells);
+    return GridMesh(kCells, kCells, kCellSize, -half, -half, Bump);
 }
 
 mVec3 StartOf(int i)
@@ -58,7 +60,7 @@ public:
     {
         m_physics.SetTicksPerFrame(1);
         m_ground.AddMesh(BumpyMesh());
-        m_ground.Place(&m_world.world, mOCS::Identity(), 0.75f * kCells);
+        m_ground.Place(&m_world.world, mOCS::Identity(), 0.75f * kCellSize * float(kCells));
         for (int i = 0; i < kCharacters; ++i) {
             m_bipeds.push_back(std::make_unique<BipedModel>(0xBE00 + uint32_t(i)));
             m_bipeds.back()->Place(&m_world.world, StartOf(i));
@@ -182,3 +184,7 @@ BENCHMARK_TEMPLATE(BM_WalkingCharacters, OurWorld)->Name("WalkingCharacters/eBip
 BENCHMARK_TEMPLATE(BM_WalkingCharacters, BulletWorld)->Name("WalkingCharacters/Bullet")->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// The model sample's material, instantiated in the tests' support sources, which this
+// program does not link.
+template class cReflected<tPlainModelMtl, eModelMtl>;
