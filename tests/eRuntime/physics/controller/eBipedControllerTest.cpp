@@ -209,7 +209,7 @@ TEST_F(eBipedControllerTest, CrossesMeshSeamsAtFullSpeed)
     QueryModel& next = AddGround();
     next.AddMesh(GridMesh(4, 4, 2.5f, 0.0f, -5.0f, [](float, float) { return 0.0f; }));
     next.Place(&m_world.world, At(0.0f, 0.0f, 0.0f), 12.0f);
-    Place(mVec3(-3.9f, -2.9f, BipedModel::kStandingHeight + 0.001f));
+    Place(mVec3(-4.0f, -3.0f, BipedModel::kStandingHeight + 0.001f)); // over a vertex of six triangles
     Walk(mVec3(0.0f), 10);
     const mVec3 start = m_biped.Position();
     Walk(mVec3(4.0f, 2.0f, 0.0f), 45); // 6 m along x, 3 m along y, over both meshes
