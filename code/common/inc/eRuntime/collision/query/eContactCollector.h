@@ -67,6 +67,8 @@ public:
     // gets a copy appended (while the list has room) whose normal keeps its heading at
     // newElevation. Whether any contact qualified.
     bool AddSlopeContacts(float minElevation, float maxElevation, float newElevation, bool faceOnly);
+    // Degrees above the horizontal of a unit normal, -90 to 90.
+    static float GetElevation(const mVec3& normal);
 
 private:
     void AddSwept(const eContact& record, bool keepAll);

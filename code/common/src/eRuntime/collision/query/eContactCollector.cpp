@@ -314,7 +314,6 @@ void eContactCollector::AddPlain(const eContact& record)
 bool eContactCollector::AddSlopeContacts(float minElevation, float maxElevation, float newElevation, bool faceOnly)
 {
     constexpr uint32_t kEdgesAndVertices = 0x7E;
-    constexpr float kDegreesPerRadian = 57.29578f;
     constexpr float kRadiansPerDegree = 0.017453292f;
     eContact* const list = m_lists[eList_Swept];
     const int count = m_counts[eList_Swept];
@@ -327,7 +326,7 @@ bool eContactCollector::AddSlopeContacts(float minElevation, float maxElevation,
             continue;
         }
         const mVec3& n = contact.normal;
-        const float elevation = std::asin(std::clamp(n.z, -1.0f, 1.0f)) * kDegreesPerRadian;
+        const float elevation = GetElevation(n);
         if (elevation < minElevation || elevation > maxElevation ||
             (faceOnly && (contact.location & kEdgesAndVertices) != 0)) {
             continue;
@@ -342,4 +341,10 @@ bool eContactCollector::AddSlopeContacts(float minElevation, float maxElevation,
         }
     }
     return found;
+}
+
+float eContactCollector::GetElevation(const mVec3& normal)
+{
+    constexpr float kDegreesPerRadian = 57.29578f;
+    return std::asin(std::clamp(normal.z, -1.0f, 1.0f)) * kDegreesPerRadian;
 }

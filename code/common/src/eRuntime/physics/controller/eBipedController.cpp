@@ -32,12 +32,6 @@ namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-// Degrees above the horizontal of a unit normal.
-float ElevationOf(const mVec3& normal)
-{
-    return std::asin(std::clamp(normal.z, -1.0f, 1.0f)) * kDegreesPerRadian;
-}
-
 bool HasFlag(const eSurface* surface, uint32_t flag)
 {
     return surface != nullptr && surface->GetSurfaceFlag(int(flag));
@@ -737,7 +731,7 @@ void eBipedController::ProcessContact(eContactCollector* collector, eContact* co
             m_wallNormalSum.Add(contact.normal);
         }
         TakePush(contact);
-        const float elevation = ElevationOf(contact.normal);
+        const float elevation = eContactCollector::GetElevation(contact.normal);
         if (elevation < GetMinGroundElevation()) {
             if (std::fabs(elevation) >= kSlidingElevation) {
                 m_bSliding = true;
@@ -772,7 +766,7 @@ void eBipedController::ProcessGroundOnlyContact(eContact* contacts, int count)
         if (HasFlag(contact.surface, eSurface::kSoftContact)) {
             continue;
         }
-        if (ElevationOf(contact.normal) >= GetMinGroundElevation()) {
+        if (eContactCollector::GetElevation(contact.normal) >= GetMinGroundElevation()) {
             TakeGround(contact);
         }
         TakePush(contact);
