@@ -2,7 +2,7 @@
 
 // For the biped tests and benchmark: a dynamic model whose one collider is a capsule
 // "Body" (radius 0.5, half height 0.5, so its centre stands 1 above the ground) on the
-// model's root node, walked by a biped controller from a template of one body
+// model's root node and a hard surface of mask 1, walked by a biped controller from a template of one body
 // configuration, and a world of one 200 m room for it and for ground models (QueryModel
 // colliders). Main test thread; a rig's models leave the world before it goes.
 
@@ -32,7 +32,12 @@ public:
         capsule->SetSize(kRadius, kHalfHeight);
         capsule->SetName(cName("Body"));
         capsule->SetNodeIndex(0);
+        capsule->SetSurfaceIndex(0);
         m_scene.mesh->EditCollisionShapes().Add(capsule);
+        // A surface that queries meet, so that other bipeds collide with this one.
+        m_surface = new (&m_scene.pool, __FILE__, __LINE__) tQuerySurface(false);
+        m_scene.Register(m_surface);
+        m_scene.surfaceSet->GetSurfaces().SetSize(1, cHandleT<eSurface>(m_surface));
         m_template = eBipedControllerTemplate::New(&m_scene.pool, m_scene.modelTemplate);
         eBipedControllerConfig* const config = eBipedControllerConfig::New(&m_scene.pool, m_template);
         config->SetConfigName(cName("Body"));
@@ -47,6 +52,7 @@ public:
             model->SetGeomFlagsOnOff(0, eGeom::kGeomPlaced | eGeom::kGeomCollidable);
             model->RemoveFromWorld();
         }
+        delete m_surface;
     }
     BipedModel(const BipedModel&) = delete;
     BipedModel& operator=(const BipedModel&) = delete;
@@ -81,6 +87,7 @@ public:
 
 private:
     DynamicModelScene m_scene;
+    tQuerySurface* m_surface = nullptr;
     eBipedControllerTemplate* m_template = nullptr; // owned by the model template
     eBipedController* m_pController = nullptr;
 };

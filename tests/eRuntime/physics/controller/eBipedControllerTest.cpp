@@ -1,6 +1,7 @@
 #include "eRuntime/physics/controller/eBipedController.h"
 
 #include "BipedRig.h"
+#include "RigidBodyRig.h"
 
 #include "eRuntime/collision/query/eContact.h"
 #include "eRuntime/physics/ePhysics.h"
@@ -366,4 +367,45 @@ TEST_F(eBipedControllerTest, SavesOneContactPerOwnerAndSurface)
     eBipedController::CollectContactCallBack(nullptr, nullptr, contacts, 12); // no user: nothing
     biped.OnSnappedTo();
     EXPECT_EQ(biped.GetSavedContacts().GetNumContacts(), 0);
+}
+
+TEST_F(eBipedControllerTest, StandingOnAnotherBipedIsNotGround)
+{
+    AddFloor();
+    BipedModel below(0xB1E0);
+    eBipedController& lower = below.Place(&m_world.world, mVec3(0.0f, 0.0f, BipedModel::kStandingHeight + 0.01f));
+    eBipedController& upper = Place(mVec3(0.0f, 0.0f, 3.0f * BipedModel::kStandingHeight + 0.05f));
+    for (int frame = 0; frame < 20; ++frame) {
+        lower.Update(kFrame, kGravity);
+        upper.Update(kFrame, kGravity);
+    }
+    EXPECT_TRUE(lower.IsOnGround());
+    EXPECT_EQ(upper.GetGround(), below.Model());
+    EXPECT_FALSE(upper.IsOnGround());
+    const mVec3 before = m_biped.Position();
+    lower.SetDesiredVelocity(mVec3(0.3f, 0.0f, 0.0f));
+    lower.Update(kFrame, kGravity);
+    upper.Update(kFrame, kGravity);
+    EXPECT_NEAR(m_biped.Position().x, before.x, 1e-4f) << "another biped carries nothing";
+}
+
+TEST_F(eBipedControllerTest, SimulatedBodiesItTouchesGetExternalContacts)
+{
+    AddFloor();
+    QueryModel& crate = AddGround();
+    crate.AddBox(At(0.0f, 0.0f, 0.5f), mVec3(0.5f, 0.5f, 0.5f));
+    crate.Place(&m_world.world, At(2.0f, 0.0f, 0.0f), 2.0f);
+    RigidBodyRig simulated;
+    eRigidBodyState& crateBody = (*crate.Model()->GetColliderState())[0];
+    crateBody.SetController(simulated.controller);
+    eBipedController& biped = Place(mVec3(0.0f, 0.0f, BipedModel::kStandingHeight + 0.01f));
+    Walk(mVec3(0.0f), 5);
+    EXPECT_EQ(m_physics.GetNumExternalContacts(), 0) << "the floor is not simulated";
+    Walk(mVec3(3.0f, 0.0f, 0.0f), 12);
+    ASSERT_GT(m_physics.GetNumExternalContacts(), 0);
+    const ePhysics::eExternalContact& contact = m_physics.GetExternalContact(0);
+    EXPECT_EQ(contact.bodyA, biped.GetBody(0).state);
+    EXPECT_EQ(contact.bodyB, &crateBody);
+    EXPECT_NEAR(contact.normal.x, -1.0f, 1e-3f) << "from the crate towards the biped";
+    crateBody.SetController(crate.Model()->GetKeyframedController());
 }
