@@ -1,13 +1,19 @@
 #include "eRuntime/physics/controller/eKeyframedController.h"
 
 #include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/physics/controller/eBodyWorldConstraint.h"
+#include "eRuntime/physics/controller/eBodyWorldConstraintConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
+#include "eRuntime/physics/controller/eSimpleMotor.h"
+#include "eRuntime/physics/controller/eSimpleMotorConfig.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
+
+#include "RigidBodyRig.h"
 
 #include "support/DataFileTestSupport.h"
 
@@ -16,6 +22,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -128,6 +135,15 @@ TEST(ePhysicsControllerTypesTest, TheFamilyIsRegistered)
             ePhysicsControllerConfig::Type(), true, 0},
         {eRigidBodyControllerConfig::Type(), "eRigidBodyControllerConfig", "RigidBodyControllerConfig", 575,
             eSimulatedControllerConfig::Type(), false, 0},
+        {eBodyWorldConstraintConfig::Type(), "eBodyWorldConstraintConfig", "BodyWorldConstraintConfig", 605,
+            ePhysicsConstraintConfig::Type(), false, 0},
+        {eSimulatedConstraint::Type(), "eSimulatedConstraint", "SimulatedConstraint", 606, cBase::Type(), true, 0},
+        {eBodyWorldConstraint::Type(), "eBodyWorldConstraint", "BodyWorldConstraint", 607, eSimulatedConstraint::Type(),
+            false, 0},
+        {eSimulatedMotor::Type(), "eSimulatedMotor", "SimulatedMotor", 609, cBase::Type(), true, 0},
+        {eSimpleMotor::Type(), "eSimpleMotor", "SimpleMotor", 610, eSimulatedMotor::Type(), false, 0},
+        {eSimpleMotorConfig::Type(), "eSimpleMotorConfig", "SimpleMotorConfig", 611, ePhysicsMotorConfig::Type(), false,
+            0},
     };
     for (const Record& r : records) {
         SCOPED_TRACE(r.name);
@@ -268,17 +284,30 @@ TEST_F(eKeyframedControllerTest, ASleepingBodyThatMovesWakesItsSleepingSimulated
 {
     eRigidBodyState& body = Body(0);
     body.SetFlagsOnOff(kInWorld | kAsleep, 0);
-    const unsigned int neighbourFlags[] = {
-        eRigidBodyState::kSimulated | kAsleep, // woken
-        kAsleep, // not simulated: stays asleep
-        eRigidBodyState::kBiped | kAsleep,
-        eRigidBodyState::kSimulated, // awake already
+    struct Neighbour {
+        unsigned int flags;
+        bool simulatedController; // its controller keeps a record of it
+        unsigned int expected;
     };
-    std::vector<eRigidBodyState> neighbours(std::size(neighbourFlags));
+    const Neighbour cases[] = {
+        {eRigidBodyState::kSimulated | kAsleep, true, eRigidBodyState::kSimulated}, // woken
+        {kAsleep, true, kAsleep}, // not simulated: stays asleep
+        {eRigidBodyState::kBiped | kAsleep, false, eRigidBodyState::kBiped | kAsleep},
+        {eRigidBodyState::kSimulated, true, eRigidBodyState::kSimulated}, // awake already
+        {eRigidBodyState::kSimulated | kAsleep, false, eRigidBodyState::kSimulated | kAsleep}, // nothing to wake it through
+    };
+    std::vector<std::unique_ptr<RigidBodyRig>> rigs;
+    std::vector<eRigidBodyState> neighbours(std::size(cases));
     std::vector<eCollisionPair> pairs;
     pairs.reserve(neighbours.size() + 1);
     for (size_t i = 0; i < neighbours.size(); ++i) {
-        neighbours[i].SetFlagsOnOff(neighbourFlags[i], 0xFFFF);
+        neighbours[i].SetFlagsOnOff(cases[i].flags, 0xFFFF);
+        rigs.push_back(std::make_unique<RigidBodyRig>());
+        if (cases[i].simulatedController) {
+            rigs[i]->controller->GetState(0)->SetBody(&neighbours[i]);
+            rigs[i]->controller->GetState(0)->SetStillCount(9);
+            neighbours[i].SetController(rigs[i]->controller);
+        }
         pairs.emplace_back(i % 2 == 0 ? &body : &neighbours[i], i % 2 == 0 ? &neighbours[i] : &body);
     }
     pairs.emplace_back(&body, nullptr); // static geometry
@@ -286,11 +315,11 @@ TEST_F(eKeyframedControllerTest, ASleepingBodyThatMovesWakesItsSleepingSimulated
         body.AddToPair(&pair);
     }
     m_controller->SetLocalToWorld(0, At(0.0f, 0.0f, 1.0f), cTimeValue(60));
-    const unsigned int expected[] = {eRigidBodyState::kSimulated, kAsleep, eRigidBodyState::kBiped | kAsleep,
-        eRigidBodyState::kSimulated};
     for (size_t i = 0; i < neighbours.size(); ++i) {
-        EXPECT_EQ(neighbours[i].GetFlags(), expected[i]) << i;
+        EXPECT_EQ(neighbours[i].GetFlags(), cases[i].expected) << i;
     }
+    EXPECT_EQ(rigs[0]->controller->GetState(0)->GetStillCount(), 0) << "woken through its record";
+    EXPECT_EQ(rigs[1]->controller->GetState(0)->GetStillCount(), 9);
 
     // An awake body that moves wakes nobody.
     neighbours[0].SetFlagsOnOff(kAsleep, 0);

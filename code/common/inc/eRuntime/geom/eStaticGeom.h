@@ -1,7 +1,9 @@
 #pragma once
 
 // eStaticGeom: the base of geometry that never moves after placement (static models,
-// heightmaps). Adds nothing to the geometry base but its own block. Threads as eGeom.
+// heightmaps). Adds to the geometry base its own block, and tells physics when the
+// geometry leaves its world (or goes while still in one), so that no body keeps a pair
+// with it. Threads as eGeom.
 
 #include "eRuntime/geom/eGeom.h"
 
@@ -12,10 +14,18 @@ public:
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
     explicit eStaticGeom(cBase* owner) : cReflected(owner) {}
+    ~eStaticGeom() override;
 
     void Write(cFile& file) const override;
     // Version 1 only; another is skipped and gives false.
     bool Read(cFile& file, cMemPool* pool) override;
+
+protected:
+    void OnRemovedFromWorld() override;
+
+private:
+    // Physics forgets the geometry.
+    void InvalidatePhysics();
 };
 
 extern template class cReflected<eStaticGeom, eGeom>;

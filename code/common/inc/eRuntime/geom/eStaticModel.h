@@ -127,10 +127,6 @@ public:
     // The writers of the colour stream block; slot 0 (this platform) filled from the start.
     static ePlatformWriteTable<eStaticModel> s_platformWrite;
 
-protected:
-    // Physics forgets the model.
-    void OnRemovedFromWorld() override;
-
 private:
     // What one cull hands down to the records of each triangle list.
     struct CullContext {

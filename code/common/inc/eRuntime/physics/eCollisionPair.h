@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class eCollisionContactInfo;
 class eConstraintRecord;
 class eConstraintSolver;
 class eGeom;
@@ -98,6 +99,9 @@ public:
     eContactImpulse* GetImpulses() const { return m_pImpulses; }
     int GetNumImpulses() const { return m_nImpulses; }
     uint16_t GetFrameStamp() const { return m_frameStamp; }
+    // Lets the next Collide run whatever its frame; the world calls it on every pair when
+    // the physics frame wraps, since a stamp of the last cycle would match a frame of this one.
+    void ClearFrameStamp() { m_frameStamp = 0; }
     const mVec3& GetSeparatingAxis() const { return m_separatingAxis; }
     float* GetFrictionAccumulators() { return m_frictionAccumulators; }
     float* GetRollingAccumulator() { return &m_rollingAccumulator; }
@@ -144,6 +148,19 @@ private:
 
     eRingLinks& LinksOf(const eRigidBodyState* body);
     const eRingLinks& LinksOf(const eRigidBodyState* body) const;
+
+    // The steps of Collide: the shape test; forgetting the contacts of shapes found apart;
+    // the contact events; the records of touching shapes.
+    bool TestShapes(eCollisionContactInfo* info) const;
+    void Separate(const eCollisionContactInfo& info);
+    void ReportContacts(const eCollisionContactInfo& info, const eSurface* surfaceA, const eSurface* surfaceB) const;
+    void AddContactRecords(const eCollisionContactInfo& info, const eSurfacePropertyPair& properties,
+                           eConstraintSolver* solver);
+    void AddRollingFriction(const eCollisionContactInfo& info, const eSurfacePropertyPair& properties,
+                            const mVec3& pointA, const mVec3& pointB, eConstraintSolver* solver,
+                            eConstraintRecord* firstContact, int contactCount);
+    // The impulse of this sub-step's contact of the same features last time; 0 for a new one.
+    float RememberedImpulse(const eContactImpulse& fresh) const;
 
     mVec3 m_separatingAxis;
     eRigidBodyState* m_pBodyA;

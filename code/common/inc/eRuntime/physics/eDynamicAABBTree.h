@@ -32,16 +32,25 @@ public:
     protected:
         ~eVisitor() = default;
     };
+    // Receives the nodes a walk meets.
+    class eNodeVisitor {
+    public:
+        virtual void VisitNode(Node* node) = 0;
 
-    // Nodes at which a node splits, and the deepest walk a query keeps track of.
+    protected:
+        ~eNodeVisitor() = default;
+    };
+
+    // Objects at which a node splits.
     static constexpr int kSplitCount = 4;
-    static constexpr int kQueryStackSize = 256;
 
     eDynamicAABBTree() = default;
     eDynamicAABBTree(const eDynamicAABBTree&) = delete;
     eDynamicAABBTree& operator=(const eDynamicAABBTree&) = delete;
 
-    void SetAllocator(Allocator* allocator) { m_pAllocator = allocator; }
+    // Also sizes the walks' stack to the allocator's nodes: a walk pushes each node at most
+    // once, so no walk can outgrow it, and none allocates.
+    void SetAllocator(Allocator* allocator);
     Node* GetRootNode() const { return m_pRoot; }
     eNodeIterator Root() const { return {m_pRoot, nullptr, false}; }
     eNodeIterator BalancedRoot() const { return {m_pRoot, m_pAllocator, true}; }
@@ -54,9 +63,12 @@ public:
     // Refiles an object whose box changed.
     void UpdateObject(T* object);
 
-    // Every object other than skip whose box overlaps or lies within box, visited once.
-    // Subtrees deeper than the query stack are not visited.
+    // Every object other than skip whose box overlaps or lies within box (touching counts),
+    // visited once. A visitor must not change the tree nor start another walk of it.
     void Query(const eNodeIterator& start, const mBox& box, const T* skip, eVisitor& visitor);
+    // Every node below start, start first; a balanced walk splits a crowded node after its
+    // visit, before its children are read. The same rules for the visitor.
+    void Walk(const eNodeIterator& start, eNodeVisitor& visitor);
 
     // Every object moves to the root's ring, then every other node returns to the allocator:
     // the tree restarts from a known shape.
@@ -81,6 +93,20 @@ private:
     void MoveToRoot(Node* node);
     void RemoveAllChildren(Node* node);
 
+    bool NeedsSplit(const eNodeIterator& start, const Node* node) const
+    {
+        return start.balance && node->split == 0 && node->count >= kSplitCount;
+    }
+
+    // A node waiting in a walk, with what its parent's box test said.
+    struct eWalkEntry {
+        Node* node;
+        int state;
+    };
+
     Node* m_pRoot = nullptr;
     Allocator* m_pAllocator = nullptr;
+    std::unique_ptr<eWalkEntry[]> m_walkStack; // one entry per node of the allocator
+    int m_nWalkCapacity = 0;
+    bool m_bWalking = false;
 };

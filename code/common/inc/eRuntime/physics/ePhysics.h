@@ -1,11 +1,12 @@
 #pragma once
 
 // ePhysics: the one physics world. Owns the broadphase, the rings of the awake and the
-// sleeping simulated controllers it steps (owning none of them), and the table of the
-// contacts bipeds report in a frame. Once a frame, Update runs a fixed number of equal
-// sub-steps; pairing, the contact solver and sleeping join the step with the collision
-// stage, so a sub-step so far gathers forces, integrates velocities and then frames.
-// Nothing allocates after Initialize. Main thread only.
+// sleeping simulated controllers it steps and of the motors it applies (owning none of
+// them), and the table of the contacts bipeds report in a frame. Once a frame, Update runs
+// a fixed number of equal sub-steps: each collides the awake pairs into a contact solver of
+// its own, applies motors and constraints, integrates velocities, solves, integrates frames
+// and puts still islands of touching bodies to sleep. Nothing allocates after Initialize.
+// Main thread only.
 
 #include "eRuntime/physics/eBroadphase.h"
 
@@ -19,6 +20,8 @@ class eConstraintSolver;
 class eGeom;
 class eRigidBodyState;
 class eSimulatedController;
+class eSimulatedMotor;
+class eSimulatedState;
 
 class alignas(16) ePhysics {
 public:
@@ -56,8 +59,10 @@ public:
     // pool a 32-bit size can hold.
     static int GetPhysicsMemPoolSize();
 
-    // One frame: every biped moves, then ticks-per-frame sub-steps of frameTime / ticks each, skipped entirely when
-    // nothing is awake and no contact was reported.
+    // One frame: every biped moves, then ticks-per-frame sub-steps of frameTime / ticks
+    // each, skipped entirely when nothing is awake (no controller, no pair), no motor is
+    // linked and no contact was reported; then a few sleeping boxes are shrunk and every
+    // body is reported to the collision statistics.
     void Update(const cTimeValue& frameTime);
 
     void SetGravity(float gravity) { m_fGravity = gravity; }
@@ -87,6 +92,12 @@ public:
     void RemoveFromUpdateList(eBipedController* biped);
     eBipedController* GetFirstBiped() const { return m_pBipeds; }
     eSimulatedController* GetFirstSleeping() const { return m_pSleeping; }
+    // The ring of motors applied every sub-step before the forces, in the same order as the
+    // controller rings: Add links a motor just before the head (nothing when it is linked
+    // already), Remove unlinks it (nothing when it is not linked).
+    void AddMotor(eSimulatedMotor* motor);
+    void RemoveMotor(eSimulatedMotor* motor);
+    eSimulatedMotor* GetFirstMotor() const { return m_pMotors; }
 
     // Records a biped's contact unless one within kSameContactDistance is already held or
     // the table is full.
@@ -102,12 +113,40 @@ public:
     eBroadphase& GetBroadphase() { return m_broadphase; }
     const eBroadphase& GetBroadphase() const { return m_broadphase; }
 
+    // Bodies whose sleeping boxes are made exact in one frame.
+    static constexpr int kSleepingBoxesPerFrame = 2;
+
 private:
+    // The simulated bodies a seed reaches over touching pairs: the awake ones listed
+    // (linked through their states), and whether every reached body kept still.
+    struct eIsland {
+        eSimulatedState* first = nullptr;
+        eSimulatedState* last = nullptr;
+        eSimulatedState* pending = nullptr; // reached, their pairs not yet followed
+        bool allStill = true;
+    };
+
     static void AdvancePhysicsFrame();
     // One sub-step of dt seconds.
     void Step(float dt);
     bool HasWorkToStep() const;
+    // The start of a sub-step's force phase: every linked motor, then the constraints of
+    // every awake controller, so that they act on the velocities the forces then integrate.
+    void ApplyMotorsAndConstraints(float dt);
     static void ResetNumContacts(eSimulatedController* ring);
+    // The awake pairs collided, then the reported biped contacts, into solver.
+    void CheckForCollision(eConstraintSolver* solver);
+    void AddExternalContacts(eConstraintSolver* solver);
+    void ApplyExternalForcesAndIntegrateVelocity(float dt);
+    // Puts every island of touching bodies that all kept still to sleep.
+    void CheckForSleeping();
+    // Gathers the island of seed; the flood keeps its own stack, so no island is too large.
+    static void BuildIslandForSleep(eRigidBodyState* seed, eIsland* island);
+    static void ReachForIsland(eRigidBodyState* body, eIsland* island);
+    void ClearIslandMarks();
+    // Makes the boxes of up to kSleepingBoxesPerFrame sleeping bodies exact.
+    void ReduceSleepingCullVolumes();
+    void ReportToCollisionStatistics() const;
 
     int m_nTicksPerFrame = 2;
     int m_nSolveIterations = 10;
@@ -115,6 +154,7 @@ private:
     eSimulatedController* m_pAwake = nullptr;
     eSimulatedController* m_pSleeping = nullptr;
     eBipedController* m_pBipeds = nullptr;
+    eSimulatedMotor* m_pMotors = nullptr;
     float m_fGravity = 9.8f; // magnitude, m/s²
     eBroadphase m_broadphase;
     bool m_bUpdating = false;

@@ -43,6 +43,15 @@ public:
     eRigidBodyState(const eRigidBodyState&) = default;
     eRigidBodyState& operator=(const eRigidBodyState&) = default;
 
+    // A number that orders bodies alike in every run, whatever their addresses: the pair
+    // keys and the choice of a pair's body A follow it. Drawn from a counter at construction
+    // and by RenewId (a model renews the bodies it makes by filling its array); copies keep it.
+    uint32_t GetId() const { return m_id; }
+    void RenewId();
+    // The order of bodies in pair keys: by id, then (for bodies that share one) by address;
+    // no body (null) comes first.
+    static bool Precedes(const eRigidBodyState* a, const eRigidBodyState* b);
+
     unsigned int GetFlags() const { return m_flags; }
     // flags = (flags & ~off) | on.
     void SetFlagsOnOff(unsigned int on, unsigned int off);
@@ -106,9 +115,20 @@ public:
     eCollisionPair* NextPair(const eCollisionPair* pair) const;
     void AddToPair(eCollisionPair* pair);
     void RemoveFromPair(eCollisionPair* pair);
-    // Each pair of the ring follows the sleep state of its bodies; no pair moves before the
-    // broadphase keeps rings of them.
+    // Each pair of the ring moves to the world broadphase's ring that matches the sleep
+    // state of its bodies.
     void UpdatePairs();
+    // Calls visit(pair) for each pair of the ring, from the first, in ring order; visit must
+    // not add or remove pairs of this body.
+    template <class F>
+    void ForEachPair(F&& visit) const
+    {
+        for (eCollisionPair* pair = m_pPairRing; pair != nullptr;) {
+            eCollisionPair* const next = NextPair(pair);
+            visit(pair);
+            pair = next == m_pPairRing ? nullptr : next;
+        }
+    }
 
     // The node of the broadphase's box tree the body is filed in and the ring of that
     // node's bodies; all null while the body is in no broadphase.
@@ -139,4 +159,5 @@ private:
     eRigidBodyState* m_pTreePrev;
     eRigidBodyState* m_pTreeNext;
     eDynamicAABBTreeNode<eRigidBodyState>* m_pTreeNode;
+    uint32_t m_id;
 };

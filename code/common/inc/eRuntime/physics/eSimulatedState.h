@@ -14,6 +14,9 @@ class eSimulatedState {
 public:
     // Consecutive still sub-steps after which a body may sleep.
     static constexpr int kStillStepsForSleep = 4;
+    // A body is still while its velocities are shorter than these (m/s, rad/s).
+    static constexpr float kStillLinearSpeed = 0.05f;
+    static constexpr float kStillAngularSpeed = 0.02f;
 
     // Zero force and torque, no body, no properties, not still.
     eSimulatedState() = default;
@@ -40,13 +43,29 @@ public:
     // sleeping rings.
     void Sleep();
     // Wakes the body, and through every pair that touches, each sleeping simulated body it
-    // touches; inside a sub-step, its pairs are collided into the running solver.
+    // touches; inside a sub-step, its pairs are collided into the running solver. The wake
+    // spreads through a list linked through the states, never by recursion, so a long
+    // stack wakes in constant stack depth.
     void WakeUp();
 
+    // The link of the island the world is gathering (ePhysics::CheckForSleeping): a state
+    // is in at most one island list or pending stack at a time.
+    eSimulatedState* GetNextInIsland() const { return m_pNextInIsland; }
+    void SetNextInIsland(eSimulatedState* next) { m_pNextInIsland = next; }
+
 private:
+    // The body's own part of waking: awake, its pairs and controller in the awake rings.
+    void WakeBody();
+    // Collides the body's pairs into the running sub-step and wakes the sleeping simulated
+    // bodies they touch.
+    void WakeTouching();
+
     mVec3 m_force = mVec3(0.0f, 0.0f, 0.0f);
     mVec3 m_torque = mVec3(0.0f, 0.0f, 0.0f);
     eRigidBodyState* m_pBody = nullptr;
     const eSimulatedControllerConfig* m_pProperties = nullptr;
     int m_nStillCount = 0;
+    eSimulatedState* m_pNextInIsland = nullptr;
+    eSimulatedState* m_pNextToWake = nullptr; // woken, its pairs still to be visited
+    bool m_bWakePending = false;
 };

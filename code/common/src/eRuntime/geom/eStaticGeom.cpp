@@ -1,5 +1,7 @@
 #include "eRuntime/geom/eStaticGeom.h"
 
+#include "eRuntime/physics/ePhysics.h"
+
 template class cReflected<eStaticGeom, eGeom>;
 
 void eStaticGeom::Write(cFile& file) const
@@ -10,4 +12,23 @@ void eStaticGeom::Write(cFile& file) const
 bool eStaticGeom::Read(cFile& file, cMemPool* pool)
 {
     return ReadBlock(file, pool, kVersion, kVersion);
+}
+
+eStaticGeom::~eStaticGeom()
+{
+    if (GetWorld() != nullptr) {
+        InvalidatePhysics();
+    }
+}
+
+void eStaticGeom::OnRemovedFromWorld()
+{
+    InvalidatePhysics();
+}
+
+void eStaticGeom::InvalidatePhysics()
+{
+    if (ePhysics* const physics = ePhysics::Get()) {
+        physics->InvalidateCacheEntries(this);
+    }
 }

@@ -2,7 +2,6 @@
 
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
-#include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
@@ -155,11 +154,4 @@ cHandleT<eSurface> eStaticModel::GetSurface(int index)
         return {};
     }
     return surfaces->GetSurfaces()[index];
-}
-
-void eStaticModel::OnRemovedFromWorld()
-{
-    if (ePhysics* const physics = ePhysics::Get()) {
-        physics->InvalidateCacheEntries(this);
-    }
 }

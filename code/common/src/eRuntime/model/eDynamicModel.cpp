@@ -235,7 +235,12 @@ void eDynamicModel::SizeArrays(const eDynamicModelTemplate& modelTemplate, const
         // Its controller went with the surplus.
         m_nCurrentPhysicsController = -1;
     }
+    const int kept = m_colliders.GetSize();
     m_colliders.SetSize(mesh.GetCollisionShapeCount(), eRigidBodyState());
+    // The new bodies are copies of one fill, and a body's pairs are told apart by its id.
+    for (int i = kept; i < m_colliders.GetSize(); ++i) {
+        m_colliders[i].RenewId();
+    }
 }
 
 void eDynamicModel::Empty()

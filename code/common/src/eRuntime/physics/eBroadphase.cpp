@@ -1,5 +1,11 @@
 #include "eRuntime/physics/eBroadphase.h"
 
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/query/eCollisionCullBins.h"
+#include "eRuntime/collision/query/eCollisionQuery.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
+#include "eRuntime/geom/eStaticGeom.h"
+#include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -11,10 +17,197 @@ int ConfiguredTreeNodes()
     return config != nullptr ? config->GetCollisionTreeNodes() : eBroadphase::kDefaultTreeNodes;
 }
 
+int ConfiguredPairs()
+{
+    const eConfigBase* const config = eConfigBase::Get();
+    return config != nullptr ? config->GetCollisionPairs() : eBroadphase::kDefaultPairs;
+}
+
+// ---- Rings ----
+
+// The awake and sleeping rings of pairs.
+struct PairRing {
+    static eCollisionPair* Next(const eCollisionPair* pair) { return pair->GetRingNext(); }
+    static eCollisionPair* Prev(const eCollisionPair* pair) { return pair->GetRingPrev(); }
+    static void Set(eCollisionPair* pair, eCollisionPair* prev, eCollisionPair* next) { pair->SetRingLinks(prev, next); }
+};
+
+// The ring of the bodies of one tree node.
+struct BodyRing {
+    static eRigidBodyState* Next(const eRigidBodyState* body) { return body->GetTreeNext(); }
+    static eRigidBodyState* Prev(const eRigidBodyState* body) { return body->GetTreePrev(); }
+    static void Set(eRigidBodyState* body, eRigidBodyState* prev, eRigidBodyState* next) { body->SetTreeLinks(prev, next); }
+};
+
+// Inserts just before the head: a walk from the head meets the ring in insertion order.
+void LinkBefore(eCollisionPair** head, eCollisionPair* pair)
+{
+    if (*head == nullptr) {
+        pair->SetRingLinks(pair, pair);
+        *head = pair;
+        return;
+    }
+    eCollisionPair* const last = (*head)->GetRingPrev();
+    pair->SetRingLinks(last, *head);
+    last->SetRingLinks(last->GetRingPrev(), pair);
+    (*head)->SetRingLinks(pair, (*head)->GetRingNext());
+}
+
+void Unlink(eCollisionPair** head, eCollisionPair* pair)
+{
+    eCollisionPair* const prev = pair->GetRingPrev();
+    eCollisionPair* const next = pair->GetRingNext();
+    if (next == pair) {
+        *head = nullptr;
+    } else {
+        prev->SetRingLinks(prev->GetRingPrev(), next);
+        next->SetRingLinks(prev, next->GetRingNext());
+        if (*head == pair) {
+            *head = next;
+        }
+    }
+    pair->SetRingLinks(nullptr, nullptr);
+}
+
+// Each member of the ring from head along next(member), until visit returns false. visit
+// must not unlink the member after the one it is given.
+template <class T, class Next, class Visit>
+void ForEachInRing(T* head, Next&& next, Visit&& visit)
+{
+    for (T* member = head; member != nullptr;) {
+        T* const after = next(member);
+        if (!visit(member)) {
+            return;
+        }
+        member = after == head ? nullptr : after;
+    }
+}
+
+template <class Visit>
+void ForEachPairOfBody(const eRigidBodyState* body, Visit&& visit)
+{
+    ForEachInRing(body->GetFirstPair(), [body](const eCollisionPair* pair) { return body->NextPair(pair); }, visit);
+}
+
+template <class Visit>
+void ForEachPairInRing(eCollisionPair* head, Visit&& visit)
+{
+    ForEachInRing(head, PairRing::Next, visit);
+}
+
+// Bottom-up merge sort of a ring: runs of 1, 2, 4, ... are merged pairwise from the head
+// until one run remains. A merge takes from the first run only when its member is strictly
+// less than the second run's, so of two equal members the second run's comes first.
+// Returns the new head, the least member.
+template <class Links, class T, class Less>
+T* SortRing(T* head, Less&& less)
+{
+    if (head == nullptr) {
+        return nullptr;
+    }
+    T* list = head;
+    Links::Set(Links::Prev(head), Links::Prev(Links::Prev(head)), nullptr); // open the ring
+    const auto setNext = [](T* member, T* next) { Links::Set(member, Links::Prev(member), next); };
+    for (int run = 1;; run *= 2) {
+        T* first = list;
+        T* tail = nullptr;
+        list = nullptr;
+        int merges = 0;
+        while (first != nullptr) {
+            ++merges;
+            T* second = first;
+            int firstSize = 0;
+            for (; firstSize < run && second != nullptr; ++firstSize) {
+                second = Links::Next(second);
+            }
+            int secondSize = run;
+            while (firstSize > 0 || (secondSize > 0 && second != nullptr)) {
+                T* taken = nullptr;
+                const bool fromFirst =
+                    firstSize > 0 && (secondSize == 0 || second == nullptr || less(*first, *second));
+                if (fromFirst) {
+                    taken = first;
+                    first = Links::Next(first);
+                    --firstSize;
+                } else {
+                    taken = second;
+                    second = Links::Next(second);
+                    --secondSize;
+                }
+                if (tail == nullptr) {
+                    list = taken;
+                } else {
+                    setNext(tail, taken);
+                }
+                tail = taken;
+            }
+            first = second;
+        }
+        setNext(tail, nullptr);
+        if (merges <= 1) {
+            break;
+        }
+    }
+    // Close the ring again, with the previous links to match.
+    T* prev = nullptr;
+    for (T* member = list; member != nullptr; member = Links::Next(member)) {
+        Links::Set(member, prev, Links::Next(member));
+        prev = member;
+    }
+    Links::Set(prev, Links::Prev(prev), list);
+    Links::Set(list, prev, Links::Next(list));
+    return list;
+}
+
+// x, then y, then z.
+int ComparePositions(const mVec3& a, const mVec3& b)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (a[axis] != b[axis]) {
+            return a[axis] < b[axis] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+const mVec3& PositionOf(const eRigidBodyState* body)
+{
+    static const mVec3 kNoBody(0.0f);
+    return body != nullptr ? body->GetLocalToWorld().origin : kNoBody;
+}
+
+// By position; bodies at one position by their stable order.
+bool BodyBefore(const eRigidBodyState& a, const eRigidBodyState& b)
+{
+    const int order = ComparePositions(PositionOf(&a), PositionOf(&b));
+    return order != 0 ? order < 0 : eRigidBodyState::Precedes(&a, &b);
+}
+
+// By body A's position, body B's (none at the origin) and the primitive; pairs equal in
+// these by their bodies' stable order.
+bool PairBefore(const eCollisionPair& a, const eCollisionPair& b)
+{
+    int order = ComparePositions(PositionOf(a.GetBodyA()), PositionOf(b.GetBodyA()));
+    if (order == 0) {
+        order = ComparePositions(PositionOf(a.GetBodyB()), PositionOf(b.GetBodyB()));
+    }
+    if (order != 0) {
+        return order < 0;
+    }
+    if (a.GetPrimitive() != b.GetPrimitive()) {
+        return a.GetPrimitive() < b.GetPrimitive();
+    }
+    if (a.GetBodyA() != b.GetBodyA()) {
+        return eRigidBodyState::Precedes(a.GetBodyA(), b.GetBodyA());
+    }
+    return eRigidBodyState::Precedes(a.GetBodyB(), b.GetBodyB());
+}
+
 } // namespace
 
-eBroadphase::eBroadphase()
-    : m_allocator(ConfiguredTreeNodes())
+eBroadphase::eBroadphase() : eBroadphase(ConfiguredTreeNodes(), ConfiguredPairs()) {}
+
+eBroadphase::eBroadphase(int treeNodes, int pairs) : m_allocator(treeNodes), m_pairs(pairs)
 {
     m_tree.SetAllocator(&m_allocator);
 }
@@ -26,7 +219,16 @@ eBroadphase::~eBroadphase()
     while (root != nullptr && root->objects != nullptr) {
         RemoveRigidBody(root->objects);
     }
+    // Pairs of bodies that were never filed (a biped's contact pairs any two bodies).
+    while (m_pAwakePairs != nullptr) {
+        RemovePair(m_pAwakePairs);
+    }
+    while (m_pSleepingPairs != nullptr) {
+        RemovePair(m_pSleepingPairs);
+    }
 }
+
+// ---- Bodies ----
 
 void eBroadphase::AddRigidBody(eRigidBodyState* body)
 {
@@ -34,8 +236,12 @@ void eBroadphase::AddRigidBody(eRigidBodyState* body)
         return;
     }
     m_tree.AddObject(body, true);
-    if (body->IsInBroadphase()) {
-        ++m_nBodies;
+    if (!body->IsInBroadphase()) {
+        return; // no tree node to file it in
+    }
+    ++m_nBodies;
+    if ((body->GetFlags() & eRigidBodyState::kNotPlaced) == 0) {
+        UpdatePairs(body);
     }
 }
 
@@ -46,10 +252,277 @@ void eBroadphase::RemoveRigidBody(eRigidBodyState* body)
         m_tree.RemoveObject(body, true);
         --m_nBodies;
     }
+    RemovePairs(body);
     body->InvalidatePairs();
 }
 
 void eBroadphase::UpdateRigidBody(eRigidBodyState* body)
 {
     m_tree.UpdateObject(body);
+    UpdatePairs(body);
+}
+
+// ---- Pair search ----
+
+void eBroadphase::UpdatePairs(eRigidBodyState* body)
+{
+    if ((body->GetFlags() & eRigidBodyState::kInWorld) == 0) {
+        return;
+    }
+    MarkPairsUnvisited(body);
+    mBox box;
+    body->GetAABB(&box);
+
+    class tDynamicPairs final : public eDynamicAABBTree<eRigidBodyState>::eVisitor {
+    public:
+        tDynamicPairs(eBroadphase* broadphase, eRigidBodyState* body) : m_pBroadphase(broadphase), m_pBody(body) {}
+        void Visit(eRigidBodyState* other) override { m_pBroadphase->AddDynamicPair(m_pBody, other); }
+
+    private:
+        eBroadphase* m_pBroadphase;
+        eRigidBodyState* m_pBody;
+    };
+    tDynamicPairs dynamicPairs(this, body);
+    m_tree.Query(m_tree.BalancedRoot(), box, body, dynamicPairs);
+
+    AddStaticPairs(body, box);
+    RemoveUnvisitedPairs(body);
+}
+
+// The bins are large (about 13 KiB) but live on the stack for the search only: a geometry's
+// update inside the query may search another body's pairs.
+void eBroadphase::AddStaticPairs(eRigidBodyState* body, const mBox& box)
+{
+    const eGeom* const geom = body->GetGeom();
+    const eWorld* const world = geom != nullptr ? geom->GetWorld() : nullptr;
+    if (world == nullptr) {
+        return;
+    }
+    const eRoom* const room = geom->GetPrimaryRoom(); // brings a stale frame up to date first
+    eCollisionCullBins bins;
+    eCullBoxQuery query(world, room, body->GetCollisionMask(), eCollisionQuery::kQuerySkipDynamic, &bins, box);
+    eCollision::IncrementStat(query.GetStatName());
+    query.Traverse();
+    for (int i = 0; i < bins.staticCount; ++i) {
+        const eCollisionInfo& entry = bins.staticEntries[i];
+        AddStaticPair(body, entry.geom, entry.shape, entry.primitive);
+    }
+}
+
+eCollisionPair* eBroadphase::AddDynamicPair(eRigidBodyState* a, eRigidBodyState* b)
+{
+    eRigidBodyState* const bodyA = eRigidBodyState::Precedes(a, b) ? a : b;
+    eRigidBodyState* const bodyB = bodyA == a ? b : a;
+    const unsigned int flags = bodyA->GetFlags() | bodyB->GetFlags();
+    if ((flags & eRigidBodyState::kSimulated) != 0 && (flags & eRigidBodyState::kMeshShape) != 0) {
+        AddMeshShapePairs(bodyA, bodyB);
+        return nullptr;
+    }
+    eCollisionPair candidate(bodyA, bodyB);
+    return FindOrAddPair(candidate);
+}
+
+void eBroadphase::AddStaticPair(eRigidBodyState* body, const eGeom* geom, const eShape* shape, unsigned short primitive)
+{
+    eCollisionPair candidate(body, geom, shape, primitive);
+    FindOrAddPair(candidate);
+}
+
+void eBroadphase::AddMeshShapePairs(eRigidBodyState* a, eRigidBodyState* b)
+{
+    eRigidBodyState* const meshBody = (a->GetFlags() & eRigidBodyState::kMeshShape) != 0 ? a : b;
+    eRigidBodyState* const other = meshBody == a ? b : a;
+    const eShape* const shape = meshBody->GetShape();
+    if (shape == nullptr || !shape->IsExactlyA(eMeshShape::Type())) {
+        return;
+    }
+    const int leaves = static_cast<const eMeshShape*>(shape)->GetLeaves().GetSize();
+    for (int leaf = 0; leaf < leaves; ++leaf) {
+        eCollisionPair candidate(other, meshBody, static_cast<uint16_t>(leaf));
+        FindOrAddPair(candidate);
+    }
+}
+
+eCollisionPair* eBroadphase::FindOrAddPair(eCollisionPair& candidate)
+{
+    if (!candidate.CanCollide()) {
+        return nullptr;
+    }
+    if (eCollisionPair* const found = m_pairs.Find(candidate)) {
+        found->SetFlagsOnOff(0, eCollisionPair::kUnvisited);
+        return found;
+    }
+    eCollisionPair* const pair = m_pairs.Insert(candidate);
+    if (pair == nullptr) {
+        return nullptr;
+    }
+    pair->GetBodyA()->AddToPair(pair);
+    if (pair->GetBodyB() != nullptr) {
+        pair->GetBodyB()->AddToPair(pair);
+    }
+    LinkPair(pair);
+    return pair;
+}
+
+// ---- Rings of pairs ----
+
+void eBroadphase::LinkPair(eCollisionPair* pair)
+{
+    if (pair->GetRingNext() != nullptr) {
+        return;
+    }
+    const bool sleeping = pair->BodiesSleeping();
+    LinkBefore(sleeping ? &m_pSleepingPairs : &m_pAwakePairs, pair);
+    const unsigned int flag = eCollisionPair::kInSleepingRing;
+    pair->SetFlagsOnOff(sleeping ? flag : 0u, sleeping ? 0u : flag);
+}
+
+void eBroadphase::UnlinkPair(eCollisionPair* pair)
+{
+    if (pair->GetRingNext() == nullptr) {
+        return;
+    }
+    const bool sleeping = (pair->GetFlags() & eCollisionPair::kInSleepingRing) != 0;
+    Unlink(sleeping ? &m_pSleepingPairs : &m_pAwakePairs, pair);
+}
+
+void eBroadphase::UpdatePair(eCollisionPair* pair)
+{
+    const bool inSleepingRing = (pair->GetFlags() & eCollisionPair::kInSleepingRing) != 0;
+    if (pair->GetRingNext() != nullptr && inSleepingRing != pair->BodiesSleeping()) {
+        UnlinkPair(pair);
+        LinkPair(pair);
+    }
+}
+
+// ---- Pair removal ----
+
+void eBroadphase::MarkPairsUnvisited(eRigidBodyState* body)
+{
+    ForEachPairOfBody(body, [](eCollisionPair* pair) {
+        pair->SetFlagsOnOff(eCollisionPair::kUnvisited, 0);
+        return true;
+    });
+}
+
+template <class Gather>
+void eBroadphase::RemoveGathered(Gather&& gather)
+{
+    eCollisionPair* batch[kGatherBatch];
+    for (;;) {
+        const int count = gather(batch);
+        for (int i = 0; i < count; ++i) {
+            RemovePair(batch[i]);
+        }
+        if (count < kGatherBatch) {
+            return;
+        }
+    }
+}
+
+void eBroadphase::RemoveUnvisitedPairs(eRigidBodyState* body)
+{
+    RemoveGathered([body](eCollisionPair** batch) {
+        int count = 0;
+        ForEachPairOfBody(body, [&](eCollisionPair* pair) {
+            if ((pair->GetFlags() & eCollisionPair::kUnvisited) != 0) {
+                batch[count++] = pair;
+            }
+            return count < kGatherBatch;
+        });
+        return count;
+    });
+}
+
+void eBroadphase::RemovePairs(eRigidBodyState* body)
+{
+    while (eCollisionPair* const pair = body->GetFirstPair()) {
+        RemovePair(pair);
+    }
+}
+
+// A sleeping pair is gathered as well as an awake one: once the geometry is gone, a body
+// that wakes must not collide with it.
+void eBroadphase::RemoveGeomPairs(const eGeom* geom)
+{
+    if (geom == nullptr || !geom->IsA(eStaticGeom::Type())) {
+        return;
+    }
+    RemoveGathered([this, geom](eCollisionPair** batch) {
+        int count = 0;
+        const auto gather = [&](eCollisionPair* pair) {
+            if (pair->GetStaticGeom() == geom) {
+                batch[count++] = pair;
+            }
+            return count < kGatherBatch;
+        };
+        ForEachPairInRing(m_pAwakePairs, gather);
+        if (count < kGatherBatch) {
+            ForEachPairInRing(m_pSleepingPairs, gather);
+        }
+        return count;
+    });
+}
+
+void eBroadphase::RemovePair(eCollisionPair* pair)
+{
+    pair->GetBodyA()->RemoveFromPair(pair);
+    if (pair->GetBodyB() != nullptr) {
+        pair->GetBodyB()->RemoveFromPair(pair);
+    }
+    pair->RemoveContacts();
+    UnlinkPair(pair);
+    m_pairs.Remove(pair);
+}
+
+// ---- Whole-world passes ----
+
+void eBroadphase::InvalidateAllPairs()
+{
+    class tInvalidate final : public eDynamicAABBTree<eRigidBodyState>::eNodeVisitor {
+    public:
+        explicit tInvalidate(std::vector<eRigidBodyState*>* list) : m_pList(list) {}
+        void VisitNode(eDynamicAABBTreeNode<eRigidBodyState>* node) override
+        {
+            eRigidBodyState* body = node->objects;
+            for (int i = 0; i < node->count; ++i, body = body->GetTreeNext()) {
+                body->InvalidatePairs();
+                m_pList->push_back(body);
+            }
+        }
+
+    private:
+        std::vector<eRigidBodyState*>* m_pList;
+    };
+    // A body a split moves into a child is listed again there; its later updates find
+    // nothing to do.
+    m_invalidated.clear();
+    tInvalidate invalidate(&m_invalidated);
+    m_tree.Walk(m_tree.BalancedRoot(), invalidate);
+    for (size_t i = 0; i < m_invalidated.size(); ++i) {
+        m_invalidated[i]->Update();
+    }
+}
+
+void eBroadphase::MakeDeterministic()
+{
+    m_tree.Flatten();
+    if (auto* const root = m_tree.GetRootNode()) {
+        root->objects = SortRing<BodyRing>(root->objects, BodyBefore);
+    }
+    InvalidateAllPairs();
+    m_pAwakePairs = SortRing<PairRing>(m_pAwakePairs, PairBefore);
+    m_pSleepingPairs = SortRing<PairRing>(m_pSleepingPairs, PairBefore);
+    ClearAccumulatedImpulses(m_pAwakePairs);
+    ClearAccumulatedImpulses(m_pSleepingPairs);
+}
+
+void eBroadphase::ClearAccumulatedImpulses(eCollisionPair* head)
+{
+    ForEachPairInRing(head, [](eCollisionPair* pair) {
+        pair->ClearAccumulators();
+        pair->RemoveContacts();
+        pair->SetFlagsOnOff(0, eCollisionPair::kAxisCached);
+        return true;
+    });
 }

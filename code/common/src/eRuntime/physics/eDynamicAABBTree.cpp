@@ -2,6 +2,8 @@
 
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include <cassert>
+
 namespace {
 
 // A node holds a box it keeps only while the box is at most this share of its volume.
@@ -350,27 +352,33 @@ void eDynamicAABBTree<T>::Collapse(Node* node)
 }
 
 template <class T>
+void eDynamicAABBTree<T>::SetAllocator(Allocator* allocator)
+{
+    m_pAllocator = allocator;
+    m_nWalkCapacity = allocator != nullptr ? allocator->GetNumNodes() : 0;
+    m_walkStack = std::make_unique<eWalkEntry[]>(m_nWalkCapacity);
+}
+
+template <class T>
 void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, const T* skip, eVisitor& visitor)
 {
     enum eState { kApart, kOverlapping, kInside };
-    struct eEntry {
-        Node* node;
-        eState state;
-    };
     if (start.node == nullptr) {
         return;
     }
-    eEntry stack[kQueryStackSize];
+    assert(!m_bWalking && "walks of one tree do not nest: they share the stack");
+    m_bWalking = true;
+    eWalkEntry* const stack = m_walkStack.get();
     int depth = 0;
     stack[depth++] = {start.node, kOverlapping};
     while (depth > 0) {
-        const eEntry entry = stack[--depth];
+        const eWalkEntry entry = stack[--depth];
         Node* const node = entry.node;
         // Split first, so that objects moving into new children are not met twice.
-        if (start.balance && node->split == 0 && node->count >= kSplitCount) {
+        if (NeedsSplit(start, node)) {
             Split(node);
         }
-        eState state = entry.state;
+        int state = entry.state;
         if (state != kInside) {
             if (node->boundsValid == 0) {
                 UpdateBounds(node);
@@ -389,11 +397,40 @@ void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, con
             }
         }
         for (Node* child : node->children) {
-            if (child != nullptr && depth < kQueryStackSize) {
+            if (child != nullptr) {
+                assert(depth < m_nWalkCapacity && "each node is pushed once");
                 stack[depth++] = {child, state};
             }
         }
     }
+    m_bWalking = false;
+}
+
+template <class T>
+void eDynamicAABBTree<T>::Walk(const eNodeIterator& start, eNodeVisitor& visitor)
+{
+    if (start.node == nullptr) {
+        return;
+    }
+    assert(!m_bWalking && "walks of one tree do not nest: they share the stack");
+    m_bWalking = true;
+    eWalkEntry* const stack = m_walkStack.get();
+    int depth = 0;
+    stack[depth++] = {start.node, 0};
+    while (depth > 0) {
+        Node* const node = stack[--depth].node;
+        visitor.VisitNode(node);
+        if (NeedsSplit(start, node)) {
+            Split(node);
+        }
+        for (Node* child : node->children) {
+            if (child != nullptr) {
+                assert(depth < m_nWalkCapacity && "each node is pushed once");
+                stack[depth++] = {child, 0};
+            }
+        }
+    }
+    m_bWalking = false;
 }
 
 template <class T>

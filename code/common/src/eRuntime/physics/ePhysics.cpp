@@ -1,10 +1,18 @@
 #include "eRuntime/physics/ePhysics.h"
 
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/physics/controller/eBipedController.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
+#include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/eConstraintSolver.h"
+#include "eRuntime/physics/eContactImpulse.h"
+#include "eRuntime/physics/eRigidBodyState.h"
+#include "eRuntime/physics/eSimulatedState.h"
 #include "eRuntime/system/eConfigBase.h"
 
+#include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cTimeValue.h"
 
@@ -14,11 +22,11 @@
 
 namespace {
 
-// A pair lives in the broadphase's ordered set: the pair, then its parent, left and right links.
-constexpr int64_t kPairNodeBytes = sizeof(eCollisionPair) + 3 * sizeof(void*);
+// A pair lives in the broadphase's ordered set: the pair, then the set's links.
+constexpr int64_t kPairNodeBytes = sizeof(eCollisionPairSet::eNode);
 constexpr int64_t kTreeNodeBytes = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
-// A contact's accumulated impulse and its free-list link, padded to the 16 bytes it is aligned to.
-constexpr int64_t kContactBytes = 16;
+// A contact's accumulated impulse, its feature and its free-list link.
+constexpr int64_t kContactBytes = sizeof(eContactImpulse);
 // The world itself, with room to align it to 16 bytes.
 constexpr int64_t kWorldBytes = sizeof(ePhysics) + alignof(ePhysics);
 
@@ -28,47 +36,104 @@ bool IsSameContact(const mVec3& a, const mVec3& b)
            std::fabs(a.z - b.z) <= ePhysics::kSameContactDistance;
 }
 
+// The rings link their members (controllers, motors) through the members' own ring links.
 // Walks of a ring follow the previous links from the head: the head, then newest first.
-template <class Member, class F>
-void ForEachInRing(Member* head, F&& visit)
+template <class T, class F>
+void ForEachInRing(T* head, F&& visit)
 {
-    Member* controller = head;
-    while (controller != nullptr) {
-        Member* const prev = controller->GetRingPrev() == head ? nullptr : controller->GetRingPrev();
-        visit(controller);
-        controller = prev;
+    T* member = head;
+    while (member != nullptr) {
+        T* const prev = member->GetRingPrev() == head ? nullptr : member->GetRingPrev();
+        visit(member);
+        member = prev;
     }
 }
 
-template <class Member>
-void LinkBefore(Member** head, Member* controller)
+// Walks of the broadphase's awake pair ring follow the next links from the head. Pairs
+// linked during the walk go just before the head, so the walk reaches them too.
+template <class F>
+void ForEachAwakePair(const eBroadphase& broadphase, F&& visit)
+{
+    eCollisionPair* const head = broadphase.GetFirstPair();
+    for (eCollisionPair* pair = head; pair != nullptr;) {
+        visit(pair);
+        pair = pair->GetRingNext() == head ? nullptr : pair->GetRingNext();
+    }
+}
+
+template <class F>
+void ForEachBody(eSimulatedController* controller, F&& visit)
+{
+    for (int i = 0; i < controller->GetNumSubObjects(); ++i) {
+        if (eRigidBodyState* const body = controller->GetState(i)->GetBody()) {
+            visit(body);
+        }
+    }
+}
+
+bool IsSimulated(const eRigidBodyState* body)
+{
+    return body != nullptr && (body->GetFlags() & eRigidBodyState::kSimulated) != 0;
+}
+
+bool IsMarked(const eRigidBodyState* body)
+{
+    return (body->GetFlags() & eRigidBodyState::kIslandMark) != 0;
+}
+
+// The body an island search starts from at pair, null when neither body can start one.
+eRigidBodyState* IslandSeed(const eCollisionPair& pair)
+{
+    eRigidBodyState* const a = pair.GetBodyA();
+    if (!IsMarked(a) && IsSimulated(a)) {
+        return a;
+    }
+    eRigidBodyState* const b = pair.GetBodyB();
+    return b != nullptr && !IsMarked(b) && IsSimulated(b) ? b : nullptr;
+}
+
+template <class T>
+void LinkBefore(T** head, T* member)
 {
     if (*head == nullptr) {
-        controller->SetRingLinks(controller, controller);
-        *head = controller;
+        member->SetRingLinks(member, member);
+        *head = member;
         return;
     }
-    Member* const last = (*head)->GetRingPrev();
-    controller->SetRingLinks(last, *head);
-    last->SetRingLinks(last->GetRingPrev(), controller);
-    (*head)->SetRingLinks(controller, (*head)->GetRingNext());
+    T* const last = (*head)->GetRingPrev();
+    member->SetRingLinks(last, *head);
+    last->SetRingLinks(last->GetRingPrev(), member);
+    (*head)->SetRingLinks(member, (*head)->GetRingNext());
 }
 
-template <class Member>
-void Unlink(Member** head, Member* controller)
+template <class T>
+void Unlink(T** head, T* member)
 {
-    Member* const prev = controller->GetRingPrev();
-    Member* const next = controller->GetRingNext();
-    if (next == controller) {
+    T* const prev = member->GetRingPrev();
+    T* const next = member->GetRingNext();
+    if (next == member) {
         *head = nullptr;
     } else {
         prev->SetRingLinks(prev->GetRingPrev(), next);
         next->SetRingLinks(prev, next->GetRingNext());
-        if (*head == controller) {
+        if (*head == member) {
             *head = next;
         }
     }
-    controller->SetRingLinks(nullptr, nullptr);
+    member->SetRingLinks(nullptr, nullptr);
+}
+
+// A pair untouched for a whole cycle of frames (65535 sub-steps) still holds the stamp of
+// the frame that comes round again: cleared, it cannot be taken for collided already.
+void ClearFrameStamps(eCollisionPair* head)
+{
+    for (eCollisionPair* pair = head; pair != nullptr;) {
+        pair->ClearFrameStamp();
+        pair = pair->GetRingNext();
+        if (pair == head) {
+            break;
+        }
+    }
 }
 
 } // namespace
@@ -101,12 +166,18 @@ bool ePhysics::Initialize()
         cLogError_("ePhysics: the physics world cannot be allocated.");
         return false;
     }
+    if (!eContactImpulseStore::Create(eConfigBase::Get()->GetMaxContacts())) {
+        delete s_pPhysics; // the store logged why
+        return false;
+    }
     return true;
 }
 
 void ePhysics::Uninitialize()
 {
+    // The world first: its pairs give their contact records back to the store.
     delete s_pPhysics;
+    eContactImpulseStore::Destroy();
 }
 
 int ePhysics::GetPhysicsMemPoolSize()
@@ -184,6 +255,20 @@ void ePhysics::RemoveFromUpdateList(eBipedController* biped)
     }
 }
 
+void ePhysics::AddMotor(eSimulatedMotor* motor)
+{
+    if (!motor->IsLinked()) {
+        LinkBefore(&m_pMotors, motor);
+    }
+}
+
+void ePhysics::RemoveMotor(eSimulatedMotor* motor)
+{
+    if (motor->IsLinked()) {
+        Unlink(&m_pMotors, motor);
+    }
+}
+
 void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const mVec3& position, const mVec3& normal)
 {
     for (int i = 0; i < m_nExternalContacts; ++i) {
@@ -200,11 +285,18 @@ void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const 
 void ePhysics::InvalidateCacheEntries(eGeom* geom)
 {
     ForEachInRing(m_pBipeds, [geom](eBipedController* biped) { biped->InvalidateCacheEntries(geom); });
+    m_broadphase.RemoveGeomPairs(geom);
 }
 
 bool ePhysics::HasWorkToStep() const
 {
-    return m_pAwake != nullptr || m_nExternalContacts > 0;
+    return m_pAwake != nullptr || m_nExternalContacts > 0 || m_pMotors != nullptr || m_broadphase.GetFirstPair() != nullptr;
+}
+
+void ePhysics::ApplyMotorsAndConstraints(float dt)
+{
+    ForEachInRing(m_pMotors, [dt](eSimulatedMotor* motor) { motor->Apply(dt); });
+    ForEachInRing(m_pAwake, [dt](eSimulatedController* controller) { controller->ApplyConstraints(dt); });
 }
 
 void ePhysics::ResetNumContacts(eSimulatedController* ring)
@@ -217,6 +309,10 @@ void ePhysics::AdvancePhysicsFrame()
     ++s_nPhysicsFrame;
     if (s_nPhysicsFrame == 0) {
         s_nPhysicsFrame = 1;
+        if (s_pPhysics != nullptr) {
+            ClearFrameStamps(s_pPhysics->m_broadphase.GetFirstPair());
+            ClearFrameStamps(s_pPhysics->m_broadphase.GetFirstSleepingPair());
+        }
     }
 }
 
@@ -224,29 +320,185 @@ void ePhysics::Update(const cTimeValue& frameTime)
 {
     m_nExternalContacts = 0;
     ForEachInRing(m_pBipeds, [this, &frameTime](eBipedController* biped) { biped->Update(frameTime, m_fGravity); });
-    if (!HasWorkToStep()) {
-        return;
+    if (HasWorkToStep()) {
+        const float dt = frameTime.GetSeconds() / static_cast<float>(m_nTicksPerFrame);
+        ResetNumContacts(m_pAwake);
+        m_bUpdating = true;
+        for (int tick = 0; tick < m_nTicksPerFrame; ++tick) {
+            AdvancePhysicsFrame();
+            Step(dt);
+        }
+        m_bUpdating = false;
+        ReduceSleepingCullVolumes();
     }
-    const float dt = frameTime.GetSeconds() / static_cast<float>(m_nTicksPerFrame);
-    ResetNumContacts(m_pAwake);
-    m_bUpdating = true;
-    for (int tick = 0; tick < m_nTicksPerFrame; ++tick) {
-        AdvancePhysicsFrame();
-        Step(dt);
-    }
-    m_bUpdating = false;
+    ReportToCollisionStatistics();
 }
 
 void ePhysics::Step(float dt)
 {
-    // Biped contacts reach their pairs with the collision stage; until then they are spent here.
-    m_nExternalContacts = 0;
-    ForEachInRing(m_pAwake, [this, dt](eSimulatedController* controller) {
-        controller->AddExternalForces(dt, m_fGravity);
-        controller->IntegrateVelocity(dt);
-    });
+    // The solver's records live in this frame only: nothing is allocated for them.
+    eConstraintSolver solver;
+    m_pSolver = &solver;
+    CheckForCollision(&solver);
+    ApplyExternalForcesAndIntegrateVelocity(dt);
+    solver.WarmStart();
+    solver.Solve(m_nSolveIterations);
     ForEachInRing(m_pAwake, [dt](eSimulatedController* controller) {
         controller->ClearExternalForces();
         controller->IntegrateLocalToWorld(dt);
     });
+    CheckForSleeping();
+    m_pSolver = nullptr;
+}
+
+void ePhysics::CheckForCollision(eConstraintSolver* solver)
+{
+    ForEachAwakePair(m_broadphase, [solver](eCollisionPair* pair) {
+        if (!pair->IsDisjoint()) {
+            pair->Collide(s_nPhysicsFrame, solver);
+        }
+    });
+    AddExternalContacts(solver);
+}
+
+void ePhysics::AddExternalContacts(eConstraintSolver* solver)
+{
+    for (int i = 0; i < m_nExternalContacts; ++i) {
+        const eExternalContact& contact = m_externalContacts[i];
+        eCollisionPair* const pair = m_broadphase.AddDynamicPair(contact.bodyA, contact.bodyB);
+        if (pair == nullptr) {
+            continue;
+        }
+        // The biped reports the normal from itself; the pair pushes its body A along it.
+        mVec3 normal = contact.normal;
+        if (pair->GetBodyA() == contact.bodyA) {
+            normal.Scale(-1.0f);
+        }
+        pair->AddExternalContact(contact.position, normal, solver);
+        m_broadphase.UpdatePair(pair);
+    }
+    m_nExternalContacts = 0;
+}
+
+void ePhysics::ApplyExternalForcesAndIntegrateVelocity(float dt)
+{
+    ApplyMotorsAndConstraints(dt);
+    ForEachInRing(m_pAwake, [this, dt](eSimulatedController* controller) {
+        controller->AddExternalForces(dt, m_fGravity);
+        controller->IntegrateVelocity(dt);
+    });
+}
+
+void ePhysics::CheckForSleeping()
+{
+    // Islands are gathered over the whole ring first and put to sleep after it, so that no
+    // pair leaves the ring while it is walked.
+    eIsland sleepers;
+    ForEachAwakePair(m_broadphase, [this, &sleepers](eCollisionPair* pair) {
+        eRigidBodyState* const seed = IslandSeed(*pair);
+        if (seed == nullptr) {
+            return;
+        }
+        eIsland island;
+        BuildIslandForSleep(seed, &island);
+        if (!island.allStill || island.first == nullptr) {
+            return;
+        }
+        if (sleepers.last == nullptr) {
+            sleepers.first = island.first;
+        } else {
+            sleepers.last->SetNextInIsland(island.first);
+        }
+        sleepers.last = island.last;
+    });
+    for (eSimulatedState* state = sleepers.first; state != nullptr;) {
+        eSimulatedState* const next = state->GetNextInIsland();
+        state->SetNextInIsland(nullptr);
+        state->Sleep();
+        state = next;
+    }
+    ClearIslandMarks();
+}
+
+void ePhysics::BuildIslandForSleep(eRigidBodyState* seed, eIsland* island)
+{
+    ReachForIsland(seed, island);
+    while (island->pending != nullptr) {
+        eSimulatedState* const state = island->pending;
+        island->pending = state->GetNextInIsland();
+        state->SetNextInIsland(nullptr);
+        eRigidBodyState* const body = state->GetBody();
+        if (!state->IsReadyForSleep()) {
+            island->allStill = false;
+        }
+        if ((body->GetFlags() & eRigidBodyState::kAsleep) == 0) {
+            if (island->last == nullptr) {
+                island->first = state;
+            } else {
+                island->last->SetNextInIsland(state);
+            }
+            island->last = state;
+        }
+        body->ForEachPair([body, island](eCollisionPair* pair) {
+            eRigidBodyState* const other = pair->GetOtherBody(body);
+            if (pair->GetNumImpulses() > 0 && IsSimulated(other) && !IsMarked(other)) {
+                ReachForIsland(other, island);
+            }
+        });
+    }
+}
+
+void ePhysics::ReachForIsland(eRigidBodyState* body, eIsland* island)
+{
+    body->SetFlagsOnOff(eRigidBodyState::kIslandMark, 0);
+    eSimulatedState* const state = eSimulatedController::StateOf(body);
+    if (state == nullptr) {
+        // Its stillness cannot be told, so the bodies it touches stay awake.
+        island->allStill = false;
+        return;
+    }
+    state->SetNextInIsland(island->pending);
+    island->pending = state;
+}
+
+void ePhysics::ClearIslandMarks()
+{
+    ForEachInRing(m_pAwake, [](eSimulatedController* controller) {
+        ForEachBody(controller, [](eRigidBodyState* body) { body->SetFlagsOnOff(0, eRigidBodyState::kIslandMark); });
+    });
+}
+
+void ePhysics::ReduceSleepingCullVolumes()
+{
+    int reduced = 0;
+    ForEachInRing(m_pSleeping, [&reduced](eSimulatedController* controller) {
+        ForEachBody(controller, [&reduced](eRigidBodyState* body) {
+            constexpr unsigned int kSleepFlags = eRigidBodyState::kAsleep | eRigidBodyState::kExactBox;
+            if (reduced < kSleepingBoxesPerFrame && (body->GetFlags() & kSleepFlags) == eRigidBodyState::kAsleep) {
+                body->Update();
+                ++reduced;
+            }
+        });
+    });
+}
+
+void ePhysics::ReportToCollisionStatistics() const
+{
+    const auto report = [](eSimulatedController* controller) {
+        const cBase* const owner = controller->GetOwner();
+        const cObject* const object = owner != nullptr && owner->IsA(cObject::Type()) ? static_cast<const cObject*>(owner) : nullptr;
+        for (int i = 0; i < controller->GetNumSubObjects(); ++i) {
+            const eSimulatedState* const state = controller->GetState(i);
+            if (!state->IsValid()) {
+                continue;
+            }
+            const eRigidBodyState* const body = state->GetBody();
+            const eShape* const shape = body->GetShape();
+            const bool awake = (body->GetFlags() & eRigidBodyState::kAsleep) == 0;
+            eCollision::AddObject(object, awake, shape != nullptr ? cName(shape->GetType()->GetFriendlyName()) : cName(""),
+                shape != nullptr ? shape->GetName() : cName(""), body->GetCollisionMask(), eCollision::eObjectType_Rigid);
+        }
+    };
+    ForEachInRing(m_pAwake, report);
+    ForEachInRing(m_pSleeping, report);
 }

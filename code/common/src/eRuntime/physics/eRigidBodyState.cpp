@@ -6,6 +6,7 @@
 #include "eRuntime/physics/ePhysics.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -21,6 +22,9 @@ bool Holds(const mBox& outer, const mBox& inner)
     return !(inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.min.z < outer.min.z ||
              inner.max.x > outer.max.x || inner.max.y > outer.max.y || inner.max.z > outer.max.z);
 }
+
+// Models may be made on the loader thread while the main thread makes others.
+std::atomic<uint32_t> s_nextId {1};
 
 } // namespace
 
@@ -39,9 +43,25 @@ eRigidBodyState::eRigidBodyState()
       m_subObjectMask(0),
       m_pTreePrev(nullptr),
       m_pTreeNext(nullptr),
-      m_pTreeNode(nullptr)
+      m_pTreeNode(nullptr),
+      m_id(s_nextId.fetch_add(1, std::memory_order_relaxed))
 {
     m_box.SetEmpty();
+}
+
+void eRigidBodyState::RenewId()
+{
+    m_id = s_nextId.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool eRigidBodyState::Precedes(const eRigidBodyState* a, const eRigidBodyState* b)
+{
+    const uint32_t idA = a != nullptr ? a->m_id : 0;
+    const uint32_t idB = b != nullptr ? b->m_id : 0;
+    if (idA != idB) {
+        return idA < idB;
+    }
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
 }
 
 void eRigidBodyState::SetFlagsOnOff(unsigned int on, unsigned int off)
@@ -173,6 +193,17 @@ void eRigidBodyState::RemoveFromPair(eCollisionPair* pair)
 
 void eRigidBodyState::UpdatePairs()
 {
+    ePhysics* const physics = ePhysics::Get();
+    eCollisionPair* const first = m_pPairRing;
+    if (physics == nullptr || first == nullptr) {
+        return;
+    }
+    // Moving a pair between the world's rings leaves this body's ring as it is.
+    eCollisionPair* pair = first;
+    do {
+        physics->GetBroadphase().UpdatePair(pair);
+        pair = NextPair(pair);
+    } while (pair != first);
 }
 
 void eRigidBodyState::SetTreeLinks(eRigidBodyState* prev, eRigidBodyState* next)

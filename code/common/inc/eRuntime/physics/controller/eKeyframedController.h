@@ -73,7 +73,6 @@ private:
     static void StopBody(eRigidBodyState* body, const mOCS& frame);
     static void SetMoveVelocities(eRigidBodyState* body, const mOCS& frame, cTimeValue elapsed);
     static void WakeSleepingNeighbours(eRigidBodyState* body);
-    static void WakeNeighbour(eRigidBodyState* neighbour);
 
     cArray<eRigidBodyState>* m_pBodies = nullptr; // the model's, set by Reset
     int m_nColliderIndex = 0;

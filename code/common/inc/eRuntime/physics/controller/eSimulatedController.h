@@ -2,14 +2,19 @@
 
 // eSimulatedController: the base of controllers whose bodies the physics world moves by
 // integrating forces: gravity, buoyancy and drag in fluids, and the forces, torques and
-// impulses of callers. One sub-object per body configuration of its template pairs the
-// model's body with its forces and configuration. Made by its template and owned by its
-// model; it owns its sub-object records, not the bodies. Main thread only.
+// impulses of callers, its motors and constraints. One sub-object per body configuration
+// of its template pairs the model's body with its forces and configuration. Made by its
+// template and owned by its model; it owns its sub-object records, constraints and motors,
+// not the bodies. Main thread only.
 
 #include "eRuntime/physics/controller/ePhysicsController.h"
+#include "eRuntime/physics/eSimulatedContact.h"
+#include "eRuntime/physics/controller/eSimulatedConstraint.h"
+#include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eSimulatedState.h"
 
 #include "cFoundation/container/cArray.h"
+#include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/text/cName.h"
 #include "mAlgebra/mVec3.h"
 
@@ -29,14 +34,20 @@ public:
     static constexpr float kMaxGravityScale = 10.0f;
     // Radians per second per sub-step of a frame that no body spins faster than.
     static constexpr float kMaxSpinPerTick = 7.5f;
+    // Contacts recorded in one frame.
+    static constexpr int kMaxContacts = 4;
 
     using cReflected::cReflected;
 
-    // The collision mask from the template, and one sub-object per body configuration with
-    // the model's body of that collider (none without a model). Velocities, frames,
-    // contacts and the sleep state stay.
+    // The collision mask from the template, one sub-object per body configuration with
+    // the model's body of that collider, and a new constraint and motor for each of the
+    // template's constraint and motor configurations (none of the three without a model;
+    // a list slot without a configuration stays empty). The motors of an active controller
+    // take the place of the old ones in the world's ring. Velocities, frames, contacts and
+    // the sleep state stay.
     void Reset(cMemPool* pool, bool full) override;
-    // Joins and leaves the physics world's update list; leaving forgets the contacts.
+    // Joins and leaves the physics world's update list and, with every motor, its motor
+    // ring; leaving forgets the contacts.
     void Activate(eDynamicModel* model) override;
     void Deactivate(eDynamicModel* model) override;
 
@@ -59,6 +70,21 @@ public:
     void ApplyUnembedImpulse(int body, const mVec3& velocity) override;
     void ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse) override;
     void ApplyPositionedForce(int body, const mVec3& point, const mVec3& force) override;
+    // Apply(dt) of every constraint, in list order.
+    void ApplyConstraints(float dt);
+    // Every constraint holds its body where the body now is.
+    void SnapConstraints() override;
+    int GetNumConstraints() const { return m_constraints.GetSize(); }
+    // Null for an empty slot; no bounds check.
+    eSimulatedConstraint* GetConstraint(int index) { return m_constraints[index]; }
+    const eSimulatedConstraint* GetConstraint(int index) const { return m_constraints[index]; }
+    int GetNumMotors() const { return m_motors.GetSize(); }
+    // Null outside the list and for an empty slot.
+    eSimulatedMotor* GetMotor(int index);
+    const eSimulatedMotor* GetMotor(int index) const;
+    // The first motor whose configuration carries the name; -1 for none.
+    int GetMotorIndex(const cName& name) const;
+
     unsigned int GetCollisionMask() const override { return m_collisionMask; }
     // Also the mask of every body, whose pairs follow it.
     void SetCollisionMask(unsigned int mask) override;
@@ -81,6 +107,12 @@ public:
     virtual bool IsSleeping() const;
     bool IsInFluid() const;
 
+    // The simulated controller that drives body, and its record of body (the sub-object at
+    // the body's index); null when the body's controller is not a simulated one or keeps no
+    // record of that body.
+    static eSimulatedController* ControllerOf(const eRigidBodyState* body);
+    static eSimulatedState* StateOf(const eRigidBodyState* body);
+
     int GetNumSubObjects() const { return m_subObjects.GetSize(); }
     eSimulatedState* GetState(int index) { return &m_subObjects[index]; }
     const eSimulatedState* GetState(int index) const { return &m_subObjects[index]; }
@@ -100,7 +132,13 @@ public:
     // Which of the world's rings holds the controller; written by the world.
     bool GetSleepState() const { return m_bSleepState; }
     void SetSleepState(bool sleeping) { m_bSleepState = sleeping; }
+    // A contact of one of the bodies this frame, as its pair reported it: dropped when
+    // kMaxContacts are held or one with the same other object and surface is.
+    void AddContact(const mVec3& position, const mVec3& normal, cBase* other, cHandleT<eSurface> surface,
+                    int otherIndex, float speed, float factor);
     int GetNumContacts() const { return m_nContacts; }
+    // index below GetNumContacts().
+    const eSimulatedContact* GetContact(int index) const { return &m_contacts[index]; }
     void RemoveContacts() { m_nContacts = 0; }
 
     // The links of the world's controller ring; both null while in no ring.
@@ -124,10 +162,16 @@ private:
     // Brings the body's model frame up to date; false when the model is in no room, and
     // then the body stops.
     static bool IsPlacedInRoom(eSimulatedState& state);
-    void WakeUp(eSimulatedState& state);
+    // One body's position and orientation step (spin clamped to maxSpin), its box refiled.
+    static void IntegrateFrame(eSimulatedState& state, float dt, float maxSpin);
+    // Forces and impulses wake a sleeping body through its record's wake.
+    static void WakeIfAsleep(eSimulatedState& state);
     // Adds a force and a world-axes torque to the sub-object and wakes its body.
     void AddForce(eSimulatedState& state, const mVec3& force, const mVec3& torque);
     bool FindFluid(eSimulatedState& state, const mVec3& gravity, int body);
+    // Joins every motor to the world's motor ring, or takes it out.
+    void LinkMotors();
+    void UnlinkMotors();
 
     bool m_bGravityDisabled = false;
     bool m_bCollisionDisabled = false; // kept for callers; no physics reads it
@@ -136,6 +180,9 @@ private:
     float m_fGravityScale = 1.0f; // 0 to kMaxGravityScale
     uint32_t m_collisionMask = 0;
     cArray<eSimulatedState> m_subObjects;
+    eSimulatedContact m_contacts[kMaxContacts];
+    cBaseArrayT<eSimulatedConstraint> m_constraints {this};
+    cBaseArrayT<eSimulatedMotor> m_motors {this};
     int m_nContacts = 0; // contacts recorded this frame
     eSimulatedController* m_pRingNext = nullptr;
     eSimulatedController* m_pRingPrev = nullptr;

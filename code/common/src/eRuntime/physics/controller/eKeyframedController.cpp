@@ -3,6 +3,7 @@
 #include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"
+#include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 
@@ -145,6 +146,9 @@ void eKeyframedController::SetLocalToWorld(int body, const mOCS& frame, cTimeVal
     }
     state->SetLocalToWorld(frame, true);
     state->SetFlagsOnOff(eRigidBodyState::kInWorld, eRigidBodyState::kAsleep);
+    // Pairs the move found were filed while the body still slept: with a sleeping neighbour
+    // they went to the sleeping ring and would never be collided. Now awake, they move over.
+    state->UpdatePairs();
 }
 
 int eKeyframedController::GetNumSubObjects() const
@@ -204,31 +208,22 @@ void eKeyframedController::WakeSleepingNeighbours(eRigidBodyState* body)
 {
     constexpr unsigned int kSleepingSimulated = eRigidBodyState::kSimulated | eRigidBodyState::kAsleep;
     body->UpdatePairs();
-    eRigidBodyState* sleepers[kMaxWokenNeighbours];
+    eSimulatedState* sleepers[kMaxWokenNeighbours];
     int count = 0;
-    eCollisionPair* const first = body->GetFirstPair();
-    for (eCollisionPair* pair = first; pair != nullptr && count < kMaxWokenNeighbours;) {
-        eRigidBodyState* const other = pair->GetOtherBody(body);
-        if (other != nullptr && (other->GetFlags() & kSleepingSimulated) == kSleepingSimulated) {
-            sleepers[count++] = other;
+    body->ForEachPair([body, &sleepers, &count](eCollisionPair* pair) {
+        const eRigidBodyState* const other = pair->GetOtherBody(body);
+        if (count == kMaxWokenNeighbours || other == nullptr ||
+            (other->GetFlags() & kSleepingSimulated) != kSleepingSimulated) {
+            return;
         }
-        pair = body->NextPair(pair);
-        if (pair == first) {
-            break;
+        if (eSimulatedState* const state = eSimulatedController::StateOf(other)) {
+            sleepers[count++] = state;
         }
-    }
-    // Gathered first: waking one may wake others through their pairs.
+    });
+    // Gathered first: waking one wakes others through their pairs.
     for (int i = 0; i < count; ++i) {
-        if ((sleepers[i]->GetFlags() & eRigidBodyState::kAsleep) != 0) {
-            WakeNeighbour(sleepers[i]);
+        if ((sleepers[i]->GetBody()->GetFlags() & eRigidBodyState::kAsleep) != 0) {
+            sleepers[i]->WakeUp();
         }
     }
-}
-
-void eKeyframedController::WakeNeighbour(eRigidBodyState* neighbour)
-{
-    // The body's part of waking; its controller's record (still count, place among the
-    // world's awake controllers) wakes with the simulation of simulated controllers.
-    neighbour->SetFlagsOnOff(0, eRigidBodyState::kAsleep);
-    neighbour->UpdatePairs();
 }

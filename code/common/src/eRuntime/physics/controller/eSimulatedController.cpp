@@ -2,6 +2,7 @@
 
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/effect/eDynamicFluid.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/model/eDynamicModel.h"
@@ -12,7 +13,9 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomLink.h"
+#include "eRuntime/world/eWorld.h"
 
+#include "cFoundation/system/cLog.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mQuat.h"
 
@@ -73,6 +76,36 @@ mQuat Scaled(const mQuat& q, float s)
     return mQuat(q.x * s, q.y * s, q.z * s, q.w * s);
 }
 
+// A new T of the class the configuration names, owned by owner and bound to it; null,
+// logged, when the class makes no T.
+template <class T, class Config>
+T* NewFromConfig(const Config& config, cMemPool* pool, eSimulatedController* owner)
+{
+    const cType* const type = config.GetInstanceType();
+    cBase* const made = type != nullptr ? type->New(pool, owner) : nullptr;
+    if (made == nullptr || !made->IsA(T::Type())) {
+        cLogError_("eSimulatedController: [%s] makes no [%s].", config.GetType()->GetName(), T::kTypeInfo.name);
+        delete made;
+        return nullptr;
+    }
+    T* const object = static_cast<T*>(made);
+    object->Initialize(&config, owner);
+    return object;
+}
+
+// Slot i of list gets a new object made from configuration i. A slot without one is
+// emptied: what it held was made from a configuration that no longer exists.
+template <class T, class Config>
+void RebuildFromConfigs(cBaseArrayT<T>* list, const cBaseArrayT<Config>& configs, int count, cMemPool* pool,
+                        eSimulatedController* owner)
+{
+    list->SetSize(count);
+    for (int i = 0; i < count; ++i) {
+        const Config* const config = configs[i];
+        list->Set(i, config != nullptr ? NewFromConfig<T>(*config, pool, owner) : nullptr);
+    }
+}
+
 } // namespace
 
 const eSimulatedControllerTemplate* eSimulatedController::GetSimulatedTemplate() const
@@ -109,6 +142,14 @@ void eSimulatedController::Reset(cMemPool* pool, bool full)
             body->SetCollisionMask(m_collisionMask);
         }
     }
+    // The old objects go with the slots they are replaced in; a motor leaves the world's ring.
+    const auto& constraintConfigs = tmpl->GetConstraintConfigs();
+    const auto& motorConfigs = tmpl->GetMotorConfigs();
+    RebuildFromConfigs(&m_constraints, constraintConfigs, model != nullptr ? constraintConfigs.GetSize() : 0, pool, this);
+    RebuildFromConfigs(&m_motors, motorConfigs, model != nullptr ? motorConfigs.GetSize() : 0, pool, this);
+    if (GetRingNext() != nullptr) {
+        LinkMotors(); // activated: the new motors run as the old ones did
+    }
 }
 
 void eSimulatedController::Activate(eDynamicModel* /*model*/)
@@ -116,6 +157,7 @@ void eSimulatedController::Activate(eDynamicModel* /*model*/)
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->AddToUpdateList(this);
     }
+    LinkMotors();
 }
 
 void eSimulatedController::Deactivate(eDynamicModel* /*model*/)
@@ -124,6 +166,66 @@ void eSimulatedController::Deactivate(eDynamicModel* /*model*/)
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->RemoveFromUpdateList(this);
     }
+    UnlinkMotors();
+}
+
+void eSimulatedController::LinkMotors()
+{
+    ePhysics* const physics = ePhysics::Get();
+    for (int i = 0; physics != nullptr && i < m_motors.GetSize(); ++i) {
+        if (eSimulatedMotor* const motor = m_motors[i]) {
+            physics->AddMotor(motor);
+        }
+    }
+}
+
+void eSimulatedController::UnlinkMotors()
+{
+    ePhysics* const physics = ePhysics::Get();
+    for (int i = 0; physics != nullptr && i < m_motors.GetSize(); ++i) {
+        if (eSimulatedMotor* const motor = m_motors[i]) {
+            physics->RemoveMotor(motor);
+        }
+    }
+}
+
+void eSimulatedController::ApplyConstraints(float dt)
+{
+    for (int i = 0; i < m_constraints.GetSize(); ++i) {
+        if (eSimulatedConstraint* const constraint = m_constraints[i]) {
+            constraint->Apply(dt);
+        }
+    }
+}
+
+void eSimulatedController::SnapConstraints()
+{
+    for (int i = 0; i < m_constraints.GetSize(); ++i) {
+        if (eSimulatedConstraint* const constraint = m_constraints[i]) {
+            constraint->OnPositionChanged();
+        }
+    }
+}
+
+eSimulatedMotor* eSimulatedController::GetMotor(int index)
+{
+    return index >= 0 && index < m_motors.GetSize() ? m_motors[index] : nullptr;
+}
+
+const eSimulatedMotor* eSimulatedController::GetMotor(int index) const
+{
+    return index >= 0 && index < m_motors.GetSize() ? m_motors[index] : nullptr;
+}
+
+int eSimulatedController::GetMotorIndex(const cName& name) const
+{
+    for (int i = 0; i < m_motors.GetSize(); ++i) {
+        const eSimulatedMotor* const motor = m_motors[i];
+        if (motor != nullptr && motor->GetConfig() != nullptr && motor->GetConfig()->GetConfigName() == name) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 eSimulatedState* eSimulatedController::Moving(int body)
@@ -203,17 +305,27 @@ void eSimulatedController::SetPosition(int body, const mVec3& position)
     }
 }
 
-void eSimulatedController::WakeUp(eSimulatedState& state)
+eSimulatedController* eSimulatedController::ControllerOf(const eRigidBodyState* body)
 {
-    eRigidBodyState* const body = state.GetBody();
-    if ((body->GetFlags() & eRigidBodyState::kAsleep) == 0) {
-        return;
+    ePhysicsController* const controller = body != nullptr ? body->GetController() : nullptr;
+    return controller != nullptr && controller->IsA(Type()) ? static_cast<eSimulatedController*>(controller) : nullptr;
+}
+
+eSimulatedState* eSimulatedController::StateOf(const eRigidBodyState* body)
+{
+    eSimulatedController* const controller = ControllerOf(body);
+    const int index = body != nullptr ? body->GetSubObjectIndex() : 0;
+    if (controller == nullptr || index >= controller->GetNumSubObjects()) {
+        return nullptr;
     }
-    body->SetFlagsOnOff(0, eRigidBodyState::kAsleep);
-    state.SetStillCount(0);
-    body->Update();
-    if (ePhysics* const physics = ePhysics::Get()) {
-        physics->UpdateController(this);
+    eSimulatedState* const state = controller->GetState(index);
+    return state->GetBody() == body ? state : nullptr;
+}
+
+void eSimulatedController::WakeIfAsleep(eSimulatedState& state)
+{
+    if ((state.GetBody()->GetFlags() & eRigidBodyState::kAsleep) != 0) {
+        state.WakeUp();
     }
 }
 
@@ -224,7 +336,7 @@ void eSimulatedController::AddForce(eSimulatedState& state, const mVec3& force, 
     state.SetForce(sum);
     sum.Add(state.GetTorque(), ToBody(torque, state.GetBody()->GetLocalToWorld()));
     state.SetTorque(sum);
-    WakeUp(state);
+    WakeIfAsleep(state);
 }
 
 void eSimulatedController::ApplyForce(int body, const mVec3& force, const mVec3& torque)
@@ -243,7 +355,7 @@ void eSimulatedController::ApplyTorque(int body, const mVec3& torque)
     mVec3 sum;
     sum.Add(state->GetTorque(), torque);
     state->SetTorque(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyPositionedForce(int body, const mVec3& point, const mVec3& force)
@@ -271,7 +383,7 @@ void eSimulatedController::ApplyImpulse(int body, const mVec3& linear, const mVe
     rigid->SetLinearVelocity(sum);
     sum.Add(rigid->GetAngularVelocity(), angular);
     rigid->SetAngularVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse)
@@ -291,7 +403,7 @@ void eSimulatedController::ApplyPositionedImpulse(int body, const mVec3& point, 
     rigid->SetLinearVelocity(sum);
     sum.Add(rigid->GetAngularVelocity(), ComponentProduct(config.GetInvInertia(), ToBody(turn, rigid->GetLocalToWorld())));
     rigid->SetAngularVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyUnembedImpulse(int body, const mVec3& velocity)
@@ -303,7 +415,7 @@ void eSimulatedController::ApplyUnembedImpulse(int body, const mVec3& velocity)
     mVec3 sum;
     sum.Add(state->GetBody()->GetUnembedVelocity(), velocity);
     state->GetBody()->SetUnembedVelocity(sum);
-    WakeUp(*state);
+    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::SetCollisionMask(unsigned int mask)
@@ -322,18 +434,41 @@ void eSimulatedController::SetGravityScale(float scale)
     m_fGravityScale = std::clamp(scale, 0.0f, kMaxGravityScale);
 }
 
+void eSimulatedController::AddContact(const mVec3& position, const mVec3& normal, cBase* other,
+                                      cHandleT<eSurface> surface, int otherIndex, float speed, float factor)
+{
+    if (m_nContacts == kMaxContacts) {
+        return;
+    }
+    for (int i = 0; i < m_nContacts; ++i) {
+        if (m_contacts[i].otherObject == other && m_contacts[i].otherSurface == surface) {
+            return; // one event per object and surface a frame
+        }
+    }
+    eSimulatedContact& contact = m_contacts[m_nContacts++];
+    contact.point = position;
+    contact.normal = normal;
+    contact.otherObject = other;
+    contact.otherSurface = surface;
+    contact.otherSubObject = otherIndex;
+    contact.relativeSpeed = speed;
+    contact.normalFactor = factor;
+}
+
 void eSimulatedController::ForceSleepState(bool asleep)
 {
     for (int i = 0; i < GetNumSubObjects(); ++i) {
         eSimulatedState& state = m_subObjects[i];
-        if (eRigidBodyState* const body = state.GetBody()) {
-            body->SetFlagsOnOff(asleep ? eRigidBodyState::kAsleep : 0, asleep ? 0 : eRigidBodyState::kAsleep);
-            state.SetStillCount(asleep ? eSimulatedState::kStillStepsForSleep : 0);
-            body->Update();
+        eRigidBodyState* const body = state.GetBody();
+        if (body == nullptr) {
+            continue;
         }
-    }
-    if (ePhysics* const physics = ePhysics::Get()) {
-        physics->UpdateController(this);
+        body->SetFlagsOnOff(asleep ? eRigidBodyState::kAsleep : 0, asleep ? 0 : eRigidBodyState::kAsleep);
+        if (asleep) {
+            state.Sleep();
+        } else {
+            state.WakeUp();
+        }
     }
 }
 
@@ -412,23 +547,69 @@ void eSimulatedController::AddExternalForces(float /*dt*/, float gravity)
     }
 }
 
+namespace {
+
+// The fluids of the rooms geom is in, in room order: each room's static volumes, then the
+// moving fluids it holds; the first that holds the body ends the search.
+template <class FloatsIn, class FloatsInMoving>
+bool FindRoomFluid(const eGeom* geom, const FloatsIn& floatsIn, const FloatsInMoving& floatsInMoving)
+{
+    eRoomGeomLink* const first = geom != nullptr ? geom->GetRoomList() : nullptr;
+    for (eRoomGeomLink* link = first; link != nullptr; link = link->m_pItemNext == first ? nullptr : link->m_pItemNext) {
+        const eRoom* const room = link->m_pRoom;
+        if (room == nullptr) {
+            continue;
+        }
+        for (int v = 0; v < room->GetNumFluidVolumes(); ++v) {
+            if (floatsIn(mOCS::Identity(), room->GetFluidVolume(v))) {
+                return true;
+            }
+        }
+        eRoomGeomLink* const held = room->GetGeomList();
+        for (eRoomGeomLink* item = held; item != nullptr; item = item->m_pRoomNext == held ? nullptr : item->m_pRoomNext) {
+            if (floatsInMoving(item->m_pItem)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The moving fluids of the world's list of geometry outside rooms.
+template <class FloatsInMoving>
+bool FindFluidOutsideRooms(const eGeom* geom, const FloatsInMoving& floatsInMoving)
+{
+    const eWorld* const world = geom != nullptr ? geom->GetWorld() : nullptr;
+    const eGeom* const first = world != nullptr ? world->GetFirstGeom() : nullptr;
+    for (const eGeom* other = first; other != nullptr; other = other->GetNext() == first ? nullptr : other->GetNext()) {
+        if (floatsInMoving(other)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool eSimulatedController::FindFluid(eSimulatedState& state, const mVec3& gravity, int body)
 {
     const eRigidBodyState& rigid = *state.GetBody();
     const eGeom* const geom = rigid.GetGeom();
-    eRoomGeomLink* const first = geom != nullptr ? geom->GetRoomList() : nullptr;
-    // The static fluids of the rooms the model is in; moving fluids come with their effects.
-    for (eRoomGeomLink* link = first; link != nullptr;) {
-        const eRoom* const room = link->m_pRoom;
-        for (int v = 0; room != nullptr && v < room->GetNumFluidVolumes(); ++v) {
-            if (AddFluidForces(mOCS::Identity(), room->GetFluidVolume(v), rigid.GetLocalToWorld(), gravity, rigid.GetShape(),
-                    GetSimulatedTemplate(), state.GetProperties(), body)) {
-                return true;
-            }
+    const auto floatsIn = [&](const mOCS& fluidFrame, const eFluidVolume* fluid) {
+        return AddFluidForces(fluidFrame, fluid, rigid.GetLocalToWorld(), gravity, rigid.GetShape(), GetSimulatedTemplate(),
+            state.GetProperties(), body);
+    };
+    const auto floatsInMoving = [&](const eGeom* other) {
+        if (!other->IsA(eDynamicFluid::Type())) {
+            return false;
         }
-        link = link->m_pItemNext == first ? nullptr : link->m_pItemNext;
-    }
-    return false;
+        const eDynamicFluid* const fluid = static_cast<const eDynamicFluid*>(other);
+        return floatsIn(fluid->GetLocalToWorld(), fluid->GetFluidVolume());
+    };
+    // Both searches run: a body in a room's fluid still meets a moving fluid outside rooms.
+    const bool inRoomFluid = FindRoomFluid(geom, floatsIn, floatsInMoving);
+    const bool inOutsideFluid = FindFluidOutsideRooms(geom, floatsInMoving);
+    return inRoomFluid || inOutsideFluid;
 }
 
 bool eSimulatedController::AddFluidForces(const mOCS& fluidFrame, const eFluidVolume* fluid, const mOCS& bodyFrame,
@@ -533,43 +714,52 @@ void eSimulatedController::IntegrateLocalToWorld(float dt)
     const float maxSpin = kMaxSpinPerTick * static_cast<float>(physics != nullptr ? physics->GetTicksPerFrame() : 1);
     for (int i = 0; i < GetNumSubObjects(); ++i) {
         eSimulatedState& state = m_subObjects[i];
-        if (!IsSteppable(state) || !IsPlacedInRoom(state)) {
+        if (!IsSteppable(state)) {
             continue;
         }
-        eRigidBodyState* const body = state.GetBody();
-        const eSimulatedControllerConfig& config = *state.GetProperties();
-        mVec3 move;
-        move.Add(body->GetLinearVelocity(), body->GetUnembedVelocity());
-        body->SetUnembedVelocity(mVec3(0.0f));
-        if (dt > 0.0f && body->GetShape() != nullptr) {
-            // No body crosses more than its own thickness in one sub-step.
-            const float fastest = body->GetShape()->GetThickness() / dt;
-            ClampLength(&move, fastest);
-            mVec3 stored = body->GetLinearVelocity();
-            ClampLength(&stored, fastest);
-            body->SetLinearVelocity(stored);
+        if (IsPlacedInRoom(state)) {
+            IntegrateFrame(state, dt, maxSpin);
         }
-        mOCS frame = body->GetLocalToWorld();
-        frame.origin.AddScaled(frame.origin, 1.0f, move, dt, state.GetForce(), config.GetInvMass() * 0.5f * dt * dt);
-
-        mVec3 spin = body->GetAngularVelocity();
-        ClampLength(&spin, maxSpin);
-        body->SetAngularVelocity(spin);
-        mQuat q;
-        frame.basis.GetQuat(&q);
-        const mQuat halfBack = Scaled(q, -0.5f);
-        mQuat rate;
-        rate.Mult(mQuat(ToWorld(spin, frame)), halfBack);
-        const mVec3 accel = ComponentProduct(state.GetTorque(), config.GetInvInertia());
-        const float rateSq = rate.x * rate.x + rate.y * rate.y + rate.z * rate.z + rate.w * rate.w;
-        mQuat change;
-        change.Mult(mQuat(accel.x, accel.y, accel.z, -2.0f * rateSq), halfBack);
-        mQuat turned(q.x + rate.x * dt + change.x * 0.5f * dt * dt, q.y + rate.y * dt + change.y * 0.5f * dt * dt,
-            q.z + rate.z * dt + change.z * 0.5f * dt * dt, q.w + rate.w * dt + change.w * 0.5f * dt * dt);
-        const float length = std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z + turned.w * turned.w);
-        if (length > 0.0f) {
-            frame.basis.SetQuat(Scaled(turned, 1.0f / length));
-        }
-        body->SetLocalToWorld(frame, true);
+        // A body stopped for lack of a room counts as still as well.
+        state.UpdateSleeping();
     }
+}
+
+void eSimulatedController::IntegrateFrame(eSimulatedState& state, float dt, float maxSpin)
+{
+    eRigidBodyState* const body = state.GetBody();
+    const eSimulatedControllerConfig& config = *state.GetProperties();
+    mVec3 move;
+    move.Add(body->GetLinearVelocity(), body->GetUnembedVelocity());
+    body->SetUnembedVelocity(mVec3(0.0f));
+    if (dt > 0.0f && body->GetShape() != nullptr) {
+        // No body crosses more than its own thickness in one sub-step.
+        const float fastest = body->GetShape()->GetThickness() / dt;
+        ClampLength(&move, fastest);
+        mVec3 stored = body->GetLinearVelocity();
+        ClampLength(&stored, fastest);
+        body->SetLinearVelocity(stored);
+    }
+    mOCS frame = body->GetLocalToWorld();
+    frame.origin.AddScaled(frame.origin, 1.0f, move, dt, state.GetForce(), config.GetInvMass() * 0.5f * dt * dt);
+
+    mVec3 spin = body->GetAngularVelocity();
+    ClampLength(&spin, maxSpin);
+    body->SetAngularVelocity(spin);
+    mQuat q;
+    frame.basis.GetQuat(&q);
+    const mQuat halfBack = Scaled(q, -0.5f);
+    mQuat rate;
+    rate.Mult(mQuat(ToWorld(spin, frame)), halfBack);
+    const mVec3 accel = ComponentProduct(state.GetTorque(), config.GetInvInertia());
+    const float rateSq = rate.x * rate.x + rate.y * rate.y + rate.z * rate.z + rate.w * rate.w;
+    mQuat change;
+    change.Mult(mQuat(accel.x, accel.y, accel.z, -2.0f * rateSq), halfBack);
+    mQuat turned(q.x + rate.x * dt + change.x * 0.5f * dt * dt, q.y + rate.y * dt + change.y * 0.5f * dt * dt,
+        q.z + rate.z * dt + change.z * 0.5f * dt * dt, q.w + rate.w * dt + change.w * 0.5f * dt * dt);
+    const float length = std::sqrt(turned.x * turned.x + turned.y * turned.y + turned.z * turned.z + turned.w * turned.w);
+    if (length > 0.0f) {
+        frame.basis.SetQuat(Scaled(turned, 1.0f / length));
+    }
+    body->SetLocalToWorld(frame, true);
 }
