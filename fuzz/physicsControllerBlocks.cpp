@@ -4,11 +4,16 @@
 // controller, then the same three of a rigid body (the template around the simulated
 // template's block, the configuration around the simulated configuration's), then a
 // body-world constraint configuration, a simple motor configuration, a body-world
-// constraint and a simple motor, each read twice into one object. Bad versions, counts and
-// element types must fail the read, and nothing may stay behind once the objects are deleted.
+// constraint and a simple motor, then a biped's template, configuration and controller
+// (the template and configuration with their own fields), each read twice into one object.
+// Bad versions, counts and element types must fail the read, and nothing may stay behind
+// once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
 
+#include "eRuntime/physics/controller/eBipedController.h"
+#include "eRuntime/physics/controller/eBipedControllerConfig.h"
+#include "eRuntime/physics/controller/eBipedControllerTemplate.h"
 #include "eRuntime/physics/controller/eBodyWorldConstraint.h"
 #include "eRuntime/physics/controller/eBodyWorldConstraintConfig.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
@@ -48,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadTwice<eSimpleMotorConfig>(file, pool);
         ReadTwice<eBodyWorldConstraint>(file, pool);
         ReadTwice<eSimpleMotor>(file, pool);
+        ReadTwice<eBipedControllerTemplate>(file, pool);
+        ReadTwice<eBipedControllerConfig>(file, pool);
+        ReadTwice<eBipedController>(file, pool);
     });
     return 0;
 }

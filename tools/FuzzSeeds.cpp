@@ -47,6 +47,9 @@
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
+#include "eRuntime/physics/controller/eBipedController.h"
+#include "eRuntime/physics/controller/eBipedControllerConfig.h"
+#include "eRuntime/physics/controller/eBipedControllerTemplate.h"
 #include "eRuntime/physics/controller/eBodyWorldConstraint.h"
 #include "eRuntime/physics/controller/eBodyWorldConstraintConfig.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
@@ -1067,7 +1070,7 @@ void WriteDynamicModelSeeds(const SeedFolder& seeds)
 
 // What the physics controller target reads, written twice each by our writers: an empty
 // keyframed template or one of two bodies with a mask, a body configuration and a
-// controller.
+// controller; then the same of a rigid body and of a biped.
 void WritePhysicsControllerSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
@@ -1105,13 +1108,26 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
         motorConfig.SetNoAcceleration(filled);
         const eBodyWorldConstraint constraint(nullptr);
         const eSimpleMotor motor(nullptr);
+        eBipedControllerTemplate bipedTmpl(nullptr);
+        eBipedControllerConfig bipedConfig(nullptr);
+        bipedConfig.SetConfigName(cName("Body"));
+        if (filled) {
+            eBipedControllerConfig* const body = eBipedControllerConfig::New(cMemPool::GetGlobalPool(), &bipedTmpl);
+            body->SetConfigName(cName("Body"));
+            body->SetMass(70.0f);
+            bipedTmpl.GetBodyConfigs().Add(body);
+            bipedTmpl.SetMaxSlope(35.0f);
+        }
+        const eBipedController bipedController(nullptr);
         cFile file;
         file.Create(path.c_str());
         for (const cBase* object : {static_cast<const cBase*>(&tmpl), static_cast<const cBase*>(&config),
                                     static_cast<const cBase*>(&controller), static_cast<const cBase*>(&rigidTmpl),
                                     static_cast<const cBase*>(&rigidConfig), static_cast<const cBase*>(&rigidController),
                                     static_cast<const cBase*>(&constraintConfig), static_cast<const cBase*>(&motorConfig),
-                                    static_cast<const cBase*>(&constraint), static_cast<const cBase*>(&motor)}) {
+                                    static_cast<const cBase*>(&constraint), static_cast<const cBase*>(&motor),
+                                    static_cast<const cBase*>(&bipedTmpl), static_cast<const cBase*>(&bipedConfig),
+                                    static_cast<const cBase*>(&bipedController)}) {
             object->Write(file);
             object->Write(file);
         }

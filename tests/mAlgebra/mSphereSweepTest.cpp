@@ -198,6 +198,10 @@ TEST(mSphereSweepTest, TriangleFaceEdgesAndVertices)
         { "embedded in the face", 0u, mVec3(1.0f, 1.0f, 0.5f), mVec3(0.0f, 0.0f, -1.0f), 1.0f, true, mTriangle::mTriColPos_Face,
           true, 0.0f, mVec3(1.0f, 1.0f, 0.0f) },
         { "embedded at a disabled edge", 0u, mVec3(2.0f, -0.5f, 0.5f), mVec3(0.0f, 0.0f, -1.0f), 1.0f, false },
+        { "resting on the rim over a disabled edge", 0u, mVec3(2.0f, 0.0f, 1.0f), mVec3(0.0f, 0.0f, -1.0f), 1.0f, true,
+          mTriangle::mTriColPos_Face, true, 0.0f, mVec3(2.0f, 0.0f, 0.0f) },
+        { "resting on a disabled vertex", 0u, mVec3(0.0f, 4.0f, 1.0f), mVec3(0.0f, 0.0f, -1.0f), 1.0f, true,
+          mTriangle::mTriColPos_Face, true, 0.0f, mVec3(0.0f, 4.0f, 0.0f) },
         { "embedded at an enabled edge", mTriangle::mTriFlag_Edge01, mVec3(2.0f, -0.5f, 0.5f), mVec3(0.0f, 0.0f, -1.0f), 1.0f,
           true, mTriangle::mTriColPos_Edge01, true, 0.0f, mVec3(2.0f, 0.0f, 0.0f) },
         { "edge", mTriangle::mTriFlag_Edge01, mVec3(2.0f, -3.0f, 3.0f), mVec3(0.0f, 1.0f, -1.0f), 10.0f, true,
@@ -270,6 +274,10 @@ TEST(mSphereSweepTest, EmbeddedContacts)
     EXPECT_FALSE(mSphere(mVec3(1.0f, 1.0f, 1.0f), 1.0f).CalcEmbeddedContact(FloorTriangle(0u), &hit, &where));
     EXPECT_FALSE(mSphere(mVec3(2.0f, -0.5f, 0.5f), 1.0f).CalcEmbeddedContact(FloorTriangle(0u), &hit, &where))
         << "the nearest feature is a disabled edge";
+    ASSERT_TRUE(mSphere(mVec3(0.0f, 4.0f, 0.5f), 1.0f).CalcEmbeddedContact(FloorTriangle(0u), &hit, &where))
+        << "over a disabled vertex, on the triangle itself";
+    EXPECT_EQ(where, mTriangle::mTriColPos_Face);
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-6f);
 }
 
 // Zero sweeps, zero radii, coincident centres, zero-length capsules and degenerate

@@ -241,6 +241,22 @@ bool CollideBoxFaces(const mSphere& sphere, const mCollideInfo& info, const mBox
     return false;
 }
 
+// Where the triangle comes nearest the projection p of a sphere's centre (ref) on its
+// plane. A projection that lies on the triangle, its rim included, touches the face,
+// which is always enabled: a sphere resting exactly over an edge or a vertex that is
+// switched off because coplanar neighbours share it is held by the faces around it
+// instead of by none of them.
+mTriangle::mTriColPos NearestPlaceOnTriangle(const mTriangle& tri, const mVec3& ref, const mVec3& p, mVec3* outClosest,
+                                             bool* outDegenerate)
+{
+    constexpr float kOnTriangleSquared = 1e-10f; // (1e-5)², the tolerance of matching points
+    const mTriangle::mTriColPos where = tri.FindClosestPoint(ref, p, outClosest, outDegenerate);
+    if (!*outDegenerate && p.DistanceSquared(*outClosest) <= kOnTriangleSquared) {
+        return mTriangle::mTriColPos_Face;
+    }
+    return where;
+}
+
 // The triangle's face, for a sphere at a from its plane: one already in reach of the
 // nearest enabled point of the triangle is embedded there (a degenerate triangle, or a
 // nearest point that is disabled, answers no contact at all); one farther off is met
@@ -257,7 +273,7 @@ mSweep::Phase CollideTriangleFace(const mSphere& sphere, const mCollideInfo& inf
         projected.AddScaled(centre, n, -a);
         mVec3 closest;
         bool degenerate;
-        *outWhere = tri.FindClosestPoint(info.start, projected, &closest, &degenerate);
+        *outWhere = NearestPlaceOnTriangle(tri, info.start, projected, &closest, &degenerate);
         if (degenerate || !tri.IsEnabled(*outWhere)) {
             return mSweep::Phase::kNoContact;
         }
@@ -481,7 +497,7 @@ bool mSphere::CalcEmbeddedContact(const mTriangle& tri, mCollideHit* hit, mTrian
     projected.AddScaled(centre, tri.plane.GetNormal(), -a);
     mVec3 closest;
     bool degenerate;
-    *outWhere = tri.FindClosestPoint(centre, projected, &closest, &degenerate);
+    *outWhere = NearestPlaceOnTriangle(tri, centre, projected, &closest, &degenerate);
     if (degenerate || !tri.IsEnabled(*outWhere)) {
         return false;
     }

@@ -247,3 +247,41 @@ TEST_F(eContactCollectorTest, FullListsDropFurtherContacts)
             eContactCollector::kMaxContacts - 1);
     }
 }
+
+TEST_F(eContactCollectorTest, SlopeContactsAreLevelledCopiesOfFaceContacts)
+{
+    struct Case {
+        const char* what;
+        mVec3 normal;
+        uint32_t location;
+        bool copied;
+        mVec3 copy;
+    };
+    const float c45 = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"a walkable face becomes floor", mVec3(-c45, 0.0f, c45), mTriangle::mTriColPos_Face, true, mVec3(0.0f, 0.0f, 1.0f)},
+        {"a shape's contact counts as a face", mVec3(0.0f, c45, c45), 0, true, mVec3(0.0f, 0.0f, 1.0f)},
+        {"an edge is left alone", mVec3(-c45, 0.0f, c45), mTriangle::mTriColPos_Edge12, false, mVec3(0.0f)},
+        {"too steep for this range", mVec3(-0.866f, 0.0f, 0.5f), mTriangle::mTriColPos_Face, false, mVec3(0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eContactCollector collector;
+        eContact contact {};
+        contact.normal = c.normal;
+        contact.location = c.location;
+        collector.AppendRecords(eContactCollector::eList_Swept, &contact, 1);
+        EXPECT_EQ(collector.AddSlopeContacts(40.0f, 90.0f, 90.0f, true), c.copied);
+        ASSERT_EQ(collector.GetCount(eContactCollector::eList_Swept), c.copied ? 2 : 1);
+        if (c.copied) {
+            EXPECT_TRUE(collector.GetContacts(eContactCollector::eList_Swept)[1].normal.ApproxEqual(c.copy, 1e-6f));
+        }
+    }
+    // A steep face made a wall keeps its heading.
+    eContactCollector collector;
+    eContact steep {};
+    steep.normal = mVec3(0.0f, -0.866f, 0.5f);
+    collector.AppendRecords(eContactCollector::eList_Swept, &steep, 1);
+    EXPECT_TRUE(collector.AddSlopeContacts(0.0f, 40.0f, 0.0f, true));
+    EXPECT_TRUE(collector.GetContacts(eContactCollector::eList_Swept)[1].normal.ApproxEqual(mVec3(0.0f, -1.0f, 0.0f), 1e-6f));
+}

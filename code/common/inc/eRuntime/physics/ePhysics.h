@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class cTimeValue;
+class eBipedController;
 class eConstraintSolver;
 class eGeom;
 class eRigidBodyState;
@@ -58,10 +59,10 @@ public:
     // pool a 32-bit size can hold.
     static int GetPhysicsMemPoolSize();
 
-    // One frame: ticks-per-frame sub-steps of frameTime / ticks each, skipped entirely when
-    // nothing is awake (no controller, no pair), no motor is linked and no contact was
-    // reported; then a few sleeping boxes are shrunk and every body is reported to the
-    // collision statistics.
+    // One frame: every biped moves, then ticks-per-frame sub-steps of frameTime / ticks
+    // each, skipped entirely when nothing is awake (no controller, no pair), no motor is
+    // linked and no contact was reported; then a few sleeping boxes are shrunk and every
+    // body is reported to the collision statistics.
     void Update(const cTimeValue& frameTime);
 
     void SetGravity(float gravity) { m_fGravity = gravity; }
@@ -85,6 +86,11 @@ public:
     // Moves the controller to the other ring when its sleep changed.
     void UpdateController(eSimulatedController* controller);
     eSimulatedController* GetFirstAwake() const { return m_pAwake; }
+    // The ring of the bipeds Update moves before it steps (nothing when already in it or
+    // not in it).
+    void AddToUpdateList(eBipedController* biped);
+    void RemoveFromUpdateList(eBipedController* biped);
+    eBipedController* GetFirstBiped() const { return m_pBipeds; }
     eSimulatedController* GetFirstSleeping() const { return m_pSleeping; }
     // The ring of motors applied every sub-step before the forces, in the same order as the
     // controller rings: Add links a motor just before the head (nothing when it is linked
@@ -99,7 +105,8 @@ public:
     int GetNumExternalContacts() const { return m_nExternalContacts; }
     const eExternalContact& GetExternalContact(int index) const { return m_externalContacts[index]; }
 
-    // Every cached contact entry that refers to geom loses that reference, and the
+    // Every cached contact entry that refers to geom loses that reference (a biped standing
+    // on it forgets its ground), and the
     // broadphase drops every pair with it.
     virtual void InvalidateCacheEntries(eGeom* geom);
 
@@ -146,6 +153,7 @@ private:
     int m_nUnembedIterations = 10; // kept for the scripts that set it; the step does not read it
     eSimulatedController* m_pAwake = nullptr;
     eSimulatedController* m_pSleeping = nullptr;
+    eBipedController* m_pBipeds = nullptr;
     eSimulatedMotor* m_pMotors = nullptr;
     float m_fGravity = 9.8f; // magnitude, m/s²
     eBroadphase m_broadphase;

@@ -2,6 +2,7 @@
 
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/physics/controller/eBipedController.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eCollisionPair.h"
@@ -226,6 +227,20 @@ void ePhysics::UpdateController(eSimulatedController* controller)
     }
 }
 
+void ePhysics::AddToUpdateList(eBipedController* biped)
+{
+    if (biped->GetRingNext() == nullptr) {
+        LinkBefore(&m_pBipeds, biped);
+    }
+}
+
+void ePhysics::RemoveFromUpdateList(eBipedController* biped)
+{
+    if (biped->GetRingNext() != nullptr) {
+        Unlink(&m_pBipeds, biped);
+    }
+}
+
 void ePhysics::AddMotor(eSimulatedMotor* motor)
 {
     if (!motor->IsLinked()) {
@@ -255,6 +270,7 @@ void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const 
 
 void ePhysics::InvalidateCacheEntries(eGeom* geom)
 {
+    ForEachInRing(m_pBipeds, [geom](eBipedController* biped) { biped->InvalidateCacheEntries(geom); });
     m_broadphase.RemoveGeomPairs(geom);
 }
 
@@ -291,6 +307,8 @@ void ePhysics::AdvancePhysicsFrame()
 
 void ePhysics::Update(const cTimeValue& frameTime)
 {
+    m_nExternalContacts = 0;
+    ForEachInRing(m_pBipeds, [this, &frameTime](eBipedController* biped) { biped->Update(frameTime, m_fGravity); });
     if (HasWorkToStep()) {
         const float dt = frameTime.GetSeconds() / static_cast<float>(m_nTicksPerFrame);
         ResetNumContacts(m_pAwake);

@@ -61,6 +61,14 @@ public:
     // AddHit without a triangle (location 0); depth in the record's time.
     void AddPoint(int list, const mVec3& point, const mVec3& normal, float depth, const eGeom* geom, int collider,
                   cBase* owner, const eSurface* surface, bool keepAll);
+    // Levels the walkable and the steep contacts of list 0 for a character: each contact
+    // not on a "Force slide" surface whose elevation (degrees above the horizontal) lies in
+    // minElevation to maxElevation, and, with faceOnly, that lies inside a triangle's face,
+    // gets a copy appended (while the list has room) whose normal keeps its heading at
+    // newElevation. Whether any contact qualified.
+    bool AddSlopeContacts(float minElevation, float maxElevation, float newElevation, bool faceOnly);
+    // Degrees above the horizontal of a unit normal, -90 to 90.
+    static float GetElevation(const mVec3& normal);
 
 private:
     void AddSwept(const eContact& record, bool keepAll);

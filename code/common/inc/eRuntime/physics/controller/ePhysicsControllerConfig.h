@@ -6,6 +6,8 @@
 
 #include "eRuntime/physics/controller/ePhysicsNamedConfig.h"
 
+#include <cstdint>
+
 class ePhysicsControllerConfig : public ePhysicsNamedConfig<ePhysicsControllerConfig> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "ePhysicsControllerConfig", .friendlyName = "ePhysicsControllerConfig", .id = 573,
@@ -14,6 +16,10 @@ public:
     static constexpr const char* kNameDescription = "Name of the collider to use";
 
     using ePhysicsNamedConfig::ePhysicsNamedConfig;
+
+protected:
+    // An old block's collision mask goes to the owning template while it keeps its default.
+    void TakeOldCollisionMask(uint32_t mask) const;
 };
 
 extern template class cReflected<ePhysicsControllerConfig, cBase>;

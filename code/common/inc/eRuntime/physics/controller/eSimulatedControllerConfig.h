@@ -77,8 +77,6 @@ public:
 
 private:
     void ReadFields(cReadBlock& block);
-    // A version-6 or older block's mask goes to the owning template while it keeps its default.
-    void TakeOldCollisionMask(uint32_t mask) const;
 
     float m_fMass = 1.0f; // kg
     float m_fLinearDamping = 1.0f; // factor per sub-step out of fluid; 1 keeps the speed

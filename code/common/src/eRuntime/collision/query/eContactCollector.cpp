@@ -310,3 +310,41 @@ void eContactCollector::AddPlain(const eContact& record)
         m_lists[eList_Plain][count++] = record;
     }
 }
+
+bool eContactCollector::AddSlopeContacts(float minElevation, float maxElevation, float newElevation, bool faceOnly)
+{
+    constexpr uint32_t kEdgesAndVertices = 0x7E;
+    constexpr float kRadiansPerDegree = 0.017453292f;
+    eContact* const list = m_lists[eList_Swept];
+    const int count = m_counts[eList_Swept];
+    const float sinE = std::sin(newElevation * kRadiansPerDegree);
+    const float cosE = std::cos(newElevation * kRadiansPerDegree);
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        const eContact& contact = list[i];
+        if (contact.surface != nullptr && contact.surface->GetSurfaceFlag(int(eSurface::kForceSlide))) {
+            continue;
+        }
+        const mVec3& n = contact.normal;
+        const float elevation = GetElevation(n);
+        if (elevation < minElevation || elevation > maxElevation ||
+            (faceOnly && (contact.location & kEdgesAndVertices) != 0)) {
+            continue;
+        }
+        found = true;
+        if (m_counts[eList_Swept] < kMaxContacts) {
+            // The heading of the normal, kept; only its elevation changes.
+            const float heading = std::atan2(-n.x, n.y);
+            eContact& copy = list[m_counts[eList_Swept]++];
+            copy = contact;
+            copy.normal = mVec3(-std::sin(heading) * cosE, std::cos(heading) * cosE, sinE);
+        }
+    }
+    return found;
+}
+
+float eContactCollector::GetElevation(const mVec3& normal)
+{
+    constexpr float kDegreesPerRadian = 57.29578f;
+    return std::asin(std::clamp(normal.z, -1.0f, 1.0f)) * kDegreesPerRadian;
+}

@@ -1,7 +1,5 @@
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 
-#include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"
-
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/object/cEnum.h"
 
@@ -149,17 +147,5 @@ void eSimulatedControllerConfig::ReadFields(cReadBlock& block)
             block.Read(on);
         }
         SetFlag(flag.bit, on);
-    }
-}
-
-void eSimulatedControllerConfig::TakeOldCollisionMask(uint32_t mask) const
-{
-    cBase* const owner = GetOwner();
-    if (owner == nullptr || !owner->IsA(ePhysicsControllerTemplate::Type())) {
-        return;
-    }
-    auto* const tmpl = static_cast<ePhysicsControllerTemplate*>(owner);
-    if (tmpl->GetCollisionMask() == ePhysicsControllerTemplate::kDefaultCollisionMask) {
-        tmpl->SetCollisionMask(mask);
     }
 }
