@@ -128,6 +128,22 @@ TEST(ePhysicsSceneTest, ARestingBoxSinksUnderAMillimetreAndSleepsOnItsFourthStil
     EXPECT_EQ(scene.Physics().GetFirstSleeping(), scene.Controller(box));
 }
 
+TEST(ePhysicsSceneTest, EveryContactTheConfigurationAllowsGetsItsRecords)
+{
+    // 400 boxes landing at once need about 3,600 records a sub-step, more than a solver of
+    // the least size holds: the ones beyond it must not fall through the ground.
+    PhysicsScene scene({.pairs = 1000, .treeNodes = 500, .contacts = 2000});
+    scene.AddGround();
+    std::vector<int> boxes;
+    for (int i = 0; i < 400; ++i) {
+        boxes.push_back(scene.AddBox(kUnit, At(2.0f * float(i % 20) - 19.0f, 2.0f * float(i / 20) - 19.0f, 0.55f)));
+    }
+    scene.Frames(60);
+    for (const int box : boxes) {
+        EXPECT_NEAR(scene.Position(box).z, 0.5f, 2e-3f) << box;
+    }
+}
+
 TEST(ePhysicsSceneTest, AColumnOfTenStandsAMinuteAndSleepsWithinThreeSeconds)
 {
     PhysicsScene scene;
@@ -172,9 +188,9 @@ TEST(ePhysicsSceneTest, APyramidOf55BoxesStandsAndSleeps)
     ExpectPyramidStandsAndSleeps(10);
 }
 
-// Not yet: its contacts need about 2,600 solver records a sub-step, more than the 1,500
-// one solver holds, and the dropped ones let it collapse; from 13 rows on, 10 solver
-// passes leave it sagging by more than 5 cm.
+// Not yet: the solver now holds the records of all its contacts, but 10 solver passes do
+// not converge on 20 rows: the pyramid creeps apart and falls within a minute (14 rows
+// need about 20 passes to sleep at once, 10 rows fewer than 10).
 TEST(ePhysicsSceneTest, DISABLED_APyramidOf210BoxesStandsAndSleeps)
 {
     ExpectPyramidStandsAndSleeps(20);

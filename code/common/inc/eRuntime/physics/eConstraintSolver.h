@@ -4,12 +4,14 @@
 // sequential-impulse relaxation. Each record drives the relative speed of two bodies along
 // one direction towards a target, clamping its accumulated impulse (never negative for a
 // contact, within friction times its contacts' impulses for friction), and applies each
-// change through the bodies' controllers. Lives in the sub-step's stack frame; it owns its
+// change through the bodies' controllers. The physics world keeps one, sized once for the
+// contacts its configuration allows, and empties it for every sub-step; it owns its
 // records, not the bodies or the accumulators they point at. Main thread only.
 
 #include "mAlgebra/mVec4.h"
 
 #include <cstdint>
+#include <memory>
 
 class eRigidBodyState;
 class mVec3;
@@ -45,11 +47,16 @@ public:
 
 class eConstraintSolver {
 public:
+    // The least room a solver has.
     static constexpr int kMaxRecords = 1500;
+    // Records one contact can bring: its own, and at most its pair's unembedding, rolling,
+    // spin and two tangent records.
+    static constexpr int kRecordsPerContact = 6;
     // An accumulated impulse changing by no more than this leaves the bodies alone.
     static constexpr float kMinImpulseChange = 0.0001f;
 
-    eConstraintSolver() = default;
+    // Room for max(capacity, kMaxRecords) records, allocated here once.
+    explicit eConstraintSolver(int capacity = kMaxRecords);
     eConstraintSolver(const eConstraintSolver&) = delete;
     eConstraintSolver& operator=(const eConstraintSolver&) = delete;
 
@@ -66,7 +73,10 @@ public:
     // Up to iterations passes over the records in order; stops after a pass that changed nothing.
     void Solve(int iterations);
 
+    // Forgets every record: the next sub-step starts empty.
+    void Clear() { m_nRecords = 0; }
     int GetNumRecords() const { return m_nRecords; }
+    int GetCapacity() const { return m_nCapacity; }
     eConstraintRecord& GetRecord(int index) { return m_records[index]; }
     const eConstraintRecord& GetRecord(int index) const { return m_records[index]; }
 
@@ -75,5 +85,6 @@ private:
     static bool SolveRecord(eConstraintRecord& record);
 
     int m_nRecords = 0;
-    eConstraintRecord m_records[kMaxRecords];
+    int m_nCapacity;
+    std::unique_ptr<eConstraintRecord[]> m_records;
 };

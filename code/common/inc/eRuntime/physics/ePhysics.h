@@ -13,6 +13,7 @@
 #include "mAlgebra/mVec3.h"
 
 #include <cstdint>
+#include <memory>
 
 class cTimeValue;
 class eBipedController;
@@ -158,7 +159,10 @@ private:
     float m_fGravity = 9.8f; // magnitude, m/s²
     eBroadphase m_broadphase;
     bool m_bUpdating = false;
-    eConstraintSolver* m_pSolver = nullptr; // in the frame of the running sub-step
+    // Room for the records of every contact the configuration allows, made once and emptied
+    // for every sub-step, so that no contact goes without its records.
+    std::unique_ptr<eConstraintSolver> m_pSolverRecords;
+    eConstraintSolver* m_pSolver = nullptr; // during a sub-step only
     int m_nExternalContacts = 0;
     eExternalContact m_externalContacts[kMaxExternalContacts];
 

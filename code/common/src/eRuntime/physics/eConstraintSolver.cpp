@@ -6,7 +6,7 @@
 #include <cmath>
 #include <type_traits>
 
-// The solver sits in every sub-step's stack frame: building it must cost only its count.
+// A solver sized for many contacts must not spend its construction filling records.
 static_assert(std::is_trivially_default_constructible_v<eConstraintRecord>,
               "records stay uninitialised until AddConstraint fills them");
 
@@ -73,6 +73,11 @@ float ClampToLimit(float value, float limit)
 
 } // namespace
 
+eConstraintSolver::eConstraintSolver(int capacity)
+    : m_nCapacity(std::max(capacity, kMaxRecords)), m_records(new eConstraintRecord[m_nCapacity])
+{
+}
+
 eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, float target, float effectiveMass,
                                                     float coefficient, float* accumulator,
                                                     const eConstraintRecord* parents, int parentCount,
@@ -80,7 +85,7 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
                                                     const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
                                                     const mVec3& angularB, const mVec3& armA, const mVec3& armB)
 {
-    if (m_nRecords >= kMaxRecords) {
+    if (m_nRecords >= m_nCapacity) {
         return nullptr;
     }
     eConstraintRecord& record = m_records[m_nRecords++];

@@ -122,12 +122,21 @@ void Unlink(T** head, T* member)
     member->SetRingLinks(nullptr, nullptr);
 }
 
+// "Max Contacts" of the engine configuration, or its default without one.
+int ConfiguredMaxContacts()
+{
+    constexpr int kDefaultMaxContacts = 1000;
+    const eConfigBase* const config = eConfigBase::Get();
+    return config != nullptr ? config->GetMaxContacts() : kDefaultMaxContacts;
+}
+
 } // namespace
 
 ePhysics* ePhysics::s_pPhysics = nullptr;
 uint16_t ePhysics::s_nPhysicsFrame = 0;
 
 ePhysics::ePhysics()
+    : m_pSolverRecords(std::make_unique<eConstraintSolver>(ConfiguredMaxContacts() * eConstraintSolver::kRecordsPerContact))
 {
     s_pPhysics = this;
 }
@@ -325,8 +334,8 @@ void ePhysics::Update(const cTimeValue& frameTime)
 
 void ePhysics::Step(float dt)
 {
-    // The solver's records live in this frame only: nothing is allocated for them.
-    eConstraintSolver solver;
+    eConstraintSolver& solver = *m_pSolverRecords;
+    solver.Clear();
     m_pSolver = &solver;
     CheckForCollision(&solver);
     ApplyExternalForcesAndIntegrateVelocity(dt);
