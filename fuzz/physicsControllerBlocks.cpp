@@ -2,18 +2,23 @@
 // template (its body, constraint and motor lists, each element by type id, and the mask,
 // inside the template's own block), a keyframed body configuration and a keyframed
 // controller, then the same three of a rigid body (the template around the simulated
-// template's block, the configuration around the simulated configuration's), each read
-// twice into one object. Bad versions, counts and element types must
-// fail the read, and nothing may stay behind once the objects are deleted.
+// template's block, the configuration around the simulated configuration's), then a
+// body-world constraint configuration, a simple motor configuration, a body-world
+// constraint and a simple motor, each read twice into one object. Bad versions, counts and
+// element types must fail the read, and nothing may stay behind once the objects are deleted.
 
 #include "support/FuzzDataFile.h"
 
+#include "eRuntime/physics/controller/eBodyWorldConstraint.h"
+#include "eRuntime/physics/controller/eBodyWorldConstraintConfig.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
+#include "eRuntime/physics/controller/eSimpleMotor.h"
+#include "eRuntime/physics/controller/eSimpleMotorConfig.h"
 
 namespace {
 
@@ -39,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadTwice<eRigidBodyControllerTemplate>(file, pool);
         ReadTwice<eRigidBodyControllerConfig>(file, pool);
         ReadTwice<eRigidBodyController>(file, pool);
+        ReadTwice<eBodyWorldConstraintConfig>(file, pool);
+        ReadTwice<eSimpleMotorConfig>(file, pool);
+        ReadTwice<eBodyWorldConstraint>(file, pool);
+        ReadTwice<eSimpleMotor>(file, pool);
     });
     return 0;
 }

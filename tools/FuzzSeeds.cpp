@@ -47,12 +47,16 @@
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
+#include "eRuntime/physics/controller/eBodyWorldConstraint.h"
+#include "eRuntime/physics/controller/eBodyWorldConstraintConfig.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
+#include "eRuntime/physics/controller/eSimpleMotor.h"
+#include "eRuntime/physics/controller/eSimpleMotorConfig.h"
 #include "eRuntime/physics/eSurfacePropertyTable.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/terrain/eHeightFile.h"
@@ -1091,13 +1095,23 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
             body->SetFlag(eSimulatedControllerConfig::kNeverSleep, true);
             rigidTmpl.GetBodyConfigs().Add(body);
             rigidTmpl.SetGravityScale(2.0f);
+            rigidTmpl.GetConstraintConfigs().Add(eBodyWorldConstraintConfig::New(cMemPool::GetGlobalPool(), &rigidTmpl));
+            rigidTmpl.GetMotorConfigs().Add(eSimpleMotorConfig::New(cMemPool::GetGlobalPool(), &rigidTmpl));
         }
         const eRigidBodyController rigidController(nullptr);
+        eBodyWorldConstraintConfig constraintConfig(nullptr);
+        constraintConfig.SetConstrainRotation(filled);
+        eSimpleMotorConfig motorConfig(nullptr);
+        motorConfig.SetNoAcceleration(filled);
+        const eBodyWorldConstraint constraint(nullptr);
+        const eSimpleMotor motor(nullptr);
         cFile file;
         file.Create(path.c_str());
         for (const cBase* object : {static_cast<const cBase*>(&tmpl), static_cast<const cBase*>(&config),
                                     static_cast<const cBase*>(&controller), static_cast<const cBase*>(&rigidTmpl),
-                                    static_cast<const cBase*>(&rigidConfig), static_cast<const cBase*>(&rigidController)}) {
+                                    static_cast<const cBase*>(&rigidConfig), static_cast<const cBase*>(&rigidController),
+                                    static_cast<const cBase*>(&constraintConfig), static_cast<const cBase*>(&motorConfig),
+                                    static_cast<const cBase*>(&constraint), static_cast<const cBase*>(&motor)}) {
             object->Write(file);
             object->Write(file);
         }

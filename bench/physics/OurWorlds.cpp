@@ -8,9 +8,6 @@
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
-#include "eRuntime/system/eConfigBase.h"
-
-#include "cFoundation/object/cPropertyGroup.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,34 +23,11 @@ namespace {
 
 const cTimeValue kOurFrame(10); // 1/60 s, stepped as the world's default two sub-steps
 
-constexpr int kMaxContacts = 10000; // the largest "Max Contacts"
-
-// The engine configuration with the pool keys at their largest, for every world of the
-// program; each scene makes its contact records from the same count.
-class OurPhysicsSetup {
-public:
-    OurPhysicsSetup()
-    {
-        Raise("Collision Pairs", 100000);
-        Raise("Collision Tree Nodes", 10000);
-        Raise("Max Contacts", kMaxContacts);
-    }
-
-private:
-    void Raise(const char* key, int32_t value) { m_config.GetProperties()->FindProperty(key)->SetValue(m_config, value); }
-
-    eConfigBase m_config {nullptr};
-};
-
-void UseOurPhysics()
-{
-    static const OurPhysicsSetup setup;
-}
-
 std::unique_ptr<PhysicsScene> MakeScene(const ContactScene& scene)
 {
-    UseOurPhysics();
-    auto world = std::make_unique<PhysicsScene>(kMaxContacts, static_cast<int>(scene.bodies.size()) + 1);
+    // The pool keys at their largest, above the defaults, so that the largest scene fits.
+    const PhysicsScene::Sizes largest {100000, 10000, 10000};
+    auto world = std::make_unique<PhysicsScene>(largest, static_cast<int>(scene.bodies.size()) + 1);
     eSurfacePropertyPair& contact = world->Contact();
     contact.friction = scene.friction;
     contact.restitution = scene.restitution;
@@ -79,7 +53,7 @@ void Place(eGeom* geom, eWorld* world)
 // The drop scenes' ground as static geometry of the world, on the bodies' surface.
 class OurTerrain {
 public:
-    OurTerrain(Ground ground, eWorld* world, eSurface* surface)
+    OurTerrain(Ground ground, eWorld* world, const cHandleT<eSurface>& surface)
     {
         if (ground == Ground::Heightmap) {
             BuildHeightmap(surface);
@@ -103,7 +77,7 @@ private:
     // A template of the terrain's size whose collision shape holds the terrain's heights
     // tile by tile. The height file only gives the template its height range: its samples
     // alternate between the terrain's lowest and highest, so that any window of it does.
-    void BuildHeightmap(eSurface* surface)
+    void BuildHeightmap(const cHandleT<eSurface>& surface)
     {
         constexpr Ground kGround = Ground::Heightmap;
         constexpr int kFileSide = 33; // the smallest side a height file may have
@@ -123,7 +97,7 @@ private:
         cArray<float>& heights = terrain->GetCollisionShape()->GetHeights();
         heights.SetSize(tiles * tiles * eHeightmapShape::kTileVertCount, 0.0f);
         for (int tile = 0; tile < tiles * tiles; ++tile) {
-            terrain->GetTile(tile).surface = cHandleT<eSurface>(surface);
+            terrain->GetTile(tile).surface = surface;
             const float x0 = static_cast<float>(tile % tiles - tiles / 2) * tileSize;
             const float y0 = static_cast<float>(tile / tiles - tiles / 2) * tileSize;
             for (int k = 0; k < eHeightmapShape::kTileVertCount; ++k) {
@@ -136,7 +110,7 @@ private:
     }
 
     // A static model whose collision mesh holds the bumpy grid, 16 triangles a leaf.
-    void BuildMesh(eSurface* surface)
+    void BuildMesh(const cHandleT<eSurface>& surface)
     {
         constexpr Ground kGround = Ground::BumpyMesh;
         m_model.BuildMesh({{0, 1, {Node(0)}, {}}}, {0}, 1);
@@ -149,7 +123,7 @@ private:
         m_model.BuildModel({1000.0f});
         m_surfaces = new (&m_model.pool, __FILE__, __LINE__) eSurfaceSet(nullptr);
         m_model.Register(m_surfaces);
-        m_surfaces->GetSurfaces().SetSize(1, cHandleT<eSurface>(surface));
+        m_surfaces->GetSurfaces().SetSize(1, surface);
         m_model.modelTemplate->SetSurfaceSet(cHandleT<eSurfaceSet>(m_surfaces));
     }
 
@@ -164,7 +138,7 @@ OurWorld::OurWorld(const ContactScene& scene, bool sleeping) : m_scene(MakeScene
     if (scene.ground == Ground::Plane) {
         m_first = m_scene->AddGround() + 1;
     } else {
-        m_terrain = std::make_unique<OurTerrain>(scene.ground, &m_scene->World(), &m_scene->Surface());
+        m_terrain = std::make_unique<OurTerrain>(scene.ground, &m_scene->World(), m_scene->Surface());
     }
     const int flags = sleeping ? 0 : eSimulatedControllerConfig::kNeverSleep;
     for (const SceneBody& body : scene.bodies) {

@@ -22,9 +22,11 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/physics/eSurface.h"
 #include "eRuntime/physics/eSurfacePropertyTable.h"
+#include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>
@@ -50,24 +52,14 @@ public:
     }
 };
 
-class PhysicsScene {
+// The one surface of a scene, of collision mask 1, and the property table that holds the
+// contact values of its pairs with itself; both in the object table while they live.
+class SceneSurface {
 public:
-    static constexpr int kMaxBodies = 512;
     static constexpr uint32_t kMask = 1;
-    static inline const cTimeValue kFrame {20}; // 1/30 s: two sub-steps of 1/60 s
 
-    // maxContacts: the contact-impulse records the world's pairs share ("Max Contacts");
-    // maxBodies: room for bodies, raised by benchmarks of large scenes.
-    explicit PhysicsScene(int maxContacts = 1000, int maxBodies = kMaxBodies)
+    SceneSurface()
     {
-        eContactImpulseStore::Create(maxContacts);
-        m_rooms.AddRoom(mVec3(-1000.0f), mVec3(1000.0f));
-        m_rooms.AddToWorld(&m_world);
-        m_model = eDynamicModel::New(&m_pool, nullptr);
-        m_model->GetColliderState()->SetSize(maxBodies, eRigidBodyState());
-        ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, &m_keyframedTemplate, &m_keyframedSlot);
-        m_keyframed = static_cast<eKeyframedController*>(m_keyframedSlot);
-
         Register(&m_table);
         eSurfacePropertyTable::cEntryHandle entry;
         m_table.AddNew(eSurfaceProperty::New(&m_pool, nullptr), &entry);
@@ -75,6 +67,63 @@ public:
         Register(&m_surface);
         m_surface.SetCollisionMask(kMask);
         m_surface.SetSurfaceType(entry);
+    }
+    ~SceneSurface()
+    {
+        cManager::Remove(&m_surface);
+        cManager::Remove(&m_table);
+    }
+    SceneSurface(const SceneSurface&) = delete;
+    SceneSurface& operator=(const SceneSurface&) = delete;
+
+    eSurfacePropertyPair& Contact() { return *m_table.GetPair(0, 0); }
+    cHandleT<eSurface> Handle() { return cHandleT<eSurface>(&m_surface); }
+
+private:
+    class tSceneSurface : public eSurface {
+    public:
+        tSceneSurface() : eSurface(nullptr) {}
+    };
+
+    static void Register(cObject* object)
+    {
+        static uint32_t s_nNext = 0;
+        object->SetGUID(cGUID(0x5CE7E, ++s_nNext));
+        cManager::Add(object);
+    }
+
+    cDynamicMemPool m_pool {"SceneSurface", 1u << 16, 0};
+    eSurfacePropertyTable m_table {nullptr};
+    tSceneSurface m_surface;
+};
+
+// The engine configuration's sizes of a scene's world: pairs, tree nodes and the contact
+// records the pairs share.
+struct PhysicsSceneSizes {
+    int pairs = 1000;
+    int treeNodes = 500;
+    int contacts = 1000;
+};
+
+class PhysicsScene {
+public:
+    static constexpr int kMaxBodies = 512;
+    static constexpr uint32_t kMask = SceneSurface::kMask;
+    static inline const cTimeValue kFrame {20}; // 1/30 s: two sub-steps of 1/60 s
+
+    using Sizes = PhysicsSceneSizes;
+
+    // maxBodies: room for bodies, raised by benchmarks of large scenes.
+    explicit PhysicsScene(const Sizes& sizes = Sizes(), int maxBodies = kMaxBodies) : m_config(sizes)
+    {
+        eContactImpulseStore::Create(sizes.contacts);
+        m_rooms.AddRoom(mVec3(-1000.0f), mVec3(1000.0f));
+        m_rooms.AddToWorld(&m_world);
+        m_model = eDynamicModel::New(&m_pool, nullptr);
+        m_model->GetColliderState()->SetSize(maxBodies, eRigidBodyState());
+        ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, &m_keyframedTemplate, &m_keyframedSlot);
+        m_keyframed = static_cast<eKeyframedController*>(m_keyframedSlot);
+
     }
     ~PhysicsScene()
     {
@@ -94,15 +143,13 @@ public:
         for (PlacedGeom& geom : m_geoms) {
             geom.Remove();
         }
-        cManager::Remove(&m_surface);
-        cManager::Remove(&m_table);
         eContactImpulseStore::Destroy();
     }
     PhysicsScene(const PhysicsScene&) = delete;
     PhysicsScene& operator=(const PhysicsScene&) = delete;
 
     // The contact values of every pair of bodies.
-    eSurfacePropertyPair& Contact() { return *m_table.GetPair(0, 0); }
+    eSurfacePropertyPair& Contact() { return m_surface.Contact(); }
 
     // A box of half extents and mass at frame, awake (asleep when asked) and paired.
     // configFlags are eSimulatedControllerConfig flags (kNeverSleep, ...).
@@ -188,7 +235,7 @@ public:
     ePhysics& Physics() { return m_physics; }
     // For static geometry placed beside the bodies, on the bodies' surface.
     eWorld& World() { return m_world; }
-    eSurface& Surface() { return m_surface; }
+    cHandleT<eSurface> Surface() { return m_surface.Handle(); }
     int GetNumBodies() const { return m_nBodies; }
     eRigidBodyState& Body(int index) { return (*m_model->GetColliderState())[index]; }
     const mVec3& Position(int index) { return Body(index).GetLocalToWorld().origin; }
@@ -211,33 +258,36 @@ private:
         PlacedGeom& geom = m_geoms.emplace_back();
         geom.Place(&m_world, frame.origin);
         eRigidBodyState& body = Body(index);
+        body.RenewId(); // the array's bodies are copies of one: each orders pairs by its own
         body.SetGeom(&geom);
         body.SetShape(&shape);
-        body.SetSurface(cHandleT<eSurface>(&m_surface));
+        body.SetSurface(m_surface.Handle());
         body.SetCollisionMask(kMask);
         body.SetLocalToWorld(frame, false);
         m_controllers.push_back(nullptr);
         return index;
     }
 
-    class tSceneSurface : public eSurface {
+    // The engine configuration the world is sized from while the scene lives.
+    class tSizedConfig : public eConfigBase {
     public:
-        tSceneSurface() : eSurface(nullptr) {}
+        explicit tSizedConfig(const Sizes& sizes) : eConfigBase(nullptr)
+        {
+            Set("Collision Pairs", sizes.pairs);
+            Set("Collision Tree Nodes", sizes.treeNodes);
+            Set("Max Contacts", sizes.contacts);
+        }
+
+    private:
+        void Set(const char* name, int32_t value) { GetProperties()->FindProperty(name)->SetValue(*this, value); }
     };
 
-    static void Register(cObject* object)
-    {
-        static uint32_t s_nNext = 0;
-        object->SetGUID(cGUID(0x5CE7E, ++s_nNext));
-        cManager::Add(object);
-    }
-
+    tSizedConfig m_config;
     cDynamicMemPool m_pool {"PhysicsScene", 16u << 20, 0};
     eWorld m_world; // outlives the rooms, which leave it
     RoomWorldBuilder m_rooms;
     ePhysics m_physics;
-    eSurfacePropertyTable m_table {nullptr};
-    tSceneSurface m_surface;
+    SceneSurface m_surface;
     eDynamicModel* m_model = nullptr;
     eKeyframedControllerTemplate m_keyframedTemplate {nullptr};
     ePhysicsController* m_keyframedSlot = nullptr;

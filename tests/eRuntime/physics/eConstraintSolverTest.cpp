@@ -219,28 +219,34 @@ TEST_F(eConstraintSolverTest, UnembeddingLeavesTheFirstMillimetreAndSharesThePus
 {
     struct Case {
         float depth;
-        bool withB;
+        float massA;
+        float massB; // 0: against the ground
         float target; // (depth - 0.001) × 30 × 2
         float effectiveMass;
     };
     const Case cases[] = {
-        {0.0005f, false, 0.0f, 1.0f},
-        {0.001f, false, 0.0f, 1.0f},
-        {0.011f, false, 0.6f, 1.0f},
-        {0.011f, true, 0.6f, 0.5f},
+        {0.0005f, 1.0f, 0.0f, 0.0f, 1.0f},
+        {0.001f, 1.0f, 0.0f, 0.0f, 1.0f},
+        {0.011f, 1.0f, 0.0f, 0.6f, 1.0f},
+        {0.011f, 1.0f, 1.0f, 0.6f, 0.5f},
+        // Light and heavy bodies get out as fast as 1 kg ones, the lighter one moving more.
+        {0.011f, 0.25f, 0.0f, 0.6f, 0.25f},
+        {0.011f, 100.0f, 0.0f, 0.6f, 100.0f},
+        {0.011f, 0.5f, 2.0f, 0.6f, 0.4f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.depth << (c.withB ? " against a ball" : " against the ground"));
-        tBall a(1.0f, mVec3(0.0f, 0.0f, 1.0f));
-        tBall b(1.0f, mVec3(0.0f));
-        eRigidBodyState* const bodyB = c.withB ? &b.body : nullptr;
+        SCOPED_TRACE(testing::Message() << c.depth << " " << c.massA << " against " << c.massB);
+        const bool withB = c.massB > 0.0f;
+        tBall a(c.massA, mVec3(0.0f, 0.0f, 1.0f));
+        tBall b(withB ? c.massB : 1.0f, mVec3(0.0f));
+        eRigidBodyState* const bodyB = withB ? &b.body : nullptr;
         const mVec3 point(0.0f, 0.0f, 0.5f);
         const auto solver = NewSolver();
         eConstraintRecord* const record =
             eCollisionPair::AddUnembedConstraint(solver.get(), &a.body, bodyB, kUp, point, point, c.depth);
         ASSERT_NE(record, nullptr);
         EXPECT_NEAR(record->targetSpeed, c.target, 1e-5f);
-        EXPECT_EQ(record->effectiveMass, c.effectiveMass);
+        EXPECT_FLOAT_EQ(record->effectiveMass, c.effectiveMass);
         EXPECT_EQ(record->accumulator, &record->ownAccumulator);
 
         *record->accumulator = 1.0f;
@@ -250,9 +256,9 @@ TEST_F(eConstraintSolverTest, UnembeddingLeavesTheFirstMillimetreAndSharesThePus
         *record->accumulator = 0.0f;
 
         solver->Solve(10);
-        const float share = c.target * c.effectiveMass;
-        EXPECT_NEAR(a.body.GetUnembedVelocity().z, share, 1e-5f);
-        EXPECT_NEAR(b.body.GetUnembedVelocity().z, c.withB ? -share : 0.0f, 1e-5f);
+        const float shareA = withB ? c.target * c.massB / (c.massA + c.massB) : c.target;
+        EXPECT_NEAR(a.body.GetUnembedVelocity().z, shareA, 1e-5f);
+        EXPECT_NEAR(b.body.GetUnembedVelocity().z, withB ? shareA - c.target : 0.0f, 1e-5f);
         EXPECT_EQ(a.body.GetLinearVelocity(), mVec3(0.0f)) << "no momentum from unembedding";
         EXPECT_EQ(b.body.GetLinearVelocity(), mVec3(0.0f));
     }
@@ -309,9 +315,9 @@ TEST_F(eConstraintSolverTest, FrictionRubsAlongTheSlipOrAnyTwoAxesWhenThereIsNon
             EXPECT_EQ(tangent.parentCount, 1);
             EXPECT_FLOAT_EQ(tangent.effectiveMass, 1.0f / (1.0f + 0.25f * 10.0f)) << "levered by the radius";
         }
-        mVec3 normal;
-        normal.Cross(first, second);
-        EXPECT_TRUE(normal.ApproxEqual(kUp, 1e-6f));
+        EXPECT_NEAR(first.Dot(kUp), 0.0f, 1e-6f);
+        EXPECT_NEAR(second.Dot(kUp), 0.0f, 1e-6f);
+        EXPECT_NEAR(first.Dot(second), 0.0f, 1e-6f);
     }
 
     // A biped's contact keeps its friction in the records' own accumulators; rolling friction

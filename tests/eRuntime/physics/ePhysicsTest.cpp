@@ -1,7 +1,10 @@
 #include "eRuntime/physics/ePhysics.h"
 
 #include "eRuntime/physics/controller/eSimulatedController.h"
+#include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/eCollisionPairSet.h"
+#include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/system/eConfigBase.h"
 
@@ -75,8 +78,9 @@ protected:
 
 TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
 {
-    // Per pair: the pair and its three set links; per node: the tree node; per contact: 16.
-    const int64_t pair = sizeof(eCollisionPair) + 3 * sizeof(void*);
+    // Per pair: the pair set's node; per node: the tree node; per contact: its record.
+    const int64_t pair = sizeof(eCollisionPairSet::eNode);
+    const int64_t contact = sizeof(eContactImpulse);
     const int64_t node = sizeof(eDynamicAABBTreeNode<eRigidBodyState>);
     const int64_t world = sizeof(ePhysics) + alignof(ePhysics);
     struct Case {
@@ -85,9 +89,9 @@ TEST(ePhysicsTest, PoolSizeFollowsTheCollisionSizesAndTheRecordsOfThisBuild)
     };
     const int32_t largest = static_cast<int32_t>((INT32_MAX - world) / pair);
     const Case cases[] = {
-        {1000, 500, 1000, 1000 * pair + 500 * node + 1000 * 16 + world}, // the defaults
-        {1, 1, 1, pair + node + 16 + world},
-        {100000, 10000, 10000, 100000 * pair + 10000 * node + 10000 * 16 + world},
+        {1000, 500, 1000, 1000 * pair + 500 * node + 1000 * contact + world}, // the defaults
+        {1, 1, 1, pair + node + contact + world},
+        {100000, 10000, 10000, 100000 * pair + 10000 * node + 10000 * contact + world},
         {largest, 0, 0, largest * pair + world}, // the largest that fits in 32 bits
         {largest + 1, 0, 0, 0}, // one more does not
         {-1, 500, 1000, 0},
@@ -242,3 +246,44 @@ TEST_F(ePhysicsStepTest, BipedContactsAreKeptOnceAndNeverBeyondTheTable)
     m_physics.Update(cTimeValue(20)); // reported contacts alone make the world step
     EXPECT_EQ(m_physics.GetNumExternalContacts(), 0);
 }
+
+namespace {
+
+// A motor that writes down when the world applies it.
+class tLogMotor : public eSimulatedMotor {
+public:
+    tLogMotor(std::vector<std::string>* log, const char* name) : eSimulatedMotor(nullptr), m_pLog(log), m_name(name) {}
+
+    bool Apply(float /*dt*/) override
+    {
+        m_pLog->push_back(m_name + " motor");
+        return true;
+    }
+    void Initialize(const ePhysicsMotorConfig* /*config*/, eSimulatedController* /*controller*/) override {}
+
+private:
+    std::vector<std::string>* m_pLog;
+    std::string m_name;
+};
+
+} // namespace
+
+TEST_F(ePhysicsStepTest, LinkedMotorsRunFirstInEverySubStepAndALinkedMotorAloneMakesItStep)
+{
+    tLogMotor first(&m_log, "m1");
+    tLogMotor second(&m_log, "m2");
+    m_physics.AddMotor(&first);
+    m_physics.AddMotor(&second);
+    m_physics.SetTicksPerFrame(1);
+    m_physics.Update(cTimeValue(20));
+    EXPECT_EQ(m_log, (std::vector<std::string> {"m1 motor", "m2 motor"}));
+
+    m_log.clear();
+    tStepLog a(&m_log, "a");
+    m_physics.AddToUpdateList(&a);
+    m_physics.Update(cTimeValue(20));
+    EXPECT_EQ(m_log, (std::vector<std::string> {"m1 motor", "m2 motor", "a forces", "a velocity", "a clear", "a frame"}));
+    m_physics.RemoveFromUpdateList(&a);
+    m_physics.RemoveMotor(&first);
+    EXPECT_EQ(m_physics.GetFirstMotor(), &second);
+} // second leaves the ring as it is destroyed

@@ -1,11 +1,15 @@
 #include "eRuntime/physics/controller/eKeyframedController.h"
 
 #include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/physics/controller/eBodyWorldConstraint.h"
+#include "eRuntime/physics/controller/eBodyWorldConstraintConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
 #include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
+#include "eRuntime/physics/controller/eSimpleMotor.h"
+#include "eRuntime/physics/controller/eSimpleMotorConfig.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/eCollisionPair.h"
 
@@ -131,6 +135,15 @@ TEST(ePhysicsControllerTypesTest, TheFamilyIsRegistered)
             ePhysicsControllerConfig::Type(), true, 0},
         {eRigidBodyControllerConfig::Type(), "eRigidBodyControllerConfig", "RigidBodyControllerConfig", 575,
             eSimulatedControllerConfig::Type(), false, 0},
+        {eBodyWorldConstraintConfig::Type(), "eBodyWorldConstraintConfig", "BodyWorldConstraintConfig", 605,
+            ePhysicsConstraintConfig::Type(), false, 0},
+        {eSimulatedConstraint::Type(), "eSimulatedConstraint", "SimulatedConstraint", 606, cBase::Type(), true, 0},
+        {eBodyWorldConstraint::Type(), "eBodyWorldConstraint", "BodyWorldConstraint", 607, eSimulatedConstraint::Type(),
+            false, 0},
+        {eSimulatedMotor::Type(), "eSimulatedMotor", "SimulatedMotor", 609, cBase::Type(), true, 0},
+        {eSimpleMotor::Type(), "eSimpleMotor", "SimpleMotor", 610, eSimulatedMotor::Type(), false, 0},
+        {eSimpleMotorConfig::Type(), "eSimpleMotorConfig", "SimpleMotorConfig", 611, ePhysicsMotorConfig::Type(), false,
+            0},
     };
     for (const Record& r : records) {
         SCOPED_TRACE(r.name);

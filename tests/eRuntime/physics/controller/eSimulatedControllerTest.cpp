@@ -3,6 +3,7 @@
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
+#include "eRuntime/effect/eDynamicFluid.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
@@ -11,7 +12,7 @@
 
 #include "support/CountingAllocator.h"
 #include "support/PhysicsTestShapes.h"
-#include "support/QueuedGeom.h"
+#include "support/PlacedGeom.h"
 #include "support/RoomWorldBuilder.h"
 
 #include "cFoundation/system/cTimeValue.h"
@@ -26,19 +27,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 const cTimeValue kFrame(20); // 1/30 s: two sub-steps of 1/60 s
-
-// Geometry placed in the one big room of the test world.
-class tPlacedGeom : public QueuedGeom {
-public:
-    void Draw(const eDrawInfo& /*drawInfo*/) const override {}
-    void Place(eWorld* world, const mVec3& position)
-    {
-        SetVolume(1.0f);
-        AddToWorld(world);
-        SetLocalToWorld(mOCS(position, mBasis::Identity()));
-        SetGeomFlagsOnOff(kGeomPlaced, 0);
-    }
-};
 
 // Fluid below z = 0 in the world's frame.
 eBspTree* FluidBelowZero(cBase* owner)
@@ -66,6 +54,7 @@ protected:
         m_config->SetMass(2.0f);
         eSimulatedControllerTemplate::DeriveInvMass(m_config, &m_ball);
         m_body.SetGeom(&m_geom);
+        m_body.SetController(m_controller);
         m_body.SetShape(&m_ball);
         m_body.SetFlagsOnOff(0, eRigidBodyState::kAsleep);
         m_body.SetLocalToWorld(mOCS(mVec3(0.0f, 0.0f, 100.0f), mBasis::Identity()), true);
@@ -75,8 +64,7 @@ protected:
     void TearDown() override
     {
         m_physics.RemoveFromUpdateList(m_controller);
-        m_geom.SetGeomFlagsOnOff(0, eGeom::kGeomPlaced);
-        m_geom.RemoveFromWorld();
+        m_geom.Remove();
     }
 
     void Frames(int count)
@@ -90,7 +78,7 @@ protected:
     eWorld m_world; // outlives the rooms, which leave it
     RoomWorldBuilder m_rooms;
     eRoom* m_room = nullptr;
-    tPlacedGeom m_geom;
+    PlacedGeom m_geom; // in the one big room
     tBallShape m_ball {0.5f};
     RigidBodyRig m_rig;
     eRigidBodyControllerTemplate& m_tmpl = m_rig.tmpl;
@@ -188,6 +176,46 @@ TEST_F(eSimulatedControllerTest, AFloatingBallSettlesAtTheSubmergedShareOfItsBuo
     // Half of a ball is under water when its centre is on the surface.
     EXPECT_NEAR(Position().z, 0.0f, 0.01f);
     EXPECT_NEAR(m_body.GetLinearVelocity().z, 0.0f, 0.01f);
+}
+
+// A moving fluid whose water lies below z = 0 of its own frame, placed at position.
+class tMovingWater : public eDynamicFluid {
+public:
+    tMovingWater(eWorld* world, const mVec3& position) : eDynamicFluid(nullptr)
+    {
+        eFluidVolume* const volume = new (cMemPool::GetGlobalPool(), __FILE__, __LINE__) eFluidVolume(this);
+        volume->SetBspTree(FluidBelowZero(volume));
+        SetFluidVolume(volume);
+        SetVolume(1.0f);
+        AddToWorld(world);
+        SetLocalToWorld(mOCS(position, mBasis::Identity()));
+        SetGeomFlagsOnOff(kGeomPlaced, 0);
+    }
+    ~tMovingWater() override
+    {
+        SetGeomFlagsOnOff(0, kGeomPlaced);
+        RemoveFromWorld();
+    }
+};
+
+TEST_F(eSimulatedControllerTest, ABallFloatsInAMovingFluidAtItsFrame)
+{
+    const tMovingWater water(&m_world, mVec3(0.0f, 0.0f, 5.0f)); // surface at z = 5, in the room
+    m_config->SetBuoyancy(2.0f);
+    m_body.SetPosition(mVec3(0.0f, 0.0f, 5.3f));
+    Frames(3000);
+    EXPECT_TRUE(m_controller->IsInFluid());
+    EXPECT_NEAR(Position().z, 5.0f, 0.01f);
+}
+
+TEST_F(eSimulatedControllerTest, AMovingFluidOutsideEveryRoomStillHoldsABodyItReaches)
+{
+    // Its origin lies outside the room, its water (everything below z = 5) reaches the ball.
+    const tMovingWater water(&m_world, mVec3(5000.0f, 0.0f, 5.0f));
+    m_body.SetPosition(mVec3(0.0f, 0.0f, 2.0f));
+    m_controller->AddExternalForces(kDt, 9.8f);
+    EXPECT_TRUE(m_controller->IsInFluid());
+    EXPECT_GT(m_controller->GetState(0)->GetForce().z, 0.0f) << "buoyancy outweighs gravity under water";
 }
 
 TEST_F(eSimulatedControllerTest, ATiltedSurfacePushesHeavyBodiesNoHarderPerKilogram)

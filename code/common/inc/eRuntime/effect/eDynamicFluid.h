@@ -2,18 +2,24 @@
 
 // eDynamicFluid: a moving body of fluid, a dynamic geometry made from an
 // eDynamicFluidTemplate. The room's point-in-fluid test takes a point into its local space
-// and asks the template's tree (ContainsLocal). It queues no draw records. Main thread only.
+// and asks the template's tree (ContainsLocal); bodies float in its fluid volume, which is
+// placed by the fluid's frame and owned by the fluid. It queues no draw records. Main
+// thread only.
 
 #include "eRuntime/geom/eDynamicGeom.h"
 
+#include "cFoundation/object/cBasePtr.h"
+
 class eDynamicFluidTemplate;
+class eFluidVolume;
 
 class eDynamicFluid : public cReflected<eDynamicFluid, eDynamicGeom> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eDynamicFluid", .friendlyName = "Dynamic Fluid", .id = 601};
 
-    explicit eDynamicFluid(cBase* owner) : cReflected(owner) {}
+    explicit eDynamicFluid(cBase* owner) : cReflected(owner), m_pFluidVolume(this) {}
     eDynamicFluid(const eDynamicFluid&) = delete;
+    // The geometry and a copy of the fluid volume owned by this fluid.
     eDynamicFluid& operator=(const eDynamicFluid& source) = default;
 
     // Nothing is queued.
@@ -28,6 +34,14 @@ public:
     // Whether the world point lies in the fluid: taken into the local frame (brought up to
     // date first) and located in the template's tree; false without template or tree.
     bool ContainsWorldPoint(const mVec3& point) const;
+
+    // The fluid bodies float in, in the fluid's local space; null until set.
+    const eFluidVolume* GetFluidVolume() const;
+    // Destroys the old volume; volume becomes owned by this fluid.
+    void SetFluidVolume(eFluidVolume* volume);
+
+private:
+    cBasePtrT<eFluidVolume> m_pFluidVolume; // owned
 };
 
 extern template class cReflected<eDynamicFluid, eDynamicGeom>;

@@ -1,11 +1,12 @@
 #pragma once
 
 // ePhysics: the one physics world. Owns the broadphase, the rings of the awake and the
-// sleeping simulated controllers it steps (owning none of them), and the table of the
-// contacts bipeds report in a frame. Once a frame, Update runs a fixed number of equal
-// sub-steps: each collides the awake pairs into a contact solver of its own, integrates
-// velocities, solves, integrates frames and puts still islands of touching bodies to
-// sleep. Nothing allocates after Initialize. Main thread only.
+// sleeping simulated controllers it steps and of the motors it applies (owning none of
+// them), and the table of the contacts bipeds report in a frame. Once a frame, Update runs
+// a fixed number of equal sub-steps: each collides the awake pairs into a contact solver of
+// its own, applies motors and constraints, integrates velocities, solves, integrates frames
+// and puts still islands of touching bodies to sleep. Nothing allocates after Initialize.
+// Main thread only.
 
 #include "eRuntime/physics/eBroadphase.h"
 
@@ -18,6 +19,7 @@ class eConstraintSolver;
 class eGeom;
 class eRigidBodyState;
 class eSimulatedController;
+class eSimulatedMotor;
 class eSimulatedState;
 
 class alignas(16) ePhysics {
@@ -57,8 +59,9 @@ public:
     static int GetPhysicsMemPoolSize();
 
     // One frame: ticks-per-frame sub-steps of frameTime / ticks each, skipped entirely when
-    // nothing is awake (no controller, no pair) and no contact was reported; then a few
-    // sleeping boxes are shrunk and every body is reported to the collision statistics.
+    // nothing is awake (no controller, no pair), no motor is linked and no contact was
+    // reported; then a few sleeping boxes are shrunk and every body is reported to the
+    // collision statistics.
     void Update(const cTimeValue& frameTime);
 
     void SetGravity(float gravity) { m_fGravity = gravity; }
@@ -83,6 +86,12 @@ public:
     void UpdateController(eSimulatedController* controller);
     eSimulatedController* GetFirstAwake() const { return m_pAwake; }
     eSimulatedController* GetFirstSleeping() const { return m_pSleeping; }
+    // The ring of motors applied every sub-step before the forces, in the same order as the
+    // controller rings: Add links a motor just before the head (nothing when it is linked
+    // already), Remove unlinks it (nothing when it is not linked).
+    void AddMotor(eSimulatedMotor* motor);
+    void RemoveMotor(eSimulatedMotor* motor);
+    eSimulatedMotor* GetFirstMotor() const { return m_pMotors; }
 
     // Records a biped's contact unless one within kSameContactDistance is already held or
     // the table is full.
@@ -114,6 +123,9 @@ private:
     // One sub-step of dt seconds.
     void Step(float dt);
     bool HasWorkToStep() const;
+    // The start of a sub-step's force phase: every linked motor, then the constraints of
+    // every awake controller, so that they act on the velocities the forces then integrate.
+    void ApplyMotorsAndConstraints(float dt);
     static void ResetNumContacts(eSimulatedController* ring);
     // The awake pairs collided, then the reported biped contacts, into solver.
     void CheckForCollision(eConstraintSolver* solver);
@@ -134,6 +146,7 @@ private:
     int m_nUnembedIterations = 10; // kept for the scripts that set it; the step does not read it
     eSimulatedController* m_pAwake = nullptr;
     eSimulatedController* m_pSleeping = nullptr;
+    eSimulatedMotor* m_pMotors = nullptr;
     float m_fGravity = 9.8f; // magnitude, m/s²
     eBroadphase m_broadphase;
     bool m_bUpdating = false;

@@ -2,6 +2,7 @@
 
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/effect/eDynamicFluidTemplate.h"
+#include "eRuntime/effect/eFluidVolume.h"
 
 #include "cFoundation/system/cTimeValue.h"
 
@@ -37,3 +38,7 @@ bool eDynamicFluid::ContainsWorldPoint(const mVec3& point) const
     local.XformInv(point, GetLocalToWorld());
     return tree->IsInSolid(local);
 }
+
+const eFluidVolume* eDynamicFluid::GetFluidVolume() const { return m_pFluidVolume.Get(); }
+
+void eDynamicFluid::SetFluidVolume(eFluidVolume* volume) { m_pFluidVolume = volume; }

@@ -256,8 +256,7 @@ eConstraintRecord* eCollisionPair::AddContactConstraint(eConstraintSolver* solve
     const float approach = direction.Dot(velocity);
     const float restingApproach = -(kRestingSubSteps * Gravity()) / SubStepRate();
     const float target = approach > restingApproach ? 0.0f : -properties.restitution * approach;
-    RecordBound bound = kUnbounded;
-    bound.accumulator = accumulator;
+    const RecordBound bound {0.0f, accumulator, nullptr, 0};
     return AddRecord(solver, eConstraintKind::kContact, a, b, direction, target, EffectiveMass(impulse.inverseMass),
                      bound, terms, impulse);
 }
@@ -270,8 +269,11 @@ eConstraintRecord* eCollisionPair::AddUnembedConstraint(eConstraintSolver* solve
     const ImpulseTerms impulse = PushTerms(terms, direction);
     // The depth beyond the allowance goes within one sub-step.
     const float target = std::max(depth - kAllowedPenetration, 0.0f) * SubStepRate();
-    // Two moving bodies share the push.
-    const float effectiveMass = IsSimulated(b) ? 0.5f : 1.0f;
+    // The push is shared by the moving bodies in proportion to their inverse masses, so that
+    // their separation reaches the target in one pass whatever they weigh (a fixed 1 or 1/2
+    // is right only for bodies of 1 kg: lighter ones overshot and ended every solve at 0).
+    const float invMassSum = (IsSimulated(a) ? terms.a.invMass : 0.0f) + (IsSimulated(b) ? terms.b.invMass : 0.0f);
+    const float effectiveMass = invMassSum > 0.0f ? 1.0f / invMassSum : 0.0f;
     return AddRecord(solver, eConstraintKind::kUnembed, a, b, direction, target, effectiveMass, kUnbounded, terms,
                      impulse);
 }

@@ -3,6 +3,7 @@
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
+#include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eConstraintSolver.h"
 #include "eRuntime/physics/eContactImpulse.h"
@@ -34,15 +35,16 @@ bool IsSameContact(const mVec3& a, const mVec3& b)
            std::fabs(a.z - b.z) <= ePhysics::kSameContactDistance;
 }
 
+// The rings link their members (controllers, motors) through the members' own ring links.
 // Walks of a ring follow the previous links from the head: the head, then newest first.
-template <class F>
-void ForEachInRing(eSimulatedController* head, F&& visit)
+template <class T, class F>
+void ForEachInRing(T* head, F&& visit)
 {
-    eSimulatedController* controller = head;
-    while (controller != nullptr) {
-        eSimulatedController* const prev = controller->GetRingPrev() == head ? nullptr : controller->GetRingPrev();
-        visit(controller);
-        controller = prev;
+    T* member = head;
+    while (member != nullptr) {
+        T* const prev = member->GetRingPrev() == head ? nullptr : member->GetRingPrev();
+        visit(member);
+        member = prev;
     }
 }
 
@@ -89,33 +91,35 @@ eRigidBodyState* IslandSeed(const eCollisionPair& pair)
     return b != nullptr && !IsMarked(b) && IsSimulated(b) ? b : nullptr;
 }
 
-void LinkBefore(eSimulatedController** head, eSimulatedController* controller)
+template <class T>
+void LinkBefore(T** head, T* member)
 {
     if (*head == nullptr) {
-        controller->SetRingLinks(controller, controller);
-        *head = controller;
+        member->SetRingLinks(member, member);
+        *head = member;
         return;
     }
-    eSimulatedController* const last = (*head)->GetRingPrev();
-    controller->SetRingLinks(last, *head);
-    last->SetRingLinks(last->GetRingPrev(), controller);
-    (*head)->SetRingLinks(controller, (*head)->GetRingNext());
+    T* const last = (*head)->GetRingPrev();
+    member->SetRingLinks(last, *head);
+    last->SetRingLinks(last->GetRingPrev(), member);
+    (*head)->SetRingLinks(member, (*head)->GetRingNext());
 }
 
-void Unlink(eSimulatedController** head, eSimulatedController* controller)
+template <class T>
+void Unlink(T** head, T* member)
 {
-    eSimulatedController* const prev = controller->GetRingPrev();
-    eSimulatedController* const next = controller->GetRingNext();
-    if (next == controller) {
+    T* const prev = member->GetRingPrev();
+    T* const next = member->GetRingNext();
+    if (next == member) {
         *head = nullptr;
     } else {
         prev->SetRingLinks(prev->GetRingPrev(), next);
         next->SetRingLinks(prev, next->GetRingNext());
-        if (*head == controller) {
+        if (*head == member) {
             *head = next;
         }
     }
-    controller->SetRingLinks(nullptr, nullptr);
+    member->SetRingLinks(nullptr, nullptr);
 }
 
 // A pair untouched for a whole cycle of frames (65535 sub-steps) still holds the stamp of
@@ -236,6 +240,20 @@ void ePhysics::UpdateController(eSimulatedController* controller)
     }
 }
 
+void ePhysics::AddMotor(eSimulatedMotor* motor)
+{
+    if (!motor->IsLinked()) {
+        LinkBefore(&m_pMotors, motor);
+    }
+}
+
+void ePhysics::RemoveMotor(eSimulatedMotor* motor)
+{
+    if (motor->IsLinked()) {
+        Unlink(&m_pMotors, motor);
+    }
+}
+
 void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const mVec3& position, const mVec3& normal)
 {
     for (int i = 0; i < m_nExternalContacts; ++i) {
@@ -256,7 +274,13 @@ void ePhysics::InvalidateCacheEntries(eGeom* geom)
 
 bool ePhysics::HasWorkToStep() const
 {
-    return m_pAwake != nullptr || m_nExternalContacts > 0 || m_broadphase.GetFirstPair() != nullptr;
+    return m_pAwake != nullptr || m_nExternalContacts > 0 || m_pMotors != nullptr || m_broadphase.GetFirstPair() != nullptr;
+}
+
+void ePhysics::ApplyMotorsAndConstraints(float dt)
+{
+    ForEachInRing(m_pMotors, [dt](eSimulatedMotor* motor) { motor->Apply(dt); });
+    ForEachInRing(m_pAwake, [dt](eSimulatedController* controller) { controller->ApplyConstraints(dt); });
 }
 
 void ePhysics::ResetNumContacts(eSimulatedController* ring)
@@ -340,6 +364,7 @@ void ePhysics::AddExternalContacts(eConstraintSolver* solver)
 
 void ePhysics::ApplyExternalForcesAndIntegrateVelocity(float dt)
 {
+    ApplyMotorsAndConstraints(dt);
     ForEachInRing(m_pAwake, [this, dt](eSimulatedController* controller) {
         controller->AddExternalForces(dt, m_fGravity);
         controller->IntegrateVelocity(dt);

@@ -2,15 +2,19 @@
 
 // eSimulatedController: the base of controllers whose bodies the physics world moves by
 // integrating forces: gravity, buoyancy and drag in fluids, and the forces, torques and
-// impulses of callers. One sub-object per body configuration of its template pairs the
-// model's body with its forces and configuration. Made by its template and owned by its
-// model; it owns its sub-object records, not the bodies. Main thread only.
+// impulses of callers, its motors and constraints. One sub-object per body configuration
+// of its template pairs the model's body with its forces and configuration. Made by its
+// template and owned by its model; it owns its sub-object records, constraints and motors,
+// not the bodies. Main thread only.
 
 #include "eRuntime/physics/controller/ePhysicsController.h"
 #include "eRuntime/physics/eSimulatedContact.h"
+#include "eRuntime/physics/controller/eSimulatedConstraint.h"
+#include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eSimulatedState.h"
 
 #include "cFoundation/container/cArray.h"
+#include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/text/cName.h"
 #include "mAlgebra/mVec3.h"
 
@@ -35,11 +39,15 @@ public:
 
     using cReflected::cReflected;
 
-    // The collision mask from the template, and one sub-object per body configuration with
-    // the model's body of that collider (none without a model). Velocities, frames,
-    // contacts and the sleep state stay.
+    // The collision mask from the template, one sub-object per body configuration with
+    // the model's body of that collider, and a new constraint and motor for each of the
+    // template's constraint and motor configurations (none of the three without a model;
+    // a list slot without a configuration stays empty). The motors of an active controller
+    // take the place of the old ones in the world's ring. Velocities, frames, contacts and
+    // the sleep state stay.
     void Reset(cMemPool* pool, bool full) override;
-    // Joins and leaves the physics world's update list; leaving forgets the contacts.
+    // Joins and leaves the physics world's update list and, with every motor, its motor
+    // ring; leaving forgets the contacts.
     void Activate(eDynamicModel* model) override;
     void Deactivate(eDynamicModel* model) override;
 
@@ -62,6 +70,21 @@ public:
     void ApplyUnembedImpulse(int body, const mVec3& velocity) override;
     void ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse) override;
     void ApplyPositionedForce(int body, const mVec3& point, const mVec3& force) override;
+    // Apply(dt) of every constraint, in list order.
+    void ApplyConstraints(float dt);
+    // Every constraint holds its body where the body now is.
+    void SnapConstraints() override;
+    int GetNumConstraints() const { return m_constraints.GetSize(); }
+    // Null for an empty slot; no bounds check.
+    eSimulatedConstraint* GetConstraint(int index) { return m_constraints[index]; }
+    const eSimulatedConstraint* GetConstraint(int index) const { return m_constraints[index]; }
+    int GetNumMotors() const { return m_motors.GetSize(); }
+    // Null outside the list and for an empty slot.
+    eSimulatedMotor* GetMotor(int index);
+    const eSimulatedMotor* GetMotor(int index) const;
+    // The first motor whose configuration carries the name; -1 for none.
+    int GetMotorIndex(const cName& name) const;
+
     unsigned int GetCollisionMask() const override { return m_collisionMask; }
     // Also the mask of every body, whose pairs follow it.
     void SetCollisionMask(unsigned int mask) override;
@@ -146,6 +169,9 @@ private:
     // Adds a force and a world-axes torque to the sub-object and wakes its body.
     void AddForce(eSimulatedState& state, const mVec3& force, const mVec3& torque);
     bool FindFluid(eSimulatedState& state, const mVec3& gravity, int body);
+    // Joins every motor to the world's motor ring, or takes it out.
+    void LinkMotors();
+    void UnlinkMotors();
 
     bool m_bGravityDisabled = false;
     bool m_bCollisionDisabled = false; // kept for callers; no physics reads it
@@ -155,6 +181,8 @@ private:
     uint32_t m_collisionMask = 0;
     cArray<eSimulatedState> m_subObjects;
     eSimulatedContact m_contacts[kMaxContacts];
+    cBaseArrayT<eSimulatedConstraint> m_constraints {this};
+    cBaseArrayT<eSimulatedMotor> m_motors {this};
     int m_nContacts = 0; // contacts recorded this frame
     eSimulatedController* m_pRingNext = nullptr;
     eSimulatedController* m_pRingPrev = nullptr;

@@ -146,6 +146,9 @@ void eKeyframedController::SetLocalToWorld(int body, const mOCS& frame, cTimeVal
     }
     state->SetLocalToWorld(frame, true);
     state->SetFlagsOnOff(eRigidBodyState::kInWorld, eRigidBodyState::kAsleep);
+    // Pairs the move found were filed while the body still slept: with a sleeping neighbour
+    // they went to the sleeping ring and would never be collided. Now awake, they move over.
+    state->UpdatePairs();
 }
 
 int eKeyframedController::GetNumSubObjects() const

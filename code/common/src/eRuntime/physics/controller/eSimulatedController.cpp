@@ -2,6 +2,7 @@
 
 #include "eRuntime/collision/eBspTree.h"
 #include "eRuntime/collision/shape/eShape.h"
+#include "eRuntime/effect/eDynamicFluid.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/model/eDynamicModel.h"
@@ -12,7 +13,9 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomLink.h"
+#include "eRuntime/world/eWorld.h"
 
+#include "cFoundation/system/cLog.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mQuat.h"
 
@@ -73,6 +76,36 @@ mQuat Scaled(const mQuat& q, float s)
     return mQuat(q.x * s, q.y * s, q.z * s, q.w * s);
 }
 
+// A new T of the class the configuration names, owned by owner and bound to it; null,
+// logged, when the class makes no T.
+template <class T, class Config>
+T* NewFromConfig(const Config& config, cMemPool* pool, eSimulatedController* owner)
+{
+    const cType* const type = config.GetInstanceType();
+    cBase* const made = type != nullptr ? type->New(pool, owner) : nullptr;
+    if (made == nullptr || !made->IsA(T::Type())) {
+        cLogError_("eSimulatedController: [%s] makes no [%s].", config.GetType()->GetName(), T::kTypeInfo.name);
+        delete made;
+        return nullptr;
+    }
+    T* const object = static_cast<T*>(made);
+    object->Initialize(&config, owner);
+    return object;
+}
+
+// Slot i of list gets a new object made from configuration i. A slot without one is
+// emptied: what it held was made from a configuration that no longer exists.
+template <class T, class Config>
+void RebuildFromConfigs(cBaseArrayT<T>* list, const cBaseArrayT<Config>& configs, int count, cMemPool* pool,
+                        eSimulatedController* owner)
+{
+    list->SetSize(count);
+    for (int i = 0; i < count; ++i) {
+        const Config* const config = configs[i];
+        list->Set(i, config != nullptr ? NewFromConfig<T>(*config, pool, owner) : nullptr);
+    }
+}
+
 } // namespace
 
 const eSimulatedControllerTemplate* eSimulatedController::GetSimulatedTemplate() const
@@ -109,6 +142,14 @@ void eSimulatedController::Reset(cMemPool* pool, bool full)
             body->SetCollisionMask(m_collisionMask);
         }
     }
+    // The old objects go with the slots they are replaced in; a motor leaves the world's ring.
+    const auto& constraintConfigs = tmpl->GetConstraintConfigs();
+    const auto& motorConfigs = tmpl->GetMotorConfigs();
+    RebuildFromConfigs(&m_constraints, constraintConfigs, model != nullptr ? constraintConfigs.GetSize() : 0, pool, this);
+    RebuildFromConfigs(&m_motors, motorConfigs, model != nullptr ? motorConfigs.GetSize() : 0, pool, this);
+    if (GetRingNext() != nullptr) {
+        LinkMotors(); // activated: the new motors run as the old ones did
+    }
 }
 
 void eSimulatedController::Activate(eDynamicModel* /*model*/)
@@ -116,6 +157,7 @@ void eSimulatedController::Activate(eDynamicModel* /*model*/)
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->AddToUpdateList(this);
     }
+    LinkMotors();
 }
 
 void eSimulatedController::Deactivate(eDynamicModel* /*model*/)
@@ -124,6 +166,66 @@ void eSimulatedController::Deactivate(eDynamicModel* /*model*/)
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->RemoveFromUpdateList(this);
     }
+    UnlinkMotors();
+}
+
+void eSimulatedController::LinkMotors()
+{
+    ePhysics* const physics = ePhysics::Get();
+    for (int i = 0; physics != nullptr && i < m_motors.GetSize(); ++i) {
+        if (eSimulatedMotor* const motor = m_motors[i]) {
+            physics->AddMotor(motor);
+        }
+    }
+}
+
+void eSimulatedController::UnlinkMotors()
+{
+    ePhysics* const physics = ePhysics::Get();
+    for (int i = 0; physics != nullptr && i < m_motors.GetSize(); ++i) {
+        if (eSimulatedMotor* const motor = m_motors[i]) {
+            physics->RemoveMotor(motor);
+        }
+    }
+}
+
+void eSimulatedController::ApplyConstraints(float dt)
+{
+    for (int i = 0; i < m_constraints.GetSize(); ++i) {
+        if (eSimulatedConstraint* const constraint = m_constraints[i]) {
+            constraint->Apply(dt);
+        }
+    }
+}
+
+void eSimulatedController::SnapConstraints()
+{
+    for (int i = 0; i < m_constraints.GetSize(); ++i) {
+        if (eSimulatedConstraint* const constraint = m_constraints[i]) {
+            constraint->OnPositionChanged();
+        }
+    }
+}
+
+eSimulatedMotor* eSimulatedController::GetMotor(int index)
+{
+    return index >= 0 && index < m_motors.GetSize() ? m_motors[index] : nullptr;
+}
+
+const eSimulatedMotor* eSimulatedController::GetMotor(int index) const
+{
+    return index >= 0 && index < m_motors.GetSize() ? m_motors[index] : nullptr;
+}
+
+int eSimulatedController::GetMotorIndex(const cName& name) const
+{
+    for (int i = 0; i < m_motors.GetSize(); ++i) {
+        const eSimulatedMotor* const motor = m_motors[i];
+        if (motor != nullptr && motor->GetConfig() != nullptr && motor->GetConfig()->GetConfigName() == name) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 eSimulatedState* eSimulatedController::Moving(int body)
@@ -445,23 +547,69 @@ void eSimulatedController::AddExternalForces(float /*dt*/, float gravity)
     }
 }
 
+namespace {
+
+// The fluids of the rooms geom is in, in room order: each room's static volumes, then the
+// moving fluids it holds; the first that holds the body ends the search.
+template <class FloatsIn, class FloatsInMoving>
+bool FindRoomFluid(const eGeom* geom, const FloatsIn& floatsIn, const FloatsInMoving& floatsInMoving)
+{
+    eRoomGeomLink* const first = geom != nullptr ? geom->GetRoomList() : nullptr;
+    for (eRoomGeomLink* link = first; link != nullptr; link = link->m_pItemNext == first ? nullptr : link->m_pItemNext) {
+        const eRoom* const room = link->m_pRoom;
+        if (room == nullptr) {
+            continue;
+        }
+        for (int v = 0; v < room->GetNumFluidVolumes(); ++v) {
+            if (floatsIn(mOCS::Identity(), room->GetFluidVolume(v))) {
+                return true;
+            }
+        }
+        eRoomGeomLink* const held = room->GetGeomList();
+        for (eRoomGeomLink* item = held; item != nullptr; item = item->m_pRoomNext == held ? nullptr : item->m_pRoomNext) {
+            if (floatsInMoving(item->m_pItem)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The moving fluids of the world's list of geometry outside rooms.
+template <class FloatsInMoving>
+bool FindFluidOutsideRooms(const eGeom* geom, const FloatsInMoving& floatsInMoving)
+{
+    const eWorld* const world = geom != nullptr ? geom->GetWorld() : nullptr;
+    const eGeom* const first = world != nullptr ? world->GetFirstGeom() : nullptr;
+    for (const eGeom* other = first; other != nullptr; other = other->GetNext() == first ? nullptr : other->GetNext()) {
+        if (floatsInMoving(other)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool eSimulatedController::FindFluid(eSimulatedState& state, const mVec3& gravity, int body)
 {
     const eRigidBodyState& rigid = *state.GetBody();
     const eGeom* const geom = rigid.GetGeom();
-    eRoomGeomLink* const first = geom != nullptr ? geom->GetRoomList() : nullptr;
-    // The static fluids of the rooms the model is in; moving fluids come with their effects.
-    for (eRoomGeomLink* link = first; link != nullptr;) {
-        const eRoom* const room = link->m_pRoom;
-        for (int v = 0; room != nullptr && v < room->GetNumFluidVolumes(); ++v) {
-            if (AddFluidForces(mOCS::Identity(), room->GetFluidVolume(v), rigid.GetLocalToWorld(), gravity, rigid.GetShape(),
-                    GetSimulatedTemplate(), state.GetProperties(), body)) {
-                return true;
-            }
+    const auto floatsIn = [&](const mOCS& fluidFrame, const eFluidVolume* fluid) {
+        return AddFluidForces(fluidFrame, fluid, rigid.GetLocalToWorld(), gravity, rigid.GetShape(), GetSimulatedTemplate(),
+            state.GetProperties(), body);
+    };
+    const auto floatsInMoving = [&](const eGeom* other) {
+        if (!other->IsA(eDynamicFluid::Type())) {
+            return false;
         }
-        link = link->m_pItemNext == first ? nullptr : link->m_pItemNext;
-    }
-    return false;
+        const eDynamicFluid* const fluid = static_cast<const eDynamicFluid*>(other);
+        return floatsIn(fluid->GetLocalToWorld(), fluid->GetFluidVolume());
+    };
+    // Both searches run: a body in a room's fluid still meets a moving fluid outside rooms.
+    const bool inRoomFluid = FindRoomFluid(geom, floatsIn, floatsInMoving);
+    const bool inOutsideFluid = FindFluidOutsideRooms(geom, floatsInMoving);
+    return inRoomFluid || inOutsideFluid;
 }
 
 bool eSimulatedController::AddFluidForces(const mOCS& fluidFrame, const eFluidVolume* fluid, const mOCS& bodyFrame,

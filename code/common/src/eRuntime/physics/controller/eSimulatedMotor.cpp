@@ -1,0 +1,31 @@
+#include "eRuntime/physics/controller/eSimulatedMotor.h"
+
+#include "eRuntime/physics/ePhysics.h"
+
+template class cReflected<eSimulatedMotor, cBase>;
+
+eSimulatedMotor::~eSimulatedMotor()
+{
+    // A controller reset replaces its motors, also while they are in the world's ring.
+    if (ePhysics* const physics = ePhysics::Get()) {
+        physics->RemoveMotor(this);
+    }
+}
+
+eSimulatedMotor& eSimulatedMotor::operator=(const eSimulatedMotor& other)
+{
+    cBase::operator=(other);
+    m_pConfig = other.m_pConfig;
+    m_bActive = other.m_bActive;
+    return *this;
+}
+
+void eSimulatedMotor::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion);
+}
+
+bool eSimulatedMotor::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion);
+}
