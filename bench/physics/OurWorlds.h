@@ -2,8 +2,8 @@
 
 // Our side of the contact-stage benchmarks, built on the tests' physics scene: a world with
 // its pool keys raised above the defaults ("Collision Pairs", "Collision Tree Nodes",
-// "Max Contacts") so that the largest scene fits, the scene's boxes each driven by a
-// rigid-body controller, the plane a slab of static box. A world stepped a frame of 1/60 s
+// "Max Contacts") so that the largest scene fits, each of the scene's bodies driven by a
+// rigid-body controller, the plane a keyframed slab. A world stepped a frame of 1/60 s
 // in its default two sub-steps and ten solve iterations; and a pair finder that moves the
 // boxes of a cloud and updates their pairs in the broadphase.
 
