@@ -466,22 +466,22 @@ tRunState RunScene(bool reversed)
     tBodyScene scene;
     constexpr int kBodies = 40;
     std::mt19937 random(99);
-    struct Spec {
+    struct BallPlan {
         float radius;
         mVec3 position;
         unsigned int flags;
     };
-    std::vector<Spec> specs;
+    std::vector<BallPlan> plans;
     for (int i = 0; i < kBodies; ++i) {
-        specs.push_back({0.3f + 0.1f * float(random() % 5),
+        plans.push_back({0.3f + 0.1f * float(random() % 5),
             mVec3(float(random() % 40) * 0.2f, float(random() % 40) * 0.2f, float(random() % 10) * 0.2f),
             (random() % 4 != 0 ? kSimulated : 0u) | (random() % 2 == 0 ? kAsleep : 0u)});
     }
     std::vector<eRigidBodyState*> bodies(kBodies);
     for (int stored = 0; stored < kBodies; ++stored) {
         const int k = reversed ? kBodies - 1 - stored : stored;
-        const Spec& spec = specs[size_t(k)];
-        bodies[size_t(k)] = &scene.Ball(spec.radius, spec.position, spec.flags);
+        const BallPlan& plan = plans[size_t(k)];
+        bodies[size_t(k)] = &scene.Ball(plan.radius, plan.position, plan.flags);
     }
     std::map<const eRigidBodyState*, int> index;
     for (int k = 0; k < kBodies; ++k) {
