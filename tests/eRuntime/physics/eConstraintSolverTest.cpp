@@ -264,6 +264,33 @@ TEST_F(eConstraintSolverTest, UnembeddingLeavesTheFirstMillimetreAndSharesThePus
     }
 }
 
+TEST_F(eConstraintSolverTest, LastSubStepsFrictionImpulseTurnsWithTheTangents)
+{
+    // Friction pushed along +x last sub-step; this sub-step the ball slips along +y, so the
+    // tangents are +y and (up × +y) = -x, and the warm start must still push along +x.
+    tBall ball(1.0f, mVec3(0.0f, 0.0f, 0.5f));
+    ball.body.SetLinearVelocity(mVec3(0.0f, 1.0f, 0.0f));
+    const mVec3 point(0.0f);
+    const auto solver = NewSolver();
+    float impulse = 0.0f;
+    float accumulators[3] = {0.3f, 0.0f, 0.1f};
+    mVec3 tangents[2] = {mVec3(1.0f, 0.0f, 0.0f), mVec3(0.0f, 1.0f, 0.0f)};
+    eConstraintRecord* const contact =
+        eCollisionPair::AddContactConstraint(solver.get(), &ball.body, nullptr, m_properties, kUp, point, point, &impulse);
+    eCollisionPair::AddFrictionConstraints(solver.get(), &ball.body, nullptr, m_properties, kUp, point, point,
+                                           accumulators, 0.2f, contact, 1, tangents);
+    EXPECT_NEAR(accumulators[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(accumulators[1], -0.3f, 1e-6f);
+    EXPECT_EQ(accumulators[2], 0.1f) << "the spin keeps its axis";
+    EXPECT_EQ(tangents[0], mVec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(tangents[1], mVec3(-1.0f, 0.0f, 0.0f));
+    mVec3 warm;
+    warm.Scale(tangents[0], accumulators[0]);
+    warm.AddScaled(tangents[1], accumulators[1]);
+    EXPECT_NEAR(warm.x, 0.3f, 1e-6f);
+    EXPECT_NEAR(warm.y, 0.0f, 1e-6f);
+}
+
 TEST_F(eConstraintSolverTest, FrictionRubsAlongTheSlipOrAnyTwoAxesWhenThereIsNone)
 {
     struct Case {

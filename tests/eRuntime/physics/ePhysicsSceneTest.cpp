@@ -188,9 +188,10 @@ TEST(ePhysicsSceneTest, APyramidOf55BoxesStandsAndSleeps)
     ExpectPyramidStandsAndSleeps(10);
 }
 
-// Not yet: the solver now holds the records of all its contacts, but 10 solver passes do
-// not converge on 20 rows: the pyramid creeps apart and falls within a minute (14 rows
-// need about 20 passes to sleep at once, 10 rows fewer than 10).
+// Not yet: every contact now gets its records and friction warm-starts along its own
+// directions, but 10 solver passes do not converge on 20 rows kept awake: the pyramid creeps
+// apart by up to half a metre (14 rows need about 20 passes to sleep at once, 10 rows fewer
+// than 10).
 TEST(ePhysicsSceneTest, DISABLED_APyramidOf210BoxesStandsAndSleeps)
 {
     ExpectPyramidStandsAndSleeps(20);

@@ -122,10 +122,13 @@ public:
                                                            float* accumulator, float radius, eConstraintRecord* parents,
                                                            int parentCount);
     // The spin record, then the two tangent records; accumulators is null or three floats.
+    // tangents, when given, are the two directions the tangent accumulators were gathered
+    // along: the impulse they hold is turned onto this sub-step's tangents, which are stored
+    // back, so that the warm start pushes the way friction last pushed.
     static void AddFrictionConstraints(eConstraintSolver* solver, eRigidBodyState* a, eRigidBodyState* b,
                                        const eSurfacePropertyPair& properties, const mVec3& normal, const mVec3& pointA,
                                        const mVec3& pointB, float* accumulators, float radius,
-                                       eConstraintRecord* parents, int parentCount);
+                                       eConstraintRecord* parents, int parentCount, mVec3* tangents = nullptr);
 
     // The solver's velocity and impulse callbacks (the record's kind picks them).
     // out = the relative velocity of the two material points (A's less B's).
@@ -178,5 +181,6 @@ private:
     uint16_t m_frameStamp = 0;
     eContactImpulse* m_pImpulses = nullptr; // singly linked, newest first
     float m_frictionAccumulators[3] = {}; // tangent 1, tangent 2, spin
+    mVec3 m_frictionTangents[2] = {mVec3(0.0f), mVec3(0.0f)}; // the directions of tangents 1 and 2
     float m_rollingAccumulator = 0.0f;
 };

@@ -242,6 +242,20 @@ void FindTangents(const eRigidBodyState* a, const eRigidBodyState* b, const mVec
     *outSecond = basis[2];
 }
 
+// The tangents follow the slip, which turns from one sub-step to the next: the friction
+// impulse gathered along last sub-step's tangents is carried onto the new ones, so that the
+// warm start does not push a resting body along directions friction never pushed.
+void TurnFrictionImpulse(const mVec3& first, const mVec3& second, float* accumulators, mVec3* tangents)
+{
+    mVec3 impulse;
+    impulse.Scale(tangents[0], accumulators[0]);
+    impulse.AddScaled(tangents[1], accumulators[1]);
+    accumulators[0] = impulse.Dot(first);
+    accumulators[1] = impulse.Dot(second);
+    tangents[0] = first;
+    tangents[1] = second;
+}
+
 } // namespace
 
 eConstraintRecord* eCollisionPair::AddContactConstraint(eConstraintSolver* solver, eRigidBodyState* a,
@@ -292,7 +306,8 @@ eConstraintRecord* eCollisionPair::AddRollingFrictionConstraint(eConstraintSolve
 void eCollisionPair::AddFrictionConstraints(eConstraintSolver* solver, eRigidBodyState* a, eRigidBodyState* b,
                                             const eSurfacePropertyPair& properties, const mVec3& normal,
                                             const mVec3& pointA, const mVec3& pointB, float* accumulators,
-                                            float radius, eConstraintRecord* parents, int parentCount)
+                                            float radius, eConstraintRecord* parents, int parentCount,
+                                            mVec3* tangents)
 {
     const auto accumulatorAt = [accumulators](int index) {
         return accumulators != nullptr ? accumulators + index : nullptr;
@@ -301,6 +316,9 @@ void eCollisionPair::AddFrictionConstraints(eConstraintSolver* solver, eRigidBod
     mVec3 first;
     mVec3 second;
     FindTangents(a, b, normal, terms, &first, &second);
+    if (accumulators != nullptr && tangents != nullptr) {
+        TurnFrictionImpulse(first, second, accumulators, tangents);
+    }
     AddTurnConstraint(solver, a, b, normal, terms,
                       RecordBound {properties.friction * radius, accumulatorAt(2), parents, parentCount});
     AddTangentConstraint(solver, a, b, first, pointA, pointB,

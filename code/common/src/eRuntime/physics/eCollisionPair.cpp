@@ -473,7 +473,8 @@ void eCollisionPair::AddContactRecords(const eCollisionContactInfo& info, const 
     AddUnembedConstraint(solver, m_pBodyA, m_pBodyB, direction, means.pointA, means.pointB, means.depth);
     AddRollingFriction(info, properties, means.pointA, means.pointB, solver, firstContact, storedContacts);
     AddFrictionConstraints(solver, m_pBodyA, m_pBodyB, properties, direction, means.pointA, means.pointB,
-        m_frictionAccumulators, std::max(means.spread, properties.minContactRadius), firstContact, storedContacts);
+        m_frictionAccumulators, std::max(means.spread, properties.minContactRadius), firstContact, storedContacts,
+        m_frictionTangents);
 
     RemoveContacts();
     m_pImpulses = fresh;
