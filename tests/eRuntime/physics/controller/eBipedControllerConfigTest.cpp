@@ -3,46 +3,27 @@
 #include "eRuntime/physics/controller/eBipedController.h"
 #include "eRuntime/physics/controller/eBipedControllerTemplate.h"
 
-#include "support/DataFileTestSupport.h"
-
-#include "cFoundation/memory/cDynamicMemPool.h"
+#include "ConfigBlockTest.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 #include <memory>
 
 namespace {
 
-cDynamicMemPool& Pool()
-{
-    static cDynamicMemPool pool("eBipedControllerConfigTest", 1 << 20, 0);
-    return pool;
-}
-
 // Blocks of the biped's configuration, template and controller, read inside an outer block.
-class eBipedControllerBlocksTest : public ::testing::Test {
-protected:
-    bool Read(cBase& object, const std::function<void(cFile&)>& write)
-    {
-        return WriteThenReadInOuterBlock(m_folder.Path("block"), write,
-            [&](cFile& file) { return object.Read(file, &Pool()); });
-    }
-
-    TemporaryDataFolder m_folder;
-};
+class eBipedControllerBlocksTest : public ConfigBlockTest {};
 
 } // namespace
 
 TEST_F(eBipedControllerBlocksTest, TemplateAndConfigRoundTrip)
 {
     // In the pool, where the read list makes its elements.
-    const std::unique_ptr<eBipedControllerTemplate> tmplObject(eBipedControllerTemplate::New(&Pool(), nullptr));
+    const std::unique_ptr<eBipedControllerTemplate> tmplObject(eBipedControllerTemplate::New(&m_pool, nullptr));
     eBipedControllerTemplate& tmpl = *tmplObject;
     EXPECT_EQ(tmpl.GetMaxSlope(), 50.0f);
     EXPECT_EQ(tmpl.GetGravityScale(), 1.0f);
     EXPECT_EQ(tmpl.GetInstanceType(), eBipedController::Type());
-    eBipedControllerConfig* const body = eBipedControllerConfig::New(&Pool(), &tmpl);
+    eBipedControllerConfig* const body = eBipedControllerConfig::New(&m_pool, &tmpl);
     body->SetConfigName(cName("Body"));
     body->SetMass(80.0f);
     tmpl.GetBodyConfigs().Add(body);
@@ -50,7 +31,7 @@ TEST_F(eBipedControllerBlocksTest, TemplateAndConfigRoundTrip)
     tmpl.SetMaxSlope(35.0f);
     tmpl.SetGravityScale(2.0f);
 
-    const std::unique_ptr<eBipedControllerTemplate> readObject(eBipedControllerTemplate::New(&Pool(), nullptr));
+    const std::unique_ptr<eBipedControllerTemplate> readObject(eBipedControllerTemplate::New(&m_pool, nullptr));
     eBipedControllerTemplate& read = *readObject;
     ASSERT_TRUE(Read(read, [&](cFile& file) { tmpl.Write(file); }));
     EXPECT_EQ(read.GetMaxSlope(), 35.0f);

@@ -4,35 +4,15 @@
 #include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 
-#include "support/DataFileTestSupport.h"
-
-#include "cFoundation/memory/cDynamicMemPool.h"
+#include "ConfigBlockTest.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 using C = eSimulatedControllerConfig;
 
-cDynamicMemPool& Pool()
-{
-    static cDynamicMemPool pool("eSimulatedControllerConfigTest", 1 << 20, 0);
-    return pool;
-}
-
-class eSimulatedControllerConfigTest : public ::testing::Test {
-protected:
-    // Reads into config what write puts inside an outer block.
-    bool Read(cBase& object, const std::function<void(cFile&)>& write)
-    {
-        return WriteThenReadInOuterBlock(m_folder.Path("block"), write,
-            [&](cFile& file) { return object.Read(file, &Pool()); });
-    }
-
-    TemporaryDataFolder m_folder;
-};
+class eSimulatedControllerConfigTest : public ConfigBlockTest {};
 
 } // namespace
 
