@@ -2,12 +2,15 @@
 
 #include "osAudio/osAudioEngine.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
 // Long enough for a slow sanitised build to mix a few seconds of output.
 constexpr std::chrono::seconds kMixTimeout {20};
+// How long a pass waits for wanted frames before it lets the engine go on.
+constexpr std::chrono::milliseconds kIdlePass {5};
 
 } // namespace
 
@@ -59,7 +62,13 @@ uint64_t osAudioCapture::GetFramesMixed() const
 void osAudioCapture::Pass(MixFunction mix, FAudio* audio, float* output)
 {
     std::unique_lock<std::mutex> hold(m_mutex);
-    m_changed.wait(hold, [this] { return m_framesWanted > 0 || m_open; });
+    // The engine runs this pass inside its own lock: waiting without end would hold that
+    // lock from a caller destroying a voice while no frames are wanted. An idle pass gives
+    // silence and mixes nothing, so the frames counted stay those asked for.
+    if (!m_changed.wait_for(hold, kIdlePass, [this] { return m_framesWanted > 0 || m_open; })) {
+        std::fill(output, output + size_t(m_framesPerPass) * m_channels, 0.0f);
+        return;
+    }
     if (m_open) {
         hold.unlock();
         mix(audio, output);
