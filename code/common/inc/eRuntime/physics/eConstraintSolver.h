@@ -43,6 +43,11 @@ public:
     eConstraintKind kind;
     eRigidBodyState* bodyA;
     eRigidBodyState* bodyB; // null against static geometry
+    // What each body's angular velocity (its own axes) adds to the relative speed along the
+    // direction: arm × direction for pushes, the direction for turns, zero for unembedding.
+    // Derived once when the record is added, so that no pass turns vectors between axes.
+    mVec4 angularRowA;
+    mVec4 angularRowB;
 };
 
 class eConstraintSolver {
@@ -83,6 +88,9 @@ public:
 private:
     // True when the record's impulse changed by more than kMinImpulseChange.
     static bool SolveRecord(eConstraintRecord& record);
+    // The bodies' relative speed along the record's direction, as its kind's velocity
+    // callback gives it.
+    static float GetRelativeSpeed(const eConstraintRecord& record);
 
     int m_nRecords = 0;
     int m_nCapacity;

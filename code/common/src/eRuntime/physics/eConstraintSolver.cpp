@@ -1,6 +1,9 @@
 #include "eRuntime/physics/eConstraintSolver.h"
 
 #include "eRuntime/physics/eCollisionPair.h"
+#include "eRuntime/physics/eRigidBodyState.h"
+
+#include "mAlgebra/mBasis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,23 +20,29 @@ mVec3 Xyz(const mVec4& v)
     return mVec3(v.Lanes());
 }
 
-// The relative velocity the record constrains, through its kind's velocity callback.
-void GetRecordVelocity(const eConstraintRecord& record, mVec3* out)
+// The row of one body: the record's direction in the body's axes, crossed with the arm for a
+// push, since direction . W(omega x arm) = omega . (arm x W^T direction).
+mVec3 AngularRow(const eRigidBodyState* body, eConstraintKind kind, const mVec3& direction, const mVec3& arm)
 {
-    const mVec3 armA = Xyz(record.armA);
-    const mVec3 armB = Xyz(record.armB);
-    switch (record.kind) {
-    case eConstraintKind::kContact:
-    case eConstraintKind::kFriction:
-        eCollisionPair::GetContactVelocity(record.bodyA, record.bodyB, armA, armB, out);
-        break;
-    case eConstraintKind::kUnembed:
-        eCollisionPair::GetUnembedVelocity(record.bodyA, record.bodyB, armA, armB, out);
-        break;
-    case eConstraintKind::kAngularFriction:
-        eCollisionPair::GetAngularVelocity(record.bodyA, record.bodyB, armA, armB, out);
-        break;
+    if (body == nullptr || kind == eConstraintKind::kUnembed) {
+        return mVec3(0.0f);
     }
+    mVec3 local;
+    local.XformInv(direction, body->GetLocalToWorld().basis);
+    if (kind == eConstraintKind::kAngularFriction) {
+        return local;
+    }
+    mVec3 row;
+    row.Cross(arm, local);
+    return row;
+}
+
+// One body's part of a record's speed: its angular velocity on the row, and its linear
+// velocity along the direction for kinds that push.
+float BodySpeed(const eRigidBodyState& body, const mVec3& direction, const mVec4& row, bool pushes)
+{
+    const float turn = body.GetAngularVelocity().Dot(Xyz(row));
+    return pushes ? turn + body.GetLinearVelocity().Dot(direction) : turn;
 }
 
 // Hands an impulse change to the bodies through the kind's apply callback.
@@ -106,6 +115,8 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
     record.kind = kind;
     record.bodyA = a;
     record.bodyB = b;
+    record.angularRowA = AngularRow(a, kind, direction, armA);
+    record.angularRowB = AngularRow(b, kind, direction, armB);
     return &record;
 }
 
@@ -132,12 +143,26 @@ void eConstraintSolver::Solve(int iterations)
     }
 }
 
+float eConstraintSolver::GetRelativeSpeed(const eConstraintRecord& record)
+{
+    const mVec3 direction = Xyz(record.direction);
+    if (record.kind == eConstraintKind::kUnembed) {
+        mVec3 velocity;
+        eCollisionPair::GetUnembedVelocity(record.bodyA, record.bodyB, Xyz(record.armA), Xyz(record.armB), &velocity);
+        return direction.Dot(velocity);
+    }
+    const bool pushes = record.kind != eConstraintKind::kAngularFriction;
+    float speed = BodySpeed(*record.bodyA, direction, record.angularRowA, pushes);
+    if (record.bodyB != nullptr) {
+        speed -= BodySpeed(*record.bodyB, direction, record.angularRowB, pushes);
+    }
+    return speed;
+}
+
 bool eConstraintSolver::SolveRecord(eConstraintRecord& record)
 {
-    mVec3 velocity;
-    GetRecordVelocity(record, &velocity);
     const float old = *record.accumulator;
-    const float delta = (record.targetSpeed - Xyz(record.direction).Dot(velocity)) * record.effectiveMass;
+    const float delta = (record.targetSpeed - GetRelativeSpeed(record)) * record.effectiveMass;
     const float updated =
         record.parents == nullptr ? std::max(old + delta, 0.0f) : ClampToLimit(old + delta, FrictionLimit(record));
     *record.accumulator = updated;

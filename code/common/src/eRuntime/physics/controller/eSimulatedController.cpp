@@ -374,7 +374,8 @@ void eSimulatedController::ApplyPositionedForce(int body, const mVec3& point, co
 void eSimulatedController::ApplyImpulse(int body, const mVec3& linear, const mVec3& angular)
 {
     eSimulatedState* const state = Moving(body);
-    if (state == nullptr || (linear.Length() == 0.0f && angular.Length() == 0.0f)) {
+    // The solver calls this for every change of every record: compare, do not measure.
+    if (state == nullptr || (linear == mVec3(0.0f) && angular == mVec3(0.0f))) {
         return;
     }
     eRigidBodyState* const rigid = state->GetBody();
