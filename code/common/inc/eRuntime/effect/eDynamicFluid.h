@@ -10,6 +10,8 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
+#include <atomic>
+
 class eDynamicFluidTemplate;
 class eFluidVolume;
 
@@ -17,8 +19,9 @@ class eDynamicFluid : public cReflected<eDynamicFluid, eDynamicGeom> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eDynamicFluid", .friendlyName = "Dynamic Fluid", .id = 601};
 
-    explicit eDynamicFluid(cBase* owner) : cReflected(owner), m_pFluidVolume(this) {}
+    explicit eDynamicFluid(cBase* owner);
     eDynamicFluid(const eDynamicFluid&) = delete;
+    ~eDynamicFluid() override;
     // The geometry and a copy of the fluid volume owned by this fluid.
     eDynamicFluid& operator=(const eDynamicFluid& source) = default;
 
@@ -40,7 +43,13 @@ public:
     // Destroys the old volume; volume becomes owned by this fluid.
     void SetFluidVolume(eFluidVolume* volume);
 
+    // Moving fluids alive now, in any world: while there is none, a body need not walk the
+    // geometry of its rooms and of its world looking for one.
+    static int GetNumAlive() { return s_nAlive.load(std::memory_order_relaxed); }
+
 private:
+    static inline std::atomic<int> s_nAlive {0};
+
     cBasePtrT<eFluidVolume> m_pFluidVolume; // owned
 };
 

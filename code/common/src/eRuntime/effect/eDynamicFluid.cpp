@@ -8,6 +8,16 @@
 
 template class cReflected<eDynamicFluid, eDynamicGeom>;
 
+eDynamicFluid::eDynamicFluid(cBase* owner) : cReflected(owner), m_pFluidVolume(this)
+{
+    s_nAlive.fetch_add(1, std::memory_order_relaxed);
+}
+
+eDynamicFluid::~eDynamicFluid()
+{
+    s_nAlive.fetch_sub(1, std::memory_order_relaxed);
+}
+
 void eDynamicFluid::Cull(unsigned int /*cullId*/, const eCamera& /*camera*/, const mFrustum& /*frustum*/,
                          eCameraBins* /*bins*/, unsigned int /*clipFlags*/, int /*overrideCount*/,
                          const cHandleT<eMaterial>* /*overrideMaterials*/, float /*opacity*/) const

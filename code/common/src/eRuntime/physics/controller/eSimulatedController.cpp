@@ -551,9 +551,9 @@ void eSimulatedController::AddExternalForces(float /*dt*/, float gravity)
 namespace {
 
 // The fluids of the rooms geom is in, in room order: each room's static volumes, then the
-// moving fluids it holds; the first that holds the body ends the search.
+// moving fluids it holds (when any exist); the first that holds the body ends the search.
 template <class FloatsIn, class FloatsInMoving>
-bool FindRoomFluid(const eGeom* geom, const FloatsIn& floatsIn, const FloatsInMoving& floatsInMoving)
+bool FindRoomFluid(const eGeom* geom, const FloatsIn& floatsIn, const FloatsInMoving& floatsInMoving, bool anyMoving)
 {
     eRoomGeomLink* const first = geom != nullptr ? geom->GetRoomList() : nullptr;
     for (eRoomGeomLink* link = first; link != nullptr; link = link->m_pItemNext == first ? nullptr : link->m_pItemNext) {
@@ -565,6 +565,9 @@ bool FindRoomFluid(const eGeom* geom, const FloatsIn& floatsIn, const FloatsInMo
             if (floatsIn(mOCS::Identity(), room->GetFluidVolume(v))) {
                 return true;
             }
+        }
+        if (!anyMoving) {
+            continue;
         }
         eRoomGeomLink* const held = room->GetGeomList();
         for (eRoomGeomLink* item = held; item != nullptr; item = item->m_pRoomNext == held ? nullptr : item->m_pRoomNext) {
@@ -608,8 +611,11 @@ bool eSimulatedController::FindFluid(eSimulatedState& state, const mVec3& gravit
         return floatsIn(fluid->GetLocalToWorld(), fluid->GetFluidVolume());
     };
     // Both searches run: a body in a room's fluid still meets a moving fluid outside rooms.
-    const bool inRoomFluid = FindRoomFluid(geom, floatsIn, floatsInMoving);
-    const bool inOutsideFluid = FindFluidOutsideRooms(geom, floatsInMoving);
+    // Without moving fluids the geometry lists are not walked: in a crowded room that walk
+    // for every body would cost more than the rest of the step.
+    const bool anyMoving = eDynamicFluid::GetNumAlive() > 0;
+    const bool inRoomFluid = FindRoomFluid(geom, floatsIn, floatsInMoving, anyMoving);
+    const bool inOutsideFluid = anyMoving && FindFluidOutsideRooms(geom, floatsInMoving);
     return inRoomFluid || inOutsideFluid;
 }
 
