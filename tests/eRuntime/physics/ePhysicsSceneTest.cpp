@@ -163,10 +163,11 @@ TEST(ePhysicsSceneTest, AColumnOfTenStandsAMinuteAndSleepsWithinThreeSeconds)
 namespace {
 
 // A wall pyramid of rows × (rows + 1) / 2 cubes stands within 5 cm of where it was built
-// and falls asleep within 10 s.
-void ExpectPyramidStandsAndSleeps(int rows)
+// and falls asleep within 10 s, the world solving with its default passes unless told.
+void ExpectPyramidStandsAndSleeps(int rows, int solvePasses = 10)
 {
     PhysicsScene scene({.pairs = 4000, .treeNodes = 500, .contacts = 4000});
+    scene.Physics().SetSolveIterations(solvePasses);
     scene.AddGround();
     const std::vector<int> pyramid = scene.AddPyramid(rows);
     std::vector<mVec3> start;
@@ -188,13 +189,13 @@ TEST(ePhysicsSceneTest, APyramidOf55BoxesStandsAndSleeps)
     ExpectPyramidStandsAndSleeps(10);
 }
 
-// Not yet: every contact now gets its records and friction warm-starts along its own
-// directions, but 10 solver passes do not converge on 20 rows kept awake: the pyramid creeps
-// apart by up to half a metre (14 rows need about 20 passes to sleep at once, 10 rows fewer
-// than 10).
-TEST(ePhysicsSceneTest, DISABLED_APyramidOf210BoxesStandsAndSleeps)
+// Twenty rows need more than the default ten passes: with ten the relaxation leaves the
+// lower rows a little unbalanced every sub-step, nothing levels a box that has tipped, and
+// the wall creeps apart by up to half a metre before it can sleep. Levels that build such
+// walls raise the world's passes.
+TEST(ePhysicsSceneTest, APyramidOf210BoxesStandsAndSleepsWithThirtySolverPasses)
 {
-    ExpectPyramidStandsAndSleeps(20);
+    ExpectPyramidStandsAndSleeps(20, 30);
 }
 
 TEST(ePhysicsSceneTest, PokingASleepingStackWakesItsWholeIslandAndNothingElse)
