@@ -4,9 +4,9 @@
 // rooms that hold each placed geometry and volume (through eRoomLink records), the lists
 // of geometry and volumes that no room holds (and, for the queries that look at nothing
 // else, the ring of the static geometry among the former), three bins of geometry drawn
-// without room tests, and a lock count raised while a walk over rooms is in progress. It owns none of
-// these: the map owns its room sets, their owners the geometry and volumes. Culled per
-// camera (eWorldCull.cpp) and queried (eWorldQuery.cpp). Main thread only.
+// without room tests, and a lock count raised while a walk over rooms is in progress. It
+// owns none of these: the map owns its room sets, their owners the geometry and volumes.
+// Culled per camera (eWorldCull.cpp) and queried (eWorldQuery.cpp). Main thread only.
 //
 // A walk in progress survives anything leaving the lists it walks, the leaving thing's
 // destruction included (eRingWalk): removal is carried out at once, locked or not, and
