@@ -8,9 +8,6 @@
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
-#include "eRuntime/system/eConfigBase.h"
-
-#include "cFoundation/object/cPropertyGroup.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,35 +23,15 @@ namespace {
 
 const cTimeValue kOurFrame(10); // 1/60 s, stepped as the world's default two sub-steps
 
-constexpr int kMaxContacts = 10000; // the largest "Max Contacts"
-
-// The engine configuration with the pool keys at their largest, for every world of the
-// program; each scene makes its contact records from the same count.
-class OurPhysicsSetup {
-public:
-    OurPhysicsSetup()
-    {
-        Raise("Collision Pairs", 100000);
-        Raise("Collision Tree Nodes", 10000);
-        Raise("Max Contacts", kMaxContacts);
-    }
-
-private:
-    void Raise(const char* key, int32_t value) { m_config.GetProperties()->FindProperty(key)->SetValue(m_config, value); }
-
-    eConfigBase m_config {nullptr};
-};
-
-void UseOurPhysics()
-{
-    static const OurPhysicsSetup setup;
-}
+// The pool sizes of every scene, large enough for the largest cloud: its pairs, the tree
+// nodes that file its bodies and the contact records its pairs share.
+constexpr PhysicsSceneSizes kOurSizes {.pairs = 100000, .treeNodes = 10000, .contacts = 10000};
 
 std::unique_ptr<PhysicsScene> MakeScene(const ContactScene& scene)
 {
-    UseOurPhysics();
-    auto world = std::make_unique<PhysicsScene>(
-        PhysicsSceneSizes {.contacts = kMaxContacts, .bodies = static_cast<int>(scene.bodies.size()) + 1});
+    PhysicsSceneSizes sizes = kOurSizes;
+    sizes.bodies = static_cast<int>(scene.bodies.size()) + 1;
+    auto world = std::make_unique<PhysicsScene>(sizes);
     eSurfacePropertyPair& contact = world->Contact();
     contact.friction = scene.friction;
     contact.restitution = scene.restitution;

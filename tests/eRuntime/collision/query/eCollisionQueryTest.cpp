@@ -2,15 +2,19 @@
 
 #include "QueryTestRooms.h"
 #include "QueryTestWorld.h"
+#include "geom/StaticModelTestSupport.h"
+#include "support/RoomWorldBuilder.h"
 
 #include "eRuntime/collision/query/eColliderTree.h"
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eRayHit.h"
+#include "eRuntime/physics/eSurfaceSet.h"
 
 #include "cFoundation/object/cManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -302,4 +306,138 @@ TEST_F(eCollisionQueryWorldTest, ACullSphereIgnoresGeometryOfRadiusZero)
     model.Place(&world, At(0.0f, 5.0f, 0.0f), 0.0f);
     eCullSphereQuery(&world, nullptr, 1, 0, bins.get(), mSphere(mVec3(0, 5, 0), 3.0f)).Traverse();
     EXPECT_EQ(bins->dynamicCount, 0);
+}
+
+// ---- Static geometry among dynamic models ----
+
+namespace {
+
+// A static model whose collision mesh is a flat 2 m square of eight triangles about its
+// origin, four to a leaf, on a hard surface of mask 1; its bounding radius (20 m) reaches
+// through the doorways of the rooms around it.
+class tQueryStaticModel {
+public:
+    explicit tQueryStaticModel(uint32_t guidBase) : m_scene(guidBase)
+    {
+        m_scene.BuildMesh({{0, 1, {Node(0)}, {}}}, {0}, 1);
+        eMeshShape* const mesh = new (&m_scene.pool, __FILE__, __LINE__) eMeshShape(nullptr);
+        EXPECT_TRUE(MeshColliderBuilder::Build(GridMesh(2, 2, 1.0f, -1.0f, -1.0f, [](float, float) { return 0.0f; }),
+            mesh, 4));
+        m_scene.mesh->SetCollisionShape(mesh);
+        m_scene.BuildModel({100.0f});
+        m_scene.Register(&m_surface);
+        m_surfaces = new (&m_scene.pool, __FILE__, __LINE__) eSurfaceSet(nullptr);
+        m_scene.Register(m_surfaces);
+        m_surfaces->GetSurfaces().SetSize(1, cHandleT<eSurface>(&m_surface));
+        m_scene.modelTemplate->SetSurfaceSet(cHandleT<eSurfaceSet>(m_surfaces));
+    }
+    ~tQueryStaticModel()
+    {
+        delete m_surfaces;
+        cManager::Remove(&m_surface);
+    }
+    tQueryStaticModel(const tQueryStaticModel&) = delete;
+    tQueryStaticModel& operator=(const tQueryStaticModel&) = delete;
+
+    void Place(eWorld* world, const mVec3& at)
+    {
+        eStaticModel* const model = m_scene.model;
+        model->AddToWorld(world);
+        model->SetLocalToWorld(mOCS(at, mBasis::Identity()));
+        model->SetGeomFlagsOnOff(eGeom::kGeomPlaced | eGeom::kGeomCollidable, 0);
+    }
+    const eGeom* Model() const { return m_scene.model; }
+    eStaticModel& Edit() { return *m_scene.model; }
+
+private:
+    StaticModelScene m_scene;
+    tQuerySurface m_surface {false};
+    eSurfaceSet* m_surfaces = nullptr;
+};
+
+} // namespace
+
+// A query that skips dynamic models walks only the static geometry of each room and of the
+// world's list outside rooms, which those keep apart: whatever placed, moved or removed the
+// geometry, it must find what a walk of every geometry finds, in the same order.
+TEST(eCollisionQueryStaticGeometryTest, SkippingDynamicModelsFindsWhatAFullWalkFindsOfStaticGeometry)
+{
+    eWorld world;
+    RoomWorldBuilder rooms;
+    rooms.AddRoom(mVec3(-10.0f, 0.0f, -5.0f), mVec3(10.0f, 10.0f, 5.0f));
+    rooms.AddRoom(mVec3(-10.0f, 10.0f, -5.0f), mVec3(10.0f, 20.0f, 5.0f));
+    rooms.Join(rooms.Room(1), rooms.Room(0), mOCS(mVec3(-4.0f, 10.0f, -4.0f), mBasis::Identity()), 8.0f, 8.0f);
+    rooms.AddToWorld(&world);
+    RoomWorldBuilder later; // a room over everything, entered once the first rooms left
+
+    // Placed in turns, so that the rooms' lists mix static and dynamic geometry.
+    std::vector<std::unique_ptr<tQueryStaticModel>> statics;
+    std::vector<std::unique_ptr<QueryModel>> dynamics;
+    const mVec3 spots[] = {mVec3(-6.0f, 5.0f, 0.0f), mVec3(6.0f, 15.0f, 0.0f), mVec3(6.0f, 5.0f, 0.0f)};
+    for (int i = 0; i < 3; ++i) {
+        statics.push_back(std::make_unique<tQueryStaticModel>(0x57A0 + uint32_t(i)));
+        statics.back()->Place(&world, spots[i]);
+        dynamics.push_back(std::make_unique<QueryModel>(0x57B0 + uint32_t(i)));
+        dynamics.back()->AddBox(mOCS::Identity(), mVec3(0.5f));
+        mVec3 beside = spots[i];
+        beside.y += 1.0f;
+        dynamics.back()->Place(&world, mOCS(beside, mBasis::Identity()), 1.0f);
+    }
+
+    // The static entries of a cull over everything, as (geometry, primitive).
+    auto bins = std::make_unique<eCollisionCullBins>();
+    const auto staticEntries = [&](unsigned int flags) {
+        bins->Clear();
+        eCullBoxQuery(&world, nullptr, QueryModel::kMask, flags, bins.get(), mBox(mVec3(-50.0f), mVec3(50.0f)))
+            .Traverse();
+        std::vector<std::pair<const eGeom*, int>> entries;
+        for (int i = 0; i < bins->staticCount; ++i) {
+            entries.emplace_back(bins->staticEntries[i].geom, bins->staticEntries[i].primitive);
+        }
+        return entries;
+    };
+    const auto expectAlike = [&](std::vector<const eGeom*> present) {
+        const auto full = staticEntries(0);
+        EXPECT_EQ(staticEntries(eCollisionQuery::kQuerySkipDynamic), full);
+        std::vector<const eGeom*> found;
+        for (const auto& [geom, primitive] : full) {
+            found.push_back(geom);
+        }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::sort(present.begin(), present.end());
+        EXPECT_EQ(found, present);
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<int> present; // of statics
+    };
+    const std::vector<Step> steps = {
+        {"placed among dynamic models", [] {}, {0, 1, 2}},
+        {"a static model moved into the other room",
+         [&] { statics[0]->Edit().SetLocalToWorld(mOCS(mVec3(-6.0f, 15.0f, 0.0f), mBasis::Identity())); }, {0, 1, 2}},
+        {"a static model out of placement", [&] { statics[1]->Edit().SetGeomFlagsOnOff(0, eGeom::kGeomPlaced); },
+         {0, 2}},
+        {"placed again, now last", [&] { statics[1]->Edit().SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0); }, {0, 1, 2}},
+        {"the rooms left the world: everything is outside rooms", [&] { rooms.RemoveFromWorld(); }, {0, 1, 2}},
+        {"a dynamic model destroyed outside rooms", [&] { dynamics[0].reset(); }, {0, 1, 2}},
+        {"new rooms took everything in",
+         [&] {
+             later.AddRoom(mVec3(-30.0f), mVec3(30.0f));
+             later.AddToWorld(&world);
+         },
+         {0, 1, 2}},
+        {"a static model destroyed in its room", [&] { statics[2].reset(); }, {0, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        std::vector<const eGeom*> present;
+        for (const int i : step.present) {
+            present.push_back(statics[size_t(i)]->Model());
+        }
+        expectAlike(present);
+    }
 }

@@ -103,6 +103,9 @@ public:
     eRoom* GetPrimaryRoom() const;
     eRoomGeomLink* GetRoomList() const { return m_pRoomLinks; }
     eGeom* GetNext() const { return m_pNext; }
+    // The next static geometry (eStaticGeom) of the world's list outside rooms, in that
+    // list's order; null while the geometry is not in it.
+    eGeom* GetNextStatic() const { return m_pStaticNext; }
     // The padded sphere the world last placed the geometry under; radius -1 while unplaced.
     const mSphere& GetWorldSphere() const { return m_worldSphere; }
     // The scaled radius.
@@ -169,6 +172,8 @@ private:
     eRoom* m_pPrimaryRoom = nullptr; // holds the centre; null outside rooms
     eGeom* m_pPrev = nullptr; // the one world list that holds the geometry
     eGeom* m_pNext = nullptr;
+    eGeom* m_pStaticPrev = nullptr; // the world's ring of static geometry outside rooms
+    eGeom* m_pStaticNext = nullptr;
     float m_fRadius = -1.0f; // local units; -1 until the kind sets it
     float m_fScale = 1.0f; // >= kMinScale
     eRoomGeomLink* m_pRoomLinks = nullptr;

@@ -162,6 +162,8 @@ public:
     // Heads of the room's lists of placed geometry and volumes.
     eRoomGeomLink* GetGeomList() const { return m_pGeomLinks; }
     void SetGeomList(eRoomGeomLink* head) { m_pGeomLinks = head; }
+    // Head of the ring of the records of static geometry among them, in their order there.
+    eRoomGeomLink* GetStaticGeomList() const { return m_pStaticGeomLinks; }
     eRoomVolumeLink* GetVolumeList() const { return m_pVolumeLinks; }
     void SetVolumeList(eRoomVolumeLink* head) { m_pVolumeLinks = head; }
 
@@ -239,6 +241,7 @@ private:
     eRoom* m_pNextRoom = nullptr;
     eRoom* m_pPrevRoom = nullptr;
     eRoomGeomLink* m_pGeomLinks = nullptr;
+    eRoomGeomLink* m_pStaticGeomLinks = nullptr; // the static geometry of m_pGeomLinks
     eRoomVolumeLink* m_pVolumeLinks = nullptr;
     eGeom* m_pStaticModel = nullptr; // owned; an instance of the static model template
 };

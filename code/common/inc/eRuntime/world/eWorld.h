@@ -2,10 +2,11 @@
 
 // eWorld: the spatial container of one map: the room sets in it and all their rooms, the
 // rooms that hold each placed geometry and volume (through eRoomLink records), the lists
-// of geometry and volumes that no room holds, three bins of geometry drawn without room
-// tests, and a lock count raised while a walk over rooms is in progress. It owns none of
-// these: the map owns its room sets, their owners the geometry and volumes. Culled per
-// camera (eWorldCull.cpp) and queried (eWorldQuery.cpp). Main thread only.
+// of geometry and volumes that no room holds (and, for the queries that look at nothing
+// else, the ring of the static geometry among the former), three bins of geometry drawn
+// without room tests, and a lock count raised while a walk over rooms is in progress. It
+// owns none of these: the map owns its room sets, their owners the geometry and volumes.
+// Culled per camera (eWorldCull.cpp) and queried (eWorldQuery.cpp). Main thread only.
 //
 // A walk in progress survives anything leaving the lists it walks, the leaving thing's
 // destruction included (eRingWalk): removal is carried out at once, locked or not, and
@@ -57,6 +58,9 @@ public:
     eRoomSet* GetFirstRoomSet() const { return m_pFirstRoomSet; }
     // Heads of the lists outside rooms.
     eGeom* GetFirstGeom() const { return m_pFirstGeom; }
+    // Head of the ring of the static geometry (eStaticGeom) outside rooms, in the order of
+    // the list above; it goes on through eGeom::GetNextStatic().
+    eGeom* GetFirstStaticGeom() const { return m_pFirstStaticGeom; }
     eVolume* GetFirstVolume() const { return m_pFirstVolume; }
     eGeom* GetFirstBinGeom(int bin) const { return m_pBins[bin]; }
 
@@ -130,6 +134,7 @@ private:
     friend class eRoom; // a leaving room hands its geometry and volumes back
 
     using GeomWalk = eRingWalk<eGeom, &eGeom::m_pNext, &eGeom::m_pPrev>;
+    using StaticGeomRing = cRing<eGeom, &eGeom::m_pStaticNext, &eGeom::m_pStaticPrev>;
     using VolumeWalk = eRingWalk<eVolume, &eVolume::m_pNext, &eVolume::m_pPrev>;
 
     // The pass filter: the geometry's cull classes meet the queue's, or the collision view
@@ -149,6 +154,7 @@ private:
     static void PlaceEachAgain(Item*& head, uint32_t Item::*stamp, PlaceAgain placeAgain);
 
     eGeom* m_pFirstGeom = nullptr; // outside rooms
+    eGeom* m_pFirstStaticGeom = nullptr; // the static geometry of m_pFirstGeom
     eGeom* m_pBins[kNumBins] = {};
     eRoom* m_pFirstRoom = nullptr;
     eRoomSet* m_pFirstRoomSet = nullptr;

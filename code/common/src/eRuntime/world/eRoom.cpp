@@ -191,6 +191,7 @@ eRoom& eRoom::operator=(const eRoom& source)
     m_pNextRoom = source.m_pNextRoom;
     m_pPrevRoom = source.m_pPrevRoom;
     m_pGeomLinks = source.m_pGeomLinks;
+    m_pStaticGeomLinks = source.m_pStaticGeomLinks;
     m_pVolumeLinks = source.m_pVolumeLinks;
     return *this;
 }

@@ -6,6 +6,7 @@
 
 #include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eGeom.h"
+#include "eRuntime/geom/eStaticGeom.h"
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomLinkPool.h"
@@ -57,28 +58,30 @@ void Spread(eRoom& room, uint32_t stamp, const mSphere& sphere, cHandleT<eRoom> 
     }
 }
 
-// Links item into room: a record from the pool joins the room's ring and the item's.
+// Links item into room: a record from the pool joins the room's ring and the item's. The
+// record, or null when the pool has none left.
 template <class Link, class Item>
-bool LinkInto(Item* item, eRoom& room, Link*& roomHead, Link*& itemHead)
+Link* LinkInto(Item* item, eRoom& room, Link*& roomHead, Link*& itemHead)
 {
     Link* const link = eRoomLinkPool<Link>::Get().Take();
     if (link == nullptr) {
-        return false;
+        return nullptr;
     }
     link->m_pItem = item;
     link->m_pRoom = &room;
     eRoomRingWalk<Link>::Ring::Append(roomHead, link);
     eItemRing<Link>::Append(itemHead, link);
-    return true;
+    return link;
 }
 
-// Every record of the item's ring leaves its room's ring too and goes back to the pool.
-template <class Link>
-void ClearLinks(Link*& itemHead, Link* eRoom::*roomHead)
+// Every record of the item's ring leaves its room's rings (leaveRoom) and goes back to the
+// pool.
+template <class Link, class LeaveRoom>
+void ClearLinks(Link*& itemHead, LeaveRoom leaveRoom)
 {
     while (Link* const link = itemHead) {
         eItemRing<Link>::Remove(itemHead, link);
-        eRoomRingWalk<Link>::Remove(link->m_pRoom->*roomHead, link);
+        leaveRoom(*link->m_pRoom, link);
         eRoomLinkPool<Link>::Get().Release(link);
     }
 }
@@ -132,7 +135,14 @@ void eRoom::RemoveVolume(eVolume* volume)
 void eRoom::BuildRoomGeomList(uint32_t stamp, eGeom* geom, const mSphere& sphere, cHandleT<eRoom> fromRoom,
                               int* ioCount)
 {
-    auto linkInto = [geom](eRoom& room) { return LinkInto(geom, room, room.m_pGeomLinks, geom->m_pRoomLinks); };
+    const bool isStatic = geom->IsA(eStaticGeom::Type());
+    auto linkInto = [geom, isStatic](eRoom& room) {
+        eRoomGeomLink* const link = LinkInto(geom, room, room.m_pGeomLinks, geom->m_pRoomLinks);
+        if (link != nullptr && isStatic) {
+            eRoomStaticRingWalk<eRoomGeomLink>::Ring::Append(room.m_pStaticGeomLinks, link);
+        }
+        return link != nullptr;
+    };
     Spread(*this, stamp, sphere, fromRoom, kGeomRoomLimit, true, ioCount, linkInto);
 }
 
@@ -141,19 +151,24 @@ void eRoom::BuildRoomVolumeList(uint32_t stamp, eVolume* volume, const mSphere& 
                                 int* ioCount)
 {
     auto linkInto = [volume](eRoom& room) {
-        return LinkInto(volume, room, room.m_pVolumeLinks, volume->m_pRoomLinks);
+        return LinkInto(volume, room, room.m_pVolumeLinks, volume->m_pRoomLinks) != nullptr;
     };
     Spread(*this, stamp, sphere, fromRoom, kVolumeRoomLimit, false, ioCount, linkInto);
 }
 
 void eRoom::ClearRoomGeomList(eGeom* geom)
 {
-    ClearLinks(geom->m_pRoomLinks, &eRoom::m_pGeomLinks);
+    // A record of any other geometry is in no static ring, which leaves it alone.
+    ClearLinks(geom->m_pRoomLinks, [](eRoom& room, eRoomGeomLink* link) {
+        eRoomRingWalk<eRoomGeomLink>::Remove(room.m_pGeomLinks, link);
+        eRoomStaticRingWalk<eRoomGeomLink>::Remove(room.m_pStaticGeomLinks, link);
+    });
 }
 
 void eRoom::ClearRoomVolumeList(eVolume* volume)
 {
-    ClearLinks(volume->m_pRoomLinks, &eRoom::m_pVolumeLinks);
+    ClearLinks(volume->m_pRoomLinks,
+        [](eRoom& room, eRoomVolumeLink* link) { eRoomRingWalk<eRoomVolumeLink>::Remove(room.m_pVolumeLinks, link); });
 }
 
 void eRoom::AddToWorld(eWorld* world, const eRoomSet* roomSet)

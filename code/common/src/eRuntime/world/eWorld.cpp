@@ -1,6 +1,7 @@
 #include "eRuntime/world/eWorld.h"
 
 #include "eRuntime/collision/query/eVolume.h"
+#include "eRuntime/geom/eStaticGeom.h"
 #include "eRuntime/render/eColor.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
@@ -47,15 +48,23 @@ eGeom*& eWorld::ListOf(const eGeom* geom)
 
 void eWorld::AddGeom(eGeom* geom, const mSphere& sphere)
 {
-    if (IsLocked() || (geom->GetGeomFlags() & eGeom::kGeomPlaced) == 0 || sphere.GetRadius() < 0.0f) {
+    if (IsLocked() || (geom->GetGeomFlags() & eGeom::kGeomPlaced) == 0 || sphere.GetRadius() < 0.0f ||
+        GeomWalk::Ring::IsLinked(*geom)) {
         return;
     }
-    GeomWalk::Ring::Append(ListOf(geom), geom);
+    eGeom*& list = ListOf(geom);
+    GeomWalk::Ring::Append(list, geom);
+    if (&list == &m_pFirstGeom && geom->IsA(eStaticGeom::Type())) {
+        StaticGeomRing::Append(m_pFirstStaticGeom, geom);
+    }
 }
 
+// The static ring is left by what its links say, not by the geometry's type: a geometry
+// also leaves its placement from its base's destructor, where it is no longer static.
 void eWorld::RemoveGeom(eGeom* geom)
 {
     GeomWalk::Remove(ListOf(geom), geom);
+    StaticGeomRing::Remove(m_pFirstStaticGeom, geom);
 }
 
 void eWorld::AddVolume(eVolume* volume)

@@ -43,14 +43,17 @@ bool eWorld::IsPointInFluidVolume(const eRoom* hint, const mVec3& point) const
 void eWorld::VisitRoomsThroughPortals(eWorldPortalQuery* query, const eRoom* room, uint32_t stamp, const mVec3& point,
                                       cHandleT<eRoom> fromRoom)
 {
+    // Each step keeps its from-room as the room itself, not as a handle, so that the
+    // path's steps need no building for every walk; a room across (its handle resolved)
+    // is the from-room exactly when its handle is the from-room's.
     struct Step {
         const eRoom* room;
         int nextPortal;
-        cHandleT<eRoom> fromRoom; // a child room enters no room back into it
+        const eRoom* fromRoom; // a child room enters no room back into it
     };
     Step path[kMaxPortalDepth];
     int depth = 0;
-    const auto enter = [&](const eRoom* next, const cHandleT<eRoom>& from) {
+    const auto enter = [&](const eRoom* next, const eRoom* from) {
         if (next->IsTraversing() || depth == kMaxPortalDepth) {
             return;
         }
@@ -58,7 +61,7 @@ void eWorld::VisitRoomsThroughPortals(eWorldPortalQuery* query, const eRoom* roo
         query->VisitRoom(*next, stamp);
         path[depth++] = Step {next, 0, from};
     };
-    enter(room, fromRoom);
+    enter(room, fromRoom.Get());
     while (depth > 0) {
         Step& step = path[depth - 1];
         if (query->IsFinished() || step.nextPortal == step.room->GetNumPortals()) {
@@ -74,11 +77,11 @@ void eWorld::VisitRoomsThroughPortals(eWorldPortalQuery* query, const eRoom* roo
         }
         const cHandleT<eRoom> across = portal->GetConnectedRoom(reverse);
         const eRoom* const next = across.Get();
-        if (next == nullptr || (step.room->IsChild() && across == step.fromRoom)) {
+        if (next == nullptr || (step.room->IsChild() && next == step.fromRoom)) {
             continue;
         }
         if (step.room->HasChildren()) {
-            step.fromRoom = cHandleT<eRoom>(step.room);
+            step.fromRoom = step.room;
         }
         enter(next, step.fromRoom);
     }

@@ -103,6 +103,8 @@ protected:
 
 private:
     void TraverseRoomSet(const eRoomSet& set, uint32_t cullId);
+    // Whether nothing but static geometry (eStaticGeom) can be found.
+    bool FindsStaticOnly() const;
     // The bounding-sphere test and the dispatch by exact kind.
     void VisitGeom(const eGeom* geom, uint32_t cullId);
     void VisitStaticModel(const eStaticModel* model, uint32_t cullId, int classification);

@@ -57,6 +57,20 @@ const eMeshShape* CollisionMeshOf(const eStaticModel& model)
     return mesh != nullptr ? AsMesh(dynamic_cast<const eShape*>(mesh->GetCollisionShape())) : nullptr;
 }
 
+// Each geometry of a room's records from head on, walked as Walk, until visit says that
+// the query is finished; whether it did.
+template <class Walk, class Visit>
+bool VisitRoomGeoms(eRoomGeomLink* head, const Visit& visit)
+{
+    Walk walk(head);
+    while (const eRoomGeomLink* const link = walk.Step()) {
+        if (visit(link->m_pItem)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 eCollisionQuery::eCollisionQuery(const eWorld* world, const eRoom* hintRoom, unsigned int collisionMask,
@@ -84,9 +98,11 @@ void eCollisionQuery::Traverse()
             TraverseRoomSet(*set, cullId);
         }
     }
-    const eGeom* const firstGeom = m_pWorld->GetFirstGeom();
+    const bool staticOnly = FindsStaticOnly();
+    const eGeom* const firstGeom = staticOnly ? m_pWorld->GetFirstStaticGeom() : m_pWorld->GetFirstGeom();
+    eGeom* (eGeom::*const next)() const = staticOnly ? &eGeom::GetNextStatic : &eGeom::GetNext;
     for (const eGeom* geom = firstGeom; geom != nullptr && !IsFinished();
-         geom = geom->GetNext() == firstGeom ? nullptr : geom->GetNext()) {
+         geom = (geom->*next)() == firstGeom ? nullptr : (geom->*next)()) {
         VisitGeom(geom, cullId);
     }
     m_pWorld->LockWorld(false);
@@ -98,12 +114,15 @@ void eCollisionQuery::VisitRoom(const eRoom& room, uint32_t cullId)
         return;
     }
     room.SetVisitStamp(cullId);
-    eRoomRingWalk<eRoomGeomLink> walk(room.GetGeomList());
-    while (const eRoomGeomLink* const link = walk.Step()) {
-        VisitGeom(link->m_pItem, cullId);
-        if (IsFinished()) {
-            return;
-        }
+    const auto visit = [this, cullId](const eGeom* geom) {
+        VisitGeom(geom, cullId);
+        return IsFinished();
+    };
+    const bool finished = FindsStaticOnly()
+        ? VisitRoomGeoms<eRoomStaticRingWalk<eRoomGeomLink>>(room.GetStaticGeomList(), visit)
+        : VisitRoomGeoms<eRoomRingWalk<eRoomGeomLink>>(room.GetGeomList(), visit);
+    if (finished) {
+        return;
     }
     if (const eGeom* const model = room.GetStaticModel(); model != nullptr && model->IsExactlyA(eStaticModel::Type())) {
         VisitStaticModel(static_cast<const eStaticModel*>(model), cullId, kOverlapping);
@@ -125,6 +144,14 @@ void eCollisionQuery::TraverseRoomSet(const eRoomSet& set, uint32_t cullId)
             }
             return IsFinished();
         });
+}
+
+// Skipping dynamic models leaves static models and heightmaps to be found, so the walk may
+// keep to the static geometry of the world and its rooms: the rings of it hold it in the
+// order of the full lists, and every other geometry would have been passed over.
+bool eCollisionQuery::FindsStaticOnly() const
+{
+    return (GetFlags() & kQuerySkipDynamic) != 0;
 }
 
 void eCollisionQuery::VisitGeom(const eGeom* geom, uint32_t cullId)
