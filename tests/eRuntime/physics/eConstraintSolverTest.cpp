@@ -264,6 +264,62 @@ TEST_F(eConstraintSolverTest, UnembeddingLeavesTheFirstMillimetreAndSharesThePus
     }
 }
 
+TEST_F(eConstraintSolverTest, OnePassBringsALoneRecordToItsTargetOnTurnedSpinningBodies)
+{
+    // The passes read speeds from rows made when the record is added; on bodies turned away
+    // from the world's axes and spinning in their own, those must give what the velocity
+    // callbacks give, or one pass would miss the target.
+    tBall a(1.0f, mVec3(0.0f, 0.0f, 1.5f));
+    tBall b(3.0f, mVec3(0.2f, -0.1f, 0.5f));
+    mBasis turnA;
+    turnA.SetAxisAngle(mVec3(1.0f, 2.0f, 0.5f), 40.0f);
+    mBasis turnB;
+    turnB.SetAxisAngle(mVec3(-0.5f, 1.0f, 3.0f), 110.0f);
+    a.body.SetLocalToWorld(mOCS(a.body.GetLocalToWorld().origin, turnA), false);
+    b.body.SetLocalToWorld(mOCS(b.body.GetLocalToWorld().origin, turnB), false);
+    a.body.SetLinearVelocity(mVec3(0.3f, -0.2f, -4.0f));
+    a.body.SetAngularVelocity(mVec3(1.0f, -2.0f, 0.5f));
+    b.body.SetLinearVelocity(mVec3(-0.1f, 0.4f, 0.5f));
+    b.body.SetAngularVelocity(mVec3(-0.7f, 0.3f, 2.0f));
+    const mVec3 pointA(0.3f, 0.1f, 1.0f);
+    const mVec3 pointB(0.25f, 0.05f, 1.0f);
+    m_properties.restitution = 0.5f;
+    m_properties.rollingFriction = 1.0f;
+
+    // A bound far from reach, so that the turn record is never clamped.
+    const auto bounds = NewSolver();
+    float boundImpulse = 100.0f;
+    eConstraintRecord* const bound = AddUpRecord(*bounds, &a.body, 1.0f, &boundImpulse);
+
+    struct Case {
+        const char* kind;
+        bool turns;
+    };
+    for (const Case c : {Case {"contact", false}, Case {"rolling", true}}) {
+        SCOPED_TRACE(c.kind);
+        const auto solver = NewSolver();
+        float impulse = 0.0f;
+        const mVec3 axis = c.turns ? mVec3(0.6f, 0.0f, 0.8f) : kUp;
+        eConstraintRecord* const record = c.turns
+            ? eCollisionPair::AddRollingFrictionConstraint(solver.get(), &a.body, &b.body, m_properties, axis, pointA,
+                                                          pointB, &impulse, 1.0f, bound, 1)
+            : eCollisionPair::AddContactConstraint(solver.get(), &a.body, &b.body, m_properties, kUp, pointA, pointB,
+                                                   &impulse);
+        ASSERT_NE(record, nullptr);
+        const mVec3 armA(record->armA.Lanes());
+        const mVec3 armB(record->armB.Lanes());
+        solver->Solve(1);
+        mVec3 velocity;
+        if (c.turns) {
+            eCollisionPair::GetAngularVelocity(&a.body, &b.body, armA, armB, &velocity);
+        } else {
+            eCollisionPair::GetContactVelocity(&a.body, &b.body, armA, armB, &velocity);
+        }
+        EXPECT_NE(impulse, 0.0f);
+        EXPECT_NEAR(axis.Dot(velocity), record->targetSpeed, 1e-4f);
+    }
+}
+
 TEST_F(eConstraintSolverTest, LastSubStepsFrictionImpulseTurnsWithTheTangents)
 {
     // Friction pushed along +x last sub-step; this sub-step the ball slips along +y, so the
