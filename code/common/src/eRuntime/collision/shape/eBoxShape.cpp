@@ -279,11 +279,19 @@ void eBoxShape::GetSupport(const mVec3& direction, const mOCS& frame, mVec3* out
     }
 }
 
+// Every contact test between boxes asks for both boxes' corners, so the half extents are
+// turned into world axes once and the corners summed from them: flipping a sign is exact,
+// so each corner comes out as the full transform of its local corner would give it.
 void eBoxShape::GetCorners(const mOCS& frame, mVec3 outCorners[8]) const
 {
+    mVec3 axes[3];
+    for (int i = 0; i < 3; ++i) {
+        axes[i].Scale(frame.basis[i], m_halfExtents[i]);
+    }
     for (int k = 0; k < 8; ++k) {
-        const mVec3 local(kCornerSigns[k][0] * m_halfExtents.x, kCornerSigns[k][1] * m_halfExtents.y,
-            kCornerSigns[k][2] * m_halfExtents.z);
-        outCorners[k].Xform(local, frame);
+        mVec3 corner;
+        corner.AddScaled(axes[0], float(kCornerSigns[k][0]), axes[1], float(kCornerSigns[k][1]), axes[2],
+                         float(kCornerSigns[k][2]));
+        outCorners[k].Add(corner, frame.origin);
     }
 }
