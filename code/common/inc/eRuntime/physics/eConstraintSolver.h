@@ -88,9 +88,6 @@ public:
 private:
     // True when the record's impulse changed by more than kMinImpulseChange.
     static bool SolveRecord(eConstraintRecord& record);
-    // The bodies' relative speed along the record's direction, as its kind's velocity
-    // callback gives it.
-    static float GetRelativeSpeed(const eConstraintRecord& record);
 
     int m_nRecords = 0;
     int m_nCapacity;

@@ -45,6 +45,24 @@ float BodySpeed(const eRigidBodyState& body, const mVec3& direction, const mVec4
     return pushes ? turn + body.GetLinearVelocity().Dot(direction) : turn;
 }
 
+// The bodies' relative speed along the record's direction, as its kind's velocity callback
+// gives it.
+inline float GetRelativeSpeed(const eConstraintRecord& record)
+{
+    const mVec3 direction = Xyz(record.direction);
+    if (record.kind == eConstraintKind::kUnembed) {
+        mVec3 velocity;
+        eCollisionPair::GetUnembedVelocity(record.bodyA, record.bodyB, Xyz(record.armA), Xyz(record.armB), &velocity);
+        return direction.Dot(velocity);
+    }
+    const bool pushes = record.kind != eConstraintKind::kAngularFriction;
+    float speed = BodySpeed(*record.bodyA, direction, record.angularRowA, pushes);
+    if (record.bodyB != nullptr) {
+        speed -= BodySpeed(*record.bodyB, direction, record.angularRowB, pushes);
+    }
+    return speed;
+}
+
 // Hands an impulse change to the bodies through the kind's apply callback.
 void ApplyRecordImpulse(const eConstraintRecord& record, float change)
 {
@@ -141,22 +159,6 @@ void eConstraintSolver::Solve(int iterations)
             return;
         }
     }
-}
-
-float eConstraintSolver::GetRelativeSpeed(const eConstraintRecord& record)
-{
-    const mVec3 direction = Xyz(record.direction);
-    if (record.kind == eConstraintKind::kUnembed) {
-        mVec3 velocity;
-        eCollisionPair::GetUnembedVelocity(record.bodyA, record.bodyB, Xyz(record.armA), Xyz(record.armB), &velocity);
-        return direction.Dot(velocity);
-    }
-    const bool pushes = record.kind != eConstraintKind::kAngularFriction;
-    float speed = BodySpeed(*record.bodyA, direction, record.angularRowA, pushes);
-    if (record.bodyB != nullptr) {
-        speed -= BodySpeed(*record.bodyB, direction, record.angularRowB, pushes);
-    }
-    return speed;
 }
 
 bool eConstraintSolver::SolveRecord(eConstraintRecord& record)
