@@ -17,11 +17,12 @@ float Volume(const mBox& box)
     return size.x * size.y * size.z;
 }
 
-// Every min of inner not below outer's, every max not above.
+// Every min of inner not below outer's, every max not above. The tests are or-ed rather
+// than short-circuited: walks meet them at every node, where a branch per axis mispredicts.
 bool Within(const mBox& outer, const mBox& inner)
 {
-    return !(inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.min.z < outer.min.z ||
-             inner.max.x > outer.max.x || inner.max.y > outer.max.y || inner.max.z > outer.max.z);
+    return !((inner.min.x < outer.min.x) | (inner.min.y < outer.min.y) | (inner.min.z < outer.min.z) |
+             (inner.max.x > outer.max.x) | (inner.max.y > outer.max.y) | (inner.max.z > outer.max.z));
 }
 
 bool StrictlyWithin(const mBox& outer, const mBox& inner)
@@ -32,8 +33,8 @@ bool StrictlyWithin(const mBox& outer, const mBox& inner)
 
 bool Apart(const mBox& a, const mBox& b)
 {
-    return a.min.x > b.max.x || a.min.y > b.max.y || a.min.z > b.max.z ||
-           b.min.x > a.max.x || b.min.y > a.max.y || b.min.z > a.max.z;
+    return (a.min.x > b.max.x) | (a.min.y > b.max.y) | (a.min.z > b.max.z) | (b.min.x > a.max.x) |
+           (b.min.y > a.max.y) | (b.min.z > a.max.z);
 }
 
 } // namespace
@@ -353,11 +354,17 @@ void eDynamicAABBTree<T>::PushChildren(const Node* node, int state, int* ioDepth
 }
 
 template <class T>
+int eDynamicAABBTree<T>::ClassifyAgainstQuery(Node* node, const mBox& box)
+{
+    const mBox& bounds = GetValidBounds(node);
+    return Within(box, bounds) ? kInside : Apart(box, bounds) ? kApart : kOverlapping;
+}
+
+template <class T>
 void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, const T* skip, eVisitor& visitor)
 {
-    enum eState { kApart, kOverlapping, kInside };
     int depth = 0;
-    if (!BeginWalk(start, kOverlapping, &depth)) {
+    if (!BeginWalk(start, kUntested, &depth)) {
         return;
     }
     while (depth > 0) {
@@ -367,13 +374,7 @@ void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, con
         if (NeedsSplit(start, node)) {
             Split(node);
         }
-        int state = entry.state;
-        if (state != kInside) {
-            if (node->boundsValid == 0) {
-                UpdateBounds(node);
-            }
-            state = Within(box, node->box) ? kInside : Apart(box, node->box) ? kApart : kOverlapping;
-        }
+        const int state = entry.state == kUntested ? ClassifyAgainstQuery(node, box) : entry.state;
         if (state == kApart) {
             continue;
         }
@@ -385,7 +386,22 @@ void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, con
                 visitor.Visit(object);
             }
         }
-        PushChildren(node, state, &depth);
+        // A child is tested before it is pushed, which spares the stack the many children
+        // that lie apart. Only a child still to be split waits untested: its split comes
+        // when it is popped, in the order of the walk.
+        for (Node* child : node->children) {
+            if (child == nullptr) {
+                continue;
+            }
+            int childState = kInside;
+            if (state != kInside) {
+                childState = NeedsSplit(start, child) ? kUntested : ClassifyAgainstQuery(child, box);
+            }
+            if (childState != kApart) {
+                assert(depth < m_nWalkCapacity && "each node is pushed once");
+                m_walkStack[depth++] = {child, childState};
+            }
+        }
     }
     m_bWalking = false;
 }
