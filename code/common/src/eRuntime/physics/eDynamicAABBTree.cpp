@@ -4,6 +4,7 @@
 #include "eRuntime/physics/eRing.h"
 
 #include <cassert>
+#include <xmmintrin.h>
 
 namespace {
 
@@ -17,12 +18,19 @@ float Volume(const mBox& box)
     return size.x * size.y * size.z;
 }
 
-// Every min of inner not below outer's, every max not above. The tests are or-ed rather
-// than short-circuited: walks meet them at every node, where a branch per axis mispredicts.
+// The x, y and z lanes of a comparison's mask; w is padding.
+int XyzBits(__m128 mask)
+{
+    return _mm_movemask_ps(mask) & 7;
+}
+
+// Every min of inner not below outer's, every max not above. Walks test boxes at every node
+// they meet: the three axes are compared at once, without a branch per axis.
 bool Within(const mBox& outer, const mBox& inner)
 {
-    return !((inner.min.x < outer.min.x) | (inner.min.y < outer.min.y) | (inner.min.z < outer.min.z) |
-             (inner.max.x > outer.max.x) | (inner.max.y > outer.max.y) | (inner.max.z > outer.max.z));
+    const __m128 out = _mm_or_ps(_mm_cmplt_ps(inner.min.Lanes(), outer.min.Lanes()),
+                                 _mm_cmpgt_ps(inner.max.Lanes(), outer.max.Lanes()));
+    return XyzBits(out) == 0;
 }
 
 bool StrictlyWithin(const mBox& outer, const mBox& inner)
@@ -33,8 +41,8 @@ bool StrictlyWithin(const mBox& outer, const mBox& inner)
 
 bool Apart(const mBox& a, const mBox& b)
 {
-    return (a.min.x > b.max.x) | (a.min.y > b.max.y) | (a.min.z > b.max.z) | (b.min.x > a.max.x) |
-           (b.min.y > a.max.y) | (b.min.z > a.max.z);
+    const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(a.min.Lanes(), b.max.Lanes()), _mm_cmpgt_ps(b.min.Lanes(), a.max.Lanes()));
+    return XyzBits(apart) != 0;
 }
 
 } // namespace
