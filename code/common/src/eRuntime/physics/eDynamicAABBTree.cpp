@@ -375,22 +375,26 @@ void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, con
     if (!BeginWalk(start, kUntested, &depth)) {
         return;
     }
+    // Local copies: the visitor's calls would otherwise make every node reload them.
+    const eNodeIterator walk = start;
+    const mBox query = box;
+    eWalkEntry* const stack = m_walkStack.get();
     while (depth > 0) {
-        const eWalkEntry entry = m_walkStack[--depth];
+        const eWalkEntry entry = stack[--depth];
         Node* const node = entry.node;
         // Split first, so that objects moving into new children are not met twice.
-        if (NeedsSplit(start, node)) {
+        if (NeedsSplit(walk, node)) {
             Split(node);
         }
-        const int state = entry.state == kUntested ? ClassifyAgainstQuery(node, box) : entry.state;
+        const int state = entry.state == kUntested ? ClassifyAgainstQuery(node, query) : entry.state;
         if (state == kApart) {
             continue;
         }
         T* object = node->objects;
-        for (int i = 0; i < node->count; ++i, object = object->GetTreeNext()) {
+        for (int i = node->count; i > 0; --i, object = object->GetTreeNext()) {
             mBox objectBox;
             object->GetAABB(&objectBox);
-            if (object != skip && !Apart(box, objectBox)) {
+            if (object != skip && !Apart(query, objectBox)) {
                 visitor.Visit(object);
             }
         }
@@ -403,11 +407,11 @@ void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, con
             }
             int childState = kInside;
             if (state != kInside) {
-                childState = NeedsSplit(start, child) ? kUntested : ClassifyAgainstQuery(child, box);
+                childState = NeedsSplit(walk, child) ? kUntested : ClassifyAgainstQuery(child, query);
             }
             if (childState != kApart) {
                 assert(depth < m_nWalkCapacity && "each node is pushed once");
-                m_walkStack[depth++] = {child, childState};
+                stack[depth++] = {child, childState};
             }
         }
     }
