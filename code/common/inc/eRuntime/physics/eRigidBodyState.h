@@ -49,8 +49,7 @@ public:
     uint32_t GetId() const { return m_id; }
     void RenewId();
     // The order of bodies in pair keys: by id, then (for bodies that share one) by address;
-    // no body (null) comes first.
-    // Inline: every step of a pair-key search compares bodies.
+    // no body (null) comes first. Inline: every step of a pair-key search compares bodies.
     static bool Precedes(const eRigidBodyState* a, const eRigidBodyState* b)
     {
         const uint32_t idA = a != nullptr ? a->m_id : 0;
