@@ -384,6 +384,49 @@ TEST_F(eBroadphaseWorldTest, PairsMoveBetweenTheRingsAsTheirBodiesSleepAndWake)
     ExpectConsistent(Broadphase());
 }
 
+// A pair is looked up along its bodies' rings, or in the set when both rings are long. A
+// crowd where every body meets every other takes the set's way, a small ball passing
+// through it the rings' way; either way a pair found again is the stored one, with what it
+// accumulated, and a pair no longer found goes.
+TEST_F(eBroadphaseWorldTest, PairsFoundAgainKeepWhatTheyAccumulatedHoweverManyPairsTheirBodiesHave)
+{
+    std::vector<eRigidBodyState*> crowd;
+    for (int i = 0; i < 20; ++i) {
+        crowd.push_back(&Ball(1.0f, mVec3(0.05f * float(i), 0.0f, 0.0f), kSimulated));
+        Add(*crowd.back());
+    }
+    eRigidBodyState& passer = Ball(0.25f, mVec3(6.0f, 0.0f, 0.0f), kSimulated);
+    Add(passer);
+    const int crowdPairs = 20 * 19 / 2;
+    for (float x = 6.0f; x > -6.0f; x -= 0.5f) {
+        SCOPED_TRACE(x);
+        // Each pair carries a number of its own in its first friction accumulator.
+        std::map<const eCollisionPair*, float> marks;
+        for (eCollisionPair* pair : Ring(Broadphase().GetFirstPair())) {
+            pair->GetFrictionAccumulators()[0] = float(marks.size() + 1);
+            marks.emplace(pair, float(marks.size() + 1));
+        }
+        passer.SetPosition(mVec3(x, 0.0f, 0.0f));
+        for (eRigidBodyState* body : crowd) {
+            Broadphase().UpdatePairs(body);
+        }
+        int passerPairs = 0;
+        for (const eRigidBodyState* body : crowd) {
+            passerPairs += Apart(BoxOf(*body), BoxOf(passer)) ? 0 : 1;
+        }
+        const std::vector<eCollisionPair*> pairs = Ring(Broadphase().GetFirstPair());
+        ASSERT_EQ(DynamicPairs(Broadphase()).size(), size_t(crowdPairs + passerPairs));
+        int kept = 0;
+        for (eCollisionPair* pair : pairs) {
+            const auto mark = marks.find(pair);
+            const float expected = mark != marks.end() ? mark->second : 0.0f;
+            kept += pair->GetFrictionAccumulators()[0] == expected && expected != 0.0f ? 1 : 0;
+        }
+        EXPECT_GE(kept, crowdPairs) << "the crowd's pairs are found again, never made anew";
+        ExpectConsistent(Broadphase());
+    }
+}
+
 TEST(eBroadphaseStoreTest, AFullPairStoreMakesNoPairAndTheBroadphaseCarriesOn)
 {
     const tBallShape ball(1.0f);

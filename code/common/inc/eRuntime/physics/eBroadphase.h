@@ -85,6 +85,8 @@ private:
     // candidate may collide, a new pair in its bodies' rings and the ring of their sleep
     // state. Null when it may not or the store is full.
     eCollisionPair* FindOrAddPair(eCollisionPair& candidate);
+    // The stored pair with the candidate's key, or null.
+    eCollisionPair* FindPair(const eCollisionPair& candidate) const;
     void RemovePair(eCollisionPair* pair);
     // Removes, a batch at a time, the pairs that gather(batch, kGatherBatch) lists, until a
     // round lists fewer than a full batch.

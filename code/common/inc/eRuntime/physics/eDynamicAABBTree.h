@@ -108,7 +108,12 @@ private:
         return start.balance && node->split == 0 && node->count >= kSplitCount;
     }
 
-    // A node waiting in a walk, with what its parent's box test said.
+    // Where a node's bounds lie against a query box; kUntested until the node is tested.
+    enum eQueryState { kUntested, kApart, kOverlapping, kInside };
+    // The node's bounds (recomputed when not valid) against box.
+    static int ClassifyAgainstQuery(Node* node, const mBox& box);
+
+    // A node waiting in a walk: its query state, or its depth in a plain walk.
     struct eWalkEntry {
         Node* node;
         int state;

@@ -49,8 +49,16 @@ public:
     uint32_t GetId() const { return m_id; }
     void RenewId();
     // The order of bodies in pair keys: by id, then (for bodies that share one) by address;
-    // no body (null) comes first.
-    static bool Precedes(const eRigidBodyState* a, const eRigidBodyState* b);
+    // no body (null) comes first. Inline: every step of a pair-key search compares bodies.
+    static bool Precedes(const eRigidBodyState* a, const eRigidBodyState* b)
+    {
+        const uint32_t idA = a != nullptr ? a->m_id : 0;
+        const uint32_t idB = b != nullptr ? b->m_id : 0;
+        if (idA != idB) {
+            return idA < idB;
+        }
+        return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+    }
 
     unsigned int GetFlags() const { return m_flags; }
     // flags = (flags & ~off) | on.
@@ -77,8 +85,15 @@ public:
     const mVec3& GetUnembedVelocity() const { return m_unembedVelocity; }
     void SetUnembedVelocity(const mVec3& velocity) { m_unembedVelocity = velocity; }
 
-    // The stored box, recomputed first when empty.
-    void GetAABB(mBox* out);
+    // The stored box, recomputed first when empty. Inline: tree walks read it for every
+    // body they meet.
+    void GetAABB(mBox* out)
+    {
+        if (m_box.IsEmpty()) {
+            UpdateAABB();
+        }
+        *out = m_box;
+    }
     // The stored box as it is.
     void GetAABB(mBox* out) const { *out = m_box; }
     // Empties the box, so that its next use recomputes it.

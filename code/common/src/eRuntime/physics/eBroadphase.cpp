@@ -24,6 +24,17 @@ int ConfiguredPairs()
     return config != nullptr ? config->GetCollisionPairs() : eBroadphase::kDefaultPairs;
 }
 
+// Steps along each body's ring that a pair lookup takes before it leaves the search to the
+// pair set: about the comparisons of the set's search.
+constexpr int kMaxRingSteps = 8;
+
+// Equal keys: the same bodies, static geometry and primitive.
+bool SameKey(const eCollisionPair& a, const eCollisionPair& b)
+{
+    return a.GetBodyA() == b.GetBodyA() && a.GetBodyB() == b.GetBodyB() && a.GetStaticGeom() == b.GetStaticGeom() &&
+           a.GetPrimitive() == b.GetPrimitive();
+}
+
 // ---- Rings ----
 
 // The awake and sleeping rings of pairs.
@@ -229,7 +240,7 @@ eCollisionPair* eBroadphase::FindOrAddPair(eCollisionPair& candidate)
     if (!candidate.CanCollide()) {
         return nullptr;
     }
-    if (eCollisionPair* const found = m_pairs.Find(candidate)) {
+    if (eCollisionPair* const found = FindPair(candidate)) {
         found->SetFlagsOnOff(0, eCollisionPair::kUnvisited);
         return found;
     }
@@ -243,6 +254,33 @@ eCollisionPair* eBroadphase::FindOrAddPair(eCollisionPair& candidate)
     }
     LinkPair(pair);
     return pair;
+}
+
+// A stored pair is in the rings of both its bodies, which are short while the bodies are
+// apart from static geometry. Walking the two rings in step ends at the pair or, as soon as
+// the shorter ring ends, with the proof that there is none; bodies that both have many pairs
+// leave the search to the set.
+eCollisionPair* eBroadphase::FindPair(const eCollisionPair& candidate) const
+{
+    eRigidBodyState* const bodies[2] = {candidate.GetBodyA(), candidate.GetBodyB()};
+    if (bodies[1] == nullptr) {
+        return m_pairs.Find(candidate);
+    }
+    eCollisionPair* next[2] = {bodies[0]->GetFirstPair(), bodies[1]->GetFirstPair()};
+    for (int step = 0; step < kMaxRingSteps; ++step) {
+        for (int side = 0; side < 2; ++side) {
+            eCollisionPair* const pair = next[side];
+            if (pair == nullptr) {
+                return nullptr;
+            }
+            if (SameKey(*pair, candidate)) {
+                return pair;
+            }
+            eCollisionPair* const following = bodies[side]->NextPair(pair);
+            next[side] = following != bodies[side]->GetFirstPair() ? following : nullptr;
+        }
+    }
+    return m_pairs.Find(candidate);
 }
 
 // ---- Rings of pairs ----

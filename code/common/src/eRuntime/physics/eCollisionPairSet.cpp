@@ -12,17 +12,18 @@ eCollisionPairSet::eCollisionPairSet(int capacity)
 
 eCollisionPair* eCollisionPairSet::Find(const eCollisionPair& key) const
 {
-    eNode* node = m_pRoot;
-    while (node != nullptr) {
-        if (key < *node) {
-            node = node->child[0];
-        } else if (*node < key) {
+    // One comparison a level: descend to the first node not below the key, then check that
+    // node once for equality.
+    eNode* lowest = nullptr;
+    for (eNode* node = m_pRoot; node != nullptr;) {
+        if (*node < key) {
             node = node->child[1];
         } else {
-            return node;
+            lowest = node;
+            node = node->child[0];
         }
     }
-    return nullptr;
+    return lowest != nullptr && !(key < *lowest) ? lowest : nullptr;
 }
 
 eCollisionPair* eCollisionPairSet::Insert(const eCollisionPair& candidate)

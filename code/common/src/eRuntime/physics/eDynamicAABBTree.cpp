@@ -4,6 +4,7 @@
 #include "eRuntime/physics/eRing.h"
 
 #include <cassert>
+#include <xmmintrin.h>
 
 namespace {
 
@@ -17,11 +18,19 @@ float Volume(const mBox& box)
     return size.x * size.y * size.z;
 }
 
-// Every min of inner not below outer's, every max not above.
+// The x, y and z lanes of a comparison's mask; w is padding.
+int XyzBits(__m128 mask)
+{
+    return _mm_movemask_ps(mask) & 7;
+}
+
+// Every min of inner not below outer's, every max not above. Walks test boxes at every node
+// they meet: the three axes are compared at once, without a branch per axis.
 bool Within(const mBox& outer, const mBox& inner)
 {
-    return !(inner.min.x < outer.min.x || inner.min.y < outer.min.y || inner.min.z < outer.min.z ||
-             inner.max.x > outer.max.x || inner.max.y > outer.max.y || inner.max.z > outer.max.z);
+    const __m128 out = _mm_or_ps(_mm_cmplt_ps(inner.min.Lanes(), outer.min.Lanes()),
+                                 _mm_cmpgt_ps(inner.max.Lanes(), outer.max.Lanes()));
+    return XyzBits(out) == 0;
 }
 
 bool StrictlyWithin(const mBox& outer, const mBox& inner)
@@ -32,8 +41,8 @@ bool StrictlyWithin(const mBox& outer, const mBox& inner)
 
 bool Apart(const mBox& a, const mBox& b)
 {
-    return a.min.x > b.max.x || a.min.y > b.max.y || a.min.z > b.max.z ||
-           b.min.x > a.max.x || b.min.y > a.max.y || b.min.z > a.max.z;
+    const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(a.min.Lanes(), b.max.Lanes()), _mm_cmpgt_ps(b.min.Lanes(), a.max.Lanes()));
+    return XyzBits(apart) != 0;
 }
 
 } // namespace
@@ -353,39 +362,58 @@ void eDynamicAABBTree<T>::PushChildren(const Node* node, int state, int* ioDepth
 }
 
 template <class T>
+int eDynamicAABBTree<T>::ClassifyAgainstQuery(Node* node, const mBox& box)
+{
+    const mBox& bounds = GetValidBounds(node);
+    return Within(box, bounds) ? kInside : Apart(box, bounds) ? kApart : kOverlapping;
+}
+
+template <class T>
 void eDynamicAABBTree<T>::Query(const eNodeIterator& start, const mBox& box, const T* skip, eVisitor& visitor)
 {
-    enum eState { kApart, kOverlapping, kInside };
     int depth = 0;
-    if (!BeginWalk(start, kOverlapping, &depth)) {
+    if (!BeginWalk(start, kUntested, &depth)) {
         return;
     }
+    // Local copies: the visitor's calls would otherwise make every node reload them.
+    const eNodeIterator walk = start;
+    const mBox query = box;
+    eWalkEntry* const stack = m_walkStack.get();
     while (depth > 0) {
-        const eWalkEntry entry = m_walkStack[--depth];
+        const eWalkEntry entry = stack[--depth];
         Node* const node = entry.node;
         // Split first, so that objects moving into new children are not met twice.
-        if (NeedsSplit(start, node)) {
+        if (NeedsSplit(walk, node)) {
             Split(node);
         }
-        int state = entry.state;
-        if (state != kInside) {
-            if (node->boundsValid == 0) {
-                UpdateBounds(node);
-            }
-            state = Within(box, node->box) ? kInside : Apart(box, node->box) ? kApart : kOverlapping;
-        }
+        const int state = entry.state == kUntested ? ClassifyAgainstQuery(node, query) : entry.state;
         if (state == kApart) {
             continue;
         }
         T* object = node->objects;
-        for (int i = 0; i < node->count; ++i, object = object->GetTreeNext()) {
+        for (int i = node->count; i > 0; --i, object = object->GetTreeNext()) {
             mBox objectBox;
             object->GetAABB(&objectBox);
-            if (object != skip && !Apart(box, objectBox)) {
+            if (object != skip && !Apart(query, objectBox)) {
                 visitor.Visit(object);
             }
         }
-        PushChildren(node, state, &depth);
+        // A child is tested before it is pushed, which spares the stack the many children
+        // that lie apart. Only a child still to be split waits untested: its split comes
+        // when it is popped, in the order of the walk.
+        for (Node* child : node->children) {
+            if (child == nullptr) {
+                continue;
+            }
+            int childState = kInside;
+            if (state != kInside) {
+                childState = NeedsSplit(walk, child) ? kUntested : ClassifyAgainstQuery(child, query);
+            }
+            if (childState != kApart) {
+                assert(depth < m_nWalkCapacity && "each node is pushed once");
+                stack[depth++] = {child, childState};
+            }
+        }
     }
     m_bWalking = false;
 }

@@ -54,16 +54,6 @@ void eRigidBodyState::RenewId()
     m_id = s_nextId.fetch_add(1, std::memory_order_relaxed);
 }
 
-bool eRigidBodyState::Precedes(const eRigidBodyState* a, const eRigidBodyState* b)
-{
-    const uint32_t idA = a != nullptr ? a->m_id : 0;
-    const uint32_t idB = b != nullptr ? b->m_id : 0;
-    if (idA != idB) {
-        return idA < idB;
-    }
-    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
-}
-
 void eRigidBodyState::SetFlagsOnOff(unsigned int on, unsigned int off)
 {
     m_flags = static_cast<uint16_t>((m_flags & ~off) | on);
@@ -95,14 +85,6 @@ void eRigidBodyState::SetPosition(const mVec3& position)
 {
     m_localToWorld.origin = position;
     Update();
-}
-
-void eRigidBodyState::GetAABB(mBox* out)
-{
-    if (m_box.IsEmpty()) {
-        UpdateAABB();
-    }
-    *out = m_box;
 }
 
 void eRigidBodyState::UpdateAABB()
