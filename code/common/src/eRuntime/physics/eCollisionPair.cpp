@@ -79,10 +79,13 @@ const eSurfacePropertyPair* PairProperties(const eSurface* a, const eSurface* b)
     return eSurfacePropertyTable::GetPairProperties(cHandleT<eSurface>(a), cHandleT<eSurface>(b));
 }
 
+// The flag first: most bodies a pair wakes are awake, and finding the state is not free.
 void WakeUpBody(const eRigidBodyState* body)
 {
-    eSimulatedState* const state = eSimulatedController::StateOf(body);
-    if (Has(body, eRigidBodyState::kAsleep) && state != nullptr) {
+    if (!Has(body, eRigidBodyState::kAsleep)) {
+        return;
+    }
+    if (eSimulatedState* const state = eSimulatedController::StateOf(body)) {
         state->WakeUp();
     }
 }

@@ -25,15 +25,6 @@
 
 namespace {
 
-// One triangle of a primitive, in the terrain's local space.
-struct cTerrainTriangle {
-    mVec3 corners[3];
-    mPlane plane;
-    uint32_t mask;
-};
-
-constexpr int kMaxPrimitiveTriangles = eMeshLeaf::kCountMask;
-
 // The partner placed in the terrain's local space, with its box there.
 struct cPartnerPlacement {
     mOCS frame;
@@ -46,9 +37,35 @@ struct cPartnerPlacement {
     }
 };
 
-// The leaf's triangles with their stored planes and masks; −1 when the leaf's box and the
-// partner's are apart (touching boxes go on) or the leaf is not in the mesh.
-int GatherLeaf(const eMeshShape& mesh, int leaf, const mBox& partnerBox, cTerrainTriangle* out)
+// One triangle of a primitive that can touch the partner, in the terrain's local space,
+// with its place in the primitive.
+struct cTerrainTriangle {
+    mVec3 corners[3];
+    mPlane plane;
+    uint32_t mask;
+    int place;
+};
+
+constexpr int kMaxPrimitiveTriangles = eMeshLeaf::kCountMask;
+
+// Whether the triangle's bounds touch the partner's box. Tested before the triangle's plane
+// is looked up or made, as most triangles of a primitive lie beside a small partner.
+bool BoundsTouch(const cTerrainTriangle& triangle, const cPartnerPlacement& placed)
+{
+    return eCollision::AABBContainsTriangle(triangle.corners, placed.box);
+}
+
+// Whether the partner's centre is not behind the triangle's plane (a centre on the plane is
+// tested).
+bool FacesPartner(const cTerrainTriangle& triangle, const cPartnerPlacement& placed)
+{
+    return triangle.plane.Distance(placed.frame.origin) >= 0.0f;
+}
+
+// The leaf's triangles that can touch the partner, with their stored planes and masks; −1
+// when the leaf's box and the partner's are apart (touching boxes go on) or the leaf is not
+// in the mesh.
+int GatherLeaf(const eMeshShape& mesh, int leaf, const cPartnerPlacement& placed, cTerrainTriangle* out)
 {
     if (leaf < 0 || leaf >= mesh.GetLeaves().GetSize()) {
         return -1;
@@ -56,25 +73,34 @@ int GatherLeaf(const eMeshShape& mesh, int leaf, const mBox& partnerBox, cTerrai
     const eMeshLeaf& record = mesh.GetLeaves()[leaf];
     const mBox& leafBox = mesh.GetNodeBoxes()[record.box];
     for (int axis = 0; axis < 3; ++axis) {
-        if (partnerBox.min[axis] > leafBox.max[axis] || leafBox.min[axis] > partnerBox.max[axis]) {
+        if (placed.box.min[axis] > leafBox.max[axis] || leafBox.min[axis] > placed.box.max[axis]) {
             return -1;
         }
     }
-    const int count = record.GetTriCount();
-    for (int k = 0; k < count; ++k) {
+    int gathered = 0;
+    for (int k = 0; k < record.GetTriCount(); ++k) {
         const eMeshTri& triangle = mesh.GetTriangles()[record.firstTri + k];
+        cTerrainTriangle& candidate = out[gathered];
         for (int i = 0; i < 3; ++i) {
-            out[k].corners[i] = mesh.GetVertices()[triangle.vertices[i]];
+            candidate.corners[i] = mesh.GetVertices()[triangle.vertices[i]];
         }
-        out[k].plane = mesh.GetPlanes()[triangle.plane];
-        out[k].mask = triangle.mask;
+        if (!BoundsTouch(candidate, placed)) {
+            continue;
+        }
+        candidate.plane = mesh.GetPlanes()[triangle.plane];
+        if (!FacesPartner(candidate, placed)) {
+            continue;
+        }
+        candidate.mask = triangle.mask;
+        candidate.place = k;
+        ++gathered;
     }
-    return count;
+    return gathered;
 }
 
-// The tile's 32 triangles with planes from their corners and every feature enabled; −1
-// without a grid or for a tile outside it.
-int GatherTile(const eHeightmapShape& heightmap, int tile, cTerrainTriangle* out)
+// The tile's triangles that can touch the partner, of its 32, with planes from their corners
+// and every feature enabled; −1 without a grid or for a tile outside it.
+int GatherTile(const eHeightmapShape& heightmap, int tile, const cPartnerPlacement& placed, cTerrainTriangle* out)
 {
     mVec3 vertices[eHeightmapShape::kTileVertCount];
     const uint16_t* indices = nullptr;
@@ -82,32 +108,33 @@ int GatherTile(const eHeightmapShape& heightmap, int tile, cTerrainTriangle* out
     if (count == 0) {
         return -1;
     }
+    int gathered = 0;
     for (int k = 0; k < count; ++k) {
-        cTerrainTriangle& triangle = out[k];
+        cTerrainTriangle& candidate = out[gathered];
         for (int i = 0; i < 3; ++i) {
-            triangle.corners[i] = vertices[indices[3 * k + i]];
+            candidate.corners[i] = vertices[indices[3 * k + i]];
+        }
+        if (!BoundsTouch(candidate, placed)) {
+            continue;
         }
         mVec3 u;
-        u.Sub(triangle.corners[1], triangle.corners[0]);
+        u.Sub(candidate.corners[1], candidate.corners[0]);
         mVec3 v;
-        v.Sub(triangle.corners[2], triangle.corners[0]);
+        v.Sub(candidate.corners[2], candidate.corners[0]);
         mVec3 normal;
         normal.Cross(u, v);
         if (normal.LengthSquared() != 0.0f) {
             normal.Normalize();
         }
-        triangle.plane = mPlane(normal, normal.Dot(triangle.corners[0]));
-        triangle.mask = mTriangle::mTriFlag_All;
+        candidate.plane = mPlane(normal, normal.Dot(candidate.corners[0]));
+        if (!FacesPartner(candidate, placed)) {
+            continue;
+        }
+        candidate.mask = mTriangle::mTriFlag_All;
+        candidate.place = k;
+        ++gathered;
     }
-    return count;
-}
-
-// Whether the triangle's bounds touch the partner's box and the partner's centre is not
-// behind its plane (a centre on the plane is tested).
-bool CanTouch(const cTerrainTriangle& triangle, const cPartnerPlacement& placed)
-{
-    return eCollision::AABBContainsTriangle(triangle.corners, placed.box) &&
-        triangle.plane.Distance(placed.frame.origin) >= 0.0f;
+    return gathered;
 }
 
 // The scratch contacts, sub-object B the triangle's place in its primitive, appended while
@@ -150,20 +177,15 @@ void TakeFaceAxis(const eShape& partner, const mOCS& frame, const cTerrainTriang
     eMeshShape::GetLocalSupport(triangle.corners, edges, faceNormal, triangle.mask, *normal, triangleSupport);
 }
 
-// Runs test(triangle, edges, depth, normal, scratch) on every triangle that can touch the
-// partner (bounds overlapping its box, its centre not behind the plane) and appends the
-// contacts of each overlap, tagged with the triangle's place in the primitive. An overlap
-// whose triangle feature the mask switches off is taken along the face.
+// Runs test(triangle, edges, depth, normal, scratch) on every gathered triangle and appends
+// the contacts of each overlap, tagged with the triangle's place in the primitive. An
+// overlap whose triangle feature the mask switches off is taken along the face.
 template <class TriangleTest>
 bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape& partner,
                       const cPartnerPlacement& placed, const mOCS& terrainFrame, TriangleTest&& test,
                       eCollisionContactInfo* info)
 {
-    for (size_t k = 0; k < triangles.size(); ++k) {
-        const cTerrainTriangle& triangle = triangles[k];
-        if (!CanTouch(triangle, placed)) {
-            continue;
-        }
+    for (const cTerrainTriangle& triangle : triangles) {
         float depth = FLT_MAX;
         mVec3 normal(0.0f);
         mVec3 edges[3];
@@ -185,21 +207,17 @@ bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape&
         eCollisionSupport partnerSupport;
         partner.GetSupport(against, placed.frame, &partnerSupport);
         eCollision::GenerateContacts(&partnerSupport, &triangleSupport, &scratch, normal, depth, true, terrainFrame);
-        AppendTagged(&scratch, static_cast<int>(k), info);
+        AppendTagged(&scratch, triangle.place, info);
     }
     return info->GetNumContacts() > 0;
 }
 
-// The generic convex test of each triangle that can touch the partner, the triangle first,
-// in the terrain's space; the contacts then go to world space by the terrain's frame.
+// The generic convex test of each gathered triangle, the triangle first, in the terrain's
+// space; the contacts then go to world space by the terrain's frame.
 bool CollideTrianglesGeneric(std::span<const cTerrainTriangle> triangles, const eShape& partner,
                              const cPartnerPlacement& placed, const mOCS& terrainFrame, eCollisionContactInfo* info)
 {
-    for (size_t k = 0; k < triangles.size(); ++k) {
-        const cTerrainTriangle& triangle = triangles[k];
-        if (!CanTouch(triangle, placed)) {
-            continue;
-        }
+    for (const cTerrainTriangle& triangle : triangles) {
         eTriangleShape shape(nullptr);
         shape.SetVertices(triangle.corners[0], triangle.corners[1], triangle.corners[2]);
         shape.SetEdgeFlags(triangle.mask);
@@ -208,7 +226,7 @@ bool CollideTrianglesGeneric(std::span<const cTerrainTriangle> triangles, const 
             continue;
         }
         scratch.Xform(terrainFrame);
-        AppendTagged(&scratch, static_cast<int>(k), info);
+        AppendTagged(&scratch, triangle.place, info);
     }
     return info->GetNumContacts() > 0;
 }
@@ -264,17 +282,18 @@ auto CapsuleTest(const eCapsuleShape& capsule, const mOCS& frame, const cCapsule
     };
 }
 
-// A leaf's triangles, or none when its box misses the partner's.
+// A leaf's triangles that can touch the partner, or none when its box misses the partner's.
 std::span<const cTerrainTriangle> LeafTriangles(const eMeshShape& mesh, int leaf, const cPartnerPlacement& placed,
                                                 cTerrainTriangle* storage)
 {
-    const int count = GatherLeaf(mesh, leaf, placed.box, storage);
+    const int count = GatherLeaf(mesh, leaf, placed, storage);
     return {storage, count > 0 ? static_cast<size_t>(count) : 0};
 }
 
-std::span<const cTerrainTriangle> TileTriangles(const eHeightmapShape& heightmap, int tile, cTerrainTriangle* storage)
+std::span<const cTerrainTriangle> TileTriangles(const eHeightmapShape& heightmap, int tile,
+                                                const cPartnerPlacement& placed, cTerrainTriangle* storage)
 {
-    const int count = GatherTile(heightmap, tile, storage);
+    const int count = GatherTile(heightmap, tile, placed, storage);
     return {storage, count > 0 ? static_cast<size_t>(count) : 0};
 }
 
@@ -318,7 +337,7 @@ bool eCollision::SphereHeightmap(const eSphereShape& a, const eHeightmapShape& b
     IncrementStat("NP_SphereHeightmap");
     const cPartnerPlacement placed(a, frameA, frameB);
     cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
-    return CollideTriangles(TileTriangles(b, tile, storage), a, placed, frameB, SphereTest(a, placed.frame), info);
+    return CollideTriangles(TileTriangles(b, tile, placed, storage), a, placed, frameB, SphereTest(a, placed.frame), info);
 }
 
 bool eCollision::BoxHeightmap(const eBoxShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
@@ -328,7 +347,7 @@ bool eCollision::BoxHeightmap(const eBoxShape& a, const eHeightmapShape& b, int 
     const cPartnerPlacement placed(a, frameA, frameB);
     const cBoxRows rows(a, placed.frame);
     cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
-    return CollideTriangles(TileTriangles(b, tile, storage), a, placed, frameB, BoxTest(a, placed.frame, rows), info);
+    return CollideTriangles(TileTriangles(b, tile, placed, storage), a, placed, frameB, BoxTest(a, placed.frame, rows), info);
 }
 
 bool eCollision::CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape& b, int tile, const mOCS& frameA,
@@ -338,7 +357,7 @@ bool eCollision::CapsuleHeightmap(const eCapsuleShape& a, const eHeightmapShape&
     const cPartnerPlacement placed(a, frameA, frameB);
     const cCapsuleEnds ends(a, placed.frame);
     cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
-    return CollideTriangles(TileTriangles(b, tile, storage), a, placed, frameB, CapsuleTest(a, placed.frame, ends),
+    return CollideTriangles(TileTriangles(b, tile, placed, storage), a, placed, frameB, CapsuleTest(a, placed.frame, ends),
         info);
 }
 
@@ -357,7 +376,7 @@ bool eCollision::ShapeHeightmap(const eShape& a, const eHeightmapShape& b, int t
     IncrementStat("NP_ShapeHeightmap");
     const cPartnerPlacement placed(a, frameA, frameB);
     cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
-    return CollideTrianglesGeneric(TileTriangles(b, tile, storage), a, placed, frameB, info);
+    return CollideTrianglesGeneric(TileTriangles(b, tile, placed, storage), a, placed, frameB, info);
 }
 
 namespace {
@@ -428,6 +447,6 @@ bool eCollision::ConvexHullHeightmap(const eConvexHullShape& a, const eHeightmap
 {
     const cPartnerPlacement placed(a, frameA, frameB);
     cTerrainTriangle storage[eHeightmapShape::kTileTriCount];
-    return CollideHullTriangles(TileTriangles(b, tile, storage), a, placed, frameB, "NP_ConvexHullHeightmap",
+    return CollideHullTriangles(TileTriangles(b, tile, placed, storage), a, placed, frameB, "NP_ConvexHullHeightmap",
         "NP_ShapeHeightmap", info);
 }
