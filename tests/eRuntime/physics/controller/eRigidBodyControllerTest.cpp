@@ -3,6 +3,8 @@
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include "cFoundation/system/cTimeValue.h"
+
 #include "RigidBodyRig.h"
 
 #include "support/PhysicsTestShapes.h"
@@ -92,4 +94,30 @@ TEST_F(eRigidBodyControllerTest, TheModelFollowsItsColliderOnceTheBodyIsPlaced)
     m_controller->GetCullAABB(&box, &centre);
     EXPECT_EQ(centre, mVec3(4.0f, 5.0f, 6.0f));
     EXPECT_EQ(box, mBox(mVec3(3.5f, 4.5f, 5.5f), mVec3(4.5f, 5.5f, 6.5f)));
+}
+
+// A model drops its controllers when it is emptied or reset to other templates, also the
+// one still active; the world must not keep it in its rings.
+TEST(eRigidBodyControllerLifetimeTest, ADestroyedActiveControllerLeavesTheWorldAndACopyIsInNoRing)
+{
+    ePhysics physics;
+    RigidBodyRig rig;
+    tBallShape ball {0.5f};
+    eRigidBodyState body;
+    body.SetShape(&ball);
+    body.SetFlagsOnOff(0, eRigidBodyState::kAsleep);
+    rig.controller->GetState(0)->SetBody(&body);
+    rig.controller->Activate(rig.model);
+    ASSERT_EQ(physics.GetFirstAwake(), rig.controller);
+
+    cBase* const copy = rig.controller->Copy(&rig.pool, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<eSimulatedController*>(copy)->GetRingNext(), nullptr);
+    delete copy;
+    EXPECT_EQ(physics.GetFirstAwake(), rig.controller) << "the original kept its place";
+    EXPECT_EQ(rig.controller->GetRingNext(), rig.controller);
+
+    ePhysicsControllerTemplate::CreateAndResetInstance(&rig.pool, rig.model, nullptr, &rig.slot);
+    EXPECT_EQ(physics.GetFirstAwake(), nullptr);
+    physics.Update(cTimeValue(20)); // walks the controller rings
 }

@@ -123,3 +123,15 @@ private:
         return merges;
     }
 };
+
+// The links of a member that belongs to one ring at a time. The place in the ring belongs to
+// the object holding the links: a copy starts in no ring, and assigning to a linked member
+// keeps its place.
+template <class T>
+struct eRingLinks {
+    T* prev = nullptr;
+    T* next = nullptr;
+    eRingLinks() = default;
+    eRingLinks(const eRingLinks&) {}
+    eRingLinks& operator=(const eRingLinks&) { return *this; }
+};

@@ -9,6 +9,7 @@
 // template's configurations. The physics world updates it while it is active. Main thread only.
 
 #include "eRuntime/physics/controller/ePhysicsController.h"
+#include "eRuntime/physics/eRing.h"
 #include "eRuntime/physics/eSimulatedContact.h"
 
 #include "cFoundation/container/cArray.h"
@@ -46,6 +47,7 @@ public:
     };
 
     using cReflected::cReflected;
+    ~eBipedController() override;
     eBipedController(const eBipedController&) = delete;
     // Every member but the world's ring links, which stay.
     eBipedController& operator=(const eBipedController&) = default;
@@ -136,14 +138,6 @@ public:
     }
 
 private:
-    // The place in the world's ring belongs to this controller: a copy leaves it alone.
-    struct eRingLinks {
-        eBipedController* prev = nullptr;
-        eBipedController* next = nullptr;
-        eRingLinks() = default;
-        eRingLinks(const eRingLinks&) {}
-        eRingLinks& operator=(const eRingLinks&) { return *this; }
-    };
     // What one update's sweeps share: the shape, the candidates and the geometry left out.
     struct eSweep;
 
@@ -205,7 +199,7 @@ private:
     float m_fMaxSlope = 0.0f; // degrees
     uint32_t m_collisionMask = 0;
     eSavedContactList m_savedContacts;
-    eRingLinks m_ring;
+    eRingLinks<eBipedController> m_ring;
 };
 
 extern template class cReflected<eBipedController, ePhysicsController>;

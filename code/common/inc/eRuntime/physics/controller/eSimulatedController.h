@@ -11,6 +11,7 @@
 #include "eRuntime/physics/eSimulatedContact.h"
 #include "eRuntime/physics/controller/eSimulatedConstraint.h"
 #include "eRuntime/physics/controller/eSimulatedMotor.h"
+#include "eRuntime/physics/eRing.h"
 #include "eRuntime/physics/eSimulatedState.h"
 
 #include "cFoundation/container/cArray.h"
@@ -38,6 +39,10 @@ public:
     static constexpr int kMaxContacts = 4;
 
     using cReflected::cReflected;
+    ~eSimulatedController() override;
+    // Every member but the world's ring links, which stay.
+    eSimulatedController(const eSimulatedController&) = default;
+    eSimulatedController& operator=(const eSimulatedController&) = default;
 
     // The collision mask from the template, one sub-object per body configuration with
     // the model's body of that collider, and a new constraint and motor for each of the
@@ -142,12 +147,12 @@ public:
     void RemoveContacts() { m_nContacts = 0; }
 
     // The links of the world's controller ring; both null while in no ring.
-    eSimulatedController* GetRingNext() const { return m_pRingNext; }
-    eSimulatedController* GetRingPrev() const { return m_pRingPrev; }
+    eSimulatedController* GetRingNext() const { return m_ring.next; }
+    eSimulatedController* GetRingPrev() const { return m_ring.prev; }
     void SetRingLinks(eSimulatedController* prev, eSimulatedController* next)
     {
-        m_pRingPrev = prev;
-        m_pRingNext = next;
+        m_ring.prev = prev;
+        m_ring.next = next;
     }
 
 protected:
@@ -184,8 +189,7 @@ private:
     cBaseArrayT<eSimulatedConstraint> m_constraints {this};
     cBaseArrayT<eSimulatedMotor> m_motors {this};
     int m_nContacts = 0; // contacts recorded this frame
-    eSimulatedController* m_pRingNext = nullptr;
-    eSimulatedController* m_pRingPrev = nullptr;
+    eRingLinks<eSimulatedController> m_ring;
 };
 
 extern template class cReflected<eSimulatedController, ePhysicsController>;

@@ -173,6 +173,14 @@ void eBipedController::ForgetGround()
 
 // ---- Joining the model and the world ----
 
+eBipedController::~eBipedController()
+{
+    // A model resetting or dropping its controllers destroys the current one still active.
+    if (ePhysics* const physics = ePhysics::Get()) {
+        physics->RemoveFromUpdateList(this);
+    }
+}
+
 void eBipedController::Activate(eDynamicModel* model)
 {
     eRigidBodyState* const state = GetTemplate() != nullptr ? GetRootState() : nullptr;

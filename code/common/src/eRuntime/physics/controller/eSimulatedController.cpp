@@ -152,6 +152,14 @@ void eSimulatedController::Reset(cMemPool* pool, bool full)
     }
 }
 
+eSimulatedController::~eSimulatedController()
+{
+    // A model resetting or dropping its controllers destroys the current one still active.
+    if (ePhysics* const physics = ePhysics::Get()) {
+        physics->RemoveFromUpdateList(this);
+    }
+}
+
 void eSimulatedController::Activate(eDynamicModel* /*model*/)
 {
     if (ePhysics* const physics = ePhysics::Get()) {
