@@ -58,10 +58,16 @@ public:
     // flags = (flags & ~off) | on.
     void SetFlagsOnOff(unsigned int on, unsigned int off);
 
-    // The links of body's ring (body must be A or B of this pair).
-    eCollisionPair* GetNext(const eRigidBodyState* body) const;
-    eCollisionPair* GetPrev(const eRigidBodyState* body) const;
-    void SetLinks(const eRigidBodyState* body, eCollisionPair* prev, eCollisionPair* next);
+    // The links of body's ring (body must be A or B of this pair). Inline: every walk of a
+    // body's pairs takes them at each step.
+    eCollisionPair* GetNext(const eRigidBodyState* body) const { return LinksOf(body).next; }
+    eCollisionPair* GetPrev(const eRigidBodyState* body) const { return LinksOf(body).prev; }
+    void SetLinks(const eRigidBodyState* body, eCollisionPair* prev, eCollisionPair* next)
+    {
+        eRingLinks& links = LinksOf(body);
+        links.prev = prev;
+        links.next = next;
+    }
     // The links of the broadphase's awake or sleeping ring.
     eCollisionPair* GetRingNext() const { return m_pRingNext; }
     eCollisionPair* GetRingPrev() const { return m_pRingPrev; }
@@ -150,8 +156,8 @@ private:
         eCollisionPair* prev = nullptr;
     };
 
-    eRingLinks& LinksOf(const eRigidBodyState* body);
-    const eRingLinks& LinksOf(const eRigidBodyState* body) const;
+    eRingLinks& LinksOf(const eRigidBodyState* body) { return body == m_pBodyA ? m_linksA : m_linksB; }
+    const eRingLinks& LinksOf(const eRigidBodyState* body) const { return body == m_pBodyA ? m_linksA : m_linksB; }
 
     // The steps of Collide: the shape test; forgetting the contacts of shapes found apart;
     // the contact events; the records of touching shapes.

@@ -7,12 +7,12 @@
 // and broadphase neighbours. Main thread only.
 
 #include "cFoundation/object/cHandle.h"
+#include "eRuntime/physics/eCollisionPair.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"
 
 #include <cstdint>
 
-class eCollisionPair;
 class eGeom;
 class ePhysicsController;
 class eShape;
@@ -125,9 +125,10 @@ public:
     void SetSubObjectMask(unsigned int mask) { m_subObjectMask = mask; }
 
     // The ring of pairs that hold this body: the first, the one after pair (back at the
-    // first at the ring's end), insertion before the first, and removal.
+    // first at the ring's end), insertion before the first, and removal. Inline: pair
+    // searches take a step of a ring for every pair they look at.
     eCollisionPair* GetFirstPair() const { return m_pPairRing; }
-    eCollisionPair* NextPair(const eCollisionPair* pair) const;
+    eCollisionPair* NextPair(const eCollisionPair* pair) const { return pair->GetNext(this); }
     void AddToPair(eCollisionPair* pair);
     void RemoveFromPair(eCollisionPair* pair);
     // Each pair of the ring moves to the world broadphase's ring that matches the sleep

@@ -190,27 +190,6 @@ eRigidBodyState* eCollisionPair::GetOtherBody(const eRigidBodyState* body) const
     return body == m_pBodyA ? m_pBodyB : m_pBodyA;
 }
 
-eCollisionPair* eCollisionPair::GetNext(const eRigidBodyState* body) const { return LinksOf(body).next; }
-
-eCollisionPair* eCollisionPair::GetPrev(const eRigidBodyState* body) const { return LinksOf(body).prev; }
-
-void eCollisionPair::SetLinks(const eRigidBodyState* body, eCollisionPair* prev, eCollisionPair* next)
-{
-    eRingLinks& links = LinksOf(body);
-    links.prev = prev;
-    links.next = next;
-}
-
-eCollisionPair::eRingLinks& eCollisionPair::LinksOf(const eRigidBodyState* body)
-{
-    return body == m_pBodyA ? m_linksA : m_linksB;
-}
-
-const eCollisionPair::eRingLinks& eCollisionPair::LinksOf(const eRigidBodyState* body) const
-{
-    return body == m_pBodyA ? m_linksA : m_linksB;
-}
-
 bool eCollisionPair::CanCollide()
 {
     const bool simulatedA = Has(m_pBodyA, eRigidBodyState::kSimulated);

@@ -136,11 +136,6 @@ bool eRigidBodyState::IsBoxHoldingShape() const
     return Holds(m_box, exact);
 }
 
-eCollisionPair* eRigidBodyState::NextPair(const eCollisionPair* pair) const
-{
-    return pair->GetNext(this);
-}
-
 void eRigidBodyState::AddToPair(eCollisionPair* pair)
 {
     if (m_pPairRing == nullptr) {
