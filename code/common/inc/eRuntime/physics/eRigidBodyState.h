@@ -156,7 +156,10 @@ public:
     bool IsInBroadphase() const { return m_pTreeNode != nullptr; }
 
 private:
-    bool IsBoxHoldingShape() const;
+    // An awake body whose box is set and holds the shape's exact box needs no new box.
+    bool IsBoxHolding(const mBox& exact) const;
+    // The box UpdateAABB makes from the shape's exact box.
+    void FitBoxAround(const mBox& exact);
 
     mOCS m_localToWorld;
     mVec3 m_linearVelocity;

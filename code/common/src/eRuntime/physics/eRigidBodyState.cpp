@@ -92,7 +92,14 @@ void eRigidBodyState::UpdateAABB()
     if (m_pShape == nullptr) {
         return;
     }
-    m_pShape->GetAABB(&m_box, m_localToWorld);
+    mBox exact;
+    m_pShape->GetAABB(&exact, m_localToWorld);
+    FitBoxAround(exact);
+}
+
+void eRigidBodyState::FitBoxAround(const mBox& exact)
+{
+    m_box = exact;
     if ((m_flags & kAsleep) != 0) {
         SetFlagsOnOff(kExactBox, 0);
         return;
@@ -116,24 +123,27 @@ void eRigidBodyState::Update()
         return;
     }
     SetFlagsOnOff(kInWorld, 0);
-    if (!IsInBroadphase() || IsBoxHoldingShape()) {
+    if (!IsInBroadphase()) {
         return;
     }
-    UpdateAABB();
+    // The exact box serves both the test and the new box: the shape's box is not free.
+    if (m_pShape != nullptr) {
+        mBox exact;
+        m_pShape->GetAABB(&exact, m_localToWorld);
+        if (IsBoxHolding(exact)) {
+            return;
+        }
+        FitBoxAround(exact);
+    }
     ePhysics* const physics = ePhysics::Get();
     if (physics != nullptr) {
         physics->GetBroadphase().UpdateRigidBody(this);
     }
 }
 
-bool eRigidBodyState::IsBoxHoldingShape() const
+bool eRigidBodyState::IsBoxHolding(const mBox& exact) const
 {
-    if ((m_flags & kAsleep) != 0 || m_box.IsEmpty() || m_pShape == nullptr) {
-        return false;
-    }
-    mBox exact;
-    m_pShape->GetAABB(&exact, m_localToWorld);
-    return Holds(m_box, exact);
+    return (m_flags & kAsleep) == 0 && !m_box.IsEmpty() && Holds(m_box, exact);
 }
 
 void eRigidBodyState::AddToPair(eCollisionPair* pair)
