@@ -74,6 +74,13 @@ const eSurface* BodySurface(const eRigidBodyState* body, int primitive)
     return LeafSurface(body->GetGeom(), static_cast<const eMeshShape*>(body->GetShape()), primitive);
 }
 
+// Two bodies whose surfaces both come from their own handles, and that hold the same handle.
+bool ShareSurface(const eRigidBodyState* a, const eRigidBodyState* b)
+{
+    return b != nullptr && !Has(a, eRigidBodyState::kMeshShape) && !Has(b, eRigidBodyState::kMeshShape) &&
+           a->GetSurface() == b->GetSurface();
+}
+
 const eSurfacePropertyPair* PairProperties(const eSurface* a, const eSurface* b)
 {
     return eSurfacePropertyTable::GetPairProperties(cHandleT<eSurface>(a), cHandleT<eSurface>(b));
@@ -197,7 +204,8 @@ bool eCollisionPair::CanCollide()
         return false;
     }
     const eSurface* const surfaceA = GetBodyASurface();
-    const eSurface* const surfaceB = GetBodyBSurface();
+    // Bodies of one surface resolve its handle once: most bodies of a world share a few.
+    const eSurface* const surfaceB = ShareSurface(m_pBodyA, m_pBodyB) ? surfaceA : GetBodyBSurface();
     if (surfaceA == nullptr || surfaceB == nullptr) {
         return false;
     }
