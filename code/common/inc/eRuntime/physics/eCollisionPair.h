@@ -55,8 +55,8 @@ public:
     bool IsStatic() const { return m_pBodyB == nullptr; }
 
     unsigned int GetFlags() const { return m_flags; }
-    // flags = (flags & ~off) | on.
-    void SetFlagsOnOff(unsigned int on, unsigned int off);
+    // flags = (flags & ~off) | on. Inline: pair searches mark every pair they meet.
+    void SetFlagsOnOff(unsigned int on, unsigned int off) { m_flags = static_cast<uint16_t>((m_flags & ~off) | on); }
 
     // The links of body's ring (body must be A or B of this pair). Inline: every walk of a
     // body's pairs takes them at each step.

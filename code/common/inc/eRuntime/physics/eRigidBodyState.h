@@ -61,8 +61,8 @@ public:
     }
 
     unsigned int GetFlags() const { return m_flags; }
-    // flags = (flags & ~off) | on.
-    void SetFlagsOnOff(unsigned int on, unsigned int off);
+    // flags = (flags & ~off) | on. Inline: every update of a body sets its flags.
+    void SetFlagsOnOff(unsigned int on, unsigned int off) { m_flags = static_cast<uint16_t>((m_flags & ~off) | on); }
 
     const eShape* GetShape() const { return m_pShape; }
     // Binds the shape; the mesh-shape flag follows it (set for a triangle mesh, cleared for

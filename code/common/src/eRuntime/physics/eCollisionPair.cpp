@@ -187,11 +187,6 @@ bool eCollisionPair::operator<(const eCollisionPair& other) const
     return m_primitive < other.m_primitive;
 }
 
-void eCollisionPair::SetFlagsOnOff(unsigned int on, unsigned int off)
-{
-    m_flags = static_cast<uint16_t>((m_flags & ~off) | on);
-}
-
 eRigidBodyState* eCollisionPair::GetOtherBody(const eRigidBodyState* body) const
 {
     return body == m_pBodyA ? m_pBodyB : m_pBodyA;

@@ -54,11 +54,6 @@ void eRigidBodyState::RenewId()
     m_id = s_nextId.fetch_add(1, std::memory_order_relaxed);
 }
 
-void eRigidBodyState::SetFlagsOnOff(unsigned int on, unsigned int off)
-{
-    m_flags = static_cast<uint16_t>((m_flags & ~off) | on);
-}
-
 void eRigidBodyState::SetShape(const eShape* shape)
 {
     m_pShape = shape;
