@@ -158,6 +158,8 @@ public:
 private:
     // An awake body whose box is set and holds the shape's exact box needs no new box.
     bool IsBoxHolding(const mBox& exact) const;
+    // The shape's exact world box; the body has a shape.
+    mBox ShapeBox() const;
     // The box UpdateAABB makes from the shape's exact box.
     void FitBoxAround(const mBox& exact);
 

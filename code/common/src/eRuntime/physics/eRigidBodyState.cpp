@@ -87,9 +87,15 @@ void eRigidBodyState::UpdateAABB()
     if (m_pShape == nullptr) {
         return;
     }
-    mBox exact;
+    FitBoxAround(ShapeBox());
+}
+
+mBox eRigidBodyState::ShapeBox() const
+{
+    // Starts as the stored box, which a shape without bounds of its own (a heightmap) leaves.
+    mBox exact = m_box;
     m_pShape->GetAABB(&exact, m_localToWorld);
-    FitBoxAround(exact);
+    return exact;
 }
 
 void eRigidBodyState::FitBoxAround(const mBox& exact)
@@ -123,8 +129,7 @@ void eRigidBodyState::Update()
     }
     // The exact box serves both the test and the new box: the shape's box is not free.
     if (m_pShape != nullptr) {
-        mBox exact;
-        m_pShape->GetAABB(&exact, m_localToWorld);
+        const mBox exact = ShapeBox();
         if (IsBoxHolding(exact)) {
             return;
         }
