@@ -33,11 +33,18 @@ public:
     };
 
     // No static geometry, links, primitive, flags, records or impulses; bodies and axis unset.
-    eCollisionPair();
-    eCollisionPair(eRigidBodyState* a, eRigidBodyState* b);
-    eCollisionPair(eRigidBodyState* a, eRigidBodyState* b, uint16_t primitive);
+    // Inline: pair searches make a candidate for every overlap they find.
+    eCollisionPair() : m_pBodyA(nullptr), m_pBodyB(nullptr) {}
+    eCollisionPair(eRigidBodyState* a, eRigidBodyState* b) : m_pBodyA(a), m_pBodyB(b) {}
+    eCollisionPair(eRigidBodyState* a, eRigidBodyState* b, uint16_t primitive)
+        : m_pBodyA(a), m_pBodyB(b), m_primitive(primitive)
+    {
+    }
     // A static pair: body B is null.
-    eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, const eShape* staticShape, uint16_t primitive);
+    eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, const eShape* staticShape, uint16_t primitive)
+        : m_pBodyA(a), m_pBodyB(nullptr), m_pStaticGeom(staticGeom), m_pStaticShape(staticShape), m_primitive(primitive)
+    {
+    }
     eCollisionPair(const eCollisionPair&) = default;
     eCollisionPair& operator=(const eCollisionPair&) = default;
 

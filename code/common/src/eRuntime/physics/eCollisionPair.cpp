@@ -159,20 +159,6 @@ struct eContactMeans {
 
 } // namespace
 
-eCollisionPair::eCollisionPair() : m_pBodyA(nullptr), m_pBodyB(nullptr) {}
-
-eCollisionPair::eCollisionPair(eRigidBodyState* a, eRigidBodyState* b) : m_pBodyA(a), m_pBodyB(b) {}
-
-eCollisionPair::eCollisionPair(eRigidBodyState* a, eRigidBodyState* b, uint16_t primitive)
-    : m_pBodyA(a), m_pBodyB(b), m_primitive(primitive)
-{
-}
-
-eCollisionPair::eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, const eShape* staticShape, uint16_t primitive)
-    : m_pBodyA(a), m_pBodyB(nullptr), m_pStaticGeom(staticGeom), m_pStaticShape(staticShape), m_primitive(primitive)
-{
-}
-
 bool eCollisionPair::operator<(const eCollisionPair& other) const
 {
     if (m_pBodyA != other.m_pBodyA) {
