@@ -69,6 +69,22 @@ TEST_F(eCollisionTest, StatisticsCountByNameAndKeepTheirNamesWhenCleared)
     EXPECT_EQ(eCollision::GetStat("NP_SphereSphere"), 1);
 }
 
+TEST_F(eCollisionTest, AStatisticLookedUpOnceCountsWithItsNameAcrossClears)
+{
+    const eCollisionViewStat& stat = eCollision::FindOrAddStat("Cull Sphere");
+    EXPECT_EQ(stat.GetValue(), 0) << "made with no count";
+    eCollision::IncrementStat(stat);
+    eCollision::IncrementStat("Cull Sphere");
+    EXPECT_EQ(eCollision::GetStat("Cull Sphere"), 2);
+    EXPECT_EQ(&eCollision::FindOrAddStat("Cull Sphere"), &stat) << "one entry per name";
+    EXPECT_EQ(stat.GetValue(), 2) << "finding it again does not count";
+
+    eCollision::IncrementStat("NP_BoxBox"); // a later name does not move the entry
+    eCollision::ClearCollisionLists();
+    eCollision::IncrementStat(stat);
+    EXPECT_EQ(eCollision::GetStat("Cull Sphere"), 1);
+}
+
 TEST_F(eCollisionTest, HitsMarkTheLastRecordedCast)
 {
     eCollision::SetRayHit(mVec3(1.0f, 1.0f, 1.0f), mVec3(0.0f, 0.0f, 1.0f));

@@ -272,6 +272,8 @@ TEST_F(eCollisionPairContactTest, CanCollideFollowsMasksSoftSurfacesAndWhatDrive
         {"A soft, B passes soft", kSim, kSoftPass, 1, 1, kMud, kStone, true, true},
         {"A soft, keyframed B", kSim, 0, 1, 1, kMud, kStone, true, false},
         {"a surface without a table still pairs", kSim, kSim, 1, 1, kBare, kStone, true, false},
+        {"both on one soft surface, neither passes soft", kSim, kSim, 1, 1, kMud, kMud, false, false},
+        {"both on one soft surface, both pass soft", kSoftPass, kSoftPass, 1, 1, kMud, kMud, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

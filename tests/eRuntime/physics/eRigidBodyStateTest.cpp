@@ -1,5 +1,6 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/physics/eBroadphase.h"
 #include "eRuntime/physics/eSurface.h"
 #include "eRuntime/world/eWorld.h"
@@ -178,6 +179,16 @@ TEST_F(eRigidBodyStateTest, BoxesAreExactAsleepAndFattenedAlongTheVelocityAwake)
     eRigidBodyState bare;
     bare.UpdateAABB();
     EXPECT_TRUE(StoredBox(bare).IsEmpty());
+
+    // A shape without bounds of its own (a heightmap) leaves the stored box to be fattened.
+    eHeightmapShape terrain(nullptr);
+    m_body.SetShape(&terrain);
+    m_body.SetLinearVelocity(mVec3(0.0f));
+    mBox grown = StoredBox(m_body);
+    grown.Grow(mVec3(0.1f));
+    m_body.UpdateAABB();
+    EXPECT_TRUE(StoredBox(m_body).min.ApproxEqual(grown.min, 1e-5f));
+    EXPECT_TRUE(StoredBox(m_body).max.ApproxEqual(grown.max, 1e-5f));
 }
 
 TEST_F(eRigidBodyStateTest, UpdateMarksBodiesInAWorldAndRefreshesTheBoxOnlyWhenItNoLongerHolds)

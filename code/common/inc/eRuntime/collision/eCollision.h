@@ -88,6 +88,10 @@ public:
 
     // Statistics: one count per name, kept once created; ClearCollisionLists zeroes them.
     static void IncrementStat(const char* name);
+    // The statistic of name, made with count 0 when new, for a caller that counts one name
+    // at every call and looks it up once: statistics are never erased, so it stays valid.
+    static const eCollisionViewStat& FindOrAddStat(const char* name);
+    static void IncrementStat(const eCollisionViewStat& stat);
     // The count of name; 0 for a name never counted.
     static int GetStat(const char* name);
     static const cSet<eCollisionViewStat>& GetStats();

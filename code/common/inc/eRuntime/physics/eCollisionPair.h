@@ -33,11 +33,18 @@ public:
     };
 
     // No static geometry, links, primitive, flags, records or impulses; bodies and axis unset.
-    eCollisionPair();
-    eCollisionPair(eRigidBodyState* a, eRigidBodyState* b);
-    eCollisionPair(eRigidBodyState* a, eRigidBodyState* b, uint16_t primitive);
+    // Inline: pair searches make a candidate for every overlap they find.
+    eCollisionPair() : m_pBodyA(nullptr), m_pBodyB(nullptr) {}
+    eCollisionPair(eRigidBodyState* a, eRigidBodyState* b) : m_pBodyA(a), m_pBodyB(b) {}
+    eCollisionPair(eRigidBodyState* a, eRigidBodyState* b, uint16_t primitive)
+        : m_pBodyA(a), m_pBodyB(b), m_primitive(primitive)
+    {
+    }
     // A static pair: body B is null.
-    eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, const eShape* staticShape, uint16_t primitive);
+    eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, const eShape* staticShape, uint16_t primitive)
+        : m_pBodyA(a), m_pBodyB(nullptr), m_pStaticGeom(staticGeom), m_pStaticShape(staticShape), m_primitive(primitive)
+    {
+    }
     eCollisionPair(const eCollisionPair&) = default;
     eCollisionPair& operator=(const eCollisionPair&) = default;
 
@@ -55,13 +62,19 @@ public:
     bool IsStatic() const { return m_pBodyB == nullptr; }
 
     unsigned int GetFlags() const { return m_flags; }
-    // flags = (flags & ~off) | on.
-    void SetFlagsOnOff(unsigned int on, unsigned int off);
+    // flags = (flags & ~off) | on. Inline: pair searches mark every pair they meet.
+    void SetFlagsOnOff(unsigned int on, unsigned int off) { m_flags = static_cast<uint16_t>((m_flags & ~off) | on); }
 
-    // The links of body's ring (body must be A or B of this pair).
-    eCollisionPair* GetNext(const eRigidBodyState* body) const;
-    eCollisionPair* GetPrev(const eRigidBodyState* body) const;
-    void SetLinks(const eRigidBodyState* body, eCollisionPair* prev, eCollisionPair* next);
+    // The links of body's ring (body must be A or B of this pair). Inline: every walk of a
+    // body's pairs takes them at each step.
+    eCollisionPair* GetNext(const eRigidBodyState* body) const { return LinksOf(body).next; }
+    eCollisionPair* GetPrev(const eRigidBodyState* body) const { return LinksOf(body).prev; }
+    void SetLinks(const eRigidBodyState* body, eCollisionPair* prev, eCollisionPair* next)
+    {
+        eRingLinks& links = LinksOf(body);
+        links.prev = prev;
+        links.next = next;
+    }
     // The links of the broadphase's awake or sleeping ring.
     eCollisionPair* GetRingNext() const { return m_pRingNext; }
     eCollisionPair* GetRingPrev() const { return m_pRingPrev; }
@@ -150,8 +163,8 @@ private:
         eCollisionPair* prev = nullptr;
     };
 
-    eRingLinks& LinksOf(const eRigidBodyState* body);
-    const eRingLinks& LinksOf(const eRigidBodyState* body) const;
+    eRingLinks& LinksOf(const eRigidBodyState* body) { return body == m_pBodyA ? m_linksA : m_linksB; }
+    const eRingLinks& LinksOf(const eRigidBodyState* body) const { return body == m_pBodyA ? m_linksA : m_linksB; }
 
     // The steps of Collide: the shape test; forgetting the contacts of shapes found apart;
     // the contact events; the records of touching shapes.

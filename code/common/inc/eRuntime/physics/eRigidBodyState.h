@@ -7,12 +7,12 @@
 // and broadphase neighbours. Main thread only.
 
 #include "cFoundation/object/cHandle.h"
+#include "eRuntime/physics/eCollisionPair.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"
 
 #include <cstdint>
 
-class eCollisionPair;
 class eGeom;
 class ePhysicsController;
 class eShape;
@@ -61,8 +61,8 @@ public:
     }
 
     unsigned int GetFlags() const { return m_flags; }
-    // flags = (flags & ~off) | on.
-    void SetFlagsOnOff(unsigned int on, unsigned int off);
+    // flags = (flags & ~off) | on. Inline: every update of a body sets its flags.
+    void SetFlagsOnOff(unsigned int on, unsigned int off) { m_flags = static_cast<uint16_t>((m_flags & ~off) | on); }
 
     const eShape* GetShape() const { return m_pShape; }
     // Binds the shape; the mesh-shape flag follows it (set for a triangle mesh, cleared for
@@ -125,9 +125,10 @@ public:
     void SetSubObjectMask(unsigned int mask) { m_subObjectMask = mask; }
 
     // The ring of pairs that hold this body: the first, the one after pair (back at the
-    // first at the ring's end), insertion before the first, and removal.
+    // first at the ring's end), insertion before the first, and removal. Inline: pair
+    // searches take a step of a ring for every pair they look at.
     eCollisionPair* GetFirstPair() const { return m_pPairRing; }
-    eCollisionPair* NextPair(const eCollisionPair* pair) const;
+    eCollisionPair* NextPair(const eCollisionPair* pair) const { return pair->GetNext(this); }
     void AddToPair(eCollisionPair* pair);
     void RemoveFromPair(eCollisionPair* pair);
     // Each pair of the ring moves to the world broadphase's ring that matches the sleep
@@ -155,7 +156,12 @@ public:
     bool IsInBroadphase() const { return m_pTreeNode != nullptr; }
 
 private:
-    bool IsBoxHoldingShape() const;
+    // An awake body whose box is set and holds the shape's exact box needs no new box.
+    bool IsBoxHolding(const mBox& exact) const;
+    // The shape's exact world box; the body has a shape.
+    mBox ShapeBox() const;
+    // The box UpdateAABB makes from the shape's exact box.
+    void FitBoxAround(const mBox& exact);
 
     mOCS m_localToWorld;
     mVec3 m_linearVelocity;

@@ -67,12 +67,19 @@ void eCollision::IncrementStat(const char* name)
         ++cached.second->m_value;
         return;
     }
-    cSet<eCollisionViewStat>& stats = GetRecords().stats;
-    const auto [at, inserted] = stats.insert(eCollisionViewStat(name, 1));
-    if (!inserted) {
-        ++at->m_value;
-    }
-    cached = {name, &*at};
+    const eCollisionViewStat& stat = FindOrAddStat(name);
+    ++stat.m_value;
+    cached = {name, &stat};
+}
+
+const eCollisionViewStat& eCollision::FindOrAddStat(const char* name)
+{
+    return *GetRecords().stats.insert(eCollisionViewStat(name, 0)).first;
+}
+
+void eCollision::IncrementStat(const eCollisionViewStat& stat)
+{
+    ++stat.m_value;
 }
 
 int eCollision::GetStat(const char* name)

@@ -190,7 +190,9 @@ void eBroadphase::AddStaticPairs(eRigidBodyState* body, const mBox& box)
     const eRoom* const room = geom->GetPrimaryRoom(); // brings a stale frame up to date first
     eCollisionCullBins bins;
     eCullBoxQuery query(world, room, body->GetCollisionMask(), eCollisionQuery::kQuerySkipDynamic, &bins, box);
-    eCollision::IncrementStat(query.GetStatName());
+    // Every body update counts under the one name: looked up once.
+    static const eCollisionViewStat& s_cullBoxes = eCollision::FindOrAddStat(query.GetStatName());
+    eCollision::IncrementStat(s_cullBoxes);
     query.Traverse();
     for (int i = 0; i < bins.staticCount; ++i) {
         const eCollisionInfo& entry = bins.staticEntries[i];

@@ -74,6 +74,13 @@ const eSurface* BodySurface(const eRigidBodyState* body, int primitive)
     return LeafSurface(body->GetGeom(), static_cast<const eMeshShape*>(body->GetShape()), primitive);
 }
 
+// Two bodies whose surfaces both come from their own handles, and that hold the same handle.
+bool ShareSurface(const eRigidBodyState* a, const eRigidBodyState* b)
+{
+    return b != nullptr && !Has(a, eRigidBodyState::kMeshShape) && !Has(b, eRigidBodyState::kMeshShape) &&
+           a->GetSurface() == b->GetSurface();
+}
+
 const eSurfacePropertyPair* PairProperties(const eSurface* a, const eSurface* b)
 {
     return eSurfacePropertyTable::GetPairProperties(cHandleT<eSurface>(a), cHandleT<eSurface>(b));
@@ -152,20 +159,6 @@ struct eContactMeans {
 
 } // namespace
 
-eCollisionPair::eCollisionPair() : m_pBodyA(nullptr), m_pBodyB(nullptr) {}
-
-eCollisionPair::eCollisionPair(eRigidBodyState* a, eRigidBodyState* b) : m_pBodyA(a), m_pBodyB(b) {}
-
-eCollisionPair::eCollisionPair(eRigidBodyState* a, eRigidBodyState* b, uint16_t primitive)
-    : m_pBodyA(a), m_pBodyB(b), m_primitive(primitive)
-{
-}
-
-eCollisionPair::eCollisionPair(eRigidBodyState* a, const eGeom* staticGeom, const eShape* staticShape, uint16_t primitive)
-    : m_pBodyA(a), m_pBodyB(nullptr), m_pStaticGeom(staticGeom), m_pStaticShape(staticShape), m_primitive(primitive)
-{
-}
-
 bool eCollisionPair::operator<(const eCollisionPair& other) const
 {
     if (m_pBodyA != other.m_pBodyA) {
@@ -180,35 +173,9 @@ bool eCollisionPair::operator<(const eCollisionPair& other) const
     return m_primitive < other.m_primitive;
 }
 
-void eCollisionPair::SetFlagsOnOff(unsigned int on, unsigned int off)
-{
-    m_flags = static_cast<uint16_t>((m_flags & ~off) | on);
-}
-
 eRigidBodyState* eCollisionPair::GetOtherBody(const eRigidBodyState* body) const
 {
     return body == m_pBodyA ? m_pBodyB : m_pBodyA;
-}
-
-eCollisionPair* eCollisionPair::GetNext(const eRigidBodyState* body) const { return LinksOf(body).next; }
-
-eCollisionPair* eCollisionPair::GetPrev(const eRigidBodyState* body) const { return LinksOf(body).prev; }
-
-void eCollisionPair::SetLinks(const eRigidBodyState* body, eCollisionPair* prev, eCollisionPair* next)
-{
-    eRingLinks& links = LinksOf(body);
-    links.prev = prev;
-    links.next = next;
-}
-
-eCollisionPair::eRingLinks& eCollisionPair::LinksOf(const eRigidBodyState* body)
-{
-    return body == m_pBodyA ? m_linksA : m_linksB;
-}
-
-const eCollisionPair::eRingLinks& eCollisionPair::LinksOf(const eRigidBodyState* body) const
-{
-    return body == m_pBodyA ? m_linksA : m_linksB;
 }
 
 bool eCollisionPair::CanCollide()
@@ -218,7 +185,8 @@ bool eCollisionPair::CanCollide()
         return false;
     }
     const eSurface* const surfaceA = GetBodyASurface();
-    const eSurface* const surfaceB = GetBodyBSurface();
+    // Bodies of one surface resolve its handle once: most bodies of a world share a few.
+    const eSurface* const surfaceB = ShareSurface(m_pBodyA, m_pBodyB) ? surfaceA : GetBodyBSurface();
     if (surfaceA == nullptr || surfaceB == nullptr) {
         return false;
     }

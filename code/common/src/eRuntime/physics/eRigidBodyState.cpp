@@ -54,11 +54,6 @@ void eRigidBodyState::RenewId()
     m_id = s_nextId.fetch_add(1, std::memory_order_relaxed);
 }
 
-void eRigidBodyState::SetFlagsOnOff(unsigned int on, unsigned int off)
-{
-    m_flags = static_cast<uint16_t>((m_flags & ~off) | on);
-}
-
 void eRigidBodyState::SetShape(const eShape* shape)
 {
     m_pShape = shape;
@@ -92,7 +87,20 @@ void eRigidBodyState::UpdateAABB()
     if (m_pShape == nullptr) {
         return;
     }
-    m_pShape->GetAABB(&m_box, m_localToWorld);
+    FitBoxAround(ShapeBox());
+}
+
+mBox eRigidBodyState::ShapeBox() const
+{
+    // Starts as the stored box, which a shape without bounds of its own (a heightmap) leaves.
+    mBox exact = m_box;
+    m_pShape->GetAABB(&exact, m_localToWorld);
+    return exact;
+}
+
+void eRigidBodyState::FitBoxAround(const mBox& exact)
+{
+    m_box = exact;
     if ((m_flags & kAsleep) != 0) {
         SetFlagsOnOff(kExactBox, 0);
         return;
@@ -116,29 +124,26 @@ void eRigidBodyState::Update()
         return;
     }
     SetFlagsOnOff(kInWorld, 0);
-    if (!IsInBroadphase() || IsBoxHoldingShape()) {
+    if (!IsInBroadphase()) {
         return;
     }
-    UpdateAABB();
+    // The exact box serves both the test and the new box: the shape's box is not free.
+    if (m_pShape != nullptr) {
+        const mBox exact = ShapeBox();
+        if (IsBoxHolding(exact)) {
+            return;
+        }
+        FitBoxAround(exact);
+    }
     ePhysics* const physics = ePhysics::Get();
     if (physics != nullptr) {
         physics->GetBroadphase().UpdateRigidBody(this);
     }
 }
 
-bool eRigidBodyState::IsBoxHoldingShape() const
+bool eRigidBodyState::IsBoxHolding(const mBox& exact) const
 {
-    if ((m_flags & kAsleep) != 0 || m_box.IsEmpty() || m_pShape == nullptr) {
-        return false;
-    }
-    mBox exact;
-    m_pShape->GetAABB(&exact, m_localToWorld);
-    return Holds(m_box, exact);
-}
-
-eCollisionPair* eRigidBodyState::NextPair(const eCollisionPair* pair) const
-{
-    return pair->GetNext(this);
+    return (m_flags & kAsleep) == 0 && !m_box.IsEmpty() && Holds(m_box, exact);
 }
 
 void eRigidBodyState::AddToPair(eCollisionPair* pair)
