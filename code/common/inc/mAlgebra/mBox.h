@@ -60,7 +60,11 @@ public:
 
     // The union with a point. Emptiness is not checked, so an emptied box simply takes
     // the point.
-    void Extend(const mVec3& p);
+    void Extend(const mVec3& p)
+    {
+        min.SetMin(p);
+        max.SetMax(p);
+    }
     // The union with b: nothing for an empty b, a copy of b when this box is empty.
     void Extend(const mBox& b);
     // Extends by count points, strideBytes apart from points (read as three floats, so

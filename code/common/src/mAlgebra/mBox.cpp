@@ -57,12 +57,6 @@ void mBox::GetNearFarCorners(const mPlane& plane, mVec3* outNear, mVec3* outFar)
     *outFar = mVec3(farLanes);
 }
 
-void mBox::Extend(const mVec3& p)
-{
-    min.SetMin(p);
-    max.SetMax(p);
-}
-
 void mBox::Extend(const mBox& b)
 {
     if (b.IsEmpty()) {
