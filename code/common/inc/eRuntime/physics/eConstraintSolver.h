@@ -14,6 +14,7 @@
 #include <memory>
 
 class eRigidBodyState;
+class eSimulatedState;
 class mVec3;
 
 // What a record constrains; it picks the record's velocity and impulse callbacks.
@@ -43,6 +44,11 @@ public:
     eConstraintKind kind;
     eRigidBodyState* bodyA;
     eRigidBodyState* bodyB; // null against static geometry
+    // The controllers' records of bodies whose impulses the solver adds itself, as their
+    // controllers would (eRigidBodyController::DirectImpulseState); null: through the
+    // controller's ApplyImpulse.
+    eSimulatedState* directA;
+    eSimulatedState* directB;
     // What each body's angular velocity (its own axes) adds to the relative speed along the
     // direction: arm × direction for pushes, the direction for turns, zero for unembedding.
     // Derived once when the record is added, so that no pass turns vectors between axes.

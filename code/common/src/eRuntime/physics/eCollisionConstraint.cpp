@@ -1,6 +1,6 @@
 // eCollisionPair's solver records: the builders that turn contacts into contact, unembed,
-// friction and rolling records with their impulse-to-velocity terms, and the velocity and
-// impulse callbacks the solver calls for them.
+// friction and rolling records with their impulse-to-velocity terms, and the velocity
+// callbacks the solver calls for them (the impulse callbacks live with the solver's passes).
 
 #include "eRuntime/physics/eCollisionPair.h"
 
@@ -54,12 +54,6 @@ mVec3 ComponentProduct(const mVec3& a, const mVec3& b)
     mVec3 out;
     out.CompMult(a, b);
     return out;
-}
-
-// A record's stored term times an impulse.
-mVec3 Scaled(const mVec4& term, float impulse)
-{
-    return mVec3(_mm_mul_ps(term.Lanes(), _mm_set1_ps(impulse)));
 }
 
 // A vector in the body's axes turned into world axes.
@@ -351,27 +345,5 @@ void eCollisionPair::GetAngularVelocity(const eRigidBodyState* a, const eRigidBo
     *out = ToWorld(a->GetAngularVelocity(), *a);
     if (b != nullptr) {
         out->Sub(ToWorld(b->GetAngularVelocity(), *b));
-    }
-}
-
-void eCollisionPair::ApplyContactImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
-                                         float change)
-{
-    a->GetController()->ApplyImpulse(a->GetSubObjectIndex(), Scaled(record.linearA, change),
-                                     Scaled(record.angularA, change));
-    if (b != nullptr) {
-        b->GetController()->ApplyImpulse(b->GetSubObjectIndex(), Scaled(record.linearB, -change),
-                                         Scaled(record.angularB, -change));
-    }
-}
-
-void eCollisionPair::ApplyUnembedImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
-                                         float change)
-{
-    if (IsSimulated(a)) {
-        a->GetController()->ApplyUnembedImpulse(a->GetSubObjectIndex(), Scaled(record.linearA, change));
-    }
-    if (IsSimulated(b)) {
-        b->GetController()->ApplyUnembedImpulse(b->GetSubObjectIndex(), Scaled(record.linearB, -change));
     }
 }

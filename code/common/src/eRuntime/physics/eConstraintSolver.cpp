@@ -1,5 +1,6 @@
 #include "eRuntime/physics/eConstraintSolver.h"
 
+#include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 
@@ -18,6 +19,38 @@ namespace {
 mVec3 Xyz(const mVec4& v)
 {
     return mVec3(v.Lanes());
+}
+
+// A record's stored term times an impulse.
+mVec3 Scaled(const mVec4& term, float impulse)
+{
+    return mVec3(_mm_mul_ps(term.Lanes(), _mm_set1_ps(impulse)));
+}
+
+bool IsSimulated(const eRigidBodyState* body)
+{
+    return body != nullptr && (body->GetFlags() & eRigidBodyState::kSimulated) != 0;
+}
+
+// One body's share of an impulse change: added here when the body's controller would only
+// add it, else through the controller.
+void ApplyBodyImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, const mVec4& angular,
+                      float change)
+{
+    if (direct != nullptr) {
+        eSimulatedController::AddImpulse(*direct, Scaled(linear, change), Scaled(angular, change));
+    } else {
+        body->GetController()->ApplyImpulse(body->GetSubObjectIndex(), Scaled(linear, change), Scaled(angular, change));
+    }
+}
+
+void ApplyBodyUnembedImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, float change)
+{
+    if (direct != nullptr) {
+        eSimulatedController::AddUnembedImpulse(*direct, Scaled(linear, change));
+    } else {
+        body->GetController()->ApplyUnembedImpulse(body->GetSubObjectIndex(), Scaled(linear, change));
+    }
 }
 
 // The row of one body: the record's direction in the body's axes, crossed with the arm for a
@@ -133,6 +166,8 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
     record.kind = kind;
     record.bodyA = a;
     record.bodyB = b;
+    record.directA = eRigidBodyController::DirectImpulseState(a);
+    record.directB = eRigidBodyController::DirectImpulseState(b);
     record.angularRowA = AngularRow(a, kind, direction, armA);
     record.angularRowB = AngularRow(b, kind, direction, armB);
     return &record;
@@ -174,4 +209,26 @@ bool eConstraintSolver::SolveRecord(eConstraintRecord& record)
     }
     ApplyRecordImpulse(record, change);
     return true;
+}
+
+// The impulse callbacks live with the passes that call them for every change, so that the
+// passes inline them.
+void eCollisionPair::ApplyContactImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
+                                         float change)
+{
+    ApplyBodyImpulse(a, record.directA, record.linearA, record.angularA, change);
+    if (b != nullptr) {
+        ApplyBodyImpulse(b, record.directB, record.linearB, record.angularB, -change);
+    }
+}
+
+void eCollisionPair::ApplyUnembedImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
+                                         float change)
+{
+    if (IsSimulated(a)) {
+        ApplyBodyUnembedImpulse(a, record.directA, record.linearA, change);
+    }
+    if (IsSimulated(b)) {
+        ApplyBodyUnembedImpulse(b, record.directB, record.linearB, -change);
+    }
 }

@@ -11,6 +11,7 @@
 #include "eRuntime/physics/eSimulatedContact.h"
 #include "eRuntime/physics/controller/eSimulatedConstraint.h"
 #include "eRuntime/physics/controller/eSimulatedMotor.h"
+#include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/physics/eSimulatedState.h"
 
 #include "cFoundation/container/cArray.h"
@@ -70,6 +71,35 @@ public:
     void ApplyUnembedImpulse(int body, const mVec3& velocity) override;
     void ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse) override;
     void ApplyPositionedForce(int body, const mVec3& point, const mVec3& force) override;
+    // What ApplyImpulse and ApplyUnembedImpulse do to a sub-object that has a body and
+    // properties. Inline: the contact solver calls them itself for every change of every
+    // record on bodies whose controller keeps both operations as defined here
+    // (eRigidBodyController::DirectImpulseState).
+    static void AddImpulse(eSimulatedState& state, const mVec3& linear, const mVec3& angular)
+    {
+        // Compare, do not measure: this runs for every change of every record.
+        if (linear == mVec3(0.0f) && angular == mVec3(0.0f)) {
+            return;
+        }
+        eRigidBodyState* const rigid = state.GetBody();
+        mVec3 sum;
+        sum.Add(rigid->GetLinearVelocity(), linear);
+        rigid->SetLinearVelocity(sum);
+        sum.Add(rigid->GetAngularVelocity(), angular);
+        rigid->SetAngularVelocity(sum);
+        WakeIfAsleep(state);
+    }
+    static void AddUnembedImpulse(eSimulatedState& state, const mVec3& velocity)
+    {
+        if (velocity.Length() == 0.0f) {
+            return;
+        }
+        eRigidBodyState* const rigid = state.GetBody();
+        mVec3 sum;
+        sum.Add(rigid->GetUnembedVelocity(), velocity);
+        rigid->SetUnembedVelocity(sum);
+        WakeIfAsleep(state);
+    }
     // Apply(dt) of every constraint, in list order.
     void ApplyConstraints(float dt);
     // Every constraint holds its body where the body now is.
@@ -165,7 +195,12 @@ private:
     // One body's position and orientation step (spin clamped to maxSpin), its box refiled.
     static void IntegrateFrame(eSimulatedState& state, float dt, float maxSpin);
     // Forces and impulses wake a sleeping body through its record's wake.
-    static void WakeIfAsleep(eSimulatedState& state);
+    static void WakeIfAsleep(eSimulatedState& state)
+    {
+        if ((state.GetBody()->GetFlags() & eRigidBodyState::kAsleep) != 0) {
+            state.WakeUp();
+        }
+    }
     // Adds a force and a world-axes torque to the sub-object and wakes its body.
     void AddForce(eSimulatedState& state, const mVec3& force, const mVec3& torque);
     bool FindFluid(eSimulatedState& state, const mVec3& gravity, int body);
