@@ -78,6 +78,15 @@ public:
                                      eConstraintKind kind, eRigidBodyState* a, eRigidBodyState* b,
                                      const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
                                      const mVec3& angularB, const mVec3& armA, const mVec3& armB);
+    // The same with each body's angular row given (what its angular velocity, in its own axes,
+    // adds to the relative speed along the direction; zero without the body), as the record
+    // builders have them at hand.
+    eConstraintRecord* AddConstraint(const mVec3& direction, float target, float effectiveMass, float coefficient,
+                                     float* accumulator, const eConstraintRecord* parents, int parentCount,
+                                     eConstraintKind kind, eRigidBodyState* a, eRigidBodyState* b,
+                                     const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
+                                     const mVec3& angularB, const mVec3& armA, const mVec3& armB,
+                                     const mVec3& angularRowA, const mVec3& angularRowB);
 
     // Applies every record's accumulated impulse once, unembedding records excepted.
     void WarmStart();

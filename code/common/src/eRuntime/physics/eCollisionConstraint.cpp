@@ -88,15 +88,24 @@ struct ConstraintTerms {
     BodyTerms b;
 };
 
+// A world direction in the body's axes; zero without a body.
+mVec3 InBodyAxes(const eRigidBodyState* body, const mVec3& direction)
+{
+    mVec3 local(0.0f);
+    if (body != nullptr) {
+        local.XformInv(direction, body->GetLocalToWorld().basis);
+    }
+    return local;
+}
+
 BodyTerms ComputeBodyTerms(const eRigidBodyState* body, const mVec3& direction, const mVec3& point)
 {
     BodyTerms terms {mVec3(0.0f), mVec3(0.0f), mVec3(0.0f), 0.0f};
     if (body == nullptr) {
         return terms;
     }
-    const mOCS& frame = body->GetLocalToWorld();
-    terms.arm.XformInv(point, frame);
-    terms.direction.XformInv(direction, frame.basis);
+    terms.arm.XformInv(point, body->GetLocalToWorld());
+    terms.direction = InBodyAxes(body, direction);
     body->GetController()->GetInvMass(body->GetSubObjectIndex(), &terms.invMass, &terms.invInertia);
     return terms;
 }
@@ -107,6 +116,16 @@ ConstraintTerms ComputeConstraintTerms(const eRigidBodyState* a, const eRigidBod
     return {ComputeBodyTerms(a, direction, pointA), ComputeBodyTerms(b, direction, pointB)};
 }
 
+// The terms of the same points along another direction: only the direction in each body's
+// axes changes.
+ConstraintTerms AlongDirection(ConstraintTerms terms, const eRigidBodyState* a, const eRigidBodyState* b,
+                          const mVec3& direction)
+{
+    terms.a.direction = InBodyAxes(a, direction);
+    terms.b.direction = InBodyAxes(b, direction);
+    return terms;
+}
+
 // What one impulse along a record's direction does to each body, and the generalised
 // inverse mass along that direction.
 struct ImpulseTerms {
@@ -114,6 +133,10 @@ struct ImpulseTerms {
     mVec3 linearB;
     mVec3 angularA;
     mVec3 angularB;
+    // What each body's angular velocity (its own axes) adds to the relative speed along the
+    // direction, as the solver's record keeps it.
+    mVec3 rowA;
+    mVec3 rowB;
     float inverseMass;
 };
 
@@ -129,6 +152,8 @@ ImpulseTerms PushTerms(const ConstraintTerms& terms, const mVec3& direction)
     leverB.Cross(terms.b.arm, terms.b.direction);
     impulse.angularA = ComponentProduct(terms.a.invInertia, leverA);
     impulse.angularB = ComponentProduct(terms.b.invInertia, leverB);
+    impulse.rowA = leverA;
+    impulse.rowB = leverB;
     impulse.inverseMass =
         terms.a.invMass + terms.b.invMass + leverA.Dot(impulse.angularA) + leverB.Dot(impulse.angularB);
     return impulse;
@@ -142,6 +167,8 @@ ImpulseTerms TurnTerms(const ConstraintTerms& terms)
     impulse.linearB.Set(0.0f);
     impulse.angularA = ComponentProduct(terms.a.invInertia, terms.a.direction);
     impulse.angularB = ComponentProduct(terms.b.invInertia, terms.b.direction);
+    impulse.rowA = terms.a.direction;
+    impulse.rowB = terms.b.direction;
     impulse.inverseMass = std::fabs(terms.a.direction.Dot(impulse.angularA)) +
                           std::fabs(terms.b.direction.Dot(impulse.angularB));
     return impulse;
@@ -170,7 +197,7 @@ eConstraintRecord* AddRecord(eConstraintSolver* solver, eConstraintKind kind, eR
 {
     return solver->AddConstraint(direction, target, effectiveMass, bound.coefficient, bound.accumulator, bound.parents,
                                  bound.parentCount, kind, a, b, impulse.linearA, impulse.linearB, impulse.angularA,
-                                 impulse.angularB, terms.a.arm, terms.b.arm);
+                                 impulse.angularB, terms.a.arm, terms.b.arm, impulse.rowA, impulse.rowB);
 }
 
 // Spin and rolling friction: holds the relative turn about the direction at 0.
@@ -182,11 +209,12 @@ eConstraintRecord* AddTurnConstraint(eConstraintSolver* solver, eRigidBodyState*
                      EffectiveMass(impulse.inverseMass), bound, terms, impulse);
 }
 
-// Sliding friction along one tangent: holds the relative speed along it at 0.
+// Sliding friction along one tangent at the points of the normal's terms: holds the
+// relative speed along it at 0.
 void AddTangentConstraint(eConstraintSolver* solver, eRigidBodyState* a, eRigidBodyState* b, const mVec3& tangent,
-                          const mVec3& pointA, const mVec3& pointB, const RecordBound& bound)
+                          const ConstraintTerms& normalTerms, const RecordBound& bound)
 {
-    const ConstraintTerms terms = ComputeConstraintTerms(a, b, tangent, pointA, pointB);
+    const ConstraintTerms terms = AlongDirection(normalTerms, a, b, tangent);
     const ImpulseTerms impulse = PushTerms(terms, tangent);
     AddRecord(solver, eConstraintKind::kFriction, a, b, tangent, 0.0f, EffectiveMass(impulse.inverseMass), bound,
               terms, impulse);
@@ -274,7 +302,10 @@ eConstraintRecord* eCollisionPair::AddUnembedConstraint(eConstraintSolver* solve
                                                         const mVec3& pointA, const mVec3& pointB, float depth)
 {
     const ConstraintTerms terms = ComputeConstraintTerms(a, b, direction, pointA, pointB);
-    const ImpulseTerms impulse = PushTerms(terms, direction);
+    ImpulseTerms impulse = PushTerms(terms, direction);
+    // Unembedding moves whole bodies: no turn adds to its speed.
+    impulse.rowA.Set(0.0f);
+    impulse.rowB.Set(0.0f);
     // The depth beyond the allowance goes within one sub-step.
     const float target = std::max(depth - kAllowedPenetration, 0.0f) * SubStepRate();
     // The push is shared by the moving bodies in proportion to their inverse masses, so that
@@ -315,9 +346,9 @@ void eCollisionPair::AddFrictionConstraints(eConstraintSolver* solver, eRigidBod
     }
     AddTurnConstraint(solver, a, b, normal, terms,
                       RecordBound {properties.friction * radius, accumulatorAt(2), parents, parentCount});
-    AddTangentConstraint(solver, a, b, first, pointA, pointB,
+    AddTangentConstraint(solver, a, b, first, terms,
                          RecordBound {properties.friction, accumulatorAt(0), parents, parentCount});
-    AddTangentConstraint(solver, a, b, second, pointA, pointB,
+    AddTangentConstraint(solver, a, b, second, terms,
                          RecordBound {properties.friction, accumulatorAt(1), parents, parentCount});
 }
 

@@ -145,6 +145,19 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
                                                     const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
                                                     const mVec3& angularB, const mVec3& armA, const mVec3& armB)
 {
+    return AddConstraint(direction, target, effectiveMass, coefficient, accumulator, parents, parentCount, kind, a, b,
+                         linearA, linearB, angularA, angularB, armA, armB, AngularRow(a, kind, direction, armA),
+                         AngularRow(b, kind, direction, armB));
+}
+
+eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, float target, float effectiveMass,
+                                                    float coefficient, float* accumulator,
+                                                    const eConstraintRecord* parents, int parentCount,
+                                                    eConstraintKind kind, eRigidBodyState* a, eRigidBodyState* b,
+                                                    const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
+                                                    const mVec3& angularB, const mVec3& armA, const mVec3& armB,
+                                                    const mVec3& angularRowA, const mVec3& angularRowB)
+{
     if (m_nRecords >= m_nCapacity) {
         return nullptr;
     }
@@ -168,8 +181,8 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
     record.bodyB = b;
     record.directA = eRigidBodyController::DirectImpulseState(a);
     record.directB = eRigidBodyController::DirectImpulseState(b);
-    record.angularRowA = AngularRow(a, kind, direction, armA);
-    record.angularRowB = AngularRow(b, kind, direction, armB);
+    record.angularRowA = angularRowA;
+    record.angularRowB = angularRowB;
     return &record;
 }
 
