@@ -161,6 +161,10 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
     if (m_nRecords >= m_nCapacity) {
         return nullptr;
     }
+    // A pair's records come one after another on the same two bodies: their direct records
+    // are looked up once for the run. Controllers keep their records through a sub-step.
+    const eConstraintRecord* const previous = m_nRecords > 0 ? &m_records[m_nRecords - 1] : nullptr;
+    const bool sameBodies = previous != nullptr && previous->bodyA == a && previous->bodyB == b;
     eConstraintRecord& record = m_records[m_nRecords++];
     record.linearA = linearA;
     record.linearB = linearB;
@@ -179,8 +183,8 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
     record.kind = kind;
     record.bodyA = a;
     record.bodyB = b;
-    record.directA = eRigidBodyController::DirectImpulseState(a);
-    record.directB = eRigidBodyController::DirectImpulseState(b);
+    record.directA = sameBodies ? previous->directA : eRigidBodyController::DirectImpulseState(a);
+    record.directB = sameBodies ? previous->directB : eRigidBodyController::DirectImpulseState(b);
     record.angularRowA = angularRowA;
     record.angularRowB = angularRowB;
     return &record;
