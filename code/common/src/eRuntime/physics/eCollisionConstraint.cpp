@@ -1,6 +1,7 @@
 // eCollisionPair's solver records: the builders that turn contacts into contact, unembed,
-// friction and rolling records with their impulse-to-velocity terms, and the velocity
-// callbacks the solver calls for them (the impulse callbacks live with the solver's passes).
+// friction and rolling records with their impulse-to-velocity terms, and the contact and
+// angular velocity callbacks (the unembedding velocity and the impulse callbacks live with
+// the solver's passes, which call them for every record).
 
 #include "eRuntime/physics/eCollisionPair.h"
 
@@ -358,15 +359,6 @@ void eCollisionPair::GetContactVelocity(const eRigidBodyState* a, const eRigidBo
     *out = PointVelocity(*a, armA);
     if (b != nullptr) {
         out->Sub(PointVelocity(*b, armB));
-    }
-}
-
-void eCollisionPair::GetUnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b, const mVec3& /*armA*/,
-                                        const mVec3& /*armB*/, mVec3* out)
-{
-    *out = IsSimulated(a) ? a->GetUnembedVelocity() : mVec3::Zero();
-    if (IsSimulated(b)) {
-        out->Sub(b->GetUnembedVelocity());
     }
 }
 

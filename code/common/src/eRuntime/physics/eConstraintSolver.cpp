@@ -34,8 +34,8 @@ bool IsSimulated(const eRigidBodyState* body)
 
 // One body's share of an impulse change: added here when the body's controller would only
 // add it, else through the controller.
-void ApplyBodyImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, const mVec4& angular,
-                      float change)
+inline void ApplyBodyImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, const mVec4& angular,
+                             float change)
 {
     if (direct != nullptr) {
         eSimulatedController::AddImpulse(*direct, Scaled(linear, change), Scaled(angular, change));
@@ -44,13 +44,42 @@ void ApplyBodyImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec
     }
 }
 
-void ApplyBodyUnembedImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, float change)
+inline void ApplyBodyUnembedImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, float change)
 {
     if (direct != nullptr) {
         eSimulatedController::AddUnembedImpulse(*direct, Scaled(linear, change));
     } else {
         body->GetController()->ApplyUnembedImpulse(body->GetSubObjectIndex(), Scaled(linear, change));
     }
+}
+
+// The kinds' impulse and unembedding velocity callbacks (eCollisionPair's below), inline for
+// the passes, which call them for every record and every change.
+inline void ApplyContactChange(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record, float change)
+{
+    ApplyBodyImpulse(a, record.directA, record.linearA, record.angularA, change);
+    if (b != nullptr) {
+        ApplyBodyImpulse(b, record.directB, record.linearB, record.angularB, -change);
+    }
+}
+
+inline void ApplyUnembedChange(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record, float change)
+{
+    if (IsSimulated(a)) {
+        ApplyBodyUnembedImpulse(a, record.directA, record.linearA, change);
+    }
+    if (IsSimulated(b)) {
+        ApplyBodyUnembedImpulse(b, record.directB, record.linearB, -change);
+    }
+}
+
+inline mVec3 UnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b)
+{
+    mVec3 velocity = IsSimulated(a) ? a->GetUnembedVelocity() : mVec3::Zero();
+    if (IsSimulated(b)) {
+        velocity.Sub(b->GetUnembedVelocity());
+    }
+    return velocity;
 }
 
 // The row of one body: the record's direction in the body's axes, crossed with the arm for a
@@ -84,9 +113,7 @@ inline float GetRelativeSpeed(const eConstraintRecord& record)
 {
     const mVec3 direction = Xyz(record.direction);
     if (record.kind == eConstraintKind::kUnembed) {
-        mVec3 velocity;
-        eCollisionPair::GetUnembedVelocity(record.bodyA, record.bodyB, Xyz(record.armA), Xyz(record.armB), &velocity);
-        return direction.Dot(velocity);
+        return direction.Dot(UnembedVelocity(record.bodyA, record.bodyB));
     }
     const bool pushes = record.kind != eConstraintKind::kAngularFriction;
     float speed = BodySpeed(*record.bodyA, direction, record.angularRowA, pushes);
@@ -97,19 +124,19 @@ inline float GetRelativeSpeed(const eConstraintRecord& record)
 }
 
 // Hands an impulse change to the bodies through the kind's apply callback.
-void ApplyRecordImpulse(const eConstraintRecord& record, float change)
+inline void ApplyRecordImpulse(const eConstraintRecord& record, float change)
 {
     if (record.kind == eConstraintKind::kUnembed) {
-        eCollisionPair::ApplyUnembedImpulse(record.bodyA, record.bodyB, record, change);
+        ApplyUnembedChange(record.bodyA, record.bodyB, record, change);
     } else {
-        eCollisionPair::ApplyContactImpulse(record.bodyA, record.bodyB, record, change);
+        ApplyContactChange(record.bodyA, record.bodyB, record, change);
     }
 }
 
 // The warm start of one record: what its contact or pair accumulated last sub-step.
 void ApplyAccumulatedImpulse(const eConstraintRecord& record)
 {
-    eCollisionPair::ApplyContactImpulse(record.bodyA, record.bodyB, record, *record.accumulator);
+    ApplyContactChange(record.bodyA, record.bodyB, record, *record.accumulator);
 }
 
 // A bounded record's accumulator may reach, either way, its coefficient times the impulses
@@ -228,24 +255,21 @@ bool eConstraintSolver::SolveRecord(eConstraintRecord& record)
     return true;
 }
 
-// The impulse callbacks live with the passes that call them for every change, so that the
-// passes inline them.
+// The callbacks the passes call for every record live with them, so that they inline.
+void eCollisionPair::GetUnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b, const mVec3& /*armA*/,
+                                        const mVec3& /*armB*/, mVec3* out)
+{
+    *out = UnembedVelocity(a, b);
+}
+
 void eCollisionPair::ApplyContactImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
                                          float change)
 {
-    ApplyBodyImpulse(a, record.directA, record.linearA, record.angularA, change);
-    if (b != nullptr) {
-        ApplyBodyImpulse(b, record.directB, record.linearB, record.angularB, -change);
-    }
+    ApplyContactChange(a, b, record, change);
 }
 
 void eCollisionPair::ApplyUnembedImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
                                          float change)
 {
-    if (IsSimulated(a)) {
-        ApplyBodyUnembedImpulse(a, record.directA, record.linearA, change);
-    }
-    if (IsSimulated(b)) {
-        ApplyBodyUnembedImpulse(b, record.directB, record.linearB, -change);
-    }
+    ApplyUnembedChange(a, b, record, change);
 }
