@@ -77,8 +77,11 @@ public:
     // (eRigidBodyController::DirectImpulseState).
     static void AddImpulse(eSimulatedState& state, const mVec3& linear, const mVec3& angular)
     {
-        // Compare, do not measure: this runs for every change of every record.
-        if (linear == mVec3(0.0f) && angular == mVec3(0.0f)) {
+        // Compare, do not measure: this runs for every change of every record. The six
+        // components are compared with 0 at once, each as == would (a NaN is not 0).
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 nonZero = _mm_or_ps(_mm_cmpneq_ps(linear.Lanes(), zero), _mm_cmpneq_ps(angular.Lanes(), zero));
+        if ((_mm_movemask_ps(nonZero) & kXyzLanes) == 0) {
             return;
         }
         eRigidBodyState* const rigid = state.GetBody();
@@ -194,6 +197,7 @@ private:
     static bool IsPlacedInRoom(eSimulatedState& state);
     // One body's position and orientation step (spin clamped to maxSpin), its box refiled.
     static void IntegrateFrame(eSimulatedState& state, float dt, float maxSpin);
+    static constexpr int kXyzLanes = 0x7; // the movemask bits of x, y and z
     // Forces and impulses wake a sleeping body through its record's wake.
     static void WakeIfAsleep(eSimulatedState& state)
     {
