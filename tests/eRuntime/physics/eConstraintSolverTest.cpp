@@ -1,5 +1,6 @@
 #include "eRuntime/physics/eConstraintSolver.h"
 
+#include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 #include "eRuntime/physics/controller/eSimulatedControllerTemplate.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/ePhysics.h"
@@ -21,9 +22,31 @@ namespace {
 
 const mVec3 kUp(0.0f, 0.0f, 1.0f);
 
-// An awake ball of radius 0.5 with its own rigid-body controller; no rotation, no velocity.
-struct tBall {
-    tBall(float mass, const mVec3& position)
+// Test class, id 739: tUnmovedController : eRigidBodyController, which takes neither
+// impulses nor unembedding, as a game's controller derived from the rigid-body one may.
+class tUnmovedController : public cReflected<tUnmovedController, eRigidBodyController> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tUnmovedController", .friendlyName = "Unmoved Controller",
+        .id = 739};
+
+    using cReflected::cReflected;
+
+    void ApplyImpulse(int /*body*/, const mVec3& /*linear*/, const mVec3& /*angular*/) override {}
+    void ApplyUnembedImpulse(int /*body*/, const mVec3& /*velocity*/) override {}
+};
+
+class tUnmovedControllerTemplate : public eRigidBodyControllerTemplate {
+public:
+    using eRigidBodyControllerTemplate::eRigidBodyControllerTemplate;
+
+    const cType* GetInstanceType() const override { return tUnmovedController::Type(); }
+};
+
+// An awake ball of radius 0.5 with its own controller, made by a template of the given
+// class; no rotation, no velocity.
+template <class Template>
+struct tBallOf {
+    tBallOf(float mass, const mVec3& position)
     {
         rig.config->SetMass(mass);
         eSimulatedControllerTemplate::DeriveInvMass(rig.config, &shape);
@@ -34,10 +57,12 @@ struct tBall {
         rig.controller->GetState(0)->SetBody(&body);
     }
 
-    RigidBodyRig rig;
+    RigidBodyRigOf<Template> rig;
     tBallShape shape {0.5f};
     eRigidBodyState body;
 };
+
+using tBall = tBallOf<eRigidBodyControllerTemplate>;
 
 // The solvers live on the heap here: one holds 1500 records.
 std::unique_ptr<eConstraintSolver> NewSolver()
@@ -63,6 +88,8 @@ protected:
 };
 
 } // namespace
+
+template class cReflected<tUnmovedController, eRigidBodyController>;
 
 TEST_F(eConstraintSolverTest, AContactRestsBelowFourSubStepsOfGravityAndBouncesAbove)
 {
@@ -445,4 +472,49 @@ TEST_F(eConstraintSolverTest, AFullSolverDropsFurtherRecords)
                                            1.0f, &solver->GetRecord(0), 1);
     EXPECT_EQ(solver->GetNumRecords(), eConstraintSolver::kMaxRecords);
     EXPECT_EQ(solver->GetRecord(0).accumulator, &solver->GetRecord(0).ownAccumulator);
+}
+
+// The solver adds a change to a rigid-body controller's body itself; it must do what the
+// controller's ApplyImpulse and ApplyUnembedImpulse do, waking a sleeping body, and leave a
+// controller of a derived class that handles impulses its own way to do so.
+TEST_F(eConstraintSolverTest, ChangesReachBodiesAsTheirControllersApplyThem)
+{
+    // A ball of mass 1 falling at 1 onto static ground, with a contact record and an
+    // unembedding record of effective mass 1 (unembedding target 1 m/s).
+    const auto run = [](eRigidBodyState& body, bool asleep) {
+        body.SetLinearVelocity(mVec3(0.0f, 0.0f, -1.0f));
+        body.SetFlagsOnOff(asleep ? eRigidBodyState::kAsleep : 0, 0);
+        const auto solver = NewSolver();
+        float impulse = 0.0f;
+        const mVec3 zero(0.0f);
+        solver->AddConstraint(kUp, 0.0f, 1.0f, 0.0f, &impulse, nullptr, 0, eConstraintKind::kContact, &body, nullptr,
+                              kUp, zero, zero, zero, zero, zero);
+        solver->AddConstraint(kUp, 1.0f, 1.0f, 0.0f, nullptr, nullptr, 0, eConstraintKind::kUnembed, &body, nullptr,
+                              kUp, zero, zero, zero, zero, zero);
+        solver->Solve(1);
+        EXPECT_EQ(impulse, 1.0f) << "the record accumulates whatever the controller does";
+    };
+    for (const bool asleep : {false, true}) {
+        SCOPED_TRACE(asleep ? "asleep" : "awake");
+        tBall plain(1.0f, mVec3(0.0f));
+        ASSERT_NE(eRigidBodyController::DirectImpulseState(&plain.body), nullptr);
+        run(plain.body, asleep);
+        EXPECT_EQ(plain.body.GetLinearVelocity(), mVec3(0.0f));
+        EXPECT_EQ(plain.body.GetUnembedVelocity(), kUp);
+        EXPECT_EQ(plain.body.GetFlags() & eRigidBodyState::kAsleep, 0u) << "the change wakes it";
+
+        tBallOf<tUnmovedControllerTemplate> unmoved(1.0f, mVec3(0.0f));
+        ASSERT_NE(dynamic_cast<tUnmovedController*>(unmoved.body.GetController()), nullptr);
+        EXPECT_EQ(eRigidBodyController::DirectImpulseState(&unmoved.body), nullptr);
+        run(unmoved.body, asleep);
+        EXPECT_EQ(unmoved.body.GetLinearVelocity(), mVec3(0.0f, 0.0f, -1.0f));
+        EXPECT_EQ(unmoved.body.GetUnembedVelocity(), mVec3(0.0f));
+    }
+
+    // A body whose record lost its properties takes nothing, through the controller.
+    tBall bare(1.0f, mVec3(0.0f));
+    bare.rig.controller->GetState(0)->SetProperties(nullptr);
+    EXPECT_EQ(eRigidBodyController::DirectImpulseState(&bare.body), nullptr);
+    run(bare.body, false);
+    EXPECT_EQ(bare.body.GetLinearVelocity(), mVec3(0.0f, 0.0f, -1.0f));
 }

@@ -49,7 +49,9 @@ public:
     static const mVec3& YAxis();
     static const mVec3& ZAxis();
 
-    void Set(float inX, float inY, float inZ) { *this = mVec3(inX, inY, inZ); }
+    // Assembled in a register and stored whole: stored a component at a time, the vector
+    // would miss store forwarding when it is next read as a whole, as most operations do.
+    void Set(float inX, float inY, float inZ) { *this = mVec3(_mm_setr_ps(inX, inY, inZ, 0.0f)); }
     void Set(float s) { *this = mVec3(s); }
     void Set(const float* v) { *this = mVec3(v); }
     void Set(const mVec3& v) { *this = v; }

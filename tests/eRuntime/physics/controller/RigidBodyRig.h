@@ -4,6 +4,7 @@
 // configuration ("Ball") for a model without a mesh, so that the test binds the body of
 // sub-object 0 by hand, as replication writes bodies through the states. Owns its pool,
 // template, model and controller; a test unlinks the controller from any world first.
+// A template class derived from the rigid-body one makes the controller class it names.
 
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/eRigidBodyController.h"
@@ -14,8 +15,9 @@
 
 #include <gtest/gtest.h>
 
-struct RigidBodyRig {
-    RigidBodyRig()
+template <class Template>
+struct RigidBodyRigOf {
+    RigidBodyRigOf()
         : config(AddConfig("Ball")),
           model(eDynamicModel::New(&pool, nullptr))
     {
@@ -23,13 +25,13 @@ struct RigidBodyRig {
         EXPECT_NE(slot, nullptr);
         controller = static_cast<eRigidBodyController*>(slot);
     }
-    ~RigidBodyRig()
+    ~RigidBodyRigOf()
     {
         ePhysicsControllerTemplate::CreateAndResetInstance(&pool, model, nullptr, &slot);
         delete model;
     }
-    RigidBodyRig(const RigidBodyRig&) = delete;
-    RigidBodyRig& operator=(const RigidBodyRig&) = delete;
+    RigidBodyRigOf(const RigidBodyRigOf&) = delete;
+    RigidBodyRigOf& operator=(const RigidBodyRigOf&) = delete;
 
     eRigidBodyControllerConfig* AddConfig(const char* name)
     {
@@ -40,9 +42,11 @@ struct RigidBodyRig {
     }
 
     cDynamicMemPool pool {"RigidBodyRig", 1 << 20, 0};
-    eRigidBodyControllerTemplate tmpl {nullptr};
+    Template tmpl {nullptr};
     eRigidBodyControllerConfig* config;
     eDynamicModel* model;
     ePhysicsController* slot = nullptr;
     eRigidBodyController* controller = nullptr;
 };
+
+using RigidBodyRig = RigidBodyRigOf<eRigidBodyControllerTemplate>;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class eRigidBodyState;
+class eSimulatedState;
 class mVec3;
 
 // What a record constrains; it picks the record's velocity and impulse callbacks.
@@ -43,6 +44,11 @@ public:
     eConstraintKind kind;
     eRigidBodyState* bodyA;
     eRigidBodyState* bodyB; // null against static geometry
+    // The controllers' records of bodies whose impulses the solver adds itself, as their
+    // controllers would (eRigidBodyController::DirectImpulseState); null: through the
+    // controller's ApplyImpulse.
+    eSimulatedState* directA;
+    eSimulatedState* directB;
     // What each body's angular velocity (its own axes) adds to the relative speed along the
     // direction: arm × direction for pushes, the direction for turns, zero for unembedding.
     // Derived once when the record is added, so that no pass turns vectors between axes.
@@ -72,6 +78,15 @@ public:
                                      eConstraintKind kind, eRigidBodyState* a, eRigidBodyState* b,
                                      const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
                                      const mVec3& angularB, const mVec3& armA, const mVec3& armB);
+    // The same with each body's angular row given (what its angular velocity, in its own axes,
+    // adds to the relative speed along the direction; zero without the body), as the record
+    // builders have them at hand.
+    eConstraintRecord* AddConstraint(const mVec3& direction, float target, float effectiveMass, float coefficient,
+                                     float* accumulator, const eConstraintRecord* parents, int parentCount,
+                                     eConstraintKind kind, eRigidBodyState* a, eRigidBodyState* b,
+                                     const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
+                                     const mVec3& angularB, const mVec3& armA, const mVec3& armB,
+                                     const mVec3& angularRowA, const mVec3& angularRowB);
 
     // Applies every record's accumulated impulse once, unembedding records excepted.
     void WarmStart();

@@ -1,6 +1,7 @@
 // eCollisionPair's solver records: the builders that turn contacts into contact, unembed,
-// friction and rolling records with their impulse-to-velocity terms, and the velocity and
-// impulse callbacks the solver calls for them.
+// friction and rolling records with their impulse-to-velocity terms, and the contact and
+// angular velocity callbacks (the unembedding velocity and the impulse callbacks live with
+// the solver's passes, which call them for every record).
 
 #include "eRuntime/physics/eCollisionPair.h"
 
@@ -56,12 +57,6 @@ mVec3 ComponentProduct(const mVec3& a, const mVec3& b)
     return out;
 }
 
-// A record's stored term times an impulse.
-mVec3 Scaled(const mVec4& term, float impulse)
-{
-    return mVec3(_mm_mul_ps(term.Lanes(), _mm_set1_ps(impulse)));
-}
-
 // A vector in the body's axes turned into world axes.
 mVec3 ToWorld(const mVec3& v, const eRigidBodyState& body)
 {
@@ -94,15 +89,24 @@ struct ConstraintTerms {
     BodyTerms b;
 };
 
+// A world direction in the body's axes; zero without a body.
+mVec3 InBodyAxes(const eRigidBodyState* body, const mVec3& direction)
+{
+    mVec3 local(0.0f);
+    if (body != nullptr) {
+        local.XformInv(direction, body->GetLocalToWorld().basis);
+    }
+    return local;
+}
+
 BodyTerms ComputeBodyTerms(const eRigidBodyState* body, const mVec3& direction, const mVec3& point)
 {
     BodyTerms terms {mVec3(0.0f), mVec3(0.0f), mVec3(0.0f), 0.0f};
     if (body == nullptr) {
         return terms;
     }
-    const mOCS& frame = body->GetLocalToWorld();
-    terms.arm.XformInv(point, frame);
-    terms.direction.XformInv(direction, frame.basis);
+    terms.arm.XformInv(point, body->GetLocalToWorld());
+    terms.direction = InBodyAxes(body, direction);
     body->GetController()->GetInvMass(body->GetSubObjectIndex(), &terms.invMass, &terms.invInertia);
     return terms;
 }
@@ -113,6 +117,16 @@ ConstraintTerms ComputeConstraintTerms(const eRigidBodyState* a, const eRigidBod
     return {ComputeBodyTerms(a, direction, pointA), ComputeBodyTerms(b, direction, pointB)};
 }
 
+// The terms of the same points along another direction: only the direction in each body's
+// axes changes.
+ConstraintTerms AlongDirection(ConstraintTerms terms, const eRigidBodyState* a, const eRigidBodyState* b,
+                          const mVec3& direction)
+{
+    terms.a.direction = InBodyAxes(a, direction);
+    terms.b.direction = InBodyAxes(b, direction);
+    return terms;
+}
+
 // What one impulse along a record's direction does to each body, and the generalised
 // inverse mass along that direction.
 struct ImpulseTerms {
@@ -120,6 +134,10 @@ struct ImpulseTerms {
     mVec3 linearB;
     mVec3 angularA;
     mVec3 angularB;
+    // What each body's angular velocity (its own axes) adds to the relative speed along the
+    // direction, as the solver's record keeps it.
+    mVec3 rowA;
+    mVec3 rowB;
     float inverseMass;
 };
 
@@ -135,6 +153,8 @@ ImpulseTerms PushTerms(const ConstraintTerms& terms, const mVec3& direction)
     leverB.Cross(terms.b.arm, terms.b.direction);
     impulse.angularA = ComponentProduct(terms.a.invInertia, leverA);
     impulse.angularB = ComponentProduct(terms.b.invInertia, leverB);
+    impulse.rowA = leverA;
+    impulse.rowB = leverB;
     impulse.inverseMass =
         terms.a.invMass + terms.b.invMass + leverA.Dot(impulse.angularA) + leverB.Dot(impulse.angularB);
     return impulse;
@@ -148,6 +168,8 @@ ImpulseTerms TurnTerms(const ConstraintTerms& terms)
     impulse.linearB.Set(0.0f);
     impulse.angularA = ComponentProduct(terms.a.invInertia, terms.a.direction);
     impulse.angularB = ComponentProduct(terms.b.invInertia, terms.b.direction);
+    impulse.rowA = terms.a.direction;
+    impulse.rowB = terms.b.direction;
     impulse.inverseMass = std::fabs(terms.a.direction.Dot(impulse.angularA)) +
                           std::fabs(terms.b.direction.Dot(impulse.angularB));
     return impulse;
@@ -176,7 +198,7 @@ eConstraintRecord* AddRecord(eConstraintSolver* solver, eConstraintKind kind, eR
 {
     return solver->AddConstraint(direction, target, effectiveMass, bound.coefficient, bound.accumulator, bound.parents,
                                  bound.parentCount, kind, a, b, impulse.linearA, impulse.linearB, impulse.angularA,
-                                 impulse.angularB, terms.a.arm, terms.b.arm);
+                                 impulse.angularB, terms.a.arm, terms.b.arm, impulse.rowA, impulse.rowB);
 }
 
 // Spin and rolling friction: holds the relative turn about the direction at 0.
@@ -188,11 +210,12 @@ eConstraintRecord* AddTurnConstraint(eConstraintSolver* solver, eRigidBodyState*
                      EffectiveMass(impulse.inverseMass), bound, terms, impulse);
 }
 
-// Sliding friction along one tangent: holds the relative speed along it at 0.
+// Sliding friction along one tangent at the points of the normal's terms: holds the
+// relative speed along it at 0.
 void AddTangentConstraint(eConstraintSolver* solver, eRigidBodyState* a, eRigidBodyState* b, const mVec3& tangent,
-                          const mVec3& pointA, const mVec3& pointB, const RecordBound& bound)
+                          const ConstraintTerms& normalTerms, const RecordBound& bound)
 {
-    const ConstraintTerms terms = ComputeConstraintTerms(a, b, tangent, pointA, pointB);
+    const ConstraintTerms terms = AlongDirection(normalTerms, a, b, tangent);
     const ImpulseTerms impulse = PushTerms(terms, tangent);
     AddRecord(solver, eConstraintKind::kFriction, a, b, tangent, 0.0f, EffectiveMass(impulse.inverseMass), bound,
               terms, impulse);
@@ -280,7 +303,10 @@ eConstraintRecord* eCollisionPair::AddUnembedConstraint(eConstraintSolver* solve
                                                         const mVec3& pointA, const mVec3& pointB, float depth)
 {
     const ConstraintTerms terms = ComputeConstraintTerms(a, b, direction, pointA, pointB);
-    const ImpulseTerms impulse = PushTerms(terms, direction);
+    ImpulseTerms impulse = PushTerms(terms, direction);
+    // Unembedding moves whole bodies: no turn adds to its speed.
+    impulse.rowA.Set(0.0f);
+    impulse.rowB.Set(0.0f);
     // The depth beyond the allowance goes within one sub-step.
     const float target = std::max(depth - kAllowedPenetration, 0.0f) * SubStepRate();
     // The push is shared by the moving bodies in proportion to their inverse masses, so that
@@ -321,9 +347,9 @@ void eCollisionPair::AddFrictionConstraints(eConstraintSolver* solver, eRigidBod
     }
     AddTurnConstraint(solver, a, b, normal, terms,
                       RecordBound {properties.friction * radius, accumulatorAt(2), parents, parentCount});
-    AddTangentConstraint(solver, a, b, first, pointA, pointB,
+    AddTangentConstraint(solver, a, b, first, terms,
                          RecordBound {properties.friction, accumulatorAt(0), parents, parentCount});
-    AddTangentConstraint(solver, a, b, second, pointA, pointB,
+    AddTangentConstraint(solver, a, b, second, terms,
                          RecordBound {properties.friction, accumulatorAt(1), parents, parentCount});
 }
 
@@ -336,42 +362,11 @@ void eCollisionPair::GetContactVelocity(const eRigidBodyState* a, const eRigidBo
     }
 }
 
-void eCollisionPair::GetUnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b, const mVec3& /*armA*/,
-                                        const mVec3& /*armB*/, mVec3* out)
-{
-    *out = IsSimulated(a) ? a->GetUnembedVelocity() : mVec3::Zero();
-    if (IsSimulated(b)) {
-        out->Sub(b->GetUnembedVelocity());
-    }
-}
-
 void eCollisionPair::GetAngularVelocity(const eRigidBodyState* a, const eRigidBodyState* b, const mVec3& /*armA*/,
                                         const mVec3& /*armB*/, mVec3* out)
 {
     *out = ToWorld(a->GetAngularVelocity(), *a);
     if (b != nullptr) {
         out->Sub(ToWorld(b->GetAngularVelocity(), *b));
-    }
-}
-
-void eCollisionPair::ApplyContactImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
-                                         float change)
-{
-    a->GetController()->ApplyImpulse(a->GetSubObjectIndex(), Scaled(record.linearA, change),
-                                     Scaled(record.angularA, change));
-    if (b != nullptr) {
-        b->GetController()->ApplyImpulse(b->GetSubObjectIndex(), Scaled(record.linearB, -change),
-                                         Scaled(record.angularB, -change));
-    }
-}
-
-void eCollisionPair::ApplyUnembedImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
-                                         float change)
-{
-    if (IsSimulated(a)) {
-        a->GetController()->ApplyUnembedImpulse(a->GetSubObjectIndex(), Scaled(record.linearA, change));
-    }
-    if (IsSimulated(b)) {
-        b->GetController()->ApplyUnembedImpulse(b->GetSubObjectIndex(), Scaled(record.linearB, -change));
     }
 }

@@ -1,5 +1,6 @@
 #include "eRuntime/physics/eConstraintSolver.h"
 
+#include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 
@@ -18,6 +19,67 @@ namespace {
 mVec3 Xyz(const mVec4& v)
 {
     return mVec3(v.Lanes());
+}
+
+// A record's stored term times an impulse.
+mVec3 Scaled(const mVec4& term, float impulse)
+{
+    return mVec3(_mm_mul_ps(term.Lanes(), _mm_set1_ps(impulse)));
+}
+
+bool IsSimulated(const eRigidBodyState* body)
+{
+    return body != nullptr && (body->GetFlags() & eRigidBodyState::kSimulated) != 0;
+}
+
+// One body's share of an impulse change: added here when the body's controller would only
+// add it, else through the controller.
+inline void ApplyBodyImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, const mVec4& angular,
+                             float change)
+{
+    if (direct != nullptr) {
+        eSimulatedController::AddImpulse(*direct, Scaled(linear, change), Scaled(angular, change));
+    } else {
+        body->GetController()->ApplyImpulse(body->GetSubObjectIndex(), Scaled(linear, change), Scaled(angular, change));
+    }
+}
+
+inline void ApplyBodyUnembedImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, float change)
+{
+    if (direct != nullptr) {
+        eSimulatedController::AddUnembedImpulse(*direct, Scaled(linear, change));
+    } else {
+        body->GetController()->ApplyUnembedImpulse(body->GetSubObjectIndex(), Scaled(linear, change));
+    }
+}
+
+// The kinds' impulse and unembedding velocity callbacks (eCollisionPair's below), inline for
+// the passes, which call them for every record and every change.
+inline void ApplyContactChange(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record, float change)
+{
+    ApplyBodyImpulse(a, record.directA, record.linearA, record.angularA, change);
+    if (b != nullptr) {
+        ApplyBodyImpulse(b, record.directB, record.linearB, record.angularB, -change);
+    }
+}
+
+inline void ApplyUnembedChange(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record, float change)
+{
+    if (IsSimulated(a)) {
+        ApplyBodyUnembedImpulse(a, record.directA, record.linearA, change);
+    }
+    if (IsSimulated(b)) {
+        ApplyBodyUnembedImpulse(b, record.directB, record.linearB, -change);
+    }
+}
+
+inline mVec3 UnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b)
+{
+    mVec3 velocity = IsSimulated(a) ? a->GetUnembedVelocity() : mVec3::Zero();
+    if (IsSimulated(b)) {
+        velocity.Sub(b->GetUnembedVelocity());
+    }
+    return velocity;
 }
 
 // The row of one body: the record's direction in the body's axes, crossed with the arm for a
@@ -51,9 +113,7 @@ inline float GetRelativeSpeed(const eConstraintRecord& record)
 {
     const mVec3 direction = Xyz(record.direction);
     if (record.kind == eConstraintKind::kUnembed) {
-        mVec3 velocity;
-        eCollisionPair::GetUnembedVelocity(record.bodyA, record.bodyB, Xyz(record.armA), Xyz(record.armB), &velocity);
-        return direction.Dot(velocity);
+        return direction.Dot(UnembedVelocity(record.bodyA, record.bodyB));
     }
     const bool pushes = record.kind != eConstraintKind::kAngularFriction;
     float speed = BodySpeed(*record.bodyA, direction, record.angularRowA, pushes);
@@ -64,19 +124,19 @@ inline float GetRelativeSpeed(const eConstraintRecord& record)
 }
 
 // Hands an impulse change to the bodies through the kind's apply callback.
-void ApplyRecordImpulse(const eConstraintRecord& record, float change)
+inline void ApplyRecordImpulse(const eConstraintRecord& record, float change)
 {
     if (record.kind == eConstraintKind::kUnembed) {
-        eCollisionPair::ApplyUnembedImpulse(record.bodyA, record.bodyB, record, change);
+        ApplyUnembedChange(record.bodyA, record.bodyB, record, change);
     } else {
-        eCollisionPair::ApplyContactImpulse(record.bodyA, record.bodyB, record, change);
+        ApplyContactChange(record.bodyA, record.bodyB, record, change);
     }
 }
 
 // The warm start of one record: what its contact or pair accumulated last sub-step.
 void ApplyAccumulatedImpulse(const eConstraintRecord& record)
 {
-    eCollisionPair::ApplyContactImpulse(record.bodyA, record.bodyB, record, *record.accumulator);
+    ApplyContactChange(record.bodyA, record.bodyB, record, *record.accumulator);
 }
 
 // A bounded record's accumulator may reach, either way, its coefficient times the impulses
@@ -112,9 +172,26 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
                                                     const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
                                                     const mVec3& angularB, const mVec3& armA, const mVec3& armB)
 {
+    return AddConstraint(direction, target, effectiveMass, coefficient, accumulator, parents, parentCount, kind, a, b,
+                         linearA, linearB, angularA, angularB, armA, armB, AngularRow(a, kind, direction, armA),
+                         AngularRow(b, kind, direction, armB));
+}
+
+eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, float target, float effectiveMass,
+                                                    float coefficient, float* accumulator,
+                                                    const eConstraintRecord* parents, int parentCount,
+                                                    eConstraintKind kind, eRigidBodyState* a, eRigidBodyState* b,
+                                                    const mVec3& linearA, const mVec3& linearB, const mVec3& angularA,
+                                                    const mVec3& angularB, const mVec3& armA, const mVec3& armB,
+                                                    const mVec3& angularRowA, const mVec3& angularRowB)
+{
     if (m_nRecords >= m_nCapacity) {
         return nullptr;
     }
+    // A pair's records come one after another on the same two bodies: their direct records
+    // are looked up once for the run. Controllers keep their records through a sub-step.
+    const eConstraintRecord* const previous = m_nRecords > 0 ? &m_records[m_nRecords - 1] : nullptr;
+    const bool sameBodies = previous != nullptr && previous->bodyA == a && previous->bodyB == b;
     eConstraintRecord& record = m_records[m_nRecords++];
     record.linearA = linearA;
     record.linearB = linearB;
@@ -133,8 +210,10 @@ eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, floa
     record.kind = kind;
     record.bodyA = a;
     record.bodyB = b;
-    record.angularRowA = AngularRow(a, kind, direction, armA);
-    record.angularRowB = AngularRow(b, kind, direction, armB);
+    record.directA = sameBodies ? previous->directA : eRigidBodyController::DirectImpulseState(a);
+    record.directB = sameBodies ? previous->directB : eRigidBodyController::DirectImpulseState(b);
+    record.angularRowA = angularRowA;
+    record.angularRowB = angularRowB;
     return &record;
 }
 
@@ -174,4 +253,23 @@ bool eConstraintSolver::SolveRecord(eConstraintRecord& record)
     }
     ApplyRecordImpulse(record, change);
     return true;
+}
+
+// The callbacks the passes call for every record live with them, so that they inline.
+void eCollisionPair::GetUnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b, const mVec3& /*armA*/,
+                                        const mVec3& /*armB*/, mVec3* out)
+{
+    *out = UnembedVelocity(a, b);
+}
+
+void eCollisionPair::ApplyContactImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
+                                         float change)
+{
+    ApplyContactChange(a, b, record, change);
+}
+
+void eCollisionPair::ApplyUnembedImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record,
+                                         float change)
+{
+    ApplyUnembedChange(a, b, record, change);
 }

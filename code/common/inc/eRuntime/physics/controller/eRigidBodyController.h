@@ -30,6 +30,13 @@ public:
     // The body shape's world box and the body's position; empty and zero for another model.
     void GetCullAABB(mBox* box, mVec3* centre) const override;
 
+    // The record through which the contact solver may add impulses to body itself
+    // (AddImpulse, AddUnembedImpulse), exactly as ApplyImpulse and ApplyUnembedImpulse would:
+    // the one at the body's index when the body's controller is of this very class, which
+    // keeps both operations as the simulated controller defines them, and the record has a
+    // body and properties. Null otherwise, and then impulses go through the controller.
+    static eSimulatedState* DirectImpulseState(const eRigidBodyState* body);
+
 private:
     // The single body when the template has one body config and its collider hangs on the
     // root node; else null.

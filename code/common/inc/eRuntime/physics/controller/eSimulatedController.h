@@ -11,6 +11,7 @@
 #include "eRuntime/physics/eSimulatedContact.h"
 #include "eRuntime/physics/controller/eSimulatedConstraint.h"
 #include "eRuntime/physics/controller/eSimulatedMotor.h"
+#include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/physics/eRing.h"
 #include "eRuntime/physics/eSimulatedState.h"
 
@@ -75,6 +76,38 @@ public:
     void ApplyUnembedImpulse(int body, const mVec3& velocity) override;
     void ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse) override;
     void ApplyPositionedForce(int body, const mVec3& point, const mVec3& force) override;
+    // What ApplyImpulse and ApplyUnembedImpulse do to a sub-object that has a body and
+    // properties. Inline: the contact solver calls them itself for every change of every
+    // record on bodies whose controller keeps both operations as defined here
+    // (eRigidBodyController::DirectImpulseState).
+    static void AddImpulse(eSimulatedState& state, const mVec3& linear, const mVec3& angular)
+    {
+        // Compare, do not measure: this runs for every change of every record. The six
+        // components are compared with 0 at once, each as == would (a NaN is not 0).
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 nonZero = _mm_or_ps(_mm_cmpneq_ps(linear.Lanes(), zero), _mm_cmpneq_ps(angular.Lanes(), zero));
+        if ((_mm_movemask_ps(nonZero) & kXyzLanes) == 0) {
+            return;
+        }
+        eRigidBodyState* const rigid = state.GetBody();
+        mVec3 sum;
+        sum.Add(rigid->GetLinearVelocity(), linear);
+        rigid->SetLinearVelocity(sum);
+        sum.Add(rigid->GetAngularVelocity(), angular);
+        rigid->SetAngularVelocity(sum);
+        WakeIfAsleep(state);
+    }
+    static void AddUnembedImpulse(eSimulatedState& state, const mVec3& velocity)
+    {
+        if (velocity.Length() == 0.0f) {
+            return;
+        }
+        eRigidBodyState* const rigid = state.GetBody();
+        mVec3 sum;
+        sum.Add(rigid->GetUnembedVelocity(), velocity);
+        rigid->SetUnembedVelocity(sum);
+        WakeIfAsleep(state);
+    }
     // Apply(dt) of every constraint, in list order.
     void ApplyConstraints(float dt);
     // Every constraint holds its body where the body now is.
@@ -169,8 +202,14 @@ private:
     static bool IsPlacedInRoom(eSimulatedState& state);
     // One body's position and orientation step (spin clamped to maxSpin), its box refiled.
     static void IntegrateFrame(eSimulatedState& state, float dt, float maxSpin);
+    static constexpr int kXyzLanes = 0x7; // the movemask bits of x, y and z
     // Forces and impulses wake a sleeping body through its record's wake.
-    static void WakeIfAsleep(eSimulatedState& state);
+    static void WakeIfAsleep(eSimulatedState& state)
+    {
+        if ((state.GetBody()->GetFlags() & eRigidBodyState::kAsleep) != 0) {
+            state.WakeUp();
+        }
+    }
     // Adds a force and a world-axes torque to the sub-object and wakes its body.
     void AddForce(eSimulatedState& state, const mVec3& force, const mVec3& torque);
     bool FindFluid(eSimulatedState& state, const mVec3& gravity, int body);

@@ -445,13 +445,19 @@ int eCollision::Clip(const eCollisionSupport* reference, const eCollisionSupport
         // Two points are a segment, not a polygon: its closing side is the segment again and
         // would add each crossing twice.
         const int crossingSides = current->count == 2 ? 1 : current->count;
+        // Every point starts one segment and ends another: its place across the side is
+        // taken once.
+        float across[kMaxPolygon];
+        for (int k = 0; k < current->count; ++k) {
+            across[k] = side.Dot(current->points[k].point);
+        }
         next->count = 0;
         for (int k = 0; k < current->count; ++k) {
             const int l = (k + 1) % current->count;
             const mVec3& pk = current->points[k].point;
             const mVec3& pl = current->points[l].point;
-            const float dk = side.Dot(pk) - sideOffset;
-            const float dl = side.Dot(pl) - sideOffset;
+            const float dk = across[k] - sideOffset;
+            const float dl = across[l] - sideOffset;
             if (dk >= 0.0f) {
                 next->Add(pk, current->points[k].feature);
             }
@@ -459,7 +465,7 @@ int eCollision::Clip(const eCollisionSupport* reference, const eCollisionSupport
                 mVec3 step;
                 step.Sub(pl, pk);
                 mVec3 crossing;
-                crossing.AddScaled(pk, step, (sideOffset - side.Dot(pk)) / side.Dot(step));
+                crossing.AddScaled(pk, step, (sideOffset - across[k]) / side.Dot(step));
                 feature.Set(Kind::kEdge, reference->featureIds[i], reference->featureIds[j], Kind::kEdge, k, l);
                 next->Add(crossing, feature);
             }

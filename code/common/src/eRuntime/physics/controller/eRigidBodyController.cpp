@@ -8,12 +8,24 @@
 
 #include "mAlgebra/mBox.h"
 
+#include <type_traits>
+#include <typeinfo>
+
 template class cReflected<eRigidBodyController, eSimulatedController>;
 
 namespace {
 
 // The flag eDynamicModel::SetShapeController sets on a body a rigid-body controller drives.
 constexpr unsigned int kDrivenFlag = eRigidBodyState::kSimulated;
+
+// DirectImpulseState hands the solver the records of this class's bodies on the promise
+// that both impulse operations are the simulated controller's own.
+static_assert(std::is_same_v<decltype(&eRigidBodyController::ApplyImpulse),
+                             void (eSimulatedController::*)(int, const mVec3&, const mVec3&)>,
+              "a rigid-body controller's impulses must stay plain velocity additions");
+static_assert(std::is_same_v<decltype(&eRigidBodyController::ApplyUnembedImpulse),
+                             void (eSimulatedController::*)(int, const mVec3&)>,
+              "a rigid-body controller's unembedding must stay a plain velocity addition");
 
 } // namespace
 
@@ -124,4 +136,20 @@ void eRigidBodyController::GetCullAABB(mBox* box, mVec3* centre) const
     }
     body->GetShape()->GetAABB(box, body->GetLocalToWorld());
     *centre = body->GetLocalToWorld().origin;
+}
+
+eSimulatedState* eRigidBodyController::DirectImpulseState(const eRigidBodyState* body)
+{
+    ePhysicsController* const controller = body != nullptr ? body->GetController() : nullptr;
+    // The exact class: one derived from this one may handle impulses its own way.
+    if (controller == nullptr || typeid(*controller) != typeid(eRigidBodyController)) {
+        return nullptr;
+    }
+    eRigidBodyController* const rigid = static_cast<eRigidBodyController*>(controller);
+    const int index = body->GetSubObjectIndex();
+    if (index >= rigid->GetNumSubObjects()) {
+        return nullptr;
+    }
+    eSimulatedState* const state = rigid->GetState(index);
+    return state->IsValid() ? state : nullptr;
 }

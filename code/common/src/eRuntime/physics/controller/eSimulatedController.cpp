@@ -330,13 +330,6 @@ eSimulatedState* eSimulatedController::StateOf(const eRigidBodyState* body)
     return state->GetBody() == body ? state : nullptr;
 }
 
-void eSimulatedController::WakeIfAsleep(eSimulatedState& state)
-{
-    if ((state.GetBody()->GetFlags() & eRigidBodyState::kAsleep) != 0) {
-        state.WakeUp();
-    }
-}
-
 void eSimulatedController::AddForce(eSimulatedState& state, const mVec3& force, const mVec3& torque)
 {
     mVec3 sum;
@@ -381,18 +374,9 @@ void eSimulatedController::ApplyPositionedForce(int body, const mVec3& point, co
 
 void eSimulatedController::ApplyImpulse(int body, const mVec3& linear, const mVec3& angular)
 {
-    eSimulatedState* const state = Moving(body);
-    // The solver calls this for every change of every record: compare, do not measure.
-    if (state == nullptr || (linear == mVec3(0.0f) && angular == mVec3(0.0f))) {
-        return;
+    if (eSimulatedState* const state = Moving(body)) {
+        AddImpulse(*state, linear, angular);
     }
-    eRigidBodyState* const rigid = state->GetBody();
-    mVec3 sum;
-    sum.Add(rigid->GetLinearVelocity(), linear);
-    rigid->SetLinearVelocity(sum);
-    sum.Add(rigid->GetAngularVelocity(), angular);
-    rigid->SetAngularVelocity(sum);
-    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::ApplyPositionedImpulse(int body, const mVec3& point, const mVec3& impulse)
@@ -417,14 +401,9 @@ void eSimulatedController::ApplyPositionedImpulse(int body, const mVec3& point, 
 
 void eSimulatedController::ApplyUnembedImpulse(int body, const mVec3& velocity)
 {
-    eSimulatedState* const state = Moving(body);
-    if (state == nullptr || velocity.Length() == 0.0f) {
-        return;
+    if (eSimulatedState* const state = Moving(body)) {
+        AddUnembedImpulse(*state, velocity);
     }
-    mVec3 sum;
-    sum.Add(state->GetBody()->GetUnembedVelocity(), velocity);
-    state->GetBody()->SetUnembedVelocity(sum);
-    WakeIfAsleep(*state);
 }
 
 void eSimulatedController::SetCollisionMask(unsigned int mask)
