@@ -253,12 +253,13 @@ bool CollideTrianglesGeneric(std::span<const cTerrainTriangle> triangles, const 
     return info->GetNumContacts() > 0;
 }
 
-// The three per-triangle tests, bound to their partner once per pair.
+// The three per-triangle tests, bound to their partner once per pair. A triangle that
+// misses is passed over, so they leave its separating axis unstored.
 auto SphereTest(const eSphereShape& sphere, const mOCS& frame)
 {
     return [&sphere, &frame](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                             eCollisionContactInfo* scratch) {
-        return eCollision::SphereTriangle(t.corners, edges, t.plane, sphere, frame, depth, normal, scratch);
+                             eCollisionContactInfo*) {
+        return eCollision::SphereTriangle(t.corners, edges, t.plane, sphere, frame, depth, normal, nullptr);
     };
 }
 
@@ -279,9 +280,9 @@ struct cBoxRows {
 auto BoxTest(const eBoxShape& box, const mOCS& frame, const cBoxRows& rows)
 {
     return [&box, &frame, &rows](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                                 eCollisionContactInfo* scratch) {
+                                 eCollisionContactInfo*) {
         return eCollision::BoxTriangle(t.corners, edges, t.plane, box, frame, rows.min, rows.max, depth, normal,
-            scratch);
+            nullptr);
     };
 }
 
@@ -298,9 +299,9 @@ struct cCapsuleEnds {
 auto CapsuleTest(const eCapsuleShape& capsule, const mOCS& frame, const cCapsuleEnds& ends)
 {
     return [&capsule, &frame, &ends](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                                     eCollisionContactInfo* scratch) {
+                                     eCollisionContactInfo*) {
         return eCollision::CapsuleTriangle(t.corners, edges, t.plane, capsule, frame, ends.ends, depth, normal,
-            scratch);
+            nullptr);
     };
 }
 
