@@ -119,6 +119,26 @@ TEST_F(TerrainFixture, BoxOverAWholeTileFillsTheRecordAndTagsTriangles)
     }
 }
 
+// Touching bounds go on to the triangle test: a box whose sides lie exactly on the lines
+// between cells also meets the triangles of the cells around the one under it, while one
+// a little narrower meets only the two triangles of its own cell (10 and 11 of tile 3).
+TEST_F(TerrainFixture, TrianglesWhoseBoundsTouchThePartnerAreTested)
+{
+    const auto tagsBeyondOwnCell = [&](float halfExtent) {
+        const Box box(mVec3(halfExtent, halfExtent, 0.5f));
+        eCollisionContactInfo info;
+        EXPECT_TRUE(eCollision::BoxHeightmap(box, m_heightmap, 3, At(1.5f, 1.5f, 0.4f), At(0, 0, 0), &info));
+        int beyond = 0;
+        for (int i = 0; i < info.GetNumContacts(); ++i) {
+            const int triangle = info.GetContact(i)->feature.subObjectB;
+            beyond += triangle != 10 && triangle != 11 ? 1 : 0;
+        }
+        return beyond;
+    };
+    EXPECT_GT(tagsBeyondOwnCell(0.5f), 0);
+    EXPECT_EQ(tagsBeyondOwnCell(0.49f), 0);
+}
+
 // Two neighbouring leaves add to one record; the triangle tag starts again in each.
 TEST_F(TerrainFixture, NeighbouringLeavesShareTheRecord)
 {

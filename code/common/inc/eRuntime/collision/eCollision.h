@@ -204,7 +204,8 @@ public:
     // as it is): true when no axis separates them, the shallowest overlap then in depth
     // and normal (from the shape toward the triangle; lowered only, never raised) and the
     // unit edge directions (corner i less corner i + 1) in edges. False on the first
-    // separating axis, which the record keeps. No contacts, no statistic.
+    // separating axis, which the record keeps (a caller that passes over a missed
+    // triangle gives no record). No contacts, no statistic.
     static bool SphereTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane, const eSphereShape& sphere,
                                const mOCS& frame, float* depth, mVec3* normal, eCollisionContactInfo* info);
     // boxMin, boxMax: the box's least and greatest value on each of its frame's rows.

@@ -438,8 +438,11 @@ void ePhysics::BuildIslandForSleep(eRigidBodyState* seed, eIsland* island)
             island->last = state;
         }
         body->ForEachPair([body, island](eCollisionPair* pair) {
+            if (pair->GetNumImpulses() == 0) {
+                return; // apart in its last collision: no link of the island
+            }
             eRigidBodyState* const other = pair->GetOtherBody(body);
-            if (pair->GetNumImpulses() > 0 && IsSimulated(other) && !IsMarked(other)) {
+            if (IsSimulated(other) && !IsMarked(other)) {
                 ReachForIsland(other, island);
             }
         });

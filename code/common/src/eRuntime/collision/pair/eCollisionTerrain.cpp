@@ -98,8 +98,23 @@ int GatherLeaf(const eMeshShape& mesh, int leaf, const cPartnerPlacement& placed
     return gathered;
 }
 
+// One bit for each side of the box that the point lies strictly beyond. A triangle whose
+// three corners share a bit lies wholly beyond that side, so its bounds miss the box.
+unsigned int SidesBeyond(const mVec3& point, const mBox& box)
+{
+    unsigned int sides = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        sides |= (point[axis] < box.min[axis] ? 1u : 0u) << (2 * axis);
+        sides |= (point[axis] > box.max[axis] ? 2u : 0u) << (2 * axis);
+    }
+    return sides;
+}
+
 // The tile's triangles that can touch the partner, of its 32, with planes from their corners
-// and every feature enabled; −1 without a grid or for a tile outside it.
+// and every feature enabled; −1 without a grid or for a tile outside it. A small partner
+// lies over few of them: the sides beyond which each of the 25 vertices lies are worked out
+// once, and a triangle whose corners share one is passed over before its corners are copied
+// (the bounds test would reject it).
 int GatherTile(const eHeightmapShape& heightmap, int tile, const cPartnerPlacement& placed, cTerrainTriangle* out)
 {
     mVec3 vertices[eHeightmapShape::kTileVertCount];
@@ -108,8 +123,15 @@ int GatherTile(const eHeightmapShape& heightmap, int tile, const cPartnerPlaceme
     if (count == 0) {
         return -1;
     }
+    unsigned int sides[eHeightmapShape::kTileVertCount];
+    for (int i = 0; i < eHeightmapShape::kTileVertCount; ++i) {
+        sides[i] = SidesBeyond(vertices[i], placed.box);
+    }
     int gathered = 0;
     for (int k = 0; k < count; ++k) {
+        if ((sides[indices[3 * k]] & sides[indices[3 * k + 1]] & sides[indices[3 * k + 2]]) != 0) {
+            continue;
+        }
         cTerrainTriangle& candidate = out[gathered];
         for (int i = 0; i < 3; ++i) {
             candidate.corners[i] = vertices[indices[3 * k + i]];
@@ -231,12 +253,13 @@ bool CollideTrianglesGeneric(std::span<const cTerrainTriangle> triangles, const 
     return info->GetNumContacts() > 0;
 }
 
-// The three per-triangle tests, bound to their partner once per pair.
+// The three per-triangle tests, bound to their partner once per pair. A triangle that
+// misses is passed over, so they leave its separating axis unstored.
 auto SphereTest(const eSphereShape& sphere, const mOCS& frame)
 {
     return [&sphere, &frame](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                             eCollisionContactInfo* scratch) {
-        return eCollision::SphereTriangle(t.corners, edges, t.plane, sphere, frame, depth, normal, scratch);
+                             eCollisionContactInfo*) {
+        return eCollision::SphereTriangle(t.corners, edges, t.plane, sphere, frame, depth, normal, nullptr);
     };
 }
 
@@ -257,9 +280,9 @@ struct cBoxRows {
 auto BoxTest(const eBoxShape& box, const mOCS& frame, const cBoxRows& rows)
 {
     return [&box, &frame, &rows](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                                 eCollisionContactInfo* scratch) {
+                                 eCollisionContactInfo*) {
         return eCollision::BoxTriangle(t.corners, edges, t.plane, box, frame, rows.min, rows.max, depth, normal,
-            scratch);
+            nullptr);
     };
 }
 
@@ -276,9 +299,9 @@ struct cCapsuleEnds {
 auto CapsuleTest(const eCapsuleShape& capsule, const mOCS& frame, const cCapsuleEnds& ends)
 {
     return [&capsule, &frame, &ends](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                                     eCollisionContactInfo* scratch) {
+                                     eCollisionContactInfo*) {
         return eCollision::CapsuleTriangle(t.corners, edges, t.plane, capsule, frame, ends.ends, depth, normal,
-            scratch);
+            nullptr);
     };
 }
 

@@ -22,6 +22,7 @@ class eSeparatingAxis {
 public:
     static constexpr float kDegenerateLength = 1e-5f; // computed axes this short are skipped
 
+    // info receives the separating axis; null when the caller has no use for it.
     explicit eSeparatingAxis(eCollisionContactInfo* info) : m_info(info) {}
     // Continuing from a shallowest overlap found before (the triangle tests run one axis
     // search across many triangles).
@@ -87,7 +88,9 @@ private:
     bool Decide(const mVec3& axis, float lo, float hi)
     {
         if (lo > 0.0f || hi < 0.0f) {
-            m_info->SetSeperationAxis(axis);
+            if (m_info != nullptr) {
+                m_info->SetSeperationAxis(axis);
+            }
             return false;
         }
         const float p = -lo;
