@@ -22,12 +22,12 @@ namespace {
 
 const mVec3 kUp(0.0f, 0.0f, 1.0f);
 
-// Test class, id 739: tUnmovedController : eRigidBodyController, which takes neither
+// Test class, id 548: tUnmovedController : eRigidBodyController, which takes neither
 // impulses nor unembedding, as a game's controller derived from the rigid-body one may.
 class tUnmovedController : public cReflected<tUnmovedController, eRigidBodyController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tUnmovedController", .friendlyName = "Unmoved Controller",
-        .id = 739};
+        .id = 548};
 
     using cReflected::cReflected;
 
