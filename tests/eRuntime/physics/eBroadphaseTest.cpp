@@ -2,7 +2,6 @@
 
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/ePhysics.h"
@@ -11,7 +10,7 @@
 #include "eRuntime/world/eWorld.h"
 
 #include "collision/shape/MeshColliderBuilder.h"
-#include "geom/StaticModelTestSupport.h"
+#include "geom/FlatStaticModel.h"
 #include "terrain/TerrainTestSupport.h"
 #include "support/PhysicsScene.h"
 #include "support/PhysicsTestShapes.h"
@@ -692,19 +691,9 @@ class tRegion {
 public:
     static constexpr float kGround = 8.0f;
 
-    tRegion(eWorld* world, eSurface* surface)
+    tRegion(eWorld* world, eSurface* surface) : m_model(0xB40B0, 8, surface)
     {
-        m_model.BuildMesh({{0, 1, {Node(0)}, {}}}, {0}, 1);
-        eMeshShape* const mesh = new (&m_model.pool, __FILE__, __LINE__) eMeshShape(nullptr);
-        EXPECT_TRUE(MeshColliderBuilder::Build(GridMesh(8, 8, 1.0f, -4.0f, -4.0f, [](float, float) { return 0.0f; }),
-            mesh, 4));
-        m_model.mesh->SetCollisionShape(mesh);
-        m_model.BuildModel({100.0f});
-        m_surfaces = new (&m_model.pool, __FILE__, __LINE__) eSurfaceSet(nullptr);
-        m_model.Register(m_surfaces);
-        m_surfaces->GetSurfaces().SetSize(1, cHandleT<eSurface>(surface));
-        m_model.modelTemplate->SetSurfaceSet(cHandleT<eSurfaceSet>(m_surfaces));
-        Place(m_model.model, world, mVec3(0.0f));
+        m_model.Place(world, mVec3(0.0f));
 
         m_terrain.WriteHeightFile("flat", 33, [](int, int) { return kGround / eHeightmapTemplate::kMaxSampleHeight; });
         m_terrain.BuildTemplate("flat", 17);
@@ -715,9 +704,8 @@ public:
         const int side = terrain->GetTilesPerSide();
         terrain->GetCollisionShape()->GetHeights().SetSize(side * side * eHeightmapShape::kTileVertCount, kGround);
         m_terrain.BuildHeightmap();
-        Place(m_terrain.heightmap, world, mVec3(100.0f, 0.0f, 0.0f));
+        PlaceCollidable(m_terrain.heightmap, world, mVec3(100.0f, 0.0f, 0.0f));
     }
-    ~tRegion() { delete m_surfaces; }
     tRegion(const tRegion&) = delete;
     tRegion& operator=(const tRegion&) = delete;
 
@@ -728,19 +716,11 @@ public:
             geom->RemoveFromWorld();
         }
     }
-    std::vector<eGeom*> Geoms() const { return {m_model.model, m_terrain.heightmap}; }
+    std::vector<eGeom*> Geoms() const { return {m_model.Model(), m_terrain.heightmap}; }
 
 private:
-    static void Place(eGeom* geom, eWorld* world, const mVec3& at)
-    {
-        geom->AddToWorld(world);
-        geom->SetLocalToWorld(mOCS(at, mBasis::Identity()));
-        geom->SetGeomFlagsOnOff(eGeom::kGeomPlaced | eGeom::kGeomCollidable, 0);
-    }
-
-    StaticModelScene m_model {0xB40B0};
+    FlatStaticModel m_model;
     TerrainScene m_terrain {0xB40B1};
-    eSurfaceSet* m_surfaces = nullptr;
 };
 
 // Pairs of both rings with the geometry, and how many of them sleep.

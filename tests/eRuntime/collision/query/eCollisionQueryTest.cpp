@@ -2,13 +2,12 @@
 
 #include "QueryTestRooms.h"
 #include "QueryTestWorld.h"
-#include "geom/StaticModelTestSupport.h"
+#include "geom/FlatStaticModel.h"
 #include "support/RoomWorldBuilder.h"
 
 #include "eRuntime/collision/query/eColliderTree.h"
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eRayHit.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 
 #include "cFoundation/object/cManager.h"
 
@@ -310,53 +309,6 @@ TEST_F(eCollisionQueryWorldTest, ACullSphereIgnoresGeometryOfRadiusZero)
 
 // ---- Static geometry among dynamic models ----
 
-namespace {
-
-// A static model whose collision mesh is a flat 2 m square of eight triangles about its
-// origin, four to a leaf, on a hard surface of mask 1; its bounding radius (20 m) reaches
-// through the doorways of the rooms around it.
-class tQueryStaticModel {
-public:
-    explicit tQueryStaticModel(uint32_t guidBase) : m_scene(guidBase)
-    {
-        m_scene.BuildMesh({{0, 1, {Node(0)}, {}}}, {0}, 1);
-        eMeshShape* const mesh = new (&m_scene.pool, __FILE__, __LINE__) eMeshShape(nullptr);
-        EXPECT_TRUE(MeshColliderBuilder::Build(GridMesh(2, 2, 1.0f, -1.0f, -1.0f, [](float, float) { return 0.0f; }),
-            mesh, 4));
-        m_scene.mesh->SetCollisionShape(mesh);
-        m_scene.BuildModel({100.0f});
-        m_scene.Register(&m_surface);
-        m_surfaces = new (&m_scene.pool, __FILE__, __LINE__) eSurfaceSet(nullptr);
-        m_scene.Register(m_surfaces);
-        m_surfaces->GetSurfaces().SetSize(1, cHandleT<eSurface>(&m_surface));
-        m_scene.modelTemplate->SetSurfaceSet(cHandleT<eSurfaceSet>(m_surfaces));
-    }
-    ~tQueryStaticModel()
-    {
-        delete m_surfaces;
-        cManager::Remove(&m_surface);
-    }
-    tQueryStaticModel(const tQueryStaticModel&) = delete;
-    tQueryStaticModel& operator=(const tQueryStaticModel&) = delete;
-
-    void Place(eWorld* world, const mVec3& at)
-    {
-        eStaticModel* const model = m_scene.model;
-        model->AddToWorld(world);
-        model->SetLocalToWorld(mOCS(at, mBasis::Identity()));
-        model->SetGeomFlagsOnOff(eGeom::kGeomPlaced | eGeom::kGeomCollidable, 0);
-    }
-    const eGeom* Model() const { return m_scene.model; }
-    eStaticModel& Edit() { return *m_scene.model; }
-
-private:
-    StaticModelScene m_scene;
-    tQuerySurface m_surface {false};
-    eSurfaceSet* m_surfaces = nullptr;
-};
-
-} // namespace
-
 // A query that skips dynamic models walks only the static geometry of each room and of the
 // world's list outside rooms, which those keep apart: whatever placed, moved or removed the
 // geometry, it must find what a walk of every geometry finds, in the same order.
@@ -371,11 +323,14 @@ TEST(eCollisionQueryStaticGeometryTest, SkippingDynamicModelsFindsWhatAFullWalkF
     RoomWorldBuilder later; // a room over everything, entered once the first rooms left
 
     // Placed in turns, so that the rooms' lists mix static and dynamic geometry.
-    std::vector<std::unique_ptr<tQueryStaticModel>> statics;
+    tQuerySurface surface(false);
+    surface.SetGUID(cGUID(0x57AF, 1));
+    ASSERT_TRUE(cManager::Add(&surface));
+    std::vector<std::unique_ptr<FlatStaticModel>> statics;
     std::vector<std::unique_ptr<QueryModel>> dynamics;
     const mVec3 spots[] = {mVec3(-6.0f, 5.0f, 0.0f), mVec3(6.0f, 15.0f, 0.0f), mVec3(6.0f, 5.0f, 0.0f)};
     for (int i = 0; i < 3; ++i) {
-        statics.push_back(std::make_unique<tQueryStaticModel>(0x57A0 + uint32_t(i)));
+        statics.push_back(std::make_unique<FlatStaticModel>(0x57A0 + uint32_t(i), 2, &surface));
         statics.back()->Place(&world, spots[i]);
         dynamics.push_back(std::make_unique<QueryModel>(0x57B0 + uint32_t(i)));
         dynamics.back()->AddBox(mOCS::Identity(), mVec3(0.5f));
@@ -417,10 +372,10 @@ TEST(eCollisionQueryStaticGeometryTest, SkippingDynamicModelsFindsWhatAFullWalkF
     const std::vector<Step> steps = {
         {"placed among dynamic models", [] {}, {0, 1, 2}},
         {"a static model moved into the other room",
-         [&] { statics[0]->Edit().SetLocalToWorld(mOCS(mVec3(-6.0f, 15.0f, 0.0f), mBasis::Identity())); }, {0, 1, 2}},
-        {"a static model out of placement", [&] { statics[1]->Edit().SetGeomFlagsOnOff(0, eGeom::kGeomPlaced); },
+         [&] { statics[0]->Model()->SetLocalToWorld(mOCS(mVec3(-6.0f, 15.0f, 0.0f), mBasis::Identity())); }, {0, 1, 2}},
+        {"a static model out of placement", [&] { statics[1]->Model()->SetGeomFlagsOnOff(0, eGeom::kGeomPlaced); },
          {0, 2}},
-        {"placed again, now last", [&] { statics[1]->Edit().SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0); }, {0, 1, 2}},
+        {"placed again, now last", [&] { statics[1]->Model()->SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0); }, {0, 1, 2}},
         {"the rooms left the world: everything is outside rooms", [&] { rooms.RemoveFromWorld(); }, {0, 1, 2}},
         {"a dynamic model destroyed outside rooms", [&] { dynamics[0].reset(); }, {0, 1, 2}},
         {"new rooms took everything in",
