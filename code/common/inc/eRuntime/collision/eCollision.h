@@ -192,7 +192,7 @@ public:
     static bool GetSeperationAxis(const eShape* a, const eShape* b, const mOCS& frameA, const mOCS& frameB,
                                   mVec3* axis);
     // One projection-interval test on axis: false, with the axis stored as separation axis
-    // in info, when [minA, maxA] and [minB, maxB] are apart; otherwise, with findDepth, keeps
+    // in info (unless null), when [minA, maxA] and [minB, maxB] are apart; otherwise, with findDepth, keeps
     // the shallower of *depth and this axis's overlap (normal from A to B).
     static bool TestSeperationAxis(float minA, float maxA, float minB, float maxB, const mVec3& axis, float* depth,
                                    mVec3* normal, eCollisionContactInfo* info, bool findDepth);
@@ -294,8 +294,9 @@ public:
     // The separating-axis search of a hull (placed by hullFrame in the triangle's space)
     // against one triangle: true, with *depth and *normal (from the hull toward the
     // triangle) lowered to the shallowest overlap, when no axis separates; false, with the
-    // axis stored in info, otherwise. Writes the triangle's unit edge directions to edges.
-    // The face and edge normals are the hull's, already turned into the triangle's space.
+    // axis stored in info (unless null), otherwise. Writes the triangle's unit edge
+    // directions to edges. The face and edge normals are the hull's, already turned into
+    // the triangle's space.
     static bool ConvexHullTriangle(const mVec3* corners, mVec3* edges, const mPlane& plane,
                                    const eConvexHullShape& hull, const mOCS& hullFrame, int faceNormalCount,
                                    int edgeNormalCount, const mVec3* faceNormals, const mVec3* edgeNormals,

@@ -730,7 +730,9 @@ bool eCollision::TestSeperationAxis(float minA, float maxA, float minB, float ma
     const float lo = minB - half - centre;
     const float hi = maxB + half - centre;
     if (lo > 0.0f || hi < 0.0f) {
-        info->SetSeperationAxis(axis);
+        if (info != nullptr) {
+            info->SetSeperationAxis(axis);
+        }
         return false;
     }
     if (!findDepth) {

@@ -199,7 +199,7 @@ void TakeFaceAxis(const eShape& partner, const mOCS& frame, const cTerrainTriang
     eMeshShape::GetLocalSupport(triangle.corners, edges, faceNormal, triangle.mask, *normal, triangleSupport);
 }
 
-// Runs test(triangle, edges, depth, normal, scratch) on every gathered triangle and appends
+// Runs test(triangle, edges, depth, normal) on every gathered triangle and appends
 // the contacts of each overlap, tagged with the triangle's place in the primitive. An
 // overlap whose triangle feature the mask switches off is taken along the face.
 template <class TriangleTest>
@@ -211,8 +211,7 @@ bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape&
         float depth = FLT_MAX;
         mVec3 normal(0.0f);
         mVec3 edges[3];
-        eCollisionContactInfo scratch;
-        if (!test(triangle, edges, &depth, &normal, &scratch)) {
+        if (!test(triangle, edges, &depth, &normal)) {
             continue;
         }
         eCollisionSupport triangleSupport;
@@ -228,6 +227,7 @@ bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape&
         against.Negate(normal);
         eCollisionSupport partnerSupport;
         partner.GetSupport(against, placed.frame, &partnerSupport);
+        eCollisionContactInfo scratch;
         eCollision::GenerateContacts(&partnerSupport, &triangleSupport, &scratch, normal, depth, true, terrainFrame);
         AppendTagged(&scratch, triangle.place, info);
     }
@@ -253,12 +253,11 @@ bool CollideTrianglesGeneric(std::span<const cTerrainTriangle> triangles, const 
     return info->GetNumContacts() > 0;
 }
 
-// The three per-triangle tests, bound to their partner once per pair. A triangle that
-// misses is passed over, so they leave its separating axis unstored.
+// The per-triangle tests, bound to their partner once per pair. A triangle that misses is
+// passed over, so they leave its separating axis unstored.
 auto SphereTest(const eSphereShape& sphere, const mOCS& frame)
 {
-    return [&sphere, &frame](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                             eCollisionContactInfo*) {
+    return [&sphere, &frame](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal) {
         return eCollision::SphereTriangle(t.corners, edges, t.plane, sphere, frame, depth, normal, nullptr);
     };
 }
@@ -279,8 +278,7 @@ struct cBoxRows {
 
 auto BoxTest(const eBoxShape& box, const mOCS& frame, const cBoxRows& rows)
 {
-    return [&box, &frame, &rows](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                                 eCollisionContactInfo*) {
+    return [&box, &frame, &rows](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal) {
         return eCollision::BoxTriangle(t.corners, edges, t.plane, box, frame, rows.min, rows.max, depth, normal,
             nullptr);
     };
@@ -298,8 +296,7 @@ struct cCapsuleEnds {
 
 auto CapsuleTest(const eCapsuleShape& capsule, const mOCS& frame, const cCapsuleEnds& ends)
 {
-    return [&capsule, &frame, &ends](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                                     eCollisionContactInfo*) {
+    return [&capsule, &frame, &ends](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal) {
         return eCollision::CapsuleTriangle(t.corners, edges, t.plane, capsule, frame, ends.ends, depth, normal,
             nullptr);
     };
@@ -432,10 +429,9 @@ struct cHullDirections {
 
 auto HullTest(const eConvexHullShape& hull, const mOCS& frame, const cHullDirections& directions)
 {
-    return [&hull, &frame, &directions](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal,
-                                        eCollisionContactInfo* scratch) {
+    return [&hull, &frame, &directions](const cTerrainTriangle& t, mVec3* edges, float* depth, mVec3* normal) {
         return eCollision::ConvexHullTriangle(t.corners, edges, t.plane, hull, frame, hull.GetFaceNormalCount(),
-            hull.GetEdgeNormalCount(), directions.faces, directions.edges, depth, normal, scratch);
+            hull.GetEdgeNormalCount(), directions.faces, directions.edges, depth, normal, nullptr);
     };
 }
 
