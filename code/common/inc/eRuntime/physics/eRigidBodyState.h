@@ -63,6 +63,11 @@ public:
     unsigned int GetFlags() const { return m_flags; }
     // flags = (flags & ~off) | on. Inline: every update of a body sets its flags.
     void SetFlagsOnOff(unsigned int on, unsigned int off) { m_flags = static_cast<uint16_t>((m_flags & ~off) | on); }
+    // A body that is there and that a simulated controller moves (kSimulated).
+    static bool IsSimulated(const eRigidBodyState* body)
+    {
+        return body != nullptr && (body->m_flags & kSimulated) != 0;
+    }
 
     const eShape* GetShape() const { return m_pShape; }
     // Binds the shape; the mesh-shape flag follows it (set for a triangle mesh, cleared for

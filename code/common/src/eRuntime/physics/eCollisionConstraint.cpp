@@ -45,11 +45,6 @@ float SubStepRate()
     return kFrameRate * static_cast<float>(world != nullptr ? world->GetTicksPerFrame() : kDefaultTicksPerFrame);
 }
 
-bool IsSimulated(const eRigidBodyState* body)
-{
-    return body != nullptr && (body->GetFlags() & eRigidBodyState::kSimulated) != 0;
-}
-
 mVec3 ComponentProduct(const mVec3& a, const mVec3& b)
 {
     mVec3 out;
@@ -312,7 +307,8 @@ eConstraintRecord* eCollisionPair::AddUnembedConstraint(eConstraintSolver* solve
     // The push is shared by the moving bodies in proportion to their inverse masses, so that
     // their separation reaches the target in one pass whatever they weigh (a fixed 1 or 1/2
     // is right only for bodies of 1 kg: lighter ones overshot and ended every solve at 0).
-    const float invMassSum = (IsSimulated(a) ? terms.a.invMass : 0.0f) + (IsSimulated(b) ? terms.b.invMass : 0.0f);
+    const float invMassSum = (eRigidBodyState::IsSimulated(a) ? terms.a.invMass : 0.0f) +
+                             (eRigidBodyState::IsSimulated(b) ? terms.b.invMass : 0.0f);
     const float effectiveMass = invMassSum > 0.0f ? 1.0f / invMassSum : 0.0f;
     return AddRecord(solver, eConstraintKind::kUnembed, a, b, direction, target, effectiveMass, kUnbounded, terms,
                      impulse);

@@ -27,11 +27,6 @@ mVec3 Scaled(const mVec4& term, float impulse)
     return mVec3(_mm_mul_ps(term.Lanes(), _mm_set1_ps(impulse)));
 }
 
-bool IsSimulated(const eRigidBodyState* body)
-{
-    return body != nullptr && (body->GetFlags() & eRigidBodyState::kSimulated) != 0;
-}
-
 // One body's share of an impulse change: added here when the body's controller would only
 // add it, else through the controller.
 inline void ApplyBodyImpulse(eRigidBodyState* body, eSimulatedState* direct, const mVec4& linear, const mVec4& angular,
@@ -65,18 +60,18 @@ inline void ApplyContactChange(eRigidBodyState* a, eRigidBodyState* b, const eCo
 
 inline void ApplyUnembedChange(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record, float change)
 {
-    if (IsSimulated(a)) {
+    if (eRigidBodyState::IsSimulated(a)) {
         ApplyBodyUnembedImpulse(a, record.directA, record.linearA, change);
     }
-    if (IsSimulated(b)) {
+    if (eRigidBodyState::IsSimulated(b)) {
         ApplyBodyUnembedImpulse(b, record.directB, record.linearB, -change);
     }
 }
 
 inline mVec3 UnembedVelocity(const eRigidBodyState* a, const eRigidBodyState* b)
 {
-    mVec3 velocity = IsSimulated(a) ? a->GetUnembedVelocity() : mVec3::Zero();
-    if (IsSimulated(b)) {
+    mVec3 velocity = eRigidBodyState::IsSimulated(a) ? a->GetUnembedVelocity() : mVec3::Zero();
+    if (eRigidBodyState::IsSimulated(b)) {
         velocity.Sub(b->GetUnembedVelocity());
     }
     return velocity;

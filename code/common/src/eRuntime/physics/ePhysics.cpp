@@ -70,11 +70,6 @@ void ForEachBody(eSimulatedController* controller, F&& visit)
     }
 }
 
-bool IsSimulated(const eRigidBodyState* body)
-{
-    return body != nullptr && (body->GetFlags() & eRigidBodyState::kSimulated) != 0;
-}
-
 bool IsMarked(const eRigidBodyState* body)
 {
     return (body->GetFlags() & eRigidBodyState::kIslandMark) != 0;
@@ -84,11 +79,11 @@ bool IsMarked(const eRigidBodyState* body)
 eRigidBodyState* IslandSeed(const eCollisionPair& pair)
 {
     eRigidBodyState* const a = pair.GetBodyA();
-    if (!IsMarked(a) && IsSimulated(a)) {
+    if (!IsMarked(a) && eRigidBodyState::IsSimulated(a)) {
         return a;
     }
     eRigidBodyState* const b = pair.GetBodyB();
-    return b != nullptr && !IsMarked(b) && IsSimulated(b) ? b : nullptr;
+    return b != nullptr && !IsMarked(b) && eRigidBodyState::IsSimulated(b) ? b : nullptr;
 }
 
 template <class T>
@@ -442,7 +437,7 @@ void ePhysics::BuildIslandForSleep(eRigidBodyState* seed, eIsland* island)
                 return; // apart in its last collision: no link of the island
             }
             eRigidBodyState* const other = pair->GetOtherBody(body);
-            if (IsSimulated(other) && !IsMarked(other)) {
+            if (eRigidBodyState::IsSimulated(other) && !IsMarked(other)) {
                 ReachForIsland(other, island);
             }
         });
