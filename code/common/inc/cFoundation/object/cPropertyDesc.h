@@ -429,8 +429,15 @@ public:
         requires std::is_member_object_pointer_v<decltype(M)>
     static cPropertyDesc SubObject(const char* name, const char* description)
     {
+        return SubObject<M>(cPropertyKind_SubObject, name, description);
+    }
+    // The same under a kind of its own library (an owned script operand, say).
+    template <auto M>
+        requires std::is_member_object_pointer_v<decltype(M)>
+    static cPropertyDesc SubObject(cPropertyKind kind, const char* name, const char* description)
+    {
         using Access = cPropertyDetail::cSubObjectAccess<M>;
-        cPropertyDesc desc(cPropertyKind_SubObject, name, description, Access::Make());
+        cPropertyDesc desc(kind, name, description, Access::Make());
         desc.Accepts(Access::Held::Type());
         return desc;
     }
@@ -545,6 +552,8 @@ public:
 private:
     template <int N>
     friend class cPropertyTable;
+    template <int N>
+    friend class cPropertyList;
 
     template <class F>
     using ClassOf = typename cPropertyDetail::cClassOf<F>::Class;
