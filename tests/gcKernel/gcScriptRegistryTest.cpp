@@ -1,0 +1,44 @@
+// The type records of every script class: fixed ids (files store them), names, base and
+// whether the class can be made.
+
+#include "gcKernel/action/gcAction.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/value/gcLValue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct tRecord {
+    const cType* type;
+    unsigned int id;
+    const char* name;
+    const char* friendlyName;
+    unsigned int baseId;
+    bool isAbstract;
+    unsigned int flags;
+};
+
+TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
+{
+    const tRecord records[] = {
+        {gcExpression::Type(), 106, "gcExpression", "Expression", 1, true, 0},
+        {gcEvent::Type(), 105, "gcEvent", "Event", 1, false, 0},
+        {gcAction::Type(), 107, "gcAction", "Action", 106, true, 0},
+        {gcValue::Type(), 108, "gcValue", "Value", 106, true, 128},
+        {gcLValue::Type(), 109, "gcLValue", "L-Value", 108, true, 128},
+    };
+    for (const tRecord& r : records) {
+        const cType* const type = cType::GetTypeFromId(r.id);
+        ASSERT_NE(type, nullptr) << r.name;
+        EXPECT_EQ(type, r.type) << r.name;
+        EXPECT_STREQ(type->GetName(), r.name);
+        EXPECT_STREQ(type->GetFriendlyName(), r.friendlyName) << r.name;
+        EXPECT_EQ(type->GetParentType()->GetTypeId(), r.baseId) << r.name;
+        EXPECT_EQ(type->IsAbstract(), r.isAbstract) << r.name;
+        EXPECT_EQ(type->GetFlags(), r.flags) << r.name;
+        EXPECT_EQ(type->GetDataDirectory(), nullptr) << r.name;
+    }
+}
+
+} // namespace
