@@ -10,6 +10,7 @@
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
+#include "SeedFolder.h"
 #include "support/StaticMeshBuilder.h"
 
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
@@ -117,23 +118,6 @@
 #include <vector>
 
 namespace {
-
-class SeedFolder {
-public:
-    SeedFolder(const std::filesystem::path& root, const char* target) : m_folder(root / target)
-    {
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void Write(const char* name, const std::string& bytes) const
-    {
-        std::ofstream out(m_folder / name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
 
 std::string WrittenXml(const cXML& xml)
 {
@@ -1464,5 +1448,6 @@ int main(int argc, char** argv)
     WriteHeightmapShapeSeeds(SeedFolder(root, "heightmapShapeBlocks"));
     WriteHeightmapSeeds(SeedFolder(root, "heightmapBlocks"));
     WriteHeightFileSeeds(SeedFolder(root, "heightFile"));
+    WriteScriptSeeds(SeedFolder(root, "scriptBlocks"));
     return 0;
 }

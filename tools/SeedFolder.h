@@ -1,0 +1,28 @@
+#pragma once
+
+// SeedFolder: the seed folder of one fuzz target below the corpus root, made on first use;
+// each seed is written whole under its name. And the seed writers kept in files of their own.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class SeedFolder {
+public:
+    SeedFolder(const std::filesystem::path& root, const char* target) : m_folder(root / target)
+    {
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream out(m_folder / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+// The game library's script blocks (tools/ScriptFuzzSeeds.cpp).
+void WriteScriptSeeds(const SeedFolder& seeds);
