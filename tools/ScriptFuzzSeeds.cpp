@@ -5,6 +5,12 @@
 
 #include "support/FuzzSupport.h"
 
+#include "gcKernel/action/gcDoBreak.h"
+#include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/action/gcDoSwitchCase.h"
+#include "gcKernel/action/gcDoWhile.h"
 #include "gcKernel/script/gcEvent.h"
 
 #include "cFoundation/io/cFile.h"
@@ -38,4 +44,23 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcEvent* const empty = gcEvent::New(&pool, nullptr);
     seeds.Write("empty", WrittenFile([&](cFile& file) { empty->Write(file); }));
     delete empty;
+
+    // while { switch { case: break } } else-if chain, return: every flow action, nested.
+    gcEvent* const flow = gcEvent::New(&pool, nullptr);
+    gcDoWhile* const loop = gcDoWhile::New(&pool, flow);
+    gcDoSwitch* const choice = gcDoSwitch::New(&pool, loop);
+    gcDoSwitchCase* const one = gcDoSwitchCase::New(&pool, choice);
+    one->GetBody().AddExpression(gcDoBreak::New(&pool, one));
+    choice->GetCases().AddExpression(one);
+    choice->GetDefault().AddExpression(gcDoBreak::New(&pool, choice));
+    loop->GetBody().AddExpression(choice);
+    flow->GetExpressions().AddExpression(loop);
+    gcDoEvaluation* const test = gcDoEvaluation::New(&pool, flow);
+    gcDoEvaluation* const elseIf = gcDoEvaluation::New(&pool, test);
+    elseIf->GetThen().AddExpression(gcDoReturn::New(&pool, elseIf));
+    test->GetElse().AddExpression(elseIf);
+    flow->GetExpressions().AddExpression(test);
+    flow->GetExpressions().AddExpression(gcDoReturn::New(&pool, flow));
+    seeds.Write("flow", WrittenFile([&](cFile& file) { flow->Write(file); }));
+    delete flow;
 }

@@ -6,6 +6,13 @@
 
 #include "ScriptTestSupport.h"
 
+#include "gcKernel/action/gcDoBreak.h"
+#include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/action/gcDoSwitchCase.h"
+#include "gcKernel/action/gcDoWhile.h"
+
 template <class T>
 struct tSample;
 
@@ -20,19 +27,93 @@ struct tSample<gcEvent> {
     }
 };
 
-// The text that stands for a sample: its whole listing.
-inline std::string SampleText(const gcEvent& event)
-{
-    char line[gcText::kLineSize] = "";
-    gcText text(line);
-    for (const gcExpression* e = event.GetExpressions().GetHead(); e != nullptr; e = e->GetNext()) {
-        e->GetTextRecursive(text);
-        text.Append("\n");
+template <>
+struct tSample<gcDoEvaluation> {
+    static gcDoEvaluation* Make(cMemPool* pool)
+    {
+        gcDoEvaluation* const e = gcDoEvaluation::New(pool, nullptr);
+        e->SetChild(0, tConstant::Make(pool, 1.0f));
+        e->GetThen().AddExpression(tProbe::Make(pool, 1, tProbe::kLog, e));
+        e->GetElse().AddExpression(tProbe::Make(pool, 2, tProbe::kLog, e));
+        e->CommentOut(true);
+        return e;
     }
-    return line;
+};
+
+template <>
+struct tSample<gcDoSwitchCase> {
+    static gcDoSwitchCase* Make(cMemPool* pool)
+    {
+        gcDoSwitchCase* const c = gcDoSwitchCase::New(pool, nullptr);
+        c->SetChild(0, tConstant::Make(pool, 1.0f));
+        c->SetChild(2, tConstant::Make(pool, 3.0f));
+        c->GetBody().AddExpression(tProbe::Make(pool, 1, tProbe::kLog, c));
+        return c;
+    }
+};
+
+template <>
+struct tSample<gcDoSwitch> {
+    static gcDoSwitch* Make(cMemPool* pool)
+    {
+        gcDoSwitch* const s = gcDoSwitch::New(pool, nullptr);
+        s->SetChild(0, tConstant::Make(pool, 3.0f));
+        s->GetCases().AddExpression(tSample<gcDoSwitchCase>::Make(pool));
+        s->GetDefault().AddExpression(tProbe::Make(pool, 2, tProbe::kLog, s));
+        return s;
+    }
+};
+
+template <>
+struct tSample<gcDoWhile> {
+    static gcDoWhile* Make(cMemPool* pool)
+    {
+        gcDoWhile* const w = gcDoWhile::New(pool, nullptr);
+        w->SetChild(0, tConstant::Make(pool, 0.0f));
+        w->GetBody().AddExpression(gcDoBreak::New(pool, w));
+        return w;
+    }
+};
+
+template <>
+struct tSample<gcDoBreak> {
+    static gcDoBreak* Make(cMemPool* pool) { return gcDoBreak::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcDoReturn> {
+    static gcDoReturn* Make(cMemPool* pool)
+    {
+        gcDoReturn* const r = gcDoReturn::New(pool, nullptr);
+        r->SetChild(0, tConstant::Make(pool, 2.5f));
+        return r;
+    }
+};
+
+// The text that stands for a sample: its listing, each branch's lines below it indented.
+inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
+{
+    out += std::string(static_cast<size_t>(depth) * 2, ' ') + TextOf(expression) + "\n";
+    for (int b = 0; b < expression.GetMaxBranches(); ++b) {
+        for (const gcExpression* e = expression.GetBranch(b); e != nullptr; e = e->GetNext()) {
+            AppendListing(*e, depth + 1, out);
+        }
+        out += std::string(static_cast<size_t>(depth) * 2, ' ') + "--\n";
+    }
 }
 
 inline std::string SampleText(const gcExpression& expression)
 {
-    return TextOf(expression);
+    std::string out;
+    AppendListing(expression, 0, out);
+    return out;
+}
+
+inline std::string SampleText(const gcEvent& event)
+{
+    std::string out;
+    for (const gcExpression* e = event.GetExpressions().GetHead(); e != nullptr; e = e->GetNext()) {
+        AppendListing(*e, 0, out);
+    }
+    return out;
 }

@@ -2,6 +2,12 @@
 // whether the class can be made.
 
 #include "gcKernel/action/gcAction.h"
+#include "gcKernel/action/gcDoBreak.h"
+#include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/action/gcDoSwitchCase.h"
+#include "gcKernel/action/gcDoWhile.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/value/gcLValue.h"
 
@@ -27,6 +33,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcAction::Type(), 107, "gcAction", "Action", 106, true, 0},
         {gcValue::Type(), 108, "gcValue", "Value", 106, true, 128},
         {gcLValue::Type(), 109, "gcLValue", "L-Value", 108, true, 128},
+        {gcDoEvaluation::Type(), 118, "gcDoEvaluation", "Evaluation", 107, false, 0},
+        {gcDoSwitch::Type(), 214, "gcDoSwitch", "Switch", 107, false, 0},
+        {gcDoSwitchCase::Type(), 215, "gcDoSwitchCase", "Switch Case", 107, false, 0},
+        {gcDoWhile::Type(), 465, "gcDoWhile", "While", 107, false, 0},
+        {gcDoBreak::Type(), 245, "gcDoBreak", "Break", 107, false, 0},
+        {gcDoReturn::Type(), 119, "gcDoReturn", "Return", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -9,7 +9,8 @@ namespace {
 template <class T>
 class gcScriptRoundTripTest : public ScriptTest {};
 
-using tScriptClasses = testing::Types<gcEvent>;
+using tScriptClasses =
+    testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak, gcDoReturn>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

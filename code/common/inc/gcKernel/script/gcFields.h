@@ -21,8 +21,9 @@
 //         return s_fields;
 //     }
 //
-// How a member is stored follows its type (gcFieldStore below): numbers as their words, the
-// foundation's boolean, enumerations as 32-bit words, and every type with Write(cWriteBlock&)
+// How a member is stored follows its type (gcFieldDetail below): numbers as their words, the
+// foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
+// sub-handle's word, fixed arrays element by element, and every type with Write(cWriteBlock&)
 // and Read(cReadBlock&) of its own (handles, names, times, owned objects and arrays,
 // expression lists, references) by those.
 
@@ -68,7 +69,11 @@ constexpr bool kIsSubHandle<cSubHandleT<T>> = true;
 template <class V>
 void WriteOne(const V& value, cWriteBlock& block)
 {
-    if constexpr (std::is_enum_v<V>) {
+    if constexpr (std::is_array_v<V>) {
+        for (const auto& element : value) {
+            WriteOne(element, block);
+        }
+    } else if constexpr (std::is_enum_v<V>) {
         block.Write(static_cast<int>(value));
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Write(value);
@@ -85,7 +90,13 @@ void WriteOne(const V& value, cWriteBlock& block)
 template <class V>
 bool ReadOne(V& value, cReadBlock& block)
 {
-    if constexpr (std::is_enum_v<V>) {
+    if constexpr (std::is_array_v<V>) {
+        bool read = true;
+        for (auto& element : value) {
+            read = ReadOne(element, block) && read;
+        }
+        return read;
+    } else if constexpr (std::is_enum_v<V>) {
         int stored = 0;
         block.Read(stored);
         value = static_cast<V>(stored);
@@ -113,7 +124,11 @@ bool ReadOne(V& value, cReadBlock& block)
 template <class V>
 void VisitOne(V& value, cBase& owner, const gcVisit& visit)
 {
-    if constexpr (std::is_base_of_v<cBasePtr, V>) {
+    if constexpr (std::is_array_v<V>) {
+        for (auto& element : value) {
+            VisitOne(element, owner, visit);
+        }
+    } else if constexpr (std::is_base_of_v<cBasePtr, V>) {
         visit.Referenced(static_cast<cBase*>(value), &owner);
     } else if constexpr (std::is_base_of_v<cBaseArray, V>) {
         for (int i = 0; i < value.GetSize(); ++i) {
@@ -129,9 +144,18 @@ void VisitOne(V& value, cBase& owner, const gcVisit& visit)
 }
 
 template <class V>
-constexpr bool kVisits = std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> ||
-                         std::is_base_of_v<cHandle, V> || kIsHandlePair<V> ||
-                         requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
+constexpr bool VisitsAny()
+{
+    if constexpr (std::is_array_v<V>) {
+        return VisitsAny<std::remove_extent_t<V>>();
+    } else {
+        return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
+               kIsHandlePair<V> || requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
+    }
+}
+
+template <class V>
+constexpr bool kVisits = VisitsAny<V>();
 
 template <class M>
 struct cMemberOf;
