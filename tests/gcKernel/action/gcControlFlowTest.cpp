@@ -37,12 +37,7 @@ public:
 
 class tCaseLog : public gcEventNotify {
 public:
-    void OnEventCreated(gcEvent*) override {}
-    void OnEventDestroyed(gcEvent*) override {}
-    void OnEventLoaded(gcEvent*) override {}
-    void OnEventFinished(gcEvent*) override {}
     void OnExpression(gcEvent*, gcExpression* e) override { told.push_back(e); }
-    void OnDebugBreak() override {}
     std::vector<gcExpression*> told;
 };
 

@@ -13,8 +13,8 @@ public:
     tObserver(std::vector<std::string>& heard, const char* name) : m_heard(heard), m_name(name) {}
 
     void OnEventCreated(gcEvent*) override { Hear("created"); }
-    void OnEventDestroyed(gcEvent*) override { Hear("destroyed"); }
-    void OnEventLoaded(gcEvent*) override { Hear("loaded"); }
+    void OnEventDeleted(gcEvent*) override { Hear("deleted"); }
+    void OnEventChanged(gcEvent*) override { Hear("changed"); }
     void OnEventFinished(gcEvent*) override { Hear("finished"); }
     void OnExpression(gcEvent*, gcExpression*) override { Hear("expression"); }
     void OnDebugBreak() override { Hear("break"); }
@@ -55,11 +55,11 @@ TEST_F(gcEventNotifyTest, ObserversHearAnEventsLifeInTheOrderTheyWereMade)
         delete event;
     }
     EXPECT_EQ(m_heard, (std::vector<std::string> {"a:created", "b:created", "a:expression", "b:expression",
-                                                  "a:finished", "b:finished", "a:created", "b:created", "a:loaded",
-                                                  "b:loaded", "a:destroyed", "b:destroyed", "a:destroyed",
-                                                  "b:destroyed"}));
+                                                  "a:finished", "b:finished", "a:created", "b:created", "a:changed",
+                                                  "b:changed", "a:deleted", "b:deleted", "a:deleted",
+                                                  "b:deleted"}));
     m_heard.clear();
-    gcEventNotify::Notify(static_cast<gcEventType>(6), nullptr, nullptr);
+    gcEventNotify::Notify(static_cast<gcEventNotify::gcEventType>(6), nullptr, nullptr);
     EXPECT_TRUE(m_heard.empty());
 }
 
@@ -69,13 +69,13 @@ TEST_F(gcEventNotifyTest, AnObserverMadeInsideAWalkIsReachedUnlessTheLastOneMade
     tObserver a(m_heard, "a");
     tObserver b(m_heard, "b");
     a.inside = [&] { added = std::make_unique<tObserver>(m_heard, "c"); };
-    gcEventNotify::Notify(kEventType_DebugBreak, nullptr, nullptr);
+    gcEventNotify::Notify(gcEventNotify::DebugBreak, nullptr, nullptr);
     EXPECT_EQ(m_heard, (std::vector<std::string> {"a:break", "b:break", "c:break"}));
 
     m_heard.clear();
     std::unique_ptr<tObserver> late;
     added->inside = [&] { late = std::make_unique<tObserver>(m_heard, "d"); };
-    gcEventNotify::Notify(kEventType_DebugBreak, nullptr, nullptr);
+    gcEventNotify::Notify(gcEventNotify::DebugBreak, nullptr, nullptr);
     EXPECT_EQ(m_heard, (std::vector<std::string> {"a:break", "b:break", "c:break"}));
 }
 
@@ -85,30 +85,17 @@ TEST_F(gcEventNotifyTest, AnObserverMayDestroyItselfInsideItsHook)
     auto b = std::make_unique<tObserver>(m_heard, "b");
     auto c = std::make_unique<tObserver>(m_heard, "c");
     b->inside = [&] { b.reset(); };
-    gcEventNotify::Notify(kEventType_DebugBreak, nullptr, nullptr);
+    gcEventNotify::Notify(gcEventNotify::DebugBreak, nullptr, nullptr);
     EXPECT_EQ(m_heard, (std::vector<std::string> {"a:break", "b:break", "c:break"}));
 
     // The first member leaving ends the walk at the new first member.
     m_heard.clear();
     a->inside = [&] { a.reset(); };
-    gcEventNotify::Notify(kEventType_DebugBreak, nullptr, nullptr);
+    gcEventNotify::Notify(gcEventNotify::DebugBreak, nullptr, nullptr);
     EXPECT_EQ(m_heard, (std::vector<std::string> {"a:break"}));
     EXPECT_EQ(gcEventNotify::s_pFirstNotify, c.get());
     c.reset();
     EXPECT_EQ(gcEventNotify::s_pFirstNotify, nullptr);
-}
-
-TEST_F(gcEventNotifyTest, ACopiedObserverIsAnObserverOfItsOwn)
-{
-    tObserver a(m_heard, "a");
-    {
-        const tObserver copy(a);
-        gcEventNotify::Notify(kEventType_DebugBreak, nullptr, nullptr);
-        EXPECT_EQ(m_heard, (std::vector<std::string> {"a:break", "a:break"}));
-    }
-    m_heard.clear();
-    gcEventNotify::Notify(kEventType_DebugBreak, nullptr, nullptr);
-    EXPECT_EQ(m_heard, (std::vector<std::string> {"a:break"}));
 }
 
 } // namespace

@@ -8,12 +8,7 @@ namespace {
 
 class tExpressionLog : public gcEventNotify {
 public:
-    void OnEventCreated(gcEvent*) override {}
-    void OnEventDestroyed(gcEvent*) override {}
-    void OnEventLoaded(gcEvent*) override {}
-    void OnEventFinished(gcEvent*) override {}
     void OnExpression(gcEvent*, gcExpression* expression) override { told.push_back(expression); }
-    void OnDebugBreak() override {}
 
     std::vector<gcExpression*> told;
 };

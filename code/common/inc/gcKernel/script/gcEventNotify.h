@@ -1,48 +1,50 @@
 #pragma once
 
-// gcEventNotify: the base of the script observers (the script debugger is one), told when
-// events are created, destroyed, loaded and finished, before every expression is evaluated
-// and when an assertion asks for the debugger. Observers form one ring in the order they were
-// made; an observer may destroy itself inside its own hook. Main thread only.
+// gcEventNotify: the base of the script observers (the script debugger, the event finder):
+// told when an event is constructed, deleted or read anew, when a frame naming an event is
+// popped, before every expression a list evaluates, and when an assertion asks for a debug
+// break. Observers form one ring in the order they were constructed; an observer may destroy
+// itself inside its own notification. Made and destroyed on the main thread; the life-cycle
+// notifications also come from the loader thread.
 
 #include "cFoundation/container/cRing.h"
 
 class gcEvent;
 class gcExpression;
 
-enum gcEventType : int {
-    kEventType_Created = 0,
-    kEventType_Destroyed = 1,
-    kEventType_Loaded = 2,
-    kEventType_Finished = 3,
-    kEventType_Expression = 4,
-    kEventType_DebugBreak = 5,
-};
-
 class gcEventNotify {
 public:
+    enum gcEventType : int {
+        Created = 0,
+        Deleted = 1,
+        Changed = 2,
+        Finished = 3,
+        Expression = 4,
+        DebugBreak = 5,
+    };
+
     // Joins the end of the ring.
     gcEventNotify();
-    // A copy is an observer of its own: it joins the end of the ring.
-    gcEventNotify(const gcEventNotify&);
-    gcEventNotify& operator=(const gcEventNotify&) { return *this; }
+    gcEventNotify(const gcEventNotify&) = delete;
+    gcEventNotify& operator=(const gcEventNotify&) = delete;
     // Leaves the ring.
     virtual ~gcEventNotify();
 
-    virtual void OnEventCreated(gcEvent* event) = 0;
-    virtual void OnEventDestroyed(gcEvent* event) = 0;
-    virtual void OnEventLoaded(gcEvent* event) = 0;
-    virtual void OnEventFinished(gcEvent* event) = 0;
-    virtual void OnExpression(gcEvent* event, gcExpression* expression) = 0;
-    virtual void OnDebugBreak() = 0;
+    // Each hook does nothing unless the observer overrides it.
+    virtual void OnEventCreated(gcEvent* /*event*/) {}
+    virtual void OnEventDeleted(gcEvent* /*event*/) {}
+    virtual void OnEventChanged(gcEvent* /*event*/) {}
+    virtual void OnEventFinished(gcEvent* /*event*/) {}
+    virtual void OnExpression(gcEvent* /*event*/, gcExpression* /*expression*/) {}
+    virtual void OnDebugBreak() {}
 
-    // Calls the hook of type on every observer in ring order; nothing for an unknown type.
+    // Calls the hook of type on every observer in ring order; nobody for an unknown type.
     static void Notify(gcEventType type, gcEvent* event, gcExpression* expression);
-    // Notify of kEventType_Expression, cheap while no observer exists (every list step).
+    // Notify of Expression, cheap while no observer exists (every step of every list).
     static void NotifyExpression(gcEvent* event, gcExpression* expression)
     {
         if (s_pFirstNotify != nullptr) {
-            Notify(kEventType_Expression, event, expression);
+            Notify(Expression, event, expression);
         }
     }
 

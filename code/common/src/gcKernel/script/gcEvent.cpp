@@ -23,18 +23,18 @@ gcEvent::gcStack::~gcStack()
 {
     s_pCurStack = pPrev;
     if (pEvent != nullptr) {
-        gcEventNotify::Notify(kEventType_Finished, pEvent, nullptr);
+        gcEventNotify::Notify(gcEventNotify::Finished, pEvent, nullptr);
     }
 }
 
 gcEvent::gcEvent(cBase* owner, const char* name) : gcScriptClass(owner), m_name(name)
 {
-    gcEventNotify::Notify(kEventType_Created, this, nullptr);
+    gcEventNotify::Notify(gcEventNotify::Created, this, nullptr);
 }
 
 gcEvent::~gcEvent()
 {
-    gcEventNotify::Notify(kEventType_Destroyed, this, nullptr);
+    gcEventNotify::Notify(gcEventNotify::Deleted, this, nullptr);
 }
 
 gcEvent& gcEvent::operator=(const gcEvent& source)
@@ -98,7 +98,7 @@ bool gcEvent::Read(cFile& file, cMemPool* pool)
     if (!gcScriptClass::Read(file, pool)) {
         return false;
     }
-    gcEventNotify::Notify(kEventType_Loaded, this, nullptr);
+    gcEventNotify::Notify(gcEventNotify::Changed, this, nullptr);
     return true;
 }
 
@@ -144,6 +144,6 @@ bool gcEvent::InterceptDebug(bool flag, void* /*context*/)
         return true;
     }
     cViewShow("Events", frame->pEvent, frame->pCurExpression, 0);
-    gcEventNotify::Notify(kEventType_DebugBreak, nullptr, nullptr);
+    gcEventNotify::Notify(gcEventNotify::DebugBreak, nullptr, nullptr);
     return true;
 }

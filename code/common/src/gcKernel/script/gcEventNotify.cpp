@@ -7,8 +7,6 @@ gcEventNotify::gcEventNotify()
     cNotifyRing::Append(s_pFirstNotify, this);
 }
 
-gcEventNotify::gcEventNotify(const gcEventNotify&) : gcEventNotify() {}
-
 gcEventNotify::~gcEventNotify()
 {
     cNotifyRing::Remove(s_pFirstNotify, this);
@@ -16,7 +14,7 @@ gcEventNotify::~gcEventNotify()
 
 void gcEventNotify::Notify(gcEventType type, gcEvent* event, gcExpression* expression)
 {
-    if (type < kEventType_Created || type > kEventType_DebugBreak) {
+    if (type < Created || type > DebugBreak) {
         return;
     }
     // The next observer is taken before the hook, which may destroy its own observer; the
@@ -34,22 +32,22 @@ void gcEventNotify::Notify(gcEventType type, gcEvent* event, gcExpression* expre
 void gcEventNotify::Tell(gcEventType type, gcEvent* event, gcExpression* expression)
 {
     switch (type) {
-    case kEventType_Created:
+    case Created:
         OnEventCreated(event);
         break;
-    case kEventType_Destroyed:
-        OnEventDestroyed(event);
+    case Deleted:
+        OnEventDeleted(event);
         break;
-    case kEventType_Loaded:
-        OnEventLoaded(event);
+    case Changed:
+        OnEventChanged(event);
         break;
-    case kEventType_Finished:
+    case Finished:
         OnEventFinished(event);
         break;
-    case kEventType_Expression:
+    case Expression:
         OnExpression(event, expression);
         break;
-    case kEventType_DebugBreak:
+    case DebugBreak:
         OnDebugBreak();
         break;
     }
