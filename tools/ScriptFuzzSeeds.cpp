@@ -1,5 +1,5 @@
-// The seeds of the script-block target: events written by the game library, each holding a
-// script the fuzzer can start from.
+// The seeds of the script targets: events written by the game library, each holding a script
+// the fuzzer can start from, and the script data objects that are files of their own.
 
 #include "SeedFolder.h"
 
@@ -11,10 +11,12 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEvent.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
 
 #include <iterator>
 
@@ -63,4 +65,35 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     flow->GetExpressions().AddExpression(gcDoReturn::New(&pool, flow));
     seeds.Write("flow", WrittenFile([&](cFile& file) { flow->Write(file); }));
     delete flow;
+}
+
+void WriteEnumerationSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("EnumerationFuzzSeeds", 1u << 20, 0);
+    gcEnumeration* const list = gcEnumeration::New(&pool, nullptr);
+    list->SetName("Moods");
+    gcEnumEntryRef ref;
+    for (const char* name : {"Calm", "Angry", "Sad"}) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(&pool, list);
+        entry->SetName(name);
+        entry->SetFlag(gcEnumerationEntry::kNetReplicate, name[0] != 'S');
+        list->AddNew(entry, &ref);
+    }
+    list->Reset(&pool, false);
+    seeds.Write("list", WrittenFile([&](cFile& file) { list->Write(file); }));
+
+    // An indexed enumeration, and an alias of the list (whose reference names it by GUID).
+    list->SetGUID(cGUID(0xE0u, 1u));
+    cManager::Add(list);
+    gcEnumeration* const indexed = gcEnumeration::New(&pool, nullptr);
+    const cPropertyGroup* const records = indexed->GetProperties();
+    records->FindProperty("Indexed")->SetValue(*indexed, true);
+    records->FindProperty("Entries (Indexed)")->SetValue(*indexed, 12);
+    seeds.Write("indexed", WrittenFile([&](cFile& file) { indexed->Write(file); }));
+    gcEnumeration* const alias = gcEnumeration::New(&pool, nullptr);
+    alias->SetParentEnum(cHandleT<gcEnumeration>(list));
+    seeds.Write("alias", WrittenFile([&](cFile& file) { alias->Write(file); }));
+    delete alias;
+    delete indexed;
+    delete list;
 }

@@ -24,5 +24,6 @@ private:
     std::filesystem::path m_folder;
 };
 
-// The game library's script blocks (tools/ScriptFuzzSeeds.cpp).
+// The game library's script blocks and script data (tools/ScriptFuzzSeeds.cpp).
 void WriteScriptSeeds(const SeedFolder& seeds);
+void WriteEnumerationSeeds(const SeedFolder& seeds);

@@ -2,7 +2,8 @@
 
 // One filled-in object of each concrete script class, for the tests that run over all of
 // them (stored round trips, copies). A class joins by a specialisation of tSample here and a
-// line in the round-trip test's type list.
+// line in the round-trip test's type list; a class that is not an expression also gives the
+// text that stands for it (SampleText below).
 
 #include "ScriptTestSupport.h"
 
@@ -12,6 +13,8 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationGroup.h"
 
 template <class T>
 struct tSample;
@@ -90,6 +93,40 @@ struct tSample<gcDoReturn> {
     }
 };
 
+template <>
+struct tSample<gcEnumerationEntry> {
+    static gcEnumerationEntry* Make(cMemPool* pool)
+    {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(pool, nullptr);
+        entry->SetName("Quiet");
+        entry->SetFlag(gcEnumerationEntry::kNetReplicate, false);
+        return entry;
+    }
+};
+
+template <>
+struct tSample<gcEnumeration> {
+    static gcEnumeration* Make(cMemPool* pool)
+    {
+        gcEnumeration* const e = gcEnumeration::New(pool, nullptr);
+        e->SetName("Moods");
+        gcEnumEntryRef ref;
+        for (const char* name : {"Calm", "Angry"}) {
+            gcEnumerationEntry* const entry = gcEnumerationEntry::New(pool, e);
+            entry->SetName(name);
+            e->AddNew(entry, &ref);
+        }
+        e->AddNew(tSample<gcEnumerationEntry>::Make(pool), &ref);
+        e->Reset(pool, false);
+        return e;
+    }
+};
+
+template <>
+struct tSample<gcEnumerationGroup> {
+    static gcEnumerationGroup* Make(cMemPool* pool) { return gcEnumerationGroup::New(pool, nullptr); }
+};
+
 // The text that stands for a sample: its listing, each branch's lines below it indented.
 inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
 {
@@ -116,4 +153,27 @@ inline std::string SampleText(const gcEvent& event)
         AppendListing(*e, 0, out);
     }
     return out;
+}
+
+inline std::string SampleText(const gcEnumerationEntry& entry)
+{
+    return std::string(entry.GetName()) + " id " + std::to_string(entry.GetHandle().GetValue()) +
+           (entry.GetFlag(gcEnumerationEntry::kNetReplicate) ? " replicated" : "");
+}
+
+inline std::string SampleText(const gcEnumeration& e)
+{
+    std::string out = std::string(e.GetName()) + (e.IsIndexed() ? " indexed" : "") + " alias " +
+                      e.GetParentEnum().GetName() + (e.HasReplicatedEntries() ? " replicated" : "") + "\n";
+    for (int i = 0; i < e.GetSize(); ++i) {
+        if (const gcEnumerationEntry* const entry = e.GetSubObject(e.Get(i).sub, 0)) {
+            out += SampleText(*entry) + "\n";
+        }
+    }
+    return out;
+}
+
+inline std::string SampleText(const cGroup& group)
+{
+    return std::string(group.GetManagedType()->GetName()) + (group.IsForceRefed() ? " force-refed" : "");
 }

@@ -8,6 +8,8 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/value/gcLValue.h"
 
@@ -23,6 +25,8 @@ struct tRecord {
     unsigned int baseId;
     bool isAbstract;
     unsigned int flags;
+    const char* folder = nullptr; // data objects of their own files: folder and extension
+    const char* extension = nullptr;
 };
 
 TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
@@ -39,6 +43,9 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoWhile::Type(), 465, "gcDoWhile", "While", 107, false, 0},
         {gcDoBreak::Type(), 245, "gcDoBreak", "Break", 107, false, 0},
         {gcDoReturn::Type(), 119, "gcDoReturn", "Return", 107, false, 0},
+        {gcEnumeration::Type(), 171, "gcEnumeration", "Enumeration", 3, false, 5, "Enumerations", "enu"},
+        {gcEnumerationEntry::Type(), 170, "gcEnumerationEntry", "Enumeration Entry", 2, false, 0},
+        {gcEnumerationGroup::Type(), 172, "gcEnumerationGroup", "EnumerationGroup", 4, false, 8},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
@@ -49,7 +56,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         EXPECT_EQ(type->GetParentType()->GetTypeId(), r.baseId) << r.name;
         EXPECT_EQ(type->IsAbstract(), r.isAbstract) << r.name;
         EXPECT_EQ(type->GetFlags(), r.flags) << r.name;
-        EXPECT_EQ(type->GetDataDirectory(), nullptr) << r.name;
+        EXPECT_STREQ(type->GetDataDirectory(), r.folder) << r.name;
+        EXPECT_STREQ(type->GetFileExtension(), r.extension) << r.name;
     }
 }
 

@@ -6,11 +6,25 @@
 
 namespace {
 
+// A copy as the editor makes one: Copy, or, for a data object, which its group copies, the
+// class's assignment, which the group's copy runs.
+template <class T>
+cBase* CopyOf(const T& sample, cMemPool* pool)
+{
+    if constexpr (std::is_base_of_v<cObject, T>) {
+        T* const copy = T::New(pool, nullptr);
+        *copy = sample;
+        return copy;
+    } else {
+        return sample.Copy(pool, nullptr);
+    }
+}
+
 template <class T>
 class gcScriptRoundTripTest : public ScriptTest {};
 
-using tScriptClasses =
-    testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak, gcDoReturn>;
+using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
+                                      gcDoReturn, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
@@ -24,7 +38,7 @@ TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
     ASSERT_TRUE(StoreAndRead(folder.Path("sample.dat"), *sample, *read));
     EXPECT_EQ(SampleText(*read), text);
 
-    cBase* const copy = sample->Copy(&this->m_pool, nullptr);
+    cBase* const copy = CopyOf(*sample, &this->m_pool);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(SampleText(static_cast<const TypeParam&>(*copy)), text);
     delete copy;
