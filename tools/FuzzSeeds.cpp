@@ -1450,5 +1450,6 @@ int main(int argc, char** argv)
     WriteHeightFileSeeds(SeedFolder(root, "heightFile"));
     WriteScriptSeeds(SeedFolder(root, "scriptBlocks"));
     WriteEnumerationSeeds(SeedFolder(root, "enumerationBlocks"));
+    WriteStringTableSeeds(SeedFolder(root, "stringTableBlocks"));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEvent.h"
 
@@ -96,4 +97,20 @@ void WriteEnumerationSeeds(const SeedFolder& seeds)
     delete alias;
     delete indexed;
     delete list;
+}
+
+void WriteStringTableSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("StringTableFuzzSeeds", 1u << 20, 0);
+    gcStringTable* const table = gcStringTable::New(&pool, nullptr);
+    table->SetName("Dialog");
+    gcStringRef ref;
+    for (const char16_t* text : {u"Yes", u"", u"\u00E9t\u00E9", u"gone", u"No"}) {
+        gcString* const string = gcString::New(&pool, table);
+        string->Set(text);
+        table->AddNew(string, &ref);
+    }
+    table->Set(3, nullptr);
+    seeds.Write("table", WrittenFile([&](cFile& file) { table->Write(file); }));
+    delete table;
 }

@@ -27,3 +27,4 @@ private:
 // The game library's script blocks and script data (tools/ScriptFuzzSeeds.cpp).
 void WriteScriptSeeds(const SeedFolder& seeds);
 void WriteEnumerationSeeds(const SeedFolder& seeds);
+void WriteStringTableSeeds(const SeedFolder& seeds);

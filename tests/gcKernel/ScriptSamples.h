@@ -13,6 +13,7 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 
@@ -127,6 +128,39 @@ struct tSample<gcEnumerationGroup> {
     static gcEnumerationGroup* Make(cMemPool* pool) { return gcEnumerationGroup::New(pool, nullptr); }
 };
 
+template <>
+struct tSample<gcString> {
+    static gcString* Make(cMemPool* pool)
+    {
+        gcString* const string = gcString::New(pool, nullptr);
+        string->Set(u"Hello \u00E9t\u00E9");
+        return string;
+    }
+};
+
+template <>
+struct tSample<gcStringTable> {
+    static gcStringTable* Make(cMemPool* pool)
+    {
+        gcStringTable* const table = gcStringTable::New(pool, nullptr);
+        table->SetName("Dialog");
+        gcStringRef ref;
+        for (const char16_t* text : {u"Yes", u"gone", u"No"}) {
+            gcString* const string = gcString::New(pool, table);
+            string->Set(text);
+            table->AddNew(string, &ref);
+        }
+        table->Set(1, nullptr);
+        table->GetProperties()->FindProperty("Localize")->SetValue(*table, false);
+        return table;
+    }
+};
+
+template <>
+struct tSample<gcStringTableGroup> {
+    static gcStringTableGroup* Make(cMemPool* pool) { return gcStringTableGroup::New(pool, nullptr); }
+};
+
 // The text that stands for a sample: its listing, each branch's lines below it indented.
 inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
 {
@@ -176,4 +210,21 @@ inline std::string SampleText(const gcEnumeration& e)
 inline std::string SampleText(const cGroup& group)
 {
     return std::string(group.GetManagedType()->GetName()) + (group.IsForceRefed() ? " force-refed" : "");
+}
+
+inline std::string SampleText(const gcString& string)
+{
+    char name[gcString::kNameSize] = "";
+    string.GetName(name);
+    return std::string(name) + " [" + std::to_string(std::u16string(string.Get()).size()) + "] sub " +
+           std::to_string(string.GetHandle().GetValue());
+}
+
+inline std::string SampleText(const gcStringTable& table)
+{
+    std::string out = std::string(table.GetName()) + (table.IsLocalized() ? " localized" : "") + "\n";
+    for (int i = 0; i < table.GetNumStrings(); ++i) {
+        out += table.Get(i) != nullptr ? SampleText(*table.Get(i)) + "\n" : "<empty>\n";
+    }
+    return out;
 }

@@ -8,6 +8,7 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcEvent.h"
@@ -46,6 +47,9 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcEnumeration::Type(), 171, "gcEnumeration", "Enumeration", 3, false, 5, "Enumerations", "enu"},
         {gcEnumerationEntry::Type(), 170, "gcEnumerationEntry", "Enumeration Entry", 2, false, 0},
         {gcEnumerationGroup::Type(), 172, "gcEnumerationGroup", "EnumerationGroup", 4, false, 8},
+        {gcString::Type(), 135, "gcString", "String", 1, false, 0},
+        {gcStringTable::Type(), 284, "gcStringTable", "StringTable", 3, false, 5, "StringTables", "stb"},
+        {gcStringTableGroup::Type(), 136, "gcStringTableGroup", "StringTableGroup", 4, false, 8},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -24,7 +24,8 @@ template <class T>
 class gcScriptRoundTripTest : public ScriptTest {};
 
 using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
-                                      gcDoReturn, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup>;
+                                      gcDoReturn, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup, gcString,
+                                      gcStringTable, gcStringTableGroup>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
