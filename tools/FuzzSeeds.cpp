@@ -1451,5 +1451,6 @@ int main(int argc, char** argv)
     WriteScriptSeeds(SeedFolder(root, "scriptBlocks"));
     WriteEnumerationSeeds(SeedFolder(root, "enumerationBlocks"));
     WriteStringTableSeeds(SeedFolder(root, "stringTableBlocks"));
+    WriteSetSeeds(SeedFolder(root, "setBlocks"));
     return 0;
 }

@@ -11,6 +11,9 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcBoolSet.h"
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEvent.h"
@@ -112,5 +115,36 @@ void WriteStringTableSeeds(const SeedFolder& seeds)
     }
     table->Set(3, nullptr);
     seeds.Write("table", WrittenFile([&](cFile& file) { table->Write(file); }));
+    delete table;
+}
+
+void WriteSetSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("SetFuzzSeeds", 1u << 20, 0);
+    gcBoolSet* const bools = gcBoolSet::New(&pool, nullptr);
+    bools->SetSize(3);
+    bools->SetValue(1, true);
+    seeds.Write("bools", WrittenFile([&](cFile& file) { bools->Write(file); }));
+    delete bools;
+
+    gcFloatSet* const floats = gcFloatSet::New(&pool, nullptr);
+    floats->SetSize(2);
+    floats->SetValue(0, 1.5f);
+    seeds.Write("floats", WrittenFile([&](cFile& file) { floats->Write(file); }));
+    delete floats;
+
+    // Strings of a live table, whose references name it by GUID.
+    gcStringTable* const table = gcStringTable::New(&pool, nullptr);
+    table->SetGUID(cGUID(0x57u, 1u));
+    cManager::Add(table);
+    gcString* const string = gcString::New(&pool, table);
+    string->Set(u"Yes");
+    gcStringRef yes;
+    table->AddNew(string, &yes);
+    gcStringSet* const strings = gcStringSet::New(&pool, nullptr);
+    strings->SetSize(2);
+    strings->SetValue(0, yes);
+    seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
+    delete strings;
     delete table;
 }

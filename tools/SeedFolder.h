@@ -28,3 +28,4 @@ private:
 void WriteScriptSeeds(const SeedFolder& seeds);
 void WriteEnumerationSeeds(const SeedFolder& seeds);
 void WriteStringTableSeeds(const SeedFolder& seeds);
+void WriteSetSeeds(const SeedFolder& seeds);

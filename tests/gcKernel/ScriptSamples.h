@@ -13,6 +13,9 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcBoolSet.h"
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
@@ -161,6 +164,37 @@ struct tSample<gcStringTableGroup> {
     static gcStringTableGroup* Make(cMemPool* pool) { return gcStringTableGroup::New(pool, nullptr); }
 };
 
+// Sets of values without an enumeration, which keep the number they were stored with.
+template <class T, class V>
+T* MakeSet(cMemPool* pool, std::initializer_list<V> values)
+{
+    T* const set = T::New(pool, nullptr);
+    set->SetSize(static_cast<int>(values.size()));
+    int i = 0;
+    for (const V& value : values) {
+        set->SetValue(i++, value);
+    }
+    return set;
+}
+
+template <>
+struct tSample<gcBoolSet> {
+    static gcBoolSet* Make(cMemPool* pool) { return MakeSet<gcBoolSet>(pool, {true, false, true}); }
+};
+
+template <>
+struct tSample<gcFloatSet> {
+    static gcFloatSet* Make(cMemPool* pool) { return MakeSet<gcFloatSet>(pool, {1.5f, -2.0f}); }
+};
+
+template <>
+struct tSample<gcStringSet> {
+    static gcStringSet* Make(cMemPool* pool)
+    {
+        return MakeSet<gcStringSet>(pool, {gcStringRef(), gcStringRef({}, cSubHandleT<gcString>(0x30002u))});
+    }
+};
+
 // The text that stands for a sample: its listing, each branch's lines below it indented.
 inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
 {
@@ -225,6 +259,25 @@ inline std::string SampleText(const gcStringTable& table)
     std::string out = std::string(table.GetName()) + (table.IsLocalized() ? " localized" : "") + "\n";
     for (int i = 0; i < table.GetNumStrings(); ++i) {
         out += table.Get(i) != nullptr ? SampleText(*table.Get(i)) + "\n" : "<empty>\n";
+    }
+    return out;
+}
+
+inline std::string ValueText(bool value) { return value ? "true" : "false"; }
+inline std::string ValueText(float value) { return std::to_string(value); }
+inline std::string ValueText(const gcStringRef& value)
+{
+    return std::string(value.handle.GetName()) + "." + std::to_string(value.sub.GetValue());
+}
+
+template <class T, class V>
+std::string SampleText(const gcSetOf<T, V>& set)
+{
+    char name[cName::kTextSize] = "";
+    set.GetName(name);
+    std::string out = name;
+    for (int i = 0; i < set.GetSize(); ++i) {
+        out += " " + ValueText(set.GetValue(i));
     }
     return out;
 }

@@ -8,6 +8,9 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcBoolSet.h"
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
@@ -50,6 +53,10 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcString::Type(), 135, "gcString", "String", 1, false, 0},
         {gcStringTable::Type(), 284, "gcStringTable", "StringTable", 3, false, 5, "StringTables", "stb"},
         {gcStringTableGroup::Type(), 136, "gcStringTableGroup", "StringTableGroup", 4, false, 8},
+        {gcNamedSet::Type(), 173, "gcNamedSet", "Named Set", 1, true, 0},
+        {gcBoolSet::Type(), 175, "gcBoolSet", "Bool Set", 173, false, 0},
+        {gcFloatSet::Type(), 174, "gcFloatSet", "Float Set", 173, false, 0},
+        {gcStringSet::Type(), 493, "gcStringSet", "String Set", 173, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

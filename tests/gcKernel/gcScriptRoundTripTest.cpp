@@ -25,7 +25,7 @@ class gcScriptRoundTripTest : public ScriptTest {};
 
 using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
                                       gcDoReturn, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup, gcString,
-                                      gcStringTable, gcStringTableGroup>;
+                                      gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
