@@ -2,14 +2,32 @@
 
 // Script data objects for the tests: data objects filed in the object table under GUIDs of
 // their own, so that handles to them resolve and stored references find them again, and
-// deleted when the test ends, before the pool they live in.
+// deleted when the test ends, before the pool they live in; a relationship of the tests; a
+// frame that runs with chosen participants.
 
 #include "ScriptTestSupport.h"
+
+#include "gcKernel/script/ref/gcObjectRelationship.h"
+#include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cObject.h"
 
 #include <vector>
+
+// A relationship of the tests: the object it was given, when it is of the type asked for.
+class tRelationship : public gcScriptClass<tRelationship, gcObjectRelationship> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tRelationship", .friendlyName = "Relationship", .id = 700};
+    static constexpr unsigned int kVersion = 1;
+
+    explicit tRelationship(cBase* owner) : gcScriptClass(owner) {}
+
+    cObject* Get(bool, const cType* type) const override { return target.GetIfA(type); }
+    void GetText(gcText& out) const override { out.Append("Slot"); }
+
+    cHandle target;
+};
 
 class ScriptDataTest : public ScriptTest {
 protected:
@@ -37,6 +55,15 @@ protected:
     bool RoundTrip(const cBase& object, T& into)
     {
         return StoreAndRead(m_folder.Path("object.dat"), object, into);
+    }
+
+    // The participants of a frame: initiator first.
+    void SetParticipants(std::initializer_list<cBase*> objects)
+    {
+        int number = 0;
+        for (cBase* object : objects) {
+            m_params.SetParticipant(number++, object);
+        }
     }
 
     const TemporaryDataFolder m_folder;

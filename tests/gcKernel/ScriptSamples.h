@@ -17,6 +17,8 @@
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/ref/gcDesiredString.h"
+#include "gcKernel/script/ref/gcDesiredTableTemplate.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 
@@ -195,6 +197,37 @@ struct tSample<gcStringSet> {
     }
 };
 
+template <>
+struct tSample<gcTableTemplate> {
+    static gcTableTemplate* Make(cMemPool* pool)
+    {
+        gcTableTemplate* const table = gcTableTemplate::New(pool, nullptr);
+        table->SetName("Scores");
+        return table;
+    }
+};
+
+template <>
+struct tSample<gcDesiredTableTemplate> {
+    static gcDesiredTableTemplate* Make(cMemPool* pool)
+    {
+        gcDesiredTableTemplate* const reference = gcDesiredTableTemplate::New(pool, nullptr);
+        reference->SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kTempObject2));
+        return reference;
+    }
+};
+
+template <>
+struct tSample<gcDesiredString> {
+    static gcDesiredString* Make(cMemPool* pool)
+    {
+        gcDesiredString* const reference = gcDesiredString::New(pool, nullptr);
+        reference->SetHelper(gcDesiredStringHelper(gcDesiredObjectHelper::kParticipant3));
+        reference->GetOffset() = tConstant::Make(pool, 2.0f);
+        return reference;
+    }
+};
+
 // The text that stands for a sample: its listing, each branch's lines below it indented.
 inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
 {
@@ -280,4 +313,18 @@ std::string SampleText(const gcSetOf<T, V>& set)
         out += " " + ValueText(set.GetValue(i));
     }
     return out;
+}
+
+inline std::string SampleText(const gcTableTemplate& table)
+{
+    return std::string(table.GetName()) + " rows " + std::to_string(table.GetNumRows()) + " columns " +
+           std::to_string(table.GetNumColumns());
+}
+
+inline std::string SampleText(const gcDesiredObject& reference)
+{
+    char line[gcText::kLineSize] = "";
+    gcText text(line);
+    reference.GetName(text);
+    return line;
 }

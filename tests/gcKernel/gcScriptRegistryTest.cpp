@@ -12,6 +12,8 @@
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/ref/gcDesiredString.h"
+#include "gcKernel/script/ref/gcDesiredTableTemplate.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcEvent.h"
@@ -57,6 +59,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcBoolSet::Type(), 175, "gcBoolSet", "Bool Set", 173, false, 0},
         {gcFloatSet::Type(), 174, "gcFloatSet", "Float Set", 173, false, 0},
         {gcStringSet::Type(), 493, "gcStringSet", "String Set", 173, false, 0},
+        {gcTableColumn::Type(), 577, "gcTableColumn", "TableColumn", 1, true, 0},
+        {gcTableTemplate::Type(), 534, "gcTableTemplate", "TableTemplate", 3, false, 5, "TableTemplates", "tt"},
+        {gcObjectRelationship::Type(), 305, "gcObjectRelationship", "Object Relationship", 1, true, 0},
+        {gcDesiredObject::Type(), 300, "gcDesiredObject", "Desired Object", 1, true, 0},
+        {gcDesiredTableTemplate::Type(), 235, "gcDesiredTableTemplate", "Desired TableTemplate", 300, false, 0},
+        {gcDesiredString::Type(), 533, "gcDesiredString", "Desired String", 300, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

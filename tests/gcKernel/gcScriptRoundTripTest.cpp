@@ -25,7 +25,8 @@ class gcScriptRoundTripTest : public ScriptTest {};
 
 using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
                                       gcDoReturn, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup, gcString,
-                                      gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet>;
+                                      gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet,
+                                      gcTableTemplate, gcDesiredTableTemplate, gcDesiredString>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -1,0 +1,28 @@
+#include "gcKernel/script/ref/gcDesiredObject.h"
+
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcDesiredObject, cBase>;
+
+const gcFields& gcDesiredObject::Fields()
+{
+    static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
+        gcField<&gcDesiredObject::m_Relationship>(),
+    });
+    return s_fields;
+}
+
+void gcDesiredObject::GetName(gcText& out) const
+{
+    out.AppendF("%s( ", GetDesiredType()->GetFriendlyName());
+    GetText(out);
+    out.Append(" )");
+}
+
+void gcDesiredObject::SetRelationship(gcObjectRelationship* relationship)
+{
+    if (relationship != nullptr) {
+        relationship->SetOwner(this);
+    }
+    m_Relationship = relationship;
+}
