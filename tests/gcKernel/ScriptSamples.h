@@ -21,6 +21,12 @@
 #include "gcKernel/script/ref/gcDesiredTableTemplate.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
+#include "gcKernel/value/gcEventString.h"
+#include "gcKernel/value/gcStringTableValue.h"
+#include "gcKernel/value/gcTableString.h"
+#include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValStringCompare.h"
+#include "gcKernel/value/gcValStringIndex.h"
 
 template <class T>
 struct tSample;
@@ -228,6 +234,67 @@ struct tSample<gcDesiredString> {
     }
 };
 
+template <>
+struct tSample<gcEventString> {
+    static gcEventString* Make(cMemPool* pool) { return gcEventString::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcStringTableValue> {
+    static gcStringTableValue* Make(cMemPool* pool)
+    {
+        gcStringTableValue* const value = gcStringTableValue::New(pool, nullptr);
+        value->GetString().SetHelper(gcDesiredStringHelper(gcDesiredObjectHelper::kParticipant2));
+        value->GetString().GetOffset() = tConstant::Make(pool, 1.0f);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcTableString> {
+    static gcTableString* Make(cMemPool* pool)
+    {
+        gcTableString* const value = gcTableString::New(pool, nullptr);
+        value->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kIterator));
+        value->GetRow() = tConstant::Make(pool, 3.0f);
+        value->GetColumn() = tConstant::Make(pool, 4.0f);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValStringCompare> {
+    static gcValStringCompare* Make(cMemPool* pool)
+    {
+        gcValStringCompare* const compare = gcValStringCompare::New(pool, nullptr);
+        compare->SetStringA(tSample<gcTableString>::Make(pool));
+        compare->SetStringB(gcEventString::New(pool, nullptr));
+        compare->SetIgnoreCase(false);
+        compare->SetSimple(false);
+        return compare;
+    }
+};
+
+template <>
+struct tSample<gcValStringIndex> {
+    static gcValStringIndex* Make(cMemPool* pool)
+    {
+        gcValStringIndex* const index = gcValStringIndex::New(pool, nullptr);
+        index->SetString(gcStringRef({}, cSubHandleT<gcString>(0x20001u)));
+        return index;
+    }
+};
+
+template <>
+struct tSample<gcValObjectCompare> {
+    static gcValObjectCompare* Make(cMemPool* pool)
+    {
+        gcValObjectCompare* const compare = gcValObjectCompare::New(pool, nullptr);
+        compare->SetCompareA(tSample<gcDesiredTableTemplate>::Make(pool));
+        return compare;
+    }
+};
+
 // The text that stands for a sample: its listing, each branch's lines below it indented.
 inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
 {
@@ -326,5 +393,13 @@ inline std::string SampleText(const gcDesiredObject& reference)
     char line[gcText::kLineSize] = "";
     gcText text(line);
     reference.GetName(text);
+    return line;
+}
+
+inline std::string SampleText(const gcStringValue& value)
+{
+    char line[gcText::kLineSize] = "";
+    gcText text(line);
+    value.GetName(text);
     return line;
 }

@@ -17,7 +17,13 @@
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/value/gcEventString.h"
 #include "gcKernel/value/gcLValue.h"
+#include "gcKernel/value/gcStringTableValue.h"
+#include "gcKernel/value/gcTableString.h"
+#include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValStringCompare.h"
+#include "gcKernel/value/gcValStringIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +71,14 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDesiredObject::Type(), 300, "gcDesiredObject", "Desired Object", 1, true, 0},
         {gcDesiredTableTemplate::Type(), 235, "gcDesiredTableTemplate", "Desired TableTemplate", 300, false, 0},
         {gcDesiredString::Type(), 533, "gcDesiredString", "Desired String", 300, false, 0},
+        {gcStringValue::Type(), 368, "gcStringValue", "String Value", 1, true, 0},
+        {gcStringLValue::Type(), 369, "gcStringLValue", "String LValue", 368, true, 0},
+        {gcEventString::Type(), 587, "gcEventString", "Event String", 368, false, 0},
+        {gcStringTableValue::Type(), 379, "gcStringTableValue", "StringTable Value", 368, false, 0},
+        {gcTableString::Type(), 537, "gcTableString", "Table String", 369, false, 0},
+        {gcValStringCompare::Type(), 492, "gcValStringCompare", "String Compare", 108, false, 128},
+        {gcValStringIndex::Type(), 527, "gcValStringIndex", "String Index", 108, false, 128},
+        {gcValObjectCompare::Type(), 321, "gcValObjectCompare", "Object Compare", 108, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

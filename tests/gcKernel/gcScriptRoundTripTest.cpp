@@ -26,7 +26,9 @@ class gcScriptRoundTripTest : public ScriptTest {};
 using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
                                       gcDoReturn, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup, gcString,
                                       gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet,
-                                      gcTableTemplate, gcDesiredTableTemplate, gcDesiredString>;
+                                      gcTableTemplate, gcDesiredTableTemplate, gcDesiredString, gcEventString,
+                                      gcStringTableValue, gcTableString, gcValStringCompare, gcValStringIndex,
+                                      gcValObjectCompare>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -1,5 +1,6 @@
 #include "gcKernel/script/ref/gcDesiredObject.h"
 
+#include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
 template class cReflected<gcDesiredObject, cBase>;
@@ -21,8 +22,5 @@ void gcDesiredObject::GetName(gcText& out) const
 
 void gcDesiredObject::SetRelationship(gcObjectRelationship* relationship)
 {
-    if (relationship != nullptr) {
-        relationship->SetOwner(this);
-    }
-    m_Relationship = relationship;
+    gcTakeOperand(m_Relationship, relationship);
 }

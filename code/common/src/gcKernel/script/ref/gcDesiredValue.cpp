@@ -1,5 +1,6 @@
 #include "gcKernel/script/ref/gcDesiredValue.h"
 
+#include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/io/cReadBlock.h"
@@ -7,10 +8,7 @@
 
 void gcDesiredValue::SetValue(gcExpression* value)
 {
-    if (value != nullptr) {
-        value->SetOwner(GetOwner());
-    }
-    cBasePtrT::operator=(value);
+    gcTakeOperand<gcExpression>(*this, value);
 }
 
 void gcDesiredValue::GetText(gcText& out) const
