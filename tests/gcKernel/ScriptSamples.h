@@ -10,6 +10,7 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -292,6 +293,17 @@ struct tSample<gcValObjectCompare> {
         gcValObjectCompare* const compare = gcValObjectCompare::New(pool, nullptr);
         compare->SetCompareA(tSample<gcDesiredTableTemplate>::Make(pool));
         return compare;
+    }
+};
+
+template <>
+struct tSample<gcDoSetStringValue> {
+    static gcDoSetStringValue* Make(cMemPool* pool)
+    {
+        gcDoSetStringValue* const set = gcDoSetStringValue::New(pool, nullptr);
+        set->SetDestination(tSample<gcTableString>::Make(pool));
+        set->SetSource(tSample<gcStringTableValue>::Make(pool));
+        return set;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -79,6 +80,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValStringCompare::Type(), 492, "gcValStringCompare", "String Compare", 108, false, 128},
         {gcValStringIndex::Type(), 527, "gcValStringIndex", "String Index", 108, false, 128},
         {gcValObjectCompare::Type(), 321, "gcValObjectCompare", "Object Compare", 108, false, 128},
+        {gcDoSetStringValue::Type(), 384, "gcDoSetStringValue", "Set String", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -28,7 +28,7 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
                                       gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet,
                                       gcTableTemplate, gcDesiredTableTemplate, gcDesiredString, gcEventString,
                                       gcStringTableValue, gcTableString, gcValStringCompare, gcValStringIndex,
-                                      gcValObjectCompare>;
+                                      gcValObjectCompare, gcDoSetStringValue>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -8,7 +8,7 @@ template class cReflected<gcTableString, gcStringLValue>;
 
 const gcFields& gcTableString::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", cBase::Properties(), {
+    static const gcFieldTable<3> s_fields("General", gcStringLValue::Properties(), {
         gcField<&gcTableString::m_Table>(cPropertyDesc::Accessors<nullptr, &gcTableString::GetReference>(
                                              cPropertyKind_SubObject, "Table Template", ""))
             .ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>(),

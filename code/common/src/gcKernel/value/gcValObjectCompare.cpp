@@ -26,7 +26,7 @@ void AppendName(gcText& out, const gcDesiredObject* reference)
 
 const gcFields& gcValObjectCompare::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
+    static const gcFieldTable<2> s_fields("General", gcValue::Properties(), {
         gcField<&gcValObjectCompare::m_CompareA>(gcPropertyKind_OwnedObject, "Compare A", ""),
         gcField<&gcValObjectCompare::m_CompareB>(gcPropertyKind_OwnedObject, "Compare B", ""),
     });

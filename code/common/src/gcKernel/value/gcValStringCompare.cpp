@@ -10,7 +10,7 @@ template class cReflected<gcValStringCompare, gcValue>;
 
 const gcFields& gcValStringCompare::Fields()
 {
-    static const gcFieldTable<4> s_fields("General", cBase::Properties(), {
+    static const gcFieldTable<4> s_fields("General", gcValue::Properties(), {
         gcField<&gcValStringCompare::m_StringA>(gcPropertyKind_OwnedObject, "String A", ""),
         gcField<&gcValStringCompare::m_StringB>(gcPropertyKind_OwnedObject, "String B", ""),
         gcField<&gcValStringCompare::m_bIgnoreCase>(cPropertyKind_Bool, "Ignore Case", ""),

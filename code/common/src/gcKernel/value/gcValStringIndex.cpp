@@ -7,7 +7,7 @@ template class cReflected<gcValStringIndex, gcValue>;
 
 const gcFields& gcValStringIndex::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
+    static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
         gcField<&gcValStringIndex::m_String>(gcPropertyKind_String, "String", "").Shown([](cPropertyDesc& record) {
             record.Accepts(gcString::Type(), 0, gcStringTable::Type());
         }),

@@ -79,7 +79,7 @@ public:
     // The rule, stored after the base's block, and the relationship, stored in it.
     static const gcFields& Fields()
     {
-        static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
+        static const gcFieldTable<2> s_fields("General", gcDesiredObject::Properties(), {
             gcField<&gcDesiredObjectT::m_Helper>(T::kRuleKind, T::kRuleName, "").Shown([](cPropertyDesc& record) {
                 record.Accepts(Target::Type(), 1).template OnChanged<&gcDesiredObjectT::OnHelperSet>();
             }),

@@ -111,7 +111,7 @@ void gcDesiredStringHelper::VisitReferences(unsigned int mask, cBase* owner, voi
 
 const gcFields& gcDesiredString::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", cBase::Properties(), {
+    static const gcFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
         gcField<&gcDesiredString::m_Helper>(gcPropertyKind_DesiredString, "String", "")
             .Shown([](cPropertyDesc& record) {
                 record.Accepts(gcString::Type(), 1, gcStringTable::Type()).OnChanged<&gcDesiredString::OnStringSet>();
