@@ -387,7 +387,7 @@ void ePhysics::CheckForSleeping()
     // Islands are gathered over the whole ring first and put to sleep after it, so that no
     // pair leaves the ring while it is walked.
     eIsland sleepers;
-    ForEachPair(m_broadphase.GetFirstPair(), [this, &sleepers](eCollisionPair* pair) {
+    ForEachPair(m_broadphase.GetFirstPair(), [&sleepers](eCollisionPair* pair) {
         eRigidBodyState* const seed = IslandSeed(*pair);
         if (seed == nullptr) {
             return;

@@ -41,8 +41,8 @@ public:
 
     using cReflected::cReflected;
     ~eSimulatedController() override;
+    eSimulatedController(const eSimulatedController&) = delete;
     // Every member but the world's ring links, which stay.
-    eSimulatedController(const eSimulatedController&) = default;
     eSimulatedController& operator=(const eSimulatedController&) = default;
 
     // The collision mask from the template, one sub-object per body configuration with
