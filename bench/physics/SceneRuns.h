@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,19 +122,27 @@ void RunWake(benchmark::State& state, const ContactScene& scene)
     state.counters["asleep"] = static_cast<double>(asleep) / static_cast<double>(state.iterations());
 }
 
-// Each iteration moves the cloud on one frame and finds its pairs; "pairs" counts them in
-// the last frame.
+// Each iteration moves the cloud on one frame and finds its pairs. Over the timed frames:
+// "pairs", the pairs found a frame; "overlaps", the boxes that truly overlap a frame,
+// counted afterwards and the same for every engine; "s_per_pair", the time per pair found,
+// which sets each engine's time against what it hands on to its narrow phase.
 template <class Finder>
 void RunPairFinding(benchmark::State& state, const ContactScene& scene)
 {
     Finder finder(scene);
     int frame = 0;
-    int pairs = 0;
+    int64_t found = 0;
     for (auto _ : state) {
-        pairs = finder.FindPairs(++frame);
-        benchmark::DoNotOptimize(pairs);
+        found += finder.FindPairs(++frame);
     }
-    state.counters["pairs"] = pairs;
+    int64_t overlaps = 0;
+    for (int counted = 1; counted <= frame; ++counted) {
+        overlaps += CountCloudOverlaps(scene, counted);
+    }
+    using benchmark::Counter;
+    state.counters["pairs"] = Counter(static_cast<double>(found), Counter::kAvgIterations);
+    state.counters["overlaps"] = Counter(static_cast<double>(overlaps), Counter::kAvgIterations);
+    state.counters["s_per_pair"] = Counter(static_cast<double>(found), Counter::kIsRate | Counter::kInvert);
 }
 
 // Registers fn as the row "<scene>/<engine>", timed in milliseconds.
