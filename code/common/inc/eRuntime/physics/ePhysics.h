@@ -46,7 +46,8 @@ public:
     ePhysics& operator=(const ePhysics&) = delete;
 
     // Builds the one world. False, logged, when the configuration gives no pool or the world
-    // cannot be made: start-up stops, since every user of Get() expects a world.
+    // or one of its stores cannot be allocated: start-up stops, since every user of Get()
+    // expects a world.
     static bool Initialize();
     // Destroys the world Initialize made; nothing when there is none.
     static void Uninitialize();
@@ -128,6 +129,8 @@ private:
     };
 
     static void AdvancePhysicsFrame();
+    // False when a store of the broadphase or the solver records could not be allocated.
+    bool HasStores() const;
     // One sub-step of dt seconds.
     void Step(float dt);
     bool HasWorkToStep() const;
