@@ -216,7 +216,7 @@ OurPairFinder::~OurPairFinder() = default;
 
 int OurPairFinder::FindPairs(int frame)
 {
-    eBroadphase& broadphase = m_world->Physics().GetBroadphase();
+    eBroadphase& broadphase = *m_world->Physics().GetBroadphase();
     for (int i = 0; i < m_world->GetNumBodies(); ++i) {
         m_world->Body(i).SetLocalToWorld(At(CloudPosition(m_scene, i, frame)), true);
     }

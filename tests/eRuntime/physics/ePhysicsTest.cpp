@@ -125,7 +125,7 @@ TEST(ePhysicsTest, InitializeMakesTheWorldWithTheConfiguredTreeAndUninitializeEn
     Configure(config, 1000, 37, 23);
     ASSERT_TRUE(ePhysics::Initialize());
     ASSERT_NE(ePhysics::Get(), nullptr);
-    EXPECT_EQ(ePhysics::Get()->GetBroadphase().GetNodeAllocator().GetNumNodes(), 37);
+    EXPECT_EQ(ePhysics::Get()->GetBroadphase()->GetNodeAllocator().GetNumNodes(), 37);
     EXPECT_EQ(eContactImpulseStore::GetNumFree(), 23) << "the contact records";
     EXPECT_EQ(reinterpret_cast<uintptr_t>(ePhysics::Get()) % 16, 0u);
     ePhysics::Uninitialize();

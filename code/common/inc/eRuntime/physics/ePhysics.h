@@ -112,8 +112,7 @@ public:
     // broadphase drops every pair with it.
     virtual void InvalidateCacheEntries(eGeom* geom);
 
-    eBroadphase& GetBroadphase() { return m_broadphase; }
-    const eBroadphase& GetBroadphase() const { return m_broadphase; }
+    eBroadphase* GetBroadphase() { return &m_broadphase; }
 
     // Bodies whose sleeping boxes are made exact in one frame.
     static constexpr int kSleepingBoxesPerFrame = 2;
