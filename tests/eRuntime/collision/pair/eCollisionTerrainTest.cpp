@@ -236,6 +236,40 @@ TEST_F(TerrainFixture, GenericAndReversedDispatch)
     }
 }
 
+// A mesh or a heightmap meets another mesh or heightmap through no test: whatever their
+// overlap, the pair answers false and leaves the record empty, in either order.
+TEST_F(TerrainFixture, TerrainAgainstTerrainHasNoTest)
+{
+    // The second ground on the first, then turned a little about x and lowered to cut it.
+    const mOCS placements[] = {
+        At(0, 0, 0),
+        mOCS(mVec3(0.3f, 0.2f, -0.1f), mBasis(mVec3(1, 0, 0), mVec3(0, 0.96f, 0.28f), mVec3(0, -0.28f, 0.96f))),
+    };
+    const eShape* const mesh = &m_mesh;
+    const eShape* const heightmap = &m_heightmap;
+    struct Case {
+        const char* name;
+        const eShape* first;
+        const eShape* second;
+    };
+    const Case cases[] = {
+        {"mesh, mesh", mesh, mesh},
+        {"mesh, heightmap", mesh, heightmap},
+        {"heightmap, mesh", heightmap, mesh},
+        {"heightmap, heightmap", heightmap, heightmap},
+    };
+    for (const Case& c : cases) {
+        for (const mOCS& placement : placements) {
+            for (int primitive = 0; primitive < 4; ++primitive) {
+                SCOPED_TRACE(testing::Message() << c.name << ", primitive " << primitive);
+                eCollisionContactInfo info;
+                EXPECT_FALSE(c.first->Collide(c.second, primitive, primitive, At(0, 0, 0), placement, &info));
+                EXPECT_EQ(info.GetNumContacts(), 0);
+            }
+        }
+    }
+}
+
 // A box and a capsule sliding over flat ground made of many triangles: at every step,
 // across every seam between triangles and leaves, every contact stays vertical, so the
 // solver is given nothing that would kick the body upward at a seam.
