@@ -155,17 +155,20 @@ TEST_F(TerrainFixture, NeighbouringLeavesShareTheRecord)
     EXPECT_EQ(leavesStartingAtZero, info.GetNumContacts()) << "tags count within a leaf of eight";
 }
 
-// A leaf whose box misses the partner, a leaf outside the mesh and a heightmap without its
-// template give nothing and leave the record alone.
+// A leaf whose box misses the partner answers false at once, whatever the record already
+// holds; it, a leaf outside the mesh and a heightmap without its template give nothing and
+// leave the record alone.
 TEST_F(TerrainFixture, MissesLeaveTheRecordAlone)
 {
     const Box box(mVec3(0.5f, 0.5f, 0.5f));
+    eCylinderShape cylinder(nullptr);
+    cylinder.SetSize(0.3f, 0.5f);
     eCollisionContactInfo info;
     eCollisionContact kept {};
     kept.depth = 7.0f;
     info.AddContact(kept);
-    EXPECT_TRUE(eCollision::BoxMesh(box, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info))
-        << "the contact already held counts";
+    EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info));
+    EXPECT_FALSE(eCollision::ShapeMesh(cylinder, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info)) << "generic";
     EXPECT_EQ(info.GetNumContacts(), 1);
     eCollisionContactInfo empty;
     EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, m_mesh.GetLeaves().GetSize(), At(0, 0, 0.4f), At(0, 0, 0), &empty));
