@@ -81,7 +81,6 @@ int CountAllocations::Count() const
     return g_allocations.load();
 }
 
-
 RefuseAllocations::RefuseAllocations(std::size_t minBytes)
 {
     g_refusedFrom = minBytes;

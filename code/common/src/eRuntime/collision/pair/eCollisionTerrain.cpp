@@ -452,17 +452,17 @@ auto HullTest(const eConvexHullShape& hull, const mOCS& frame, const cHullDirect
 
 // The hull's triangles of one leaf or tile, through separating axes while the hull keeps to
 // the axis limit and through GJK and EPA beyond it; the statistic names the way taken.
-bool CollideHullTriangles(const cGatheredTriangles& triangles, const eConvexHullShape& hull,
+bool CollideHullTriangles(const cGatheredTriangles& gathered, const eConvexHullShape& hull,
                           const cPartnerPlacement& placed, const mOCS& terrainFrame, const char* separatingStat,
                           const char* genericStat, eCollisionContactInfo* info)
 {
     if (HullNeedsGenericTest(hull)) {
         eCollision::IncrementStat(genericStat);
-        return CollideTrianglesGeneric(triangles, hull, placed, terrainFrame, info);
+        return CollideTrianglesGeneric(gathered, hull, placed, terrainFrame, info);
     }
     eCollision::IncrementStat(separatingStat);
     const cHullDirections directions(hull, placed.frame);
-    return CollideTriangles(triangles, hull, placed, terrainFrame, HullTest(hull, placed.frame, directions), info);
+    return CollideTriangles(gathered, hull, placed, terrainFrame, HullTest(hull, placed.frame, directions), info);
 }
 
 } // namespace
