@@ -221,7 +221,7 @@ int OurPairFinder::FindPairs(int frame)
     for (int i = 0; i < m_world->GetNumBodies(); ++i) {
         m_world->Body(i).SetLocalToWorld(At(CloudPosition(m_scene, i, frame)), true);
     }
-    const eBroadphase& broadphase = m_world->Physics().GetBroadphase();
+    const eBroadphase& broadphase = *m_world->Physics().GetBroadphase();
     int pairs = 0;
     for (eCollisionPair* pair = broadphase.GetFirstPair(); pair != nullptr;) {
         ++pairs;

@@ -256,7 +256,7 @@ TEST_F(eCollisionDrawTest, TheBroadphaseTreeShowsItsNodesByDepthAndEveryBodyInWh
     for (int i = 0; i < 6; ++i) {
         bodies[i].SetShape(&ball);
         bodies[i].SetLocalToWorld(mOCS(mVec3(3.0f * i, 0.0f, 0.0f), mBasis::Identity()), false);
-        physics.GetBroadphase().AddRigidBody(&bodies[i]);
+        physics.GetBroadphase()->AddRigidBody(&bodies[i]);
     }
     eCollision::Draw(m_camera);
     EXPECT_TRUE(TakeQueue().boxes.empty()) << "only when the view asks for the tree";
@@ -281,6 +281,6 @@ TEST_F(eCollisionDrawTest, TheBroadphaseTreeShowsItsNodesByDepthAndEveryBodyInWh
     EXPECT_EQ(root, 1);
     EXPECT_GE(children, 1);
     for (eRigidBodyState& body : bodies) {
-        physics.GetBroadphase().RemoveRigidBody(&body);
+        physics.GetBroadphase()->RemoveRigidBody(&body);
     }
 }

@@ -328,7 +328,7 @@ TEST_F(eDynamicModelCollidersTest, HandingAColliderOverRenewsItsBoxOnlyWhileColl
 
 TEST_F(eDynamicModelCollidersTest, BroadphaseMembershipFollowsTheCollidableFlag)
 {
-    eBroadphase& broadphase = physics.GetBroadphase();
+    eBroadphase& broadphase = *physics.GetBroadphase();
     eDynamicModel bare(nullptr);
     bare.SetGeomFlagsOnOff(eGeom::kGeomCollidable, 0);
     EXPECT_EQ(broadphase.GetNumBodies(), 0) << "a model without colliders";

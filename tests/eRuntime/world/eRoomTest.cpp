@@ -235,7 +235,8 @@ TEST_F(eRoomTest, EachVersionReadsItsOwnLayout)
 }
 
 // A room block the room cannot take leaves the room as it was: another version, counts
-// past the block, words that do not match the portals, a fluid list holding another class.
+// past the block, words that do not match the portals, a fluid list holding another class
+// or none.
 TEST_F(eRoomTest, AnUnsoundBlockLeavesTheRoomAsItWas)
 {
     const std::unique_ptr<ePortal> portal = NewNamed<ePortal>();
@@ -252,11 +253,14 @@ TEST_F(eRoomTest, AnUnsoundBlockLeavesTheRoomAsItWas)
     manyWords.words = {0, 0, 0};
     StoredRoom strangeVolume;
     strangeVolume.fluidObjects = {&m_tree};
+    StoredRoom noVolume;
+    noVolume.fluidObjects = {nullptr};
     StoredRoom countedPastTheBlock;
     countedPastTheBlock.version = 2;
     countedPastTheBlock.claimedFluidCount = 0x10000000;
     for (const Case& c : {Case {"version 5", newer}, Case {"fewer words than portals", fewWords},
                           Case {"words without portals", manyWords}, Case {"a BSP tree as fluid", strangeVolume},
+                          Case {"a null fluid volume", noVolume},
                           Case {"a fluid count past the block", countedPastTheBlock}}) {
         StoredRoom sound;
         sound.tree = &m_tree;

@@ -56,8 +56,10 @@ public:
     eDynamicAABBTree& operator=(const eDynamicAABBTree&) = delete;
 
     // Also sizes the walks' stack to the allocator's nodes: a walk pushes each node at most
-    // once, so no walk can outgrow it, and none allocates.
+    // once, so no walk can outgrow it, and none allocates. When the stack cannot be
+    // allocated (logged), the tree keeps no allocator and files nothing.
     void SetAllocator(Allocator* allocator);
+    bool HasAllocator() const { return m_pAllocator != nullptr; }
     Node* GetRootNode() const { return m_pRoot; }
     eNodeIterator Root() const { return {m_pRoot, nullptr, false}; }
     eNodeIterator BalancedRoot() const { return {m_pRoot, m_pAllocator, true}; }

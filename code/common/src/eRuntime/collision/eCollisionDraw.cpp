@@ -124,6 +124,6 @@ void eCollision::Draw(const eCamera& camera)
         }
     }
     if ((flags & kViewBroadphaseTree) != 0 && ePhysics::Get() != nullptr) {
-        QueueBroadphaseTree(camera, ePhysics::Get()->GetBroadphase().GetAABBTree());
+        QueueBroadphaseTree(camera, *ePhysics::Get()->GetBroadphase()->GetAABBTree());
     }
 }

@@ -3,7 +3,10 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/physics/eRing.h"
 
+#include "cFoundation/system/cLog.h"
+
 #include <cassert>
+#include <new>
 #include <xmmintrin.h>
 
 namespace {
@@ -332,9 +335,13 @@ void eDynamicAABBTree<T>::Collapse(Node* node)
 template <class T>
 void eDynamicAABBTree<T>::SetAllocator(Allocator* allocator)
 {
-    m_pAllocator = allocator;
     m_nWalkCapacity = allocator != nullptr ? allocator->GetNumNodes() : 0;
-    m_walkStack = std::make_unique<eWalkEntry[]>(m_nWalkCapacity);
+    m_walkStack.reset(new (std::nothrow) eWalkEntry[m_nWalkCapacity]());
+    if (m_walkStack == nullptr) {
+        cLogError_("eDynamicAABBTree: a walk stack of %d entries cannot be allocated.", m_nWalkCapacity);
+        m_nWalkCapacity = 0;
+    }
+    m_pAllocator = m_walkStack != nullptr ? allocator : nullptr;
 }
 
 template <class T>

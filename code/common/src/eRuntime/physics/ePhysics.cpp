@@ -131,7 +131,8 @@ ePhysics* ePhysics::s_pPhysics = nullptr;
 uint16_t ePhysics::s_nPhysicsFrame = 0;
 
 ePhysics::ePhysics()
-    : m_pSolverRecords(std::make_unique<eConstraintSolver>(ConfiguredMaxContacts() * eConstraintSolver::kRecordsPerContact))
+    : m_pSolverRecords(
+          new (std::nothrow) eConstraintSolver(ConfiguredMaxContacts() * eConstraintSolver::kRecordsPerContact))
 {
     s_pPhysics = this;
 }
@@ -152,7 +153,9 @@ bool ePhysics::Initialize()
         cLogError_("ePhysics: no physics pool can be sized; physics is not started.");
         return false;
     }
-    if (new (std::nothrow) ePhysics() == nullptr) {
+    const ePhysics* const world = new (std::nothrow) ePhysics();
+    if (world == nullptr || !world->HasStores()) {
+        delete world; // its stores logged what they could not have
         cLogError_("ePhysics: the physics world cannot be allocated.");
         return false;
     }
@@ -168,6 +171,11 @@ void ePhysics::Uninitialize()
     // The world first: its pairs give their contact records back to the store.
     delete s_pPhysics;
     eContactImpulseStore::Destroy();
+}
+
+bool ePhysics::HasStores() const
+{
+    return m_broadphase.HasStores() && m_pSolverRecords != nullptr && m_pSolverRecords->HasStore();
 }
 
 int ePhysics::GetPhysicsMemPoolSize()

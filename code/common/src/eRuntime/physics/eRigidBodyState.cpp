@@ -137,7 +137,7 @@ void eRigidBodyState::Update()
     }
     ePhysics* const physics = ePhysics::Get();
     if (physics != nullptr) {
-        physics->GetBroadphase().UpdateRigidBody(this);
+        physics->GetBroadphase()->UpdateRigidBody(this);
     }
 }
 
@@ -182,7 +182,7 @@ void eRigidBodyState::UpdatePairs()
 {
     ePhysics* const physics = ePhysics::Get();
     if (physics != nullptr) {
-        ForEachPair([physics](eCollisionPair* pair) { physics->GetBroadphase().UpdatePair(pair); });
+        ForEachPair([physics](eCollisionPair* pair) { physics->GetBroadphase()->UpdatePair(pair); });
     }
 }
 

@@ -306,6 +306,20 @@ void eHeightmapShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*fr
 {
 }
 
+bool eHeightmapShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                              const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                              eCollisionContactInfo* /*info*/) const
+{
+    return false;
+}
+
+bool eHeightmapShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                              const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                              eCollisionContactInfo* /*info*/) const
+{
+    return false;
+}
+
 bool eHeightmapShape::Collide(const eCompoundShape* other, int thisPrimitive, int /*otherPrimitive*/,
                               const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {

@@ -416,6 +416,20 @@ void eMeshShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float*
     *outMax = c + e;
 }
 
+bool eMeshShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                         const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                         eCollisionContactInfo* /*info*/) const
+{
+    return false;
+}
+
+bool eMeshShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                         const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                         eCollisionContactInfo* /*info*/) const
+{
+    return false;
+}
+
 bool eMeshShape::Collide(const eCompoundShape* other, int thisPrimitive, int /*otherPrimitive*/,
                          const mOCS& thisFrame, const mOCS& otherFrame, eCollisionContactInfo* info) const
 {
