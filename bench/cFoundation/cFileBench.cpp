@@ -9,6 +9,8 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 
+#include "shared/FreadWhole.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -126,26 +128,13 @@ uint32_t ReadBlocks(const char* path)
     return digest;
 }
 
-std::vector<uint8_t> FreadWhole(const char* path)
-{
-    std::vector<uint8_t> bytes;
-    if (FILE* in = std::fopen(path, "rb")) {
-        std::fseek(in, 0, SEEK_END);
-        bytes.resize(static_cast<size_t>(std::ftell(in)));
-        std::fseek(in, 0, SEEK_SET);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-        std::fclose(in);
-    }
-    return bytes;
-}
-
-bool FwriteWhole(const char* path, const std::vector<uint8_t>& bytes)
+bool FwriteWhole(const char* path, const FreadBytes& bytes)
 {
     FILE* out = std::fopen(path, "wb");
     if (out == nullptr) {
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const bool written = std::fwrite(bytes.data.get(), 1, bytes.size, out) == bytes.size;
     return std::fclose(out) == 0 && written;
 }
 
@@ -160,8 +149,8 @@ void BM_DataFileVersusWholeFile(benchmark::State& state)
     const std::string blocksPath = folder + "/records.dat";
     const std::string plainPath = folder + "/plain.dat";
 
-    std::vector<uint8_t> bytes;
-    if (!WriteBlocks(blocksPath.c_str()) || (bytes = FreadWhole(blocksPath.c_str())).size() < kFileSize) {
+    FreadBytes bytes;
+    if (!WriteBlocks(blocksPath.c_str()) || (bytes = FreadWhole(blocksPath.c_str())).size < kFileSize) {
         state.SkipWithError("could not write the data file");
     }
     const uint32_t expected = ReadBlocks(blocksPath.c_str());
@@ -178,9 +167,9 @@ void BM_DataFileVersusWholeFile(benchmark::State& state)
             }
         });
         fwriteSeconds += TimeSeconds([&] { benchmark::DoNotOptimize(FwriteWhole(plainPath.c_str(), bytes)); });
-        freadSeconds += TimeSeconds([&] { benchmark::DoNotOptimize(FreadWhole(plainPath.c_str()).data()); });
+        freadSeconds += TimeSeconds([&] { benchmark::DoNotOptimize(FreadWhole(plainPath.c_str()).data.get()); });
     }
-    const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(bytes.size()) / 1e6;
+    const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(bytes.size) / 1e6;
     state.counters["blocks_write_MBps"] = megabytes / writeSeconds;
     state.counters["fwrite_MBps"] = megabytes / fwriteSeconds;
     state.counters["blocks_read_MBps"] = megabytes / readSeconds;
