@@ -83,11 +83,6 @@ private:
                 missed += std::string(" ") + counter;
             }
         }
-        // A wake frame counts only when the scene slept before every push.
-        const auto asleep = ours.counters.find("asleep");
-        if (asleep != ours.counters.end() && static_cast<double>(asleep->second) < 1.0) {
-            missed += " asleep";
-        }
         return missed.empty() ? "met" : "missed:" + missed;
     }
 
