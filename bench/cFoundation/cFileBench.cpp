@@ -1,7 +1,8 @@
 // A 16 MiB data file of nested versioned blocks written with cWriteBlock and read back
 // with cReadBlock, against the C library moving the same bytes whole (fwrite and fread),
 // timed in turns within one benchmark so that all four see the same machine load.
-// Counters: the four throughputs in MB/s and blocks / C library for writing and reading.
+// Counters: the four throughputs in MB/s and the C library's time / the blocks' for writing
+// and reading.
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -174,8 +175,8 @@ void BM_DataFileVersusWholeFile(benchmark::State& state)
     state.counters["fwrite_MBps"] = megabytes / fwriteSeconds;
     state.counters["blocks_read_MBps"] = megabytes / readSeconds;
     state.counters["fread_MBps"] = megabytes / freadSeconds;
-    state.counters["write_blocks/fwrite"] = fwriteSeconds / writeSeconds;
-    state.counters["read_blocks/fread"] = freadSeconds / readSeconds;
+    state.counters["fwrite/write_blocks"] = fwriteSeconds / writeSeconds;
+    state.counters["fread/read_blocks"] = freadSeconds / readSeconds;
 
     cFileSystem::EnableBackups(backups);
     std::error_code ignored;
