@@ -126,13 +126,15 @@ function(em_add_test_suite library)
 endfunction()
 
 # em_add_benchmark(<area> [LINKS <targets>...])
-# One Google Benchmark executable per area from bench/<area>/*.cpp.
+# One Google Benchmark executable per area from bench/<area>/*.cpp; the helpers the areas
+# share are included by their path below bench/ ("shared/...").
 function(em_add_benchmark area)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/bench/${area}/*.cpp)
   set(target ${area}Bench)
   add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_LINKS})
   # The run keeps its scratch files, home and caches in a folder of its own, removed at exit.
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/RunFolder.cpp

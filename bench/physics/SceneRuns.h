@@ -104,22 +104,24 @@ void RunDrop(benchmark::State& state, const ContactScene& scene)
 }
 
 // The frame in which a small push on the top body wakes the sleeping scene; between
-// iterations the scene is stepped untimed until it sleeps again. "asleep" is the share of
-// iterations that found it asleep before the push.
+// iterations the scene is stepped untimed until it sleeps again. A scene still awake after
+// kSleepFrameCap frames fails the row, so that no ordinary awake frame is timed as a wake.
 template <class World>
 void RunWake(benchmark::State& state, const ContactScene& scene)
 {
     World world(scene, true);
     const int top = static_cast<int>(scene.bodies.size()) - 1;
-    int asleep = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        asleep += FramesToSleep(&world) >= 0 ? 1 : 0;
+        const bool asleep = FramesToSleep(&world) >= 0;
         state.ResumeTiming();
+        if (!asleep) {
+            state.SkipWithError("the scene did not fall asleep before the push");
+            break;
+        }
         world.Push(top, mVec3(0.0f, 0.0f, 0.2f * scene.bodies[top].mass));
         world.Frame();
     }
-    state.counters["asleep"] = static_cast<double>(asleep) / static_cast<double>(state.iterations());
 }
 
 // Each iteration moves the cloud on one frame and finds its pairs. Over the timed frames:
