@@ -157,17 +157,17 @@ TEST_F(eTextureMapTest, APlatformWithoutAWriterLeavesItsChunkOutAndLogs)
 
 TEST_F(eTextureMapTest, TheWriterTableRefusesSlotsOutsideItsPlatformsAndWritesThroughAFilledSlot)
 {
-    EXPECT_FALSE(eTextureMap::s_platformWrite.Set(-1, nullptr));
-    EXPECT_FALSE(eTextureMap::s_platformWrite.Set(12, nullptr));
+    EXPECT_FALSE(eTextureMap::SetPlatformWrite(-1, nullptr));
+    EXPECT_FALSE(eTextureMap::SetPlatformWrite(12, nullptr));
     static int s_calls = 0;
-    ASSERT_TRUE(eTextureMap::s_platformWrite.Set(7, [](const eTextureMap* /*map*/, cFile& file) {
+    ASSERT_TRUE(eTextureMap::SetPlatformWrite(7, [](const eTextureMap* /*map*/, cFile& file) {
         ++s_calls;
         eWriteEmptyPlatformChunk(file);
     }));
     eTextureMap copy(nullptr);
     EXPECT_TRUE(WriteThenRead([&](cFile& file) { WriteFor(file, 7); },
                               [&](cFile& file) { return copy.Read(file, nullptr); }));
-    eTextureMap::s_platformWrite.Set(7, nullptr);
+    eTextureMap::SetPlatformWrite(7, nullptr);
     EXPECT_EQ(s_calls, 1);
 }
 
