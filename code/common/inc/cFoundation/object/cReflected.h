@@ -87,9 +87,8 @@ bool cAcceptBlockVersion(const cReadBlock& block, const char* className, unsigne
 
 // Reads a platform block: the nested block that ends a resource's stored form, written by
 // the writer of the file's target platform. One version rule for every class:
-// - a block older than oldest holds no form this platform reads (version 0 is a writer
-//   that stores nothing): it is skipped, the object keeps no platform data, and the
-//   result is true;
+// - a block older than oldest holds no form this platform reads (version 0 holds none):
+//   it is stepped over, nothing is read from it, and the result is true;
 // - a block of oldest or newer is read by readFields(block), which asks the block its
 //   version where forms differ; a newer block is read in the newest form the class
 //   knows, so a writer that appends fields stays readable;
