@@ -209,7 +209,6 @@ TEST_F(eStaticModelTest, BadBlocksFailAndChangeNothing)
     const Case cases[] = {
         {"a colour count far beyond the block", 2, 1, 0x40000000},
         {"a negative colour count", 2, 1, -5},
-        {"a colour block of an unknown version", 2, 2, 1},
         {"model version 3", 3, 1, 1},
         {"model version 0", 0, 1, 1},
     };

@@ -1,10 +1,7 @@
 #include "eRuntime/collision/eBspTree.h"
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/system/cLog.h"
-
-#include <optional>
 
 namespace {
 
@@ -45,31 +42,23 @@ void eBspTree::WritePcPlatform(const eBspTree* tree, cFile& file)
 
 bool eBspTree::PlatformRead(cFile& file, cMemPool* pool)
 {
-    cReadBlock block(file, kPlatformVersion, false);
-    if (block.GetVersion() == 0 || block.GetVersion() == cReadBlock::kBadVersion) {
-        block.Skip();
-        return block.GetVersion() == 0;
-    }
-    // What reading allocates in the caller's pool stays out of its current block.
-    std::optional<cMemBlockSuspend> suspend;
-    if (pool != nullptr) {
-        suspend.emplace(pool);
-    }
-    bool present = false;
-    block.Read(present);
-    if (!present) {
+    return cReadPlatformBlock(file, pool, kPlatformVersion, [&](cReadBlock& block) {
+        bool present = false;
+        block.Read(present);
+        if (!present) {
+            return true;
+        }
+        eBspHullData* const hull = new (GetDrawPool(), __FILE__, __LINE__) eBspHullData;
+        if (hull == nullptr) {
+            cLogError_("eBspTree: no room for hull data in the draw pool.");
+            return false;
+        }
+        if (!ReadHull(block, &hull->vertices, &hull->indices, &hull->colour)) {
+            delete hull;
+            return false;
+        }
+        PlatformFree();
+        m_pHullData = hull;
         return true;
-    }
-    eBspHullData* const hull = new (GetDrawPool(), __FILE__, __LINE__) eBspHullData;
-    if (hull == nullptr) {
-        cLogError_("eBspTree: no room for hull data in the draw pool.");
-        return false;
-    }
-    if (!ReadHull(block, &hull->vertices, &hull->indices, &hull->colour)) {
-        delete hull;
-        return false;
-    }
-    PlatformFree();
-    m_pHullData = hull;
-    return true;
+    });
 }

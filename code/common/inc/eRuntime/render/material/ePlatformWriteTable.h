@@ -17,8 +17,8 @@ inline constexpr int kNumWriterPlatforms = 12;
 
 // The chunk of the pc writers: one empty versioned block of version 1.
 void eWriteEmptyPlatformChunk(cFile& file);
-// Reads the chunk a pc writer wrote (or any platform's) and drops its content. False, with
-// the chunk skipped, when it is not a good block.
+// Reads the chunk a pc writer wrote (or any platform's) and steps over its content,
+// whatever its version. False when it is not a good block.
 bool eSkipPlatformChunk(cFile& file);
 // Logs that a platform has no writer, so the object's chunk is left out of the file.
 void eLogMissingPlatformWriter(const char* className, unsigned int platform);

@@ -56,7 +56,7 @@ public:
 
 private:
     void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
-    // The platform chunk: a chunk of any version marks the material drawable on this
+    // The platform chunk: a chunk of version 1 or later marks the material drawable on this
     // device again. False for a bad chunk.
     bool PlatformRead(cFile& file, cMemPool* pool);
 };

@@ -1,7 +1,7 @@
 #include "eRuntime/render/material/ePlatformWriteTable.h"
 
-#include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cReflected.h"
 
 namespace {
 constexpr unsigned int kEmptyChunkVersion = 1;
@@ -14,8 +14,7 @@ void eWriteEmptyPlatformChunk(cFile& file)
 
 bool eSkipPlatformChunk(cFile& file)
 {
-    const cReadBlock block(file, kEmptyChunkVersion, false);
-    return block.GetVersion() != cReadBlock::kBadVersion;
+    return cReadPlatformBlock(file, nullptr, kEmptyChunkVersion);
 }
 
 void eLogMissingPlatformWriter(const char* className, unsigned int platform)
