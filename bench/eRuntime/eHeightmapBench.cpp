@@ -15,7 +15,7 @@
 #include "eRuntime/terrain/eHeightFile.h"
 #include "eRuntime/terrain/eHeightmap.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFilename.h"

@@ -13,7 +13,7 @@
 #include "eRuntime/render/material/eGeomMtl.h"
 #include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -17,7 +17,7 @@
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "mAlgebra/mMatrix4.h"

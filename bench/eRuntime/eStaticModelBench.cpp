@@ -18,7 +18,7 @@
 #include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

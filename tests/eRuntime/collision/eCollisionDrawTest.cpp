@@ -11,7 +11,7 @@
 #include "eRuntime/editor/eSphereHelper.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "mAlgebra/mBasis.h"
 
 #include <gtest/gtest.h>

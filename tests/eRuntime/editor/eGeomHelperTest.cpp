@@ -7,7 +7,7 @@
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eStandardGeomTrailMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"

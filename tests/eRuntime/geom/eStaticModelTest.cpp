@@ -7,7 +7,7 @@
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>

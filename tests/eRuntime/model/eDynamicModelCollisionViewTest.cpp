@@ -11,7 +11,7 @@
 #include "eRuntime/editor/eSphereHelper.h"
 #include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

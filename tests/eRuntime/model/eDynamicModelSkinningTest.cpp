@@ -15,7 +15,7 @@
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

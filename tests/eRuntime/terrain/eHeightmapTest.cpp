@@ -14,7 +14,7 @@
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/eStandardHeightmapMtl.h"
 #include "eRuntime/terrain/eHeightmapTemplateData.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mFrustum.h"

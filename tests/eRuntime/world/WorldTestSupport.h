@@ -7,7 +7,7 @@
 #include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
 #include "support/RoomWorldBuilder.h"

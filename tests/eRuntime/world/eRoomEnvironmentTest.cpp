@@ -3,7 +3,7 @@
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/eSky.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "support/QueuedGeom.h"
 #include "world/RoomTestSupport.h"
 

@@ -23,7 +23,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -8,7 +8,7 @@
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/eDrawInfo.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cPropertyGroup.h"

@@ -10,7 +10,7 @@
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cPropertyDesc.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // record inside the queue's fixed storage; it points at, never owns, what it draws. Main
 // thread only, as the queue.
 
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // is referenced, not owned. Main thread, drawing inside a frame; reads may run on the loader.
 
 #include "eRuntime/render/device/eResChangeHandler.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"

@@ -31,7 +31,7 @@
 #include "eRuntime/render/material/eModelMtl.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "osGpu/osGpuBuffer.h"
 #include "osGpu/osGpuContext.h"

@@ -7,7 +7,7 @@
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtl.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cString.h"

@@ -4,7 +4,7 @@
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eHeightmapMtl.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cMemPool.h"
 #include "mAlgebra/mBox.h"

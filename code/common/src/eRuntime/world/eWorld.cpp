@@ -2,7 +2,7 @@
 
 #include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eStaticGeom.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomSet.h"

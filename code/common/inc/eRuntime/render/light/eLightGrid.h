@@ -5,7 +5,7 @@
 // outside the engine; here it is only loaded (embedded in its room's data), copied and
 // looked up. Both arrays live in the pool that holds the grid. Main thread.
 
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cBase.h"

@@ -6,7 +6,7 @@
 // computation: how many stratified samples it wants, one sample ray from a receiver toward
 // it, and the light arriving along such a ray. Main thread.
 
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/object/cObject.h"
 #include "mAlgebra/mOCS.h"

@@ -6,8 +6,8 @@
 // samples that image. Read on the loader thread or the main thread; applied on the main
 // thread inside a frame.
 
-#include "eRuntime/render/eColor.h"
 #include "eRuntime/render/material/eVirtualTexture.h"
+#include "eRuntime/view/eColor.h"
 
 #include "mAlgebra/mVec3.h"
 

@@ -2,7 +2,7 @@
 
 #include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/light/eProjectorTemplate.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 
 template class cReflected<eProjector, eRedrawGeom>;

@@ -4,8 +4,8 @@
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eGeomMtl.h"
 #include "eRuntime/render/material/eRenderTarget.h"
-#include "eRuntime/world/eCamera.h"
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eViewport.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "cFoundation/object/cPropertyGroup.h"

@@ -5,7 +5,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/material/eTexCoordGen.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mOCS.h"

@@ -1,4 +1,4 @@
-#include "eRuntime/effect/eCameraEffectMgr.h"
+#include "eRuntime/view/eCameraEffectMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "eRuntime/render/eRect.h"
+#include "eRuntime/view/eRect.h"
 
 #include <algorithm>
 

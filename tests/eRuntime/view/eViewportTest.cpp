@@ -1,6 +1,6 @@
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eViewport.h"
 
-#include "eRuntime/render/eRect.h"
+#include "eRuntime/view/eRect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include "support/DataFileTestSupport.h"
 

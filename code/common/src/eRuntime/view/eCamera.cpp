@@ -1,8 +1,8 @@
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eRect.h"
 #include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/view/eRect.h"
 
 #include "mAlgebra/mAngle.h"
 #include "mAlgebra/mBasis.h"

@@ -12,9 +12,9 @@
 // down -Z with +Y up: the camera's local point (x, y, z) becomes (x, z, -y), and depth runs
 // from 0 at the near plane to 1 at the far plane. Angles are degrees.
 
-#include "eRuntime/effect/eCameraEffectMgr.h"
-#include "eRuntime/render/eColor.h"
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eCameraEffectMgr.h"
+#include "eRuntime/view/eColor.h"
+#include "eRuntime/view/eViewport.h"
 
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/system/cTimeValue.h"

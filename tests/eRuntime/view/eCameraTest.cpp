@@ -1,8 +1,8 @@
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eRect.h"
 #include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/view/eRect.h"
 #include "mAlgebra/mTestSupport.h"
 #include "support/ConfigTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "eRuntime/effect/eCameraEffectMgr.h"
+#include "eRuntime/view/eCameraEffectMgr.h"
 
 void eCameraEffectMgr::EnableEffect(int slot, bool enable, cTimeValue fadeTime, cHandleT<eCameraEffect> effect)
 {

@@ -1,4 +1,4 @@
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
