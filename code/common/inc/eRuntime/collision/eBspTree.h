@@ -17,7 +17,7 @@
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cReflected.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mVolume.h"
 

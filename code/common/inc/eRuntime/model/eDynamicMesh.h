@@ -10,7 +10,7 @@
 #include "cFoundation/container/cBaseArray.h"
 #include "eRuntime/geom/eMesh.h"
 #include "eRuntime/model/eDynamicMeshNode.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include <cstdint>
 

@@ -24,7 +24,7 @@
 #include "eRuntime/geom/eDynamicGeom.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/render/device/eDynamicChunkHandle.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 #include "eRuntime/view/eColor.h"
 
 #include "cFoundation/container/cArray.h"

@@ -6,7 +6,7 @@
 
 #include "eRuntime/physics/eSurfacePropertyTable.h"
 #include "eRuntime/physics/eSurfaceSet.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 class eSurfaceGroup : public eResourceGroup<eSurfaceGroup, eSurface, 58, "eSurfaceGroup"> { using eResourceGroup::eResourceGroup; };
 class eSurfaceSetGroup : public eResourceGroup<eSurfaceSetGroup, eSurfaceSet, 60, "eSurfaceSetGroup"> { using eResourceGroup::eResourceGroup; };

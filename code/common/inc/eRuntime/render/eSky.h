@@ -11,7 +11,7 @@
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
 #include "eRuntime/render/eSkyGeomTemplate.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 #include "cFoundation/object/cPropertyDesc.h"
 

@@ -5,8 +5,8 @@
 // (ePlatformTexture), rebuilt after every read, copy and setting change and never shared;
 // this platform loads no image for it, so it binds no texture. Threads as eTextureMap.
 
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eTexture.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include "cFoundation/io/cFilename.h"
 #include "cFoundation/platform/cLanguage.h"

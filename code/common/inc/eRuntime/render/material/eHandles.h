@@ -4,7 +4,7 @@
 // cGroup that a factory owns (see eResourceGroup). The source instantiates each class's
 // registration.
 
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 class eFont;
 class eMaterial;

@@ -6,7 +6,7 @@
 // what eGeomMtl owns; threads as eMaterial.
 
 #include "eRuntime/render/material/eGeomMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 #include "eRuntime/view/eColor.h"
 
 class eCamera;

@@ -6,8 +6,8 @@
 // the texture is never shared. Read on the loader thread or the main thread, one at a
 // time; the device work runs under the device lock. Properties and Apply: main thread.
 
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eTexture.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include "cFoundation/io/cFilename.h"
 #include "cFoundation/platform/cLanguage.h"
