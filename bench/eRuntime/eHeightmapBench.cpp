@@ -10,7 +10,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eStandardHeightmapMtl.h"
 #include "eRuntime/terrain/eHeightFile.h"
 #include "eRuntime/terrain/eHeightmap.h"

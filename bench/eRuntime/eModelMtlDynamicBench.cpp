@@ -8,7 +8,7 @@
 #include "support/QueuedGeom.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/eReflectionModelMtl.h"

@@ -4,8 +4,8 @@
 #include "support/DataFileTestSupport.h"
 
 #include "eRuntime/editor/eGeomHelperMtl.h"
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
-#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eStandardGeomTrailMtl.h"
 #include "eRuntime/view/eCamera.h"
 

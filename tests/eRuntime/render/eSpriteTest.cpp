@@ -7,7 +7,6 @@
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/render/material/eHandles.h"
 #include "eRuntime/view/eRect.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

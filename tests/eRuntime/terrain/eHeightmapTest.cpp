@@ -9,7 +9,7 @@
 
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/eStandardHeightmapMtl.h"

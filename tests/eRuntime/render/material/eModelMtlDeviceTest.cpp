@@ -10,7 +10,7 @@
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eTexture.h"
 #include "eRuntime/view/eCamera.h"
 

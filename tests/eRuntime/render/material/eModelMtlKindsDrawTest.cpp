@@ -21,7 +21,7 @@
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eTexture.h"
 #include "eRuntime/view/eCamera.h"
 

@@ -7,7 +7,7 @@
 #include "support/DataFileTestSupport.h"
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

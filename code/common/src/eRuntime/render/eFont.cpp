@@ -18,6 +18,7 @@
 #include <cmath>
 
 template class cReflected<eFont, cObject>;
+template class cReflected<eFontGroup, cGroup>;
 
 // What measuring leaves for drawing, in font units: where wrapped lines break, the width of
 // every line, where "..." goes, and the quads each page needs.

@@ -17,6 +17,7 @@
 #include <limits>
 
 template class cReflected<eSprite, cObject>;
+template class cReflected<eSpriteGroup, cGroup>;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "eRuntime/render/light/eProjector.h"
 
-#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/light/eProjectorTemplate.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/view/eCamera.h"
 
 

@@ -3,7 +3,7 @@
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eTexCoordGen.h"
 #include "eRuntime/view/eCamera.h"
 

@@ -1,11 +1,11 @@
-#include "eRuntime/render/material/eFrameBufferTexture.h"
+#include "eRuntime/render/eFrameBufferTexture.h"
 
 #include "eRuntime/render/device/ePixelShader.h"
-#include "eRuntime/render/device/eRenderTargetData.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/render/material/eRenderTargetData.h"
 #include "support/ConfigTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

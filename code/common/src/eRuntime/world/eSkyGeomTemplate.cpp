@@ -1,4 +1,4 @@
-#include "eRuntime/render/eSkyGeomTemplate.h"
+#include "eRuntime/world/eSkyGeomTemplate.h"
 
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 

@@ -1,9 +1,9 @@
-#include "eRuntime/render/eSky.h"
+#include "eRuntime/world/eSky.h"
 
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eGeomMtl.h"
 #include "eRuntime/world/eReadHandles.h"
 

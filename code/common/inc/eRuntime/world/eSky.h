@@ -10,8 +10,8 @@
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
-#include "eRuntime/render/eSkyGeomTemplate.h"
 #include "eRuntime/system/eResourceGroup.h"
+#include "eRuntime/world/eSkyGeomTemplate.h"
 
 #include "cFoundation/object/cPropertyDesc.h"
 

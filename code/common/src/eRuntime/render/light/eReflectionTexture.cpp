@@ -1,4 +1,4 @@
-#include "eRuntime/render/material/eReflectionTexture.h"
+#include "eRuntime/render/light/eReflectionTexture.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eCameraBins.h"

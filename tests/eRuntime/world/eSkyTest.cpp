@@ -1,7 +1,7 @@
-#include "eRuntime/render/eSky.h"
+#include "eRuntime/world/eSky.h"
 
 #include "eRuntime/geom/eStaticGeomTemplate.h"
-#include "eRuntime/render/eSkyGeomTemplate.h"
+#include "eRuntime/world/eSkyGeomTemplate.h"
 #include "world/RoomTestSupport.h"
 
 #include "cFoundation/io/cWriteBlock.h"

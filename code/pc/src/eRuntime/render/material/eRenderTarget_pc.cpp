@@ -3,9 +3,9 @@
 
 #include "eRuntime/render/material/eRenderTarget.h"
 
-#include "eRuntime/render/device/eRenderTargetData.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/material/eRenderTargetData.h"
 
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/system/cLock.h"

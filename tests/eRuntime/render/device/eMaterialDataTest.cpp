@@ -1,4 +1,4 @@
-#include "eRuntime/render/material/eMaterialData.h"
+#include "eRuntime/render/device/eMaterialData.h"
 
 #include "render/material/MaterialTestSupport.h"
 

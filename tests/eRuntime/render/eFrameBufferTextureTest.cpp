@@ -1,4 +1,4 @@
-#include "eRuntime/render/material/eFrameBufferTexture.h"
+#include "eRuntime/render/eFrameBufferTexture.h"
 
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eTextureMap.h"

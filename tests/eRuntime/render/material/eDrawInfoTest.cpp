@@ -1,4 +1,4 @@
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "eRuntime/render/eSky.h"
+#include "eRuntime/world/eSky.h"
 
 #include "geom/LitQuadTestSupport.h"
 
-#include "eRuntime/render/eSkyGeomTemplate.h"
+#include "eRuntime/world/eSkyGeomTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The device side of framebuffer textures: the once-a-frame copy of the back buffer into
 // the render target, and its binding.
 
-#include "eRuntime/render/material/eFrameBufferTexture.h"
+#include "eRuntime/render/eFrameBufferTexture.h"
 
-#include "eRuntime/render/device/eRenderTargetData.h"
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eVertexBuffer.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eMaterial.h"
-#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/render/material/eRenderTargetData.h"
 
 #include "mAlgebra/mVec2.h"
 #include "osGpu/osGpuTypes.h"

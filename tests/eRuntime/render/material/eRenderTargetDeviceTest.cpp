@@ -1,8 +1,8 @@
 #include "eRuntime/render/material/eRenderTarget.h"
 
-#include "eRuntime/render/device/eRenderTargetData.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/material/eRenderTargetData.h"
 #include "support/ConfigTestSupport.h"
 
 #include "cFoundation/object/cManager.h"

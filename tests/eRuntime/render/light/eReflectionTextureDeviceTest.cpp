@@ -1,10 +1,10 @@
-#include "eRuntime/render/material/eReflectionTexture.h"
+#include "eRuntime/render/light/eReflectionTexture.h"
 
 #include "geom/LitQuadTestSupport.h"
 #include "support/ConfigTestSupport.h"
 
-#include "eRuntime/render/device/eRenderTargetData.h"
 #include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/render/material/eRenderTargetData.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "osGpu/osGpuContext.h"

@@ -1,4 +1,4 @@
-#include "eRuntime/render/device/eRenderTargetData.h"
+#include "eRuntime/render/material/eRenderTargetData.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 

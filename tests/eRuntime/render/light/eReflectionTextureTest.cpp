@@ -1,4 +1,4 @@
-#include "eRuntime/render/material/eReflectionTexture.h"
+#include "eRuntime/render/light/eReflectionTexture.h"
 
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "support/ConfigTestSupport.h"

@@ -1,4 +1,4 @@
-#include "eRuntime/render/material/eFrameBufferTexture.h"
+#include "eRuntime/render/eFrameBufferTexture.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 
