@@ -4,12 +4,12 @@
 #include "render/material/MaterialApplyTestSupport.h"
 
 #include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/editor/eBoxHelper.h"
 #include "eRuntime/editor/eSphereHelper.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/view/eCamera.h"
 

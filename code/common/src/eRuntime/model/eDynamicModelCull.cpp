@@ -5,6 +5,7 @@
 #include "eRuntime/model/eDynamicModel.h"
 
 #include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
@@ -21,7 +22,6 @@
 #include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/model/eSkinBlender.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/device/eDynamicVertCache.h"
 #include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/device/eVideo.h"

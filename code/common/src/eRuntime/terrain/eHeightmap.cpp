@@ -1,6 +1,6 @@
 #include "eRuntime/terrain/eHeightmap.h"
 
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eHeightmapMtl.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"

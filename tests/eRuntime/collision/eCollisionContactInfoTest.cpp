@@ -1,6 +1,6 @@
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
-#include "eRuntime/collision/pair/eContactFeature.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
+#include "eRuntime/collision/eContactFeature.h"
 
 #include "mAlgebra/mOCS.h"
 

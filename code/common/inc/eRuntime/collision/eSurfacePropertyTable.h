@@ -5,9 +5,9 @@
 // pairs (i, i) to (i, n - 1). Owns its entries and rows; surfaces name an entry through
 // their surface type. Loaded on the loader thread, read on the main thread.
 
-#include "eRuntime/physics/eSurface.h"
-#include "eRuntime/physics/eSurfacePropertyPair.h"
-#include "eRuntime/physics/eSurfaceProperty.h"
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/eSurfacePropertyPair.h"
+#include "eRuntime/collision/eSurfaceProperty.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"

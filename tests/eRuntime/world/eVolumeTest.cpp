@@ -1,5 +1,5 @@
-#include "eRuntime/collision/query/eVolume.h"
-#include "eRuntime/collision/query/eVolumeQuery.h"
+#include "eRuntime/world/eVolume.h"
+#include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "support/DataFileTestSupport.h"

@@ -1,4 +1,4 @@
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 
 #include "mAlgebra/mOCS.h"
 

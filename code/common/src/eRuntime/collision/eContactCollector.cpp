@@ -1,6 +1,6 @@
-#include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/collision/eContactCollector.h"
 
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // eContactResult: what one feature-pair routine of contact generation writes per contact: a
 // point on its first support, one on its second, and the tag. A plain value on the stack.
 
-#include "eRuntime/collision/pair/eContactFeature.h"
+#include "eRuntime/collision/eContactFeature.h"
 #include "mAlgebra/mVec3.h"
 
 struct eContactResult {

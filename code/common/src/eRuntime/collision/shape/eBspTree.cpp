@@ -1,9 +1,6 @@
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 
-#include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/shape/eShape.h"
-#include "eRuntime/editor/eBspTreeHelper.h"
-#include "eRuntime/render/device/eVideoPlatform.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -385,19 +382,4 @@ void eBspTree::GetHullData(int* outTriangles, const mVec3** outVertices, const u
     *outVertices = m_pHullData->vertices.GetSize() > 0 ? &m_pHullData->vertices[0] : nullptr;
     *outIndices = &m_pHullData->indices[0];
     *outColour = m_pHullData->colour;
-}
-
-void eBspTree::Draw(const eCamera& camera, const mOCS& frame, bool overlay) const
-{
-    if (m_pHullData == nullptr || !eCollision::IsFluidDrawEnabled()) {
-        return;
-    }
-    unsigned int flags = eGeomHelper::kFlag_Shaded | eGeomHelper::kFlag_Switch4;
-    if (overlay) {
-        flags |= eGeomHelper::kFlag_SecondPass;
-    }
-    if (eVideoPlatform::IsWireframeEnabled()) {
-        flags |= eGeomHelper::kFlag_Wireframe;
-    }
-    eBspTreeHelper(this, frame, m_pHullData->colour, flags).Cull(camera);
 }

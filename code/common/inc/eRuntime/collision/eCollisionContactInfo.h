@@ -4,7 +4,7 @@
 // their normals, points, depths and tags, or the axis that separates the shapes. A plain
 // fixed-size value, kept by the caller on its stack or in a pair record; main thread only.
 
-#include "eRuntime/collision/pair/eContactFeature.h"
+#include "eRuntime/collision/eContactFeature.h"
 #include "mAlgebra/mVec3.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 
-#include "eRuntime/physics/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 

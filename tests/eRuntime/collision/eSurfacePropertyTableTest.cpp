@@ -1,8 +1,8 @@
-#include "eRuntime/physics/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 
 #include "support/DataFileTestSupport.h"
 
-#include "eRuntime/physics/eSurfaceGroups.h"
+#include "eRuntime/collision/eSurfaceGroups.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -6,7 +6,7 @@
 // list 1 distinct normals, list 2 one contact per owner and surface, list 3 all. One
 // fixed-size object its handler builds and owns; adding never allocates. Main thread only.
 
-#include "eRuntime/collision/query/eContact.h"
+#include "eRuntime/collision/eContact.h"
 #include "mAlgebra/mOCS.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "render/material/MaterialApplyTestSupport.h"
 #include "support/PhysicsTestShapes.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/editor/eBoxHelper.h"
 #include "eRuntime/editor/eBspTreeHelper.h"
 #include "eRuntime/editor/eCapsuleHelper.h"

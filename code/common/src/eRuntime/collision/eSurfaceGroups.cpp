@@ -1,4 +1,4 @@
-#include "eRuntime/physics/eSurfaceGroups.h"
+#include "eRuntime/collision/eSurfaceGroups.h"
 
 template class cReflected<eSurfaceGroup, cGroup>;
 template class cReflected<eSurfaceSetGroup, cGroup>;

@@ -1,10 +1,10 @@
-#include "eRuntime/collision/query/eVolume.h"
+#include "eRuntime/world/eVolume.h"
 
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
-#include "eRuntime/collision/query/eVolumeQuery.h"
+#include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mBox.h"

@@ -1,4 +1,4 @@
-#include "eRuntime/physics/controller/eDragAreaUtil.h"
+#include "eRuntime/collision/shape/eDragAreaUtil.h"
 
 #include <algorithm>
 

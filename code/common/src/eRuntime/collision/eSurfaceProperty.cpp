@@ -1,4 +1,4 @@
-#include "eRuntime/physics/eSurfaceProperty.h"
+#include "eRuntime/collision/eSurfaceProperty.h"
 
 template class cReflected<eSurfaceProperty, cNamed>;
 

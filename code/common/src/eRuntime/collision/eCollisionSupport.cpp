@@ -1,4 +1,4 @@
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 
 #include <cassert>
 

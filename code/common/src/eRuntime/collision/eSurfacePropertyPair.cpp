@@ -1,4 +1,4 @@
-#include "eRuntime/physics/eSurfacePropertyPair.h"
+#include "eRuntime/collision/eSurfacePropertyPair.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"

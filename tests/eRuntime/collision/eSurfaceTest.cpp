@@ -1,8 +1,8 @@
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 
 #include "support/DataFileTestSupport.h"
 
-#include "eRuntime/physics/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

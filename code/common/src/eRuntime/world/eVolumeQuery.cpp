@@ -1,4 +1,4 @@
-#include "eRuntime/collision/query/eVolumeQuery.h"
+#include "eRuntime/world/eVolumeQuery.h"
 
 eVolumeQuery::eVolumeQuery(const mVec3& from, const mVec3& to, unsigned int flags, unsigned int typeMask,
                            const eVolume* specific)

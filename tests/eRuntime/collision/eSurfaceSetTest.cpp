@@ -1,4 +1,4 @@
-#include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/collision/eSurfaceSet.h"
 
 #include "support/DataFileTestSupport.h"
 

@@ -4,8 +4,8 @@
 // game, map, loading screen or streamed cinematic (see eResourceGroup). Used by the thread
 // that loads into the group's pool.
 
-#include "eRuntime/physics/eSurfacePropertyTable.h"
-#include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/system/eResourceGroup.h"
 
 class eSurfaceGroup : public eResourceGroup<eSurfaceGroup, eSurface, 58, "eSurfaceGroup"> { using eResourceGroup::eResourceGroup; };

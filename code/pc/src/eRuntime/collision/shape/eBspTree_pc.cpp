@@ -1,4 +1,4 @@
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cMemBlockAllocation.h"

@@ -4,7 +4,7 @@
 // index i takes element i. Holds handles only: the surfaces belong to their groups. One
 // thread at a time (the loader or the main thread).
 
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 
 #include "cFoundation/container/cArray.h"
 

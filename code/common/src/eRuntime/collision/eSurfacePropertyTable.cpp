@@ -1,4 +1,4 @@
-#include "eRuntime/physics/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
