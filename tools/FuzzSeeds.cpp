@@ -70,7 +70,7 @@
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/world/eLightGrid.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eFilteredTexture.h"

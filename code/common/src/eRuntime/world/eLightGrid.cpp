@@ -1,4 +1,4 @@
-#include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/world/eLightGrid.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/system/cLog.h"

@@ -1,4 +1,4 @@
-#include "eRuntime/model/eDynamicMeshNode.h"
+#include "eRuntime/anim/eDynamicMeshNode.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"

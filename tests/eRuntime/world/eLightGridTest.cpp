@@ -1,4 +1,4 @@
-#include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/world/eLightGrid.h"
 
 #include "support/DataFileTestSupport.h"
 
