@@ -4,8 +4,8 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
-#include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 template class cReflected<eConfigBase, cBase>;
 

@@ -10,7 +10,7 @@
 
 #include "eRuntime/view/eViewport.h"
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>

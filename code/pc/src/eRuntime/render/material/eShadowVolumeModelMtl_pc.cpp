@@ -6,7 +6,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eDrawInfo.h"
 
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "osGpu/osGpuTypes.h"
 
 ePlatformWriteTable<eShadowVolumeModelMtl> eShadowVolumeModelMtl::s_platformWrite(

@@ -1,4 +1,4 @@
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 #include "support/DataFileTestSupport.h"
 

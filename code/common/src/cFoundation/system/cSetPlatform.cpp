@@ -1,4 +1,4 @@
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include "cFoundation/system/cCommandLine.h"
 #include "cFoundation/text/cStr.h"

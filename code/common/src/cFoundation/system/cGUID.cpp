@@ -1,4 +1,4 @@
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/system/cLog.h"
