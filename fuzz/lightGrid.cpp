@@ -5,7 +5,7 @@
 
 #include "support/FuzzDataFile.h"
 
-#include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/world/eLightGrid.h"
 
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"

@@ -10,9 +10,9 @@
 
 #include "support/FuzzDataFile.h"
 
+#include "eRuntime/render/eFrameBufferTexture.h"
+#include "eRuntime/render/light/eReflectionTexture.h"
 #include "eRuntime/render/material/eFilteredTexture.h"
-#include "eRuntime/render/material/eFrameBufferTexture.h"
-#include "eRuntime/render/material/eReflectionTexture.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowVolumeTexture.h"
 

@@ -5,7 +5,7 @@
 
 #include "support/FuzzDataFile.h"
 
-#include "eRuntime/physics/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -17,7 +17,7 @@
 //    room (room tree against the full frustum). The counters give the rooms each visits.
 
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mFrustum.h"

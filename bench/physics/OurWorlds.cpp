@@ -6,7 +6,7 @@
 #include "terrain/TerrainTestSupport.h"
 
 #include "eRuntime/physics/eCollisionPair.h"
-#include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 
 #include <algorithm>

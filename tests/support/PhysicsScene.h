@@ -10,6 +10,8 @@
 #include "support/PlacedGeom.h"
 #include "support/RoomWorldBuilder.h"
 
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
@@ -20,8 +22,6 @@
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurface.h"
-#include "eRuntime/physics/eSurfacePropertyTable.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

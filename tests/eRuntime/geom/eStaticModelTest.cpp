@@ -4,10 +4,10 @@
 #include "geom/StaticModelTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/physics/ePhysics.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>

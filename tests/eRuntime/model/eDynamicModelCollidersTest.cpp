@@ -3,7 +3,7 @@
 #include "DynamicModelSample.h"
 #include "support/PhysicsTestShapes.h"
 
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/ePhysicsController.h"
 #include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"

@@ -1,12 +1,12 @@
 #include "eRuntime/physics/eBroadphase.h"
 
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurface.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "collision/shape/MeshColliderBuilder.h"

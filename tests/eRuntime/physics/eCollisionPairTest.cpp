@@ -1,6 +1,7 @@
 #include "eRuntime/physics/eCollisionPair.h"
 
 #include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
@@ -12,7 +13,6 @@
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurfacePropertyTable.h"
 
 #include "collision/shape/MeshColliderBuilder.h"
 #include "collision/shape/TerrainTestSupport.h"

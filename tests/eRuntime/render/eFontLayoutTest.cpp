@@ -10,7 +10,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eFontDraw.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

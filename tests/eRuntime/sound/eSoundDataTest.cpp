@@ -13,7 +13,7 @@
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/platform/cConfigBase.h"
 #include "cFoundation/platform/cLanguage.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include <gtest/gtest.h>
 

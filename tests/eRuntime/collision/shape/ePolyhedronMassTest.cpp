@@ -2,7 +2,7 @@
 
 #include "ShapeTestSupport.h"
 
-#include "eRuntime/physics/controller/eDragAreaUtil.h"
+#include "eRuntime/collision/shape/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mPlane.h"
 

@@ -7,8 +7,8 @@
 #include "eRuntime/system/eConfigBase.h"
 #include "support/ConfigTestSupport.h"
 
-#include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cCommandLine.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "mAlgebra/mVec4.h"
 
 #include "render/device/BackBufferTestSupport.h"

@@ -5,7 +5,7 @@
 #include "support/ConfigTestSupport.h"
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "mAlgebra/mVec4.h"
 
 #include <gtest/gtest.h>

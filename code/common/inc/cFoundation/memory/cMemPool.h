@@ -5,7 +5,7 @@
 // joins one process-wide ring, guarded by the pool-list lock, so any pointer maps back to
 // its pool. Ring queries may come from any thread; one thread sets up a pool.
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 class cFactory;
 class cLock;

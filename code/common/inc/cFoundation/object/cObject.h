@@ -7,7 +7,7 @@
 // Objects are made and owned by the cGroup of their type (cFactory). One thread at a time per
 // object; the table's fields are written under the table's lock.
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/object/cNamed.h"

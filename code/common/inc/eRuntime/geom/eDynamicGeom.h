@@ -6,7 +6,7 @@
 // neither its parent nor its children; destroying it detaches both ways. Main thread only.
 
 #include "eRuntime/geom/eGeom.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 #include "eRuntime/nav/eNavPortal.h"
 #include "eRuntime/nav/eNavTri.h"
 #include "eRuntime/nav/eNavVert.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cObject.h"

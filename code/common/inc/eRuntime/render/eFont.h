@@ -8,6 +8,7 @@
 
 #include "eRuntime/render/device/eResChangeHandler.h"
 #include "eRuntime/render/eFontCharKern.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cObject.h"
@@ -162,4 +163,7 @@ private:
     int16_t m_directIndex[kDirectCharacters]; // glyph index of character c, -1 for none; made by Reset
 };
 
+class eFontGroup : public eResourceGroup<eFontGroup, eFont, 65, "eFontGroup"> { using eResourceGroup::eResourceGroup; };
+
 extern template class cReflected<eFont, cObject>;
+extern template class cReflected<eFontGroup, cGroup>;

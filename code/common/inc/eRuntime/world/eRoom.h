@@ -15,7 +15,7 @@
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cObject.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"
 

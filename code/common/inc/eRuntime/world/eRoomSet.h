@@ -10,7 +10,7 @@
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cObject.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 class eCamera;
 class eCameraBins;

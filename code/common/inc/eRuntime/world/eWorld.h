@@ -14,8 +14,8 @@
 // while the world is locked.
 
 #include "cFoundation/object/cHandle.h"
-#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eGeom.h"
+#include "eRuntime/world/eVolume.h"
 #include "mAlgebra/mVec3.h"
 
 #include <cstdint>

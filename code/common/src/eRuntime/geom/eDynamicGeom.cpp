@@ -3,7 +3,7 @@
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cName.h"
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 template class cReflected<eDynamicGeom, eGeom>;
 

@@ -1,7 +1,7 @@
 #include "eRuntime/geom/eGeom.h"
 
 #include "cFoundation/memory/cMemPool.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/world/eRoom.h"

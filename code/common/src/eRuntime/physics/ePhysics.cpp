@@ -30,6 +30,12 @@ constexpr int64_t kContactBytes = sizeof(eContactImpulse);
 // The world itself, with room to align it to 16 bytes.
 constexpr int64_t kWorldBytes = sizeof(ePhysics) + alignof(ePhysics);
 
+// The configuration answers for the physics pool's size through this sizer, so that it need
+// not know physics.
+const struct PoolSizerRegistration {
+    PoolSizerRegistration() { eConfigBase::SetPhysicsMemPoolSizer(&ePhysics::GetPhysicsMemPoolSize); }
+} s_poolSizerRegistration;
+
 bool IsSameContact(const mVec3& a, const mVec3& b)
 {
     return std::fabs(a.x - b.x) <= ePhysics::kSameContactDistance && std::fabs(a.y - b.y) <= ePhysics::kSameContactDistance &&

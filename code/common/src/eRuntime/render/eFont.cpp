@@ -7,7 +7,7 @@
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtl.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cString.h"
@@ -18,6 +18,7 @@
 #include <cmath>
 
 template class cReflected<eFont, cObject>;
+template class cReflected<eFontGroup, cGroup>;
 
 // What measuring leaves for drawing, in font units: where wrapped lines break, the width of
 // every line, where "..." goes, and the quads each page needs.

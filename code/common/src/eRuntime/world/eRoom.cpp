@@ -1,6 +1,6 @@
 #include "eRuntime/world/eRoom.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eGeomTemplate.h"

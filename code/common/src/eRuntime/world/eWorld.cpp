@@ -1,11 +1,11 @@
 #include "eRuntime/world/eWorld.h"
 
-#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eStaticGeom.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/world/eVolume.h"
 #include "mAlgebra/mSphere.h"
 
 uint32_t eWorld::s_nNextCullId = 1;

@@ -9,7 +9,7 @@
 // never changed afterwards; main thread only.
 
 #include "cFoundation/container/cArray.h"
-#include "eRuntime/collision/query/eColliderTree.h"
+#include "eRuntime/collision/shape/eColliderTree.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mPlane.h"

@@ -6,7 +6,7 @@
 // Threads as eTextureMap.
 
 #include "eRuntime/render/material/eImageTexture.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eBumpOffsetMap : public cReflected<eBumpOffsetMap, eImageTexture> {
 public:

@@ -6,8 +6,8 @@
 // beyond eHeightmapMtl's; threads as eMaterial.
 
 #include "eRuntime/render/material/eHeightmapMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eProjectedHeightmapMtl : public cReflected<eProjectedHeightmapMtl, eHeightmapMtl> {
 public:

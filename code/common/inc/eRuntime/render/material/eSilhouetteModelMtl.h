@@ -5,7 +5,7 @@
 // camera, back faces only. Owns only what eModelMtl owns; threads as eMaterial.
 
 #include "eRuntime/render/material/eModelMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eSilhouetteModelMtl : public cReflected<eSilhouetteModelMtl, eModelMtl> {
 public:

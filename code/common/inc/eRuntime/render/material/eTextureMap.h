@@ -7,7 +7,7 @@
 // Apply: main thread.
 
 #include "eRuntime/render/material/eImageTexture.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eTextureMap : public cReflected<eTextureMap, eImageTexture> {
 public:

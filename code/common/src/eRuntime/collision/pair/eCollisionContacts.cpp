@@ -2,8 +2,8 @@
 // and the line–cylinder intersection they share.
 
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "mAlgebra/mLine.h"
 #include "mAlgebra/mOCS.h"
 

@@ -6,7 +6,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "mAlgebra/mPlane.h"

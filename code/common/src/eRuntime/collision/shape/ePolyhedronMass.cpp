@@ -1,6 +1,6 @@
 #include "eRuntime/collision/shape/ePolyhedronMass.h"
 
-#include "eRuntime/physics/controller/eDragAreaUtil.h"
+#include "eRuntime/collision/shape/eDragAreaUtil.h"
 #include "mAlgebra/mPlane.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/system/eConfigBase.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/container/cRing.h"
 #include "cFoundation/memory/cMemPool.h"

@@ -8,7 +8,7 @@
 #include "eRuntime/render/material/ePlatformTexture.h"
 
 #include "cFoundation/io/cFileSystem.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 namespace {
 // The size a texture reports when its image could not be loaded.
