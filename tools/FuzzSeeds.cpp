@@ -10,6 +10,7 @@
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
 #include "support/FuzzSupport.h"
+#include "support/FuzzSurfaces.h"
 #include "support/StaticMeshBuilder.h"
 
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
@@ -71,6 +72,12 @@
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/render/light/eStaticPointLight.h"
+#include "eRuntime/render/light/eStaticSkyLight.h"
+#include "eRuntime/render/light/eStaticSpotLight.h"
+#include "eRuntime/render/light/eStaticSunLight.h"
+#include "eRuntime/render/light/eStaticSurfaceLight.h"
+#include "eRuntime/render/material/eBumpOffsetMap.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eFilteredTexture.h"
@@ -88,8 +95,14 @@
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eShadowVolumeTexture.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
+#include "eRuntime/render/material/eTextureMap.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
 #include "eRuntime/sound/eSoundDataMap.h"
+#include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/system/eConfigPS2.h"
+#include "eRuntime/system/eConfigPS3.h"
+#include "eRuntime/system/eConfigPSP.h"
+#include "eRuntime/system/eConfigXbox.h"
 #include "eRuntime/system/eSaveFile.h"
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoom.h"
@@ -104,7 +117,11 @@
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cNamed.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/platform/cConfigGC.h"
 #include "cFoundation/platform/cConfigPC.h"
+#include "cFoundation/platform/cConfigPS2.h"
+#include "cFoundation/platform/cConfigPSP.h"
+#include "cFoundation/platform/cConfigWii.h"
 #include "mAlgebra/mBasis.h"
 #include "settings/osSettingsFile.h"
 #include "settings/osSettingsNode.h"
@@ -112,6 +129,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -131,9 +149,32 @@ public:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
+    // What write(cFile&) puts into a data file, as the seed called name.
+    template <class WriteFile>
+    void WriteDataFile(const char* name, WriteFile&& write) const
+    {
+        const fuzz::ScratchFolder scratch;
+        const std::string path = (scratch.GetRoot() / "seed.bin").string();
+        cFile file;
+        file.Create(path.c_str());
+        write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+
 private:
     std::filesystem::path m_folder;
 };
+
+// Each object written twice in a row, as the targets that read each object twice take them.
+void WriteEachTwice(cFile& file, std::initializer_list<const cBase*> objects)
+{
+    for (const cBase* object : objects) {
+        object->Write(file);
+        object->Write(file);
+    }
+}
 
 std::string WrittenXml(const cXML& xml)
 {
@@ -365,8 +406,11 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
         if (withOptions) {
             reflection.SetPlane(mVec3(0.0f, 0.6f, 0.8f), -12.5f);
             reflection.SetClearColor(eColor(0x80204060u));
-            // No filter class of the engine is concrete yet: empty slots stand for them.
-            filtered.GetFilters().SetSize(2);
+            // A filter of each kind the file can hold: one that reads and an empty slot.
+            fTextureFilter* const filter = fTextureFilter::New(cMemPool::GetGlobalPool(), &filtered);
+            filter->SetOutputRenderTarget(cHandleT<eRenderTarget>(&target));
+            filtered.GetFilters().Add(filter);
+            filtered.GetFilters().Add(nullptr);
             shadow.SetName("shade");
             texture.GetProperties()->FindProperty("Clear Alpha Channel")->SetValue(texture, false);
             target.SetName("options");
@@ -1143,17 +1187,10 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
 template <class Fill>
 void WriteOuterBlockSeed(const SeedFolder& seeds, const char* name, Fill&& fill)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.bin").string();
-    cFile file;
-    file.Create(path.c_str());
-    {
+    seeds.WriteDataFile(name, [&](cFile& file) {
         cWriteBlock outer(file, 1);
         fill(outer);
-    }
-    file.Close(false);
-    std::ifstream in(path, std::ios::binary);
-    seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    });
 }
 
 // A sphere, a box and a compound holding a capsule, each placed by frame.
@@ -1247,15 +1284,15 @@ void WriteVolumeSeeds(const SeedFolder& seeds)
     });
 }
 
-// A surface property table written twice as the table target reads it: one empty, one
-// with three named entries, one pair of values changed.
+// A surface property table and a surface, each written twice as the surface target reads
+// them: one with defaults, one with three named entries, one pair of values changed, and a
+// surface with its layers, flags, colour, slide and force set.
 void WriteSurfaceTableSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.spt").string();
     cDynamicMemPool pool("seed surface tables", 64 * 1024, 0);
     for (const bool filled : {false, true}) {
         eSurfacePropertyTable* const table = eSurfacePropertyTable::New(&pool, nullptr);
+        fSurface surface(nullptr);
         if (filled) {
             for (const char* name : {"Stone", "Ice", "Mud"}) {
                 eSurfaceProperty* const entry = eSurfaceProperty::New(&pool, table);
@@ -1264,17 +1301,14 @@ void WriteSurfaceTableSeeds(const SeedFolder& seeds)
             }
             table->Reset(&pool, false);
             table->GetPair(1, 2)->friction = 0.05f;
+            surface.SetCollisionMask(0x15u);
+            surface.SetSurfaceFlag(eSurface::kForceSlide | eSurface::kApplyPositionedForce, true);
+            surface.SetDebugDrawColor(eColor(0xFF2080C0u));
+            surface.SetSlide(0.5f, 3.0f);
+            surface.SetForce(90.0f, 12.0f);
         }
-        cFile file;
-        file.Create(path.c_str());
-        for (int pass = 0; pass < 2; ++pass) {
-            table->Write(file);
-        }
-        file.Close(false);
+        seeds.WriteDataFile(filled ? "filled" : "empty", [&](cFile& file) { WriteEachTwice(file, {table, &surface}); });
         delete table;
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(filled ? "filled" : "empty",
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
 
@@ -1423,6 +1457,92 @@ void WriteHeightFileSeeds(const SeedFolder& seeds)
     }
 }
 
+// The configuration of each platform family, the foundation's and then the engine's, as the
+// configuration target reads them: with defaults, and with names, identifiers, the update
+// rate, the screen and the image format changed.
+void WriteConfigSeeds(const SeedFolder& seeds)
+{
+    for (const bool changed : {false, true}) {
+        cConfigPC pc(nullptr);
+        cConfigGC gc(nullptr);
+        cConfigWii wii(nullptr);
+        cConfigPS2 ps2(nullptr);
+        cConfigPSP psp(nullptr);
+        eConfigBase engine(nullptr);
+        eConfigPS2 enginePs2(nullptr);
+        eConfigPS3 enginePs3(nullptr);
+        eConfigPSP enginePsp(nullptr);
+        eConfigXbox engineXbox(nullptr);
+        if (changed) {
+            pc.GetProperties()->FindProperty("Company Name")->SetValue(pc, "Seed Works");
+            gc.GetProperties()->FindProperty("Company Id")->SetValue(gc, "QV");
+            gc.GetProperties()->FindProperty("Game Ids")->SetValue(gc, "GQVP", cConfigGC::kEurope);
+            wii.GetProperties()->FindProperty("Game Ids")->SetValue(wii, "RQVJ", cConfigGC::kJapan);
+            ps2.GetProperties()->FindProperty("Product Ids")->SetValue(ps2, "SLES-54321", 1);
+            psp.GetProperties()->FindProperty("Product Ids")->SetValue(psp, "ULUS10001", 0);
+            eConfigBase* const engines[] = {&engine, &enginePs2, &enginePs3, &enginePsp, &engineXbox};
+            for (eConfigBase* config : engines) {
+                const cPropertyGroup* const properties = config->GetProperties();
+                properties->FindProperty("Update Time")->SetValue(*config, int32_t {eConfigBase::k60Hz});
+                properties->FindProperty("Resolution")->SetValue(*config, int32_t {eConfigBase::k1280x720});
+                properties->FindProperty("Image File Format")->SetValue(*config, int32_t {eConfigBase::kPNG});
+            }
+            enginePsp.GetProperties()->FindProperty("Mipmap TriLinear")->SetValue(enginePsp, true);
+        }
+        seeds.WriteDataFile(changed ? "changed" : "defaults", [&](cFile& file) {
+            WriteEachTwice(file, {&pc, &gc, &wii, &ps2, &psp, &engine, &enginePs2, &enginePs3, &enginePsp, &engineXbox});
+        });
+    }
+}
+
+// A light of each kind, as the static-light target reads them: with defaults, and placed,
+// tinted and shaped.
+void WriteStaticLightSeeds(const SeedFolder& seeds)
+{
+    for (const bool shaped : {false, true}) {
+        eStaticPointLight point(nullptr);
+        eStaticSpotLight spot(nullptr);
+        eStaticSurfaceLight surface(nullptr);
+        eStaticSkyLight sky(nullptr);
+        eStaticSunLight sun(nullptr);
+        if (shaped) {
+            const mOCS placed(mVec3(4.0f, -2.0f, 6.0f), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
+            for (eStaticLight* light : {static_cast<eStaticLight*>(&point), static_cast<eStaticLight*>(&spot),
+                     static_cast<eStaticLight*>(&surface), static_cast<eStaticLight*>(&sky),
+                     static_cast<eStaticLight*>(&sun)}) {
+                light->SetIntensity(2.5f);
+                light->SetColor(eColor(0xFF80C040u));
+                light->SetFrame(placed);
+            }
+            spot.SetFov(30.0f);
+            surface.SetSize(mVec2(2.0f, 0.5f));
+            sky.SetDomeAngle(120.0f);
+            sun.SetHeadingPitch(45.0f, -30.0f);
+        }
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&point, &spot, &surface, &sky, &sun}); });
+    }
+}
+
+// A texture map and a bump-offset map, as the texture target reads them: with defaults, and
+// named after an image with their options changed.
+void WriteTextureSeeds(const SeedFolder& seeds)
+{
+    for (const bool named : {false, true}) {
+        eTextureMap map(nullptr);
+        eBumpOffsetMap bumps(nullptr);
+        if (named) {
+            map.SetName("stone");
+            map.SetFormat(eTexture::kAlpha);
+            map.SetWrapMode(eTexture::kClampXY);
+            map.GetProperties()->FindProperty("MipMaps")->SetValue(map, true);
+            bumps.SetName("ripples");
+            bumps.GetProperties()->FindProperty("Bump Height")->SetValue(bumps, 4.0f);
+        }
+        seeds.WriteDataFile(named ? "named" : "defaults", [&](cFile& file) { WriteEachTwice(file, {&map, &bumps}); });
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1464,5 +1584,8 @@ int main(int argc, char** argv)
     WriteHeightmapShapeSeeds(SeedFolder(root, "heightmapShapeBlocks"));
     WriteHeightmapSeeds(SeedFolder(root, "heightmapBlocks"));
     WriteHeightFileSeeds(SeedFolder(root, "heightFile"));
+    WriteConfigSeeds(SeedFolder(root, "configBlocks"));
+    WriteStaticLightSeeds(SeedFolder(root, "staticLightBlocks"));
+    WriteTextureSeeds(SeedFolder(root, "textureBlocks"));
     return 0;
 }
