@@ -12,6 +12,8 @@
 #include "support/FuzzSupport.h"
 #include "support/FuzzSurfaces.h"
 #include "support/StaticMeshBuilder.h"
+#include "support/StoredMesh.h"
+#include "support/StoredRoom.h"
 
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/collision/eBspTree.h"
@@ -66,6 +68,7 @@
 #include "eRuntime/terrain/eHeightFile.h"
 #include "eRuntime/terrain/eHeightmap.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"
+#include "eRuntime/terrain/eHeightmapTemplateData.h"
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSky.h"
 #include "eRuntime/render/eSprite.h"
@@ -215,34 +218,38 @@ void WriteDataFileSeeds(const SeedFolder& seeds)
     struct Case {
         const char* name;
         int objects;
+        int docs;
     };
-    for (const Case& seed : {Case {"empty", 0}, Case {"one", 1}, Case {"three", 3}}) {
-        fFactory* const factory = fFactory::New(&pool, nullptr);
-        factory->SetGUID(cGUID(0xF022, 1));
-        pool.SetFactory(factory);
-        cObject* previous = nullptr;
-        for (int i = 0; i < seed.objects; ++i) {
-            auto* const datum = static_cast<fDatum*>(
-                factory->CreateObject(fDatum::Type(), cGUID(0xDA7A, i + 1), false, 0, true));
-            datum->SetName(i == 0 ? "first" : "later");
-            datum->SetValue(100 + i);
-            if (previous != nullptr) {
-                datum->SetRef(previous->GetHandle());
-            }
-            if (i == 0) {
-                cNamed* const named = cNamed::New(&pool, datum);
-                named->SetName("embedded");
-                datum->SetEmbedded(named);
-            } else if (i == 1) {
-                datum->SetEmbedded(cConfigPC::New(&pool, datum));
-            }
-            previous = datum;
-        }
+    for (const Case& seed : {Case {"empty", 0, 0}, Case {"one", 1, 0}, Case {"three", 3, 0}, Case {"withDocs", 2, 2}}) {
+        fFactory* const factory = fuzz::NewSeedFactory(&pool);
+        fuzz::AddSeedObjects(factory, seed.objects, seed.docs);
         cStr path;
         factory->GetFilename(&path);
         factory->Save();
         std::ifstream in(path.Get(), std::ios::binary);
         seeds.Write(seed.name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        pool.SetFactory(nullptr);
+        delete factory;
+    }
+}
+
+// The localised files of the seeds' factory, as the localised-file target reads them: one
+// naming one document and one naming three, with data objects beside them.
+void WriteLocalizedSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    cFile::SetDataDirectory(folder.GetRoot().c_str());
+    cFileSystem::EnableBackups(false);
+    cDynamicMemPool pool("emFuzzSeeds localised", 1024 * 1024, 0);
+    for (const int docs : {1, 3}) {
+        fFactory* const factory = fuzz::NewSeedFactory(&pool);
+        fuzz::AddSeedObjects(factory, 2, docs);
+        cStr path;
+        factory->GetLocalizedFilename(&path);
+        factory->SaveLocalized(path);
+        std::ifstream in(path.Get(), std::ios::binary);
+        seeds.Write(docs == 1 ? "oneDoc" : "threeDocs",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         pool.SetFactory(nullptr);
         delete factory;
     }
@@ -811,19 +818,13 @@ void WriteAnimationSeeds(const SeedFolder& seeds)
 }
 
 // Static meshes as the mesh-block target reads them: an empty one, a grid with a named
-// collision shape, and one whose record has no vertices.
+// collision shape, one whose record has no vertices, and the grid in the form with a
+// colour for each vertex (platform block 5), which our writer no longer makes.
 void WriteMeshBlockSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.msh").string();
     cDynamicMemPool pool("emFuzzSeeds meshes", 1024 * 1024, 0);
     const auto write = [&](const char* name, const eStaticMesh& mesh) {
-        cFile file;
-        file.Create(path.c_str());
-        mesh.Write(file);
-        file.Close(false);
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        seeds.WriteDataFile(name, [&](cFile& file) { mesh.Write(file); });
     };
     write("empty", eStaticMesh(nullptr));
     eStaticMesh grid(nullptr);
@@ -832,6 +833,10 @@ void WriteMeshBlockSeeds(const SeedFolder& seeds)
     shape->SetName("shape");
     grid.SetCollisionShape(shape);
     write("grid", grid);
+    StoredMesh coloured;
+    coloured.platformVersion = eStaticMeshVisData::kColorsVersion;
+    coloured.colors.assign(size_t(grid.GetVisData()->GetNumVerts()), 0xFF336699u);
+    seeds.WriteDataFile("colours", [&](cFile& file) { coloured.Write(file, grid); });
     eStaticMesh indicesOnly(nullptr);
     eStaticMeshVisData* const data = eStaticMeshVisData::Create(&pool);
     const uint16_t indices[] = {0, 1, 2};
@@ -914,6 +919,32 @@ void WriteBspTreeSeeds(const SeedFolder& seeds)
     }
 }
 
+// Rooms of the old versions that count their fluid volumes, each written twice as the
+// room-world target reads them: version 3 holding volumes of version 3 (their tree
+// embedded), and version 2 holding volumes of version 1 (the tree's old form and a float
+// more).
+void WriteOldRoomSeeds(const SeedFolder& seeds)
+{
+    eBspTree tree(nullptr);
+    MakeSeedTree(tree, false);
+    struct Seed {
+        const char* name;
+        unsigned int version;
+        int fluidVersion;
+    };
+    for (const Seed& seed : {Seed {"countedVolumes3", 3, 3}, Seed {"countedVolumes2", 2, 1}}) {
+        StoredRoom stored;
+        stored.version = seed.version;
+        stored.tree = &tree;
+        stored.oldFluidVolumes = 2;
+        stored.oldFluidVersion = seed.fluidVersion;
+        seeds.WriteDataFile(seed.name, [&](cFile& file) {
+            stored.Write(file);
+            stored.Write(file);
+        });
+    }
+}
+
 // A room, a room set, a portal, an environment and a fluid volume, each written twice as
 // the room-world target reads them: one seed with empty objects, one with every list filled.
 void WriteRoomWorldSeeds(const SeedFolder& seeds)
@@ -976,6 +1007,7 @@ void WriteRoomWorldSeeds(const SeedFolder& seeds)
         seeds.Write(filled ? "filled" : "empty",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
+    WriteOldRoomSeeds(seeds);
 }
 
 // A static model template, a static model and a surface set, as the static-model target
@@ -1399,15 +1431,48 @@ void WriteHeightmapShapeSeeds(const SeedFolder& seeds)
     });
 }
 
-} // namespace
 
-// A heightmap template and its heightmap, as the heightmap target reads them (each twice):
-// one with defaults (no height file, 16 × 16 tiles); one of 17 samples with a tile's level
-// flags set.
+// A heightmap template's block written field by field as its Write writes it, but with the
+// platform block of a tool that stores the vertices prebuilt: their count, the block of
+// 8-byte vertices and the empty block of the fixed-function ones.
+void WritePrebuiltHeightmapTemplate(cFile& file, const eHeightmapTemplate& source)
+{
+    cWriteBlock block(file, eHeightmapTemplate::kVersion);
+    source.eStaticGeomTemplate::Write(file);
+    source.GetHeightFileName().Write(block);
+    block.Write(source.GetOffsetX());
+    block.Write(source.GetStoredOffsetY());
+    block.Write(source.GetSize());
+    block.Write(source.GetTilesPerSide());
+    block.Write(source.GetVertexSpacing());
+    source.GetDetailTexture().Write(block);
+    block.Write(source.GetNumTiles());
+    for (int i = 0; i < source.GetNumTiles(); ++i) {
+        source.GetTile(i).Write(block);
+    }
+    block.Write(source.GetMaxHeight());
+    block.Write(source.GetMinHeight());
+    block.WriteBase(source.GetCollisionShape());
+    cWriteBlock platform(file, eHeightmapTemplate::kPlatformVersion);
+    platform.Write(true);
+    const int count = source.GetNumTiles() * eHeightmapTemplateData::kTileVerts;
+    platform.Write(count);
+    {
+        cWriteBlock vertices(file, 1);
+        for (int i = 0; i < count; ++i) {
+            const int16_t vertex[4] = {0, 0, 16384, int16_t(i * 37)};
+            vertices.Write(4, vertex);
+        }
+    }
+    const cWriteBlock fixedFunction(file, 1);
+}
+
+// A heightmap template and its heightmap, as the heightmap target reads them (each twice),
+// built from a flat height file of 33 and of 17 samples a side; the one of 17 also with
+// its vertices prebuilt in the template's platform block.
 void WriteHeightmapSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.gt").string();
     cDynamicMemPool pool("seeds heightmapBlocks", 1024 * 1024, 0);
     // Built from a height file, so the seeds hold their tiles and the collision shape.
     cFile::SetDataDirectory(folder.GetRoot().c_str());
@@ -1422,20 +1487,24 @@ void WriteHeightmapSeeds(const SeedFolder& seeds)
         heightmapTemplate->CreateData();
         eGeom* heightmap = nullptr;
         eGeomTemplate::CreateAndResetInstance(&pool, nullptr, heightmapTemplate, &heightmap);
-        cFile file;
-        file.Create(path.c_str());
-        for (int pass = 0; pass < 2; ++pass) {
-            heightmapTemplate->Write(file);
-        }
-        for (int pass = 0; pass < 2; ++pass) {
+        const auto writeHeightmapTwice = [&](cFile& file) {
             heightmap->Write(file);
+            heightmap->Write(file);
+        };
+        const bool small = size == eHeightmapTemplate::kSize17;
+        seeds.WriteDataFile(small ? "size17" : "size33", [&](cFile& file) {
+            WriteEachTwice(file, {heightmapTemplate});
+            writeHeightmapTwice(file);
+        });
+        if (small) {
+            seeds.WriteDataFile("prebuilt17", [&](cFile& file) {
+                WritePrebuiltHeightmapTemplate(file, *heightmapTemplate);
+                WritePrebuiltHeightmapTemplate(file, *heightmapTemplate);
+                writeHeightmapTwice(file);
+            });
         }
-        file.Close(false);
         delete heightmap;
         delete heightmapTemplate;
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(size == eHeightmapTemplate::kSize17 ? "size17" : "size33",
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
 
@@ -1543,6 +1612,8 @@ void WriteTextureSeeds(const SeedFolder& seeds)
     }
 }
 
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1552,6 +1623,7 @@ int main(int argc, char** argv)
     const std::filesystem::path root = argv[1];
     WriteXmlSeeds(SeedFolder(root, "xmlText"));
     WriteDataFileSeeds(SeedFolder(root, "dataFile"));
+    WriteLocalizedSeeds(SeedFolder(root, "localizedFile"));
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
