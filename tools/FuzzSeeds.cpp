@@ -6,9 +6,11 @@
 #include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
+#include "support/FuzzFontText.h"
 #include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
+#include "support/FuzzSettings.h"
 #include "support/FuzzSupport.h"
 #include "support/FuzzSurfaces.h"
 #include "support/StaticMeshBuilder.h"
@@ -69,7 +71,9 @@
 #include "eRuntime/terrain/eHeightmap.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"
 #include "eRuntime/terrain/eHeightmapTemplateData.h"
+#include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eFont.h"
+#include "eRuntime/render/eFontDraw.h"
 #include "eRuntime/render/eSky.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
@@ -106,12 +110,15 @@
 #include "eRuntime/system/eConfigPS3.h"
 #include "eRuntime/system/eConfigPSP.h"
 #include "eRuntime/system/eConfigXbox.h"
+#include "eRuntime/system/eMemCard.h"
 #include "eRuntime/system/eSaveFile.h"
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomSet.h"
 
+#include "cFoundation/debug/cView.h"
+#include "cFoundation/debug/cViewMgr.h"
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/io/cOutStream.h"
@@ -125,10 +132,12 @@
 #include "cFoundation/platform/cConfigPS2.h"
 #include "cFoundation/platform/cConfigPSP.h"
 #include "cFoundation/platform/cConfigWii.h"
+#include "cFoundation/platform/cRegistryKey.h"
 #include "mAlgebra/mBasis.h"
 #include "settings/osSettingsFile.h"
 #include "settings/osSettingsNode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -185,25 +194,48 @@ std::string WrittenXml(const cXML& xml)
     return xml.ToString(buffer.data(), static_cast<int>(buffer.size())) < 0 ? std::string() : buffer.data();
 }
 
-void WriteXmlSeeds(const SeedFolder& seeds)
+// Three documents as our writer writes them, each with a query path into it.
+struct SeedDocument {
+    const char* name;
+    const char* query;
+    std::string text;
+};
+std::vector<SeedDocument> SeedDocuments()
 {
     cXML config;
     config.SetText("config.video@width", "640", true);
     config.SetText("config.video@height", "480", true);
     config.SetText("config.audio.volume", "0.8", true);
-    seeds.Write("config", "config.video@width\n" + WrittenXml(config));
 
     cXML list;
     list.SetText("menu.item[0]@id", "start", true);
     list.SetText("menu.item[1]@id", "load", true);
     list.SetText("menu.item[1]", "Load <saved> game & \"go\"", true);
     list.SetText("menu.item[2]@id", "quit", true);
-    seeds.Write("repeats", "menu.item[@id=\"load\"]\n" + WrittenXml(list));
 
     cXML nested;
     nested.SetText("a.b.c.d@e", "deep", true);
     nested.SetText("a.b.c.d.f", "text", true);
-    seeds.Write("nested", "a.b[0].c\n" + WrittenXml(nested));
+    return {{"config", "config.video@width", WrittenXml(config)},
+        {"repeats", "menu.item[@id=\"load\"]", WrittenXml(list)}, {"nested", "a.b[0].c", WrittenXml(nested)}};
+}
+
+// The XML text target's input: the query path on the first line, then the document.
+void WriteXmlSeeds(const SeedFolder& seeds)
+{
+    for (const SeedDocument& document : SeedDocuments()) {
+        seeds.Write(document.name, std::string(document.query) + "\n" + document.text);
+    }
+}
+
+// The XML file target's input: each document as a file of 8-bit text, and as UTF-16
+// little-endian behind its byte-order mark.
+void WriteXmlFileSeeds(const SeedFolder& seeds)
+{
+    for (const SeedDocument& document : SeedDocuments()) {
+        seeds.Write(document.name, document.text);
+        seeds.Write((std::string(document.name) + "Utf16").c_str(), fuzz::AsUtf16File(document.text));
+    }
 }
 
 // A factory with force-refed data objects (a group stores only those) whose embedded
@@ -576,6 +608,32 @@ void WriteFontSeeds(const SeedFolder& seeds)
     }
 }
 
+// Prints as the font-text target takes them: a score line with numbers and names put in,
+// wrapped to a narrow box; a long line cut with "..."; and a password.
+void WriteFontTextSeeds(const SeedFolder& seeds)
+{
+    fuzz::FontTextInput score;
+    score.flags = eFontDraw::kSubstitute | eFontDraw::kWrap | eFontDraw::kMeasure;
+    score.widthSteps = 20;
+    score.origin = eSprite::kUpperCenter;
+    score.numbers = {3.0f, -250.0f, 1e6f};
+    score.text = u"~ scored ^ points\nand ~ lost ^ (best ^)";
+    score.strings = {std::u16string(u"Ada"), std::nullopt};
+    seeds.Write("substituted", score.Encode());
+
+    fuzz::FontTextInput cut;
+    cut.flags = eFontDraw::kTruncate | eFontDraw::kMeasure;
+    cut.widthSteps = 10;
+    cut.origin = eSprite::kMidRight;
+    cut.text = u"A line far too long for the box it is printed in";
+    seeds.Write("truncated", cut.Encode());
+
+    fuzz::FontTextInput password;
+    password.flags = eFontDraw::kPassword | eFontDraw::kMeasure;
+    password.text = u"secret words";
+    seeds.Write("password", password.Encode());
+}
+
 // A dynamic geometry template followed by a dynamic geometry, as the geometry-block target
 // reads them: one with defaults, one named with another fade distance.
 void WriteGeomBlockSeeds(const SeedFolder& seeds)
@@ -690,6 +748,73 @@ void WriteSettingsSeeds(const SeedFolder& seeds)
     audio.SetValue({"Device", osSettingsKind::Text, "default=on\tline"});
     audio.SetValue({"Blob", osSettingsKind::Binary, std::string()});
     seeds.Write("audio", osSettingsFile::Format(product));
+}
+
+// The product's settings file as the program's own writers leave it, as the settings-
+// consumer target reads it: the video platform's window values and a value of each kind;
+// then also the placements of the main window and of two open views, as closing the main
+// window writes them.
+void WriteSettingsConsumerSeeds(const SeedFolder& seeds)
+{
+    for (const bool withViews : {false, true}) {
+        const fuzz::SettingsFolder settings;
+        eVideoPlatform::SaveWindowSettings();
+        cRegistryKey values("Fuzz");
+        values.Write("Int", -7);
+        values.Write("Unsigned", 7u);
+        values.Write("Float", 0.25f);
+        values.Write("Bool", true);
+        values.Write("Text", "a text");
+        const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        values.Write("Binary", bytes, int(sizeof(bytes)));
+        if (withViews) {
+            cViewWindow main;
+            main.Open(nullptr, "seeds", cViewRect {10, 20, 650, 500});
+            cViewMessage message;
+            message.kind = cViewMessage::kCreate;
+            cViewMgr::MsgProc(&main, message);
+            cViewMgr::Show("Memory", nullptr, nullptr, 0);
+            cViewMgr::Show("Output", nullptr, nullptr, 0);
+            message.kind = cViewMessage::kClose;
+            cViewMgr::MsgProc(&main, message);
+            message.kind = cViewMessage::kDestroy;
+            cViewMgr::MsgProc(&main, message);
+        }
+        std::ifstream in(settings.GetProductFile(), std::ios::binary);
+        seeds.Write(withViews ? "views" : "values",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
+// The listings of save roots as the save-folder target makes them: the saves eMemCard
+// writes for two profiles, one line an entry; then the same with a file beside the
+// profiles, a file that is no save and a link in a profile's place.
+void WriteSaveFolderSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    setenv("XDG_DOCUMENTS_DIR", folder.GetRoot().c_str(), 1);
+    eMemCard::Initialize();
+    eMemCard::Format();
+    const char data[] = "progress";
+    for (const auto& [profile, save] : {std::pair {"Player1", "slot1"}, std::pair {"Player1", "slot2"},
+             std::pair {"Player 2", "auto.save"}}) {
+        eMemCard::Save({.directory = profile, .filename = save, .menuTitle = "", .menuText = "", .menuValue = 0,
+            .version = 1, .data = data, .size = int32_t(sizeof(data)), .overwrite = true, .menuFlag = false});
+    }
+    std::vector<std::string> entries;
+    const std::filesystem::path root = eMemCard::s_smydocuments.Get();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        entries.push_back(std::filesystem::relative(entry.path(), root).string());
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string listing;
+    for (const std::string& entry : entries) {
+        listing += entry + "\n";
+    }
+    seeds.Write("profiles", listing);
+    seeds.Write("strangers", listing + "notes.txt\nPlayer1/notes.txt\n@linked\n");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    eMemCard::Initialize();
 }
 
 // A light grid of one leaf, and one split on y with a sample on either side.
@@ -1622,6 +1747,7 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root = argv[1];
     WriteXmlSeeds(SeedFolder(root, "xmlText"));
+    WriteXmlFileSeeds(SeedFolder(root, "xmlFile"));
     WriteDataFileSeeds(SeedFolder(root, "dataFile"));
     WriteLocalizedSeeds(SeedFolder(root, "localizedFile"));
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
@@ -1632,9 +1758,12 @@ int main(int argc, char** argv)
     WriteWaveSeeds(SeedFolder(root, "waveFile"));
     WriteSoundDataSeeds(SeedFolder(root, "soundDataBlocks"));
     WriteFontSeeds(SeedFolder(root, "fontBlocks"));
+    WriteFontTextSeeds(SeedFolder(root, "fontText"));
     WriteGeomBlockSeeds(SeedFolder(root, "geomBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
+    WriteSettingsConsumerSeeds(SeedFolder(root, "settingsConsumers"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
+    WriteSaveFolderSeeds(SeedFolder(root, "saveFolder"));
     WriteLightGridSeeds(SeedFolder(root, "lightGrid"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     WriteLookAtSeeds(SeedFolder(root, "lookAtBlocks"));
