@@ -9,6 +9,7 @@
 #include "eRuntime/render/material/eTexture.h"
 #include "eRuntime/view/eCamera.h"
 
+#include "cFoundation/io/cOutStream.h" // cTruncateToInt
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cString.h"
 #include "mAlgebra/mOCS.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 template class cReflected<eFont, cObject>;
 template class cReflected<eFontGroup, cGroup>;
@@ -396,7 +398,11 @@ void eFont::ParseTags(const eFontDraw& draw, char16_t* out)
     for (const char16_t* c = draw.text; *c != 0 && length < kLast; ++c) {
         if (*c == u'^' && nextNumber < numbers) {
             char16_t digits[kNumberSize];
-            const int count = cItoA(static_cast<int>((*draw.numbers)[nextNumber++]), digits);
+            // Past the int range a number saturates and NaN writes 0, where a plain cast is undefined.
+            constexpr int64_t kLowest = std::numeric_limits<int>::min();
+            constexpr int64_t kHighest = std::numeric_limits<int>::max();
+            const int64_t whole = std::clamp(cTruncateToInt((*draw.numbers)[nextNumber++]), kLowest, kHighest);
+            const int count = cItoA(static_cast<int>(whole), digits);
             if (length + count > kLast) {
                 break;
             }
