@@ -12,7 +12,7 @@
 #include "eRuntime/render/material/eTextureMap.h"
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include "osGpu/osGpuDevice.h"
 #include "osGpu/osGpuRecorder.h"

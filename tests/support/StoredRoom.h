@@ -4,7 +4,7 @@
 // with counts that can be bent: for the room tests and for the fuzz seeds of the old forms
 // our writer no longer makes (the counted fluid volumes of versions 2 and 3 among them).
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/world/ePortal.h"
