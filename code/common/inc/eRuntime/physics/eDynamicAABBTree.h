@@ -7,7 +7,7 @@
 // none of its objects. Nothing allocates after the allocator is built. Main thread only.
 //
 // An object T keeps its own links: GetAABB(mBox*) (recomputing an empty box),
-// GetTreeNode/SetTreeNode, and GetTreePrev/GetTreeNext/SetTreeLinks for its node's ring.
+// GetTreeNode/SetTreeNode, GetTreeNext, and TreeRing, the cRing of its node's objects.
 
 #include "eRuntime/physics/eDynamicAABBTreeAllocator.h"
 
@@ -39,13 +39,6 @@ public:
 
     protected:
         ~eNodeVisitor() = default;
-    };
-
-    // The links of a node's ring of objects, as eRing takes them.
-    struct eObjectLinks {
-        static T* Next(const T* object) { return object->GetTreeNext(); }
-        static T* Prev(const T* object) { return object->GetTreePrev(); }
-        static void Set(T* object, T* prev, T* next) { object->SetTreeLinks(prev, next); }
     };
 
     // Objects at which a node splits.

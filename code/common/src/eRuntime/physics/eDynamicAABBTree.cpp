@@ -1,7 +1,6 @@
 #include "eRuntime/physics/eDynamicAABBTree.h"
 
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eRing.h"
 
 #include "cFoundation/system/cLog.h"
 
@@ -53,7 +52,7 @@ bool Apart(const mBox& a, const mBox& b)
 template <class T>
 void eDynamicAABBTree<T>::LinkObject(Node* node, T* object)
 {
-    eRing<T, eObjectLinks>::LinkBefore(&node->objects, object);
+    T::TreeRing::Append(node->objects, object);
     object->SetTreeNode(node);
     ++node->count;
 }
@@ -61,7 +60,7 @@ void eDynamicAABBTree<T>::LinkObject(Node* node, T* object)
 template <class T>
 void eDynamicAABBTree<T>::UnlinkObject(Node* node, T* object)
 {
-    eRing<T, eObjectLinks>::Unlink(&node->objects, object);
+    T::TreeRing::Remove(node->objects, object);
     object->SetTreeNode(nullptr);
     --node->count;
 }
@@ -274,7 +273,7 @@ void eDynamicAABBTree<T>::Split(Node* node)
         moved->GetAABB(&box);
         UnlinkObject(node, moved);
         const int child = ClassifyAgainstSplit(node, box);
-        eRing<T, eObjectLinks>::LinkBefore(child < 0 ? &stays : &lists[child], moved);
+        T::TreeRing::Append(child < 0 ? stays : lists[child], moved);
     }
     int nonEmpty = 0;
     for (T* list : lists) {
@@ -283,7 +282,7 @@ void eDynamicAABBTree<T>::Split(Node* node)
     const auto fileRing = [](T* head, Node* into) {
         while (head != nullptr) {
             T* const object = head;
-            eRing<T, eObjectLinks>::Unlink(&head, object);
+            T::TreeRing::Remove(head, object);
             LinkObject(into, object);
         }
     };

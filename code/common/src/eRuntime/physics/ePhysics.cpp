@@ -47,12 +47,7 @@ bool IsSameContact(const mVec3& a, const mVec3& b)
 template <class T, class F>
 void ForEachInRing(T* head, F&& visit)
 {
-    T* member = head;
-    while (member != nullptr) {
-        T* const prev = member->GetRingPrev() == head ? nullptr : member->GetRingPrev();
-        visit(member);
-        member = prev;
-    }
+    T::Ring::ForEachBackward(head, visit);
 }
 
 // Walks of the broadphase's pair rings follow the next links from the head. Pairs linked
@@ -60,10 +55,7 @@ void ForEachInRing(T* head, F&& visit)
 template <class F>
 void ForEachPair(eCollisionPair* head, F&& visit)
 {
-    for (eCollisionPair* pair = head; pair != nullptr;) {
-        visit(pair);
-        pair = pair->GetRingNext() == head ? nullptr : pair->GetRingNext();
-    }
+    eCollisionPair::Ring::ForEach(head, visit);
 }
 
 template <class F>
@@ -90,37 +82,6 @@ eRigidBodyState* IslandSeed(const eCollisionPair& pair)
     }
     eRigidBodyState* const b = pair.GetBodyB();
     return b != nullptr && !IsMarked(b) && eRigidBodyState::IsSimulated(b) ? b : nullptr;
-}
-
-template <class T>
-void LinkBefore(T** head, T* member)
-{
-    if (*head == nullptr) {
-        member->SetRingLinks(member, member);
-        *head = member;
-        return;
-    }
-    T* const last = (*head)->GetRingPrev();
-    member->SetRingLinks(last, *head);
-    last->SetRingLinks(last->GetRingPrev(), member);
-    (*head)->SetRingLinks(member, (*head)->GetRingNext());
-}
-
-template <class T>
-void Unlink(T** head, T* member)
-{
-    T* const prev = member->GetRingPrev();
-    T* const next = member->GetRingNext();
-    if (next == member) {
-        *head = nullptr;
-    } else {
-        prev->SetRingLinks(prev->GetRingPrev(), next);
-        next->SetRingLinks(prev, next->GetRingNext());
-        if (*head == member) {
-            *head = next;
-        }
-    }
-    member->SetRingLinks(nullptr, nullptr);
 }
 
 // "Max Contacts" of the engine configuration, or its default without one.
@@ -221,25 +182,22 @@ void ePhysics::SetUnembedIterations(int iterations)
 
 void ePhysics::AddToUpdateList(eSimulatedController* controller)
 {
-    if (controller->GetRingNext() != nullptr) {
-        return; // linked twice, the rings would lose their ends
+    if (eSimulatedController::Ring::IsLinked(*controller)) {
+        return; // in a ring already, with its sleep state
     }
     const bool sleeping = controller->IsSleeping();
-    LinkBefore(sleeping ? &m_pSleeping : &m_pAwake, controller);
+    eSimulatedController::Ring::Append(sleeping ? m_pSleeping : m_pAwake, controller);
     controller->SetSleepState(sleeping);
 }
 
 void ePhysics::RemoveFromUpdateList(eSimulatedController* controller)
 {
-    if (controller->GetRingNext() == nullptr) {
-        return;
-    }
-    Unlink(controller->GetSleepState() ? &m_pSleeping : &m_pAwake, controller);
+    eSimulatedController::Ring::Remove(controller->GetSleepState() ? m_pSleeping : m_pAwake, controller);
 }
 
 void ePhysics::UpdateController(eSimulatedController* controller)
 {
-    if (controller->GetRingNext() != nullptr && controller->IsSleeping() != controller->GetSleepState()) {
+    if (eSimulatedController::Ring::IsLinked(*controller) && controller->IsSleeping() != controller->GetSleepState()) {
         RemoveFromUpdateList(controller);
         AddToUpdateList(controller);
     }
@@ -247,30 +205,22 @@ void ePhysics::UpdateController(eSimulatedController* controller)
 
 void ePhysics::AddToUpdateList(eBipedController* biped)
 {
-    if (biped->GetRingNext() == nullptr) {
-        LinkBefore(&m_pBipeds, biped);
-    }
+    eBipedController::Ring::Append(m_pBipeds, biped);
 }
 
 void ePhysics::RemoveFromUpdateList(eBipedController* biped)
 {
-    if (biped->GetRingNext() != nullptr) {
-        Unlink(&m_pBipeds, biped);
-    }
+    eBipedController::Ring::Remove(m_pBipeds, biped);
 }
 
 void ePhysics::AddMotor(eSimulatedMotor* motor)
 {
-    if (!motor->IsLinked()) {
-        LinkBefore(&m_pMotors, motor);
-    }
+    eSimulatedMotor::Ring::Append(m_pMotors, motor);
 }
 
 void ePhysics::RemoveMotor(eSimulatedMotor* motor)
 {
-    if (motor->IsLinked()) {
-        Unlink(&m_pMotors, motor);
-    }
+    eSimulatedMotor::Ring::Remove(m_pMotors, motor);
 }
 
 void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const mVec3& position, const mVec3& normal)
