@@ -9,6 +9,7 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -159,6 +160,18 @@ struct tSample<gcValRandomNumber> {
         random->GetValueA() = gcValNumber::Make(pool, 10.0f);
         random->GetValueB() = tSample<gcValUnaryOp>::Make(pool);
         return random;
+    }
+};
+
+template <>
+struct tSample<gcDoSetValue> {
+    static gcDoSetValue* Make(cMemPool* pool)
+    {
+        gcDoSetValue* const set = gcDoSetValue::New(pool, nullptr);
+        set->SetOp(gcDoSetValue::kDivide);
+        set->SetChild(0, tCell::Make(pool, 4.0f));
+        set->SetChild(1, tSample<gcValBinaryOp>::Make(pool));
+        return set;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -45,6 +46,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoWhile::Type(), 465, "gcDoWhile", "While", 107, false, 0},
         {gcDoBreak::Type(), 245, "gcDoBreak", "Break", 107, false, 0},
         {gcDoReturn::Type(), 119, "gcDoReturn", "Return", 107, false, 0},
+        {gcDoSetValue::Type(), 120, "gcDoSetValue", "Set Value", 107, false, 0},
         {gcValUnaryOp::Type(), 110, "gcValUnaryOp", "Unary Op", 108, false, 128},
         {gcValBinaryOp::Type(), 111, "gcValBinaryOp", "Binary Op", 108, false, 128},
         {gcValTrinaryOp::Type(), 112, "gcValTrinaryOp", "Trinary Op", 108, false, 128},

@@ -10,7 +10,7 @@ template <class T>
 class gcScriptRoundTripTest : public ScriptTest {};
 
 using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
-    gcDoReturn, gcValNumber, gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange,
+    gcDoReturn, gcDoSetValue, gcValNumber, gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange,
     gcValRandomNumber>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
