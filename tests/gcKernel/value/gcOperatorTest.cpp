@@ -11,6 +11,9 @@
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cPropertyGroup.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -247,6 +250,35 @@ TEST_F(gcOperatorTest, TextFormsFollowTheOperation)
     EXPECT_EQ(TextOf(*trinary(30)), "?\?\?( 1.000, 2.000, 3.000 )");
     EXPECT_EQ(TextOf(*range), "( 1.000 - 3.000 )");
     EXPECT_EQ(range->GetTextColor(), eColor(0xFF808000u));
+}
+
+// The editor sees the operation by its table and the operand slots as one list of the
+// values they hold, which it cannot change past SetChild.
+TEST_F(gcOperatorTest, TheEditorSeesTheOperationAndEachOperandSlot)
+{
+    gcValBinaryOp* const op = Keep(gcValBinaryOp::New(&m_pool, nullptr));
+    op->SetOp(gcValBinaryOp::kMax);
+    gcValNumber* const left = Number(1.0f);
+    op->SetChild(0, left);
+    const cPropertyDesc* const operation = op->GetProperties()->GetFirst();
+    ASSERT_NE(operation, nullptr);
+    EXPECT_STREQ(operation->GetName(), "Operation");
+    EXPECT_STREQ(operation->GetEnum()->GetName(), "Binary Ops");
+    int32_t shownOp = -1;
+    ASSERT_TRUE(operation->GetValue(*op, shownOp));
+    EXPECT_EQ(shownOp, gcValBinaryOp::kMax);
+
+    const cPropertyDesc* const operands = operation->GetNext();
+    ASSERT_NE(operands, nullptr);
+    EXPECT_STREQ(operands->GetName(), "Operands");
+    EXPECT_EQ(operands->GetCount(*op), 2);
+    EXPECT_TRUE(operands->IsReadOnly());
+    gcExpression* shown[2] = {};
+    ASSERT_TRUE(operands->GetValue(*op, shown[0], 0));
+    ASSERT_TRUE(operands->GetValue(*op, shown[1], 1));
+    EXPECT_EQ(shown[0], left);
+    EXPECT_EQ(shown[1], nullptr);
+    EXPECT_EQ(operands->GetParams()->acceptedType, gcValue::Type());
 }
 
 // However deep a script nests, its text stops at the end of the line it is written into.
