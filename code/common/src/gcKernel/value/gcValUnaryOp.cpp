@@ -49,7 +49,7 @@ const gcFields& gcValUnaryOp::Fields()
 {
     static const gcFieldTable<2> s_fields("General", gcValue::Properties(), {
         gcField<&gcValUnaryOp::m_Op>(cPropertyKind_Enum, "Operation", "Unary Operation"),
-        gcField<&gcValUnaryOp::m_Operand>(cPropertyKind_SubObject, "Operands", "Unary Operands"),
+        gcField<&gcValUnaryOp::m_Operand>(cPropertyKind_ObjectRelationship, "Operands", "Unary Operands"),
     });
     return s_fields;
 }
