@@ -9,8 +9,9 @@ namespace {
 template <class T>
 class gcScriptRoundTripTest : public ScriptTest {};
 
-using tScriptClasses =
-    testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak, gcDoReturn>;
+using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
+    gcDoReturn, gcDoSetValue, gcValNumber, gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange,
+    gcValRandomNumber>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -25,7 +25,7 @@
 // foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
 // sub-handle's word, fixed arrays element by element, and every type with Write(cWriteBlock&)
 // and Read(cReadBlock&) of its own (handles, names, times, owned objects and arrays,
-// expression lists, references) by those.
+// expression lists, optional operands, references) by those.
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -60,6 +60,11 @@ template <class V>
 constexpr bool kIsHandlePair = false;
 template <class T, class S>
 constexpr bool kIsHandlePair<cHandlePairT<T, S>> = true;
+
+// A member that owns one sub-object: an owning pointer, or a member type built around one
+// that says so (`static constexpr bool kOwnsSubObject = true;`) and hands it out by Get().
+template <class V>
+constexpr bool kOwnsSubObject = std::is_base_of_v<cBasePtr, V> || requires { requires V::kOwnsSubObject; };
 
 template <class V>
 constexpr bool kIsSubHandle = false;
@@ -207,7 +212,7 @@ public:
     gcField(cPropertyKind kind, const char* name, const char* description)
     {
         Bind();
-        if constexpr (std::is_base_of_v<cBasePtr, V>) {
+        if constexpr (gcFieldDetail::kOwnsSubObject<V>) {
             m_property = cPropertyDesc::SubObject<M>(kind, name, description);
         } else {
             m_property = cPropertyDesc::Field<M>(kind, name, description);
