@@ -4,6 +4,7 @@
 
 JOBS        ?= $(shell nproc)
 TEST_DIR    := build/test
+TSAN_DIR    := build/tsan
 RELEASE_DIR := build/release
 FUZZ_DIR    := build/fuzz
 # Seconds each fuzz target runs in `make fuzz`.
@@ -20,6 +21,10 @@ fuzz-deps:
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERLAKE_SANITIZE=ON -DEMBERLAKE_WERROR=ON -DEMBERLAKE_VALIDATE=ON
 
+# The thread tests alone, under ThreadSanitizer, with the libraries they link.
+$(TSAN_DIR)/build.ninja: | deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERLAKE_TSAN=ON -DEMBERLAKE_WERROR=ON -DEMBERLAKE_VALIDATE=ON
+
 $(RELEASE_DIR)/build.ninja: | deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DEMBERLAKE_TESTS=OFF -DEMBERLAKE_BENCH=ON
 
@@ -27,9 +32,14 @@ $(RELEASE_DIR)/build.ninja: | deps
 $(FUZZ_DIR)/build.ninja: | fuzz-deps
 	CC=clang-16 CXX=clang++-16 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERLAKE_TESTS=OFF -DEMBERLAKE_FUZZ=ON -DEMBERLAKE_WERROR=ON
 
-test: deps $(TEST_DIR)/build.ninja
+# Both trees run even when the first fails; either failing fails the target.
+test: deps $(TEST_DIR)/build.ninja $(TSAN_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+	cmake --build $(TSAN_DIR) -j $(JOBS)
+	@failed=""; \
+	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS) || failed="$$failed $(TEST_DIR)"; \
+	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) || failed="$$failed $(TSAN_DIR)"; \
+	if [ -n "$$failed" ]; then echo "make test: tests failed in$$failed"; exit 1; fi
 
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target run-benchmarks

@@ -68,19 +68,30 @@ function(em_add_layer name)
 endfunction()
 
 # em_add_test_program(<name> FOLDER <tests/...> LINKS <targets>...
-#                     [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value>...] [PER_SUITE])
+#                     [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value>...] [PER_SUITE]
+#                     [THREAD_TESTS <files>...])
 # One GoogleTest executable from every .cpp below the folder, each test registered
 # with CTest in a process of its own, run in the headless environment with a timeout
 # (default 300 s). PER_SUITE registers a test per test suite instead, whose tests share one
 # process: for a program whose start-up costs more than most of its tests.
 # Headers below the folder are included by their path inside it ("io/DataFileTestSupport.h").
+# THREAD_TESTS names the sources below the folder that test code starting threads, with
+# the support sources they need: in the ThreadSanitizer tree (EMBERLAKE_TSAN) the program is
+# built from those alone, and a program without them is not built there.
 function(em_add_test_program name)
-  cmake_parse_arguments(ARG "PER_SUITE" "FOLDER;TIMEOUT" "LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "PER_SUITE" "FOLDER;TIMEOUT" "LINKS;ENVIRONMENT;THREAD_TESTS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   set(folder ${PROJECT_SOURCE_DIR}/${ARG_FOLDER})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  if(EMBERLAKE_TSAN)
+    if(NOT ARG_THREAD_TESTS)
+      return()
+    endif()
+    list(TRANSFORM ARG_THREAD_TESTS PREPEND ${folder}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} emTestSupport GTest::gtest GTest::gmock)
@@ -115,14 +126,19 @@ function(em_add_test_suite library)
 endfunction()
 
 # em_add_benchmark(<area> [LINKS <targets>...])
-# One Google Benchmark executable per area from bench/<area>/*.cpp.
+# One Google Benchmark executable per area from bench/<area>/*.cpp; the helpers the areas
+# share are included by their path below bench/ ("shared/...").
 function(em_add_benchmark area)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/bench/${area}/*.cpp)
   set(target ${area}Bench)
   add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_LINKS})
+  # The run keeps its scratch files, home and caches in a folder of its own, removed at exit.
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/RunFolder.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/ProcessRunFolder.cpp)
   set_property(GLOBAL APPEND PROPERTY EM_BENCHMARKS ${target})
 endfunction()
 

@@ -40,13 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz::DataFileScope scope("fuzz animationBlocks", 4 * 1024 * 1024);
     cDynamicMemPool* const pool = scope.GetPool();
     scope.ReadInput("input.anm", data, size, [&](cFile& file) {
-        eAnimation* const animation = eAnimation::New(pool, nullptr);
-        for (int pass = 0; pass < 2; ++pass) {
-            if (animation->Read(file, pool)) {
-                Sample(*animation);
-            }
-        }
-        delete animation;
+        fuzz::ReadTwiceAndDelete(eAnimation::New(pool, nullptr), file, pool, Sample);
     });
     return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "support/FuzzDataFile.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 
 #include "cFoundation/io/cReadBlock.h"
 

@@ -4,8 +4,8 @@
 
 #include "support/FuzzSupport.h"
 
-#include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cCommandLine.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "cFoundation/text/cStr.h"
 
 namespace {

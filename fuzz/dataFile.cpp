@@ -77,9 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const unsigned int baseline = scope.pool.GetAllocator()->GetUsedSize();
-    fFactory* const factory = fFactory::New(&scope.pool, nullptr);
-    factory->SetGUID(cGUID(0xF022, 1));
-    scope.pool.SetFactory(factory);
+    fFactory* const factory = fuzz::NewSeedFactory(&scope.pool);
 
     cStr path;
     factory->GetFilename(&path);

@@ -18,22 +18,15 @@ namespace {
 
 volatile int g_sink = 0;
 
-void Require(bool holds)
-{
-    if (!holds) {
-        __builtin_trap(); // a read accepted an index outside the mesh
-    }
-}
-
 void CheckHierarchy(const eDynamicMesh& mesh)
 {
     for (int node = 0; node < mesh.GetNodeCount(); ++node) {
         mOCS frame;
         mesh.GetNodeToParent(node, -1, &frame); // ends at a root
     }
-    Require(mesh.GetBoneCount() == 0 || mesh.GetFirstSkinnedNode() + mesh.GetBoneCount() <= mesh.GetNodeCount());
+    fuzz::Require(mesh.GetBoneCount() == 0 || mesh.GetFirstSkinnedNode() + mesh.GetBoneCount() <= mesh.GetNodeCount());
     for (int i = 0; i < mesh.GetLookAtCount(); ++i) {
-        Require(mesh.GetLookAt(i).node >= 0 && mesh.GetLookAt(i).node < mesh.GetNodeCount());
+        fuzz::Require(mesh.GetLookAt(i).node >= 0 && mesh.GetLookAt(i).node < mesh.GetNodeCount());
     }
 }
 
@@ -48,21 +41,21 @@ void CheckVisData(const eDynamicMeshVisData& vis, const eDynamicMesh& mesh)
             }
         }
         for (int i = 0; i < slot.triLists.GetSize(); ++i) {
-            Require(slot.triLists[i].node < mesh.GetNodeCount());
+            fuzz::Require(slot.triLists[i].node < mesh.GetNodeCount());
         }
-        Require(slot.morphTargets.GetSize() <= eDynamicMeshVisData::kMaxMorphTargets);
+        fuzz::Require(slot.morphTargets.GetSize() <= eDynamicMeshVisData::kMaxMorphTargets);
     }
 }
 
 void CheckShadow(const eDynamicMeshExtrudedShadow& shadow)
 {
-    Require(shadow.GetVertCount() <= eDynamicMeshExtrudedShadow::kMaxVerts);
+    fuzz::Require(shadow.GetVertCount() <= eDynamicMeshExtrudedShadow::kMaxVerts);
     for (int i = 0; i < shadow.GetEdgeCount(); ++i) {
-        Require(shadow.GetEdge(i).vert0 < shadow.GetVertCount() && shadow.GetEdge(i).vert1 < shadow.GetVertCount());
+        fuzz::Require(shadow.GetEdge(i).vert0 < shadow.GetVertCount() && shadow.GetEdge(i).vert1 < shadow.GetVertCount());
     }
     for (int i = 0; i < shadow.GetFaceCount(); ++i) {
         for (const uint16_t vert : shadow.GetFace(i).verts) {
-            Require(vert < shadow.GetVertCount());
+            fuzz::Require(vert < shadow.GetVertCount());
         }
     }
 }

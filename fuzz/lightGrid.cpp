@@ -5,7 +5,7 @@
 
 #include "support/FuzzDataFile.h"
 
-#include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/world/eLightGrid.h"
 
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"
@@ -28,13 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz::DataFileScope scope("fuzz lightGrid", 4 * 1024 * 1024);
     cDynamicMemPool* const pool = scope.GetPool();
     scope.ReadInput("input.dat", data, size, [&](cFile& file) {
-        eLightGrid* const grid = eLightGrid::New(pool, nullptr);
-        for (int pass = 0; pass < 2; ++pass) {
-            if (grid->Read(file, pool)) {
-                LookUpAround(*grid);
-            }
-        }
-        delete grid;
+        fuzz::ReadTwiceAndDelete(eLightGrid::New(pool, nullptr), file, pool, LookUpAround);
     });
     return 0;
 }

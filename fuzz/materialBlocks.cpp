@@ -22,14 +22,7 @@
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
 
-namespace {
-void ReadTwiceAndDelete(cBase* object, cFile& file, cMemPool* pool)
-{
-    object->Read(file, pool);
-    object->Read(file, pool);
-    delete object;
-}
-} // namespace
+using fuzz::ReadTwiceAndDelete;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -51,13 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz::DataFileScope scope("fuzz meshBlocks", 4 * 1024 * 1024);
     cDynamicMemPool* const pool = scope.GetPool();
     scope.ReadInput("input.msh", data, size, [&](cFile& file) {
-        eStaticMesh* const mesh = eStaticMesh::New(pool, nullptr);
-        for (int pass = 0; pass < 2; ++pass) {
-            if (mesh->Read(file, pool)) {
-                WalkMesh(*mesh);
-            }
-        }
-        delete mesh;
+        fuzz::ReadTwiceAndDelete(eStaticMesh::New(pool, nullptr), file, pool, WalkMesh);
     });
     return 0;
 }

@@ -30,10 +30,7 @@ namespace {
 template <class T>
 void ReadTwice(cFile& file, cMemPool* pool)
 {
-    T* const object = T::New(pool, nullptr);
-    object->Read(file, pool);
-    object->Read(file, pool);
-    delete object;
+    fuzz::ReadTwiceAndDelete(T::New(pool, nullptr), file, pool);
 }
 
 } // namespace

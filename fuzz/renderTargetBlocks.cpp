@@ -1,18 +1,18 @@
 // Render-target blocks: the bytes as a file holding a render target's stored form (its
 // texture and object blocks inside, its option bytes, the platform chunk), read twice in a
 // row, then a framebuffer texture's (its virtual-texture block with the render target
-// reference, its option byte), read twice, then a filtered texture's (its filters), a
-// shadow-volume texture's and a reflection texture's (its plane and clear colour), each
-// read twice. Bad versions, counts, frames and filters of
-// another class must fail the read, and
-// nothing may stay behind once the objects are deleted. No device exists, so no device
-// record is made.
+// reference, its option byte), read twice, then a filtered texture's (its filters, each
+// embedded by type with its texture filter block), a shadow-volume texture's and a
+// reflection texture's (its plane and clear colour), each read twice. Bad versions,
+// counts, frames and filters of another class must fail the read, and nothing may stay
+// behind once the objects are deleted. No device exists, so no device record is made.
 
 #include "support/FuzzDataFile.h"
+#include "support/FuzzMaterials.h"
 
+#include "eRuntime/render/eFrameBufferTexture.h"
+#include "eRuntime/render/light/eReflectionTexture.h"
 #include "eRuntime/render/material/eFilteredTexture.h"
-#include "eRuntime/render/material/eFrameBufferTexture.h"
-#include "eRuntime/render/material/eReflectionTexture.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowVolumeTexture.h"
 

@@ -4,7 +4,7 @@
 
 #include "support/FuzzDataFile.h"
 
-#include "eRuntime/render/eSky.h"
+#include "eRuntime/world/eSky.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

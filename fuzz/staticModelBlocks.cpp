@@ -8,8 +8,8 @@
 #include "support/FuzzDataFile.h"
 #include "support/FuzzGeoms.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -6,8 +6,8 @@
 #include "support/FuzzDataFile.h"
 
 #include "cFoundation/io/cReadBlock.h"
-#include "eRuntime/collision/query/eVolume.h"
-#include "eRuntime/collision/query/eVolumeQuery.h"
+#include "eRuntime/world/eVolume.h"
+#include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eWorld.h"
 
 namespace {

@@ -6,16 +6,21 @@
 #include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
+#include "support/FuzzFontText.h"
 #include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
 #include "support/FuzzObjects.h"
+#include "support/FuzzSettings.h"
 #include "support/FuzzSupport.h"
 #include "SeedFolder.h"
+#include "support/FuzzSurfaces.h"
 #include "support/StaticMeshBuilder.h"
+#include "support/StoredMesh.h"
+#include "support/StoredRoom.h"
 
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
-#include "eRuntime/collision/eBspTree.h"
-#include "eRuntime/collision/query/eVolume.h"
+#include "eRuntime/collision/shape/eBspTree.h"
+#include "eRuntime/world/eVolume.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCompoundShape.h"
@@ -61,42 +66,60 @@
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 #include "eRuntime/physics/controller/eSimpleMotor.h"
 #include "eRuntime/physics/controller/eSimpleMotorConfig.h"
-#include "eRuntime/physics/eSurfacePropertyTable.h"
-#include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/terrain/eHeightFile.h"
 #include "eRuntime/terrain/eHeightmap.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"
+#include "eRuntime/terrain/eHeightmapTemplateData.h"
+#include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eFont.h"
-#include "eRuntime/render/eSky.h"
+#include "eRuntime/render/eFontDraw.h"
+#include "eRuntime/world/eSky.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtlSet.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/world/eLightGrid.h"
+#include "eRuntime/render/light/eStaticPointLight.h"
+#include "eRuntime/render/light/eStaticSkyLight.h"
+#include "eRuntime/render/light/eStaticSpotLight.h"
+#include "eRuntime/render/light/eStaticSunLight.h"
+#include "eRuntime/render/light/eStaticSurfaceLight.h"
+#include "eRuntime/render/material/eBumpOffsetMap.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eFilteredTexture.h"
-#include "eRuntime/render/material/eFrameBufferTexture.h"
+#include "eRuntime/render/eFrameBufferTexture.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
 #include "eRuntime/render/material/eLightEmitModelMtl.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/ePerPixelSpecularModelMtl.h"
 #include "eRuntime/render/material/eReflectionModelMtl.h"
-#include "eRuntime/render/material/eReflectionTexture.h"
+#include "eRuntime/render/light/eReflectionTexture.h"
 #include "eRuntime/render/material/eRefractionModelMtl.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eShadowVolumeTexture.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
+#include "eRuntime/render/material/eTextureMap.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
 #include "eRuntime/sound/eSoundDataMap.h"
+#include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/system/eConfigPS2.h"
+#include "eRuntime/system/eConfigPS3.h"
+#include "eRuntime/system/eConfigPSP.h"
+#include "eRuntime/system/eConfigXbox.h"
+#include "eRuntime/system/eMemCard.h"
 #include "eRuntime/system/eSaveFile.h"
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomSet.h"
 
+#include "cFoundation/debug/cView.h"
+#include "cFoundation/debug/cViewMgr.h"
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/io/cOutStream.h"
@@ -105,19 +128,35 @@
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cNamed.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/platform/cConfigGC.h"
 #include "cFoundation/platform/cConfigPC.h"
+#include "cFoundation/platform/cConfigPS2.h"
+#include "cFoundation/platform/cConfigPSP.h"
+#include "cFoundation/platform/cConfigWii.h"
+#include "cFoundation/platform/cRegistryKey.h"
 #include "mAlgebra/mBasis.h"
 #include "settings/osSettingsFile.h"
 #include "settings/osSettingsNode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Each object written twice in a row, as the targets that read each object twice take them.
+void WriteEachTwice(cFile& file, std::initializer_list<const cBase*> objects)
+{
+    for (const cBase* object : objects) {
+        object->Write(file);
+        object->Write(file);
+    }
+}
 
 std::string WrittenXml(const cXML& xml)
 {
@@ -125,25 +164,48 @@ std::string WrittenXml(const cXML& xml)
     return xml.ToString(buffer.data(), static_cast<int>(buffer.size())) < 0 ? std::string() : buffer.data();
 }
 
-void WriteXmlSeeds(const SeedFolder& seeds)
+// Three documents as our writer writes them, each with a query path into it.
+struct SeedDocument {
+    const char* name;
+    const char* query;
+    std::string text;
+};
+std::vector<SeedDocument> SeedDocuments()
 {
     cXML config;
     config.SetText("config.video@width", "640", true);
     config.SetText("config.video@height", "480", true);
     config.SetText("config.audio.volume", "0.8", true);
-    seeds.Write("config", "config.video@width\n" + WrittenXml(config));
 
     cXML list;
     list.SetText("menu.item[0]@id", "start", true);
     list.SetText("menu.item[1]@id", "load", true);
     list.SetText("menu.item[1]", "Load <saved> game & \"go\"", true);
     list.SetText("menu.item[2]@id", "quit", true);
-    seeds.Write("repeats", "menu.item[@id=\"load\"]\n" + WrittenXml(list));
 
     cXML nested;
     nested.SetText("a.b.c.d@e", "deep", true);
     nested.SetText("a.b.c.d.f", "text", true);
-    seeds.Write("nested", "a.b[0].c\n" + WrittenXml(nested));
+    return {{"config", "config.video@width", WrittenXml(config)},
+        {"repeats", "menu.item[@id=\"load\"]", WrittenXml(list)}, {"nested", "a.b[0].c", WrittenXml(nested)}};
+}
+
+// The XML text target's input: the query path on the first line, then the document.
+void WriteXmlSeeds(const SeedFolder& seeds)
+{
+    for (const SeedDocument& document : SeedDocuments()) {
+        seeds.Write(document.name, std::string(document.query) + "\n" + document.text);
+    }
+}
+
+// The XML file target's input: each document as a file of 8-bit text, and as UTF-16
+// little-endian behind its byte-order mark.
+void WriteXmlFileSeeds(const SeedFolder& seeds)
+{
+    for (const SeedDocument& document : SeedDocuments()) {
+        seeds.Write(document.name, document.text);
+        seeds.Write((std::string(document.name) + "Utf16").c_str(), fuzz::AsUtf16File(document.text));
+    }
 }
 
 // A factory with force-refed data objects (a group stores only those) whose embedded
@@ -158,34 +220,38 @@ void WriteDataFileSeeds(const SeedFolder& seeds)
     struct Case {
         const char* name;
         int objects;
+        int docs;
     };
-    for (const Case& seed : {Case {"empty", 0}, Case {"one", 1}, Case {"three", 3}}) {
-        fFactory* const factory = fFactory::New(&pool, nullptr);
-        factory->SetGUID(cGUID(0xF022, 1));
-        pool.SetFactory(factory);
-        cObject* previous = nullptr;
-        for (int i = 0; i < seed.objects; ++i) {
-            auto* const datum = static_cast<fDatum*>(
-                factory->CreateObject(fDatum::Type(), cGUID(0xDA7A, i + 1), false, 0, true));
-            datum->SetName(i == 0 ? "first" : "later");
-            datum->SetValue(100 + i);
-            if (previous != nullptr) {
-                datum->SetRef(previous->GetHandle());
-            }
-            if (i == 0) {
-                cNamed* const named = cNamed::New(&pool, datum);
-                named->SetName("embedded");
-                datum->SetEmbedded(named);
-            } else if (i == 1) {
-                datum->SetEmbedded(cConfigPC::New(&pool, datum));
-            }
-            previous = datum;
-        }
+    for (const Case& seed : {Case {"empty", 0, 0}, Case {"one", 1, 0}, Case {"three", 3, 0}, Case {"withDocs", 2, 2}}) {
+        fFactory* const factory = fuzz::NewSeedFactory(&pool);
+        fuzz::AddSeedObjects(factory, seed.objects, seed.docs);
         cStr path;
         factory->GetFilename(&path);
         factory->Save();
         std::ifstream in(path.Get(), std::ios::binary);
         seeds.Write(seed.name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        pool.SetFactory(nullptr);
+        delete factory;
+    }
+}
+
+// The localised files of the seeds' factory, as the localised-file target reads them: one
+// naming one document and one naming three, with data objects beside them.
+void WriteLocalizedSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    cFile::SetDataDirectory(folder.GetRoot().c_str());
+    cFileSystem::EnableBackups(false);
+    cDynamicMemPool pool("emFuzzSeeds localised", 1024 * 1024, 0);
+    for (const int docs : {1, 3}) {
+        fFactory* const factory = fuzz::NewSeedFactory(&pool);
+        fuzz::AddSeedObjects(factory, 2, docs);
+        cStr path;
+        factory->GetLocalizedFilename(&path);
+        factory->SaveLocalized(path);
+        std::ifstream in(path.Get(), std::ios::binary);
+        seeds.Write(docs == 1 ? "oneDoc" : "threeDocs",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         pool.SetFactory(nullptr);
         delete factory;
     }
@@ -349,8 +415,11 @@ void WriteRenderTargetSeeds(const SeedFolder& seeds)
         if (withOptions) {
             reflection.SetPlane(mVec3(0.0f, 0.6f, 0.8f), -12.5f);
             reflection.SetClearColor(eColor(0x80204060u));
-            // No filter class of the engine is concrete yet: empty slots stand for them.
-            filtered.GetFilters().SetSize(2);
+            // A filter of each kind the file can hold: one that reads and an empty slot.
+            fTextureFilter* const filter = fTextureFilter::New(cMemPool::GetGlobalPool(), &filtered);
+            filter->SetOutputRenderTarget(cHandleT<eRenderTarget>(&target));
+            filtered.GetFilters().Add(filter);
+            filtered.GetFilters().Add(nullptr);
             shadow.SetName("shade");
             texture.GetProperties()->FindProperty("Clear Alpha Channel")->SetValue(texture, false);
             target.SetName("options");
@@ -509,6 +578,32 @@ void WriteFontSeeds(const SeedFolder& seeds)
     }
 }
 
+// Prints as the font-text target takes them: a score line with numbers and names put in,
+// wrapped to a narrow box; a long line cut with "..."; and a password.
+void WriteFontTextSeeds(const SeedFolder& seeds)
+{
+    fuzz::FontTextInput score;
+    score.flags = eFontDraw::kSubstitute | eFontDraw::kWrap | eFontDraw::kMeasure;
+    score.widthSteps = 20;
+    score.origin = eSprite::kUpperCenter;
+    score.numbers = {3.0f, -250.0f, 1e6f};
+    score.text = u"~ scored ^ points\nand ~ lost ^ (best ^)";
+    score.strings = {std::u16string(u"Ada"), std::nullopt};
+    seeds.Write("substituted", score.Encode());
+
+    fuzz::FontTextInput cut;
+    cut.flags = eFontDraw::kTruncate | eFontDraw::kMeasure;
+    cut.widthSteps = 10;
+    cut.origin = eSprite::kMidRight;
+    cut.text = u"A line far too long for the box it is printed in";
+    seeds.Write("truncated", cut.Encode());
+
+    fuzz::FontTextInput password;
+    password.flags = eFontDraw::kPassword | eFontDraw::kMeasure;
+    password.text = u"secret words";
+    seeds.Write("password", password.Encode());
+}
+
 // A dynamic geometry template followed by a dynamic geometry, as the geometry-block target
 // reads them: one with defaults, one named with another fade distance.
 void WriteGeomBlockSeeds(const SeedFolder& seeds)
@@ -623,6 +718,73 @@ void WriteSettingsSeeds(const SeedFolder& seeds)
     audio.SetValue({"Device", osSettingsKind::Text, "default=on\tline"});
     audio.SetValue({"Blob", osSettingsKind::Binary, std::string()});
     seeds.Write("audio", osSettingsFile::Format(product));
+}
+
+// The product's settings file as the program's own writers leave it, as the settings-
+// consumer target reads it: the video platform's window values and a value of each kind;
+// then also the placements of the main window and of two open views, as closing the main
+// window writes them.
+void WriteSettingsConsumerSeeds(const SeedFolder& seeds)
+{
+    for (const bool withViews : {false, true}) {
+        const fuzz::SettingsFolder settings;
+        eVideoPlatform::SaveWindowSettings();
+        cRegistryKey values("Fuzz");
+        values.Write("Int", -7);
+        values.Write("Unsigned", 7u);
+        values.Write("Float", 0.25f);
+        values.Write("Bool", true);
+        values.Write("Text", "a text");
+        const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        values.Write("Binary", bytes, int(sizeof(bytes)));
+        if (withViews) {
+            cViewWindow main;
+            main.Open(nullptr, "seeds", cViewRect {10, 20, 650, 500});
+            cViewMessage message;
+            message.kind = cViewMessage::kCreate;
+            cViewMgr::MsgProc(&main, message);
+            cViewMgr::Show("Memory", nullptr, nullptr, 0);
+            cViewMgr::Show("Output", nullptr, nullptr, 0);
+            message.kind = cViewMessage::kClose;
+            cViewMgr::MsgProc(&main, message);
+            message.kind = cViewMessage::kDestroy;
+            cViewMgr::MsgProc(&main, message);
+        }
+        std::ifstream in(settings.GetProductFile(), std::ios::binary);
+        seeds.Write(withViews ? "views" : "values",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
+// The listings of save roots as the save-folder target makes them: the saves eMemCard
+// writes for two profiles, one line an entry; then the same with a file beside the
+// profiles, a file that is no save and a link in a profile's place.
+void WriteSaveFolderSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    setenv("XDG_DOCUMENTS_DIR", folder.GetRoot().c_str(), 1);
+    eMemCard::Initialize();
+    eMemCard::Format();
+    const char data[] = "progress";
+    for (const auto& [profile, save] : {std::pair {"Player1", "slot1"}, std::pair {"Player1", "slot2"},
+             std::pair {"Player 2", "auto.save"}}) {
+        eMemCard::Save({.directory = profile, .filename = save, .menuTitle = "", .menuText = "", .menuValue = 0,
+            .version = 1, .data = data, .size = int32_t(sizeof(data)), .overwrite = true, .menuFlag = false});
+    }
+    std::vector<std::string> entries;
+    const std::filesystem::path root = eMemCard::s_smydocuments.Get();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        entries.push_back(std::filesystem::relative(entry.path(), root).string());
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string listing;
+    for (const std::string& entry : entries) {
+        listing += entry + "\n";
+    }
+    seeds.Write("profiles", listing);
+    seeds.Write("strangers", listing + "notes.txt\nPlayer1/notes.txt\n@linked\n");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    eMemCard::Initialize();
 }
 
 // A light grid of one leaf, and one split on y with a sample on either side.
@@ -751,19 +913,13 @@ void WriteAnimationSeeds(const SeedFolder& seeds)
 }
 
 // Static meshes as the mesh-block target reads them: an empty one, a grid with a named
-// collision shape, and one whose record has no vertices.
+// collision shape, one whose record has no vertices, and the grid in the form with a
+// colour for each vertex (platform block 5), which our writer no longer makes.
 void WriteMeshBlockSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.msh").string();
     cDynamicMemPool pool("emFuzzSeeds meshes", 1024 * 1024, 0);
     const auto write = [&](const char* name, const eStaticMesh& mesh) {
-        cFile file;
-        file.Create(path.c_str());
-        mesh.Write(file);
-        file.Close(false);
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        seeds.WriteDataFile(name, [&](cFile& file) { mesh.Write(file); });
     };
     write("empty", eStaticMesh(nullptr));
     eStaticMesh grid(nullptr);
@@ -772,6 +928,10 @@ void WriteMeshBlockSeeds(const SeedFolder& seeds)
     shape->SetName("shape");
     grid.SetCollisionShape(shape);
     write("grid", grid);
+    StoredMesh coloured;
+    coloured.platformVersion = eStaticMeshVisData::kColorsVersion;
+    coloured.colors.assign(size_t(grid.GetVisData()->GetNumVerts()), 0xFF336699u);
+    seeds.WriteDataFile("colours", [&](cFile& file) { coloured.Write(file, grid); });
     eStaticMesh indicesOnly(nullptr);
     eStaticMeshVisData* const data = eStaticMeshVisData::Create(&pool);
     const uint16_t indices[] = {0, 1, 2};
@@ -854,6 +1014,32 @@ void WriteBspTreeSeeds(const SeedFolder& seeds)
     }
 }
 
+// Rooms of the old versions that count their fluid volumes, each written twice as the
+// room-world target reads them: version 3 holding volumes of version 3 (their tree
+// embedded), and version 2 holding volumes of version 1 (the tree's old form and a float
+// more).
+void WriteOldRoomSeeds(const SeedFolder& seeds)
+{
+    eBspTree tree(nullptr);
+    MakeSeedTree(tree, false);
+    struct Seed {
+        const char* name;
+        unsigned int version;
+        int fluidVersion;
+    };
+    for (const Seed& seed : {Seed {"countedVolumes3", 3, 3}, Seed {"countedVolumes2", 2, 1}}) {
+        StoredRoom stored;
+        stored.version = seed.version;
+        stored.tree = &tree;
+        stored.oldFluidVolumes = 2;
+        stored.oldFluidVersion = seed.fluidVersion;
+        seeds.WriteDataFile(seed.name, [&](cFile& file) {
+            stored.Write(file);
+            stored.Write(file);
+        });
+    }
+}
+
 // A room, a room set, a portal, an environment and a fluid volume, each written twice as
 // the room-world target reads them: one seed with empty objects, one with every list filled.
 void WriteRoomWorldSeeds(const SeedFolder& seeds)
@@ -916,6 +1102,7 @@ void WriteRoomWorldSeeds(const SeedFolder& seeds)
         seeds.Write(filled ? "filled" : "empty",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
+    WriteOldRoomSeeds(seeds);
 }
 
 // A static model template, a static model and a surface set, as the static-model target
@@ -1127,17 +1314,10 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
 template <class Fill>
 void WriteOuterBlockSeed(const SeedFolder& seeds, const char* name, Fill&& fill)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.bin").string();
-    cFile file;
-    file.Create(path.c_str());
-    {
+    seeds.WriteDataFile(name, [&](cFile& file) {
         cWriteBlock outer(file, 1);
         fill(outer);
-    }
-    file.Close(false);
-    std::ifstream in(path, std::ios::binary);
-    seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    });
 }
 
 // A sphere, a box and a compound holding a capsule, each placed by frame.
@@ -1231,15 +1411,15 @@ void WriteVolumeSeeds(const SeedFolder& seeds)
     });
 }
 
-// A surface property table written twice as the table target reads it: one empty, one
-// with three named entries, one pair of values changed.
+// A surface property table and a surface, each written twice as the surface target reads
+// them: one with defaults, one with three named entries, one pair of values changed, and a
+// surface with its layers, flags, colour, slide and force set.
 void WriteSurfaceTableSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.spt").string();
     cDynamicMemPool pool("seed surface tables", 64 * 1024, 0);
     for (const bool filled : {false, true}) {
         eSurfacePropertyTable* const table = eSurfacePropertyTable::New(&pool, nullptr);
+        fSurface surface(nullptr);
         if (filled) {
             for (const char* name : {"Stone", "Ice", "Mud"}) {
                 eSurfaceProperty* const entry = eSurfaceProperty::New(&pool, table);
@@ -1248,17 +1428,14 @@ void WriteSurfaceTableSeeds(const SeedFolder& seeds)
             }
             table->Reset(&pool, false);
             table->GetPair(1, 2)->friction = 0.05f;
+            surface.SetCollisionMask(0x15u);
+            surface.SetSurfaceFlag(eSurface::kForceSlide | eSurface::kApplyPositionedForce, true);
+            surface.SetDebugDrawColor(eColor(0xFF2080C0u));
+            surface.SetSlide(0.5f, 3.0f);
+            surface.SetForce(90.0f, 12.0f);
         }
-        cFile file;
-        file.Create(path.c_str());
-        for (int pass = 0; pass < 2; ++pass) {
-            table->Write(file);
-        }
-        file.Close(false);
+        seeds.WriteDataFile(filled ? "filled" : "empty", [&](cFile& file) { WriteEachTwice(file, {table, &surface}); });
         delete table;
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(filled ? "filled" : "empty",
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
 
@@ -1349,15 +1526,48 @@ void WriteHeightmapShapeSeeds(const SeedFolder& seeds)
     });
 }
 
-} // namespace
 
-// A heightmap template and its heightmap, as the heightmap target reads them (each twice):
-// one with defaults (no height file, 16 × 16 tiles); one of 17 samples with a tile's level
-// flags set.
+// A heightmap template's block written field by field as its Write writes it, but with the
+// platform block of a tool that stores the vertices prebuilt: their count, the block of
+// 8-byte vertices and the empty block of the fixed-function ones.
+void WritePrebuiltHeightmapTemplate(cFile& file, const eHeightmapTemplate& source)
+{
+    cWriteBlock block(file, eHeightmapTemplate::kVersion);
+    source.eStaticGeomTemplate::Write(file);
+    source.GetHeightFileName().Write(block);
+    block.Write(source.GetOffsetX());
+    block.Write(source.GetStoredOffsetY());
+    block.Write(source.GetSize());
+    block.Write(source.GetTilesPerSide());
+    block.Write(source.GetVertexSpacing());
+    source.GetDetailTexture().Write(block);
+    block.Write(source.GetNumTiles());
+    for (int i = 0; i < source.GetNumTiles(); ++i) {
+        source.GetTile(i).Write(block);
+    }
+    block.Write(source.GetMaxHeight());
+    block.Write(source.GetMinHeight());
+    block.WriteBase(source.GetCollisionShape());
+    cWriteBlock platform(file, eHeightmapTemplate::kPlatformVersion);
+    platform.Write(true);
+    const int count = source.GetNumTiles() * eHeightmapTemplateData::kTileVerts;
+    platform.Write(count);
+    {
+        cWriteBlock vertices(file, 1);
+        for (int i = 0; i < count; ++i) {
+            const int16_t vertex[4] = {0, 0, 16384, int16_t(i * 37)};
+            vertices.Write(4, vertex);
+        }
+    }
+    const cWriteBlock fixedFunction(file, 1);
+}
+
+// A heightmap template and its heightmap, as the heightmap target reads them (each twice),
+// built from a flat height file of 33 and of 17 samples a side; the one of 17 also with
+// its vertices prebuilt in the template's platform block.
 void WriteHeightmapSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.gt").string();
     cDynamicMemPool pool("seeds heightmapBlocks", 1024 * 1024, 0);
     // Built from a height file, so the seeds hold their tiles and the collision shape.
     cFile::SetDataDirectory(folder.GetRoot().c_str());
@@ -1372,20 +1582,24 @@ void WriteHeightmapSeeds(const SeedFolder& seeds)
         heightmapTemplate->CreateData();
         eGeom* heightmap = nullptr;
         eGeomTemplate::CreateAndResetInstance(&pool, nullptr, heightmapTemplate, &heightmap);
-        cFile file;
-        file.Create(path.c_str());
-        for (int pass = 0; pass < 2; ++pass) {
-            heightmapTemplate->Write(file);
-        }
-        for (int pass = 0; pass < 2; ++pass) {
+        const auto writeHeightmapTwice = [&](cFile& file) {
             heightmap->Write(file);
+            heightmap->Write(file);
+        };
+        const bool small = size == eHeightmapTemplate::kSize17;
+        seeds.WriteDataFile(small ? "size17" : "size33", [&](cFile& file) {
+            WriteEachTwice(file, {heightmapTemplate});
+            writeHeightmapTwice(file);
+        });
+        if (small) {
+            seeds.WriteDataFile("prebuilt17", [&](cFile& file) {
+                WritePrebuiltHeightmapTemplate(file, *heightmapTemplate);
+                WritePrebuiltHeightmapTemplate(file, *heightmapTemplate);
+                writeHeightmapTwice(file);
+            });
         }
-        file.Close(false);
         delete heightmap;
         delete heightmapTemplate;
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(size == eHeightmapTemplate::kSize17 ? "size17" : "size33",
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
 
@@ -1407,6 +1621,94 @@ void WriteHeightFileSeeds(const SeedFolder& seeds)
     }
 }
 
+// The configuration of each platform family, the foundation's and then the engine's, as the
+// configuration target reads them: with defaults, and with names, identifiers, the update
+// rate, the screen and the image format changed.
+void WriteConfigSeeds(const SeedFolder& seeds)
+{
+    for (const bool changed : {false, true}) {
+        cConfigPC pc(nullptr);
+        cConfigGC gc(nullptr);
+        cConfigWii wii(nullptr);
+        cConfigPS2 ps2(nullptr);
+        cConfigPSP psp(nullptr);
+        eConfigBase engine(nullptr);
+        eConfigPS2 enginePs2(nullptr);
+        eConfigPS3 enginePs3(nullptr);
+        eConfigPSP enginePsp(nullptr);
+        eConfigXbox engineXbox(nullptr);
+        if (changed) {
+            pc.GetProperties()->FindProperty("Company Name")->SetValue(pc, "Seed Works");
+            gc.GetProperties()->FindProperty("Company Id")->SetValue(gc, "QV");
+            gc.GetProperties()->FindProperty("Game Ids")->SetValue(gc, "GQVP", cConfigGC::kEurope);
+            wii.GetProperties()->FindProperty("Game Ids")->SetValue(wii, "RQVJ", cConfigGC::kJapan);
+            ps2.GetProperties()->FindProperty("Product Ids")->SetValue(ps2, "SLES-54321", 1);
+            psp.GetProperties()->FindProperty("Product Ids")->SetValue(psp, "ULUS10001", 0);
+            eConfigBase* const engines[] = {&engine, &enginePs2, &enginePs3, &enginePsp, &engineXbox};
+            for (eConfigBase* config : engines) {
+                const cPropertyGroup* const properties = config->GetProperties();
+                properties->FindProperty("Update Time")->SetValue(*config, int32_t {eConfigBase::k60Hz});
+                properties->FindProperty("Resolution")->SetValue(*config, int32_t {eConfigBase::k1280x720});
+                properties->FindProperty("Image File Format")->SetValue(*config, int32_t {eConfigBase::kPNG});
+            }
+            enginePsp.GetProperties()->FindProperty("Mipmap TriLinear")->SetValue(enginePsp, true);
+        }
+        seeds.WriteDataFile(changed ? "changed" : "defaults", [&](cFile& file) {
+            WriteEachTwice(file, {&pc, &gc, &wii, &ps2, &psp, &engine, &enginePs2, &enginePs3, &enginePsp, &engineXbox});
+        });
+    }
+}
+
+// A light of each kind, as the static-light target reads them: with defaults, and placed,
+// tinted and shaped.
+void WriteStaticLightSeeds(const SeedFolder& seeds)
+{
+    for (const bool shaped : {false, true}) {
+        eStaticPointLight point(nullptr);
+        eStaticSpotLight spot(nullptr);
+        eStaticSurfaceLight surface(nullptr);
+        eStaticSkyLight sky(nullptr);
+        eStaticSunLight sun(nullptr);
+        if (shaped) {
+            const mOCS placed(mVec3(4.0f, -2.0f, 6.0f), mBasis(mVec3(1, 0, 0), mVec3(0, 0, 1), mVec3(0, -1, 0)));
+            for (eStaticLight* light : {static_cast<eStaticLight*>(&point), static_cast<eStaticLight*>(&spot),
+                     static_cast<eStaticLight*>(&surface), static_cast<eStaticLight*>(&sky),
+                     static_cast<eStaticLight*>(&sun)}) {
+                light->SetIntensity(2.5f);
+                light->SetColor(eColor(0xFF80C040u));
+                light->SetFrame(placed);
+            }
+            spot.SetFov(30.0f);
+            surface.SetSize(mVec2(2.0f, 0.5f));
+            sky.SetDomeAngle(120.0f);
+            sun.SetHeadingPitch(45.0f, -30.0f);
+        }
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&point, &spot, &surface, &sky, &sun}); });
+    }
+}
+
+// A texture map and a bump-offset map, as the texture target reads them: with defaults, and
+// named after an image with their options changed.
+void WriteTextureSeeds(const SeedFolder& seeds)
+{
+    for (const bool named : {false, true}) {
+        eTextureMap map(nullptr);
+        eBumpOffsetMap bumps(nullptr);
+        if (named) {
+            map.SetName("stone");
+            map.SetFormat(eTexture::kAlpha);
+            map.SetWrapMode(eTexture::kClampXY);
+            map.GetProperties()->FindProperty("MipMaps")->SetValue(map, true);
+            bumps.SetName("ripples");
+            bumps.GetProperties()->FindProperty("Bump Height")->SetValue(bumps, 4.0f);
+        }
+        seeds.WriteDataFile(named ? "named" : "defaults", [&](cFile& file) { WriteEachTwice(file, {&map, &bumps}); });
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1415,7 +1717,9 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path root = argv[1];
     WriteXmlSeeds(SeedFolder(root, "xmlText"));
+    WriteXmlFileSeeds(SeedFolder(root, "xmlFile"));
     WriteDataFileSeeds(SeedFolder(root, "dataFile"));
+    WriteLocalizedSeeds(SeedFolder(root, "localizedFile"));
     WriteBitStreamSeeds(SeedFolder(root, "bitStream"));
     WriteMaterialBlockSeeds(SeedFolder(root, "materialBlocks"));
     WriteRenderTargetSeeds(SeedFolder(root, "renderTargetBlocks"));
@@ -1424,9 +1728,12 @@ int main(int argc, char** argv)
     WriteWaveSeeds(SeedFolder(root, "waveFile"));
     WriteSoundDataSeeds(SeedFolder(root, "soundDataBlocks"));
     WriteFontSeeds(SeedFolder(root, "fontBlocks"));
+    WriteFontTextSeeds(SeedFolder(root, "fontText"));
     WriteGeomBlockSeeds(SeedFolder(root, "geomBlocks"));
     WriteSettingsSeeds(SeedFolder(root, "settings"));
+    WriteSettingsConsumerSeeds(SeedFolder(root, "settingsConsumers"));
     WriteSaveFileSeeds(SeedFolder(root, "saveFile"));
+    WriteSaveFolderSeeds(SeedFolder(root, "saveFolder"));
     WriteLightGridSeeds(SeedFolder(root, "lightGrid"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
     WriteLookAtSeeds(SeedFolder(root, "lookAtBlocks"));
@@ -1448,6 +1755,9 @@ int main(int argc, char** argv)
     WriteHeightmapShapeSeeds(SeedFolder(root, "heightmapShapeBlocks"));
     WriteHeightmapSeeds(SeedFolder(root, "heightmapBlocks"));
     WriteHeightFileSeeds(SeedFolder(root, "heightFile"));
+    WriteConfigSeeds(SeedFolder(root, "configBlocks"));
+    WriteStaticLightSeeds(SeedFolder(root, "staticLightBlocks"));
+    WriteTextureSeeds(SeedFolder(root, "textureBlocks"));
     WriteScriptSeeds(SeedFolder(root, "scriptBlocks"));
     WriteEnumerationSeeds(SeedFolder(root, "enumerationBlocks"));
     WriteStringTableSeeds(SeedFolder(root, "stringTableBlocks"));

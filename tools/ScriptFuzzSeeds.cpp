@@ -8,6 +8,7 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -17,6 +18,12 @@
 #include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValCaseRange.h"
+#include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValTrinaryOp.h"
+#include "gcKernel/value/gcValUnaryOp.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -40,6 +47,57 @@ std::string WrittenFile(Write&& write)
     }
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A binary operation of two operands.
+gcValBinaryOp* Binary(cMemPool* pool, gcValBinaryOp::gcOp op, gcExpression* left, gcExpression* right)
+{
+    gcValBinaryOp* const binary = gcValBinaryOp::New(pool, nullptr);
+    binary->SetOp(op);
+    binary->SetChild(0, left);
+    binary->SetChild(1, right);
+    return binary;
+}
+
+// switch ( x ? sqrt( 2 ) : random ) { case ( 1 - 3 ): return }, then v = v / clamp( ... ):
+// every operator and the assignment, operands nested in operands.
+gcEvent* OperatorScript(cMemPool* pool)
+{
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcValUnaryOp* const root = gcValUnaryOp::New(pool, nullptr);
+    root->SetOp(gcValUnaryOp::kSqrt);
+    root->SetChild(0, gcValNumber::Make(pool, 2.0f));
+    gcValRandomNumber* const random = gcValRandomNumber::New(pool, nullptr);
+    random->SetMode(gcValRandomNumber::kTolerance);
+    random->SetRound(true);
+    random->GetValueA() = gcValNumber::Make(pool, 10.0f);
+    gcValTrinaryOp* const choice = gcValTrinaryOp::New(pool, nullptr);
+    choice->SetOp(gcValTrinaryOp::kChoice);
+    choice->SetBoundsFlags(gcValTrinaryOp::kBound_LowerExclusive);
+    choice->SetChild(0, Binary(pool, gcValBinaryOp::kAnd, gcValNumber::Make(pool, 1.0f), gcValNumber::Make(pool, 0.0f)));
+    choice->SetChild(1, root);
+    choice->SetChild(2, random);
+
+    gcDoSwitch* const test = gcDoSwitch::New(pool, event);
+    test->SetChild(0, choice);
+    gcDoSwitchCase* const inRange = gcDoSwitchCase::New(pool, test);
+    gcValCaseRange* const range = gcValCaseRange::New(pool, nullptr);
+    range->SetChild(0, gcValNumber::Make(pool, 1.0f));
+    range->SetChild(1, gcValNumber::Make(pool, 3.0f));
+    inRange->SetChild(0, range);
+    inRange->GetBody().AddExpression(gcDoReturn::New(pool, inRange));
+    test->GetCases().AddExpression(inRange);
+    event->GetExpressions().AddExpression(test);
+
+    gcDoSetValue* const set = gcDoSetValue::New(pool, event);
+    set->SetOp(gcDoSetValue::kDivide);
+    gcValTrinaryOp* const clamp = gcValTrinaryOp::New(pool, nullptr);
+    clamp->SetChild(0, Binary(pool, gcValBinaryOp::kDeltaHeading, gcValNumber::Make(pool, 170.0f),
+                           gcValNumber::Make(pool, -170.0f)));
+    clamp->SetChild(1, gcValNumber::Make(pool, 0.5f));
+    set->SetChild(1, clamp);
+    event->GetExpressions().AddExpression(set);
+    return event;
 }
 
 } // namespace
@@ -69,6 +127,10 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     flow->GetExpressions().AddExpression(gcDoReturn::New(&pool, flow));
     seeds.Write("flow", WrittenFile([&](cFile& file) { flow->Write(file); }));
     delete flow;
+
+    gcEvent* const operators = OperatorScript(&pool);
+    seeds.Write("operators", WrittenFile([&](cFile& file) { operators->Write(file); }));
+    delete operators;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -3,8 +3,13 @@
 // SeedFolder: the seed folder of one fuzz target below the corpus root, made on first use;
 // each seed is written whole under its name. And the seed writers kept in files of their own.
 
+#include "support/FuzzSupport.h"
+
+#include "cFoundation/io/cFile.h"
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 class SeedFolder {
@@ -18,6 +23,20 @@ public:
     {
         std::ofstream out(m_folder / name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // What write(cFile&) puts into a data file, as the seed called name.
+    template <class WriteFile>
+    void WriteDataFile(const char* name, WriteFile&& write) const
+    {
+        const fuzz::ScratchFolder scratch;
+        const std::string path = (scratch.GetRoot() / "seed.bin").string();
+        cFile file;
+        file.Create(path.c_str());
+        write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 
 private:

@@ -1,5 +1,5 @@
 // cCRC::Calc against zlib's crc32 over the same bytes, timed in turns within one benchmark so
-// that both see the same machine load. Counters: the two throughputs and ours / zlib.
+// that both see the same machine load. Counters: the two throughputs and zlib's time / ours.
 
 #include "cFoundation/io/cCRC.h"
 
@@ -63,7 +63,7 @@ void BM_CRCVersusZlib(benchmark::State& state)
     const double bytes = static_cast<double>(state.iterations()) * calls * size;
     state.counters["ours_GBps"] = bytes / ourSeconds / 1e9;
     state.counters["zlib_GBps"] = bytes / zlibSeconds / 1e9;
-    state.counters["ours/zlib"] = zlibSeconds / ourSeconds;
+    state.counters["zlib/ours"] = zlibSeconds / ourSeconds;
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // A 16 MiB data file of nested versioned blocks written with cWriteBlock and read back
 // with cReadBlock, against the C library moving the same bytes whole (fwrite and fread),
 // timed in turns within one benchmark so that all four see the same machine load.
-// Counters: the four throughputs in MB/s and blocks / C library for writing and reading.
+// Counters: the four throughputs in MB/s and the C library's time / the blocks' for writing
+// and reading.
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+
+#include "shared/FreadWhole.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,26 +129,13 @@ uint32_t ReadBlocks(const char* path)
     return digest;
 }
 
-std::vector<uint8_t> FreadWhole(const char* path)
-{
-    std::vector<uint8_t> bytes;
-    if (FILE* in = std::fopen(path, "rb")) {
-        std::fseek(in, 0, SEEK_END);
-        bytes.resize(static_cast<size_t>(std::ftell(in)));
-        std::fseek(in, 0, SEEK_SET);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-        std::fclose(in);
-    }
-    return bytes;
-}
-
-bool FwriteWhole(const char* path, const std::vector<uint8_t>& bytes)
+bool FwriteWhole(const char* path, const FreadBytes& bytes)
 {
     FILE* out = std::fopen(path, "wb");
     if (out == nullptr) {
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const bool written = std::fwrite(bytes.data.get(), 1, bytes.size, out) == bytes.size;
     return std::fclose(out) == 0 && written;
 }
 
@@ -160,8 +150,8 @@ void BM_DataFileVersusWholeFile(benchmark::State& state)
     const std::string blocksPath = folder + "/records.dat";
     const std::string plainPath = folder + "/plain.dat";
 
-    std::vector<uint8_t> bytes;
-    if (!WriteBlocks(blocksPath.c_str()) || (bytes = FreadWhole(blocksPath.c_str())).size() < kFileSize) {
+    FreadBytes bytes;
+    if (!WriteBlocks(blocksPath.c_str()) || (bytes = FreadWhole(blocksPath.c_str())).size < kFileSize) {
         state.SkipWithError("could not write the data file");
     }
     const uint32_t expected = ReadBlocks(blocksPath.c_str());
@@ -178,15 +168,15 @@ void BM_DataFileVersusWholeFile(benchmark::State& state)
             }
         });
         fwriteSeconds += TimeSeconds([&] { benchmark::DoNotOptimize(FwriteWhole(plainPath.c_str(), bytes)); });
-        freadSeconds += TimeSeconds([&] { benchmark::DoNotOptimize(FreadWhole(plainPath.c_str()).data()); });
+        freadSeconds += TimeSeconds([&] { benchmark::DoNotOptimize(FreadWhole(plainPath.c_str()).data.get()); });
     }
-    const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(bytes.size()) / 1e6;
+    const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(bytes.size) / 1e6;
     state.counters["blocks_write_MBps"] = megabytes / writeSeconds;
     state.counters["fwrite_MBps"] = megabytes / fwriteSeconds;
     state.counters["blocks_read_MBps"] = megabytes / readSeconds;
     state.counters["fread_MBps"] = megabytes / freadSeconds;
-    state.counters["write_blocks/fwrite"] = fwriteSeconds / writeSeconds;
-    state.counters["read_blocks/fread"] = freadSeconds / readSeconds;
+    state.counters["fwrite/write_blocks"] = fwriteSeconds / writeSeconds;
+    state.counters["fread/read_blocks"] = freadSeconds / readSeconds;
 
     cFileSystem::EnableBackups(backups);
     std::error_code ignored;

@@ -7,8 +7,8 @@
 
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/eDrawInfoSort.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eFontDraw.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

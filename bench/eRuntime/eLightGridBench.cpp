@@ -5,7 +5,7 @@
 // sample within 32 units); each reports its time per lookup, and the ratio of the two is the
 // figure to watch.
 
-#include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/world/eLightGrid.h"
 
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"

@@ -5,15 +5,15 @@
 // Both draw through the same immediate quad. The context calls of one frame of each are
 // counted on a recording device; the counters report them.
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/ePixelShader.h"
 #include "eRuntime/render/device/eShaderPrograms.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eGeomMtl.h"
-#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -3,7 +3,7 @@
 // same bytes safely by hand: write, fsync and rename, then read. Both run in turns within
 // one benchmark so that they see the same machine load, each in its own folder below a
 // temporary folder that stands in for the documents folder.
-// Counters: per-save times and storage/plain, the ratio of the times.
+// Counters: per-save times and plain/storage (plain/card), the plain time / ours.
 //
 // The storage benchmark runs the container's writer and reader, the work Save and Load do
 // after their checks. The card benchmark runs Save and Load themselves once, with the
@@ -195,7 +195,7 @@ void RunInTurns(benchmark::State& state, const char* name, BenchFiles& files, Ro
     const double saves = static_cast<double>(state.iterations()) * kSaves;
     state.counters[std::string(name) + "_ms_per_save"] = 1e3 * storageSeconds / saves;
     state.counters["plain_ms_per_save"] = 1e3 * plainSeconds / saves;
-    state.counters[std::string(name) + "/plain"] = storageSeconds / plainSeconds;
+    state.counters["plain/" + std::string(name)] = plainSeconds / storageSeconds;
 }
 
 void BM_SaveStorageVersusPlainFiles(benchmark::State& state)

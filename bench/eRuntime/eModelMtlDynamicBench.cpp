@@ -8,7 +8,7 @@
 #include "support/QueuedGeom.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/eReflectionModelMtl.h"
@@ -17,7 +17,7 @@
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "mAlgebra/mMatrix4.h"

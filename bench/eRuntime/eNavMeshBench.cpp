@@ -1,12 +1,16 @@
 // Navigation queries against Recast/Detour on the same floor: 100 × 50 one-metre cells of
 // two triangles each (10,000 triangles). Ours holds it as 40 meshes of 250 triangles (a
 // mesh addresses at most 254), all active, with their connection maps filled by a search
-// over the adjacency; Detour holds it as one tile of triangle polygons with its bounding
-// volume tree. Three queries over the same random points: the polygon under a point
-// (FindNavMeshFromPoint against findNearestPoly), a clamped move of up to 3 m
-// (ClampMovement against moveAlongSurface) and one steering step toward a goal up to 3 m
-// away (FindPath against findPath and a two-point findStraightPath). Each pair reports its
-// time per query; the ratio of the pair is the figure to watch.
+// over the adjacency and every triangle on a border between two meshes linked to the one
+// across it; Detour holds it as one tile of triangle polygons with its bounding volume
+// tree. The query pairs lie within 3 m of each other, half of them inside one of our meshes
+// and half across the border between two meshes. Three queries: the polygon under a point
+// (FindNavMeshFromPoint against findNearestPoly) and a clamped move (ClampMovement against
+// moveAlongSurface) over all pairs, and one steering step toward the goal (FindPath
+// against findPath and a two-point findStraightPath) over the pairs across a border only:
+// inside one mesh our step reads the connection map, a table look-up with nothing to
+// search, so that row has no peer. Each row reports its time per query; the ratio of a
+// pair of rows is the figure to watch.
 
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/eNavMeshPos.h"
@@ -23,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -38,27 +43,38 @@ constexpr int kCellsX = 100;
 constexpr int kCellsY = 50;
 constexpr int kMeshCellsX = 5; // 5 × 25 cells: 250 triangles, 156 vertices
 constexpr int kMeshCellsY = 25;
-constexpr int kQueries = 1024;
-constexpr float kReach = 3.0f; // metres between a query's two points
+constexpr int kMeshesX = kCellsX / kMeshCellsX;
+constexpr int kMeshesY = kCellsY / kMeshCellsY;
+constexpr int kQueries = 1024; // half inside one mesh, half across a border
+constexpr float kReach = 3.0f; // metres between a query's two points at most
+constexpr float kBorderGap = 0.05f; // metres a query point keeps from every mesh border
+
+// The sides of a block of cells.
+enum Side { kLeft, kRight, kBottom, kTop };
 
 // The triangles of a block of cells in one mesh: cell (x, y) gives 2 (x + y w) and the one
-// after, split along the diagonal from its lower left to its upper right.
+// after, split along the diagonal from its lower left to its upper right. A side on the
+// floor's outer border is a wall; the others lead on into the next mesh.
 struct FloorBlock {
     int width = 0;
     int height = 0;
+    bool walled[4] = {true, true, true, true}; // by Side
 
     int VertIndex(int x, int y) const { return x + y * (width + 1); }
-    bool IsBorderVert(int index) const
+    uint8_t LowerTri(int x, int y) const { return uint8_t(2 * (x + y * width)); }
+    uint8_t UpperTri(int x, int y) const { return uint8_t(LowerTri(x, y) + 1); }
+    bool IsWallVert(int index) const
     {
         const int x = index % (width + 1);
         const int y = index / (width + 1);
-        return x == 0 || y == 0 || x == width || y == height;
+        return (x == 0 && walled[kLeft]) || (x == width && walled[kRight]) || (y == 0 && walled[kBottom]) ||
+               (y == height && walled[kTop]);
     }
     uint8_t SolidFlags(const eNavTri& tri) const
     {
         uint8_t flags = 0;
         for (int k = 0; k < 3; ++k) {
-            flags |= IsBorderVert(tri.verts[k]) ? uint8_t(eNavTri::kFlag_SolidVert0 << k) : 0;
+            flags |= IsWallVert(tri.verts[k]) ? uint8_t(eNavTri::kFlag_SolidVert0 << k) : 0;
         }
         return flags;
     }
@@ -78,7 +94,7 @@ struct FloorBlock {
                 upper.neighbors[0] = uint8_t(cell);
                 upper.neighbors[1] = y + 1 < height ? uint8_t(cell + 2 * width) : eNavTri::kNone;
                 upper.neighbors[2] = x > 0 ? uint8_t(cell - 2) : eNavTri::kNone;
-                // Corners on the block's border are solid, as a walled room's are.
+                // Corners on a wall are solid; the floor runs on across the other sides.
                 lower.flags = SolidFlags(lower);
                 upper.flags = SolidFlags(upper);
                 tris.push_back(lower);
@@ -122,20 +138,21 @@ struct FloorBlock {
 };
 
 // Our floor: the meshes written in their stored form and read back, in the object table
-// and active.
+// and active, then linked to their neighbours.
 class OurFloor {
 public:
     OurFloor() : m_pool("eNavMeshBench", 8 * 1024 * 1024, 0)
     {
         const std::filesystem::path file = std::filesystem::temp_directory_path() / "emberlake-bench-floor.nav";
-        const FloorBlock block {kMeshCellsX, kMeshCellsY};
-        const std::vector<eNavTri> tris = block.MakeTris();
-        const std::vector<uint8_t> map = FloorBlock::MakeConnectionMap(tris);
+        // The adjacency, and so the connection map, is the same in every mesh; the walls
+        // are not.
+        const std::vector<uint8_t> map = FloorBlock::MakeConnectionMap(FloorBlock {kMeshCellsX, kMeshCellsY}.MakeTris());
         uint32_t guid = 0;
-        for (int my = 0; my < kCellsY / kMeshCellsY; ++my) {
-            for (int mx = 0; mx < kCellsX / kMeshCellsX; ++mx) {
+        for (int my = 0; my < kMeshesY; ++my) {
+            for (int mx = 0; mx < kMeshesX; ++mx) {
+                const FloorBlock block {kMeshCellsX, kMeshCellsY, {mx == 0, mx + 1 == kMeshesX, my == 0, my + 1 == kMeshesY}};
                 const mVec3 offset(float(mx * kMeshCellsX), float(my * kMeshCellsY), 0.0f);
-                Write(file, block, tris, map, offset);
+                Write(file, block, block.MakeTris(), map, offset);
                 eNavMesh* const mesh = eNavMesh::New(&m_pool, nullptr);
                 cFile in;
                 in.Open(file.c_str());
@@ -147,9 +164,36 @@ public:
             }
         }
         std::filesystem::remove(file);
+        LinkNeighbours();
     }
 
 private:
+    eNavMesh& Mesh(int mx, int my) { return *m_meshes[size_t(mx + my * kMeshesX)]; }
+
+    // Each triangle edge on the border between two meshes leads to the triangle across it,
+    // both ways.
+    void LinkNeighbours()
+    {
+        const FloorBlock block {kMeshCellsX, kMeshCellsY};
+        const auto link = [](eNavMesh& a, uint8_t triA, eNavMesh::eNavEdge edgeA, eNavMesh& b, uint8_t triB,
+                             eNavMesh::eNavEdge edgeB) {
+            a.AddLink(triA, edgeA, &b, triB);
+            b.AddLink(triB, edgeB, &a, triA);
+        };
+        for (int my = 0; my < kMeshesY; ++my) {
+            for (int mx = 0; mx < kMeshesX; ++mx) {
+                for (int y = 0; mx + 1 < kMeshesX && y < block.height; ++y) { // right side to the next's left
+                    link(Mesh(mx, my), block.LowerTri(block.width - 1, y), eNavMesh::Edge12, Mesh(mx + 1, my),
+                         block.UpperTri(0, y), eNavMesh::Edge20);
+                }
+                for (int x = 0; my + 1 < kMeshesY && x < block.width; ++x) { // top to the next's bottom
+                    link(Mesh(mx, my), block.UpperTri(x, block.height - 1), eNavMesh::Edge12, Mesh(mx, my + 1),
+                         block.LowerTri(x, 0), eNavMesh::Edge01);
+                }
+            }
+        }
+    }
+
     static void Write(const std::filesystem::path& path, const FloorBlock& block, const std::vector<eNavTri>& tris,
                       const std::vector<uint8_t>& map, const mVec3& offset)
     {
@@ -177,7 +221,7 @@ private:
             mVec3(0.0f).Write(out);
             mVec3(float(block.width), float(block.height), 0.0f).Write(out);
             offset.Write(out);
-            out.Write(0); // no links
+            out.Write(0); // links are added once every mesh is loaded
         }
         file.Close(false);
     }
@@ -263,36 +307,88 @@ private:
     dtNavMeshQuery* m_query = nullptr;
 };
 
-// Query pairs inside the floor, each within kReach and inside one of our meshes, so that
-// both sides answer the same local question.
+// A query pair: two points on the floor within kReach, in one of our meshes or in two
+// meshes that share a border.
 struct QueryPair {
     mVec3 from;
     mVec3 to;
+    bool across = false; // the points lie in two meshes
 };
 
+// The column and row of our mesh under a point, or false for a point off the floor or
+// within kBorderGap of a mesh border, where either mesh may answer.
+bool MeshUnder(const mVec3& point, int* mx, int* my)
+{
+    const auto clear = [](float at, int size) {
+        const float inside = std::fmod(at, float(size));
+        return inside > kBorderGap && inside < float(size) - kBorderGap;
+    };
+    if (point.x <= 0.0f || point.y <= 0.0f || point.x >= float(kCellsX) || point.y >= float(kCellsY) ||
+        !clear(point.x, kMeshCellsX) || !clear(point.y, kMeshCellsY)) {
+        return false;
+    }
+    *mx = int(point.x) / kMeshCellsX;
+    *my = int(point.y) / kMeshCellsY;
+    return true;
+}
+
+// Random points over the whole floor, each with a goal up to kReach away in a random
+// direction, until each kind has half the queries. A goal in a mesh that touches the
+// start's only at a corner is drawn again: no link leads there directly, and our link
+// search then follows every chain of links up to five meshes deep, which on this floor of
+// 25 links a border is about 150 million searches of a mesh's links for one step.
 const std::vector<QueryPair>& Pairs()
 {
     static const std::vector<QueryPair> pairs = [] {
         std::mt19937 random(2024);
-        std::uniform_real_distribution<float> unit(0.05f, 0.95f);
+        std::uniform_real_distribution<float> alongX(0.0f, float(kCellsX));
+        std::uniform_real_distribution<float> alongY(0.0f, float(kCellsY));
+        std::uniform_real_distribution<float> heading(0.0f, 6.2831853f);
+        std::uniform_real_distribution<float> distance(0.0f, kReach);
         std::vector<QueryPair> made;
+        int count[2] = {0, 0}; // inside one mesh, across a border
         while (made.size() < kQueries) {
-            const int mx = int(random() % (kCellsX / kMeshCellsX));
-            const int my = int(random() % (kCellsY / kMeshCellsY));
-            const auto inMesh = [&] {
-                return mVec3(float(mx * kMeshCellsX) + unit(random) * kMeshCellsX,
-                             float(my * kMeshCellsY) + unit(random) * kMeshCellsY, 0.0f);
-            };
-            const mVec3 from = inMesh();
-            const mVec3 to = inMesh();
-            if (from.Distance(to) > kReach) {
+            const mVec3 from(alongX(random), alongY(random), 0.0f);
+            const float angle = heading(random);
+            const float length = distance(random);
+            const mVec3 to(from.x + length * std::cos(angle), from.y + length * std::sin(angle), 0.0f);
+            int fromX = 0;
+            int fromY = 0;
+            int toX = 0;
+            int toY = 0;
+            if (!MeshUnder(from, &fromX, &fromY) || !MeshUnder(to, &toX, &toY)) {
                 continue;
             }
-            made.push_back({from, to});
+            const int borders = std::abs(fromX - toX) + std::abs(fromY - toY);
+            if (borders > 1 || count[borders] == kQueries / 2) {
+                continue;
+            }
+            ++count[borders];
+            made.push_back({from, to, borders == 1});
         }
         return made;
     }();
     return pairs;
+}
+
+// The pairs' indices: all of them, or those inside one mesh or across a border.
+enum class Route { Any, Inside, Across };
+
+const std::vector<size_t>& PairsOf(Route route)
+{
+    static const auto indices = [](Route kind) {
+        std::vector<size_t> made;
+        for (size_t k = 0; k < Pairs().size(); ++k) {
+            if (kind == Route::Any || Pairs()[k].across == (kind == Route::Across)) {
+                made.push_back(k);
+            }
+        }
+        return made;
+    };
+    static const std::vector<size_t> any = indices(Route::Any);
+    static const std::vector<size_t> inside = indices(Route::Inside);
+    static const std::vector<size_t> across = indices(Route::Across);
+    return route == Route::Any ? any : route == Route::Inside ? inside : across;
 }
 
 OurFloor& Ours()
@@ -370,37 +466,54 @@ const Located<dtPolyRef>& DetourLocated()
     return located;
 }
 
-// Runs query(k) over the pairs in turn, unless a side could not locate them.
+// Runs query(k) over the route's pairs in turn. A side that could not locate the pairs,
+// or whose query does not answer one of them (query returns false) in an untimed first
+// round, is not measured: both sides of a pair of rows do the whole work on every pair.
 template <class Place, class Query>
-void RunQueries(benchmark::State& state, const Located<Place>& located, Query query)
+void RunQueries(benchmark::State& state, const Located<Place>& located, Route route, Query query)
 {
     if (!located.complete) {
         state.SkipWithError("a query point is not on the floor");
         return;
     }
+    const std::vector<size_t>& indices = PairsOf(route);
+    for (const size_t k : indices) {
+        if (!query(k)) {
+            state.SkipWithError("a query pair is not answered");
+            return;
+        }
+    }
     size_t i = 0;
     for (auto _ : state) {
-        query(i++ % kQueries);
+        benchmark::DoNotOptimize(query(indices[i++ % indices.size()]));
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+bool Reached(const float* at, const DetourPoint& goal)
+{
+    constexpr float kTolerance = 1e-3f; // metres
+    return std::fabs(at[0] - goal.xyz[0]) <= kTolerance && std::fabs(at[2] - goal.xyz[2]) <= kTolerance;
+}
+
 void BM_Locate_Ours(benchmark::State& state)
 {
-    RunQueries(state, OursLocated(), [](size_t k) { benchmark::DoNotOptimize(Locate(Pairs()[k].from)); });
+    RunQueries(state, OursLocated(), Route::Any, [](size_t k) { return Locate(Pairs()[k].from).tri != eNavTri::kNone; });
 }
 
 void BM_Locate_Detour(benchmark::State& state)
 {
-    RunQueries(state, DetourLocated(), [](size_t k) { benchmark::DoNotOptimize(LocateDetour(Pairs()[k].from)); });
+    RunQueries(state, DetourLocated(), Route::Any, [](size_t k) { return LocateDetour(Pairs()[k].from) != 0; });
 }
 
+// The floor is open from end to end, so both sides reach every goal.
 void BM_ClampMove_Ours(benchmark::State& state)
 {
     const Located<eNavMeshPos>& located = OursLocated();
-    RunQueries(state, located, [&](size_t k) {
+    RunQueries(state, located, Route::Any, [&](size_t k) {
         eNavMeshPos position = located.from[k];
-        benchmark::DoNotOptimize(eNavMesh::ClampMovement(&position, &Pairs()[k].to, 0.0f, false));
+        const bool cutShort = eNavMesh::ClampMovement(&position, &Pairs()[k].to, 0.0f, false);
+        return !cutShort && position.navMesh == located.to[k].navMesh;
     });
 }
 
@@ -408,43 +521,57 @@ void BM_ClampMove_Detour(benchmark::State& state)
 {
     const Located<dtPolyRef>& located = DetourLocated();
     const dtQueryFilter filter;
-    RunQueries(state, located, [&](size_t k) {
+    RunQueries(state, located, Route::Any, [&](size_t k) {
         const DetourPoint from(Pairs()[k].from);
         const DetourPoint to(Pairs()[k].to);
         float result[3];
         dtPolyRef visited[64];
         int count = 0;
-        benchmark::DoNotOptimize(Theirs().Query().moveAlongSurface(located.from[k], from.xyz, to.xyz, &filter,
-                                                                   result, visited, &count, 64));
+        const dtStatus status = Theirs().Query().moveAlongSurface(located.from[k], from.xyz, to.xyz, &filter, result,
+                                                                  visited, &count, 64);
+        return dtStatusSucceed(status) && Reached(result, to);
     });
 }
 
-void BM_SteerStep_Ours(benchmark::State& state)
+bool SteerOurs(const Located<eNavMeshPos>& located, size_t k)
+{
+    mVec3 direction;
+    return eNavMesh::FindPath(&direction, &located.from[k], &located.to[k], 5, 0.25f);
+}
+
+// Inside one mesh the step reads the connection map: no search, and no peer row.
+void BM_SteerInMesh_Ours(benchmark::State& state)
 {
     const Located<eNavMeshPos>& located = OursLocated();
-    mVec3 direction;
-    RunQueries(state, located, [&](size_t k) {
-        benchmark::DoNotOptimize(eNavMesh::FindPath(&direction, &located.from[k], &located.to[k], 5, 0.25f));
-    });
+    RunQueries(state, located, Route::Inside, [&](size_t k) { return SteerOurs(located, k); });
 }
 
-void BM_SteerStep_Detour(benchmark::State& state)
+// Across a border ours searches the links toward the goal's mesh, Detour the polygons.
+void BM_SteerAcross_Ours(benchmark::State& state)
+{
+    const Located<eNavMeshPos>& located = OursLocated();
+    RunQueries(state, located, Route::Across, [&](size_t k) { return SteerOurs(located, k); });
+}
+
+void BM_SteerAcross_Detour(benchmark::State& state)
 {
     const Located<dtPolyRef>& located = DetourLocated();
     const dtQueryFilter filter;
-    RunQueries(state, located, [&](size_t k) {
+    RunQueries(state, located, Route::Across, [&](size_t k) {
         const DetourPoint from(Pairs()[k].from);
         const DetourPoint to(Pairs()[k].to);
         dtPolyRef corridor[128];
         int corridorSize = 0;
-        Theirs().Query().findPath(located.from[k], located.to[k], from.xyz, to.xyz, &filter, corridor,
-                                  &corridorSize, 128);
+        const dtStatus found = Theirs().Query().findPath(located.from[k], located.to[k], from.xyz, to.xyz, &filter,
+                                                         corridor, &corridorSize, 128);
         float corners[2 * 3];
         unsigned char cornerFlags[2];
         dtPolyRef cornerPolys[2];
         int cornerCount = 0;
-        benchmark::DoNotOptimize(Theirs().Query().findStraightPath(from.xyz, to.xyz, corridor, corridorSize, corners,
-                                                                   cornerFlags, cornerPolys, &cornerCount, 2));
+        const dtStatus steered = Theirs().Query().findStraightPath(from.xyz, to.xyz, corridor, corridorSize, corners,
+                                                                   cornerFlags, cornerPolys, &cornerCount, 2);
+        return dtStatusSucceed(found) && !dtStatusDetail(found, DT_PARTIAL_RESULT) && dtStatusSucceed(steered) &&
+               cornerCount > 0;
     });
 }
 
@@ -452,7 +579,8 @@ BENCHMARK(BM_Locate_Ours);
 BENCHMARK(BM_Locate_Detour);
 BENCHMARK(BM_ClampMove_Ours);
 BENCHMARK(BM_ClampMove_Detour);
-BENCHMARK(BM_SteerStep_Ours);
-BENCHMARK(BM_SteerStep_Detour);
+BENCHMARK(BM_SteerInMesh_Ours);
+BENCHMARK(BM_SteerAcross_Ours);
+BENCHMARK(BM_SteerAcross_Detour);
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "eRuntime/render/light/eProjectorTemplate.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
 #include "support/RoomWorldBuilder.h"

@@ -1,8 +1,8 @@
 // Loading texture maps: 200 of 256×256 pixels, each read from its object file, which
 // decodes its PNG and uploads it (the engine's path), against the least that does the same
-// work by hand: reading the PNG, stb_image decoding it and one glTexImage2D. Both finish
-// the GL work of each iteration and free what they made. The device is the one the
-// program's main opens.
+// work by hand: reading the PNG whole with fread, stb_image decoding it and one
+// glTexImage2D. Both finish the GL work of each iteration and free what they made. The
+// device is the one the program's main opens.
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eTextureMap.h"
@@ -15,6 +15,8 @@
 
 #include "osGpu/osGpuContext.h"
 
+#include "shared/FreadWhole.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <stb_image.h>
@@ -22,8 +24,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -143,13 +143,12 @@ void BM_DecodeAndTexImage(benchmark::State& state)
     for (auto _ : state) {
         glGenTextures(kTextures, textures.data());
         for (int i = 0; i < kTextures; ++i) {
-            std::ifstream in(folder.Images()[size_t(i)], std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const FreadBytes bytes = FreadWhole(folder.Images()[size_t(i)].c_str());
             int width = 0;
             int height = 0;
             int channels = 0;
             stbi_uc* const pixels =
-                stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4);
+                stbi_load_from_memory(bytes.data.get(), int(bytes.size), &width, &height, &channels, 4);
             glBindTexture(GL_TEXTURE_2D, textures[size_t(i)]);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);

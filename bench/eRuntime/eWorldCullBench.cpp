@@ -5,17 +5,19 @@
 //    geometry spread evenly over it (spheres and, for the brute force, as many boxes),
 //    seen from the middle by a narrow view that holds about 5% of it. The world culls the
 //    room tree and each visible room's geometry; the brute force tests every bound with
-//    mFrustum::Clip. The world holds at most 2,048 room links (its fixed pool), so beyond
-//    that geometry waits in the list outside rooms, which is tested one by one: the sizes
-//    2,000 (all in rooms), 10,000 and 100,000 show both. Each run builds its own scene, so
-//    that it has the whole pool.
+//    mFrustum::Clip. Every geometry is placed in its room as a map places it. The world's
+//    room links come from one fixed pool of 2,048 for the whole process, so that is all the
+//    placed geometry a map can hold in rooms; beyond it geometry waits in the list outside
+//    rooms, which is tested one by one like the brute force. The sizes stay within the
+//    pool, and a run that finds geometry outside rooms reports an error instead of a time.
+//    Each run builds its own scene, so that it has the whole pool.
 // 2. A 10 × 5 grid of rooms of 20 m joined by 2 m doorways, 40 geometries a room (the link
 //    pool again), culled from 100 camera places that see 3 rooms or fewer through the
 //    doorways: the camera added to the world (portal walk) against the camera without a
 //    room (room tree against the full frustum). The counters give the rooms each visits.
 
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mFrustum.h"
@@ -111,19 +113,28 @@ struct GridScene {
     std::unique_ptr<eCameraBins> bins;
 };
 
+int CountOutsideRooms(const eWorld& world)
+{
+    int count = 0;
+    for (const eGeom* g = world.GetFirstGeom(); g != nullptr;
+         g = g->GetNext() == world.GetFirstGeom() ? nullptr : g->GetNext()) {
+        ++count;
+    }
+    return count;
+}
+
 void BM_WorldCull(benchmark::State& state)
 {
     GridScene scene(static_cast<int>(state.range(0)));
+    if (CountOutsideRooms(scene.world) != 0) {
+        state.SkipWithError("geometry outside rooms: the room-link pool is spent");
+        return;
+    }
     CountedGeom::s_nCulled = 0;
     for (auto _ : state) {
         scene.world.Cull(scene.camera, scene.frustum, scene.eye, scene.bins.get(), 0, nullptr, 1.0f);
     }
     state.counters["visible"] = double(CountedGeom::s_nCulled) / double(state.iterations());
-    state.counters["outsideRooms"] = 0;
-    for (const eGeom* g = scene.world.GetFirstGeom(); g != nullptr;
-         g = g->GetNext() == scene.world.GetFirstGeom() ? nullptr : g->GetNext()) {
-        ++state.counters["outsideRooms"];
-    }
 }
 
 void BM_BruteForceCull(benchmark::State& state)
@@ -142,8 +153,8 @@ void BM_BruteForceCull(benchmark::State& state)
     state.counters["visible"] = double(visible) / double(state.iterations());
 }
 
-BENCHMARK(BM_WorldCull)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BruteForceCull)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldCull)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BruteForceCull)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // Rooms of 20 m in a 10 × 5 grid, 2 m × 3 m doorways in the middle of every inner wall.
 struct PortalScene {

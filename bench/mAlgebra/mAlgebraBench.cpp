@@ -1,8 +1,6 @@
 // The math library against Eigen's fixed-size types on the same data, in one run:
 // 4x4 products, quaternion to basis, slerp, 1M points carried through a frame, and
 // boxes clipped against a view frustum.
-// After the table it prints each pair's time ratio (mAlgebra / peer; below 1 is faster),
-// also for the benchmarks of the other files of this program (mCollisionBench.cpp).
 
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mBox.h"
@@ -17,10 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -378,8 +373,7 @@ void Register(const char* name, void (*function)(benchmark::State&))
     benchmark::RegisterBenchmark(name, function)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
-void RegisterAll()
-{
+const bool registered = [] {
     Register("Matrix4Product_mAlgebra", Matrix4Product_mAlgebra);
     Register("Matrix4Product_Eigen", Matrix4Product_Eigen);
     Register("QuatToBasis_mAlgebra", QuatToBasis_mAlgebra);
@@ -390,57 +384,9 @@ void RegisterAll()
     Register("FramePoints_Eigen", FramePoints_Eigen);
     Register("BoxFrustum_mAlgebra", BoxFrustum_mAlgebra);
     Register("BoxFrustum_Eigen", BoxFrustum_Eigen);
-}
-
-// Prints the usual table and keeps each benchmark's median time, so that the pairs
-// "<name>_mAlgebra" and "<name>_Eigen" can be compared once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-
-    // Each "<name>_mAlgebra" against every "<name>_<peer>" that ran.
-    void PrintRatios() const
-    {
-        std::printf("\nRatio of median times, mAlgebra / peer (below 1: mAlgebra is faster)\n");
-        const std::string suffix = "_mAlgebra";
-        for (const auto& [name, time] : m_medians) {
-            if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-                continue;
-            }
-            const std::string prefix = name.substr(0, name.size() - suffix.size() + 1);
-            for (const auto& [peer, peerTime] : m_medians) {
-                if (peer != name && peer.compare(0, prefix.size(), prefix) == 0 && peerTime > 0.0) {
-                    std::printf("  %-20s vs %-16s %.2f\n", prefix.substr(0, prefix.size() - 1).c_str(),
-                                peer.substr(prefix.size()).c_str(), time / peerTime);
-                }
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
+    return true;
+}();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

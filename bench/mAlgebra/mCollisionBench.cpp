@@ -1,8 +1,7 @@
 // Ray casts and sweeps of the math library over 1M pre-generated random cases
 // (seeded, the same cases in every run): ray–triangle, against a plain Möller–Trumbore
 // written here as the peer; ray–box; a sphere swept against a triangle; a capsule
-// swept against a capsule. Each reports cases per second; the ratio table printed by
-// mAlgebraBench.cpp pairs RayTriangle_mAlgebra with RayTriangle_MollerTrumbore.
+// swept against a capsule. Each reports cases per second.
 
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCapsule.h"

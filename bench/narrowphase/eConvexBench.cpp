@@ -7,7 +7,7 @@
 // row of its own. The time ratio of our penetration row to each peer's is the figure.
 
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 
 #include "ConvexPairs.h"
 #include "collision/pair/ConvexPenetration.h"

@@ -6,7 +6,7 @@
 // rows is the figure to watch.
 
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"

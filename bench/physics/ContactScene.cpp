@@ -97,7 +97,10 @@ float CornerDepth(const SceneBody& a, const mOCS& poseA, const SceneBody& b, con
     return depth;
 }
 
-float BoxPairsDepth(const ContactScene& scene, const std::vector<mOCS>& poses)
+// visit(a, b) for every pair of the scene's boxes whose centres lie closer along x than
+// their bounding radii reach: a sweep over the boxes sorted by x.
+template <class Visit>
+void SweepBoxPairs(const ContactScene& scene, const std::vector<mVec3>& centres, Visit visit)
 {
     std::vector<int> boxes;
     for (int i = 0; i < static_cast<int>(scene.bodies.size()); ++i) {
@@ -105,23 +108,32 @@ float BoxPairsDepth(const ContactScene& scene, const std::vector<mOCS>& poses)
             boxes.push_back(i);
         }
     }
-    std::sort(boxes.begin(), boxes.end(), [&](int a, int b) { return poses[a].origin.x < poses[b].origin.x; });
-    float depth = 0.0f;
+    std::sort(boxes.begin(), boxes.end(), [&](int a, int b) { return centres[a].x < centres[b].x; });
     for (size_t i = 0; i < boxes.size(); ++i) {
-        const SceneBody& a = scene.bodies[boxes[i]];
-        const mOCS& poseA = poses[boxes[i]];
         for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const SceneBody& b = scene.bodies[boxes[j]];
-            const mOCS& poseB = poses[boxes[j]];
-            const float reach = BoundingRadius(a) + BoundingRadius(b);
-            if (poseB.origin.x - poseA.origin.x > reach) {
+            const float reach = BoundingRadius(scene.bodies[boxes[i]]) + BoundingRadius(scene.bodies[boxes[j]]);
+            if (centres[boxes[j]].x - centres[boxes[i]].x > reach) {
                 break;
             }
-            if (poseA.origin.DistanceSquared(poseB.origin) < reach * reach) {
-                depth = std::max({depth, CornerDepth(a, poseA, b, poseB), CornerDepth(b, poseB, a, poseA)});
-            }
+            visit(boxes[i], boxes[j]);
         }
     }
+}
+
+float BoxPairsDepth(const ContactScene& scene, const std::vector<mOCS>& poses)
+{
+    std::vector<mVec3> centres;
+    for (const mOCS& pose : poses) {
+        centres.push_back(pose.origin);
+    }
+    float depth = 0.0f;
+    SweepBoxPairs(scene, centres, [&](int a, int b) {
+        const float reach = BoundingRadius(scene.bodies[a]) + BoundingRadius(scene.bodies[b]);
+        if (centres[a].DistanceSquared(centres[b]) < reach * reach) {
+            depth = std::max({depth, CornerDepth(scene.bodies[a], poses[a], scene.bodies[b], poses[b]),
+                              CornerDepth(scene.bodies[b], poses[b], scene.bodies[a], poses[a])});
+        }
+    });
     return depth;
 }
 
@@ -248,6 +260,24 @@ mVec3 CloudPosition(const ContactScene& scene, int body, int frame)
         position[axis] = folded - scene.cloudHalfSize;
     }
     return position;
+}
+
+int CountCloudOverlaps(const ContactScene& scene, int frame)
+{
+    std::vector<mVec3> centres;
+    for (int i = 0; i < static_cast<int>(scene.bodies.size()); ++i) {
+        centres.push_back(CloudPosition(scene, i, frame));
+    }
+    int overlaps = 0;
+    SweepBoxPairs(scene, centres, [&](int a, int b) {
+        bool apart = false;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float reach = scene.bodies[a].size[axis] + scene.bodies[b].size[axis];
+            apart = apart || std::fabs(centres[a][axis] - centres[b][axis]) > reach;
+        }
+        overlaps += apart ? 0 : 1;
+    });
+    return overlaps;
 }
 
 float MaxPenetration(const ContactScene& scene, const std::vector<mOCS>& poses)

@@ -80,6 +80,10 @@ ContactScene BoxCloud(int boxes);
 // Where a cloud box is after this many frames: it moves straight on and bounces off the
 // cube's walls.
 mVec3 CloudPosition(const ContactScene& scene, int body, int frame);
+// The pairs of cloud boxes that overlap at this frame (touching counts): the true
+// overlaps, which every broadphase must report. The boxes never rotate, so their world
+// boxes are the boxes themselves.
+int CountCloudOverlaps(const ContactScene& scene, int frame);
 
 // The deepest overlap in the poses: boxes against the plane or terrain (deepest corner) and
 // boxes against boxes (deepest corner of either inside the other); spheres and capsules

@@ -6,7 +6,7 @@
 #include "terrain/TerrainTestSupport.h"
 
 #include "eRuntime/physics/eCollisionPair.h"
-#include "eRuntime/physics/eSurfaceSet.h"
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 
 #include <algorithm>
@@ -216,13 +216,12 @@ OurPairFinder::~OurPairFinder() = default;
 
 int OurPairFinder::FindPairs(int frame)
 {
-    eBroadphase& broadphase = m_world->Physics().GetBroadphase();
+    // Setting the frame refiles a box that has left its grown box and searches its pairs
+    // again, as a moved body's update does; a box still inside keeps its pairs.
     for (int i = 0; i < m_world->GetNumBodies(); ++i) {
         m_world->Body(i).SetLocalToWorld(At(CloudPosition(m_scene, i, frame)), true);
     }
-    for (int i = 0; i < m_world->GetNumBodies(); ++i) {
-        broadphase.UpdatePairs(&m_world->Body(i));
-    }
+    const eBroadphase& broadphase = *m_world->Physics().GetBroadphase();
     int pairs = 0;
     for (eCollisionPair* pair = broadphase.GetFirstPair(); pair != nullptr;) {
         ++pairs;

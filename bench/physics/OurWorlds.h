@@ -5,7 +5,7 @@
 // "Max Contacts") so that the largest scene fits, each of the scene's bodies driven by a
 // rigid-body controller, the plane a keyframed slab. A world stepped a frame of 1/60 s
 // in its default two sub-steps and ten solve iterations; and a pair finder that moves the
-// boxes of a cloud and updates their pairs in the broadphase.
+// boxes of a cloud and lets the broadphase update their pairs.
 
 #include "ContactScene.h"
 
@@ -57,8 +57,8 @@ public:
     OurPairFinder& operator=(const OurPairFinder&) = delete;
     ~OurPairFinder();
 
-    // Moves every box to where it is at this frame, refiles it and updates its pairs;
-    // returns the pairs the broadphase holds.
+    // Moves every box to where it is at this frame (the broadphase refiles and searches
+    // the boxes that left their grown boxes); returns the pairs the broadphase holds.
     int FindPairs(int frame);
 
 private:

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,37 +104,47 @@ void RunDrop(benchmark::State& state, const ContactScene& scene)
 }
 
 // The frame in which a small push on the top body wakes the sleeping scene; between
-// iterations the scene is stepped untimed until it sleeps again. "asleep" is the share of
-// iterations that found it asleep before the push.
+// iterations the scene is stepped untimed until it sleeps again. A scene still awake after
+// kSleepFrameCap frames fails the row, so that no ordinary awake frame is timed as a wake.
 template <class World>
 void RunWake(benchmark::State& state, const ContactScene& scene)
 {
     World world(scene, true);
     const int top = static_cast<int>(scene.bodies.size()) - 1;
-    int asleep = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        asleep += FramesToSleep(&world) >= 0 ? 1 : 0;
+        const bool asleep = FramesToSleep(&world) >= 0;
         state.ResumeTiming();
+        if (!asleep) {
+            state.SkipWithError("the scene did not fall asleep before the push");
+            break;
+        }
         world.Push(top, mVec3(0.0f, 0.0f, 0.2f * scene.bodies[top].mass));
         world.Frame();
     }
-    state.counters["asleep"] = static_cast<double>(asleep) / static_cast<double>(state.iterations());
 }
 
-// Each iteration moves the cloud on one frame and finds its pairs; "pairs" counts them in
-// the last frame.
+// Each iteration moves the cloud on one frame and finds its pairs. Over the timed frames:
+// "pairs", the pairs found a frame; "overlaps", the boxes that truly overlap a frame,
+// counted afterwards and the same for every engine; "s_per_pair", the time per pair found,
+// which sets each engine's time against what it hands on to its narrow phase.
 template <class Finder>
 void RunPairFinding(benchmark::State& state, const ContactScene& scene)
 {
     Finder finder(scene);
     int frame = 0;
-    int pairs = 0;
+    int64_t found = 0;
     for (auto _ : state) {
-        pairs = finder.FindPairs(++frame);
-        benchmark::DoNotOptimize(pairs);
+        found += finder.FindPairs(++frame);
     }
-    state.counters["pairs"] = pairs;
+    int64_t overlaps = 0;
+    for (int counted = 1; counted <= frame; ++counted) {
+        overlaps += CountCloudOverlaps(scene, counted);
+    }
+    using benchmark::Counter;
+    state.counters["pairs"] = Counter(static_cast<double>(found), Counter::kAvgIterations);
+    state.counters["overlaps"] = Counter(static_cast<double>(overlaps), Counter::kAvgIterations);
+    state.counters["s_per_pair"] = Counter(static_cast<double>(found), Counter::kIsRate | Counter::kInvert);
 }
 
 // Registers fn as the row "<scene>/<engine>", timed in milliseconds.

@@ -1,9 +1,10 @@
 // 1,000 falling spheres stepped 1,000 times at 60 Hz: our physics world with its rigid-body
-// controllers against Bullet's btDiscreteDynamicsWorld, both with collisions off (our world
-// files no body in its broadphase; Bullet's bodies collide with no group), so that each side
-// spends its time on gathering forces and integrating. The time ratio of the two rows is the
-// figure to watch; the counter "z" is the height of the last body after the run, so the rows
-// can be seen to fall alike.
+// controllers against Bullet's btDiscreteDynamicsWorld, both with collisions off (neither
+// world files a body in a broadphase), so that each side spends its time on gathering forces
+// and integrating. Our world lets no body cross more than its shape's thickness in a step;
+// Bullet's bodies are held to the same speed. The time ratio of the two rows is the figure
+// to watch; the counter "z" is the height of the last body after the run, so the rows can be
+// seen to fall alike.
 
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/eRigidBodyController.h"
@@ -21,6 +22,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -31,6 +33,15 @@ constexpr int kSteps = 1000;
 constexpr float kStep = 1.0f / 60.0f;
 const cTimeValue kFrame(10); // one 1/60 s sub-step a frame
 constexpr float kStartHeight = 900.0f;
+constexpr float kRadius = 0.5f;
+
+// The fastest our world lets a ball of kRadius move: its thickness a step.
+float SpeedLimit()
+{
+    tBallShape ball(kRadius);
+    ball.ComputeMinAxis();
+    return ball.GetThickness() / kStep;
+}
 
 class BenchGeom : public QueuedGeom {
 public:
@@ -97,7 +108,7 @@ private:
     eWorld m_world; // outlives the rooms, which leave it
     RoomWorldBuilder m_rooms;
     BenchGeom m_geom;
-    tBallShape m_ball {0.5f};
+    tBallShape m_ball {kRadius};
     eRigidBodyControllerTemplate m_tmpl {nullptr};
     eDynamicModel* m_model = nullptr;
     std::vector<eRigidBodyState> m_bodies;
@@ -105,13 +116,82 @@ private:
     ePhysics m_physics;
 };
 
-// Bullet's world with the same spheres, none in a collision group.
+// A broadphase that files nothing and finds no pairs, so that Bullet's world, as ours,
+// keeps no tree of its bodies up to date when nothing collides.
+class NoBroadphase : public btBroadphaseInterface {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int /*shapeType*/,
+        void* userPtr, int group, int mask, btDispatcher* /*dispatcher*/) override
+    {
+        return &m_proxies.emplace_back(aabbMin, aabbMax, userPtr, group, mask);
+    }
+    void destroyProxy(btBroadphaseProxy* /*proxy*/, btDispatcher* /*dispatcher*/) override {}
+    void setAabb(btBroadphaseProxy* /*proxy*/, const btVector3& /*aabbMin*/, const btVector3& /*aabbMax*/,
+        btDispatcher* /*dispatcher*/) override
+    {
+    }
+    void getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const override
+    {
+        aabbMin = proxy->m_aabbMin;
+        aabbMax = proxy->m_aabbMax;
+    }
+    void rayTest(const btVector3& /*from*/, const btVector3& /*to*/, btBroadphaseRayCallback& /*callback*/,
+        const btVector3& /*aabbMin*/, const btVector3& /*aabbMax*/) override
+    {
+    }
+    void aabbTest(const btVector3& /*aabbMin*/, const btVector3& /*aabbMax*/,
+        btBroadphaseAabbCallback& /*callback*/) override
+    {
+    }
+    void calculateOverlappingPairs(btDispatcher* /*dispatcher*/) override {}
+    btOverlappingPairCache* getOverlappingPairCache() override { return &m_pairs; }
+    const btOverlappingPairCache* getOverlappingPairCache() const override { return &m_pairs; }
+    void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override
+    {
+        aabbMin = btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+        aabbMax = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    }
+    void printStats() override {}
+
+private:
+    std::deque<btBroadphaseProxy> m_proxies;
+    btNullPairCache m_pairs;
+};
+
+// Bullet's dynamics world with our speed limit: before its bodies move, each one's speed
+// is cut to the limit.
+class SpeedLimitedWorld : public btDiscreteDynamicsWorld {
+public:
+    SpeedLimitedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+        btCollisionConfiguration* configuration, float limit)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), m_limit(limit)
+    {
+    }
+
+protected:
+    void integrateTransforms(btScalar timeStep) override
+    {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* const body = m_nonStaticRigidBodies[i];
+            const btScalar speed = body->getLinearVelocity().length();
+            if (speed > m_limit) {
+                body->setLinearVelocity(body->getLinearVelocity() * (m_limit / speed));
+            }
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+
+private:
+    const btScalar m_limit; // metres a second
+};
+
+// Bullet's world with the same spheres, filed in no broadphase and held to our speed limit.
 class BulletWorld {
 public:
     BulletWorld()
         : m_dispatcher(&m_configuration),
-          m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration),
-          m_sphere(0.5f)
+          m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_configuration, SpeedLimit()),
+          m_sphere(kRadius)
     {
         m_world.setGravity(btVector3(0.0f, 0.0f, -9.8f));
         btVector3 inertia;
@@ -120,7 +200,7 @@ public:
             const btRigidBody::btRigidBodyConstructionInfo info(2.0f, nullptr, &m_sphere, inertia);
             m_bodies.push_back(std::make_unique<btRigidBody>(info));
             m_bodies.back()->setActivationState(DISABLE_DEACTIVATION);
-            m_world.addRigidBody(m_bodies.back().get(), 0, 0);
+            m_world.addRigidBody(m_bodies.back().get());
         }
     }
     ~BulletWorld()
@@ -145,9 +225,9 @@ public:
 private:
     btDefaultCollisionConfiguration m_configuration;
     btCollisionDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
+    NoBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
+    SpeedLimitedWorld m_world;
     btSphereShape m_sphere;
     std::vector<std::unique_ptr<btRigidBody>> m_bodies;
 };

@@ -2,7 +2,8 @@
 
 // The frame of the fuzz targets that read objects from a data file: a scratch data folder
 // and a pool, the input written there as one file and opened, and the check that a read
-// leaves nothing in the pool behind, also when it fails. One per target, one thread.
+// leaves nothing in the pool behind, also when it fails. One per target, one thread. With
+// it, the read most targets make of each object: twice in a row, then deleted.
 
 #include "support/FuzzSupport.h"
 
@@ -52,5 +53,25 @@ private:
     ScratchFolder m_folder;
     cDynamicMemPool m_pool;
 };
+
+// Reads object's stored form twice in a row from file, so that the second read meets what
+// the first left, hands the object to use(const T&) after each read that succeeds, then
+// deletes it: a leak or a dangling reference a failed read left shows.
+template <class T, class Use>
+void ReadTwiceAndDelete(T* object, cFile& file, cMemPool* pool, Use&& use)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        if (object->Read(file, pool)) {
+            use(*object);
+        }
+    }
+    delete object;
+}
+
+template <class T>
+void ReadTwiceAndDelete(T* object, cFile& file, cMemPool* pool)
+{
+    ReadTwiceAndDelete(object, file, pool, [](const T&) {});
+}
 
 } // namespace fuzz

@@ -1,10 +1,15 @@
 #pragma once
 
-// The geometry material of the material-block target and of the seeds written for it: a
-// concrete eGeomMtl whose device side does nothing, so its stored form is read and written
-// exactly as every geometry material's. Type id 548: the fuzz programs link no test classes.
+// For the material and texture targets and the seeds written for them, concrete kinds of
+// the abstract render classes whose device side does nothing, so their stored forms are read
+// and written exactly as every kind's base blocks:
+//   fGeomMtl        a geometry material (type id 548)
+//   fTextureFilter  a texture filter that draws nothing (type id 629), the kind a filtered
+//                   texture embeds by type id
+// The fuzz programs link no test classes, so the ids are free for them.
 
 #include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/render/material/eTextureFilter.h"
 
 class fGeomMtl : public cReflected<fGeomMtl, eGeomMtl> {
 public:
@@ -17,4 +22,14 @@ public:
     void CreateData() override {}
 };
 
+class fTextureFilter : public cReflected<fTextureFilter, eTextureFilter> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "fTextureFilter", .friendlyName = "Fuzz Texture Filter", .id = 629};
+
+    explicit fTextureFilter(cBase* owner) : cReflected(owner) {}
+
+    void Apply(cHandleT<eTexture>, const eCamera*, const eWorld*) const override {}
+};
+
 extern template class cReflected<fGeomMtl, eGeomMtl>;
+extern template class cReflected<fTextureFilter, eTextureFilter>;

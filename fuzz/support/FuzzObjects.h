@@ -1,10 +1,12 @@
 #pragma once
 
-// The data classes of the data-file target and of the seed writer that makes its corpus:
-// a factory of one group of data objects, each holding a value, a handle to another
-// object and one embedded object of any registered type (written by WriteBase, read by
-// ReadBase), so a stored type id reaches every class the foundation registers. Type ids
-// 745 to 747: the fuzz programs link no test classes, so the test range is theirs to share.
+// The data classes of the data-file and localised-file targets and of the seed writer that
+// makes their corpus: a factory of two groups. Its data objects each hold a value, a handle
+// to another object and one embedded object of any registered type (written by WriteBase,
+// read by ReadBase), so a stored type id reaches every class the foundation registers; its
+// documents are the external kind of data object, each in a file of its own, as the objects
+// a localised file names are. Type ids 745 to 749: the fuzz programs link no test classes,
+// so the test range is theirs to share.
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -55,17 +57,39 @@ private:
     cBase* m_pEmbedded = nullptr; // owned
 };
 
-class fDatumGroup : public cReflected<fDatumGroup, cGroup> {
+class fDoc : public cReflected<fDoc, fDatum> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "fDoc", .friendlyName = "Fuzz Doc", .id = 748,
+        .dataDirectory = "Docs", .fileExtension = "doc", .flags = cType::kFlag_External};
+
+    explicit fDoc(cBase* owner) : cReflected(owner) {}
+};
+
+// A group of the objects of one managed type.
+template <class T, class Managed, bool kForceRefed>
+class fGroupOf : public cReflected<T, cGroup> {
+public:
+    explicit fGroupOf(cBase* owner) : cReflected<T, cGroup>(owner, kForceRefed) {}
+
+    const cType* GetManagedType() const override { return Managed::Type(); }
+    const char* GetDataDirectory() const override { return Managed::Type()->GetDataDirectory(); }
+    const char* GetFileExtension() const override { return Managed::Type()->GetFileExtension(); }
+    bool IsManagedTypeExternal() const override { return Managed::Type()->IsExternal(); }
+};
+
+class fDatumGroup : public fGroupOf<fDatumGroup, fDatum, false> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "fDatumGroup",
         .friendlyName = cType::MakeFriendlyName("fDatumGroup"), .id = 746, .flags = 8};
+    using fGroupOf::fGroupOf;
+};
 
-    explicit fDatumGroup(cBase* owner) : cReflected(owner, false) {}
-
-    const cType* GetManagedType() const override { return fDatum::Type(); }
-    const char* GetDataDirectory() const override { return fDatum::Type()->GetDataDirectory(); }
-    const char* GetFileExtension() const override { return fDatum::Type()->GetFileExtension(); }
-    bool IsManagedTypeExternal() const override { return fDatum::Type()->IsExternal(); }
+// Force-refed: a clean keeps its documents, and each is saved with the factory's references.
+class fDocGroup : public fGroupOf<fDocGroup, fDoc, true> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "fDocGroup",
+        .friendlyName = cType::MakeFriendlyName("fDocGroup"), .id = 749, .flags = 8};
+    using fGroupOf::fGroupOf;
 };
 
 class fFactory : public cReflected<fFactory, cFactory> {
@@ -75,14 +99,17 @@ public:
 
     explicit fFactory(cBase* owner) : cReflected(owner)
     {
-        m_pGroup = fDatumGroup::New(cMemPool::GetPoolFromPtr(this), this);
+        // A group takes its managed type and the types derived from it: documents first.
+        cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+        m_pGroups[0] = fDocGroup::New(pool, this);
+        m_pGroups[1] = fDatumGroup::New(pool, this);
     }
     ~fFactory() override { DeleteGroups(); }
 
     cGroup** GetGroups(int* count) override
     {
-        *count = 1;
-        return &m_pGroup;
+        *count = kNumGroups;
+        return m_pGroups;
     }
 
     void Write(cFile& file) const override
@@ -103,9 +130,23 @@ public:
     }
 
 private:
-    cGroup* m_pGroup = nullptr;
+    static constexpr int kNumGroups = 2;
+    cGroup* m_pGroups[kNumGroups] = {};
 };
 
+namespace fuzz {
+
+// An empty factory with the seeds' GUID, serving pool.
+fFactory* NewSeedFactory(cMemPool* pool);
+// Fills the seeds' factory: data data objects (force-refed, each referring to the one before,
+// the first two embedding a named object and a pc configuration), then docs documents, each
+// language specific and saved to its own file below the data folder.
+void AddSeedObjects(fFactory* factory, int data, int docs);
+
+} // namespace fuzz
+
 extern template class cReflected<fDatum, cObject>;
+extern template class cReflected<fDoc, fDatum>;
 extern template class cReflected<fDatumGroup, cGroup>;
+extern template class cReflected<fDocGroup, cGroup>;
 extern template class cReflected<fFactory, cFactory>;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared by the fuzz targets, under libFuzzer and under the replay main alike: a quiet
-// log, the input as text, and a scratch folder of the process for the readers that take
-// their data from disk. One thread.
+// log, the input as text (or as the UTF-16 file of a text), and a scratch folder of the
+// process for the readers that take their data from disk. One thread.
 
 #include "cFoundation/system/cLog.h"
 
@@ -30,6 +30,26 @@ inline const bool kLogSilenced = (SilenceLog(), true);
 inline std::string AsText(const uint8_t* data, size_t size)
 {
     return std::string(reinterpret_cast<const char*>(data), size).c_str();
+}
+
+// text as a UTF-16 little-endian file: the byte-order mark, then each byte as one unit.
+inline std::string AsUtf16File(const std::string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// Stops the run, as a crash libFuzzer keeps the input of, where a property the target
+// checks does not hold.
+inline void Require(bool holds)
+{
+    if (!holds) {
+        __builtin_trap();
+    }
 }
 
 // The input cut in two at its first line break: the first line, then the rest.

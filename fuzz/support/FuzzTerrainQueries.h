@@ -4,8 +4,8 @@
 // tile): a ray and a sphere cast from above, the swept contacts of that sphere and the
 // embedded contacts of a large resting sphere.
 
-#include "eRuntime/collision/query/eCollisionInfo.h"
-#include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/collision/eCollisionInfo.h"
+#include "eRuntime/collision/eContactCollector.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "mAlgebra/mCollideInfo.h"
 #include "mAlgebra/mRay.h"

@@ -14,7 +14,7 @@
 #include "CrossCheckCases.h"
 #include "OdePlacement.h"
 
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 
 #include <gtest/gtest.h>
 

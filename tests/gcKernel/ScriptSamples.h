@@ -11,6 +11,7 @@
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoReturn.h"
 #include "gcKernel/action/gcDoSetStringValue.h"
+#include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -25,9 +26,15 @@
 #include "gcKernel/value/gcEventString.h"
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
+#include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValCaseRange.h"
+#include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValStringCompare.h"
 #include "gcKernel/value/gcValStringIndex.h"
+#include "gcKernel/value/gcValTrinaryOp.h"
+#include "gcKernel/value/gcValUnaryOp.h"
 
 template <class T>
 struct tSample;
@@ -103,6 +110,84 @@ struct tSample<gcDoReturn> {
         gcDoReturn* const r = gcDoReturn::New(pool, nullptr);
         r->SetChild(0, tConstant::Make(pool, 2.5f));
         return r;
+    }
+};
+
+template <>
+struct tSample<gcValNumber> {
+    static gcValNumber* Make(cMemPool* pool) { return gcValNumber::Make(pool, -2.5f); }
+};
+
+template <>
+struct tSample<gcValUnaryOp> {
+    static gcValUnaryOp* Make(cMemPool* pool)
+    {
+        gcValUnaryOp* const op = gcValUnaryOp::New(pool, nullptr);
+        op->SetOp(gcValUnaryOp::kFixHeading);
+        op->SetChild(0, gcValNumber::Make(pool, 270.0f));
+        return op;
+    }
+};
+
+template <>
+struct tSample<gcValBinaryOp> {
+    static gcValBinaryOp* Make(cMemPool* pool)
+    {
+        gcValBinaryOp* const op = gcValBinaryOp::New(pool, nullptr);
+        op->SetOp(gcValBinaryOp::kPow);
+        op->SetChild(0, gcValNumber::Make(pool, 2.0f));
+        op->SetChild(1, tSample<gcValUnaryOp>::Make(pool));
+        return op;
+    }
+};
+
+template <>
+struct tSample<gcValTrinaryOp> {
+    static gcValTrinaryOp* Make(cMemPool* pool)
+    {
+        gcValTrinaryOp* const op = gcValTrinaryOp::New(pool, nullptr);
+        op->SetOp(gcValTrinaryOp::kChoice);
+        op->SetBoundsFlags(gcValTrinaryOp::kBound_UpperExclusive);
+        op->SetChild(0, gcValNumber::Make(pool, 1.0f));
+        op->SetChild(1, tSample<gcValBinaryOp>::Make(pool));
+        op->SetChild(2, gcValNumber::Make(pool, 3.0f));
+        return op;
+    }
+};
+
+template <>
+struct tSample<gcValCaseRange> {
+    static gcValCaseRange* Make(cMemPool* pool)
+    {
+        gcValCaseRange* const range = gcValCaseRange::New(pool, nullptr);
+        range->SetChild(0, gcValNumber::Make(pool, 1.0f));
+        range->SetChild(1, gcValNumber::Make(pool, 3.0f));
+        return range;
+    }
+};
+
+template <>
+struct tSample<gcValRandomNumber> {
+    static gcValRandomNumber* Make(cMemPool* pool)
+    {
+        gcValRandomNumber* const random = gcValRandomNumber::New(pool, nullptr);
+        random->SetMode(gcValRandomNumber::kTolerance);
+        random->SetRound(true);
+        random->GetValueA() = gcValNumber::Make(pool, 10.0f);
+        random->GetValueB() = tSample<gcValUnaryOp>::Make(pool);
+        return random;
+    }
+};
+
+template <>
+struct tSample<gcDoSetValue> {
+    static gcDoSetValue* Make(cMemPool* pool)
+    {
+        gcDoSetValue* const set = gcDoSetValue::New(pool, nullptr);
+        set->SetOp(gcDoSetValue::kDivide);
+        set->SetChild(0, tCell::Make(pool, 4.0f));
+        set->SetChild(1, tSample<gcValBinaryOp>::Make(pool));
+        return set;
     }
 };
 

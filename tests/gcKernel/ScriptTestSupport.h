@@ -1,15 +1,16 @@
 #pragma once
 
 // Helpers for the script tests: a pool the scripts live in, small expressions of the tests'
-// own (a constant value, an action that records its runs and can return or break), a frame
-// to run lists in, the text of an expression, and stored round trips.
+// own (a constant value, an assignable value that counts its reads and sets, an action that
+// records its runs and can return or break), a frame to run lists in, the text of an
+// expression, and stored round trips.
 
 #include "support/DataFileTestSupport.h"
 
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcText.h"
-#include "gcKernel/value/gcValue.h"
+#include "gcKernel/value/gcLValue.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 
@@ -43,6 +44,44 @@ public:
     }
 
     float m_fValue = 0.0f;
+};
+
+// An assignable value of the tests: a number it stores, counting how often it is read and set.
+class tCell : public gcScriptClass<tCell, gcLValue> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tCell", .friendlyName = "Cell", .id = 731};
+    static constexpr unsigned int kVersion = 1;
+
+    explicit tCell(cBase* owner) : gcScriptClass(owner) {}
+    static tCell* Make(cMemPool* pool, float value, cBase* owner = nullptr)
+    {
+        tCell* const cell = New(pool, owner);
+        cell->m_fValue = value;
+        return cell;
+    }
+
+    float Evaluate() const override
+    {
+        ++reads;
+        return m_fValue;
+    }
+    void Set(float value) override
+    {
+        ++sets;
+        m_fValue = value;
+    }
+    void GetText(gcText& out) const override { out.Append("cell"); }
+    static const gcFields& Fields()
+    {
+        static const gcFieldTable<1> s_fields("General", gcLValue::Properties(), {
+            gcField<&tCell::m_fValue>(cPropertyKind_Float, "Value", "The number."),
+        });
+        return s_fields;
+    }
+
+    float m_fValue = 0.0f;
+    mutable int reads = 0;
+    int sets = 0;
 };
 
 // An action of the tests: appends its tag to the run log, then returns, breaks or runs its

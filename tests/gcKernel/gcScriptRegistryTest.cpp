@@ -6,6 +6,7 @@
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoReturn.h"
 #include "gcKernel/action/gcDoSetStringValue.h"
+#include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -22,9 +23,15 @@
 #include "gcKernel/value/gcLValue.h"
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
+#include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValCaseRange.h"
+#include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValStringCompare.h"
 #include "gcKernel/value/gcValStringIndex.h"
+#include "gcKernel/value/gcValTrinaryOp.h"
+#include "gcKernel/value/gcValUnaryOp.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +63,13 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoWhile::Type(), 465, "gcDoWhile", "While", 107, false, 0},
         {gcDoBreak::Type(), 245, "gcDoBreak", "Break", 107, false, 0},
         {gcDoReturn::Type(), 119, "gcDoReturn", "Return", 107, false, 0},
+        {gcDoSetValue::Type(), 120, "gcDoSetValue", "Set Value", 107, false, 0},
+        {gcValUnaryOp::Type(), 110, "gcValUnaryOp", "Unary Op", 108, false, 128},
+        {gcValBinaryOp::Type(), 111, "gcValBinaryOp", "Binary Op", 108, false, 128},
+        {gcValTrinaryOp::Type(), 112, "gcValTrinaryOp", "Trinary Op", 108, false, 128},
+        {gcValNumber::Type(), 114, "gcValNumber", "Number", 108, false, 128},
+        {gcValCaseRange::Type(), 208, "gcValCaseRange", "Case Range", 108, false, 128},
+        {gcValRandomNumber::Type(), 282, "gcValRandomNumber", "Random Number", 108, false, 128},
         {gcEnumeration::Type(), 171, "gcEnumeration", "Enumeration", 3, false, 5, "Enumerations", "enu"},
         {gcEnumerationEntry::Type(), 170, "gcEnumerationEntry", "Enumeration Entry", 2, false, 0},
         {gcEnumerationGroup::Type(), 172, "gcEnumerationGroup", "EnumerationGroup", 4, false, 8},

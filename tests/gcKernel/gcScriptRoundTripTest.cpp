@@ -24,11 +24,11 @@ template <class T>
 class gcScriptRoundTripTest : public ScriptTest {};
 
 using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
-                                      gcDoReturn, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup, gcString,
-                                      gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet,
-                                      gcTableTemplate, gcDesiredTableTemplate, gcDesiredString, gcEventString,
-                                      gcStringTableValue, gcTableString, gcValStringCompare, gcValStringIndex,
-                                      gcValObjectCompare, gcDoSetStringValue>;
+    gcDoReturn, gcDoSetValue, gcValNumber, gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange,
+    gcValRandomNumber, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup, gcString, gcStringTable,
+    gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet, gcTableTemplate, gcDesiredTableTemplate, gcDesiredString,
+    gcEventString, gcStringTableValue, gcTableString, gcValStringCompare, gcValStringIndex, gcValObjectCompare,
+    gcDoSetStringValue>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

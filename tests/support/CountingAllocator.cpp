@@ -1,11 +1,12 @@
-// The global allocation functions of the test programs that use CountAllocations: they
-// count while a counter lives and otherwise forward to malloc and free, as the standard
-// ones do.
+// The global allocation functions of the test programs that use CountAllocations or
+// RefuseAllocations: they count while a counter lives, refuse while a refusal lives, and
+// otherwise forward to malloc and free, as the standard ones do.
 
 #include "support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -13,11 +14,16 @@ namespace {
 
 std::atomic<bool> g_counting {false};
 std::atomic<int> g_allocations {0};
+constexpr std::size_t kRefuseNone = SIZE_MAX;
+std::atomic<std::size_t> g_refusedFrom {kRefuseNone}; // bytes from which allocations fail
 
 void* Allocate(std::size_t size, std::size_t alignment)
 {
     if (g_counting.load(std::memory_order_relaxed)) {
         g_allocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (size >= g_refusedFrom.load(std::memory_order_relaxed)) {
+        return nullptr;
     }
     if (size == 0) {
         size = 1;
@@ -75,3 +81,12 @@ int CountAllocations::Count() const
     return g_allocations.load();
 }
 
+RefuseAllocations::RefuseAllocations(std::size_t minBytes)
+{
+    g_refusedFrom = minBytes;
+}
+
+RefuseAllocations::~RefuseAllocations()
+{
+    g_refusedFrom = kRefuseNone;
+}

@@ -10,6 +10,8 @@
 #include "support/PlacedGeom.h"
 #include "support/RoomWorldBuilder.h"
 
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
@@ -20,8 +22,6 @@
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurface.h"
-#include "eRuntime/physics/eSurfacePropertyTable.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -114,7 +114,7 @@ public:
             }
         }
         for (int i = 0; i < m_nBodies; ++i) {
-            m_physics.GetBroadphase().RemoveRigidBody(&Body(i));
+            m_physics.GetBroadphase()->RemoveRigidBody(&Body(i));
         }
         for (ePhysicsController*& slot : m_controllers) {
             ePhysicsControllerTemplate::CreateAndResetInstance(&m_pool, m_model, nullptr, &slot);
@@ -156,7 +156,7 @@ public:
         eRigidBodyController* const controller = static_cast<eRigidBodyController*>(slot);
         controller->GetState(0)->SetBody(&Body(index));
         controller->Activate(m_model);
-        m_physics.GetBroadphase().AddRigidBody(&Body(index));
+        m_physics.GetBroadphase()->AddRigidBody(&Body(index));
         controller->ForceSleepState(asleep);
         return index;
     }
@@ -168,7 +168,7 @@ public:
         eRigidBodyState& body = Body(index);
         body.SetController(m_keyframed);
         body.Update();
-        m_physics.GetBroadphase().AddRigidBody(&body);
+        m_physics.GetBroadphase()->AddRigidBody(&body);
         m_keyframed->SetLocalToWorld(index, frame, kFrame);
         return index;
     }

@@ -7,7 +7,7 @@
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomSet.h"

@@ -1,62 +1,29 @@
-// Entry point of every test program: points the home and XDG folders at a fresh
-// temporary folder so that no test ever reads or writes the real user's files.
+// Entry point of every test program: it runs in a fresh folder of its own (RunFolder), so
+// that no test ever reads or writes the real user's files or leaves any behind. The child a
+// thread-safe death test starts runs this program again; it keeps its parent's folder, which
+// the parent removes, since the child never returns from main to remove one of its own.
+
+#include "RunFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
-
 namespace {
 
-class TemporaryHome {
-public:
-    TemporaryHome()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "emberlake-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            return;
-        }
-        m_root = pattern;
-        SetFolder("HOME", "home");
-        SetFolder("XDG_CONFIG_HOME", "home/.config");
-        SetFolder("XDG_DATA_HOME", "home/.local/share");
-        SetFolder("XDG_CACHE_HOME", "home/.cache");
-        SetFolder("XDG_DOCUMENTS_DIR", "home/Documents");
-    }
-
-    ~TemporaryHome()
-    {
-        if (!m_root.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_root, ignored);
-        }
-    }
-
-    TemporaryHome(const TemporaryHome&) = delete;
-    TemporaryHome& operator=(const TemporaryHome&) = delete;
-
-    bool IsReady() const { return !m_root.empty(); }
-
-private:
-    void SetFolder(const char* variable, const char* relative)
-    {
-        const std::filesystem::path folder = m_root / relative;
-        std::filesystem::create_directories(folder);
-        setenv(variable, folder.c_str(), 1);
-    }
-
-    std::filesystem::path m_root;
-};
+bool IsDeathTestChild()
+{
+    return !GTEST_FLAG_GET(internal_run_death_test).empty();
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    const TemporaryHome home;
-    if (!home.IsReady()) {
+    if (IsDeathTestChild()) {
+        return RUN_ALL_TESTS();
+    }
+    const RunFolder folder("emberlake-test");
+    if (!folder.IsReady()) {
         return 2;
     }
     return RUN_ALL_TESTS();

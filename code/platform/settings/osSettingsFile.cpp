@@ -1,8 +1,7 @@
 #include "settings/osSettingsFile.h"
 
 #include "settings/osSettingsNode.h"
-
-#include "cFoundation/system/cLog.h"
+#include "settings/osSettingsReport.h"
 
 #include <cassert>
 #include <cerrno>
@@ -287,7 +286,8 @@ osSettingsFile::LoadResult osSettingsFile::Load(const std::string& path, osSetti
         if (errno == ENOENT || errno == ENOTDIR) {
             return LoadResult::Missing;
         }
-        cLogError_("osSettingsFile: [%s] cannot be opened: %s.", path.c_str(), strerror(errno));
+        osSettingsReport(osSettingsReportKind::Error, "osSettingsFile: [%s] cannot be opened: %s.",
+            path.c_str(), strerror(errno));
         return LoadResult::Failed;
     }
     std::string text;
@@ -295,7 +295,8 @@ osSettingsFile::LoadResult osSettingsFile::Load(const std::string& path, osSetti
     const int readError = errno;
     close(fd);
     if (!read) {
-        cLogError_("osSettingsFile: [%s] cannot be read: %s.", path.c_str(), strerror(readError));
+        osSettingsReport(osSettingsReportKind::Error, "osSettingsFile: [%s] cannot be read: %s.",
+            path.c_str(), strerror(readError));
         return LoadResult::Failed;
     }
     Parse(text, path, outRoot);
@@ -309,7 +310,8 @@ bool osSettingsFile::Save(const std::string& path, const osSettingsNode& root)
     std::string temporary = path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        cLogError_("osSettingsFile: [%s] cannot be written: %s.", path.c_str(), strerror(errno));
+        osSettingsReport(osSettingsReportKind::Error, "osSettingsFile: [%s] cannot be written: %s.",
+            path.c_str(), strerror(errno));
         return false;
     }
     const bool written = WriteAll(fd, text) && fsync(fd) == 0;
@@ -320,7 +322,8 @@ bool osSettingsFile::Save(const std::string& path, const osSettingsNode& root)
     }
     const int error = written ? errno : writeError;
     unlink(temporary.c_str());
-    cLogError_("osSettingsFile: [%s] cannot be written: %s.", path.c_str(), strerror(error));
+    osSettingsReport(osSettingsReportKind::Error, "osSettingsFile: [%s] cannot be written: %s.",
+            path.c_str(), strerror(error));
     return false;
 }
 
@@ -362,7 +365,8 @@ void osSettingsFile::Parse(const std::string& text, const std::string& source, o
             }
         }
         if (!understood) {
-            cLogWarn_("osSettingsFile: [%s] line %i is not understood; it is left out.", source.c_str(), lineNumber);
+            osSettingsReport(osSettingsReportKind::Warning, "osSettingsFile: [%s] line %i is not understood; it is left out.",
+                source.c_str(), lineNumber);
         }
     }
 }

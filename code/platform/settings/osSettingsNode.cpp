@@ -1,7 +1,5 @@
 #include "settings/osSettingsNode.h"
 
-#include "cFoundation/text/cString.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -16,7 +14,8 @@ auto IsNamed(const std::string& name)
 
 bool osSettingsNode::SameName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() && cStrCompare(a.c_str(), b.c_str(), true) == 0;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, [&fold](char x, char y) { return fold(x) == fold(y); });
 }
 
 const osSettingsNode* osSettingsNode::FindChild(const std::string& name) const

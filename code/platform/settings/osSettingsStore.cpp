@@ -1,10 +1,7 @@
 #include "settings/osSettingsStore.h"
 
 #include "settings/osSettingsFile.h"
-
-#include "cFoundation/io/cFilename.h"
-#include "cFoundation/system/cLog.h"
-#include "cFoundation/text/cString.h"
+#include "settings/osSettingsReport.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -68,10 +65,23 @@ bool IsProductPath(const std::vector<std::string>& path)
     return path.size() >= kProductDepth && osSettingsNode::SameName(path[0], kSoftware);
 }
 
-// A company or title becomes one folder of its own below the settings root.
+// A company or title becomes one folder of its own below the settings root: no '/' in it,
+// not ".", and no ".." between backslashes nor a leading one, which a path would climb by.
 bool IsFolderName(const std::string& name)
 {
-    return cStaysBelow(name.c_str()) && name != "." && name.find('/') == std::string::npos;
+    if (name == "." || name.find('/') != std::string::npos || name.starts_with('\\')) {
+        return false;
+    }
+    for (size_t start = 0;;) {
+        const size_t end = name.find('\\', start);
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) {
+            return false;
+        }
+        if (end == std::string::npos) {
+            return true;
+        }
+        start = end + 1;
+    }
 }
 
 bool IsFolder(const std::string& path)
@@ -106,7 +116,8 @@ bool MakeFolders(const std::string& folder)
     for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
         const std::string part = folder.substr(0, end);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            cLogError_("osSettingsStore: folder [%s] cannot be made: %s.", part.c_str(), strerror(errno));
+            osSettingsReport(osSettingsReportKind::Error, "osSettingsStore: folder [%s] cannot be made: %s.", part.c_str(),
+                strerror(errno));
             return false;
         }
         if (end == std::string::npos) {
@@ -156,7 +167,8 @@ const osSettingsKey* osSettingsStore::OpenKey(const osSettingsKey* root, const c
     }
     if (!IsProductPath(key.path)) {
         if (create) {
-            cLogWarn_("osSettingsStore: [%s] lies outside a product's key \"Software\\<company>\\<title>\"; it is not kept.",
+            osSettingsReport(osSettingsReportKind::Warning,
+                "osSettingsStore: [%s] lies outside a product's key \"Software\\<company>\\<title>\"; it is not kept.",
                 JoinPath(key.path).c_str());
         }
         return nullptr;
@@ -309,7 +321,8 @@ std::string osSettingsStore::GetRootFolder() const
     }
     const char* home = getenv("HOME");
     if (home == nullptr || home[0] != '/') {
-        cLogError_("osSettingsStore: neither XDG_CONFIG_HOME nor HOME names a folder for the settings.");
+        osSettingsReport(osSettingsReportKind::Error,
+            "osSettingsStore: neither XDG_CONFIG_HOME nor HOME names a folder for the settings.");
         return std::string();
     }
     return std::string(home) + "/.config";

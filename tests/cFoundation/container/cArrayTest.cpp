@@ -7,6 +7,7 @@
 #include "cFoundation/memory/cMemPoolAllocated.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/object/cHandle.h"
 #include "cFoundation/io/cWriteBlock.h"
 
 #include <gtest/gtest.h>
@@ -430,6 +431,27 @@ TEST_F(cArrayTest, NestedArraysCopyDeeplyIntoTheirOwnPool)
 
 class cArrayBlockTest : public cArrayTest {
 protected:
+    // Reads an array of T from a block holding a count of kStored + extra, then kStored
+    // default elements in their stored form: whether the read took it (logged when not).
+    template <class T>
+    bool ReadCountedDefaults(int extra)
+    {
+        constexpr int kStored = 3;
+        WriteDataFile(m_path, [&](cFile& file) {
+            cWriteBlock block(file, 1);
+            block.Write(uint32_t(kStored + extra));
+            for (int i = 0; i < kStored; ++i) {
+                T().Write(block);
+            }
+        });
+        InPool<cArray<T>> array(m_probe);
+        const LogCapture log;
+        bool read = false;
+        ReadFirstBlock(m_path, [&](cReadBlock& block) { read = array->Read(block); });
+        EXPECT_EQ(log.Messages().empty(), read);
+        return read;
+    }
+
     TemporaryDataFolder m_folder;
     const std::string m_path = m_folder.Path("array.dat");
 };
@@ -519,6 +541,18 @@ TEST_F(cArrayBlockTest, ElementsThatStoreThemselvesAreBoundedToo)
     EXPECT_EQ(names->GetSize(), 0);
     EXPECT_TRUE(m_probe.Requests().empty());
     EXPECT_EQ(log.Messages().size(), 1u);
+}
+
+// An element that stores itself counts at the bytes its smallest stored form takes: a
+// count its block holds exactly is read, one more is refused.
+TEST_F(cArrayBlockTest, CountsAreCheckedAtTheStoredSizeOfEachElement)
+{
+    for (const int extra : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << extra << " more than stored");
+        EXPECT_EQ(ReadCountedDefaults<cHandle>(extra), extra == 0) << "handles";
+        EXPECT_EQ(ReadCountedDefaults<cName>(extra), extra == 0) << "names";
+        EXPECT_EQ(ReadCountedDefaults<cArray<int>>(extra), extra == 0) << "arrays";
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "cFoundation/io/cCRC.h"
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "support/DataFileTestSupport.h"
 
-#include "cFoundation/object/cGUID.h"
 #include "cFoundation/object/cNamed.h"
+#include "cFoundation/system/cGUID.h"
 
 #include <gtest/gtest.h>
 

@@ -307,6 +307,33 @@ TEST_F(cRegistryKeyTest, DeleteRecursiveRemovesTheWholeSubTreeAndNothingElse)
     EXPECT_FALSE(cRegistryKey("Gone").DeleteRecursive("B")) << "the key itself cannot be opened";
 }
 
+TEST_F(cRegistryKeyTest, EnumKeyNamesTheSubKeysInTheOrderTheyWereMadeAndSaysWhenANameDoesNotFit)
+{
+    ASSERT_TRUE(cRegistryKey("Views\\Memory").Write("v", 1));
+    ASSERT_TRUE(cRegistryKey("Views\\Output\\Below").Write("v", 2));
+    ASSERT_TRUE(cRegistryKey("Views\\A").Write("v", 3));
+    cRegistryKey views("Views");
+    char name[7] = {};
+    EXPECT_EQ(views.EnumKey(0, name, sizeof(name)), cRegistryKey::EnumResult::Found);
+    EXPECT_STREQ(name, "Memory");
+    EXPECT_EQ(views.EnumKey(1, name, sizeof(name)), cRegistryKey::EnumResult::Found);
+    EXPECT_STREQ(name, "Output") << "a sub key's own sub keys are not counted";
+    EXPECT_EQ(views.EnumKey(2, name, sizeof(name)), cRegistryKey::EnumResult::Found);
+    EXPECT_STREQ(name, "A");
+    EXPECT_EQ(views.EnumKey(3, name, sizeof(name)), cRegistryKey::EnumResult::End);
+    EXPECT_EQ(views.EnumKey(-1, name, sizeof(name)), cRegistryKey::EnumResult::End);
+
+    std::strcpy(name, "kept");
+    EXPECT_EQ(views.EnumKey(0, name, 6), cRegistryKey::EnumResult::NameTooLong) << "\"Memory\" and its terminator";
+    EXPECT_STREQ(name, "kept");
+    EXPECT_EQ(cRegistryKey("Gone").EnumKey(0, name, sizeof(name)), cRegistryKey::EnumResult::End);
+
+    // Each call opens the key again, so it names what the settings hold now.
+    ASSERT_TRUE(cRegistryKey("Views").DeleteRecursive("Memory"));
+    EXPECT_EQ(views.EnumKey(0, name, sizeof(name)), cRegistryKey::EnumResult::Found);
+    EXPECT_STREQ(name, "Output");
+}
+
 // A key whose name is too long for the 256-character enumeration cannot be named, so it
 // cannot be deleted; the keys above it must not be retried for ever.
 TEST_F(cRegistryKeyTest, DeleteRecursiveStopsWithFalseWhenAKeyBelowCannotBeDeleted)

@@ -1,9 +1,9 @@
 #include "eRuntime/anim/eModelLookAtController.h"
 
 #include "eRuntime/anim/eAnimationKey.h"
+#include "eRuntime/anim/eDynamicMeshNode.h"
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/anim/eModelNodeController.h"
-#include "eRuntime/model/eDynamicMeshNode.h"
 
 #include "mAlgebra/mOCS.h"
 

@@ -1,6 +1,6 @@
 #include "eRuntime/collision/eCollision.h"
 
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 
 #include "cFoundation/object/cManager.h"
 #include "mAlgebra/mRay.h"

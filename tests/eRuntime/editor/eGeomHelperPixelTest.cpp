@@ -6,7 +6,7 @@
 
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/material/eMaterial.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

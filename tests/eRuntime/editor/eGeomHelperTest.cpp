@@ -4,10 +4,10 @@
 #include "support/DataFileTestSupport.h"
 
 #include "eRuntime/editor/eGeomHelperMtl.h"
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
-#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eStandardGeomTrailMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"

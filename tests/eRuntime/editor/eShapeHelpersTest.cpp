@@ -9,7 +9,7 @@
 #include "render/device/VertexStreamTestSupport.h"
 #include "render/material/MaterialApplyTestSupport.h"
 
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

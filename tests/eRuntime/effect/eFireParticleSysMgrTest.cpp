@@ -2,7 +2,7 @@
 
 #include "eRuntime/effect/eFireParticleSys.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "mAlgebra/mFrustum.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "collision/shape/MeshColliderBuilder.h"
 #include "geom/StaticModelTestSupport.h"
 
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
-#include "eRuntime/physics/eSurface.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>

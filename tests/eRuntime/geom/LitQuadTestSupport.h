@@ -14,7 +14,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "eRuntime/geom/eDynamicGeom.h"
 
 #include "cFoundation/object/cManager.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
 #include "geom/GeomTestSupport.h"

@@ -8,7 +8,7 @@
 #include "eRuntime/geom/eGeomCurveTemplate.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eGeomTrailMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "geom/GeomTestSupport.h"
 #include "support/DataFileTestSupport.h"
 

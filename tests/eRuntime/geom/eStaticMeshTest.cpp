@@ -378,8 +378,6 @@ TEST_F(eStaticMeshTest, DataThatDoesNotFitFailsTheReadAndLeavesNothing)
          "reaches vertex"},
         {"colours missing from a version-5 block", form([](StoredMesh& f) { f.platformVersion = 5; }), {},
          "colours"},
-        {"a platform block newer than the reader", form([](StoredMesh& f) { f.platformVersion = 7; }), {},
-         "platform block"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,7 +5,7 @@
 #include "support/DataFileTestSupport.h"
 
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

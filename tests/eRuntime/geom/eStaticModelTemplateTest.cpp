@@ -3,8 +3,8 @@
 #include "geom/StaticModelTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/geom/eStaticModel.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 
 #include "cFoundation/object/cPropertyDesc.h"

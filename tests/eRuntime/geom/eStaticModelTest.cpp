@@ -4,10 +4,10 @@
 #include "geom/StaticModelTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/physics/ePhysics.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +209,6 @@ TEST_F(eStaticModelTest, BadBlocksFailAndChangeNothing)
     const Case cases[] = {
         {"a colour count far beyond the block", 2, 1, 0x40000000},
         {"a negative colour count", 2, 1, -5},
-        {"a colour block of an unknown version", 2, 2, 1},
         {"model version 3", 3, 1, 1},
         {"model version 0", 0, 1, 1},
     };

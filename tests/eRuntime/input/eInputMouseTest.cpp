@@ -1,6 +1,6 @@
 #include "eRuntime/input/eInputMouse.h"
 
-#include "eRuntime/render/eRect.h"
+#include "eRuntime/view/eRect.h"
 
 #include "InputTestSupport.h"
 #include "support/EnumTestSupport.h"

@@ -10,10 +10,10 @@
 #include "DynamicMeshSample.h"
 #include "render/material/ModelMtlTestSupport.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/model/eSkin.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

@@ -7,7 +7,7 @@
 
 #include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
-#include "eRuntime/render/light/eLightGrid.h"
+#include "eRuntime/world/eLightGrid.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mQuat.h"
 

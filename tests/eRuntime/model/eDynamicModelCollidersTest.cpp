@@ -3,7 +3,7 @@
 #include "DynamicModelSample.h"
 #include "support/PhysicsTestShapes.h"
 
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/ePhysicsController.h"
 #include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"
@@ -328,7 +328,7 @@ TEST_F(eDynamicModelCollidersTest, HandingAColliderOverRenewsItsBoxOnlyWhileColl
 
 TEST_F(eDynamicModelCollidersTest, BroadphaseMembershipFollowsTheCollidableFlag)
 {
-    eBroadphase& broadphase = physics.GetBroadphase();
+    eBroadphase& broadphase = *physics.GetBroadphase();
     eDynamicModel bare(nullptr);
     bare.SetGeomFlagsOnOff(eGeom::kGeomCollidable, 0);
     EXPECT_EQ(broadphase.GetNumBodies(), 0) << "a model without colliders";

@@ -4,10 +4,10 @@
 #include "support/DataFileTestSupport.h"
 
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

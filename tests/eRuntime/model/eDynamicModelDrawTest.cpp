@@ -11,7 +11,7 @@
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mVec4.h"

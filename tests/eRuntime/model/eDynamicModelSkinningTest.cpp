@@ -13,9 +13,9 @@
 #include "eRuntime/render/device/eDynamicVertCache.h"
 #include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -68,6 +68,28 @@ TEST_F(eNavMeshMovementTest, ClampMovementWalksStopsAndCrossesLinks)
     EXPECT_EQ(position.pos, target);
 }
 
+TEST_F(eNavMeshMovementTest, ATriangleLinkedOnTwoEdgesIsLeftThroughTheEdgeCrossed)
+{
+    // North's triangle 0 also leads east through its edge x = 2, into the triangle of an
+    // eastern square that holds that square's edge x = 0; its link to the south comes first.
+    StoredNavMesh stored = MakeSquareNavMesh();
+    stored.worldOffset = mVec3(2.0f, 0.0f, 0.0f);
+    const std::unique_ptr<eNavMesh> east = LoadMesh(stored);
+    m_north->AddLink(0, eNavMesh::Edge12, east.get(), 1);
+    const struct {
+        mVec3 target;
+        const eNavMesh* mesh;
+        uint8_t tri;
+    } cases[] = {{mVec3(2.5f, 1.0f, 0.0f), east.get(), 1}, {mVec3(0.5f, -0.5f, 0.0f), m_south.get(), 1}};
+    for (const auto& c : cases) {
+        eNavMeshPos position = OnNorth(1.5f, 0.5f);
+        EXPECT_FALSE(eNavMesh::ClampMovement(&position, &c.target, 0.0f, false)) << c.target.x;
+        EXPECT_EQ(position.navMesh.Get(), c.mesh) << c.target.x;
+        EXPECT_EQ(position.tri, c.tri) << c.target.x;
+        EXPECT_EQ(position.pos, c.target) << c.target.x;
+    }
+}
+
 TEST_F(eNavMeshMovementTest, ALinkIntoAnUnloadedMeshIsABorder)
 {
     m_south.reset();

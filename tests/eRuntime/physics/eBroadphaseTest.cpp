@@ -1,12 +1,12 @@
 #include "eRuntime/physics/eBroadphase.h"
 
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurface.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "collision/shape/MeshColliderBuilder.h"
@@ -175,7 +175,7 @@ public:
         body.Update();
         Broadphase().AddRigidBody(&body);
     }
-    eBroadphase& Broadphase() { return m_physics.GetBroadphase(); }
+    eBroadphase& Broadphase() { return *m_physics.GetBroadphase(); }
 
     eWorld m_world;
     tSurface m_surface;
@@ -202,7 +202,7 @@ TEST(eBroadphaseTest, BodiesJoinAndLeaveTheTree)
     }
     EXPECT_EQ(broadphase.GetNumBodies(), 3);
     EXPECT_TRUE(b.IsInBroadphase());
-    EXPECT_EQ(b.GetTreeNode(), broadphase.GetAABBTree().GetRootNode());
+    EXPECT_EQ(b.GetTreeNode(), broadphase.GetAABBTree()->GetRootNode());
 
     b.SetFlagsOnOff(eRigidBodyState::kInWorld, 0);
     broadphase.RemoveRigidBody(&b);
@@ -575,7 +575,7 @@ TEST_F(eBroadphaseWorldTest, MakeDeterministicRefilesTheBodiesByPosition)
         Add(*bodies.back());
     }
     Broadphase().MakeDeterministic();
-    const auto* const root = Broadphase().GetAABBTree().GetRootNode();
+    const auto* const root = Broadphase().GetAABBTree()->GetRootNode();
     ASSERT_EQ(root->count, 3);
     EXPECT_EQ(root->objects, bodies[1]);
     EXPECT_EQ(root->objects->GetTreeNext(), bodies[0]);
@@ -592,7 +592,7 @@ TEST(eBroadphaseSceneTest, MakeDeterministicOrdersBothRingsAndDropsEveryImpulse)
     }
     scene.AddBox(mVec3(0.5f), mOCS(mVec3(-6.0f, 0.0f, 0.5f), mBasis::Identity()), 1.0f, 0, true);
     scene.Frames(3);
-    eBroadphase& broadphase = scene.Physics().GetBroadphase();
+    eBroadphase& broadphase = *scene.Physics().GetBroadphase();
     int withImpulses = 0;
     for (eCollisionPair* head : {broadphase.GetFirstPair(), broadphase.GetFirstSleepingPair()}) {
         for (eCollisionPair* pair : Ring(head)) {

@@ -1,6 +1,7 @@
 #include "eRuntime/physics/eCollisionPair.h"
 
 #include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
@@ -12,7 +13,6 @@
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurfacePropertyTable.h"
 
 #include "collision/shape/MeshColliderBuilder.h"
 #include "collision/shape/TerrainTestSupport.h"
@@ -711,8 +711,8 @@ TEST_F(eCollisionPairContactTest, APairUntouchedForAWholeCycleOfFramesIsCollided
     a.body.SetFlagsOnOff(B::kAsleep, 0);
     b.body.SetFlagsOnOff(B::kAsleep, 0);
     eCollisionPair pair(&a.body, &b.body);
-    physics.GetBroadphase().LinkPair(&pair);
-    ASSERT_EQ(physics.GetBroadphase().GetFirstSleepingPair(), &pair);
+    physics.GetBroadphase()->LinkPair(&pair);
+    ASSERT_EQ(physics.GetBroadphase()->GetFirstSleepingPair(), &pair);
 
     const cTimeValue frameTime(10);
     physics.Update(frameTime);
@@ -726,7 +726,7 @@ TEST_F(eCollisionPairContactTest, APairUntouchedForAWholeCycleOfFramesIsCollided
     EXPECT_TRUE(pair.Collide(frame, &NextSolver())) << "the stamp is of the last cycle";
     EXPECT_FALSE(pair.Collide(frame, m_solver.get())) << "and of this sub-step now";
 
-    physics.GetBroadphase().UnlinkPair(&pair);
+    physics.GetBroadphase()->UnlinkPair(&pair);
     physics.RemoveFromUpdateList(&stepper);
     pair.RemoveContacts();
 }

@@ -1,11 +1,11 @@
 #include "eRuntime/physics/eConstraintSolver.h"
 
+#include "eRuntime/collision/eSurfacePropertyPair.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
 #include "eRuntime/physics/controller/eSimulatedControllerTemplate.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurfacePropertyPair.h"
 
 #include "controller/RigidBodyRig.h"
 

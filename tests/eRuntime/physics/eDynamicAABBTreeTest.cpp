@@ -2,6 +2,8 @@
 
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include "support/CountingAllocator.h"
+#include "support/DataFileTestSupport.h"
 #include "support/PhysicsTestShapes.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,32 @@ TEST_F(eDynamicAABBTreeTest, AMovedBodyIsRefiledAndFlatteningGathersEveryBodyInT
     for (eRigidBodyState* body : bodies) {
         EXPECT_EQ(body->GetTreeNode(), Root());
     }
+}
+
+// A tree whose walk stack cannot be allocated keeps no allocator: it files nothing, so no
+// walk can run past the stack.
+TEST(eDynamicAABBTreeStackTest, WithoutItsWalkStackTheTreeFilesNothing)
+{
+    constexpr int kNodes = 1 << 16;
+    tAllocator allocator(kNodes);
+    tTree tree;
+    {
+        const LogCapture log;
+        const RefuseAllocations refuse(kNodes * sizeof(tNode*)); // an entry holds a node at least
+        tree.SetAllocator(&allocator);
+        EXPECT_EQ(log.Messages().size(), 1u);
+    }
+    EXPECT_FALSE(tree.HasAllocator());
+    tBallShape ball(1.0f);
+    eRigidBodyState body;
+    body.SetShape(&ball);
+    body.SetLocalToWorld(mOCS(mVec3(0.0f), mBasis::Identity()), false);
+    tree.AddObject(&body, true);
+    EXPECT_FALSE(body.IsInBroadphase());
+    tCollect collect;
+    tree.Query(tree.BalancedRoot(), mBox(mVec3(-2.0f), mVec3(2.0f)), nullptr, collect);
+    EXPECT_TRUE(collect.found.empty());
+    EXPECT_EQ(allocator.GetNumFree(), kNodes);
 }
 
 TEST_F(eDynamicAABBTreeOneNodeTest, WithNoNodesLeftBodiesStayWhereTheyAreAndAreStillFound)

@@ -4,11 +4,13 @@
 #include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eCollisionPairSet.h"
+#include "eRuntime/physics/eConstraintSolver.h"
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/system/eConfigBase.h"
 
 #include "support/ConfigTestSupport.h"
+#include "support/CountingAllocator.h"
 
 #include "cFoundation/system/cTimeValue.h"
 #include "mAlgebra/mBox.h"
@@ -123,12 +125,43 @@ TEST(ePhysicsTest, InitializeMakesTheWorldWithTheConfiguredTreeAndUninitializeEn
     Configure(config, 1000, 37, 23);
     ASSERT_TRUE(ePhysics::Initialize());
     ASSERT_NE(ePhysics::Get(), nullptr);
-    EXPECT_EQ(ePhysics::Get()->GetBroadphase().GetNodeAllocator().GetNumNodes(), 37);
+    EXPECT_EQ(ePhysics::Get()->GetBroadphase()->GetNodeAllocator().GetNumNodes(), 37);
     EXPECT_EQ(eContactImpulseStore::GetNumFree(), 23) << "the contact records";
     EXPECT_EQ(reinterpret_cast<uintptr_t>(ePhysics::Get()) % 16, 0u);
     ePhysics::Uninitialize();
     EXPECT_EQ(ePhysics::Get(), nullptr);
     EXPECT_EQ(eContactImpulseStore::Take(), nullptr);
+}
+
+// A store the configuration sizes beyond the memory to be had stops start-up: no exception,
+// the reason logged, no world left behind, and the next start-up that fits succeeds.
+TEST(ePhysicsTest, AStoreThatCannotBeAllocatedStopsStartUpWithoutAWorld)
+{
+    constexpr std::size_t kRefused = 16 << 20; // bytes: allocations from this size fail
+    const auto countFilling = [](std::size_t elementBytes) { return int32_t(kRefused / elementBytes + 1); };
+    struct Case {
+        const char* store;
+        int32_t pairs, nodes, contacts;
+    };
+    const Case cases[] = {
+        {"pairs", countFilling(sizeof(eCollisionPairSet::eNode)), 1, 1},
+        {"tree nodes", 1, countFilling(sizeof(eDynamicAABBTreeNode<eRigidBodyState>)), 1},
+        {"constraint records", 1, 1, countFilling(sizeof(eConstraintRecord) * eConstraintSolver::kRecordsPerContact)},
+    };
+    for (const Case& c : cases) {
+        eConfigBase config(nullptr);
+        Configure(config, c.pairs, c.nodes, c.contacts);
+        {
+            const LogCapture log;
+            const RefuseAllocations refuse(kRefused);
+            EXPECT_FALSE(ePhysics::Initialize()) << c.store;
+            EXPECT_EQ(ePhysics::Get(), nullptr) << c.store;
+            EXPECT_GE(log.Messages().size(), 2u) << c.store << ": the store and the world";
+        }
+        ASSERT_TRUE(ePhysics::Initialize()) << c.store;
+        EXPECT_NE(ePhysics::Get(), nullptr) << c.store;
+        ePhysics::Uninitialize();
+    }
 }
 
 TEST(ePhysicsTest, CountsStoreAtLeastOneAndGravityAnything)

@@ -1,8 +1,8 @@
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/physics/eBroadphase.h"
-#include "eRuntime/physics/eSurface.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "support/PhysicsTestShapes.h"

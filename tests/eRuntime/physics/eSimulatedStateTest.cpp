@@ -57,7 +57,7 @@ public:
     {
         for (eCollisionPair& pair : m_pairs) {
             if (pair.GetRingNext() != nullptr) {
-                ePhysics::Get()->GetBroadphase().UnlinkPair(&pair);
+                ePhysics::Get()->GetBroadphase()->UnlinkPair(&pair);
             }
             pair.RemoveContacts();
             pair.GetBodyA()->RemoveFromPair(&pair);
@@ -92,7 +92,7 @@ public:
     void Link(ePhysics& physics)
     {
         for (eCollisionPair& pair : m_pairs) {
-            physics.GetBroadphase().LinkPair(&pair);
+            physics.GetBroadphase()->LinkPair(&pair);
         }
         for (ePhysicsController* controller : m_slots) {
             physics.AddToUpdateList(static_cast<eSimulatedController*>(controller));

@@ -7,7 +7,7 @@
 #include "eRuntime/render/device/eVertexBuffer.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "render/device/PlaneProgramsSupport.h"
 #include "support/FrameClockTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "eRuntime/render/eCameraBins.h"
 
 #include "support/QueuedGeom.h"
-#include "eRuntime/render/device/eRenderTargetData.h"
+#include "eRuntime/render/material/eRenderTargetData.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eRenderTarget.h"

@@ -1,6 +1,6 @@
 #include "eRuntime/render/eDrawInfoSort.h"
 
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 #include <gtest/gtest.h>
 

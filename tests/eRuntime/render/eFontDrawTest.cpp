@@ -12,8 +12,8 @@
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eTextureMap.h"
 #include "eRuntime/system/eConfigBase.h"
-#include "eRuntime/world/eCamera.h"
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eViewport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -10,7 +10,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eFontDraw.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -277,6 +278,20 @@ TEST_F(eFontLayoutTest, SubstitutionReplacesMarksFromTheLists)
         EXPECT_EQ(substituted.width, expected.width);
         EXPECT_EQ(substituted.quadCounts[0], expected.quadCounts[0]);
     }
+}
+
+TEST_F(eFontLayoutTest, SubstitutedNumbersPastTheIntRangeSaturate)
+{
+    cArray<float> numbers;
+    numbers.SetSize(3, 3e9f);
+    numbers[1] = -3e9f;
+    numbers[2] = std::numeric_limits<float>::quiet_NaN();
+    eFontDraw draw = Draw(u"^ ^ ^", eFontDraw::kSubstitute);
+    draw.numbers = &numbers;
+    const eFontTextInfo substituted = Measure(draw);
+    const eFontTextInfo expected = Measure(Draw(u"2147483647 -2147483648 0"));
+    EXPECT_EQ(substituted.width, expected.width);
+    EXPECT_EQ(substituted.quadCounts[0], expected.quadCounts[0]);
 }
 
 TEST_F(eFontLayoutTest, NothingIsPrintedWithoutPagesOrWhileSpritesAreOff)

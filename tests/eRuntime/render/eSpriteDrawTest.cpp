@@ -5,7 +5,7 @@
 
 #include "eRuntime/render/device/eVertexBuffer.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

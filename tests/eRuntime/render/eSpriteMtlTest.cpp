@@ -6,8 +6,8 @@
 #include "support/DataFileTestSupport.h"
 #include "support/EnumTestSupport.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
-#include "eRuntime/render/material/eMaterialData.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

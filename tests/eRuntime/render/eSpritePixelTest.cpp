@@ -4,8 +4,8 @@
 #include "render/material/ImageDeviceTestSupport.h"
 
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/world/eCamera.h"
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eViewport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -6,9 +6,8 @@
 #include "support/EnumTestSupport.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eRect.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/render/material/eHandles.h"
+#include "eRuntime/view/eRect.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -13,7 +13,7 @@
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/platform/cConfigBase.h"
 #include "cFoundation/platform/cLanguage.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,8 @@ protected:
 
     // The bytes of the sound data map's block holding an eSoundData block of version, whose
     // fields fill writes after the object part of sound, then the platform chunk of
-    // platformVersion.
+    // platformVersion: empty, as this platform writes it, for version 1; for another, two
+    // words that another writer stored.
     void WriteMap(cFile& file, const eSoundData& sound, unsigned int mapVersion, unsigned int version,
                   const std::function<void(cWriteBlock&)>& fill, unsigned int platformVersion = 1)
     {
@@ -95,6 +96,10 @@ protected:
         sound.cObject::Write(file);
         fill(data);
         cWriteBlock platform(file, platformVersion);
+        if (platformVersion != 1) {
+            platform.Write(0x0BADF00Du);
+            platform.Write(0x0BADF00Du);
+        }
     }
 
     bool ReadMap(eSoundData& target, unsigned int mapVersion, unsigned int version,
@@ -417,6 +422,8 @@ TEST_F(eSoundDataTest, RefusesBadVersionsAndCategories)
     }
 }
 
+// What the version-0 chunk holds is stepped over with it: the read ends where the map's
+// block does.
 TEST_F(eSoundDataTest, PlatformChunkOfVersionZeroIsSteppedOver)
 {
     const LogCapture quiet; // the named wave does not exist

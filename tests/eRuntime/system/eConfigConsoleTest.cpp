@@ -11,7 +11,7 @@
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 #include "eRuntime/render/material/eStandardHeightmapMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>

@@ -9,12 +9,12 @@
 
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/eStandardHeightmapMtl.h"
 #include "eRuntime/terrain/eHeightmapTemplateData.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mFrustum.h"

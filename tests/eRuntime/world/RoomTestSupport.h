@@ -6,7 +6,7 @@
 // so that handles to them resolve and their references read back (an object leaves the
 // table when it is destroyed).
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "geom/GeomTestSupport.h"
 
 #include "support/DataFileTestSupport.h"

@@ -4,10 +4,10 @@
 // record, or run a step of the test in the middle of the pass); tTestVolume counts the
 // queries that reach its shape test. Neither is a registered kind.
 
-#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/world/eVolume.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
 #include "support/RoomWorldBuilder.h"

@@ -95,3 +95,26 @@ TEST(ePortalClipTest, TheFrontSideNarrowsToo)
     EXPECT_NE(narrowed.Clip(mSphere(mVec3(0.0f, 0.0f, 0.0f), 0.5f), 0x40), 0u);
     EXPECT_EQ(narrowed.Clip(mSphere(mVec3(0.0f, 0.0f, 8.0f), 0.5f), 0x40), 0u);
 }
+
+// A view whose side planes pass exactly through the doorway's edges (x = ±2, z = ±2) sees
+// all of it: corners on a plane stay, so the doorway is not lost and narrows the view as a
+// wider view that holds it whole does.
+TEST(ePortalClipTest, CornersOnTheSidePlanesStay)
+{
+    const Doorway portal;
+    mFrustum tight;
+    tight[mFrustum::mFrustumPlane_Near] = mPlane(mVec3(0.0f, 1.0f, 0.0f), 0.1f);
+    tight[mFrustum::mFrustumPlane_Far] = mPlane(mVec3(0.0f, -1.0f, 0.0f), -100.0f);
+    tight[mFrustum::mFrustumPlane_Left] = mPlane(mVec3(1.0f, 0.0f, 0.0f), -2.0f);
+    tight[mFrustum::mFrustumPlane_Right] = mPlane(mVec3(-1.0f, 0.0f, 0.0f), -2.0f);
+    tight[mFrustum::mFrustumPlane_Top] = mPlane(mVec3(0.0f, 0.0f, -1.0f), -2.0f);
+    tight[mFrustum::mFrustumPlane_Bottom] = mPlane(mVec3(0.0f, 0.0f, 1.0f), -2.0f);
+    mFrustum narrowed;
+    ASSERT_TRUE(portal.Clip(mVec3(0.0f, 0.0f, 0.0f), tight, true, &narrowed));
+    mFrustum whole;
+    ASSERT_TRUE(portal.Clip(mVec3(0.0f, 0.0f, 0.0f), ViewAlongY(90.0f), true, &whole));
+    for (int plane = mFrustum::mFrustumPlane_Left; plane <= mFrustum::mFrustumPlane_Bottom; ++plane) {
+        SCOPED_TRACE(plane);
+        ExpectPlane(narrowed[plane], whole[plane].GetNormal(), whole[plane].GetOffset());
+    }
+}

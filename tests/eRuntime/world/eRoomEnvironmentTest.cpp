@@ -1,9 +1,9 @@
 #include "eRuntime/world/eRoomEnvironment.h"
 
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
-#include "eRuntime/render/eSky.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/render/material/eDrawInfo.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/world/eSky.h"
 #include "support/QueuedGeom.h"
 #include "world/RoomTestSupport.h"
 

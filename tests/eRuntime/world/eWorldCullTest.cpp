@@ -1,7 +1,7 @@
 #include "eRuntime/world/eWorld.h"
 
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "support/RoomWorldBuilder.h"
 #include "world/WorldTestSupport.h"
 

@@ -2,11 +2,11 @@
 
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cManager.h"
-#include "eRuntime/collision/eBspTree.h"
-#include "eRuntime/collision/query/eVolumeQuery.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/effect/eDynamicFluid.h"
 #include "eRuntime/effect/eDynamicFluidTemplate.h"
 #include "eRuntime/effect/eFluidVolume.h"
+#include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eWorldPortalQuery.h"
 #include "mAlgebra/mSphere.h"
 #include "support/RoomWorldBuilder.h"

@@ -4,7 +4,7 @@
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/system/cLock.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomLinkPool.h"
 #include "support/RoomWorldBuilder.h"

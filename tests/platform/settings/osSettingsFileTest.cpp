@@ -1,8 +1,7 @@
 #include "settings/osSettingsFile.h"
 
 #include "settings/osSettingsNode.h"
-
-#include "cFoundation/system/cLog.h"
+#include "settings/osSettingsReport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@ osSettingsValue Value(const char* name, osSettingsKind kind, std::string bytes)
     return {name, kind, std::move(bytes)};
 }
 
-void Collect(void* user, cLogType, const char* text)
+void Collect(void* user, osSettingsReportKind, const char* text)
 {
     static_cast<std::vector<std::string>*>(user)->push_back(text);
 }
@@ -62,10 +61,10 @@ TEST(osSettingsFileTest, ParseKeepsWhatItUnderstandsAndLogsEachLineItLeavesOut)
         "[Video]\n"
         "Block=hex:\n";
     std::vector<std::string> messages;
-    const cLogCallback previous = cLogSetCallback(Collect, &messages);
+    const osSettingsReporter previous = osSettingsSetReporter(Collect, &messages);
     osSettingsNode root;
     osSettingsFile::Parse(text, "test.reg", &root);
-    cLogSetCallback(previous, nullptr);
+    osSettingsSetReporter(previous, nullptr);
 
     std::vector<std::string> expected;
     for (const int line : {5, 6, 7, 8, 9, 10, 11, 13}) {
@@ -96,14 +95,14 @@ TEST(osSettingsFileTest, WhatIsReadSurvivesWritingAndReadingAgain)
     };
     for (const std::string& text : cases) {
         std::vector<std::string> messages;
-        const cLogCallback previous = cLogSetCallback(Collect, &messages);
+        const osSettingsReporter previous = osSettingsSetReporter(Collect, &messages);
         osSettingsNode first;
         osSettingsFile::Parse(text, "first.reg", &first);
         const std::string written = osSettingsFile::Format(first);
         const size_t refused = messages.size();
         osSettingsNode second;
         osSettingsFile::Parse(written, "second.reg", &second);
-        cLogSetCallback(previous, nullptr);
+        osSettingsSetReporter(previous, nullptr);
         EXPECT_EQ(messages.size(), refused) << written; // the written form is read whole
         EXPECT_EQ(osSettingsFile::Format(second), written);
         EXPECT_EQ(written.find('\0'), std::string::npos);
@@ -116,10 +115,10 @@ TEST(osSettingsFileTest, ABinaryValueCutShortAtTheEndOfTheTextIsLeftOut)
     for (const char* cut : {"[Key]\nTail=hex:2", "[Key]\nTail=hex:01,2", "[Key]\nTail=hex:01,"}) {
         const std::string text(cut);
         std::vector<std::string> messages;
-        const cLogCallback previous = cLogSetCallback(Collect, &messages);
+        const osSettingsReporter previous = osSettingsSetReporter(Collect, &messages);
         osSettingsNode root;
         osSettingsFile::Parse(text, "cut.reg", &root);
-        cLogSetCallback(previous, nullptr);
+        osSettingsSetReporter(previous, nullptr);
         EXPECT_EQ(messages, std::vector<std::string> {"osSettingsFile: [cut.reg] line 2 is not understood; it is left out."}) << cut;
         EXPECT_EQ(osSettingsFile::Format(root), "[Key]\n") << cut;
     }

@@ -40,6 +40,7 @@ public:
     bool operator!=(const mBox& b) const { return !(*this == b); }
 
     // The stored form inside the owner's block: min, then max.
+    static constexpr unsigned int kStoredSize = 2 * mVec3::kStoredSize; // bytes
     void Write(cWriteBlock& block) const;
     void Read(cReadBlock& block);
 

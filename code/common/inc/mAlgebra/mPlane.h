@@ -55,6 +55,7 @@ public:
     __m128 Lanes() const { return _mm_load_ps(&m_normalX); }
 
     // The stored form inside the owner's block: the normal (x, y, z), then d.
+    static constexpr unsigned int kStoredSize = 16; // bytes
     void Write(cWriteBlock& block) const;
     void Read(cReadBlock& block);
 

@@ -170,6 +170,7 @@ public:
 
     // The stored form inside the owner's block: x, y, z (12 bytes; the pad is not
     // stored, and a read sets it to +0).
+    static constexpr unsigned int kStoredSize = 12;
     void Write(cWriteBlock& block) const;
     void Read(cReadBlock& block);
     // The streamed form: with quantise, x, y, z in fixed point of intBits + fracBits

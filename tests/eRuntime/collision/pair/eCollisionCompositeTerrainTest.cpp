@@ -1,5 +1,5 @@
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 #include "eRuntime/collision/shape/eCompoundShape.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"

@@ -5,7 +5,7 @@
 #include "support/CountingAllocator.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCompoundShape.h"

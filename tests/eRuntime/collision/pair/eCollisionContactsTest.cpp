@@ -1,6 +1,6 @@
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "collision/pair/ConvexPenetration.h"
 #include "collision/shape/ShapeTestSupport.h"
 
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"

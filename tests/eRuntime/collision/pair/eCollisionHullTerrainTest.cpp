@@ -5,7 +5,7 @@
 #include "collision/shape/ShapeTestSupport.h"
 #include "collision/shape/TerrainTestSupport.h"
 
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"

@@ -1,5 +1,5 @@
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
@@ -155,17 +155,20 @@ TEST_F(TerrainFixture, NeighbouringLeavesShareTheRecord)
     EXPECT_EQ(leavesStartingAtZero, info.GetNumContacts()) << "tags count within a leaf of eight";
 }
 
-// A leaf whose box misses the partner, a leaf outside the mesh and a heightmap without its
-// template give nothing and leave the record alone.
+// A leaf whose box misses the partner answers false at once, whatever the record already
+// holds; it, a leaf outside the mesh and a heightmap without its template give nothing and
+// leave the record alone.
 TEST_F(TerrainFixture, MissesLeaveTheRecordAlone)
 {
     const Box box(mVec3(0.5f, 0.5f, 0.5f));
+    eCylinderShape cylinder(nullptr);
+    cylinder.SetSize(0.3f, 0.5f);
     eCollisionContactInfo info;
     eCollisionContact kept {};
     kept.depth = 7.0f;
     info.AddContact(kept);
-    EXPECT_TRUE(eCollision::BoxMesh(box, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info))
-        << "the contact already held counts";
+    EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info));
+    EXPECT_FALSE(eCollision::ShapeMesh(cylinder, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info)) << "generic";
     EXPECT_EQ(info.GetNumContacts(), 1);
     eCollisionContactInfo empty;
     EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, m_mesh.GetLeaves().GetSize(), At(0, 0, 0.4f), At(0, 0, 0), &empty));
@@ -233,6 +236,40 @@ TEST_F(TerrainFixture, GenericAndReversedDispatch)
         &reversed));
     for (int i = 0; i < reversed.GetNumContacts(); ++i) {
         EXPECT_TRUE(reversed.GetContact(i)->normal.ApproxEqual(mVec3(0, 0, 1), 1e-4f)) << i;
+    }
+}
+
+// A mesh or a heightmap meets another mesh or heightmap through no test: whatever their
+// overlap, the pair answers false and leaves the record empty, in either order.
+TEST_F(TerrainFixture, TerrainAgainstTerrainHasNoTest)
+{
+    // The second ground on the first, then turned a little about x and lowered to cut it.
+    const mOCS placements[] = {
+        At(0, 0, 0),
+        mOCS(mVec3(0.3f, 0.2f, -0.1f), mBasis(mVec3(1, 0, 0), mVec3(0, 0.96f, 0.28f), mVec3(0, -0.28f, 0.96f))),
+    };
+    const eShape* const mesh = &m_mesh;
+    const eShape* const heightmap = &m_heightmap;
+    struct Case {
+        const char* name;
+        const eShape* first;
+        const eShape* second;
+    };
+    const Case cases[] = {
+        {"mesh, mesh", mesh, mesh},
+        {"mesh, heightmap", mesh, heightmap},
+        {"heightmap, mesh", heightmap, mesh},
+        {"heightmap, heightmap", heightmap, heightmap},
+    };
+    for (const Case& c : cases) {
+        for (const mOCS& placement : placements) {
+            for (int primitive = 0; primitive < 4; ++primitive) {
+                SCOPED_TRACE(testing::Message() << c.name << ", primitive " << primitive);
+                eCollisionContactInfo info;
+                EXPECT_FALSE(c.first->Collide(c.second, primitive, primitive, At(0, 0, 0), placement, &info));
+                EXPECT_EQ(info.GetNumContacts(), 0);
+            }
+        }
     }
 }
 

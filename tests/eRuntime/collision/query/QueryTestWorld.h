@@ -8,10 +8,10 @@
 #include "collision/shape/MeshColliderBuilder.h"
 #include "model/DynamicModelSample.h"
 
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
-#include "eRuntime/physics/eSurface.h"
 #include "eRuntime/world/eWorld.h"
 
 #include <cstdint>

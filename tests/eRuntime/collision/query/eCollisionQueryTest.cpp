@@ -5,9 +5,9 @@
 #include "geom/FlatStaticModel.h"
 #include "support/RoomWorldBuilder.h"
 
-#include "eRuntime/collision/query/eColliderTree.h"
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eRayHit.h"
+#include "eRuntime/collision/shape/eColliderTree.h"
 
 #include "cFoundation/object/cManager.h"
 

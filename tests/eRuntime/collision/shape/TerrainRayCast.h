@@ -4,7 +4,7 @@
 // tree or tile walk prunes by the ray against each box, and every hit shortens the ray so
 // that later boxes and primitives must be nearer.
 
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "mAlgebra/mBox.h"

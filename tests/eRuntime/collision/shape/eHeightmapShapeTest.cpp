@@ -6,9 +6,9 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
-#include "eRuntime/collision/query/eContactCollector.h"
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eCollisionInfo.h"
+#include "eRuntime/collision/eContactCollector.h"
+#include "eRuntime/collision/eSurface.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCollideInfo.h"
 #include "mAlgebra/mRay.h"

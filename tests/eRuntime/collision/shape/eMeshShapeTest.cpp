@@ -6,9 +6,9 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
-#include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/collision/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
+#include "eRuntime/collision/eContactCollector.h"
 #include "mAlgebra/mCollideInfo.h"
 #include "mAlgebra/mRay.h"
 #include "mAlgebra/mSphere.h"

@@ -4,10 +4,10 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
-#include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/collision/eCollisionInfo.h"
+#include "eRuntime/collision/eContactCollector.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
-#include "eRuntime/physics/controller/eDragAreaUtil.h"
+#include "eRuntime/collision/shape/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCollideInfo.h"
 #include "mAlgebra/mPlane.h"

@@ -2,7 +2,7 @@
 
 #include "ShapeTestSupport.h"
 
-#include "eRuntime/physics/controller/eDragAreaUtil.h"
+#include "eRuntime/collision/shape/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mPlane.h"
 
@@ -57,6 +57,9 @@ TEST(ePolyhedronMassTest, ClipKeepsThePartBelowThePlane)
         {"level, half", mPlane(mVec3(0, 0, 1), 1.0f), 4.0f, mVec3(1, 1, 0.5f), 10},
         {"diagonal", mPlane(mVec3(s, 0, s), s), 1.0f, mVec3(1.0f / 3, 1, 1.0f / 3), 6},
         {"corner", mPlane(mVec3(t, t, t), t), 1.0f / 6, mVec3(0.25f), 3},
+        // Through four corners, which the cap needs as cuts; the faces the plane meets only in
+        // corners hand on flat triangles too.
+        {"through corners", mPlane(mVec3(s, s, 0), 2.0f * s), 4.0f, mVec3(2.0f / 3, 2.0f / 3, 1), 14},
         {"all under", mPlane(mVec3(0, 0, 1), 5.0f), 8.0f, mVec3(1, 1, 1), 12},
         {"none under", mPlane(mVec3(0, 0, 1), -1.0f), 0.0f, mVec3(0.0f), 0},
     };

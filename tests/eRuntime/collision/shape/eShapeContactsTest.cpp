@@ -3,8 +3,8 @@
 #include "ShapeTestSupport.h"
 #include "support/QueuedGeom.h"
 
-#include "eRuntime/collision/query/eCollisionInfo.h"
-#include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/collision/eCollisionInfo.h"
+#include "eRuntime/collision/eContactCollector.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"

@@ -2,10 +2,10 @@
 
 #include "ShapeTestSupport.h"
 
-#include "eRuntime/collision/pair/eCollisionSupport.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
-#include "eRuntime/physics/controller/eDragAreaUtil.h"
+#include "eRuntime/collision/shape/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCollideInfo.h"
 #include "mAlgebra/mPlane.h"

@@ -2,10 +2,10 @@
 
 #include "ShapeTestSupport.h"
 
-#include "eRuntime/collision/pair/eCollisionSupport.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
+#include "eRuntime/collision/shape/eDragAreaUtil.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
-#include "eRuntime/physics/controller/eDragAreaUtil.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mRay.h"

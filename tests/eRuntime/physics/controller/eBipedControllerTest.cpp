@@ -3,7 +3,7 @@
 #include "BipedRig.h"
 #include "RigidBodyRig.h"
 
-#include "eRuntime/collision/query/eContact.h"
+#include "eRuntime/collision/eContact.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 

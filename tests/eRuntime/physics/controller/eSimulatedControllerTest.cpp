@@ -1,13 +1,13 @@
 #include "eRuntime/physics/controller/eSimulatedController.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/effect/eDynamicFluid.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurface.h"
 
 #include "RigidBodyRig.h"
 

@@ -1,7 +1,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "support/DataFileTestSupport.h"
 #include "support/FrameClockTestSupport.h"
 

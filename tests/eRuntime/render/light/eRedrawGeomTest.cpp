@@ -17,8 +17,8 @@
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
-#include "eRuntime/world/eCamera.h"
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eViewport.h"
 #include "mAlgebra/mFrustum.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,7 @@
 #include "eRuntime/render/light/eStaticSpotLight.h"
 #include "eRuntime/render/light/eStaticSunLight.h"
 #include "eRuntime/render/light/eStaticSurfaceLight.h"
-#include "eRuntime/render/material/eHandles.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "support/DataFileTestSupport.h"
 

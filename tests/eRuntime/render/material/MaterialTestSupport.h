@@ -7,10 +7,10 @@
 // Two default cameras: the material code only compares their addresses. ExpectTypeRecord
 // checks a registered record against what it should say.
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/material/eGeomMtl.h"
-#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 
 #include <gtest/gtest.h>

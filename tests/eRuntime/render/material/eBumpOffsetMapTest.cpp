@@ -86,3 +86,24 @@ TEST_F(eBumpOffsetMapTest, RecordsHaveNoFormat)
     EXPECT_EQ(names, (std::vector<std::string> {"Name", "Bump Height", "Wrap Mode", "Filter Mode", "Width", "Height",
                                                 "MipMaps"}));
 }
+
+// The map's own table takes the writer: a map written for that platform goes through it,
+// and the texture maps' table keeps its slot empty.
+TEST_F(eBumpOffsetMapTest, SetPlatformWriteFillsTheMapsOwnSlot)
+{
+    EXPECT_FALSE(eBumpOffsetMap::SetPlatformWrite(12, nullptr));
+    static int s_calls = 0;
+    ASSERT_TRUE(eBumpOffsetMap::SetPlatformWrite(7, [](const eBumpOffsetMap* /*map*/, cFile& file) {
+        ++s_calls;
+        eWriteEmptyPlatformChunk(file);
+    }));
+    eBumpOffsetMap copy(nullptr);
+    EXPECT_TRUE(ReadBackFrom(m_folder, [&](cFile& file) {
+        const unsigned int previous = cFile::SetTargetPlatformId(7);
+        m_map.Write(file);
+        cFile::SetTargetPlatformId(previous);
+    }, copy));
+    EXPECT_EQ(eTextureMap::s_platformWrite.Get(7), nullptr);
+    eBumpOffsetMap::SetPlatformWrite(7, nullptr);
+    EXPECT_EQ(s_calls, 1);
+}

@@ -1,8 +1,8 @@
 #include "eRuntime/render/material/eFilteredTexture.h"
 
-#include "eRuntime/render/device/eRenderTargetData.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/render/material/eRenderTargetData.h"
 #include "eRuntime/render/material/eShadowVolumeTexture.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"

@@ -12,7 +12,7 @@
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

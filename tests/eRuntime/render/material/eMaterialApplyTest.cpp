@@ -3,10 +3,10 @@
 #include "render/device/DeviceTestSupport.h"
 #include "render/material/MaterialTestSupport.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/ePixelShader.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/material/eMaterialData.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -2,8 +2,8 @@
 
 #include "render/material/MaterialTestSupport.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/material/eMaterialData.h"
 #include "support/DataFileTestSupport.h"
 #include "support/EnumTestSupport.h"
 

@@ -10,9 +10,9 @@
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"

@@ -14,8 +14,8 @@
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eDrawInfo.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/render/material/eDrawInfo.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "mAlgebra/mMatrix4.h"

@@ -7,8 +7,8 @@
 #include "support/DataFileTestSupport.h"
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
-#include "eRuntime/render/eDrawInfo.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/render/material/eDrawInfo.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cPropertyGroup.h"

@@ -4,9 +4,9 @@
 #include "render/material/MaterialTestSupport.h"
 #include "render/material/ModelMtlKindsTestSupport.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
-#include "eRuntime/render/eDrawInfo.h"
-#include "eRuntime/render/material/eMaterialData.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cPropertyGroup.h"

@@ -6,7 +6,7 @@
 #include "support/EnumTestSupport.h"
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cPropertyGroup.h"

@@ -7,8 +7,8 @@
 #include "eRuntime/system/eConfigBase.h"
 #include "support/ConfigTestSupport.h"
 
-#include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cCommandLine.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "mAlgebra/mVec4.h"
 
 #include "render/device/BackBufferTestSupport.h"
@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -185,18 +186,25 @@ TEST_F(eTextureMapDeviceTest, ImagesThatCannotBeLoadedLeaveNoTextureAndASizeOfFo
     oversized[23] = 0x10;
     Bytes notPng = good;
     notPng[1] = 'J';
+    // An empty image-data chunk (its CRC included) before the first one.
+    Bytes emptyData = good;
+    const uint8_t emptyChunk[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    const auto firstData = std::search(emptyData.begin(), emptyData.end(), emptyChunk + 4, emptyChunk + 8) - 4;
+    emptyData.insert(firstData, std::begin(emptyChunk), std::end(emptyChunk));
     WriteFileBytes(ImagePath("truncated"), truncated);
     WriteFileBytes(ImagePath("corrupt"), corrupt);
     WriteFileBytes(ImagePath("oversized"), oversized);
     WriteFileBytes(ImagePath("notpng"), notPng);
+    WriteFileBytes(ImagePath("emptydata"), emptyData);
     WritePng("small", 31, 64);
 
     struct Case {
         const char* name;
         const char* message;
     };
-    for (const Case& c : {Case {"truncated", "cannot be decoded"}, Case {"corrupt", "cannot be decoded"},
+    for (const Case& c : {Case {"truncated", "a chunk runs past the end of the file"}, Case {"corrupt", "cannot be decoded"},
                           Case {"oversized", "too large [10000 x 10000]"}, Case {"notpng", "cannot be decoded"},
+                          Case {"emptydata", "first image data chunk is empty"},
                           Case {"small", "Invalid texture size ( width/height < 32 ): small"},
                           Case {"missing", "cannot read"}}) {
         const LogCapture log;

@@ -5,7 +5,7 @@
 #include "support/ConfigTestSupport.h"
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "mAlgebra/mVec4.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,10 @@ protected:
     }
 
     // A texture-map block of mapVersion around a texture block of textureVersion, both
-    // with their fields.
-    void WriteBlocks(cFile& file, unsigned int mapVersion, unsigned int textureVersion) const
+    // with their fields, then the platform chunk of chunkVersion: empty, as this platform
+    // writes it, for version 1; for another, two words that another writer stored.
+    void WriteBlocks(cFile& file, unsigned int mapVersion, unsigned int textureVersion,
+                     unsigned int chunkVersion = 1) const
     {
         cWriteBlock map(file, mapVersion);
         {
@@ -55,7 +57,11 @@ protected:
         }
         map.Write(false);
         map.Write(static_cast<unsigned char>(16));
-        eWriteEmptyPlatformChunk(file);
+        cWriteBlock chunk(file, chunkVersion);
+        if (chunkVersion != 1) {
+            chunk.Write(0x0BADF00Du);
+            chunk.Write(0x0BADF00Du);
+        }
     }
 
     TemporaryDataFolder m_folder;
@@ -151,17 +157,17 @@ TEST_F(eTextureMapTest, APlatformWithoutAWriterLeavesItsChunkOutAndLogs)
 
 TEST_F(eTextureMapTest, TheWriterTableRefusesSlotsOutsideItsPlatformsAndWritesThroughAFilledSlot)
 {
-    EXPECT_FALSE(eTextureMap::s_platformWrite.Set(-1, nullptr));
-    EXPECT_FALSE(eTextureMap::s_platformWrite.Set(12, nullptr));
+    EXPECT_FALSE(eTextureMap::SetPlatformWrite(-1, nullptr));
+    EXPECT_FALSE(eTextureMap::SetPlatformWrite(12, nullptr));
     static int s_calls = 0;
-    ASSERT_TRUE(eTextureMap::s_platformWrite.Set(7, [](const eTextureMap* /*map*/, cFile& file) {
+    ASSERT_TRUE(eTextureMap::SetPlatformWrite(7, [](const eTextureMap* /*map*/, cFile& file) {
         ++s_calls;
         eWriteEmptyPlatformChunk(file);
     }));
     eTextureMap copy(nullptr);
     EXPECT_TRUE(WriteThenRead([&](cFile& file) { WriteFor(file, 7); },
                               [&](cFile& file) { return copy.Read(file, nullptr); }));
-    eTextureMap::s_platformWrite.Set(7, nullptr);
+    eTextureMap::SetPlatformWrite(7, nullptr);
     EXPECT_EQ(s_calls, 1);
 }
 
@@ -183,6 +189,19 @@ TEST_F(eTextureMapTest, BlocksOfOtherVersionsAreSkipped)
             EXPECT_EQ(copy.GetHeight(), 32);
             EXPECT_EQ(copy.GetAlphaShades(), 16);
         }
+    }
+}
+
+// This platform reads nothing from the chunk: one of version 0, or of a newer writer, is
+// stepped over with what it holds, and the read ends where the map's block does.
+TEST_F(eTextureMapTest, APlatformChunkIsSteppedOverWithItsContent)
+{
+    for (const unsigned int chunkVersion : {0u, 2u}) {
+        SCOPED_TRACE(chunkVersion);
+        eTextureMap copy(nullptr);
+        EXPECT_TRUE(WriteThenRead([&](cFile& file) { WriteBlocks(file, eTextureMap::kVersion, 2, chunkVersion); },
+                                  [&](cFile& file) { return copy.Read(file, nullptr); }));
+        EXPECT_EQ(copy.GetAlphaShades(), 16);
     }
 }
 

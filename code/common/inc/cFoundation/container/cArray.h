@@ -57,6 +57,8 @@ template <class T>
 class cArray {
 public:
     static constexpr int kMaxSize = cArrayStorage::kMaxCount; // elements
+    // Bytes an empty array takes as an element of another: its count.
+    static constexpr unsigned int kStoredSize = 4;
 
     cArray() = default;
     // The copy's storage is taken in the pool that holds the copy.
@@ -93,14 +95,15 @@ protected:
     T* Allocate(int n) const;
 
 private:
-    // Bytes an element takes at least: its width, or, for one that stores itself, the
-    // kStoredSize it declares (1 without one).
+    // Bytes an element takes at least: the kStoredSize it declares, which an element that
+    // stores itself must, else its width.
     static constexpr unsigned int MinStoredSize()
     {
         if constexpr (requires { T::kStoredSize; }) {
             return T::kStoredSize;
         } else {
-            return cHasBlockForm<T> ? 1u : unsigned(sizeof(T));
+            static_assert(!cHasBlockForm<T>, "an element that stores itself declares its kStoredSize");
+            return unsigned(sizeof(T));
         }
     }
     static constexpr unsigned int kMinStoredSize = MinStoredSize();

@@ -106,7 +106,6 @@ protected:
 private:
     friend class cViewMgr;
     friend class cViewRegister;
-    friend class cViewRing<cView>;
 
     // The placement and settings saved under "Views\<name>", when its "Name" is the
     // register's name (ignoring case).
@@ -117,4 +116,6 @@ private:
     cView* m_pPrev = nullptr;
     cView* m_pNext = nullptr;
     bool m_closed = false;
+
+    using Ring = cRing<cView, cRingFields<&cView::m_pNext, &cView::m_pPrev>>;
 };

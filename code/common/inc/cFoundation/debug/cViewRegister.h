@@ -4,46 +4,11 @@
 // and settings key), its hot key, how to create it, which object types it shows and how
 // often it is refreshed. One static object per kind, linked into the ring of all
 // registers for the life of the library that defines it. Main thread only.
-//
-// cViewRing: the intrusive ring both the registers and the open views live in. A member
-// joins at the end of its ring (just before the first member) and leaves it on its own.
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cType.h"
 
 class cView;
-
-template <class T>
-class cViewRing {
-public:
-    static void Join(T*& first, T* member)
-    {
-        if (first == nullptr) {
-            member->m_pPrev = member;
-            member->m_pNext = member;
-            first = member;
-            return;
-        }
-        member->m_pPrev = first->m_pPrev;
-        member->m_pNext = first;
-        first->m_pPrev->m_pNext = member;
-        first->m_pPrev = member;
-    }
-
-    static void Leave(T*& first, T* member)
-    {
-        if (member->m_pNext == member) {
-            first = nullptr;
-        } else {
-            member->m_pPrev->m_pNext = member->m_pNext;
-            member->m_pNext->m_pPrev = member->m_pPrev;
-            if (first == member) {
-                first = member->m_pNext;
-            }
-        }
-        member->m_pPrev = nullptr;
-        member->m_pNext = nullptr;
-    }
-};
 
 class cViewRegister {
 public:
@@ -91,7 +56,6 @@ public:
 
 private:
     friend class cViewMgr;
-    friend class cViewRing<cViewRegister>;
 
     // Advances every register's frame counter, back to 0 when it reaches the period (so
     // a period of 0 or 1 refreshes every frame).
@@ -108,6 +72,8 @@ private:
     unsigned int m_flags;
     cViewRegister* m_pPrev = nullptr;
     cViewRegister* m_pNext = nullptr;
+
+    using Ring = cRing<cViewRegister, cRingFields<&cViewRegister::m_pNext, &cViewRegister::m_pPrev>>;
 
     static cViewRegister* s_pFirstRegisteredView;
 };

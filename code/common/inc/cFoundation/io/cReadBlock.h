@@ -12,7 +12,7 @@
 // outside the data. Blocks nest as scopes; used by the thread that owns the file.
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 #include <cstdint>
 #include <cstring>

@@ -9,7 +9,7 @@
 // Used by the thread that owns the file.
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 #include <cstdint>
 

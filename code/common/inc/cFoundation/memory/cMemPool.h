@@ -5,7 +5,8 @@
 // joins one process-wide ring, guarded by the pool-list lock, so any pointer maps back to
 // its pool. Ring queries may come from any thread; one thread sets up a pool.
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/container/cRing.h"
+#include "cFoundation/system/cGUID.h"
 
 class cFactory;
 class cLock;
@@ -73,4 +74,6 @@ private:
 
     static cMemPool* s_pPoolList;
     static cMemPool* s_pGlobalPool;
+
+    using Ring = cRing<cMemPool, cRingFields<&cMemPool::m_pNext, &cMemPool::m_pPrev>>;
 };

@@ -5,6 +5,8 @@
 // itself. Main thread only: the ring takes no lock. An observer may destroy itself inside
 // its callback; it must not destroy other observers there.
 
+#include "cFoundation/container/cRing.h"
+
 class cBase;
 class cObject;
 
@@ -47,4 +49,6 @@ private:
     cBaseNotify* m_pNext = nullptr;
 
     static cBaseNotify* s_pFirstNotify; // head of the ring, null when empty
+
+    using Ring = cRing<cBaseNotify, cRingFields<&cBaseNotify::m_pNext, &cBaseNotify::m_pPrev>>;
 };

@@ -29,6 +29,8 @@ class cWriteBlock;
 class cHandle {
 public:
     static constexpr unsigned int kReferenceVersion = 1; // of the stored reference form
+    // Bytes a stored handle takes at least: the 32-bit marker of one that does not resolve.
+    static constexpr unsigned int kStoredSize = 4;
 
     cHandle() = default;
     // The object's own handle; empty for null.

@@ -7,6 +7,7 @@
 // NotifyClear. Derived classes say how they attach to their list and map items to indices.
 // One thread at a time: the list owner's.
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cReflected.h"
 
 class cListSubscriber : public cReflected<cListSubscriber, cBase> {
@@ -84,6 +85,8 @@ private:
     int m_nTop = -1; // first visible item, -1 when none
     int m_nItemCount = 0;
     int m_nNumVisible = 0; // items the window shows
+
+    using Ring = cRing<cListSubscriber, cRingFields<&cListSubscriber::m_pNext, &cListSubscriber::m_pPrev>>;
 };
 
 extern template class cReflected<cListSubscriber, cBase>;

@@ -7,7 +7,8 @@
 // Objects are made and owned by the cGroup of their type (cFactory). One thread at a time per
 // object; the table's fields are written under the table's lock.
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/container/cRing.h"
+#include "cFoundation/system/cGUID.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/object/cNamed.h"
@@ -180,6 +181,9 @@ private:
     cObject* m_pGroupPrev = nullptr;
     cObject* m_pBinNext = nullptr; // ring of one cManager bin, null while not in the table
     cObject* m_pBinPrev = nullptr;
+
+    using GroupRing = cRing<cObject, cRingFields<&cObject::m_pGroupNext, &cObject::m_pGroupPrev>>;
+    using BinRing = cRing<cObject, cRingFields<&cObject::m_pBinNext, &cObject::m_pBinPrev>>;
 };
 
 static_assert(offsetof(cObject::cFileInfo, guid) == 0 && offsetof(cObject::cFileInfo, name) == 8 &&

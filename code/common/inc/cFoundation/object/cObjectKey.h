@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 class cInStream;
 class cObject;

@@ -54,8 +54,11 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cType.h"
+
+#include <optional>
 
 class cFile;
 class cMemPool;
@@ -81,6 +84,34 @@ struct cNoFields {
 // True when block's version lies in oldest to newest. Otherwise false, logged for the class
 // named; a bad block was logged when it was opened and is not logged again.
 bool cAcceptBlockVersion(const cReadBlock& block, const char* className, unsigned int oldest, unsigned int newest);
+
+// Reads a platform block: the nested block that ends a resource's stored form, written by
+// the writer of the file's target platform. One version rule for every class:
+// - a block older than oldest holds no form this platform reads (version 0 holds none):
+//   it is stepped over, nothing is read from it, and the result is true;
+// - a block of oldest or newer is read by readFields(block), which asks the block its
+//   version where forms differ; a newer block is read in the newest form the class
+//   knows, so a writer that appends fields stays readable;
+// - a bad block gives false.
+// What readFields leaves unread is stepped over, so the next read starts after the block;
+// the result is then readFields'. While it runs, pool's block allocation is suspended
+// (nothing for a null pool): platform data is freed on its own, so it must not be carved
+// out of the loading block.
+template <class ReadFields = cNoFields>
+bool cReadPlatformBlock(cFile& file, cMemPool* pool, unsigned int oldest, ReadFields&& readFields = {})
+{
+    std::optional<cMemBlockSuspend> suspend;
+    if (pool != nullptr) {
+        suspend.emplace(pool);
+    }
+    cReadBlock block(file, oldest, false);
+    if (block.GetVersion() == cReadBlock::kBadVersion) {
+        return false;
+    }
+    const bool read = block.GetVersion() < oldest || readFields(block);
+    block.Skip();
+    return read;
+}
 
 template <class T, class Base>
 class cReflected : public Base {

@@ -6,6 +6,8 @@
 // load (on the loading thread, before other threads start), read-only after that, and
 // never freed. Classes register through cReflected (cFoundation/cReflected.h).
 
+#include "cFoundation/container/cRing.h"
+
 class cBase;
 class cMemPool;
 
@@ -82,7 +84,6 @@ private:
     static bool IsRegistered(unsigned int id);
     // The table's record of a registered type, which the registry may link into.
     static cType& RecordOf(const cType& type) { return s_types[type.m_id]; }
-    void AddChild(cType& child);
 
     unsigned int m_flags = 0;
     unsigned int m_id = 0;
@@ -97,4 +98,6 @@ private:
     cType* m_pNextSibling = nullptr;
 
     static cType s_types[kNumTypes]; // indexed by type id, all zero until registered
+
+    using SiblingRing = cRing<cType, cRingFields<&cType::m_pNextSibling, &cType::m_pPrevSibling>>;
 };

@@ -4,7 +4,7 @@
 // the data converters write for. Its company and title name the registry's product key.
 
 #include "cFoundation/platform/cConfigBase.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 class cConfigPC : public cReflected<cConfigPC, cConfigBase> {
 public:

@@ -82,6 +82,16 @@ public:
     // A binary block of size bytes (size >= 0).
     bool Write(const char* name, const void* data, int size);
 
+    // The sub keys, by index from 0 in the order they were made, the key opened again first.
+    // Found puts the name into outName, a buffer of size characters; End: no sub key of that
+    // index, or the key cannot be opened; NameTooLong: its name and terminator do not fit.
+    enum class EnumResult {
+        Found,
+        End,
+        NameTooLong,
+    };
+    EnumResult EnumKey(int index, char* outName, int size);
+
     // Deletes the named value; a null or empty name deletes the key's unnamed value.
     bool Delete(const char* name);
     // Deletes the named sub key with everything below it. True when it is gone or never

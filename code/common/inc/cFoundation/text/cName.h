@@ -15,6 +15,7 @@ class cName {
 public:
     static constexpr int kTextSize = 20; // bytes of text, the zero fill included
     static constexpr int kMaxLength = kTextSize - 1; // characters
+    static constexpr unsigned int kStoredSize = 4 + kTextSize + 2 + 2; // bytes, see Write
 
     cName() = default;
     // The text is taken literally (no formatting), cut to kMaxLength characters.

@@ -8,7 +8,7 @@
 // group (map, region, loading screen, cinematic), which owns it and its arrays; read-only
 // once loaded, so sampling may run on any thread.
 
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cObject.h"

@@ -13,7 +13,7 @@
 #include "cFoundation/object/cHandle.h"
 #include "eRuntime/collision/debug/eCollisionViewObject.h"
 #include "eRuntime/collision/debug/eCollisionViewStat.h"
-#include "eRuntime/collision/pair/eContactResult.h"
+#include "eRuntime/collision/eContactResult.h"
 #include "mAlgebra/mVec3.h"
 
 #include <cstdint>

@@ -5,8 +5,9 @@
 // that fades with distance, the light colour and the per-frame Update. A geometry owns
 // neither its parent nor its children; destroying it detaches both ways. Main thread only.
 
+#include "cFoundation/container/cRing.h"
 #include "eRuntime/geom/eGeom.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 
@@ -121,6 +122,8 @@ private:
     eDynamicGeom* m_pFirstChild = nullptr; // ring of children, not owned
     eDynamicGeom* m_pPrevSibling = nullptr;
     eDynamicGeom* m_pNextSibling = nullptr;
+
+    using SiblingRing = cRing<eDynamicGeom, cRingFields<&eDynamicGeom::m_pNextSibling, &eDynamicGeom::m_pPrevSibling>>;
 };
 
 extern template class cReflected<eDynamicGeom, eGeom>;

@@ -8,6 +8,7 @@
 // It reaches the world only to be placed again (eWorld::UpdateGeomLocation) and to leave
 // its placement (eRoom::RemoveGeom, eWorld::RemoveGeom).
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cReflected.h"
 #include "mAlgebra/mOCS.h"
@@ -184,6 +185,11 @@ private:
     uint8_t m_geomCullFlags = 0;
 
     static eGeom* s_pFirstUpdate;
+
+    // The needs-update ring runs through the update links the other way round: each newcomer
+    // goes right after the head and the head moves back as geometry leaves it, so taking the
+    // head again and again visits the ring in the order it was joined.
+    using UpdateRing = cRing<eGeom, cRingFields<&eGeom::m_pUpdatePrev, &eGeom::m_pUpdateNext>>;
 };
 
 extern template class cReflected<eGeom, cBase>;

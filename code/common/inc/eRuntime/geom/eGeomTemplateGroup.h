@@ -5,7 +5,7 @@
 // loads into the group's pool.
 
 #include "eRuntime/geom/eGeomTemplate.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 class eGeomTemplateGroup : public eResourceGroup<eGeomTemplateGroup, eGeomTemplate, 31, "eGeomTemplateGroup"> {
     using eResourceGroup::eResourceGroup;

@@ -4,7 +4,7 @@
 // or other owner (see eResourceGroup). Used by the thread that loads into the group's pool.
 
 #include "eRuntime/geom/eMesh.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 class eMeshGroup : public eResourceGroup<eMeshGroup, eMesh, 15, "eMeshGroup"> {
     using eResourceGroup::eResourceGroup;

@@ -11,7 +11,7 @@
 // - eStaticMeshVisLOD: one level of detail.
 
 #include "eRuntime/geom/eMesh.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include "cFoundation/container/cArray.h"
 #include "mAlgebra/mBox.h"

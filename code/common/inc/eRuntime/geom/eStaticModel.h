@@ -12,8 +12,8 @@
 // - eStaticModelColorStream: the colours and their vertex buffer.
 
 #include "eRuntime/geom/eStaticGeom.h"
-#include "eRuntime/render/eColor.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/memory/cMemPoolAllocated.h"

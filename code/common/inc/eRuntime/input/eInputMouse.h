@@ -6,7 +6,7 @@
 // also handles the game window's events. The game reads s_state directly. Main thread only.
 
 #include "eRuntime/input/eInput.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/object/cHandle.h"
 #include "mAlgebra/mVec2.h"

@@ -8,9 +8,9 @@
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
+#include "eRuntime/anim/eDynamicMeshNode.h"
 #include "eRuntime/geom/eMesh.h"
-#include "eRuntime/model/eDynamicMeshNode.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include <cstdint>
 

@@ -24,8 +24,8 @@
 #include "eRuntime/geom/eDynamicGeom.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/render/device/eDynamicChunkHandle.h"
-#include "eRuntime/render/eColor.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"

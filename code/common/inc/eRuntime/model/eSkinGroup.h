@@ -4,7 +4,7 @@
 // streamed cinematic (see eResourceGroup). Used by the thread that loads into the group's pool.
 
 #include "eRuntime/model/eSkin.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 class eSkinGroup : public eResourceGroup<eSkinGroup, eSkin, 70, "eSkinGroup"> {
     using eResourceGroup::eResourceGroup;

@@ -11,7 +11,7 @@
 #include "eRuntime/nav/eNavPortal.h"
 #include "eRuntime/nav/eNavTri.h"
 #include "eRuntime/nav/eNavVert.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cObject.h"
@@ -210,7 +210,10 @@ private:
     bool IsTriIndex(int tri) const { return tri >= 0 && tri < GetNumNavTris(); }
     // The triangle, or null (logged for operation) when tri lies outside the mesh.
     eNavTri* EditTri(uint8_t tri, const char* operation);
-    const eNavPortal* FindFirstLink(uint8_t tri) const;
+    // The first link of tri; given an edge, the first that leads through that edge or
+    // through the triangle as a whole, so that a triangle linked on two edges is left
+    // through the one crossed.
+    const eNavPortal* FindFirstLink(uint8_t tri, eNavEdge through = None) const;
     bool IsBelowEveryVert(int tri, const mVec3& local) const;
     bool IsInsideExtents(const mVec3& local) const;
     // The local point lies within the triangle's horizontal bounds, or just outside them.

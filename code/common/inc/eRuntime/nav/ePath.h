@@ -7,7 +7,7 @@
 // with its map and not changed by the running game; main thread.
 
 #include "eRuntime/nav/ePathPoint.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cObject.h"

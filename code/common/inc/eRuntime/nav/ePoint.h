@@ -3,8 +3,8 @@
 // ePoint: a named frame placed by the level designer (a destination, spawn or camera
 // position for scripts), with the colour the tools draw it in.
 
-#include "eRuntime/render/eColor.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/object/cObject.h"
 #include "mAlgebra/mOCS.h"

@@ -76,7 +76,9 @@ public:
     eCollisionPair* GetFirstSleepingPair() const { return m_pSleepingPairs; }
 
     int GetNumBodies() const { return m_nBodies; }
-    eDynamicAABBTree<eRigidBodyState>& GetAABBTree() { return m_tree; }
+    // False when the tree's or the pairs' store could not be allocated.
+    bool HasStores() const { return m_allocator.HasStore() && m_tree.HasAllocator() && m_pairs.HasStore(); }
+    eDynamicAABBTree<eRigidBodyState>* GetAABBTree() { return &m_tree; }
     const eDynamicAABBTreeAllocator<eRigidBodyState>& GetNodeAllocator() const { return m_allocator; }
     const eCollisionPairSet& GetPairSet() const { return m_pairs; }
 

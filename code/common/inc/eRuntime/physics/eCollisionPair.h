@@ -8,6 +8,7 @@
 // its pairs and links each into its awake or sleeping ring and into the pair ring of each
 // of its bodies; a pair owns neither body, only its contact-impulse records. Main thread only.
 
+#include "cFoundation/container/cRing.h"
 #include "mAlgebra/mVec3.h"
 
 #include <cstdint>
@@ -65,24 +66,31 @@ public:
     // flags = (flags & ~off) | on. Inline: pair searches mark every pair they meet.
     void SetFlagsOnOff(unsigned int on, unsigned int off) { m_flags = static_cast<uint16_t>((m_flags & ~off) | on); }
 
-    // The links of body's ring (body must be A or B of this pair). Inline: every walk of a
-    // body's pairs takes them at each step.
+    // The links of a body's ring of pairs, as the ring takes them: a pair holds one set for
+    // its body A and one for its body B, and body (A or B of every pair of the ring) picks
+    // its own. Inline: every walk of a body's pairs takes them at each step.
+    class eBodyLinks {
+    public:
+        explicit eBodyLinks(const eRigidBodyState* body) : m_pBody(body) {}
+        template <class Pair>
+        auto& Next(Pair& pair) const
+        {
+            return pair.LinksOf(m_pBody).next;
+        }
+        template <class Pair>
+        auto& Prev(Pair& pair) const
+        {
+            return pair.LinksOf(m_pBody).prev;
+        }
+
+    private:
+        const eRigidBodyState* m_pBody;
+    };
+    using BodyRing = cRing<eCollisionPair, eBodyLinks>;
     eCollisionPair* GetNext(const eRigidBodyState* body) const { return LinksOf(body).next; }
-    eCollisionPair* GetPrev(const eRigidBodyState* body) const { return LinksOf(body).prev; }
-    void SetLinks(const eRigidBodyState* body, eCollisionPair* prev, eCollisionPair* next)
-    {
-        eRingLinks& links = LinksOf(body);
-        links.prev = prev;
-        links.next = next;
-    }
     // The links of the broadphase's awake or sleeping ring.
     eCollisionPair* GetRingNext() const { return m_pRingNext; }
     eCollisionPair* GetRingPrev() const { return m_pRingPrev; }
-    void SetRingLinks(eCollisionPair* prev, eCollisionPair* next)
-    {
-        m_pRingPrev = prev;
-        m_pRingNext = next;
-    }
 
     // Whether the two bodies may touch at all (collision masks, soft surfaces, sub-object
     // masks); may mark the pair contacts-only.
@@ -158,13 +166,14 @@ public:
     static void ApplyUnembedImpulse(eRigidBodyState* a, eRigidBodyState* b, const eConstraintRecord& record, float change);
 
 private:
-    struct eRingLinks {
+    // One body's links; copied with the pair, which the pair set fills its nodes from.
+    struct eLinks {
         eCollisionPair* next = nullptr;
         eCollisionPair* prev = nullptr;
     };
 
-    eRingLinks& LinksOf(const eRigidBodyState* body) { return body == m_pBodyA ? m_linksA : m_linksB; }
-    const eRingLinks& LinksOf(const eRigidBodyState* body) const { return body == m_pBodyA ? m_linksA : m_linksB; }
+    eLinks& LinksOf(const eRigidBodyState* body) { return body == m_pBodyA ? m_linksA : m_linksB; }
+    const eLinks& LinksOf(const eRigidBodyState* body) const { return body == m_pBodyA ? m_linksA : m_linksB; }
 
     // The steps of Collide: the shape test; forgetting the contacts of shapes found apart;
     // the contact events; the records of touching shapes.
@@ -186,8 +195,8 @@ private:
     const eShape* m_pStaticShape = nullptr;
     eCollisionPair* m_pRingNext = nullptr;
     eCollisionPair* m_pRingPrev = nullptr;
-    eRingLinks m_linksA;
-    eRingLinks m_linksB;
+    eLinks m_linksA;
+    eLinks m_linksB;
     uint16_t m_primitive = 0;
     uint16_t m_flags = 0;
     uint16_t m_nImpulses = 0;
@@ -196,4 +205,8 @@ private:
     float m_frictionAccumulators[3] = {}; // tangent 1, tangent 2, spin
     mVec3 m_frictionTangents[2] = {mVec3(0.0f), mVec3(0.0f)}; // the directions of tangents 1 and 2
     float m_rollingAccumulator = 0.0f;
+
+public:
+    // The broadphase's awake and sleeping rings, through the ring links above.
+    using Ring = cRing<eCollisionPair, cRingFields<&eCollisionPair::m_pRingNext, &eCollisionPair::m_pRingPrev>>;
 };

@@ -23,6 +23,7 @@ public:
 
     static constexpr const char* kName = "Broadphase Pairs";
 
+    // Room for capacity pairs; none, logged, when they cannot be allocated.
     explicit eCollisionPairSet(int capacity);
     eCollisionPairSet(const eCollisionPairSet&) = delete;
     eCollisionPairSet& operator=(const eCollisionPairSet&) = delete;
@@ -37,6 +38,8 @@ public:
 
     int GetSize() const { return m_nSize; }
     int GetCapacity() const { return m_nCapacity; }
+    // False when the pairs' room could not be allocated.
+    bool HasStore() const { return m_store != nullptr; }
     // Nodes a further Insert can still take.
     int GetNumFree() const { return m_nCapacity - m_nSize; }
 

@@ -66,7 +66,8 @@ public:
     // An accumulated impulse changing by no more than this leaves the bodies alone.
     static constexpr float kMinImpulseChange = 0.0001f;
 
-    // Room for max(capacity, kMaxRecords) records, allocated here once.
+    // Room for max(capacity, kMaxRecords) records, allocated here once; none, logged, when
+    // they cannot be allocated.
     explicit eConstraintSolver(int capacity = kMaxRecords);
     eConstraintSolver(const eConstraintSolver&) = delete;
     eConstraintSolver& operator=(const eConstraintSolver&) = delete;
@@ -97,6 +98,8 @@ public:
     void Clear() { m_nRecords = 0; }
     int GetNumRecords() const { return m_nRecords; }
     int GetCapacity() const { return m_nCapacity; }
+    // False when the records could not be allocated.
+    bool HasStore() const { return m_records != nullptr; }
     eConstraintRecord& GetRecord(int index) { return m_records[index]; }
     const eConstraintRecord& GetRecord(int index) const { return m_records[index]; }
 

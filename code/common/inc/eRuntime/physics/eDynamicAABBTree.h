@@ -7,7 +7,7 @@
 // none of its objects. Nothing allocates after the allocator is built. Main thread only.
 //
 // An object T keeps its own links: GetAABB(mBox*) (recomputing an empty box),
-// GetTreeNode/SetTreeNode, and GetTreePrev/GetTreeNext/SetTreeLinks for its node's ring.
+// GetTreeNode/SetTreeNode, GetTreeNext, and TreeRing, the cRing of its node's objects.
 
 #include "eRuntime/physics/eDynamicAABBTreeAllocator.h"
 
@@ -41,13 +41,6 @@ public:
         ~eNodeVisitor() = default;
     };
 
-    // The links of a node's ring of objects, as eRing takes them.
-    struct eObjectLinks {
-        static T* Next(const T* object) { return object->GetTreeNext(); }
-        static T* Prev(const T* object) { return object->GetTreePrev(); }
-        static void Set(T* object, T* prev, T* next) { object->SetTreeLinks(prev, next); }
-    };
-
     // Objects at which a node splits.
     static constexpr int kSplitCount = 4;
 
@@ -56,8 +49,10 @@ public:
     eDynamicAABBTree& operator=(const eDynamicAABBTree&) = delete;
 
     // Also sizes the walks' stack to the allocator's nodes: a walk pushes each node at most
-    // once, so no walk can outgrow it, and none allocates.
+    // once, so no walk can outgrow it, and none allocates. When the stack cannot be
+    // allocated (logged), the tree keeps no allocator and files nothing.
     void SetAllocator(Allocator* allocator);
+    bool HasAllocator() const { return m_pAllocator != nullptr; }
     Node* GetRootNode() const { return m_pRoot; }
     eNodeIterator Root() const { return {m_pRoot, nullptr, false}; }
     eNodeIterator BalancedRoot() const { return {m_pRoot, m_pAllocator, true}; }

@@ -13,7 +13,8 @@ class eDynamicAABBTreeAllocator {
 public:
     using Node = eDynamicAABBTreeNode<T>;
 
-    // nodeCount empty nodes, all free; the last of the array is handed out first.
+    // nodeCount empty nodes, all free; the last of the array is handed out first. No nodes,
+    // logged, when they cannot be allocated.
     explicit eDynamicAABBTreeAllocator(int nodeCount);
     eDynamicAABBTreeAllocator(const eDynamicAABBTreeAllocator&) = delete;
     eDynamicAABBTreeAllocator& operator=(const eDynamicAABBTreeAllocator&) = delete;
@@ -25,6 +26,8 @@ public:
     void Return(Node* node);
 
     int GetNumNodes() const { return m_nNodes; }
+    // False when the nodes could not be allocated.
+    bool HasStore() const { return m_nodes != nullptr; }
     int GetNumFree() const { return m_nFree; }
 
 private:

@@ -46,7 +46,8 @@ public:
     ePhysics& operator=(const ePhysics&) = delete;
 
     // Builds the one world. False, logged, when the configuration gives no pool or the world
-    // cannot be made: start-up stops, since every user of Get() expects a world.
+    // or one of its stores cannot be allocated: start-up stops, since every user of Get()
+    // expects a world.
     static bool Initialize();
     // Destroys the world Initialize made; nothing when there is none.
     static void Uninitialize();
@@ -111,8 +112,7 @@ public:
     // broadphase drops every pair with it.
     virtual void InvalidateCacheEntries(eGeom* geom);
 
-    eBroadphase& GetBroadphase() { return m_broadphase; }
-    const eBroadphase& GetBroadphase() const { return m_broadphase; }
+    eBroadphase* GetBroadphase() { return &m_broadphase; }
 
     // Bodies whose sleeping boxes are made exact in one frame.
     static constexpr int kSleepingBoxesPerFrame = 2;
@@ -128,6 +128,8 @@ private:
     };
 
     static void AdvancePhysicsFrame();
+    // False when a store of the broadphase or the solver records could not be allocated.
+    bool HasStores() const;
     // One sub-step of dt seconds.
     void Step(float dt);
     bool HasWorkToStep() const;

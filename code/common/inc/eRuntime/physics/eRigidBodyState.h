@@ -6,6 +6,7 @@
 // the body; the body points at, but owns none of, its geometry, controller, shape, pairs
 // and broadphase neighbours. Main thread only.
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cHandle.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "mAlgebra/mBox.h"
@@ -144,11 +145,7 @@ public:
     template <class F>
     void ForEachPair(F&& visit) const
     {
-        for (eCollisionPair* pair = m_pPairRing; pair != nullptr;) {
-            eCollisionPair* const next = NextPair(pair);
-            visit(pair);
-            pair = next == m_pPairRing ? nullptr : next;
-        }
+        eCollisionPair::BodyRing::ForEach(m_pPairRing, visit, eCollisionPair::eBodyLinks(this));
     }
 
     // The node of the broadphase's box tree the body is filed in and the ring of that
@@ -157,7 +154,6 @@ public:
     void SetTreeNode(eDynamicAABBTreeNode<eRigidBodyState>* node) { m_pTreeNode = node; }
     eRigidBodyState* GetTreePrev() const { return m_pTreePrev; }
     eRigidBodyState* GetTreeNext() const { return m_pTreeNext; }
-    void SetTreeLinks(eRigidBodyState* prev, eRigidBodyState* next);
     bool IsInBroadphase() const { return m_pTreeNode != nullptr; }
 
 private:
@@ -186,4 +182,8 @@ private:
     eRigidBodyState* m_pTreeNext;
     eDynamicAABBTreeNode<eRigidBodyState>* m_pTreeNode;
     uint32_t m_id;
+
+public:
+    // Its tree node's ring of bodies.
+    using TreeRing = cRing<eRigidBodyState, cRingFields<&eRigidBodyState::m_pTreeNext, &eRigidBodyState::m_pTreePrev>>;
 };

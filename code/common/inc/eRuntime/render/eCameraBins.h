@@ -7,10 +7,10 @@
 // shaders and cameras of its records. Main thread only; the statics are shared by every
 // queue, so one queue is drawn at a time (a queue drawn inside another's draw included).
 
-#include "eRuntime/render/eColor.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eGeomMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 
 #include "eRuntime/render/device/eResChangeHandler.h"
 #include "eRuntime/render/eFontCharKern.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cObject.h"
@@ -101,7 +102,28 @@ public:
 
 private:
     struct Layout;
+    struct Placement;
     class GlyphBatch;
+
+    // The stages of PrintEx, in order.
+    // draw's text, or, with the substitution flag and a list with entries, its tags
+    // replaced into buffer (kTextSize characters).
+    static const char16_t* TextToPrint(const eFontDraw& draw, char16_t* buffer);
+    // Breaks text into out's lines and counts its quads, at total scale s, or, for a print
+    // that neither measures, wraps nor truncates, takes the box of an earlier measuring
+    // print. A measuring print ends here: false, with draw->info holding its box.
+    bool Measure(const char16_t* text, float s, eFontDraw* draw, Layout* out) const;
+    // Places the box on camera's screen in draw->area, raising the box's and the area's
+    // height to a line at least: its frame and where its lines start.
+    Placement Place(const eCamera* camera, float s, const Layout& layout, eFontDraw* draw) const;
+    // Writes the glyphs of text along the lines into batches, which it begins for the
+    // layout's quads and ends; returns where the cursor stands on screen.
+    mVec2 EmitGlyphs(const char16_t* text, const eFontDraw& draw, const Layout& layout, const Placement& place,
+                     float s, GlyphBatch* batches) const;
+    // Draws the batches in the text colour, or with a drop shadow in the shadow colour and
+    // again, offset, in the text colour; then the cursor sprite at cursorPosition.
+    void DrawBatches(const eCamera* camera, const GlyphBatch* batches, const eFontDraw& draw, const mOCS& frame,
+                     float s, const mVec2& cursorPosition) const;
 
     // The glyph a print draws for character: the "*" glyph for every character of a
     // password; none for spaces, tabs and line ends otherwise; none for a glyph whose page
@@ -141,4 +163,7 @@ private:
     int16_t m_directIndex[kDirectCharacters]; // glyph index of character c, -1 for none; made by Reset
 };
 
+class eFontGroup : public eResourceGroup<eFontGroup, eFont, 65, "eFontGroup"> { using eResourceGroup::eResourceGroup; };
+
 extern template class cReflected<eFont, cObject>;
+extern template class cReflected<eFontGroup, cGroup>;

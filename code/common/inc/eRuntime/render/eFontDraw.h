@@ -4,10 +4,10 @@
 // it (the caller's, not owned), where and how it is laid out and coloured, and the measured
 // box the print fills in or is given. A plain value of the caller's thread.
 
-#include "eRuntime/render/eColor.h"
 #include "eRuntime/render/eFontTextInfo.h"
-#include "eRuntime/render/eRect.h"
 #include "eRuntime/render/eSprite.h"
+#include "eRuntime/view/eColor.h"
+#include "eRuntime/view/eRect.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cHandle.h"

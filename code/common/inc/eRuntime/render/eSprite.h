@@ -7,7 +7,8 @@
 // is referenced, not owned. Main thread, drawing inside a frame; reads may run on the loader.
 
 #include "eRuntime/render/device/eResChangeHandler.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/system/eResourceGroup.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
@@ -167,4 +168,7 @@ private:
 const cEnum* cGetEnum(eSprite::eOrientation);
 const cEnum* cGetEnum(eSprite::eOrigin);
 
+class eSpriteGroup : public eResourceGroup<eSpriteGroup, eSprite, 62, "eSpriteGroup"> { using eResourceGroup::eResourceGroup; };
+
 extern template class cReflected<eSprite, cObject>;
+extern template class cReflected<eSpriteGroup, cGroup>;

@@ -4,8 +4,8 @@
 // mode and textures plus depth and alpha-test flags and a diffuse colour the draw colour is
 // modulated by. Owns what eMaterial owns; threads as eMaterial.
 
-#include "eRuntime/render/eColor.h"
 #include "eRuntime/render/material/eMaterial.h"
+#include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 

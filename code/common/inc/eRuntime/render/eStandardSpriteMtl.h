@@ -5,8 +5,8 @@
 // generator and its platform data, never shares them. Threads as eMaterial.
 
 #include "eRuntime/render/eSpriteMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eTexCoordGen.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include "cFoundation/object/cBasePtr.h"
 

@@ -4,6 +4,6 @@
 // manager gives it out, the game registers its sound pools under it, and sounds find the
 // pool of their samples through it.
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 inline constexpr cGUID kAudioPoolId {0x912D2B72u, 0xB1E8A1FAu};

@@ -15,7 +15,7 @@
 
 #include "cFoundation/container/cList.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cLock.h"
 #include "cFoundation/system/cThread.h"
 #include "mAlgebra/mOCS.h"

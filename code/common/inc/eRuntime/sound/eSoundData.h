@@ -8,7 +8,7 @@
 // decoded on the loader thread; the sound worker reads the settings and the wave and moves the
 // counters while voices play; the game reads the counters.
 
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include "cFoundation/io/cFilename.h"
 #include "cFoundation/object/cObject.h"

@@ -114,8 +114,11 @@ public:
     int GetCollisionTreeNodes() const { return m_nCollisionTreeNodes; }
     int GetCollisionPairs() const { return m_nCollisionPairs; }
     int GetMaxContacts() const { return m_nMaxContacts; }
-    // Bytes of the physics memory pool, as physics computes it from the configuration.
+    // Bytes of the physics memory pool, as physics computes it from the configuration: the
+    // answer of the sizer physics sets while the library loads; 0 without one.
     static int GetPhysicsMemPoolSize();
+    using PhysicsMemPoolSizer = int (*)();
+    static void SetPhysicsMemPoolSizer(PhysicsMemPoolSizer sizer) { s_physicsMemPoolSizer = sizer; }
 
     // With full, the base's reset first; then the update time and the longest frame follow
     // "Update Time".
@@ -169,6 +172,7 @@ private:
     static eConfigBase* s_pInstance;
     static cTimeValue s_updateTime;
     static double s_fMaxFrameTime; // seconds
+    static PhysicsMemPoolSizer s_physicsMemPoolSizer;
 };
 
 // The tables "Update Time", "Resolution" and "Image File Format".

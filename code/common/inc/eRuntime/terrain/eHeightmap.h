@@ -9,7 +9,7 @@
 
 #include "eRuntime/geom/eStaticGeom.h"
 #include "eRuntime/geom/eStaticModel.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eHeightmapMtl;
 class eHeightmapTemplate;

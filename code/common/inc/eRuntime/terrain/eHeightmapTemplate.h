@@ -14,7 +14,7 @@
 #include "eRuntime/collision/shape/eHeightmapGrid.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cBasePtr.h"

@@ -7,7 +7,7 @@
 // thread.
 
 #include "cFoundation/object/cObject.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mPlane.h"
 #include "mAlgebra/mVec3.h"

@@ -10,9 +10,6 @@
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/system/cLog.h"
 
-// Bytes a stored handle takes at least: the 32-bit marker of an empty one.
-inline constexpr unsigned int kMinStoredHandleSize = 4;
-
 // H is cHandle or a cHandleT. False, logged for the class named, with out emptied, when the
 // count does not fit the rest of the block.
 template <class H>
@@ -20,7 +17,7 @@ bool eReadHandles(cReadBlock& block, const void* holder, const char* className, 
 {
     unsigned int count = 0;
     block.Read(count);
-    if (count > block.GetBytesLeft() / kMinStoredHandleSize) {
+    if (count > block.GetBytesLeft() / H::kStoredSize) {
         cLogError_("%s: %u handles do not fit the %u bytes left in the block of [%s].", className, count,
                    block.GetBytesLeft(), block.GetFile().GetFilename());
         out->Clear();

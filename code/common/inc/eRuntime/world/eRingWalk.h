@@ -10,15 +10,15 @@
 
 #include "cFoundation/container/cRing.h"
 
-template <class T, T* T::*Next, T* T::*Prev>
+template <class T, class Links>
 class eRingWalk {
 public:
-    using Ring = cRing<T, Next, Prev>;
+    using Ring = cRing<T, Links>;
 
     // From head to the member before it, as the ring stands now.
     explicit eRingWalk(T* head)
         : m_pNext(head)
-        , m_pLast(head != nullptr ? head->*Prev : nullptr)
+        , m_pLast(head != nullptr ? Links::Prev(*head) : nullptr)
         , m_pOuter(s_pInnermost)
     {
         s_pInnermost = this;
@@ -32,7 +32,7 @@ public:
     {
         T* const member = m_pNext;
         if (member != nullptr) {
-            m_pNext = member == m_pLast ? nullptr : member->*Next;
+            m_pNext = member == m_pLast ? nullptr : Links::Next(*member);
         }
         return member;
     }
@@ -58,9 +58,9 @@ private:
             return;
         }
         if (member == m_pNext) {
-            m_pNext = member == m_pLast ? nullptr : member->*Next;
+            m_pNext = member == m_pLast ? nullptr : Links::Next(*member);
         } else if (member == m_pLast) {
-            m_pLast = member->*Prev;
+            m_pLast = Links::Prev(*member);
         }
     }
 

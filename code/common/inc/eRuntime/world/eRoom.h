@@ -13,9 +13,10 @@
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cObject.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"
 
@@ -244,6 +245,8 @@ private:
     eRoomGeomLink* m_pStaticGeomLinks = nullptr; // the static geometry of m_pGeomLinks
     eRoomVolumeLink* m_pVolumeLinks = nullptr;
     eGeom* m_pStaticModel = nullptr; // owned; an instance of the static model template
+
+    using Ring = cRing<eRoom, cRingFields<&eRoom::m_pNextRoom, &eRoom::m_pPrevRoom>>;
 };
 
 class eRoomGroup : public eResourceGroup<eRoomGroup, eRoom, 541, "eRoomGroup"> { using eResourceGroup::eResourceGroup; };

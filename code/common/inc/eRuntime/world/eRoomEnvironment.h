@@ -8,8 +8,8 @@
 
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cTimeValue.h"
-#include "eRuntime/render/eColor.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
+#include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 

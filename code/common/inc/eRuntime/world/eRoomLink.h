@@ -32,10 +32,10 @@ using eRoomVolumeLink = eRoomLink<eVolume>;
 // The rings a link sits in: the room's (walked by culls and queries, so unlinked through
 // eRingWalk), the item's, and for static geometry the room's ring of it (walked by queries).
 template <class Link>
-using eRoomRingWalk = eRingWalk<Link, &Link::m_pRoomNext, &Link::m_pRoomPrev>;
+using eRoomRingWalk = eRingWalk<Link, cRingFields<&Link::m_pRoomNext, &Link::m_pRoomPrev>>;
 template <class Link>
-using eItemRing = cRing<Link, &Link::m_pItemNext, &Link::m_pItemPrev>;
+using eItemRing = cRing<Link, cRingFields<&Link::m_pItemNext, &Link::m_pItemPrev>>;
 // The room's ring of the records of static geometry: the same records, in the same order,
 // as the room's ring holds them.
 template <class Link>
-using eRoomStaticRingWalk = eRingWalk<Link, &Link::m_pStaticNext, &Link::m_pStaticPrev>;
+using eRoomStaticRingWalk = eRingWalk<Link, cRingFields<&Link::m_pStaticNext, &Link::m_pStaticPrev>>;

@@ -31,7 +31,7 @@ public:
     static eRoomLinkPool& Get();
 
 private:
-    using FreeRing = cRing<Link, &Link::m_pRoomNext, &Link::m_pRoomPrev>;
+    using FreeRing = cRing<Link, cRingFields<&Link::m_pRoomNext, &Link::m_pRoomPrev>>;
 
     cStaticMemPool m_pool;
     Link* m_pRecords = nullptr; // in m_pool; null when the pool could not provide them

@@ -9,8 +9,9 @@
 #include "eRuntime/world/eRoomAABBTree.h"
 
 #include "cFoundation/container/cArray.h"
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cObject.h"
-#include "eRuntime/render/material/eResourceGroup.h"
+#include "eRuntime/system/eResourceGroup.h"
 
 class eCamera;
 class eCameraBins;
@@ -86,6 +87,8 @@ private:
     eRoomSet* m_pNextSet = nullptr;
     eRoomSet* m_pPrevSet = nullptr;
     cHandleT<eRoomEnvironment> m_defaultEnvironment; // set at run time, not stored
+
+    using Ring = cRing<eRoomSet, cRingFields<&eRoomSet::m_pNextSet, &eRoomSet::m_pPrevSet>>;
 };
 
 class eRoomSetGroup : public eResourceGroup<eRoomSetGroup, eRoomSet, 547, "eRoomSetGroup"> { using eResourceGroup::eResourceGroup; };

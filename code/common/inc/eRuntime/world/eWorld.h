@@ -14,8 +14,8 @@
 // while the world is locked.
 
 #include "cFoundation/object/cHandle.h"
-#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eGeom.h"
+#include "eRuntime/world/eVolume.h"
 #include "mAlgebra/mVec3.h"
 
 #include <cstdint>
@@ -133,9 +133,9 @@ public:
 private:
     friend class eRoom; // a leaving room hands its geometry and volumes back
 
-    using GeomWalk = eRingWalk<eGeom, &eGeom::m_pNext, &eGeom::m_pPrev>;
-    using StaticGeomRing = cRing<eGeom, &eGeom::m_pStaticNext, &eGeom::m_pStaticPrev>;
-    using VolumeWalk = eRingWalk<eVolume, &eVolume::m_pNext, &eVolume::m_pPrev>;
+    using GeomWalk = eRingWalk<eGeom, cRingFields<&eGeom::m_pNext, &eGeom::m_pPrev>>;
+    using StaticGeomRing = cRing<eGeom, cRingFields<&eGeom::m_pStaticNext, &eGeom::m_pStaticPrev>>;
+    using VolumeWalk = eRingWalk<eVolume, cRingFields<&eVolume::m_pNext, &eVolume::m_pPrev>>;
 
     // The pass filter: the geometry's cull classes meet the queue's, or the collision view
     // is on.

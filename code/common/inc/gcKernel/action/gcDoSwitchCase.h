@@ -6,6 +6,7 @@
 
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/script/gcExpressionList.h"
+#include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/value/gcValue.h"
 
 #include "cFoundation/object/cBasePtr.h"
@@ -23,8 +24,8 @@ public:
     float Evaluate() const override;
     int GetMaxChildren() const override { return kNumValues; }
     int GetMaxBranches() const override { return 1; }
-    gcExpression* GetChild(int index) const override;
-    void SetChild(int index, gcExpression* child) override;
+    gcExpression* GetChild(int index) const override { return gcOperandAt(m_Values, index); }
+    void SetChild(int index, gcExpression* child) override { gcReplaceOperand(m_Values, index, child); }
     gcExpression* GetBranch(int index) const override { return index == 0 ? m_Body.GetHead() : nullptr; }
     void SetBranch(int index, gcExpression* first) override;
     // "case", a blank, the values separated by ", ".

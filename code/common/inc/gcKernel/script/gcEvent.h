@@ -11,7 +11,7 @@
 #include "gcKernel/script/gcExpressionList.h"
 #include "gcKernel/script/gcScriptClass.h"
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 
 class gcText;
 

@@ -56,5 +56,5 @@ private:
     gcEventNotify* m_pNext = nullptr;
     gcEventNotify* m_pPrev = nullptr;
 
-    using cNotifyRing = cRing<gcEventNotify, &gcEventNotify::m_pNext, &gcEventNotify::m_pPrev>;
+    using cNotifyRing = cRing<gcEventNotify, cRingFields<&gcEventNotify::m_pNext, &gcEventNotify::m_pPrev>>;
 };

@@ -9,7 +9,7 @@
 
 #include "gcKernel/script/gcScriptClass.h"
 
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 

@@ -26,9 +26,9 @@
 // sub-handle's word, growable arrays of handle pairs as their count and then each pair, fixed
 // arrays element by element, embedded objects (references) by their own blocks inside the
 // owner's, and every other type with Write(cWriteBlock&) and Read(cReadBlock&) of its own
-// (handles, names, times, growable arrays, owned objects and arrays, expression lists) by
-// those. A field stored in an older form by older blocks reads through a function of its
-// own (ReadBy).
+// (handles, names, times, growable arrays, owned objects and arrays, expression lists,
+// optional operands) by those. A field stored in an older form by older blocks reads through
+// a function of its own (ReadBy).
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -65,6 +65,11 @@ template <class V>
 constexpr bool kIsHandlePair = false;
 template <class T, class S>
 constexpr bool kIsHandlePair<cHandlePairT<T, S>> = true;
+
+// A member that owns one sub-object: an owning pointer, or a member type built around one
+// that says so (`static constexpr bool kOwnsSubObject = true;`) and hands it out by Get().
+template <class V>
+constexpr bool kOwnsSubObject = std::is_base_of_v<cBasePtr, V> || requires { requires V::kOwnsSubObject; };
 
 template <class V>
 constexpr bool kIsSubHandle = false;
@@ -253,7 +258,7 @@ public:
     gcField(cPropertyKind kind, const char* name, const char* description)
     {
         Bind();
-        if constexpr (std::is_base_of_v<cBasePtr, V>) {
+        if constexpr (gcFieldDetail::kOwnsSubObject<V>) {
             m_property = cPropertyDesc::SubObject<M>(kind, name, description);
         } else {
             m_property = cPropertyDesc::Field<M>(kind, name, description);

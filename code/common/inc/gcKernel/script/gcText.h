@@ -9,7 +9,11 @@
 //     gcText text(line);
 //     expression->GetTextRecursive(text);
 
+#include "cFoundation/object/cEnum.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <type_traits>
 
 class cHandle;
 class gcExpression;
@@ -34,6 +38,14 @@ public:
     gcText& AppendNumber(float value);
     // The whole text of an operand (GetTextRecursive); "0" for an empty one.
     gcText& AppendOperand(const gcExpression* operand);
+    // An enumerated selection by its entry's name in its type's table (cGetEnum); "???" for
+    // a value the table does not name.
+    template <class E>
+        requires std::is_enum_v<E>
+    gcText& AppendEnum(E value)
+    {
+        return Append(cGetEnum(value)->GetEntryName(static_cast<int32_t>(value)));
+    }
     // The name of the object a reference names; "<none>" when it names none.
     gcText& AppendReference(const cHandle& handle);
 

@@ -18,6 +18,8 @@ public:
 
     // True for a value used as a condition: anything but 0.0 (NaN too).
     static bool IsTrue(float value) { return value != 0.0f; }
+    // A truth as a value gives it: 1.0 or 0.0.
+    static float Truth(bool holds) { return holds ? 1.0f : 0.0f; }
 };
 
 extern template class cReflected<gcValue, gcExpression>;

@@ -1,5 +1,6 @@
 #include "cFoundation/debug/cCommandGroup.h"
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/debug/cCommand.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
@@ -26,10 +27,9 @@ bool BeginsWith(const char* name, const char* prefix)
 template <typename Node>
 void cCommandGroup::LinkSorted(Node*& ioFirst, Node* node)
 {
+    using Ring = cRing<Node, cRingFields<&Node::m_next, &Node::m_prev>>;
     if (ioFirst == nullptr) {
-        node->m_prev = node;
-        node->m_next = node;
-        ioFirst = node;
+        Ring::Append(ioFirst, node);
         return;
     }
     // The node goes before the first one whose name sorts after its own, or last.
@@ -40,10 +40,7 @@ void cCommandGroup::LinkSorted(Node*& ioFirst, Node* node)
             place = place->m_next;
         } while (place != ioFirst && CompareNames(node->m_name, place->m_name) >= 0);
     }
-    node->m_next = place;
-    node->m_prev = place->m_prev;
-    place->m_prev->m_next = node;
-    place->m_prev = node;
+    Ring::InsertBefore(place, node);
     if (becomesFirst) {
         ioFirst = node;
     }

@@ -50,12 +50,12 @@ cStr KeyPathOf(const cViewRegister* owner)
 
 cView::cView(cViewRegister* owner) : m_pOwner(owner)
 {
-    cViewRing<cView>::Join(cViewMgr::s_pFirstActiveView, this);
+    Ring::Append(cViewMgr::s_pFirstActiveView, this);
 }
 
 cView::~cView()
 {
-    cViewRing<cView>::Leave(cViewMgr::s_pFirstActiveView, this);
+    Ring::Remove(cViewMgr::s_pFirstActiveView, this);
 }
 
 void cView::OnRead(cRegistryKey&) { }

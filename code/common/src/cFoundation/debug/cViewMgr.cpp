@@ -9,8 +9,6 @@
 #include "cFoundation/debug/cView.h"
 #include "cFoundation/debug/cViewRegister.h"
 
-#include "settings/osSettingsStore.h"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -259,18 +257,17 @@ void cViewMgr::ShowContextMenu(cViewWindow* owner)
 
 void cViewMgr::ReadSettings()
 {
-    const cRegistryKey views("Views");
+    cRegistryKey views("Views");
     if (HKEY(views) == nullptr) {
         return;
     }
-    osSettingsStore& store = osSettingsStore::GetDefault();
     char subKey[256];
     for (int index = 0;; ++index) {
-        const osSettingsStore::EnumResult found = store.EnumKey(views, index, subKey, sizeof(subKey));
-        if (found == osSettingsStore::EnumResult::End) {
+        const cRegistryKey::EnumResult found = views.EnumKey(index, subKey, sizeof(subKey));
+        if (found == cRegistryKey::EnumResult::End) {
             break;
         }
-        if (found != osSettingsStore::EnumResult::Found) {
+        if (found != cRegistryKey::EnumResult::Found) {
             continue; // no view has a name that long
         }
         cRegistryKey key(cStr("Views\\%s", subKey));

@@ -12,12 +12,12 @@ cViewRegister::cViewRegister(cCreateFunc createFunc, cTypesFunc typesFunc, const
     : m_createFunc(createFunc), m_typesFunc(typesFunc), m_pName(name), m_pKeyName(keyLabel), m_key(key),
       m_updatePeriod(updatePeriod), m_flags(flags)
 {
-    cViewRing<cViewRegister>::Join(s_pFirstRegisteredView, this);
+    Ring::Append(s_pFirstRegisteredView, this);
 }
 
 cViewRegister::~cViewRegister()
 {
-    cViewRing<cViewRegister>::Leave(s_pFirstRegisteredView, this);
+    Ring::Remove(s_pFirstRegisteredView, this);
 }
 
 cView* cViewRegister::Create()

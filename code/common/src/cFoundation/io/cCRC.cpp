@@ -1,6 +1,6 @@
 #include "cFoundation/io/cCRC.h"
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 #include "cFoundation/io/cOutStream.h" // cFixedScale, cTruncateToInt
 
 #include <algorithm>

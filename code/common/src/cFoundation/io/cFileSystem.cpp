@@ -4,7 +4,7 @@
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFilename.h"
 #include "cFoundation/system/cLog.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "cFoundation/text/cString.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "cFoundation/memory/cMemPool.h"
 
-#include "cFoundation/container/cRing.h"
 #include "cFoundation/io/cCRC.h"
 #include "cFoundation/system/cLock.h"
 #include "cFoundation/system/cLog.h"
@@ -60,13 +59,13 @@ void cMemPool::JoinRing(cMemAllocator* allocator)
 {
     const cAutoLock hold(GetLock());
     m_pAllocator = allocator;
-    cRing<cMemPool, &cMemPool::m_pNext, &cMemPool::m_pPrev>::Append(s_pPoolList, this);
+    Ring::Append(s_pPoolList, this);
 }
 
 void cMemPool::LeaveRing()
 {
     const cAutoLock hold(GetLock());
-    cRing<cMemPool, &cMemPool::m_pNext, &cMemPool::m_pPrev>::Remove(s_pPoolList, this);
+    Ring::Remove(s_pPoolList, this);
 }
 
 // Leaves the ring first, so no lookup finds the pool while its range goes away.

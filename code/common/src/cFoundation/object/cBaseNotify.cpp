@@ -1,18 +1,17 @@
 #include "cFoundation/object/cBaseNotify.h"
 
-#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cObject.h"
 
 cBaseNotify* cBaseNotify::s_pFirstNotify = nullptr;
 
 cBaseNotify::cBaseNotify()
 {
-    cRing<cBaseNotify, &cBaseNotify::m_pNext, &cBaseNotify::m_pPrev>::Append(s_pFirstNotify, this);
+    Ring::Append(s_pFirstNotify, this);
 }
 
 cBaseNotify::~cBaseNotify()
 {
-    cRing<cBaseNotify, &cBaseNotify::m_pNext, &cBaseNotify::m_pPrev>::Remove(s_pFirstNotify, this);
+    Ring::Remove(s_pFirstNotify, this);
 }
 
 void cBaseNotify::Deliver(cEventType type, cBase* object)

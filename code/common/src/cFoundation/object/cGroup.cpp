@@ -29,17 +29,7 @@ cGroup& cGroup::operator=(const cGroup& source)
 
 bool cGroup::AddObject(cObject* o, const cGUID& guid, bool platformSpecific, bool forceRef)
 {
-    if (m_pFirst == nullptr) {
-        m_pFirst = o;
-        o->m_pGroupNext = o;
-        o->m_pGroupPrev = o;
-    } else {
-        cObject* const last = m_pFirst->m_pGroupPrev;
-        o->m_pGroupPrev = last;
-        o->m_pGroupNext = m_pFirst;
-        last->m_pGroupNext = o;
-        m_pFirst->m_pGroupPrev = o;
-    }
+    cObject::GroupRing::Append(m_pFirst, o);
     o->SetGUID(guid);
     o->SetOwner(this);
     if (platformSpecific) {
@@ -111,17 +101,7 @@ void cGroup::DeleteObject(cObject* o)
 
 void cGroup::OnObjectDeleted(cObject* o)
 {
-    if (o->m_pGroupNext == o) {
-        m_pFirst = nullptr;
-    } else {
-        o->m_pGroupPrev->m_pGroupNext = o->m_pGroupNext;
-        o->m_pGroupNext->m_pGroupPrev = o->m_pGroupPrev;
-        if (m_pFirst == o) {
-            m_pFirst = o->m_pGroupNext;
-        }
-    }
-    o->m_pGroupNext = nullptr;
-    o->m_pGroupPrev = nullptr;
+    cObject::GroupRing::Remove(m_pFirst, o);
 }
 
 void cGroup::ClearVisitedReferences(unsigned int mask)

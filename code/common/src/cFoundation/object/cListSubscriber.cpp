@@ -1,6 +1,5 @@
 #include "cFoundation/object/cListSubscriber.h"
 
-#include "cFoundation/container/cRing.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/text/cString.h"
 
@@ -100,12 +99,12 @@ cListSubscriber& cListSubscriber::operator=(const cListSubscriber& source)
 
 void cListSubscriber::LinkInto(cListSubscriber*& head)
 {
-    cRing<cListSubscriber, &cListSubscriber::m_pNext, &cListSubscriber::m_pPrev>::Append(head, this);
+    Ring::Append(head, this);
 }
 
 void cListSubscriber::UnlinkFrom(cListSubscriber*& head)
 {
-    cRing<cListSubscriber, &cListSubscriber::m_pNext, &cListSubscriber::m_pPrev>::Remove(head, this);
+    Ring::Remove(head, this);
 }
 
 template <class F>

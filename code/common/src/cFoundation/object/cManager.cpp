@@ -1,6 +1,5 @@
 #include "cFoundation/object/cManager.h"
 
-#include "cFoundation/container/cRing.h"
 #include "cFoundation/system/cLock.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/object/cObject.h"
@@ -125,12 +124,12 @@ int cManager::BinOf(const cObject* object)
 
 void cManager::LinkIntoBin(cObject* object)
 {
-    cRing<cObject, &cObject::m_pBinNext, &cObject::m_pBinPrev>::Append(s_bins[BinOf(object)], object);
+    cObject::BinRing::Append(s_bins[BinOf(object)], object);
 }
 
 void cManager::UnlinkFromBin(cObject* object)
 {
-    cRing<cObject, &cObject::m_pBinNext, &cObject::m_pBinPrev>::Remove(s_bins[BinOf(object)], object);
+    cObject::BinRing::Remove(s_bins[BinOf(object)], object);
 }
 
 void cManager::Validate([[maybe_unused]] const cObject* member)

@@ -12,7 +12,7 @@
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "cFoundation/text/cString.h"
 #include "cFoundation/io/cWriteBlock.h"
 

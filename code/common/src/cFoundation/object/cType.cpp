@@ -32,26 +32,10 @@ const cType* cType::InitializeType(const char* name, const char* friendlyName, u
     record.m_fileExtension = fileExtension != nullptr ? fileExtension : (parent ? parent->m_fileExtension : nullptr);
     record.m_flags = flags != 0 ? flags : (parent ? parent->m_flags : 0);
     record.m_pFirstChild = nullptr;
-    record.m_pPrevSibling = &record;
-    record.m_pNextSibling = &record;
-    if (parent != nullptr) {
-        RecordOf(*parent).AddChild(record);
-    }
+    // The last of its parent's children, or a ring of one of its own.
+    cType* alone = nullptr;
+    SiblingRing::Append(parent != nullptr ? RecordOf(*parent).m_pFirstChild : alone, &record);
     return &record;
-}
-
-// The new child goes just before the first child, which is the end of the ring.
-void cType::AddChild(cType& child)
-{
-    if (m_pFirstChild == nullptr) {
-        m_pFirstChild = &child;
-        return;
-    }
-    cType* const last = m_pFirstChild->m_pPrevSibling;
-    child.m_pPrevSibling = last;
-    child.m_pNextSibling = m_pFirstChild;
-    last->m_pNextSibling = &child;
-    m_pFirstChild->m_pPrevSibling = &child;
 }
 
 const cType* cType::GetTypeFromId(unsigned int id)

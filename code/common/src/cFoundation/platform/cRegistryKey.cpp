@@ -1,7 +1,9 @@
 #include "cFoundation/platform/cRegistryKey.h"
 
 #include "cFoundation/platform/cConfigPC.h"
+#include "cFoundation/system/cLog.h"
 
+#include "settings/osSettingsReport.h"
 #include "settings/osSettingsStore.h"
 
 #include <bit>
@@ -24,6 +26,20 @@ osSettingsStore& Store()
 {
     return osSettingsStore::GetDefault();
 }
+
+void ReportToLog(void* /*user*/, osSettingsReportKind kind, const char* text)
+{
+    if (kind == osSettingsReportKind::Error) {
+        cLogError_("%s", text);
+    } else {
+        cLogWarn_("%s", text);
+    }
+}
+
+// The settings store says what it cannot do in the foundation's log, from the library's load on.
+const struct StoreReportsToLog {
+    StoreReportsToLog() { osSettingsSetReporter(ReportToLog, nullptr); }
+} s_storeReportsToLog;
 
 } // namespace
 
@@ -201,6 +217,19 @@ bool cRegistryKey::Delete(const char* name)
     return Open() && Store().DeleteValue(m_key, name);
 }
 
+cRegistryKey::EnumResult cRegistryKey::EnumKey(int index, char* outName, int size)
+{
+    if (!Open()) {
+        return EnumResult::End;
+    }
+    switch (Store().EnumKey(m_key, index, outName, size)) {
+    case osSettingsStore::EnumResult::Found: return EnumResult::Found;
+    case osSettingsStore::EnumResult::NameTooLong: return EnumResult::NameTooLong;
+    case osSettingsStore::EnumResult::End: break;
+    }
+    return EnumResult::End;
+}
+
 bool cRegistryKey::DeleteRecursive(const char* name)
 {
     if (!Open()) {
@@ -210,13 +239,13 @@ bool cRegistryKey::DeleteRecursive(const char* name)
     cStr first;
     cStr previous;
     for (;;) {
-        const osSettingsStore::EnumResult found = Store().EnumKey(subKey, 0, first, cStr::kSize);
-        if (found == osSettingsStore::EnumResult::End) {
+        const EnumResult found = subKey.EnumKey(0, first, cStr::kSize);
+        if (found == EnumResult::End) {
             break;
         }
         // A key that cannot be named, or that is still there after its deletion, would be
         // met again and again: it cannot be deleted, so neither can the sub key.
-        const bool stuck = found == osSettingsStore::EnumResult::NameTooLong || first == previous;
+        const bool stuck = found == EnumResult::NameTooLong || first == previous;
         if (stuck || !subKey.DeleteRecursive(first)) {
             return false;
         }

@@ -1,7 +1,7 @@
 #include "eRuntime/anim/eModelLookAtController.h"
 
+#include "eRuntime/anim/eDynamicMeshNode.h"
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
-#include "eRuntime/model/eDynamicMeshNode.h"
 
 #include "mAlgebra/mAngle.h"
 #include "mAlgebra/mOCS.h"

@@ -1,6 +1,6 @@
 #include "eRuntime/collision/eCollision.h"
 
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 
 namespace {
 

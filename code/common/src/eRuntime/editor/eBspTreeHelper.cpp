@@ -1,6 +1,6 @@
 #include "eRuntime/editor/eBspTreeHelper.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 #include "eRuntime/effect/eDynamicFluid.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/effect/eDynamicFluidTemplate.h"
 #include "eRuntime/effect/eFluidVolume.h"
 

@@ -1,6 +1,6 @@
 #include "eRuntime/effect/eDynamicFluidTemplate.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/effect/eDynamicFluid.h"
 
 template class cReflected<eDynamicFluidTemplate, eDynamicGeomTemplate>;

@@ -3,7 +3,7 @@
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/effect/eFireParticleSys.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 eFireParticleSysMgr g_FireParticleSysMgr;
 

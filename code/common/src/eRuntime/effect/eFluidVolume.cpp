@@ -1,6 +1,6 @@
 #include "eRuntime/effect/eFluidVolume.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/system/cLog.h"

@@ -3,7 +3,7 @@
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cName.h"
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 template class cReflected<eDynamicGeom, eGeom>;
 
@@ -122,17 +122,7 @@ bool eDynamicGeom::AddChild(eDynamicGeom* child, int subIndex)
         }
     }
     child->Detach();
-    if (m_pFirstChild == nullptr) {
-        child->m_pPrevSibling = child;
-        child->m_pNextSibling = child;
-        m_pFirstChild = child;
-    } else {
-        eDynamicGeom* const last = m_pFirstChild->m_pPrevSibling;
-        child->m_pPrevSibling = last;
-        child->m_pNextSibling = m_pFirstChild;
-        last->m_pNextSibling = child;
-        m_pFirstChild->m_pPrevSibling = child;
-    }
+    SiblingRing::Append(m_pFirstChild, child);
     child->m_nAttachedSubIndex = static_cast<int16_t>(subIndex);
     child->m_pParent = this;
     const unsigned int flags = GetGeomFlags();
@@ -150,13 +140,7 @@ void eDynamicGeom::Detach()
     mOCS kept = GetLocalToWorld();
     kept.basis.Orthonormalize();
     SetGeomFlagsOnOff(kGeomNeedsUpdate, 0);
-    if (m_pParent->m_pFirstChild == this) {
-        m_pParent->m_pFirstChild = m_pNextSibling == this ? nullptr : m_pNextSibling;
-    }
-    m_pPrevSibling->m_pNextSibling = m_pNextSibling;
-    m_pNextSibling->m_pPrevSibling = m_pPrevSibling;
-    m_pPrevSibling = nullptr;
-    m_pNextSibling = nullptr;
+    SiblingRing::Remove(m_pParent->m_pFirstChild, this);
     m_pParent = nullptr;
     m_nAttachedSubIndex = -1;
     m_localToParent = kept;

@@ -1,7 +1,7 @@
 #include "eRuntime/geom/eGeom.h"
 
 #include "cFoundation/memory/cMemPool.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/world/eRoom.h"
@@ -246,36 +246,14 @@ void eGeom::MarkForUpdate()
 
 void eGeom::AddToNeedsUpdateList()
 {
-    if (m_pWorld == nullptr || IsInNeedsUpdateList()) {
-        return;
+    if (m_pWorld != nullptr) {
+        UpdateRing::Append(s_pFirstUpdate, this);
     }
-    if (s_pFirstUpdate == nullptr) {
-        m_pUpdateNext = this;
-        m_pUpdatePrev = this;
-        s_pFirstUpdate = this;
-        return;
-    }
-    m_pUpdatePrev = s_pFirstUpdate;
-    m_pUpdateNext = s_pFirstUpdate->m_pUpdateNext;
-    m_pUpdateNext->m_pUpdatePrev = this;
-    s_pFirstUpdate->m_pUpdateNext = this;
 }
 
-// The head moves back as geometry leaves it, and each newcomer goes right after the head,
-// so taking the head again and again visits the ring in the order it was joined.
 void eGeom::RemoveFromNeedsUpdateList()
 {
-    if (!IsInNeedsUpdateList()) {
-        return;
-    }
-    const bool alone = m_pUpdateNext == this;
-    if (s_pFirstUpdate == this) {
-        s_pFirstUpdate = alone ? nullptr : m_pUpdatePrev;
-    }
-    m_pUpdatePrev->m_pUpdateNext = m_pUpdateNext;
-    m_pUpdateNext->m_pUpdatePrev = m_pUpdatePrev;
-    m_pUpdateNext = nullptr;
-    m_pUpdatePrev = nullptr;
+    UpdateRing::Remove(s_pFirstUpdate, this);
 }
 
 void eGeom::CleanNeedsUpdateList()

@@ -1,8 +1,8 @@
 #include "eRuntime/geom/eStaticModel.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 

@@ -8,7 +8,7 @@
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eModelMtl.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mBox.h"

@@ -5,8 +5,8 @@
 #include "eRuntime/system/eConfigBase.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cApp.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,9 +3,9 @@
 #include "eRuntime/input/eInputMousePlatform.h"
 #include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eRect.h"
 #include "eRuntime/render/eSpriteMtl.h"
 #include "eRuntime/render/material/eMaterial.h"
+#include "eRuntime/view/eRect.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "mAlgebra/mOCS.h"

@@ -8,8 +8,8 @@
 #include "eRuntime/anim/eDynamicModelLookAtTemplate.h"
 #include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
-#include "eRuntime/render/light/eLightGrid.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
+#include "eRuntime/world/eLightGrid.h"
 #include "eRuntime/world/eRoom.h"
 
 #include "cFoundation/system/cLog.h"

@@ -107,7 +107,7 @@ void eDynamicModel::AddToBroadphase()
         return;
     }
     for (int i = 0; i < m_colliders.GetSize(); ++i) {
-        physics->GetBroadphase().AddRigidBody(&m_colliders[i]);
+        physics->GetBroadphase()->AddRigidBody(&m_colliders[i]);
     }
 }
 
@@ -118,7 +118,7 @@ void eDynamicModel::RemoveFromBroadphase()
         return;
     }
     for (int i = 0; i < m_colliders.GetSize(); ++i) {
-        physics->GetBroadphase().RemoveRigidBody(&m_colliders[i]);
+        physics->GetBroadphase()->RemoveRigidBody(&m_colliders[i]);
     }
     physics->InvalidateCacheEntries(this);
 }

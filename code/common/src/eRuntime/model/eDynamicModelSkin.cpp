@@ -4,10 +4,10 @@
 
 #include "eRuntime/model/eDynamicModel.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/model/eSkin.h"
-#include "eRuntime/physics/eSurfaceSet.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 
 #include <algorithm>

@@ -94,10 +94,11 @@ void eNavMesh::RemoveLink(uint8_t tri)
     }
 }
 
-const eNavPortal* eNavMesh::FindFirstLink(uint8_t tri) const
+const eNavPortal* eNavMesh::FindFirstLink(uint8_t tri, eNavEdge through) const
 {
     for (int i = 0; i < m_links.GetSize(); ++i) {
-        if (m_links[i].tri == tri) {
+        const uint8_t edge = m_links[i].edge;
+        if (m_links[i].tri == tri && (through == None || edge == through || edge == None)) {
             return &m_links[i];
         }
     }

@@ -244,7 +244,8 @@ const eNavPortal* eNavMesh::ClampLocalMovement(eNavMeshPos* position, const mVec
         }
         if (linked && (m_tris[position->tri].flags & eNavTri::kFlag_AnyLink) != 0) {
             // A link whose target is not loaded is a border: the walk stops on its edge.
-            const eNavPortal* const link = FindFirstLink(position->tri);
+            // Still on the triangle whose edge it crossed, the walk takes that edge's link.
+            const eNavPortal* const link = FindFirstLink(position->tri, next == eNavTri::kNone ? edge : None);
             if (link != nullptr && IsCrossable(*link)) {
                 mVec3 onward = Difference(to, from);
                 onward.Normalize();

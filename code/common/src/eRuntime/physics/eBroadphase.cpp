@@ -7,7 +7,6 @@
 #include "eRuntime/geom/eStaticGeom.h"
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eRing.h"
 #include "eRuntime/system/eConfigBase.h"
 
 namespace {
@@ -34,19 +33,6 @@ bool SameKey(const eCollisionPair& a, const eCollisionPair& b)
     return a.GetBodyA() == b.GetBodyA() && a.GetBodyB() == b.GetBodyB() && a.GetStaticGeom() == b.GetStaticGeom() &&
            a.GetPrimitive() == b.GetPrimitive();
 }
-
-// ---- Rings ----
-
-// The awake and sleeping rings of pairs.
-struct PairRing {
-    static eCollisionPair* Next(const eCollisionPair* pair) { return pair->GetRingNext(); }
-    static eCollisionPair* Prev(const eCollisionPair* pair) { return pair->GetRingPrev(); }
-    static void Set(eCollisionPair* pair, eCollisionPair* prev, eCollisionPair* next) { pair->SetRingLinks(prev, next); }
-};
-
-using ePairRing = eRing<eCollisionPair, PairRing>;
-// The ring of the bodies of one tree node.
-using eBodyRing = eRing<eRigidBodyState, eDynamicAABBTree<eRigidBodyState>::eObjectLinks>;
 
 // x, then y, then z.
 int ComparePositions(const mVec3& a, const mVec3& b)
@@ -293,7 +279,7 @@ void eBroadphase::LinkPair(eCollisionPair* pair)
         return;
     }
     const bool sleeping = pair->BodiesSleeping();
-    ePairRing::LinkBefore(sleeping ? &m_pSleepingPairs : &m_pAwakePairs, pair);
+    eCollisionPair::Ring::Append(sleeping ? m_pSleepingPairs : m_pAwakePairs, pair);
     const unsigned int flag = eCollisionPair::kInSleepingRing;
     pair->SetFlagsOnOff(sleeping ? flag : 0u, sleeping ? 0u : flag);
 }
@@ -304,7 +290,7 @@ void eBroadphase::UnlinkPair(eCollisionPair* pair)
         return;
     }
     const bool sleeping = (pair->GetFlags() & eCollisionPair::kInSleepingRing) != 0;
-    ePairRing::Unlink(sleeping ? &m_pSleepingPairs : &m_pAwakePairs, pair);
+    eCollisionPair::Ring::Remove(sleeping ? m_pSleepingPairs : m_pAwakePairs, pair);
 }
 
 void eBroadphase::UpdatePair(eCollisionPair* pair)
@@ -373,9 +359,9 @@ void eBroadphase::RemoveGeomPairs(const eGeom* geom)
             }
             return count < kGatherBatch;
         };
-        ePairRing::ForEach(m_pAwakePairs, gather);
+        eCollisionPair::Ring::ForEach(m_pAwakePairs, gather);
         if (count < kGatherBatch) {
-            ePairRing::ForEach(m_pSleepingPairs, gather);
+            eCollisionPair::Ring::ForEach(m_pSleepingPairs, gather);
         }
         return count;
     });
@@ -425,21 +411,20 @@ void eBroadphase::MakeDeterministic()
 {
     m_tree.Flatten();
     if (auto* const root = m_tree.GetRootNode()) {
-        root->objects = eBodyRing::Sort(root->objects, BodyBefore);
+        root->objects = eRigidBodyState::TreeRing::Sort(root->objects, BodyBefore);
     }
     InvalidateAllPairs();
-    m_pAwakePairs = ePairRing::Sort(m_pAwakePairs, PairBefore);
-    m_pSleepingPairs = ePairRing::Sort(m_pSleepingPairs, PairBefore);
+    m_pAwakePairs = eCollisionPair::Ring::Sort(m_pAwakePairs, PairBefore);
+    m_pSleepingPairs = eCollisionPair::Ring::Sort(m_pSleepingPairs, PairBefore);
     ClearAccumulatedImpulses(m_pAwakePairs);
     ClearAccumulatedImpulses(m_pSleepingPairs);
 }
 
 void eBroadphase::ClearAccumulatedImpulses(eCollisionPair* head)
 {
-    ePairRing::ForEach(head, [](eCollisionPair* pair) {
+    eCollisionPair::Ring::ForEach(head, [](eCollisionPair* pair) {
         pair->ClearAccumulators();
         pair->RemoveContacts();
         pair->SetFlagsOnOff(0, eCollisionPair::kAxisCached);
-        return true;
     });
 }

@@ -5,11 +5,11 @@
 
 #include "eRuntime/physics/eCollisionPair.h"
 
+#include "eRuntime/collision/eSurfacePropertyPair.h"
 #include "eRuntime/physics/controller/ePhysicsController.h"
 #include "eRuntime/physics/eConstraintSolver.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurfacePropertyPair.h"
 
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mOCS.h"

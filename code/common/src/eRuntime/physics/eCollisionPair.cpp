@@ -1,7 +1,9 @@
 #include "eRuntime/physics/eCollisionPair.h"
 
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/geom/eGeom.h"
@@ -9,8 +11,6 @@
 #include "eRuntime/physics/eContactImpulse.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 #include "eRuntime/physics/eSimulatedState.h"
-#include "eRuntime/physics/eSurface.h"
-#include "eRuntime/physics/eSurfacePropertyTable.h"
 
 #include <algorithm>
 #include <cmath>

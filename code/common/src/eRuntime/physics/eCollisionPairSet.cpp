@@ -4,10 +4,15 @@
 #include "cFoundation/system/cLog.h"
 
 #include <cassert>
+#include <new>
 
 eCollisionPairSet::eCollisionPairSet(int capacity)
-    : m_store(std::make_unique<eNode[]>(capacity > 0 ? capacity : 0)), m_nCapacity(capacity > 0 ? capacity : 0)
+    : m_store(new (std::nothrow) eNode[capacity > 0 ? capacity : 0]()), m_nCapacity(capacity > 0 ? capacity : 0)
 {
+    if (m_store == nullptr) {
+        cLogError_("eCollisionPairSet: %d pairs cannot be allocated.", m_nCapacity);
+        m_nCapacity = 0;
+    }
 }
 
 eCollisionPair* eCollisionPairSet::Find(const eCollisionPair& key) const

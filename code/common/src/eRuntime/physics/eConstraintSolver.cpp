@@ -4,10 +4,12 @@
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include "cFoundation/system/cLog.h"
 #include "mAlgebra/mBasis.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <type_traits>
 
 // A solver sized for many contacts must not spend its construction filling records.
@@ -156,8 +158,12 @@ float ClampToLimit(float value, float limit)
 } // namespace
 
 eConstraintSolver::eConstraintSolver(int capacity)
-    : m_nCapacity(std::max(capacity, kMaxRecords)), m_records(new eConstraintRecord[m_nCapacity])
+    : m_nCapacity(std::max(capacity, kMaxRecords)), m_records(new (std::nothrow) eConstraintRecord[m_nCapacity])
 {
+    if (m_records == nullptr) {
+        cLogError_("eConstraintSolver: %d constraint records cannot be allocated.", m_nCapacity);
+        m_nCapacity = 0;
+    }
 }
 
 eConstraintRecord* eConstraintSolver::AddConstraint(const mVec3& direction, float target, float effectiveMass,

@@ -1,9 +1,11 @@
 #include "eRuntime/physics/eDynamicAABBTree.h"
 
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eRing.h"
+
+#include "cFoundation/system/cLog.h"
 
 #include <cassert>
+#include <new>
 #include <xmmintrin.h>
 
 namespace {
@@ -50,7 +52,7 @@ bool Apart(const mBox& a, const mBox& b)
 template <class T>
 void eDynamicAABBTree<T>::LinkObject(Node* node, T* object)
 {
-    eRing<T, eObjectLinks>::LinkBefore(&node->objects, object);
+    T::TreeRing::Append(node->objects, object);
     object->SetTreeNode(node);
     ++node->count;
 }
@@ -58,7 +60,7 @@ void eDynamicAABBTree<T>::LinkObject(Node* node, T* object)
 template <class T>
 void eDynamicAABBTree<T>::UnlinkObject(Node* node, T* object)
 {
-    eRing<T, eObjectLinks>::Unlink(&node->objects, object);
+    T::TreeRing::Remove(node->objects, object);
     object->SetTreeNode(nullptr);
     --node->count;
 }
@@ -271,7 +273,7 @@ void eDynamicAABBTree<T>::Split(Node* node)
         moved->GetAABB(&box);
         UnlinkObject(node, moved);
         const int child = ClassifyAgainstSplit(node, box);
-        eRing<T, eObjectLinks>::LinkBefore(child < 0 ? &stays : &lists[child], moved);
+        T::TreeRing::Append(child < 0 ? stays : lists[child], moved);
     }
     int nonEmpty = 0;
     for (T* list : lists) {
@@ -280,7 +282,7 @@ void eDynamicAABBTree<T>::Split(Node* node)
     const auto fileRing = [](T* head, Node* into) {
         while (head != nullptr) {
             T* const object = head;
-            eRing<T, eObjectLinks>::Unlink(&head, object);
+            T::TreeRing::Remove(head, object);
             LinkObject(into, object);
         }
     };
@@ -332,9 +334,13 @@ void eDynamicAABBTree<T>::Collapse(Node* node)
 template <class T>
 void eDynamicAABBTree<T>::SetAllocator(Allocator* allocator)
 {
-    m_pAllocator = allocator;
     m_nWalkCapacity = allocator != nullptr ? allocator->GetNumNodes() : 0;
-    m_walkStack = std::make_unique<eWalkEntry[]>(m_nWalkCapacity);
+    m_walkStack.reset(new (std::nothrow) eWalkEntry[m_nWalkCapacity]());
+    if (m_walkStack == nullptr) {
+        cLogError_("eDynamicAABBTree: a walk stack of %d entries cannot be allocated.", m_nWalkCapacity);
+        m_nWalkCapacity = 0;
+    }
+    m_pAllocator = m_walkStack != nullptr ? allocator : nullptr;
 }
 
 template <class T>

@@ -2,13 +2,21 @@
 
 #include "eRuntime/physics/eRigidBodyState.h"
 
+#include "cFoundation/system/cLog.h"
+
+#include <new>
+
 template <class T>
 eDynamicAABBTreeAllocator<T>::eDynamicAABBTreeAllocator(int nodeCount)
-    : m_nodes(std::make_unique<Node[]>(nodeCount > 0 ? nodeCount : 0)),
+    : m_nodes(new (std::nothrow) Node[nodeCount > 0 ? nodeCount : 0]()),
       m_nNodes(nodeCount > 0 ? nodeCount : 0),
       m_pFree(nullptr),
       m_nFree(0)
 {
+    if (m_nodes == nullptr) {
+        cLogError_("eDynamicAABBTreeAllocator: %d tree nodes cannot be allocated.", m_nNodes);
+        m_nNodes = 0;
+    }
     for (int i = 0; i < m_nNodes; ++i) {
         Return(&m_nodes[i]);
     }

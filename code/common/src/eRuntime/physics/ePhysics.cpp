@@ -30,6 +30,12 @@ constexpr int64_t kContactBytes = sizeof(eContactImpulse);
 // The world itself, with room to align it to 16 bytes.
 constexpr int64_t kWorldBytes = sizeof(ePhysics) + alignof(ePhysics);
 
+// The configuration answers for the physics pool's size through this sizer, so that it need
+// not know physics.
+const struct PoolSizerRegistration {
+    PoolSizerRegistration() { eConfigBase::SetPhysicsMemPoolSizer(&ePhysics::GetPhysicsMemPoolSize); }
+} s_poolSizerRegistration;
+
 bool IsSameContact(const mVec3& a, const mVec3& b)
 {
     return std::fabs(a.x - b.x) <= ePhysics::kSameContactDistance && std::fabs(a.y - b.y) <= ePhysics::kSameContactDistance &&
@@ -41,12 +47,7 @@ bool IsSameContact(const mVec3& a, const mVec3& b)
 template <class T, class F>
 void ForEachInRing(T* head, F&& visit)
 {
-    T* member = head;
-    while (member != nullptr) {
-        T* const prev = member->GetRingPrev() == head ? nullptr : member->GetRingPrev();
-        visit(member);
-        member = prev;
-    }
+    T::Ring::ForEachBackward(head, visit);
 }
 
 // Walks of the broadphase's pair rings follow the next links from the head. Pairs linked
@@ -54,10 +55,7 @@ void ForEachInRing(T* head, F&& visit)
 template <class F>
 void ForEachPair(eCollisionPair* head, F&& visit)
 {
-    for (eCollisionPair* pair = head; pair != nullptr;) {
-        visit(pair);
-        pair = pair->GetRingNext() == head ? nullptr : pair->GetRingNext();
-    }
+    eCollisionPair::Ring::ForEach(head, visit);
 }
 
 template <class F>
@@ -86,37 +84,6 @@ eRigidBodyState* IslandSeed(const eCollisionPair& pair)
     return b != nullptr && !IsMarked(b) && eRigidBodyState::IsSimulated(b) ? b : nullptr;
 }
 
-template <class T>
-void LinkBefore(T** head, T* member)
-{
-    if (*head == nullptr) {
-        member->SetRingLinks(member, member);
-        *head = member;
-        return;
-    }
-    T* const last = (*head)->GetRingPrev();
-    member->SetRingLinks(last, *head);
-    last->SetRingLinks(last->GetRingPrev(), member);
-    (*head)->SetRingLinks(member, (*head)->GetRingNext());
-}
-
-template <class T>
-void Unlink(T** head, T* member)
-{
-    T* const prev = member->GetRingPrev();
-    T* const next = member->GetRingNext();
-    if (next == member) {
-        *head = nullptr;
-    } else {
-        prev->SetRingLinks(prev->GetRingPrev(), next);
-        next->SetRingLinks(prev, next->GetRingNext());
-        if (*head == member) {
-            *head = next;
-        }
-    }
-    member->SetRingLinks(nullptr, nullptr);
-}
-
 // "Max Contacts" of the engine configuration, or its default without one.
 int ConfiguredMaxContacts()
 {
@@ -131,7 +98,8 @@ ePhysics* ePhysics::s_pPhysics = nullptr;
 uint16_t ePhysics::s_nPhysicsFrame = 0;
 
 ePhysics::ePhysics()
-    : m_pSolverRecords(std::make_unique<eConstraintSolver>(ConfiguredMaxContacts() * eConstraintSolver::kRecordsPerContact))
+    : m_pSolverRecords(
+          new (std::nothrow) eConstraintSolver(ConfiguredMaxContacts() * eConstraintSolver::kRecordsPerContact))
 {
     s_pPhysics = this;
 }
@@ -152,7 +120,9 @@ bool ePhysics::Initialize()
         cLogError_("ePhysics: no physics pool can be sized; physics is not started.");
         return false;
     }
-    if (new (std::nothrow) ePhysics() == nullptr) {
+    const ePhysics* const world = new (std::nothrow) ePhysics();
+    if (world == nullptr || !world->HasStores()) {
+        delete world; // its stores logged what they could not have
         cLogError_("ePhysics: the physics world cannot be allocated.");
         return false;
     }
@@ -168,6 +138,11 @@ void ePhysics::Uninitialize()
     // The world first: its pairs give their contact records back to the store.
     delete s_pPhysics;
     eContactImpulseStore::Destroy();
+}
+
+bool ePhysics::HasStores() const
+{
+    return m_broadphase.HasStores() && m_pSolverRecords != nullptr && m_pSolverRecords->HasStore();
 }
 
 int ePhysics::GetPhysicsMemPoolSize()
@@ -207,25 +182,22 @@ void ePhysics::SetUnembedIterations(int iterations)
 
 void ePhysics::AddToUpdateList(eSimulatedController* controller)
 {
-    if (controller->GetRingNext() != nullptr) {
-        return; // linked twice, the rings would lose their ends
+    if (eSimulatedController::Ring::IsLinked(*controller)) {
+        return; // in a ring already, with its sleep state
     }
     const bool sleeping = controller->IsSleeping();
-    LinkBefore(sleeping ? &m_pSleeping : &m_pAwake, controller);
+    eSimulatedController::Ring::Append(sleeping ? m_pSleeping : m_pAwake, controller);
     controller->SetSleepState(sleeping);
 }
 
 void ePhysics::RemoveFromUpdateList(eSimulatedController* controller)
 {
-    if (controller->GetRingNext() == nullptr) {
-        return;
-    }
-    Unlink(controller->GetSleepState() ? &m_pSleeping : &m_pAwake, controller);
+    eSimulatedController::Ring::Remove(controller->GetSleepState() ? m_pSleeping : m_pAwake, controller);
 }
 
 void ePhysics::UpdateController(eSimulatedController* controller)
 {
-    if (controller->GetRingNext() != nullptr && controller->IsSleeping() != controller->GetSleepState()) {
+    if (eSimulatedController::Ring::IsLinked(*controller) && controller->IsSleeping() != controller->GetSleepState()) {
         RemoveFromUpdateList(controller);
         AddToUpdateList(controller);
     }
@@ -233,30 +205,22 @@ void ePhysics::UpdateController(eSimulatedController* controller)
 
 void ePhysics::AddToUpdateList(eBipedController* biped)
 {
-    if (biped->GetRingNext() == nullptr) {
-        LinkBefore(&m_pBipeds, biped);
-    }
+    eBipedController::Ring::Append(m_pBipeds, biped);
 }
 
 void ePhysics::RemoveFromUpdateList(eBipedController* biped)
 {
-    if (biped->GetRingNext() != nullptr) {
-        Unlink(&m_pBipeds, biped);
-    }
+    eBipedController::Ring::Remove(m_pBipeds, biped);
 }
 
 void ePhysics::AddMotor(eSimulatedMotor* motor)
 {
-    if (!motor->IsLinked()) {
-        LinkBefore(&m_pMotors, motor);
-    }
+    eSimulatedMotor::Ring::Append(m_pMotors, motor);
 }
 
 void ePhysics::RemoveMotor(eSimulatedMotor* motor)
 {
-    if (motor->IsLinked()) {
-        Unlink(&m_pMotors, motor);
-    }
+    eSimulatedMotor::Ring::Remove(m_pMotors, motor);
 }
 
 void ePhysics::AddExternalContact(eRigidBodyState* a, eRigidBodyState* b, const mVec3& position, const mVec3& normal)
@@ -387,7 +351,7 @@ void ePhysics::CheckForSleeping()
     // Islands are gathered over the whole ring first and put to sleep after it, so that no
     // pair leaves the ring while it is walked.
     eIsland sleepers;
-    ForEachPair(m_broadphase.GetFirstPair(), [this, &sleepers](eCollisionPair* pair) {
+    ForEachPair(m_broadphase.GetFirstPair(), [&sleepers](eCollisionPair* pair) {
         eRigidBodyState* const seed = IslandSeed(*pair);
         if (seed == nullptr) {
             return;

@@ -137,7 +137,7 @@ void eRigidBodyState::Update()
     }
     ePhysics* const physics = ePhysics::Get();
     if (physics != nullptr) {
-        physics->GetBroadphase().UpdateRigidBody(this);
+        physics->GetBroadphase()->UpdateRigidBody(this);
     }
 }
 
@@ -148,46 +148,18 @@ bool eRigidBodyState::IsBoxHolding(const mBox& exact) const
 
 void eRigidBodyState::AddToPair(eCollisionPair* pair)
 {
-    if (m_pPairRing == nullptr) {
-        pair->SetLinks(this, pair, pair);
-        m_pPairRing = pair;
-        return;
-    }
-    eCollisionPair* const last = m_pPairRing->GetPrev(this);
-    pair->SetLinks(this, last, m_pPairRing);
-    last->SetLinks(this, last->GetPrev(this), pair);
-    m_pPairRing->SetLinks(this, pair, m_pPairRing->GetNext(this));
+    eCollisionPair::BodyRing::Append(m_pPairRing, pair, eCollisionPair::eBodyLinks(this));
 }
 
 void eRigidBodyState::RemoveFromPair(eCollisionPair* pair)
 {
-    eCollisionPair* const prev = pair->GetPrev(this);
-    eCollisionPair* const next = pair->GetNext(this);
-    if (prev == nullptr) {
-        return;
-    }
-    if (next == pair) {
-        m_pPairRing = nullptr;
-    } else {
-        prev->SetLinks(this, prev->GetPrev(this), next);
-        next->SetLinks(this, prev, next->GetNext(this));
-        if (m_pPairRing == pair) {
-            m_pPairRing = next;
-        }
-    }
-    pair->SetLinks(this, nullptr, nullptr);
+    eCollisionPair::BodyRing::Remove(m_pPairRing, pair, eCollisionPair::eBodyLinks(this));
 }
 
 void eRigidBodyState::UpdatePairs()
 {
     ePhysics* const physics = ePhysics::Get();
     if (physics != nullptr) {
-        ForEachPair([physics](eCollisionPair* pair) { physics->GetBroadphase().UpdatePair(pair); });
+        ForEachPair([physics](eCollisionPair* pair) { physics->GetBroadphase()->UpdatePair(pair); });
     }
-}
-
-void eRigidBodyState::SetTreeLinks(eRigidBodyState* prev, eRigidBodyState* next)
-{
-    m_pTreePrev = prev;
-    m_pTreeNext = next;
 }

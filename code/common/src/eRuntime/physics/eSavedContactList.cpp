@@ -1,6 +1,6 @@
 #include "eRuntime/physics/eSimulatedContact.h"
 
-#include "eRuntime/collision/query/eContact.h"
+#include "eRuntime/collision/eContact.h"
 
 void eSavedContactList::AddContact(const eContact& contact)
 {

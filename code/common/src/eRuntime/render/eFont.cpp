@@ -7,8 +7,9 @@
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtl.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
+#include "cFoundation/io/cOutStream.h" // cTruncateToInt
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cString.h"
 #include "mAlgebra/mOCS.h"
@@ -16,8 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 template class cReflected<eFont, cObject>;
+template class cReflected<eFontGroup, cGroup>;
 
 // What measuring leaves for drawing, in font units: where wrapped lines break, the width of
 // every line, where "..." goes, and the quads each page needs.
@@ -39,6 +42,23 @@ struct eFont::Layout {
         if (kern != nullptr && quads[kern->material] < UINT16_MAX) {
             ++quads[kern->material];
         }
+    }
+};
+
+// Where a print's box lies on screen and where its lines start, in font units in the
+// box's frame (its centre at 0).
+struct eFont::Placement {
+    mOCS frame; // the box's frame on screen
+    float boxWidth = 0.0f;
+    float radius = 0.0f; // scaled units: the bound of the batches
+    bool centred = false;
+    bool right = false;
+    mVec2 firstPen; // where the first glyph's pen starts
+
+    // Where a line of lineWidth starts.
+    float LineX(float lineWidth) const
+    {
+        return right ? boxWidth / 2.0f - lineWidth : -boxWidth / 2.0f + (centred ? (boxWidth - lineWidth) / 2.0f : 0.0f);
     }
 };
 
@@ -378,7 +398,11 @@ void eFont::ParseTags(const eFontDraw& draw, char16_t* out)
     for (const char16_t* c = draw.text; *c != 0 && length < kLast; ++c) {
         if (*c == u'^' && nextNumber < numbers) {
             char16_t digits[kNumberSize];
-            const int count = cItoA(static_cast<int>((*draw.numbers)[nextNumber++]), digits);
+            // Past the int range a number saturates and NaN writes 0, where a plain cast is undefined.
+            constexpr int64_t kLowest = std::numeric_limits<int>::min();
+            constexpr int64_t kHighest = std::numeric_limits<int>::max();
+            const int64_t whole = std::clamp(cTruncateToInt((*draw.numbers)[nextNumber++]), kLowest, kHighest);
+            const int count = cItoA(static_cast<int>(whole), digits);
             if (length + count > kLast) {
                 break;
             }
@@ -515,6 +539,7 @@ void eFont::ChunkDraw(const eCamera* camera, const GlyphBatch* batches, const mO
     }
 }
 
+// The stages of a print, one after another.
 void eFont::PrintEx(const eCamera* camera, eFontDraw* draw) const
 {
     if (GetNumPages() == 0 || (eCamera::GetRenderFlags() & eCamera::kRender_SpritesFont) == 0 ||
@@ -522,81 +547,99 @@ void eFont::PrintEx(const eCamera* camera, eFontDraw* draw) const
         return;
     }
     const float s = m_fScale * draw->scale;
-    const int column = (static_cast<int>(draw->origin) - 1) % 3; // 0 left, 1 centre, 2 right
-    const bool centred = draw->origin != 0 && column == 1;
-    const bool right = draw->origin != 0 && column == 2;
-    const bool shadow = (draw->flags & eFontDraw::kShadow) != 0;
-    const bool password = (draw->flags & eFontDraw::kPassword) != 0;
-    const uint32_t firstColor = WithOpacity(shadow ? draw->shadowColor : draw->color, draw->opacity);
-    if (shadow) {
+    if ((draw->flags & eFontDraw::kShadow) != 0) {
         draw->area.x += kShadowOffset * s;
         draw->area.y -= kShadowOffset * s;
     }
-
     char16_t substituted[kTextSize];
-    const char16_t* text = draw->text;
-    const bool listed = (draw->numbers != nullptr && draw->numbers->GetSize() > 0) ||
-                        (draw->strings != nullptr && draw->strings->GetSize() > 0);
-    if ((draw->flags & eFontDraw::kSubstitute) != 0 && listed) {
-        ParseTags(*draw, substituted);
-        text = substituted;
-    }
-
-    const float* const margins = draw->margins;
-    eFontTextInfo& info = draw->info;
+    const char16_t* const text = TextToPrint(*draw, substituted);
     Layout layout;
-    if ((draw->flags & (eFontDraw::kMeasure | eFontDraw::kWrap | eFontDraw::kTruncate)) != 0) {
-        ComputeWordBreaksAndLineWidths(text, *draw, draw->maxWidth / s, &layout);
-        std::copy_n(layout.quads, kMaxPages, info.quadCounts);
-        if ((draw->flags & eFontDraw::kMeasure) != 0) {
-            for (int line = 0; line < layout.numLines; ++line) {
-                info.width = std::max(info.width, layout.lineWidths[line] * s);
-            }
-            info.height = static_cast<float>(layout.numLines) * m_fHeight * s;
-            info.width += (margins[0] + margins[2]) * s;
-            info.height += (margins[1] + margins[3]) * s;
-            return;
-        }
-    } else {
-        // Only the box of an earlier measuring print is known: every line takes its width.
-        layout.AddLine(info.width / s);
-        std::copy_n(info.quadCounts, kMaxPages, layout.quads);
-    }
-    if (camera == nullptr) {
+    if (!Measure(text, s, draw, &layout) || camera == nullptr) {
         return;
     }
+    const Placement place = Place(camera, s, layout, draw);
+    GlyphBatch batches[kMaxPages];
+    const mVec2 cursorPosition = EmitGlyphs(text, *draw, layout, place, s, batches);
+    DrawBatches(camera, batches, *draw, place.frame, s, cursorPosition);
+}
 
+const char16_t* eFont::TextToPrint(const eFontDraw& draw, char16_t* buffer)
+{
+    const bool listed = (draw.numbers != nullptr && draw.numbers->GetSize() > 0) ||
+                        (draw.strings != nullptr && draw.strings->GetSize() > 0);
+    if ((draw.flags & eFontDraw::kSubstitute) == 0 || !listed) {
+        return draw.text;
+    }
+    ParseTags(draw, buffer);
+    return buffer;
+}
+
+bool eFont::Measure(const char16_t* text, float s, eFontDraw* draw, Layout* out) const
+{
+    eFontTextInfo& info = draw->info;
+    if ((draw->flags & (eFontDraw::kMeasure | eFontDraw::kWrap | eFontDraw::kTruncate)) == 0) {
+        // Only the box of an earlier measuring print is known: every line takes its width.
+        out->AddLine(info.width / s);
+        std::copy_n(info.quadCounts, kMaxPages, out->quads);
+        return true;
+    }
+    ComputeWordBreaksAndLineWidths(text, *draw, draw->maxWidth / s, out);
+    std::copy_n(out->quads, kMaxPages, info.quadCounts);
+    if ((draw->flags & eFontDraw::kMeasure) == 0) {
+        return true;
+    }
+    for (int line = 0; line < out->numLines; ++line) {
+        info.width = std::max(info.width, out->lineWidths[line] * s);
+    }
+    info.height = static_cast<float>(out->numLines) * m_fHeight * s;
+    const float* const margins = draw->margins;
+    info.width += (margins[0] + margins[2]) * s;
+    info.height += (margins[1] + margins[3]) * s;
+    return false;
+}
+
+eFont::Placement eFont::Place(const eCamera* camera, float s, const Layout& layout, eFontDraw* draw) const
+{
+    eFontTextInfo& info = draw->info;
     info.height = std::max(info.height, m_fHeight * s);
     draw->area.height = std::max(draw->area.height, m_fHeight * s);
+    const float* const margins = draw->margins;
     const mVec2 size(info.width, info.height);
     mVec2 position;
     eSprite::GetScreenPos(camera, draw->origin, mVec2(margins[0] * s, margins[3] * s), size, &position, &draw->area);
-    mOCS frame;
-    eSprite::CalcPivotTransform(position, size, draw->rotation, s, nullptr, &frame);
-    const float boxWidth = info.width / s;
+    Placement place;
+    eSprite::CalcPivotTransform(position, size, draw->rotation, s, nullptr, &place.frame);
+    const int column = (static_cast<int>(draw->origin) - 1) % 3; // 0 left, 1 centre, 2 right
+    place.centred = draw->origin != 0 && column == 1;
+    place.right = draw->origin != 0 && column == 2;
+    place.boxWidth = info.width / s;
+    place.radius = std::max(info.width, info.height) / 2.0f;
     const float boxHeight = info.height / s;
-    const auto lineX = [&](float lineWidth) {
-        return right ? boxWidth / 2.0f - lineWidth : -boxWidth / 2.0f + (centred ? (boxWidth - lineWidth) / 2.0f : 0.0f);
-    };
-    mVec2 pen(lineX(layout.GetLineWidth(0)) + (right ? -margins[2] : margins[0]), boxHeight / 2.0f - m_fHeight);
+    place.firstPen = mVec2(place.LineX(layout.GetLineWidth(0)) + (place.right ? -margins[2] : margins[0]),
+                           boxHeight / 2.0f - m_fHeight);
+    return place;
+}
 
-    GlyphBatch batches[kMaxPages];
-    const float radius = std::max(info.width, info.height) / 2.0f;
+mVec2 eFont::EmitGlyphs(const char16_t* text, const eFontDraw& draw, const Layout& layout, const Placement& place,
+                        float s, GlyphBatch* batches) const
+{
     for (int page = 0; page < GetNumPages(); ++page) {
         if (m_materials[page].Get() != nullptr) {
-            batches[page].Begin(layout.quads[page], radius);
+            batches[page].Begin(layout.quads[page], place.radius);
         }
     }
-
-    const bool wrap = (draw->flags & eFontDraw::kWrap) != 0;
-    const eSprite* const cursorSprite = draw->cursorSprite.Get();
+    const bool password = (draw.flags & eFontDraw::kPassword) != 0;
+    const bool wrap = (draw.flags & eFontDraw::kWrap) != 0;
+    const bool hasCursorSprite = draw.cursorSprite.Get() != nullptr;
+    const mVec2 origin(place.frame.origin.x, place.frame.origin.z);
+    mVec2 pen = place.firstPen;
     mVec2 cursorPosition(0.0f, 0.0f);
     int line = 0;
     int nextBreak = 0;
     int lineStart = 0;
     const auto newLine = [&](int start) {
         pen.y -= m_fHeight;
-        pen.x = lineX(layout.GetLineWidth(++line));
+        pen.x = place.LineX(layout.GetLineWidth(++line));
         lineStart = start;
     };
     int i = 0;
@@ -609,37 +652,44 @@ void eFont::PrintEx(const eCamera* camera, eFontDraw* draw) const
             newLine(i);
         } else if (i == layout.truncateAt) {
             for (int dot = 0; dot < 3; ++dot) {
-                PrintChar(batches, GetDrawnKern(u'.', false), i, lineStart, &pen, true, *draw);
+                PrintChar(batches, GetDrawnKern(u'.', false), i, lineStart, &pen, true, draw);
             }
             break;
         }
-        if (i == draw->cursor && cursorSprite != nullptr) {
-            cursorPosition.AddScaled(mVec2(frame.origin.x, frame.origin.z), pen, s);
+        if (i == draw.cursor && hasCursorSprite) {
+            cursorPosition.AddScaled(origin, pen, s);
         }
         const char16_t c = text[i];
         if (!password && c == u'\n') {
             newLine(i);
         } else if (!password && IsSpace(c)) {
-            PrintChar(batches, GetKern(c), i, lineStart, &pen, false, *draw);
+            PrintChar(batches, GetKern(c), i, lineStart, &pen, false, draw);
         } else if (password || c != u'\r') {
-            PrintChar(batches, GetDrawnKern(c, password), i, lineStart, &pen, true, *draw);
+            PrintChar(batches, GetDrawnKern(c, password), i, lineStart, &pen, true, draw);
         }
     }
-    if (draw->cursor >= 0 && (draw->cursor == 0 || draw->cursor == i)) {
-        cursorPosition.AddScaled(mVec2(frame.origin.x, frame.origin.z), pen, s);
+    if (draw.cursor >= 0 && (draw.cursor == 0 || draw.cursor == i)) {
+        cursorPosition.AddScaled(origin, pen, s);
     }
-    for (GlyphBatch& batch : batches) {
-        batch.End();
+    for (int page = 0; page < kMaxPages; ++page) {
+        batches[page].End();
     }
+    return cursorPosition;
+}
 
-    ChunkDraw(camera, batches, frame, mVec2(0.0f, 0.0f), firstColor);
+void eFont::DrawBatches(const eCamera* camera, const GlyphBatch* batches, const eFontDraw& draw, const mOCS& frame,
+                        float s, const mVec2& cursorPosition) const
+{
+    const bool shadow = (draw.flags & eFontDraw::kShadow) != 0;
+    ChunkDraw(camera, batches, frame, mVec2(0.0f, 0.0f),
+              WithOpacity(shadow ? draw.shadowColor : draw.color, draw.opacity));
     if (shadow) {
         ChunkDraw(camera, batches, frame, mVec2(-kShadowOffset * s, kShadowOffset * s),
-                  WithOpacity(draw->color, draw->opacity));
+                  WithOpacity(draw.color, draw.opacity));
     }
-    if (cursorSprite != nullptr) {
+    if (const eSprite* const cursorSprite = draw.cursorSprite.Get()) {
         mOCS cursorFrame;
-        eSprite::CalcPivotTransform(cursorPosition, cursorSprite->GetSize(), draw->rotation, s, nullptr, &cursorFrame);
-        cursorSprite->Draw(*camera, cursorFrame, nullptr, draw->opacity, 1.0f);
+        eSprite::CalcPivotTransform(cursorPosition, cursorSprite->GetSize(), draw.rotation, s, nullptr, &cursorFrame);
+        cursorSprite->Draw(*camera, cursorFrame, nullptr, draw.opacity, 1.0f);
     }
 }

@@ -3,10 +3,10 @@
 #include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eRect.h"
 #include "eRuntime/render/eSpriteMtl.h"
 #include "eRuntime/render/material/eTexture.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eRect.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -17,6 +17,7 @@
 #include <limits>
 
 template class cReflected<eSprite, cObject>;
+template class cReflected<eSpriteGroup, cGroup>;
 
 namespace {
 

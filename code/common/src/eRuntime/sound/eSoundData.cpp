@@ -12,8 +12,8 @@
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
-#include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include <optional>
 

@@ -1,13 +1,11 @@
 #include "eRuntime/system/eConfigBase.h"
 
-#include "eRuntime/physics/ePhysics.h"
-
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
-#include "cFoundation/platform/cSetPlatform.h"
 #include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 template class cReflected<eConfigBase, cBase>;
 
@@ -15,6 +13,7 @@ const int eConfigBase::s_nResolutionX[kNumResolutions] = {640, 800, 1024, 1280, 
 const int eConfigBase::s_nResolutionY[kNumResolutions] = {480, 600, 768, 1024, 360, 450, 576, 720, 1080, 272};
 
 eConfigBase* eConfigBase::s_pInstance = nullptr;
+eConfigBase::PhysicsMemPoolSizer eConfigBase::s_physicsMemPoolSizer = nullptr;
 
 namespace {
 
@@ -176,7 +175,7 @@ const char* eConfigBase::GetImageFileFormatName() const
 
 int eConfigBase::GetPhysicsMemPoolSize()
 {
-    return ePhysics::GetPhysicsMemPoolSize();
+    return s_physicsMemPoolSizer != nullptr ? s_physicsMemPoolSizer() : 0;
 }
 
 void eConfigBase::Reset(cMemPool* pool, bool full)

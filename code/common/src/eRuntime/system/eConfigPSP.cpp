@@ -4,7 +4,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 template class cReflected<eConfigPSP, eConfigBase>;
 

@@ -3,7 +3,7 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 template class cReflected<eConfigXbox, eConfigBase>;
 

@@ -1,7 +1,7 @@
 #include "eRuntime/system/eDataFilename.h"
 
 #include "cFoundation/platform/cLanguage.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 cFilename eGetRelativeDataFilename(const char* folder, const char* name, const char* extension,
                                    unsigned int platform, unsigned int language)

@@ -1,10 +1,10 @@
 #include "eRuntime/terrain/eHeightmap.h"
 
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eHeightmapMtl.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cMemPool.h"
 #include "mAlgebra/mBox.h"

@@ -1,6 +1,6 @@
 #include "eRuntime/terrain/eHeightmapTemplate.h"
 
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eTexture.h"

@@ -3,33 +3,30 @@
 #include "eRuntime/world/ePortal.h"
 
 #include "mAlgebra/mFrustum.h"
+#include "mAlgebra/mPolygonClip.h"
 
 namespace {
 
 constexpr int kMaxClipVertices = 8; // a quad cut by four planes
 
-// Keeps the part of the polygon in front of plane: each vertex strictly in front, and the
-// crossing of each edge whose ends lie strictly on opposite sides; a vertex on the plane
-// is dropped. Returns the vertex count of out.
+// Keeps the part of the polygon in front of plane, a vertex on the plane included, in at
+// most kMaxClipVertices vertices. Returns the vertex count of out.
 int ClipPolygon(const mPlane& plane, const mVec3* in, int count, mVec3* out)
 {
-    int kept = 0;
-    for (int i = 0; i < count && kept < kMaxClipVertices; ++i) {
-        const mVec3& v = in[i];
-        const mVec3& w = in[(i + 1) % count];
-        const float dv = plane.Distance(v);
-        const float dw = plane.Distance(w);
-        if (dv > 0.0f) {
-            out[kept++] = v;
-        }
-        if (((dv > 0.0f && dw < 0.0f) || (dv < 0.0f && dw > 0.0f)) && kept < kMaxClipVertices) {
-            mVec3 edge;
-            edge.Sub(v, w);
-            const float t = -dv / plane.GetNormal().Dot(edge);
-            out[kept].AddScaled(v, edge, t);
-            ++kept;
-        }
+    float distance[kMaxClipVertices];
+    for (int i = 0; i < count; ++i) {
+        distance[i] = plane.Distance(in[i]);
     }
+    int kept = 0;
+    const auto add = [&](const mVec3& point) {
+        if (kept < kMaxClipVertices) {
+            out[kept++] = point;
+        }
+    };
+    const auto keep = [&](int k) { add(in[k]); };
+    const mVec3 normal = plane.GetNormal();
+    const auto cut = [&](int k, int l) { add(mPolygonClip::CutAlongNormal(in[k], in[l], normal, distance[k])); };
+    mPolygonClip::Walk(distance, count, mPolygonClip::mTies_Strict, keep, cut);
     return kept;
 }
 

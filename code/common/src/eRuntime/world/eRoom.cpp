@@ -1,6 +1,6 @@
 #include "eRuntime/world/eRoom.h"
 
-#include "eRuntime/collision/eBspTree.h"
+#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eGeomTemplate.h"
@@ -60,7 +60,7 @@ bool ReadBspTree(cReadBlock& block, cMemPool* pool, eRoom* room, std::unique_ptr
 }
 
 // The fluid volumes: counted in the old form in versions 2 and 3, else the cBaseArray form.
-// Every element must be a fluid volume: the room hands them out as such.
+// Every element must be a fluid volume, and none null: the room hands them out as such.
 bool ReadFluidVolumes(cReadBlock& block, cMemPool* pool, eRoom* room, cBaseArrayT<eFluidVolume>* out)
 {
     const bool oldForm = block.GetVersion() == 2 || block.GetVersion() == 3;
@@ -82,6 +82,10 @@ bool ReadFluidVolumes(cReadBlock& block, cMemPool* pool, eRoom* room, cBaseArray
         }
         out->Add(volume);
         if (!read) {
+            return false;
+        }
+        if (volume == nullptr) {
+            cLogError_("eRoom: fluid volume %u of [%s] is none.", i, block.GetFile().GetFilename());
             return false;
         }
     }

@@ -1,6 +1,6 @@
 #include "eRuntime/world/eRoomEnvironment.h"
 
-#include "eRuntime/render/eSky.h"
+#include "eRuntime/world/eSky.h"
 
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"

@@ -4,13 +4,13 @@
 
 #include "eRuntime/world/eRoom.h"
 
-#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticGeom.h"
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomLinkPool.h"
 #include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/world/eVolume.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mSphere.h"
 

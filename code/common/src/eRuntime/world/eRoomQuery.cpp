@@ -3,12 +3,12 @@
 
 #include "eRuntime/world/eRoom.h"
 
-#include "eRuntime/collision/query/eVolume.h"
-#include "eRuntime/collision/query/eVolumeQuery.h"
 #include "eRuntime/effect/eDynamicFluid.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/world/eRoomLink.h"
 #include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/world/eVolume.h"
+#include "eRuntime/world/eVolumeQuery.h"
 #include "mAlgebra/mBox.h"
 
 void eRoom::QueryVolumes(uint32_t stamp, eVolumeQuery* query, const cBase* owner) const

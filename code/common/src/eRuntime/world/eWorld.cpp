@@ -1,11 +1,11 @@
 #include "eRuntime/world/eWorld.h"
 
-#include "eRuntime/collision/query/eVolume.h"
 #include "eRuntime/geom/eStaticGeom.h"
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/world/eVolume.h"
 #include "mAlgebra/mSphere.h"
 
 uint32_t eWorld::s_nNextCullId = 1;
@@ -219,20 +219,20 @@ eRoom* eWorld::GetRoomFromPos(const eRoom* hint, const mVec3& point) const
 
 void eWorld::AddRoom(eRoom* room)
 {
-    cRing<eRoom, &eRoom::m_pNextRoom, &eRoom::m_pPrevRoom>::Append(m_pFirstRoom, room);
+    eRoom::Ring::Append(m_pFirstRoom, room);
 }
 
 void eWorld::RemoveRoom(eRoom* room)
 {
-    cRing<eRoom, &eRoom::m_pNextRoom, &eRoom::m_pPrevRoom>::Remove(m_pFirstRoom, room);
+    eRoom::Ring::Remove(m_pFirstRoom, room);
 }
 
 void eWorld::AddRoomSet(eRoomSet* roomSet)
 {
-    cRing<eRoomSet, &eRoomSet::m_pNextSet, &eRoomSet::m_pPrevSet>::Append(m_pFirstRoomSet, roomSet);
+    eRoomSet::Ring::Append(m_pFirstRoomSet, roomSet);
 }
 
 void eWorld::RemoveRoomSet(eRoomSet* roomSet)
 {
-    cRing<eRoomSet, &eRoomSet::m_pNextSet, &eRoomSet::m_pPrevSet>::Remove(m_pFirstRoomSet, roomSet);
+    eRoomSet::Ring::Remove(m_pFirstRoomSet, roomSet);
 }

@@ -2,10 +2,10 @@
 
 #include "eRuntime/world/eWorld.h"
 
-#include "eRuntime/effect/eCameraEffectMgr.h"
 #include "eRuntime/effect/eFireParticleSysMgr.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eCameraEffectMgr.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomSet.h"
 #include "mAlgebra/mFrustum.h"

@@ -3,10 +3,10 @@
 
 #include "eRuntime/world/eWorld.h"
 
-#include "eRuntime/collision/query/eVolumeQuery.h"
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eWorldPortalQuery.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "gcKernel/action/gcDoSwitchCase.h"
 
 #include "gcKernel/action/gcDoSwitch.h"
-#include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
 template class cReflected<gcDoSwitchCase, gcAction>;
@@ -27,18 +26,6 @@ float gcDoSwitchCase::Evaluate() const
         }
     }
     return 0.0f;
-}
-
-gcExpression* gcDoSwitchCase::GetChild(int index) const
-{
-    return index >= 0 && index < kNumValues ? m_Values[index].Get() : nullptr;
-}
-
-void gcDoSwitchCase::SetChild(int index, gcExpression* child)
-{
-    if (index >= 0 && index < kNumValues) {
-        gcReplaceOperand(m_Values[index], child);
-    }
 }
 
 void gcDoSwitchCase::SetBranch(int index, gcExpression* first)

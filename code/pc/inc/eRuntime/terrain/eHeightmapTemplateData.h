@@ -7,7 +7,7 @@
 // in the video pool; its buffer is made and released under the device lock. The shared
 // buffers live from device creation to shut-down (a registered video resource).
 
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/memory/cMemPoolAllocated.h"

@@ -5,9 +5,7 @@
 
 #include "eRuntime/geom/eStaticMeshVisData.h"
 
-#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cMemPool.h"
-#include "cFoundation/system/cLog.h"
 
 ePlatformWriteTable<eStaticMesh> eStaticMesh::s_platformWrite(
     [](const eStaticMesh* mesh, cFile& file) { mesh->PlatformWrite(file); });
@@ -67,33 +65,21 @@ void eStaticMesh::PlatformWrite(cFile& file) const
     }
 }
 
+// Version 3 ends with data that is not read; the block's end steps over it.
 bool eStaticMesh::PlatformRead(cFile& file, cMemPool* pool)
 {
-    const cMemBlockSuspend suspend(pool);
-    cReadBlock block(file, kPlatformVersion, false);
-    const unsigned int version = block.GetVersion();
-    if (version < kOldestPlatformVersion) {
-        block.Skip();
-        return true;
-    }
-    // A newer block (or a bad one) has a form this reader does not know.
-    if (version > kPlatformVersion) {
-        cLogError_("eStaticMesh: platform block of version [%u] in [%s] is refused.", version, file.GetFilename());
-        block.Skip();
-        return false;
-    }
-    bool hasVisData = false;
-    block.Read(hasVisData);
-    if (hasVisData) {
+    return cReadPlatformBlock(file, pool, kOldestPlatformVersion, [&](cReadBlock& block) {
+        bool hasVisData = false;
+        block.Read(hasVisData);
+        if (!hasVisData) {
+            return true;
+        }
         eStaticMeshVisData* const data = eStaticMeshVisData::Create(VisDataPool(this, pool));
         if (data == nullptr || !data->Read(block, pool)) {
             delete data;
-            block.Skip();
             return false;
         }
         SetVisData(data);
-    }
-    // Version 3 ends with data that is not read; the others end here.
-    block.Skip();
-    return true;
+        return true;
+    });
 }

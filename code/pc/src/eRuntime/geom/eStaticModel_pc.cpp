@@ -8,10 +8,9 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eModelMtl.h"
 
-#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/system/cLog.h"
 
@@ -100,42 +99,31 @@ bool eStaticModelColorStream::ReadBlock(cFile& file, cMemPool* pool, const char*
                                         eStaticModelColorStream** outStream)
 {
     *outStream = nullptr;
-    const cMemBlockSuspend suspend(pool);
-    cReadBlock block(file, kVersion, false);
-    if (block.GetVersion() == 0) {
-        block.Skip();
+    return cReadPlatformBlock(file, pool, kVersion, [&](cReadBlock& block) {
+        bool hasColors = false;
+        block.Read(hasColors);
+        if (!hasColors) {
+            return true;
+        }
+        int count = 0;
+        if (!block.ReadCount(kColorBytes, INT32_MAX, className, "colours", &count)) {
+            return false;
+        }
+        auto* const stream = new (eVideo::GetVideoPool(pool), __FILE__, __LINE__) eStaticModelColorStream();
+        if (stream == nullptr) {
+            return false;
+        }
+        cArray<uint32_t>& colors = stream->GetColors();
+        colors.SetSize(count, 0u);
+        if (colors.GetSize() != count) {
+            delete stream;
+            return false;
+        }
+        block.Read(count, count > 0 ? &colors[0] : nullptr);
+        stream->Upload();
+        *outStream = stream;
         return true;
-    }
-    if (!cAcceptBlockVersion(block, className, kVersion, kVersion)) {
-        block.Skip();
-        return false;
-    }
-    bool hasColors = false;
-    block.Read(hasColors);
-    if (!hasColors) {
-        return true;
-    }
-    int count = 0;
-    if (!block.ReadCount(kColorBytes, INT32_MAX, className, "colours", &count)) {
-        block.Skip();
-        return false;
-    }
-    auto* const stream = new (eVideo::GetVideoPool(pool), __FILE__, __LINE__) eStaticModelColorStream();
-    if (stream == nullptr) {
-        block.Skip();
-        return false;
-    }
-    cArray<uint32_t>& colors = stream->GetColors();
-    colors.SetSize(count, 0u);
-    if (colors.GetSize() != count) {
-        delete stream;
-        block.Skip();
-        return false;
-    }
-    block.Read(count, count > 0 ? &colors[0] : nullptr);
-    stream->Upload();
-    *outStream = stream;
-    return true;
+    });
 }
 
 void eStaticModelColorStream::WarnIfNotLit(const eMesh* mesh, uint32_t lightingId)

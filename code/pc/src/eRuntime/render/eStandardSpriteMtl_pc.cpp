@@ -1,11 +1,11 @@
 #include "eRuntime/render/eStandardSpriteMtl.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/material/eMaterialData.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mVec4.h"

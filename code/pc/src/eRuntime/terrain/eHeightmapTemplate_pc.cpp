@@ -51,33 +51,25 @@ bool eHeightmapTemplate::PlatformRead(cFile& file, cMemPool* pool, int verts,
                                       eHeightmapTemplateData** outPrebuilt) const
 {
     *outPrebuilt = nullptr;
-    cReadBlock block(file, kPlatformVersion, false);
-    if (block.GetVersion() == cReadBlock::kBadVersion) {
-        return false;
-    }
-    if (block.GetVersion() < kPlatformVersion) {
-        block.Skip();
+    return cReadPlatformBlock(file, pool, kPlatformVersion, [&](cReadBlock& block) {
+        bool prebuilt = false;
+        block.Read(prebuilt);
+        if (!prebuilt) {
+            return true;
+        }
+        int count = 0;
+        if (!block.ReadCount(sizeof(eHeightmapVertex), verts, "eHeightmapTemplate", "vertices", &count) ||
+            count != verts) {
+            cLogError_("eHeightmapTemplate: [%s] brings %d prebuilt vertices for %d.", GetName(), count, verts);
+            return false;
+        }
+        auto* const data = new (eVideo::GetVideoPool(pool != nullptr ? pool : cMemPool::GetPoolFromPtr(this)),
+            __FILE__, __LINE__) eHeightmapTemplateData();
+        if (data == nullptr || !data->SetNumVerts(count) || !ReadPrebuiltVerts(file, data)) {
+            delete data;
+            return false;
+        }
+        *outPrebuilt = data;
         return true;
-    }
-    bool prebuilt = false;
-    block.Read(prebuilt);
-    if (!prebuilt) {
-        return true;
-    }
-    int count = 0;
-    if (!block.ReadCount(sizeof(eHeightmapVertex), verts, "eHeightmapTemplate", "vertices", &count) ||
-        count != verts) {
-        cLogError_("eHeightmapTemplate: [%s] brings %d prebuilt vertices for %d.", GetName(), count, verts);
-        block.Skip();
-        return false;
-    }
-    auto* const data = new (eVideo::GetVideoPool(pool != nullptr ? pool : cMemPool::GetPoolFromPtr(this)), __FILE__,
-        __LINE__) eHeightmapTemplateData();
-    if (data == nullptr || !data->SetNumVerts(count) || !ReadPrebuiltVerts(file, data)) {
-        delete data;
-        block.Skip();
-        return false;
-    }
-    *outPrebuilt = data;
-    return true;
+    });
 }

@@ -5,7 +5,7 @@
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eHeightmapMtl.h"
 #include "eRuntime/render/material/eTextureMap.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"

@@ -5,7 +5,7 @@
 // not fit is dropped and the cull goes on. A plain value on the caller's stack (about 13
 // KiB); adding never allocates. Main thread only.
 
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 
 #include <cstdint>
 

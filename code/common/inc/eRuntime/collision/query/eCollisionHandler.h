@@ -8,8 +8,8 @@
 // its collector lives inside it, so a handler allocates nothing. Main thread only, and
 // one Run at a time per handler.
 
+#include "eRuntime/collision/eContactCollector.h"
 #include "eRuntime/collision/query/eCollisionIgnore.h"
-#include "eRuntime/collision/query/eContactCollector.h"
 
 #include <cstdint>
 

@@ -13,8 +13,8 @@
 // - eCastQuery and its eRayCastQuery, eSphereCastQuery: casts of a ray, or of a sphere
 //   along a ray.
 
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/collision/query/eCollisionIgnore.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
 #include "eRuntime/world/eWorldPortalQuery.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mOCS.h"

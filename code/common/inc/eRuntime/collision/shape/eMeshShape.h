@@ -9,7 +9,7 @@
 // never changed afterwards; main thread only.
 
 #include "cFoundation/container/cArray.h"
-#include "eRuntime/collision/query/eColliderTree.h"
+#include "eRuntime/collision/shape/eColliderTree.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mPlane.h"
@@ -139,9 +139,13 @@ public:
     void GetAABB(mBox* outBox, const mOCS& frame) const override;
     void GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const override;
     // The terrain is always the second shape: the box, capsule, sphere, compound and (through
-    // the generic test) cylinder tests get this shape's primitive; a terrain partner gives no
-    // test.
+    // the generic test) cylinder tests get this shape's primitive; a terrain partner (mesh or
+    // heightmap) gives no test: false, no contacts.
     using eShape::Collide;
+    bool Collide(const eHeightmapShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
+    bool Collide(const eMeshShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
+                 const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCompoundShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,
                  const mOCS& otherFrame, eCollisionContactInfo* info) const override;
     bool Collide(const eCylinderShape* other, int thisPrimitive, int otherPrimitive, const mOCS& thisFrame,

@@ -9,10 +9,10 @@
 // template's configurations. The physics world updates it while it is active. Main thread only.
 
 #include "eRuntime/physics/controller/ePhysicsController.h"
-#include "eRuntime/physics/eRing.h"
 #include "eRuntime/physics/eSimulatedContact.h"
 
 #include "cFoundation/container/cArray.h"
+#include "cFoundation/container/cRing.h"
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mVec3.h"
@@ -128,14 +128,9 @@ public:
     static void ProcessGroundOnlyContactCallBack(eContactCollector* collector, void* user, eContact* contacts, int count);
     static void CollectContactCallBack(eContactCollector* collector, void* user, eContact* contacts, int count);
 
-    // The links of the world's biped ring; both null while in no ring.
+    // The links of the world's biped ring (Ring); both null while in no ring.
     eBipedController* GetRingNext() const { return m_ring.next; }
     eBipedController* GetRingPrev() const { return m_ring.prev; }
-    void SetRingLinks(eBipedController* prev, eBipedController* next)
-    {
-        m_ring.prev = prev;
-        m_ring.next = next;
-    }
 
 private:
     // What one update's sweeps share: the shape, the candidates and the geometry left out.
@@ -199,7 +194,10 @@ private:
     float m_fMaxSlope = 0.0f; // degrees
     uint32_t m_collisionMask = 0;
     eSavedContactList m_savedContacts;
-    eRingLinks<eBipedController> m_ring;
+    cRingLinks<eBipedController> m_ring;
+
+public:
+    using Ring = cRing<eBipedController, cRingLinksField<&eBipedController::m_ring>>;
 };
 
 extern template class cReflected<eBipedController, ePhysicsController>;

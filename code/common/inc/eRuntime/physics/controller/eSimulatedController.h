@@ -12,11 +12,11 @@
 #include "eRuntime/physics/controller/eSimulatedConstraint.h"
 #include "eRuntime/physics/controller/eSimulatedMotor.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eRing.h"
 #include "eRuntime/physics/eSimulatedState.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/text/cName.h"
 #include "mAlgebra/mVec3.h"
 
@@ -41,8 +41,8 @@ public:
 
     using cReflected::cReflected;
     ~eSimulatedController() override;
+    eSimulatedController(const eSimulatedController&) = delete;
     // Every member but the world's ring links, which stay.
-    eSimulatedController(const eSimulatedController&) = default;
     eSimulatedController& operator=(const eSimulatedController&) = default;
 
     // The collision mask from the template, one sub-object per body configuration with
@@ -179,14 +179,9 @@ public:
     const eSimulatedContact* GetContact(int index) const { return &m_contacts[index]; }
     void RemoveContacts() { m_nContacts = 0; }
 
-    // The links of the world's controller ring; both null while in no ring.
+    // The links of the world's controller rings (Ring); both null while in no ring.
     eSimulatedController* GetRingNext() const { return m_ring.next; }
     eSimulatedController* GetRingPrev() const { return m_ring.prev; }
-    void SetRingLinks(eSimulatedController* prev, eSimulatedController* next)
-    {
-        m_ring.prev = prev;
-        m_ring.next = next;
-    }
 
 protected:
     const eSimulatedControllerTemplate* GetSimulatedTemplate() const;
@@ -228,7 +223,10 @@ private:
     cBaseArrayT<eSimulatedConstraint> m_constraints {this};
     cBaseArrayT<eSimulatedMotor> m_motors {this};
     int m_nContacts = 0; // contacts recorded this frame
-    eRingLinks<eSimulatedController> m_ring;
+    cRingLinks<eSimulatedController> m_ring;
+
+public:
+    using Ring = cRing<eSimulatedController, cRingLinksField<&eSimulatedController::m_ring>>;
 };
 
 extern template class cReflected<eSimulatedController, ePhysicsController>;

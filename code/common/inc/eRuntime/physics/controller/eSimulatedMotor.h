@@ -6,6 +6,7 @@
 // ring (owning none) and applies it every sub-step. A motor that is destroyed leaves the
 // ring first. Main thread only.
 
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cReflected.h"
 
 class ePhysicsMotorConfig;
@@ -38,15 +39,11 @@ public:
     // Its name is the motor's name; null before Initialize.
     const ePhysicsMotorConfig* GetConfig() const { return m_pConfig; }
 
-    // The links of the world's motor ring, written by the world; both null while in no ring.
+    // The links of the world's motor ring (Ring), written by the world; both null while in
+    // no ring.
     bool IsLinked() const { return m_pRingNext != nullptr; }
     eSimulatedMotor* GetRingNext() const { return m_pRingNext; }
     eSimulatedMotor* GetRingPrev() const { return m_pRingPrev; }
-    void SetRingLinks(eSimulatedMotor* prev, eSimulatedMotor* next)
-    {
-        m_pRingPrev = prev;
-        m_pRingNext = next;
-    }
 
 protected:
     void SetConfig(const ePhysicsMotorConfig* config) { m_pConfig = config; }
@@ -56,6 +53,9 @@ private:
     eSimulatedMotor* m_pRingPrev = nullptr;
     eSimulatedMotor* m_pRingNext = nullptr;
     bool m_bActive = false;
+
+public:
+    using Ring = cRing<eSimulatedMotor, cRingFields<&eSimulatedMotor::m_pRingNext, &eSimulatedMotor::m_pRingPrev>>;
 };
 
 extern template class cReflected<eSimulatedMotor, cBase>;

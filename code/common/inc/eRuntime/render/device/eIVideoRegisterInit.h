@@ -7,6 +7,8 @@
 // turn per presented frame and release them at shut-down. A registrar that goes leaves
 // the ring. Main thread only.
 
+#include "cFoundation/container/cRing.h"
+
 class eIVideoRegisterInit {
 public:
     eIVideoRegisterInit() = default;
@@ -32,4 +34,6 @@ private:
     // Ring links; null while not registered.
     eIVideoRegisterInit* m_pNext = nullptr;
     eIVideoRegisterInit* m_pPrev = nullptr;
+
+    using Ring = cRing<eIVideoRegisterInit, cRingFields<&eIVideoRegisterInit::m_pNext, &eIVideoRegisterInit::m_pPrev>>;
 };

@@ -8,9 +8,9 @@
 // data and the screen sizes the interface works in. All static; main thread only (the
 // walks run under the device lock, taken by their callers).
 
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eViewport.h"
 
-#include "cFoundation/object/cGUID.h"
+#include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>

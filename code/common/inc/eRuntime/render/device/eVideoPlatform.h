@@ -9,7 +9,7 @@
 // loader can reach is made under the device lock (LockDevice), which also hands the
 // device's GL context to the thread that holds it.
 
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eViewport.h"
 
 #include "cFoundation/system/cLock.h"
 #include "mAlgebra/mPlane.h"

@@ -6,7 +6,8 @@
 // computation: how many stratified samples it wants, one sample ray from a receiver toward
 // it, and the light arriving along such a ray. Main thread.
 
-#include "eRuntime/render/eColor.h"
+#include "eRuntime/system/eResourceGroup.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/object/cObject.h"
 #include "mAlgebra/mOCS.h"
@@ -65,4 +66,7 @@ private:
     float m_fPenetration = 0.05f;
 };
 
+class eStaticLightGroup : public eResourceGroup<eStaticLightGroup, eStaticLight, 80, "eStaticLightGroup"> { using eResourceGroup::eResourceGroup; };
+
 extern template class cReflected<eStaticLight, cObject>;
+extern template class cReflected<eStaticLightGroup, cGroup>;

@@ -5,7 +5,7 @@
 // colour. Owns nothing beyond eHeightmapMtl's; threads as eMaterial.
 
 #include "eRuntime/render/material/eHeightmapMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eDynamicLightHeightmapMtl : public cReflected<eDynamicLightHeightmapMtl, eHeightmapMtl> {
 public:

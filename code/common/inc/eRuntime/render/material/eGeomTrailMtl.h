@@ -4,8 +4,8 @@
 // material with a colour, and the per-draw step the ribbon calls after writing its
 // vertices. Threads as eMaterial: read on the loader thread, applied on the main thread.
 
-#include "eRuntime/render/eColor.h"
 #include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/view/eColor.h"
 
 class mOCS;
 

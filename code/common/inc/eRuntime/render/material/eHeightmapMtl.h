@@ -6,8 +6,8 @@
 // positions and texture coordinates live in the programs' constants (the grid table
 // below). Owns nothing beyond eGeomMtl's; threads as eMaterial.
 
-#include "eRuntime/render/eColor.h"
 #include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/view/eColor.h"
 
 #include "mAlgebra/mVec4.h"
 

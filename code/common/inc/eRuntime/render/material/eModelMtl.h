@@ -7,8 +7,8 @@
 // Owns nothing beyond eGeomMtl's; threads as eMaterial (made and read on the loader
 // thread too, drawn on the main thread).
 
-#include "eRuntime/render/eColor.h"
 #include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/view/eColor.h"
 
 #include "eRuntime/render/material/eMaterialXboxSettings.h"
 

@@ -7,8 +7,8 @@
 // Threads as eMaterial.
 
 #include "eRuntime/render/material/eModelMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eTexCoordGen.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include <cstdint>
 

@@ -5,9 +5,9 @@
 // blend mode; it selects no programs, the dynamic geometry brings its own. Owns only
 // what eGeomMtl owns; threads as eMaterial.
 
-#include "eRuntime/render/eColor.h"
 #include "eRuntime/render/material/eGeomMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
+#include "eRuntime/view/eColor.h"
 
 class eCamera;
 class mOCS;

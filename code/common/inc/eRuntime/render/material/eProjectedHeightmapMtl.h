@@ -6,8 +6,8 @@
 // beyond eHeightmapMtl's; threads as eMaterial.
 
 #include "eRuntime/render/material/eHeightmapMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eProjectedHeightmapMtl : public cReflected<eProjectedHeightmapMtl, eHeightmapMtl> {
 public:
@@ -56,7 +56,7 @@ public:
 
 private:
     void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
-    // The platform chunk: a chunk of any version marks the material drawable on this
+    // The platform chunk: a chunk of version 1 or later marks the material drawable on this
     // device again. False for a bad chunk.
     bool PlatformRead(cFile& file, cMemPool* pool);
 };

@@ -6,7 +6,7 @@
 // owns; threads as eMaterial.
 
 #include "eRuntime/render/material/eModelMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 #include "mAlgebra/mMatrix4.h"
 
 class eProjectedModelMtl : public cReflected<eProjectedModelMtl, eModelMtl> {

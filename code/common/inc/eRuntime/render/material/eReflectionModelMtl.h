@@ -4,8 +4,8 @@
 // reflection texture (eScreenLayerModelMtl gives the layers). Owns what its base owns;
 // threads as eMaterial.
 
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eScreenLayerModelMtl.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eReflectionModelMtl : public cReflected<eReflectionModelMtl, eScreenLayerModelMtl> {
 public:

@@ -6,8 +6,8 @@
 // what its base owns, the settings among them; a copy owns copies of its own. Threads as
 // eMaterial.
 
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eScreenLayerModelMtl.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eRefractionModelMtl : public cReflected<eRefractionModelMtl, eScreenLayerModelMtl> {
 public:

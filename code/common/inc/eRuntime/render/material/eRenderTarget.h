@@ -7,8 +7,8 @@
 // for in which frame. Read on the loader thread or the main thread (device work under the
 // device lock); Select, Unselect, Apply and Flip on the main thread inside a frame.
 
-#include "eRuntime/render/material/ePlatformWriteTable.h"
 #include "eRuntime/render/material/eTexture.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 #include "cFoundation/object/cHandle.h"
 

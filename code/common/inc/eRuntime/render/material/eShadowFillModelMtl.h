@@ -5,7 +5,7 @@
 // only what eModelMtl owns; threads as eMaterial.
 
 #include "eRuntime/render/material/eModelMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eShadowFillModelMtl : public cReflected<eShadowFillModelMtl, eModelMtl> {
 public:

@@ -7,7 +7,7 @@
 // eMaterial.
 
 #include "eRuntime/render/material/eModelMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eShadowVolumeModelMtl : public cReflected<eShadowVolumeModelMtl, eModelMtl> {
 public:

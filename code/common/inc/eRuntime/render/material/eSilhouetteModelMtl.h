@@ -5,7 +5,7 @@
 // camera, back faces only. Owns only what eModelMtl owns; threads as eMaterial.
 
 #include "eRuntime/render/material/eModelMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eSilhouetteModelMtl : public cReflected<eSilhouetteModelMtl, eModelMtl> {
 public:
@@ -13,6 +13,7 @@ public:
         .name = "eSilhouetteModelMtl", .friendlyName = "Silhouette Model Material", .id = 128};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
     static constexpr unsigned int kPlatformChunkVersion = 2;
+    static constexpr unsigned int kOldestPlatformChunkVersion = 1; // version 0 marks nothing
     // Set in the cull flags by a read platform chunk: the draw queue's silhouette class.
     static constexpr int kCull_Silhouette = 32;
 
@@ -62,7 +63,8 @@ public:
 private:
     void AssignCopy(const cBase* source) override;
     void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
-    // Consumes the chunk; one of any version marks the material for the silhouette pass.
+    // Consumes the chunk; one of version 1 or later marks the material for the silhouette
+    // pass. False for a bad chunk.
     bool PlatformRead(cFile& file);
 
     float m_fNearDistance = 0.5f; // camera distance, metres

@@ -6,7 +6,7 @@
 // eMaterial.
 
 #include "eRuntime/render/material/eHeightmapMtl.h"
-#include "eRuntime/render/material/ePlatformWriteTable.h"
+#include "eRuntime/system/ePlatformWriteTable.h"
 
 class eStandardHeightmapMtl : public cReflected<eStandardHeightmapMtl, eHeightmapMtl> {
 public:

@@ -2,10 +2,11 @@
 // and the line–cylinder intersection they share.
 
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "mAlgebra/mLine.h"
 #include "mAlgebra/mOCS.h"
+#include "mAlgebra/mPolygonClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -442,34 +443,20 @@ int eCollision::Clip(const eCollisionSupport* reference, const eCollisionSupport
         const float sideOffset = side.Dot(FeatureVertex(reference, i));
         const bool addCrossings = i < 32 && (edgeMask & (1u << i)) != 0;
 
-        // Two points are a segment, not a polygon: its closing side is the segment again and
-        // would add each crossing twice.
-        const int crossingSides = current->count == 2 ? 1 : current->count;
-        // Every point starts one segment and ends another: its place across the side is
-        // taken once.
-        float across[kMaxPolygon];
+        float distance[kMaxPolygon];
         for (int k = 0; k < current->count; ++k) {
-            across[k] = side.Dot(current->points[k].point);
+            distance[k] = side.Dot(current->points[k].point) - sideOffset;
         }
         next->count = 0;
-        for (int k = 0; k < current->count; ++k) {
-            const int l = (k + 1) % current->count;
-            const mVec3& pk = current->points[k].point;
-            const mVec3& pl = current->points[l].point;
-            const float dk = across[k] - sideOffset;
-            const float dl = across[l] - sideOffset;
-            if (dk >= 0.0f) {
-                next->Add(pk, current->points[k].feature);
-            }
-            if (addCrossings && k < crossingSides && ((dk > 0.0f && dl < 0.0f) || (dk < 0.0f && dl > 0.0f))) {
-                mVec3 step;
-                step.Sub(pl, pk);
-                mVec3 crossing;
-                crossing.AddScaled(pk, step, (sideOffset - across[k]) / side.Dot(step));
+        const ClipPoint* const points = current->points;
+        const auto keep = [&](int k) { next->Add(points[k].point, points[k].feature); };
+        const auto cut = [&](int k, int l) {
+            if (addCrossings) {
                 feature.Set(Kind::kEdge, reference->featureIds[i], reference->featureIds[j], Kind::kEdge, k, l);
-                next->Add(crossing, feature);
+                next->Add(mPolygonClip::CutAlongNormal(points[k].point, points[l].point, side, distance[k]), feature);
             }
-        }
+        };
+        mPolygonClip::Walk(distance, current->count, mPolygonClip::mTies_Strict, keep, cut);
         if (next->count == 0) {
             return 0;
         }

@@ -2,8 +2,8 @@
 // the shallowest way out of an overlap, and the generic convex pair test built on them.
 
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mLine.h"

@@ -6,8 +6,8 @@
 
 #include "eRuntime/collision/eCollision.h"
 
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
@@ -44,6 +44,14 @@ struct cTerrainTriangle {
     mPlane plane;
     uint32_t mask;
     int place;
+};
+
+// The triangles of one primitive that can touch the partner. A mesh leaf whose box misses
+// the partner's, or that is not in the mesh, is missed: its test answers false at once and
+// leaves the record alone.
+struct cGatheredTriangles {
+    std::span<const cTerrainTriangle> triangles;
+    bool missed;
 };
 
 constexpr int kMaxPrimitiveTriangles = eMeshLeaf::kCountMask;
@@ -203,11 +211,13 @@ void TakeFaceAxis(const eShape& partner, const mOCS& frame, const cTerrainTriang
 // the contacts of each overlap, tagged with the triangle's place in the primitive. An
 // overlap whose triangle feature the mask switches off is taken along the face.
 template <class TriangleTest>
-bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape& partner,
-                      const cPartnerPlacement& placed, const mOCS& terrainFrame, TriangleTest&& test,
-                      eCollisionContactInfo* info)
+bool CollideTriangles(const cGatheredTriangles& gathered, const eShape& partner, const cPartnerPlacement& placed,
+                      const mOCS& terrainFrame, TriangleTest&& test, eCollisionContactInfo* info)
 {
-    for (const cTerrainTriangle& triangle : triangles) {
+    if (gathered.missed) {
+        return false;
+    }
+    for (const cTerrainTriangle& triangle : gathered.triangles) {
         float depth = FLT_MAX;
         mVec3 normal(0.0f);
         mVec3 edges[3];
@@ -236,10 +246,13 @@ bool CollideTriangles(std::span<const cTerrainTriangle> triangles, const eShape&
 
 // The generic convex test of each gathered triangle, the triangle first, in the terrain's
 // space; the contacts then go to world space by the terrain's frame.
-bool CollideTrianglesGeneric(std::span<const cTerrainTriangle> triangles, const eShape& partner,
+bool CollideTrianglesGeneric(const cGatheredTriangles& gathered, const eShape& partner,
                              const cPartnerPlacement& placed, const mOCS& terrainFrame, eCollisionContactInfo* info)
 {
-    for (const cTerrainTriangle& triangle : triangles) {
+    if (gathered.missed) {
+        return false;
+    }
+    for (const cTerrainTriangle& triangle : gathered.triangles) {
         eTriangleShape shape(nullptr);
         shape.SetVertices(triangle.corners[0], triangle.corners[1], triangle.corners[2]);
         shape.SetEdgeFlags(triangle.mask);
@@ -302,19 +315,21 @@ auto CapsuleTest(const eCapsuleShape& capsule, const mOCS& frame, const cCapsule
     };
 }
 
-// A leaf's triangles that can touch the partner, or none when its box misses the partner's.
-std::span<const cTerrainTriangle> LeafTriangles(const eMeshShape& mesh, int leaf, const cPartnerPlacement& placed,
-                                                cTerrainTriangle* storage)
+// A leaf's triangles that can touch the partner; missed when its box misses the partner's.
+cGatheredTriangles LeafTriangles(const eMeshShape& mesh, int leaf, const cPartnerPlacement& placed,
+                                 cTerrainTriangle* storage)
 {
     const int count = GatherLeaf(mesh, leaf, placed, storage);
-    return {storage, count > 0 ? static_cast<size_t>(count) : 0};
+    return {{storage, count > 0 ? static_cast<size_t>(count) : 0}, count < 0};
 }
 
-std::span<const cTerrainTriangle> TileTriangles(const eHeightmapShape& heightmap, int tile,
-                                                const cPartnerPlacement& placed, cTerrainTriangle* storage)
+// A tile's triangles that can touch the partner; none for a tile outside the grid or without
+// one, which still answers whether the record holds contacts.
+cGatheredTriangles TileTriangles(const eHeightmapShape& heightmap, int tile, const cPartnerPlacement& placed,
+                                 cTerrainTriangle* storage)
 {
     const int count = GatherTile(heightmap, tile, placed, storage);
-    return {storage, count > 0 ? static_cast<size_t>(count) : 0};
+    return {{storage, count > 0 ? static_cast<size_t>(count) : 0}, false};
 }
 
 } // namespace
@@ -437,17 +452,17 @@ auto HullTest(const eConvexHullShape& hull, const mOCS& frame, const cHullDirect
 
 // The hull's triangles of one leaf or tile, through separating axes while the hull keeps to
 // the axis limit and through GJK and EPA beyond it; the statistic names the way taken.
-bool CollideHullTriangles(std::span<const cTerrainTriangle> triangles, const eConvexHullShape& hull,
+bool CollideHullTriangles(const cGatheredTriangles& gathered, const eConvexHullShape& hull,
                           const cPartnerPlacement& placed, const mOCS& terrainFrame, const char* separatingStat,
                           const char* genericStat, eCollisionContactInfo* info)
 {
     if (HullNeedsGenericTest(hull)) {
         eCollision::IncrementStat(genericStat);
-        return CollideTrianglesGeneric(triangles, hull, placed, terrainFrame, info);
+        return CollideTrianglesGeneric(gathered, hull, placed, terrainFrame, info);
     }
     eCollision::IncrementStat(separatingStat);
     const cHullDirections directions(hull, placed.frame);
-    return CollideTriangles(triangles, hull, placed, terrainFrame, HullTest(hull, placed.frame, directions), info);
+    return CollideTriangles(gathered, hull, placed, terrainFrame, HullTest(hull, placed.frame, directions), info);
 }
 
 } // namespace

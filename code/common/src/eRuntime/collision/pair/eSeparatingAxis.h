@@ -5,7 +5,7 @@
 // or keeps the shallowest overlap, and the normalisation of computed axes. One value per
 // test call, on its stack.
 
-#include "eRuntime/collision/pair/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionContactInfo.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mVec3.h"
 

@@ -3,14 +3,14 @@
 
 #include "eRuntime/collision/query/eCollisionQuery.h"
 
-#include "eRuntime/collision/query/eColliderTree.h"
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/shape/eColliderTree.h"
 #include "eRuntime/collision/shape/eHeightmapShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticModel.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
 #include "eRuntime/model/eDynamicModel.h"
-#include "eRuntime/physics/eSurface.h"
 #include "eRuntime/terrain/eHeightmap.h"
 #include "eRuntime/terrain/eHeightmapTemplate.h"
 #include "eRuntime/world/eRoom.h"

@@ -3,11 +3,11 @@
 #include "eRuntime/collision/query/eCollisionQuery.h"
 
 #include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eRayHit.h"
 #include "eRuntime/collision/shape/eShape.h"
 #include "eRuntime/geom/eGeom.h"
-#include "eRuntime/physics/eSurface.h"
 #include "eRuntime/world/ePortal.h"
 #include "mAlgebra/mCollideHit.h"
 

@@ -1,6 +1,6 @@
 #include "eRuntime/collision/query/eContactPlaneSolver.h"
 
-#include "eRuntime/collision/query/eContact.h"
+#include "eRuntime/collision/eContact.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,7 +1,7 @@
 #include "eRuntime/collision/query/eEmbedVolumeCollisionHandler.h"
 
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/geom/eGeom.h"
 
 #include <algorithm>

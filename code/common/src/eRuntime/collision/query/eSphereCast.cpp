@@ -1,10 +1,10 @@
 #include "eRuntime/collision/query/eSphereCast.h"
 
 #include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eCollisionQuery.h"
 #include "eRuntime/collision/query/eSweptVolumeCollisionHandler.h"
-#include "eRuntime/physics/eSurface.h"
 
 eSphereCast::eSphereCast(const mVec3& inStart, const mVec3& inEnd, float inRadius, unsigned int collisionMask,
                          int inSlides)

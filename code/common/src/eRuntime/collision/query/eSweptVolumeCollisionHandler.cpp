@@ -3,7 +3,7 @@
 #include "eRuntime/collision/query/eCollisionQuery.h"
 #include "eRuntime/collision/query/eContactPlaneSolver.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/geom/eGeom.h"
 
 #include <algorithm>

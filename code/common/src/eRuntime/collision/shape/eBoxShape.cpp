@@ -5,7 +5,7 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "eRuntime/collision/shape/ePolyhedronMass.h"
 #include "mAlgebra/mBox.h"

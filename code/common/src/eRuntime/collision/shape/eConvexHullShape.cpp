@@ -4,7 +4,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/ePolyhedronMass.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mCollideHit.h"

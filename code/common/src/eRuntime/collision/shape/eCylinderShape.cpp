@@ -3,7 +3,7 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eConvexHullShape.h"
 #include "mAlgebra/mBox.h"

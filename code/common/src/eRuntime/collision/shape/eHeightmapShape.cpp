@@ -6,7 +6,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "mAlgebra/mPlane.h"
@@ -304,6 +304,20 @@ void eHeightmapShape::GetAABB(mBox* /*outBox*/, const mOCS& /*frame*/) const
 void eHeightmapShape::GetProjectedMinMax(const mVec3& /*axis*/, const mOCS& /*frame*/, float* /*outMin*/,
                                          float* /*outMax*/) const
 {
+}
+
+bool eHeightmapShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                              const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                              eCollisionContactInfo* /*info*/) const
+{
+    return false;
+}
+
+bool eHeightmapShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                              const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                              eCollisionContactInfo* /*info*/) const
+{
+    return false;
 }
 
 bool eHeightmapShape::Collide(const eCompoundShape* other, int thisPrimitive, int /*otherPrimitive*/,

@@ -6,12 +6,12 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eCylinderShape.h"
-#include "eRuntime/collision/query/eCollisionInfo.h"
+#include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/geom/eGeom.h"
-#include "eRuntime/physics/eSurface.h"
+#include "eRuntime/collision/eSurface.h"
 #include "mAlgebra/mRay.h"
 #include "mAlgebra/mTriangle.h"
 
@@ -414,6 +414,20 @@ void eMeshShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float*
         std::fabs(axis.Dot(frame.basis[2])) * half.z;
     *outMin = c - e;
     *outMax = c + e;
+}
+
+bool eMeshShape::Collide(const eHeightmapShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                         const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                         eCollisionContactInfo* /*info*/) const
+{
+    return false;
+}
+
+bool eMeshShape::Collide(const eMeshShape* /*other*/, int /*thisPrimitive*/, int /*otherPrimitive*/,
+                         const mOCS& /*thisFrame*/, const mOCS& /*otherFrame*/,
+                         eCollisionContactInfo* /*info*/) const
+{
+    return false;
 }
 
 bool eMeshShape::Collide(const eCompoundShape* other, int thisPrimitive, int /*otherPrimitive*/,

@@ -1,7 +1,8 @@
 #include "eRuntime/collision/shape/ePolyhedronMass.h"
 
-#include "eRuntime/physics/controller/eDragAreaUtil.h"
+#include "eRuntime/collision/shape/eDragAreaUtil.h"
 #include "mAlgebra/mPlane.h"
+#include "mAlgebra/mPolygonClip.h"
 
 #include <cmath>
 
@@ -121,9 +122,9 @@ bool ePolyhedronMass::ClipUnderPlane(const mVec3* vertices, int vertexCount, con
         return false;
     }
     const mVec3 normal = plane.GetNormal();
-    float side[kMaxPoints];
+    float depth[kMaxPoints]; // below the plane, positive
     for (int v = 0; v < vertexCount; ++v) {
-        side[v] = normal.Dot(vertices[v]) - plane.GetOffset();
+        depth[v] = plane.GetOffset() - normal.Dot(vertices[v]);
     }
     cSegment segments[kMaxPoints];
     int segmentCount = 0;
@@ -131,31 +132,40 @@ bool ePolyhedronMass::ClipUnderPlane(const mVec3* vertices, int vertexCount, con
     const uint8_t* face = faceIndices;
     for (int f = 0; f < faceCount; face += faceSizes[f], ++f) {
         const int size = faceSizes[f];
-        int count = 0;
-        int crossings = 0;
-        mVec3 crossing[2];
+        float faceDepth[kMaxPoints];
         for (int k = 0; k < size; ++k) {
-            const int ia = face[k];
-            const int ib = face[(k + 1) % size];
-            if (ia >= vertexCount || ib >= vertexCount || count + 2 > kMaxPoints) {
+            if (face[k] >= vertexCount) {
                 Clear();
                 return false;
             }
-            const float sa = side[ia];
-            const float sb = side[ib];
-            if (sa <= 0.0f) {
-                polygon[count++] = vertices[ia];
+            faceDepth[k] = depth[face[k]];
+        }
+        int count = 0;
+        bool full = false;
+        const auto add = [&](const mVec3& point) {
+            full = full || count == kMaxPoints;
+            if (!full) {
+                polygon[count++] = point;
             }
-            if ((sa > 0.0f) != (sb > 0.0f)) {
-                mVec3 edge;
-                edge.Sub(vertices[ib], vertices[ia]);
-                polygon[count].AddScaled(vertices[ia], edge, sa / (sa - sb));
-                if (crossings < 2) {
-                    crossing[crossings] = polygon[count];
-                }
-                ++crossings;
-                ++count;
+        };
+        int crossings = 0;
+        mVec3 crossing[2];
+        const auto keep = [&](int k) { add(vertices[face[k]]); };
+        const auto cut = [&](int k, int l) {
+            const mVec3 point =
+                mPolygonClip::CutBetween(vertices[face[k]], vertices[face[l]], faceDepth[k], faceDepth[l]);
+            if (crossings < 2) {
+                crossing[crossings] = point;
             }
+            ++crossings;
+            add(point);
+        };
+        // A corner on the plane next to one above it counts as a cut: the cap is built from
+        // the two cuts of each face the plane crosses.
+        mPolygonClip::Walk(faceDepth, size, mPolygonClip::mTies_CutAtCorner, keep, cut);
+        if (full) {
+            Clear();
+            return false;
         }
         if (crossings == 2) {
             if (segmentCount >= kMaxPoints) {

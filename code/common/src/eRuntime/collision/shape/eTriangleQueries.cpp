@@ -1,7 +1,7 @@
 #include "eTriangleQueries.h"
 
-#include "eRuntime/collision/query/eCollisionInfo.h"
-#include "eRuntime/collision/query/eContactCollector.h"
+#include "eRuntime/collision/eCollisionInfo.h"
+#include "eRuntime/collision/eContactCollector.h"
 #include "eRuntime/geom/eGeom.h"
 #include "mAlgebra/mCollideHit.h"
 #include "mAlgebra/mCollideInfo.h"

@@ -1,6 +1,6 @@
 #include "eRuntime/collision/shape/eTriangleShape.h"
 
-#include "eRuntime/collision/pair/eCollisionSupport.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "mAlgebra/mBox.h"

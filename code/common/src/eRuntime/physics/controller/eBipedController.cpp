@@ -1,9 +1,10 @@
 #include "eRuntime/physics/controller/eBipedController.h"
 
 #include "eRuntime/collision/eCollision.h"
+#include "eRuntime/collision/eContactCollector.h"
+#include "eRuntime/collision/eSurface.h"
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eCollisionQuery.h"
-#include "eRuntime/collision/query/eContactCollector.h"
 #include "eRuntime/collision/query/eEmbedVolumeCollisionHandler.h"
 #include "eRuntime/collision/query/eSweptVolumeCollisionHandler.h"
 #include "eRuntime/collision/shape/eCollisionHandlerVolume.h"
@@ -14,7 +15,6 @@
 #include "eRuntime/physics/controller/eSimulatedController.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/physics/eRigidBodyState.h"
-#include "eRuntime/physics/eSurface.h"
 
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cTimeValue.h"

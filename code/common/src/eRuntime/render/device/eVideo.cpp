@@ -7,9 +7,8 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/system/eConfigBase.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
-#include "cFoundation/container/cRing.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/system/cClock.h"
@@ -94,14 +93,12 @@ bool eVideo::WalkRegistered(Visit visit)
 
 void eVideo::RegisterInit(eIVideoRegisterInit* registrar)
 {
-    cRing<eIVideoRegisterInit, &eIVideoRegisterInit::m_pNext, &eIVideoRegisterInit::m_pPrev>::Append(s_pRegisterInit,
-                                                                                                   registrar);
+    eIVideoRegisterInit::Ring::Append(s_pRegisterInit, registrar);
 }
 
 void eVideo::UnregisterInit(eIVideoRegisterInit* registrar)
 {
-    cRing<eIVideoRegisterInit, &eIVideoRegisterInit::m_pNext, &eIVideoRegisterInit::m_pPrev>::Remove(s_pRegisterInit,
-                                                                                                   registrar);
+    eIVideoRegisterInit::Ring::Remove(s_pRegisterInit, registrar);
 }
 
 bool eVideo::InitializeRegistered()

@@ -1,13 +1,13 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eResChangeHandler.h"
 #include "eRuntime/render/device/eShaderConstantBlock.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eColor.h"
-#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/ePlatformTexture.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/view/eColor.h"
 
 #include "cFoundation/platform/cConfigBase.h"
 #include "cFoundation/platform/cRegistryKey.h"

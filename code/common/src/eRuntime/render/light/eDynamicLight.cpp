@@ -2,9 +2,9 @@
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/light/eDynamicLightTemplate.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/render/material/eDrawInfo.h"
+#include "eRuntime/view/eCamera.h"
 #include "mAlgebra/mFrustum.h"
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mVec4.h"

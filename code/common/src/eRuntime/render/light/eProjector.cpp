@@ -1,8 +1,8 @@
 #include "eRuntime/render/light/eProjector.h"
 
-#include "eRuntime/render/eDrawInfo.h"
 #include "eRuntime/render/light/eProjectorTemplate.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/render/material/eDrawInfo.h"
+#include "eRuntime/view/eCamera.h"
 
 
 template class cReflected<eProjector, eRedrawGeom>;

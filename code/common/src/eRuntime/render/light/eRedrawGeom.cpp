@@ -5,7 +5,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mMatrix4.h"
 

@@ -5,8 +5,8 @@
 #include "eRuntime/render/light/eShadowTemplate.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
-#include "eRuntime/world/eCamera.h"
-#include "eRuntime/world/eViewport.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eViewport.h"
 #include "eRuntime/world/eWorld.h"
 
 #include <memory>

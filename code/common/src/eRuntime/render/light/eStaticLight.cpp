@@ -9,6 +9,7 @@
 #include <numbers>
 
 template class cReflected<eStaticLight, cObject>;
+template class cReflected<eStaticLightGroup, cGroup>;
 
 eStaticLight::eStaticLight(cBase* owner) : cReflected(owner) {}
 

@@ -1,6 +1,6 @@
 #include "eRuntime/render/light/eStaticSunLight.h"
 
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"

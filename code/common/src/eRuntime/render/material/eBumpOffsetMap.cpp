@@ -5,19 +5,16 @@
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
-template class cReflected<eBumpOffsetMap, eTexture>;
+template class cReflected<eBumpOffsetMap, eImageTexture>;
 
 ePlatformWriteTable<eBumpOffsetMap> eBumpOffsetMap::s_platformWrite(
     [](const eBumpOffsetMap* /*map*/, cFile& file) { eWriteEmptyPlatformChunk(file); });
 
 eBumpOffsetMap::eBumpOffsetMap(cBase* owner) : cReflected(owner) {}
 
-eBumpOffsetMap::~eBumpOffsetMap() { PlatformFree(); }
-
 eBumpOffsetMap& eBumpOffsetMap::operator=(const eBumpOffsetMap& source)
 {
-    eTexture::operator=(source);
-    m_bMipMaps = source.m_bMipMaps;
+    eImageTexture::operator=(source);
     m_fBumpHeight = source.m_fBumpHeight;
     CreateData();
     return *this;
@@ -26,9 +23,7 @@ eBumpOffsetMap& eBumpOffsetMap::operator=(const eBumpOffsetMap& source)
 const cPropertyGroup* eBumpOffsetMap::Properties()
 {
     static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Accessors<&eBumpOffsetMap::SetFilename, &eBumpOffsetMap::GetFilename>(
-            cPropertyKind_FileName, "Name", "Texture map file.")
-            .FileFilter(eGetImageFileDescription(), eGetImageFileExtension()),
+        NameRecord(),
         cPropertyDesc::Field<&eBumpOffsetMap::m_fBumpHeight>(cPropertyKind_Float, "Bump Height",
                                                              "Height used to create the bump map")
             .Range(0.0, 100.0, 2)
@@ -37,31 +32,12 @@ const cPropertyGroup* eBumpOffsetMap::Properties()
         FilterModeRecord<eBumpOffsetMap>(),
         WidthRecord<eBumpOffsetMap>(),
         HeightRecord<eBumpOffsetMap>(),
-        cPropertyDesc::Field<&eBumpOffsetMap::m_bMipMaps>(cPropertyKind_Bool, "MipMaps", "Generate MipMaps?")
-            .OnChanged<&eBumpOffsetMap::CreateData>(),
+        MipMapsRecord(),
     });
     return &s_general;
 }
 
-cFilename eBumpOffsetMap::GetFilename() const { return eGetImageFilename(GetName(), eGetImageFormatName()); }
-
-void eBumpOffsetMap::SetFilename(cFilename path)
-{
-    eNameAfterImage(*this, path.Get());
-    CreateData();
-}
-
-cFilename eBumpOffsetMap::GetRelativeFilename(unsigned int platform, cLanguage::cLanguages language) const
-{
-    return eGetRelativeImageFilename(GetName(), eGetImageFormatName(), platform, static_cast<unsigned int>(language));
-}
-
-int eBumpOffsetMap::GetNumExternalDependencies() const { return GetName()[0] != '\0' ? 1 : 0; }
-
-void eBumpOffsetMap::GetExternalDependency(int /*index*/, cFilename* out) const
-{
-    *out = eGetImageDependency(*this, eGetImageFormatName());
-}
+const char* eBumpOffsetMap::GetImageExtension() const { return eGetImageFormatName(); }
 
 void eBumpOffsetMap::Write(cFile& file) const
 {

@@ -1,15 +1,9 @@
 #include "eRuntime/render/material/eHandles.h"
 
-#include "eRuntime/render/eFont.h"
-#include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eMaterialSet.h"
-#include "eRuntime/render/light/eStaticLight.h"
 #include "eRuntime/render/material/eTexture.h"
 
 template class cReflected<eMaterialGroup, cGroup>;
 template class cReflected<eMaterialSetGroup, cGroup>;
 template class cReflected<eTextureGroup, cGroup>;
-template class cReflected<eSpriteGroup, cGroup>;
-template class cReflected<eFontGroup, cGroup>;
-template class cReflected<eStaticLightGroup, cGroup>;

@@ -7,7 +7,7 @@
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/platform/cLanguage.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include <cctype>
 

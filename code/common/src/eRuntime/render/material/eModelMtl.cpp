@@ -3,12 +3,9 @@
 #include "eRuntime/render/material/eTexCoordGen.h"
 #include "eRuntime/render/material/eTexture.h"
 
-#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
-
-#include <optional>
 
 template class cReflected<eModelMtl, eGeomMtl>;
 
@@ -137,25 +134,15 @@ void eModelMtl::WriteSettingsChunk(cFile& file) const
 bool eModelMtl::ReadSettingsChunk(cFile& file, cMemPool* pool)
 {
     cMemPool* const suspended = pool != nullptr ? pool : cMemPool::GetPoolFromPtr(this);
-    std::optional<cMemBlockSuspend> suspend;
-    if (suspended != nullptr) {
-        suspend.emplace(suspended);
-    }
-    cReadBlock block(file, kSettingsChunkVersion, false);
-    if (block.GetVersion() == cReadBlock::kBadVersion) {
-        return false;
-    }
-    if (block.GetVersion() < kSettingsChunkVersion) {
-        block.Skip();
+    return cReadPlatformBlock(file, suspended, kSettingsChunkVersion, [&](cReadBlock& block) {
+        if (!m_pXboxSettings.Read(block)) {
+            return false;
+        }
+        if (const eMaterialXboxSettings* const settings = m_pXboxSettings.Get()) {
+            static_cast<void>(settings->IsValid());
+        }
         return true;
-    }
-    if (!m_pXboxSettings.Read(block)) {
-        return false;
-    }
-    if (const eMaterialXboxSettings* const settings = m_pXboxSettings.Get()) {
-        static_cast<void>(settings->IsValid());
-    }
-    return true;
+    });
 }
 
 bool eModelMtl::SelectSettingsPrograms()

@@ -1,6 +1,6 @@
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
 
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"

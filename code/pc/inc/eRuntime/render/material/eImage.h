@@ -18,8 +18,8 @@ public:
     static int GetMaxTextureSide(unsigned int platform);
 
     // Decodes the PNG in data; name (the texture's) goes into the messages. False, logged,
-    // with no pixels, for a file that is not a decodable PNG or whose sides lie outside
-    // kMinSide to kMaxSide.
+    // with no pixels, for a file that is not a decodable PNG, whose first image-data chunk
+    // is empty or whose sides lie outside kMinSide to kMaxSide.
     bool Decode(const uint8_t* data, std::size_t size, const char* name);
     // Shrinks the image, keeping its aspect, so that neither side exceeds maxSide; logs the
     // new size. False, logged, when there is no memory for the smaller copy.

@@ -1,11 +1,11 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/ePixelShader.h"
 #include "eRuntime/render/device/eShaderPrograms.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/material/eMaterial.h"
-#include "eRuntime/render/material/eMaterialData.h"
 
 #include "osGpu/osGpuContext.h"
 #include "osGpu/osGpuDevice.h"

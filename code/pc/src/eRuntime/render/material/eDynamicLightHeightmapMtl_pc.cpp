@@ -1,8 +1,8 @@
 #include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/material/eMaterialData.h"
 
 namespace {
 constexpr float kToUnit = 1.0f / 255.0f;

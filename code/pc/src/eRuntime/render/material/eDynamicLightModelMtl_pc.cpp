@@ -1,10 +1,10 @@
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/ePixelShader.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eDrawInfo.h"
-#include "eRuntime/render/material/eMaterialData.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 ePlatformWriteTable<eDynamicLightModelMtl> eDynamicLightModelMtl::s_platformWrite(
     [](const eDynamicLightModelMtl* /*material*/, cFile& file) { eWriteEmptyPlatformChunk(file); });

@@ -1,7 +1,7 @@
 #include "eRuntime/render/material/eGeomMtl.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/material/eMaterialData.h"
 
 #include "osGpu/osGpuTypes.h"
 

@@ -1,10 +1,10 @@
 #include "eRuntime/render/material/eMaterial.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/ePixelShader.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/material/eMaterialData.h"
 #include "eRuntime/render/material/eTexture.h"
 
 #include "cFoundation/memory/cMemPool.h"

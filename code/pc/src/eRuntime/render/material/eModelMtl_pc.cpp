@@ -3,9 +3,9 @@
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eTexCoordGen.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mOCS.h"

@@ -1,7 +1,7 @@
 #include "eRuntime/render/material/eProjectedDynamicMtl.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/view/eCamera.h"
 
 ePlatformWriteTable<eProjectedDynamicMtl> eProjectedDynamicMtl::s_platformWrite(
     [](const eProjectedDynamicMtl* /*material*/, cFile& file) { eWriteEmptyPlatformChunk(file); });

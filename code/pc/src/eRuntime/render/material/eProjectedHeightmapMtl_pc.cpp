@@ -3,27 +3,16 @@
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 
-#include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cMemPool.h"
-
-#include <optional>
 
 // The chunk allocates nothing the material keeps, so it stays out of the pool's block.
 bool eProjectedHeightmapMtl::PlatformRead(cFile& file, cMemPool* pool)
 {
     cMemPool* const tracked = pool != nullptr ? pool : cMemPool::GetPoolFromPtr(this);
-    std::optional<cMemBlockSuspend> suspend;
-    if (tracked != nullptr) {
-        suspend.emplace(tracked);
-    }
-    const cReadBlock block(file, kPlatformChunkVersion, false);
-    if (block.GetVersion() == cReadBlock::kBadVersion) {
-        return false;
-    }
-    if (block.GetVersion() != 0) {
+    return cReadPlatformBlock(file, tracked, kPlatformChunkVersion, [&](cReadBlock& /*block*/) {
         SetGeometryFlag(kFlag_Disabled, false);
-    }
-    return true;
+        return true;
+    });
 }
 
 void eProjectedHeightmapMtl::CreateData()

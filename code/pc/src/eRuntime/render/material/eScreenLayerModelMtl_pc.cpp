@@ -1,8 +1,8 @@
 #include "eRuntime/render/material/eScreenLayerModelMtl.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eDrawInfo.h"
-#include "eRuntime/world/eCamera.h"
+#include "eRuntime/render/material/eDrawInfo.h"
+#include "eRuntime/view/eCamera.h"
 
 #include "mAlgebra/mMatrix4.h"
 

@@ -2,7 +2,7 @@
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 ePlatformWriteTable<eShadowFillModelMtl> eShadowFillModelMtl::s_platformWrite(
     [](const eShadowFillModelMtl* /*material*/, cFile& file) { eWriteEmptyPlatformChunk(file); });

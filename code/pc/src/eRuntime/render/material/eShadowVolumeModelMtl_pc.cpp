@@ -1,12 +1,12 @@
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
 
+#include "eRuntime/render/device/eMaterialData.h"
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/ePixelShader.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eDrawInfo.h"
-#include "eRuntime/render/material/eMaterialData.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 #include "osGpu/osGpuTypes.h"
 
 ePlatformWriteTable<eShadowVolumeModelMtl> eShadowVolumeModelMtl::s_platformWrite(

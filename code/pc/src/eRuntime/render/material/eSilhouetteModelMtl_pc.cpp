@@ -2,7 +2,7 @@
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/render/eDrawInfo.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 
 ePlatformWriteTable<eSilhouetteModelMtl> eSilhouetteModelMtl::s_platformWrite(
     [](const eSilhouetteModelMtl* /*material*/, cFile& file) {
@@ -12,14 +12,10 @@ ePlatformWriteTable<eSilhouetteModelMtl> eSilhouetteModelMtl::s_platformWrite(
 // The draw queue's silhouette class is this chunk's only message.
 bool eSilhouetteModelMtl::PlatformRead(cFile& file)
 {
-    const cReadBlock block(file, kPlatformChunkVersion, false);
-    if (block.GetVersion() == cReadBlock::kBadVersion) {
-        return false;
-    }
-    if (block.GetVersion() != 0) {
+    return cReadPlatformBlock(file, nullptr, kOldestPlatformChunkVersion, [&](cReadBlock& /*block*/) {
         SetGeometryCullFlag(kCull_Silhouette, true);
-    }
-    return true;
+        return true;
+    });
 }
 
 void eSilhouetteModelMtl::CreateData()

@@ -1,5 +1,0 @@
-#include "eRuntime/physics/eSurfaceGroups.h"
-
-template class cReflected<eSurfaceGroup, cGroup>;
-template class cReflected<eSurfaceSetGroup, cGroup>;
-template class cReflected<eSurfacePropertyTableGroup, cGroup>;
