@@ -1,7 +1,6 @@
 #include "gcKernel/action/gcDoSetStringValue.h"
 
 #include "gcKernel/script/gcOperandSlot.h"
-#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 template class cReflected<gcDoSetStringValue, gcAction>;
@@ -9,9 +8,9 @@ template class cReflected<gcDoSetStringValue, gcAction>;
 const gcFields& gcDoSetStringValue::Fields()
 {
     static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoSetStringValue::m_Destination>(gcPropertyKind_OwnedObject, "Destination",
+        gcField<&gcDoSetStringValue::m_Destination>(cPropertyKind_ObjectRelationship, "Destination",
             "String value to be assigned."),
-        gcField<&gcDoSetStringValue::m_Source>(gcPropertyKind_OwnedObject, "Source", "String value to assign from."),
+        gcField<&gcDoSetStringValue::m_Source>(cPropertyKind_ObjectRelationship, "Source", "String value to assign from."),
     });
     return s_fields;
 }

@@ -1,7 +1,6 @@
 #include "gcKernel/value/gcTableString.h"
 
 #include "gcKernel/script/gcFloatToInt.h"
-#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 template class cReflected<gcTableString, gcStringLValue>;
@@ -12,8 +11,8 @@ const gcFields& gcTableString::Fields()
         gcField<&gcTableString::m_Table>(cPropertyDesc::Accessors<nullptr, &gcTableString::GetReference>(
                                              cPropertyKind_SubObject, "Table Template", ""))
             .ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>(),
-        gcField<&gcTableString::m_Row>(gcPropertyKind_OwnedObject, "Row", ""),
-        gcField<&gcTableString::m_Column>(gcPropertyKind_OwnedObject, "Column", ""),
+        gcField<&gcTableString::m_Row>(cPropertyKind_OwnedValue, "Row", ""),
+        gcField<&gcTableString::m_Column>(cPropertyKind_OwnedValue, "Column", ""),
     });
     return s_fields;
 }

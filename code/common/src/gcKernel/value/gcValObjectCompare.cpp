@@ -1,7 +1,6 @@
 #include "gcKernel/value/gcValObjectCompare.h"
 
 #include "gcKernel/script/gcOperandSlot.h"
-#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 template class cReflected<gcValObjectCompare, gcValue>;
@@ -27,8 +26,8 @@ void AppendName(gcText& out, const gcDesiredObject* reference)
 const gcFields& gcValObjectCompare::Fields()
 {
     static const gcFieldTable<2> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValObjectCompare::m_CompareA>(gcPropertyKind_OwnedObject, "Compare A", ""),
-        gcField<&gcValObjectCompare::m_CompareB>(gcPropertyKind_OwnedObject, "Compare B", ""),
+        gcField<&gcValObjectCompare::m_CompareA>(cPropertyKind_ObjectRelationship, "Compare A", ""),
+        gcField<&gcValObjectCompare::m_CompareB>(cPropertyKind_ObjectRelationship, "Compare B", ""),
     });
     return s_fields;
 }

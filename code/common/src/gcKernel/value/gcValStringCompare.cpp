@@ -1,7 +1,6 @@
 #include "gcKernel/value/gcValStringCompare.h"
 
 #include "gcKernel/script/gcOperandSlot.h"
-#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/text/cString.h"
@@ -11,8 +10,8 @@ template class cReflected<gcValStringCompare, gcValue>;
 const gcFields& gcValStringCompare::Fields()
 {
     static const gcFieldTable<4> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValStringCompare::m_StringA>(gcPropertyKind_OwnedObject, "String A", ""),
-        gcField<&gcValStringCompare::m_StringB>(gcPropertyKind_OwnedObject, "String B", ""),
+        gcField<&gcValStringCompare::m_StringA>(cPropertyKind_ObjectRelationship, "String A", ""),
+        gcField<&gcValStringCompare::m_StringB>(cPropertyKind_ObjectRelationship, "String B", ""),
         gcField<&gcValStringCompare::m_bIgnoreCase>(cPropertyKind_Bool, "Ignore Case", ""),
         gcField<&gcValStringCompare::m_bSimpleComparison>(cPropertyKind_Bool, "Simple Comparison",
             "If checked, returns true or false, otherwise returns the difference in length")

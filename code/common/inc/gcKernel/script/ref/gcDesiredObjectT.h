@@ -83,7 +83,7 @@ public:
             gcField<&gcDesiredObjectT::m_Helper>(T::kRuleKind, T::kRuleName, "").Shown([](cPropertyDesc& record) {
                 record.Accepts(Target::Type(), 1).template OnChanged<&gcDesiredObjectT::OnHelperSet>();
             }),
-            gcProperty(cPropertyDesc::SubObject<&gcDesiredObjectT::m_Relationship>(gcPropertyKind_OwnedObject,
+            gcProperty(cPropertyDesc::SubObject<&gcDesiredObjectT::m_Relationship>(cPropertyKind_ObjectRelationship,
                                                                                   "Object Relationship", "")
                            .Accepts(gcObjectRelationship::Type(), 1)
                            .template OnChanged<&gcDesiredObjectT::OnRelationshipSet>()),

@@ -116,11 +116,11 @@ const gcFields& gcDesiredString::Fields()
             .Shown([](cPropertyDesc& record) {
                 record.Accepts(gcString::Type(), 1, gcStringTable::Type()).OnChanged<&gcDesiredString::OnStringSet>();
             }),
-        gcProperty(cPropertyDesc::SubObject<&gcDesiredString::m_Relationship>(gcPropertyKind_OwnedObject,
+        gcProperty(cPropertyDesc::SubObject<&gcDesiredString::m_Relationship>(cPropertyKind_ObjectRelationship,
                                                                              "Object Relationship", "")
                        .Accepts(gcObjectRelationship::Type(), 1)
                        .OnChanged<&gcDesiredString::OnRelationshipSet>()),
-        gcField<&gcDesiredString::m_Offset>(gcPropertyKind_Offset, "Offset", ""),
+        gcField<&gcDesiredString::m_Offset>(cPropertyKind_OwnedValue, "Offset", ""),
     });
     return s_fields;
 }
