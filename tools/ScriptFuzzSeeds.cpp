@@ -8,6 +8,7 @@
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
@@ -18,10 +19,16 @@
 #include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/value/gcEventString.h"
+#include "gcKernel/value/gcStringTableValue.h"
+#include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValStringCompare.h"
+#include "gcKernel/value/gcValStringIndex.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 
@@ -100,6 +107,51 @@ gcEvent* OperatorScript(cMemPool* pool)
     return event;
 }
 
+// if ( cell == event string ) and ( slot of a string ) { cell = string + offset } else if
+// ( table == none ) { cell = event string }: every string value, comparison and reference
+// form, with offsets, rows and columns as operands.
+gcEvent* StringScript(cMemPool* pool)
+{
+    const auto cell = [pool] {
+        gcTableString* const cell = gcTableString::New(pool, nullptr);
+        cell->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kParticipant1));
+        cell->GetRow() = gcValNumber::Make(pool, 2.0f);
+        cell->GetColumn() = Binary(pool, gcValBinaryOp::kAdd, gcValNumber::Make(pool, 1.0f), gcValNumber::Make(pool, 1.0f));
+        return cell;
+    };
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcValStringCompare* const same = gcValStringCompare::New(pool, nullptr);
+    same->SetStringA(cell());
+    same->SetStringB(gcEventString::New(pool, nullptr));
+    same->SetSimple(false);
+    gcValStringIndex* const slot = gcValStringIndex::New(pool, nullptr);
+    slot->SetString(gcStringRef({}, cSubHandleT<gcString>(0x20001u)));
+    gcDoEvaluation* const test = gcDoEvaluation::New(pool, event);
+    test->SetChild(0, Binary(pool, gcValBinaryOp::kAnd, same, slot));
+
+    gcDoSetStringValue* const fromTable = gcDoSetStringValue::New(pool, test);
+    fromTable->SetDestination(cell());
+    gcStringTableValue* const string = gcStringTableValue::New(pool, nullptr);
+    string->GetString().SetHelper(gcDesiredStringHelper(gcDesiredObjectHelper::kTempObject2));
+    string->GetString().GetOffset() = gcValNumber::Make(pool, -1.0f);
+    fromTable->SetSource(string);
+    test->GetThen().AddExpression(fromTable);
+
+    gcDoEvaluation* const elseIf = gcDoEvaluation::New(pool, test);
+    gcValObjectCompare* const none = gcValObjectCompare::New(pool, nullptr);
+    gcDesiredTableTemplate* const table = gcDesiredTableTemplate::New(pool, nullptr);
+    table->SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kIterator));
+    none->SetCompareA(table);
+    elseIf->SetChild(0, none);
+    gcDoSetStringValue* const fromEvent = gcDoSetStringValue::New(pool, elseIf);
+    fromEvent->SetDestination(cell());
+    fromEvent->SetSource(gcEventString::New(pool, nullptr));
+    elseIf->GetThen().AddExpression(fromEvent);
+    test->GetElse().AddExpression(elseIf);
+    event->GetExpressions().AddExpression(test);
+    return event;
+}
+
 } // namespace
 
 void WriteScriptSeeds(const SeedFolder& seeds)
@@ -131,6 +183,10 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcEvent* const operators = OperatorScript(&pool);
     seeds.Write("operators", WrittenFile([&](cFile& file) { operators->Write(file); }));
     delete operators;
+
+    gcEvent* const strings = StringScript(&pool);
+    seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
+    delete strings;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)
