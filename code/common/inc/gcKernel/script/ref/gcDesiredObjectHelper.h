@@ -72,6 +72,9 @@ public:
     // The name of rule in the "Primary" table; "???" for the explicit rule and numbers
     // without one.
     static const char* GetPrimaryText(gcPrimary rule);
+    // The start of a stored rule's block, open as block: true with the rule read when the
+    // block is of version; else the block skipped, logged as name's, and false.
+    static bool ReadRule(cReadBlock& block, unsigned int version, const char* name, gcPrimary* rule);
 
 private:
     gcPrimary m_Rule = kInitiator;

@@ -78,17 +78,22 @@ void gcDesiredObjectHelper::Write(cWriteBlock& owner) const
     m_Explicit.Write(block);
 }
 
-bool gcDesiredObjectHelper::Read(cReadBlock& owner)
+bool gcDesiredObjectHelper::ReadRule(cReadBlock& block, unsigned int version, const char* name, gcPrimary* rule)
 {
-    cReadBlock block(owner.GetFile(), kVersion, false);
-    if (!cAcceptBlockVersion(block, "gcDesiredObjectHelper", kVersion, kVersion)) {
+    if (!cAcceptBlockVersion(block, name, version, version)) {
         block.Skip();
         return false;
     }
-    unsigned int rule = 0;
-    block.Read(rule);
-    m_Rule = static_cast<gcPrimary>(rule);
-    return m_Explicit.Read(block);
+    unsigned int stored = 0;
+    block.Read(stored);
+    *rule = static_cast<gcPrimary>(stored);
+    return true;
+}
+
+bool gcDesiredObjectHelper::Read(cReadBlock& owner)
+{
+    cReadBlock block(owner.GetFile(), kVersion, false);
+    return ReadRule(block, kVersion, "gcDesiredObjectHelper", &m_Rule) && m_Explicit.Read(block);
 }
 
 bool gcDesiredObjectHelper::ReadExplicit(cReadBlock& block)

@@ -76,14 +76,7 @@ void gcDesiredStringHelper::Write(cWriteBlock& owner) const
 bool gcDesiredStringHelper::Read(cReadBlock& owner)
 {
     cReadBlock block(owner.GetFile(), kVersion, false);
-    if (!cAcceptBlockVersion(block, "gcDesiredStringHelper", kVersion, kVersion)) {
-        block.Skip();
-        return false;
-    }
-    unsigned int rule = 0;
-    block.Read(rule);
-    m_Rule = static_cast<gcPrimary>(rule);
-    return ReadPair(block);
+    return gcDesiredObjectHelper::ReadRule(block, kVersion, "gcDesiredStringHelper", &m_Rule) && ReadPair(block);
 }
 
 bool gcDesiredStringHelper::ReadExplicit(cReadBlock& block)
