@@ -140,7 +140,9 @@ bool ReadOne(V& value, cReadBlock& block)
         value = V(stored);
         return true;
     } else if constexpr (kIsHandlePair<V>) {
-        return ReadOne(value.handle, block) & ReadOne(value.sub, block);
+        const bool handle = ReadOne(value.handle, block);
+        const bool sub = ReadOne(value.sub, block); // read whatever the handle gave
+        return handle && sub;
     } else if constexpr (kIsPairArray<V>) {
         int count = 0;
         if (!block.ReadCount(kMinStoredPairSize, cArrayStorage::kMaxCount, "gcFields", "handle pairs", &count)) {

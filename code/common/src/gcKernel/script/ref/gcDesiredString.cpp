@@ -159,5 +159,7 @@ bool gcDesiredString::ReadHandle(cReadBlock& block, unsigned int fullSince)
     if (block.GetVersion() >= fullSince) {
         return Read(block.GetFile(), cMemPool::GetPoolFromPtr(this));
     }
-    return m_Helper.ReadExplicit(block) & m_Offset.Read(block);
+    const bool string = m_Helper.ReadExplicit(block);
+    const bool offset = m_Offset.Read(block); // read whatever the string gave
+    return string && offset;
 }
