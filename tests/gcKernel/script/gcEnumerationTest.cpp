@@ -287,6 +287,19 @@ TEST_F(gcEnumerationBlockTest, OldBlocksReadAsPlainLists)
     EXPECT_EQ(read->GetSize(), 6) << "version 2 has flags and a count, but no alias";
 }
 
+TEST_F(gcEnumerationBlockTest, AnIndexedBlockThatAlsoStoresEntriesListsNone)
+{
+    ASSERT_TRUE(ReadBlock(3, [](cWriteBlock& block) {
+        block.Write(static_cast<unsigned char>(gcEnumeration::kFlag_Indexed));
+        block.Write(0);
+        cHandle().Write(block);
+    }));
+    ASSERT_EQ(read->GetSize(), 0);
+    gcEnumEntryRef list[2];
+    EXPECT_EQ(read->BuildSubObjectList(list, nullptr), 0) << "room for GetSize() only";
+    EXPECT_EQ(list[0], gcEnumEntryRef());
+}
+
 TEST_F(gcEnumerationBlockTest, AnIndexedCountOutOfRangeFailsTheRead)
 {
     for (const int count : {-1, gcEnumeration::kMaxIndexedEntries + 1}) {

@@ -62,8 +62,9 @@ public:
     bool IsEntryReplicated(int index) const;
     // The alias's parent, not followed.
     cHandleT<gcEnumeration> GetParentEnum() const { return m_Parent; }
-    // A reference for every stored entry of the root, in list order; out holds GetSize().
-    // The type is not used. Returns how many were written.
+    // A reference for every stored entry of a listed root, in list order; none for an
+    // indexed root, whose entries have no storage. out holds GetSize(). The type is not used.
+    // Returns how many were written.
     int BuildSubObjectList(gcEnumEntryRef* out, const cType* type) const;
 
     // Makes this enumeration an alias of parent (empty: a plain enumeration again), dropping

@@ -177,7 +177,11 @@ bool gcEnumeration::IsEntryReplicated(int index) const
 
 int gcEnumeration::BuildSubObjectList(gcEnumEntryRef* out, const cType* /*type*/) const
 {
-    const cBaseArrayT<gcEnumerationEntry>& entries = GetRoot()->m_Entries;
+    const gcEnumeration* const root = GetRoot();
+    if (root->HasFlag(kFlag_Indexed)) {
+        return 0; // whatever a file stored beside the count is not an entry of it
+    }
+    const cBaseArrayT<gcEnumerationEntry>& entries = root->m_Entries;
     int written = 0;
     for (int i = 0; i < entries.GetSize(); ++i) {
         if (const gcEnumerationEntry* const entry = entries.Get(i)) {
