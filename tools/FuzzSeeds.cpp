@@ -1449,5 +1449,6 @@ int main(int argc, char** argv)
     WriteHeightmapSeeds(SeedFolder(root, "heightmapBlocks"));
     WriteHeightFileSeeds(SeedFolder(root, "heightFile"));
     WriteScriptSeeds(SeedFolder(root, "scriptBlocks"));
+    WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
     return 0;
 }
