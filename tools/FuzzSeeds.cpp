@@ -1759,5 +1759,6 @@ int main(int argc, char** argv)
     WriteStaticLightSeeds(SeedFolder(root, "staticLightBlocks"));
     WriteTextureSeeds(SeedFolder(root, "textureBlocks"));
     WriteScriptSeeds(SeedFolder(root, "scriptBlocks"));
+    WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
     return 0;
 }

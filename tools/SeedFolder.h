@@ -45,3 +45,5 @@ private:
 
 // The game library's script blocks (tools/ScriptFuzzSeeds.cpp).
 void WriteScriptSeeds(const SeedFolder& seeds);
+// The script data stored as objects of their own or in state machines (the same file).
+void WriteScriptDataSeeds(const SeedFolder& seeds);

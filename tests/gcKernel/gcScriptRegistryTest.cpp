@@ -9,7 +9,18 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/action/gcDoFunction.h"
+#include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/action/gcDoStateFunction.h"
+#include "gcKernel/action/gcDoStateParentHandler.h"
+#include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcExternalVariable.h"
+#include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/gcVariable.h"
+#include "gcKernel/script/ref/gcDesiredEventParams.h"
 #include "gcKernel/value/gcLValue.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
@@ -17,6 +28,12 @@
 #include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValConstant.h"
+#include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValExternalVariable.h"
+#include "gcKernel/value/gcValStateTimer.h"
+#include "gcKernel/value/gcValSystem.h"
+#include "gcKernel/value/gcValVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +47,8 @@ struct tRecord {
     unsigned int baseId;
     bool isAbstract;
     unsigned int flags;
+    const char* dataDirectory = nullptr; // and the extension, for the classes of files of their own
+    const char* fileExtension = nullptr;
 };
 
 TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
@@ -53,6 +72,33 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValNumber::Type(), 114, "gcValNumber", "Number", 108, false, 128},
         {gcValCaseRange::Type(), 208, "gcValCaseRange", "Case Range", 108, false, 128},
         {gcValRandomNumber::Type(), 282, "gcValRandomNumber", "Random Number", 108, false, 128},
+        {gcDoFunction::Type(), 115, "gcDoFunction", "Function", 107, false, 128},
+        {gcDoStateFunction::Type(), 201, "gcDoStateFunction", "State Function", 107, false, 128},
+        {gcDoStateParentHandler::Type(), 694, "gcDoStateParentHandler", "State Parent Handler", 107, false, 128},
+        {gcDoLog::Type(), 113, "gcDoLog", "Log", 107, false, 0},
+        {gcFunction::Type(), 116, "gcFunction", "Function", 3, false, 5, "Functions", "fn"},
+        {gcVariable::Type(), 121, "gcVariable", "Variable", 3, false, 4, "Variables", "kv"},
+        {gcConstant::Type(), 123, "gcConstant", "Constant", 3, false, 5, "Constants", "k"},
+        {gcExternalVariable::Type(), 357, "gcExternalVariable", "External Variable", 3, false, 1, "External Variables",
+         "ekv"},
+        {gcFunctionGroup::Type(), 117, "gcFunctionGroup", "FunctionGroup", 4, false, 8},
+        {gcVariableGroup::Type(), 122, "gcVariableGroup", "VariableGroup", 4, false, 8},
+        {gcConstantGroup::Type(), 124, "gcConstantGroup", "ConstantGroup", 4, false, 8},
+        {gcExternalVariableGroup::Type(), 359, "gcExternalVariableGroup", "ExternalVariableGroup", 4, false, 8},
+        {gcStateMachine::Type(), 182, "gcStateMachine", "State Machine", 3, false, 5, "StateMachines", "sm"},
+        {gcStateMachineGroup::Type(), 183, "gcStateMachineGroup", "StateMachineGroup", 4, false, 8},
+        {gcState::Type(), 181, "gcState", "State", 2, false, 0},
+        {gcStateFunction::Type(), 200, "gcStateFunction", "State Function", 2, false, 0},
+        {gcStateHandlerBase::Type(), 217, "gcStateHandlerBase", "State HandlerBase", 1, false, 0},
+        {gcStateHandler::Type(), 209, "gcStateHandler", "State Handler", 217, false, 0},
+        {gcDesiredObject::Type(), 300, "gcDesiredObject", "Desired Object", 1, true, 0},
+        {gcDesiredEventParams::Type(), 339, "gcDesiredEventParams", "Event Params", 1, false, 0},
+        {gcValVariable::Type(), 157, "gcValVariable", "Variable", 109, false, 128},
+        {gcValConstant::Type(), 158, "gcValConstant", "Constant", 108, false, 128},
+        {gcValExternalVariable::Type(), 358, "gcValExternalVariable", "External Variable", 109, false, 128},
+        {gcValEventVar::Type(), 159, "gcValEventVar", "Event Variable", 109, false, 128},
+        {gcValStateTimer::Type(), 279, "gcValStateTimer", "State Timer", 109, false, 128},
+        {gcValSystem::Type(), 647, "gcValSystem", "System Variable", 109, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
@@ -63,7 +109,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         EXPECT_EQ(type->GetParentType()->GetTypeId(), r.baseId) << r.name;
         EXPECT_EQ(type->IsAbstract(), r.isAbstract) << r.name;
         EXPECT_EQ(type->GetFlags(), r.flags) << r.name;
-        EXPECT_EQ(type->GetDataDirectory(), nullptr) << r.name;
+        EXPECT_STREQ(type->GetDataDirectory(), r.dataDirectory) << r.name;
+        EXPECT_STREQ(type->GetFileExtension(), r.fileExtension) << r.name;
     }
 }
 

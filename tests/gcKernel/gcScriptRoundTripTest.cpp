@@ -10,8 +10,10 @@ template <class T>
 class gcScriptRoundTripTest : public ScriptTest {};
 
 using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
-    gcDoReturn, gcDoSetValue, gcValNumber, gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange,
-    gcValRandomNumber>;
+    gcDoReturn, gcFunction, gcVariable, gcConstant, gcExternalVariable, gcStateFunction, gcState, gcStateHandler,
+    gcDesiredEventParams, gcValVariable, gcValConstant, gcValExternalVariable, gcValEventVar, gcValStateTimer,
+    gcValSystem, gcDoFunction, gcDoStateFunction, gcDoStateParentHandler, gcDoLog, gcDoSetValue, gcValNumber,
+    gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange, gcValRandomNumber>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
@@ -25,9 +27,9 @@ TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
     ASSERT_TRUE(StoreAndRead(folder.Path("sample.dat"), *sample, *read));
     EXPECT_EQ(SampleText(*read), text);
 
-    cBase* const copy = sample->Copy(&this->m_pool, nullptr);
+    TypeParam* const copy = CopyOfSample(*sample, &this->m_pool);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(SampleText(static_cast<const TypeParam&>(*copy)), text);
+    EXPECT_EQ(SampleText(*copy), text);
     delete copy;
     delete read;
     delete sample;

@@ -23,9 +23,11 @@
 //
 // How a member is stored follows its type (gcFieldDetail below): numbers as their words, the
 // foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
-// sub-handle's word, fixed arrays element by element, and every type with Write(cWriteBlock&)
-// and Read(cReadBlock&) of its own (handles, names, times, owned objects and arrays,
-// expression lists, optional operands, references) by those.
+// sub-handle's word, fixed arrays element by element, a member that is itself a reflected
+// object (a function's event) by its own Write and Read into the same file, its blocks
+// nested in the class's, and every type with Write(cWriteBlock&) and Read(cReadBlock&) of
+// its own (handles, names, times, owned objects and arrays, expression lists, optional
+// operands, references) by those.
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -35,6 +37,7 @@
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/memory/cMemPool.h"
 
 #include <cstdint>
 #include <optional>
@@ -87,6 +90,8 @@ void WriteOne(const V& value, cWriteBlock& block)
     } else if constexpr (kIsHandlePair<V>) {
         WriteOne(value.handle, block);
         WriteOne(value.sub, block);
+    } else if constexpr (std::is_base_of_v<cBase, V>) {
+        value.Write(block.GetFile());
     } else {
         value.Write(block);
     }
@@ -115,7 +120,11 @@ bool ReadOne(V& value, cReadBlock& block)
         value = V(stored);
         return true;
     } else if constexpr (kIsHandlePair<V>) {
-        return ReadOne(value.handle, block) & ReadOne(value.sub, block);
+        const bool handle = ReadOne(value.handle, block); // the sub-handle is read either way
+        const bool sub = ReadOne(value.sub, block);
+        return handle && sub;
+    } else if constexpr (std::is_base_of_v<cBase, V>) {
+        return value.Read(block.GetFile(), cMemPool::GetPoolFromPtr(&value));
     } else if constexpr (std::is_same_v<decltype(value.Read(block)), bool>) {
         return value.Read(block);
     } else {
@@ -143,6 +152,8 @@ void VisitOne(V& value, cBase& owner, const gcVisit& visit)
         visit.Referenced(static_cast<const cHandle&>(value).Get(), &owner);
     } else if constexpr (kIsHandlePair<V>) {
         VisitOne(value.handle, owner, visit);
+    } else if constexpr (std::is_base_of_v<cBase, V>) {
+        visit.Referenced(&value, &owner);
     } else if constexpr (requires { value.VisitReferences(visit.mask, &owner, visit.visit, visit.context, visit.flags); }) {
         value.VisitReferences(visit.mask, &owner, visit.visit, visit.context, visit.flags);
     }
@@ -155,7 +166,7 @@ constexpr bool VisitsAny()
         return VisitsAny<std::remove_extent_t<V>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
+               kIsHandlePair<V> || std::is_base_of_v<cBase, V> || requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }
 
@@ -208,12 +219,15 @@ class gcField : public gcFieldEntry {
 public:
     // Stored, not shown.
     gcField() { Bind(); }
-    // Stored and shown as a property of kind; an owned sub-object is shown as one.
+    // Stored and shown as a property of kind; an owned sub-object or a member that is a
+    // reflected object is shown as one.
     gcField(cPropertyKind kind, const char* name, const char* description)
     {
         Bind();
         if constexpr (gcFieldDetail::kOwnsSubObject<V>) {
             m_property = cPropertyDesc::SubObject<M>(kind, name, description);
+        } else if constexpr (std::is_base_of_v<cBase, V>) {
+            m_property = cPropertyDesc::Embedded<M>(kind, name, description);
         } else {
             m_property = cPropertyDesc::Field<M>(kind, name, description);
         }

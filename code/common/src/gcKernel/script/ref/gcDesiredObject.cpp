@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredObject.h"
+
+template class cReflected<gcDesiredObject, cBase>;
