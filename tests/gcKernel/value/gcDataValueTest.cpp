@@ -15,7 +15,7 @@
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValVariable.h"
 
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include <chrono>
 #include <cmath>

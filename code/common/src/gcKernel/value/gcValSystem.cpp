@@ -2,11 +2,11 @@
 
 #include "gcKernel/debug/gcProfiler.h"
 #include "gcKernel/script/gcText.h"
-#include "gcKernel/script/gcFloatToInt.h"
 #include "gcKernel/script/gcTimer.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/platform/cSetPlatform.h"
+#include "cFoundation/system/cFloatToInt.h"
+#include "cFoundation/system/cSetPlatform.h"
 
 #include "eRuntime/sound/eLumoSoundMgr.h"
 
@@ -130,7 +130,7 @@ void gcValSystem::Set(float value)
 {
     switch (m_Var) {
     case Difficulty:
-        gcTimer::SetDifficulty(gcFloatToInt(value));
+        gcTimer::SetDifficulty(cTruncateToInt32(value));
         break;
     case DifficultyTimerScaleEasy:
         gcTimer::SetDifficultyScaleEasy(value);
