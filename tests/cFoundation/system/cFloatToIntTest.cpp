@@ -15,6 +15,7 @@ constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin64 = std::numeric_limits<int64_t>::min();
 
 static_assert(cTruncateToInt32(-2.75f) == -2 && cTruncateToInt(3e9f) == 3000000000, "usable in constant expressions");
+static_assert(cTruncateToRange<int>(9.5f, 0, 7) == 7, "usable in constant expressions");
 
 TEST(cFloatToIntTest, TruncatesTowardZeroAndSaturatesAtTheLimits)
 {
@@ -75,6 +76,40 @@ TEST(cFloatToIntTest, UnsignedTargetsTakeNegativesAsZero)
     EXPECT_EQ(cTruncateTo<uint8_t>(255.9f), 255);
     EXPECT_EQ(cTruncateTo<uint8_t>(256.0f), 255);
     EXPECT_EQ(cTruncateTo<int16_t>(-32768.9f), -32768);
+}
+
+// Held to a range of the caller's own: what clamping the float first and casting gives, for
+// values either side of the range and past the integer type's limits; NaN gives 0 held to it.
+TEST(cFloatToIntTest, RangesHoldTheTruncatedValue)
+{
+    struct Case {
+        float value;
+        int lowest;
+        int highest;
+        int result;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 0, 15, 0},
+        {std::numeric_limits<float>::quiet_NaN(), -1, 7, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 3, 7, 3},
+        {std::numeric_limits<float>::quiet_NaN(), -7, -3, -3},
+        {kInf, 0, 15, 15},
+        {-kInf, 0, 15, 0},
+        {3e9f, -1, 15, 15},
+        {-3e9f, -1, 15, -1},
+        {15.99f, 0, 15, 15},
+        {14.99f, 0, 15, 14},
+        {-0.99f, 0, 15, 0},
+        {-1.99f, -1, 15, -1},
+        {-2.0f, -1, 15, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cTruncateToRange<int>(c.value, c.lowest, c.highest), c.result)
+            << c.value << " in [" << c.lowest << ", " << c.highest << "]";
+    }
+    EXPECT_EQ(cTruncateToRange<int16_t>(-1e6, -32767, 32767), -32767) << "inside the type, outside the range";
+    EXPECT_EQ(cTruncateToRange<int16_t>(-32767.5, -32767, 32767), -32767);
+    EXPECT_EQ(cTruncateToRange<int16_t>(32767.5, -32767, 32767), 32767);
 }
 
 } // namespace

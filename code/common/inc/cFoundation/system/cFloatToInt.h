@@ -4,10 +4,12 @@
 // zero as a cast would cut it, saturated at the limits of the integer type, and 0 for NaN; a
 // plain cast of a value outside the type's range is undefined. Inside the range each gives
 // exactly the cast's result. Callers that keep only some low bits cast the result down.
+// cTruncateToRange holds the result to a range of the caller's own.
 
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 template <std::integral Int, std::floating_point Float>
     requires(!std::same_as<Int, bool>)
@@ -28,6 +30,16 @@ constexpr Int cTruncateTo(Float value)
         return Limits::min();
     }
     return static_cast<Int>(value);
+}
+
+// value cut toward zero and held to [lowest, highest], as a cast after clamping the float to
+// that range gives it; NaN gives 0 held to the range.
+template <std::integral Int, std::floating_point Float>
+    requires(!std::same_as<Int, bool>)
+constexpr Int cTruncateToRange(Float value, std::type_identity_t<Int> lowest, std::type_identity_t<Int> highest)
+{
+    const Int truncated = cTruncateTo<Int>(value);
+    return truncated < lowest ? lowest : truncated > highest ? highest : truncated;
 }
 
 constexpr int64_t cTruncateToInt(float value)

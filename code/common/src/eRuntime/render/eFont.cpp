@@ -126,7 +126,7 @@ bool IsUnmeasured(char16_t c) { return c == u'*' || c == u'{' || c == u'}'; }
 uint32_t WithOpacity(eColor color, float opacity)
 {
     const float alpha = float(color.GetAlpha()) / 255.0f * opacity * 255.0f;
-    color.SetAlpha(static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f)));
+    color.SetAlpha(cTruncateTo<uint8_t>(alpha));
     return uint32_t(color);
 }
 
