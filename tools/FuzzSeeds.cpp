@@ -1762,5 +1762,6 @@ int main(int argc, char** argv)
     WriteEnumerationSeeds(SeedFolder(root, "enumerationBlocks"));
     WriteStringTableSeeds(SeedFolder(root, "stringTableBlocks"));
     WriteSetSeeds(SeedFolder(root, "setBlocks"));
+    WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
     return 0;
 }

@@ -1,15 +1,20 @@
-// The seeds of the script targets: events written by the game library, each holding a script
-// the fuzzer can start from, and the script data objects that are files of their own.
+// The seeds of the script targets: events, and the script data stored as objects of their
+// own or inside state machines, written by the game library, each a start for the fuzzer.
 
 #include "SeedFolder.h"
 
+#include "support/FuzzScript.h"
 #include "support/FuzzSupport.h"
 
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoFunction.h"
+#include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoReturn.h"
 #include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoStateFunction.h"
+#include "gcKernel/action/gcDoStateParentHandler.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -19,24 +24,35 @@
 #include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcState.h"
+#include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/value/gcEventString.h"
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
+#include "gcKernel/value/gcValConstant.h"
+#include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValExternalVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValStateTimer.h"
 #include "gcKernel/value/gcValStringCompare.h"
 #include "gcKernel/value/gcValStringIndex.h"
+#include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValVariable.h"
 
 #include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
 
+#include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -54,6 +70,67 @@ std::string WrittenFile(Write&& write)
     }
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <class T, class Data>
+T* Value(cMemPool* pool, const Data* data)
+{
+    T* const value = T::New(pool, nullptr);
+    value->SetData(data);
+    return value;
+}
+
+gcValEventVar* EventVar(cMemPool* pool, gcValEventVar::gcVar var, int32_t index)
+{
+    gcValEventVar* const value = gcValEventVar::New(pool, nullptr);
+    value->Select(var, index);
+    return value;
+}
+
+// Each call action with parameters (a gap among them) and an empty override, Log as a
+// comment and with its three numbers, every data value: the script of a function.
+void AddCalls(gcExpressionList& list, cMemPool* pool, const fuzz::ScriptData& data)
+{
+    gcDoFunction* const heal = gcDoFunction::New(pool, nullptr);
+    heal->SetFunction(data.function);
+    heal->SetChild(0, Value<gcValVariable>(pool, data.variable));
+    heal->SetChild(2, Value<gcValConstant>(pool, data.constant));
+    heal->SetOverrideParams(gcDesiredEventParams::New(pool, nullptr));
+    list.AddExpression(heal);
+
+    gcDoStateFunction* const alert = gcDoStateFunction::New(pool, nullptr);
+    alert->SetStateFunction(gcStateFunctionRef(data.machine, data.alert->GetHandle()));
+    alert->SetChild(0, EventVar(pool, gcValEventVar::kEventParameter, 3));
+    alert->SetChild(1, EventVar(pool, gcValEventVar::kEventTemporary, 4));
+    alert->SetChild(3, gcValStateTimer::New(pool, nullptr));
+    list.AddExpression(alert);
+
+    gcDoStateParentHandler* const parent = gcDoStateParentHandler::New(pool, nullptr);
+    parent->SetChild(0, Value<gcValExternalVariable>(pool, data.externalVariable));
+    list.AddExpression(parent);
+
+    gcDoLog* const comment = gcDoLog::New(pool, nullptr);
+    comment->SetMessage("Calls every kind of callee");
+    list.AddExpression(comment);
+    gcDoLog* const log = gcDoLog::New(pool, nullptr);
+    log->SetLogType(gcDoLog::kLogInfo);
+    log->SetMessage("Frame %s");
+    log->SetChild(0, new (pool, __FILE__, __LINE__) gcValSystem(log, gcValSystem::RoFps));
+    log->SetChild(1, new (pool, __FILE__, __LINE__) gcValSystem(log, gcValSystem::Difficulty));
+    log->SetChild(2, EventVar(pool, gcValEventVar::kEventHandled, 0));
+    list.AddExpression(log);
+}
+
+// An outer block of (class word, object block) pairs, in the scriptData target's classes.
+std::string DataFile(std::initializer_list<std::pair<unsigned int, const cBase*>> objects)
+{
+    return WrittenFile([&](cFile& file) {
+        cWriteBlock outer(file, 1);
+        for (const auto& [pick, object] : objects) {
+            outer.Write(pick);
+            object->Write(file);
+        }
+    });
 }
 
 // A binary operation of two operands.
@@ -180,6 +257,12 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     seeds.Write("flow", WrittenFile([&](cFile& file) { flow->Write(file); }));
     delete flow;
 
+    const fuzz::ScriptData data;
+    gcEvent* const calls = gcEvent::New(&pool, nullptr);
+    AddCalls(calls->GetExpressions(), &pool, data);
+    seeds.Write("calls", WrittenFile([&](cFile& file) { calls->Write(file); }));
+    delete calls;
+
     gcEvent* const operators = OperatorScript(&pool);
     seeds.Write("operators", WrittenFile([&](cFile& file) { operators->Write(file); }));
     delete operators;
@@ -265,4 +348,53 @@ void WriteSetSeeds(const SeedFolder& seeds)
     seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
     delete strings;
     delete table;
+}
+
+void WriteScriptDataSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScriptData data;
+    cDynamicMemPool seedPool("ScriptDataFuzzSeeds", 1u << 20, 0);
+    cMemPool* const pool = &seedPool;
+    gcFunction* const function = gcFunction::New(pool, nullptr);
+    function->SetName("Revive");
+    AddCalls(function->GetOnCalled().GetExpressions(), pool, data);
+    gcVariable* const variable = gcVariable::New(pool, nullptr);
+    variable->SetValue(75.0f);
+    gcConstant* const constant = gcConstant::New(pool, nullptr);
+    constant->SetValue(100.0f);
+    gcExternalVariable* const externalVariable = gcExternalVariable::New(pool, nullptr);
+    externalVariable->SetValue(-2.5f);
+    gcStateFunction* const stateFunction = gcStateFunction::New(pool, nullptr);
+    stateFunction->SetName("Wake");
+    stateFunction->SetHandle(cSubHandleT<gcStateFunction>(0x00010001u));
+    AddCalls(stateFunction->GetOnCalled().GetExpressions(), pool, data);
+
+    gcState* const state = gcState::New(pool, nullptr);
+    state->SetName("Patrol");
+    state->SetHandle(cSubHandleT<gcState>(0x00010001u));
+    gcStateHandler* const onEvent = gcStateHandler::New(pool, state);
+    onEvent->SetMessage(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00010002u)));
+    onEvent->SetAction(gcStateHandlerBase::kEvent);
+    AddCalls(onEvent->GetEvent()->GetExpressions(), pool, data);
+    onEvent->SetNextTimer(Value<gcValConstant>(pool, data.constant));
+    state->GetHandlers().Add(onEvent);
+    gcStateHandler* const onCall = gcStateHandler::New(pool, state);
+    onCall->SetAction(gcStateHandlerBase::kFunction);
+    onCall->SetFunction(gcStateFunctionRef(data.machine, data.alert->GetHandle()));
+    state->GetHandlers().Add(onCall);
+    gcStateHandler* const trap = gcStateHandler::New(pool, nullptr);
+
+    seeds.Write("function", DataFile({{0u, function}}));
+    seeds.Write("variable", DataFile({{1u, variable}}));
+    seeds.Write("constant", DataFile({{2u, constant}}));
+    seeds.Write("externalVariable", DataFile({{3u, externalVariable}}));
+    seeds.Write("stateFunction", DataFile({{4u, stateFunction}}));
+    seeds.Write("state", DataFile({{5u, state}}));
+    seeds.Write("handler", DataFile({{6u, onEvent}}));
+    // A kept object read again, a constant's block offered as a variable's, an empty
+    // handler and one that calls a function.
+    seeds.Write("again", DataFile({{1u, variable}, {1u, variable}, {1u, constant}, {6u, trap}, {6u, onCall}}));
+    for (cBase* const object : std::initializer_list<cBase*> {function, variable, constant, externalVariable, stateFunction, state, trap}) {
+        delete object;
+    }
 }

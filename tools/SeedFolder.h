@@ -48,3 +48,5 @@ void WriteScriptSeeds(const SeedFolder& seeds);
 void WriteEnumerationSeeds(const SeedFolder& seeds);
 void WriteStringTableSeeds(const SeedFolder& seeds);
 void WriteSetSeeds(const SeedFolder& seeds);
+// The script data stored as objects of their own or in state machines (the same file).
+void WriteScriptDataSeeds(const SeedFolder& seeds);

@@ -333,10 +333,9 @@ bool MeshUnder(const mVec3& point, int* mx, int* my)
 }
 
 // Random points over the whole floor, each with a goal up to kReach away in a random
-// direction, until each kind has half the queries. A goal in a mesh that touches the
-// start's only at a corner is drawn again: no link leads there directly, and our link
-// search then follows every chain of links up to five meshes deep, which on this floor of
-// 25 links a border is about 150 million searches of a mesh's links for one step.
+// direction, until each kind has half the queries. A goal more than one border from the
+// start (a mesh touching the start's only at a corner included) is drawn again: the rows
+// time a step inside one mesh or across one border.
 const std::vector<QueryPair>& Pairs()
 {
     static const std::vector<QueryPair> pairs = [] {

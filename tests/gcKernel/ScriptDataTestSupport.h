@@ -18,7 +18,7 @@
 // A relationship of the tests: the object it was given, when it is of the type asked for.
 class tRelationship : public gcScriptClass<tRelationship, gcObjectRelationship> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tRelationship", .friendlyName = "Relationship", .id = 700};
+    static constexpr cTypeInfo kTypeInfo {.name = "tRelationship", .friendlyName = "Relationship", .id = 703};
     static constexpr unsigned int kVersion = 1;
 
     explicit tRelationship(cBase* owner) : gcScriptClass(owner) {}

@@ -9,9 +9,13 @@
 
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoFunction.h"
+#include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoReturn.h"
 #include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoStateFunction.h"
+#include "gcKernel/action/gcDoStateParentHandler.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
@@ -19,22 +23,33 @@
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/ref/gcDesiredEventParams.h"
 #include "gcKernel/script/ref/gcDesiredString.h"
 #include "gcKernel/script/ref/gcDesiredTableTemplate.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
+#include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/script/gcStateInfo.h"
 #include "gcKernel/value/gcEventString.h"
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
+#include "gcKernel/value/gcValConstant.h"
+#include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValExternalVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValStateTimer.h"
 #include "gcKernel/value/gcValStringCompare.h"
 #include "gcKernel/value/gcValStringIndex.h"
+#include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValVariable.h"
+
+#include <type_traits>
 
 template <class T>
 struct tSample;
@@ -112,6 +127,200 @@ struct tSample<gcDoReturn> {
         return r;
     }
 };
+
+template <>
+struct tSample<gcFunction> {
+    static gcFunction* Make(cMemPool* pool)
+    {
+        gcFunction* const function = gcFunction::New(pool, nullptr);
+        function->SetName("Heal");
+        function->GetOnCalled().GetExpressions().AddExpression(tProbe::Make(pool, 4, tProbe::kReturn));
+        return function;
+    }
+};
+
+// A data number called name holding 2.5.
+template <class T>
+struct tNumberSample {
+    static T* Make(cMemPool* pool)
+    {
+        T* const number = T::New(pool, nullptr);
+        number->SetName("Speed");
+        number->SetValue(2.5f);
+        return number;
+    }
+};
+template <>
+struct tSample<gcVariable> : tNumberSample<gcVariable> {};
+template <>
+struct tSample<gcConstant> : tNumberSample<gcConstant> {};
+template <>
+struct tSample<gcExternalVariable> : tNumberSample<gcExternalVariable> {};
+
+template <>
+struct tSample<gcStateFunction> {
+    static gcStateFunction* Make(cMemPool* pool)
+    {
+        gcStateFunction* const function = gcStateFunction::New(pool, nullptr);
+        function->SetName("Alert");
+        function->SetHandle(cSubHandleT<gcStateFunction>(0x00030002u));
+        function->GetOnCalled().GetExpressions().AddExpression(tProbe::Make(pool, 5));
+        return function;
+    }
+};
+
+template <>
+struct tSample<gcStateHandler> {
+    static gcStateHandler* Make(cMemPool* pool)
+    {
+        gcStateHandler* const handler = gcStateHandler::New(pool, nullptr);
+        handler->SetMessage(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00070001u)));
+        handler->SetAction(gcStateHandlerBase::kEvent);
+        handler->GetEvent()->GetExpressions().AddExpression(tProbe::Make(pool, 6));
+        handler->SetNextTimer(tConstant::Make(pool, 1.5f));
+        return handler;
+    }
+};
+
+template <>
+struct tSample<gcState> {
+    static gcState* Make(cMemPool* pool)
+    {
+        gcState* const state = gcState::New(pool, nullptr);
+        state->SetName("Patrol");
+        state->SetHandle(cSubHandleT<gcState>(0x00050000u));
+        state->GetHandlers().Add(tSample<gcStateHandler>::Make(pool));
+        state->GetHandlers().Add(gcStateHandler::New(pool, nullptr));
+        return state;
+    }
+};
+
+template <>
+struct tSample<gcDesiredEventParams> {
+    static gcDesiredEventParams* Make(cMemPool* pool)
+    {
+        gcDesiredEventParams* const params = gcDesiredEventParams::New(pool, nullptr);
+        params->SetParticipant(0, tParticipantRef::Make(pool, 2));
+        params->SetParticipant(3, tParticipantRef::Make(pool, 1));
+        return params;
+    }
+};
+
+template <>
+struct tSample<gcValVariable> {
+    static gcValVariable* Make(cMemPool* pool)
+    {
+        gcValVariable* const value = gcValVariable::New(pool, nullptr);
+        value->SetData(tScriptData::Get().variable);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValConstant> {
+    static gcValConstant* Make(cMemPool* pool)
+    {
+        gcValConstant* const value = gcValConstant::New(pool, nullptr);
+        value->SetData(tScriptData::Get().constant);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValExternalVariable> {
+    static gcValExternalVariable* Make(cMemPool* pool)
+    {
+        gcValExternalVariable* const value = gcValExternalVariable::New(pool, nullptr);
+        value->SetData(tScriptData::Get().externalVariable);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValEventVar> {
+    static gcValEventVar* Make(cMemPool* pool)
+    {
+        gcValEventVar* const value = gcValEventVar::New(pool, nullptr);
+        value->Select(gcValEventVar::kEventTemporary, 3);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValStateTimer> {
+    static gcValStateTimer* Make(cMemPool* pool) { return gcValStateTimer::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcValSystem> {
+    static gcValSystem* Make(cMemPool* pool)
+    {
+        return new (pool, __FILE__, __LINE__) gcValSystem(nullptr, gcValSystem::RoProfilePhysicsAvg);
+    }
+};
+
+template <>
+struct tSample<gcDoFunction> {
+    static gcDoFunction* Make(cMemPool* pool)
+    {
+        gcDoFunction* const call = gcDoFunction::New(pool, nullptr);
+        call->SetFunction(tScriptData::Get().function);
+        call->SetChild(0, tConstant::Make(pool, 1.0f));
+        call->SetChild(2, tConstant::Make(pool, 3.0f));
+        call->SetOverrideParams(tSample<gcDesiredEventParams>::Make(pool));
+        return call;
+    }
+};
+
+template <>
+struct tSample<gcDoStateFunction> {
+    static gcDoStateFunction* Make(cMemPool* pool)
+    {
+        gcStateMachine* const machine = tScriptData::Get().machine;
+        gcDoStateFunction* const call = gcDoStateFunction::New(pool, nullptr);
+        call->SetStateFunction(gcStateFunctionRef(machine, machine->GetFunctions().Get(0)->GetHandle()));
+        call->SetChild(1, tConstant::Make(pool, 2.0f));
+        return call;
+    }
+};
+
+template <>
+struct tSample<gcDoStateParentHandler> {
+    static gcDoStateParentHandler* Make(cMemPool* pool)
+    {
+        gcDoStateParentHandler* const call = gcDoStateParentHandler::New(pool, nullptr);
+        call->SetChild(3, tConstant::Make(pool, 4.0f));
+        call->SetOverrideParams(tSample<gcDesiredEventParams>::Make(pool));
+        return call;
+    }
+};
+
+template <>
+struct tSample<gcDoLog> {
+    static gcDoLog* Make(cMemPool* pool)
+    {
+        gcDoLog* const log = gcDoLog::New(pool, nullptr);
+        log->SetLogType(gcDoLog::kLogInfo);
+        log->SetMessage("Gate %s opened");
+        log->SetChild(0, tConstant::Make(pool, 3.0f));
+        log->SetChild(1, tConstant::Make(pool, 2.5f));
+        return log;
+    }
+};
+
+// A copy as the class's users make one: Copy, or, for a data object, whose Copy goes through
+// its group, a new object assigned from the sample.
+template <class T>
+T* CopyOfSample(const T& sample, cMemPool* pool)
+{
+    if constexpr (std::is_base_of_v<cObject, T>) {
+        T* const copy = T::New(pool, nullptr);
+        *copy = sample;
+        return copy;
+    } else {
+        return static_cast<T*>(sample.Copy(pool, nullptr));
+    }
+}
 
 template <>
 struct tSample<gcValNumber> {
@@ -418,6 +627,62 @@ inline std::string SampleText(const gcEvent& event)
         AppendListing(*e, 0, out);
     }
     return out;
+}
+
+inline std::string SampleText(const gcFunction& function)
+{
+    return std::string(function.GetName()) + ":\n" + SampleText(function.GetOnCalled());
+}
+
+template <class T>
+std::string SampleText(const gcDataNumber<T>& number)
+{
+    return std::string(static_cast<const T&>(number).GetName()) + "=" + std::to_string(number.GetValue());
+}
+
+inline std::string SampleText(const gcStateFunction& function)
+{
+    return std::string(function.GetName()) + "#" + std::to_string(function.GetHandle().GetValue()) + ":\n" +
+           SampleText(function.GetOnCalled());
+}
+
+// A handler by what it does: it is run on the message, with no frame of its own, and its
+// result, the handled flag and the state timer it sets tell it.
+inline std::string SampleText(const gcStateHandlerBase& handler)
+{
+    gcStateHandlerBase& run = const_cast<gcStateHandlerBase&>(handler);
+    gcStateInfo info;
+    gcEventParams params;
+    const gcEventStackData data;
+    float result = 0.0f;
+    tProbe::s_runs.clear();
+    const bool handled = run.Process(info, params, data, &result);
+    std::string text = std::to_string(handler.GetMessage().sub.GetValue()) + " " +
+                       std::to_string(handler.GetAction()) + (handled ? " handled " : " passed ") +
+                       std::to_string(static_cast<int>(info.GetNextTimer()));
+    for (const int tag : tProbe::s_runs) {
+        text += " ran " + std::to_string(tag);
+    }
+    return text;
+}
+
+inline std::string SampleText(const gcState& state)
+{
+    std::string text = std::string(state.GetName()) + "#" + std::to_string(state.GetHandle().GetValue()) + " parent " +
+                       std::to_string(state.GetParent().sub.GetValue()) + "\n";
+    cBaseArrayT<gcStateHandler>& handlers = const_cast<gcState&>(state).GetHandlers();
+    for (int i = 0; i < handlers.GetSize(); ++i) {
+        text += handlers.Get(i) != nullptr ? SampleText(*handlers.Get(i)) + "\n" : "<none>\n";
+    }
+    return text;
+}
+
+inline std::string SampleText(const gcDesiredEventParams& params)
+{
+    char line[gcText::kLineSize] = "";
+    gcText text(line);
+    params.GetText(text, false);
+    return line;
 }
 
 inline std::string SampleText(const gcEnumerationEntry& entry)

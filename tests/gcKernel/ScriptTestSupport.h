@@ -1,15 +1,22 @@
 #pragma once
 
 // Helpers for the script tests: a pool the scripts live in, small expressions of the tests'
-// own (a constant value, an assignable value that counts its reads and sets, an action that
-// records its runs and can return or break), a frame to run lists in, the text of an
-// expression, and stored round trips.
+// own (a constant value, an assignable value that counts its reads and sets, an action
+// that records its runs and can return or break, a reference to a participant of the
+// running event), a frame to run lists in, data objects that handles resolve to, the text
+// of an expression, and stored round trips.
 
 #include "support/DataFileTestSupport.h"
 
 #include "gcKernel/action/gcAction.h"
+#include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcExternalVariable.h"
+#include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/script/gcVariable.h"
+#include "gcKernel/script/ref/gcDesiredObject.h"
 #include "gcKernel/value/gcLValue.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -136,6 +143,83 @@ public:
 };
 
 const cEnum* cGetEnum(tProbe::tDoes);
+
+// A reference of the tests: participant m_nNumber (0 the initiator) of the running event.
+class tParticipantRef : public gcScriptClass<tParticipantRef, gcDesiredObject> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tParticipantRef", .friendlyName = "Participant Ref", .id = 700};
+    static constexpr unsigned int kVersion = 1;
+
+    explicit tParticipantRef(cBase* owner) : gcScriptClass(owner) {}
+    static tParticipantRef* Make(cMemPool* pool, int32_t number)
+    {
+        tParticipantRef* const reference = New(pool, nullptr);
+        reference->m_nNumber = number;
+        return reference;
+    }
+
+    cBase* GetObjectA(bool) const override
+    {
+        const gcEventParams* const params = gcEvent::GetCurParams();
+        return params != nullptr ? params->GetParticipant(m_nNumber) : nullptr;
+    }
+    void GetText(gcText& out) const override { out.AppendF("<P%d>", m_nNumber); }
+    const cType* GetDesiredType() const override { return cBase::Type(); }
+    static const gcFields& Fields()
+    {
+        static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
+            gcField<&tParticipantRef::m_nNumber>(),
+        });
+        return s_fields;
+    }
+
+    int32_t m_nNumber = 0;
+};
+
+// Data objects that live as long as the test program, each in a group of its own, so that
+// handles to them resolve and read back: a function, a variable, a constant, an external
+// variable and a state machine with one function, "Alert".
+struct tScriptData {
+    static tScriptData& Get()
+    {
+        static tScriptData s_data;
+        return s_data;
+    }
+
+    template <class Group, class T>
+    T* Add(Group* group, const char* name, uint32_t guid)
+    {
+        T* const object = T::New(&pool, nullptr);
+        object->SetName(name);
+        group->AddObject(object, cGUID(guid, 0x5C81), false, false);
+        return object;
+    }
+
+    cDynamicMemPool pool {"tScriptData", 1u << 18, 0};
+    gcFunctionGroup* functions = gcFunctionGroup::New(&pool, nullptr);
+    gcVariableGroup* variables = gcVariableGroup::New(&pool, nullptr);
+    gcConstantGroup* constants = gcConstantGroup::New(&pool, nullptr);
+    gcExternalVariableGroup* externalVariables = gcExternalVariableGroup::New(&pool, nullptr);
+    gcStateMachineGroup* machines = gcStateMachineGroup::New(&pool, nullptr);
+    gcFunction* function = Add<gcFunctionGroup, gcFunction>(functions, "Heal", 1);
+    gcVariable* variable = Add<gcVariableGroup, gcVariable>(variables, "Health", 2);
+    gcConstant* constant = Add<gcConstantGroup, gcConstant>(constants, "MaxHealth", 3);
+    gcExternalVariable* externalVariable = Add<gcExternalVariableGroup, gcExternalVariable>(externalVariables, "Score", 4);
+    gcStateMachine* machine = Add<gcStateMachineGroup, gcStateMachine>(machines, "Guard", 5);
+
+    tScriptData()
+    {
+        gcStateFunction* const alert = gcStateFunction::New(&pool, machine);
+        alert->SetName("Alert");
+        machine->AddFunction(alert);
+    }
+    ~tScriptData()
+    {
+        for (cGroup* group : std::initializer_list<cGroup*> {functions, variables, constants, externalVariables, machines}) {
+            delete group;
+        }
+    }
+};
 
 // The memory scripts are made in, and a frame to run lists in.
 class ScriptTest : public testing::Test {

@@ -6,29 +6,17 @@
 
 namespace {
 
-// A copy as the editor makes one: Copy, or, for a data object, which its group copies, the
-// class's assignment, which the group's copy runs.
-template <class T>
-cBase* CopyOf(const T& sample, cMemPool* pool)
-{
-    if constexpr (std::is_base_of_v<cObject, T>) {
-        T* const copy = T::New(pool, nullptr);
-        *copy = sample;
-        return copy;
-    } else {
-        return sample.Copy(pool, nullptr);
-    }
-}
-
 template <class T>
 class gcScriptRoundTripTest : public ScriptTest {};
 
 using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
-    gcDoReturn, gcDoSetValue, gcValNumber, gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange,
-    gcValRandomNumber, gcEnumeration, gcEnumerationEntry, gcEnumerationGroup, gcString, gcStringTable,
-    gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet, gcTableTemplate, gcDesiredTableTemplate, gcDesiredString,
-    gcEventString, gcStringTableValue, gcTableString, gcValStringCompare, gcValStringIndex, gcValObjectCompare,
-    gcDoSetStringValue>;
+    gcDoReturn, gcFunction, gcVariable, gcConstant, gcExternalVariable, gcStateFunction, gcState, gcStateHandler,
+    gcDesiredEventParams, gcValVariable, gcValConstant, gcValExternalVariable, gcValEventVar, gcValStateTimer,
+    gcValSystem, gcDoFunction, gcDoStateFunction, gcDoStateParentHandler, gcDoLog, gcDoSetValue, gcValNumber,
+    gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange, gcValRandomNumber, gcEnumeration, gcEnumerationEntry,
+    gcEnumerationGroup, gcString, gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet, gcTableTemplate,
+    gcDesiredTableTemplate, gcDesiredString, gcEventString, gcStringTableValue, gcTableString, gcValStringCompare,
+    gcValStringIndex, gcValObjectCompare, gcDoSetStringValue>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
@@ -42,9 +30,9 @@ TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
     ASSERT_TRUE(StoreAndRead(folder.Path("sample.dat"), *sample, *read));
     EXPECT_EQ(SampleText(*read), text);
 
-    cBase* const copy = CopyOf(*sample, &this->m_pool);
+    TypeParam* const copy = CopyOfSample(*sample, &this->m_pool);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(SampleText(static_cast<const TypeParam&>(*copy)), text);
+    EXPECT_EQ(SampleText(*copy), text);
     delete copy;
     delete read;
     delete sample;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -376,6 +378,31 @@ TEST_F(eGeomCurveTest, DrawWritesOneStripOfTwoVerticesAPoint)
 
     curveTemplate.SetTileTextureOverDistance(false);
     EXPECT_NEAR(Drawn().back().uv.x, 2.0f, 1e-5f) << "twice over the whole length";
+}
+
+// The vertex alpha is the opacity held to 0 … 1; an opacity that is not a number draws clear.
+TEST_F(eGeomCurveTest, TheVertexAlphaHoldsTheOpacityToItsRange)
+{
+    struct Case {
+        float opacity;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {0.25f, 0x3FFFFFFFu},
+        {2.0f, 0xFFFFFFFFu},
+        {-1.0f, 0x00FFFFFFu},
+        {std::numeric_limits<float>::infinity(), 0xFFFFFFFFu},
+        {-std::numeric_limits<float>::infinity(), 0x00FFFFFFu},
+        {std::numeric_limits<float>::quiet_NaN(), 0x00FFFFFFu},
+    };
+    ShapeStraight();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opacity);
+        const std::vector<eVertexPCT> vertices = Drawn(c.opacity);
+        ASSERT_EQ(vertices.size(), 102u);
+        EXPECT_EQ(vertices.front().colour, c.colour);
+        EXPECT_EQ(vertices.back().colour, c.colour);
+    }
 }
 
 TEST_F(eGeomCurveTest, TheTaperNarrowsTheChosenEnd)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,30 @@ TEST_F(eInputJoystickTest, RumbleDrivesBothMotorsAtTheStrengthAskedFor)
     }
     EXPECT_EQ(burst, (std::vector<std::string> {"rumble 0 0 65535 65535", "run 0 0 1", "rumble 0 0 65535 65535",
                          "run 0 0 1", "rumble 0 0 65535 65535", "run 0 0 1", "stop 0"}));
+}
+
+// A strength that is not a number stops the motors as no strength does; an infinite one
+// drives them fully.
+TEST_F(eInputJoystickTest, RumbleOfNoNumberStopsTheMotors)
+{
+    struct Case {
+        float strength;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), {"stop 0"}},
+        {-std::numeric_limits<float>::infinity(), {"stop 0"}},
+        {std::numeric_limits<float>::infinity(), {"rumble 0 0 65535 65535", "run 0 0 1"}},
+    };
+    VirtualPad pad;
+    Frame();
+    FakeHaptics::Take();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strength);
+        J::AccumulateRumble(0, c.strength);
+        Frame();
+        EXPECT_EQ(FakeHaptics::Take(), c.calls);
+    }
 }
 
 TEST_F(eInputJoystickTest, RumbleSwitchesStopTheMotors)

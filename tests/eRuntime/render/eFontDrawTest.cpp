@@ -22,6 +22,7 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,12 @@ protected:
 
     // Measures text as a text control does, then draws it anchored at origin in the whole
     // buffer; the buffer read back.
-    std::vector<uint32_t> Print(const char16_t* text, eSprite::eOrigin origin, uint32_t flags, float maxWidth)
+    std::vector<uint32_t> Print(const char16_t* text, eSprite::eOrigin origin, uint32_t flags, float maxWidth,
+                                float opacity = 1.0f)
     {
         eFontDraw draw;
         draw.text = text;
+        draw.opacity = opacity;
         draw.origin = origin;
         draw.flags = flags | eFontDraw::kMeasure;
         draw.maxWidth = maxWidth;
@@ -172,6 +175,32 @@ TEST_F(eFontDrawTest, GlyphsLandOnThePixelsTheirTableGives)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExpectLandings(Print(c.text, c.origin, c.flags, c.maxWidth), c.landings);
+    }
+}
+
+// Through a blending material the colour's alpha times the opacity, held to 0 … 255, weighs
+// the glyphs: an opacity that is not a number draws nothing, an infinite one the glyph whole.
+TEST_F(eFontDrawTest, OpacityOutsideItsRangeDrawsTheGlyphsWholeOrNotAtAll)
+{
+    m_material->SetBlendMode(eMaterial::kBlendTransparent);
+    struct Case {
+        const char* name;
+        float opacity;
+        std::vector<Landing> landings;
+    };
+    const Case cases[] = {
+        {"infinite", std::numeric_limits<float>::infinity(), {{0, 2, 4, 6, 0}}},
+        {"minus infinite", -std::numeric_limits<float>::infinity(), {}},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The blend writes the glyph's alpha into the buffer; only the colours are compared.
+        std::vector<uint32_t> pixels = Print(u"a", eSprite::kUpperLeft, 0, 2048.0f, c.opacity);
+        for (uint32_t& pixel : pixels) {
+            pixel |= 0xFF000000u;
+        }
+        ExpectLandings(pixels, c.landings);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -176,6 +177,22 @@ TEST_F(eHeightmapTest, OverrideMaterialsReplaceTheTilesOwn)
     m_material->SetGeometryCullFlag(eGeomMtl::kCullReceiveDynamicLight, true);
     EXPECT_EQ(Cull(4, 2, both, eGeomMtl::kCullReceiveDynamicLight), tiles);
     delete model;
+    delete light;
+}
+
+// With override materials the tiles come from the frustum's box, held to the grid: a box
+// reaching past the integer range takes every tile, one that is not a number none.
+TEST_F(eHeightmapTest, OverrideCullsHoldTheFrustumsBoxToTheGrid)
+{
+    eDynamicLightHeightmapMtl* const light = eDynamicLightHeightmapMtl::New(&m_scene.pool, nullptr);
+    m_scene.Register(light);
+    const cHandleT<eMaterial> overrides[] = {cHandleT<eMaterial>(light)};
+    m_camera.SetNearFar(0.05f, 1e12f, 1e12f);
+    EXPECT_EQ(Cull(1, 1, overrides).size(), 256u);
+    mBasis down;
+    down.SetHP(0.0f, -90.0f);
+    m_camera.SetCameraToWorld(mOCS(mVec3(std::numeric_limits<float>::quiet_NaN(), 0, 50), down), true);
+    EXPECT_TRUE(Cull(2, 1, overrides).empty());
     delete light;
 }
 

@@ -2,6 +2,7 @@
 
 template class cReflected<tConstant, gcValue>;
 template class cReflected<tProbe, gcAction>;
+template class cReflected<tParticipantRef, gcDesiredObject>;
 
 const cEnum* cGetEnum(tProbe::tDoes)
 {

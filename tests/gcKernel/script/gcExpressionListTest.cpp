@@ -181,4 +181,33 @@ TEST_F(gcExpressionListTest, StoredListsLeaveOutNullsAndRefuseBadBlocks)
     delete into;
 }
 
+TEST_F(gcExpressionListTest, AStoredValueAmongTheActionsIsLeftOutSinceNothingCouldFollowIt)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("list.dat");
+    const unsigned int before = m_pool.GetAllocator()->GetUsedSize();
+    tProbe* const into = tProbe::Make(&m_pool, 0);
+    WriteOuterBlock(path, [&](cWriteBlock& outer) {
+        cWriteBlock block(outer.GetFile(), gcExpressionList::kVersion);
+        block.Write(3);
+        tProbe* const probe = tProbe::Make(&m_pool, 1);
+        tConstant* const value = tConstant::Make(&m_pool, 2.0f);
+        block.WriteBase(probe);
+        block.WriteBase(value);
+        block.WriteBase(probe);
+        delete value;
+        delete probe;
+    });
+    bool read = false;
+    const LogCapture log;
+    EXPECT_EQ(ReadOuterBlock(path, [&](cReadBlock& outer) { read = into->m_Branch.Read(outer); }), kOuterSentinel);
+    EXPECT_TRUE(read);
+    ASSERT_EQ(into->m_Branch.GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(into->m_Branch.GetExpression(i)->GetType(), tProbe::Type());
+    }
+    delete into;
+    EXPECT_EQ(m_pool.GetAllocator()->GetUsedSize(), before); // nothing was lost from the chain
+}
+
 } // namespace

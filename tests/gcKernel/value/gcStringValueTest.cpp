@@ -19,7 +19,7 @@ namespace {
 // A column of the tests: a text per row, and what the last Set was told.
 class tTextColumn : public gcScriptClass<tTextColumn, gcTableColumn> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tTextColumn", .friendlyName = "Text Column", .id = 701};
+    static constexpr cTypeInfo kTypeInfo {.name = "tTextColumn", .friendlyName = "Text Column", .id = 704};
     static constexpr unsigned int kVersion = 1;
     explicit tTextColumn(cBase* owner) : gcScriptClass(owner) {}
 

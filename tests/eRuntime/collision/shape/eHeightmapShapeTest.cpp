@@ -15,6 +15,7 @@
 #include "mAlgebra/mSphere.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -261,7 +262,7 @@ TEST_F(eHeightmapShapeTest, CastsHitFrontFacesOfTheTile)
 
 // The cast skips the cells the ray cannot reach; it must answer exactly as the ray test
 // over all 32 triangles of the tile does, also for rays that start inside the tile's box,
-// run along cell edges, lie flat or cross the tile at a corner.
+// run along cell edges, lie flat, cross the tile at a corner or have a direction that is not a number.
 TEST_F(eHeightmapShapeTest, RayCastAnswersAsEveryTriangleWould)
 {
     TestTerrain terrain(3, 0.75f);
@@ -284,6 +285,10 @@ TEST_F(eHeightmapShapeTest, RayCastAnswersAsEveryTriangleWould)
     }
     rays.emplace_back(mVec3(-1.5f, -1.5f, 3.0f), mVec3(0, 0, -1), 10.0f); // down a cell corner
     rays.emplace_back(mVec3(-1.5f, -4.0f, 0.0f), mVec3(0, 1, 0), 10.0f); // along a cell edge
+    // Directions that are not numbers: every point of the ray is none either.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    rays.emplace_back(mVec3(-1.5f, -1.5f, 3.0f), mVec3(kNaN, 0, -1), 10.0f);
+    rays.emplace_back(mVec3(-1.5f, -1.5f, 3.0f), mVec3(0, kNaN, -1), 10.0f);
     int hits = 0;
     for (int tile = 0; tile < 9; ++tile) {
         mVec3 vertices[eHeightmapShape::kTileVertCount];

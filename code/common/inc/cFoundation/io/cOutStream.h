@@ -107,6 +107,3 @@ private:
 // 2^fracBits in single precision: the scale of the fixed-point forms.
 float cFixedScale(int fracBits);
 
-// The integer part of a float, cut toward zero; saturated at the limits of int64_t and 0 for
-// NaN, so that any float converts without overflow. Callers keep the low bits they need.
-int64_t cTruncateToInt(float value);

@@ -27,6 +27,9 @@
 //   SubObject<&C::m>    an owned sub-object (a cBasePtrT<T> member), edited through its own
 //                       records: the value is the sub-object as cBase*, null while there is
 //                       none. Read-only: the owner decides when the sub-object exists.
+//   Embedded<&C::m>     a member that is itself a reflected object (an event of a function),
+//                       edited through its own records: the value is the member as cBase*.
+//                       Read-only: the member is part of its object.
 //   ListAccessors<S, G, N>  a list the object keeps its own way: getter G (`V (C::*)(int) const`),
 //                       setter S (`(C::*)(int, V)` or nullptr) and count N (`int (C::*)() const`);
 //                       the record neither inserts nor removes elements.
@@ -348,6 +351,21 @@ struct cSubObjectAccess {
     static cPropertyAccess Make() { return {&typeid(cBase*), &Get, nullptr}; }
 };
 
+template <auto M>
+struct cEmbeddedAccess {
+    using C = typename cMemberOf<decltype(M)>::Class;
+    using V = typename cMemberOf<decltype(M)>::Value;
+
+    // The editor edits the member through the record it is given, as it edits an owned
+    // sub-object: the member is handed out writable, as the sub-object's pointer is.
+    static bool Get(const cBase& object, int, void* out)
+    {
+        *static_cast<cBase**>(out) = const_cast<V*>(&(ObjectOf<C>(object).*M));
+        return true;
+    }
+    static cPropertyAccess Make() { return {&typeid(cBase*), &Get, nullptr}; }
+};
+
 template <auto S, auto G, auto N>
 struct cListAccessorAccess {
     using Elements = cAccessorAccess<S, G>;
@@ -439,6 +457,16 @@ public:
         using Access = cPropertyDetail::cSubObjectAccess<M>;
         cPropertyDesc desc(kind, name, description, Access::Make());
         desc.Accepts(Access::Held::Type());
+        return desc;
+    }
+
+    template <auto M>
+        requires std::is_member_object_pointer_v<decltype(M)>
+    static cPropertyDesc Embedded(cPropertyKind kind, const char* name, const char* description)
+    {
+        using Access = cPropertyDetail::cEmbeddedAccess<M>;
+        cPropertyDesc desc(kind, name, description, Access::Make());
+        desc.Accepts(Access::V::Type());
         return desc;
     }
 

@@ -194,6 +194,9 @@ public:
     // followed. Null when goal cannot be reached.
     const eNavPortal* FindBestPortal(const mVec3& point, const eNavMesh* goal, int depth, float* cost,
                                      uint8_t exclude) const;
+    // The world position that FindBestPortal measures a link of this mesh by: the centre of
+    // its edge, or of its triangle for a link through the whole triangle.
+    mVec3 GetPortalLocation(const eNavPortal& link) const;
 
     void Write(cFile& file) const override;
     // Version 3 only. A block whose counts, indices, neighbours, connection map or links
@@ -252,8 +255,6 @@ private:
     // GetSolidVerts, then, when an end is solid, the shrunk ends.
     bool GetSolidEdgeEnds(uint8_t tri, eNavEdge edge, const mVec3& origin, float radius, int solid[2],
                           mVec3 ends[2]) const;
-    // The world position that FindBestPortal measures a link by.
-    mVec3 GetPortalLocation(const eNavPortal& link) const;
     void RemoveFromRegistry();
 
     static eNavMesh* s_activeNavMeshes[kMaxActive];

@@ -10,6 +10,7 @@
 class gcAction : public cReflected<gcAction, gcExpression> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcAction", .friendlyName = "Action", .id = 107, .isAbstract = true};
+    static_assert(kTypeInfo.id == gcExpression::kActionTypeId, "stored lists take their members by this id");
     static constexpr unsigned int kVersion = 3;
     static constexpr unsigned int kActionFlag_Commented = kCommentedFlag;
     static constexpr unsigned int kActionFlag_Marker = 2;

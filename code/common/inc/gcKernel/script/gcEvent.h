@@ -15,6 +15,9 @@
 
 class gcText;
 
+// The property kind of an event that is a member of its object (a function's "OnCalled").
+inline constexpr cPropertyKind gcPropertyKind_Event = cPropertyKind(102);
+
 class gcEvent : public gcScriptClass<gcEvent, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEvent", .friendlyName = "Event", .id = 105};

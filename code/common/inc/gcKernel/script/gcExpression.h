@@ -31,6 +31,9 @@ public:
     static constexpr unsigned int kVersion = 1;
     // The type id of the return action, which ends the list it stands in.
     static constexpr unsigned int kReturnTypeId = 119;
+    // The type id of the action base: a list's members are actions, chained by their next
+    // words (a value has none, so nothing could follow it).
+    static constexpr unsigned int kActionTypeId = 107;
     // Bits of the next word below the address (expressions are at least 4-byte aligned).
     static constexpr uintptr_t kNextFlagMask = 3;
     static constexpr uintptr_t kCommentedFlag = 1;

@@ -24,8 +24,9 @@
 // How a member is stored follows its type (gcFieldDetail below): numbers as their words, the
 // foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
 // sub-handle's word, growable arrays of handle pairs as their count and then each pair, fixed
-// arrays element by element, embedded objects (references) by their own blocks inside the
-// owner's, and every other type with Write(cWriteBlock&) and Read(cReadBlock&) of its own
+// arrays element by element, a member that is itself a reflected object (a reference, a
+// function's event) by its own Write and Read into the same file, its blocks nested in the
+// class's, and every other type with Write(cWriteBlock&) and Read(cReadBlock&) of its own
 // (handles, names, times, growable arrays, owned objects and arrays, expression lists,
 // optional operands) by those. A field stored in an older form by older blocks reads through
 // a function of its own (ReadBy).
@@ -84,8 +85,8 @@ constexpr bool kIsPairArray<cArray<cHandlePairT<T, S>>> = true;
 // Bytes a stored handle pair takes at least: the marker of an empty handle and the sub-handle.
 constexpr unsigned int kMinStoredPairSize = 8;
 
-// An object stored inside its owner's block, as references are; owned objects (pointers and
-// arrays of them) are not embedded but held.
+// A member that is itself a reflected object (a reference, a function's event), stored inside
+// its owner's block; owned objects (pointers and arrays of them) are not embedded but held.
 template <class V>
 constexpr bool kIsEmbedded = std::is_base_of_v<cBase, V>;
 
@@ -191,6 +192,8 @@ void VisitOne(V& value, cBase& owner, const gcVisit& visit)
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i].handle, owner, visit);
         }
+    } else if constexpr (kIsEmbedded<V>) {
+        visit.Referenced(&value, &owner);
     } else if constexpr (requires { value.VisitReferences(visit.mask, &owner, visit.visit, visit.context, visit.flags); }) {
         value.VisitReferences(visit.mask, &owner, visit.visit, visit.context, visit.flags);
     }
@@ -203,7 +206,8 @@ constexpr bool VisitsAny()
         return VisitsAny<std::remove_extent_t<V>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || kIsPairArray<V> || requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
+               kIsHandlePair<V> || kIsPairArray<V> || kIsEmbedded<V> ||
+               requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }
 
@@ -256,12 +260,15 @@ class gcField : public gcFieldEntry {
 public:
     // Stored, not shown.
     gcField() { Bind(); }
-    // Stored and shown as a property of kind; an owned sub-object is shown as one.
+    // Stored and shown as a property of kind; an owned sub-object or a member that is a
+    // reflected object is shown as one.
     gcField(cPropertyKind kind, const char* name, const char* description)
     {
         Bind();
         if constexpr (gcFieldDetail::kOwnsSubObject<V>) {
             m_property = cPropertyDesc::SubObject<M>(kind, name, description);
+        } else if constexpr (gcFieldDetail::kIsEmbedded<V>) {
+            m_property = cPropertyDesc::Embedded<M>(kind, name, description);
         } else {
             m_property = cPropertyDesc::Field<M>(kind, name, description);
         }

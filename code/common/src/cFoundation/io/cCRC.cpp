@@ -1,7 +1,8 @@
 #include "cFoundation/io/cCRC.h"
 
+#include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cGUID.h"
-#include "cFoundation/io/cOutStream.h" // cFixedScale, cTruncateToInt
+#include "cFoundation/io/cOutStream.h" // cFixedScale
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 #include "cFoundation/io/cOutStream.h"
 
 #include "cFoundation/io/cCRC.h"
+#include "cFoundation/system/cFloatToInt.h"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
-#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -58,21 +58,6 @@ int64_t FixedOne(int fracBits)
 float cFixedScale(int fracBits)
 {
     return std::ldexp(1.0f, fracBits);
-}
-
-int64_t cTruncateToInt(float value)
-{
-    constexpr float kLimit = 9223372036854775808.0f; // 2^63
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= kLimit) {
-        return std::numeric_limits<int64_t>::max();
-    }
-    if (value <= -kLimit) {
-        return std::numeric_limits<int64_t>::min();
-    }
-    return static_cast<int64_t>(value);
 }
 
 cOutStream::cOutStream(void* buffer, int size, bool crc)

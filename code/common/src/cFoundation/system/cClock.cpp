@@ -1,5 +1,7 @@
 #include "cFoundation/system/cClock.h"
 
+#include "cFoundation/system/cFloatToInt.h"
+
 #include <cstdint>
 #include <ctime>
 
@@ -38,14 +40,6 @@ double cTicksToSeconds(uint64_t ticks)
 
 uint64_t cSecondsToTicks(double seconds)
 {
-    // Negative and NaN durations count as none; durations past the counter's range
-    // saturate, since converting them would be undefined.
-    const double ticks = seconds / kSecondsPerTick;
-    if (!(ticks > 0.0)) {
-        return 0;
-    }
-    if (ticks >= 18446744073709551616.0) { // 2^64
-        return UINT64_MAX;
-    }
-    return static_cast<uint64_t>(ticks);
+    // Negative and NaN durations count as none; durations past the counter's range saturate.
+    return cTruncateTo<uint64_t>(seconds / kSecondsPerTick);
 }

@@ -4,27 +4,9 @@
 #include "cFoundation/io/cOutStream.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-
-#include <cmath>
+#include "cFoundation/system/cFloatToInt.h"
 
 namespace {
-
-// A float outside the int32 range (or NaN) has no defined conversion to int, so
-// those cases are pinned down here instead of left to the hardware.
-int32_t TruncateToTicks(float ticks)
-{
-    constexpr float kTwoPow31 = 2147483648.0f;
-    if (std::isnan(ticks)) {
-        return 0;
-    }
-    if (ticks >= kTwoPow31) {
-        return INT32_MAX;
-    }
-    if (ticks < -kTwoPow31) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(ticks);
-}
 
 // Signed overflow is undefined, so the wrap-around is done on the unsigned words.
 int32_t WrapAdd(int32_t a, uint32_t b)
@@ -43,7 +25,7 @@ cTimeValue cTimeValue::FromSeconds(float seconds)
 
 void cTimeValue::SetSeconds(float seconds)
 {
-    m_ticks = TruncateToTicks(seconds * static_cast<float>(TICKS_PER_SECOND));
+    m_ticks = cTruncateToInt32(seconds * static_cast<float>(TICKS_PER_SECOND));
 }
 
 float cTimeValue::GetSeconds() const

@@ -5,6 +5,7 @@
 
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mQuat.h"
@@ -419,7 +420,7 @@ void eAnimation::CalcLerpKeys(cTimeValue t, int* key0, int* key1, float* fractio
     const cTimeValue adjusted = AdjustTime(t);
     const float f = float(int(adjusted)) / float(int(m_frameLength));
     const int last = std::max(int(m_nFrames) - 1, 0);
-    *key0 = int(std::clamp(f, 0.0f, float(last)));
+    *key0 = cTruncateToRange<int>(f, 0, last);
     *key1 = m_nFrames > 1 && adjusted != m_length ? std::min(*key0 + 1, last) : *key0;
     *fraction = f - float(*key0);
 }

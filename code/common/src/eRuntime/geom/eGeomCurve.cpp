@@ -1,5 +1,6 @@
 #include "eRuntime/geom/eGeomCurve.h"
 
+#include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cRandom.h"
 #include "eRuntime/collision/query/eRayCast.h"
@@ -265,7 +266,7 @@ void eGeomCurve::Draw(const eDrawInfo& drawInfo) const
     const mOCS& frame = GetLocalToWorld();
     const float halfWidth = curveTemplate->GetTrailWidth() * 0.5f;
     const float step = 1.0f / static_cast<float>(subdivisions);
-    const eColor colour(static_cast<uint8_t>(std::clamp(drawInfo.opacity, 0.0f, 1.0f) * 255.0f), 255, 255, 255);
+    const eColor colour(cTruncateTo<uint8_t>(drawInfo.opacity * 255.0f), 255, 255, 255);
 
     mVec3 controlPoints[kNumControlPoints];
     GetDrawControlPoints(*curveTemplate, controlPoints);

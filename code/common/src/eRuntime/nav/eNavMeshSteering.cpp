@@ -2,6 +2,7 @@
 // around solid corners by a funnel of two test rays, and the choice of links across meshes.
 
 #include "eRuntime/nav/eNavMesh.h"
+#include "eRuntime/nav/eNavLinkSearch.h"
 #include "eRuntime/nav/eNavMeshPos.h"
 
 #include <algorithm>
@@ -215,41 +216,7 @@ mVec3 eNavMesh::GetPortalLocation(const eNavPortal& link) const
 const eNavPortal* eNavMesh::FindBestPortal(const mVec3& point, const eNavMesh* goal, int depth, float* cost,
                                            uint8_t exclude) const
 {
-    const eNavPortal* best = nullptr;
-    float bestCost = 0.0f;
-    for (int i = 0; i < m_links.GetSize(); ++i) {
-        const eNavPortal& link = m_links[i];
-        if (link.navMesh.Get() != goal) {
-            continue;
-        }
-        const float distanceSquared = point.DistanceSquared(GetPortalLocation(link));
-        if (best == nullptr || distanceSquared < bestCost) {
-            best = &link;
-            bestCost = distanceSquared;
-        }
-    }
-    if (best == nullptr && depth > 0) {
-        for (int i = 0; i < m_links.GetSize(); ++i) {
-            const eNavPortal& link = m_links[i];
-            const eNavMesh* const next = link.navMesh.Get();
-            if (next == nullptr || link.linkedTri == exclude) {
-                continue;
-            }
-            float subCost = 0.0f;
-            if (next->FindBestPortal(point, goal, depth - 1, &subCost, link.tri) == nullptr) {
-                continue;
-            }
-            const float total = point.DistanceSquared(GetPortalLocation(link)) + subCost;
-            if (best == nullptr || total < bestCost) {
-                best = &link;
-                bestCost = total;
-            }
-        }
-    }
-    if (best != nullptr && cost != nullptr) {
-        *cost = bestCost;
-    }
-    return best;
+    return eNavLinkSearch(point, goal).Find(*this, depth, cost, exclude);
 }
 
 bool eNavMesh::FindPath(mVec3* direction, const eNavMeshPos* from, const eNavMeshPos* to, int lookahead,

@@ -2,20 +2,14 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-
-#include <algorithm>
-#include <cmath>
+#include "cFoundation/system/cFloatToInt.h"
 
 namespace {
 
-// Truncated toward zero, then kept in 16 bits as the stored word would keep it. Values
-// beyond the 32-bit range saturate first, which the conversion could not express.
+// Truncated toward zero into 32 bits, then kept in 16 bits as the stored word would keep it.
 int16_t ToNavUnits(float metres)
 {
-    constexpr float kLimit = 2147483520.0f; // the largest float below 2^31
-    const float units = std::trunc(metres * eNavVert::s_fNavVertScale);
-    const float bounded = std::isnan(units) ? 0.0f : std::clamp(units, -kLimit, kLimit);
-    return static_cast<int16_t>(static_cast<int32_t>(bounded));
+    return static_cast<int16_t>(cTruncateToInt32(metres * eNavVert::s_fNavVertScale));
 }
 
 } // namespace

@@ -9,15 +9,14 @@
 #include "eRuntime/render/material/eTexture.h"
 #include "eRuntime/view/eCamera.h"
 
-#include "cFoundation/io/cOutStream.h" // cTruncateToInt
 #include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/text/cString.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mVec3.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 template class cReflected<eFont, cObject>;
 template class cReflected<eFontGroup, cGroup>;
@@ -127,7 +126,7 @@ bool IsUnmeasured(char16_t c) { return c == u'*' || c == u'{' || c == u'}'; }
 uint32_t WithOpacity(eColor color, float opacity)
 {
     const float alpha = float(color.GetAlpha()) / 255.0f * opacity * 255.0f;
-    color.SetAlpha(static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f)));
+    color.SetAlpha(cTruncateTo<uint8_t>(alpha));
     return uint32_t(color);
 }
 
@@ -399,10 +398,7 @@ void eFont::ParseTags(const eFontDraw& draw, char16_t* out)
         if (*c == u'^' && nextNumber < numbers) {
             char16_t digits[kNumberSize];
             // Past the int range a number saturates and NaN writes 0, where a plain cast is undefined.
-            constexpr int64_t kLowest = std::numeric_limits<int>::min();
-            constexpr int64_t kHighest = std::numeric_limits<int>::max();
-            const int64_t whole = std::clamp(cTruncateToInt((*draw.numbers)[nextNumber++]), kLowest, kHighest);
-            const int count = cItoA(static_cast<int>(whole), digits);
+            const int count = cItoA(cTruncateToInt32((*draw.numbers)[nextNumber++]), digits);
             if (length + count > kLast) {
                 break;
             }

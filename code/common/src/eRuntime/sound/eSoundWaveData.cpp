@@ -2,10 +2,10 @@
 
 #include "eRuntime/sound/eWaveFile.h"
 
+#include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 eSoundWaveData::eSoundWaveData(const eSoundWaveData& source)
@@ -95,7 +95,7 @@ bool eSoundWaveData::Resample(const short* source, double sourceRate, int source
         for (int k = first; k <= lastCovered; ++k) {
             sum += source[std::min(k, last)] * weights[k - first];
         }
-        destination[written++] = static_cast<short>(std::trunc(std::clamp(sum / ratio, -32767.0, 32767.0)));
+        destination[written++] = cTruncateToRange<short>(sum / ratio, -32767, 32767);
     });
     *ioCount = written;
     return true;

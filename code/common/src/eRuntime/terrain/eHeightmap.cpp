@@ -7,10 +7,10 @@
 #include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/system/cFloatToInt.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mFrustum.h"
 
-#include <algorithm>
 #include <cmath>
 
 template class cReflected<eHeightmap, eStaticGeom>;
@@ -200,8 +200,8 @@ void eHeightmap::CullTile(const CullContext& context, const mFrustum& localFrust
     const eHeightmapTemplate& heightmapTemplate = context.heightmapTemplate;
     const int tiles = heightmapTemplate.GetTilesPerSide();
     const float tileSize = eHeightmapTemplate::kTileCells * heightmapTemplate.GetVertexSpacing();
-    const auto first = [&](float at) { return std::clamp(static_cast<int>(at / tileSize + tiles / 2), 0, tiles); };
-    const auto last = [&](float at) { return std::clamp(static_cast<int>(at / tileSize + tiles / 2) + 1, 0, tiles); };
+    const auto first = [&](float at) { return cTruncateToRange<int>(at / tileSize + tiles / 2, 0, tiles); };
+    const auto last = [&](float at) { return cTruncateToRange<int>(at / tileSize + tiles / 2, -1, tiles - 1) + 1; };
     const int x0 = first(box.min.x);
     const int x1 = last(box.max.x);
     const int y0 = first(box.min.y);

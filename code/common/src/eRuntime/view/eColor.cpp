@@ -4,23 +4,16 @@
 #include "cFoundation/io/cOutStream.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-
-#include <cmath>
+#include "cFoundation/system/cFloatToInt.h"
 
 namespace {
 
 constexpr float kByteToFloat = 0.003921569f; // 1/255, multiplied, never divided
 
-// The low 8 bits of value truncated toward zero. Values far outside a channel's range (and
-// NaN) would make the conversion undefined, so they are brought into the 32-bit range first;
-// inside it the result is the conversion's own.
+// The low 8 bits of value truncated toward zero into 32 bits.
 uint8_t LowByte(float value)
 {
-    if (!(value == value)) {
-        return 0;
-    }
-    const float limited = std::fmax(std::fmin(value, 2147483520.0f), -2147483648.0f);
-    return uint8_t(uint32_t(int32_t(limited)) & 0xFFu);
+    return uint8_t(uint32_t(cTruncateToInt32(value)) & 0xFFu);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cType.h"
 #include "cFoundation/system/cLog.h"
 
 gcExpressionList& gcExpressionList::operator=(const gcExpressionList& source)
@@ -137,10 +138,11 @@ bool gcExpressionList::Read(cReadBlock& outer)
         return false;
     }
     cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    const cType* const member = cType::GetTypeFromId(gcExpression::kActionTypeId);
     gcExpression* last = nullptr;
     for (int i = 0; i < count; ++i) {
         cBase* object = nullptr;
-        if (!block.CreateBase(pool, m_pOwner, object, gcExpression::Type())) {
+        if (!block.CreateBase(pool, m_pOwner, object, member != nullptr ? member : gcExpression::Type())) {
             continue; // unknown or of another class: left out, logged
         }
         if (object == nullptr) {

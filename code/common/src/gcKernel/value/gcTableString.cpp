@@ -1,7 +1,8 @@
 #include "gcKernel/value/gcTableString.h"
 
-#include "gcKernel/script/gcFloatToInt.h"
 #include "gcKernel/script/gcText.h"
+
+#include "cFoundation/system/cFloatToInt.h"
 
 template class cReflected<gcTableString, gcStringLValue>;
 
@@ -23,12 +24,12 @@ gcTableColumn* gcTableString::FindCell(int* outRow) const
     if (table == nullptr) {
         return nullptr;
     }
-    const int row = gcFloatToInt(m_Row.Evaluate());
+    const int row = cTruncateToInt32(m_Row.Evaluate());
     if (row < 0 || row >= table->GetNumRows()) {
         return nullptr;
     }
     *outRow = row;
-    return table->GetColumn(gcFloatToInt(m_Column.Evaluate()));
+    return table->GetColumn(cTruncateToInt32(m_Column.Evaluate()));
 }
 
 void gcTableString::Get(gcStringRef& out) const

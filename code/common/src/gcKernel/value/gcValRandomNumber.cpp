@@ -1,6 +1,6 @@
 #include "gcKernel/value/gcValRandomNumber.h"
 
-#include "gcKernel/script/gcFloatToInt.h"
+#include "gcKernel/script/gcRoundToInt.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
@@ -40,8 +40,8 @@ float gcValRandomNumber::Evaluate() const
         const float u = cRandUnit();
         return m_Mode == kRange ? a + u * (b - a) : a + (1.0f - 2.0f * u) * b;
     }
-    const int64_t wholeA = gcFloatToInt(a);
-    const int64_t wholeB = gcFloatToInt(b);
+    const int64_t wholeA = cTruncateToInt32(a);
+    const int64_t wholeB = cTruncateToInt32(b);
     const int64_t drawn =
         m_Mode == kRange ? DrawWhole(wholeA, wholeB) : DrawWhole(wholeA - wholeB, wholeA + wholeB);
     return static_cast<float>(gcRoundToInt(static_cast<float>(drawn)));

@@ -1,6 +1,6 @@
 #include "gcKernel/value/gcValUnaryOp.h"
 
-#include "gcKernel/script/gcFloatToInt.h"
+#include "gcKernel/script/gcRoundToInt.h"
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
@@ -78,7 +78,7 @@ float gcValUnaryOp::Apply(gcOp op, float x)
     case kHours: return std::floor(x / 3600.0f);
     case kMinutes: return std::floor(std::fmod(x / 60.0f, 60.0f));
     case kSeconds: return std::floor(std::fmod(x, 60.0f));
-    case kEven: return Truth(gcFloatToInt(x) % 2 == 0);
+    case kEven: return Truth(cTruncateToInt32(x) % 2 == 0);
     case kArcSin: return mAngle::ToDegrees(mAngle::Asin(mAngle::ClampUnit(x)));
     case kArcCos: return mAngle::ToDegrees(mAngle::Acos(mAngle::ClampUnit(x)));
     case kArcTan: return mAngle::ToDegrees(mAngle::Atan(x));

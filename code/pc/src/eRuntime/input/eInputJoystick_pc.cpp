@@ -190,7 +190,7 @@ void eInputJoystickPlatform::SendRumble(int slotIndex, float strength)
     if (slot.haptic == nullptr) {
         return;
     }
-    if (strength <= 0.0f) {
+    if (!(strength > 0.0f)) { // NaN too
         s_haptics.stopAll(slot.haptic);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eCollisionInfo.h"
@@ -209,7 +210,7 @@ eHeightmapShape::cCellRange eHeightmapShape::CellsUnderStretch(const mRay& ray, 
     ray.GetPointOn(leave, &b);
     const auto cellOf = [&](float position, float origin) {
         const float cell = std::floor((position - origin) / spacing);
-        return static_cast<int>(std::clamp(cell, 0.0f, static_cast<float>(kCellsPerTile - 1)));
+        return cTruncateToRange<int>(cell, 0, kCellsPerTile - 1);
     };
     return {cellOf(std::min(a.y, b.y) - margin, tileBox.min.y), cellOf(std::max(a.y, b.y) + margin, tileBox.min.y),
         cellOf(std::min(a.x, b.x) - margin, tileBox.min.x), cellOf(std::max(a.x, b.x) + margin, tileBox.min.x)};

@@ -1,13 +1,13 @@
 #include "gcKernel/script/ref/gcDesiredString.h"
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcFloatToInt.h"
 #include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/system/cFloatToInt.h"
 
 #include <cstdint>
 
@@ -120,7 +120,7 @@ const gcFields& gcDesiredString::Fields()
 
 gcString* gcDesiredString::Get(bool report) const
 {
-    const int offset = gcFloatToInt(m_Offset.Evaluate());
+    const int offset = cTruncateToInt32(m_Offset.Evaluate());
     const gcObjectRelationship* const relationship = m_Relationship.Get();
     if (relationship == nullptr) {
         return m_Helper.GetString(offset, report);
