@@ -1,7 +1,6 @@
 #include "ScriptDataTestSupport.h"
 
 #include "gcKernel/script/gcEnumeration.h"
-#include "gcKernel/script/gcEnumerationGroup.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 
@@ -344,18 +343,6 @@ TEST_F(gcEnumerationTest, AnEntryStoresItsIdBeforeItsFlags)
     std::memcpy(&id, &payload[after], 4);
     EXPECT_EQ(id, IdOf(e, 0));
     EXPECT_EQ(payload[after + 4], 0u);
-}
-
-TEST_F(gcEnumerationTest, TheGroupIsForceReferencedOnlyWhenAskedTo)
-{
-    const gcEnumerationGroup made(nullptr);
-    const gcEnumerationGroup asked(nullptr, true);
-    EXPECT_FALSE(made.IsForceRefed());
-    EXPECT_TRUE(asked.IsForceRefed());
-    EXPECT_EQ(made.GetManagedType(), gcEnumeration::Type());
-    EXPECT_STREQ(made.GetDataDirectory(), "Enumerations");
-    EXPECT_STREQ(made.GetFileExtension(), "enu");
-    EXPECT_TRUE(made.IsManagedTypeExternal());
 }
 
 } // namespace

@@ -188,13 +188,13 @@ TEST_F(gcStringTableTest, ATableReadsBackItsSlotsAndAVersion1TableIsLocalized)
     EXPECT_EQ(fresh.GetNumStrings(), 1);
 }
 
-TEST_F(gcStringTableTest, TheGroupManagesStringTables)
+TEST_F(gcStringTableTest, TheGroupStoresItsReferencesWithoutABlockOfItsOwn)
 {
     const gcStringTableGroup group(nullptr);
-    EXPECT_FALSE(group.IsForceRefed());
-    EXPECT_EQ(group.GetManagedType(), gcStringTable::Type());
-    EXPECT_STREQ(group.GetDataDirectory(), "StringTables");
-    EXPECT_STREQ(group.GetFileExtension(), "stb");
+    const Bytes stored = WriteDataFile(m_folder.Path("group.dat"), [&](cFile& file) { group.Write(file); });
+    const Bytes references =
+        WriteDataFile(m_folder.Path("references.dat"), [&](cFile& file) { group.cGroup::Write(file); });
+    EXPECT_EQ(stored, references);
 }
 
 } // namespace

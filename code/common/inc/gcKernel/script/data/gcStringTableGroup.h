@@ -1,16 +1,20 @@
 #pragma once
 
-// gcStringTableGroup: the string tables of a factory, stored as the group's references.
+// gcStringTableGroup: the string tables of a factory, stored as the group's references alone,
+// without a block of the group's own around them.
 
 #include "gcKernel/script/data/gcStringTable.h"
-#include "gcKernel/script/gcDataGroup.h"
 
-class gcStringTableGroup : public gcDataGroup<gcStringTableGroup, gcStringTable> {
+#include "eRuntime/system/eResourceGroup.h"
+
+class gcStringTableGroup : public eResourceGroup<gcStringTableGroup, gcStringTable, 136, "gcStringTableGroup"> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "gcStringTableGroup",
-        .friendlyName = cType::MakeFriendlyName("gcStringTableGroup"), .id = 136, .flags = 8};
+    static constexpr unsigned int kVersion = cGroup::kVersion; // the first block, the references'
 
-    using gcDataGroup::gcDataGroup;
+    using eResourceGroup::eResourceGroup;
+
+    void Write(cFile& file) const override { cGroup::Write(file); }
+    bool Read(cFile& file, cMemPool* pool) override { return cGroup::Read(file, pool); }
 };
 
 extern template class cReflected<gcStringTableGroup, cGroup>;
