@@ -27,8 +27,6 @@ public:
     static const gcFields& Fields();
 
 private:
-    cBase* GetReference() const { return const_cast<gcDesiredString*>(&m_String); }
-
     gcDesiredString m_String {this}; // "String": the explicit rule, no string
 };
 

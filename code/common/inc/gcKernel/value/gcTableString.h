@@ -39,7 +39,6 @@ private:
     // The column of the cell, and its row; null when the table, the row or the column is
     // missing.
     gcTableColumn* FindCell(int* outRow) const;
-    cBase* GetReference() const { return const_cast<gcDesiredTableTemplate*>(&m_Table); }
 
     gcDesiredTableTemplate m_Table {this}; // "Table Template": the initiator
     gcDesiredValue m_Row {this};

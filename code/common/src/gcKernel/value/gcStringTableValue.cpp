@@ -7,8 +7,7 @@ template class cReflected<gcStringTableValue, gcStringValue>;
 const gcFields& gcStringTableValue::Fields()
 {
     static const gcFieldTable<1> s_fields("General", gcStringValue::Properties(), {
-        gcField<&gcStringTableValue::m_String>(
-            cPropertyDesc::Accessors<nullptr, &gcStringTableValue::GetReference>(cPropertyKind_SubObject, "String", ""))
+        gcField<&gcStringTableValue::m_String>(cPropertyKind_SubObject, "String", "")
             .ReadBy<&gcReadReference<gcDesiredString, 3>>(),
     });
     return s_fields;

@@ -9,8 +9,7 @@ template class cReflected<gcTableString, gcStringLValue>;
 const gcFields& gcTableString::Fields()
 {
     static const gcFieldTable<3> s_fields("General", gcStringLValue::Properties(), {
-        gcField<&gcTableString::m_Table>(cPropertyDesc::Accessors<nullptr, &gcTableString::GetReference>(
-                                             cPropertyKind_SubObject, "Table Template", ""))
+        gcField<&gcTableString::m_Table>(cPropertyKind_SubObject, "Table Template", "")
             .ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>(),
         gcField<&gcTableString::m_Row>(cPropertyKind_OwnedValue, "Row", ""),
         gcField<&gcTableString::m_Column>(cPropertyKind_OwnedValue, "Column", ""),
