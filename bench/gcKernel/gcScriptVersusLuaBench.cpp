@@ -12,6 +12,7 @@
 
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
+#include "gcKernel/action/gcDoReturn.h"
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoWhile.h"
 #include "gcKernel/script/gcEvent.h"
@@ -21,6 +22,7 @@
 #include "gcKernel/value/gcValNumber.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/system/cGUID.h"
 
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -148,13 +150,17 @@ using BuildFunc = void (*)(ScriptBuilder& builder, gcEvent& event, gcFunction& f
 // v = v * 1.0001 + 1, ten thousand times, in Temp1.
 void BuildSetValues(ScriptBuilder& b, gcEvent& event, gcFunction&)
 {
-    gcExpressionList& list = event.GetExpressions();
     gcExpression* last = nullptr;
     for (int k = 0; k < kSetValues; ++k) {
         gcValBinaryOp* const scaled = b.Op(b.Temp(gcEventStackData::kTemp1), gcValBinaryOp::kMultiply, b.Number(1.0001f));
-        list.Append(b.Set(b.Temp(gcEventStackData::kTemp1), gcDoSetValue::kAssign,
-                          b.Op(scaled, gcValBinaryOp::kAdd, b.Number(1.0f))),
-                    last);
+        gcDoSetValue* const set = b.Set(b.Temp(gcEventStackData::kTemp1), gcDoSetValue::kAssign,
+                                        b.Op(scaled, gcValBinaryOp::kAdd, b.Number(1.0f)));
+        if (last != nullptr) {
+            last->SetNext(set);
+        } else {
+            event.GetExpressions().SetHead(set);
+        }
+        last = set;
     }
 }
 
@@ -202,15 +208,16 @@ constexpr const char* kWhileParityLua = R"(return function()
 end
 )";
 
-// The function answers 0.25 Param1 + 0.75 Param2; the caller counts calls in Temp1 and sums
+// The function returns 0.25 Param1 + 0.75 Param2; the caller counts calls in Temp1 and sums
 // weighted(Temp1, 2) into Temp2, the passes of the outer loop in Temp3.
 void BuildFunctionCalls(ScriptBuilder& b, gcEvent& event, gcFunction& function)
 {
     using D = gcEventStackData;
     gcExpressionList& body = function.GetOnCalled().GetExpressions();
-    body.AddExpression(b.Set(b.Temp(D::kTemp1), gcDoSetValue::kAssign,
-                             b.Op(b.Op(b.Param(D::kParam1), gcValBinaryOp::kMultiply, b.Number(0.25f)), gcValBinaryOp::kAdd,
-                                  b.Op(b.Param(D::kParam2), gcValBinaryOp::kMultiply, b.Number(0.75f)))));
+    gcDoReturn* const result = gcDoReturn::New(b.GetPool(), nullptr);
+    result->SetChild(0, b.Op(b.Op(b.Param(D::kParam1), gcValBinaryOp::kMultiply, b.Number(0.25f)), gcValBinaryOp::kAdd,
+                             b.Op(b.Param(D::kParam2), gcValBinaryOp::kMultiply, b.Number(0.75f))));
+    body.AddExpression(result);
 
     gcDoFunction* const call = gcDoFunction::New(b.GetPool(), nullptr);
     call->SetFunction(&function);
@@ -240,12 +247,16 @@ end
 class Pair {
 public:
     Pair(BuildFunc build, gcEventStackData::gcTemp answer, const std::string& luaSource)
-        : m_lua(luaSource), m_function(gcFunction::New(m_builder.GetPool(), nullptr)),
+        : m_lua(luaSource), m_functions(gcFunctionGroup::New(m_builder.GetPool(), nullptr)),
           m_ours(gcEvent::New(m_builder.GetPool(), nullptr)), m_answer(answer)
     {
-        build(m_builder, m_ours.GetEvent(), *m_function);
+        // In a group, so that the call's handle resolves.
+        gcFunction* const function = gcFunction::New(m_builder.GetPool(), nullptr);
+        function->SetName("weighted");
+        m_functions->AddObject(function, cGUID(1, 0x5C81), false, false);
+        build(m_builder, m_ours.GetEvent(), *function);
     }
-    ~Pair() { delete m_function; }
+    ~Pair() { delete m_functions; }
     Pair(const Pair&) = delete;
     Pair& operator=(const Pair&) = delete;
 
@@ -267,7 +278,7 @@ public:
 private:
     ScriptBuilder m_builder;
     LuaFunction m_lua;
-    gcFunction* m_function;
+    gcFunctionGroup* m_functions; // owns the function
     ScriptRun m_ours;
     gcEventStackData::gcTemp m_answer;
 };
@@ -321,3 +332,4 @@ BENCHMARK_CAPTURE(RunOurs, WhileParity, &WhileParity)->Name("WhileParity/Ours")-
 BENCHMARK_CAPTURE(RunLua, WhileParity, &WhileParity)->Name("WhileParity/Lua")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunOurs, FunctionCalls, &FunctionCalls)->Name("FunctionCalls/Ours")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RunLua, FunctionCalls, &FunctionCalls)->Name("FunctionCalls/Lua")->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

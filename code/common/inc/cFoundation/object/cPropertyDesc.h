@@ -611,9 +611,9 @@ private:
     bool HasElement(int index) const;
     cPropertyParams& EditParams();
 
-    const char* m_name;
-    const char* m_description;
-    cPropertyKind m_kind;
+    const char* m_name = nullptr;
+    const char* m_description = nullptr;
+    cPropertyKind m_kind {};
     const cEnum* m_pEnum = nullptr;
     const cPropertyDesc* m_pNext = nullptr; // set by the record's table
     cPropertyParams m_params;

@@ -42,6 +42,7 @@
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/memory/cMemPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -379,8 +380,8 @@ public:
     {
         for (int i = 0; i < N; ++i) {
             m_entries[i] = entries[i];
-            if (entries[i].m_property) {
-                m_group.Add(*entries[i].m_property);
+            if (m_entries[i].m_property) {
+                m_group.Add(*m_entries[i].m_property);
             }
         }
         OrderStored();
@@ -394,18 +395,14 @@ private:
     // Block order: each stored entry's place, else its index; ties keep table order.
     void OrderStored()
     {
+        int count = 0;
         for (int i = 0; i < N; ++i) {
-            if (!m_entries[i].IsStored()) {
-                continue;
+            if (m_entries[i].IsStored()) {
+                m_storedOrder[count++] = i;
             }
-            const int key = PlaceOf(i);
-            int at = m_storedCount++;
-            while (at > 0 && PlaceOf(m_storedOrder[at - 1]) > key) {
-                m_storedOrder[at] = m_storedOrder[at - 1];
-                --at;
-            }
-            m_storedOrder[at] = i;
         }
+        std::stable_sort(m_storedOrder, m_storedOrder + count, [this](int a, int b) { return PlaceOf(a) < PlaceOf(b); });
+        m_storedCount = count;
     }
     int PlaceOf(int i) const { return m_entries[i].m_storedAt >= 0 ? m_entries[i].m_storedAt : i; }
 
