@@ -1759,6 +1759,9 @@ int main(int argc, char** argv)
     WriteStaticLightSeeds(SeedFolder(root, "staticLightBlocks"));
     WriteTextureSeeds(SeedFolder(root, "textureBlocks"));
     WriteScriptSeeds(SeedFolder(root, "scriptBlocks"));
+    WriteEnumerationSeeds(SeedFolder(root, "enumerationBlocks"));
+    WriteStringTableSeeds(SeedFolder(root, "stringTableBlocks"));
+    WriteSetSeeds(SeedFolder(root, "setBlocks"));
     WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
     return 0;
 }

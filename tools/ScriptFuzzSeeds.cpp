@@ -11,22 +11,35 @@
 #include "gcKernel/action/gcDoFunction.h"
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoStateFunction.h"
 #include "gcKernel/action/gcDoStateParentHandler.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcBoolSet.h"
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/data/gcStringSet.h"
+#include "gcKernel/script/data/gcStringTable.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/value/gcEventString.h"
+#include "gcKernel/value/gcStringTableValue.h"
+#include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValConstant.h"
 #include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValExternalVariable.h"
 #include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValStateTimer.h"
+#include "gcKernel/value/gcValStringCompare.h"
+#include "gcKernel/value/gcValStringIndex.h"
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
@@ -35,6 +48,7 @@
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
 
 #include <initializer_list>
 #include <iterator>
@@ -170,6 +184,51 @@ gcEvent* OperatorScript(cMemPool* pool)
     return event;
 }
 
+// if ( cell == event string ) and ( slot of a string ) { cell = string + offset } else if
+// ( table == none ) { cell = event string }: every string value, comparison and reference
+// form, with offsets, rows and columns as operands.
+gcEvent* StringScript(cMemPool* pool)
+{
+    const auto cell = [pool] {
+        gcTableString* const cell = gcTableString::New(pool, nullptr);
+        cell->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kParticipant1));
+        cell->GetRow() = gcValNumber::Make(pool, 2.0f);
+        cell->GetColumn() = Binary(pool, gcValBinaryOp::kAdd, gcValNumber::Make(pool, 1.0f), gcValNumber::Make(pool, 1.0f));
+        return cell;
+    };
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcValStringCompare* const same = gcValStringCompare::New(pool, nullptr);
+    same->SetStringA(cell());
+    same->SetStringB(gcEventString::New(pool, nullptr));
+    same->SetSimple(false);
+    gcValStringIndex* const slot = gcValStringIndex::New(pool, nullptr);
+    slot->SetString(gcStringRef({}, cSubHandleT<gcString>(0x20001u)));
+    gcDoEvaluation* const test = gcDoEvaluation::New(pool, event);
+    test->SetChild(0, Binary(pool, gcValBinaryOp::kAnd, same, slot));
+
+    gcDoSetStringValue* const fromTable = gcDoSetStringValue::New(pool, test);
+    fromTable->SetDestination(cell());
+    gcStringTableValue* const string = gcStringTableValue::New(pool, nullptr);
+    string->GetString().SetHelper(gcDesiredStringHelper(gcDesiredObjectHelper::kTempObject2));
+    string->GetString().GetOffset() = gcValNumber::Make(pool, -1.0f);
+    fromTable->SetSource(string);
+    test->GetThen().AddExpression(fromTable);
+
+    gcDoEvaluation* const elseIf = gcDoEvaluation::New(pool, test);
+    gcValObjectCompare* const none = gcValObjectCompare::New(pool, nullptr);
+    gcDesiredTableTemplate* const table = gcDesiredTableTemplate::New(pool, nullptr);
+    table->SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kIterator));
+    none->SetCompareA(table);
+    elseIf->SetChild(0, none);
+    gcDoSetStringValue* const fromEvent = gcDoSetStringValue::New(pool, elseIf);
+    fromEvent->SetDestination(cell());
+    fromEvent->SetSource(gcEventString::New(pool, nullptr));
+    elseIf->GetThen().AddExpression(fromEvent);
+    test->GetElse().AddExpression(elseIf);
+    event->GetExpressions().AddExpression(test);
+    return event;
+}
+
 } // namespace
 
 void WriteScriptSeeds(const SeedFolder& seeds)
@@ -207,6 +266,88 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcEvent* const operators = OperatorScript(&pool);
     seeds.Write("operators", WrittenFile([&](cFile& file) { operators->Write(file); }));
     delete operators;
+
+    gcEvent* const strings = StringScript(&pool);
+    seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
+    delete strings;
+}
+
+void WriteEnumerationSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("EnumerationFuzzSeeds", 1u << 20, 0);
+    gcEnumeration* const list = gcEnumeration::New(&pool, nullptr);
+    list->SetName("Moods");
+    gcEnumEntryRef ref;
+    for (const char* name : {"Calm", "Angry", "Sad"}) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(&pool, list);
+        entry->SetName(name);
+        entry->SetFlag(gcEnumerationEntry::kNetReplicate, name[0] != 'S');
+        list->AddNew(entry, &ref);
+    }
+    list->Reset(&pool, false);
+    seeds.Write("list", WrittenFile([&](cFile& file) { list->Write(file); }));
+
+    // An indexed enumeration, and an alias of the list (whose reference names it by GUID).
+    list->SetGUID(cGUID(0xE0u, 1u));
+    cManager::Add(list);
+    gcEnumeration* const indexed = gcEnumeration::New(&pool, nullptr);
+    const cPropertyGroup* const records = indexed->GetProperties();
+    records->FindProperty("Indexed")->SetValue(*indexed, true);
+    records->FindProperty("Entries (Indexed)")->SetValue(*indexed, 12);
+    seeds.Write("indexed", WrittenFile([&](cFile& file) { indexed->Write(file); }));
+    gcEnumeration* const alias = gcEnumeration::New(&pool, nullptr);
+    alias->SetParentEnum(cHandleT<gcEnumeration>(list));
+    seeds.Write("alias", WrittenFile([&](cFile& file) { alias->Write(file); }));
+    delete alias;
+    delete indexed;
+    delete list;
+}
+
+void WriteStringTableSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("StringTableFuzzSeeds", 1u << 20, 0);
+    gcStringTable* const table = gcStringTable::New(&pool, nullptr);
+    table->SetName("Dialog");
+    gcStringRef ref;
+    for (const char16_t* text : {u"Yes", u"", u"\u00E9t\u00E9", u"gone", u"No"}) {
+        gcString* const string = gcString::New(&pool, table);
+        string->Set(text);
+        table->AddNew(string, &ref);
+    }
+    table->Set(3, nullptr);
+    seeds.Write("table", WrittenFile([&](cFile& file) { table->Write(file); }));
+    delete table;
+}
+
+void WriteSetSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("SetFuzzSeeds", 1u << 20, 0);
+    gcBoolSet* const bools = gcBoolSet::New(&pool, nullptr);
+    bools->SetSize(3);
+    bools->SetValue(1, true);
+    seeds.Write("bools", WrittenFile([&](cFile& file) { bools->Write(file); }));
+    delete bools;
+
+    gcFloatSet* const floats = gcFloatSet::New(&pool, nullptr);
+    floats->SetSize(2);
+    floats->SetValue(0, 1.5f);
+    seeds.Write("floats", WrittenFile([&](cFile& file) { floats->Write(file); }));
+    delete floats;
+
+    // Strings of a live table, whose references name it by GUID.
+    gcStringTable* const table = gcStringTable::New(&pool, nullptr);
+    table->SetGUID(cGUID(0x57u, 1u));
+    cManager::Add(table);
+    gcString* const string = gcString::New(&pool, table);
+    string->Set(u"Yes");
+    gcStringRef yes;
+    table->AddNew(string, &yes);
+    gcStringSet* const strings = gcStringSet::New(&pool, nullptr);
+    strings->SetSize(2);
+    strings->SetValue(0, yes);
+    seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
+    delete strings;
+    delete table;
 }
 
 void WriteScriptDataSeeds(const SeedFolder& seeds)

@@ -43,7 +43,10 @@ private:
     std::filesystem::path m_folder;
 };
 
-// The game library's script blocks (tools/ScriptFuzzSeeds.cpp).
+// The game library's script blocks and script data (tools/ScriptFuzzSeeds.cpp).
 void WriteScriptSeeds(const SeedFolder& seeds);
+void WriteEnumerationSeeds(const SeedFolder& seeds);
+void WriteStringTableSeeds(const SeedFolder& seeds);
+void WriteSetSeeds(const SeedFolder& seeds);
 // The script data stored as objects of their own or in state machines (the same file).
 void WriteScriptDataSeeds(const SeedFolder& seeds);

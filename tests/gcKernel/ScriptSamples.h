@@ -2,32 +2,48 @@
 
 // One filled-in object of each concrete script class, for the tests that run over all of
 // them (stored round trips, copies). A class joins by a specialisation of tSample here and a
-// line in the round-trip test's type list.
+// line in the round-trip test's type list; a class that is not an expression also gives the
+// text that stands for it (SampleText below).
 
 #include "ScriptTestSupport.h"
 
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoFunction.h"
+#include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoStateFunction.h"
+#include "gcKernel/action/gcDoStateParentHandler.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
-#include "gcKernel/action/gcDoFunction.h"
-#include "gcKernel/action/gcDoLog.h"
-#include "gcKernel/action/gcDoStateFunction.h"
-#include "gcKernel/action/gcDoStateParentHandler.h"
+#include "gcKernel/script/data/gcBoolSet.h"
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/data/gcStringSet.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/ref/gcDesiredEventParams.h"
+#include "gcKernel/script/ref/gcDesiredString.h"
+#include "gcKernel/script/ref/gcDesiredTableTemplate.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateInfo.h"
-#include "gcKernel/script/ref/gcDesiredEventParams.h"
+#include "gcKernel/value/gcEventString.h"
+#include "gcKernel/value/gcStringTableValue.h"
+#include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValConstant.h"
 #include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValExternalVariable.h"
 #include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValStateTimer.h"
+#include "gcKernel/value/gcValStringCompare.h"
+#include "gcKernel/value/gcValStringIndex.h"
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
@@ -384,6 +400,207 @@ struct tSample<gcDoSetValue> {
     }
 };
 
+template <>
+struct tSample<gcEnumerationEntry> {
+    static gcEnumerationEntry* Make(cMemPool* pool)
+    {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(pool, nullptr);
+        entry->SetName("Quiet");
+        entry->SetFlag(gcEnumerationEntry::kNetReplicate, false);
+        return entry;
+    }
+};
+
+template <>
+struct tSample<gcEnumeration> {
+    static gcEnumeration* Make(cMemPool* pool)
+    {
+        gcEnumeration* const e = gcEnumeration::New(pool, nullptr);
+        e->SetName("Moods");
+        gcEnumEntryRef ref;
+        for (const char* name : {"Calm", "Angry"}) {
+            gcEnumerationEntry* const entry = gcEnumerationEntry::New(pool, e);
+            entry->SetName(name);
+            e->AddNew(entry, &ref);
+        }
+        e->AddNew(tSample<gcEnumerationEntry>::Make(pool), &ref);
+        e->Reset(pool, false);
+        return e;
+    }
+};
+
+template <>
+struct tSample<gcEnumerationGroup> {
+    static gcEnumerationGroup* Make(cMemPool* pool) { return gcEnumerationGroup::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcString> {
+    static gcString* Make(cMemPool* pool)
+    {
+        gcString* const string = gcString::New(pool, nullptr);
+        string->Set(u"Hello \u00E9t\u00E9");
+        return string;
+    }
+};
+
+template <>
+struct tSample<gcStringTable> {
+    static gcStringTable* Make(cMemPool* pool)
+    {
+        gcStringTable* const table = gcStringTable::New(pool, nullptr);
+        table->SetName("Dialog");
+        gcStringRef ref;
+        for (const char16_t* text : {u"Yes", u"gone", u"No"}) {
+            gcString* const string = gcString::New(pool, table);
+            string->Set(text);
+            table->AddNew(string, &ref);
+        }
+        table->Set(1, nullptr);
+        table->GetProperties()->FindProperty("Localize")->SetValue(*table, false);
+        return table;
+    }
+};
+
+template <>
+struct tSample<gcStringTableGroup> {
+    static gcStringTableGroup* Make(cMemPool* pool) { return gcStringTableGroup::New(pool, nullptr); }
+};
+
+// Sets of values without an enumeration, which keep the number they were stored with.
+template <class T, class V>
+T* MakeSet(cMemPool* pool, std::initializer_list<V> values)
+{
+    T* const set = T::New(pool, nullptr);
+    set->SetSize(static_cast<int>(values.size()));
+    int i = 0;
+    for (const V& value : values) {
+        set->SetValue(i++, value);
+    }
+    return set;
+}
+
+template <>
+struct tSample<gcBoolSet> {
+    static gcBoolSet* Make(cMemPool* pool) { return MakeSet<gcBoolSet>(pool, {true, false, true}); }
+};
+
+template <>
+struct tSample<gcFloatSet> {
+    static gcFloatSet* Make(cMemPool* pool) { return MakeSet<gcFloatSet>(pool, {1.5f, -2.0f}); }
+};
+
+template <>
+struct tSample<gcStringSet> {
+    static gcStringSet* Make(cMemPool* pool)
+    {
+        return MakeSet<gcStringSet>(pool, {gcStringRef(), gcStringRef({}, cSubHandleT<gcString>(0x30002u))});
+    }
+};
+
+template <>
+struct tSample<gcTableTemplate> {
+    static gcTableTemplate* Make(cMemPool* pool)
+    {
+        gcTableTemplate* const table = gcTableTemplate::New(pool, nullptr);
+        table->SetName("Scores");
+        return table;
+    }
+};
+
+template <>
+struct tSample<gcDesiredTableTemplate> {
+    static gcDesiredTableTemplate* Make(cMemPool* pool)
+    {
+        gcDesiredTableTemplate* const reference = gcDesiredTableTemplate::New(pool, nullptr);
+        reference->SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kTempObject2));
+        return reference;
+    }
+};
+
+template <>
+struct tSample<gcDesiredString> {
+    static gcDesiredString* Make(cMemPool* pool)
+    {
+        gcDesiredString* const reference = gcDesiredString::New(pool, nullptr);
+        reference->SetHelper(gcDesiredStringHelper(gcDesiredObjectHelper::kParticipant3));
+        reference->GetOffset() = tConstant::Make(pool, 2.0f);
+        return reference;
+    }
+};
+
+template <>
+struct tSample<gcEventString> {
+    static gcEventString* Make(cMemPool* pool) { return gcEventString::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcStringTableValue> {
+    static gcStringTableValue* Make(cMemPool* pool)
+    {
+        gcStringTableValue* const value = gcStringTableValue::New(pool, nullptr);
+        value->GetString().SetHelper(gcDesiredStringHelper(gcDesiredObjectHelper::kParticipant2));
+        value->GetString().GetOffset() = tConstant::Make(pool, 1.0f);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcTableString> {
+    static gcTableString* Make(cMemPool* pool)
+    {
+        gcTableString* const value = gcTableString::New(pool, nullptr);
+        value->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kIterator));
+        value->GetRow() = tConstant::Make(pool, 3.0f);
+        value->GetColumn() = tConstant::Make(pool, 4.0f);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValStringCompare> {
+    static gcValStringCompare* Make(cMemPool* pool)
+    {
+        gcValStringCompare* const compare = gcValStringCompare::New(pool, nullptr);
+        compare->SetStringA(tSample<gcTableString>::Make(pool));
+        compare->SetStringB(gcEventString::New(pool, nullptr));
+        compare->SetIgnoreCase(false);
+        compare->SetSimple(false);
+        return compare;
+    }
+};
+
+template <>
+struct tSample<gcValStringIndex> {
+    static gcValStringIndex* Make(cMemPool* pool)
+    {
+        gcValStringIndex* const index = gcValStringIndex::New(pool, nullptr);
+        index->SetString(gcStringRef({}, cSubHandleT<gcString>(0x20001u)));
+        return index;
+    }
+};
+
+template <>
+struct tSample<gcValObjectCompare> {
+    static gcValObjectCompare* Make(cMemPool* pool)
+    {
+        gcValObjectCompare* const compare = gcValObjectCompare::New(pool, nullptr);
+        compare->SetCompareA(tSample<gcDesiredTableTemplate>::Make(pool));
+        return compare;
+    }
+};
+
+template <>
+struct tSample<gcDoSetStringValue> {
+    static gcDoSetStringValue* Make(cMemPool* pool)
+    {
+        gcDoSetStringValue* const set = gcDoSetStringValue::New(pool, nullptr);
+        set->SetDestination(tSample<gcTableString>::Make(pool));
+        set->SetSource(tSample<gcStringTableValue>::Make(pool));
+        return set;
+    }
+};
+
 // The text that stands for a sample: its listing, each branch's lines below it indented.
 inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
 {
@@ -465,5 +682,86 @@ inline std::string SampleText(const gcDesiredEventParams& params)
     char line[gcText::kLineSize] = "";
     gcText text(line);
     params.GetText(text, false);
+    return line;
+}
+
+inline std::string SampleText(const gcEnumerationEntry& entry)
+{
+    return std::string(entry.GetName()) + " id " + std::to_string(entry.GetHandle().GetValue()) +
+           (entry.GetFlag(gcEnumerationEntry::kNetReplicate) ? " replicated" : "");
+}
+
+inline std::string SampleText(const gcEnumeration& e)
+{
+    std::string out = std::string(e.GetName()) + (e.IsIndexed() ? " indexed" : "") + " alias " +
+                      e.GetParentEnum().GetName() + (e.HasReplicatedEntries() ? " replicated" : "") + "\n";
+    for (int i = 0; i < e.GetSize(); ++i) {
+        if (const gcEnumerationEntry* const entry = e.GetSubObject(e.Get(i).sub, 0)) {
+            out += SampleText(*entry) + "\n";
+        }
+    }
+    return out;
+}
+
+inline std::string SampleText(const cGroup& group)
+{
+    return std::string(group.GetManagedType()->GetName()) + (group.IsForceRefed() ? " force-refed" : "");
+}
+
+inline std::string SampleText(const gcString& string)
+{
+    char name[gcString::kNameSize] = "";
+    string.GetName(name);
+    return std::string(name) + " [" + std::to_string(std::u16string(string.Get()).size()) + "] sub " +
+           std::to_string(string.GetHandle().GetValue());
+}
+
+inline std::string SampleText(const gcStringTable& table)
+{
+    std::string out = std::string(table.GetName()) + (table.IsLocalized() ? " localized" : "") + "\n";
+    for (int i = 0; i < table.GetNumStrings(); ++i) {
+        out += table.Get(i) != nullptr ? SampleText(*table.Get(i)) + "\n" : "<empty>\n";
+    }
+    return out;
+}
+
+inline std::string ValueText(bool value) { return value ? "true" : "false"; }
+inline std::string ValueText(float value) { return std::to_string(value); }
+inline std::string ValueText(const gcStringRef& value)
+{
+    return std::string(value.handle.GetName()) + "." + std::to_string(value.sub.GetValue());
+}
+
+template <class T, class V>
+std::string SampleText(const gcSetOf<T, V>& set)
+{
+    char name[cName::kTextSize] = "";
+    set.GetName(name);
+    std::string out = name;
+    for (int i = 0; i < set.GetSize(); ++i) {
+        out += " " + ValueText(set.GetValue(i));
+    }
+    return out;
+}
+
+inline std::string SampleText(const gcTableTemplate& table)
+{
+    return std::string(table.GetName()) + " rows " + std::to_string(table.GetNumRows()) + " columns " +
+           std::to_string(table.GetNumColumns());
+}
+
+inline std::string SampleText(const gcDesiredObject& reference)
+{
+    char line[gcText::kLineSize] = "";
+    gcText text(line);
+    reference.GetName(text);
+    return line;
+}
+
+inline std::string SampleText(const gcStringValue& value)
+{
+    char line[gcText::kLineSize] = "";
+    gcText text(line);
+    value.GetName(text);
     return line;
 }

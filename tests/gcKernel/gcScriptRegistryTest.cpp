@@ -4,35 +4,50 @@
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoFunction.h"
+#include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetStringValue.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoStateFunction.h"
+#include "gcKernel/action/gcDoStateParentHandler.h"
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/action/gcDoWhile.h"
-#include "gcKernel/action/gcDoFunction.h"
-#include "gcKernel/action/gcDoLog.h"
-#include "gcKernel/action/gcDoStateFunction.h"
-#include "gcKernel/action/gcDoStateParentHandler.h"
+#include "gcKernel/script/data/gcBoolSet.h"
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/data/gcStringSet.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/ref/gcDesiredEventParams.h"
+#include "gcKernel/script/ref/gcDesiredString.h"
+#include "gcKernel/script/ref/gcDesiredTableTemplate.h"
 #include "gcKernel/script/gcConstant.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcExternalVariable.h"
 #include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcVariable.h"
-#include "gcKernel/script/ref/gcDesiredEventParams.h"
+#include "gcKernel/value/gcEventString.h"
 #include "gcKernel/value/gcLValue.h"
+#include "gcKernel/value/gcStringTableValue.h"
+#include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
-#include "gcKernel/value/gcValNumber.h"
-#include "gcKernel/value/gcValRandomNumber.h"
-#include "gcKernel/value/gcValTrinaryOp.h"
-#include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValConstant.h"
 #include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValExternalVariable.h"
+#include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValStateTimer.h"
+#include "gcKernel/value/gcValStringCompare.h"
+#include "gcKernel/value/gcValStringIndex.h"
 #include "gcKernel/value/gcValSystem.h"
+#include "gcKernel/value/gcValTrinaryOp.h"
+#include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValVariable.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +114,30 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValEventVar::Type(), 159, "gcValEventVar", "Event Variable", 109, false, 128},
         {gcValStateTimer::Type(), 279, "gcValStateTimer", "State Timer", 109, false, 128},
         {gcValSystem::Type(), 647, "gcValSystem", "System Variable", 109, false, 128},
+        {gcEnumeration::Type(), 171, "gcEnumeration", "Enumeration", 3, false, 5, "Enumerations", "enu"},
+        {gcEnumerationEntry::Type(), 170, "gcEnumerationEntry", "Enumeration Entry", 2, false, 0},
+        {gcEnumerationGroup::Type(), 172, "gcEnumerationGroup", "EnumerationGroup", 4, false, 8},
+        {gcString::Type(), 135, "gcString", "String", 1, false, 0},
+        {gcStringTable::Type(), 284, "gcStringTable", "StringTable", 3, false, 5, "StringTables", "stb"},
+        {gcStringTableGroup::Type(), 136, "gcStringTableGroup", "StringTableGroup", 4, false, 8},
+        {gcNamedSet::Type(), 173, "gcNamedSet", "Named Set", 1, true, 0},
+        {gcBoolSet::Type(), 175, "gcBoolSet", "Bool Set", 173, false, 0},
+        {gcFloatSet::Type(), 174, "gcFloatSet", "Float Set", 173, false, 0},
+        {gcStringSet::Type(), 493, "gcStringSet", "String Set", 173, false, 0},
+        {gcTableColumn::Type(), 577, "gcTableColumn", "TableColumn", 1, true, 0},
+        {gcTableTemplate::Type(), 534, "gcTableTemplate", "TableTemplate", 3, false, 5, "TableTemplates", "tt"},
+        {gcObjectRelationship::Type(), 305, "gcObjectRelationship", "Object Relationship", 1, true, 0},
+        {gcDesiredTableTemplate::Type(), 235, "gcDesiredTableTemplate", "Desired TableTemplate", 300, false, 0},
+        {gcDesiredString::Type(), 533, "gcDesiredString", "Desired String", 300, false, 0},
+        {gcStringValue::Type(), 368, "gcStringValue", "String Value", 1, true, 0},
+        {gcStringLValue::Type(), 369, "gcStringLValue", "String LValue", 368, true, 0},
+        {gcEventString::Type(), 587, "gcEventString", "Event String", 368, false, 0},
+        {gcStringTableValue::Type(), 379, "gcStringTableValue", "StringTable Value", 368, false, 0},
+        {gcTableString::Type(), 537, "gcTableString", "Table String", 369, false, 0},
+        {gcValStringCompare::Type(), 492, "gcValStringCompare", "String Compare", 108, false, 128},
+        {gcValStringIndex::Type(), 527, "gcValStringIndex", "String Index", 108, false, 128},
+        {gcValObjectCompare::Type(), 321, "gcValObjectCompare", "Object Compare", 108, false, 128},
+        {gcDoSetStringValue::Type(), 384, "gcDoSetStringValue", "Set String", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -5,6 +5,8 @@
 // five temporary objects and two enumeration-entry parameters. A plain record copied by
 // value; lives in the stack memory of whoever starts the run.
 
+#include "gcKernel/script/gcEnumeration.h"
+
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cHandle.h"
 
@@ -13,11 +15,6 @@
 class cBase;
 class cInStream;
 class cOutStream;
-class gcEnumeration;
-class gcEnumerationEntry;
-
-// An enumeration entry: the enumeration's handle and the entry's 32-bit id.
-using gcEnumEntryRef = cHandlePairT<gcEnumeration, cSubHandleT<gcEnumerationEntry>>;
 
 class gcEventStackData {
 public:

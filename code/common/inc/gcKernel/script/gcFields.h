@@ -23,11 +23,13 @@
 //
 // How a member is stored follows its type (gcFieldDetail below): numbers as their words, the
 // foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
-// sub-handle's word, fixed arrays element by element, a member that is itself a reflected
-// object (a function's event) by its own Write and Read into the same file, its blocks
-// nested in the class's, and every type with Write(cWriteBlock&) and Read(cReadBlock&) of
-// its own (handles, names, times, owned objects and arrays, expression lists, optional
-// operands, references) by those.
+// sub-handle's word, growable arrays of handle pairs as their count and then each pair, fixed
+// arrays element by element, a member that is itself a reflected object (a reference, a
+// function's event) by its own Write and Read into the same file, its blocks nested in the
+// class's, and every other type with Write(cWriteBlock&) and Read(cReadBlock&) of its own
+// (handles, names, times, growable arrays, owned objects and arrays, expression lists,
+// optional operands) by those. A field stored in an older form by older blocks reads through
+// a function of its own (ReadBy).
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -36,6 +38,7 @@
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/memory/cMemPool.h"
 
@@ -76,6 +79,19 @@ template <class T>
 constexpr bool kIsSubHandle<cSubHandleT<T>> = true;
 
 template <class V>
+constexpr bool kIsPairArray = false;
+template <class T, class S>
+constexpr bool kIsPairArray<cArray<cHandlePairT<T, S>>> = true;
+
+// Bytes a stored handle pair takes at least: the marker of an empty handle and the sub-handle.
+constexpr unsigned int kMinStoredPairSize = 8;
+
+// A member that is itself a reflected object (a reference, a function's event), stored inside
+// its owner's block; owned objects (pointers and arrays of them) are not embedded but held.
+template <class V>
+constexpr bool kIsEmbedded = std::is_base_of_v<cBase, V>;
+
+template <class V>
 void WriteOne(const V& value, cWriteBlock& block)
 {
     if constexpr (std::is_array_v<V>) {
@@ -91,7 +107,12 @@ void WriteOne(const V& value, cWriteBlock& block)
     } else if constexpr (kIsHandlePair<V>) {
         WriteOne(value.handle, block);
         WriteOne(value.sub, block);
-    } else if constexpr (std::is_base_of_v<cBase, V>) {
+    } else if constexpr (kIsPairArray<V>) {
+        block.Write(value.GetSize());
+        for (int i = 0; i < value.GetSize(); ++i) {
+            WriteOne(value[i], block);
+        }
+    } else if constexpr (kIsEmbedded<V>) {
         value.Write(block.GetFile());
     } else {
         value.Write(block);
@@ -121,10 +142,25 @@ bool ReadOne(V& value, cReadBlock& block)
         value = V(stored);
         return true;
     } else if constexpr (kIsHandlePair<V>) {
-        const bool handle = ReadOne(value.handle, block); // the sub-handle is read either way
-        const bool sub = ReadOne(value.sub, block);
+        const bool handle = ReadOne(value.handle, block);
+        const bool sub = ReadOne(value.sub, block); // read whatever the handle gave
         return handle && sub;
-    } else if constexpr (std::is_base_of_v<cBase, V>) {
+    } else if constexpr (kIsPairArray<V>) {
+        int count = 0;
+        if (!block.ReadCount(kMinStoredPairSize, cArrayStorage::kMaxCount, "gcFields", "handle pairs", &count)) {
+            value.Clear();
+            return false;
+        }
+        value.SetSize(count, {});
+        if (value.GetSize() != count) {
+            return false;
+        }
+        bool read = true;
+        for (int i = 0; i < count; ++i) {
+            read = ReadOne(value[i], block) && read;
+        }
+        return read;
+    } else if constexpr (kIsEmbedded<V>) {
         return value.Read(block.GetFile(), cMemPool::GetPoolFromPtr(&value));
     } else if constexpr (std::is_same_v<decltype(value.Read(block)), bool>) {
         return value.Read(block);
@@ -153,7 +189,11 @@ void VisitOne(V& value, cBase& owner, const gcVisit& visit)
         visit.Referenced(static_cast<const cHandle&>(value).Get(), &owner);
     } else if constexpr (kIsHandlePair<V>) {
         VisitOne(value.handle, owner, visit);
-    } else if constexpr (std::is_base_of_v<cBase, V>) {
+    } else if constexpr (kIsPairArray<V>) {
+        for (int i = 0; i < value.GetSize(); ++i) {
+            VisitOne(value[i].handle, owner, visit);
+        }
+    } else if constexpr (kIsEmbedded<V>) {
         visit.Referenced(&value, &owner);
     } else if constexpr (requires { value.VisitReferences(visit.mask, &owner, visit.visit, visit.context, visit.flags); }) {
         value.VisitReferences(visit.mask, &owner, visit.visit, visit.context, visit.flags);
@@ -167,7 +207,8 @@ constexpr bool VisitsAny()
         return VisitsAny<std::remove_extent_t<V>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || std::is_base_of_v<cBase, V> || requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
+               kIsHandlePair<V> || kIsPairArray<V> || kIsEmbedded<V> ||
+               requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }
 
@@ -227,11 +268,17 @@ public:
         Bind();
         if constexpr (gcFieldDetail::kOwnsSubObject<V>) {
             m_property = cPropertyDesc::SubObject<M>(kind, name, description);
-        } else if constexpr (std::is_base_of_v<cBase, V>) {
+        } else if constexpr (gcFieldDetail::kIsEmbedded<V>) {
             m_property = cPropertyDesc::Embedded<M>(kind, name, description);
         } else {
             m_property = cPropertyDesc::Field<M>(kind, name, description);
         }
+    }
+    // Stored, and shown by a record of its own: a list, accessors, an embedded object.
+    explicit gcField(const cPropertyDesc& record)
+    {
+        Bind();
+        m_property = record;
     }
 
     gcField& Since(unsigned int version)
@@ -243,6 +290,14 @@ public:
     gcField& StoredAt(int place)
     {
         m_storedAt = place;
+        return *this;
+    }
+    // Read by F(member, block) in place of the member's own form: for a field that older
+    // blocks store in an older form, F asks the block's version.
+    template <bool (*F)(V& member, cReadBlock& block)>
+    gcField& ReadBy()
+    {
+        m_read = [](cBase& object, cReadBlock& block) { return F(static_cast<C&>(object).*M, block); };
         return *this;
     }
     // Shown only.

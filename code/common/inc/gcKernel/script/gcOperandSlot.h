@@ -3,7 +3,8 @@
 // The operand slots of expressions. How SetChild replaces an operand: the old one is let go
 // without being deleted (whoever set the child keeps it, as an editor does while it moves
 // operands), and the new one is taken only when it is of the slot's class; the slot becomes
-// the new operand's owner. What an empty slot gives: 0.0. How an editor sees a fixed row of
+// the new operand's owner. How an object's own setters take an operand (gcTakeOperand): the
+// old one is deleted. What an empty slot gives: 0.0. How an editor sees a fixed row of
 // operand slots: one list record over the expression's children.
 
 #include "gcKernel/script/gcExpression.h"
@@ -47,6 +48,16 @@ void gcReplaceOperand(cBaseArrayT<T>& array, int index, gcExpression* operand)
     if (operand != nullptr && operand->IsA(T::Type())) {
         array.Set(index, operand);
     }
+}
+
+// operand (null for none) owned by the slot's owner from now on; the old one is deleted.
+template <class T>
+void gcTakeOperand(cBasePtrT<T>& slot, T* operand)
+{
+    if (operand != nullptr) {
+        operand->SetOwner(slot.GetOwner());
+    }
+    slot = operand;
 }
 
 // The operand's value; 0.0 for an empty slot.
