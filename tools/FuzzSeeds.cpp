@@ -12,6 +12,7 @@
 #include "support/FuzzObjects.h"
 #include "support/FuzzSettings.h"
 #include "support/FuzzSupport.h"
+#include "SeedFolder.h"
 #include "support/FuzzSurfaces.h"
 #include "support/StaticMeshBuilder.h"
 #include "support/StoredMesh.h"
@@ -147,37 +148,6 @@
 #include <vector>
 
 namespace {
-
-class SeedFolder {
-public:
-    SeedFolder(const std::filesystem::path& root, const char* target) : m_folder(root / target)
-    {
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void Write(const char* name, const std::string& bytes) const
-    {
-        std::ofstream out(m_folder / name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    // What write(cFile&) puts into a data file, as the seed called name.
-    template <class WriteFile>
-    void WriteDataFile(const char* name, WriteFile&& write) const
-    {
-        const fuzz::ScratchFolder scratch;
-        const std::string path = (scratch.GetRoot() / "seed.bin").string();
-        cFile file;
-        file.Create(path.c_str());
-        write(file);
-        file.Close(false);
-        std::ifstream in(path, std::ios::binary);
-        Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
 
 // Each object written twice in a row, as the targets that read each object twice take them.
 void WriteEachTwice(cFile& file, std::initializer_list<const cBase*> objects)
@@ -1788,5 +1758,10 @@ int main(int argc, char** argv)
     WriteConfigSeeds(SeedFolder(root, "configBlocks"));
     WriteStaticLightSeeds(SeedFolder(root, "staticLightBlocks"));
     WriteTextureSeeds(SeedFolder(root, "textureBlocks"));
+    WriteScriptSeeds(SeedFolder(root, "scriptBlocks"));
+    WriteEnumerationSeeds(SeedFolder(root, "enumerationBlocks"));
+    WriteStringTableSeeds(SeedFolder(root, "stringTableBlocks"));
+    WriteSetSeeds(SeedFolder(root, "setBlocks"));
+    WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
     return 0;
 }

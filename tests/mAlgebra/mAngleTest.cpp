@@ -20,4 +20,15 @@ TEST(mAngleTest, TangentsAreTheDoubleResultsRounded)
     }
 }
 
+TEST(mAngleTest, WrapOnceMovesByOneTurnAtMost)
+{
+    const float cases[][2] = {
+        {190.0f, -170.0f}, {-190.0f, 170.0f}, {180.0f, 180.0f}, {-180.0f, -180.0f},
+        {540.0f, 180.0f}, {-600.0f, -240.0f}, {0.0f, 0.0f}, {45.5f, 45.5f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mAngle::WrapOnce(c[0]), c[1]) << c[0];
+    }
+}
+
 } // namespace

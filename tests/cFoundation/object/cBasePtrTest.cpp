@@ -81,6 +81,20 @@ TEST_F(cBasePtrTest, AssignmentTakesOwnershipAndDeletesWhatWasHeld)
     delete rig;
 }
 
+TEST_F(cBasePtrTest, APointerToAnyClassGivesWhatItHolds)
+{
+    tRig* const rig = tRig::New(&m_pool, nullptr);
+    cBasePtrT<cBase> any(rig);
+    EXPECT_EQ(any.Get(), nullptr);
+    tNozzle* const held = MakeNozzle("held", rig);
+    any = held;
+    EXPECT_EQ(any.Get(), held);
+    EXPECT_EQ(static_cast<cBase*>(any), held);
+    any = nullptr;
+    EXPECT_EQ(tNozzle::s_deleted, std::vector<std::string> {"held"});
+    delete rig;
+}
+
 TEST_F(cBasePtrTest, DestructorDeletesAndDetachDoesNot)
 {
     tRig* const rig = tRig::New(&m_pool, nullptr);

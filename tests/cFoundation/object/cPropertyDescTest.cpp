@@ -60,6 +60,7 @@ public:
             cPropertyDesc::Field<&tNozzle::m_bLocked>(cPropertyKind_Bool, "Locked", nullptr)
                 .ApplicableIf<&tNozzle::NeverApplies>(),
             cPropertyDesc::SubObject<&tNozzle::m_pSpare>("Spare", "A nozzle kept in reserve"),
+            cPropertyDesc::Embedded<&tNozzle::m_tip>(cPropertyKind_SubObject, "Tip", "The named tip"),
         });
         return &s_general;
     }
@@ -72,6 +73,7 @@ public:
     bool m_bLocked = false;
     unsigned int m_seals = 0;
     cBasePtrT<tNozzle> m_pSpare {this};
+    cNamed m_tip {this};
     cStr m_label;
     int radiusChanges = 0;
 
@@ -211,6 +213,20 @@ TEST(cPropertyDescTest, SubObjectRecordShowsTheOwnedObjectReadOnly)
     LogCapture log;
     EXPECT_FALSE(spare.SetValue(nozzle, static_cast<cBase*>(nullptr)));
     EXPECT_EQ(nozzle.m_pSpare.Get(), reserve);
+}
+
+TEST(cPropertyDescTest, EmbeddedRecordShowsTheMemberObjectReadOnly)
+{
+    tNozzle nozzle(nullptr);
+    const cPropertyDesc& tip = Record("Tip");
+    EXPECT_TRUE(tip.IsReadOnly());
+    ASSERT_NE(tip.GetParams(), nullptr);
+    EXPECT_EQ(tip.GetParams()->acceptedType, cNamed::Type());
+    cBase* held = nullptr;
+    ASSERT_TRUE(tip.GetValue(nozzle, held));
+    EXPECT_EQ(held, &nozzle.m_tip);
+    LogCapture log;
+    EXPECT_FALSE(tip.SetValue(nozzle, static_cast<cBase*>(nullptr)));
 }
 
 TEST(cPropertyDescTest, FixedArrayHasItsSizeLabelsAndRefusesOtherIndices)

@@ -41,6 +41,16 @@ inline float Heading(float x, float y)
     return heading <= -180.0f ? heading + 360.0f : heading;
 }
 
+// A heading, or a difference of headings, in degrees wrapped once toward -180..180: above
+// 180 it loses 360, below -180 it gains 360, and more than a turn out stays out.
+inline float WrapOnce(float degrees)
+{
+    if (degrees > 180.0f) {
+        return degrees - 360.0f;
+    }
+    return degrees < -180.0f ? degrees + 360.0f : degrees;
+}
+
 // Pitch in degrees, [-90, 90], of a unit direction whose up component is z; z is
 // clamped first so that rounding just past 1 gives 90 rather than NaN.
 inline float Pitch(float z) { return ToDegrees(Asin(ClampUnit(z))); }

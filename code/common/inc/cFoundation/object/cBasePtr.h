@@ -67,7 +67,8 @@ public:
 
     operator T*() const { return Get(); }
     T* operator->() const { return Get(); }
-    T* Get() const { return static_cast<T*>(static_cast<cBase*>(*this)); }
+    // The base's conversion by name: for T = cBase the one above would call itself.
+    T* Get() const { return static_cast<T*>(cBasePtr::operator cBase*()); }
 
     cBasePtrT& operator=(T* object)
     {

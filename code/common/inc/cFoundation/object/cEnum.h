@@ -61,6 +61,8 @@ public:
     const cEntry* Find(int32_t value) const;
     // The name of Find(value); "???" when no entry holds value.
     const char* GetEntryName(int32_t value) const;
+    // The first entry called name (exact match); null when none is, or for a null name.
+    const cEntry* FindByName(const char* name) const;
 
 protected:
     explicit cEnum(const char* name) : m_name(name) {}

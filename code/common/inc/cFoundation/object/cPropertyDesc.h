@@ -27,6 +27,9 @@
 //   SubObject<&C::m>    an owned sub-object (a cBasePtrT<T> member), edited through its own
 //                       records: the value is the sub-object as cBase*, null while there is
 //                       none. Read-only: the owner decides when the sub-object exists.
+//   Embedded<&C::m>     a member that is itself a reflected object (an event of a function),
+//                       edited through its own records: the value is the member as cBase*.
+//                       Read-only: the member is part of its object.
 //   ListAccessors<S, G, N>  a list the object keeps its own way: getter G (`V (C::*)(int) const`),
 //                       setter S (`(C::*)(int, V)` or nullptr) and count N (`int (C::*)() const`);
 //                       the record neither inserts nor removes elements.
@@ -348,6 +351,21 @@ struct cSubObjectAccess {
     static cPropertyAccess Make() { return {&typeid(cBase*), &Get, nullptr}; }
 };
 
+template <auto M>
+struct cEmbeddedAccess {
+    using C = typename cMemberOf<decltype(M)>::Class;
+    using V = typename cMemberOf<decltype(M)>::Value;
+
+    // The editor edits the member through the record it is given, as it edits an owned
+    // sub-object: the member is handed out writable, as the sub-object's pointer is.
+    static bool Get(const cBase& object, int, void* out)
+    {
+        *static_cast<cBase**>(out) = const_cast<V*>(&(ObjectOf<C>(object).*M));
+        return true;
+    }
+    static cPropertyAccess Make() { return {&typeid(cBase*), &Get, nullptr}; }
+};
+
 template <auto S, auto G, auto N>
 struct cListAccessorAccess {
     using Elements = cAccessorAccess<S, G>;
@@ -429,9 +447,26 @@ public:
         requires std::is_member_object_pointer_v<decltype(M)>
     static cPropertyDesc SubObject(const char* name, const char* description)
     {
+        return SubObject<M>(cPropertyKind_SubObject, name, description);
+    }
+    // The same under a kind of its own library (an owned script operand, say).
+    template <auto M>
+        requires std::is_member_object_pointer_v<decltype(M)>
+    static cPropertyDesc SubObject(cPropertyKind kind, const char* name, const char* description)
+    {
         using Access = cPropertyDetail::cSubObjectAccess<M>;
-        cPropertyDesc desc(cPropertyKind_SubObject, name, description, Access::Make());
+        cPropertyDesc desc(kind, name, description, Access::Make());
         desc.Accepts(Access::Held::Type());
+        return desc;
+    }
+
+    template <auto M>
+        requires std::is_member_object_pointer_v<decltype(M)>
+    static cPropertyDesc Embedded(cPropertyKind kind, const char* name, const char* description)
+    {
+        using Access = cPropertyDetail::cEmbeddedAccess<M>;
+        cPropertyDesc desc(kind, name, description, Access::Make());
+        desc.Accepts(Access::V::Type());
         return desc;
     }
 
@@ -545,6 +580,8 @@ public:
 private:
     template <int N>
     friend class cPropertyTable;
+    template <int N>
+    friend class cPropertyList;
 
     template <class F>
     using ClassOf = typename cPropertyDetail::cClassOf<F>::Class;
@@ -574,9 +611,9 @@ private:
     bool HasElement(int index) const;
     cPropertyParams& EditParams();
 
-    const char* m_name;
-    const char* m_description;
-    cPropertyKind m_kind;
+    const char* m_name = nullptr;
+    const char* m_description = nullptr;
+    cPropertyKind m_kind {};
     const cEnum* m_pEnum = nullptr;
     const cPropertyDesc* m_pNext = nullptr; // set by the record's table
     cPropertyParams m_params;

@@ -19,6 +19,7 @@
 
 #include "cFoundation/object/cPropertyDesc.h"
 
+#include <new>
 #include <utility>
 
 class cPropertyGroup {
@@ -67,6 +68,48 @@ private:
     }
 
     cPropertyDesc m_records[N];
+};
+
+// The storage of one group of at most N records, added one at a time while its owner is
+// built (a class that describes its fields in one table, of which only some are shown);
+// linked in the order added.
+template <int N>
+class cPropertyList : public cPropertyGroup {
+public:
+    cPropertyList(const char* name, const cPropertyGroup* parent) : cPropertyGroup(name, parent) {}
+    cPropertyList(const cPropertyList&) = delete;
+    cPropertyList& operator=(const cPropertyList&) = delete;
+    ~cPropertyList()
+    {
+        for (int i = 0; i < m_count; ++i) {
+            Record(i).~cPropertyDesc();
+        }
+    }
+
+    int GetCount() const { return m_count; }
+
+    // Appends a copy of record; false when the group holds N already.
+    bool Add(const cPropertyDesc& record)
+    {
+        if (m_count == N) {
+            return false;
+        }
+        cPropertyDesc* const added = new (m_storage + m_count * sizeof(cPropertyDesc)) cPropertyDesc(record);
+        added->m_pNext = nullptr;
+        if (m_count > 0) {
+            Record(m_count - 1).m_pNext = added;
+        } else {
+            m_pFirst = added;
+        }
+        ++m_count;
+        return true;
+    }
+
+private:
+    cPropertyDesc& Record(int i) { return *std::launder(reinterpret_cast<cPropertyDesc*>(m_storage + i * sizeof(cPropertyDesc))); }
+
+    alignas(cPropertyDesc) unsigned char m_storage[(N > 0 ? N : 1) * sizeof(cPropertyDesc)];
+    int m_count = 0;
 };
 
 // A group that holds no records of its own: it names a level of the chain whose fields the

@@ -1,0 +1,31 @@
+#pragma once
+
+// gcDoFunction: calls a function (gcFunction) like a subroutine: runs its "OnCalled" event
+// in a frame of its own whose <Param1> to <Param4> are the values of its parameters, and
+// gives the event's result; 0 when the function does not resolve.
+
+#include "gcKernel/action/gcCallAction.h"
+#include "gcKernel/script/gcFunction.h"
+
+#include "cFoundation/object/cHandle.h"
+
+class gcDoFunction : public gcCallAction<gcDoFunction> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcDoFunction", .friendlyName = "Function", .id = 115, .flags = 128};
+    static constexpr unsigned int kVersion = 2;
+
+    explicit gcDoFunction(cBase* owner) : gcCallAction(owner) {}
+
+    float Evaluate() const override;
+    // "%s( " with the function's name ("???" when it does not resolve), then the override.
+    void GetText(gcText& out) const override;
+
+    void SetFunction(const gcFunction* function) { m_Function = cHandleT<gcFunction>(function); }
+
+    static const gcFields& Fields();
+
+private:
+    cHandleT<gcFunction> m_Function;
+};
+
+extern template class cReflected<gcDoFunction, gcAction>;

@@ -1,0 +1,25 @@
+#pragma once
+
+// gcDoStateParentHandler: inside a state machine's dispatch, hands the message being
+// dispatched on to the state that the state being tried overrides, so that its handler (and
+// the dispatch above it) handles it too; its parameters start as the running frame's, those
+// given replacing theirs. The send's result; 0 outside a dispatch or without a parent state.
+
+#include "gcKernel/action/gcCallAction.h"
+
+class gcDoStateParentHandler : public gcCallAction<gcDoStateParentHandler> {
+public:
+    static constexpr cTypeInfo kTypeInfo {
+        .name = "gcDoStateParentHandler", .friendlyName = "State Parent Handler", .id = 694, .flags = 128};
+    static constexpr unsigned int kVersion = 1;
+
+    explicit gcDoStateParentHandler(cBase* owner) : gcCallAction(owner) {}
+
+    float Evaluate() const override;
+    // "ParentHandler( ", then the override.
+    void GetText(gcText& out) const override;
+
+    static const gcFields& Fields();
+};
+
+extern template class cReflected<gcDoStateParentHandler, gcAction>;

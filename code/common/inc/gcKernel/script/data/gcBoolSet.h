@@ -1,0 +1,17 @@
+#pragma once
+
+// gcBoolSet: a true or false for each entry of an enumeration.
+
+#include "gcKernel/script/data/gcNamedSet.h"
+
+class gcBoolSet : public gcSetOf<gcBoolSet, bool> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcBoolSet", .friendlyName = "Bool Set", .id = 175};
+    static constexpr unsigned int kVersion = 1;
+
+    using gcSetOf::gcSetOf;
+
+    static const gcFields& Fields();
+};
+
+extern template class cReflected<gcBoolSet, gcNamedSet>;

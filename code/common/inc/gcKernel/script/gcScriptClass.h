@@ -1,0 +1,84 @@
+#pragma once
+
+// gcScriptClass: what every script class shares beyond cReflected's registration, factory
+// and copy: its stored block, its reference visit and its property group, all from the
+// class's one field table T::Fields() (gcFields.h), and a hook after reading for the old
+// forms of its block. A class without fields of its own declares no table: its block is
+// empty and its group is its base's.
+//
+//     class gcDoWhile : public gcScriptClass<gcDoWhile, gcAction> {
+//     public:
+//         static constexpr cTypeInfo kTypeInfo {.name = "gcDoWhile", .friendlyName = "While", .id = 465};
+//         static constexpr unsigned int kVersion = 1; // written, and the newest read
+//         // static constexpr unsigned int kOldestVersion = 1; // when older blocks are read too
+//         static const gcFields& Fields();
+//         ...
+//     };
+//
+// A class that must finish an old or short block (pad a list, take an old field's meaning)
+// declares a public `bool OnRead(unsigned int version)`, run after its fields were read;
+// false fails the read.
+
+#include "gcKernel/script/gcFields.h"
+
+#include "cFoundation/object/cReflected.h"
+
+template <class T, class Base>
+class gcScriptClass : public cReflected<T, Base> {
+public:
+    using cReflected<T, Base>::cReflected;
+
+    static const cPropertyGroup* Properties()
+    {
+        if constexpr (kHasFields) {
+            return T::Fields().GetProperties();
+        } else {
+            return Base::Properties();
+        }
+    }
+
+    void Write(cFile& file) const override
+    {
+        this->WriteBlock(file, T::kVersion, [&](cWriteBlock& block) {
+            if constexpr (kHasFields) {
+                T::Fields().Write(*this, block);
+            }
+        });
+    }
+
+    bool Read(cFile& file, cMemPool* pool) override
+    {
+        return this->ReadBlock(file, pool, OldestVersion(), T::kVersion, [&](cReadBlock& block) {
+            if constexpr (kHasFields) {
+                if (!T::Fields().Read(*this, block)) {
+                    return false;
+                }
+            }
+            return static_cast<T&>(*this).OnRead(block.GetVersion());
+        });
+    }
+
+    void VisitReferences(unsigned int mask, cBase* referrer, cBase::cVisitFunc visit, void* context,
+                         unsigned int flags) override
+    {
+        Base::VisitReferences(mask, referrer, visit, context, flags);
+        if constexpr (kHasFields) {
+            T::Fields().Visit(*this, gcVisit {mask, visit, context, flags});
+        }
+    }
+
+protected:
+    bool OnRead(unsigned int /*version*/) { return true; }
+
+private:
+    static constexpr bool kHasFields = requires { T::Fields(); };
+
+    static constexpr unsigned int OldestVersion()
+    {
+        if constexpr (requires { T::kOldestVersion; }) {
+            return T::kOldestVersion;
+        } else {
+            return T::kVersion;
+        }
+    }
+};

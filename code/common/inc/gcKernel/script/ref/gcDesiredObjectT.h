@@ -1,0 +1,100 @@
+#pragma once
+
+// gcDesiredObjectT<T, Helper, Target>: what the typed references share: the rule of Helper
+// (gcDesiredObjectHelperT<Target, default rule>) or the relationship finds an object, which
+// must be a Target. The reference class T adds its registration, its block version and the
+// name and kind of its rule's property:
+//
+//     class gcDesiredTableTemplate
+//         : public gcDesiredObjectT<gcDesiredTableTemplate, gcDesiredTableTemplateHelper, gcTableTemplate> {
+//     public:
+//         static constexpr cTypeInfo kTypeInfo {...};
+//         static constexpr unsigned int kVersion = 1;
+//         static constexpr const char* kRuleName = "TableTemplate";
+//         static constexpr cPropertyKind kRuleKind = gcPropertyKind_DesiredTableTemplate;
+//         using gcDesiredObjectT::gcDesiredObjectT;
+//     };
+
+#include "gcKernel/script/ref/gcDesiredObject.h"
+#include "gcKernel/script/ref/gcDesiredObjectHelper.h"
+#include "gcKernel/script/gcPropertyKind.h"
+#include "gcKernel/script/gcText.h"
+
+#include "cFoundation/memory/cMemPool.h"
+
+template <class T, class Helper, class Target>
+class gcDesiredObjectT : public gcScriptClass<T, gcDesiredObject> {
+public:
+    using gcPrimary = gcDesiredObjectHelper::gcPrimary;
+
+    // The class's default rule.
+    explicit gcDesiredObjectT(cBase* owner) : gcScriptClass<T, gcDesiredObject>(owner) {}
+    gcDesiredObjectT(cBase* owner, gcPrimary rule) : gcScriptClass<T, gcDesiredObject>(owner), m_Helper(rule) {}
+
+    // The relationship's object when there is a relationship, else the rule's; a Target or
+    // null.
+    Target* Get(bool report) const
+    {
+        if (const gcObjectRelationship* const relationship = this->m_Relationship.Get()) {
+            return static_cast<Target*>(relationship->Get(report, Target::Type()));
+        }
+        return m_Helper.Get(report);
+    }
+    cBase* GetObjectA(bool report) const override { return Get(report); }
+    void GetText(gcText& out) const override
+    {
+        if (const gcObjectRelationship* const relationship = this->m_Relationship.Get()) {
+            relationship->GetText(out);
+        } else {
+            m_Helper.GetText(out);
+        }
+    }
+    const cType* GetDesiredType() const override { return Target::Type(); }
+
+    const Helper& GetHelper() const { return m_Helper; }
+    // As the editor sets it: the relationship goes.
+    void SetHelper(const Helper& helper)
+    {
+        m_Helper = helper;
+        OnHelperSet();
+    }
+    // No relationship, and the class's default rule (or rule) with an empty handle.
+    void Clear() { Clear(Helper().GetRule()); }
+    void Clear(gcPrimary rule)
+    {
+        this->m_Relationship = nullptr;
+        m_Helper = Helper(rule);
+    }
+
+    // Reads the reference from its owner's block: in full from version fullSince of that
+    // block on, before it as the bare handle that older blocks stored (the explicit rule).
+    bool ReadHandle(cReadBlock& block, unsigned int fullSince)
+    {
+        if (block.GetVersion() < fullSince) {
+            return m_Helper.ReadExplicit(block);
+        }
+        return this->Read(block.GetFile(), cMemPool::GetPoolFromPtr(this));
+    }
+
+    // The rule, stored after the base's block, and the relationship, stored in it.
+    static const gcFields& Fields()
+    {
+        static const gcFieldTable<2> s_fields("General", gcDesiredObject::Properties(), {
+            gcField<&gcDesiredObjectT::m_Helper>(T::kRuleKind, T::kRuleName, "").Shown([](cPropertyDesc& record) {
+                record.Accepts(Target::Type(), 1).template OnChanged<&gcDesiredObjectT::OnHelperSet>();
+            }),
+            gcProperty(cPropertyDesc::SubObject<&gcDesiredObjectT::m_Relationship>(cPropertyKind_ObjectRelationship,
+                                                                                  "Object Relationship", "")
+                           .Accepts(gcObjectRelationship::Type(), 1)
+                           .template OnChanged<&gcDesiredObjectT::OnRelationshipSet>()),
+        });
+        return s_fields;
+    }
+
+protected:
+    // Choosing a rule drops the relationship; choosing a relationship turns the rule off.
+    void OnHelperSet() { this->m_Relationship = nullptr; }
+    void OnRelationshipSet() { m_Helper = Helper(gcDesiredObjectHelper::kNone); }
+
+    Helper m_Helper;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+// gcValDataNumber<T, Base, Data>: what the values that read a data number (a variable, a
+// constant, an external variable: gcDataNumber) share: the handle of the Data object, its
+// number as the value (0 when the handle does not resolve), the object's name as the text
+// and the one property "T::kPropertyName" of kind T::kPropertyKind that picks it. Base is
+// gcValue, or gcLValue for the classes that also assign.
+
+#include "gcKernel/script/gcText.h"
+#include "gcKernel/value/gcLValue.h"
+
+#include "cFoundation/object/cHandle.h"
+
+template <class T, class Base, class Data>
+class gcValDataNumber : public gcScriptClass<T, Base> {
+public:
+    explicit gcValDataNumber(cBase* owner) : gcScriptClass<T, Base>(owner) {}
+
+    float Evaluate() const override
+    {
+        const Data* const data = m_Data.Get();
+        return data != nullptr ? data->GetValue() : 0.0f;
+    }
+    void GetText(gcText& out) const override { out.AppendReference(m_Data); }
+
+    void SetData(const Data* data) { m_Data = cHandleT<Data>(data); }
+
+    static const gcFields& Fields()
+    {
+        static const gcFieldTable<1> s_fields("General", Base::Properties(), {
+            gcField<&gcValDataNumber::m_Data>(T::kPropertyKind, T::kPropertyName, "").Shown([](cPropertyDesc& d) {
+                d.Accepts(Data::Type());
+            }),
+        });
+        return s_fields;
+    }
+
+protected:
+    cHandleT<Data> m_Data;
+};

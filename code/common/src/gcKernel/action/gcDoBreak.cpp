@@ -1,0 +1,19 @@
+#include "gcKernel/action/gcDoBreak.h"
+
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcDoBreak, gcAction>;
+
+float gcDoBreak::Evaluate() const
+{
+    if (gcEventStackData* const data = gcEvent::GetCurStackData()) {
+        data->flags |= gcEventStackData::kFlag_Break;
+    }
+    return 1.0f;
+}
+
+void gcDoBreak::GetText(gcText& out) const
+{
+    out.Append("break");
+}

@@ -1,0 +1,37 @@
+#include "gcKernel/action/gcDoReturn.h"
+
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcDoReturn, gcAction>;
+
+const gcFields& gcDoReturn::Fields()
+{
+    static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
+        gcField<&gcDoReturn::m_Value>(),
+    });
+    return s_fields;
+}
+
+float gcDoReturn::Evaluate() const
+{
+    const float result = m_Value.Get() != nullptr ? m_Value->Evaluate() : 0.0f;
+    if (gcEventStackData* const data = gcEvent::GetCurStackData()) {
+        data->flags |= gcEventStackData::kFlag_Return;
+        data->result = result;
+    }
+    return result;
+}
+
+void gcDoReturn::SetChild(int index, gcExpression* child)
+{
+    if (index == 0) {
+        gcReplaceOperand(m_Value, child);
+    }
+}
+
+void gcDoReturn::GetText(gcText& out) const
+{
+    out.Append("return");
+}

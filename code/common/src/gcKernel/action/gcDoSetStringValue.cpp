@@ -1,0 +1,47 @@
+#include "gcKernel/action/gcDoSetStringValue.h"
+
+#include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcDoSetStringValue, gcAction>;
+
+const gcFields& gcDoSetStringValue::Fields()
+{
+    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
+        gcField<&gcDoSetStringValue::m_Destination>(cPropertyKind_ObjectRelationship, "Destination",
+            "String value to be assigned."),
+        gcField<&gcDoSetStringValue::m_Source>(cPropertyKind_ObjectRelationship, "Source", "String value to assign from."),
+    });
+    return s_fields;
+}
+
+float gcDoSetStringValue::Evaluate() const
+{
+    gcStringLValue* const destination = m_Destination.Get();
+    if (destination == nullptr) {
+        return 0.0f;
+    }
+    if (m_Source.Get() == nullptr) {
+        destination->Set(u"");
+    } else {
+        destination->Set(m_Source.Get());
+    }
+    return 1.0f;
+}
+
+void gcDoSetStringValue::GetText(gcText& out) const
+{
+    gcStringValue::AppendName(out, m_Destination.Get());
+    out.Append(" = ");
+    gcStringValue::AppendName(out, m_Source.Get());
+}
+
+void gcDoSetStringValue::SetDestination(gcStringLValue* destination)
+{
+    gcTakeOperand(m_Destination, destination);
+}
+
+void gcDoSetStringValue::SetSource(gcStringValue* source)
+{
+    gcTakeOperand(m_Source, source);
+}

@@ -1,0 +1,47 @@
+#include "gcKernel/action/gcDoStateFunction.h"
+
+#include "gcKernel/script/gcStateMachine.h"
+
+template class cReflected<gcDoStateFunction, gcAction>;
+
+const gcFields& gcDoStateFunction::Fields()
+{
+    static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
+        gcField<&gcDoStateFunction::m_StateFunction>(gcPropertyKind_StateFunctionRef, "Function", "Select function")
+            .Shown([](cPropertyDesc& d) { d.Accepts(gcStateFunction::Type(), 0, gcStateMachine::Type()); }),
+        gcField<&gcDoStateFunction::m_Params>(),
+        gcField<&gcDoStateFunction::m_OverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
+            "Allows you to swizzle or specify advanced parameters"),
+    });
+    return s_fields;
+}
+
+gcDoStateFunction& gcDoStateFunction::operator=(const gcDoStateFunction& source)
+{
+    gcCallAction::operator=(source);
+    m_StateFunction = source.m_StateFunction;
+    const cBase* const sourceMachine = source.GetFirstOwner(gcStateMachine::Type());
+    if (sourceMachine != nullptr && source.m_StateFunction.Get() == sourceMachine) {
+        m_StateFunction.handle = cHandleT<gcStateMachine>(
+            static_cast<const gcStateMachine*>(GetFirstOwner(gcStateMachine::Type())));
+    }
+    return *this;
+}
+
+float gcDoStateFunction::Evaluate() const
+{
+    gcStateFunction* const function = gcStateMachine::Resolve(m_StateFunction);
+    if (function == nullptr) {
+        return 0.0f;
+    }
+    return Call(true, [function](gcEventParams& params, gcEventStackData& data) {
+        return function->GetOnCalled().Apply(params, data);
+    });
+}
+
+void gcDoStateFunction::GetText(gcText& out) const
+{
+    gcStateMachine::AppendText(m_StateFunction, out);
+    out.Append("( ");
+    AppendOverrideText(out);
+}

@@ -1,0 +1,47 @@
+#include "gcKernel/action/gcDoSwitchCase.h"
+
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcDoSwitchCase, gcAction>;
+
+const gcFields& gcDoSwitchCase::Fields()
+{
+    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
+        gcField<&gcDoSwitchCase::m_Body>(),
+        gcField<&gcDoSwitchCase::m_Values>(),
+    });
+    return s_fields;
+}
+
+float gcDoSwitchCase::Evaluate() const
+{
+    for (const cBasePtrT<gcValue>& value : m_Values) {
+        if (value.Get() == nullptr) {
+            break;
+        }
+        if (value->Evaluate() == gcDoSwitch::s_fCurCondition) {
+            m_Body.Evaluate();
+            return 1.0f;
+        }
+    }
+    return 0.0f;
+}
+
+void gcDoSwitchCase::SetBranch(int index, gcExpression* first)
+{
+    if (index == 0) {
+        m_Body.SetHead(first);
+    }
+}
+
+void gcDoSwitchCase::GetText(gcText& out) const
+{
+    out.Append("case");
+}
+
+void gcDoSwitchCase::GetTextRecursive(gcText& out) const
+{
+    gcAction::GetTextRecursive(out);
+    out.Append(":");
+}

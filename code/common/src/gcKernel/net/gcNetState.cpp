@@ -1,0 +1,3 @@
+#include "gcKernel/net/gcNetState.h"
+
+uint32_t g_NetState = 0;

@@ -1,0 +1,15 @@
+#include "gcKernel/script/data/gcFloatSet.h"
+
+template class cReflected<gcFloatSet, gcNamedSet>;
+
+const gcFields& gcFloatSet::Fields()
+{
+    static const gcFieldTable<1> s_fields("General", gcNamedSet::Properties(), {
+        gcField<&gcFloatSet::m_Values>(
+            cPropertyDesc::List<&gcFloatSet::m_Values>(cPropertyKind_Float, "Values", "User-assigned values.", 0)
+                .Range(-9999.999, 9999.999, 3)
+                .ListFlags(1)
+                .ElementLabels<&gcNamedSet::GetValueName>()),
+    });
+    return s_fields;
+}

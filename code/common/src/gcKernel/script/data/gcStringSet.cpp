@@ -1,0 +1,17 @@
+#include "gcKernel/script/data/gcStringSet.h"
+
+#include "gcKernel/script/gcPropertyKind.h"
+
+template class cReflected<gcStringSet, gcNamedSet>;
+
+const gcFields& gcStringSet::Fields()
+{
+    static const gcFieldTable<1> s_fields("General", gcNamedSet::Properties(), {
+        gcField<&gcStringSet::m_Values>(
+            cPropertyDesc::List<&gcStringSet::m_Values>(gcPropertyKind_String, "Strings", "User-defined strings.", 0)
+                .Accepts(gcString::Type(), 0, gcStringTable::Type())
+                .ListFlags(1)
+                .ElementLabels<&gcNamedSet::GetValueName>()),
+    });
+    return s_fields;
+}

@@ -1,0 +1,3 @@
+#include "gcKernel/script/data/gcStringTableGroup.h"
+
+template class cReflected<gcStringTableGroup, cGroup>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/gcEnumerationGroup.h"
+
+template class cReflected<gcEnumerationGroup, cGroup>;

@@ -1,0 +1,149 @@
+#include "gcKernel/script/gcEvent.h"
+
+#include "gcKernel/script/gcEventNotify.h"
+#include "gcKernel/script/gcExpression.h"
+#include "gcKernel/script/gcText.h"
+
+#include "cFoundation/debug/cViewMgr.h"
+#include "cFoundation/object/cObject.h"
+#include "cFoundation/text/cString.h"
+
+template class cReflected<gcEvent, cBase>;
+
+gcEvent::gcStack* gcEvent::s_pCurStack = nullptr;
+int gcEvent::s_nEnableEvents = 1;
+
+gcEvent::gcStack::gcStack(gcEvent* event, gcEventParams& params, gcEventStackData& data)
+    : pPrev(s_pCurStack), pEvent(event), pParams(&params), pStackData(&data)
+{
+    s_pCurStack = this;
+}
+
+gcEvent::gcStack::~gcStack()
+{
+    s_pCurStack = pPrev;
+    if (pEvent != nullptr) {
+        gcEventNotify::Notify(gcEventNotify::Finished, pEvent, nullptr);
+    }
+}
+
+gcEvent::gcEvent(cBase* owner, const char* name) : gcScriptClass(owner), m_name(name)
+{
+    gcEventNotify::Notify(gcEventNotify::Created, this, nullptr);
+}
+
+gcEvent::~gcEvent()
+{
+    gcEventNotify::Notify(gcEventNotify::Deleted, this, nullptr);
+}
+
+gcEvent& gcEvent::operator=(const gcEvent& source)
+{
+    cBase::operator=(source);
+    m_expressions = source.m_expressions;
+    m_name = source.m_name;
+    return *this;
+}
+
+const gcFields& gcEvent::Fields()
+{
+    static const gcFieldTable<3> s_fields("General", cBase::Properties(), {
+        gcField<&gcEvent::m_expressions>(),
+        gcField<&gcEvent::m_identity>(),
+        gcProperty(cPropertyDesc::Accessors<nullptr, &gcEvent::GetNameText>(cPropertyKind_Text, "Name", "")
+                       .ApplicableIf<&gcEvent::IsNameEditable>()),
+    });
+    return s_fields;
+}
+
+float gcEvent::Apply(gcEventParams& params, gcEventStackData& data)
+{
+    if (IsEmpty() || !IsEventEnabled()) {
+        return 0.0f;
+    }
+    const gcStack frame(this, params, data);
+    data.StackBegin();
+    return m_expressions.Evaluate();
+}
+
+void gcEvent::GetName(char* out) const
+{
+    if (out != nullptr) {
+        cStrCopy(out, GetNameText(), kNameSize);
+    }
+}
+
+char* gcEvent::GetNameEx(char* out) const
+{
+    return cObject::BuildFullName(this, out);
+}
+
+void gcEvent::GetText(gcText& out) const
+{
+    if (const gcExpression* const first = m_expressions.GetHead()) {
+        first->GetTextRecursive(out);
+    }
+}
+
+void gcEvent::Write(cFile& file) const
+{
+    if (!m_identity.IsValid()) {
+        m_identity = cGUID::Generate();
+    }
+    gcScriptClass::Write(file);
+}
+
+bool gcEvent::Read(cFile& file, cMemPool* pool)
+{
+    if (!gcScriptClass::Read(file, pool)) {
+        return false;
+    }
+    gcEventNotify::Notify(gcEventNotify::Changed, this, nullptr);
+    return true;
+}
+
+void gcEvent::InterceptMsg(const char* message, char* out, void* /*context*/)
+{
+    out[0] = '\0';
+    if (message == nullptr) {
+        return;
+    }
+    gcText text(out, kInterceptSize);
+    text.Append(message);
+    const gcStack* const frame = s_pCurStack;
+    if (frame == nullptr || frame->pEvent == nullptr) {
+        return;
+    }
+    char name[256];
+    text.Append("\r\n--------------------\r\n").AppendF("Event: [ %s ]\r\n", frame->pEvent->GetNameEx(name));
+    if (frame->pCurExpression != nullptr) {
+        text.Append("Script: [ ");
+        frame->pCurExpression->GetTextRecursive(text);
+        text.Append(" ]\r\n");
+    }
+    const cEnum* const participants = cGetEnum(gcEventParams::kInitiator);
+    for (int i = 0; i < gcEventParams::kNumParticipants; ++i) {
+        const cBase* const object = frame->pParams->GetParticipant(i);
+        if (object == nullptr) {
+            continue;
+        }
+        char objectName[256] = "";
+        object->GetName(objectName);
+        text.AppendF("%s: %s <%s>\r\n", participants->GetEntryName(i), objectName,
+            object->GetType()->GetFriendlyName());
+    }
+}
+
+bool gcEvent::InterceptDebug(bool flag, void* /*context*/)
+{
+    const gcStack* const frame = s_pCurStack;
+    if (frame == nullptr) {
+        return false;
+    }
+    if (flag) {
+        return true;
+    }
+    cViewShow("Events", frame->pEvent, frame->pCurExpression, 0);
+    gcEventNotify::Notify(gcEventNotify::DebugBreak, nullptr, nullptr);
+    return true;
+}

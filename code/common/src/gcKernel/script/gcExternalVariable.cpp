@@ -1,0 +1,4 @@
+#include "gcKernel/script/gcExternalVariable.h"
+
+template class cReflected<gcExternalVariable, cObject>;
+template class cReflected<gcExternalVariableGroup, cGroup>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/gcStateHandler.h"
+
+template class cReflected<gcStateHandler, gcStateHandlerBase>;

@@ -1,0 +1,26 @@
+#include "gcKernel/script/ref/gcDesiredObject.h"
+
+#include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcDesiredObject, cBase>;
+
+const gcFields& gcDesiredObject::Fields()
+{
+    static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
+        gcField<&gcDesiredObject::m_Relationship>(),
+    });
+    return s_fields;
+}
+
+void gcDesiredObject::GetName(gcText& out) const
+{
+    out.AppendF("%s( ", GetDesiredType()->GetFriendlyName());
+    GetText(out);
+    out.Append(" )");
+}
+
+void gcDesiredObject::SetRelationship(gcObjectRelationship* relationship)
+{
+    gcTakeOperand(m_Relationship, relationship);
+}

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredTableTemplate.h"
+
+template class cReflected<gcDesiredTableTemplate, gcDesiredObject>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcObjectRelationship.h"
+
+template class cReflected<gcObjectRelationship, cBase>;

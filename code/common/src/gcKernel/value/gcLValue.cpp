@@ -1,0 +1,3 @@
+#include "gcKernel/value/gcLValue.h"
+
+template class cReflected<gcLValue, gcValue>;

@@ -1,0 +1,78 @@
+#include "gcKernel/value/gcTableString.h"
+
+#include "gcKernel/script/gcText.h"
+
+#include "cFoundation/system/cFloatToInt.h"
+
+template class cReflected<gcTableString, gcStringLValue>;
+
+const gcFields& gcTableString::Fields()
+{
+    static const gcFieldTable<3> s_fields("General", gcStringLValue::Properties(), {
+        gcField<&gcTableString::m_Table>(cPropertyKind_SubObject, "Table Template", "")
+            .ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>(),
+        gcField<&gcTableString::m_Row>(cPropertyKind_OwnedValue, "Row", ""),
+        gcField<&gcTableString::m_Column>(cPropertyKind_OwnedValue, "Column", ""),
+    });
+    return s_fields;
+}
+
+gcTableColumn* gcTableString::FindCell(int* outRow) const
+{
+    const gcTableTemplate* const table = m_Table.Get(false);
+    if (table == nullptr) {
+        return nullptr;
+    }
+    const int row = cTruncateToInt32(m_Row.Evaluate());
+    if (row < 0 || row >= table->GetNumRows()) {
+        return nullptr;
+    }
+    *outRow = row;
+    return table->GetColumn(cTruncateToInt32(m_Column.Evaluate()));
+}
+
+void gcTableString::Get(gcStringRef& out) const
+{
+    int row = 0;
+    if (const gcTableColumn* const column = FindCell(&row)) {
+        column->Get(row, out);
+    }
+}
+
+void gcTableString::Get(char16_t* out, int size) const
+{
+    int row = 0;
+    if (const gcTableColumn* const column = FindCell(&row)) {
+        column->Get(row, out, size);
+    }
+}
+
+void gcTableString::Set(const gcStringValue* source)
+{
+    int row = 0;
+    if (gcTableColumn* const column = FindCell(&row)) {
+        char16_t text[kTransferSize] = {};
+        if (source != nullptr) {
+            source->Get(text, kTransferSize);
+        }
+        column->Set(row, text, true);
+    }
+}
+
+void gcTableString::Set(const char16_t* text)
+{
+    int row = 0;
+    if (gcTableColumn* const column = FindCell(&row)) {
+        column->Set(row, text, true);
+    }
+}
+
+void gcTableString::GetName(gcText& out) const
+{
+    m_Table.GetText(out);
+    out.Append("[");
+    m_Row.GetText(out);
+    out.Append(", ");
+    m_Column.GetText(out);
+    out.Append("]");
+}

@@ -1,0 +1,30 @@
+#include "gcKernel/value/gcValCaseRange.h"
+
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcValCaseRange, gcValue>;
+
+const gcFields& gcValCaseRange::Fields()
+{
+    static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
+        gcField<&gcValCaseRange::m_Bounds>(),
+    });
+    return s_fields;
+}
+
+float gcValCaseRange::Evaluate() const
+{
+    const float condition = gcDoSwitch::s_fCurCondition;
+    const float low = gcEvaluateOperand(m_Bounds[0].Get());
+    if (low > condition) {
+        return low;
+    }
+    const float high = gcEvaluateOperand(m_Bounds[1].Get());
+    return condition > high ? high : condition;
+}
+
+void gcValCaseRange::GetText(gcText& out) const
+{
+    out.Append("-");
+}

@@ -1,0 +1,3 @@
+#include "gcKernel/value/gcValConstant.h"
+
+template class cReflected<gcValConstant, gcValue>;

@@ -1,0 +1,3 @@
+#include "gcKernel/value/gcValue.h"
+
+template class cReflected<gcValue, gcExpression>;

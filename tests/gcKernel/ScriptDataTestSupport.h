@@ -1,0 +1,74 @@
+#pragma once
+
+// Script data objects for the tests: data objects filed in the object table under GUIDs of
+// their own, so that handles to them resolve and stored references find them again, and
+// deleted when the test ends, before the pool they live in; a relationship of the tests; a
+// frame that runs with chosen participants.
+
+#include "ScriptTestSupport.h"
+
+#include "gcKernel/script/ref/gcObjectRelationship.h"
+#include "gcKernel/script/gcText.h"
+
+#include "cFoundation/object/cManager.h"
+#include "cFoundation/object/cObject.h"
+
+#include <vector>
+
+// A relationship of the tests: the object it was given, when it is of the type asked for.
+class tRelationship : public gcScriptClass<tRelationship, gcObjectRelationship> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tRelationship", .friendlyName = "Relationship", .id = 703};
+    static constexpr unsigned int kVersion = 1;
+
+    explicit tRelationship(cBase* owner) : gcScriptClass(owner) {}
+
+    cObject* Get(bool, const cType* type) const override { return target.GetIfA(type); }
+    void GetText(gcText& out) const override { out.Append("Slot"); }
+
+    cHandle target;
+};
+
+class ScriptDataTest : public ScriptTest {
+protected:
+    ~ScriptDataTest() override
+    {
+        for (auto it = m_live.rbegin(); it != m_live.rend(); ++it) {
+            delete *it;
+        }
+    }
+
+    // A new T named name, filed in the object table.
+    template <class T>
+    T* MakeLive(const char* name)
+    {
+        T* const object = T::New(&m_pool, nullptr);
+        object->SetName(name);
+        object->SetGUID(cGUID(0x5C41u, ++m_lastGuid));
+        EXPECT_TRUE(cManager::Add(object));
+        m_live.push_back(object);
+        return object;
+    }
+
+    // Writes object, then reads it into into; the read's answer.
+    template <class T>
+    bool RoundTrip(const cBase& object, T& into)
+    {
+        return StoreAndRead(m_folder.Path("object.dat"), object, into);
+    }
+
+    // The participants of a frame: initiator first.
+    void SetParticipants(std::initializer_list<cBase*> objects)
+    {
+        int number = 0;
+        for (cBase* object : objects) {
+            m_params.SetParticipant(number++, object);
+        }
+    }
+
+    const TemporaryDataFolder m_folder;
+
+private:
+    std::vector<cObject*> m_live;
+    uint32_t m_lastGuid = 0;
+};

@@ -1,0 +1,156 @@
+// The type records of every script class: fixed ids (files store them), names, base and
+// whether the class can be made.
+
+#include "gcKernel/action/gcAction.h"
+#include "gcKernel/action/gcDoBreak.h"
+#include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoFunction.h"
+#include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetStringValue.h"
+#include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoStateFunction.h"
+#include "gcKernel/action/gcDoStateParentHandler.h"
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/action/gcDoSwitchCase.h"
+#include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcBoolSet.h"
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/data/gcStringSet.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/ref/gcDesiredEventParams.h"
+#include "gcKernel/script/ref/gcDesiredString.h"
+#include "gcKernel/script/ref/gcDesiredTableTemplate.h"
+#include "gcKernel/script/gcConstant.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationGroup.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcExternalVariable.h"
+#include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/gcVariable.h"
+#include "gcKernel/value/gcEventString.h"
+#include "gcKernel/value/gcLValue.h"
+#include "gcKernel/value/gcStringTableValue.h"
+#include "gcKernel/value/gcTableString.h"
+#include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValCaseRange.h"
+#include "gcKernel/value/gcValConstant.h"
+#include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValExternalVariable.h"
+#include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValStateTimer.h"
+#include "gcKernel/value/gcValStringCompare.h"
+#include "gcKernel/value/gcValStringIndex.h"
+#include "gcKernel/value/gcValSystem.h"
+#include "gcKernel/value/gcValTrinaryOp.h"
+#include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValVariable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct tRecord {
+    const cType* type;
+    unsigned int id;
+    const char* name;
+    const char* friendlyName;
+    unsigned int baseId;
+    bool isAbstract;
+    unsigned int flags;
+    const char* dataDirectory = nullptr; // and the extension, for the classes of files of their own
+    const char* fileExtension = nullptr;
+};
+
+TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
+{
+    const tRecord records[] = {
+        {gcExpression::Type(), 106, "gcExpression", "Expression", 1, true, 0},
+        {gcEvent::Type(), 105, "gcEvent", "Event", 1, false, 0},
+        {gcAction::Type(), 107, "gcAction", "Action", 106, true, 0},
+        {gcValue::Type(), 108, "gcValue", "Value", 106, true, 128},
+        {gcLValue::Type(), 109, "gcLValue", "L-Value", 108, true, 128},
+        {gcDoEvaluation::Type(), 118, "gcDoEvaluation", "Evaluation", 107, false, 0},
+        {gcDoSwitch::Type(), 214, "gcDoSwitch", "Switch", 107, false, 0},
+        {gcDoSwitchCase::Type(), 215, "gcDoSwitchCase", "Switch Case", 107, false, 0},
+        {gcDoWhile::Type(), 465, "gcDoWhile", "While", 107, false, 0},
+        {gcDoBreak::Type(), 245, "gcDoBreak", "Break", 107, false, 0},
+        {gcDoReturn::Type(), 119, "gcDoReturn", "Return", 107, false, 0},
+        {gcDoSetValue::Type(), 120, "gcDoSetValue", "Set Value", 107, false, 0},
+        {gcValUnaryOp::Type(), 110, "gcValUnaryOp", "Unary Op", 108, false, 128},
+        {gcValBinaryOp::Type(), 111, "gcValBinaryOp", "Binary Op", 108, false, 128},
+        {gcValTrinaryOp::Type(), 112, "gcValTrinaryOp", "Trinary Op", 108, false, 128},
+        {gcValNumber::Type(), 114, "gcValNumber", "Number", 108, false, 128},
+        {gcValCaseRange::Type(), 208, "gcValCaseRange", "Case Range", 108, false, 128},
+        {gcValRandomNumber::Type(), 282, "gcValRandomNumber", "Random Number", 108, false, 128},
+        {gcDoFunction::Type(), 115, "gcDoFunction", "Function", 107, false, 128},
+        {gcDoStateFunction::Type(), 201, "gcDoStateFunction", "State Function", 107, false, 128},
+        {gcDoStateParentHandler::Type(), 694, "gcDoStateParentHandler", "State Parent Handler", 107, false, 128},
+        {gcDoLog::Type(), 113, "gcDoLog", "Log", 107, false, 0},
+        {gcFunction::Type(), 116, "gcFunction", "Function", 3, false, 5, "Functions", "fn"},
+        {gcVariable::Type(), 121, "gcVariable", "Variable", 3, false, 4, "Variables", "kv"},
+        {gcConstant::Type(), 123, "gcConstant", "Constant", 3, false, 5, "Constants", "k"},
+        {gcExternalVariable::Type(), 357, "gcExternalVariable", "External Variable", 3, false, 1, "External Variables",
+         "ekv"},
+        {gcFunctionGroup::Type(), 117, "gcFunctionGroup", "FunctionGroup", 4, false, 8},
+        {gcVariableGroup::Type(), 122, "gcVariableGroup", "VariableGroup", 4, false, 8},
+        {gcConstantGroup::Type(), 124, "gcConstantGroup", "ConstantGroup", 4, false, 8},
+        {gcExternalVariableGroup::Type(), 359, "gcExternalVariableGroup", "ExternalVariableGroup", 4, false, 8},
+        {gcStateMachine::Type(), 182, "gcStateMachine", "State Machine", 3, false, 5, "StateMachines", "sm"},
+        {gcStateMachineGroup::Type(), 183, "gcStateMachineGroup", "StateMachineGroup", 4, false, 8},
+        {gcState::Type(), 181, "gcState", "State", 2, false, 0},
+        {gcStateFunction::Type(), 200, "gcStateFunction", "State Function", 2, false, 0},
+        {gcStateHandlerBase::Type(), 217, "gcStateHandlerBase", "State HandlerBase", 1, false, 0},
+        {gcStateHandler::Type(), 209, "gcStateHandler", "State Handler", 217, false, 0},
+        {gcDesiredObject::Type(), 300, "gcDesiredObject", "Desired Object", 1, true, 0},
+        {gcDesiredEventParams::Type(), 339, "gcDesiredEventParams", "Event Params", 1, false, 0},
+        {gcValVariable::Type(), 157, "gcValVariable", "Variable", 109, false, 128},
+        {gcValConstant::Type(), 158, "gcValConstant", "Constant", 108, false, 128},
+        {gcValExternalVariable::Type(), 358, "gcValExternalVariable", "External Variable", 109, false, 128},
+        {gcValEventVar::Type(), 159, "gcValEventVar", "Event Variable", 109, false, 128},
+        {gcValStateTimer::Type(), 279, "gcValStateTimer", "State Timer", 109, false, 128},
+        {gcValSystem::Type(), 647, "gcValSystem", "System Variable", 109, false, 128},
+        {gcEnumeration::Type(), 171, "gcEnumeration", "Enumeration", 3, false, 5, "Enumerations", "enu"},
+        {gcEnumerationEntry::Type(), 170, "gcEnumerationEntry", "Enumeration Entry", 2, false, 0},
+        {gcEnumerationGroup::Type(), 172, "gcEnumerationGroup", "EnumerationGroup", 4, false, 8},
+        {gcString::Type(), 135, "gcString", "String", 1, false, 0},
+        {gcStringTable::Type(), 284, "gcStringTable", "StringTable", 3, false, 5, "StringTables", "stb"},
+        {gcStringTableGroup::Type(), 136, "gcStringTableGroup", "StringTableGroup", 4, false, 8},
+        {gcNamedSet::Type(), 173, "gcNamedSet", "Named Set", 1, true, 0},
+        {gcBoolSet::Type(), 175, "gcBoolSet", "Bool Set", 173, false, 0},
+        {gcFloatSet::Type(), 174, "gcFloatSet", "Float Set", 173, false, 0},
+        {gcStringSet::Type(), 493, "gcStringSet", "String Set", 173, false, 0},
+        {gcTableColumn::Type(), 577, "gcTableColumn", "TableColumn", 1, true, 0},
+        {gcTableTemplate::Type(), 534, "gcTableTemplate", "TableTemplate", 3, false, 5, "TableTemplates", "tt"},
+        {gcObjectRelationship::Type(), 305, "gcObjectRelationship", "Object Relationship", 1, true, 0},
+        {gcDesiredTableTemplate::Type(), 235, "gcDesiredTableTemplate", "Desired TableTemplate", 300, false, 0},
+        {gcDesiredString::Type(), 533, "gcDesiredString", "Desired String", 300, false, 0},
+        {gcStringValue::Type(), 368, "gcStringValue", "String Value", 1, true, 0},
+        {gcStringLValue::Type(), 369, "gcStringLValue", "String LValue", 368, true, 0},
+        {gcEventString::Type(), 587, "gcEventString", "Event String", 368, false, 0},
+        {gcStringTableValue::Type(), 379, "gcStringTableValue", "StringTable Value", 368, false, 0},
+        {gcTableString::Type(), 537, "gcTableString", "Table String", 369, false, 0},
+        {gcValStringCompare::Type(), 492, "gcValStringCompare", "String Compare", 108, false, 128},
+        {gcValStringIndex::Type(), 527, "gcValStringIndex", "String Index", 108, false, 128},
+        {gcValObjectCompare::Type(), 321, "gcValObjectCompare", "Object Compare", 108, false, 128},
+        {gcDoSetStringValue::Type(), 384, "gcDoSetStringValue", "Set String", 107, false, 0},
+    };
+    for (const tRecord& r : records) {
+        const cType* const type = cType::GetTypeFromId(r.id);
+        ASSERT_NE(type, nullptr) << r.name;
+        EXPECT_EQ(type, r.type) << r.name;
+        EXPECT_STREQ(type->GetName(), r.name);
+        EXPECT_STREQ(type->GetFriendlyName(), r.friendlyName) << r.name;
+        EXPECT_EQ(type->GetParentType()->GetTypeId(), r.baseId) << r.name;
+        EXPECT_EQ(type->IsAbstract(), r.isAbstract) << r.name;
+        EXPECT_EQ(type->GetFlags(), r.flags) << r.name;
+        EXPECT_STREQ(type->GetDataDirectory(), r.dataDirectory) << r.name;
+        EXPECT_STREQ(type->GetFileExtension(), r.fileExtension) << r.name;
+    }
+}
+
+} // namespace

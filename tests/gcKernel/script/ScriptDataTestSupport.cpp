@@ -1,0 +1,3 @@
+#include "ScriptDataTestSupport.h"
+
+template class cReflected<tRelationship, gcObjectRelationship>;

@@ -1,0 +1,400 @@
+// The seeds of the script targets: events, and the script data stored as objects of their
+// own or inside state machines, written by the game library, each a start for the fuzzer.
+
+#include "SeedFolder.h"
+
+#include "support/FuzzScript.h"
+#include "support/FuzzSupport.h"
+
+#include "gcKernel/action/gcDoBreak.h"
+#include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoFunction.h"
+#include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/action/gcDoReturn.h"
+#include "gcKernel/action/gcDoSetStringValue.h"
+#include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoStateFunction.h"
+#include "gcKernel/action/gcDoStateParentHandler.h"
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/action/gcDoSwitchCase.h"
+#include "gcKernel/action/gcDoWhile.h"
+#include "gcKernel/script/data/gcBoolSet.h"
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/data/gcStringSet.h"
+#include "gcKernel/script/data/gcStringTable.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcState.h"
+#include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/value/gcEventString.h"
+#include "gcKernel/value/gcStringTableValue.h"
+#include "gcKernel/value/gcTableString.h"
+#include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValCaseRange.h"
+#include "gcKernel/value/gcValConstant.h"
+#include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValExternalVariable.h"
+#include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValStateTimer.h"
+#include "gcKernel/value/gcValStringCompare.h"
+#include "gcKernel/value/gcValStringIndex.h"
+#include "gcKernel/value/gcValSystem.h"
+#include "gcKernel/value/gcValTrinaryOp.h"
+#include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValVariable.h"
+
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
+
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// The bytes of a data file that write(cFile&) fills.
+template <class Write>
+std::string WrittenFile(Write&& write)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.evt").string();
+    {
+        cFile file;
+        file.Create(path.c_str());
+        write(file);
+        file.Close(false);
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <class T, class Data>
+T* Value(cMemPool* pool, const Data* data)
+{
+    T* const value = T::New(pool, nullptr);
+    value->SetData(data);
+    return value;
+}
+
+gcValEventVar* EventVar(cMemPool* pool, gcValEventVar::gcVar var, int32_t index)
+{
+    gcValEventVar* const value = gcValEventVar::New(pool, nullptr);
+    value->Select(var, index);
+    return value;
+}
+
+// Each call action with parameters (a gap among them) and an empty override, Log as a
+// comment and with its three numbers, every data value: the script of a function.
+void AddCalls(gcExpressionList& list, cMemPool* pool, const fuzz::ScriptData& data)
+{
+    gcDoFunction* const heal = gcDoFunction::New(pool, nullptr);
+    heal->SetFunction(data.function);
+    heal->SetChild(0, Value<gcValVariable>(pool, data.variable));
+    heal->SetChild(2, Value<gcValConstant>(pool, data.constant));
+    heal->SetOverrideParams(gcDesiredEventParams::New(pool, nullptr));
+    list.AddExpression(heal);
+
+    gcDoStateFunction* const alert = gcDoStateFunction::New(pool, nullptr);
+    alert->SetStateFunction(gcStateFunctionRef(data.machine, data.alert->GetHandle()));
+    alert->SetChild(0, EventVar(pool, gcValEventVar::kEventParameter, 3));
+    alert->SetChild(1, EventVar(pool, gcValEventVar::kEventTemporary, 4));
+    alert->SetChild(3, gcValStateTimer::New(pool, nullptr));
+    list.AddExpression(alert);
+
+    gcDoStateParentHandler* const parent = gcDoStateParentHandler::New(pool, nullptr);
+    parent->SetChild(0, Value<gcValExternalVariable>(pool, data.externalVariable));
+    list.AddExpression(parent);
+
+    gcDoLog* const comment = gcDoLog::New(pool, nullptr);
+    comment->SetMessage("Calls every kind of callee");
+    list.AddExpression(comment);
+    gcDoLog* const log = gcDoLog::New(pool, nullptr);
+    log->SetLogType(gcDoLog::kLogInfo);
+    log->SetMessage("Frame %s");
+    log->SetChild(0, new (pool, __FILE__, __LINE__) gcValSystem(log, gcValSystem::RoFps));
+    log->SetChild(1, new (pool, __FILE__, __LINE__) gcValSystem(log, gcValSystem::Difficulty));
+    log->SetChild(2, EventVar(pool, gcValEventVar::kEventHandled, 0));
+    list.AddExpression(log);
+}
+
+// An outer block of (class word, object block) pairs, in the scriptData target's classes.
+std::string DataFile(std::initializer_list<std::pair<unsigned int, const cBase*>> objects)
+{
+    return WrittenFile([&](cFile& file) {
+        cWriteBlock outer(file, 1);
+        for (const auto& [pick, object] : objects) {
+            outer.Write(pick);
+            object->Write(file);
+        }
+    });
+}
+
+// A binary operation of two operands.
+gcValBinaryOp* Binary(cMemPool* pool, gcValBinaryOp::gcOp op, gcExpression* left, gcExpression* right)
+{
+    gcValBinaryOp* const binary = gcValBinaryOp::New(pool, nullptr);
+    binary->SetOp(op);
+    binary->SetChild(0, left);
+    binary->SetChild(1, right);
+    return binary;
+}
+
+// switch ( x ? sqrt( 2 ) : random ) { case ( 1 - 3 ): return }, then v = v / clamp( ... ):
+// every operator and the assignment, operands nested in operands.
+gcEvent* OperatorScript(cMemPool* pool)
+{
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcValUnaryOp* const root = gcValUnaryOp::New(pool, nullptr);
+    root->SetOp(gcValUnaryOp::kSqrt);
+    root->SetChild(0, gcValNumber::Make(pool, 2.0f));
+    gcValRandomNumber* const random = gcValRandomNumber::New(pool, nullptr);
+    random->SetMode(gcValRandomNumber::kTolerance);
+    random->SetRound(true);
+    random->GetValueA() = gcValNumber::Make(pool, 10.0f);
+    gcValTrinaryOp* const choice = gcValTrinaryOp::New(pool, nullptr);
+    choice->SetOp(gcValTrinaryOp::kChoice);
+    choice->SetBoundsFlags(gcValTrinaryOp::kBound_LowerExclusive);
+    choice->SetChild(0, Binary(pool, gcValBinaryOp::kAnd, gcValNumber::Make(pool, 1.0f), gcValNumber::Make(pool, 0.0f)));
+    choice->SetChild(1, root);
+    choice->SetChild(2, random);
+
+    gcDoSwitch* const test = gcDoSwitch::New(pool, event);
+    test->SetChild(0, choice);
+    gcDoSwitchCase* const inRange = gcDoSwitchCase::New(pool, test);
+    gcValCaseRange* const range = gcValCaseRange::New(pool, nullptr);
+    range->SetChild(0, gcValNumber::Make(pool, 1.0f));
+    range->SetChild(1, gcValNumber::Make(pool, 3.0f));
+    inRange->SetChild(0, range);
+    inRange->GetBody().AddExpression(gcDoReturn::New(pool, inRange));
+    test->GetCases().AddExpression(inRange);
+    event->GetExpressions().AddExpression(test);
+
+    gcDoSetValue* const set = gcDoSetValue::New(pool, event);
+    set->SetOp(gcDoSetValue::kDivide);
+    gcValTrinaryOp* const clamp = gcValTrinaryOp::New(pool, nullptr);
+    clamp->SetChild(0, Binary(pool, gcValBinaryOp::kDeltaHeading, gcValNumber::Make(pool, 170.0f),
+                           gcValNumber::Make(pool, -170.0f)));
+    clamp->SetChild(1, gcValNumber::Make(pool, 0.5f));
+    set->SetChild(1, clamp);
+    event->GetExpressions().AddExpression(set);
+    return event;
+}
+
+// if ( cell == event string ) and ( slot of a string ) { cell = string + offset } else if
+// ( table == none ) { cell = event string }: every string value, comparison and reference
+// form, with offsets, rows and columns as operands.
+gcEvent* StringScript(cMemPool* pool)
+{
+    const auto cell = [pool] {
+        gcTableString* const cell = gcTableString::New(pool, nullptr);
+        cell->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kParticipant1));
+        cell->GetRow() = gcValNumber::Make(pool, 2.0f);
+        cell->GetColumn() = Binary(pool, gcValBinaryOp::kAdd, gcValNumber::Make(pool, 1.0f), gcValNumber::Make(pool, 1.0f));
+        return cell;
+    };
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcValStringCompare* const same = gcValStringCompare::New(pool, nullptr);
+    same->SetStringA(cell());
+    same->SetStringB(gcEventString::New(pool, nullptr));
+    same->SetSimple(false);
+    gcValStringIndex* const slot = gcValStringIndex::New(pool, nullptr);
+    slot->SetString(gcStringRef({}, cSubHandleT<gcString>(0x20001u)));
+    gcDoEvaluation* const test = gcDoEvaluation::New(pool, event);
+    test->SetChild(0, Binary(pool, gcValBinaryOp::kAnd, same, slot));
+
+    gcDoSetStringValue* const fromTable = gcDoSetStringValue::New(pool, test);
+    fromTable->SetDestination(cell());
+    gcStringTableValue* const string = gcStringTableValue::New(pool, nullptr);
+    string->GetString().SetHelper(gcDesiredStringHelper(gcDesiredObjectHelper::kTempObject2));
+    string->GetString().GetOffset() = gcValNumber::Make(pool, -1.0f);
+    fromTable->SetSource(string);
+    test->GetThen().AddExpression(fromTable);
+
+    gcDoEvaluation* const elseIf = gcDoEvaluation::New(pool, test);
+    gcValObjectCompare* const none = gcValObjectCompare::New(pool, nullptr);
+    gcDesiredTableTemplate* const table = gcDesiredTableTemplate::New(pool, nullptr);
+    table->SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kIterator));
+    none->SetCompareA(table);
+    elseIf->SetChild(0, none);
+    gcDoSetStringValue* const fromEvent = gcDoSetStringValue::New(pool, elseIf);
+    fromEvent->SetDestination(cell());
+    fromEvent->SetSource(gcEventString::New(pool, nullptr));
+    elseIf->GetThen().AddExpression(fromEvent);
+    test->GetElse().AddExpression(elseIf);
+    event->GetExpressions().AddExpression(test);
+    return event;
+}
+
+} // namespace
+
+void WriteScriptSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("ScriptFuzzSeeds", 1u << 20, 0);
+    gcEvent* const empty = gcEvent::New(&pool, nullptr);
+    seeds.Write("empty", WrittenFile([&](cFile& file) { empty->Write(file); }));
+    delete empty;
+
+    // while { switch { case: break } } else-if chain, return: every flow action, nested.
+    gcEvent* const flow = gcEvent::New(&pool, nullptr);
+    gcDoWhile* const loop = gcDoWhile::New(&pool, flow);
+    gcDoSwitch* const choice = gcDoSwitch::New(&pool, loop);
+    gcDoSwitchCase* const one = gcDoSwitchCase::New(&pool, choice);
+    one->GetBody().AddExpression(gcDoBreak::New(&pool, one));
+    choice->GetCases().AddExpression(one);
+    choice->GetDefault().AddExpression(gcDoBreak::New(&pool, choice));
+    loop->GetBody().AddExpression(choice);
+    flow->GetExpressions().AddExpression(loop);
+    gcDoEvaluation* const test = gcDoEvaluation::New(&pool, flow);
+    gcDoEvaluation* const elseIf = gcDoEvaluation::New(&pool, test);
+    elseIf->GetThen().AddExpression(gcDoReturn::New(&pool, elseIf));
+    test->GetElse().AddExpression(elseIf);
+    flow->GetExpressions().AddExpression(test);
+    flow->GetExpressions().AddExpression(gcDoReturn::New(&pool, flow));
+    seeds.Write("flow", WrittenFile([&](cFile& file) { flow->Write(file); }));
+    delete flow;
+
+    const fuzz::ScriptData data;
+    gcEvent* const calls = gcEvent::New(&pool, nullptr);
+    AddCalls(calls->GetExpressions(), &pool, data);
+    seeds.Write("calls", WrittenFile([&](cFile& file) { calls->Write(file); }));
+    delete calls;
+
+    gcEvent* const operators = OperatorScript(&pool);
+    seeds.Write("operators", WrittenFile([&](cFile& file) { operators->Write(file); }));
+    delete operators;
+
+    gcEvent* const strings = StringScript(&pool);
+    seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
+    delete strings;
+}
+
+void WriteEnumerationSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("EnumerationFuzzSeeds", 1u << 20, 0);
+    gcEnumeration* const list = gcEnumeration::New(&pool, nullptr);
+    list->SetName("Moods");
+    gcEnumEntryRef ref;
+    for (const char* name : {"Calm", "Angry", "Sad"}) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(&pool, list);
+        entry->SetName(name);
+        entry->SetFlag(gcEnumerationEntry::kNetReplicate, name[0] != 'S');
+        list->AddNew(entry, &ref);
+    }
+    list->Reset(&pool, false);
+    seeds.Write("list", WrittenFile([&](cFile& file) { list->Write(file); }));
+
+    // An indexed enumeration, and an alias of the list (whose reference names it by GUID).
+    list->SetGUID(cGUID(0xE0u, 1u));
+    cManager::Add(list);
+    gcEnumeration* const indexed = gcEnumeration::New(&pool, nullptr);
+    const cPropertyGroup* const records = indexed->GetProperties();
+    records->FindProperty("Indexed")->SetValue(*indexed, true);
+    records->FindProperty("Entries (Indexed)")->SetValue(*indexed, 12);
+    seeds.Write("indexed", WrittenFile([&](cFile& file) { indexed->Write(file); }));
+    gcEnumeration* const alias = gcEnumeration::New(&pool, nullptr);
+    alias->SetParentEnum(cHandleT<gcEnumeration>(list));
+    seeds.Write("alias", WrittenFile([&](cFile& file) { alias->Write(file); }));
+    delete alias;
+    delete indexed;
+    delete list;
+}
+
+void WriteStringTableSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("StringTableFuzzSeeds", 1u << 20, 0);
+    gcStringTable* const table = gcStringTable::New(&pool, nullptr);
+    table->SetName("Dialog");
+    gcStringRef ref;
+    for (const char16_t* text : {u"Yes", u"", u"\u00E9t\u00E9", u"gone", u"No"}) {
+        gcString* const string = gcString::New(&pool, table);
+        string->Set(text);
+        table->AddNew(string, &ref);
+    }
+    table->Set(3, nullptr);
+    seeds.Write("table", WrittenFile([&](cFile& file) { table->Write(file); }));
+    delete table;
+}
+
+void WriteSetSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("SetFuzzSeeds", 1u << 20, 0);
+    gcBoolSet* const bools = gcBoolSet::New(&pool, nullptr);
+    bools->SetSize(3);
+    bools->SetValue(1, true);
+    seeds.Write("bools", WrittenFile([&](cFile& file) { bools->Write(file); }));
+    delete bools;
+
+    gcFloatSet* const floats = gcFloatSet::New(&pool, nullptr);
+    floats->SetSize(2);
+    floats->SetValue(0, 1.5f);
+    seeds.Write("floats", WrittenFile([&](cFile& file) { floats->Write(file); }));
+    delete floats;
+
+    // Strings of a live table, whose references name it by GUID.
+    gcStringTable* const table = gcStringTable::New(&pool, nullptr);
+    table->SetGUID(cGUID(0x57u, 1u));
+    cManager::Add(table);
+    gcString* const string = gcString::New(&pool, table);
+    string->Set(u"Yes");
+    gcStringRef yes;
+    table->AddNew(string, &yes);
+    gcStringSet* const strings = gcStringSet::New(&pool, nullptr);
+    strings->SetSize(2);
+    strings->SetValue(0, yes);
+    seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
+    delete strings;
+    delete table;
+}
+
+void WriteScriptDataSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScriptData data;
+    cDynamicMemPool seedPool("ScriptDataFuzzSeeds", 1u << 20, 0);
+    cMemPool* const pool = &seedPool;
+    gcFunction* const function = gcFunction::New(pool, nullptr);
+    function->SetName("Revive");
+    AddCalls(function->GetOnCalled().GetExpressions(), pool, data);
+    gcVariable* const variable = gcVariable::New(pool, nullptr);
+    variable->SetValue(75.0f);
+    gcConstant* const constant = gcConstant::New(pool, nullptr);
+    constant->SetValue(100.0f);
+    gcExternalVariable* const externalVariable = gcExternalVariable::New(pool, nullptr);
+    externalVariable->SetValue(-2.5f);
+    gcStateFunction* const stateFunction = gcStateFunction::New(pool, nullptr);
+    stateFunction->SetName("Wake");
+    stateFunction->SetHandle(cSubHandleT<gcStateFunction>(0x00010001u));
+    AddCalls(stateFunction->GetOnCalled().GetExpressions(), pool, data);
+
+    gcState* const state = gcState::New(pool, nullptr);
+    state->SetName("Patrol");
+    state->SetHandle(cSubHandleT<gcState>(0x00010001u));
+    gcStateHandler* const onEvent = gcStateHandler::New(pool, state);
+    onEvent->SetMessage(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00010002u)));
+    onEvent->SetAction(gcStateHandlerBase::kEvent);
+    AddCalls(onEvent->GetEvent()->GetExpressions(), pool, data);
+    onEvent->SetNextTimer(Value<gcValConstant>(pool, data.constant));
+    state->GetHandlers().Add(onEvent);
+    gcStateHandler* const onCall = gcStateHandler::New(pool, state);
+    onCall->SetAction(gcStateHandlerBase::kFunction);
+    onCall->SetFunction(gcStateFunctionRef(data.machine, data.alert->GetHandle()));
+    state->GetHandlers().Add(onCall);
+    gcStateHandler* const trap = gcStateHandler::New(pool, nullptr);
+
+    seeds.Write("function", DataFile({{0u, function}}));
+    seeds.Write("variable", DataFile({{1u, variable}}));
+    seeds.Write("constant", DataFile({{2u, constant}}));
+    seeds.Write("externalVariable", DataFile({{3u, externalVariable}}));
+    seeds.Write("stateFunction", DataFile({{4u, stateFunction}}));
+    seeds.Write("state", DataFile({{5u, state}}));
+    seeds.Write("handler", DataFile({{6u, onEvent}}));
+    // A kept object read again, a constant's block offered as a variable's, an empty
+    // handler and one that calls a function.
+    seeds.Write("again", DataFile({{1u, variable}, {1u, variable}, {1u, constant}, {6u, trap}, {6u, onCall}}));
+    for (cBase* const object : std::initializer_list<cBase*> {function, variable, constant, externalVariable, stateFunction, state, trap}) {
+        delete object;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// SeedFolder: the seed folder of one fuzz target below the corpus root, made on first use;
+// each seed is written whole under its name. And the seed writers kept in files of their own.
+
+#include "support/FuzzSupport.h"
+
+#include "cFoundation/io/cFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+class SeedFolder {
+public:
+    SeedFolder(const std::filesystem::path& root, const char* target) : m_folder(root / target)
+    {
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void Write(const char* name, const std::string& bytes) const
+    {
+        std::ofstream out(m_folder / name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // What write(cFile&) puts into a data file, as the seed called name.
+    template <class WriteFile>
+    void WriteDataFile(const char* name, WriteFile&& write) const
+    {
+        const fuzz::ScratchFolder scratch;
+        const std::string path = (scratch.GetRoot() / "seed.bin").string();
+        cFile file;
+        file.Create(path.c_str());
+        write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+// The game library's script blocks and script data (tools/ScriptFuzzSeeds.cpp).
+void WriteScriptSeeds(const SeedFolder& seeds);
+void WriteEnumerationSeeds(const SeedFolder& seeds);
+void WriteStringTableSeeds(const SeedFolder& seeds);
+void WriteSetSeeds(const SeedFolder& seeds);
+// The script data stored as objects of their own or in state machines (the same file).
+void WriteScriptDataSeeds(const SeedFolder& seeds);
