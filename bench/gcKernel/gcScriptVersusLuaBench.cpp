@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kSetValues = 10000;
 constexpr int kLoopCount = 100000;
-constexpr int kPassesPerWhile = 10000; // gcDoWhile::kMaxIterations
+constexpr int kPassesPerWhile = gcDoWhile::kMaxIterations;
 constexpr int kCallCount = 100000;
 
 // One Lua state holding one compiled function, called with no arguments for one number.
@@ -261,8 +261,21 @@ public:
     Pair& operator=(const Pair&) = delete;
 
     // Null when both give the same number, to the precision our float numbers keep over
-    // the run (relative 1e-3).
+    // the run (relative 1e-3); compared on the first call only.
     const char* Mismatch()
+    {
+        if (!m_checked) {
+            m_checked = true;
+            m_mismatch = Compare();
+        }
+        return m_mismatch;
+    }
+
+    float RunOurs() { return m_ours.Run(m_answer); }
+    double RunLua() const { return m_lua.Call(); }
+
+private:
+    const char* Compare()
     {
         if (!m_lua.IsLoaded()) {
             return "the Lua source does not compile";
@@ -272,15 +285,13 @@ public:
         return std::abs(ours - lua) <= 1e-3 * std::abs(lua) ? nullptr : "our event and the Lua function answer differently";
     }
 
-    float RunOurs() { return m_ours.Run(m_answer); }
-    double RunLua() const { return m_lua.Call(); }
-
-private:
     ScriptBuilder m_builder;
     LuaFunction m_lua;
     gcFunctionGroup* m_functions; // owns the function
     ScriptRun m_ours;
     gcEventStackData::gcTemp m_answer;
+    bool m_checked = false;
+    const char* m_mismatch = nullptr;
 };
 
 Pair& SetValues()
@@ -299,8 +310,9 @@ Pair& FunctionCalls()
     return pair;
 }
 
-// Each pair is built on its benchmark's first run.
-void RunOurs(benchmark::State& state, Pair& (*pairOf)())
+// Each pair is built on its benchmark's first run; side is Pair::RunOurs or Pair::RunLua.
+template <auto Side>
+void Run(benchmark::State& state, Pair& (*pairOf)())
 {
     Pair& pair = pairOf();
     if (const char* mismatch = pair.Mismatch()) {
@@ -308,28 +320,24 @@ void RunOurs(benchmark::State& state, Pair& (*pairOf)())
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pair.RunOurs());
+        benchmark::DoNotOptimize((pair.*Side)());
     }
 }
 
-void RunLua(benchmark::State& state, Pair& (*pairOf)())
-{
-    Pair& pair = pairOf();
-    if (const char* mismatch = pair.Mismatch()) {
-        state.SkipWithError(mismatch);
-        return;
+// Each workload as "<work>/Ours" and "<work>/Lua".
+const bool kRegistered = [] {
+    const struct {
+        const char* name;
+        Pair& (*pair)();
+    } works[] = {{"SetValues", &SetValues}, {"WhileParity", &WhileParity}, {"FunctionCalls", &FunctionCalls}};
+    for (const auto& work : works) {
+        const std::string name = work.name;
+        benchmark::RegisterBenchmark((name + "/Ours").c_str(), Run<&Pair::RunOurs>, work.pair)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/Lua").c_str(), Run<&Pair::RunLua>, work.pair)->Unit(benchmark::kMicrosecond);
     }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(pair.RunLua());
-    }
-}
+    return true;
+}();
 
 } // namespace
 
-BENCHMARK_CAPTURE(RunOurs, SetValues, &SetValues)->Name("SetValues/Ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RunLua, SetValues, &SetValues)->Name("SetValues/Lua")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RunOurs, WhileParity, &WhileParity)->Name("WhileParity/Ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RunLua, WhileParity, &WhileParity)->Name("WhileParity/Lua")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RunOurs, FunctionCalls, &FunctionCalls)->Name("FunctionCalls/Ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(RunLua, FunctionCalls, &FunctionCalls)->Name("FunctionCalls/Lua")->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
