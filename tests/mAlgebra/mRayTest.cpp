@@ -453,6 +453,28 @@ TEST_F(mRayTest, TriangleEmptyListsAndDegenerateTriangles)
     EXPECT_FALSE(mRay(mVec3(3.0f, 1.0f, 0.0f), kX, 7.0f).Intersect(&tri, 1, true, &hit)) << "in the plane";
 }
 
+TEST_F(mRayTest, TriangleNonFiniteRaysAndCornersMiss)
+{
+    const float nan = kNaN;
+    const float inf = std::numeric_limits<float>::infinity();
+    const mTriangle tri = Square(0.0f, 0);
+    const struct {
+        const char* what;
+        mRay ray;
+    } rays[] = {
+        { "NaN origin", mRay(mVec3(nan, 1.0f, 5.0f), kNegZ, 10.0f) },
+        { "NaN direction", mRay(mVec3(3.0f, 1.0f, 5.0f), mVec3(0.0f, nan, -1.0f), 10.0f) },
+        { "infinite origin", mRay(mVec3(3.0f, inf, 5.0f), kNegZ, 10.0f) },
+    };
+    for (const auto& c : rays) {
+        mRayTriHit hit;
+        EXPECT_FALSE(c.ray.Intersect(&tri, 1, true, &hit)) << c.what;
+    }
+    const mTriangle bad(mVec3(0.0f), mVec3(4.0f, 0.0f, 0.0f), mVec3(4.0f, nan, 0.0f), 0u);
+    mRayTriHit hit;
+    EXPECT_FALSE(mRay(mVec3(3.0f, 1.0f, 5.0f), kNegZ, 10.0f).Intersect(&bad, 1, true, &hit)) << "NaN corner";
+}
+
 TEST_F(mRayTest, TriangleRandomHitsLieOnTheirTriangle)
 {
     mTestRandom random(7);

@@ -108,17 +108,18 @@ bool IntersectTriangles(const mRay& ray, unsigned int count, bool twoSided, mRay
         mVec3 s;
         s.Sub(ray.origin, v0);
         const float u = s.Dot(p);
-        if (front ? (u < 0.0f || u > det) : (u > 0.0f || u < det)) {
+        // Each test asks for the inside, so that a NaN anywhere misses.
+        if (!(front ? (u >= 0.0f && u <= det) : (u <= 0.0f && u >= det))) {
             continue;
         }
         mVec3 q;
         q.Cross(s, e1);
         const float v = ray.direction.Dot(q);
-        if (front ? (v < 0.0f || u + v > det) : (v > 0.0f || u + v < det)) {
+        if (!(front ? (v >= 0.0f && u + v <= det) : (v <= 0.0f && u + v >= det))) {
             continue;
         }
         const float t = e2.Dot(q) / det;
-        if (t < 0.0f || t > hit->t) {
+        if (!(t >= 0.0f && t <= hit->t)) {
             continue;
         }
         hit->t = t;
