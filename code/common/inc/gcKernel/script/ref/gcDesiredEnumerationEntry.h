@@ -5,7 +5,8 @@
 // an explicit entry, one of the running frame's two enumeration parameters, or an
 // enumeration that is an object of the frame; narrowed to that enumeration's first or last
 // entry when asked, then moved by an optional offset. Every way that finds nothing gives the
-// empty pair, also while no script runs. gcDesiredEnumerationEntryHelper is its rule.
+// empty pair, and so does every way while no script runs, the explicit entry too, as an
+// explicit object reference does. gcDesiredEnumerationEntryHelper is its rule.
 // Embedded in its owner; main thread.
 
 #include "gcKernel/script/gcEnumeration.h"
@@ -65,7 +66,7 @@ public:
     // The explicit enumeration, or null.
     gcEnumeration* Get() const { return m_Enumeration.Get(); }
 
-    // The pair the rule finds in the current frame, narrowed by the secondary choice when its
+    // The pair the rule finds in the current frame (none without one), narrowed by the secondary choice when its
     // enumeration resolves; the empty pair when it finds none.
     void Get(gcEnumEntryRef* out) const;
     // The rule as scripts show it; any: entry 0 shows as "<any>", else as "<none>".

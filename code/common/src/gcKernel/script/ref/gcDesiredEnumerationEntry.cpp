@@ -43,43 +43,21 @@ const cEnum* cGetEnum(H::gcSecondary)
 
 // The rule
 
-namespace {
-
-// The frame's object for a primary of an object (kInitiator on), null for none.
-cBase* FrameObject(H::gcPrimary primary)
+gcEnumEntryRef H::Find() const
 {
     const gcEventParams* const params = gcEvent::GetCurParams();
     const gcEventStackData* const data = gcEvent::GetCurStackData();
-    if (params == nullptr || data == nullptr) {
-        return nullptr;
+    if (params == nullptr || data == nullptr || m_Primary <= kNone || m_Primary > kLastPrimary) {
+        return gcEnumEntryRef();
     }
-    if (primary <= H::kParticipant3) {
-        return params->GetParticipant(primary - H::kInitiator);
-    }
-    return data->tempObjects[primary - H::kTempObject1];
-}
-
-} // namespace
-
-gcEnumEntryRef H::Find() const
-{
-    switch (m_Primary) {
-    case kExplicit:
+    if (m_Primary == kExplicit) {
         return GetExplicit();
-    case kEnumParam1:
-    case kEnumParam2: {
-        const gcEventStackData* const data = gcEvent::GetCurStackData();
-        return data != nullptr ? data->enumParams[m_Primary - kEnumParam1] : gcEnumEntryRef();
     }
-    case kNone:
-        return gcEnumEntryRef();
-    default:
-        break;
+    if (m_Primary <= kEnumParam2) {
+        return data->enumParams[m_Primary - kEnumParam1];
     }
-    if (m_Primary < kInitiator || m_Primary > kLastPrimary) {
-        return gcEnumEntryRef();
-    }
-    cBase* const object = FrameObject(m_Primary);
+    cBase* const object = m_Primary <= kParticipant3 ? params->GetParticipant(m_Primary - kInitiator)
+                                                     : data->tempObjects[m_Primary - kTempObject1];
     if (object == nullptr || !object->IsA(gcEnumeration::Type())) {
         return gcEnumEntryRef();
     }
