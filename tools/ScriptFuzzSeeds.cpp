@@ -272,14 +272,22 @@ gcEvent* ReferenceScript(cMemPool* pool, const fuzz::ScriptData& data)
     using H = gcDesiredObjectHelper;
     using E = gcDesiredEnumerationEntryHelper;
     gcDesiredObject* const references[] = {
-        Reference<gcDesiredCustomAnimation>(pool, H::kInitiator), Reference<gcDesiredCustomAttack>(pool, H::kParticipant1),
-        Reference<gcDesiredFireDetector>(pool, H::kParticipant2), Reference<gcDesiredFireVolume>(pool, H::kParticipant3),
-        Reference<gcDesiredPath>(pool, H::kIterator), Reference<gcDesiredPoint>(pool, H::kTempObject1),
-        Reference<gcDesiredPortal>(pool, H::kExplicit), Reference<gcDesiredSkin>(pool, H::kTempObject2),
-        Reference<gcDesiredSoundData>(pool, H::kTempObject3), Reference<gcDesiredSprite>(pool, H::kTempObject4),
-        Reference<gcDesiredStringTable>(pool, H::kTempObject5), Reference<gcDesiredUIDialog>(pool, H::kNone),
-        Reference<gcDesiredEnumeration>(pool, H::kInitiator), Reference<gcDesiredTableTemplate>(pool, H::kIterator),
-        Reference<gcDesiredEntityTemplate>(pool, H::kParticipant1), gcDesiredString::New(pool, nullptr),
+        Reference<gcDesiredCustomAnimation>(pool, H::kInitiator),
+        Reference<gcDesiredCustomAttack>(pool, H::kParticipant1),
+        Reference<gcDesiredFireDetector>(pool, H::kParticipant2),
+        Reference<gcDesiredFireVolume>(pool, H::kParticipant3),
+        Reference<gcDesiredPath>(pool, H::kIterator),
+        Reference<gcDesiredPoint>(pool, H::kTempObject1),
+        Reference<gcDesiredPortal>(pool, H::kExplicit),
+        Reference<gcDesiredSkin>(pool, H::kTempObject2),
+        Reference<gcDesiredSoundData>(pool, H::kTempObject3),
+        Reference<gcDesiredSprite>(pool, H::kTempObject4),
+        Reference<gcDesiredStringTable>(pool, H::kTempObject5),
+        Reference<gcDesiredUIDialog>(pool, H::kNone),
+        Reference<gcDesiredEnumeration>(pool, H::kInitiator),
+        Reference<gcDesiredTableTemplate>(pool, H::kIterator),
+        Reference<gcDesiredEntityTemplate>(pool, H::kParticipant1),
+        gcDesiredString::New(pool, nullptr),
     };
     gcEvent* const event = gcEvent::New(pool, nullptr);
     for (int call = 0; call < 4; ++call) {
@@ -287,8 +295,10 @@ gcEvent* ReferenceScript(cMemPool* pool, const fuzz::ScriptData& data)
         for (int i = 0; i < gcDesiredEventParams::kNumParticipants; ++i) {
             override->SetParticipant(i, references[call * gcDesiredEventParams::kNumParticipants + i]);
         }
-        override->SetEnumeration(0, EntryReference(pool, E(static_cast<E::gcPrimary>(E::kEnumParam1 + call), E::kLast), 1.5f));
-        override->SetEnumeration(1, EntryReference(pool, E(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x30001u))), -2.0f));
+        const E fromFrame(static_cast<E::gcPrimary>(E::kEnumParam1 + call), E::kLast);
+        const E entryOfNone(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x30001u)));
+        override->SetEnumeration(0, EntryReference(pool, fromFrame, 1.5f));
+        override->SetEnumeration(1, EntryReference(pool, entryOfNone, -2.0f));
         override->SetString(gcEventString::New(pool, nullptr));
         gcDoFunction* const heal = gcDoFunction::New(pool, event);
         heal->SetFunction(data.function);

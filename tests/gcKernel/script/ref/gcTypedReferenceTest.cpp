@@ -94,8 +94,9 @@ TEST_F(gcTypedReferenceTest, ANewReferenceNamesTheInitiatorOfItsClassOrNothingUn
 
         // An object of the target class where the class exists; one of another class always.
         cBase* const own = target->IsAbstract() ? nullptr : target->New(&m_pool, nullptr);
-        cBase* const other = m.type == gcDesiredTableTemplate::Type() ? static_cast<cBase*>(gcStringTable::New(&m_pool, nullptr))
-                                                                        : gcTableTemplate::New(&m_pool, nullptr);
+        cBase* const other = m.type == gcDesiredTableTemplate::Type()
+                                 ? static_cast<cBase*>(gcStringTable::New(&m_pool, nullptr))
+                                 : gcTableTemplate::New(&m_pool, nullptr);
         if (own != nullptr) {
             EXPECT_EQ(FoundWith(*reference, own), m.namesInitiator ? own : nullptr) << m.type->GetName();
         }

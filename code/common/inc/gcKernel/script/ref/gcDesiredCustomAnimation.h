@@ -12,11 +12,14 @@ struct gcEntityCustomAnimationRecord : gcTargetRecord<gcEntityCustomAnimationRec
         .id = 406, .dataDirectory = "CustomAnimations", .fileExtension = "can", .flags = 5};
 };
 
-using gcDesiredCustomAnimationHelper = gcDesiredObjectHelperT<gcEntityCustomAnimationRecord, gcDesiredObjectHelper::kExplicit>;
+using gcDesiredCustomAnimationHelper =
+    gcDesiredObjectHelperT<gcEntityCustomAnimationRecord, gcDesiredObjectHelper::kExplicit>;
 
-class gcDesiredCustomAnimation : public gcDesiredObjectT<gcDesiredCustomAnimation, gcDesiredCustomAnimationHelper, gcEntityCustomAnimationRecord> {
+class gcDesiredCustomAnimation
+    : public gcDesiredObjectT<gcDesiredCustomAnimation, gcDesiredCustomAnimationHelper, gcEntityCustomAnimationRecord> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredCustomAnimation", .friendlyName = "Desired EntityCustomAnimation", .id = 511};
+    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredCustomAnimation",
+        .friendlyName = "Desired EntityCustomAnimation", .id = 511};
     static constexpr unsigned int kVersion = 2;
     static constexpr const char* kRuleName = "EntityCustomAnimation";
     static constexpr cPropertyKind kRuleKind = gcPropertyKind_DesiredCustomAnimation;

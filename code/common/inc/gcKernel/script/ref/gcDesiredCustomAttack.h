@@ -12,11 +12,14 @@ struct gcEntityCustomAttackRecord : gcTargetRecord<gcEntityCustomAttackRecord> {
         .id = 461, .dataDirectory = "CustomAttacks", .fileExtension = "cat", .flags = 5};
 };
 
-using gcDesiredCustomAttackHelper = gcDesiredObjectHelperT<gcEntityCustomAttackRecord, gcDesiredObjectHelper::kExplicit>;
+using gcDesiredCustomAttackHelper =
+    gcDesiredObjectHelperT<gcEntityCustomAttackRecord, gcDesiredObjectHelper::kExplicit>;
 
-class gcDesiredCustomAttack : public gcDesiredObjectT<gcDesiredCustomAttack, gcDesiredCustomAttackHelper, gcEntityCustomAttackRecord> {
+class gcDesiredCustomAttack
+    : public gcDesiredObjectT<gcDesiredCustomAttack, gcDesiredCustomAttackHelper, gcEntityCustomAttackRecord> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredCustomAttack", .friendlyName = "Desired EntityCustomAttack", .id = 463};
+    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredCustomAttack", .friendlyName = "Desired EntityCustomAttack",
+        .id = 463};
     static constexpr unsigned int kVersion = 2;
     static constexpr const char* kRuleName = "EntityCustomAttack";
     static constexpr cPropertyKind kRuleKind = gcPropertyKind_DesiredCustomAttack;

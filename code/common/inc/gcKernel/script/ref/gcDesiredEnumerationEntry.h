@@ -52,13 +52,19 @@ public:
 
     // The explicit rule with the empty pair.
     gcDesiredEnumerationEntryHelper() = default;
-    explicit gcDesiredEnumerationEntryHelper(const gcEnumEntryRef& pair) : m_Enumeration(pair.handle), m_Entry(pair.sub) {}
+    explicit gcDesiredEnumerationEntryHelper(const gcEnumEntryRef& pair)
+        : m_Enumeration(pair.handle), m_Entry(pair.sub)
+    {
+    }
     gcDesiredEnumerationEntryHelper(const gcEnumeration* enumeration, cSubHandleT<gcEnumerationEntry> entry)
         : m_Enumeration(enumeration), m_Entry(entry)
     {
     }
     // The empty pair.
-    gcDesiredEnumerationEntryHelper(gcPrimary primary, gcSecondary secondary) : m_Primary(primary), m_Secondary(secondary) {}
+    gcDesiredEnumerationEntryHelper(gcPrimary primary, gcSecondary secondary)
+        : m_Primary(primary), m_Secondary(secondary)
+    {
+    }
 
     gcPrimary GetPrimary() const { return m_Primary; }
     gcSecondary GetSecondary() const { return m_Secondary; }
@@ -77,8 +83,8 @@ public:
 
     bool operator==(const gcDesiredEnumerationEntryHelper& other) const
     {
-        return m_Primary == other.m_Primary && m_Secondary == other.m_Secondary && m_Enumeration == other.m_Enumeration &&
-               m_Entry == other.m_Entry;
+        return m_Primary == other.m_Primary && m_Secondary == other.m_Secondary &&
+               m_Enumeration == other.m_Enumeration && m_Entry == other.m_Entry;
     }
     bool operator!=(const gcDesiredEnumerationEntryHelper& other) const { return !(*this == other); }
 

@@ -14,9 +14,11 @@ struct gcFireDetectorRecord : gcTargetRecord<gcFireDetectorRecord> {
 
 using gcDesiredFireDetectorHelper = gcDesiredObjectHelperT<gcFireDetectorRecord, gcDesiredObjectHelper::kInitiator>;
 
-class gcDesiredFireDetector : public gcDesiredObjectT<gcDesiredFireDetector, gcDesiredFireDetectorHelper, gcFireDetectorRecord> {
+class gcDesiredFireDetector
+    : public gcDesiredObjectT<gcDesiredFireDetector, gcDesiredFireDetectorHelper, gcFireDetectorRecord> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredFireDetector", .friendlyName = "Desired FireDetector", .id = 710};
+    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredFireDetector", .friendlyName = "Desired FireDetector",
+        .id = 710};
     static constexpr unsigned int kVersion = 2;
     static constexpr const char* kRuleName = "FireDetector";
     static constexpr cPropertyKind kRuleKind = gcPropertyKind_DesiredFireDetector;

@@ -14,9 +14,11 @@ struct gcFireVolumeRecord : gcTargetRecord<gcFireVolumeRecord> {
 
 using gcDesiredFireVolumeHelper = gcDesiredObjectHelperT<gcFireVolumeRecord, gcDesiredObjectHelper::kInitiator>;
 
-class gcDesiredFireVolume : public gcDesiredObjectT<gcDesiredFireVolume, gcDesiredFireVolumeHelper, gcFireVolumeRecord> {
+class gcDesiredFireVolume
+    : public gcDesiredObjectT<gcDesiredFireVolume, gcDesiredFireVolumeHelper, gcFireVolumeRecord> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredFireVolume", .friendlyName = "Desired FireVolume", .id = 718};
+    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredFireVolume", .friendlyName = "Desired FireVolume",
+        .id = 718};
     static constexpr unsigned int kVersion = 2;
     static constexpr const char* kRuleName = "FireVolume";
     static constexpr cPropertyKind kRuleKind = gcPropertyKind_DesiredFireVolume;

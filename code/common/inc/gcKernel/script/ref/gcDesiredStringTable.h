@@ -10,7 +10,8 @@ using gcDesiredStringTableHelper = gcDesiredObjectHelperT<gcStringTable, gcDesir
 
 class gcDesiredStringTable : public gcDesiredObjectT<gcDesiredStringTable, gcDesiredStringTableHelper, gcStringTable> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredStringTable", .friendlyName = "Desired StringTable", .id = 464};
+    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredStringTable", .friendlyName = "Desired StringTable",
+        .id = 464};
     static constexpr unsigned int kVersion = 1;
     static constexpr const char* kRuleName = "StringTable";
     static constexpr cPropertyKind kRuleKind = gcPropertyKind_DesiredStringTable;

@@ -22,7 +22,10 @@ template <class R, class Parent = cObject>
 struct gcTargetRecord {
     using gcFoundAs = cObject;
 
-    // Registered on first use, after every class of the libraries registered at load.
+    // Registered on first use, after every class of the libraries registered at load (a
+    // registration at load could come before the class's own and take its id). The first
+    // use is a reference's resolution or property table, which script loading and running
+    // reach on one thread at a time; the record then joins its parent's children.
     static const cType* Type()
     {
         static const cType* const s_pType = Register();

@@ -7,7 +7,9 @@ template class cReflected<gcDesiredEntityTemplate, gcDesiredObject>;
 const gcFields& gcDesiredEntityTemplate::Fields()
 {
     static const gcFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
-        RuleField().Shown([](cPropertyDesc& record) { record.ApplicableIf<&gcDesiredEntityTemplate::HasNoFromEntity>(); }),
+        RuleField().Shown([](cPropertyDesc& record) {
+            record.ApplicableIf<&gcDesiredEntityTemplate::HasNoFromEntity>();
+        }),
         gcProperty(RelationshipRecord().ApplicableIf<&gcDesiredEntityTemplate::HasNoFromEntity>()),
         gcField<&gcDesiredEntityTemplate::m_FromEntity>(cPropertyKind_ObjectRelationship, "From Entity",
             "Uses the entity template from the specified entity.")
