@@ -8,7 +8,9 @@
 
 #include "cFoundation/io/cWriteBlock.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,28 @@ TEST_F(gcDesiredEventParamsTest, TheSummaryListsWhatIsOverridden)
     EXPECT_EQ(Summary(false, &result), "<Participant1>=<P3>, Enum=Moods.Angry + 1.000, String=EventString");
     EXPECT_TRUE(result);
     EXPECT_EQ(Summary(true, &result), ", <Participant1>=<P3>, Enum=Moods.Angry + 1.000, String=EventString");
+}
+
+TEST_F(gcDesiredEventParamsTest, TheVisitReachesWhatEveryReferenceNamesAndOwns)
+{
+    gcTableTemplate* const chosen = MakeLive<gcTableTemplate>("Chosen");
+    gcDesiredTableTemplate* const table = gcDesiredTableTemplate::New(&m_pool, nullptr);
+    table->SetHelper(gcDesiredTableTemplateHelper(cHandleT<gcTableTemplate>(chosen)));
+    m_record->SetParticipant(3, table);
+    gcDesiredEnumerationEntry* const angry = Entry(E(Mood(1)));
+    tConstant* const offset = tConstant::Make(&m_pool, 1.0f);
+    angry->GetOffset() = offset;
+    m_record->SetEnumeration(0, angry);
+    gcEventString* const string = gcEventString::New(&m_pool, nullptr);
+    m_record->SetString(string);
+
+    std::vector<cBase*> visited;
+    m_record->VisitReferences(0, nullptr,
+        [](cBase*, cBase* object, void* context) { static_cast<std::vector<cBase*>*>(context)->push_back(object); },
+        &visited, 0);
+    for (const cBase* const object : std::initializer_list<const cBase*> {chosen, m_moods, offset}) {
+        EXPECT_NE(std::find(visited.begin(), visited.end(), object), visited.end()) << object->GetType()->GetName();
+    }
 }
 
 TEST_F(gcDesiredEventParamsTest, OlderBlocksHoldOneEntryAndTheArraysKeepTheirSizes)
