@@ -44,6 +44,21 @@
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValVariable.h"
+#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
+#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
+#include "gcKernel/script/ref/gcDesiredEnumeration.h"
+#include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
+#include "gcKernel/script/ref/gcDesiredFireDetector.h"
+#include "gcKernel/script/ref/gcDesiredFireVolume.h"
+#include "gcKernel/script/ref/gcDesiredPath.h"
+#include "gcKernel/script/ref/gcDesiredPoint.h"
+#include "gcKernel/script/ref/gcDesiredPortal.h"
+#include "gcKernel/script/ref/gcDesiredSkin.h"
+#include "gcKernel/script/ref/gcDesiredSoundData.h"
+#include "gcKernel/script/ref/gcDesiredSprite.h"
+#include "gcKernel/script/ref/gcDesiredStringTable.h"
+#include "gcKernel/script/ref/gcDesiredUIDialog.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -52,6 +67,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -229,6 +245,77 @@ gcEvent* StringScript(cMemPool* pool)
     return event;
 }
 
+
+// A typed reference with rule.
+template <class T>
+T* Reference(cMemPool* pool, gcDesiredObjectHelper::gcPrimary rule)
+{
+    T* const reference = T::New(pool, nullptr);
+    reference->SetHelper(std::decay_t<decltype(reference->GetHelper())>(rule));
+    return reference;
+}
+
+gcDesiredEnumerationEntry* EntryReference(cMemPool* pool, gcDesiredEnumerationEntryHelper rule, float offset)
+{
+    gcDesiredEnumerationEntry* const entry = gcDesiredEnumerationEntry::New(pool, nullptr);
+    entry->SetHelper(rule);
+    entry->GetOffset() = gcValNumber::Make(pool, offset);
+    return entry;
+}
+
+// Heal( ) called four times, each with an override of four typed references (every kind, each
+// by another rule), two enumeration entries and the event's string; then a comparison of an
+// entity template found from an entity with an enumeration: every reference form a script
+// holds.
+gcEvent* ReferenceScript(cMemPool* pool, const fuzz::ScriptData& data)
+{
+    using H = gcDesiredObjectHelper;
+    using E = gcDesiredEnumerationEntryHelper;
+    gcDesiredObject* const references[] = {
+        Reference<gcDesiredCustomAnimation>(pool, H::kInitiator),
+        Reference<gcDesiredCustomAttack>(pool, H::kParticipant1),
+        Reference<gcDesiredFireDetector>(pool, H::kParticipant2),
+        Reference<gcDesiredFireVolume>(pool, H::kParticipant3),
+        Reference<gcDesiredPath>(pool, H::kIterator),
+        Reference<gcDesiredPoint>(pool, H::kTempObject1),
+        Reference<gcDesiredPortal>(pool, H::kExplicit),
+        Reference<gcDesiredSkin>(pool, H::kTempObject2),
+        Reference<gcDesiredSoundData>(pool, H::kTempObject3),
+        Reference<gcDesiredSprite>(pool, H::kTempObject4),
+        Reference<gcDesiredStringTable>(pool, H::kTempObject5),
+        Reference<gcDesiredUIDialog>(pool, H::kNone),
+        Reference<gcDesiredEnumeration>(pool, H::kInitiator),
+        Reference<gcDesiredTableTemplate>(pool, H::kIterator),
+        Reference<gcDesiredEntityTemplate>(pool, H::kParticipant1),
+        gcDesiredString::New(pool, nullptr),
+    };
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    for (int call = 0; call < 4; ++call) {
+        gcDesiredEventParams* const override = gcDesiredEventParams::New(pool, nullptr);
+        for (int i = 0; i < gcDesiredEventParams::kNumParticipants; ++i) {
+            override->SetParticipant(i, references[call * gcDesiredEventParams::kNumParticipants + i]);
+        }
+        const E fromFrame(static_cast<E::gcPrimary>(E::kEnumParam1 + call), E::kLast);
+        const E entryOfNone(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x30001u)));
+        override->SetEnumeration(0, EntryReference(pool, fromFrame, 1.5f));
+        override->SetEnumeration(1, EntryReference(pool, entryOfNone, -2.0f));
+        override->SetString(gcEventString::New(pool, nullptr));
+        gcDoFunction* const heal = gcDoFunction::New(pool, event);
+        heal->SetFunction(data.function);
+        heal->SetOverrideParams(override);
+        event->GetExpressions().AddExpression(heal);
+    }
+    gcDesiredEntityTemplate* const fromEntity = Reference<gcDesiredEntityTemplate>(pool, H::kInitiator);
+    fromEntity->SetFromEntity(Reference<gcDesiredPath>(pool, H::kParticipant2));
+    gcValObjectCompare* const same = gcValObjectCompare::New(pool, nullptr);
+    same->SetCompareA(fromEntity);
+    same->SetCompareB(Reference<gcDesiredEnumeration>(pool, H::kTempObject1));
+    gcDoEvaluation* const test = gcDoEvaluation::New(pool, event);
+    test->SetChild(0, same);
+    event->GetExpressions().AddExpression(test);
+    return event;
+}
+
 } // namespace
 
 void WriteScriptSeeds(const SeedFolder& seeds)
@@ -270,6 +357,10 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcEvent* const strings = StringScript(&pool);
     seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
     delete strings;
+
+    gcEvent* const references = ReferenceScript(&pool, data);
+    seeds.Write("references", WrittenFile([&](cFile& file) { references->Write(file); }));
+    delete references;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -48,6 +48,21 @@
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValVariable.h"
+#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
+#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
+#include "gcKernel/script/ref/gcDesiredEnumeration.h"
+#include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
+#include "gcKernel/script/ref/gcDesiredFireDetector.h"
+#include "gcKernel/script/ref/gcDesiredFireVolume.h"
+#include "gcKernel/script/ref/gcDesiredPath.h"
+#include "gcKernel/script/ref/gcDesiredPoint.h"
+#include "gcKernel/script/ref/gcDesiredPortal.h"
+#include "gcKernel/script/ref/gcDesiredSkin.h"
+#include "gcKernel/script/ref/gcDesiredSoundData.h"
+#include "gcKernel/script/ref/gcDesiredSprite.h"
+#include "gcKernel/script/ref/gcDesiredStringTable.h"
+#include "gcKernel/script/ref/gcDesiredUIDialog.h"
 
 #include <type_traits>
 
@@ -196,12 +211,26 @@ struct tSample<gcState> {
 };
 
 template <>
+struct tSample<gcDesiredEnumerationEntry> {
+    static gcDesiredEnumerationEntry* Make(cMemPool* pool)
+    {
+        gcDesiredEnumerationEntry* const entry = gcDesiredEnumerationEntry::New(pool, nullptr);
+        entry->SetHelper(gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kParticipant2,
+                                                         gcDesiredEnumerationEntryHelper::kLast));
+        entry->GetOffset() = tConstant::Make(pool, 2.0f);
+        return entry;
+    }
+};
+
+template <>
 struct tSample<gcDesiredEventParams> {
     static gcDesiredEventParams* Make(cMemPool* pool)
     {
         gcDesiredEventParams* const params = gcDesiredEventParams::New(pool, nullptr);
         params->SetParticipant(0, tParticipantRef::Make(pool, 2));
         params->SetParticipant(3, tParticipantRef::Make(pool, 1));
+        params->SetEnumeration(1, tSample<gcDesiredEnumerationEntry>::Make(pool));
+        params->SetString(gcEventString::New(pool, nullptr));
         return params;
     }
 };
@@ -601,6 +630,54 @@ struct tSample<gcDoSetStringValue> {
     }
 };
 
+// A typed reference that stores a rule other than its class's default.
+template <class T, gcDesiredObjectHelper::gcPrimary kRule>
+struct tReferenceSample {
+    static T* Make(cMemPool* pool)
+    {
+        T* const reference = T::New(pool, nullptr);
+        reference->SetHelper(std::decay_t<decltype(reference->GetHelper())>(kRule));
+        return reference;
+    }
+};
+template <>
+struct tSample<gcDesiredCustomAnimation> : tReferenceSample<gcDesiredCustomAnimation, gcDesiredObjectHelper::kIterator> {};
+template <>
+struct tSample<gcDesiredCustomAttack> : tReferenceSample<gcDesiredCustomAttack, gcDesiredObjectHelper::kTempObject5> {};
+template <>
+struct tSample<gcDesiredEnumeration> : tReferenceSample<gcDesiredEnumeration, gcDesiredObjectHelper::kParticipant1> {};
+template <>
+struct tSample<gcDesiredFireDetector> : tReferenceSample<gcDesiredFireDetector, gcDesiredObjectHelper::kNone> {};
+template <>
+struct tSample<gcDesiredFireVolume> : tReferenceSample<gcDesiredFireVolume, gcDesiredObjectHelper::kExplicit> {};
+template <>
+struct tSample<gcDesiredPath> : tReferenceSample<gcDesiredPath, gcDesiredObjectHelper::kTempObject1> {};
+template <>
+struct tSample<gcDesiredPoint> : tReferenceSample<gcDesiredPoint, gcDesiredObjectHelper::kTempObject2> {};
+template <>
+struct tSample<gcDesiredPortal> : tReferenceSample<gcDesiredPortal, gcDesiredObjectHelper::kTempObject3> {};
+template <>
+struct tSample<gcDesiredSkin> : tReferenceSample<gcDesiredSkin, gcDesiredObjectHelper::kTempObject4> {};
+template <>
+struct tSample<gcDesiredSoundData> : tReferenceSample<gcDesiredSoundData, gcDesiredObjectHelper::kParticipant2> {};
+template <>
+struct tSample<gcDesiredSprite> : tReferenceSample<gcDesiredSprite, gcDesiredObjectHelper::kParticipant3> {};
+template <>
+struct tSample<gcDesiredStringTable> : tReferenceSample<gcDesiredStringTable, gcDesiredObjectHelper::kIterator> {};
+template <>
+struct tSample<gcDesiredUIDialog> : tReferenceSample<gcDesiredUIDialog, gcDesiredObjectHelper::kTempObject1> {};
+
+template <>
+struct tSample<gcDesiredEntityTemplate> {
+    static gcDesiredEntityTemplate* Make(cMemPool* pool)
+    {
+        gcDesiredEntityTemplate* const reference = gcDesiredEntityTemplate::New(pool, nullptr);
+        reference->SetHelper(gcDesiredEntityTemplateHelper(gcDesiredObjectHelper::kParticipant1));
+        reference->SetFromEntity(tParticipantRef::Make(pool, 2));
+        return reference;
+    }
+};
+
 // The text that stands for a sample: its listing, each branch's lines below it indented.
 inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
 {
@@ -763,5 +840,13 @@ inline std::string SampleText(const gcStringValue& value)
     char line[gcText::kLineSize] = "";
     gcText text(line);
     value.GetName(text);
+    return line;
+}
+
+inline std::string SampleText(const gcDesiredEnumerationEntry& entry)
+{
+    char line[gcText::kLineSize] = "";
+    gcText text(line);
+    entry.GetText(text, false);
     return line;
 }

@@ -49,6 +49,21 @@
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValVariable.h"
+#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
+#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
+#include "gcKernel/script/ref/gcDesiredEnumeration.h"
+#include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
+#include "gcKernel/script/ref/gcDesiredFireDetector.h"
+#include "gcKernel/script/ref/gcDesiredFireVolume.h"
+#include "gcKernel/script/ref/gcDesiredPath.h"
+#include "gcKernel/script/ref/gcDesiredPoint.h"
+#include "gcKernel/script/ref/gcDesiredPortal.h"
+#include "gcKernel/script/ref/gcDesiredSkin.h"
+#include "gcKernel/script/ref/gcDesiredSoundData.h"
+#include "gcKernel/script/ref/gcDesiredSprite.h"
+#include "gcKernel/script/ref/gcDesiredStringTable.h"
+#include "gcKernel/script/ref/gcDesiredUIDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +153,21 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValStringIndex::Type(), 527, "gcValStringIndex", "String Index", 108, false, 128},
         {gcValObjectCompare::Type(), 321, "gcValObjectCompare", "Object Compare", 108, false, 128},
         {gcDoSetStringValue::Type(), 384, "gcDoSetStringValue", "Set String", 107, false, 0},
+        {gcDesiredCustomAnimation::Type(), 511, "gcDesiredCustomAnimation", "Desired EntityCustomAnimation", 300, false, 0},
+        {gcDesiredCustomAttack::Type(), 463, "gcDesiredCustomAttack", "Desired EntityCustomAttack", 300, false, 0},
+        {gcDesiredEntityTemplate::Type(), 422, "gcDesiredEntityTemplate", "Desired EntityTemplate", 300, false, 0},
+        {gcDesiredEnumeration::Type(), 705, "gcDesiredEnumeration", "Desired Enumeration", 300, false, 0},
+        {gcDesiredFireDetector::Type(), 710, "gcDesiredFireDetector", "Desired FireDetector", 300, false, 0},
+        {gcDesiredFireVolume::Type(), 718, "gcDesiredFireVolume", "Desired FireVolume", 300, false, 0},
+        {gcDesiredPath::Type(), 319, "gcDesiredPath", "Desired Path", 300, false, 0},
+        {gcDesiredPoint::Type(), 333, "gcDesiredPoint", "Desired Point", 300, false, 0},
+        {gcDesiredPortal::Type(), 549, "gcDesiredPortal", "Desired Portal", 300, false, 0},
+        {gcDesiredSkin::Type(), 530, "gcDesiredSkin", "Desired Skin", 300, false, 0},
+        {gcDesiredSoundData::Type(), 508, "gcDesiredSoundData", "Desired SoundData", 300, false, 0},
+        {gcDesiredSprite::Type(), 366, "gcDesiredSprite", "Desired Sprite", 300, false, 0},
+        {gcDesiredStringTable::Type(), 464, "gcDesiredStringTable", "Desired StringTable", 300, false, 0},
+        {gcDesiredUIDialog::Type(), 365, "gcDesiredUIDialog", "Desired UIDialog", 300, false, 0},
+        {gcDesiredEnumerationEntry::Type(), 421, "gcDesiredEnumerationEntry", "Desired Enumeration Entry", 1, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -13,7 +13,7 @@ namespace {
 // A string the tests assign: the texts it was set to.
 class tStringTarget : public gcScriptClass<tStringTarget, gcStringLValue> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tStringTarget", .friendlyName = "String Target", .id = 705};
+    static constexpr cTypeInfo kTypeInfo {.name = "tStringTarget", .friendlyName = "String Target", .id = 748};
     static constexpr unsigned int kVersion = 1;
     explicit tStringTarget(cBase* owner) : gcScriptClass(owner) {}
 

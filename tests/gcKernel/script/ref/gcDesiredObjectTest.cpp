@@ -138,22 +138,35 @@ TEST_F(gcDesiredObjectTest, AReferenceReadsBackItsRuleAndAnOldOwnerBlocksBareHan
     }
 }
 
-TEST_F(gcDesiredObjectTest, ARuleBlockOfAnotherVersionFailsTheRead)
+TEST_F(gcDesiredObjectTest, ARuleBlockOfAnotherVersionOrAnUnknownRuleFailsTheRead)
 {
     const std::string path = m_folder.Path("rule.dat");
-    WriteDataFile(path, [&](cFile& file) {
-        cWriteBlock reference(file, gcDesiredTableTemplate::kVersion);
-        m_reference.gcDesiredObject::Write(file);
-        cWriteBlock rule(file, H::kVersion + 1);
-        rule.Write(static_cast<unsigned int>(H::kIterator));
-        cHandle().Write(rule);
-    });
-    const LogCapture log;
-    gcDesiredTableTemplate read(nullptr);
-    cFile file;
-    ASSERT_TRUE(file.Open(path.c_str()));
-    EXPECT_FALSE(read.Read(file, &m_pool));
-    EXPECT_TRUE(log.Contains("gcDesiredObjectHelper"));
+    const struct {
+        unsigned int version;
+        unsigned int rule;
+        bool reads;
+    } cases[] = {
+        {H::kVersion, H::kTempObject5, true}, {H::kVersion + 1, H::kIterator, false},
+        {H::kVersion - 1, H::kIterator, false}, {H::kVersion, 12, false}, {H::kVersion, 0xFFFFFFFFu, false},
+    };
+    for (const auto& c : cases) {
+        WriteDataFile(path, [&](cFile& file) {
+            cWriteBlock reference(file, gcDesiredTableTemplate::kVersion);
+            m_reference.gcDesiredObject::Write(file);
+            cWriteBlock rule(file, c.version);
+            rule.Write(c.rule);
+            cHandle().Write(rule);
+        });
+        const LogCapture log;
+        gcDesiredTableTemplate read(nullptr);
+        cFile file;
+        ASSERT_TRUE(file.Open(path.c_str()));
+        EXPECT_EQ(read.Read(file, &m_pool), c.reads) << c.version << " " << c.rule;
+        EXPECT_EQ(log.Contains("gcDesiredObjectHelper"), !c.reads) << c.version << " " << c.rule;
+        if (c.reads) {
+            EXPECT_EQ(read.GetHelper().GetRule(), c.rule);
+        }
+    }
 }
 
 } // namespace

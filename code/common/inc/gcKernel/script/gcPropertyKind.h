@@ -15,3 +15,21 @@ inline constexpr cPropertyKind gcPropertyKind_String = static_cast<cPropertyKind
 inline constexpr cPropertyKind gcPropertyKind_DesiredString = static_cast<cPropertyKind>(166);
 // The rule of a table-template reference.
 inline constexpr cPropertyKind gcPropertyKind_DesiredTableTemplate = static_cast<cPropertyKind>(174);
+// The rules of the typed references, one code per target class (the enumeration and the
+// point share theirs).
+inline constexpr cPropertyKind gcPropertyKind_DesiredPath = static_cast<cPropertyKind>(137);
+inline constexpr cPropertyKind gcPropertyKind_DesiredEnumeration = static_cast<cPropertyKind>(140);
+inline constexpr cPropertyKind gcPropertyKind_DesiredPoint = static_cast<cPropertyKind>(140);
+inline constexpr cPropertyKind gcPropertyKind_DesiredUIDialog = static_cast<cPropertyKind>(148);
+inline constexpr cPropertyKind gcPropertyKind_DesiredSprite = static_cast<cPropertyKind>(150);
+inline constexpr cPropertyKind gcPropertyKind_DesiredEntityTemplate = static_cast<cPropertyKind>(155);
+inline constexpr cPropertyKind gcPropertyKind_DesiredStringTable = static_cast<cPropertyKind>(158);
+inline constexpr cPropertyKind gcPropertyKind_DesiredSoundData = static_cast<cPropertyKind>(160);
+inline constexpr cPropertyKind gcPropertyKind_DesiredCustomAnimation = static_cast<cPropertyKind>(162);
+inline constexpr cPropertyKind gcPropertyKind_DesiredSkin = static_cast<cPropertyKind>(164);
+inline constexpr cPropertyKind gcPropertyKind_DesiredPortal = static_cast<cPropertyKind>(169);
+inline constexpr cPropertyKind gcPropertyKind_DesiredCustomAttack = static_cast<cPropertyKind>(172);
+inline constexpr cPropertyKind gcPropertyKind_DesiredFireDetector = static_cast<cPropertyKind>(192);
+inline constexpr cPropertyKind gcPropertyKind_DesiredFireVolume = static_cast<cPropertyKind>(195);
+// The rule of an enumeration-entry reference: an enumeration with one of its entries.
+inline constexpr cPropertyKind gcPropertyKind_DesiredEnumerationEntry = static_cast<cPropertyKind>(141);

@@ -4,8 +4,10 @@
 // (the initiator, a participant, the iterator, a temporary object) or the object chosen in the
 // editor, with that object's handle. Every rule, the explicit one too, finds nothing while no
 // script runs. gcDesiredObjectHelperT<Target, kDefault> is the rule of one reference class:
-// it finds only objects of Target and starts from that class's default rule. Plain values,
-// stored in a block of their own inside the reference's.
+// it finds only objects of Target (a class, or a gcTargetRecord) and starts from that
+// class's default rule. Plain values, stored in a block of their own inside the reference's.
+
+#include "gcKernel/script/ref/gcTargetRecord.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cEnum.h"
@@ -36,6 +38,7 @@ public:
         kTempObject4 = 10,
         kTempObject5 = 11,
     };
+    static constexpr uint32_t kLastRule = kTempObject5;
 
     gcDesiredObjectHelper() = default;
     explicit gcDesiredObjectHelper(gcPrimary rule) : m_Rule(rule) {}
@@ -73,7 +76,8 @@ public:
     // without one.
     static const char* GetPrimaryText(gcPrimary rule);
     // The start of a stored rule's block, open as block: true with the rule read when the
-    // block is of version; else the block skipped, logged as name's, and false.
+    // block is of version and the rule is one of the numbers above; else the block skipped,
+    // logged as name's, and false.
     static bool ReadRule(cReadBlock& block, unsigned int version, const char* name, gcPrimary* rule);
 
 private:
@@ -86,14 +90,16 @@ const cEnum* cGetEnum(gcDesiredObjectHelper::gcPrimary);
 template <class Target, gcDesiredObjectHelper::gcPrimary kDefaultRule>
 class gcDesiredObjectHelperT : public gcDesiredObjectHelper {
 public:
+    using Object = gcTargetObject<Target>;
+
     gcDesiredObjectHelperT() : gcDesiredObjectHelper(kDefaultRule) {}
     explicit gcDesiredObjectHelperT(gcPrimary rule) : gcDesiredObjectHelper(rule) {}
-    explicit gcDesiredObjectHelperT(const cHandleT<Target>& object) : gcDesiredObjectHelper(object) {}
+    explicit gcDesiredObjectHelperT(const cHandleT<Object>& object) : gcDesiredObjectHelper(object) {}
 
     // The object the rule finds, when it is a Target; null otherwise.
-    Target* Get(bool /*report*/) const
+    Object* Get(bool /*report*/) const
     {
         cBase* const object = GetObject();
-        return object != nullptr && object->IsA(Target::Type()) ? static_cast<Target*>(object) : nullptr;
+        return object != nullptr && object->IsA(Target::Type()) ? static_cast<Object*>(object) : nullptr;
     }
 };

@@ -2,8 +2,8 @@
 
 // gcDesiredObjectT<T, Helper, Target>: what the typed references share: the rule of Helper
 // (gcDesiredObjectHelperT<Target, default rule>) or the relationship finds an object, which
-// must be a Target. The reference class T adds its registration, its block version and the
-// name and kind of its rule's property:
+// must be a Target (a class, or the gcTargetRecord of one not built yet). The reference class
+// T adds its registration, its block version and the name and kind of its rule's property:
 //
 //     class gcDesiredTableTemplate
 //         : public gcDesiredObjectT<gcDesiredTableTemplate, gcDesiredTableTemplateHelper, gcTableTemplate> {
@@ -14,6 +14,8 @@
 //         static constexpr cPropertyKind kRuleKind = gcPropertyKind_DesiredTableTemplate;
 //         using gcDesiredObjectT::gcDesiredObjectT;
 //     };
+//
+// A member with fields of its own builds its table from RuleField() and RelationshipRecord().
 
 #include "gcKernel/script/ref/gcDesiredObject.h"
 #include "gcKernel/script/ref/gcDesiredObjectHelper.h"
@@ -26,6 +28,7 @@ template <class T, class Helper, class Target>
 class gcDesiredObjectT : public gcScriptClass<T, gcDesiredObject> {
 public:
     using gcPrimary = gcDesiredObjectHelper::gcPrimary;
+    using Object = gcTargetObject<Target>;
 
     // The class's default rule.
     explicit gcDesiredObjectT(cBase* owner) : gcScriptClass<T, gcDesiredObject>(owner) {}
@@ -33,10 +36,10 @@ public:
 
     // The relationship's object when there is a relationship, else the rule's; a Target or
     // null.
-    Target* Get(bool report) const
+    Object* Get(bool report) const
     {
         if (const gcObjectRelationship* const relationship = this->m_Relationship.Get()) {
-            return static_cast<Target*>(relationship->Get(report, Target::Type()));
+            return static_cast<Object*>(relationship->Get(report, Target::Type()));
         }
         return m_Helper.Get(report);
     }
@@ -80,18 +83,29 @@ public:
     static const gcFields& Fields()
     {
         static const gcFieldTable<2> s_fields("General", gcDesiredObject::Properties(), {
-            gcField<&gcDesiredObjectT::m_Helper>(T::kRuleKind, T::kRuleName, "").Shown([](cPropertyDesc& record) {
-                record.Accepts(Target::Type(), 1).template OnChanged<&gcDesiredObjectT::OnHelperSet>();
-            }),
-            gcProperty(cPropertyDesc::SubObject<&gcDesiredObjectT::m_Relationship>(cPropertyKind_ObjectRelationship,
-                                                                                  "Object Relationship", "")
-                           .Accepts(gcObjectRelationship::Type(), 1)
-                           .template OnChanged<&gcDesiredObjectT::OnRelationshipSet>()),
+            RuleField(),
+            gcProperty(RelationshipRecord()),
         });
         return s_fields;
     }
 
 protected:
+    // The rule's entry (T's name and kind) and the relationship's record, as the editor
+    // shows them.
+    static auto RuleField()
+    {
+        return gcField<&gcDesiredObjectT::m_Helper>(T::kRuleKind, T::kRuleName, "").Shown([](cPropertyDesc& record) {
+            record.Accepts(Target::Type(), 1).template OnChanged<&gcDesiredObjectT::OnHelperSet>();
+        });
+    }
+    static cPropertyDesc RelationshipRecord()
+    {
+        return cPropertyDesc::SubObject<&gcDesiredObjectT::m_Relationship>(cPropertyKind_ObjectRelationship,
+                                                                          "Object Relationship", "")
+            .Accepts(gcObjectRelationship::Type(), 1)
+            .template OnChanged<&gcDesiredObjectT::OnRelationshipSet>();
+    }
+
     // Choosing a rule drops the relationship; choosing a relationship turns the rule off.
     void OnHelperSet() { this->m_Relationship = nullptr; }
     void OnRelationshipSet() { m_Helper = Helper(gcDesiredObjectHelper::kNone); }

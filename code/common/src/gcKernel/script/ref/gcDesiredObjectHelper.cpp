@@ -7,6 +7,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cReflected.h"
+#include "cFoundation/system/cLog.h"
 
 const cEnum* cGetEnum(gcDesiredObjectHelper::gcPrimary)
 {
@@ -86,6 +87,11 @@ bool gcDesiredObjectHelper::ReadRule(cReadBlock& block, unsigned int version, co
     }
     unsigned int stored = 0;
     block.Read(stored);
+    if (stored > kLastRule) {
+        cLogWarn_("%s: rule [%u] refused in [%s].", name, stored, block.GetFile().GetFilename());
+        block.Skip();
+        return false;
+    }
     *rule = static_cast<gcPrimary>(stored);
     return true;
 }

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
+
+template class cReflected<gcDesiredCustomAnimation, gcDesiredObject>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+
+template class cReflected<gcDesiredCustomAttack, gcDesiredObject>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredEnumeration.h"
+
+template class cReflected<gcDesiredEnumeration, gcDesiredObject>;

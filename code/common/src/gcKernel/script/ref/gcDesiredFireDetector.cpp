@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredFireDetector.h"
+
+template class cReflected<gcDesiredFireDetector, gcDesiredObject>;

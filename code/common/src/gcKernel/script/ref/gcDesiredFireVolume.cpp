@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredFireVolume.h"
+
+template class cReflected<gcDesiredFireVolume, gcDesiredObject>;

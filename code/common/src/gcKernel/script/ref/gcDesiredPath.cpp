@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredPath.h"
+
+template class cReflected<gcDesiredPath, gcDesiredObject>;

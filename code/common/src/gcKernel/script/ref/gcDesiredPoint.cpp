@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredPoint.h"
+
+template class cReflected<gcDesiredPoint, gcDesiredObject>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredPortal.h"
+
+template class cReflected<gcDesiredPortal, gcDesiredObject>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredSkin.h"
+
+template class cReflected<gcDesiredSkin, gcDesiredObject>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredSoundData.h"
+
+template class cReflected<gcDesiredSoundData, gcDesiredObject>;

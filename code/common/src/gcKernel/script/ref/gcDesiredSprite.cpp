@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredSprite.h"
+
+template class cReflected<gcDesiredSprite, gcDesiredObject>;

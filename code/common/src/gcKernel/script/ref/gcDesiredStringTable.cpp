@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredStringTable.h"
+
+template class cReflected<gcDesiredStringTable, gcDesiredObject>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredUIDialog.h"
+
+template class cReflected<gcDesiredUIDialog, gcDesiredObject>;
