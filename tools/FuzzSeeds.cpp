@@ -1764,5 +1764,6 @@ int main(int argc, char** argv)
     WriteSetSeeds(SeedFolder(root, "setBlocks"));
     WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
     WriteGameConfigSeeds(SeedFolder(root, "gameConfig"));
+    WriteStorefrontSeeds(SeedFolder(root, "storefrontAccount"));
     return 0;
 }

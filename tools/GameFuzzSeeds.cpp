@@ -1,5 +1,6 @@
-// The seeds of the game configuration's target, written by the game library: the
-// configuration's own file as start-up loads it, and its parts as blocks in a row.
+// The seeds of the game frame's targets, written by the system's own writers: the game
+// configuration's own file as start-up loads it and its parts as blocks in a row, and the
+// offline storefront's account file.
 
 #include "SeedFolder.h"
 
@@ -8,6 +9,8 @@
 #include "gcKernel/settings/gcLightingConfig.h"
 
 #include "nwLink/nwLinkConfig.h"
+
+#include "storefront/osStorefrontRecord.h"
 
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/object/cPropertyDesc.h"
@@ -82,4 +85,14 @@ void WriteGameConfigSeeds(const SeedFolder& seeds)
             }
         });
     }
+}
+
+void WriteStorefrontSeeds(const SeedFolder& seeds)
+{
+    osStorefrontRecord record;
+    record.SetUserId(0x0110000100000042u);
+    seeds.Write("new-account", record.ToText());
+    record.Unlock("TUTORIAL_COMPLETE", 1611129903);
+    record.Unlock("SLAY_DRAGONS", 4294967295u);
+    seeds.Write("two-achievements", record.ToText());
 }

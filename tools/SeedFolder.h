@@ -52,3 +52,5 @@ void WriteSetSeeds(const SeedFolder& seeds);
 void WriteScriptDataSeeds(const SeedFolder& seeds);
 // The game frame's configuration (tools/GameFuzzSeeds.cpp).
 void WriteGameConfigSeeds(const SeedFolder& seeds);
+// The offline storefront's account file (the same file).
+void WriteStorefrontSeeds(const SeedFolder& seeds);
