@@ -95,6 +95,17 @@ TEST_F(nwLinkTest, NoTransportMeansNoGameSocket)
     EXPECT_EQ(nwLink::GetGameVersion(), 101u);
 }
 
+TEST_F(nwLinkTest, WithoutAConfigurationNothingIsCreated)
+{
+    {
+        nwConfigBase copy(nullptr); // newest: Get() answers it until it goes
+    }
+    ASSERT_EQ(nwConfigBase::Get(), nullptr);
+    EXPECT_TRUE(nwLink::CreateGameSocket(4, 0xFFFF).IsNull());
+    EXPECT_TRUE(m_log.Contains("no network configuration"));
+    EXPECT_EQ(nwLink::GetGameVersion(), 0u);
+}
+
 TEST_F(nwLinkTest, PoolIsNamedAndLivesForTheProcess)
 {
     cMemPool* const pool = nwLink::GetMemPool();

@@ -47,10 +47,10 @@ public:
 
     // Destroys the current game socket, then creates one on port (0xFFFF: the configured
     // "Port") with the configured version and reliable buffer size; its handle, null on
-    // failure (always, on this platform). Needs a live network configuration.
+    // failure (always, on this platform) and, logged, without a network configuration.
     static nwSocketHandle CreateGameSocket(int maxConnections, unsigned short port);
     static nwSocketHandle GetGameSocket() { return s_gameSocket; }
-    // The configured protocol version. Needs a live network configuration.
+    // The configured protocol version; 0 without a network configuration.
     static unsigned int GetGameVersion();
 
     // Updates the game socket, unless the game mode is None.
@@ -106,6 +106,7 @@ private:
     // Stores 0 without notifying; logs when an error was set.
     static void ClearLastError();
     static void DestroyGameSocket();
+    static unsigned int PoolSize();
 
     // The platform's hooks, empty here.
     static bool PlatformInitialize() { return true; }

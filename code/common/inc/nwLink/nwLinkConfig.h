@@ -16,6 +16,7 @@ public:
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
     static constexpr int kTextFieldSize = 32; // bytes of the stored title name and secret key
     static constexpr int kPoolBaseSize = 77824; // bytes of the library pool before the buffers
+    static constexpr int kDefaultReliableBufferSize = 16384; // bytes per connection
 
     // The defaults. Becomes the configuration Get() returns.
     explicit nwConfigBase(cBase* owner);

@@ -13,7 +13,7 @@ nwConfigBase::nwConfigBase(cBase* owner)
     : cReflected(owner)
     , m_nVersion(101)
     , m_nPort(9876)
-    , m_nReliableBufferSize(16384)
+    , m_nReliableBufferSize(kDefaultReliableBufferSize)
     , m_bLockStep(false)
     , m_nMemPoolSize(0x29000)
     , m_titleName {}

@@ -47,19 +47,24 @@ void nwLink::SetGameMode(nwGameMode mode)
 
 nwSocketHandle nwLink::CreateGameSocket(int maxConnections, unsigned short port)
 {
-    const nwConfigBase& config = *nwConfigBase::Get();
-    if (port == kConfiguredPort) {
-        port = config.GetPort();
-    }
     DestroyGameSocket();
+    const nwConfigBase* const config = nwConfigBase::Get();
+    if (config == nullptr) {
+        cLogWarn_("nwLink: no network configuration to create the game socket with.");
+        return s_gameSocket;
+    }
+    if (port == kConfiguredPort) {
+        port = config->GetPort();
+    }
     s_gameSocket = nwSocket::Create(PlatformGetGameTransport(), port, GetGameVersion(), maxConnections,
-        config.GetReliableBufferSize());
+        config->GetReliableBufferSize());
     return s_gameSocket;
 }
 
 unsigned int nwLink::GetGameVersion()
 {
-    return static_cast<unsigned int>(nwConfigBase::Get()->GetVersion());
+    const nwConfigBase* const config = nwConfigBase::Get();
+    return config != nullptr ? static_cast<unsigned int>(config->GetVersion()) : 0u;
 }
 
 void nwLink::Update(cTimeValue dt)
@@ -71,11 +76,18 @@ void nwLink::Update(cTimeValue dt)
     nwSocket::UpdateAll(dt);
 }
 
-// Sized once, by the configuration live at the first call.
+// Sized once, by the configuration live at the first call (the defaults' size without one).
 cMemPool* nwLink::GetMemPool()
 {
-    static cDynamicMemPool s_pool("nwLink", nwConfigBase::Get()->GetMemPoolSize(), 0);
+    static cDynamicMemPool s_pool("nwLink", PoolSize(), 0);
     return &s_pool;
+}
+
+unsigned int nwLink::PoolSize()
+{
+    const nwConfigBase* const config = nwConfigBase::Get();
+    return config != nullptr ? config->GetMemPoolSize()
+                             : nwConfigBase::kPoolBaseSize + 2u * nwConfigBase::kDefaultReliableBufferSize;
 }
 
 void nwLink::SetLastError(nwNetError error)

@@ -53,7 +53,9 @@ public:
     static void Reset();
 
 private:
-    friend class eAchievementRetrieveListener;
+    class UserStatsAndAchievementsRetrieveListener; // fills the table
+
+    static UserStatsAndAchievementsRetrieveListener s_retrieveListener;
 
     static void OnRetrieved(uint64_t userId);
     static void ApplyProgressRules(const eAchievementTables& tables, int table, int entry, float value, int old);

@@ -30,7 +30,9 @@ public:
     static bool IsSignInSettled() { return s_bSignInSettled; }
 
 private:
-    friend class gcStorefrontAuthListener;
+    class AuthListener; // the sign-in's reports settle it
+
+    static AuthListener s_authListener; // lives as long as the library
 
     static bool s_bReady;
     static bool s_bSignInSettled;

@@ -78,17 +78,13 @@ bool eAchievementSystem::s_bStatsRequested = false;
 bool eAchievementSystem::s_bAchievementsReceived = false;
 
 // Fills the table when the storefront delivers the user's achievements.
-class eAchievementRetrieveListener final : public osStorefrontStatsListener {
+class eAchievementSystem::UserStatsAndAchievementsRetrieveListener final : public osStorefrontStatsListener {
 public:
-    void OnUserStatsAndAchievementsRetrieveSuccess(uint64_t userId) override { eAchievementSystem::OnRetrieved(userId); }
+    void OnUserStatsAndAchievementsRetrieveSuccess(uint64_t userId) override { OnRetrieved(userId); }
     void OnUserStatsAndAchievementsRetrieveFailure(uint64_t /*userId*/, int /*reason*/) override {}
 };
 
-namespace {
-
-eAchievementRetrieveListener s_retrieveListener;
-
-} // namespace
+eAchievementSystem::UserStatsAndAchievementsRetrieveListener eAchievementSystem::s_retrieveListener;
 
 void eAchievementSystem::Reset()
 {

@@ -25,7 +25,7 @@ constexpr int kFolderSize = 256;
 } // namespace
 
 // Each report settles the sign-in.
-class gcStorefrontAuthListener final : public osStorefrontAuthListener {
+class gcStorefrontLink::AuthListener final : public osStorefrontAuthListener {
 public:
     void OnAuthSuccess() override { Settle("UserAuthSuccess."); }
     void OnAuthFailure(int /*reason*/) override { Settle("UserAuthFail."); }
@@ -35,15 +35,11 @@ private:
     static void Settle(const char* report)
     {
         cLogInfo_("%s", report);
-        gcStorefrontLink::s_bSignInSettled = true;
+        s_bSignInSettled = true;
     }
 };
 
-namespace {
-
-gcStorefrontAuthListener s_authListener; // lives as long as the library
-
-} // namespace
+gcStorefrontLink::AuthListener gcStorefrontLink::s_authListener;
 
 void gcStorefrontLink::SignIn(const char* folder, int waitMilliseconds)
 {
