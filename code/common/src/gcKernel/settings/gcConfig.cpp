@@ -12,7 +12,9 @@
 #include "cFoundation/system/cSetPlatform.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 template class cReflected<gcConfig, cBase>;
 
