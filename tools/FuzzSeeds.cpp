@@ -1763,5 +1763,7 @@ int main(int argc, char** argv)
     WriteStringTableSeeds(SeedFolder(root, "stringTableBlocks"));
     WriteSetSeeds(SeedFolder(root, "setBlocks"));
     WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
+    WriteGameConfigSeeds(SeedFolder(root, "gameConfig"));
+    WriteStorefrontSeeds(SeedFolder(root, "storefrontAccount"));
     return 0;
 }

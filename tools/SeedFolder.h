@@ -50,3 +50,7 @@ void WriteStringTableSeeds(const SeedFolder& seeds);
 void WriteSetSeeds(const SeedFolder& seeds);
 // The script data stored as objects of their own or in state machines (the same file).
 void WriteScriptDataSeeds(const SeedFolder& seeds);
+// The game frame's configuration (tools/GameFuzzSeeds.cpp).
+void WriteGameConfigSeeds(const SeedFolder& seeds);
+// The offline storefront's account file (the same file).
+void WriteStorefrontSeeds(const SeedFolder& seeds);

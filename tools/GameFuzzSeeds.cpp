@@ -1,0 +1,98 @@
+// The seeds of the game frame's targets, written by the system's own writers: the game
+// configuration's own file as start-up loads it and its parts as blocks in a row, and the
+// offline storefront's account file.
+
+#include "SeedFolder.h"
+
+#include "gcKernel/settings/gcConfig.h"
+#include "gcKernel/settings/gcConfiguration.h"
+#include "gcKernel/settings/gcLightingConfig.h"
+
+#include "nwLink/nwLinkConfig.h"
+
+#include "storefront/osStorefrontRecord.h"
+
+#include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/object/cPropertyDesc.h"
+#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/text/cStr.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+// Every budget and buffer size away from its default, the byte budgets odd ones out.
+void ChangeBudgets(gcConfig& config)
+{
+    const cPropertyGroup* const properties = config.GetProperties();
+    properties->FindProperty("Game Main")->SetValue(config, uint32_t {0x400000});
+    properties->FindProperty("Region")->SetValue(config, uint32_t {0x300000}); // past half the map's
+    properties->FindProperty("Particles")->SetValue(config, uint32_t {0x12345});
+    properties->FindProperty("Profile Buffer Size")->SetValue(config, int32_t {512});
+}
+
+// The current configuration's file, as Save writes it into a scratch data folder.
+std::string SavedConfiguration()
+{
+    const fuzz::ScratchFolder folder;
+    cFile::SetDataDirectory(folder.GetRoot().c_str());
+    cFileSystem::EnableBackups(false);
+    cStr name;
+    gcConfiguration::Get()->GetFilename(&name);
+    std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
+    gcConfiguration::Get()->Save();
+    std::ifstream in(name.Get(), std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    return bytes;
+}
+
+} // namespace
+
+void WriteGameConfigSeeds(const SeedFolder& seeds)
+{
+    for (const bool changed : {false, true}) {
+        gcConfiguration* const configuration = gcConfiguration::Create();
+        if (configuration == nullptr) {
+            return;
+        }
+        if (changed) {
+            ChangeBudgets(*configuration->GetGameConfig());
+            configuration->GetNetworkConfig()->SetGamespyTitleName("seed title");
+        }
+        seeds.Write(changed ? "file-changed" : "file-defaults", SavedConfiguration());
+        gcConfiguration::Uninitialize();
+
+        gcConfig game(nullptr);
+        gcLightingConfig lighting(nullptr);
+        nwConfigBase network(nullptr);
+        nwConfigPS2 networkPs2(nullptr);
+        nwConfigPSP networkPsp(nullptr);
+        if (changed) {
+            ChangeBudgets(game);
+            lighting.GetProperties()->FindProperty("Lighting Quality")->SetValue(lighting, int32_t {4});
+            networkPsp.SetDevSSID("seed network");
+        }
+        seeds.WriteDataFile(changed ? "blocks-changed" : "blocks-defaults", [&](cFile& file) {
+            for (const cBase* object : {static_cast<const cBase*>(&game), static_cast<const cBase*>(&lighting),
+                                        static_cast<const cBase*>(&network), static_cast<const cBase*>(&networkPs2),
+                                        static_cast<const cBase*>(&networkPsp)}) {
+                object->Write(file);
+                object->Write(file);
+            }
+        });
+    }
+}
+
+void WriteStorefrontSeeds(const SeedFolder& seeds)
+{
+    osStorefrontRecord record;
+    record.SetUserId(0x0110000100000042u);
+    seeds.Write("new-account", record.ToText());
+    record.Unlock("TUTORIAL_COMPLETE", 1611129903);
+    record.Unlock("SLAY_DRAGONS", 4294967295u);
+    seeds.Write("two-achievements", record.ToText());
+}
