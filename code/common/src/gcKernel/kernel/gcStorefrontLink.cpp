@@ -16,9 +16,9 @@ bool gcStorefrontLink::s_bSignInSettled = false;
 
 namespace {
 
-// The product's storefront credentials.
-constexpr const char* kClientId = "41760029381055517";
-constexpr const char* kClientSecret = "9f3c2a71d04be8856c1e7a2f90b43d6e5a8c17f2b0d94e63a5f8c2e1d7b40a96";
+// The product's storefront credentials, settings of the build (code/CMakeLists.txt).
+constexpr const char* kClientId = EMBERLAKE_STOREFRONT_CLIENT_ID;
+constexpr const char* kClientSecret = EMBERLAKE_STOREFRONT_CLIENT_SECRET;
 constexpr const char* kGameFolder = "/QVEmberlake";
 constexpr int kFolderSize = 256;
 
