@@ -203,7 +203,9 @@ float gcDoConsoleOp::Evaluate() const
     case kDisableVSync:
         ChangeVSync(false);
         break;
-    default: // the game-console platforms' requests, screen dimming, codes without an entry
+    // The game-console platforms' requests, screen dimming and codes without an entry do
+    // nothing; the network configuration dialog comes with the network library.
+    default:
         break;
     }
     return 0.0f;
