@@ -6,6 +6,7 @@
 #include "support/FuzzScript.h"
 #include "support/FuzzSupport.h"
 
+#include "gcKernel/action/ConsoleOpOldBlocks.h"
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
@@ -67,6 +68,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -361,6 +363,20 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcEvent* const references = ReferenceScript(&pool, data);
     seeds.Write("references", WrittenFile([&](cFile& file) { references->Write(file); }));
     delete references;
+    // A Console action in each stored version, with every operand its version keeps.
+    for (unsigned int version = 1; version <= gcDoConsoleOp::kVersion; ++version) {
+        gcEvent* const console = gcEvent::New(&pool, nullptr);
+        tConsoleOpOfVersion* const op = new (&pool, __FILE__, __LINE__) tConsoleOpOfVersion(console, version);
+        op->SetOp(gcDoConsoleOp::kXbox360SetContext);
+        op->SetSource(gcDoConsoleOp::kString);
+        op->GetParam() = gcValNumber::Make(&pool, 2.0f);
+        op->GetParam2() = EventVar(&pool, gcValEventVar::kEventTemporary, 1);
+        op->SetStringParam(gcEventString::New(&pool, nullptr));
+        op->SetStringParam2(gcEventString::New(&pool, nullptr));
+        console->GetExpressions().AddExpression(op);
+        seeds.Write(("console" + std::to_string(version)).c_str(), WrittenFile([&](cFile& file) { console->Write(file); }));
+        delete console;
+    }
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

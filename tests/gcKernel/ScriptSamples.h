@@ -8,6 +8,7 @@
 #include "ScriptTestSupport.h"
 
 #include "gcKernel/action/gcDoBreak.h"
+#include "gcKernel/action/gcDoConsoleOp.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
 #include "gcKernel/action/gcDoLog.h"
@@ -678,6 +679,22 @@ struct tSample<gcDesiredEntityTemplate> {
     }
 };
 
+template <>
+struct tSample<gcDoConsoleOp> {
+    static gcDoConsoleOp* Make(cMemPool* pool)
+    {
+        gcDoConsoleOp* const console = gcDoConsoleOp::New(pool, nullptr);
+        console->SetOp(gcDoConsoleOp::kXbox360SetContext);
+        console->SetSource(gcDoConsoleOp::kString);
+        console->GetParam() = tConstant::Make(pool, 3.0f);
+        console->GetParam2() = tConstant::Make(pool, 4.0f);
+        console->SetStringParam(tSample<gcTableString>::Make(pool));
+        console->SetStringParam2(tSample<gcEventString>::Make(pool));
+        console->CommentOut(true);
+        return console;
+    }
+};
+
 // The text that stands for a sample: its listing, each branch's lines below it indented.
 inline void AppendListing(const gcExpression& expression, int depth, std::string& out)
 {
@@ -848,5 +865,18 @@ inline std::string SampleText(const gcDesiredEnumerationEntry& entry)
     char line[gcText::kLineSize] = "";
     gcText text(line);
     entry.GetText(text, false);
+    return line;
+}
+
+// The listing shows the operands that the operation and the source take; all four follow it.
+inline std::string SampleText(const gcDoConsoleOp& console)
+{
+    char line[gcText::kLineSize] = "";
+    gcText text(line);
+    console.GetTextRecursive(text);
+    console.GetParam().GetText(text.Append(" | "));
+    console.GetParam2().GetText(text.Append(", "));
+    gcStringValue::AppendName(text.Append(", "), console.GetStringParam());
+    gcStringValue::AppendName(text.Append(", "), console.GetStringParam2());
     return line;
 }

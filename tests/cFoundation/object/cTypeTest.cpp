@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-// Types registered here by hand take ids from 720 to 739, which no class of the tests uses.
+// Types registered here by hand take ids from 720 to 729 and 690 to 696, which no class of the
+// tests uses.
 
 namespace {
 
@@ -191,4 +192,57 @@ TEST(cTypeTest, FriendlyNameDropsTheLowerCasePrefix)
     EXPECT_EQ(cType::MakeFriendlyName(allLower), allLower + 10); // its own end
     EXPECT_EQ(cType::MakeFriendlyName(nullptr), nullptr);
     static_assert(cType::MakeFriendlyName("eNavMeshGroup")[0] == 'N');
+}
+
+namespace {
+
+cBase* tMakeNothing(cMemPool*, cBase*)
+{
+    return nullptr;
+}
+
+} // namespace
+
+// A menu root (abstract) with: a plain type, a flagged one, one flagged but not made
+// interactively, an abstract flagged base and its flagged and unflagged children.
+TEST(cTypeTest, MenusOfferTypesThatAreMadeInteractivelyAndHoldEveryRequiredBit)
+{
+    const cType* const root = cType::InitializeType("tMenuRoot", "Root", 690, cBase::Type(), nullptr, nullptr,
+        nullptr, 0);
+    const cType* const plain = cType::InitializeType("tPlain", "Plain", 691, root, tMakeNothing, nullptr, nullptr, 0);
+    const cType* const flagged = cType::InitializeType("tFlagged", "Flagged", 692, root, tMakeNothing, nullptr,
+        nullptr, 128 | 8);
+    cType::InitializeType("tHidden", "Hidden", 693, root, tMakeNothing, nullptr, nullptr,
+        128 | cType::kFlag_NotInteractive);
+    const cType* const base = cType::InitializeType("tFlaggedBase", "Flagged Base", 694, root, nullptr, nullptr,
+        nullptr, 128);
+    const cType* const inherits = cType::InitializeType("tInherits128", "Inherits", 695, base, tMakeNothing, nullptr,
+        nullptr, 0);
+    const cType* const other = cType::InitializeType("tOtherFlag", "Other", 696, base, tMakeNothing, nullptr, nullptr,
+        8);
+    ASSERT_NE(other, nullptr);
+
+    struct tCase {
+        unsigned int mask;
+        std::vector<const cType*> offered; // in walk order
+    };
+    const tCase cases[] = {
+        {0, {plain, flagged, inherits, other}},
+        {128, {flagged, inherits}},
+        {128 | 8, {flagged}},
+        {8, {flagged, other}},
+        {4, {}},
+    };
+    for (const tCase& c : cases) {
+        std::vector<const cType*> offered;
+        root->VisitOffered(c.mask, [&](const cType& type) { offered.push_back(&type); });
+        EXPECT_EQ(offered, c.offered) << "mask " << c.mask;
+        for (const cType* type : offered) {
+            EXPECT_TRUE(type->IsOffered(c.mask)) << type->GetName();
+        }
+    }
+    // The root itself is visited first when it is offered.
+    std::vector<const cType*> fromFlagged;
+    flagged->VisitOffered(128, [&](const cType& type) { fromFlagged.push_back(&type); });
+    EXPECT_EQ(fromFlagged, std::vector<const cType*> {flagged});
 }

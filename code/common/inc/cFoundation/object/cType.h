@@ -72,6 +72,30 @@ public:
     bool IsAbstract() const { return m_newFunc == nullptr; }
     bool IsExternal() const { return GetFlag(kFlag_External); }
     bool CreatesInteractive() const { return !GetFlag(kFlag_NotInteractive); }
+    // Whether an editor's menu of types that asks for requiredFlags offers this type: it is
+    // not abstract, it creates interactively and its flags hold every bit of requiredFlags
+    // (0 asks for none).
+    bool IsOffered(unsigned int requiredFlags) const
+    {
+        return !IsAbstract() && CreatesInteractive() && (m_flags & requiredFlags) == requiredFlags;
+    }
+    // visit(const cType&) for this type and every type below it that IsOffered(requiredFlags),
+    // depth first, each type before its children, children in registration order.
+    template <class Visit>
+    void VisitOffered(unsigned int requiredFlags, Visit&& visit) const
+    {
+        if (IsOffered(requiredFlags)) {
+            visit(*this);
+        }
+        const cType* const first = m_pFirstChild;
+        for (const cType* child = first; child != nullptr;) {
+            child->VisitOffered(requiredFlags, visit);
+            child = child->m_pNextSibling;
+            if (child == first) {
+                break;
+            }
+        }
+    }
     // True when other is this type or one of its ancestors; false for null.
     bool IsDerivedFrom(const cType* other) const;
 

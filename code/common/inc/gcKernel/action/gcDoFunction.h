@@ -11,7 +11,7 @@
 
 class gcDoFunction : public gcCallAction<gcDoFunction> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "gcDoFunction", .friendlyName = "Function", .id = 115, .flags = 128};
+    static constexpr cTypeInfo kTypeInfo {.name = "gcDoFunction", .friendlyName = "Function", .id = 115, .flags = kTypeFlag_Value};
     static constexpr unsigned int kVersion = 2;
 
     explicit gcDoFunction(cBase* owner) : gcCallAction(owner) {}

@@ -10,7 +10,7 @@
 class gcDoStateFunction : public gcCallAction<gcDoStateFunction> {
 public:
     static constexpr cTypeInfo kTypeInfo {
-        .name = "gcDoStateFunction", .friendlyName = "State Function", .id = 201, .flags = 128};
+        .name = "gcDoStateFunction", .friendlyName = "State Function", .id = 201, .flags = kTypeFlag_Value};
     static constexpr unsigned int kVersion = 2;
 
     explicit gcDoStateFunction(cBase* owner) : gcCallAction(owner) {}

@@ -10,7 +10,7 @@
 class gcDoStateParentHandler : public gcCallAction<gcDoStateParentHandler> {
 public:
     static constexpr cTypeInfo kTypeInfo {
-        .name = "gcDoStateParentHandler", .friendlyName = "State Parent Handler", .id = 694, .flags = 128};
+        .name = "gcDoStateParentHandler", .friendlyName = "State Parent Handler", .id = 694, .flags = kTypeFlag_Value};
     static constexpr unsigned int kVersion = 1;
 
     explicit gcDoStateParentHandler(cBase* owner) : gcCallAction(owner) {}

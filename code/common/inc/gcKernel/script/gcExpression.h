@@ -37,6 +37,10 @@ public:
     // Bits of the next word below the address (expressions are at least 4-byte aligned).
     static constexpr uintptr_t kNextFlagMask = 3;
     static constexpr uintptr_t kCommentedFlag = 1;
+    // The type flag of the expressions that an editor's menu of values offers: every value,
+    // and the actions whose result scripts read (calls, and world actions that answer or
+    // start something with a duration). Nothing in the game reads it (cType::IsOffered).
+    static constexpr unsigned int kTypeFlag_Value = 128;
 
     // Receives every expression of a walk and whether it can never run where it stands.
     using cExprVisitor = void (*)(gcExpression* expression, bool unreachable, void* context);

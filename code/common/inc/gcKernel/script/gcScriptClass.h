@@ -17,7 +17,8 @@
 //
 // A class that must finish an old or short block (pad a list, take an old field's meaning)
 // declares a public `bool OnRead(unsigned int version)`, run after its fields were read;
-// false fails the read.
+// false fails the read. Whatever a block holds after the fields its version stores is
+// stepped over.
 
 #include "gcKernel/script/gcFields.h"
 
@@ -54,7 +55,13 @@ public:
                     return false;
                 }
             }
-            return static_cast<T&>(*this).OnRead(block.GetVersion());
+            if (!static_cast<T&>(*this).OnRead(block.GetVersion())) {
+                return false;
+            }
+            // What an old form stores beyond the fields read (a field of that version
+            // only) is stepped over.
+            block.Skip();
+            return true;
         });
     }
 

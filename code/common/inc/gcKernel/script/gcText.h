@@ -60,3 +60,37 @@ private:
     int m_length;
     bool m_cut = false;
 };
+
+// gcCallText: the call form of an action's text. After the target's text (a reference's, or
+// a fixed prefix as "Console"), it appends ".", the verb, then the arguments in brackets with
+// one blank inside each bracket and ", " between them:
+//
+//     out.Append("Camera1");
+//     gcCallText call(out, "LookFromEntityNode");
+//     call.Next().AppendReference(node);
+//     call.Next().AppendOperand(index);
+//     call.End(); // "Camera1.LookFromEntityNode( Head, 2.000 )"
+//
+// Without arguments the brackets close up, "FireMgr.RegisterSurfaces()", unless the form
+// keeps both blanks, as the operation actions' do: "Console.Quit(  )".
+class gcCallText {
+public:
+    enum gcEmptyForm {
+        kClosedUp, // "()"
+        kBlanks, // "(  )"
+    };
+
+    gcCallText(gcText& out, const char* verb, gcEmptyForm empty = kClosedUp);
+    gcCallText(const gcCallText&) = delete;
+    gcCallText& operator=(const gcCallText&) = delete;
+
+    // The text to append the next argument to, after its separator.
+    gcText& Next();
+    // Closes the brackets.
+    void End();
+
+private:
+    gcText& m_out;
+    gcEmptyForm m_empty;
+    int m_count = 0; // arguments begun
+};

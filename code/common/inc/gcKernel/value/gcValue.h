@@ -9,7 +9,6 @@
 
 class gcValue : public gcScriptClass<gcValue, gcExpression> {
 public:
-    static constexpr unsigned int kTypeFlag_Value = 128;
     static constexpr cTypeInfo kTypeInfo {
         .name = "gcValue", .friendlyName = "Value", .id = 108, .flags = kTypeFlag_Value, .isAbstract = true};
     static constexpr unsigned int kVersion = 1;

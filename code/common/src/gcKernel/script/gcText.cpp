@@ -66,3 +66,18 @@ gcText& gcText::AppendReference(const cHandle& handle)
 {
     return Append(handle.GetName());
 }
+
+gcCallText::gcCallText(gcText& out, const char* verb, gcEmptyForm empty) : m_out(out), m_empty(empty)
+{
+    m_out.Append(".").Append(verb).Append("(");
+}
+
+gcText& gcCallText::Next()
+{
+    return m_out.Append(m_count++ == 0 ? " " : ", ");
+}
+
+void gcCallText::End()
+{
+    m_out.Append(m_count > 0 ? " )" : m_empty == kBlanks ? "  )" : ")");
+}

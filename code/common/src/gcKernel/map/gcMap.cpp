@@ -1,0 +1,3 @@
+#include "gcKernel/map/gcMap.h"
+
+bool gcMap::s_bPauseStepMode = false;
