@@ -49,6 +49,10 @@
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValVariable.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
+#include "gcKernel/script/ref/gcDesiredTimer.h"
+#include "gcKernel/script/ref/gcDesiredTrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +142,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValStringIndex::Type(), 527, "gcValStringIndex", "String Index", 108, false, 128},
         {gcValObjectCompare::Type(), 321, "gcValObjectCompare", "Object Compare", 108, false, 128},
         {gcDoSetStringValue::Type(), 384, "gcDoSetStringValue", "Set String", 107, false, 0},
+        {gcTimer::Type(), 221, "gcTimer", "Timer", 3, false, 4, "Timers", "tim"},
+        {gcTimerGroup::Type(), 222, "gcTimerGroup", "TimerGroup", 4, false, 8},
+        {gcTrigger::Type(), 155, "gcTrigger", "Trigger", 3, false, 0, "Triggers", "trg"},
+        {gcTriggerGroup::Type(), 156, "gcTriggerGroup", "TriggerGroup", 4, false, 8},
+        {gcDesiredTimer::Type(), 303, "gcDesiredTimer", "Desired Timer", 300, false, 0},
+        {gcDesiredTrigger::Type(), 302, "gcDesiredTrigger", "Desired Trigger", 300, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
