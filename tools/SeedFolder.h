@@ -50,3 +50,4 @@ void WriteStringTableSeeds(const SeedFolder& seeds);
 void WriteSetSeeds(const SeedFolder& seeds);
 // The script data stored as objects of their own or in state machines (the same file).
 void WriteScriptDataSeeds(const SeedFolder& seeds);
+void WriteTimerTriggerSeeds(const SeedFolder& seeds);
