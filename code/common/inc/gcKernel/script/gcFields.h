@@ -398,8 +398,10 @@ public:
             m_entries[i] = entries[i];
             if (m_entries[i].m_groupName != nullptr) {
                 assert(current + 1 < G && "gcFieldTable: more groups than G");
-                m_groups[current + 1].emplace(m_entries[i].m_groupName, &*m_groups[current]);
-                ++current;
+                if (current + 1 < G) {
+                    ++current;
+                    m_groups[current].emplace(m_entries[i].m_groupName, &*m_groups[current - 1]);
+                }
             } else if (m_entries[i].m_property) {
                 m_groups[current]->Add(*m_entries[i].m_property);
             }
@@ -410,7 +412,7 @@ public:
         m_pStoredOrder = m_storedOrder;
         m_count = N;
         // One group that shows nothing leaves the class with its base's; groups in a chain stand.
-        m_pProperties = G > 1 || m_groups[0]->GetCount() > 0 ? static_cast<const cPropertyGroup*>(&*m_groups[current])
+        m_pProperties = G > 1 || m_groups[0]->GetCount() > 0 ? static_cast<const cPropertyGroup*>(&*m_groups[G - 1])
                                                               : parent;
     }
 

@@ -159,8 +159,9 @@ void gcTimer::Update(cTimeValue frameTime)
         return;
     }
     m_timeAlive += frameTime;
-    if (m_timeAlive <= GetScaledLength()) {
-        Apply(m_OnUpdated, m_timeAlive.GetSeconds(), GetScaledLength().GetSeconds());
+    const cTimeValue length = GetScaledLength();
+    if (m_timeAlive <= length) {
+        Apply(m_OnUpdated, m_timeAlive.GetSeconds(), length.GetSeconds());
         return;
     }
     if (GetFlag(kFlag_Looping)) {
@@ -186,6 +187,10 @@ void gcTimer::DeactivateAll(const cMemPool* pool)
 
 void gcTimer::Apply(gcEvent& event, float param1, float param2)
 {
+    // Most timers leave most events empty: the run's records are built only for a script.
+    if (event.IsEmpty() || !gcEvent::IsEventEnabled()) {
+        return;
+    }
     gcEventParams params(this, nullptr, nullptr);
     gcEventStackData data(param1, param2);
     event.Apply(params, data);
