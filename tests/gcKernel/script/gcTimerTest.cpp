@@ -16,7 +16,10 @@ protected:
     gcTimerTest() { tEventLog::s_lines.clear(); }
     ~gcTimerTest() override
     {
+        // The handlers' hooks name the test's locals, gone by now: no script runs here.
+        gcEvent::EnableEvents(false);
         gcTimer::DeactivateAll(&m_pool);
+        gcEvent::EnableEvents(true);
         for (gcTimer* timer : m_timers) {
             delete timer;
         }
@@ -112,7 +115,7 @@ TEST_F(gcTimerTest, StartingAndStoppingRunOnlyOnChange)
 
     // OnStopped's handlers still see the timer active; it stays listed until the pass ends.
     bool activeInHandler = false;
-    tEventLog::Into(timer->GetOnStopped(), "StoppedLate", [&] { activeInHandler = timer->IsActive(); });
+    tEventLog::Into(timer->GetOnStopped(), "StoppedLate", [&activeInHandler, timer] { activeInHandler = timer->IsActive(); });
     timer->Activate(false, false);
     EXPECT_TRUE(activeInHandler);
     EXPECT_FALSE(timer->IsActive());
