@@ -67,7 +67,10 @@ public:
     cTimeValue GetTimeAlive() const { return m_timeAlive; }
     void SetTimeAlive(cTimeValue time) { m_timeAlive = time; }
     // The length at the current difficulty, worked out afresh at each call.
-    cTimeValue GetScaledLength() const;
+    cTimeValue GetScaledLength() const
+    {
+        return !m_bAdjustWithDifficulty || sm_nDifficulty == 2 ? m_length : GetDifficultyLength();
+    }
 
     gcEvent& GetOnStarted() { return m_OnStarted; }
     gcEvent& GetOnUpdated() { return m_OnUpdated; }
@@ -96,6 +99,8 @@ public:
     static inline int s_nActive = 0;
 
 private:
+    // The scaled length of a timer adjusted with difficulty, at difficulty 0 or 1.
+    cTimeValue GetDifficultyLength() const;
     // One frame: adds frameTime and runs OnUpdated, or completes.
     void Update(cTimeValue frameTime);
     // Runs event with this timer as initiator and the two numbers as <Param1>, <Param2>.

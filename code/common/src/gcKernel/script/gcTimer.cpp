@@ -126,11 +126,8 @@ bool gcTimer::Activate(bool activate, bool reset)
     return true;
 }
 
-cTimeValue gcTimer::GetScaledLength() const
+cTimeValue gcTimer::GetDifficultyLength() const
 {
-    if (!m_bAdjustWithDifficulty || sm_nDifficulty == 2) {
-        return m_length;
-    }
     const bool easy = sm_nDifficulty == 0;
     const cTimeValue own = easy ? m_easyLength : m_normalLength;
     if (own > 0) {
