@@ -443,6 +443,20 @@ TEST_F(gcTimerTest, ANewReferenceNamesTheInitiatorTimer)
         EXPECT_EQ(reference.Get(false), nullptr) << "an initiator of another class";
     }
     EXPECT_EQ(reference.Get(false), nullptr) << "no running script";
+
+    // Its block has version 2 only: a version 1 block is refused.
+    const std::string path = m_folder.Path("reference.dat");
+    Bytes bytes = WriteDataFile(path, [&](cFile& file) { reference.Write(file); });
+    constexpr size_t kVersionWord = 16;
+    ASSERT_EQ(bytes.at(kVersionWord), 2u);
+    bytes[kVersionWord] = 1;
+    WriteFileBytes(path, bytes);
+    gcDesiredTimer* const read = gcDesiredTimer::New(&m_pool, nullptr);
+    cFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    const LogCapture log;
+    EXPECT_FALSE(read->Read(file, &m_pool));
+    delete read;
 }
 
 } // namespace
