@@ -287,7 +287,7 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcDoEvaluation* const ifSame = gcDoEvaluation::New(&pool, references);
     ifSame->SetChild(0, same);
     references->GetExpressions().AddExpression(ifSame);
-    seeds.Write("references", WrittenFile([&](cFile& file) { references->Write(file); }));
+    seeds.Write("timerTriggerReferences", WrittenFile([&](cFile& file) { references->Write(file); }));
     delete references;
 }
 
