@@ -27,6 +27,25 @@
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
+#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
+#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
+#include "gcKernel/script/ref/gcDesiredEnumeration.h"
+#include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
+#include "gcKernel/script/ref/gcDesiredFireDetector.h"
+#include "gcKernel/script/ref/gcDesiredFireVolume.h"
+#include "gcKernel/script/ref/gcDesiredPath.h"
+#include "gcKernel/script/ref/gcDesiredPoint.h"
+#include "gcKernel/script/ref/gcDesiredPortal.h"
+#include "gcKernel/script/ref/gcDesiredSkin.h"
+#include "gcKernel/script/ref/gcDesiredSoundData.h"
+#include "gcKernel/script/ref/gcDesiredSprite.h"
+#include "gcKernel/script/ref/gcDesiredStringTable.h"
+#include "gcKernel/script/ref/gcDesiredTimer.h"
+#include "gcKernel/script/ref/gcDesiredTrigger.h"
+#include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/value/gcEventString.h"
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
@@ -45,21 +64,6 @@
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValVariable.h"
-#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
-#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
-#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
-#include "gcKernel/script/ref/gcDesiredEnumeration.h"
-#include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
-#include "gcKernel/script/ref/gcDesiredFireDetector.h"
-#include "gcKernel/script/ref/gcDesiredFireVolume.h"
-#include "gcKernel/script/ref/gcDesiredPath.h"
-#include "gcKernel/script/ref/gcDesiredPoint.h"
-#include "gcKernel/script/ref/gcDesiredPortal.h"
-#include "gcKernel/script/ref/gcDesiredSkin.h"
-#include "gcKernel/script/ref/gcDesiredSoundData.h"
-#include "gcKernel/script/ref/gcDesiredSprite.h"
-#include "gcKernel/script/ref/gcDesiredStringTable.h"
-#include "gcKernel/script/ref/gcDesiredUIDialog.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -377,6 +381,20 @@ void WriteScriptSeeds(const SeedFolder& seeds)
         seeds.Write(("console" + std::to_string(version)).c_str(), WrittenFile([&](cFile& file) { console->Write(file); }));
         delete console;
     }
+    // if ( timer of <Participant2> == trigger of <TempObject3> ): the timer and trigger timerReferences.
+    gcEvent* const timerReferences = gcEvent::New(&pool, nullptr);
+    gcValObjectCompare* const same = gcValObjectCompare::New(&pool, nullptr);
+    gcDesiredTimer* const timer = gcDesiredTimer::New(&pool, nullptr);
+    timer->SetHelper(gcDesiredTimerHelper(gcDesiredObjectHelper::kParticipant2));
+    same->SetCompareA(timer);
+    gcDesiredTrigger* const trigger = gcDesiredTrigger::New(&pool, nullptr);
+    trigger->SetHelper(gcDesiredTriggerHelper(gcDesiredObjectHelper::kTempObject3));
+    same->SetCompareB(trigger);
+    gcDoEvaluation* const ifSame = gcDoEvaluation::New(&pool, timerReferences);
+    ifSame->SetChild(0, same);
+    timerReferences->GetExpressions().AddExpression(ifSame);
+    seeds.Write("timerTriggerReferences", WrittenFile([&](cFile& file) { timerReferences->Write(file); }));
+    delete timerReferences;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)
@@ -504,4 +522,47 @@ void WriteScriptDataSeeds(const SeedFolder& seeds)
     for (cBase* const object : std::initializer_list<cBase*> {function, variable, constant, externalVariable, stateFunction, state, trap}) {
         delete object;
     }
+}
+
+void WriteTimerTriggerSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScriptData data;
+    cDynamicMemPool pool("TimerTriggerFuzzSeeds", 1u << 20, 0);
+
+    // A looping timer adjusted with difficulty whose events call, and the same timer running:
+    // its stored flag word then carries the run-time bits too.
+    gcTimer* const timer = gcTimer::New(&pool, nullptr);
+    timer->SetName("Alarm");
+    timer->SetLength(1200);
+    timer->SetFlag(gcTimer::kFlag_Looping | gcTimer::kFlag_InitiallyActive, true);
+    const cPropertyGroup* const timerRecords = timer->GetProperties();
+    timerRecords->FindProperty("Adjust With Difficulty")->SetValue(*timer, true);
+    timerRecords->FindProperty("Easy length")->SetValue(*timer, cTimeValue(300));
+    AddCalls(timer->GetOnStarted().GetExpressions(), &pool, data);
+    timer->GetOnCompleted().GetExpressions().AddExpression(gcDoReturn::New(&pool, &timer->GetOnCompleted()));
+    seeds.Write("timer", WrittenFile([&](cFile& file) { timer->Write(file); }));
+    gcEvent::EnableEvents(false);
+    timer->Activate(true, true);
+    seeds.Write("runningTimer", WrittenFile([&](cFile& file) { timer->Write(file); }));
+    gcTimer::DeactivateAll(&pool);
+    gcEvent::EnableEvents(true);
+    delete timer;
+
+    // A box trigger for entities with two categories and a colour; a plane trigger of the
+    // defaults.
+    gcTrigger* const box = gcTrigger::New(&pool, nullptr);
+    box->SetName("Door");
+    box->SetVolumeType(eVolume::kBox);
+    box->SetVolumeBox(mVec3(2.0f, 4.0f, 4.0f));
+    const cPropertyGroup* const triggerRecords = box->GetProperties();
+    triggerRecords->FindProperty("Responds To")->SetValue(*box, static_cast<int32_t>(gcTrigger::kEntities));
+    triggerRecords->FindProperty("Color")->SetValue(*box, eColor(0x80FF0000u));
+    box->GetSearchCategories().SetSize(2, gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00030001u)));
+    AddCalls(box->GetOnEnter().GetExpressions(), &pool, data);
+    box->GetOnExit().GetExpressions().AddExpression(gcDoBreak::New(&pool, &box->GetOnExit()));
+    seeds.Write("boxTrigger", WrittenFile([&](cFile& file) { box->Write(file); }));
+    delete box;
+    gcTrigger* const plane = gcTrigger::New(&pool, nullptr);
+    seeds.Write("planeTrigger", WrittenFile([&](cFile& file) { plane->Write(file); }));
+    delete plane;
 }

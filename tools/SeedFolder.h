@@ -54,3 +54,5 @@ void WriteScriptDataSeeds(const SeedFolder& seeds);
 void WriteGameConfigSeeds(const SeedFolder& seeds);
 // The offline storefront's account file (the same file).
 void WriteStorefrontSeeds(const SeedFolder& seeds);
+// Timers and triggers (tools/ScriptFuzzSeeds.cpp).
+void WriteTimerTriggerSeeds(const SeedFolder& seeds);

@@ -64,6 +64,10 @@
 #include "gcKernel/script/ref/gcDesiredSprite.h"
 #include "gcKernel/script/ref/gcDesiredStringTable.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
+#include "gcKernel/script/ref/gcDesiredTimer.h"
+#include "gcKernel/script/ref/gcDesiredTrigger.h"
 
 #include <type_traits>
 
@@ -879,4 +883,103 @@ inline std::string SampleText(const gcDoConsoleOp& console)
     gcStringValue::AppendName(text.Append(", "), console.GetStringParam());
     gcStringValue::AppendName(text.Append(", "), console.GetStringParam2());
     return line;
+}
+
+template <>
+struct tSample<gcTimer> {
+    static gcTimer* Make(cMemPool* pool)
+    {
+        gcTimer* const timer = gcTimer::New(pool, nullptr);
+        timer->SetName("Alarm");
+        timer->SetLength(1200);
+        timer->SetFlag(gcTimer::kFlag_Looping | gcTimer::kFlag_InitiallyActive, true);
+        const cPropertyGroup* const records = timer->GetProperties();
+        records->FindProperty("Adjust With Difficulty")->SetValue(*timer, true);
+        records->FindProperty("Easy length")->SetValue(*timer, cTimeValue(300));
+        records->FindProperty("Normal length")->SetValue(*timer, cTimeValue(600));
+        timer->GetOnStarted().GetExpressions().AddExpression(tProbe::Make(pool, 1, tProbe::kLog, &timer->GetOnStarted()));
+        timer->GetOnCompleted().GetExpressions().AddExpression(tProbe::Make(pool, 4, tProbe::kLog, &timer->GetOnCompleted()));
+        return timer;
+    }
+};
+
+template <>
+struct tSample<gcTimerGroup> {
+    static gcTimerGroup* Make(cMemPool* pool) { return gcTimerGroup::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcTrigger> {
+    static gcTrigger* Make(cMemPool* pool)
+    {
+        gcTrigger* const trigger = gcTrigger::New(pool, nullptr);
+        trigger->SetName("Door");
+        trigger->SetVolumeType(eVolume::kBox);
+        trigger->SetVolumeBox(mVec3(2.0f, 4.0f, 4.0f));
+        const cPropertyGroup* const records = trigger->GetProperties();
+        records->FindProperty("Responds To")->SetValue(*trigger, static_cast<int32_t>(gcTrigger::kEntities));
+        records->FindProperty("Initially Active")->SetValue(*trigger, false);
+        records->FindProperty("Color")->SetValue(*trigger, eColor(0x80FF0000u));
+        trigger->GetSearchCategories().SetSize(2, gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00030001u)));
+        trigger->GetOnEnter().GetExpressions().AddExpression(tProbe::Make(pool, 1, tProbe::kLog, &trigger->GetOnEnter()));
+        trigger->GetOnExit().GetExpressions().AddExpression(tProbe::Make(pool, 3, tProbe::kLog, &trigger->GetOnExit()));
+        return trigger;
+    }
+};
+
+template <>
+struct tSample<gcTriggerGroup> {
+    static gcTriggerGroup* Make(cMemPool* pool) { return gcTriggerGroup::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcDesiredTimer> {
+    static gcDesiredTimer* Make(cMemPool* pool)
+    {
+        gcDesiredTimer* const reference = gcDesiredTimer::New(pool, nullptr);
+        reference->SetHelper(gcDesiredTimerHelper(gcDesiredObjectHelper::kParticipant2));
+        return reference;
+    }
+};
+
+template <>
+struct tSample<gcDesiredTrigger> {
+    static gcDesiredTrigger* Make(cMemPool* pool)
+    {
+        gcDesiredTrigger* const reference = gcDesiredTrigger::New(pool, nullptr);
+        reference->SetHelper(gcDesiredTriggerHelper(gcDesiredObjectHelper::kTempObject3));
+        return reference;
+    }
+};
+
+inline std::string SampleText(const gcTimer& timer)
+{
+    gcTimer& t = const_cast<gcTimer&>(timer);
+    return std::string(timer.GetName()) + " flags " + std::to_string(timer.GetFlag(gcTimer::kFlag_Looping)) +
+           std::to_string(timer.IsInitiallyActive()) + " length " + std::to_string(timer.GetLength()) + " scaled " +
+           std::to_string([&] {
+               gcTimer::SetDifficulty(0);
+               const int easy = timer.GetScaledLength();
+               gcTimer::SetDifficulty(1);
+               const int normal = timer.GetScaledLength();
+               gcTimer::SetDifficulty(2);
+               return easy * 10000 + normal;
+           }()) +
+           "\n" + SampleText(t.GetOnStarted()) + "--\n" + SampleText(t.GetOnUpdated()) + "--\n" +
+           SampleText(t.GetOnStopped()) + "--\n" + SampleText(t.GetOnCompleted());
+}
+
+inline std::string SampleText(const gcTrigger& trigger)
+{
+    gcTrigger& t = const_cast<gcTrigger&>(trigger);
+    std::string out = std::string(trigger.GetName()) + " initially " + std::to_string(trigger.IsInitiallyActive()) +
+                      " responds " + std::to_string(trigger.GetRespondsTo()) + " type " +
+                      std::to_string(trigger.GetVolumeType()) + " radius " + std::to_string(trigger.GetVolumeRadius()) +
+                      " box " + std::to_string(trigger.GetVolumeBox().y) + " color " +
+                      std::to_string(static_cast<uint32_t>(trigger.GetColor())) + " categories";
+    for (int i = 0; i < trigger.GetSearchCategories().GetSize(); ++i) {
+        out += " " + std::to_string(trigger.GetSearchCategories()[i].sub.GetValue());
+    }
+    return out + "\n" + SampleText(t.GetOnEnter()) + "--\n" + SampleText(t.GetOnInside()) + "--\n" +
+           SampleText(t.GetOnExit());
 }

@@ -65,6 +65,10 @@
 #include "gcKernel/script/ref/gcDesiredSprite.h"
 #include "gcKernel/script/ref/gcDesiredStringTable.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
+#include "gcKernel/script/ref/gcDesiredTimer.h"
+#include "gcKernel/script/ref/gcDesiredTrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDesiredUIDialog::Type(), 365, "gcDesiredUIDialog", "Desired UIDialog", 300, false, 0},
         {gcDesiredEnumerationEntry::Type(), 421, "gcDesiredEnumerationEntry", "Desired Enumeration Entry", 1, false, 0},
         {gcDoConsoleOp::Type(), 479, "gcDoConsoleOp", "ConsoleOp", 107, false, 0},
+        {gcTimer::Type(), 221, "gcTimer", "Timer", 3, false, 4, "Timers", "tim"},
+        {gcTimerGroup::Type(), 222, "gcTimerGroup", "TimerGroup", 4, false, 8},
+        {gcTrigger::Type(), 155, "gcTrigger", "Trigger", 3, false, 0, "Triggers", "trg"},
+        {gcTriggerGroup::Type(), 156, "gcTriggerGroup", "TriggerGroup", 4, false, 8},
+        {gcDesiredTimer::Type(), 303, "gcDesiredTimer", "Desired Timer", 300, false, 0},
+        {gcDesiredTrigger::Type(), 302, "gcDesiredTrigger", "Desired Trigger", 300, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -19,7 +19,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValStringIndex, gcValObjectCompare, gcDoSetStringValue, gcDesiredCustomAnimation, gcDesiredCustomAttack,
     gcDesiredEntityTemplate, gcDesiredEnumeration, gcDesiredFireDetector, gcDesiredFireVolume, gcDesiredPath, gcDesiredPoint,
     gcDesiredPortal, gcDesiredSkin, gcDesiredSoundData, gcDesiredSprite, gcDesiredStringTable, gcDesiredUIDialog,
-    gcDesiredEnumerationEntry, gcDoConsoleOp>;
+    gcDesiredEnumerationEntry, gcDoConsoleOp, gcTimer, gcTimerGroup, gcTrigger, gcTriggerGroup,
+    gcDesiredTimer, gcDesiredTrigger>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -21,6 +21,10 @@
 //         return s_fields;
 //     }
 //
+// A class whose properties stand in several groups ("General", then "Events") opens each
+// group after the first with a gcGroupStart entry and gives the number of groups as the
+// table's second argument, gcFieldTable<N, G>; its Properties() is the last group.
+//
 // How a member is stored follows its type (gcFieldDetail below): numbers as their words, the
 // foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
 // sub-handle's word, growable arrays of handle pairs as their count and then each pair, fixed
@@ -43,6 +47,7 @@
 #include "cFoundation/memory/cMemPool.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -238,7 +243,7 @@ public:
 
 protected:
     friend class gcFields;
-    template <int N>
+    template <int N, int G>
     friend class gcFieldTable;
 
     gcFieldEntry() = default;
@@ -249,6 +254,7 @@ protected:
     unsigned int m_since = 1; // the first version of the class's block that stores it
     int m_storedAt = -1; // its place in the block; -1: its place in the table
     std::optional<cPropertyDesc> m_property; // empty: not shown
+    const char* m_groupName = nullptr; // set: the entry starts the next property group
 };
 
 // A member of the class, stored and, when given a name, shown.
@@ -338,7 +344,14 @@ public:
     explicit gcProperty(const cPropertyDesc& record) { m_property = record; }
 };
 
-// The table's behaviour; gcFieldTable<N> holds the entries.
+// The start of the class's next property group: the records after it stand in a group called
+// name, chained to the group before. Neither stored nor shown itself.
+class gcGroupStart : public gcFieldEntry {
+public:
+    explicit gcGroupStart(const char* name) { m_groupName = name; }
+};
+
+// The table's behaviour; gcFieldTable<N, G> holds the entries.
 class gcFields {
 public:
     gcFields(const gcFields&) = delete;
@@ -368,27 +381,39 @@ protected:
     const cPropertyGroup* m_pProperties = nullptr;
 };
 
-template <int N>
+template <int N, int G = 1>
 class gcFieldTable : public gcFields {
     static_assert(N > 0, "gcFieldTable: a class without fields declares no table");
+    static_assert(G > 0 && G <= N, "gcFieldTable: G groups, the first named by the table, the others by gcGroupStart");
 
 public:
-    // group names the class's property group, chained to parent (the base class's
-    // Properties()); entries are in declaration order.
+    // group names the class's first property group, chained to parent (the base class's
+    // Properties()); entries are in declaration order, each further group opened by a
+    // gcGroupStart among them (G groups in all).
     gcFieldTable(const char* group, const cPropertyGroup* parent, const gcFieldEntry (&entries)[N])
-        : m_group(group, parent)
     {
+        m_groups[0].emplace(group, parent);
+        int current = 0;
         for (int i = 0; i < N; ++i) {
             m_entries[i] = entries[i];
-            if (m_entries[i].m_property) {
-                m_group.Add(*m_entries[i].m_property);
+            if (m_entries[i].m_groupName != nullptr) {
+                assert(current + 1 < G && "gcFieldTable: more groups than G");
+                if (current + 1 < G) {
+                    ++current;
+                    m_groups[current].emplace(m_entries[i].m_groupName, &*m_groups[current - 1]);
+                }
+            } else if (m_entries[i].m_property) {
+                m_groups[current]->Add(*m_entries[i].m_property);
             }
         }
+        assert(current + 1 == G && "gcFieldTable: fewer groups than G");
         OrderStored();
         m_pEntries = m_entries;
         m_pStoredOrder = m_storedOrder;
         m_count = N;
-        m_pProperties = m_group.GetCount() > 0 ? static_cast<const cPropertyGroup*>(&m_group) : parent;
+        // One group that shows nothing leaves the class with its base's; groups in a chain stand.
+        m_pProperties = G > 1 || m_groups[0]->GetCount() > 0 ? static_cast<const cPropertyGroup*>(&*m_groups[G - 1])
+                                                              : parent;
     }
 
 private:
@@ -408,5 +433,5 @@ private:
 
     gcFieldEntry m_entries[N];
     int m_storedOrder[N];
-    cPropertyList<N> m_group;
+    std::optional<cPropertyList<N>> m_groups[G];
 };

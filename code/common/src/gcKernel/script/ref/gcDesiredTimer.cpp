@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredTimer.h"
+
+template class cReflected<gcDesiredTimer, gcDesiredObject>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/ref/gcDesiredTrigger.h"
+
+template class cReflected<gcDesiredTrigger, gcDesiredObject>;
