@@ -6,6 +6,8 @@
 #include "gcKernel/ui/gcViewport.h"
 #include "gcKernel/value/gcValue.h"
 
+#include "nwLink/nwLink.h"
+
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 
@@ -160,6 +162,9 @@ float gcDoConsoleOp::Evaluate() const
     case kQuit:
         cQuitApp();
         break;
+    case kXboxLiveNetworkConfiguration:
+        nwLink::Configure();
+        break;
     case kSetVideoModeProgressive:
         eVideo::SetVideoMode(eVideo::kProgressive);
         break;
@@ -204,7 +209,7 @@ float gcDoConsoleOp::Evaluate() const
         ChangeVSync(false);
         break;
     // The game-console platforms' requests, screen dimming and codes without an entry do
-    // nothing; the network configuration dialog comes with the network library.
+    // nothing.
     default:
         break;
     }
