@@ -27,6 +27,7 @@
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcExternalVariable.h"
 #include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcMessageHandler.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcVariable.h"
@@ -138,6 +139,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValStringIndex::Type(), 527, "gcValStringIndex", "String Index", 108, false, 128},
         {gcValObjectCompare::Type(), 321, "gcValObjectCompare", "Object Compare", 108, false, 128},
         {gcDoSetStringValue::Type(), 384, "gcDoSetStringValue", "Set String", 107, false, 0},
+        {gcStateDefaultHandler::Type(), 218, "gcStateDefaultHandler", "State Default Handler", 217, false, 0},
+        {gcMessageHandler::Type(), 278, "gcMessageHandler", "Message Handler", 1, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
