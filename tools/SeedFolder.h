@@ -50,3 +50,5 @@ void WriteStringTableSeeds(const SeedFolder& seeds);
 void WriteSetSeeds(const SeedFolder& seeds);
 // The script data stored as objects of their own or in state machines (the same file).
 void WriteScriptDataSeeds(const SeedFolder& seeds);
+// State machine families and message handlers (the same file).
+void WriteStateMachineSeeds(const SeedFolder& seeds);
