@@ -95,7 +95,7 @@ private:
     // The changes asked for during the outermost send, in turn.
     void CarryOutChanges(gcChangeRecord& record);
     // Sends message, one of StateExit and StateEnter, with copies of the record's arguments.
-    void SendChange(gcStateMessages::gcSystemMessage message, const gcChangeRecord& record);
+    void SendChange(gcStateMessages::gcSystemMessage message, gcChangeRecord& record);
     // The state that runs in place of state; the empty pair for none.
     gcStateRef MapState(const gcStateRef& state) const;
 

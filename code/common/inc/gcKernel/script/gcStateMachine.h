@@ -58,8 +58,13 @@ public:
     // of the arrays; the copy's table is built for the copy when first needed.
     gcStateMachine& operator=(const gcStateMachine& source);
 
+    // The machine handle names; null when it names none, or an object of another class.
+    // Sends resolve their family's handles through it: a machine is looked at before the
+    // type chain is walked.
+    static gcStateMachine* FromHandle(const cHandle& handle);
+
     // The family.
-    gcStateMachine* GetParent() const { return m_Parent.Get(); }
+    gcStateMachine* GetParent() const { return FromHandle(m_Parent); }
     cHandleT<gcStateMachine> GetParentHandle() const { return m_Parent; }
     // The parent, or none when parent is this machine or derives from it.
     void SetParent(cHandleT<gcStateMachine> parent);

@@ -16,25 +16,44 @@ gcStateInfo* gcStateInfo::s_pCurStateInfo = nullptr;
 gcState* gcStateInfo::s_pCurState = nullptr;
 gcEnumEntryRef gcStateInfo::s_hCurMessage;
 
-// The arguments of the last change asked for during an outermost send, which StateExit and
-// StateEnter get: at first default parameters with the send's initiator and zeroed stack
-// data. Holds its own copy of the location the parameters name.
-struct gcStateInfo::gcChangeRecord {
-    explicit gcChangeRecord(cBase* initiator) { params.initiator = initiator; }
+namespace {
 
-    void Take(const gcEventParams& from, const gcEventStackData& stack)
-    {
-        params = from;
-        data = stack;
-        if (from.location != nullptr) {
-            location = *from.location;
-            params.location = &location;
-        }
-    }
-
+// The arguments of a change: its parameters, with their own copy of the location the
+// parameters name, and its stack data.
+struct gcChange {
     gcEventParams params;
     gcEventStackData data;
     mOCS location; // set only while params.location points at it
+};
+
+} // namespace
+
+// The arguments of the last change asked for during an outermost send, which StateExit and
+// StateEnter get: default parameters with the send's initiator and zeroed stack data until a
+// change gives its own. Made only when a change needs them.
+struct gcStateInfo::gcChangeRecord {
+    explicit gcChangeRecord(cBase* first) : initiator(first) {}
+
+    gcChange& Get()
+    {
+        if (!change) {
+            change.emplace().params.initiator = initiator;
+        }
+        return *change;
+    }
+    void Take(const gcEventParams& from, const gcEventStackData& stack)
+    {
+        gcChange& to = Get();
+        to.params = from;
+        to.data = stack;
+        if (from.location != nullptr) {
+            to.location = *from.location;
+            to.params.location = &to.location;
+        }
+    }
+
+    cBase* initiator;
+    std::optional<gcChange> change;
 };
 
 namespace {
@@ -126,9 +145,9 @@ float gcStateInfo::Send(gcState* start, const gcEnumEntryRef& message, gcEventPa
     const bool skipDefaults = system == gcStateMessages::kStateEnter || system == gcStateMessages::kStateExit;
     const uint8_t handled = params.eventHandled;
     const gcDispatchScope scope(this, message);
-    std::optional<gcChangeRecord> record;
+    gcChangeRecord record(params.initiator);
     if (m_pRecord == nullptr) {
-        m_pRecord = &record.emplace(params.initiator);
+        m_pRecord = &record;
     }
     ++m_nSendDepth;
 
@@ -139,7 +158,7 @@ float gcStateInfo::Send(gcState* start, const gcEnumEntryRef& message, gcEventPa
     for (int depth = 0; level != nullptr && depth < gcStateMachine::kMaxFamilyDepth;
          ++depth, level = level->GetParent()) {
         s_pCurState = chain;
-        const bool tried = chain != nullptr && chain->GetStateMachine() == level;
+        const bool tried = chain != nullptr && chain->GetOwner() == level; // a state's owner is its machine
         if (tried) {
             const bool done = chain->ProcessMessage(message, *this, params, data, &result, &found);
             params.eventHandled = done ? 1 : 0;
@@ -191,9 +210,10 @@ void gcStateInfo::ChangeState(const gcStateRef& target, const gcEventParams& par
     }
 }
 
-void gcStateInfo::SendChange(gcStateMessages::gcSystemMessage message, const gcChangeRecord& record)
+void gcStateInfo::SendChange(gcStateMessages::gcSystemMessage message, gcChangeRecord& record)
 {
-    Send(message, record.params, record.data);
+    const gcChange& change = record.Get();
+    Send(message, change.params, change.data);
 }
 
 void gcStateInfo::CarryOutChanges(gcChangeRecord& record)

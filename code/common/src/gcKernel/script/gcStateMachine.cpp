@@ -152,9 +152,21 @@ gcStateFunction* gcStateMachine::GetSubObject(cSubHandleT<gcStateFunction> id, i
     return Find(m_Functions, id, offset);
 }
 
+gcStateMachine* gcStateMachine::FromHandle(const cHandle& handle)
+{
+    cObject* const object = handle.Get();
+    if (object == nullptr || (object->GetType() != Type() && !object->IsA(Type()))) {
+        return nullptr;
+    }
+    return static_cast<gcStateMachine*>(object);
+}
+
 gcState* gcStateMachine::Resolve(const gcStateRef& pair)
 {
-    gcStateMachine* const machine = pair.Get();
+    if (pair.sub.IsEmpty()) {
+        return nullptr;
+    }
+    gcStateMachine* const machine = FromHandle(pair.handle);
     return machine != nullptr ? machine->GetSubObject(pair.sub, 0) : nullptr;
 }
 
