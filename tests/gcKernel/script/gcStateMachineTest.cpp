@@ -103,6 +103,36 @@ TEST_F(gcStateMachineTest, TheEditorsRecordsFollowTheFamily)
     ASSERT_NE(initial, nullptr);
     ASSERT_TRUE(initial->SetValue(*top, 2));
     EXPECT_EQ(top->GetInitialStateRef(), Ref(w));
+
+    // The owned arrays: a state set into a slot gets an id for it; entries are labelled
+    // with their messages.
+    const cPropertyDesc* const states = base->GetProperties()->FindProperty("States");
+    ASSERT_NE(states, nullptr);
+    base->GetStates().Add(nullptr);
+    EXPECT_EQ(states->GetCount(*base), 3);
+    gcState* const added = gcState::New(&m_pool, base);
+    ASSERT_TRUE(states->SetValue(*base, added, 2));
+    states->NotifyChanged(*base);
+    EXPECT_EQ(added->GetHandle().GetIndex(), 2);
+    EXPECT_EQ(gcStateMachine::Resolve(Ref(added)), added);
+    OnDefault(mid, m_flee, "flee");
+    On(x, m_attack, "attack");
+    const struct {
+        const cBase* object;
+        const char* list;
+        int index;
+        const char* label;
+    } labels[] = {
+        {mid, "Default Handlers", 0, "Flee"},
+        {x, "Handlers", 0, "Attack"},
+    };
+    for (const auto& l : labels) {
+        const cPropertyDesc* const record = l.object->GetProperties()->FindProperty(l.list);
+        ASSERT_NE(record, nullptr) << l.list;
+        char label[cPropertyListParams::kLabelSize] = "";
+        ASSERT_TRUE(record->GetElementLabel(*l.object, l.index, label));
+        EXPECT_STREQ(label, l.label);
+    }
 }
 
 TEST_F(gcStateMachineTest, AParentThatDerivesFromTheMachineIsRefused)
@@ -162,6 +192,23 @@ TEST_F(gcStateMachineTest, AMachineReadBeforeItsParentBuildsItsTableWhenFirstNee
     info.Send(m_attack, m_params, m_data);
     EXPECT_EQ(info.GetCurState(), Ref(copyOfZ));
     EXPECT_TRUE(read->HasVTable());
+}
+
+TEST_F(gcStateMachineTest, ATableThatNamesAReleasedParentMapsItsSlotsToNothing)
+{
+    gcStateMachine* const parent = gcStateMachine::New(&m_pool, nullptr);
+    parent->SetGUID(cGUID(0xD1Eu, 1u));
+    ASSERT_TRUE(cManager::Add(parent));
+    gcState* const kept = State(parent, "Kept");
+    gcStateMachine* const child = Machine("Child", parent);
+    State(child, "Own");
+    const gcStateRef keptRef = Ref(kept);
+    ASSERT_EQ(child->GetVirtualState(keptRef), keptRef);
+
+    delete parent;
+    EXPECT_EQ(child->GetVirtualState(keptRef), gcStateRef());
+    EXPECT_FALSE(child->GetVTable()[0].IsValid());
+    EXPECT_EQ(child->GetVTable()[0].Get(), gcStateRef());
 }
 
 TEST_F(gcStateMachineTest, AMachineReadsBackWithItsSlotsHandlersAndFamily)

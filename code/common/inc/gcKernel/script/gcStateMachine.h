@@ -31,15 +31,17 @@ inline constexpr cPropertyKind gcPropertyKind_StateFunctionRef = cPropertyKind(1
 inline constexpr cPropertyKind gcPropertyKind_StateMachine = cPropertyKind(117);
 
 // One slot of a virtual state table: the machine and the slot of the state that runs there.
+// The machine is held by its handle, so that an entry naming a machine released since names
+// nothing.
 struct gcStateVTableEntry {
-    bool IsValid() const { return machine != nullptr && index >= 0; }
+    bool IsValid() const;
     // The pair's machine and slot; index -1 when the machine does not resolve.
     void Set(const gcStateRef& pair);
     // The machine's handle and the id of the state in the slot; the empty pair for an entry
     // that is not valid or a slot that holds no state.
     gcStateRef Get() const;
 
-    gcStateMachine* machine = nullptr; // null: none
+    cHandleT<gcStateMachine> machine; // empty: none
     int index = -1; // slot in the machine's state array; -1: none
 };
 
@@ -172,6 +174,10 @@ private:
     static void AppendPairText(const cHandle& machine, const T* object, int slot, int slots, bool empty, gcText& out,
                                const char* none);
     void BuildVTable(bool loadedParent, int depth);
+    // The editor's: ids for new states and functions, a default handler's label.
+    void OnStatesChanged() { GiveIds(m_States); }
+    void OnFunctionsChanged() { GiveIds(m_Functions); }
+    void GetDefaultHandlerName(int i, char* out) const;
     void WriteStateSlots(cWriteBlock& block) const;
     bool ReadStateSlots(cReadBlock& block);
 

@@ -26,7 +26,12 @@ const gcFields& gcState::Fields()
         gcField<&gcState::m_ParentState>(cPropertyDesc::Accessors<&gcState::SetParentState, &gcState::GetParentState>(
             cPropertyKind_Int, "Parent State", "")
                                              .ApplicableIf<&gcState::MachineHasParent>()),
-        gcField<&gcState::m_Handlers>(),
+        gcField<&gcState::m_Handlers>(
+            cPropertyDesc::ListAccessors<&gcState::SetOwned<&gcState::m_Handlers>, &gcState::GetOwned<&gcState::m_Handlers>,
+                &gcState::GetOwnedCount<&gcState::m_Handlers>>(cPropertyKind_SubObject, "Handlers", "Message Handlers",
+                gcStateMachine::kMaxStateList)
+                .Accepts(gcStateHandler::Type())
+                .ElementLabels<&gcState::GetHandlerName>()),
     });
     return s_fields;
 }
@@ -68,7 +73,7 @@ void gcState::GetName(char* out) const
 
 void gcState::GetHandlerName(int i, char* out) const
 {
-    const gcStateHandler* const handler = i >= 0 && i < m_Handlers.GetSize() ? m_Handlers.Get(i) : nullptr;
+    const gcStateHandler* const handler = GetOwned<&gcState::m_Handlers>(i);
     if (handler == nullptr) {
         cStrCopy(out, "<none>", gcEvent::kNameSize);
         return;

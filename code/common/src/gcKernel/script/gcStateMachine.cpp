@@ -17,19 +17,26 @@ constexpr unsigned int kMinStoredSlotSize = 1; // bytes: the present flag of an 
 
 } // namespace
 
+bool gcStateVTableEntry::IsValid() const
+{
+    return index >= 0 && gcStateMachine::FromHandle(machine) != nullptr;
+}
+
 void gcStateVTableEntry::Set(const gcStateRef& pair)
 {
-    machine = pair.Get();
-    index = machine != nullptr ? pair.sub.GetIndex() : -1;
+    const gcStateMachine* const owner = gcStateMachine::FromHandle(pair.handle);
+    machine = cHandleT<gcStateMachine>(owner);
+    index = owner != nullptr ? pair.sub.GetIndex() : -1;
 }
 
 gcStateRef gcStateVTableEntry::Get() const
 {
-    if (!IsValid() || index >= machine->GetStates().GetSize()) {
+    gcStateMachine* const owner = gcStateMachine::FromHandle(machine);
+    if (owner == nullptr || index < 0 || index >= owner->GetStates().GetSize()) {
         return {};
     }
-    const gcState* const state = machine->GetStates().Get(index);
-    return state != nullptr ? gcStateRef(machine, state->GetHandle()) : gcStateRef();
+    const gcState* const state = owner->GetStates().Get(index);
+    return state != nullptr ? gcStateRef(owner, state->GetHandle()) : gcStateRef();
 }
 
 const gcFields& gcStateMachine::Fields()
@@ -43,9 +50,24 @@ const gcFields& gcStateMachine::Fields()
         gcField<&M::m_InitialState>(
             cPropertyDesc::Accessors<&M::SetInitialState, &M::GetInitialState>(cPropertyKind_Int, "Initial State", ""))
             .NotStored(),
-        gcField<&M::m_States>().NotStored(),
-        gcField<&M::m_Functions>().NotStored(),
-        gcField<&M::m_DefaultHandlers>().NotStored(),
+        gcField<&M::m_States>(cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_States>, &M::GetOwned<&M::m_States>,
+                                  &M::GetOwnedCount<&M::m_States>>(cPropertyKind_SubObject, "States", "", kMaxStateList)
+                                  .Accepts(gcState::Type())
+                                  .OnChanged<&M::OnStatesChanged>())
+            .NotStored(),
+        gcField<&M::m_Functions>(
+            cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_Functions>, &M::GetOwned<&M::m_Functions>,
+                &M::GetOwnedCount<&M::m_Functions>>(cPropertyKind_SubObject, "Functions", "", kMaxStateList)
+                .Accepts(gcStateFunction::Type())
+                .OnChanged<&M::OnFunctionsChanged>())
+            .NotStored(),
+        gcField<&M::m_DefaultHandlers>(
+            cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_DefaultHandlers>, &M::GetOwned<&M::m_DefaultHandlers>,
+                &M::GetOwnedCount<&M::m_DefaultHandlers>>(cPropertyKind_SubObject, "Default Handlers", "",
+                kMaxStateList)
+                .Accepts(gcStateDefaultHandler::Type())
+                .ElementLabels<&M::GetDefaultHandlerName>())
+            .NotStored(),
     });
     return s_fields;
 }
@@ -277,7 +299,7 @@ bool gcStateMachine::BuildVTableEntry(const gcStateVTableEntry& inherited, gcSta
     for (int i = 0; i < m_States.GetSize(); ++i) {
         const gcState* const state = m_States.Get(i);
         if (state != nullptr && state->GetParent() == replaced) {
-            *out = gcStateVTableEntry {const_cast<gcStateMachine*>(this), state->GetHandle().GetIndex()};
+            *out = gcStateVTableEntry {this, state->GetHandle().GetIndex()};
             return true;
         }
     }
@@ -453,6 +475,16 @@ void gcStateMachine::AppendText(const gcStateFunctionRef& pair, gcText& out)
     const gcStateMachine* const machine = pair.Get();
     AppendPairText(pair.handle, Resolve(pair), pair.sub.GetIndex(), machine ? machine->m_Functions.GetSize() : 0,
                    pair.sub.IsEmpty(), out, "<none>");
+}
+
+void gcStateMachine::GetDefaultHandlerName(int i, char* out) const
+{
+    const gcStateDefaultHandler* const handler = GetOwned<&gcStateMachine::m_DefaultHandlers>(i);
+    if (handler == nullptr) {
+        cStrCopy(out, "<none>", gcEvent::kNameSize);
+        return;
+    }
+    handler->GetName(out);
 }
 
 // ---- stored form
