@@ -1,6 +1,7 @@
 #include "gcKernel/script/gcStateInfo.h"
 
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcHandleOf.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcText.h"
 
@@ -120,7 +121,7 @@ float gcStateInfo::Send(const gcEnumEntryRef& message, const gcEventParams& para
     if (!gcEvent::IsEventEnabled() || m_pMachine == nullptr) {
         return 0.0f;
     }
-    const gcEnumeration* const enumeration = message.Get();
+    const gcEnumeration* const enumeration = gcHandleOf<gcEnumeration>(message.handle);
     if (enumeration == nullptr || !enumeration->IsValid(message.sub, 0)) {
         return 0.0f;
     }

@@ -1,6 +1,7 @@
 #include "gcKernel/script/gcStateMachine.h"
 
 #include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcHandleOf.h"
 #include "gcKernel/script/gcStateInfo.h"
 #include "gcKernel/script/gcText.h"
 
@@ -176,11 +177,7 @@ gcStateFunction* gcStateMachine::GetSubObject(cSubHandleT<gcStateFunction> id, i
 
 gcStateMachine* gcStateMachine::FromHandle(const cHandle& handle)
 {
-    cObject* const object = handle.Get();
-    if (object == nullptr || (object->GetType() != Type() && !object->IsA(Type()))) {
-        return nullptr;
-    }
-    return static_cast<gcStateMachine*>(object);
+    return gcHandleOf<gcStateMachine>(handle);
 }
 
 gcState* gcStateMachine::Resolve(const gcStateRef& pair)
