@@ -1766,5 +1766,6 @@ int main(int argc, char** argv)
     WriteGameConfigSeeds(SeedFolder(root, "gameConfig"));
     WriteStorefrontSeeds(SeedFolder(root, "storefrontAccount"));
     WriteTimerTriggerSeeds(SeedFolder(root, "timerTriggerBlocks"));
+    WriteStateMachineSeeds(SeedFolder(root, "stateMachineBlocks"));
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcMessageHandler.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcTimer.h"
@@ -143,7 +144,8 @@ void AddCalls(gcExpressionList& list, cMemPool* pool, const fuzz::ScriptData& da
     list.AddExpression(log);
 }
 
-// An outer block of (class word, object block) pairs, in the scriptData target's classes.
+// An outer block of (class word, object block) pairs, in the classes of the scriptData (or
+// the stateMachineBlocks) target.
 std::string DataFile(std::initializer_list<std::pair<unsigned int, const cBase*>> objects)
 {
     return WrittenFile([&](cFile& file) {
@@ -565,4 +567,75 @@ void WriteTimerTriggerSeeds(const SeedFolder& seeds)
     gcTrigger* const plane = gcTrigger::New(&pool, nullptr);
     seeds.Write("planeTrigger", WrittenFile([&](cFile& file) { plane->Write(file); }));
     delete plane;
+}
+
+void WriteStateMachineSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScriptData data;
+    cDynamicMemPool seedPool("StateMachineFuzzSeeds", 1u << 20, 0);
+    cMemPool* const pool = &seedPool;
+    const gcEnumEntryRef attack({}, cSubHandleT<gcEnumerationEntry>(0x00030001u));
+
+    // A machine of Guard's family: a state that overrides Guard's Watch and runs calls,
+    // changes state and calls Guard's function, an empty slot, a state of its own, a
+    // function, and default handlers limited to Watch and kept from it.
+    gcStateMachine* const machine = gcStateMachine::New(pool, nullptr);
+    machine->SetName("Sentry");
+    machine->SetParent(data.machine);
+    gcState* const patrol = gcState::New(pool, machine);
+    patrol->SetName("Patrol");
+    machine->AddState(patrol);
+    machine->GetStates().Add(nullptr);
+    gcState* const alarm = gcState::New(pool, machine);
+    alarm->SetName("Alarm");
+    machine->AddState(alarm);
+    patrol->SetParent(gcStateRef(data.machine, data.watch->GetHandle()));
+    const gcStateRef toAlarm(data.machine, data.watch->GetHandle());
+
+    gcStateHandler* const onEvent = gcStateHandler::New(pool, patrol);
+    onEvent->SetMessage(attack);
+    onEvent->SetAction(gcStateHandlerBase::kEvent);
+    AddCalls(onEvent->GetEvent()->GetExpressions(), pool, data);
+    onEvent->SetNextTimer(Value<gcValConstant>(pool, data.constant));
+    patrol->GetHandlers().Add(onEvent);
+    gcStateHandler* const change = gcStateHandler::New(pool, patrol);
+    change->SetAction(gcStateHandlerBase::kForceChangeState);
+    change->SetState(toAlarm);
+    patrol->GetHandlers().Add(change);
+    patrol->GetHandlers().Add(nullptr);
+    gcStateHandler* const call = gcStateHandler::New(pool, alarm);
+    call->SetAction(gcStateHandlerBase::kFunction);
+    call->SetFunction(gcStateFunctionRef(data.machine, data.alert->GetHandle()));
+    alarm->GetHandlers().Add(call);
+
+    gcStateFunction* const wake = gcStateFunction::New(pool, machine);
+    wake->SetName("Wake");
+    AddCalls(wake->GetOnCalled().GetExpressions(), pool, data);
+    machine->AddFunction(wake);
+    for (const bool exclusive : {true, false}) {
+        gcStateDefaultHandler* const handler = gcStateDefaultHandler::New(pool, machine);
+        handler->SetMessage(attack);
+        handler->SetAction(gcStateHandlerBase::kChangeState);
+        handler->SetState(toAlarm);
+        (exclusive ? handler->GetExclusiveTo() : handler->GetExceptIn()).SetSize(2, toAlarm);
+        machine->AddDefaultHandler(handler);
+    }
+    machine->SetInitialStateRef(toAlarm);
+
+    gcMessageHandler* const onMessage = gcMessageHandler::New(pool, nullptr);
+    onMessage->SetMessage(attack);
+    AddCalls(onMessage->GetEvent()->GetExpressions(), pool, data);
+    gcMessageHandler* const heal = gcMessageHandler::New(pool, nullptr);
+    heal->SetAction(gcMessageHandler::kFunction);
+    heal->SetFunction(data.function);
+    gcMessageHandler* const trap = gcMessageHandler::New(pool, nullptr);
+    trap->SetAction(gcMessageHandler::kTrap);
+
+    seeds.Write("machine", DataFile({{0u, machine}}));
+    seeds.Write("messageHandler", DataFile({{1u, onMessage}}));
+    // A kept machine read again, then handlers of each action.
+    seeds.Write("again", DataFile({{0u, machine}, {0u, machine}, {1u, heal}, {1u, trap}, {1u, onMessage}}));
+    for (cBase* const object : std::initializer_list<cBase*> {machine, onMessage, heal, trap}) {
+        delete object;
+    }
 }

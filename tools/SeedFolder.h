@@ -56,3 +56,5 @@ void WriteGameConfigSeeds(const SeedFolder& seeds);
 void WriteStorefrontSeeds(const SeedFolder& seeds);
 // Timers and triggers (tools/ScriptFuzzSeeds.cpp).
 void WriteTimerTriggerSeeds(const SeedFolder& seeds);
+// State machine families and message handlers (tools/ScriptFuzzSeeds.cpp).
+void WriteStateMachineSeeds(const SeedFolder& seeds);

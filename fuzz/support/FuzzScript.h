@@ -2,7 +2,7 @@
 
 // What the script targets and their seed writer share. ScriptData: the script data that the
 // seeds' scripts name (a function, a variable, a constant, an external variable and a state
-// machine with one function, under fixed GUIDs and ids), live in groups of a pool of its own as data
+// machine with one function and one state, under fixed GUIDs and ids), live in groups of a pool of its own as data
 // loaded from files of its own would be, so that the targets' reads find what the seeds
 // reference. InspectEvent: what the targets ask of an event that read: its text, the text of
 // each expression with its operands, the line-number search, the reachability walk, the
@@ -32,6 +32,10 @@ public:
         alert->SetName("Alert");
         alert->SetHandle(cSubHandleT<gcStateFunction>(0x5EED0000u)); // index 0, its slot
         machine->AddFunction(alert);
+        watch = gcState::New(&m_pool, machine);
+        watch->SetName("Watch");
+        watch->SetHandle(cSubHandleT<gcState>(0x5EEF0000u)); // index 0, its slot
+        machine->AddState(watch);
     }
     ~ScriptData()
     {
@@ -66,6 +70,7 @@ public:
     gcExternalVariable* const externalVariable = Add<gcExternalVariableGroup, gcExternalVariable>(m_externalVariables, "Score", 4);
     gcStateMachine* const machine = Add<gcStateMachineGroup, gcStateMachine>(m_machines, "Guard", 5);
     gcStateFunction* alert = nullptr;
+    gcState* watch = nullptr;
 };
 
 inline void InspectEvent(gcEvent& event, cMemPool* pool)

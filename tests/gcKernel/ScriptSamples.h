@@ -29,6 +29,7 @@
 #include "gcKernel/script/ref/gcDesiredTableTemplate.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
+#include "gcKernel/script/gcMessageHandler.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateInfo.h"
 #include "gcKernel/value/gcEventString.h"
@@ -982,4 +983,97 @@ inline std::string SampleText(const gcTrigger& trigger)
     }
     return out + "\n" + SampleText(t.GetOnEnter()) + "--\n" + SampleText(t.GetOnInside()) + "--\n" +
            SampleText(t.GetOnExit());
+}
+
+template <>
+struct tSample<gcStateDefaultHandler> {
+    static gcStateDefaultHandler* Make(cMemPool* pool)
+    {
+        gcStateMachine* const machine = tScriptData::Get().machine;
+        gcStateDefaultHandler* const handler = gcStateDefaultHandler::New(pool, nullptr);
+        handler->SetMessage(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00090002u)));
+        handler->SetAction(gcStateHandlerBase::kForceChangeState);
+        handler->SetState(gcStateRef(machine, cSubHandleT<gcState>(0x00110001u)));
+        handler->GetExceptIn().SetSize(2, gcStateRef(machine, cSubHandleT<gcState>(0x00130000u)));
+        return handler;
+    }
+};
+
+template <>
+struct tSample<gcMessageHandler> {
+    static gcMessageHandler* Make(cMemPool* pool)
+    {
+        gcMessageHandler* const handler = gcMessageHandler::New(pool, nullptr);
+        handler->SetMessage(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x00050003u)));
+        handler->GetEvent()->GetExpressions().AddExpression(tProbe::Make(pool, 8, tProbe::kReturn));
+        return handler;
+    }
+};
+
+// A machine of the Guard family: two states around an empty slot, a function, a default
+// handler.
+template <>
+struct tSample<gcStateMachine> {
+    static gcStateMachine* Make(cMemPool* pool)
+    {
+        gcStateMachine* const machine = gcStateMachine::New(pool, nullptr);
+        machine->SetName("Sentry");
+        machine->SetParent(tScriptData::Get().machine);
+        machine->AddState(tSample<gcState>::Make(pool));
+        machine->GetStates().Add(nullptr);
+        gcState* const idle = gcState::New(pool, machine);
+        idle->SetName("Idle");
+        machine->AddState(idle);
+        machine->AddFunction(tSample<gcStateFunction>::Make(pool));
+        machine->AddDefaultHandler(tSample<gcStateDefaultHandler>::Make(pool));
+        machine->SetInitialStateRef(gcStateRef(tScriptData::Get().machine, cSubHandleT<gcState>(0x00150000u)));
+        return machine;
+    }
+};
+
+inline std::string SampleText(const gcStateDefaultHandler& handler)
+{
+    std::string text = SampleText(static_cast<const gcStateHandlerBase&>(handler));
+    for (cArray<gcStateRef>* list : {&const_cast<gcStateDefaultHandler&>(handler).GetExclusiveTo(),
+                                     &const_cast<gcStateDefaultHandler&>(handler).GetExceptIn()}) {
+        text += " |";
+        for (int i = 0; i < list->GetSize(); ++i) {
+            text += " " + std::string((*list)[i].handle.GetName()) + "#" + std::to_string((*list)[i].sub.GetValue());
+        }
+    }
+    char line[gcText::kLineSize] = "";
+    gcText out(line);
+    handler.GetText(out);
+    return text + " " + line;
+}
+
+inline std::string SampleText(const gcMessageHandler& handler)
+{
+    gcMessageHandler& run = const_cast<gcMessageHandler&>(handler);
+    gcEventParams params;
+    float result = 0.0f;
+    tProbe::s_runs.clear();
+    const bool handled = run.Process(params, gcEventStackData(), &result);
+    char line[gcText::kLineSize] = "";
+    gcText out(line);
+    handler.GetText(out);
+    return std::string(line) + (handled ? " handled " : " passed ") + std::to_string(result) + " " +
+           std::to_string(handler.GetMessage().sub.GetValue());
+}
+
+inline std::string SampleText(const gcStateMachine& machine)
+{
+    gcStateMachine& m = const_cast<gcStateMachine&>(machine);
+    std::string text = std::string(machine.cObject::GetName()) + " of " + m.GetParentHandle().GetName() +
+                       " initial " + std::to_string(machine.GetInitialStateRef().sub.GetValue()) + "\n";
+    for (int i = 0; i < m.GetStates().GetSize(); ++i) {
+        text += m.Get(i) != nullptr ? SampleText(*m.Get(i)) : "<empty>\n";
+    }
+    for (int i = 0; i < m.GetFunctions().GetSize(); ++i) {
+        text += SampleText(*m.GetFunctions().Get(i));
+    }
+    for (int i = 0; i < m.GetDefaultHandlers().GetSize(); ++i) {
+        text += SampleText(*m.GetDefaultHandlers().Get(i)) + "\n";
+    }
+    return text;
 }

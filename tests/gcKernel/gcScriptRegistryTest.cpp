@@ -28,6 +28,7 @@
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcExternalVariable.h"
 #include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcMessageHandler.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcVariable.h"
@@ -180,6 +181,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcTriggerGroup::Type(), 156, "gcTriggerGroup", "TriggerGroup", 4, false, 8},
         {gcDesiredTimer::Type(), 303, "gcDesiredTimer", "Desired Timer", 300, false, 0},
         {gcDesiredTrigger::Type(), 302, "gcDesiredTrigger", "Desired Trigger", 300, false, 0},
+        {gcStateDefaultHandler::Type(), 218, "gcStateDefaultHandler", "State Default Handler", 217, false, 0},
+        {gcMessageHandler::Type(), 278, "gcMessageHandler", "Message Handler", 1, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

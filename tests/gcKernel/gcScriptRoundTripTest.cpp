@@ -20,7 +20,7 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcDesiredEntityTemplate, gcDesiredEnumeration, gcDesiredFireDetector, gcDesiredFireVolume, gcDesiredPath, gcDesiredPoint,
     gcDesiredPortal, gcDesiredSkin, gcDesiredSoundData, gcDesiredSprite, gcDesiredStringTable, gcDesiredUIDialog,
     gcDesiredEnumerationEntry, gcDoConsoleOp, gcTimer, gcTimerGroup, gcTrigger, gcTriggerGroup,
-    gcDesiredTimer, gcDesiredTrigger>;
+    gcDesiredTimer, gcDesiredTrigger, gcStateDefaultHandler, gcMessageHandler, gcStateMachine>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -51,6 +51,7 @@
 #include <cstdint>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 // One reference visit as VisitReferences receives it; the referrer is the visiting object.
 struct gcVisit {
@@ -227,6 +228,11 @@ struct cMemberOf<V C::*> {
     using Class = C;
     using Value = V;
 };
+
+// The element class of an owned array member M (a cBaseArrayT).
+template <auto M>
+using cOwnedElement =
+    std::remove_pointer_t<decltype(std::declval<typename cMemberOf<decltype(M)>::Value&>().Get(0))>;
 
 } // namespace gcFieldDetail
 

@@ -33,3 +33,5 @@ inline constexpr cPropertyKind gcPropertyKind_DesiredFireDetector = static_cast<
 inline constexpr cPropertyKind gcPropertyKind_DesiredFireVolume = static_cast<cPropertyKind>(195);
 // The rule of an enumeration-entry reference: an enumeration with one of its entries.
 inline constexpr cPropertyKind gcPropertyKind_DesiredEnumerationEntry = static_cast<cPropertyKind>(141);
+// An enumeration's handle with the id of one of its entries.
+inline constexpr cPropertyKind gcPropertyKind_EnumEntryRef = static_cast<cPropertyKind>(141);

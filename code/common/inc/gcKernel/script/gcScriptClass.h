@@ -77,6 +77,31 @@ public:
 protected:
     bool OnRead(unsigned int /*version*/) { return true; }
 
+    // The editor's view of an owned array member M (a cBaseArrayT), for
+    // cPropertyDesc::ListAccessors: element i (null outside the array), a new element i
+    // (owned from now on), the count.
+    //     cPropertyDesc::ListAccessors<&C::SetOwned<&C::m_States>, &C::GetOwned<&C::m_States>,
+    //                                  &C::GetOwnedCount<&C::m_States>>(kind, "States", "", limit)
+    template <auto M>
+    gcFieldDetail::cOwnedElement<M>* GetOwned(int i) const
+    {
+        auto& array = const_cast<T&>(static_cast<const T&>(*this)).*M;
+        return i >= 0 && i < array.GetSize() ? array.Get(i) : nullptr;
+    }
+    template <auto M>
+    void SetOwned(int i, gcFieldDetail::cOwnedElement<M>* element)
+    {
+        auto& array = static_cast<T&>(*this).*M;
+        if (i >= 0 && i < array.GetSize()) {
+            array.Set(i, element);
+        }
+    }
+    template <auto M>
+    int GetOwnedCount() const
+    {
+        return (static_cast<const T&>(*this).*M).GetSize();
+    }
+
 private:
     static constexpr bool kHasFields = requires { T::Fields(); };
 

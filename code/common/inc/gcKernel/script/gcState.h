@@ -3,9 +3,8 @@
 // gcState: one named state of a state machine: its sub-handle id in the machine's state
 // array, the state of an ancestor machine it overrides (its parent state), and the handlers
 // tried in order for the messages sent while it runs; a handler that matches moves one place
-// to the front. Owned by its machine; main thread only. Only the stored form and the
-// handlers' dispatch so far; the inheritance of names and the editing records come with the
-// state machines.
+// to the front. A state that overrides another shows the name of the state at the root of
+// its chain. Owned by its machine; main thread only.
 
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcScriptClass.h"
@@ -36,10 +35,24 @@ public:
     const gcStateRef& GetParent() const { return m_ParentState; }
     void SetParent(const gcStateRef& parent) { m_ParentState = parent; }
     // The state its parent pair names in its machine; null when either does not resolve.
-    gcState* GetParentState() const;
+    gcState* ResolveParent() const;
     // The machine that owns the state; null outside one.
     gcStateMachine* GetStateMachine() const;
     cBaseArrayT<gcStateHandler>& GetHandlers() { return m_Handlers; }
+
+    // The name of the last state of its parent-state chain (its own without a parent).
+    const char* GetName() const;
+    void GetName(char* out) const override;
+    // out (gcEvent::kNameSize characters): handler i's message text, "<none>" for an empty
+    // slot.
+    void GetHandlerName(int i, char* out) const;
+    // machine is the state's machine or an ancestor of it.
+    bool IsParentStateMachine(const gcStateMachine* machine) const;
+
+    // "Parent State": the position of the parent state in the state list of the machine's
+    // parent, plus 1; 0 for none (setting 0 empties the parent pair).
+    int GetParentState() const;
+    void SetParentState(int position);
 
     // Offers message to the first handler that handles it (the params' handled flag set
     // first, so a handler that runs no script handles it); false when none matches. The
@@ -50,6 +63,11 @@ public:
     static const gcFields& Fields();
 
 private:
+    const char* GetNameText() const { return GetName(); }
+    void SetNameText(const char* text) { SetName(text); }
+    bool HasNoParentState() const { return ResolveParent() == nullptr; }
+    bool MachineHasParent() const;
+
     cSubHandleT<gcState> m_Id;
     gcStateRef m_ParentState; // its machine starts as the owning machine's parent
     cBaseArrayT<gcStateHandler> m_Handlers {this};

@@ -21,7 +21,7 @@ float gcDoStateParentHandler::Evaluate() const
     if (info == nullptr || state == nullptr) {
         return 0.0f;
     }
-    gcState* const parent = state->GetParentState();
+    gcState* const parent = state->ResolveParent();
     if (parent == nullptr) {
         return 0.0f;
     }

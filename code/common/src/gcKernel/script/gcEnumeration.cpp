@@ -100,11 +100,14 @@ bool gcEnumeration::IsValid(cSubHandleT<gcEnumerationEntry> id, int offset) cons
     if (id.IsEmpty() || target < 0) {
         return false;
     }
-    if (IsIndexed()) {
-        const int count = GetRoot()->m_nIndexedCount;
+    const gcEnumeration* const root = GetRoot(); // once: messages are checked on every send
+    if (root->HasFlag(kFlag_Indexed)) {
+        const int count = root->m_nIndexedCount;
         return index < count && target < count;
     }
-    return NamesEntry(id) && EntryAt(target) != nullptr;
+    const cBaseArrayT<gcEnumerationEntry>& entries = root->m_Entries;
+    const gcEnumerationEntry* const named = index < entries.GetSize() ? entries.Get(static_cast<int>(index)) : nullptr;
+    return named != nullptr && named->m_Id == id && target < entries.GetSize() && entries.Get(static_cast<int>(target)) != nullptr;
 }
 
 gcEnumEntryRef gcEnumeration::Get(int index) const

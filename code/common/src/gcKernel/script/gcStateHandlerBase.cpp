@@ -1,8 +1,10 @@
 #include "gcKernel/script/gcStateHandlerBase.h"
 
 #include "gcKernel/script/gcExpression.h"
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcStateInfo.h"
 #include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/gcText.h"
 
 template class cReflected<gcStateHandlerBase, cBase>;
 
@@ -20,17 +22,61 @@ const cEnum* cGetEnum(gcStateHandlerBase::gcAction)
     return &s_table;
 }
 
-// What the handler references, for the visit; its block is written by hand.
+// What the editor shows and the handler references, for the visit; its block is written by
+// hand.
 const gcFields& gcStateHandlerBase::Fields()
 {
-    static const gcFieldTable<5> s_fields("General", cBase::Properties(), {
-        gcField<&gcStateHandlerBase::m_Message>().NotStored(),
-        gcField<&gcStateHandlerBase::m_Function>().NotStored(),
-        gcField<&gcStateHandlerBase::m_Event>().NotStored(),
-        gcField<&gcStateHandlerBase::m_State>().NotStored(),
-        gcField<&gcStateHandlerBase::m_NextTimer>().NotStored(),
+    using H = gcStateHandlerBase;
+    static const gcFieldTable<6> s_fields("General", cBase::Properties(), {
+        gcField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
+        gcField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
+            .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); })
+            .NotStored(),
+        gcField<&H::m_Function>(gcPropertyKind_StateFunctionRef, "Function", "Function to call when message is received")
+            .Shown([](cPropertyDesc& d) {
+                d.Accepts(gcStateFunction::Type(), 0, gcStateMachine::Type()).ApplicableIf<&H::UsesFunction>();
+            })
+            .NotStored(),
+        gcField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
+            .NotStored(),
+        gcField<&H::m_State>(gcPropertyKind_StateRef, "State", "State to change to when message is received")
+            .Shown([](cPropertyDesc& d) {
+                d.Accepts(gcState::Type(), 0, gcStateMachine::Type()).ApplicableIf<&H::UsesState>();
+            })
+            .NotStored(),
+        gcField<&H::m_NextTimer>(cPropertyKind_ObjectRelationship, "Next Timer", "Next Timer").NotStored(),
     });
     return s_fields;
+}
+
+namespace {
+
+// pair, or, when it names from, the same entry of to.
+template <class Pair>
+Pair Rehome(const Pair& pair, const cBase* from, const cBase* to)
+{
+    Pair copy = pair;
+    if (from != nullptr && pair.Get() == from) {
+        copy.handle = cHandleT<gcStateMachine>(static_cast<const gcStateMachine*>(to));
+    }
+    return copy;
+}
+
+} // namespace
+
+gcStateHandlerBase& gcStateHandlerBase::operator=(const gcStateHandlerBase& source)
+{
+    cBase::operator=(source);
+    const cBase* const from = source.GetFirstOwner(gcStateMachine::Type());
+    const cBase* const to = GetFirstOwner(gcStateMachine::Type());
+    m_Message = source.m_Message;
+    m_Action = source.m_Action;
+    m_Function = Rehome(source.m_Function, from, to);
+    m_Event = source.m_Event;
+    m_State = Rehome(source.m_State, from, to);
+    m_NextTimer = source.m_NextTimer;
+    return *this;
 }
 
 gcEvent* gcStateHandlerBase::GetEvent()
@@ -39,6 +85,27 @@ gcEvent* gcStateHandlerBase::GetEvent()
         m_Event = gcEvent::New(cMemPool::GetPoolFromPtr(this), this);
     }
     return m_Event.Get();
+}
+
+void gcStateHandlerBase::SetAction(gcAction action)
+{
+    m_Action = action;
+    OnActionChanged();
+}
+
+void gcStateHandlerBase::OnActionChanged()
+{
+    if (UsesEvent()) {
+        GetEvent();
+    } else {
+        m_Event = nullptr;
+    }
+    if (!UsesFunction()) {
+        m_Function.Empty();
+    }
+    if (!UsesState()) {
+        m_State.Empty();
+    }
 }
 
 void gcStateHandlerBase::SetNextTimer(gcExpression* next)
@@ -56,22 +123,32 @@ bool gcStateHandlerBase::RunEvent(gcEvent& event, gcEventParams& params, const g
     return params.eventHandled != 0;
 }
 
+cTimeValue gcStateHandlerBase::EvaluateNextTimer(gcEventParams& params, const gcEventStackData& data) const
+{
+    if (m_NextTimer.Get() == nullptr) {
+        return cTimeValue(gcStateInfo::kNoTimer);
+    }
+    gcEventStackData scratch = data;
+    scratch.StackBegin();
+    const gcEvent::gcStack frame(gcEvent::GetCurEvent(), params, scratch);
+    return cTimeValue::FromSeconds(m_NextTimer->Evaluate());
+}
+
 bool gcStateHandlerBase::Process(gcStateInfo& info, gcEventParams& params, const gcEventStackData& data,
                                  float* result)
 {
     *result = 0.0f;
-    if (m_Action != kFunction && m_Action != kEvent && m_Action != kTrap) {
+    const cTimeValue next = EvaluateNextTimer(params, data);
+    if (m_Action < kFunction || m_Action > kTrap) {
         return false;
     }
+    if (UsesState()) {
+        // The timer goes to the new state as it stands: 0 ticks start no timer there.
+        info.ChangeState(m_State, params, data, next, m_Action == kForceChangeState);
+        return true;
+    }
     if (m_NextTimer.Get() != nullptr) {
-        gcEventStackData scratch = data;
-        scratch.StackBegin();
-        float seconds = 0.0f;
-        {
-            const gcEvent::gcStack frame(gcEvent::GetCurEvent(), params, scratch);
-            seconds = m_NextTimer->Evaluate();
-        }
-        info.SetNextTimer(cTimeValue::FromSeconds(seconds));
+        info.SetNextTimer(next);
     }
     switch (m_Action) {
     case kEvent:
@@ -84,6 +161,41 @@ bool gcStateHandlerBase::Process(gcStateInfo& info, gcEventParams& params, const
     default: // kTrap
         params.eventHandled = 1;
         return true;
+    }
+}
+
+void gcStateHandlerBase::AppendMessageText(const gcEnumEntryRef& message, gcText& out)
+{
+    const gcEnumeration* const enumeration = message.Get();
+    if (enumeration == nullptr || !enumeration->IsValid(message.sub, 0)) {
+        out.Append("<none>");
+        return;
+    }
+    char name[gcEnumeration::kEntryNameSize] = "";
+    enumeration->GetEntryName(message.sub.GetIndex(), name);
+    out.Append(name);
+}
+
+void gcStateHandlerBase::GetName(char* out) const
+{
+    out[0] = '\0';
+    gcText text(out, gcEvent::kNameSize);
+    AppendMessageText(m_Message, text);
+}
+
+void gcStateHandlerBase::GetText(gcText& out) const
+{
+    out.AppendEnum(m_Action).Append(": ");
+    AppendMessageText(m_Message, out);
+    if (UsesFunction()) {
+        out.Append(": ");
+        gcStateMachine::AppendText(m_Function, out);
+    } else if (UsesEvent() && m_Event.Get() != nullptr) {
+        char name[gcEvent::kNameSize] = "";
+        out.Append(": ").Append(m_Event->GetNameEx(name));
+    } else if (UsesState()) {
+        out.Append(": ");
+        gcStateMachine::AppendText(m_State, out);
     }
 }
 

@@ -1,0 +1,142 @@
+#include "gcKernel/script/gcMessageHandler.h"
+
+#include "gcKernel/script/gcPropertyKind.h"
+#include "gcKernel/script/gcStateHandlerBase.h"
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcMessageHandler, cBase>;
+
+const cEnum* cGetEnum(gcMessageHandler::gcAction)
+{
+    static const cEnumTable s_table("Action", {
+        {"Event", "When the message is received the script in the event will be executed.", gcMessageHandler::kEvent},
+        {"Function", "When the message is received the specified function will be called.",
+         gcMessageHandler::kFunction},
+        {"Trap", "The message is trapped. Equivalent to [EventHandled]=1", gcMessageHandler::kTrap},
+    });
+    return &s_table;
+}
+
+const gcFields& gcMessageHandler::Fields()
+{
+    using H = gcMessageHandler;
+    static const gcFieldTable<4> s_fields("General", cBase::Properties(), {
+        gcField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
+        gcField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
+            .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); })
+            .NotStored(),
+        gcField<&H::m_Function>(gcPropertyKind_Function, "Function", "Function to call when message is received")
+            .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()).ApplicableIf<&H::UsesFunction>(); })
+            .NotStored(),
+        gcField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
+            .NotStored(),
+    });
+    return s_fields;
+}
+
+gcEvent* gcMessageHandler::GetEvent()
+{
+    if (m_Event.Get() == nullptr) {
+        m_Event = gcEvent::New(cMemPool::GetPoolFromPtr(this), this);
+    }
+    return m_Event.Get();
+}
+
+void gcMessageHandler::SetAction(gcAction action)
+{
+    m_Action = action;
+    OnActionChanged();
+}
+
+void gcMessageHandler::OnActionChanged()
+{
+    if (UsesEvent()) {
+        GetEvent();
+    } else {
+        m_Event = nullptr;
+    }
+    if (!UsesFunction()) {
+        m_Function.Empty();
+    }
+}
+
+bool gcMessageHandler::Process(gcEventParams& params, const gcEventStackData& data, float* result)
+{
+    *result = 0.0f;
+    if (!gcEvent::IsEventEnabled()) {
+        return false;
+    }
+    switch (m_Action) {
+    case kEvent:
+        return m_Event.Get() != nullptr ? gcStateHandlerBase::RunEvent(*m_Event.Get(), params, data, result)
+                                        : params.eventHandled != 0;
+    case kFunction:
+        if (gcFunction* const function = m_Function.Get()) {
+            return gcStateHandlerBase::RunEvent(function->GetOnCalled(), params, data, result);
+        }
+        return false;
+    case kTrap:
+        params.eventHandled = 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool gcMessageHandler::IsEmpty() const
+{
+    const gcEnumeration* const enumeration = m_Message.Get();
+    if (enumeration == nullptr || !enumeration->IsValid(m_Message.sub, 0)) {
+        return true;
+    }
+    switch (m_Action) {
+    case kEvent:
+        return m_Event.Get() == nullptr || m_Event->IsEmpty();
+    case kFunction:
+        return m_Function.Get() == nullptr;
+    case kTrap:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void gcMessageHandler::GetName(char* out) const
+{
+    out[0] = '\0';
+    gcText text(out, gcEvent::kNameSize);
+    gcStateHandlerBase::AppendMessageText(m_Message, text);
+}
+
+void gcMessageHandler::GetText(gcText& out) const
+{
+    out.AppendEnum(m_Action).Append(": ");
+    gcStateHandlerBase::AppendMessageText(m_Message, out);
+    if (UsesEvent() && m_Event.Get() != nullptr) {
+        char name[gcEvent::kNameSize] = "";
+        out.Append(": ").Append(m_Event->GetNameEx(name));
+    } else if (UsesFunction()) {
+        out.Append(": ").Append(m_Function.GetName());
+    }
+}
+
+void gcMessageHandler::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        gcFieldDetail::WriteOne(m_Message, block);
+        gcFieldDetail::WriteOne(m_Action, block);
+        gcFieldDetail::WriteOne(m_Function, block);
+        block.WriteBase(m_Event.Get() != nullptr && !m_Event->IsEmpty() ? m_Event.Get() : nullptr);
+    });
+}
+
+bool gcMessageHandler::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        bool read = gcFieldDetail::ReadOne(m_Message, block);
+        read = gcFieldDetail::ReadOne(m_Action, block) && read;
+        read = gcFieldDetail::ReadOne(m_Function, block) && read;
+        return m_Event.Read(block) && read;
+    });
+}
