@@ -18,6 +18,13 @@
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/data/gcTableColumnByte.h"
+#include "gcKernel/script/data/gcTableColumnFloat.h"
+#include "gcKernel/script/data/gcTableColumnGUID.h"
+#include "gcKernel/script/data/gcTableColumnShort.h"
+#include "gcKernel/script/data/gcTableColumnStringBuffer.h"
+#include "gcKernel/script/data/gcTableColumnStringTable.h"
+#include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/ref/gcDesiredEventParams.h"
 #include "gcKernel/script/ref/gcDesiredString.h"
 #include "gcKernel/script/ref/gcDesiredTableTemplate.h"
@@ -138,6 +145,13 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValStringIndex::Type(), 527, "gcValStringIndex", "String Index", 108, false, 128},
         {gcValObjectCompare::Type(), 321, "gcValObjectCompare", "Object Compare", 108, false, 128},
         {gcDoSetStringValue::Type(), 384, "gcDoSetStringValue", "Set String", 107, false, 0},
+        {gcTableTemplateGroup::Type(), 535, "gcTableTemplateGroup", "TableTemplateGroup", 4, false, 8},
+        {gcTableColumnByte::Type(), 578, "gcTableColumnByte", "TableColumnByte", 577, false, 0},
+        {gcTableColumnShort::Type(), 579, "gcTableColumnShort", "TableColumnShort", 577, false, 0},
+        {gcTableColumnFloat::Type(), 580, "gcTableColumnFloat", "TableColumnFloat", 577, false, 0},
+        {gcTableColumnStringTable::Type(), 581, "gcTableColumnStringTable", "TableColumnStringTable", 577, false, 0},
+        {gcTableColumnStringBuffer::Type(), 582, "gcTableColumnStringBuffer", "TableColumnStringBuffer", 577, false, 0},
+        {gcTableColumnGUID::Type(), 583, "gcTableColumnGUID", "TableColumnGUID", 577, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

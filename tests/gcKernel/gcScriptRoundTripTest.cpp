@@ -16,7 +16,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange, gcValRandomNumber, gcEnumeration, gcEnumerationEntry,
     gcEnumerationGroup, gcString, gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet, gcTableTemplate,
     gcDesiredTableTemplate, gcDesiredString, gcEventString, gcStringTableValue, gcTableString, gcValStringCompare,
-    gcValStringIndex, gcValObjectCompare, gcDoSetStringValue>;
+    gcValStringIndex, gcValObjectCompare, gcDoSetStringValue, gcTableColumnByte, gcTableColumnShort, gcTableColumnFloat,
+    gcTableColumnGUID, gcTableColumnStringBuffer, gcTableColumnStringTable, gcTableTemplateGroup>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -15,3 +15,5 @@ inline constexpr cPropertyKind gcPropertyKind_String = static_cast<cPropertyKind
 inline constexpr cPropertyKind gcPropertyKind_DesiredString = static_cast<cPropertyKind>(166);
 // The rule of a table-template reference.
 inline constexpr cPropertyKind gcPropertyKind_DesiredTableTemplate = static_cast<cPropertyKind>(174);
+// Handles to string tables.
+inline constexpr cPropertyKind gcPropertyKind_StringTable = static_cast<cPropertyKind>(167);
