@@ -841,7 +841,7 @@ struct tSample<gcTableTemplateGroup> {
 
 inline std::string SampleText(const gcTableColumn& column)
 {
-    char name[cName::kTextSize] = "";
+    char name[gcTableColumn::kNameSize] = "";
     column.GetName(name);
     std::string out = std::string(name) + (column.IsValid() ? "" : " invalid");
     for (int row = 0; row < column.GetNumCells(); ++row) {

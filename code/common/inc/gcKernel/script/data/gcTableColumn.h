@@ -21,6 +21,7 @@ public:
     static constexpr unsigned int kVersion = 1;
     // Returned by GetNumCells for a column whose cells are held by another object.
     static constexpr int kCellsNotOwn = -1;
+    static constexpr int kNameSize = 32; // characters GetName writes at most, terminator included
 
     explicit gcTableColumn(cBase* owner) : gcScriptClass(owner) {}
 
@@ -55,7 +56,7 @@ public:
     // The object that holds the cells, when another does; the base, null.
     virtual cObject* GetContainer() const { return nullptr; }
 
-    // out (cName::kTextSize characters): the friendly name of the column's kind.
+    // out (kNameSize characters): the friendly name of the column's kind.
     void GetName(char* out) const override;
 
 protected:

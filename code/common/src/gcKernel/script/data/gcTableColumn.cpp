@@ -4,7 +4,6 @@
 #include "cFoundation/io/cOutStream.h"
 #include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cLog.h"
-#include "cFoundation/text/cName.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcTableColumn, cBase>;
@@ -41,7 +40,7 @@ float gcTableColumn::Get(int /*row*/) const
 void gcTableColumn::GetName(char* out) const
 {
     if (out != nullptr) {
-        cStrCopy(out, GetType()->GetFriendlyName(), cName::kTextSize);
+        cStrCopy(out, GetType()->GetFriendlyName(), kNameSize);
     }
 }
 
