@@ -1763,5 +1763,6 @@ int main(int argc, char** argv)
     WriteStringTableSeeds(SeedFolder(root, "stringTableBlocks"));
     WriteSetSeeds(SeedFolder(root, "setBlocks"));
     WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
+    WriteTableTemplateSeeds(SeedFolder(root, "tableTemplateBlocks"));
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "support/FuzzScript.h"
 #include "support/FuzzSupport.h"
+#include "support/FuzzTableData.h"
 
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
@@ -46,6 +47,7 @@
 #include "gcKernel/value/gcValVariable.h"
 
 #include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cOutStream.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
@@ -397,4 +399,34 @@ void WriteScriptDataSeeds(const SeedFolder& seeds)
     for (cBase* const object : std::initializer_list<cBase*> {function, variable, constant, externalVariable, stateFunction, state, trap}) {
         delete object;
     }
+}
+
+void WriteTableTemplateSeeds(const SeedFolder& seeds)
+{
+    const fuzz::TableData data;
+    cDynamicMemPool pool("TableTemplateFuzzSeeds", 1u << 20, 0);
+    gcTableTemplate* const table = data.MakeTable(&pool);
+    // A row order that a query left: rows by the byte column, descending.
+    cBaseArrayT<gcValue> columns(nullptr);
+    cBaseArrayT<gcValue> directions(nullptr);
+    columns.Add(gcValNumber::Make(&pool, 0.0f));
+    directions.Add(gcValNumber::Make(&pool, -1.0f));
+    gcEvent* const none = gcEvent::New(&pool, nullptr);
+    table->Query(columns, directions, *none, *none, *none);
+    delete none;
+    seeds.Write("table", WrittenFile([&](cFile& file) { table->Write(file); }));
+
+    std::string stream(4096, '\0');
+    cOutStream out(stream.data(), int(stream.size()), false);
+    table->Write(out);
+    stream.resize(size_t(out.NumBytesWritten()));
+    seeds.Write("stream", stream);
+
+    table->SetColumnNames(cHandleT<gcEnumeration>());
+    seeds.Write("unnamed", WrittenFile([&](cFile& file) { table->Write(file); }));
+    delete table;
+
+    gcTableTemplate* const empty = gcTableTemplate::New(&pool, nullptr);
+    seeds.Write("empty", WrittenFile([&](cFile& file) { empty->Write(file); }));
+    delete empty;
 }

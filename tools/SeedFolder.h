@@ -50,3 +50,5 @@ void WriteStringTableSeeds(const SeedFolder& seeds);
 void WriteSetSeeds(const SeedFolder& seeds);
 // The script data stored as objects of their own or in state machines (the same file).
 void WriteScriptDataSeeds(const SeedFolder& seeds);
+// Table templates as files of their own and their cells' stream form (the same file).
+void WriteTableTemplateSeeds(const SeedFolder& seeds);
