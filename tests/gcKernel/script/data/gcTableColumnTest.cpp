@@ -38,16 +38,6 @@ protected:
     {
         column.GetProperties()->FindProperty("BufferSize")->SetValue(column, size);
     }
-    // The stream form of from, then read into into: the read's answer.
-    static bool StreamInto(const gcTableColumn& from, gcTableColumn& into)
-    {
-        uint8_t buffer[4096] = {};
-        cOutStream out(buffer, sizeof(buffer), false);
-        from.Write(out);
-        cInStream in(buffer, out.NumBytesWritten());
-        return into.Read(in);
-    }
-
     ~gcTableColumnTest() override
     {
         for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it) {

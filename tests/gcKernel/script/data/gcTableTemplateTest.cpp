@@ -137,16 +137,6 @@ protected:
         return rows;
     }
 
-    // The stream form of from, read into into: the read's answer.
-    static bool StreamInto(const gcTableTemplate& from, gcTableTemplate& into)
-    {
-        uint8_t buffer[4096] = {};
-        cOutStream out(buffer, sizeof(buffer), false);
-        from.Write(out);
-        cInStream in(buffer, out.NumBytesWritten());
-        return into.Read(in);
-    }
-
     static std::string CellsOf(const gcTableTemplate& table)
     {
         std::string out;
