@@ -44,6 +44,8 @@
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValTableEntry.h"
+#include "gcKernel/value/gcValTableInfo.h"
 #include "gcKernel/value/gcValVariable.h"
 
 #include "cFoundation/io/cFile.h"
@@ -231,6 +233,31 @@ gcEvent* StringScript(cMemPool* pool)
     return event;
 }
 
+// cell = table info [ cell ]: the table values, a cell assigned from a query result whose
+// index is another cell.
+gcEvent* TableScript(cMemPool* pool)
+{
+    const auto cell = [pool](gcDesiredObjectHelper::gcPrimary rule) {
+        gcValTableEntry* const entry = gcValTableEntry::New(pool, nullptr);
+        entry->GetTable().SetHelper(gcDesiredTableTemplateHelper(rule));
+        entry->GetRow() = gcValNumber::Make(pool, 1.0f);
+        entry->GetColumn() = gcValNumber::Make(pool, 0.0f);
+        return entry;
+    };
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcDoSetValue* const set = gcDoSetValue::New(pool, event);
+    gcValTableInfo* const info = gcValTableInfo::New(pool, nullptr);
+    info->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kParticipant1));
+    info->GetIndex() = cell(gcDesiredObjectHelper::kInitiator);
+    set->SetChild(0, cell(gcDesiredObjectHelper::kParticipant2));
+    set->SetChild(1, info);
+    event->GetExpressions().AddExpression(set);
+    gcValTableInfo* const rows = gcValTableInfo::New(pool, nullptr);
+    rows->SetValue(gcValTableInfo::kTotalRows);
+    event->GetExpressions().AddExpression(rows);
+    return event;
+}
+
 } // namespace
 
 void WriteScriptSeeds(const SeedFolder& seeds)
@@ -272,6 +299,10 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcEvent* const strings = StringScript(&pool);
     seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
     delete strings;
+
+    gcEvent* const tables = TableScript(&pool);
+    seeds.Write("tables", WrittenFile([&](cFile& file) { tables->Write(file); }));
+    delete tables;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

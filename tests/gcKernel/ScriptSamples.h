@@ -54,6 +54,8 @@
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValTableEntry.h"
+#include "gcKernel/value/gcValTableInfo.h"
 #include "gcKernel/value/gcValVariable.h"
 
 #include "cFoundation/text/cString.h"
@@ -853,3 +855,26 @@ inline std::string SampleText(const gcTableColumn& column)
     }
     return out;
 }
+
+template <>
+struct tSample<gcValTableEntry> {
+    static gcValTableEntry* Make(cMemPool* pool)
+    {
+        gcValTableEntry* const value = gcValTableEntry::New(pool, nullptr);
+        value->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kParticipant1));
+        value->GetRow() = tConstant::Make(pool, 2.0f);
+        value->GetColumn() = tConstant::Make(pool, 5.0f);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValTableInfo> {
+    static gcValTableInfo* Make(cMemPool* pool)
+    {
+        gcValTableInfo* const value = gcValTableInfo::New(pool, nullptr);
+        value->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kTempObject1));
+        value->GetIndex() = tConstant::Make(pool, 7.0f);
+        return value;
+    }
+};

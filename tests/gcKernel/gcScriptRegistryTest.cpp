@@ -55,6 +55,8 @@
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValTableEntry.h"
+#include "gcKernel/value/gcValTableInfo.h"
 #include "gcKernel/value/gcValVariable.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcTableColumnStringTable::Type(), 581, "gcTableColumnStringTable", "TableColumnStringTable", 577, false, 0},
         {gcTableColumnStringBuffer::Type(), 582, "gcTableColumnStringBuffer", "TableColumnStringBuffer", 577, false, 0},
         {gcTableColumnGUID::Type(), 583, "gcTableColumnGUID", "TableColumnGUID", 577, false, 0},
+        {gcValTableEntry::Type(), 536, "gcValTableEntry", "Table Entry", 109, false, 128},
+        {gcValTableInfo::Type(), 584, "gcValTableInfo", "Table Info", 108, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -17,7 +17,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcEnumerationGroup, gcString, gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet, gcTableTemplate,
     gcDesiredTableTemplate, gcDesiredString, gcEventString, gcStringTableValue, gcTableString, gcValStringCompare,
     gcValStringIndex, gcValObjectCompare, gcDoSetStringValue, gcTableColumnByte, gcTableColumnShort, gcTableColumnFloat,
-    gcTableColumnGUID, gcTableColumnStringBuffer, gcTableColumnStringTable, gcTableTemplateGroup>;
+    gcTableColumnGUID, gcTableColumnStringBuffer, gcTableColumnStringTable, gcTableTemplateGroup,
+    gcValTableEntry, gcValTableInfo>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
