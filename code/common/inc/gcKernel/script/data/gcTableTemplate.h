@@ -75,7 +75,7 @@ public:
     // columns read before keep their new cells.
     bool Read(cInStream& stream);
 
-    void Write(cFile& file) const override { gcScriptClass::Write(file); }
+    using gcScriptClass::Write;
     // The stored form, then the reset. A row-order entry outside the rows, or outside the
     // cells of a column that holds its own, or a field that fails, fails the read (logged)
     // and leaves the table empty; a block of another version fails it and leaves the table
