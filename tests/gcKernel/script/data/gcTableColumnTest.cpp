@@ -142,6 +142,8 @@ TEST_F(gcTableColumnTest, ARowOutsideTheCellsIsNeitherReadNorWritten)
             EXPECT_FALSE(guid.IsValid());
         }
         EXPECT_EQ(SampleText(*column), before);
+        column->Set(0, nullptr, false);
+        EXPECT_EQ(column->Get(0), 0.0f) << "no text is 0 or none";
     }
 }
 

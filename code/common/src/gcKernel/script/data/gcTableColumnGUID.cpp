@@ -4,10 +4,8 @@ template class cReflected<gcTableColumnGUID, gcTableColumn>;
 
 void gcTableColumnGUID::Set(int row, const char16_t* text, bool /*fromScript*/)
 {
-    char narrow[kTextSize] = "";
-    if (text != nullptr) {
-        cStrCopy(narrow, text, kTextSize);
-    }
+    char narrow[kTextSize];
+    cStrCopy(narrow, text, kTextSize);
     cGUID guid;
     guid.Set(narrow);
     Store(row, guid);

@@ -55,7 +55,7 @@ void gcTableColumnStringBuffer::Set(int row, const char16_t* text, bool /*fromSc
     gcBuffer& buffer = m_Buffers[row];
     const int room = std::min(m_nBufferSize, buffer.GetSize());
     if (room > 0) {
-        cStrCopy(&buffer[0], text != nullptr ? text : u"", room);
+        cStrCopy(&buffer[0], text, room);
     }
 }
 
