@@ -1767,5 +1767,6 @@ int main(int argc, char** argv)
     WriteStorefrontSeeds(SeedFolder(root, "storefrontAccount"));
     WriteTimerTriggerSeeds(SeedFolder(root, "timerTriggerBlocks"));
     WriteStateMachineSeeds(SeedFolder(root, "stateMachineBlocks"));
+    WriteTableTemplateSeeds(SeedFolder(root, "tableTemplateBlocks"));
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "support/FuzzScript.h"
 #include "support/FuzzSupport.h"
+#include "support/FuzzTableData.h"
 
 #include "gcKernel/action/ConsoleOpOldBlocks.h"
 #include "gcKernel/action/gcDoBreak.h"
@@ -64,9 +65,12 @@
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValTableEntry.h"
+#include "gcKernel/value/gcValTableInfo.h"
 #include "gcKernel/value/gcValVariable.h"
 
 #include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cOutStream.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
@@ -324,6 +328,31 @@ gcEvent* ReferenceScript(cMemPool* pool, const fuzz::ScriptData& data)
     return event;
 }
 
+// cell = table info [ cell ]: the table values, a cell assigned from a query result whose
+// index is another cell.
+gcEvent* TableScript(cMemPool* pool)
+{
+    const auto cell = [pool](gcDesiredObjectHelper::gcPrimary rule) {
+        gcValTableEntry* const entry = gcValTableEntry::New(pool, nullptr);
+        entry->GetTable().SetHelper(gcDesiredTableTemplateHelper(rule));
+        entry->GetRow() = gcValNumber::Make(pool, 1.0f);
+        entry->GetColumn() = gcValNumber::Make(pool, 0.0f);
+        return entry;
+    };
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcDoSetValue* const set = gcDoSetValue::New(pool, event);
+    gcValTableInfo* const info = gcValTableInfo::New(pool, nullptr);
+    info->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kParticipant1));
+    info->GetIndex() = cell(gcDesiredObjectHelper::kInitiator);
+    set->SetChild(0, cell(gcDesiredObjectHelper::kParticipant2));
+    set->SetChild(1, info);
+    event->GetExpressions().AddExpression(set);
+    gcValTableInfo* const rows = gcValTableInfo::New(pool, nullptr);
+    rows->SetValue(gcValTableInfo::kTotalRows);
+    event->GetExpressions().AddExpression(rows);
+    return event;
+}
+
 } // namespace
 
 void WriteScriptSeeds(const SeedFolder& seeds)
@@ -366,6 +395,10 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));
     delete strings;
 
+    gcEvent* const tables = TableScript(&pool);
+    seeds.Write("tables", WrittenFile([&](cFile& file) { tables->Write(file); }));
+    delete tables;
+
     gcEvent* const references = ReferenceScript(&pool, data);
     seeds.Write("references", WrittenFile([&](cFile& file) { references->Write(file); }));
     delete references;
@@ -383,7 +416,7 @@ void WriteScriptSeeds(const SeedFolder& seeds)
         seeds.Write(("console" + std::to_string(version)).c_str(), WrittenFile([&](cFile& file) { console->Write(file); }));
         delete console;
     }
-    // if ( timer of <Participant2> == trigger of <TempObject3> ): the timer and trigger timerReferences.
+    // if ( timer of <Participant2> == trigger of <TempObject3> ): the timer and trigger references.
     gcEvent* const timerReferences = gcEvent::New(&pool, nullptr);
     gcValObjectCompare* const same = gcValObjectCompare::New(&pool, nullptr);
     gcDesiredTimer* const timer = gcDesiredTimer::New(&pool, nullptr);
@@ -638,4 +671,34 @@ void WriteStateMachineSeeds(const SeedFolder& seeds)
     for (cBase* const object : std::initializer_list<cBase*> {machine, onMessage, heal, trap}) {
         delete object;
     }
+}
+
+void WriteTableTemplateSeeds(const SeedFolder& seeds)
+{
+    const fuzz::TableData data;
+    cDynamicMemPool pool("TableTemplateFuzzSeeds", 1u << 20, 0);
+    gcTableTemplate* const table = data.MakeTable(&pool);
+    // A row order that a query left: rows by the byte column, descending.
+    cBaseArrayT<gcValue> columns(nullptr);
+    cBaseArrayT<gcValue> directions(nullptr);
+    columns.Add(gcValNumber::Make(&pool, 0.0f));
+    directions.Add(gcValNumber::Make(&pool, -1.0f));
+    gcEvent* const none = gcEvent::New(&pool, nullptr);
+    table->Query(columns, directions, *none, *none, *none);
+    delete none;
+    seeds.Write("table", WrittenFile([&](cFile& file) { table->Write(file); }));
+
+    std::string stream(4096, '\0');
+    cOutStream out(stream.data(), int(stream.size()), false);
+    table->Write(out);
+    stream.resize(size_t(out.NumBytesWritten()));
+    seeds.Write("stream", stream);
+
+    table->SetColumnNames(cHandleT<gcEnumeration>());
+    seeds.Write("unnamed", WrittenFile([&](cFile& file) { table->Write(file); }));
+    delete table;
+
+    gcTableTemplate* const empty = gcTableTemplate::New(&pool, nullptr);
+    seeds.Write("empty", WrittenFile([&](cFile& file) { empty->Write(file); }));
+    delete empty;
 }

@@ -58,3 +58,5 @@ void WriteStorefrontSeeds(const SeedFolder& seeds);
 void WriteTimerTriggerSeeds(const SeedFolder& seeds);
 // State machine families and message handlers (tools/ScriptFuzzSeeds.cpp).
 void WriteStateMachineSeeds(const SeedFolder& seeds);
+// Table templates as files of their own and their cells' stream form (tools/ScriptFuzzSeeds.cpp).
+void WriteTableTemplateSeeds(const SeedFolder& seeds);

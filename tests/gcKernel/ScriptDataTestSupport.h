@@ -10,6 +10,8 @@
 #include "gcKernel/script/ref/gcObjectRelationship.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/io/cOutStream.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cObject.h"
 
@@ -28,6 +30,18 @@ public:
 
     cHandle target;
 };
+
+// The stream form of from (a profile's or a save game's capture), read into into: the
+// read's answer.
+template <class T>
+bool StreamInto(const T& from, T& into)
+{
+    uint8_t buffer[4096] = {};
+    cOutStream out(buffer, sizeof(buffer), false);
+    from.Write(out);
+    cInStream in(buffer, out.NumBytesWritten());
+    return into.Read(in);
+}
 
 class ScriptDataTest : public ScriptTest {
 protected:

@@ -24,6 +24,13 @@
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/data/gcTableColumnByte.h"
+#include "gcKernel/script/data/gcTableColumnFloat.h"
+#include "gcKernel/script/data/gcTableColumnGUID.h"
+#include "gcKernel/script/data/gcTableColumnShort.h"
+#include "gcKernel/script/data/gcTableColumnStringBuffer.h"
+#include "gcKernel/script/data/gcTableColumnStringTable.h"
+#include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/ref/gcDesiredEventParams.h"
 #include "gcKernel/script/ref/gcDesiredString.h"
 #include "gcKernel/script/ref/gcDesiredTableTemplate.h"
@@ -48,6 +55,8 @@
 #include "gcKernel/value/gcValStringIndex.h"
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
+#include "gcKernel/value/gcValTableEntry.h"
+#include "gcKernel/value/gcValTableInfo.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValVariable.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
@@ -69,6 +78,8 @@
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/ref/gcDesiredTimer.h"
 #include "gcKernel/script/ref/gcDesiredTrigger.h"
+
+#include "cFoundation/text/cString.h"
 
 #include <type_traits>
 
@@ -539,6 +550,8 @@ struct tSample<gcTableTemplate> {
     {
         gcTableTemplate* const table = gcTableTemplate::New(pool, nullptr);
         table->SetName("Scores");
+        table->SetNumRows(3);
+        table->Reset(pool, false);
         return table;
     }
 };
@@ -845,8 +858,12 @@ std::string SampleText(const gcSetOf<T, V>& set)
 
 inline std::string SampleText(const gcTableTemplate& table)
 {
-    return std::string(table.GetName()) + " rows " + std::to_string(table.GetNumRows()) + " columns " +
-           std::to_string(table.GetNumColumns());
+    std::string out = std::string(table.GetName()) + " rows " + std::to_string(table.GetNumRows()) + " columns " +
+                      std::to_string(table.GetNumColumns()) + " query " + std::to_string(table.GetQueryRowCount());
+    for (int i = 0; i < table.GetQueryRowCount(); ++i) {
+        out += " " + std::to_string(table.GetQueryResult(i));
+    }
+    return out;
 }
 
 inline std::string SampleText(const gcDesiredObject& reference)
@@ -1077,3 +1094,99 @@ inline std::string SampleText(const gcStateMachine& machine)
     }
     return text;
 }
+
+// A column of each kind with cells, given as a number and as text.
+template <class T>
+T* MakeColumn(cMemPool* pool, std::initializer_list<const char16_t*> cells)
+{
+    T* const column = T::New(pool, nullptr);
+    if constexpr (std::is_same_v<T, gcTableColumnStringBuffer>) {
+        column->GetProperties()->FindProperty("BufferSize")->SetValue(*column, 8);
+    }
+    column->SetSize(static_cast<int>(cells.size()));
+    int row = 0;
+    for (const char16_t* text : cells) {
+        column->Set(row++, text, false);
+    }
+    return column;
+}
+
+template <>
+struct tSample<gcTableColumnByte> {
+    static gcTableColumnByte* Make(cMemPool* pool) { return MakeColumn<gcTableColumnByte>(pool, {u"7", u"255", u"0"}); }
+};
+
+template <>
+struct tSample<gcTableColumnShort> {
+    static gcTableColumnShort* Make(cMemPool* pool) { return MakeColumn<gcTableColumnShort>(pool, {u"-300", u"1"}); }
+};
+
+template <>
+struct tSample<gcTableColumnFloat> {
+    static gcTableColumnFloat* Make(cMemPool* pool) { return MakeColumn<gcTableColumnFloat>(pool, {u"2.5", u"-0.25"}); }
+};
+
+template <>
+struct tSample<gcTableColumnGUID> {
+    static gcTableColumnGUID* Make(cMemPool* pool)
+    {
+        return MakeColumn<gcTableColumnGUID>(pool, {u"0000000A0000000B", u""});
+    }
+};
+
+template <>
+struct tSample<gcTableColumnStringBuffer> {
+    static gcTableColumnStringBuffer* Make(cMemPool* pool)
+    {
+        return MakeColumn<gcTableColumnStringBuffer>(pool, {u"Axe", u"", u"Hose reel"});
+    }
+};
+
+// Without a string table: it holds no cells of its own.
+template <>
+struct tSample<gcTableColumnStringTable> {
+    static gcTableColumnStringTable* Make(cMemPool* pool) { return gcTableColumnStringTable::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcTableTemplateGroup> {
+    static gcTableTemplateGroup* Make(cMemPool* pool) { return gcTableTemplateGroup::New(pool, nullptr); }
+};
+
+inline std::string SampleText(const gcTableColumn& column)
+{
+    char name[gcTableColumn::kNameSize] = "";
+    column.GetName(name);
+    std::string out = std::string(name) + (column.IsValid() ? "" : " invalid");
+    for (int row = 0; row < column.GetNumCells(); ++row) {
+        char16_t text[32] = u"";
+        column.Get(row, text, 32);
+        char narrow[32] = "";
+        cStrCopy(narrow, text, 32);
+        out += " [" + std::string(narrow) + "]=" + std::to_string(column.Get(row));
+    }
+    return out;
+}
+
+template <>
+struct tSample<gcValTableEntry> {
+    static gcValTableEntry* Make(cMemPool* pool)
+    {
+        gcValTableEntry* const value = gcValTableEntry::New(pool, nullptr);
+        value->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kParticipant1));
+        value->GetRow() = tConstant::Make(pool, 2.0f);
+        value->GetColumn() = tConstant::Make(pool, 5.0f);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValTableInfo> {
+    static gcValTableInfo* Make(cMemPool* pool)
+    {
+        gcValTableInfo* const value = gcValTableInfo::New(pool, nullptr);
+        value->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kTempObject1));
+        value->GetIndex() = tConstant::Make(pool, 7.0f);
+        return value;
+    }
+};

@@ -19,6 +19,13 @@
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/data/gcTableColumnByte.h"
+#include "gcKernel/script/data/gcTableColumnFloat.h"
+#include "gcKernel/script/data/gcTableColumnGUID.h"
+#include "gcKernel/script/data/gcTableColumnShort.h"
+#include "gcKernel/script/data/gcTableColumnStringBuffer.h"
+#include "gcKernel/script/data/gcTableColumnStringTable.h"
+#include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/ref/gcDesiredEventParams.h"
 #include "gcKernel/script/ref/gcDesiredString.h"
 #include "gcKernel/script/ref/gcDesiredTableTemplate.h"
@@ -50,6 +57,8 @@
 #include "gcKernel/value/gcValSystem.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValTableEntry.h"
+#include "gcKernel/value/gcValTableInfo.h"
 #include "gcKernel/value/gcValVariable.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
@@ -183,6 +192,15 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDesiredTrigger::Type(), 302, "gcDesiredTrigger", "Desired Trigger", 300, false, 0},
         {gcStateDefaultHandler::Type(), 218, "gcStateDefaultHandler", "State Default Handler", 217, false, 0},
         {gcMessageHandler::Type(), 278, "gcMessageHandler", "Message Handler", 1, false, 0},
+        {gcTableTemplateGroup::Type(), 535, "gcTableTemplateGroup", "TableTemplateGroup", 4, false, 8},
+        {gcTableColumnByte::Type(), 578, "gcTableColumnByte", "TableColumnByte", 577, false, 0},
+        {gcTableColumnShort::Type(), 579, "gcTableColumnShort", "TableColumnShort", 577, false, 0},
+        {gcTableColumnFloat::Type(), 580, "gcTableColumnFloat", "TableColumnFloat", 577, false, 0},
+        {gcTableColumnStringTable::Type(), 581, "gcTableColumnStringTable", "TableColumnStringTable", 577, false, 0},
+        {gcTableColumnStringBuffer::Type(), 582, "gcTableColumnStringBuffer", "TableColumnStringBuffer", 577, false, 0},
+        {gcTableColumnGUID::Type(), 583, "gcTableColumnGUID", "TableColumnGUID", 577, false, 0},
+        {gcValTableEntry::Type(), 536, "gcValTableEntry", "Table Entry", 109, false, 128},
+        {gcValTableInfo::Type(), 584, "gcValTableInfo", "Table Info", 108, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

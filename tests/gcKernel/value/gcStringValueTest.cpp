@@ -24,6 +24,9 @@ public:
     explicit tTextColumn(cBase* owner) : gcScriptClass(owner) {}
 
     void SetSize(int rows) override { cells.resize(static_cast<size_t>(rows)); }
+    int GetNumCells() const override { return static_cast<int>(cells.size()); }
+    void Set(int /*row*/, float /*value*/) override {}
+    int Compare(int /*a*/, int /*b*/) const override { return 0; }
     void Set(int row, const char16_t* text, bool fromScript) override
     {
         cells[static_cast<size_t>(row)] = text;

@@ -35,3 +35,5 @@ inline constexpr cPropertyKind gcPropertyKind_DesiredFireVolume = static_cast<cP
 inline constexpr cPropertyKind gcPropertyKind_DesiredEnumerationEntry = static_cast<cPropertyKind>(141);
 // An enumeration's handle with the id of one of its entries.
 inline constexpr cPropertyKind gcPropertyKind_EnumEntryRef = static_cast<cPropertyKind>(141);
+// Handles to string tables.
+inline constexpr cPropertyKind gcPropertyKind_StringTable = static_cast<cPropertyKind>(167);

@@ -28,6 +28,9 @@ template <class T, class Base>
 class gcScriptClass : public cReflected<T, Base> {
 public:
     using cReflected<T, Base>::cReflected;
+    // The base's other forms (a stream form, say) stay visible beside the block's.
+    using Base::Read;
+    using Base::Write;
 
     static const cPropertyGroup* Properties()
     {

@@ -1,8 +1,6 @@
 #include "gcKernel/value/gcTableString.h"
 
-#include "gcKernel/script/gcText.h"
-
-#include "cFoundation/system/cFloatToInt.h"
+#include "gcKernel/value/gcTableCell.h"
 
 template class cReflected<gcTableString, gcStringLValue>;
 
@@ -19,16 +17,7 @@ const gcFields& gcTableString::Fields()
 
 gcTableColumn* gcTableString::FindCell(int* outRow) const
 {
-    const gcTableTemplate* const table = m_Table.Get(false);
-    if (table == nullptr) {
-        return nullptr;
-    }
-    const int row = cTruncateToInt32(m_Row.Evaluate());
-    if (row < 0 || row >= table->GetNumRows()) {
-        return nullptr;
-    }
-    *outRow = row;
-    return table->GetColumn(cTruncateToInt32(m_Column.Evaluate()));
+    return gcTableCell::Find(m_Table, m_Row, m_Column, outRow);
 }
 
 void gcTableString::Get(gcStringRef& out) const
@@ -69,10 +58,5 @@ void gcTableString::Set(const char16_t* text)
 
 void gcTableString::GetName(gcText& out) const
 {
-    m_Table.GetText(out);
-    out.Append("[");
-    m_Row.GetText(out);
-    out.Append(", ");
-    m_Column.GetText(out);
-    out.Append("]");
+    gcTableCell::GetText(m_Table, m_Row, m_Column, out);
 }

@@ -53,6 +53,8 @@ public:
     // The text of slot index (0 to GetNumStrings() - 1): a new string with a new sub-handle
     // for an empty slot; an empty or null text deletes the slot's string.
     void Set(int index, const char16_t* text);
+    // count slots: the strings beyond them are deleted, new slots are empty.
+    void SetNumStrings(int count) { m_Strings.SetSize(count); }
 
     static const gcFields& Fields();
 

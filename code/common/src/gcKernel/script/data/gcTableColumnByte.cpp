@@ -1,0 +1,3 @@
+#include "gcKernel/script/data/gcTableColumnByte.h"
+
+template class cReflected<gcTableColumnByte, gcTableColumn>;

@@ -1,0 +1,3 @@
+#include "gcKernel/script/data/gcTableColumnShort.h"
+
+template class cReflected<gcTableColumnShort, gcTableColumn>;

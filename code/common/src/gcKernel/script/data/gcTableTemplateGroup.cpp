@@ -1,0 +1,3 @@
+#include "gcKernel/script/data/gcTableTemplateGroup.h"
+
+template class cReflected<gcTableTemplateGroup, cGroup>;

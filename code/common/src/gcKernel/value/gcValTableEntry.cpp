@@ -1,0 +1,36 @@
+#include "gcKernel/value/gcValTableEntry.h"
+
+#include "gcKernel/value/gcTableCell.h"
+
+template class cReflected<gcValTableEntry, gcLValue>;
+
+const gcFields& gcValTableEntry::Fields()
+{
+    static const gcFieldTable<3> s_fields("General", gcLValue::Properties(), {
+        gcField<&gcValTableEntry::m_Table>(cPropertyKind_SubObject, "Table Template", "")
+            .ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>(),
+        gcField<&gcValTableEntry::m_Row>(cPropertyKind_OwnedValue, "Row", ""),
+        gcField<&gcValTableEntry::m_Column>(cPropertyKind_OwnedValue, "Column", ""),
+    });
+    return s_fields;
+}
+
+float gcValTableEntry::Evaluate() const
+{
+    int row = 0;
+    const gcTableColumn* const column = gcTableCell::Find(m_Table, m_Row, m_Column, &row);
+    return column != nullptr ? column->Get(row) : 0.0f;
+}
+
+void gcValTableEntry::Set(float value)
+{
+    int row = 0;
+    if (gcTableColumn* const column = gcTableCell::Find(m_Table, m_Row, m_Column, &row)) {
+        column->Set(row, value);
+    }
+}
+
+void gcValTableEntry::GetText(gcText& out) const
+{
+    gcTableCell::GetText(m_Table, m_Row, m_Column, out);
+}
