@@ -41,6 +41,8 @@ public:
     // velocity is on; then from Min Opacity to Max Opacity, by whichever of the two is
     // nearer its own maximum.
     float GetVelocityScale(const eCamera& camera) const;
+    // The same for a speed (displacement per frame) and a turn (degrees per frame).
+    float GetVelocityScale(float speed, float turn) const;
 
     int GetNumLayers() const { return m_layers.GetSize(); }
     // Null for an empty slot; no bounds check.

@@ -121,8 +121,15 @@ float eCameraEffect::GetVelocityScale(const eCamera& camera) const
     }
     mVec3 velocity;
     camera.GetVelocity(&velocity);
-    const float moving = Fraction(velocity.Length(), m_fMaxVelocity);
-    const float turning = Fraction(camera.GetAngularVelocity(), m_fMaxHPRVelocity);
+    return GetVelocityScale(velocity.Length(), camera.GetAngularVelocity());
+}
+
+float eCameraEffect::GetVelocityScale(float speed, float turn) const
+{
+    if (!m_bScaleWithVelocity) {
+        return 1.0f;
+    }
     const float range = m_fMaxOpacity - m_fMinOpacity;
-    return std::max(m_fMinOpacity + range * moving, m_fMinOpacity + range * turning);
+    return std::max(m_fMinOpacity + range * Fraction(speed, m_fMaxVelocity),
+        m_fMinOpacity + range * Fraction(turn, m_fMaxHPRVelocity));
 }
