@@ -11,6 +11,7 @@
 #include "eRuntime/effect/eCameraEffectGroup.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/eSpriteMtl.h"
+#include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/view/eCamera.h"
 #include "eRuntime/view/eCameraEffectMgr.h"
@@ -86,6 +87,7 @@ protected:
     }
     void TearDown() override
     {
+        eMaterial::ClearLastMaterial(); // the material goes with the test
         eCamera::SetRenderFlagsOnOff(previousFlags, ~previousFlags);
         for (std::unique_ptr<eCameraEffect>& effect : effects) {
             cManager::Remove(effect.get());
