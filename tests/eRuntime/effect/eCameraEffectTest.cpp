@@ -1,5 +1,6 @@
 #include "eRuntime/effect/eCameraEffect.h"
 
+#include "effect/EffectTestSupport.h"
 #include "render/device/VertexStreamTestSupport.h"
 
 #include "cFoundation/io/cInStream.h"
@@ -25,30 +26,6 @@
 #include <vector>
 
 namespace {
-
-// A sprite material that records what drawing asks of it.
-class TestSpriteMtl : public eSpriteMtl {
-public:
-    TestSpriteMtl() : eSpriteMtl(nullptr) {}
-
-    void Apply(const eCamera*, const eWorld*) const override {}
-    void Unapply() const override { ++unapplied; }
-    void CreateData() override {}
-    void ApplyDynamic(const eCamera& /*camera*/, const mOCS& /*frame*/, eColor color, float opacity) const override
-    {
-        applied.push_back({static_cast<uint32_t>(color), opacity});
-    }
-
-    struct Applied {
-        uint32_t color;
-        float opacity;
-    };
-    mutable std::vector<Applied> applied;
-    mutable int unapplied = 0;
-
-private:
-    void AssignCopy(const cBase* /*source*/) override {}
-};
 
 // A camera effect as the loader leaves it: marked loaded, so streamed handles find it.
 class LoadedCameraEffect : public eCameraEffect {
@@ -108,7 +85,7 @@ protected:
     }
 
     cDynamicMemPool pool {"eCameraEffectTest", 256 * 1024, 0};
-    TestSpriteMtl material;
+    RecordingSpriteMtl material;
     std::unique_ptr<eCameraEffect> effects[2];
     eCamera camera;
     eCameraEffectMgr manager;

@@ -1,5 +1,6 @@
 #include "eRuntime/effect/eLensFlare.h"
 
+#include "effect/EffectTestSupport.h"
 #include "render/device/VertexStreamTestSupport.h"
 
 #include "cFoundation/io/cWriteBlock.h"
@@ -25,29 +26,6 @@
 #include <vector>
 
 namespace {
-
-// A sprite material that records each sprite drawn with it: its frame and opacity.
-class TestSpriteMtl : public eSpriteMtl {
-public:
-    TestSpriteMtl() : eSpriteMtl(nullptr) {}
-
-    void Apply(const eCamera*, const eWorld*) const override {}
-    void Unapply() const override {}
-    void CreateData() override {}
-    void ApplyDynamic(const eCamera& /*camera*/, const mOCS& frame, eColor /*color*/, float opacity) const override
-    {
-        drawn.push_back({frame, opacity});
-    }
-
-    struct Drawn {
-        mOCS frame;
-        float opacity;
-    };
-    mutable std::vector<Drawn> drawn;
-
-private:
-    void AssignCopy(const cBase* /*source*/) override {}
-};
 
 // Every ray meets a wall of surface bits wallMask; a cast whose mask shares none passes.
 class WallWalk : public eRayCastWalk {
@@ -134,7 +112,7 @@ protected:
     }
 
     cDynamicMemPool pool {"eLensFlareTest", 256 * 1024, 0};
-    TestSpriteMtl material;
+    RecordingSpriteMtl material;
     std::unique_ptr<eSprite> sprite {eSprite::New(&pool, nullptr)};
     eLensFlare flare {nullptr};
     eCamera camera;
@@ -175,8 +153,8 @@ TEST_F(eLensFlareTest, TheFadeFallsToZeroAtTheShorterHalfOfTheScreen)
 TEST_F(eLensFlareTest, ALightAtTheCentreDrawsEverySpriteThereAtFullFade)
 {
     DrawFor(mVec3(0.0f, 1024.0f, 0.0f));
-    ASSERT_EQ(material.drawn.size(), 3u);
-    for (const TestSpriteMtl::Drawn& drawn : material.drawn) {
+    ASSERT_EQ(material.applied.size(), 3u);
+    for (const RecordingSpriteMtl::Applied& drawn : material.applied) {
         EXPECT_NEAR(drawn.frame.origin.x, 0.0f, 1e-3f);
         EXPECT_NEAR(drawn.frame.origin.z, 0.0f, 1e-3f);
         EXPECT_FLOAT_EQ(drawn.opacity, 1.0f);
@@ -195,15 +173,15 @@ TEST_F(eLensFlareTest, SpritesLieOnTheLineThroughTheLight)
     mVec2 offset;
     const mVec3 light = LightAt(96.0f, 48.0f, &offset);
     DrawFor(light);
-    ASSERT_EQ(material.drawn.size(), 3u);
+    ASSERT_EQ(material.applied.size(), 3u);
     const float factors[3] = {1.0f, 0.0f, -1.0f};
     const float fade = eLensFlare::GetFade(offset, 320.0f, 240.0f);
     ASSERT_GT(fade, 0.0f);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(material.drawn[size_t(i)].frame.origin.x, offset.x * factors[i], 1e-2f);
-        EXPECT_NEAR(material.drawn[size_t(i)].frame.origin.z, offset.y * factors[i], 1e-2f);
-        EXPECT_FLOAT_EQ(material.drawn[size_t(i)].opacity, fade) << "every sprite at the flare's fade";
+        EXPECT_NEAR(material.applied[size_t(i)].frame.origin.x, offset.x * factors[i], 1e-2f);
+        EXPECT_NEAR(material.applied[size_t(i)].frame.origin.z, offset.y * factors[i], 1e-2f);
+        EXPECT_FLOAT_EQ(material.applied[size_t(i)].opacity, fade) << "every sprite at the flare's fade";
     }
 }
 
@@ -221,9 +199,9 @@ TEST_F(eLensFlareTest, RotateXTurnsWithTheScreenPosition)
     mVec2 offset;
     const mVec3 light = LightAt(view.width * 0.25f, 0.0f, &offset);
     DrawFor(light);
-    ASSERT_EQ(material.drawn.size(), 1u);
-    EXPECT_NEAR(std::fabs(Roll(material.drawn[0].frame)), offset.x / (view.width * 0.5f) * 90.0f, 1e-2f);
-    EXPECT_NEAR(std::fabs(Roll(material.drawn[0].frame)), 45.0f, 0.5f);
+    ASSERT_EQ(material.applied.size(), 1u);
+    EXPECT_NEAR(std::fabs(Roll(material.applied[0].frame)), offset.x / (view.width * 0.5f) * 90.0f, 1e-2f);
+    EXPECT_NEAR(std::fabs(Roll(material.applied[0].frame)), 45.0f, 0.5f);
 }
 
 TEST_F(eLensFlareTest, NothingIsDrawnForAHiddenOrFarLight)
@@ -241,14 +219,14 @@ TEST_F(eLensFlareTest, NothingIsDrawnForAHiddenOrFarLight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         walls.wallMask = c.wallMask;
-        material.drawn.clear();
+        material.applied.clear();
         DrawFor(c.light);
-        EXPECT_TRUE(material.drawn.empty());
+        EXPECT_TRUE(material.applied.empty());
     }
     walls.wallMask = 0x4;
     flare.SetSurfaceMaskToHit(cBitmask(0x3));
     DrawFor(mVec3(0.0f, 1024.0f, 0.0f));
-    EXPECT_EQ(material.drawn.size(), 3u) << "surfaces outside the mask do not hide it";
+    EXPECT_EQ(material.applied.size(), 3u) << "surfaces outside the mask do not hide it";
 }
 
 TEST_F(eLensFlareTest, TheNameShowsThePlacementButOpacityDoesNotDraw)
@@ -260,8 +238,8 @@ TEST_F(eLensFlareTest, TheNameShowsThePlacementButOpacityDoesNotDraw)
     entry.GetName(name);
     EXPECT_STREQ(name, "glint: O= 0.50 S= 1.25 A=0.125");
     DrawFor(mVec3(0.0f, 1024.0f, 0.0f));
-    ASSERT_FALSE(material.drawn.empty());
-    EXPECT_FLOAT_EQ(material.drawn[0].opacity, 1.0f);
+    ASSERT_FALSE(material.applied.empty());
+    EXPECT_FLOAT_EQ(material.applied[0].opacity, 1.0f);
 }
 
 TEST_F(eLensFlareTest, StoredFormRoundTrips)
