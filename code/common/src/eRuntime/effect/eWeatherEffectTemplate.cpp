@@ -10,7 +10,7 @@ template class cReflected<eWeatherEffectTemplate, eGeomTemplate>;
 const cPropertyGroup* eWeatherEffectTemplate::Properties()
 {
     using T = eWeatherEffectTemplate;
-    static const cPropertyTable s_emitter("Emitter", cObject::Properties(), {
+    static const cPropertyTable s_emitter("Emitter", eGeomTemplate::Properties(), {
         cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "Material to use on particles")
             .Accepts(eWeatherEffectMtl::Type()),
         cPropertyDesc::Field<&T::m_nMaxParticles>(cPropertyKind_Int, "Max particles",
