@@ -1,7 +1,8 @@
-// Camera effects and lens flares drawn by the engine's sprite programs into the 64 x 64
-// back buffer and read back.
+// Camera effects and lens flares drawn by the engine's sprite programs, and decals by its
+// trail programs, into the 64 x 64 back buffer and read back.
 
 #include "eRuntime/effect/eCameraEffect.h"
+#include "eRuntime/effect/eDecalSystem.h"
 #include "eRuntime/effect/eLensFlare.h"
 
 #include "render/device/BackBufferTestSupport.h"
@@ -10,11 +11,15 @@
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
 #include "eRuntime/collision/query/eRayCast.h"
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eStandardSpriteMtl.h"
 #include "eRuntime/render/material/eDrawInfo.h"
+#include "eRuntime/render/material/eStandardGeomTrailMtl.h"
 #include "eRuntime/render/material/eTextureMap.h"
 #include "eRuntime/view/eCamera.h"
+#include "mAlgebra/mFrustum.h"
 #include "eRuntime/view/eViewport.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@
 
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -182,4 +188,47 @@ TEST_F(eEffectPixelTest, ALensFlareShowsUntilSomethingHidesTheLight)
     pixels = Draw(draw);
     ExpectBlend(At(pixels, 32, 32), 0.0f);
     cManager::Remove(m_sprite);
+}
+
+// A decal two metres wide ten metres ahead, facing the camera, queued by its cull and drawn
+// by the bins: the texture in the middle of the view, nothing at its edges; in its last
+// second it fades.
+TEST_F(eEffectPixelTest, ADecalShowsItsTextureAndFadesOut)
+{
+    eStandardGeomTrailMtl* const material = eStandardGeomTrailMtl::New(&m_pool, nullptr);
+    material->SetTexture(0, &m_texture);
+    material->SetBlendMode(eMaterial::kBlendTransparent);
+    material->SetCullMode(eGeomMtl::kCullTwoSided);
+    material->CreateData();
+    ASSERT_TRUE(cManager::Add(material));
+    eCamera::SetRenderFlagsOnOff(eCamera::kRender_Decals, 0);
+    eDecalSystem decals(nullptr);
+    mOCS frame = mOCS::Identity(); // the surface's normal towards the camera
+    frame.basis[1] = mVec3(0.0f, -1.0f, 0.0f);
+    frame.basis[2] = mVec3(0.0f, 0.0f, -1.0f);
+    frame.origin = mVec3(0.0f, 10.0f, 0.0f);
+    decals.SpawnDecal(frame, 2.0f, false, 0.0f, cHandleT<eMaterial>(material));
+    eVideo::SetFogInfo(false, 0.0f, 0.0f);
+    unsigned int cullId = 0;
+    const auto draw = [&] {
+        const auto bins = std::make_unique<eCameraBins>(eGeomMtl::kCullNormal, nullptr);
+        decals.Cull(++cullId, m_camera, mFrustum(), bins.get(), 0, 0, nullptr, 1.0f);
+        ASSERT_EQ(bins->GetDrawInfoCount(), 1);
+        bins->Draw(false);
+        eMaterial::Flip();
+    };
+
+    std::vector<uint32_t> pixels = Draw(draw);
+    ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
+    ExpectBlend(At(pixels, 32, 32), 1.0f);
+    ExpectBlend(At(pixels, 2, 32), 0.0f);
+    ExpectBlend(At(pixels, 32, 61), 0.0f);
+
+    decals.Update(eDecalSystem::kLifeTicks - eDecalSystem::kFadeTicks / 2);
+    pixels = Draw(draw);
+    ExpectBlend(At(pixels, 32, 32), 127.0f / 255.0f);
+
+    decals.Reset(nullptr, true);
+    cManager::Remove(material);
+    delete material;
 }
