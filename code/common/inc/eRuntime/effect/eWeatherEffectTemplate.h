@@ -24,7 +24,7 @@ public:
     // Every property, the template part included.
     eWeatherEffectTemplate& operator=(const eWeatherEffectTemplate& source) = default;
 
-    // "Emitter", "Fading", "Movement", "Motion Blur", after the named object's.
+    // "Emitter", "Fading", "Movement", "Motion Blur", after the geometry template's.
     static const cPropertyGroup* Properties();
 
     void Write(cFile& file) const override;
