@@ -31,6 +31,12 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
+#include "eRuntime/effect/eCameraEffect.h"
+#include "eRuntime/effect/eDecalSystem.h"
+#include "eRuntime/effect/eLensFlare.h"
+#include "eRuntime/effect/eWeatherEffect.h"
+#include "eRuntime/effect/eWeatherEffectTemplate.h"
+#include "eRuntime/effect/eWeatherSystem.h"
 #include "eRuntime/geom/eGeomCurve.h"
 #include "eRuntime/geom/eGeomCurveTemplate.h"
 #include "eRuntime/render/light/eDynamicLight.h"
@@ -1707,6 +1713,88 @@ void WriteTextureSeeds(const SeedFolder& seeds)
     }
 }
 
+// A decal system written twice, as the decal target reads it.
+void WriteDecalSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed decals", 256 * 1024, 0);
+    eDecalSystem* const decals = eDecalSystem::New(&pool, nullptr);
+    seeds.WriteDataFile("defaults", [&](cFile& file) { WriteEachTwice(file, {decals}); });
+    delete decals;
+}
+
+// A weather effect template, a weather system and a weather effect, each written twice as
+// the weather target reads them: with defaults, and with every field away from its default
+// and the system listing two templates.
+void WriteWeatherSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed weather", 256 * 1024, 0);
+    for (const bool shaped : {false, true}) {
+        eWeatherEffectTemplate weather(nullptr);
+        eWeatherSystem* const system = eWeatherSystem::New(&pool, nullptr);
+        eWeatherEffect effect(nullptr);
+        if (shaped) {
+            weather.SetMaxParticles(64);
+            weather.SetEmission(30.0f, -60.0f, 4.0f);
+            weather.SetParticleSize(0.25f);
+            weather.SetFades(1.0f, 2.0f, 30.0f, 5.0f);
+            weather.SetWindInfluence(2.0f, 10.0f);
+            weather.SetMotionBlur(true, 5.0f, 1.0f, 8.0f, 40.0f);
+            system->GetGeomTemplates().SetSize(2, cHandleT<eWeatherEffectTemplate>());
+            system->SetWindHeading(45.0f, 10.0f);
+            system->SetWindPitch(-20.0f, 5.0f);
+            system->SetWindVelocity(8.0f, 20.0f);
+            system->SetWindChangeRate(1200, 10.0f);
+        }
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&weather, system, &effect}); });
+        delete system;
+    }
+}
+
+// A camera effect written twice as its target reads it: without layers, and with two
+// layers, one adjusting its texture coordinates, and its velocity scaling on.
+void WriteCameraEffectSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed camera effects", 256 * 1024, 0);
+    for (const bool layered : {false, true}) {
+        eCameraEffect* const effect = eCameraEffect::New(&pool, nullptr);
+        if (layered) {
+            effect->SetName("heat haze");
+            effect->SetScaleWithVelocity(true, 0.2f, 0.9f, 12.0f, 40.0f);
+            for (const eCameraEffectLayer::eCELayer drawLayer : {eCameraEffectLayer::kPreScene, eCameraEffectLayer::kPostScene}) {
+                eCameraEffectLayer* const layer = eCameraEffectLayer::New(&pool, nullptr);
+                layer->SetLayer(drawLayer);
+                layer->SetAdjustTexCoords(drawLayer == eCameraEffectLayer::kPostScene);
+                effect->GetLayers().Add(layer);
+            }
+        }
+        seeds.WriteDataFile(layered ? "layered" : "empty", [&](cFile& file) { WriteEachTwice(file, {effect}); });
+        delete effect;
+    }
+}
+
+// A lens flare written twice as its target reads it: without sprites, and with three
+// sprites along the ray, one turning with the screen position, and a narrower mask.
+void WriteLensFlareSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed lens flares", 256 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        eLensFlare* const flare = eLensFlare::New(&pool, nullptr);
+        if (filled) {
+            flare->SetName("sun");
+            flare->SetSurfaceMaskToHit(cBitmask(0x0F));
+            for (const float offset : {1.0f, 0.3f, -0.6f}) {
+                eLensFlareSprite* const sprite = eLensFlareSprite::New(&pool, nullptr);
+                sprite->SetPlacement(offset, 0.5f, 0.8f, 90.0f);
+                sprite->SetFlag(eLensFlareSprite::kRotateX, offset < 0.0f);
+                flare->GetSprites().Add(sprite);
+            }
+        }
+        seeds.WriteDataFile(filled ? "filled" : "empty", [&](cFile& file) { WriteEachTwice(file, {flare}); });
+        delete flare;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1768,5 +1856,9 @@ int main(int argc, char** argv)
     WriteTimerTriggerSeeds(SeedFolder(root, "timerTriggerBlocks"));
     WriteStateMachineSeeds(SeedFolder(root, "stateMachineBlocks"));
     WriteTableTemplateSeeds(SeedFolder(root, "tableTemplateBlocks"));
+    WriteDecalSeeds(SeedFolder(root, "decalBlocks"));
+    WriteWeatherSeeds(SeedFolder(root, "weatherBlocks"));
+    WriteCameraEffectSeeds(SeedFolder(root, "cameraEffectBlocks"));
+    WriteLensFlareSeeds(SeedFolder(root, "lensFlareBlocks"));
     return 0;
 }

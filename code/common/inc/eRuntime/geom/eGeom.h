@@ -145,6 +145,10 @@ protected:
     // A new local radius (unscaled) marks the geometry when it differs or is not a number.
     void SetVolume(float radius);
     void SetGeomCullFlags(unsigned int flags) { m_geomCullFlags = static_cast<uint8_t>(flags); }
+    // Into the world's list outside rooms whatever the placement, and out of it again: for
+    // geometry that stands for the whole world. Nothing without a world.
+    void JoinRoomlessList();
+    void LeaveRoomlessList();
     void AddToNeedsUpdateList();
     void RemoveFromNeedsUpdateList();
     // Sets kGeomNeedsUpdate alone, joining the ring when in a world; no other flag follows.

@@ -1,20 +1,27 @@
 #pragma once
 
 // eCameraEffectMgr: the effect slots a camera carries by value: eight slots that scripts
-// switch on and off with a fade, and four additional effects. It holds handles only; the
-// effects are data objects owned by their groups. Main thread only.
-// So far the slot state and its switching; fading, culling and the streamed form come with
-// the effects themselves.
+// switch on and off with a fade, and four additional effects drawn at full opacity while
+// set. Each frame fades the slots; each cull of the camera queues one draw record per layer
+// of every shown effect. Saves and replication carry the slots in its streamed form. It
+// holds handles only; the effects are data objects owned by their groups. Main thread only.
 
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/system/cTimeValue.h"
 
+class cInStream;
+class cOutStream;
 class eCamera;
 class eCameraBins;
 class eCameraEffect;
 
 // One slot of the manager.
 struct eCameraEffectMgrEntry {
+    // The streamed form: enabled, opacity and fade direction quantised to 2 integer and 10
+    // fraction bits, fade time, effect handle.
+    void Write(cOutStream& stream) const;
+    void Read(cInStream& stream);
+
     bool enabled = false;
     float opacity = 1.0f; // 0 to 1
     float fadeDirection = 0.0f; // +1 fading in, -1 fading out
@@ -37,16 +44,32 @@ public:
 
     // Switches every slot off at once; opacities and handles stay.
     void Reset();
+    // Fades every enabled slot with a fade time by frameTime; a slot fading out switches
+    // itself off on reaching 0.
+    void Update(cTimeValue frameTime);
+    // Index 0 to 3; others are ignored.
+    void SetAdditionalEffect(int index, cHandleT<eCameraEffect> effect);
 
     // The world cull's turn for the camera's effects, while the render flag "Camera
-    // Effects" is on. The effects' layers come with the effect class; until then no effect
-    // resolves and nothing is added.
+    // Effects" is on: one record per layer of each shown slot (at its opacity times the
+    // effect's velocity scale), then of each additional effect, drawn with the bins'
+    // orthographic twin of camera. Nothing when the bins hold no twin of it.
     void Cull(unsigned int cullId, const eCamera& camera, eCameraBins* bins) const;
+
+    // The eight slots in order; the additional effects are not streamed.
+    void Write(cOutStream& stream) const;
+    void Read(cInStream& stream);
 
     // Slot 0 to 7; no bounds check.
     const eCameraEffectMgrEntry& GetEntry(int slot) const { return m_slots[slot]; }
+    // Index 0 to 3; no bounds check.
+    const cHandleT<eCameraEffect>& GetAdditionalEffect(int index) const { return m_additionalEffects[index]; }
 
 private:
+    // The records of effect's layers; sortGroupBase + layer index marks each.
+    static void CullEffect(const eCameraEffect& effect, const eCamera& camera, float opacity, int sortGroupBase,
+                           eCameraBins* bins);
+
     cHandleT<eCameraEffect> m_additionalEffects[kNumAdditionalEffects];
     eCameraEffectMgrEntry m_slots[kNumSlots];
 };

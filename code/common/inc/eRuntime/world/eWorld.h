@@ -93,6 +93,10 @@ public:
     void AddGeom(eGeom* geom, const mSphere& sphere);
     // Out of the list outside rooms, or bin 2 when binned.
     void RemoveGeom(eGeom* geom);
+    // Appends geom to the list outside rooms whatever its placement, for geometry that
+    // stands for the whole world (decals, weather) and is culled for every camera;
+    // nothing when it is linked already. RemoveGeom takes it out again.
+    void AddRoomlessGeom(eGeom* geom);
     // Appends an active volume with a non-negative radius to the list outside rooms.
     void AddVolume(eVolume* volume);
     void RemoveVolume(eVolume* volume);

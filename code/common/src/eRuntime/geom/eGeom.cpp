@@ -229,6 +229,20 @@ void eGeom::PlaceAgain()
     }
 }
 
+void eGeom::JoinRoomlessList()
+{
+    if (m_pWorld != nullptr) {
+        m_pWorld->AddRoomlessGeom(this);
+    }
+}
+
+void eGeom::LeaveRoomlessList()
+{
+    if (m_pWorld != nullptr) {
+        m_pWorld->RemoveGeom(this);
+    }
+}
+
 void eGeom::LeavePlacement()
 {
     if (m_pPrimaryRoom != nullptr) {

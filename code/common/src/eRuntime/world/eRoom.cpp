@@ -5,7 +5,7 @@
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/world/ePortal.h"
-#include "eRuntime/world/eReadHandles.h"
+#include "eRuntime/system/eReadHandles.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 
 #include "cFoundation/object/cPropertyGroup.h"

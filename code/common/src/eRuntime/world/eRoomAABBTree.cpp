@@ -1,7 +1,7 @@
 #include "eRuntime/world/eRoomAABBTree.h"
 
 #include "eRuntime/world/eRoom.h"
-#include "eRuntime/world/eReadHandles.h"
+#include "eRuntime/system/eReadHandles.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"

@@ -1,7 +1,7 @@
 #include "eRuntime/world/eRoomSet.h"
 
 #include "eRuntime/world/ePortal.h"
-#include "eRuntime/world/eReadHandles.h"
+#include "eRuntime/system/eReadHandles.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 

@@ -5,7 +5,7 @@
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eGeomMtl.h"
-#include "eRuntime/world/eReadHandles.h"
+#include "eRuntime/system/eReadHandles.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 #include "mAlgebra/mOCS.h"

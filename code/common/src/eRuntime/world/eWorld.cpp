@@ -59,6 +59,13 @@ void eWorld::AddGeom(eGeom* geom, const mSphere& sphere)
     }
 }
 
+void eWorld::AddRoomlessGeom(eGeom* geom)
+{
+    if (!GeomWalk::Ring::IsLinked(*geom)) {
+        GeomWalk::Ring::Append(m_pFirstGeom, geom);
+    }
+}
+
 // The static ring is left by what its links say, not by the geometry's type: a geometry
 // also leaves its placement from its base's destructor, where it is no longer static.
 void eWorld::RemoveGeom(eGeom* geom)

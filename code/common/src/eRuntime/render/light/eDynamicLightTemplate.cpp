@@ -2,7 +2,7 @@
 
 #include "cFoundation/object/cPropertyGroup.h"
 #include "eRuntime/render/light/eDynamicLight.h"
-#include "eRuntime/world/eReadHandles.h"
+#include "eRuntime/system/eReadHandles.h"
 
 template class cReflected<eDynamicLightTemplate, eDynamicGeomTemplate>;
 

@@ -4,7 +4,7 @@
 #include "eRuntime/render/light/eShadow.h"
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
-#include "eRuntime/world/eReadHandles.h"
+#include "eRuntime/system/eReadHandles.h"
 
 template class cReflected<eShadowTemplate, eDynamicGeomTemplate>;
 

@@ -3,7 +3,7 @@
 // eReadHandles: reads a counted list of handles (cArray's stored form: a 32-bit count, then
 // each handle's reference form) into an array set aside, each handle read as the holder
 // would read it (into the holder's pool), so a reader can check the rest of its block
-// before it takes the list. Used by the room assets' readers, on their loader thread.
+// before it takes the list. Used by the readers of assets that list others, on their loader thread.
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/io/cReadBlock.h"

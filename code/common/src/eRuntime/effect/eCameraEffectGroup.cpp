@@ -1,0 +1,3 @@
+#include "eRuntime/effect/eCameraEffectGroup.h"
+
+template class cReflected<eCameraEffectGroup, cGroup>;

@@ -1,0 +1,3 @@
+#include "eRuntime/effect/eLensFlareGroup.h"
+
+template class cReflected<eLensFlareGroup, cGroup>;
