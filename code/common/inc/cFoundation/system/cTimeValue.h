@@ -24,11 +24,20 @@ public:
     // the tick count it saturates, and NaN gives 0.
     static cTimeValue FromSeconds(float seconds);
     void SetSeconds(float seconds);
-    float GetSeconds() const;
+    float GetSeconds() const { return static_cast<float>(m_ticks) * SECONDS_PER_TICK; }
 
-    // Tick counts wrap around at 32 bits.
-    cTimeValue& operator+=(cTimeValue other);
-    cTimeValue& operator-=(cTimeValue other);
+    // Tick counts wrap around at 32 bits (on the unsigned words: signed overflow is
+    // undefined).
+    cTimeValue& operator+=(cTimeValue other)
+    {
+        m_ticks = static_cast<int32_t>(static_cast<uint32_t>(m_ticks) + static_cast<uint32_t>(other.m_ticks));
+        return *this;
+    }
+    cTimeValue& operator-=(cTimeValue other)
+    {
+        m_ticks = static_cast<int32_t>(static_cast<uint32_t>(m_ticks) - static_cast<uint32_t>(other.m_ticks));
+        return *this;
+    }
 
     operator int() const { return m_ticks; }
 
