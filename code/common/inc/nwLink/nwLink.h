@@ -102,9 +102,10 @@ public:
     // The lobby service; null on this platform.
     static nwILobby* GetLobby() { return nullptr; }
 
-private:
-    // Stores 0 without notifying; logs when an error was set.
+    // Stores 0 without notifying; logs when an error was set. Connecting clears it too.
     static void ClearLastError();
+
+private:
     static void DestroyGameSocket();
     static unsigned int PoolSize();
 
@@ -112,7 +113,7 @@ private:
     static bool PlatformInitialize() { return true; }
     static bool PlatformUpdate(cTimeValue /*dt*/) { return true; }
     static void PlatformUninitialize() {}
-    static nwSocket::nwTransportType PlatformGetGameTransport() { return nwSocket::kGameTransport; }
+    static nwTransport::nwTransportType PlatformGetGameTransport() { return nwTransport::kGameTransport; }
 
     static nwGameMode s_gameMode;
     static nwSocketHandle s_gameSocket;
