@@ -104,9 +104,10 @@ public:
 
     // Stores 0 without notifying; logs when an error was set. Connecting clears it too.
     static void ClearLastError();
+    // Destroys the game socket, if any, and clears its handle.
+    static void DestroyGameSocket();
 
 private:
-    static void DestroyGameSocket();
     static unsigned int PoolSize();
 
     // The platform's hooks, empty here.

@@ -57,7 +57,9 @@ public:
     // transport (always, here), maxConnections is out of range or memory is short.
     static nwSocketHandle Create(nwTransportType type, unsigned short port, unsigned int version, int maxConnections,
                                  int reliableBufferSize);
-    // Closes and frees the socket of handle; nothing for a handle that names none.
+    // Closes and frees the socket of handle; nothing for a handle that names none. Called from
+    // inside the socket's own update (a callback or message handler ending network play), the
+    // handle stops resolving at once and the socket is freed when its update returns.
     static void Destroy(nwSocketHandle handle);
     // The socket of handle while it is that socket's own handle; else null.
     static nwSocket* GetSocket(nwSocketHandle handle);
@@ -126,6 +128,8 @@ private:
     unsigned int m_nVersion;
     char m_password[kPasswordSize] = {};
     bool m_bListening = false;
+    bool m_bUpdating = false; // inside Update
+    bool m_bDestroyed = false; // destroyed during Update: freed when it returns
     CanAcceptFunc m_canAccept = nullptr;
     ConnectedFunc m_onConnected = nullptr;
     ErrorFunc m_onError = nullptr;

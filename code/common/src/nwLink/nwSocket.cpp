@@ -102,8 +102,13 @@ bool nwSocket::AllocateConnectionTable()
 void nwSocket::Destroy(nwSocketHandle handle)
 {
     nwSocket* const socket = GetSocket(handle);
-    if (socket != nullptr) {
-        s_pSockets[handle.GetSlot()] = nullptr;
+    if (socket == nullptr) {
+        return;
+    }
+    s_pSockets[handle.GetSlot()] = nullptr;
+    if (socket->m_bUpdating) {
+        socket->m_bDestroyed = true;
+    } else {
         delete socket;
     }
 }
@@ -286,8 +291,13 @@ void nwSocket::FlushAll()
 
 void nwSocket::Update(cTimeValue dt)
 {
+    m_bUpdating = true;
     ReceivePackets();
     UpdateConnections(dt);
+    m_bUpdating = false;
+    if (m_bDestroyed) {
+        delete this;
+    }
 }
 
 void nwSocket::ReceivePackets()
@@ -295,7 +305,7 @@ void nwSocket::ReceivePackets()
     nwInPacket packet;
     nwAddress sender;
     int size = 0;
-    while (m_pTransport->Receive(&packet, &sender, &size)) {
+    while (!m_bDestroyed && m_pTransport->Receive(&packet, &sender, &size)) {
         ReceivePacket(packet, sender);
     }
 }
@@ -304,7 +314,7 @@ void nwSocket::ReceivePacket(nwInPacket& packet, const nwAddress& sender)
 {
     const nwConnectionHandle handle = FindConnection(sender);
     cInStream& in = packet.GetStream();
-    while (packet.HasMoreChunks()) {
+    while (!m_bDestroyed && packet.HasMoreChunks()) {
         unsigned int code = 0;
         in.Read(code, kChunkCodeBits, false);
         // Looked up per chunk: a chunk may close the connection or a callback replace it.
@@ -404,7 +414,7 @@ bool nwSocket::ReceiveConnectionless(nwInPacket& packet, const nwAddress& sender
 
 void nwSocket::UpdateConnections(cTimeValue dt)
 {
-    for (int i = 0; i < m_nMaxConnections; ++i) {
+    for (int i = 0; i < m_nMaxConnections && !m_bDestroyed; ++i) {
         if (m_ppConnections[i] != nullptr) {
             m_ppConnections[i]->Update(dt);
             if (m_ppConnections[i]->GetStatus() == nwConnection::Closed) {
