@@ -1765,5 +1765,7 @@ int main(int argc, char** argv)
     WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
     WriteGameConfigSeeds(SeedFolder(root, "gameConfig"));
     WriteStorefrontSeeds(SeedFolder(root, "storefrontAccount"));
+    WriteNetPacketSeeds(SeedFolder(root, "netPackets"));
+    WritePlayerStateSeeds(SeedFolder(root, "playerState"));
     return 0;
 }

@@ -54,3 +54,7 @@ void WriteScriptDataSeeds(const SeedFolder& seeds);
 void WriteGameConfigSeeds(const SeedFolder& seeds);
 // The offline storefront's account file (the same file).
 void WriteStorefrontSeeds(const SeedFolder& seeds);
+// The network library's datagrams as a listening socket receives them (tools/NetFuzzSeeds.cpp).
+void WriteNetPacketSeeds(const SeedFolder& seeds);
+// The player slots' replicated state (the same file).
+void WritePlayerStateSeeds(const SeedFolder& seeds);

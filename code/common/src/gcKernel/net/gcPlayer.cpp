@@ -29,35 +29,7 @@ namespace {
 constexpr int kClientIdBits = 8;
 
 // The world before the game frame installs its own: no game, no map, no entities.
-class gcNoPlayerWorld final : public gcPlayerWorld {
-public:
-    gcEvent* GetGameEvent(gcPlayerEvent) override { return nullptr; }
-    gcEvent* GetMapEvent(gcPlayerEvent) override { return nullptr; }
-    bool HasMap() const override { return false; }
-    bool IsMapLoaded(bool) const override { return false; }
-    bool IsMapLoadInProgress() const override { return false; }
-    uint32_t GetMapInstanceId() const override { return 0; }
-    bool IsFullscreenCinematicPlaying() const override { return false; }
-    void ResetNetConnection(int) override {}
-    gcCamera* GetViewportCamera(int) const override { return nullptr; }
-    void PlaceSoundListener(cHandle) override {}
-    bool IsDynamicInstance(cHandle) const override { return false; }
-    void SetPlayerIndex(cHandle, int) override {}
-    void DestroyEntity(cHandle) override {}
-    void ReviveEntity(cHandle) override {}
-    int GetNetClientId(cHandle) const override { return 0; }
-    void SetNetClientId(cHandle, int, nwConnectionHandle) override {}
-    void InitialNetUpdate(cHandle, nwConnectionHandle) override {}
-    cHandle GetTemplate(cHandle) const override { return cHandle(); }
-    cHandle CreateDynamicInstance(cHandle, const cGUID&, int) override { return cHandle(); }
-    void SendRequestPlayerId(int, const char*, float, uint32_t) override {}
-    void SendJoinState(nwConnectionHandle) override {}
-    void SendAssignPlayerId(nwConnectionHandle, int, int, cHandle, const char*) override {}
-    void SendPlayerState(nwConnectionHandle, int, bool) override {}
-    void SendAckPlayerState(nwConnectionHandle, int) override {}
-};
-
-gcNoPlayerWorld s_noWorld;
+gcPlayerWorld s_noWorld;
 gcPlayerWorld* s_pWorld = &s_noWorld;
 
 gcPlayer::gcControllerAssignment s_assignments[gcPlayer::kMaxPlayers];
