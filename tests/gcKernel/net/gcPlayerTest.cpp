@@ -179,7 +179,7 @@ protected:
     {
         for (int i = 0; i < gcPlayer::kMaxPlayers; ++i) {
             *gcPlayer::Get(i) = gcPlayer(nullptr, i);
-            gcPlayer::GetControllerAssignment(i) = {};
+            *gcPlayer::GetControllerAssignment(i) = {};
         }
         gcPlayer::SetDefaultController(0);
         gcPlayer::SetWorld(&m_world);
@@ -235,7 +235,7 @@ TEST_F(gcPlayerTest, TheFirstMapStartBindsTheDefaultControllerToSlotZero)
     gcPlayer::SetDefaultController(2);
     gcPlayer::AssignLocalPlayers(true);
     EXPECT_EQ(gcPlayer::Get(0)->GetController(), 2);
-    EXPECT_EQ(gcPlayer::GetControllerAssignment(0).controller, 2);
+    EXPECT_EQ(gcPlayer::GetControllerAssignment(0)->controller, 2);
     EXPECT_EQ(m_events.lines, (Lines {"game OnPlayerJoining 0 0", "map OnPlayerJoining 0 0", "game OnPlayerJoined 0 0",
                                   "map OnPlayerJoined 0 0"}));
     EXPECT_TRUE(m_log.Contains("Player[0][Player0] now responds to controller [2]"));
@@ -260,8 +260,8 @@ TEST_F(gcPlayerTest, AssignedControllersTakeFreeSlotsOrAreAskedOfTheHost)
         }
         m_world.log.clear();
         g_NetState = c.netState;
-        gcPlayer::GetControllerAssignment(2) = {5, 1.0f};
-        gcPlayer::GetControllerAssignment(6) = {3, 4.0f};
+        *gcPlayer::GetControllerAssignment(2) = {5, 1.0f};
+        *gcPlayer::GetControllerAssignment(6) = {3, 4.0f};
         gcPlayer::AssignLocalPlayers(false);
         EXPECT_EQ(m_world.log, c.world) << c.name;
         int slot = -1;
@@ -307,14 +307,15 @@ TEST_F(gcPlayerTest, AssignmentEventsNeedAnEntityAndTheMapsALoadedMap)
 
 TEST_F(gcPlayerTest, ANegativeControllerReleasesTheSlotAndItsTableEntry)
 {
-    gcPlayer::GetControllerAssignment(3) = {1, 2.0f};
+    *gcPlayer::GetControllerAssignment(3) = {1, 2.0f};
     gcPlayer::Get(3)->SetController(1, false);
     gcPlayer::Get(3)->SetController(-1, false);
     EXPECT_EQ(gcPlayer::Get(3)->GetController(), -1);
-    EXPECT_EQ(gcPlayer::GetControllerAssignment(3).controller, -1);
-    EXPECT_EQ(gcPlayer::GetControllerAssignment(3).joinParameter, 0.0f);
+    EXPECT_EQ(gcPlayer::GetControllerAssignment(3)->controller, -1);
+    EXPECT_EQ(gcPlayer::GetControllerAssignment(3)->joinParameter, 0.0f);
     EXPECT_TRUE(m_log.Contains("Player[3][Player3] no longer responds to controller [1]"));
     gcPlayer::ReleaseController(9); // outside the table: nothing
+    EXPECT_EQ(gcPlayer::GetControllerAssignment(8), nullptr);
 }
 
 TEST_F(gcPlayerTest, EntitiesCarryTheirSlotsIndex)

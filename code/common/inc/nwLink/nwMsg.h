@@ -35,6 +35,8 @@ private:
 class nwMsgType {
 public:
     static constexpr int kMaxTypes = 64;
+    static constexpr int kTypeIdBits = 6; // of a message frame's header
+    static constexpr int kLengthBits = 10; // of a message frame's header, payload bytes
     static constexpr uint8_t kFlag_Quiet = 0x1; // logged only when sent reliably
     using Factory = nwMsg* (*)(nwMsgBuffer& buffer);
 

@@ -107,6 +107,10 @@ private:
              int reliableBufferSize);
     ~nwSocket();
 
+    // A fresh random word r and its identity check, both u32*.
+    void WriteIdentity(cOutStream& out) const;
+    // Whether the r and check that follow pass; false when they run past the packet.
+    bool ReadIdentity(cInStream& in) const;
     bool AllocateConnectionTable();
     nwConnectionHandle CreateConnection(const nwAddress& address, ErrorFunc onError);
     void DestroyConnection(int index);

@@ -11,6 +11,11 @@
 class nwInPacket;
 class nwOutPacket;
 
+// An address's printable form, for log lines.
+struct nwAddressText {
+    char text[256];
+};
+
 class nwTransport {
 public:
     // The kinds of transport; kind 0 is the platform's game transport.
@@ -19,7 +24,6 @@ public:
     };
     using Creator = nwTransport* (*)(nwTransportType type, unsigned short port);
 
-    static constexpr int kAddressTextSize = 256; // bytes the library asks address texts in
 
     nwTransport() = default;
     nwTransport(const nwTransport&) = delete;
@@ -47,6 +51,9 @@ public:
     // Percent of outgoing packets dropped, 0..100 (larger values drop all).
     void SetSendDropRate(unsigned int percent) { m_nSendDropRate = percent; }
     unsigned int GetSendDropRate() const { return m_nSendDropRate; }
+
+    // AddressToString into a fresh text.
+    nwAddressText ToText(const nwAddress& address);
 
     // True without sending for an empty packet or a simulated loss; else SendPacket.
     bool Send(const nwAddress& address, const nwOutPacket& packet);

@@ -21,8 +21,6 @@ const cTimeValue nwConnection::s_timeoutDelay = cTimeValue::TICKS_PER_SECOND * 1
 
 namespace {
 
-constexpr int kMessageTypeBits = 6;
-constexpr int kMessageLengthBits = 10;
 constexpr int kPingBits = 12;
 constexpr int kPingModulo = 4096;
 constexpr int kPingScale = 10; // ticks per unit of a ping stamp
@@ -126,9 +124,7 @@ bool nwConnection::Accept()
         return false;
     }
     m_status = Connected;
-    char text[nwTransport::kAddressTextSize] = {};
-    m_pSocket->AddressToString(m_address, text, sizeof(text));
-    cLogInfo_("nwConnection:Accepted connection: [%s]", text);
+    cLogInfo_("nwConnection:Accepted connection: [%s]", m_pSocket->GetTransport()->ToText(m_address).text);
     m_lastPingReply = m_clock;
     return true;
 }
@@ -152,9 +148,7 @@ void nwConnection::StartConnection()
 void nwConnection::OnConnectionAccepted()
 {
     m_status = Connected;
-    char text[nwTransport::kAddressTextSize] = {};
-    m_pSocket->AddressToString(m_address, text, sizeof(text));
-    cLogInfo_("nwConnection:Connected: [%s]", text);
+    cLogInfo_("nwConnection:Connected: [%s]", m_pSocket->GetTransport()->ToText(m_address).text);
     m_lastPingReply = m_clock;
 }
 
@@ -301,8 +295,8 @@ bool nwConnection::DispatchMessage(cInStream& in, nwSocketHandle socket, const n
 {
     unsigned int typeId = 0;
     unsigned int length = 0;
-    in.Read(typeId, kMessageTypeBits, false);
-    in.Read(length, kMessageLengthBits, false);
+    in.Read(typeId, nwMsgType::kTypeIdBits, false);
+    in.Read(length, nwMsgType::kLengthBits, false);
     const int payloadStart = in.NumBytesRead();
     const int payloadEnd = payloadStart + int(length);
     // The frame must lie inside the bytes received: its last bit is probed before any of it
@@ -325,12 +319,10 @@ bool nwConnection::DispatchMessage(cInStream& in, nwSocketHandle socket, const n
     if (message == nullptr) {
         return true;
     }
-    char text[nwTransport::kAddressTextSize] = {};
-    if (nwSocket* const owner = nwSocket::GetSocket(socket)) {
-        owner->AddressToString(sender, text, sizeof(text));
-    }
+    nwSocket* const owner = nwSocket::GetSocket(socket);
+    const nwAddressText text = owner != nullptr ? owner->GetTransport()->ToText(sender) : nwAddressText {};
     const char mark = reliable ? 'R' : ' ';
-    cLogInfo_("nwConnection:Recv%c[%40s] %20s ( %4i bytes )", mark, type->GetName(), text, int(length));
+    cLogInfo_("nwConnection:Recv%c[%40s] %20s ( %4i bytes )", mark, type->GetName(), text.text, int(length));
     cInStream payload(static_cast<const uint8_t*>(in.GetBuffer()) + payloadStart, int(length));
     message->Read(payload, socket, sender, connection);
     if (reliable || (type->GetFlags() & nwMsgType::kFlag_Quiet) == 0) {

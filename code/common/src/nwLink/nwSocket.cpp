@@ -20,8 +20,6 @@ namespace {
 
 // Shared by every build of the game, so that only a peer of the same protocol version passes.
 constexpr uint32_t kIdentityConstant = 0x5EA7F1A3u;
-constexpr int kMessageTypeBits = 6;
-constexpr int kMessageLengthBits = 10;
 
 uint16_t RandomTag()
 {
@@ -217,14 +215,28 @@ uint32_t nwSocket::IdentityCheck(uint32_t r) const
     return r ^ m_nVersion ^ kIdentityConstant;
 }
 
+void nwSocket::WriteIdentity(cOutStream& out) const
+{
+    const uint32_t r = cIRand();
+    out.Write(r, 32, true);
+    out.Write(IdentityCheck(r), 32, true);
+}
+
+bool nwSocket::ReadIdentity(cInStream& in) const
+{
+    uint32_t r = 0;
+    uint32_t check = 0;
+    in.Read(r, 32, true);
+    in.Read(check, 32, true);
+    return !in.HasBufferOverflowed() && check == IdentityCheck(r);
+}
+
 void nwSocket::SendConnectRequest(const nwAddress& address, const char* password)
 {
     nwOutPacket packet(*m_pTransport);
     cOutStream& out = packet.GetStream();
-    const uint32_t r = cIRand();
     out.Write(unsigned(kChunkConnectRequest), kChunkCodeBits, false);
-    out.Write(r, 32, true);
-    out.Write(IdentityCheck(r), 32, true);
+    WriteIdentity(out);
     out.Write(password != nullptr ? password : "");
     m_pTransport->Send(address, packet);
 }
@@ -235,9 +247,8 @@ void nwSocket::SendReject(const nwAddress& address, nwConnection::nwConnectionEr
     cOutStream& out = packet.GetStream();
     out.Write(unsigned(kChunkReject), kChunkCodeBits, false);
     out.Write(static_cast<int>(error), 32, true);
-    char text[nwTransport::kAddressTextSize] = {};
-    AddressToString(address, text, sizeof(text));
-    cLogWarn_("nwSocket::Rejecting connection attempt [%s].  reason=%i", text, static_cast<int>(error));
+    cLogWarn_("nwSocket::Rejecting connection attempt [%s].  reason=%i", m_pTransport->ToText(address).text,
+        static_cast<int>(error));
     m_pTransport->Send(address, packet);
 }
 
@@ -245,21 +256,19 @@ void nwSocket::SendImmediate(const nwMsg& message, const nwAddress& address)
 {
     nwOutPacket packet(*m_pTransport);
     cOutStream& out = packet.GetStream();
-    const uint32_t r = cIRand();
     out.Write(unsigned(kChunkConnectionless), kChunkCodeBits, false);
-    out.Write(r, 32, true);
-    out.Write(IdentityCheck(r), 32, true);
+    WriteIdentity(out);
     out.SetCurrentOffset((out.GetCurrentOffset() + 7) & ~7);
-    out.Write(unsigned(message.GetType()->GetTypeId()), kMessageTypeBits, false);
+    out.Write(unsigned(message.GetType()->GetTypeId()), nwMsgType::kTypeIdBits, false);
     const int lengthAt = out.GetCurrentOffset();
-    out.Write(0u, kMessageLengthBits, false);
+    out.Write(0u, nwMsgType::kLengthBits, false);
     const int payloadStart = out.NumBytesWritten();
     if (!nwConnection::BuildMessage(message, out, m_handle, address, nwConnectionHandle())) {
         return;
     }
     const int end = out.GetCurrentOffset();
     out.SetCurrentOffset(lengthAt);
-    out.Write(unsigned((end + 7) / 8 - payloadStart), kMessageLengthBits, false);
+    out.Write(unsigned((end + 7) / 8 - payloadStart), nwMsgType::kLengthBits, false);
     out.SetCurrentOffset(end);
     m_pTransport->Send(address, packet);
 }
@@ -350,16 +359,13 @@ bool nwSocket::ReceiveChunk(int code, nwInPacket& packet, const nwAddress& sende
 void nwSocket::ReceiveConnectRequest(nwInPacket& packet, const nwAddress& sender, nwConnection* connection)
 {
     cInStream& in = packet.GetStream();
-    uint32_t r = 0;
-    uint32_t check = 0;
+    const bool identified = ReadIdentity(in);
     char password[kPasswordSize] = {};
-    in.Read(r, 32, true);
-    in.Read(check, 32, true);
     in.Read(password, kPasswordSize);
     if (!m_bListening || connection != nullptr || in.HasBufferOverflowed()) {
         return;
     }
-    if (check != IdentityCheck(r)) {
+    if (!identified) {
         SendReject(sender, nwConnection::InvalidId);
         return;
     }
@@ -400,11 +406,7 @@ void nwSocket::ReceiveReject(nwInPacket& packet, nwConnection* connection)
 bool nwSocket::ReceiveConnectionless(nwInPacket& packet, const nwAddress& sender, nwConnection* connection)
 {
     cInStream& in = packet.GetStream();
-    uint32_t r = 0;
-    uint32_t check = 0;
-    in.Read(r, 32, true);
-    in.Read(check, 32, true);
-    if (in.HasBufferOverflowed() || check != IdentityCheck(r)) {
+    if (!ReadIdentity(in)) {
         return false;
     }
     in.SetCurrentOffset((in.GetCurrentOffset() + 7) & ~7);

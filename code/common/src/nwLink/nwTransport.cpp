@@ -23,6 +23,13 @@ void nwTransport::Destroy(nwTransport* transport)
     delete transport;
 }
 
+nwAddressText nwTransport::ToText(const nwAddress& address)
+{
+    nwAddressText text {};
+    AddressToString(address, text.text, sizeof(text.text));
+    return text;
+}
+
 bool nwTransport::Send(const nwAddress& address, const nwOutPacket& packet)
 {
     if (packet.GetSize() == 0) {

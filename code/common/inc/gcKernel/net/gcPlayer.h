@@ -92,7 +92,8 @@ public:
     virtual void Replicate(gcReplicationVisitor* visitor);
 
     // The assignment table and the default controller port.
-    static gcControllerAssignment& GetControllerAssignment(int entry); // entry 0..7
+    // Entry 0..7; null for another.
+    static gcControllerAssignment* GetControllerAssignment(int entry);
     static void SetDefaultController(int controller) { s_nDefaultController = controller; }
     static int GetDefaultController() { return s_nDefaultController; }
 

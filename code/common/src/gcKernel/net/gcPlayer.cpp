@@ -83,9 +83,9 @@ gcPlayerWorld& gcPlayer::GetWorld()
     return *s_pWorld;
 }
 
-gcPlayer::gcControllerAssignment& gcPlayer::GetControllerAssignment(int entry)
+gcPlayer::gcControllerAssignment* gcPlayer::GetControllerAssignment(int entry)
 {
-    return s_assignments[entry < 0 || entry >= kMaxPlayers ? 0 : entry];
+    return entry >= 0 && entry < kMaxPlayers ? &s_assignments[entry] : nullptr;
 }
 
 void gcPlayer::SetName(const char* name)
