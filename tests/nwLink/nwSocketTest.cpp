@@ -88,6 +88,12 @@ public:
         m_out.Write(unsigned {value}, 16, false);
         return *this;
     }
+    tPacket& Ping(unsigned int stamp)
+    {
+        Code(3);
+        m_out.Write(stamp, 12, false);
+        return *this;
+    }
     tPacket& Reject(int error)
     {
         Code(1);
@@ -348,6 +354,13 @@ TEST_F(nwSocketTest, UnknownChunkCodesEndThePacketAndEarlierChunksStand)
     // The request first: it stands though code 12 follows.
     Deliver(tPacket().ConnectRequest("").Code(12).ConnectRequest("").From(tAddress(20)));
     EXPECT_EQ(s_connected.size(), 1u);
+    // A connection's ping before code 12 still counts as hearing from the peer: no time-out
+    // 6000 ticks after the start, as there would be without it.
+    const nwConnectionHandle handle = m_pSocket->GetConnection(0);
+    nwLink::Update(cTimeValue(5000));
+    Deliver(tPacket().Ping(7).Code(12).From(tAddress(20)));
+    nwLink::Update(cTimeValue(1500));
+    EXPECT_NE(nwSocket::GetConnection(handle), nullptr);
 }
 
 TEST_F(nwSocketTest, ConnectionlessMessagesNeedTheIdentityCheck)

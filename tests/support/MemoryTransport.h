@@ -56,7 +56,9 @@ public:
         }
         const tDatagram& next = incoming.front();
         const size_t size = next.bytes.size() < size_t(kMaxPacketSize) ? next.bytes.size() : size_t(kMaxPacketSize);
-        std::memcpy(packet->GetBuffer(), next.bytes.data(), size);
+        if (size > 0) {
+            std::memcpy(packet->GetBuffer(), next.bytes.data(), size);
+        }
         *outSender = next.address;
         *outSize = int(size);
         incoming.pop_front();
