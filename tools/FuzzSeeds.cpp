@@ -1860,5 +1860,7 @@ int main(int argc, char** argv)
     WriteWeatherSeeds(SeedFolder(root, "weatherBlocks"));
     WriteCameraEffectSeeds(SeedFolder(root, "cameraEffectBlocks"));
     WriteLensFlareSeeds(SeedFolder(root, "lensFlareBlocks"));
+    WriteNetPacketSeeds(SeedFolder(root, "netPackets"));
+    WritePlayerStateSeeds(SeedFolder(root, "playerState"));
     return 0;
 }

@@ -60,3 +60,7 @@ void WriteTimerTriggerSeeds(const SeedFolder& seeds);
 void WriteStateMachineSeeds(const SeedFolder& seeds);
 // Table templates as files of their own and their cells' stream form (tools/ScriptFuzzSeeds.cpp).
 void WriteTableTemplateSeeds(const SeedFolder& seeds);
+// The network library's datagrams as a listening socket receives them (tools/NetFuzzSeeds.cpp).
+void WriteNetPacketSeeds(const SeedFolder& seeds);
+// The player slots' replicated state (the same file).
+void WritePlayerStateSeeds(const SeedFolder& seeds);

@@ -102,17 +102,19 @@ public:
     // The lobby service; null on this platform.
     static nwILobby* GetLobby() { return nullptr; }
 
-private:
-    // Stores 0 without notifying; logs when an error was set.
+    // Stores 0 without notifying; logs when an error was set. Connecting clears it too.
     static void ClearLastError();
+    // Destroys the game socket, if any, and clears its handle.
     static void DestroyGameSocket();
+
+private:
     static unsigned int PoolSize();
 
     // The platform's hooks, empty here.
     static bool PlatformInitialize() { return true; }
     static bool PlatformUpdate(cTimeValue /*dt*/) { return true; }
     static void PlatformUninitialize() {}
-    static nwSocket::nwTransportType PlatformGetGameTransport() { return nwSocket::kGameTransport; }
+    static nwTransport::nwTransportType PlatformGetGameTransport() { return nwTransport::kGameTransport; }
 
     static nwGameMode s_gameMode;
     static nwSocketHandle s_gameSocket;
