@@ -14,6 +14,7 @@ class cWriteBlock;
 class cGUID {
 public:
     static constexpr int kTextLength = 16; // hexadecimal digits of the text form, word0 first
+    static constexpr unsigned int kStoredSize = 8; // bytes of the block form, as an array element
 
     constexpr cGUID() = default;
     constexpr cGUID(uint32_t first, uint32_t second) : word0(first), word1(second) {}
