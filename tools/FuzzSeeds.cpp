@@ -1765,5 +1765,6 @@ int main(int argc, char** argv)
     WriteScriptDataSeeds(SeedFolder(root, "scriptData"));
     WriteGameConfigSeeds(SeedFolder(root, "gameConfig"));
     WriteStorefrontSeeds(SeedFolder(root, "storefrontAccount"));
+    WriteGameFileSeeds(SeedFolder(root, "gameFile"));
     return 0;
 }

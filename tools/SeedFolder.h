@@ -54,3 +54,4 @@ void WriteScriptDataSeeds(const SeedFolder& seeds);
 void WriteGameConfigSeeds(const SeedFolder& seeds);
 // The offline storefront's account file (the same file).
 void WriteStorefrontSeeds(const SeedFolder& seeds);
+void WriteGameFileSeeds(const SeedFolder& seeds);
