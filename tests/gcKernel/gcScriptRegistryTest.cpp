@@ -49,6 +49,7 @@
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 #include "gcKernel/value/gcValVariable.h"
+#include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
@@ -168,6 +169,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDesiredStringTable::Type(), 464, "gcDesiredStringTable", "Desired StringTable", 300, false, 0},
         {gcDesiredUIDialog::Type(), 365, "gcDesiredUIDialog", "Desired UIDialog", 300, false, 0},
         {gcDesiredEnumerationEntry::Type(), 421, "gcDesiredEnumerationEntry", "Desired Enumeration Entry", 1, false, 0},
+        {gcGameSettings::Type(), 435, "gcGameSettings", "Game Settings", 1, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

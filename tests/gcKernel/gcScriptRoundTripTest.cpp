@@ -19,7 +19,7 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValStringIndex, gcValObjectCompare, gcDoSetStringValue, gcDesiredCustomAnimation, gcDesiredCustomAttack,
     gcDesiredEntityTemplate, gcDesiredEnumeration, gcDesiredFireDetector, gcDesiredFireVolume, gcDesiredPath, gcDesiredPoint,
     gcDesiredPortal, gcDesiredSkin, gcDesiredSoundData, gcDesiredSprite, gcDesiredStringTable, gcDesiredUIDialog,
-    gcDesiredEnumerationEntry>;
+    gcDesiredEnumerationEntry, gcGameSettings>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -31,7 +31,12 @@ public:
     int32_t GetNumProfiles() const { return m_nNumProfiles; }
     int32_t GetNumSaveGames() const { return m_nNumSaveGames; }
     int32_t GetNumSaveBuffers() const { return m_nNumSaveBuffers; }
+    // Each count held to 0 to kMaxCount.
+    void SetCounts(int32_t profiles, int32_t saveGames, int32_t saveBuffers);
+    cBaseArrayT<gcFloatSet>& GetOptionVariables() { return m_optionVariables; }
+    const cBaseArrayT<gcFloatSet>& GetOptionVariables() const { return m_optionVariables; }
     const gcStringRef& GetGameTitle() const { return m_gameTitle; }
+    void SetGameTitle(const gcStringRef& title) { m_gameTitle = title; }
 
     // Counts outside 0 to kMaxCount, lists longer than kMaxSets, or a profile-list count
     // other than kNumProfileListValues fail the read.

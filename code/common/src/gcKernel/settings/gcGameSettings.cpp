@@ -2,11 +2,21 @@
 
 #include "cFoundation/system/cLog.h"
 
+#include <algorithm>
+
 template class cReflected<gcGameSettings, cBase>;
 
 gcGameSettings::gcGameSettings(cBase* owner) : gcScriptClass(owner)
 {
     m_profileListValues.SetSize(kNumProfileListValues, {});
+}
+
+void gcGameSettings::SetCounts(int32_t profiles, int32_t saveGames, int32_t saveBuffers)
+{
+    const auto held = [](int32_t count) { return std::clamp(count, 0, kMaxCount); };
+    m_nNumProfiles = held(profiles);
+    m_nNumSaveGames = held(saveGames);
+    m_nNumSaveBuffers = held(saveBuffers);
 }
 
 const gcFields& gcGameSettings::Fields()
