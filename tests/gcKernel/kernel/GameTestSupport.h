@@ -22,21 +22,22 @@ class GameTest : public testing::Test {
 protected:
     static constexpr unsigned int kGamePoolBytes = 8 * 1024 * 1024;
 
-    GameTest()
-    {
-        gcConfiguration::Create();
-        gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(kGamePoolBytes, nullptr);
-    }
+    GameTest() { gcConfiguration::Create(); }
     ~GameTest() override
     {
         gcGame::DeleteGame();
         gcConfiguration::Uninitialize();
     }
 
-    // A new game in place of the current one.
+    // A new game in place of the current one; the game pool gets memory when it has none (a
+    // restart loop's pass frees it).
     static gcGame& NewGame()
     {
         delete gcGame::Get();
+        cMemAllocator& pool = *gcGame::GetGamePool().GetAllocator();
+        if (pool.GetStart() == nullptr) {
+            pool.AllocPoolMemory(kGamePoolBytes, nullptr);
+        }
         gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
         EXPECT_NE(game, nullptr);
         return *game;

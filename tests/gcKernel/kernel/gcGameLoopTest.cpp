@@ -8,8 +8,12 @@
 
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cCommandLine.h"
+#include "cFoundation/system/cLog.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
 
 TEST_F(GameTest, TheRestartLoopFailsWithoutTheGamesFile)
 {
@@ -53,4 +57,62 @@ TEST(gcKernelDemoTest, ADemoRunQuitsAfterItsTime)
     EXPECT_TRUE(cUpdateOS());
     gcKernel::Update(cTimeValue::FromSeconds(2.0f), true);
     EXPECT_FALSE(cUpdateOS());
+}
+
+namespace {
+
+// Counts the failed map loads and quits once the game gives up on the map, so that the
+// loop, idling then, ends.
+std::atomic<int> s_failedLoads {0};
+std::atomic<bool> s_gaveUp {false};
+
+void WatchMapLoads(void* /*user*/, cLogType /*type*/, const char* text)
+{
+    if (std::strstr(text, "cannot be loaded") != nullptr) {
+        ++s_failedLoads;
+    }
+    if (std::strstr(text, "tries; no map is requested now") != nullptr) {
+        s_gaveUp = true;
+        cQuitApp();
+    }
+}
+
+} // namespace
+
+// The initial map failing ends the pass; another map is tried a bounded number of times and
+// then no longer asked for.
+TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
+{
+    struct tCase {
+        const char* commandLine;
+        int loads;
+        bool gaveUp;
+    };
+    const tCase cases[] = {{"", 1, false}, {"/map 1", 3, true}};
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        gcGame& source = NewGame();
+        cArray<cGUIDT<gcMapRecord>> maps;
+        maps.SetSize(2, {});
+        maps[0] = cGUIDT<gcMapRecord>(cGUID(0x4D, 1));
+        maps[1] = cGUIDT<gcMapRecord>(cGUID(0x4D, 2));
+        source.SetMaps(maps);
+        source.SetInitialMap(maps[0]);
+        GameFile(source);
+        ASSERT_TRUE(source.Save());
+        delete &source;
+
+        cSetCommandLine(c.commandLine);
+        s_failedLoads = 0;
+        s_gaveUp = false;
+        const cLogCallback previous = cLogSetCallback(&WatchMapLoads, nullptr);
+        const bool ran = gcGame::Run();
+        cLogSetCallback(previous, &m_log); // the fixture's capture
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(s_failedLoads, c.loads);
+        EXPECT_EQ(s_gaveUp, c.gaveUp);
+        if (c.gaveUp) {
+            break; // the quit request lasts for the process
+        }
+    }
 }

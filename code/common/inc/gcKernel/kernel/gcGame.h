@@ -18,6 +18,7 @@
 #include "gcKernel/settings/gcGameSettings.h"
 
 #include "cFoundation/container/cArray.h"
+#include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cFactory.h"
@@ -115,6 +116,18 @@ public:
     void Update(cTimeValue elapsed);
     // Runs the event on the script stack with empty parameters (gcEvent::Apply).
     float ApplyEvent(gcEvents event);
+
+    // The file system's error hook while the game loop runs: logged; the sounds pause until
+    // the storage reports ready again. A call made while one runs returns at once.
+    static void FileSystemError(cFileSystem::cFileStatus status);
+    // The network library's hooks: "OnNetworkError" and "OnNetworkConnectionEstablished",
+    // when a game exists.
+    static void NetworkError();
+    static void OnNetworkConnectionEstablished();
+    // The network options: "max_connections" is not read (no transport), "net_mode" ("lan",
+    // "adhoc", "internet", else LAN) becomes the game mode when "server" or "connect" is
+    // given; "connect" also clears the map request, since a client is sent its map.
+    void ParseNetworkCommandLine();
 
     gcEvent& GetEvent(gcEvents event) { return m_events[event]; }
     const gcEvent& GetEvent(gcEvents event) const { return m_events[event]; }

@@ -11,6 +11,7 @@
 
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/sound/eLumoSoundMgr.h"
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/system/eUser.h"
 
@@ -20,10 +21,12 @@
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cCommandLine.h"
 #include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cThread.h"
 #include "cFoundation/text/cStr.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -87,7 +90,9 @@ bool gcGame::Run()
 // not go on.
 void gcGame::Loop()
 {
-    cFileSystem::SetFileErrorNotify(nullptr);
+    cFileSystem::SetFileErrorNotify(&FileSystemError);
+    nwLink::SetErrorNotify(&NetworkError);
+    nwLink::SetNetworkConnectionEstablishedCallback(&OnNetworkConnectionEstablished);
 
     cGUIDT<gcMapRecord> map = m_initialMap;
     if (HasOption("map") || HasOption("connect")) {
@@ -120,6 +125,7 @@ void gcGame::Loop()
         gcModalLoopContext context {this, nullptr};
         gcRunFrameLoop(context, &gcDialogLoopUpdate, 0);
     }
+    ParseNetworkCommandLine();
 
     gcFramePacer pacer = gcFramePacer::ForUpdateTime();
     int failedTries = 0;
@@ -148,9 +154,66 @@ void gcGame::Loop()
         }
     }
 
+    nwLink::SetGameMode(nwLink::None);
     loader.WaitForFinish();
     loader.Reset();
     cFileSystem::SetFileErrorNotify(nullptr);
+    nwLink::SetErrorNotify(nullptr);
+}
+
+void gcGame::FileSystemError(cFileSystem::cFileStatus status)
+{
+    static bool s_bInFileError = false;
+    if (s_bInFileError) {
+        return;
+    }
+    s_bInFileError = true;
+    cLogWarn_("gcGame: File system error [%d]", static_cast<int>(status));
+    if (g_LumoSoundMgr.IsCreated()) {
+        g_LumoSoundMgr.PauseAll();
+    }
+    g_LumoSoundMgr.Update(0.0f);
+    while (cFileSystem::GetFileStatus() != cFileSystem::cFileStatus_Ready) {
+        cFileSystem::DisplayFileError();
+        cThread::Yield();
+    }
+    if (g_LumoSoundMgr.IsCreated()) {
+        g_LumoSoundMgr.ResumeAll();
+    }
+    s_bInFileError = false;
+}
+
+void gcGame::NetworkError()
+{
+    if (gcGame* const game = Get()) {
+        game->ApplyEvent(kOnNetworkError);
+    }
+}
+
+void gcGame::OnNetworkConnectionEstablished()
+{
+    if (gcGame* const game = Get()) {
+        game->ApplyEvent(kOnNetworkConnectionEstablished);
+    }
+}
+
+void gcGame::ParseNetworkCommandLine()
+{
+    nwLink::nwGameMode mode = nwLink::LAN;
+    cStr value;
+    if (cGetCommandLineValue("net_mode", &value)) {
+        if (std::strcmp(value.Get(), "adhoc") == 0) {
+            mode = nwLink::Adhoc;
+        } else if (std::strcmp(value.Get(), "internet") == 0) {
+            mode = nwLink::Internet;
+        }
+    }
+    if (HasOption("server")) {
+        nwLink::SetGameMode(mode);
+    } else if (HasOption("connect")) {
+        SetNextMapToLoad({}, {}, nullptr, 0);
+        nwLink::SetGameMode(mode);
+    }
 }
 
 void gcGame::Update(cTimeValue /*elapsed*/)
