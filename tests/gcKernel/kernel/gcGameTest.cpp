@@ -3,6 +3,8 @@
 #include "GameTestSupport.h"
 
 #include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -312,4 +314,22 @@ TEST_F(GameTest, NoMapLoadsInThisBuild)
     EXPECT_EQ(game.LoadMap(Map(1), true), nullptr);
     EXPECT_TRUE(m_log.Contains("cannot be loaded"));
     EXPECT_EQ(game.PlayMovie("Attract", true, nullptr, cHandle(), 0.0f), gcGame::kMovieNotPlayed);
+}
+
+TEST_F(GameTest, SystemMessagesResolveFromTheGamesEnumerationOrToAnEmptyPair)
+{
+    gcGame& game = NewGame();
+    EXPECT_EQ(game.GetSystemMessage(2), gcEnumEntryRef());
+
+    cObject* const object = game.CreateObject(gcEnumeration::Type(), cGUID(5, 5), false, 0, false);
+    ASSERT_NE(object, nullptr);
+    gcEnumeration& messages = static_cast<gcEnumeration&>(*object);
+    gcEnumEntryRef added[3];
+    for (gcEnumEntryRef& ref : added) {
+        messages.AddNew(gcEnumerationEntry::New(cMemPool::GetPoolFromPtr(&messages), &messages), &ref);
+    }
+    game.SetSystemMessages(cHandleT<gcEnumeration>(&messages));
+    const gcEnumEntryRef entry = game.GetSystemMessage(2);
+    EXPECT_EQ(entry, added[2]);
+    EXPECT_EQ(entry.handle.Get(), &messages);
 }

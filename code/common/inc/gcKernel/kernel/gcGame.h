@@ -43,6 +43,7 @@ public:
     // events, 33 no network-connection event
     static constexpr unsigned int kOldestVersion = 30;
     static constexpr cGUID kGUID {1, 1};
+    static constexpr cGUID kLoadingSystemMessagesGUID {1, 2}; // in the game's loading screen
     static constexpr uint32_t kCameraBinsSize = 164000; // bytes
     static constexpr int kNumCinematicBuffers = 2;
     static constexpr unsigned short kNumConsoleUsers = 4;
@@ -200,6 +201,17 @@ public:
                          unsigned int flags) override;
     // With deep, the base reset first; then the settings' own.
     void Reset(cMemPool* pool, bool deep) override;
+
+    // The script entry of a system message: the game's "System Messages" entry of that value;
+    // while the loader fills the game, the entry of the enumeration with GUID (1, 2) that the
+    // loading screen's factory holds. An empty pair when neither resolves.
+    gcEnumEntryRef GetSystemMessage(int message) const;
+    // The handles of the enumerations the game names.
+    void SetSystemMessages(const cHandleT<gcEnumeration>& messages) { m_systemMessages = messages; }
+
+    // "OnMapEnded" on the script stack with empty parameters.
+    void OnMapEnded() { ApplyEvent(kOnMapEnded); }
+    void DeleteLoadingScreen() { ResetLoadingCinematicPools(); }
 
     // "Groups": the group names with their indices, in the editor's order.
     static const cEnum* GetGroupsEnum();

@@ -505,6 +505,19 @@ void gcGame::Reset(cMemPool* pool, bool deep)
     m_settings.Reset(pool, false);
 }
 
+gcEnumEntryRef gcGame::GetSystemMessage(int message) const
+{
+    const gcEnumeration* messages = nullptr;
+    if (!gcBackgroundLoader::Get().IsLoadingGame()) {
+        messages = cHandleT<gcEnumeration>(m_systemMessages).Get();
+    } else if (const cFactory* const screen = m_loadingPool.GetFactory()) {
+        const cObject* const found = screen->FindObject(gcEnumeration::Type(), kLoadingSystemMessagesGUID, true);
+        messages = found != nullptr && found->IsA(gcEnumeration::Type()) ? static_cast<const gcEnumeration*>(found)
+                                                                          : nullptr;
+    }
+    return messages != nullptr ? messages->Get(message) : gcEnumEntryRef();
+}
+
 const cEnum* gcGame::GetGroupsEnum()
 {
     static const cEnumTable s_table("Groups", {
