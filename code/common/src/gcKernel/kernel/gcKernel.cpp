@@ -56,13 +56,15 @@ bool StartSdl()
     return true;
 }
 
-// The video platform's shut-down has closed the window already; whatever is left goes here.
-void DestroyWindow()
+// The video platform's shut-down has closed the window and SDL already when it started;
+// whatever is left goes here.
+void StopSdl()
 {
     if (SDL_Window* const window = static_cast<SDL_Window*>(cGetAppWindow())) {
         SDL_DestroyWindow(window);
         cSetAppWindow(nullptr);
     }
+    SDL_Quit();
 }
 
 bool StartFileSystem()
@@ -79,7 +81,7 @@ bool StartVideo()
 constexpr gcServiceStep kServices[] = {
     {"storefront", &SignIn, &gcStorefrontLink::Shutdown},
     {"crash marker", &InstallCrashMarker, nullptr},
-    {"SDL", &StartSdl, &DestroyWindow},
+    {"SDL", &StartSdl, &StopSdl},
     {"file system", &StartFileSystem, &cFileSystem::Uninitialize},
     {"configuration", &gcConfiguration::Initialize, &gcConfiguration::Uninitialize},
     {"language", &cLanguage::Initialize, &cLanguage::Uninitialize},
