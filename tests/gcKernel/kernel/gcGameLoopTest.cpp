@@ -6,6 +6,9 @@
 
 #include "GameTestSupport.h"
 
+#include "eRuntime/input/eInputJoystick.h"
+#include "nwLink/nwLink.h"
+
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cCommandLine.h"
 #include "cFoundation/system/cLog.h"
@@ -45,6 +48,18 @@ TEST(gcKernelDemoTest, WithoutTheDemoOptionNothingHappens)
 TEST(gcKernelDemoTest, AttractModeQuitsAtTheFirstStepSinceNoMoviePlays)
 {
     cSetCommandLine("/demo /attract");
+    gcKernel::Update(cTimeValue(), true);
+    EXPECT_FALSE(cUpdateOS());
+}
+
+// Start and Select count when held on any slots together; Select alone does nothing.
+TEST(gcKernelDemoTest, StartAndSelectHeldTogetherQuit)
+{
+    cSetCommandLine("/demo");
+    eInputJoystick::s_state[3].buttons[eInputJoystick::kSelect].value = 1.0f;
+    gcKernel::Update(cTimeValue(), true);
+    EXPECT_TRUE(cUpdateOS());
+    eInputJoystick::s_state[1].buttons[eInputJoystick::kStart].value = 0.5f;
     gcKernel::Update(cTimeValue(), true);
     EXPECT_FALSE(cUpdateOS());
 }
@@ -115,4 +130,34 @@ TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
             break; // the quit request lasts for the process
         }
     }
+}
+
+// "server" and "connect" set the game mode from "net_mode"; "connect" also drops the map
+// request, since a client is sent its map.
+TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
+{
+    struct tCase {
+        const char* commandLine;
+        nwLink::nwGameMode mode;
+        bool mapRequested;
+    };
+    const tCase cases[] = {
+        {"", nwLink::None, true},
+        {"/net_mode adhoc", nwLink::None, true},
+        {"/server", nwLink::LAN, true},
+        {"/server /net_mode INTERNET", nwLink::Internet, true},
+        {"/connect 10.0.0.1 /net_mode adhoc", nwLink::Adhoc, false},
+        {"/connect 10.0.0.1 /net_mode other", nwLink::LAN, false},
+    };
+    gcGame& game = NewGame();
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        nwLink::SetGameMode(nwLink::None);
+        game.SetNextMapToLoad(cGUIDT<gcMapRecord>(cGUID(0x4D, 1)), {}, nullptr, 0);
+        cSetCommandLine(c.commandLine);
+        game.ParseNetworkCommandLine();
+        EXPECT_EQ(nwLink::GetGameMode(), c.mode);
+        EXPECT_EQ(game.GetMapToLoad().IsValid(), c.mapRequested);
+    }
+    nwLink::SetGameMode(nwLink::None);
 }
