@@ -3,6 +3,7 @@
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcKernel.h"
+#include "gcKernel/script/gcEventNotify.h"
 
 #include "GameTestSupport.h"
 
@@ -160,4 +161,61 @@ TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
         EXPECT_EQ(game.GetMapToLoad().IsValid(), c.mapRequested);
     }
     nwLink::SetGameMode(nwLink::None);
+}
+
+namespace {
+
+// Asks for a restart when the first pass's game starts and to quit when the second's does.
+class tRestartOnce : public gcEventNotify {
+public:
+    void OnEventFinished(gcEvent* event) override
+    {
+        if (std::strcmp(event->GetEventName(), "OnGameStarted") != 0) {
+            return;
+        }
+        restarted[passes] = cIsAppRestarted();
+        if (++passes == 1) {
+            cRestartApp(true);
+        } else {
+            cQuitApp();
+        }
+    }
+
+    int passes = 0;
+    bool restarted[2] = {}; // what each pass is told of the pass before it
+};
+
+} // namespace
+
+TEST_F(GameTest, ARestartRequestedDuringAPassBuildsAndLoadsTheGameAgain)
+{
+    gcGame& source = NewGame();
+    NameEvents(source);
+    GameFile(source);
+    ASSERT_TRUE(source.Save());
+    delete &source;
+
+    tRestartOnce observer;
+    EXPECT_TRUE(gcGame::Run());
+    ASSERT_EQ(observer.passes, 2);
+    EXPECT_FALSE(observer.restarted[0]);
+    EXPECT_TRUE(observer.restarted[1]);
+    EXPECT_FALSE(cIsAppRestarting());
+    EXPECT_EQ(gcGame::Get(), nullptr);
+}
+
+TEST_F(GameTest, AReloadBuildsTheGameAgainFromItsFile)
+{
+    gcGame& source = NewGame();
+    cArray<cGUIDT<gcMapRecord>> maps;
+    maps.SetSize(2, cGUIDT<gcMapRecord>(cGUID(0x4D, 3)));
+    source.SetMaps(maps);
+    GameFile(source);
+    ASSERT_TRUE(source.Save());
+    delete &source;
+
+    ASSERT_TRUE(gcGame::Reload());
+    ASSERT_NE(gcGame::Get(), nullptr);
+    EXPECT_EQ(gcGame::Get()->GetMaps()->GetSize(), 2);
+    gcGame::Destroy();
 }
