@@ -219,8 +219,9 @@ public:
 private:
     static constexpr uint32_t kFlag_InitialCinematicPending = 0x1;
 
-    // The game loop of one pass (gcGameLoop).
+    // The game loop of one pass (gcGameLoop.cpp) and its first step.
     void Loop();
+    void RequestFirstMap();
     void CreateGroups();
     void CreatePools();
 

@@ -206,6 +206,9 @@ gcGame::~gcGame()
 {
     ResetLoadingCinematicPools();
     DeleteGroups();
+    if (GamePool().GetFactory() == this) {
+        GamePool().SetFactory(nullptr);
+    }
     if (s_pGame == this) {
         s_pGame = nullptr;
     }

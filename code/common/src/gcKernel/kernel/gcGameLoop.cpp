@@ -67,6 +67,7 @@ bool gcGame::Run()
         cRestartApp(false);
         gcGame* const game = Create();
         if (game == nullptr) {
+            Destroy();
             return false;
         }
         gcBackgroundLoader& loader = gcBackgroundLoader::Get();
@@ -86,14 +87,10 @@ bool gcGame::Run()
     return loaded;
 }
 
-// Reads the command line once, then loads the requested map or idles until the process may
-// not go on.
-void gcGame::Loop()
+// The map the command line asks for ("map" or "connect": an entry of "Maps"; else the
+// initial map), with its regions or region set, and whether it plays a cinematic first.
+void gcGame::RequestFirstMap()
 {
-    cFileSystem::SetFileErrorNotify(&FileSystemError);
-    nwLink::SetErrorNotify(&NetworkError);
-    nwLink::SetNetworkConnectionEstablishedCallback(&OnNetworkConnectionEstablished);
-
     cGUIDT<gcMapRecord> map = m_initialMap;
     if (HasOption("map") || HasOption("connect")) {
         const int index = IntegerOption("map", 0);
@@ -118,7 +115,16 @@ void gcGame::Loop()
         SetNextMapToLoad(map, {}, regions, 0);
     }
     SetInitialCinematicPending(HasOption("cinematic"));
+}
 
+// Reads the command line once, then loads the requested map or idles until the process may
+// not go on.
+void gcGame::Loop()
+{
+    cFileSystem::SetFileErrorNotify(&FileSystemError);
+    nwLink::SetErrorNotify(&NetworkError);
+    nwLink::SetNetworkConnectionEstablishedCallback(&OnNetworkConnectionEstablished);
+    RequestFirstMap();
     gcKernel::Update(cTimeValue(), true);
     ApplyEvent(kOnGameStarted);
     if (m_mapToLoad == m_initialMap) {
