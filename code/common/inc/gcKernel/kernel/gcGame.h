@@ -9,9 +9,10 @@
 // file while the main thread waits (gcBackgroundLoader).
 //
 // Not yet here, for the changes that build what they need: maps and their loading and
-// running (CreateMap and LoadMap make nothing, so a requested map never loads), loading
-// screens, cinematics and movies, the fire managers, replication and save-game capture,
-// network play, and the property groups the editor shows.
+// running (LoadMap makes nothing, so a requested map never loads), loading screens,
+// cinematics and movies, the fire managers, the viewports and the interface, replication and
+// save-game capture, network play beyond the game mode, and the property groups the editor
+// shows.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/script/gcEvent.h"
