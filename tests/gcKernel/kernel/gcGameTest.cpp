@@ -6,6 +6,9 @@
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/sound/eLumoSoundMgr.h"
+
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
@@ -306,6 +309,29 @@ TEST_F(GameTest, CinematicPoolsShareTheLoadingPoolsHalvesAndStartDisabled)
     }
     EXPECT_TRUE(loading.IsEnabled());
     EXPECT_STREQ(game.GetCinematicPool(1).GetName(), "Cinematic[1]");
+}
+
+// The pools that hold objects name their video and audio companions.
+TEST_F(GameTest, ObjectPoolsNameTheirVideoAndAudioPools)
+{
+    gcGame& game = NewGame();
+    struct tCase {
+        cMemPool* pool;
+        const char* video;
+        const char* audio;
+    };
+    const tCase cases[] = {{&gcGame::GetGamePool(), "Game Video", "Game Audio"},
+        {&game.GetLoadingPool(), "Loading/Cinematic Video", "Loading/Cinematic Audio"},
+        {&game.GetCinematicPool(1), "CinematicVideo[1]", "CinematicAudio[1]"}};
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.pool->GetName());
+        void* video = nullptr;
+        void* audio = nullptr;
+        ASSERT_TRUE(c.pool->GetValue(eVideo::GetVideoPoolId(), &video));
+        ASSERT_TRUE(c.pool->GetValue(eLumoSoundMgr::GetAudioPoolId(), &audio));
+        EXPECT_STREQ(static_cast<cMemPool*>(video)->GetName(), c.video);
+        EXPECT_STREQ(static_cast<cMemPool*>(audio)->GetName(), c.audio);
+    }
 }
 
 TEST_F(GameTest, NoMapLoadsInThisBuild)

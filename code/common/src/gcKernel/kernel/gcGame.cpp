@@ -31,6 +31,7 @@
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/model/eSkinGroup.h"
 #include "eRuntime/render/eFont.h"
+#include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/material/eHandles.h"
 #include "eRuntime/render/material/eMaterial.h"
@@ -208,6 +209,8 @@ gcGame::~gcGame()
     DeleteGroups();
     if (GamePool().GetFactory() == this) {
         GamePool().SetFactory(nullptr);
+        GamePool().SetValue(eVideo::GetVideoPoolId(), nullptr); // the companions go with the game
+        GamePool().SetValue(eLumoSoundMgr::GetAudioPoolId(), nullptr);
     }
     if (s_pGame == this) {
         s_pGame = nullptr;
@@ -219,11 +222,21 @@ cStaticMemPool& gcGame::GetGamePool()
     return GamePool();
 }
 
-// Each cinematic buffer's pools are given one half of the loading pools' memory; the
-// game is the factory of its own pool and of the pools that hold what it spawns.
+// Each cinematic buffer's pools are given one half of the loading pools' memory; each pool
+// that holds objects names its video and audio companions; the game is the factory of its
+// own pool and of the pools that hold what it spawns.
 void gcGame::CreatePools()
 {
     GamePool().SetFactory(this);
+    const auto companions = [](cMemPool& pool, cMemPool& video, cMemPool& audio) {
+        pool.SetValue(eVideo::GetVideoPoolId(), &video);
+        pool.SetValue(eLumoSoundMgr::GetAudioPoolId(), &audio);
+    };
+    companions(GamePool(), m_gameVideoPool, m_gameAudioPool);
+    companions(m_loadingPool, m_loadingVideoPool, m_loadingAudioPool);
+    for (int i = 0; i < kNumCinematicBuffers; ++i) {
+        companions(m_cinematicPools[i], m_cinematicVideoPools[i], m_cinematicAudioPools[i]);
+    }
     cStaticMemPool* const loading[] = {&m_loadingPool, &m_loadingVideoPool, &m_loadingAudioPool};
     cStaticMemPool* const cinematic[] = {m_cinematicPools, m_cinematicVideoPools, m_cinematicAudioPools};
     const char* const formats[] = {"Cinematic[%i]", "CinematicVideo[%i]", "CinematicAudio[%i]"};
