@@ -1,5 +1,4 @@
-# Front door of the build: `make test`, `make bench`, `make fuzz` (and `make run` once the
-# launcher exists).
+# Front door of the build: `make test`, `make run`, `make bench`, `make fuzz`.
 # Each target installs what it needs first, then configures and builds only what changed.
 
 JOBS        ?= $(shell nproc)
@@ -10,7 +9,7 @@ FUZZ_DIR    := build/fuzz
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps fuzz-deps test bench fuzz fuzz-seeds clean
+.PHONY: deps fuzz-deps test run bench fuzz fuzz-seeds clean
 
 deps:
 	@scripts/install-deps
@@ -40,6 +39,12 @@ test: deps $(TEST_DIR)/build.ninja $(TSAN_DIR)/build.ninja
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS) || failed="$$failed $(TEST_DIR)"; \
 	ctest --test-dir $(TSAN_DIR) --output-on-failure -j $(JOBS) || failed="$$failed $(TSAN_DIR)"; \
 	if [ -n "$$failed" ]; then echo "make test: tests failed in$$failed"; exit 1; fi
+
+# The game from the release tree: builds the launcher, writes the sample data into data_pc
+# beside it and starts it. ARGS passes options: make run ARGS="/demo /attract".
+run: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target starter sample-data
+	$(RELEASE_DIR)/bin/starter $(ARGS)
 
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target run-benchmarks

@@ -1862,5 +1862,6 @@ int main(int argc, char** argv)
     WriteLensFlareSeeds(SeedFolder(root, "lensFlareBlocks"));
     WriteNetPacketSeeds(SeedFolder(root, "netPackets"));
     WritePlayerStateSeeds(SeedFolder(root, "playerState"));
+    WriteGameFileSeeds(SeedFolder(root, "gameFile"));
     return 0;
 }

@@ -1,9 +1,11 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
-// offline storefront's account file.
+// offline storefront's account file, and the game object's file, empty and filled.
 
 #include "SeedFolder.h"
 
+#include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcLightingConfig.h"
@@ -13,6 +15,7 @@
 #include "storefront/osStorefrontRecord.h"
 
 #include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cStr.h"
@@ -95,4 +98,61 @@ void WriteStorefrontSeeds(const SeedFolder& seeds)
     record.Unlock("TUTORIAL_COMPLETE", 1611129903);
     record.Unlock("SLAY_DRAGONS", 4294967295u);
     seeds.Write("two-achievements", record.ToText());
+}
+
+namespace {
+
+// Maps, loading screens and an event in every slot, each event a comment naming it.
+void FillGame(gcGame& game)
+{
+    cArray<cGUIDT<gcMapRecord>> maps;
+    maps.SetSize(3, {});
+    for (int i = 0; i < 3; ++i) {
+        maps[i] = cGUIDT<gcMapRecord>(cGUID(0x100u + unsigned(i), 7));
+    }
+    game.SetMaps(maps);
+    game.SetInitialMap(maps[1]);
+    cArray<cGUIDT<gcLoadingScreenRecord>> screens;
+    screens.SetSize(2, cGUIDT<gcLoadingScreenRecord>(cGUID(0x200, 9)));
+    game.SetLoadingScreens(screens);
+    game.SetDefaultLoadingScreen(screens[0]);
+    game.SetGameLoadingScreen(cGUIDT<gcLoadingScreenRecord>(gcGame::kGUID));
+    for (int i = 0; i < gcGame::kNumEvents; ++i) {
+        gcEvent& event = game.GetEvent(static_cast<gcGame::gcEvents>(i));
+        gcDoLog* const log = gcDoLog::New(cMemPool::GetPoolFromPtr(&event), &event);
+        log->SetMessage(gcGame::GetEventName(i));
+        event.GetExpressions().AddExpression(log);
+    }
+}
+
+} // namespace
+
+void WriteGameFileSeeds(const SeedFolder& seeds)
+{
+    if (gcConfiguration::Create() == nullptr ||
+        !gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(8 * 1024 * 1024, nullptr)) {
+        return;
+    }
+    for (const bool filled : {false, true}) {
+        gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+        if (game == nullptr) {
+            break;
+        }
+        if (filled) {
+            FillGame(*game);
+        }
+        const fuzz::ScratchFolder folder;
+        cFile::SetDataDirectory(folder.GetRoot().c_str());
+        cFileSystem::EnableBackups(false);
+        cStr name;
+        game->GetFilename(&name);
+        std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
+        game->Save();
+        std::ifstream in(name.Get(), std::ios::binary);
+        seeds.Write(filled ? "file-filled" : "file-empty", std::string(std::istreambuf_iterator<char>(in), {}));
+        seeds.WriteDataFile(filled ? "block-filled" : "block-empty", [&](cFile& file) { game->Write(file); });
+        delete game;
+    }
+    gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
+    gcConfiguration::Uninitialize();
 }

@@ -1,9 +1,11 @@
 // emSampleData: writes the sample data the game starts on into a data folder, with the
 // system's own writers, and loads back what start-up needs of it: today the game
-// configuration (GUID (1, 1) in "Configurations", "cfg"), with every default.
+// configuration (GUID (1, 1) in "Configurations", "cfg"), with every default, and the game
+// object (GUID (1, 1) in "Games", "gam"), empty.
 //
 // Usage: emSampleData <data folder>. Exits 1 when a file cannot be written or does not load.
 
+#include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/settings/gcConfiguration.h"
 
 #include "cFoundation/io/cFile.h"
@@ -17,6 +19,15 @@
 
 namespace {
 
+// Makes the folder an object's file goes into.
+void MakeFolderOf(const cObject& object)
+{
+    cStr name;
+    object.GetFilename(&name);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path(), error);
+}
+
 // The configuration start-up loads, with the defaults of the current platform.
 bool WriteConfiguration()
 {
@@ -24,10 +35,9 @@ bool WriteConfiguration()
     if (configuration == nullptr) {
         return false;
     }
+    MakeFolderOf(*configuration);
     cStr name;
     configuration->GetFilename(&name);
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path(), error);
     const bool saved = configuration->Save();
     gcConfiguration::Uninitialize();
     if (!saved) {
@@ -43,6 +53,34 @@ bool WriteConfiguration()
     return true;
 }
 
+// The game object start-up loads: no maps, so the game idles until it is asked to quit.
+// Its pools take their sizes from the configuration, which is current while it is written.
+bool WriteGame()
+{
+    if (!gcConfiguration::Initialize()) {
+        gcConfiguration::Uninitialize();
+        return false;
+    }
+    gcGame* game = gcGame::Create();
+    bool written = game != nullptr;
+    if (written) {
+        MakeFolderOf(*game);
+        written = game->Save();
+        gcGame::DeleteGame();
+    }
+    game = written ? gcGame::Create() : nullptr;
+    const bool loaded = game != nullptr && game->Load();
+    gcGame::Destroy();
+    gcGame::DeleteGame();
+    gcConfiguration::Uninitialize();
+    if (!written || !loaded) {
+        cLogError_("emSampleData: the game object [Games/%08X%08X.gam] is not %s.", gcGame::kGUID.word0,
+                   gcGame::kGUID.word1, written ? "loaded back" : "written");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,5 +93,5 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(argv[1], error);
     cFileSystem::EnableBackups(false);
     cFile::SetDataDirectory(argv[1]);
-    return WriteConfiguration() ? 0 : 1;
+    return WriteConfiguration() && WriteGame() ? 0 : 1;
 }

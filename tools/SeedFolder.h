@@ -64,3 +64,4 @@ void WriteTableTemplateSeeds(const SeedFolder& seeds);
 void WriteNetPacketSeeds(const SeedFolder& seeds);
 // The player slots' replicated state (the same file).
 void WritePlayerStateSeeds(const SeedFolder& seeds);
+void WriteGameFileSeeds(const SeedFolder& seeds);

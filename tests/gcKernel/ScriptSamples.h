@@ -22,6 +22,7 @@
 #include "gcKernel/action/gcDoWhile.h"
 #include "gcKernel/script/data/gcBoolSet.h"
 #include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/script/data/gcStringSet.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableColumnByte.h"
@@ -854,6 +855,30 @@ std::string SampleText(const gcSetOf<T, V>& set)
         out += " " + ValueText(set.GetValue(i));
     }
     return out;
+}
+
+template <>
+struct tSample<gcGameSettings> {
+    static gcGameSettings* Make(cMemPool* pool)
+    {
+        gcGameSettings* const settings = gcGameSettings::New(pool, nullptr);
+        settings->SetCounts(2, 3, 4);
+        settings->GetOptionVariables().Add(MakeSet<gcFloatSet>(pool, {0.25f, 8.0f}));
+        settings->SetGameTitle(gcStringRef({}, cSubHandleT<gcString>(0x10001u)));
+        return settings;
+    }
+};
+
+inline std::string SampleText(const gcGameSettings& settings)
+{
+    std::string text = std::to_string(settings.GetNumProfiles()) + "/" + std::to_string(settings.GetNumSaveGames()) +
+                       "/" + std::to_string(settings.GetNumSaveBuffers()) + " title " +
+                       std::to_string(settings.GetGameTitle().sub.GetValue());
+    const cBaseArrayT<gcFloatSet>& sets = settings.GetOptionVariables();
+    for (int i = 0; i < sets.GetSize(); ++i) {
+        text += " set " + std::to_string(sets.Get(i)->GetSize());
+    }
+    return text;
 }
 
 inline std::string SampleText(const gcTableTemplate& table)

@@ -60,6 +60,7 @@
 #include "gcKernel/value/gcValTableEntry.h"
 #include "gcKernel/value/gcValTableInfo.h"
 #include "gcKernel/value/gcValVariable.h"
+#include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
@@ -201,6 +202,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcTableColumnGUID::Type(), 583, "gcTableColumnGUID", "TableColumnGUID", 577, false, 0},
         {gcValTableEntry::Type(), 536, "gcValTableEntry", "Table Entry", 109, false, 128},
         {gcValTableInfo::Type(), 584, "gcValTableInfo", "Table Info", 108, false, 128},
+        {gcGameSettings::Type(), 435, "gcGameSettings", "Game Settings", 1, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -22,7 +22,7 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcDesiredEnumerationEntry, gcDoConsoleOp, gcTimer, gcTimerGroup, gcTrigger, gcTriggerGroup,
     gcDesiredTimer, gcDesiredTrigger, gcStateDefaultHandler, gcMessageHandler, gcStateMachine, gcTableColumnByte,
     gcTableColumnShort, gcTableColumnFloat, gcTableColumnGUID, gcTableColumnStringBuffer, gcTableColumnStringTable,
-    gcTableTemplateGroup, gcValTableEntry, gcValTableInfo>;
+    gcTableTemplateGroup, gcValTableEntry, gcValTableInfo, gcGameSettings>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -1,0 +1,86 @@
+#pragma once
+
+// gcBackgroundLoader: the one worker thread that reads game data while the main thread keeps
+// running frames, one job at a time: the game object, a loading screen, a map, up to two
+// regions or a streamed cinematic. The main thread resets the job, sets its fields and starts
+// the thread; it reads the results, the error flag and the frame counter only once IsRunning
+// has turned false (the running flag is an atomic the thread clears after the job, so the
+// job's writes are seen by the reader that sees the flag clear). No other lock guards the
+// fields. While a job fills an object, the main thread touches none of it: the loading loop
+// leaves the game's per-frame checks out while the game object loads (gcGame::Update).
+//
+// Built so far: the thread, the job fields, Reset, the game-object job and the map job as far
+// as the game makes maps (none yet: a map job ends with the error flag). Left for the maps
+// change: loading screens, regions, streamed cinematics, the object list and its job, and the
+// map's own waits in WaitForFinish.
+
+#include "gcKernel/kernel/gcGameRecords.h"
+
+#include "cFoundation/system/cGUID.h"
+#include "cFoundation/system/cThread.h"
+
+#include <cstdint>
+
+class gcMap;
+class gcRegion;
+class gcStreamedCinematic;
+class gcUIDialog;
+
+class gcBackgroundLoader : public cThread {
+public:
+    static constexpr unsigned int kStackSize = 112640; // bytes, raised by cThread to its minimum
+    static constexpr int kNumRegions = 2;
+
+    // The one loader, made on first use; it lives until the process ends.
+    static gcBackgroundLoader& Get();
+
+    ~gcBackgroundLoader() override;
+
+    // Clears every job field and result. Main thread, while the thread is idle.
+    void Reset();
+    // Loads the game object (gcGame::Get()) behind its loading screen, running the loading
+    // frame loop until the thread is idle; then resets the game's loading and cinematic
+    // pools. The error flag tells whether the load failed (also without a game object).
+    void LoadGame();
+    // Loads map behind screen in the same way; the caller takes GetLoadedMap() and clears it.
+    void LoadMap(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& screen);
+
+    // Waits, pumping the operating system and yielding, until the thread is idle.
+    void WaitForFinish() override;
+
+    // True while the current job is the game object's: the main thread leaves the object
+    // alone until the thread is idle.
+    bool IsLoadingGame() const { return m_bLoadGame; }
+    // The job's results; read only while the thread is idle.
+    bool HasError() const { return m_bError; }
+    gcMap* GetLoadedMap() const { return m_pLoadedMap; }
+    void ClearLoadedMap() { m_pLoadedMap = nullptr; }
+    uint32_t GetFrameCounter() const { return m_nFrameCounter; }
+    void CountFrame() { ++m_nFrameCounter; }
+
+protected:
+    // The first job whose field is set; no job at all is an error.
+    void Run() override;
+
+private:
+    gcBackgroundLoader();
+
+    // Starts the thread on the job set, runs the loading loop until it is idle, and resets
+    // the game's loading and cinematic pools.
+    void RunLoadingLoop();
+
+    uint32_t m_nFrameCounter = 0; // frames the main thread polled while the job ran
+    bool m_bLogged = false; // a streamed cinematic's "loaded in" line was logged
+    bool m_bLoadGame = false; // the job: the game object
+    cGUIDT<gcMapRecord> m_map; // the job: this map
+    cGUIDT<gcLoadingScreenRecord> m_loadingScreen; // the job: this loading screen
+    cGUIDT<gcRegionRecord> m_regions[kNumRegions]; // the job: these regions
+    cGUIDT<gcStreamedCinematicRecord> m_streamedCinematic; // the job: this cinematic
+    gcMap* m_pLoadedMap = nullptr; // not owned: the map's pool holds it
+    gcRegion* m_pLoadedRegions[kNumRegions] = {};
+    gcStreamedCinematic* m_pLoadedStreamedCinematic = nullptr;
+    gcUIDialog* m_pDialog = nullptr; // the loading screen's dialog, opened for the job
+    int32_t m_nRegionSlots[kNumRegions] = {-1, -1};
+    bool m_bError = false; // written by the thread: the job failed
+    bool m_bCancel = false; // a region request came while another region load was pending
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// The frame loops: whenever the game waits (for the background loader, for a dialog) it
+// keeps running frames that pump the operating system, update the game, the network and the
+// sound, and draw, until its step says the wait is over or the operating system asks to
+// quit. One loop body, gcRunFrameLoop, with one step per kind of wait. A frame draws through
+// the device when the video platform has one, and is paced to the frame rate either way.
+// Main thread only; the loading loop reads the loader's running flag once a frame.
+//
+// Built so far: the loop, the waiting steps' shared body, the loading loop and the dialog
+// loop. The interface is not built yet, so no dialog is ever focused or pausing, and a
+// context's dialog is neither updated nor drawn. The map's loops come with the maps change.
+
+#include "cFoundation/system/cTimeValue.h"
+
+class gcUIDialog;
+
+// What a wait depends on; a null subject ends the wait at the next frame.
+struct gcModalLoopContext {
+    const void* subject = nullptr;
+    gcUIDialog* dialog = nullptr; // updated and drawn in place of the viewports; null: none
+};
+
+// One frame's work; false ends the loop.
+using gcFrameLoopStep = bool (*)(gcModalLoopContext& context, cTimeValue dt);
+
+// Runs frames of step until it returns false or the operating system asks to quit; a loop
+// entered after the quit request draws nothing. Then flushes the video pipeline. flag is
+// passed by the map loop and not read.
+void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int flag);
+
+// The waiting steps' body: the game's checks, the network, the sound. False for a null
+// subject; otherwise whether the wait goes on, as each step's condition says.
+bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // subject: the loader
+bool gcDialogLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // while a dialog is focused

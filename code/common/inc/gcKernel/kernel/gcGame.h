@@ -1,0 +1,273 @@
+#pragma once
+
+// gcGame: the game object. One data object ("Game" in "Games", GUID (1, 1)) holding what a
+// designer sets for the whole game (maps, loading screens, the frame's dialogs, the 35
+// game-wide events, the game's settings and its 31 object groups), and at run time the
+// memory pools maps, loading screens and cinematics load into and the request for the next
+// map. Exactly one exists at a time (Get): built and destroyed again on every pass of the
+// restart loop Run. Main thread only, except that the background loader fills it from its
+// file while the main thread waits (gcBackgroundLoader).
+//
+// Not yet here, for the changes that build what they need: maps and their loading and
+// running (LoadMap makes nothing, so a requested map never loads), loading screens,
+// cinematics and movies, the fire managers, the viewports and the interface, replication and
+// save-game capture, network play beyond the game mode, and the property groups the editor
+// shows.
+
+#include "gcKernel/kernel/gcGameRecords.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/settings/gcGameSettings.h"
+
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/object/cFactory.h"
+#include "cFoundation/object/cHandle.h"
+#include "cFoundation/system/cGUID.h"
+#include "cFoundation/system/cTimeValue.h"
+
+#include <array>
+#include <cstdint>
+
+class cEnum;
+class gcMap;
+class gcLoadingScreen;
+class gcRegion;
+
+class gcGame : public cReflected<gcGame, cFactory> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcGame", .friendlyName = "Game", .id = 100,
+        .dataDirectory = "Games", .fileExtension = "gam", .flags = 1};
+    static constexpr unsigned int kVersion = 34; // of the stored block, written and newest read
+    // read still: 30 has no game loading screen, 31 no battery event, 32 no console-user
+    // events, 33 no network-connection event
+    static constexpr unsigned int kOldestVersion = 30;
+    static constexpr cGUID kGUID {1, 1};
+    static constexpr cGUID kLoadingSystemMessagesGUID {1, 2}; // in the game's loading screen
+    static constexpr uint32_t kCameraBinsSize = 164000; // bytes
+    static constexpr int kNumCinematicBuffers = 2;
+    static constexpr unsigned short kNumConsoleUsers = 4;
+
+    // The object groups, by their index in the group list.
+    enum gcGroups : int {
+        kTextures, kMaterials, kSounds, kMaterialSets, kMeshes, kFunctions, kVariables, kConstants,
+        kDialogs, kSprites, kEnumerations, kStateMachines, kStringTables, kFonts, kExternalVariables,
+        kCameraEffects, kTableTemplates, kExternalCinematics, kAnimations, kCustomAnimations, kSurfaces,
+        kSurfaceSets, kSkins, kGeomTemplates, kEntityTemplates, kLensFlares, kCustomAttacks,
+        kSurfacePropertyTables, kFireControllerTemplates, kFlammableMaterials, kFlameTemplates,
+        kNumGroups
+    };
+
+    // The game-wide events in the order the object holds them.
+    enum gcEvents : int {
+        kOnGameStarted, kOnMapStarted, kOnMapEnded, kOnUIFocusedChanged, kOnUIConfirm, kOnUIBack,
+        kOnControllerChanged, kOnControllerBatteryLow, kOnPlayerAssigned, kOnGameCanSave, kOnGameSaved,
+        kOnGameRestored, kOnProfileReset, kOnConsoleUserChanged, kOnConsoleUI, kOnStreamedCinematicCanPlay,
+        kOnStreamedCinematicPlayed, kOnStreamedCinematicStarted, kOnStreamedCinematicEnding,
+        kOnStreamedCinematicEnded, kOnStreamedCinematicChained, kOnCinematicStarted, kOnCinematicEnding,
+        kOnCinematicEnded, kOnCinematicChained, kOnCinematicVOStarted, kOnCinematicVOEnded,
+        kOnInGameLobbyStarted, kOnConnectionError, kOnLobbyNotification, kOnNetworkError,
+        kOnNetworkConnectionEstablished, kOnPlayerJoining, kOnPlayerJoined, kOnPlayerLeft,
+        kNumEvents
+    };
+
+    // What PlayMovie answers; callers wait for kPlaying.
+    enum gcPlayMovie : int {
+        kMovieFailed = 0,
+        kMovieNotPlayed = 1,
+        kMoviePlaying = 2,
+    };
+
+    // A dialog and one of its controls.
+    struct gcControlRef {
+        cHandle dialog;
+        uint32_t control = 0;
+    };
+
+    // The game object in the "Game" pool, which the game is the factory of, with its pools
+    // and groups. Becomes the game Get() returns.
+    explicit gcGame(cBase* owner);
+    // Deletes the groups, then the settings, pools and events; Get() answers null again.
+    ~gcGame() override;
+    // The game copies nothing of another game.
+    gcGame& operator=(const gcGame&) { return *this; }
+
+    static gcGame* Get() { return s_pGame; }
+    // Deletes the current game, gives the "Game" pool a fresh block of the configuration's
+    // "Game Main" size, creates the sound manager and builds the next game in the pool; null
+    // (logged) without a game configuration or when the pool or the allocation fails.
+    static gcGame* Create();
+    // Shuts the sound manager down.
+    static void Destroy();
+    // Deletes the current game, if any, and frees the "Game" pool's memory.
+    static void DeleteGame();
+    // The restart loop: builds the game, loads it behind the loader, runs its loop, and
+    // again while a restart is requested. False when a pass could not build or load the
+    // game object.
+    static bool Run();
+    // Rebuilds the game object from its file, with the platform configuration reloaded;
+    // false when it cannot be built or loaded.
+    static bool Reload();
+    // The pool the game object lives in.
+    static cStaticMemPool& GetGamePool();
+
+    // The per-frame checks: "OnConsoleUserChanged" for each console user whose user-changed
+    // bit is set (Param1 the user), whose user- and sign-in-changed bits are then cleared.
+    // Nothing while the background loader fills the game object. elapsed is not used.
+    void Update(cTimeValue elapsed);
+    // Runs the event on the script stack with empty parameters (gcEvent::Apply).
+    float ApplyEvent(gcEvents event);
+
+    // The file system's error hook while the game loop runs: logged; the sounds pause until
+    // the storage reports ready again. A call made while one runs returns at once.
+    static void FileSystemError(cFileSystem::cFileStatus status);
+    // The network library's hooks: "OnNetworkError" and "OnNetworkConnectionEstablished",
+    // when a game exists.
+    static void NetworkError();
+    static void OnNetworkConnectionEstablished();
+    // The network options: "max_connections" is not read (no transport), "net_mode" ("lan",
+    // "adhoc", "internet", else LAN) becomes the game mode when "server" or "connect" is
+    // given; "connect" also clears the map request, since a client is sent its map.
+    void ParseNetworkCommandLine();
+
+    gcEvent& GetEvent(gcEvents event) { return m_events[event]; }
+    const gcEvent& GetEvent(gcEvents event) const { return m_events[event]; }
+    // The event's name; "???" outside the table.
+    static const char* GetEventName(int event);
+    cGroup* GetGroup(int index) const { return index >= 0 && index < kNumGroups ? m_pGroups[index] : nullptr; }
+    cGroup** GetGroups(int* count) override;
+    gcGameSettings& GetSettings() { return m_settings; }
+
+    // The next map: stores the GUIDs and the regions, and the instance id or, for 0, a
+    // random odd one; logged.
+    void SetNextMapToLoad(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+                          const cGUIDT<gcRegionRecord>* regions, unsigned int instanceId);
+    // The next map with a region set in place of regions, and a random odd instance id.
+    void SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+                                        int regionSetGroup, int regionSet);
+    const cGUIDT<gcMapRecord>& GetMapToLoad() const { return m_mapToLoad; }
+    const cGUIDT<gcLoadingScreenRecord>& GetLoadingScreenToLoad() const { return m_loadingScreenToLoad; }
+    unsigned int GetMapInstanceIdToLoad() const { return m_nMapInstanceIdToLoad; }
+    // The regions and the region set the next map starts with.
+    static const cGUIDT<gcRegionRecord>& GetInitialRegion(int index) { return s_initialRegionsToLoad[index & 1]; }
+    static int GetInitialRegionSetGroup() { return s_nInitialRegionSetGroup; }
+    static int GetInitialRegionSetIndex() { return s_nInitialRegionSetIndex; }
+
+    // The designer's lists; each setter of a list empties the value it names when the list no
+    // longer holds it.
+    const cArray<cGUIDT<gcMapRecord>>* GetMaps() const { return &m_maps; }
+    void SetMaps(const cArray<cGUIDT<gcMapRecord>>& maps);
+    // -1 for an invalid GUID or one the list does not hold.
+    int GetMapIndex(const cGUIDT<gcMapRecord>& map) const;
+    const cGUIDT<gcMapRecord>& GetInitialMap() const { return m_initialMap; }
+    void SetInitialMap(const cGUIDT<gcMapRecord>& map) { m_initialMap = map; }
+    const cArray<cGUIDT<gcLoadingScreenRecord>>* GetLoadingScreens() const { return &m_loadingScreens; }
+    void SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreenRecord>>& screens);
+    int GetLoadingScreenIndex(const cGUIDT<gcLoadingScreenRecord>& screen) const;
+    const cGUIDT<gcLoadingScreenRecord>& GetDefaultLoadingScreen() const { return m_defaultLoadingScreen; }
+    void SetDefaultLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& screen) { m_defaultLoadingScreen = screen; }
+    const cGUIDT<gcLoadingScreenRecord>& GetGameLoadingScreen() const { return m_gameLoadingScreen; }
+    void SetGameLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& screen) { m_gameLoadingScreen = screen; }
+
+    // This platform plays no movies: kMovieNotPlayed.
+    gcPlayMovie PlayMovie(const char* name, bool, void* cinematic, cHandle, float) const;
+    // Marks that the command line names a cinematic for the first map.
+    void SetInitialCinematicPending(bool pending);
+    bool IsPlayingInitialCinematic() const { return (m_nFlags & kFlag_InitialCinematicPending) != 0; }
+
+    // The pools the loading screen and cinematics share: the loading side enabled, both
+    // cinematic buffers disabled. Returns the "Loading/Cinematic" pool.
+    cMemPool* ResetLoadingCinematicPools();
+    cDynamicMemPool& GetMapPool() { return m_mapPool; }
+    cDynamicMemPool* GetMapVideoPool() { return &m_mapVideoPool; }
+    cDynamicMemPool* GetMapAudioPool() { return &m_mapAudioPool; }
+    cDynamicMemPool* GetCameraBinsPool() { return &m_cameraBinsPool; }
+    cDynamicMemPool* GetDynamicInstancesPool() { return &m_dynamicInstancesPool; }
+    cStaticMemPool& GetCinematicPool(int buffer) { return m_cinematicPools[buffer & 1]; }
+    cStaticMemPool& GetLoadingPool() { return m_loadingPool; }
+
+    // Maps are not built yet: there is no map to make, so both give null (logged).
+    gcMap* LoadMap(const cGUIDT<gcMapRecord>& map, bool flag);
+    gcLoadingScreen* LoadLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& screen);
+
+    // The block: the factory, the groups, the lists, the handles, the settings, the events in
+    // their stored order, the static effects.
+    void Write(cFile& file) const override;
+    // Versions 30 to 34; fields a version does not store keep their values. Another version
+    // skips the block and fails.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The factory's walk, then each event, each handle's object and the settings.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+    // With deep, the base reset first; then the settings' own.
+    void Reset(cMemPool* pool, bool deep) override;
+
+    // The script entry of a system message: the game's "System Messages" entry of that value;
+    // while the loader fills the game, the entry of the enumeration with GUID (1, 2) that the
+    // loading screen's factory holds. An empty pair when neither resolves.
+    gcEnumEntryRef GetSystemMessage(int message) const;
+    // The handles of the enumerations the game names.
+    void SetSystemMessages(const cHandleT<gcEnumeration>& messages) { m_systemMessages = messages; }
+
+    // "OnMapEnded" on the script stack with empty parameters.
+    void OnMapEnded() { ApplyEvent(kOnMapEnded); }
+    void DeleteLoadingScreen() { ResetLoadingCinematicPools(); }
+
+    // "Groups": the group names with their indices, in the editor's order.
+    static const cEnum* GetGroupsEnum();
+
+private:
+    static constexpr uint32_t kFlag_InitialCinematicPending = 0x1;
+
+    // The game loop of one pass (gcGameLoop.cpp) and its first step.
+    void Loop();
+    void RequestFirstMap();
+    void CreateGroups();
+    void CreatePools();
+
+    std::array<gcEvent, kNumEvents> m_events; // each owned by the game, with its name
+    cHandle m_systemMessages; // gcEnumeration
+    cHandle m_connectionErrors; // gcEnumeration
+    gcControlRef m_voControl;
+    gcControlRef m_streamedVoControl;
+    cHandle m_fileIOErrorDialog; // gcUIDialog
+    cHandle m_regionLoadDialog;
+    cHandle m_gameRestoreDialog;
+    cHandle m_cinematicSkipDialog;
+    cHandle m_defaultMouseCursor; // eSprite
+    cArray<cHandle> m_staticEffects; // eCameraEffect
+    cArray<cGUIDT<gcLoadingScreenRecord>> m_loadingScreens;
+    cGUIDT<gcLoadingScreenRecord> m_gameLoadingScreen;
+    cGUIDT<gcLoadingScreenRecord> m_defaultLoadingScreen;
+    uint32_t m_nFlags = 0;
+    cGroup* m_pGroups[kNumGroups] = {};
+    cArray<cGUIDT<gcMapRecord>> m_maps;
+    cGUIDT<gcMapRecord> m_initialMap;
+
+    cStaticMemPool m_gameVideoPool;
+    cStaticMemPool m_gameAudioPool;
+    cStaticMemPool m_loadingPool;
+    cStaticMemPool m_loadingVideoPool;
+    cStaticMemPool m_loadingAudioPool;
+    cStaticMemPool m_cinematicPools[kNumCinematicBuffers];
+    cStaticMemPool m_cinematicVideoPools[kNumCinematicBuffers];
+    cStaticMemPool m_cinematicAudioPools[kNumCinematicBuffers];
+    cDynamicMemPool m_mapPool;
+    cDynamicMemPool m_cameraBinsPool;
+    cDynamicMemPool m_mapAudioPool;
+    cDynamicMemPool m_mapVideoPool;
+    cDynamicMemPool m_dynamicInstancesPool;
+
+    unsigned int m_nMapInstanceIdToLoad = 0;
+    cGUIDT<gcMapRecord> m_mapToLoad;
+    cGUIDT<gcLoadingScreenRecord> m_loadingScreenToLoad;
+    gcGameSettings m_settings {this};
+
+    static gcGame* s_pGame;
+    static cGUIDT<gcRegionRecord> s_initialRegionsToLoad[2];
+    static int s_nInitialRegionSetGroup;
+    static int s_nInitialRegionSetIndex;
+};
+
+extern template class cReflected<gcGame, cFactory>;

@@ -1,0 +1,97 @@
+#pragma once
+
+// The type records of the classes the game object names that the game library does not
+// build yet: the maps, regions, loading screens and streamed cinematics it loads, and the
+// objects its groups manage (cinematics, camera effects, fire data). Each is a record
+// without a factory until its class registers under the id (gcTargetRecord), so a file that
+// stores one makes nothing; the change that builds a class replaces its record here.
+
+#include "gcKernel/script/ref/gcTargetRecord.h"
+
+#include "cFoundation/object/cFactory.h"
+#include "cFoundation/object/cGroup.h"
+
+struct gcMapRecord : gcTargetRecord<gcMapRecord, cFactory> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcMap", .friendlyName = "Map", .id = 101,
+        .dataDirectory = "Maps", .fileExtension = "map", .flags = 1};
+};
+struct gcRegionRecord : gcTargetRecord<gcRegionRecord, cFactory> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcRegion", .friendlyName = "Region", .id = 102,
+        .dataDirectory = "Regions", .fileExtension = "rgn", .flags = 1};
+};
+struct gcLoadingScreenRecord : gcTargetRecord<gcLoadingScreenRecord, cFactory> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcLoadingScreen", .friendlyName = "Loading Screen", .id = 399,
+        .dataDirectory = "LoadingScreens", .fileExtension = "ls", .flags = 1};
+};
+struct gcStreamedCinematicRecord : gcTargetRecord<gcStreamedCinematicRecord, cFactory> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcStreamedCinematic", .friendlyName = "StreamedCinematic",
+        .id = 363, .dataDirectory = "Cinematics", .fileExtension = "cin", .flags = 1};
+};
+
+// Managed types of the game's groups.
+struct gcExternalCinematicRecord : gcTargetRecord<gcExternalCinematicRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcExternalCinematic", .friendlyName = "External Cinematic",
+        .id = 521, .dataDirectory = "Cinematics", .fileExtension = "ecn", .flags = 1};
+};
+struct eCameraEffectRecord : gcTargetRecord<eCameraEffectRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "eCameraEffect", .friendlyName = "Camera Effect", .id = 97,
+        .dataDirectory = "CameraEffects", .fileExtension = "cfx"};
+};
+struct gcFireContTemplateRecord : gcTargetRecord<gcFireContTemplateRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplate", .friendlyName = "Fire Cont Template",
+        .id = 614, .dataDirectory = "FireControllerTemplates", .fileExtension = "fct", .flags = 5};
+};
+struct gcFlammableMaterialRecord : gcTargetRecord<gcFlammableMaterialRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFlammableMaterial", .friendlyName = "Flammable Material",
+        .id = 621, .dataDirectory = "FlammableMaterials", .fileExtension = "fm", .flags = 5};
+};
+struct gcFlameTemplateRecord : gcTargetRecord<gcFlameTemplateRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFlameTemplate", .friendlyName = "Flame Template", .id = 623,
+        .dataDirectory = "FlameTemplates", .fileExtension = "ft", .flags = 5};
+};
+
+// Group classes not built yet; every group's record has flags 8.
+struct gcUIDialogGroupRecord : gcTargetRecord<gcUIDialogGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcUIDialogGroup",
+        .friendlyName = "UIDialogGroup", .id = 139, .flags = 8};
+};
+struct eCameraEffectGroupRecord : gcTargetRecord<eCameraEffectGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "eCameraEffectGroup",
+        .friendlyName = "CameraEffectGroup", .id = 433, .flags = 8};
+};
+struct gcTableTemplateGroupRecord : gcTargetRecord<gcTableTemplateGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcTableTemplateGroup",
+        .friendlyName = "TableTemplateGroup", .id = 535, .flags = 8};
+};
+struct gcExternalCinematicGroupRecord : gcTargetRecord<gcExternalCinematicGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcExternalCinematicGroup",
+        .friendlyName = "ExternalCinematicGroup", .id = 522, .flags = 8};
+};
+struct gcEntityCustomAnimationGroupRecord : gcTargetRecord<gcEntityCustomAnimationGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAnimationGroup",
+        .friendlyName = "EntityCustomAnimationGroup", .id = 407, .flags = 8};
+};
+struct gcEntityTemplateGroupRecord : gcTargetRecord<gcEntityTemplateGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityTemplateGroup",
+        .friendlyName = "EntityTemplateGroup", .id = 143, .flags = 8};
+};
+struct eLensFlareGroupRecord : gcTargetRecord<eLensFlareGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "eLensFlareGroup",
+        .friendlyName = "LensFlareGroup", .id = 412, .flags = 8};
+};
+struct gcEntityCustomAttackGroupRecord : gcTargetRecord<gcEntityCustomAttackGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAttackGroup",
+        .friendlyName = "EntityCustomAttackGroup", .id = 462, .flags = 8};
+};
+struct gcFireContTemplateGroupRecord : gcTargetRecord<gcFireContTemplateGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplateGroup",
+        .friendlyName = "FireContTemplateGroup", .id = 620, .flags = 8};
+};
+struct gcFlammableMaterialGroupRecord : gcTargetRecord<gcFlammableMaterialGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFlammableMaterialGroup",
+        .friendlyName = "FlammableMaterialGroup", .id = 622, .flags = 8};
+};
+struct gcFlameTemplateGroupRecord : gcTargetRecord<gcFlameTemplateGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFlameTemplateGroup",
+        .friendlyName = "FlameTemplateGroup", .id = 624, .flags = 8};
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// gcPendingGroup: the group of a factory slot whose group class the libraries do not build
+// yet (dialogs, entity templates, fire data ...). It answers with the group class's own
+// record and manages the record of its type (gcGameRecords.h), so a factory's stored group
+// list keeps its ids and order; it holds nothing until the class comes. Used as cGroup is.
+
+#include "cFoundation/object/cGroup.h"
+
+class gcPendingGroup : public cGroup {
+public:
+    static constexpr unsigned int kVersion = 1; // of the group's own block, as every group's
+
+    // The reference-forced flag is set, unless forceRefed is false and managedType is
+    // external. Both records outlive the group.
+    gcPendingGroup(cBase* owner, const cType* groupType, const cType* managedType, bool forceRefed);
+
+    const cType* GetType() const override { return m_pGroupType; }
+    const cType* GetManagedType() const override { return m_pManagedType; }
+    const char* GetDataDirectory() const override { return m_pManagedType->GetDataDirectory(); }
+    const char* GetFileExtension() const override { return m_pManagedType->GetFileExtension(); }
+    bool IsManagedTypeExternal() const override { return m_pManagedType->IsExternal(); }
+
+    void Write(cFile& file) const override;
+    // Version 1 only; another is skipped and gives false.
+    bool Read(cFile& file, cMemPool* pool) override;
+
+private:
+    const cType* m_pGroupType;
+    const cType* m_pManagedType;
+};

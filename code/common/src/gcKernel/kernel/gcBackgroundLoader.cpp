@@ -1,0 +1,99 @@
+#include "gcKernel/kernel/gcBackgroundLoader.h"
+
+#include "gcKernel/kernel/gcFrameLoop.h"
+#include "gcKernel/kernel/gcGame.h"
+
+#include "cFoundation/system/cApp.h"
+#include "cFoundation/system/cLog.h"
+
+gcBackgroundLoader& gcBackgroundLoader::Get()
+{
+    static gcBackgroundLoader s_loader;
+    return s_loader;
+}
+
+gcBackgroundLoader::gcBackgroundLoader() : cThread(cThreadPriority_BelowNormal, kStackSize, nullptr, 0) {}
+
+// Run reads the job fields: the thread ends before they go.
+gcBackgroundLoader::~gcBackgroundLoader()
+{
+    EndThread();
+}
+
+void gcBackgroundLoader::Reset()
+{
+    m_nFrameCounter = 0;
+    m_bLogged = false;
+    m_bLoadGame = false;
+    m_map = {};
+    m_loadingScreen = {};
+    for (int i = 0; i < kNumRegions; ++i) {
+        m_regions[i] = {};
+        m_pLoadedRegions[i] = nullptr;
+        m_nRegionSlots[i] = -1;
+    }
+    m_streamedCinematic = {};
+    m_pLoadedMap = nullptr;
+    m_pLoadedStreamedCinematic = nullptr;
+    m_pDialog = nullptr;
+    m_bError = false;
+    m_bCancel = false;
+}
+
+void gcBackgroundLoader::Run()
+{
+    m_bError = false;
+    gcGame* const game = gcGame::Get();
+    if (m_bLoadGame) {
+        m_bError = game == nullptr || !game->Load();
+    } else if (m_loadingScreen.IsValid()) {
+        if (game != nullptr) {
+            game->LoadLoadingScreen(m_loadingScreen);
+        }
+    } else if (m_map.IsValid()) {
+        m_pLoadedMap = game != nullptr ? game->LoadMap(m_map, true) : nullptr;
+        m_bError = m_pLoadedMap == nullptr;
+    } else {
+        m_bError = true; // a start without a job
+    }
+}
+
+void gcBackgroundLoader::RunLoadingLoop()
+{
+    Start();
+    gcModalLoopContext context {this, nullptr};
+    gcRunFrameLoop(context, &gcLoadingLoopUpdate, 0);
+    // A quit request ends the loop early; the job still finishes before anything goes.
+    WaitForFinish();
+    if (gcGame* const game = gcGame::Get()) {
+        game->ResetLoadingCinematicPools();
+    }
+    m_pDialog = nullptr;
+}
+
+void gcBackgroundLoader::LoadGame()
+{
+    Reset();
+    m_bLoadGame = true;
+    if (gcGame* const game = gcGame::Get()) {
+        game->LoadLoadingScreen(cGUIDT<gcLoadingScreenRecord>(game->GetGUID()));
+    }
+    RunLoadingLoop();
+    m_bLoadGame = false;
+}
+
+void gcBackgroundLoader::LoadMap(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& /*screen*/)
+{
+    Reset();
+    m_map = map;
+    RunLoadingLoop();
+}
+
+void gcBackgroundLoader::WaitForFinish()
+{
+    while (IsRunning()) {
+        cUpdateOS();
+        Yield();
+    }
+    cThread::WaitForFinish();
+}

@@ -1,0 +1,555 @@
+#include "gcKernel/kernel/gcGame.h"
+
+#include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/script/gcConstant.h"
+#include "gcKernel/script/gcEnumerationGroup.h"
+#include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/script/gcExternalVariable.h"
+#include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/gcVariable.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
+#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
+#include "gcKernel/script/ref/gcDesiredUIDialog.h"
+#include "gcKernel/settings/gcConfig.h"
+#include "gcKernel/settings/gcConfiguration.h"
+
+#include "eRuntime/anim/eAnimation.h"
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/eSurfaceGroups.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfaceSet.h"
+#include "eRuntime/effect/eLensFlare.h"
+#include "eRuntime/geom/eGeomTemplate.h"
+#include "eRuntime/geom/eGeomTemplateGroup.h"
+#include "eRuntime/geom/eMesh.h"
+#include "eRuntime/geom/eMeshGroup.h"
+#include "eRuntime/model/eSkin.h"
+#include "eRuntime/model/eSkinGroup.h"
+#include "eRuntime/render/eFont.h"
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/eSprite.h"
+#include "eRuntime/render/material/eHandles.h"
+#include "eRuntime/render/material/eMaterial.h"
+#include "eRuntime/render/material/eMaterialSet.h"
+#include "eRuntime/render/material/eTexture.h"
+#include "eRuntime/sound/eLumoSoundMgr.h"
+#include "eRuntime/sound/eSoundData.h"
+#include "eRuntime/sound/eSoundDataGroup.h"
+
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cRandom.h"
+
+#include <cstdio>
+#include <utility>
+
+template class cReflected<gcGame, cFactory>;
+
+gcGame* gcGame::s_pGame = nullptr;
+cGUIDT<gcRegionRecord> gcGame::s_initialRegionsToLoad[2];
+int gcGame::s_nInitialRegionSetGroup = -1;
+int gcGame::s_nInitialRegionSetIndex = -1;
+
+namespace {
+
+constexpr const char* kEventNames[gcGame::kNumEvents] = {"OnGameStarted", "OnMapStarted", "OnMapEnded",
+    "OnUIFocusedChanged", "OnUIConfirm", "OnUIBack", "OnControllerChanged", "OnControllerBatteryLow",
+    "OnPlayerAssigned", "OnGameCanSave", "OnGameSaved", "OnGameRestored", "OnProfileReset", "OnConsoleUserChanged",
+    "OnConsoleUI", "OnStreamedCinematicCanPlay", "OnStreamedCinematicPlayed", "OnStreamedCinematicStarted",
+    "OnStreamedCinematicEnding", "OnStreamedCinematicEnded", "OnStreamedCinematicChained", "OnCinematicStarted",
+    "OnCinematicEnding", "OnCinematicEnded", "OnCinematicChained", "OnCinematicVOStarted", "OnCinematicVOEnded",
+    "OnInGameLobbyStarted", "OnConnectionError", "OnLobbyNotification", "OnNetworkError",
+    "OnNetworkConnectionEstablished", "OnPlayerJoining", "OnPlayerJoined", "OnPlayerLeft"};
+
+// The events in the order the file stores them, each with the first version that does.
+struct cStoredEvent {
+    gcGame::gcEvents event;
+    unsigned int since;
+};
+constexpr cStoredEvent kStoredEvents[gcGame::kNumEvents] = {{gcGame::kOnGameStarted, 30},
+    {gcGame::kOnMapStarted, 30}, {gcGame::kOnMapEnded, 30}, {gcGame::kOnUIFocusedChanged, 30},
+    {gcGame::kOnUIConfirm, 30}, {gcGame::kOnUIBack, 30}, {gcGame::kOnControllerChanged, 30},
+    {gcGame::kOnControllerBatteryLow, 32}, {gcGame::kOnPlayerAssigned, 30}, {gcGame::kOnGameCanSave, 30},
+    {gcGame::kOnGameSaved, 30}, {gcGame::kOnGameRestored, 30}, {gcGame::kOnProfileReset, 30},
+    {gcGame::kOnConsoleUserChanged, 33}, {gcGame::kOnConsoleUI, 33}, {gcGame::kOnStreamedCinematicCanPlay, 30},
+    {gcGame::kOnStreamedCinematicPlayed, 30}, {gcGame::kOnStreamedCinematicStarted, 30},
+    {gcGame::kOnStreamedCinematicEnding, 30}, {gcGame::kOnStreamedCinematicEnded, 30},
+    {gcGame::kOnCinematicStarted, 30}, {gcGame::kOnCinematicEnding, 30}, {gcGame::kOnCinematicEnded, 30},
+    {gcGame::kOnStreamedCinematicChained, 30}, {gcGame::kOnCinematicChained, 30},
+    {gcGame::kOnCinematicVOStarted, 30}, {gcGame::kOnCinematicVOEnded, 30}, {gcGame::kOnInGameLobbyStarted, 30},
+    {gcGame::kOnConnectionError, 30}, {gcGame::kOnLobbyNotification, 30}, {gcGame::kOnNetworkError, 30},
+    {gcGame::kOnNetworkConnectionEstablished, 34}, {gcGame::kOnPlayerJoining, 30}, {gcGame::kOnPlayerLeft, 30},
+    {gcGame::kOnPlayerJoined, 30}};
+
+template <std::size_t... I>
+std::array<gcEvent, gcGame::kNumEvents> MakeEvents(cBase* owner, std::index_sequence<I...>)
+{
+    return {gcEvent(owner, kEventNames[I])...};
+}
+
+// One slot of the group list: the group class's record and the type it manages.
+struct cGroupSlot {
+    const cType* (*group)();
+    const cType* (*managed)();
+};
+constexpr cGroupSlot kGroupSlots[gcGame::kNumGroups] = {
+    {&eTextureGroup::Type, &eTexture::Type},
+    {&eMaterialGroup::Type, &eMaterial::Type},
+    {&eSoundDataGroup::Type, &eSoundData::Type},
+    {&eMaterialSetGroup::Type, &eMaterialSet::Type},
+    {&eMeshGroup::Type, &eMesh::Type},
+    {&gcFunctionGroup::Type, &gcFunction::Type},
+    {&gcVariableGroup::Type, &gcVariable::Type},
+    {&gcConstantGroup::Type, &gcConstant::Type},
+    {&gcUIDialogGroupRecord::Type, &gcUIDialogRecord::Type},
+    {&eSpriteGroup::Type, &eSprite::Type},
+    {&gcEnumerationGroup::Type, &gcEnumeration::Type},
+    {&gcStateMachineGroup::Type, &gcStateMachine::Type},
+    {&gcStringTableGroup::Type, &gcStringTable::Type},
+    {&eFontGroup::Type, &eFont::Type},
+    {&gcExternalVariableGroup::Type, &gcExternalVariable::Type},
+    {&eCameraEffectGroupRecord::Type, &eCameraEffectRecord::Type},
+    {&gcTableTemplateGroupRecord::Type, &gcTableTemplate::Type},
+    {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
+    {&eAnimationGroup::Type, &eAnimation::Type},
+    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&eSurfaceGroup::Type, &eSurface::Type},
+    {&eSurfaceSetGroup::Type, &eSurfaceSet::Type},
+    {&eSkinGroup::Type, &eSkin::Type},
+    {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
+    {&gcEntityTemplateGroupRecord::Type, &gcEntityTemplateRecord::Type},
+    {&eLensFlareGroupRecord::Type, &eLensFlare::Type},
+    {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
+    {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
+    {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
+    {&gcFlammableMaterialGroupRecord::Type, &gcFlammableMaterialRecord::Type},
+    {&gcFlameTemplateGroupRecord::Type, &gcFlameTemplateRecord::Type},
+};
+
+// The process's one "Game" pool; the game object and its groups live in it.
+cStaticMemPool& GamePool()
+{
+    static cStaticMemPool s_pool("Game", 0, 0);
+    return s_pool;
+}
+
+void WriteControl(cWriteBlock& block, const gcGame::gcControlRef& control)
+{
+    control.dialog.Write(block);
+    block.Write(control.control);
+}
+
+bool ReadControl(cReadBlock& block, gcGame::gcControlRef& control, const void* holder)
+{
+    const bool read = control.dialog.ReadHeldBy(block, holder);
+    block.Read(control.control);
+    return read;
+}
+
+// A budget of the game configuration; 0 without one.
+unsigned int ConfigSize(uint32_t (gcConfig::*size)() const)
+{
+    const gcConfig* const config = gcConfig::Get();
+    return config != nullptr ? (config->*size)() : 0;
+}
+
+// An odd id, never 0.
+unsigned int RandomInstanceId()
+{
+    return cIRand() | 1u;
+}
+
+template <class T>
+int IndexOf(const cArray<T>& list, const T& value)
+{
+    for (int i = 0; i < list.GetSize(); ++i) {
+        if (list[i] == value) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+gcGame::gcGame(cBase* owner)
+    : cReflected(owner)
+    , m_events(MakeEvents(this, std::make_index_sequence<kNumEvents>()))
+    , m_gameVideoPool("Game Video", ConfigSize(&gcConfig::GetGameVideo), 2)
+    , m_gameAudioPool("Game Audio", ConfigSize(&gcConfig::GetGameAudio) * gcConfig::kBytesPerAudioSecond, 0)
+    , m_loadingPool("Loading/Cinematic", ConfigSize(&gcConfig::GetLoadingMain), 0)
+    , m_loadingVideoPool("Loading/Cinematic Video", ConfigSize(&gcConfig::GetLoadingVideo), 2)
+    , m_loadingAudioPool("Loading/Cinematic Audio",
+          ConfigSize(&gcConfig::GetLoadingAudio) * gcConfig::kBytesPerAudioSecond, 0)
+    , m_mapPool("Map", 0, 0)
+    , m_cameraBinsPool("Camera Bins", kCameraBinsSize, 5)
+    , m_mapAudioPool("Map Audio", 0, 0)
+    , m_mapVideoPool("Map Video", 0, 2)
+    , m_dynamicInstancesPool("Dynamic Instances", ConfigSize(&gcConfig::GetDynamicInstances), 4)
+{
+    s_pGame = this;
+    SetName("Game");
+    SetGUID(kGUID);
+    SetFactoryReloaded(false);
+    CreatePools();
+    CreateGroups();
+}
+
+gcGame::~gcGame()
+{
+    ResetLoadingCinematicPools();
+    DeleteGroups();
+    if (GamePool().GetFactory() == this) {
+        GamePool().SetFactory(nullptr);
+        GamePool().SetValue(eVideo::GetVideoPoolId(), nullptr); // the companions go with the game
+        GamePool().SetValue(eLumoSoundMgr::GetAudioPoolId(), nullptr);
+    }
+    if (s_pGame == this) {
+        s_pGame = nullptr;
+    }
+}
+
+cStaticMemPool& gcGame::GetGamePool()
+{
+    return GamePool();
+}
+
+// Each cinematic buffer's pools are given one half of the loading pools' memory; each pool
+// that holds objects names its video and audio companions; the game is the factory of its
+// own pool and of the pools that hold what it spawns.
+void gcGame::CreatePools()
+{
+    GamePool().SetFactory(this);
+    const auto companions = [](cMemPool& pool, cMemPool& video, cMemPool& audio) {
+        pool.SetValue(eVideo::GetVideoPoolId(), &video);
+        pool.SetValue(eLumoSoundMgr::GetAudioPoolId(), &audio);
+    };
+    companions(GamePool(), m_gameVideoPool, m_gameAudioPool);
+    companions(m_loadingPool, m_loadingVideoPool, m_loadingAudioPool);
+    for (int i = 0; i < kNumCinematicBuffers; ++i) {
+        companions(m_cinematicPools[i], m_cinematicVideoPools[i], m_cinematicAudioPools[i]);
+    }
+    cStaticMemPool* const loading[] = {&m_loadingPool, &m_loadingVideoPool, &m_loadingAudioPool};
+    cStaticMemPool* const cinematic[] = {m_cinematicPools, m_cinematicVideoPools, m_cinematicAudioPools};
+    const char* const formats[] = {"Cinematic[%i]", "CinematicVideo[%i]", "CinematicAudio[%i]"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const cMemAllocator& whole = *loading[kind]->GetAllocator();
+        char* const start = static_cast<char*>(whole.GetStart());
+        for (int i = 0; i < kNumCinematicBuffers; ++i) {
+            char name[cMemPool::kNameSize];
+            std::snprintf(name, sizeof(name), formats[kind], i);
+            cStaticMemPool& pool = cinematic[kind][i];
+            pool.SetName(name);
+            if (start != nullptr) {
+                pool.GetAllocator()->AllocPoolMemory(whole.GetSize() / 2, start + i * (whole.GetAllocatedSize() / 2));
+            }
+        }
+    }
+    m_gameVideoPool.SetFactory(this);
+    m_gameAudioPool.SetFactory(this);
+    m_dynamicInstancesPool.SetFactory(this);
+    ResetLoadingCinematicPools();
+}
+
+// Every slot gets a group: the class's own where it is built, else one that keeps the slot's
+// record. The external variables' group always forces references.
+void gcGame::CreateGroups()
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    for (int i = 0; i < kNumGroups; ++i) {
+        const cType* const groupType = kGroupSlots[i].group();
+        const bool forceRefed = i == kExternalVariables;
+        cGroup* group = nullptr;
+        if (!groupType->IsAbstract()) {
+            group = static_cast<cGroup*>(groupType->New(pool, this));
+            if (group != nullptr && forceRefed) {
+                group->SetForceRefed(true);
+            }
+        } else {
+            group = new (pool, __FILE__, __LINE__)
+                gcPendingGroup(this, groupType, kGroupSlots[i].managed(), forceRefed);
+        }
+        if (group == nullptr) {
+            cLogError_("gcGame: no memory for group [%s].", groupType->GetName());
+        }
+        m_pGroups[i] = group;
+    }
+}
+
+cGroup** gcGame::GetGroups(int* count)
+{
+    *count = kNumGroups;
+    return m_pGroups;
+}
+
+gcGame* gcGame::Create()
+{
+    DeleteGame();
+    const gcConfig* const config = gcConfig::Get();
+    if (config == nullptr) {
+        cLogError_("gcGame: no game configuration.");
+        return nullptr;
+    }
+    cMemAllocator& allocator = *GamePool().GetAllocator();
+    if (!allocator.AllocPoolMemory(config->GetGameMain(), nullptr)) {
+        return nullptr;
+    }
+    g_LumoSoundMgr.Create(static_cast<int>(config->GetSoundMgr()));
+    gcGame* const game = New(&GamePool(), nullptr);
+    if (game == nullptr) {
+        cLogError_("gcGame: no memory for the game object.");
+    }
+    return game;
+}
+
+void gcGame::Destroy()
+{
+    g_LumoSoundMgr.Destroy();
+}
+
+void gcGame::DeleteGame()
+{
+    delete s_pGame;
+    GamePool().GetAllocator()->FreePoolMemory();
+}
+
+bool gcGame::Reload()
+{
+    Destroy();
+    DeleteGame();
+    gcConfiguration::LoadPlatform();
+    gcGame* const game = Create();
+    return game != nullptr && game->Load();
+}
+
+float gcGame::ApplyEvent(gcEvents event)
+{
+    gcEventParams params;
+    gcEventStackData data;
+    return m_events[event].Apply(params, data);
+}
+
+const char* gcGame::GetEventName(int event)
+{
+    return event >= 0 && event < kNumEvents ? kEventNames[event] : "???";
+}
+
+void gcGame::SetNextMapToLoad(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+                              const cGUIDT<gcRegionRecord>* regions, unsigned int instanceId)
+{
+    cLogInfo_("Game:SetNextMapToLoad[NewInstanceId=%08x, CurrentInstanceId=%08x]", instanceId,
+              m_nMapInstanceIdToLoad);
+    m_mapToLoad = map;
+    m_loadingScreenToLoad = screen;
+    for (int i = 0; i < 2; ++i) {
+        s_initialRegionsToLoad[i] = regions != nullptr ? regions[i] : cGUIDT<gcRegionRecord>();
+    }
+    m_nMapInstanceIdToLoad = instanceId != 0 ? instanceId : RandomInstanceId();
+}
+
+void gcGame::SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMapRecord>& map,
+                                            const cGUIDT<gcLoadingScreenRecord>& screen, int regionSetGroup,
+                                            int regionSet)
+{
+    m_mapToLoad = map;
+    m_loadingScreenToLoad = screen;
+    s_initialRegionsToLoad[0] = {};
+    s_initialRegionsToLoad[1] = {};
+    s_nInitialRegionSetGroup = regionSetGroup;
+    s_nInitialRegionSetIndex = regionSet;
+    m_nMapInstanceIdToLoad = RandomInstanceId();
+}
+
+void gcGame::SetMaps(const cArray<cGUIDT<gcMapRecord>>& maps)
+{
+    m_maps = maps;
+    if (IndexOf(m_maps, m_initialMap) < 0) {
+        m_initialMap = {};
+    }
+}
+
+int gcGame::GetMapIndex(const cGUIDT<gcMapRecord>& map) const
+{
+    return map.IsValid() ? IndexOf(m_maps, map) : -1;
+}
+
+void gcGame::SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreenRecord>>& screens)
+{
+    m_loadingScreens = screens;
+    if (IndexOf(m_loadingScreens, m_defaultLoadingScreen) < 0) {
+        m_defaultLoadingScreen = {};
+    }
+}
+
+int gcGame::GetLoadingScreenIndex(const cGUIDT<gcLoadingScreenRecord>& screen) const
+{
+    return IndexOf(m_loadingScreens, screen);
+}
+
+gcGame::gcPlayMovie gcGame::PlayMovie(const char* /*name*/, bool, void* /*cinematic*/, cHandle, float) const
+{
+    return kMovieNotPlayed;
+}
+
+void gcGame::SetInitialCinematicPending(bool pending)
+{
+    m_nFlags = pending ? (m_nFlags | kFlag_InitialCinematicPending) : (m_nFlags & ~kFlag_InitialCinematicPending);
+}
+
+cMemPool* gcGame::ResetLoadingCinematicPools()
+{
+    for (cStaticMemPool* pool : {&m_loadingPool, &m_loadingVideoPool, &m_loadingAudioPool}) {
+        pool->GetAllocator()->Reset();
+        pool->GetAllocator()->Enable(true);
+    }
+    for (int i = 0; i < kNumCinematicBuffers; ++i) {
+        m_cinematicPools[i].GetAllocator()->Enable(false);
+        m_cinematicVideoPools[i].GetAllocator()->Enable(false);
+        m_cinematicAudioPools[i].GetAllocator()->Enable(false);
+    }
+    return &m_loadingPool;
+}
+
+gcMap* gcGame::LoadMap(const cGUIDT<gcMapRecord>& map, bool /*flag*/)
+{
+    if (map.IsValid()) {
+        char text[cGUID::kTextLength + 1];
+        cLogError_("gcGame: map [%s] cannot be loaded: this build has no maps.", map.GetText(text));
+    }
+    return nullptr;
+}
+
+gcLoadingScreen* gcGame::LoadLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& /*screen*/)
+{
+    return nullptr;
+}
+
+void gcGame::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        WriteGroups(block);
+        m_maps.Write(block);
+        m_initialMap.Write(block);
+        m_gameLoadingScreen.Write(block);
+        m_defaultLoadingScreen.Write(block);
+        m_loadingScreens.Write(block);
+        m_systemMessages.Write(block);
+        m_connectionErrors.Write(block);
+        WriteControl(block, m_voControl);
+        WriteControl(block, m_streamedVoControl);
+        for (const cHandle* handle : {&m_fileIOErrorDialog, &m_regionLoadDialog, &m_gameRestoreDialog,
+                 &m_cinematicSkipDialog, &m_defaultMouseCursor}) {
+            handle->Write(block);
+        }
+        m_settings.Write(file);
+        for (const cStoredEvent& stored : kStoredEvents) {
+            m_events[stored.event].Write(file);
+        }
+        m_staticEffects.Write(block);
+    });
+}
+
+bool gcGame::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        const unsigned int version = block.GetVersion();
+        if (!gcBackgroundLoader::Get().IsLoadingGame()) {
+            ResetLoadingCinematicPools();
+        }
+        ReadGroups(block, pool);
+        bool read = m_maps.Read(block);
+        m_initialMap.Read(block);
+        if (version >= 31) {
+            m_gameLoadingScreen.Read(block);
+        }
+        m_defaultLoadingScreen.Read(block);
+        read = read && m_loadingScreens.Read(block);
+        read = read && m_systemMessages.ReadHeldBy(block, this) && m_connectionErrors.ReadHeldBy(block, this);
+        read = read && ReadControl(block, m_voControl, this) && ReadControl(block, m_streamedVoControl, this);
+        for (cHandle* handle : {&m_fileIOErrorDialog, &m_regionLoadDialog, &m_gameRestoreDialog,
+                 &m_cinematicSkipDialog, &m_defaultMouseCursor}) {
+            read = read && handle->ReadHeldBy(block, this);
+        }
+        read = read && m_settings.Read(file, cMemPool::GetPoolFromPtr(&m_settings));
+        for (const cStoredEvent& stored : kStoredEvents) {
+            if (read && version >= stored.since) {
+                gcEvent& event = m_events[stored.event];
+                read = event.Read(file, cMemPool::GetPoolFromPtr(&event));
+            }
+        }
+        read = read && m_staticEffects.Read(block);
+        if (!read) {
+            cLogError_("gcGame: the game's block does not read.");
+            return false;
+        }
+        Reset(pool, false);
+        return true;
+    });
+}
+
+void gcGame::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                             unsigned int flags)
+{
+    cFactory::VisitReferences(mask, referrer, visit, context, flags);
+    for (gcEvent& event : m_events) {
+        cObject::VisitReferenced(&event, mask, this, visit, context, flags);
+    }
+    for (const cHandle* handle : {&m_systemMessages, &m_connectionErrors, &m_voControl.dialog,
+             &m_streamedVoControl.dialog, &m_fileIOErrorDialog, &m_regionLoadDialog, &m_gameRestoreDialog,
+             &m_cinematicSkipDialog, &m_defaultMouseCursor}) {
+        cObject::VisitReferenced(handle->Get(), mask, this, visit, context, flags);
+    }
+    for (int i = 0; i < m_staticEffects.GetSize(); ++i) {
+        cObject::VisitReferenced(m_staticEffects[i].Get(), mask, this, visit, context, flags);
+    }
+    cObject::VisitReferenced(&m_settings, mask, this, visit, context, flags);
+}
+
+void gcGame::Reset(cMemPool* pool, bool deep)
+{
+    if (deep) {
+        cBase::Reset(pool, true);
+    }
+    m_settings.Reset(pool, false);
+}
+
+gcEnumEntryRef gcGame::GetSystemMessage(int message) const
+{
+    const gcEnumeration* messages = nullptr;
+    if (!gcBackgroundLoader::Get().IsLoadingGame()) {
+        messages = cHandleT<gcEnumeration>(m_systemMessages).Get();
+    } else if (const cFactory* const screen = m_loadingPool.GetFactory()) {
+        const cObject* const found = screen->FindObject(gcEnumeration::Type(), kLoadingSystemMessagesGUID, true);
+        messages = found != nullptr && found->IsA(gcEnumeration::Type()) ? static_cast<const gcEnumeration*>(found)
+                                                                          : nullptr;
+    }
+    return messages != nullptr ? messages->Get(message) : gcEnumEntryRef();
+}
+
+const cEnum* gcGame::GetGroupsEnum()
+{
+    static const cEnumTable s_table("Groups", {
+        {"External Variables", kExternalVariables}, {"Dialogs", kDialogs}, {"String Tables", kStringTables},
+        {"Functions", kFunctions}, {"Constants", kConstants}, {"Variables", kVariables},
+        {"Enumerations", kEnumerations}, {"Table Templates", kTableTemplates},
+        {"Entity Templates", kEntityTemplates}, {"State Machines", kStateMachines},
+        {"External Cinematics", kExternalCinematics}, {"Animations", kAnimations},
+        {"Custom Animations", kCustomAnimations}, {"Custom Attacks", kCustomAttacks},
+        {"Geom Templates", kGeomTemplates}, {"Camera Effects", kCameraEffects}, {"Lens Flares", kLensFlares},
+        {"Textures", kTextures}, {"Materials", kMaterials}, {"Material Sets", kMaterialSets},
+        {"Surfaces", kSurfaces}, {"Surface Sets", kSurfaceSets},
+        {"Surface Property Tables", kSurfacePropertyTables}, {"Skins", kSkins}, {"Meshes", kMeshes},
+        {"Sounds", kSounds}, {"Sprites", kSprites}, {"Fonts", kFonts},
+        {"Fire Controller Templates", kFireControllerTemplates}, {"Flammable Materials", kFlammableMaterials},
+        {"Flame Templates", kFlameTemplates},
+    });
+    return &s_table;
+}

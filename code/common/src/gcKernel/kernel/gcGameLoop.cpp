@@ -1,0 +1,241 @@
+// The game object's restart loop and game loop: one pass builds the game, loads it on the
+// background loader and runs the loop until the process is asked to quit or to restart.
+
+#include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/kernel/gcFrameLoop.h"
+#include "gcKernel/kernel/gcFramePacer.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/kernel/gcKernel.h"
+#include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcEventStackData.h"
+
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/sound/eLumoSoundMgr.h"
+#include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/system/eUser.h"
+
+#include "nwLink/nwLink.h"
+
+#include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/system/cApp.h"
+#include "cFoundation/system/cCommandLine.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cThread.h"
+#include "cFoundation/text/cStr.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// How often a requested map that does not load is tried before the game stops asking.
+constexpr int kMaxMapLoadTries = 3;
+
+// The option's value as a decimal integer; fallback when it is absent.
+int IntegerOption(const char* name, int fallback)
+{
+    cStr value;
+    if (!cGetCommandLineValue(name, &value)) {
+        return fallback;
+    }
+    return std::atoi(value.Get());
+}
+
+bool HasOption(const char* name)
+{
+    return cGetCommandLineValue(name, nullptr);
+}
+
+// The idle step: the network and an empty renderer, one frame's time.
+void IdleStep(gcFramePacer& pacer)
+{
+    nwLink::Update(eConfigBase::GetUpdateTime());
+    if (eVideoPlatform::IsInitialized()) {
+        eVideo::Flush();
+    }
+    pacer.Wait();
+}
+
+} // namespace
+
+bool gcGame::Run()
+{
+    bool loaded = true;
+    do {
+        cRestartApp(false);
+        gcGame* const game = Create();
+        if (game == nullptr) {
+            Destroy();
+            return false;
+        }
+        gcBackgroundLoader& loader = gcBackgroundLoader::Get();
+        loader.LoadGame();
+        if (loader.HasError()) {
+            cLogError_("gcGame: the game object [Games/%08X%08X.gam] did not load.", kGUID.word0, kGUID.word1);
+            loaded = false;
+            Destroy();
+            DeleteGame();
+            break;
+        }
+        game->Loop();
+        Destroy();
+        DeleteGame();
+        cRestartedApp(cIsAppRestarting());
+    } while (cIsAppRestarting());
+    return loaded;
+}
+
+// The map the command line asks for ("map" or "connect": an entry of "Maps"; else the
+// initial map), with its regions or region set, and whether it plays a cinematic first.
+void gcGame::RequestFirstMap()
+{
+    cGUIDT<gcMapRecord> map = m_initialMap;
+    if (HasOption("map") || HasOption("connect")) {
+        const int index = IntegerOption("map", 0);
+        if (index >= 0 && index < m_maps.GetSize()) {
+            map = m_maps[index];
+        }
+    }
+    cGUIDT<gcRegionRecord> regions[2];
+    for (int i = 0; i < 2; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "region%i", i);
+        cStr value;
+        if (cGetCommandLineValue(name, &value)) {
+            regions[i].Set(value.Get());
+        }
+    }
+    const int regionSetGroup = IntegerOption("regionSetGroup", -1);
+    const int regionSet = IntegerOption("regionSet", -1);
+    if (regionSet >= 0) {
+        SetNextMapToLoadRegionSetIndex(map, {}, regionSetGroup, regionSet);
+    } else {
+        SetNextMapToLoad(map, {}, regions, 0);
+    }
+    SetInitialCinematicPending(HasOption("cinematic"));
+}
+
+// Reads the command line once, then loads the requested map or idles until the process may
+// not go on.
+void gcGame::Loop()
+{
+    cFileSystem::SetFileErrorNotify(&FileSystemError);
+    nwLink::SetErrorNotify(&NetworkError);
+    nwLink::SetNetworkConnectionEstablishedCallback(&OnNetworkConnectionEstablished);
+    RequestFirstMap();
+    gcKernel::Update(cTimeValue(), true);
+    ApplyEvent(kOnGameStarted);
+    if (m_mapToLoad == m_initialMap) {
+        gcModalLoopContext context {this, nullptr};
+        gcRunFrameLoop(context, &gcDialogLoopUpdate, 0);
+    }
+    ParseNetworkCommandLine();
+
+    gcFramePacer pacer = gcFramePacer::ForUpdateTime();
+    int failedTries = 0;
+    gcBackgroundLoader& loader = gcBackgroundLoader::Get();
+    while (cUpdateOS()) {
+        if (!m_mapToLoad.IsValid()) {
+            IdleStep(pacer);
+            continue;
+        }
+        loader.LoadMap(m_mapToLoad, m_loadingScreenToLoad);
+        gcMap* const loadedMap = loader.GetLoadedMap();
+        loader.ClearLoadedMap();
+        if (loadedMap != nullptr) {
+            failedTries = 0;
+            continue; // running maps comes with the maps change
+        }
+        if (m_mapToLoad == m_initialMap) {
+            break;
+        }
+        if (++failedTries >= kMaxMapLoadTries) {
+            char text[cGUID::kTextLength + 1];
+            cLogError_("gcGame: map [%s] did not load in %d tries; no map is requested now.",
+                       m_mapToLoad.GetText(text), kMaxMapLoadTries);
+            SetNextMapToLoad({}, {}, nullptr, m_nMapInstanceIdToLoad);
+            failedTries = 0;
+        }
+    }
+
+    nwLink::SetGameMode(nwLink::None);
+    loader.WaitForFinish();
+    loader.Reset();
+    cFileSystem::SetFileErrorNotify(nullptr);
+    nwLink::SetErrorNotify(nullptr);
+}
+
+void gcGame::FileSystemError(cFileSystem::cFileStatus status)
+{
+    static bool s_bInFileError = false;
+    if (s_bInFileError) {
+        return;
+    }
+    s_bInFileError = true;
+    cLogWarn_("gcGame: File system error [%d]", static_cast<int>(status));
+    if (g_LumoSoundMgr.IsCreated()) {
+        g_LumoSoundMgr.PauseAll();
+    }
+    g_LumoSoundMgr.Update(0.0f);
+    while (cFileSystem::GetFileStatus() != cFileSystem::cFileStatus_Ready) {
+        cFileSystem::DisplayFileError();
+        cThread::Yield();
+    }
+    if (g_LumoSoundMgr.IsCreated()) {
+        g_LumoSoundMgr.ResumeAll();
+    }
+    s_bInFileError = false;
+}
+
+void gcGame::NetworkError()
+{
+    if (gcGame* const game = Get()) {
+        game->ApplyEvent(kOnNetworkError);
+    }
+}
+
+void gcGame::OnNetworkConnectionEstablished()
+{
+    if (gcGame* const game = Get()) {
+        game->ApplyEvent(kOnNetworkConnectionEstablished);
+    }
+}
+
+void gcGame::ParseNetworkCommandLine()
+{
+    nwLink::nwGameMode mode = nwLink::LAN;
+    cStr value;
+    if (cGetCommandLineValue("net_mode", &value)) {
+        if (std::strcmp(value.Get(), "adhoc") == 0) {
+            mode = nwLink::Adhoc;
+        } else if (std::strcmp(value.Get(), "internet") == 0) {
+            mode = nwLink::Internet;
+        }
+    }
+    if (HasOption("server")) {
+        nwLink::SetGameMode(mode);
+    } else if (HasOption("connect")) {
+        SetNextMapToLoad({}, {}, nullptr, 0);
+        nwLink::SetGameMode(mode);
+    }
+}
+
+void gcGame::Update(cTimeValue /*elapsed*/)
+{
+    if (gcBackgroundLoader::Get().IsLoadingGame()) {
+        return; // the loader is filling this object
+    }
+    // The controller events follow the controller-state value, which the interface change brings.
+    for (unsigned short user = 0; user < kNumConsoleUsers; ++user) {
+        if (!eUser::UserChanged(user)) {
+            continue;
+        }
+        gcEventParams params;
+        gcEventStackData data(static_cast<float>(user));
+        m_events[kOnConsoleUserChanged].Apply(params, data);
+        eUser::SetUserChanged(user, false);
+        eUser::SetSigninChanged(user, false);
+    }
+}

@@ -1,0 +1,70 @@
+// The frame loop without a device: frames paced, the step run until it says stop, and only
+// a quit request kept from a frame's window events. Each test runs in a process of its own
+// (CTest): a quit request lasts for the process.
+
+#include "gcKernel/kernel/gcFrameLoop.h"
+
+#include "gcKernel/kernel/gcBackgroundLoader.h"
+
+#include "cFoundation/system/cApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int s_steps = 0;
+int s_stepsWanted = 0;
+
+bool CountSteps(gcModalLoopContext& /*context*/, cTimeValue /*dt*/)
+{
+    return ++s_steps < s_stepsWanted;
+}
+
+// Queues a window event and a quit request in the first frame, and asks for more frames.
+bool QueueEventsAndQuit(gcModalLoopContext& /*context*/, cTimeValue /*dt*/)
+{
+    ++s_steps;
+    cQuitApp(); // starts the event queue when it is not yet
+    SDL_Event event {};
+    event.type = SDL_USEREVENT;
+    EXPECT_EQ(SDL_PushEvent(&event), 1);
+    return true;
+}
+
+} // namespace
+
+TEST(gcFrameLoopTest, RunsTheStepUntilItSaysStop)
+{
+    s_steps = 0;
+    s_stepsWanted = 3;
+    gcModalLoopContext context;
+    gcRunFrameLoop(context, &CountSteps, 0);
+    EXPECT_EQ(s_steps, 3);
+}
+
+TEST(gcFrameLoopTest, AQuitRequestEndsTheLoopAfterItsFrameAndSurvivesTheFlush)
+{
+    s_steps = 0;
+    gcModalLoopContext context;
+    gcRunFrameLoop(context, &QueueEventsAndQuit, 0);
+    EXPECT_EQ(s_steps, 1);
+    EXPECT_FALSE(SDL_HasEvent(SDL_USEREVENT));
+    EXPECT_FALSE(cUpdateOS());
+
+    // Entered after the request, a loop runs no step at all.
+    s_stepsWanted = 5;
+    s_steps = 0;
+    gcRunFrameLoop(context, &CountSteps, 0);
+    EXPECT_EQ(s_steps, 0);
+}
+
+TEST(gcFrameLoopTest, TheLoadingStepGoesOnOnlyWhileItsLoaderRuns)
+{
+    gcModalLoopContext none;
+    EXPECT_FALSE(gcLoadingLoopUpdate(none, cTimeValue()));
+    gcModalLoopContext idle {&gcBackgroundLoader::Get(), nullptr};
+    EXPECT_FALSE(gcLoadingLoopUpdate(idle, cTimeValue()));
+    EXPECT_FALSE(gcDialogLoopUpdate(idle, cTimeValue()));
+}

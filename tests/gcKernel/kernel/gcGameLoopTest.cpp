@@ -1,0 +1,221 @@
+// The restart loop over the game's file, and the demo step. Each test runs in a process of its
+// own (CTest): the quit request and the demo step's state last as long as the process.
+
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/kernel/gcKernel.h"
+#include "gcKernel/script/gcEventNotify.h"
+
+#include "GameTestSupport.h"
+
+#include "eRuntime/input/eInputJoystick.h"
+#include "nwLink/nwLink.h"
+
+#include "cFoundation/system/cApp.h"
+#include "cFoundation/system/cCommandLine.h"
+#include "cFoundation/system/cLog.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+
+TEST_F(GameTest, TheRestartLoopFailsWithoutTheGamesFile)
+{
+    delete gcGame::Get();
+    EXPECT_FALSE(gcGame::Run());
+    EXPECT_EQ(gcGame::Get(), nullptr);
+    EXPECT_TRUE(m_log.Contains("did not load"));
+}
+
+TEST_F(GameTest, AQuitRequestEndsThePassAfterTheGameLoaded)
+{
+    gcGame& source = NewGame();
+    GameFile(source);
+    ASSERT_TRUE(source.Save());
+    delete &source;
+    cQuitApp();
+    EXPECT_TRUE(gcGame::Run());
+    EXPECT_EQ(gcGame::Get(), nullptr);
+    EXPECT_FALSE(cIsAppRestarted());
+}
+
+TEST(gcKernelDemoTest, WithoutTheDemoOptionNothingHappens)
+{
+    cSetCommandLine("/attract");
+    gcKernel::Update(cTimeValue::FromSeconds(2000.0f), true);
+    EXPECT_TRUE(cUpdateOS());
+}
+
+TEST(gcKernelDemoTest, AttractModeQuitsAtTheFirstStepSinceNoMoviePlays)
+{
+    cSetCommandLine("/demo /attract");
+    gcKernel::Update(cTimeValue(), true);
+    EXPECT_FALSE(cUpdateOS());
+}
+
+// Start and Select count when held on any slots together; Select alone does nothing.
+TEST(gcKernelDemoTest, StartAndSelectHeldTogetherQuit)
+{
+    cSetCommandLine("/demo");
+    eInputJoystick::s_state[3].buttons[eInputJoystick::kSelect].value = 1.0f;
+    gcKernel::Update(cTimeValue(), true);
+    EXPECT_TRUE(cUpdateOS());
+    eInputJoystick::s_state[1].buttons[eInputJoystick::kStart].value = 0.5f;
+    gcKernel::Update(cTimeValue(), true);
+    EXPECT_FALSE(cUpdateOS());
+}
+
+TEST(gcKernelDemoTest, ADemoRunQuitsAfterItsTime)
+{
+    cSetCommandLine("/demo");
+    gcKernel::Update(cTimeValue(), true);
+    gcKernel::Update(cTimeValue::FromSeconds(gcKernel::kDemoRunSeconds - 1.0f), true);
+    EXPECT_TRUE(cUpdateOS());
+    gcKernel::Update(cTimeValue::FromSeconds(2.0f), true);
+    EXPECT_FALSE(cUpdateOS());
+}
+
+namespace {
+
+// Counts the failed map loads and quits once the game gives up on the map, so that the
+// loop, idling then, ends.
+std::atomic<int> s_failedLoads {0};
+std::atomic<bool> s_gaveUp {false};
+
+void WatchMapLoads(void* /*user*/, cLogType /*type*/, const char* text)
+{
+    if (std::strstr(text, "cannot be loaded") != nullptr) {
+        ++s_failedLoads;
+    }
+    if (std::strstr(text, "tries; no map is requested now") != nullptr) {
+        s_gaveUp = true;
+        cQuitApp();
+    }
+}
+
+} // namespace
+
+// The initial map failing ends the pass; another map is tried a bounded number of times and
+// then no longer asked for.
+TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
+{
+    struct tCase {
+        const char* commandLine;
+        int loads;
+        bool gaveUp;
+    };
+    const tCase cases[] = {{"", 1, false}, {"/map 1", 3, true}};
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        gcGame& source = NewGame();
+        cArray<cGUIDT<gcMapRecord>> maps;
+        maps.SetSize(2, {});
+        maps[0] = cGUIDT<gcMapRecord>(cGUID(0x4D, 1));
+        maps[1] = cGUIDT<gcMapRecord>(cGUID(0x4D, 2));
+        source.SetMaps(maps);
+        source.SetInitialMap(maps[0]);
+        GameFile(source);
+        ASSERT_TRUE(source.Save());
+        delete &source;
+
+        cSetCommandLine(c.commandLine);
+        s_failedLoads = 0;
+        s_gaveUp = false;
+        const cLogCallback previous = cLogSetCallback(&WatchMapLoads, nullptr);
+        const bool ran = gcGame::Run();
+        cLogSetCallback(previous, &m_log); // the fixture's capture
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(s_failedLoads, c.loads);
+        EXPECT_EQ(s_gaveUp, c.gaveUp);
+        if (c.gaveUp) {
+            break; // the quit request lasts for the process
+        }
+    }
+}
+
+// "server" and "connect" set the game mode from "net_mode"; "connect" also drops the map
+// request, since a client is sent its map.
+TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
+{
+    struct tCase {
+        const char* commandLine;
+        nwLink::nwGameMode mode;
+        bool mapRequested;
+    };
+    const tCase cases[] = {
+        {"", nwLink::None, true},
+        {"/net_mode adhoc", nwLink::None, true},
+        {"/server", nwLink::LAN, true},
+        {"/server /net_mode INTERNET", nwLink::Internet, true},
+        {"/connect 10.0.0.1 /net_mode adhoc", nwLink::Adhoc, false},
+        {"/connect 10.0.0.1 /net_mode other", nwLink::LAN, false},
+    };
+    gcGame& game = NewGame();
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        nwLink::SetGameMode(nwLink::None);
+        game.SetNextMapToLoad(cGUIDT<gcMapRecord>(cGUID(0x4D, 1)), {}, nullptr, 0);
+        cSetCommandLine(c.commandLine);
+        game.ParseNetworkCommandLine();
+        EXPECT_EQ(nwLink::GetGameMode(), c.mode);
+        EXPECT_EQ(game.GetMapToLoad().IsValid(), c.mapRequested);
+    }
+    nwLink::SetGameMode(nwLink::None);
+}
+
+namespace {
+
+// Asks for a restart when the first pass's game starts and to quit when the second's does.
+class tRestartOnce : public gcEventNotify {
+public:
+    void OnEventFinished(gcEvent* event) override
+    {
+        if (std::strcmp(event->GetEventName(), "OnGameStarted") != 0) {
+            return;
+        }
+        restarted[passes] = cIsAppRestarted();
+        if (++passes == 1) {
+            cRestartApp(true);
+        } else {
+            cQuitApp();
+        }
+    }
+
+    int passes = 0;
+    bool restarted[2] = {}; // what each pass is told of the pass before it
+};
+
+} // namespace
+
+TEST_F(GameTest, ARestartRequestedDuringAPassBuildsAndLoadsTheGameAgain)
+{
+    gcGame& source = NewGame();
+    NameEvents(source);
+    GameFile(source);
+    ASSERT_TRUE(source.Save());
+    delete &source;
+
+    tRestartOnce observer;
+    EXPECT_TRUE(gcGame::Run());
+    ASSERT_EQ(observer.passes, 2);
+    EXPECT_FALSE(observer.restarted[0]);
+    EXPECT_TRUE(observer.restarted[1]);
+    EXPECT_FALSE(cIsAppRestarting());
+    EXPECT_EQ(gcGame::Get(), nullptr);
+}
+
+TEST_F(GameTest, AReloadBuildsTheGameAgainFromItsFile)
+{
+    gcGame& source = NewGame();
+    cArray<cGUIDT<gcMapRecord>> maps;
+    maps.SetSize(2, cGUIDT<gcMapRecord>(cGUID(0x4D, 3)));
+    source.SetMaps(maps);
+    GameFile(source);
+    ASSERT_TRUE(source.Save());
+    delete &source;
+
+    ASSERT_TRUE(gcGame::Reload());
+    ASSERT_NE(gcGame::Get(), nullptr);
+    EXPECT_EQ(gcGame::Get()->GetMaps()->GetSize(), 2);
+    gcGame::Destroy();
+}

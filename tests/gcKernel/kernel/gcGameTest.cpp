@@ -1,0 +1,361 @@
+#include "gcKernel/kernel/gcGame.h"
+
+#include "GameTestSupport.h"
+
+#include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
+
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/sound/eLumoSoundMgr.h"
+
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cType.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The events in the order the file keeps them, with the first version that does: the file
+// swaps two pairs against the object's order.
+struct cStored {
+    gcGame::gcEvents event;
+    unsigned int since;
+};
+const cStored kFileOrder[] = {{gcGame::kOnGameStarted, 30}, {gcGame::kOnMapStarted, 30},
+    {gcGame::kOnMapEnded, 30}, {gcGame::kOnUIFocusedChanged, 30}, {gcGame::kOnUIConfirm, 30},
+    {gcGame::kOnUIBack, 30}, {gcGame::kOnControllerChanged, 30}, {gcGame::kOnControllerBatteryLow, 32},
+    {gcGame::kOnPlayerAssigned, 30}, {gcGame::kOnGameCanSave, 30}, {gcGame::kOnGameSaved, 30},
+    {gcGame::kOnGameRestored, 30}, {gcGame::kOnProfileReset, 30}, {gcGame::kOnConsoleUserChanged, 33},
+    {gcGame::kOnConsoleUI, 33}, {gcGame::kOnStreamedCinematicCanPlay, 30},
+    {gcGame::kOnStreamedCinematicPlayed, 30}, {gcGame::kOnStreamedCinematicStarted, 30},
+    {gcGame::kOnStreamedCinematicEnding, 30}, {gcGame::kOnStreamedCinematicEnded, 30},
+    {gcGame::kOnCinematicStarted, 30}, {gcGame::kOnCinematicEnding, 30}, {gcGame::kOnCinematicEnded, 30},
+    {gcGame::kOnStreamedCinematicChained, 30}, {gcGame::kOnCinematicChained, 30},
+    {gcGame::kOnCinematicVOStarted, 30}, {gcGame::kOnCinematicVOEnded, 30}, {gcGame::kOnInGameLobbyStarted, 30},
+    {gcGame::kOnConnectionError, 30}, {gcGame::kOnLobbyNotification, 30}, {gcGame::kOnNetworkError, 30},
+    {gcGame::kOnNetworkConnectionEstablished, 34}, {gcGame::kOnPlayerJoining, 30}, {gcGame::kOnPlayerLeft, 30},
+    {gcGame::kOnPlayerJoined, 30}};
+
+cGUIDT<gcMapRecord> Map(unsigned int n)
+{
+    return cGUIDT<gcMapRecord>(cGUID(0x4D00 + n, 1));
+}
+cGUIDT<gcLoadingScreenRecord> Screen(unsigned int n)
+{
+    return cGUIDT<gcLoadingScreenRecord>(cGUID(0x5300 + n, 2));
+}
+
+template <class T>
+cArray<T> ListOf(std::initializer_list<T> values)
+{
+    cArray<T> list;
+    list.SetSize(int(values.size()), {});
+    int i = 0;
+    for (const T& value : values) {
+        list[i++] = value;
+    }
+    return list;
+}
+
+// The game's block as a file of an older version writes it, built field by field: the
+// factory's part, no group slots, the lists, the handles (all empty), the settings, the
+// events the version stores, no static effects.
+void WriteOldBlock(cFile& file, const gcGame& game, unsigned int version)
+{
+    cWriteBlock block(file, version);
+    game.cFactory::Write(file);
+    block.Write(0u);
+    game.GetMaps()->Write(block);
+    game.GetInitialMap().Write(block);
+    if (version >= 31) {
+        game.GetGameLoadingScreen().Write(block);
+    }
+    game.GetDefaultLoadingScreen().Write(block);
+    game.GetLoadingScreens()->Write(block);
+    const cHandle empty;
+    for (int i = 0; i < 2; ++i) {
+        empty.Write(block); // system messages, connection errors
+    }
+    for (int i = 0; i < 2; ++i) {
+        empty.Write(block); // a control's dialog, then its control
+        block.Write(0u);
+    }
+    for (int i = 0; i < 5; ++i) {
+        empty.Write(block); // four dialogs, the cursor
+    }
+    const_cast<gcGame&>(game).GetSettings().Write(file);
+    for (const cStored& stored : kFileOrder) {
+        if (version >= stored.since) {
+            game.GetEvent(stored.event).Write(file);
+        }
+    }
+    cArray<cHandle>().Write(block);
+}
+
+} // namespace
+
+TEST_F(GameTest, WrittenAndReadBackKeepsListsAndEveryEventInItsSlot)
+{
+    gcGame& source = NewGame();
+    NameEvents(source);
+    source.SetMaps(ListOf({Map(1), Map(2), Map(3)}));
+    source.SetInitialMap(Map(2));
+    source.SetLoadingScreens(ListOf({Screen(1), Screen(2)}));
+    source.SetDefaultLoadingScreen(Screen(2));
+    source.SetGameLoadingScreen(Screen(9));
+    const std::string path = GameFile(source);
+    ASSERT_TRUE(source.Save());
+
+    gcGame& read = NewGame();
+    ASSERT_TRUE(read.Load());
+    ASSERT_EQ(read.GetMaps()->GetSize(), 3);
+    EXPECT_EQ((*read.GetMaps())[2], Map(3));
+    EXPECT_EQ(read.GetInitialMap(), Map(2));
+    ASSERT_EQ(read.GetLoadingScreens()->GetSize(), 2);
+    EXPECT_EQ(read.GetDefaultLoadingScreen(), Screen(2));
+    EXPECT_EQ(read.GetGameLoadingScreen(), Screen(9));
+    for (int i = 0; i < gcGame::kNumEvents; ++i) {
+        EXPECT_EQ(EventText(read, i), gcGame::GetEventName(i)) << "event " << i;
+    }
+}
+
+// Each version adds what the one before lacks; what a version lacks keeps its value.
+TEST_F(GameTest, OlderVersionsReadWithoutTheFieldsTheyLack)
+{
+    for (unsigned int version = gcGame::kOldestVersion; version <= gcGame::kVersion; ++version) {
+        SCOPED_TRACE(version);
+        gcGame& source = NewGame();
+        NameEvents(source);
+        source.SetMaps(ListOf({Map(1)}));
+        source.SetInitialMap(Map(1));
+        source.SetGameLoadingScreen(Screen(7));
+        const Bytes file = WriteDataFile(m_folder.Path("old.gam"), [&](cFile& f) { WriteOldBlock(f, source, version); });
+
+        gcGame& read = NewGame();
+        cFile in;
+        ASSERT_TRUE(in.Open(m_folder.Path("old.gam").c_str()));
+        ASSERT_TRUE(read.Read(in, &gcGame::GetGamePool()));
+        EXPECT_EQ(read.GetInitialMap(), Map(1));
+        EXPECT_EQ(read.GetGameLoadingScreen().IsValid(), version >= 31);
+        for (const cStored& stored : kFileOrder) {
+            EXPECT_EQ(EventText(read, stored.event).empty(), version < stored.since) << stored.event;
+        }
+    }
+}
+
+TEST_F(GameTest, VersionsOutsideTheReadRangeFailAndSkipTheBlock)
+{
+    for (const unsigned int version : {29u, 35u}) {
+        SCOPED_TRACE(version);
+        gcGame& source = NewGame();
+        source.SetMaps(ListOf({Map(1)}));
+        WriteDataFile(m_folder.Path("bad.gam"), [&](cFile& f) {
+            WriteOldBlock(f, source, version);
+            cWriteBlock after(f, 1);
+            after.Write(0x5AFE);
+        });
+        gcGame& read = NewGame();
+        cFile in;
+        ASSERT_TRUE(in.Open(m_folder.Path("bad.gam").c_str()));
+        EXPECT_FALSE(read.Read(in, &gcGame::GetGamePool()));
+        EXPECT_EQ(read.GetMaps()->GetSize(), 0);
+        cReadBlock after(in, 1, false);
+        int sentinel = 0;
+        after.Read(sentinel);
+        EXPECT_EQ(sentinel, 0x5AFE);
+    }
+}
+
+// The slots keep their group classes' ids, built or not, so stored group lists line up.
+TEST_F(GameTest, EverySlotHasAGroupOfItsClassManagingItsType)
+{
+    struct cSlot {
+        gcGame::gcGroups slot;
+        unsigned int groupId;
+        const char* folder;
+    };
+    const cSlot slots[] = {{gcGame::kTextures, 11, nullptr}, {gcGame::kFunctions, 117, nullptr},
+        {gcGame::kDialogs, 139, "Dialogs"}, {gcGame::kExternalVariables, 359, nullptr},
+        {gcGame::kCameraEffects, 433, "CameraEffects"}, {gcGame::kTableTemplates, 535, nullptr},
+        {gcGame::kExternalCinematics, 522, "Cinematics"}, {gcGame::kCustomAnimations, 407, nullptr},
+        {gcGame::kEntityTemplates, 143, nullptr}, {gcGame::kLensFlares, 412, nullptr},
+        {gcGame::kCustomAttacks, 462, nullptr}, {gcGame::kSurfacePropertyTables, 697, nullptr},
+        {gcGame::kFireControllerTemplates, 620, "FireControllerTemplates"},
+        {gcGame::kFlammableMaterials, 622, "FlammableMaterials"}, {gcGame::kFlameTemplates, 624, "FlameTemplates"}};
+    const gcGame& game = NewGame();
+    for (int i = 0; i < gcGame::kNumGroups; ++i) {
+        ASSERT_NE(game.GetGroup(i), nullptr) << i;
+        EXPECT_EQ(game.GetGroup(i)->GetOwner(), &game);
+    }
+    for (const cSlot& slot : slots) {
+        SCOPED_TRACE(slot.slot);
+        const cGroup* const group = game.GetGroup(slot.slot);
+        EXPECT_EQ(group->GetType()->GetTypeId(), slot.groupId);
+        EXPECT_TRUE(group->GetType()->IsDerivedFrom(cGroup::Type()));
+        if (slot.folder != nullptr) {
+            EXPECT_STREQ(group->GetDataDirectory(), slot.folder);
+        }
+    }
+    EXPECT_TRUE(game.GetGroup(gcGame::kExternalVariables)->IsForceRefed());
+    EXPECT_EQ(game.GetGroup(-1), nullptr);
+    EXPECT_EQ(game.GetGroup(gcGame::kNumGroups), nullptr);
+}
+
+TEST_F(GameTest, GroupsTableListsEverySlotOnceInTheEditorsOrder)
+{
+    const cEnum* const groups = gcGame::GetGroupsEnum();
+    EXPECT_STREQ(groups->GetFirst()->GetName(), "External Variables");
+    bool seen[gcGame::kNumGroups] = {};
+    int count = 0;
+    for (const cEnum::cEntry* entry = groups->GetFirst(); entry != nullptr; entry = entry->GetNext()) {
+        ASSERT_GE(entry->GetValue(), 0);
+        ASSERT_LT(entry->GetValue(), gcGame::kNumGroups);
+        EXPECT_FALSE(seen[entry->GetValue()]) << entry->GetName();
+        seen[entry->GetValue()] = true;
+        ++count;
+    }
+    EXPECT_EQ(count, gcGame::kNumGroups);
+    EXPECT_EQ(groups->FindByName("Flame Templates")->GetValue(), gcGame::kFlameTemplates);
+    EXPECT_EQ(groups->FindByName("Dialogs")->GetValue(), gcGame::kDialogs);
+}
+
+TEST_F(GameTest, TheGameIsTheOneInstanceWithItsNameAndGUID)
+{
+    gcGame& game = NewGame();
+    EXPECT_EQ(gcGame::Get(), &game);
+    EXPECT_EQ(game.GetGUID(), gcGame::kGUID);
+    char name[64] = {};
+    game.GetName(name);
+    EXPECT_STREQ(name, "Game");
+    EXPECT_EQ(gcGame::GetGamePool().GetFactory(), &game);
+    delete &game;
+    EXPECT_EQ(gcGame::Get(), nullptr);
+}
+
+TEST_F(GameTest, NextMapKeepsAGivenInstanceIdAndDrawsAnOddOneForZero)
+{
+    gcGame& game = NewGame();
+    const cGUIDT<gcRegionRecord> regions[2] = {cGUIDT<gcRegionRecord>(cGUID(3, 4)), {}};
+    game.SetNextMapToLoad(Map(1), Screen(1), regions, 0x1234);
+    EXPECT_EQ(game.GetMapInstanceIdToLoad(), 0x1234u);
+    EXPECT_EQ(game.GetMapToLoad(), Map(1));
+    EXPECT_EQ(game.GetLoadingScreenToLoad(), Screen(1));
+    EXPECT_EQ(gcGame::GetInitialRegion(0), regions[0]);
+    for (int i = 0; i < 8; ++i) {
+        game.SetNextMapToLoad(Map(2), {}, nullptr, 0);
+        EXPECT_EQ(game.GetMapInstanceIdToLoad() & 1u, 1u);
+    }
+    EXPECT_FALSE(gcGame::GetInitialRegion(0).IsValid());
+
+    game.SetNextMapToLoadRegionSetIndex(Map(3), {}, -1, 0);
+    EXPECT_EQ(game.GetMapInstanceIdToLoad() & 1u, 1u);
+    EXPECT_EQ(gcGame::GetInitialRegionSetGroup(), -1);
+    EXPECT_EQ(gcGame::GetInitialRegionSetIndex(), 0);
+}
+
+TEST_F(GameTest, EditingAListEmptiesTheValueItNoLongerHolds)
+{
+    struct cCase {
+        std::initializer_list<unsigned int> list;
+        unsigned int chosen;
+        bool kept;
+    };
+    const cCase cases[] = {{{1, 2, 3}, 1, true}, {{1, 2, 3}, 3, true}, {{2, 3}, 1, false}, {{}, 1, false}};
+    gcGame& game = NewGame();
+    for (const cCase& c : cases) {
+        cArray<cGUIDT<gcMapRecord>> maps;
+        cArray<cGUIDT<gcLoadingScreenRecord>> screens;
+        maps.SetSize(int(c.list.size()), {});
+        screens.SetSize(int(c.list.size()), {});
+        int i = 0;
+        for (const unsigned int n : c.list) {
+            maps[i] = Map(n);
+            screens[i++] = Screen(n);
+        }
+        game.SetInitialMap(Map(c.chosen));
+        game.SetMaps(maps);
+        EXPECT_EQ(game.GetInitialMap().IsValid(), c.kept);
+        game.SetDefaultLoadingScreen(Screen(c.chosen));
+        game.SetLoadingScreens(screens);
+        EXPECT_EQ(game.GetDefaultLoadingScreen().IsValid(), c.kept);
+    }
+}
+
+TEST_F(GameTest, MapIndexIsMinusOneForAnInvalidOrUnlistedMap)
+{
+    gcGame& game = NewGame();
+    game.SetMaps(ListOf({Map(1), Map(2), Map(1)}));
+    EXPECT_EQ(game.GetMapIndex(Map(1)), 0);
+    EXPECT_EQ(game.GetMapIndex(Map(2)), 1);
+    EXPECT_EQ(game.GetMapIndex(Map(9)), -1);
+    EXPECT_EQ(game.GetMapIndex({}), -1);
+}
+
+TEST_F(GameTest, CinematicPoolsShareTheLoadingPoolsHalvesAndStartDisabled)
+{
+    gcGame& game = NewGame();
+    const cMemAllocator& loading = *game.GetLoadingPool().GetAllocator();
+    ASSERT_NE(loading.GetStart(), nullptr);
+    for (int i = 0; i < gcGame::kNumCinematicBuffers; ++i) {
+        const cMemAllocator& cinematic = *game.GetCinematicPool(i).GetAllocator();
+        EXPECT_EQ(cinematic.GetStart(),
+                  static_cast<const char*>(loading.GetStart()) + i * (loading.GetAllocatedSize() / 2));
+        EXPECT_FALSE(cinematic.IsEnabled());
+    }
+    EXPECT_TRUE(loading.IsEnabled());
+    EXPECT_STREQ(game.GetCinematicPool(1).GetName(), "Cinematic[1]");
+}
+
+// The pools that hold objects name their video and audio companions.
+TEST_F(GameTest, ObjectPoolsNameTheirVideoAndAudioPools)
+{
+    gcGame& game = NewGame();
+    struct tCase {
+        cMemPool* pool;
+        const char* video;
+        const char* audio;
+    };
+    const tCase cases[] = {{&gcGame::GetGamePool(), "Game Video", "Game Audio"},
+        {&game.GetLoadingPool(), "Loading/Cinematic Video", "Loading/Cinematic Audio"},
+        {&game.GetCinematicPool(1), "CinematicVideo[1]", "CinematicAudio[1]"}};
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.pool->GetName());
+        void* video = nullptr;
+        void* audio = nullptr;
+        ASSERT_TRUE(c.pool->GetValue(eVideo::GetVideoPoolId(), &video));
+        ASSERT_TRUE(c.pool->GetValue(eLumoSoundMgr::GetAudioPoolId(), &audio));
+        EXPECT_STREQ(static_cast<cMemPool*>(video)->GetName(), c.video);
+        EXPECT_STREQ(static_cast<cMemPool*>(audio)->GetName(), c.audio);
+    }
+}
+
+TEST_F(GameTest, NoMapLoadsInThisBuild)
+{
+    gcGame& game = NewGame();
+    EXPECT_EQ(game.LoadMap(Map(1), true), nullptr);
+    EXPECT_TRUE(m_log.Contains("cannot be loaded"));
+    EXPECT_EQ(game.PlayMovie("Attract", true, nullptr, cHandle(), 0.0f), gcGame::kMovieNotPlayed);
+}
+
+TEST_F(GameTest, SystemMessagesResolveFromTheGamesEnumerationOrToAnEmptyPair)
+{
+    gcGame& game = NewGame();
+    EXPECT_EQ(game.GetSystemMessage(2), gcEnumEntryRef());
+
+    cObject* const object = game.CreateObject(gcEnumeration::Type(), cGUID(5, 5), false, 0, false);
+    ASSERT_NE(object, nullptr);
+    gcEnumeration& messages = static_cast<gcEnumeration&>(*object);
+    gcEnumEntryRef added[3];
+    for (gcEnumEntryRef& ref : added) {
+        messages.AddNew(gcEnumerationEntry::New(cMemPool::GetPoolFromPtr(&messages), &messages), &ref);
+    }
+    game.SetSystemMessages(cHandleT<gcEnumeration>(&messages));
+    const gcEnumEntryRef entry = game.GetSystemMessage(2);
+    EXPECT_EQ(entry, added[2]);
+    EXPECT_EQ(entry.handle.Get(), &messages);
+}
