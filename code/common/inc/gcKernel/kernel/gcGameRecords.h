@@ -2,7 +2,7 @@
 
 // The type records of the classes the game object names that the game library does not
 // build yet: the maps, regions, loading screens and streamed cinematics it loads, and the
-// objects its groups manage (cinematics, camera effects, fire data). Each is a record
+// objects its groups manage (cinematics, dialogs, entity data, fire data). Each is a record
 // without a factory until its class registers under the id (gcTargetRecord), so a file that
 // stores one makes nothing; the change that builds a class replaces its record here.
 
@@ -33,10 +33,6 @@ struct gcExternalCinematicRecord : gcTargetRecord<gcExternalCinematicRecord> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcExternalCinematic", .friendlyName = "External Cinematic",
         .id = 521, .dataDirectory = "Cinematics", .fileExtension = "ecn", .flags = 1};
 };
-struct eCameraEffectRecord : gcTargetRecord<eCameraEffectRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "eCameraEffect", .friendlyName = "Camera Effect", .id = 97,
-        .dataDirectory = "CameraEffects", .fileExtension = "cfx"};
-};
 struct gcFireContTemplateRecord : gcTargetRecord<gcFireContTemplateRecord> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplate", .friendlyName = "Fire Cont Template",
         .id = 614, .dataDirectory = "FireControllerTemplates", .fileExtension = "fct", .flags = 5};
@@ -55,14 +51,6 @@ struct gcUIDialogGroupRecord : gcTargetRecord<gcUIDialogGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcUIDialogGroup",
         .friendlyName = "UIDialogGroup", .id = 139, .flags = 8};
 };
-struct eCameraEffectGroupRecord : gcTargetRecord<eCameraEffectGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "eCameraEffectGroup",
-        .friendlyName = "CameraEffectGroup", .id = 433, .flags = 8};
-};
-struct gcTableTemplateGroupRecord : gcTargetRecord<gcTableTemplateGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcTableTemplateGroup",
-        .friendlyName = "TableTemplateGroup", .id = 535, .flags = 8};
-};
 struct gcExternalCinematicGroupRecord : gcTargetRecord<gcExternalCinematicGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcExternalCinematicGroup",
         .friendlyName = "ExternalCinematicGroup", .id = 522, .flags = 8};
@@ -74,10 +62,6 @@ struct gcEntityCustomAnimationGroupRecord : gcTargetRecord<gcEntityCustomAnimati
 struct gcEntityTemplateGroupRecord : gcTargetRecord<gcEntityTemplateGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityTemplateGroup",
         .friendlyName = "EntityTemplateGroup", .id = 143, .flags = 8};
-};
-struct eLensFlareGroupRecord : gcTargetRecord<eLensFlareGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "eLensFlareGroup",
-        .friendlyName = "LensFlareGroup", .id = 412, .flags = 8};
 };
 struct gcEntityCustomAttackGroupRecord : gcTargetRecord<gcEntityCustomAttackGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAttackGroup",

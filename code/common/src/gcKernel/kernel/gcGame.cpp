@@ -11,6 +11,7 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
@@ -23,7 +24,10 @@
 #include "eRuntime/collision/eSurfaceGroups.h"
 #include "eRuntime/collision/eSurfacePropertyTable.h"
 #include "eRuntime/collision/eSurfaceSet.h"
+#include "eRuntime/effect/eCameraEffect.h"
+#include "eRuntime/effect/eCameraEffectGroup.h"
 #include "eRuntime/effect/eLensFlare.h"
+#include "eRuntime/effect/eLensFlareGroup.h"
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/geom/eGeomTemplateGroup.h"
 #include "eRuntime/geom/eMesh.h"
@@ -116,8 +120,8 @@ constexpr cGroupSlot kGroupSlots[gcGame::kNumGroups] = {
     {&gcStringTableGroup::Type, &gcStringTable::Type},
     {&eFontGroup::Type, &eFont::Type},
     {&gcExternalVariableGroup::Type, &gcExternalVariable::Type},
-    {&eCameraEffectGroupRecord::Type, &eCameraEffectRecord::Type},
-    {&gcTableTemplateGroupRecord::Type, &gcTableTemplate::Type},
+    {&eCameraEffectGroup::Type, &eCameraEffect::Type},
+    {&gcTableTemplateGroup::Type, &gcTableTemplate::Type},
     {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
     {&eAnimationGroup::Type, &eAnimation::Type},
     {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
@@ -126,7 +130,7 @@ constexpr cGroupSlot kGroupSlots[gcGame::kNumGroups] = {
     {&eSkinGroup::Type, &eSkin::Type},
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
     {&gcEntityTemplateGroupRecord::Type, &gcEntityTemplateRecord::Type},
-    {&eLensFlareGroupRecord::Type, &eLensFlare::Type},
+    {&eLensFlareGroup::Type, &eLensFlare::Type},
     {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
