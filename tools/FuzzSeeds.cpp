@@ -1768,5 +1768,6 @@ int main(int argc, char** argv)
     WriteTimerTriggerSeeds(SeedFolder(root, "timerTriggerBlocks"));
     WriteStateMachineSeeds(SeedFolder(root, "stateMachineBlocks"));
     WriteTableTemplateSeeds(SeedFolder(root, "tableTemplateBlocks"));
+    WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
     return 0;
 }

@@ -1,12 +1,14 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
-// offline storefront's account file.
+// offline storefront's account file; the viewport's and the interface's blocks.
 
 #include "SeedFolder.h"
 
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcLightingConfig.h"
+#include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "nwLink/nwLinkConfig.h"
 
@@ -95,4 +97,16 @@ void WriteStorefrontSeeds(const SeedFolder& seeds)
     record.Unlock("TUTORIAL_COMPLETE", 1611129903);
     record.Unlock("SLAY_DRAGONS", 4294967295u);
     seeds.Write("two-achievements", record.ToText());
+}
+
+void WriteViewportSeeds(const SeedFolder& seeds)
+{
+    const gcViewport viewport(nullptr);
+    const gcUI ui(nullptr);
+    seeds.WriteDataFile("viewport-and-ui", [&](cFile& file) {
+        for (const cBase* object : {static_cast<const cBase*>(&viewport), static_cast<const cBase*>(&ui)}) {
+            object->Write(file);
+            object->Write(file);
+        }
+    });
 }

@@ -60,3 +60,5 @@ void WriteTimerTriggerSeeds(const SeedFolder& seeds);
 void WriteStateMachineSeeds(const SeedFolder& seeds);
 // Table templates as files of their own and their cells' stream form (tools/ScriptFuzzSeeds.cpp).
 void WriteTableTemplateSeeds(const SeedFolder& seeds);
+// The viewport's and the interface's stored blocks (tools/GameFuzzSeeds.cpp).
+void WriteViewportSeeds(const SeedFolder& seeds);
