@@ -76,6 +76,30 @@ protected:
 
 } // namespace
 
+// The console action lays the screen out again after a resolution change, which may come
+// before the game frame built the viewports.
+TEST(gcViewportBeforeConstructionTest, LayoutsChangeOnlyTheLayoutState)
+{
+    if (gcViewport::Get(0) != nullptr) {
+        GTEST_SKIP() << "an earlier test of this process built the viewports";
+    }
+    const int savedWidth = eVideoPlatform::s_nBufferWidth;
+    const int savedHeight = eVideoPlatform::s_nBufferHeight;
+    eVideoPlatform::s_nBufferWidth = 640;
+    eVideoPlatform::s_nBufferHeight = 480;
+    gcViewport::SetConfig(gcViewport::k2x2);
+    EXPECT_EQ(gcViewport::GetNumActive(), 4);
+    EXPECT_EQ(gcViewport::GetLayoutRect(3), eViewport(320, 240, 320, 240));
+    gcViewport::EnterFullscreenMode();
+    gcViewport::UpdateAll(10);
+    gcViewport::LeaveFullscreenMode();
+    EXPECT_EQ(gcViewport::GetConfig(), gcViewport::k2x2);
+    EXPECT_EQ(gcViewport::Get(0), nullptr);
+    gcViewport::SetConfig(gcViewport::k1x1);
+    eVideoPlatform::s_nBufferWidth = savedWidth;
+    eVideoPlatform::s_nBufferHeight = savedHeight;
+}
+
 TEST_F(gcViewportTest, EachLayoutCoversTheScreenWithItsActiveViewports)
 {
     struct Case {
