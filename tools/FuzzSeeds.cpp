@@ -1863,5 +1863,6 @@ int main(int argc, char** argv)
     WriteNetPacketSeeds(SeedFolder(root, "netPackets"));
     WritePlayerStateSeeds(SeedFolder(root, "playerState"));
     WriteGameFileSeeds(SeedFolder(root, "gameFile"));
+    WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
     return 0;
 }

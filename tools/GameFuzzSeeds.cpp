@@ -1,6 +1,7 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
-// offline storefront's account file, and the game object's file, empty and filled.
+// offline storefront's account file, the game object's file, empty and filled; the viewport's
+// and the interface's blocks.
 
 #include "SeedFolder.h"
 
@@ -9,6 +10,8 @@
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcLightingConfig.h"
+#include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "nwLink/nwLinkConfig.h"
 
@@ -155,4 +158,16 @@ void WriteGameFileSeeds(const SeedFolder& seeds)
     }
     gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
     gcConfiguration::Uninitialize();
+}
+
+void WriteViewportSeeds(const SeedFolder& seeds)
+{
+    const gcViewport viewport(nullptr);
+    const gcUI ui(nullptr);
+    seeds.WriteDataFile("viewport-and-ui", [&](cFile& file) {
+        for (const cBase* object : {static_cast<const cBase*>(&viewport), static_cast<const cBase*>(&ui)}) {
+            object->Write(file);
+            object->Write(file);
+        }
+    });
 }

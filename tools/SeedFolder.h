@@ -65,3 +65,5 @@ void WriteNetPacketSeeds(const SeedFolder& seeds);
 // The player slots' replicated state (the same file).
 void WritePlayerStateSeeds(const SeedFolder& seeds);
 void WriteGameFileSeeds(const SeedFolder& seeds);
+// The viewport's and the interface's stored blocks (tools/GameFuzzSeeds.cpp).
+void WriteViewportSeeds(const SeedFolder& seeds);

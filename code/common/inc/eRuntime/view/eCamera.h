@@ -117,6 +117,9 @@ public:
     // A perspective frustum whose angle fov spans the viewport's longer side. The
     // projection far stays.
     void SetFOV(float fov, float nearDist, float farDist);
+    // The field of view Reset gives: the configuration's "Horizontal FOV Initial", 75
+    // without one.
+    static float GetInitialFOV();
     void SetNearFar(float nearDist, float farDist, float projectionFar);
     // An orthographic frustum whose longer side spans zoom (or, with
     // kCameraFlag_OrthoPixels, the viewport in pixels); near and far stay.

@@ -119,12 +119,18 @@ void eCamera::Reset()
     m_velocity = mVec3::Zero();
     SetViewport(nullptr, false);
     if (config != nullptr) {
-        SetFOV(config->GetHorizontalFOVInitial(), config->GetNearCull(), config->GetFarCull());
+        SetFOV(GetInitialFOV(), config->GetNearCull(), config->GetFarCull());
     } else {
-        SetFOV(kDefaultFOV, kDefaultNear, kDefaultFar);
+        SetFOV(GetInitialFOV(), kDefaultNear, kDefaultFar);
     }
     SetCameraToWorld(mOCS::Identity(), true);
     m_cameraEffectMgr.Reset();
+}
+
+float eCamera::GetInitialFOV()
+{
+    const eConfigBase* const config = eConfigBase::Get();
+    return config != nullptr ? config->GetHorizontalFOVInitial() : kDefaultFOV;
 }
 
 void eCamera::Update(cTimeValue /*time*/)

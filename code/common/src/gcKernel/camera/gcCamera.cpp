@@ -1,0 +1,48 @@
+#include "gcKernel/camera/gcCamera.h"
+
+namespace {
+
+constexpr float kResetAcceleration = 0.5f;
+constexpr float kResetDeceleration = 0.85f;
+
+template <class V>
+void SnapForReset(gcCameraSpringOf<V>& spring, const V& value)
+{
+    spring.Snap(value);
+    spring.SetFactors(kResetAcceleration, kResetDeceleration);
+}
+
+} // namespace
+
+gcCamera::gcCamera(cBase* uiOwner) : m_ui(uiOwner)
+{
+    Reset();
+}
+
+void gcCamera::Reset()
+{
+    const float farDistance = m_engineCamera.GetFar();
+    SnapForReset(m_fov, eCamera::GetInitialFOV());
+    SnapForReset(m_orthoZoom, 1.0f);
+    SnapForReset(m_fogNear, farDistance);
+    SnapForReset(m_fogFar, farDistance);
+    SnapForReset(m_fogColor, mVec3(0.0f, 0.0f, 0.0f));
+    SnapForReset(m_weather, 0.0f);
+    m_bPaused = false;
+
+    m_nModes = 1;
+    m_modes[0] = gcCameraModeRecord {};
+    m_modes[0].type = kLookFromPoint;
+
+    m_engineCamera.Reset();
+    m_ui.Reset();
+}
+
+void gcCamera::UpdateView(cTimeValue dt)
+{
+    if (dt <= 0) {
+        return;
+    }
+    m_engineCamera.Update(dt);
+    m_ui.Update(dt);
+}
