@@ -11,6 +11,7 @@
 #include "gcKernel/script/gcExpressionList.h"
 #include "gcKernel/script/gcScriptClass.h"
 
+#include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/system/cGUID.h"
 
 class gcText;
@@ -49,6 +50,10 @@ public:
 
     // Copies the expressions deeply, and the name; not the identity.
     gcEvent& operator=(const gcEvent& source);
+
+    // The event slot holds; an empty one made in owner's pool, owned by owner, when it holds
+    // none. Null when the pool refuses.
+    static gcEvent* GetOrMake(cBasePtrT<gcEvent>& slot, cBase* owner);
 
     // Runs the script in a frame of its own and answers its result: 0 without doing anything
     // when the event is empty or events are not enabled. Clears the run's return and break

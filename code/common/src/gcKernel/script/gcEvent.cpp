@@ -56,6 +56,14 @@ const gcFields& gcEvent::Fields()
     return s_fields;
 }
 
+gcEvent* gcEvent::GetOrMake(cBasePtrT<gcEvent>& slot, cBase* owner)
+{
+    if (slot.Get() == nullptr) {
+        slot = gcEvent::New(cMemPool::GetPoolFromPtr(owner), owner);
+    }
+    return slot.Get();
+}
+
 float gcEvent::Apply(gcEventParams& params, gcEventStackData& data)
 {
     if (IsEmpty() || !IsEventEnabled()) {

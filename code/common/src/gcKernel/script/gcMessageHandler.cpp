@@ -37,10 +37,7 @@ const gcFields& gcMessageHandler::Fields()
 
 gcEvent* gcMessageHandler::GetEvent()
 {
-    if (m_Event.Get() == nullptr) {
-        m_Event = gcEvent::New(cMemPool::GetPoolFromPtr(this), this);
-    }
-    return m_Event.Get();
+    return gcEvent::GetOrMake(m_Event, this);
 }
 
 void gcMessageHandler::SetAction(gcAction action)

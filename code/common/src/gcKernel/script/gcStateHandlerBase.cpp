@@ -81,10 +81,7 @@ gcStateHandlerBase& gcStateHandlerBase::operator=(const gcStateHandlerBase& sour
 
 gcEvent* gcStateHandlerBase::GetEvent()
 {
-    if (m_Event.Get() == nullptr) {
-        m_Event = gcEvent::New(cMemPool::GetPoolFromPtr(this), this);
-    }
-    return m_Event.Get();
+    return gcEvent::GetOrMake(m_Event, this);
 }
 
 void gcStateHandlerBase::SetAction(gcAction action)
