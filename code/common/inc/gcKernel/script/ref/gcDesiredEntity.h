@@ -45,6 +45,9 @@ public:
     // As the editor sets the rule: the relationship goes, and with the primary "<none>" the
     // relationship slot empties.
     void OnHelperSet();
+    // As the editor sets a relationship: the primary goes to "<none>", the steps and the
+    // handle stay.
+    void OnRelationshipSet() { m_Helper.SetRule(gcDesiredEntityHelper::kNone); }
 
     static const gcFields& Fields();
 

@@ -76,6 +76,8 @@ public:
     explicit gcDesiredEntityHelper(const cHandle& entity) : m_Primary(kExplicit), m_Explicit(entity) {}
 
     gcPrimary GetRule() const { return m_Primary; }
+    // The primary alone; the steps and the handle stay.
+    void SetRule(gcPrimary primary) { m_Primary = primary; }
     gcRelationship GetFirstStep() const { return m_First; }
     gcRelationship GetSecondStep() const { return m_Second; }
     const cHandle& GetExplicit() const { return m_Explicit; }

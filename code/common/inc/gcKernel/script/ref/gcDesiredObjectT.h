@@ -18,7 +18,8 @@
 // A member with fields of its own builds its table from RuleField() and RelationshipRecord().
 // Helper may be a rule class of its own (the entity rule) with the same members: its gcPrimary
 // codes with kNone, GetRule, Get, GetText, ReadExplicit and the block forms. A T that drops
-// more than the relationship when its rule is set declares a public OnHelperSet of its own.
+// more than the relationship when its rule is set, or keeps more of its rule when a
+// relationship is chosen, declares a public OnHelperSet or OnRelationshipSet of its own.
 
 #include "gcKernel/script/ref/gcDesiredObject.h"
 #include "gcKernel/script/ref/gcDesiredObjectHelper.h"
@@ -107,7 +108,7 @@ protected:
         return cPropertyDesc::SubObject<&gcDesiredObjectT::m_Relationship>(cPropertyKind_ObjectRelationship,
                                                                           "Object Relationship", "")
             .Accepts(gcObjectRelationship::Type(), 1)
-            .template OnChanged<&gcDesiredObjectT::OnRelationshipSet>();
+            .template OnChanged<&T::OnRelationshipSet>();
     }
 
     // Choosing a rule drops the relationship; choosing a relationship turns the rule off.
