@@ -42,13 +42,9 @@ void ReadAs(fuzz::DataFileScope& scope, const char* fileName, const uint8_t* dat
 {
     cDynamicMemPool* const pool = scope.GetPool();
     scope.ReadInput(fileName, data, size, [&](cFile& file) {
-        T* const object = T::New(pool, nullptr);
-        for (int pass = 0; pass < 2; ++pass) {
-            if (object->Read(file, pool)) {
-                Inspect(*object, pool);
-            }
-        }
-        delete object;
+        fuzz::ReadTwiceAndDelete(T::New(pool, nullptr), file, pool, [&](const T& object) {
+            Inspect(const_cast<T&>(object), pool);
+        });
     });
 }
 
