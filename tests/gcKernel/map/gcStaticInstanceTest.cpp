@@ -8,6 +8,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mOCS.h"
 
 #include <string>
@@ -90,6 +91,22 @@ TEST_F(gcStaticInstanceTest, WithoutATemplateThereIsNoGeometryAndNothingToActiva
     m_instance->Activate(true, nullptr);
     m_instance->Activate(false, nullptr);
     EXPECT_EQ(m_instance->GetGeom(), nullptr);
+}
+
+TEST_F(gcStaticInstanceTest, ActivatingPlacesTheGeometryInTheWorldCollidableAndDeactivatingTakesItOut)
+{
+    m_instance->SetTemplate(cHandleT<eStaticGeomTemplate>(m_template));
+    m_instance->Reset(&m_pool, false);
+    const eGeom* const geom = m_instance->GetGeom();
+    ASSERT_NE(geom, nullptr);
+    constexpr unsigned int kInWorld = eGeom::kGeomPlaced | eGeom::kGeomCollidable;
+    eWorld world;
+    m_instance->Activate(true, &world);
+    EXPECT_EQ(geom->GetWorld(), &world);
+    EXPECT_EQ(geom->GetGeomFlags() & kInWorld, kInWorld);
+    m_instance->Activate(false, &world);
+    EXPECT_EQ(geom->GetWorld(), nullptr);
+    EXPECT_EQ(geom->GetGeomFlags() & kInWorld, 0u);
 }
 
 TEST_F(gcStaticInstanceTest, BothStoredVersionsReadTheScaleAndTheSwitchAndOthersFail)
