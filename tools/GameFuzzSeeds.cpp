@@ -7,6 +7,8 @@
 
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcRoomInstance.h"
+#include "gcKernel/map/gcStaticInstance.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcLightingConfig.h"
@@ -18,10 +20,14 @@
 #include "storefront/osStorefrontRecord.h"
 
 #include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cStr.h"
+#include "eRuntime/geom/eGeom.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -171,3 +177,44 @@ void WriteViewportSeeds(const SeedFolder& seeds)
         }
     });
 }
+
+void WriteRoomInstanceSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("RoomInstanceFuzzSeeds", 1u << 20, 0);
+
+    // A room instance whose events log, alone and in its group.
+    gcRoomInstanceGroup* const rooms = gcRoomInstanceGroup::New(&pool, nullptr);
+    gcRoomInstance* const hall = gcRoomInstance::New(&pool, nullptr);
+    rooms->AddObject(hall, cGUID(0x5EED, 40), false, true);
+    hall->SetName("Hall");
+    for (gcEvent* event : {&hall->GetOnRoomEnter(), &hall->GetOnRoomExit()}) {
+        gcDoLog* const log = gcDoLog::New(&pool, event);
+        log->SetMessage(event == &hall->GetOnRoomEnter() ? "in" : "out");
+        event->GetExpressions().AddExpression(log);
+    }
+    seeds.WriteDataFile("room", [&](cFile& file) { hall->Write(file); });
+    seeds.WriteDataFile("roomGroup", [&](cFile& file) { rooms->Write(file); });
+
+    // A static instance of a model template, scaled and kept from the far clip, with its
+    // geometry; and one without template or geometry; then their group.
+    eStaticModelTemplate* const model = eStaticModelTemplate::New(&pool, nullptr);
+    model->SetGUID(cGUID(0x5EED, 41));
+    cManager::Add(model);
+    gcStaticInstanceGroup* const statics = gcStaticInstanceGroup::New(&pool, nullptr);
+    gcStaticInstance* const pillar = gcStaticInstance::New(&pool, nullptr);
+    statics->AddObject(pillar, cGUID(0x5EED, 42), false, true);
+    pillar->SetTemplate(cHandleT<eStaticGeomTemplate>(model));
+    pillar->SetScale(2.5f);
+    pillar->SetNoFarClip(true);
+    pillar->Reset(&pool, false);
+    gcStaticInstance* const bare = gcStaticInstance::New(&pool, nullptr);
+    statics->AddObject(bare, cGUID(0x5EED, 43), false, true);
+    seeds.WriteDataFile("static", [&](cFile& file) { pillar->Write(file); });
+    seeds.WriteDataFile("staticBare", [&](cFile& file) { bare->Write(file); });
+    seeds.WriteDataFile("staticGroup", [&](cFile& file) { statics->Write(file); });
+
+    delete statics;
+    delete rooms;
+    delete model;
+}
+

@@ -33,6 +33,7 @@
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredEnumeration.h"
 #include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
@@ -430,6 +431,47 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     timerReferences->GetExpressions().AddExpression(ifSame);
     seeds.Write("timerTriggerReferences", WrittenFile([&](cFile& file) { timerReferences->Write(file); }));
     delete timerReferences;
+
+    // Entity comparisons: each pair of entity references by other rules and steps (a number
+    // past the last rule among them), some with a relationship slot; and the template of an
+    // entity one finds.
+    using EH = gcDesiredEntityHelper;
+    const EH rules[] = {
+        EH(EH::kPlayerTemp2, EH::kParent),
+        EH(EH::kMap),
+        EH(EH::kParticipant3, EH::kOriginator, EH::kParent),
+        EH(static_cast<EH::gcPrimary>(EH::kNumPrimaries + 3), static_cast<EH::gcRelationship>(7)),
+        EH(EH::kTempObject4, EH::kSelf, EH::kParent),
+        EH(EH::kNone),
+    };
+    gcEvent* const entities = gcEvent::New(&pool, nullptr);
+    for (size_t i = 0; i + 1 < std::size(rules); i += 2) {
+        gcValObjectCompare* const compare = gcValObjectCompare::New(&pool, nullptr);
+        gcDesiredEntity* const a = gcDesiredEntity::New(&pool, nullptr);
+        a->SetHelper(rules[i]);
+        a->GetRelationshipSlot().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcDesiredEnumerationEntryHelper::kEnumParam2, gcDesiredEnumerationEntryHelper::kFirst));
+        a->GetRelationshipSlot().GetOffset() = gcValNumber::Make(&pool, 1.0f);
+        compare->SetCompareA(a);
+        gcDesiredEntity* const b = gcDesiredEntity::New(&pool, nullptr);
+        b->SetHelper(rules[i + 1]);
+        compare->SetCompareB(b);
+        gcDoEvaluation* const ifSame = gcDoEvaluation::New(&pool, entities);
+        ifSame->SetChild(0, compare);
+        entities->GetExpressions().AddExpression(ifSame);
+    }
+    gcDesiredEntityTemplate* const ofEntity = Reference<gcDesiredEntityTemplate>(&pool, gcDesiredObjectHelper::kNone);
+    gcDesiredEntity* const player = gcDesiredEntity::New(&pool, nullptr);
+    player->SetHelper(EH(EH::kPlayer3));
+    ofEntity->SetFromEntity(player);
+    gcValObjectCompare* const sameTemplate = gcValObjectCompare::New(&pool, nullptr);
+    sameTemplate->SetCompareA(ofEntity);
+    sameTemplate->SetCompareB(Reference<gcDesiredEntityTemplate>(&pool, gcDesiredObjectHelper::kExplicit));
+    gcDoEvaluation* const ifTemplate = gcDoEvaluation::New(&pool, entities);
+    ifTemplate->SetChild(0, sameTemplate);
+    entities->GetExpressions().AddExpression(ifTemplate);
+    seeds.Write("entityReferences", WrittenFile([&](cFile& file) { entities->Write(file); }));
+    delete entities;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -67,3 +67,5 @@ void WritePlayerStateSeeds(const SeedFolder& seeds);
 void WriteGameFileSeeds(const SeedFolder& seeds);
 // The viewport's and the interface's stored blocks (tools/GameFuzzSeeds.cpp).
 void WriteViewportSeeds(const SeedFolder& seeds);
+// Room and static instances and their groups (tools/GameFuzzSeeds.cpp).
+void WriteRoomInstanceSeeds(const SeedFolder& seeds);

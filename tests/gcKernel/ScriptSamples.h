@@ -79,6 +79,9 @@
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/ref/gcDesiredTimer.h"
 #include "gcKernel/script/ref/gcDesiredTrigger.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
+#include "gcKernel/map/gcRoomInstance.h"
+#include "gcKernel/map/gcStaticInstance.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1214,4 +1217,68 @@ struct tSample<gcValTableInfo> {
         value->GetIndex() = tConstant::Make(pool, 7.0f);
         return value;
     }
+};
+
+// The participant's parent's originator, and the entity in the slot the first enumeration
+// parameter names.
+template <>
+struct tSample<gcDesiredEntity> {
+    static gcDesiredEntity* Make(cMemPool* pool)
+    {
+        using H = gcDesiredEntityHelper;
+        gcDesiredEntity* const reference = gcDesiredEntity::New(pool, nullptr);
+        reference->SetHelper(H(H::kParticipant2, H::kParent, H::kOriginator));
+        reference->GetRelationshipSlot().SetHelper(
+            gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1, gcDesiredEnumerationEntryHelper::kLast));
+        return reference;
+    }
+};
+
+template <>
+struct tSample<gcRoomInstance> {
+    static gcRoomInstance* Make(cMemPool* pool)
+    {
+        gcRoomInstance* const instance = gcRoomInstance::New(pool, nullptr);
+        instance->SetName("Hall");
+        gcEvent& enter = instance->GetOnRoomEnter();
+        enter.GetExpressions().AddExpression(tProbe::Make(pool, 1, tProbe::kLog, &enter));
+        gcEvent& exit = instance->GetOnRoomExit();
+        exit.GetExpressions().AddExpression(tProbe::Make(pool, 2, tProbe::kLog, &exit));
+        return instance;
+    }
+};
+
+inline std::string SampleText(const gcRoomInstance& instance)
+{
+    gcRoomInstance& i = const_cast<gcRoomInstance&>(instance);
+    return std::string(instance.GetName()) + "\nenter:\n" + SampleText(i.GetOnRoomEnter()) + "exit:\n" +
+           SampleText(i.GetOnRoomExit());
+}
+
+template <>
+struct tSample<gcRoomInstanceGroup> {
+    static gcRoomInstanceGroup* Make(cMemPool* pool) { return gcRoomInstanceGroup::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcStaticInstance> {
+    static gcStaticInstance* Make(cMemPool* pool)
+    {
+        gcStaticInstance* const instance = gcStaticInstance::New(pool, nullptr);
+        instance->SetName("Pillar");
+        instance->SetScale(2.5f);
+        instance->SetNoFarClip(true);
+        return instance;
+    }
+};
+
+inline std::string SampleText(const gcStaticInstance& instance)
+{
+    return std::string(instance.GetName()) + " scale " + std::to_string(instance.GetScale()) +
+           (instance.IsNoFarClip() ? " no far clip" : "");
+}
+
+template <>
+struct tSample<gcStaticInstanceGroup> {
+    static gcStaticInstanceGroup* Make(cMemPool* pool) { return gcStaticInstanceGroup::New(pool, nullptr); }
 };

@@ -80,6 +80,9 @@
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/ref/gcDesiredTimer.h"
 #include "gcKernel/script/ref/gcDesiredTrigger.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
+#include "gcKernel/map/gcRoomInstance.h"
+#include "gcKernel/map/gcStaticInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,11 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValTableEntry::Type(), 536, "gcValTableEntry", "Table Entry", 109, false, 128},
         {gcValTableInfo::Type(), 584, "gcValTableInfo", "Table Info", 108, false, 128},
         {gcGameSettings::Type(), 435, "gcGameSettings", "Game Settings", 1, false, 0},
+        {gcDesiredEntity::Type(), 301, "gcDesiredEntity", "Desired Entity", 300, false, 0},
+        {gcRoomInstance::Type(), 544, "gcRoomInstance", "Room Instance", 3, false, 2, "RoomInstances", "rmi"},
+        {gcRoomInstanceGroup::Type(), 545, "gcRoomInstanceGroup", "RoomInstanceGroup", 4, false, 8},
+        {gcStaticInstance::Type(), 103, "gcStaticInstance", "Static Instance", 3, false, 0, "StaticInstances", "sti"},
+        {gcStaticInstanceGroup::Type(), 104, "gcStaticInstanceGroup", "StaticInstanceGroup", 4, false, 8},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -22,7 +22,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcDesiredEnumerationEntry, gcDoConsoleOp, gcTimer, gcTimerGroup, gcTrigger, gcTriggerGroup,
     gcDesiredTimer, gcDesiredTrigger, gcStateDefaultHandler, gcMessageHandler, gcStateMachine, gcTableColumnByte,
     gcTableColumnShort, gcTableColumnFloat, gcTableColumnGUID, gcTableColumnStringBuffer, gcTableColumnStringTable,
-    gcTableTemplateGroup, gcValTableEntry, gcValTableInfo, gcGameSettings>;
+    gcTableTemplateGroup, gcValTableEntry, gcValTableInfo, gcGameSettings, gcDesiredEntity, gcRoomInstance,
+    gcRoomInstanceGroup, gcStaticInstance, gcStaticInstanceGroup>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

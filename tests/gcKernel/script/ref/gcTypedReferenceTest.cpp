@@ -5,6 +5,7 @@
 
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredEnumeration.h"
 #include "gcKernel/script/ref/gcDesiredFireDetector.h"
@@ -162,7 +163,7 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         {gcFireDetectorRecord::Type(), 645, "gcFireDetector", "FireDetector", 3, "FireDetectors", "fdt"},
         {gcFireVolumeRecord::Type(), 715, "gcFireVolume", "FireVolume", 3, "FireVolumes", "fv"},
         {gcUIDialogRecord::Type(), 129, "gcUIDialog", "Dialog", 3, "Dialogs", "dlg"},
-        {gcDesiredEntityRecord::Type(), 301, "gcDesiredEntity", "Desired Entity", 300, nullptr, nullptr},
+        {gcEntityRecord::Type(), 140, "gcEntity", "Entity", 3, "Entities", "ent"},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.record, nullptr) << c.name;
@@ -192,7 +193,7 @@ TEST_F(gcTypedReferenceTest, AnEntityTemplateFromAnEntityIgnoresItsRuleAndClearK
     const cPropertyGroup& records = *reference.GetProperties();
     EXPECT_FALSE(records.FindProperty("EntityTemplate")->IsApplicable(reference));
     EXPECT_FALSE(records.FindProperty("Object Relationship")->IsApplicable(reference));
-    EXPECT_EQ(records.FindProperty("From Entity")->GetParams()->acceptedType, gcDesiredEntityRecord::Type());
+    EXPECT_EQ(records.FindProperty("From Entity")->GetParams()->acceptedType, gcDesiredEntity::Type());
     EXPECT_EQ(NameOf(reference), "Entity Template( Base( <P1> ).Template )");
 
     SetParticipants({nullptr, MakeLive<gcTableTemplate>("Entity")});

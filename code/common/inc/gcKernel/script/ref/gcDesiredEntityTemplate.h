@@ -2,9 +2,9 @@
 
 // gcDesiredEntityTemplate: a reference to an entity template, none until a designer chooses
 // one; or, through "From Entity", the template of the entity an entity reference finds, which
-// then alone decides. Neither entity templates nor entities nor their references are built
-// yet: the reference knows their type records only (gcTargetRecord) and finds nothing until
-// they exist; the template of an entity (gcEntity::GetTemplate) and the questions about the
+// then alone decides. Neither entity templates nor entities are built yet: the reference
+// knows their type records only (gcTargetRecord) and finds nothing until they exist; the
+// template of an entity (gcEntity::GetTemplate) and the questions about the
 // template's relationships and categories come with them. Embedded in its owner; main thread.
 
 #include "gcKernel/script/ref/gcDesiredObjectT.h"
@@ -12,10 +12,6 @@
 struct gcEntityTemplateRecord : gcTargetRecord<gcEntityTemplateRecord> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityTemplate", .friendlyName = "Entity Template",
         .id = 142, .dataDirectory = "EntityTemplates", .fileExtension = "et", .flags = 5};
-};
-
-struct gcDesiredEntityRecord : gcTargetRecord<gcDesiredEntityRecord, gcDesiredObject> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredEntity", .friendlyName = "Desired Entity", .id = 301};
 };
 
 using gcDesiredEntityTemplateHelper = gcDesiredObjectHelperT<gcEntityTemplateRecord, gcDesiredObjectHelper::kExplicit>;

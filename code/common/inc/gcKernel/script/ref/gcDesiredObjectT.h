@@ -16,6 +16,10 @@
 //     };
 //
 // A member with fields of its own builds its table from RuleField() and RelationshipRecord().
+// Helper may be a rule class of its own (the entity rule) with the same members: its gcPrimary
+// codes with kNone, GetRule, Get, GetText, ReadExplicit and the block forms. A T that drops
+// more than the relationship when its rule is set, or keeps more of its rule when a
+// relationship is chosen, declares a public OnHelperSet or OnRelationshipSet of its own.
 
 #include "gcKernel/script/ref/gcDesiredObject.h"
 #include "gcKernel/script/ref/gcDesiredObjectHelper.h"
@@ -27,7 +31,7 @@
 template <class T, class Helper, class Target>
 class gcDesiredObjectT : public gcScriptClass<T, gcDesiredObject> {
 public:
-    using gcPrimary = gcDesiredObjectHelper::gcPrimary;
+    using gcPrimary = typename Helper::gcPrimary;
     using Object = gcTargetObject<Target>;
 
     // The class's default rule.
@@ -55,11 +59,12 @@ public:
     const cType* GetDesiredType() const override { return Target::Type(); }
 
     const Helper& GetHelper() const { return m_Helper; }
-    // As the editor sets it: the relationship goes.
+    // As the editor sets it: the relationship goes (and whatever else T's OnHelperSet
+    // drops).
     void SetHelper(const Helper& helper)
     {
         m_Helper = helper;
-        OnHelperSet();
+        static_cast<T*>(this)->OnHelperSet();
     }
     // No relationship, and the class's default rule (or rule) with an empty handle.
     void Clear() { Clear(Helper().GetRule()); }
@@ -95,7 +100,7 @@ protected:
     static auto RuleField()
     {
         return gcField<&gcDesiredObjectT::m_Helper>(T::kRuleKind, T::kRuleName, "").Shown([](cPropertyDesc& record) {
-            record.Accepts(Target::Type(), 1).template OnChanged<&gcDesiredObjectT::OnHelperSet>();
+            record.Accepts(Target::Type(), 1).template OnChanged<&T::OnHelperSet>();
         });
     }
     static cPropertyDesc RelationshipRecord()
@@ -103,12 +108,12 @@ protected:
         return cPropertyDesc::SubObject<&gcDesiredObjectT::m_Relationship>(cPropertyKind_ObjectRelationship,
                                                                           "Object Relationship", "")
             .Accepts(gcObjectRelationship::Type(), 1)
-            .template OnChanged<&gcDesiredObjectT::OnRelationshipSet>();
+            .template OnChanged<&T::OnRelationshipSet>();
     }
 
     // Choosing a rule drops the relationship; choosing a relationship turns the rule off.
     void OnHelperSet() { this->m_Relationship = nullptr; }
-    void OnRelationshipSet() { m_Helper = Helper(gcDesiredObjectHelper::kNone); }
+    void OnRelationshipSet() { m_Helper = Helper(Helper::kNone); }
 
     Helper m_Helper;
 };

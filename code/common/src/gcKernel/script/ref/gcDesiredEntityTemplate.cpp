@@ -1,6 +1,7 @@
 #include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
 
 #include "gcKernel/script/gcOperandSlot.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
 
 template class cReflected<gcDesiredEntityTemplate, gcDesiredObject>;
 
@@ -13,7 +14,7 @@ const gcFields& gcDesiredEntityTemplate::Fields()
         gcProperty(RelationshipRecord().ApplicableIf<&gcDesiredEntityTemplate::HasNoFromEntity>()),
         gcField<&gcDesiredEntityTemplate::m_FromEntity>(cPropertyKind_ObjectRelationship, "From Entity",
             "Uses the entity template from the specified entity.")
-            .Shown([](cPropertyDesc& record) { record.Accepts(gcDesiredEntityRecord::Type(), 1); }),
+            .Shown([](cPropertyDesc& record) { record.Accepts(gcDesiredEntity::Type(), 1); }),
     });
     return s_fields;
 }

@@ -1,0 +1,51 @@
+#include "gcKernel/map/gcRoomInstance.h"
+
+#include "cFoundation/memory/cMemPool.h"
+
+template class cReflected<gcRoomInstance, cObject>;
+template class cReflected<gcRoomInstanceGroup, cGroup>;
+
+gcRoomInstance::~gcRoomInstance()
+{
+    eRoom* const room = m_room.Get();
+    if (room != nullptr && room->GetUserObject() == this) {
+        room->SetUserObject(nullptr);
+    }
+}
+
+const gcFields& gcRoomInstance::Fields()
+{
+    static const gcFieldTable<5> s_fields("General", cNamed::Properties(), {
+        gcProperty(cPropertyDesc::Accessors<nullptr, &gcRoomInstance::GetNameValue>(cPropertyKind_Name, "Name",
+                                                                                     "Name of the object")
+                       .ApplicableIf<&gcRoomInstance::IsNeverEditable>()),
+        gcField<&gcRoomInstance::m_room>(cPropertyKind_FirstReference, "Room", "Room this instance represents")
+            .Shown([](cPropertyDesc& record) {
+                record.Accepts(eRoom::Type()).ApplicableIf<&gcRoomInstance::IsNeverEditable>();
+            }),
+        gcField<&gcRoomInstance::m_environment>(cPropertyKind_FirstReference, "Room Environment",
+            "Room environment that this room uses")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eRoomEnvironment::Type()); }),
+        gcField<&gcRoomInstance::m_OnRoomEnter>(gcPropertyKind_Event, "OnRoomEnter",
+            "Applied when an entity moves into the room"),
+        gcField<&gcRoomInstance::m_OnRoomExit>(gcPropertyKind_Event, "OnRoomExit", "Applied when an entity leaves the room"),
+    });
+    return s_fields;
+}
+
+void gcRoomInstance::Reset(cMemPool* pool, bool full)
+{
+    if (full) {
+        cObject::Reset(pool, full);
+    }
+    if (eRoom* const room = m_room.Get()) {
+        room->SetEnvironment(m_environment);
+        room->SetUserObject(this);
+    }
+}
+
+bool gcRoomInstance::OnRead(unsigned int /*version*/)
+{
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "gcKernel/script/ref/gcDesiredEntity.h"
+
+template class cReflected<gcDesiredEntity, gcDesiredObject>;
+
+gcDesiredEntity::gcDesiredEntity(cBase* owner) : gcDesiredObjectT(owner), m_Slot(owner) {}
+
+gcDesiredEntity::gcDesiredEntity(cBase* owner, gcPrimary primary) : gcDesiredObjectT(owner, primary), m_Slot(owner)
+{
+}
+
+const gcFields& gcDesiredEntity::Fields()
+{
+    static const gcFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
+        RuleField(),
+        gcField<&gcDesiredEntity::m_Slot>(gcPropertyKind_EmbeddedEnumEntryRef, "Relationship",
+            "Contained object on the specified entity instance.")
+            .Shown([](cPropertyDesc& record) { record.ApplicableIf<&gcDesiredEntity::HasRule>(); }),
+        gcProperty(RelationshipRecord()),
+    });
+    return s_fields;
+}
+
+bool gcDesiredEntity::HasRule() const
+{
+    return m_Helper != gcDesiredEntityHelper(gcDesiredEntityHelper::kNone);
+}
+
+bool gcDesiredEntity::IsSlotSet() const
+{
+    const gcDesiredEnumerationEntryHelper& rule = m_Slot.GetHelper();
+    return rule.GetPrimary() != gcDesiredEnumerationEntryHelper::kNone && !rule.IsMissingExplicit();
+}
+
+gcDesiredEntity::Object* gcDesiredEntity::GetInSlot(Object* /*entity*/, const gcEnumEntryRef& /*pair*/)
+{
+    // The entity's relationship sets are the entity class's to search; before it exists no
+    // entity is found, so none gets here.
+    return nullptr;
+}
+
+gcDesiredEntity::Object* gcDesiredEntity::Get(bool report) const
+{
+    if (m_Relationship.Get() != nullptr) {
+        return gcDesiredObjectT::Get(report);
+    }
+    Object* const entity = m_Helper.Get(report);
+    if (entity == nullptr) {
+        return nullptr;
+    }
+    gcEnumEntryRef pair;
+    m_Slot.GetSubObject(&pair);
+    if (pair.handle.Get() == nullptr) {
+        return entity;
+    }
+    return GetInSlot(entity, pair);
+}
+
+void gcDesiredEntity::GetText(gcText& out) const
+{
+    gcDesiredObjectT::GetText(out);
+    if (m_Relationship.Get() == nullptr && IsSlotSet()) {
+        out.Append("[");
+        m_Slot.GetText(out, false);
+        out.Append("]");
+    }
+}
+
+void gcDesiredEntity::Clear(gcPrimary primary)
+{
+    gcDesiredObjectT::Clear(primary);
+    m_Slot.Empty();
+}
+
+void gcDesiredEntity::OnHelperSet()
+{
+    gcDesiredObjectT::OnHelperSet();
+    if (m_Helper.GetRule() == gcDesiredEntityHelper::kNone) {
+        m_Slot.Empty();
+    }
+}
