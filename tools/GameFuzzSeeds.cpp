@@ -108,10 +108,10 @@ namespace {
 // Maps, loading screens and an event in every slot, each event a comment naming it.
 void FillGame(gcGame& game)
 {
-    cArray<cGUIDT<gcMapRecord>> maps;
+    cArray<cGUIDT<gcMap>> maps;
     maps.SetSize(3, {});
     for (int i = 0; i < 3; ++i) {
-        maps[i] = cGUIDT<gcMapRecord>(cGUID(0x100u + unsigned(i), 7));
+        maps[i] = cGUIDT<gcMap>(cGUID(0x100u + unsigned(i), 7));
     }
     game.SetMaps(maps);
     game.SetInitialMap(maps[1]);

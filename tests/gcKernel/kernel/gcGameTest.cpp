@@ -41,9 +41,9 @@ const cStored kFileOrder[] = {{gcGame::kOnGameStarted, 30}, {gcGame::kOnMapStart
     {gcGame::kOnNetworkConnectionEstablished, 34}, {gcGame::kOnPlayerJoining, 30}, {gcGame::kOnPlayerLeft, 30},
     {gcGame::kOnPlayerJoined, 30}};
 
-cGUIDT<gcMapRecord> Map(unsigned int n)
+cGUIDT<gcMap> Map(unsigned int n)
 {
-    return cGUIDT<gcMapRecord>(cGUID(0x4D00 + n, 1));
+    return cGUIDT<gcMap>(cGUID(0x4D00 + n, 1));
 }
 cGUIDT<gcLoadingScreenRecord> Screen(unsigned int n)
 {
@@ -268,7 +268,7 @@ TEST_F(GameTest, EditingAListEmptiesTheValueItNoLongerHolds)
     const cCase cases[] = {{{1, 2, 3}, 1, true}, {{1, 2, 3}, 3, true}, {{2, 3}, 1, false}, {{}, 1, false}};
     gcGame& game = NewGame();
     for (const cCase& c : cases) {
-        cArray<cGUIDT<gcMapRecord>> maps;
+        cArray<cGUIDT<gcMap>> maps;
         cArray<cGUIDT<gcLoadingScreenRecord>> screens;
         maps.SetSize(int(c.list.size()), {});
         screens.SetSize(int(c.list.size()), {});
