@@ -84,7 +84,7 @@ std::atomic<bool> s_gaveUp {false};
 
 void WatchMapLoads(void* /*user*/, cLogType /*type*/, const char* text)
 {
-    if (std::strstr(text, "cannot be loaded") != nullptr) {
+    if (std::strstr(text, "did not load.") != nullptr) {
         ++s_failedLoads;
     }
     if (std::strstr(text, "tries; no map is requested now") != nullptr) {

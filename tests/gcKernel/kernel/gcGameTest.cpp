@@ -3,6 +3,7 @@
 #include "GameTestSupport.h"
 
 #include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 
@@ -334,11 +335,25 @@ TEST_F(GameTest, ObjectPoolsNameTheirVideoAndAudioPools)
     }
 }
 
-TEST_F(GameTest, NoMapLoadsInThisBuild)
+// A map without its file does not load and leaves no map; one with a file loads, and asking
+// for the current map again gives it without reading it anew.
+TEST_F(GameTest, MapsLoadFromTheirFilesAndTheCurrentOneIsKept)
 {
     gcGame& game = NewGame();
     EXPECT_EQ(game.LoadMap(Map(1), true), nullptr);
-    EXPECT_TRUE(m_log.Contains("cannot be loaded"));
+    EXPECT_TRUE(m_log.Contains("did not load"));
+    EXPECT_EQ(gcMap::Get(), nullptr);
+    gcMap* const created = game.CreateMap(Map(2), gcConfig::kWithoutRegions);
+    ASSERT_NE(created, nullptr);
+    cStr name;
+    created->GetFilename(&name);
+    std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
+    ASSERT_TRUE(created->Save());
+    gcGame::DeleteMap();
+    gcMap* const loaded = game.LoadMap(Map(2), true);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsLoaded());
+    EXPECT_EQ(game.LoadMap(Map(2), true), loaded);
     EXPECT_EQ(game.PlayMovie("Attract", true, nullptr, cHandle(), 0.0f), gcGame::kMovieNotPlayed);
 }
 

@@ -404,9 +404,11 @@ bool gcMap::ReadFields(cReadBlock& block, cFile& file)
     }
     read = read && m_pWeather != nullptr && m_pWeather->Read(file, cMemPool::GetPoolFromPtr(m_pWeather));
     read = read && m_sunLight.ReadHeldBy(block, this);
-    block.Read(m_gravity.x);
-    block.Read(m_gravity.y);
-    block.Read(m_gravity.z);
+    if (read) {
+        block.Read(m_gravity.x);
+        block.Read(m_gravity.y);
+        block.Read(m_gravity.z);
+    }
     if (read && version >= 16) {
         read = m_managerEntity.ReadHeldBy(block, this);
     }
