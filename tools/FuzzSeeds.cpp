@@ -1864,5 +1864,6 @@ int main(int argc, char** argv)
     WritePlayerStateSeeds(SeedFolder(root, "playerState"));
     WriteGameFileSeeds(SeedFolder(root, "gameFile"));
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
+    WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcVariable.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcLightingConfig.h"
@@ -170,4 +172,55 @@ void WriteViewportSeeds(const SeedFolder& seeds)
             object->Write(file);
         }
     });
+}
+
+namespace {
+
+// An event that logs, a placed variable, a gravity of its own.
+void FillMap(gcMap& map)
+{
+    for (int i = 0; i < gcMap::kNumEvents; ++i) {
+        gcEvent& event = map.GetEvent(static_cast<gcMap::gcEvents>(i));
+        gcDoLog* const log = gcDoLog::New(cMemPool::GetPoolFromPtr(&event), &event);
+        log->SetMessage("map event");
+        event.GetExpressions().AddExpression(log);
+    }
+    cGroup* const variables = map.GetGroup(gcMap::kVariables);
+    variables->AddObject(gcVariable::New(cMemPool::GetPoolFromPtr(&map), variables), cGUID(0x7A, 3), false, true);
+    map.SetGravity(mVec3(0.0f, 1.0f, -3.0f));
+}
+
+} // namespace
+
+void WriteMapFileSeeds(const SeedFolder& seeds)
+{
+    if (gcConfiguration::Create() == nullptr ||
+        !gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(8 * 1024 * 1024, nullptr)) {
+        return;
+    }
+    gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+    for (const bool filled : {false, true}) {
+        gcMap* const map = game != nullptr ? game->CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithRegions)
+                                           : nullptr;
+        if (map == nullptr) {
+            break;
+        }
+        if (filled) {
+            FillMap(*map);
+        }
+        const fuzz::ScratchFolder folder;
+        cFile::SetDataDirectory(folder.GetRoot().c_str());
+        cFileSystem::EnableBackups(false);
+        cStr name;
+        map->GetFilename(&name);
+        std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
+        map->Save();
+        std::ifstream in(name.Get(), std::ios::binary);
+        seeds.Write(filled ? "file-filled" : "file-empty", std::string(std::istreambuf_iterator<char>(in), {}));
+        seeds.WriteDataFile(filled ? "block-filled" : "block-empty", [&](cFile& file) { map->Write(file); });
+        gcGame::DeleteMap();
+    }
+    delete game;
+    gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
+    gcConfiguration::Uninitialize();
 }

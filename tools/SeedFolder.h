@@ -67,3 +67,5 @@ void WritePlayerStateSeeds(const SeedFolder& seeds);
 void WriteGameFileSeeds(const SeedFolder& seeds);
 // The viewport's and the interface's stored blocks (tools/GameFuzzSeeds.cpp).
 void WriteViewportSeeds(const SeedFolder& seeds);
+// A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).
+void WriteMapFileSeeds(const SeedFolder& seeds);
