@@ -3,6 +3,7 @@
 #include "../kernel/GameTestSupport.h"
 
 #include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/gcVariable.h"
 
 #include "eRuntime/effect/eWeatherSystem.h"
@@ -17,6 +18,7 @@
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cType.h"
 #include "cFoundation/system/cApp.h"
+#include "cFoundation/system/cLog.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,8 @@ TEST_F(MapTest, ANewMapIsInItsInitialLoadWithItsPoolsAndCompanions)
     }
     gcGame::DeleteMap();
     EXPECT_EQ(gcMap::Get(), nullptr);
+    EXPECT_EQ(m_game.GetMapVideoPool()->GetFactory(), nullptr);
+    EXPECT_EQ(m_game.GetMapAudioPool()->GetFactory(), nullptr);
 }
 
 // A preset outside the table is held to it, as every word naming one is.
@@ -412,17 +416,37 @@ TEST_F(MapTest, AFrameMarkedToSkipDrawsNothingAndClearsTheMark)
     EXPECT_FALSE(map.GetFlag(gcMap::kFlag_SkipNextDraw));
 }
 
+namespace {
+
+// The world triggers join, as the map's start event sees it, and whether the end event ran.
+eWorld* s_worldAtStart = nullptr;
+bool s_bEnded = false;
+void WatchRun(void* /*user*/, cLogType /*type*/, const char* text)
+{
+    if (std::string(text).find("Log: OnMapStarted") != std::string::npos) {
+        s_worldAtStart = gcTrigger::GetCurrentWorld();
+    }
+    s_bEnded = s_bEnded || std::string(text).find("Log: OnMapEnded") != std::string::npos;
+}
+
+} // namespace
+
 // Outside a network game the map start opens no lobby; a quit request ends the loop before
 // its first frame, and the map still ends with its events, leaving neither the running nor
-// the lobby flag behind.
+// the lobby flag behind. Triggers join the map's world while it runs, and none after.
 TEST_F(MapTest, ARunStartsAndEndsTheMapWithItsEventsAndNoLobbyOutsideANetworkGame)
 {
     gcMap& map = NewMap();
     NameEventsOf(map);
     cQuitApp();
+    s_worldAtStart = nullptr;
+    s_bEnded = false;
+    const cLogCallback previous = cLogSetCallback(&WatchRun, nullptr);
     map.Run();
-    EXPECT_TRUE(m_log.Contains("Log: OnMapStarted"));
-    EXPECT_TRUE(m_log.Contains("Log: OnMapEnded"));
+    cLogSetCallback(previous, &m_log); // the fixture's capture
+    EXPECT_EQ(s_worldAtStart, map.GetWorld());
+    EXPECT_TRUE(s_bEnded);
+    EXPECT_EQ(gcTrigger::GetCurrentWorld(), nullptr);
     EXPECT_FALSE(map.IsRunning());
     EXPECT_FALSE(map.IsInGameLobby());
 }

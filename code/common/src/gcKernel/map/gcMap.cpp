@@ -175,6 +175,14 @@ gcMap::~gcMap()
         pool->SetValue(eVideo::GetVideoPoolId(), nullptr); // the companions go with the map
         pool->SetValue(eLumoSoundMgr::GetAudioPoolId(), nullptr);
     }
+    if (gcGame* const game = gcGame::Get()) {
+        for (cMemPool* companion : {static_cast<cMemPool*>(game->GetMapVideoPool()),
+                 static_cast<cMemPool*>(game->GetMapAudioPool())}) {
+            if (companion->GetFactory() == this) {
+                companion->SetFactory(nullptr);
+            }
+        }
+    }
     if (s_pMap == this) {
         s_pMap = nullptr;
     }

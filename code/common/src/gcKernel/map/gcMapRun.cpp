@@ -21,6 +21,7 @@
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/collision/eCollision.h"
@@ -96,6 +97,7 @@ bool IsFullscreenCinematicOnCurrentMap()
 
 void gcMap::Run()
 {
+    gcTrigger::SetCurrentWorld(GetWorld()); // activated triggers join the running map's world
     OnMapStarted();
     SetFlag(kFlag_Running, true);
     g_Profiler.SetMapRunStart();
@@ -128,6 +130,7 @@ void gcMap::TakeDown()
         g_LumoSoundMgr.OnMapEnded();
     }
     gcNetResetReplication(0); // the network reset belongs to the map's end
+    gcTrigger::SetCurrentWorld(nullptr);
 }
 
 bool gcMap::Update(cTimeValue dt)
