@@ -130,6 +130,21 @@ void FillGame(gcGame& game)
     }
 }
 
+// The object's saved file ("file-…") and its block alone ("block-…"), "filled" or "empty".
+void WriteObjectSeeds(const SeedFolder& seeds, cObject& object, bool filled)
+{
+    const fuzz::ScratchFolder folder;
+    cFile::SetDataDirectory(folder.GetRoot().c_str());
+    cFileSystem::EnableBackups(false);
+    cStr name;
+    object.GetFilename(&name);
+    std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
+    object.Save();
+    std::ifstream in(name.Get(), std::ios::binary);
+    seeds.Write(filled ? "file-filled" : "file-empty", std::string(std::istreambuf_iterator<char>(in), {}));
+    seeds.WriteDataFile(filled ? "block-filled" : "block-empty", [&](cFile& file) { object.Write(file); });
+}
+
 } // namespace
 
 void WriteGameFileSeeds(const SeedFolder& seeds)
@@ -146,16 +161,7 @@ void WriteGameFileSeeds(const SeedFolder& seeds)
         if (filled) {
             FillGame(*game);
         }
-        const fuzz::ScratchFolder folder;
-        cFile::SetDataDirectory(folder.GetRoot().c_str());
-        cFileSystem::EnableBackups(false);
-        cStr name;
-        game->GetFilename(&name);
-        std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
-        game->Save();
-        std::ifstream in(name.Get(), std::ios::binary);
-        seeds.Write(filled ? "file-filled" : "file-empty", std::string(std::istreambuf_iterator<char>(in), {}));
-        seeds.WriteDataFile(filled ? "block-filled" : "block-empty", [&](cFile& file) { game->Write(file); });
+        WriteObjectSeeds(seeds, *game, filled);
         delete game;
     }
     gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
@@ -208,16 +214,7 @@ void WriteMapFileSeeds(const SeedFolder& seeds)
         if (filled) {
             FillMap(*map);
         }
-        const fuzz::ScratchFolder folder;
-        cFile::SetDataDirectory(folder.GetRoot().c_str());
-        cFileSystem::EnableBackups(false);
-        cStr name;
-        map->GetFilename(&name);
-        std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
-        map->Save();
-        std::ifstream in(name.Get(), std::ios::binary);
-        seeds.Write(filled ? "file-filled" : "file-empty", std::string(std::istreambuf_iterator<char>(in), {}));
-        seeds.WriteDataFile(filled ? "block-filled" : "block-empty", [&](cFile& file) { map->Write(file); });
+        WriteObjectSeeds(seeds, *map, filled);
         gcGame::DeleteMap();
     }
     delete game;
