@@ -3,6 +3,7 @@
 #include "../kernel/GameTestSupport.h"
 
 #include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/net/gcNetState.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/gcVariable.h"
 
@@ -22,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -252,12 +255,27 @@ TEST_F(MapTest, StoredAndReadBackKeepsFieldsEventsPresetAndPlacedObjects)
     EXPECT_EQ(read.GetRegionStateBufferSize(), gcConfig::Get()->GetRegionStateBufferSize());
 }
 
-TEST_F(MapTest, APresetIsReadFromTheFileHeaderAndWithoutAFileIsWithoutRegions)
+// The header's user-data word names the preset; a word outside the table, as an untrusted
+// file may hold, is held to the table.
+TEST_F(MapTest, APresetIsReadFromTheFileHeaderHeldToTheTableAndWithoutAFileIsWithoutRegions)
 {
     EXPECT_EQ(gcMap::GetPreset(cGUIDT<gcMap>(cGUID(0x4D, 99))), gcConfig::kWithoutRegions);
-    gcMap& map = NewMap(gcConfig::kMaximum);
-    MapFile(map);
+    gcMap& map = NewMap(gcConfig::kMinimal);
+    const std::string path = MapFile(map);
     ASSERT_TRUE(map.Save());
+    EXPECT_EQ(gcMap::GetPreset(kMapGUID), gcConfig::kMinimal);
+
+    // The header stores the type id, then the user-data word.
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string typeAndPreset("\x65\0\0\0\x02\0\0\0", 8);
+    const std::size_t at = bytes.find(typeAndPreset);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at + 4, 4, std::string("\xF0\xFF\xFF\xFF", 4));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     EXPECT_EQ(gcMap::GetPreset(kMapGUID), gcConfig::kMaximum);
 }
 
@@ -429,6 +447,15 @@ void WatchRun(void* /*user*/, cLogType /*type*/, const char* text)
     s_bEnded = s_bEnded || std::string(text).find("Log: OnMapEnded") != std::string::npos;
 }
 
+// Whether the map was in its lobby when the game's lobby event ran.
+bool s_bLobbyAtEvent = false;
+void WatchLobby(void* /*user*/, cLogType /*type*/, const char* text)
+{
+    if (std::string(text).find("Log: lobby") != std::string::npos) {
+        s_bLobbyAtEvent = gcMap::Get()->IsInGameLobby();
+    }
+}
+
 } // namespace
 
 // Outside a network game the map start opens no lobby; a quit request ends the loop before
@@ -460,4 +487,25 @@ TEST_F(MapTest, AMapExitingBeforeItsStartSkipsTheStartEvents)
     map.Run();
     EXPECT_FALSE(m_log.Contains("Log: OnMapStarted"));
     EXPECT_TRUE(m_log.Contains("Log: OnMapEnded"));
+}
+
+// A hosted network game's map start waits in the lobby: the lobby flag holds while the
+// game's lobby event runs and is gone once the start goes on.
+TEST_F(MapTest, AHostedMapStartHoldsTheLobbyFlagOnlyWhileInTheLobby)
+{
+    gcMap& map = NewMap();
+    gcEvent& lobby = m_game.GetEvent(gcGame::kOnInGameLobbyStarted);
+    gcDoLog* const log = gcDoLog::New(cMemPool::GetPoolFromPtr(&lobby), &lobby);
+    log->SetLogType(gcDoLog::kLogInfo);
+    log->SetMessage("lobby");
+    lobby.GetExpressions().AddExpression(log);
+    const uint32_t previousState = g_NetState;
+    g_NetState = kNetState_Networked | kNetState_Hosting;
+    s_bLobbyAtEvent = false;
+    const cLogCallback previous = cLogSetCallback(&WatchLobby, nullptr);
+    map.OnMapStarted();
+    cLogSetCallback(previous, &m_log);
+    g_NetState = previousState;
+    EXPECT_TRUE(s_bLobbyAtEvent);
+    EXPECT_FALSE(map.IsInGameLobby());
 }
