@@ -58,7 +58,7 @@ public:
     void ClearLoadedMap() { m_pLoadedMap = nullptr; }
     // Clears every result; a map left untaken stays the game's current map. Main thread,
     // while the thread is idle.
-    void DeleteResults();
+    void ClearResults();
     uint32_t GetFrameCounter() const { return m_nFrameCounter; }
     void CountFrame() { ++m_nFrameCounter; }
 

@@ -98,7 +98,7 @@ void gcBackgroundLoader::WaitForFinish()
     cThread::WaitForFinish();
 }
 
-void gcBackgroundLoader::DeleteResults()
+void gcBackgroundLoader::ClearResults()
 {
     m_pLoadedMap = nullptr; // the current map, which the game deletes (gcGame::DeleteMap)
     m_pLoadedRegions[0] = nullptr;

@@ -117,7 +117,7 @@ void gcMap::TakeDown()
     SetFlag(kFlag_Running | kFlag_LoadedStateReceived, false);
     gcBackgroundLoader& loader = gcBackgroundLoader::Get();
     loader.WaitForFinish();
-    loader.DeleteResults();
+    loader.ClearResults();
     if (gcGame* const game = gcGame::Get()) {
         game->ResetLoadingCinematicPools();
     }
