@@ -158,6 +158,7 @@ public:
                                  unsigned int instanceId);
     // Reads the map's file on the loader thread (the regions come with the regions change).
     bool Load(bool loadRegions);
+    using cFactory::Load;
 
     // Requests that the objects of group be deleted for entity; a request made while one is
     // requested or running is ignored with a warning.
