@@ -1,14 +1,16 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
-// offline storefront's account file, the game object's file, empty and filled; the viewport's
-// and the interface's blocks.
+// offline storefront's account file, the game object's and the map's files, empty and filled;
+// the viewport's and the interface's blocks; the room and static instances.
 
 #include "SeedFolder.h"
 
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
+#include "gcKernel/script/gcVariable.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcLightingConfig.h"
@@ -21,8 +23,8 @@
 
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/object/cManager.h"
 #include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cStr.h"
@@ -114,10 +116,10 @@ namespace {
 // Maps, loading screens and an event in every slot, each event a comment naming it.
 void FillGame(gcGame& game)
 {
-    cArray<cGUIDT<gcMapRecord>> maps;
+    cArray<cGUIDT<gcMap>> maps;
     maps.SetSize(3, {});
     for (int i = 0; i < 3; ++i) {
-        maps[i] = cGUIDT<gcMapRecord>(cGUID(0x100u + unsigned(i), 7));
+        maps[i] = cGUIDT<gcMap>(cGUID(0x100u + unsigned(i), 7));
     }
     game.SetMaps(maps);
     game.SetInitialMap(maps[1]);
@@ -132,6 +134,21 @@ void FillGame(gcGame& game)
         log->SetMessage(gcGame::GetEventName(i));
         event.GetExpressions().AddExpression(log);
     }
+}
+
+// The object's saved file ("file-…") and its block alone ("block-…"), "filled" or "empty".
+void WriteObjectSeeds(const SeedFolder& seeds, cObject& object, bool filled)
+{
+    const fuzz::ScratchFolder folder;
+    cFile::SetDataDirectory(folder.GetRoot().c_str());
+    cFileSystem::EnableBackups(false);
+    cStr name;
+    object.GetFilename(&name);
+    std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
+    object.Save();
+    std::ifstream in(name.Get(), std::ios::binary);
+    seeds.Write(filled ? "file-filled" : "file-empty", std::string(std::istreambuf_iterator<char>(in), {}));
+    seeds.WriteDataFile(filled ? "block-filled" : "block-empty", [&](cFile& file) { object.Write(file); });
 }
 
 } // namespace
@@ -150,16 +167,7 @@ void WriteGameFileSeeds(const SeedFolder& seeds)
         if (filled) {
             FillGame(*game);
         }
-        const fuzz::ScratchFolder folder;
-        cFile::SetDataDirectory(folder.GetRoot().c_str());
-        cFileSystem::EnableBackups(false);
-        cStr name;
-        game->GetFilename(&name);
-        std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
-        game->Save();
-        std::ifstream in(name.Get(), std::ios::binary);
-        seeds.Write(filled ? "file-filled" : "file-empty", std::string(std::istreambuf_iterator<char>(in), {}));
-        seeds.WriteDataFile(filled ? "block-filled" : "block-empty", [&](cFile& file) { game->Write(file); });
+        WriteObjectSeeds(seeds, *game, filled);
         delete game;
     }
     gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
@@ -218,3 +226,44 @@ void WriteRoomInstanceSeeds(const SeedFolder& seeds)
     delete model;
 }
 
+namespace {
+
+// An event that logs, a placed variable, a gravity of its own.
+void FillMap(gcMap& map)
+{
+    for (int i = 0; i < gcMap::kNumEvents; ++i) {
+        gcEvent& event = map.GetEvent(static_cast<gcMap::gcEvents>(i));
+        gcDoLog* const log = gcDoLog::New(cMemPool::GetPoolFromPtr(&event), &event);
+        log->SetMessage("map event");
+        event.GetExpressions().AddExpression(log);
+    }
+    cGroup* const variables = map.GetGroup(gcMap::kVariables);
+    variables->AddObject(gcVariable::New(cMemPool::GetPoolFromPtr(&map), variables), cGUID(0x7A, 3), false, true);
+    map.SetGravity(mVec3(0.0f, 1.0f, -3.0f));
+}
+
+} // namespace
+
+void WriteMapFileSeeds(const SeedFolder& seeds)
+{
+    if (gcConfiguration::Create() == nullptr ||
+        !gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(8 * 1024 * 1024, nullptr)) {
+        return;
+    }
+    gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+    for (const bool filled : {false, true}) {
+        gcMap* const map = game != nullptr ? game->CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithRegions)
+                                           : nullptr;
+        if (map == nullptr) {
+            break;
+        }
+        if (filled) {
+            FillMap(*map);
+        }
+        WriteObjectSeeds(seeds, *map, filled);
+        gcGame::DeleteMap();
+    }
+    delete game;
+    gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
+    gcConfiguration::Uninitialize();
+}

@@ -69,3 +69,5 @@ void WriteGameFileSeeds(const SeedFolder& seeds);
 void WriteViewportSeeds(const SeedFolder& seeds);
 // Room and static instances and their groups (tools/GameFuzzSeeds.cpp).
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
+// A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).
+void WriteMapFileSeeds(const SeedFolder& seeds);

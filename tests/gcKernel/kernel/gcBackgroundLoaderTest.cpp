@@ -20,8 +20,8 @@ protected:
     {
         gcGame& source = NewGame();
         NameEvents(source);
-        cArray<cGUIDT<gcMapRecord>> maps;
-        maps.SetSize(1, cGUIDT<gcMapRecord>(cGUID(0x4D, 1)));
+        cArray<cGUIDT<gcMap>> maps;
+        maps.SetSize(1, cGUIDT<gcMap>(cGUID(0x4D, 1)));
         source.SetMaps(maps);
         GameFile(source);
         EXPECT_TRUE(source.Save());
@@ -69,7 +69,7 @@ TEST_F(gcBackgroundLoaderTest, AMapJobWithoutMapsEndsWithoutAMap)
 {
     NewGame();
     gcBackgroundLoader& loader = gcBackgroundLoader::Get();
-    loader.LoadMap(cGUIDT<gcMapRecord>(cGUID(0x4D, 1)), {});
+    loader.LoadMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), {});
     EXPECT_TRUE(loader.HasError());
     EXPECT_EQ(loader.GetLoadedMap(), nullptr);
 }

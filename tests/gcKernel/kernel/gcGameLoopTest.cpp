@@ -84,7 +84,7 @@ std::atomic<bool> s_gaveUp {false};
 
 void WatchMapLoads(void* /*user*/, cLogType /*type*/, const char* text)
 {
-    if (std::strstr(text, "cannot be loaded") != nullptr) {
+    if (std::strstr(text, "did not load.") != nullptr) {
         ++s_failedLoads;
     }
     if (std::strstr(text, "tries; no map is requested now") != nullptr) {
@@ -108,10 +108,10 @@ TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.commandLine);
         gcGame& source = NewGame();
-        cArray<cGUIDT<gcMapRecord>> maps;
+        cArray<cGUIDT<gcMap>> maps;
         maps.SetSize(2, {});
-        maps[0] = cGUIDT<gcMapRecord>(cGUID(0x4D, 1));
-        maps[1] = cGUIDT<gcMapRecord>(cGUID(0x4D, 2));
+        maps[0] = cGUIDT<gcMap>(cGUID(0x4D, 1));
+        maps[1] = cGUIDT<gcMap>(cGUID(0x4D, 2));
         source.SetMaps(maps);
         source.SetInitialMap(maps[0]);
         GameFile(source);
@@ -154,7 +154,7 @@ TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.commandLine);
         nwLink::SetGameMode(nwLink::None);
-        game.SetNextMapToLoad(cGUIDT<gcMapRecord>(cGUID(0x4D, 1)), {}, nullptr, 0);
+        game.SetNextMapToLoad(cGUIDT<gcMap>(cGUID(0x4D, 1)), {}, nullptr, 0);
         cSetCommandLine(c.commandLine);
         game.ParseNetworkCommandLine();
         EXPECT_EQ(nwLink::GetGameMode(), c.mode);
@@ -207,8 +207,8 @@ TEST_F(GameTest, ARestartRequestedDuringAPassBuildsAndLoadsTheGameAgain)
 TEST_F(GameTest, AReloadBuildsTheGameAgainFromItsFile)
 {
     gcGame& source = NewGame();
-    cArray<cGUIDT<gcMapRecord>> maps;
-    maps.SetSize(2, cGUIDT<gcMapRecord>(cGUID(0x4D, 3)));
+    cArray<cGUIDT<gcMap>> maps;
+    maps.SetSize(2, cGUIDT<gcMap>(cGUID(0x4D, 3)));
     source.SetMaps(maps);
     GameFile(source);
     ASSERT_TRUE(source.Save());

@@ -3,6 +3,7 @@
 #include "GameTestSupport.h"
 
 #include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 
@@ -41,9 +42,9 @@ const cStored kFileOrder[] = {{gcGame::kOnGameStarted, 30}, {gcGame::kOnMapStart
     {gcGame::kOnNetworkConnectionEstablished, 34}, {gcGame::kOnPlayerJoining, 30}, {gcGame::kOnPlayerLeft, 30},
     {gcGame::kOnPlayerJoined, 30}};
 
-cGUIDT<gcMapRecord> Map(unsigned int n)
+cGUIDT<gcMap> Map(unsigned int n)
 {
-    return cGUIDT<gcMapRecord>(cGUID(0x4D00 + n, 1));
+    return cGUIDT<gcMap>(cGUID(0x4D00 + n, 1));
 }
 cGUIDT<gcLoadingScreenRecord> Screen(unsigned int n)
 {
@@ -268,7 +269,7 @@ TEST_F(GameTest, EditingAListEmptiesTheValueItNoLongerHolds)
     const cCase cases[] = {{{1, 2, 3}, 1, true}, {{1, 2, 3}, 3, true}, {{2, 3}, 1, false}, {{}, 1, false}};
     gcGame& game = NewGame();
     for (const cCase& c : cases) {
-        cArray<cGUIDT<gcMapRecord>> maps;
+        cArray<cGUIDT<gcMap>> maps;
         cArray<cGUIDT<gcLoadingScreenRecord>> screens;
         maps.SetSize(int(c.list.size()), {});
         screens.SetSize(int(c.list.size()), {});
@@ -334,11 +335,25 @@ TEST_F(GameTest, ObjectPoolsNameTheirVideoAndAudioPools)
     }
 }
 
-TEST_F(GameTest, NoMapLoadsInThisBuild)
+// A map without its file does not load and leaves no map; one with a file loads, and asking
+// for the current map again gives it without reading it anew.
+TEST_F(GameTest, MapsLoadFromTheirFilesAndTheCurrentOneIsKept)
 {
     gcGame& game = NewGame();
     EXPECT_EQ(game.LoadMap(Map(1), true), nullptr);
-    EXPECT_TRUE(m_log.Contains("cannot be loaded"));
+    EXPECT_TRUE(m_log.Contains("did not load"));
+    EXPECT_EQ(gcMap::Get(), nullptr);
+    gcMap* const created = game.CreateMap(Map(2), gcConfig::kWithoutRegions);
+    ASSERT_NE(created, nullptr);
+    cStr name;
+    created->GetFilename(&name);
+    std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
+    ASSERT_TRUE(created->Save());
+    gcGame::DeleteMap();
+    gcMap* const loaded = game.LoadMap(Map(2), true);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsLoaded());
+    EXPECT_EQ(game.LoadMap(Map(2), true), loaded);
     EXPECT_EQ(game.PlayMovie("Attract", true, nullptr, cHandle(), 0.0f), gcGame::kMovieNotPlayed);
 }
 

@@ -88,7 +88,9 @@ protected:
     bool DeleteMarkedForClean(unsigned int mask, bool checkOnly);
     // The group list: slot count, then per slot a presence byte and the group.
     void WriteGroups(cWriteBlock& block) const;
-    void ReadGroups(cReadBlock& block, cMemPool* pool);
+    // A stored group that no slot of ours takes is skipped (logged); false when one of our
+    // groups fails to read.
+    bool ReadGroups(cReadBlock& block, cMemPool* pool);
     // Deletes every group and empties its slot.
     void DeleteGroups();
     // The factory's pools take its name.

@@ -9,9 +9,8 @@
 // fields. While a job fills an object, the main thread touches none of it: the loading loop
 // leaves the game's per-frame checks out while the game object loads (gcGame::Update).
 //
-// Built so far: the thread, the job fields, Reset, the game-object job and the map job as far
-// as the game makes maps (none yet: a map job ends with the error flag). Left for the maps
-// change: loading screens, regions, streamed cinematics, the object list and its job, and the
+// Built so far: the thread, the job fields, Reset, the game-object job and the map job. Left
+// for later changes: loading screens, regions, streamed cinematics, the object list and its job, and the
 // map's own waits in WaitForFinish.
 
 #include "gcKernel/kernel/gcGameRecords.h"
@@ -43,7 +42,7 @@ public:
     // pools. The error flag tells whether the load failed (also without a game object).
     void LoadGame();
     // Loads map behind screen in the same way; the caller takes GetLoadedMap() and clears it.
-    void LoadMap(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& screen);
+    void LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen);
 
     // Waits, pumping the operating system and yielding, until the thread is idle.
     void WaitForFinish() override;
@@ -51,10 +50,15 @@ public:
     // True while the current job is the game object's: the main thread leaves the object
     // alone until the thread is idle.
     bool IsLoadingGame() const { return m_bLoadGame; }
+    // The map of the current or last map job; empty for another job.
+    const cGUIDT<gcMap>& GetMapJob() const { return m_map; }
     // The job's results; read only while the thread is idle.
     bool HasError() const { return m_bError; }
     gcMap* GetLoadedMap() const { return m_pLoadedMap; }
     void ClearLoadedMap() { m_pLoadedMap = nullptr; }
+    // Clears every result; a map left untaken stays the game's current map. Main thread,
+    // while the thread is idle.
+    void ClearResults();
     uint32_t GetFrameCounter() const { return m_nFrameCounter; }
     void CountFrame() { ++m_nFrameCounter; }
 
@@ -72,7 +76,7 @@ private:
     uint32_t m_nFrameCounter = 0; // frames the main thread polled while the job ran
     bool m_bLogged = false; // a streamed cinematic's "loaded in" line was logged
     bool m_bLoadGame = false; // the job: the game object
-    cGUIDT<gcMapRecord> m_map; // the job: this map
+    cGUIDT<gcMap> m_map; // the job: this map
     cGUIDT<gcLoadingScreenRecord> m_loadingScreen; // the job: this loading screen
     cGUIDT<gcRegionRecord> m_regions[kNumRegions]; // the job: these regions
     cGUIDT<gcStreamedCinematicRecord> m_streamedCinematic; // the job: this cinematic

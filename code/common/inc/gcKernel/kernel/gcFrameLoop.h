@@ -8,8 +8,9 @@
 // Main thread only; the loading loop reads the loader's running flag once a frame.
 //
 // Built so far: the loop, the waiting steps' shared body, the loading loop and the dialog
-// loop. The interface is not built yet, so no dialog is ever focused or pausing, and a
-// context's dialog is neither updated nor drawn. The map's loops come with the maps change.
+// loop; the map's loops are the map's own steps (gcMapRun.cpp). The interface is not built
+// yet, so no dialog is ever focused or pausing, and a context's dialog is neither updated nor
+// drawn.
 
 #include "cFoundation/system/cTimeValue.h"
 
@@ -19,6 +20,8 @@ class gcUIDialog;
 struct gcModalLoopContext {
     const void* subject = nullptr;
     gcUIDialog* dialog = nullptr; // updated and drawn in place of the viewports; null: none
+    // Draws the frame between PreFlip and Flip (the map's frame); null: a cleared frame.
+    void (*draw)(const void* subject) = nullptr;
 };
 
 // One frame's work; false ends the loop.
@@ -28,6 +31,10 @@ using gcFrameLoopStep = bool (*)(gcModalLoopContext& context, cTimeValue dt);
 // entered after the quit request draws nothing. Then flushes the video pipeline. flag is
 // passed by the map loop and not read.
 void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int flag);
+
+// What every waiting step does before its condition: the game's checks, the network, the
+// sound, the debug views.
+void gcWaitingLoopUpdate(cTimeValue dt);
 
 // The waiting steps' body: the game's checks, the network, the sound. False for a null
 // subject; otherwise whether the wait goes on, as each step's condition says.

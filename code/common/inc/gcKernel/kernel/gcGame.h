@@ -8,14 +8,14 @@
 // restart loop Run. Main thread only, except that the background loader fills it from its
 // file while the main thread waits (gcBackgroundLoader).
 //
-// Not yet here, for the changes that build what they need: maps and their loading and
-// running (LoadMap makes nothing, so a requested map never loads), loading screens,
+// Not yet here, for the changes that build what they need: loading screens,
 // cinematics and movies, the fire managers, the viewports and the interface, replication and
 // save-game capture, network play beyond the game mode, and the property groups the editor
 // shows.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcGameSettings.h"
 
 #include "cFoundation/container/cArray.h"
@@ -141,12 +141,12 @@ public:
 
     // The next map: stores the GUIDs and the regions, and the instance id or, for 0, a
     // random odd one; logged.
-    void SetNextMapToLoad(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+    void SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
                           const cGUIDT<gcRegionRecord>* regions, unsigned int instanceId);
     // The next map with a region set in place of regions, and a random odd instance id.
-    void SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+    void SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
                                         int regionSetGroup, int regionSet);
-    const cGUIDT<gcMapRecord>& GetMapToLoad() const { return m_mapToLoad; }
+    const cGUIDT<gcMap>& GetMapToLoad() const { return m_mapToLoad; }
     const cGUIDT<gcLoadingScreenRecord>& GetLoadingScreenToLoad() const { return m_loadingScreenToLoad; }
     unsigned int GetMapInstanceIdToLoad() const { return m_nMapInstanceIdToLoad; }
     // The regions and the region set the next map starts with.
@@ -156,12 +156,12 @@ public:
 
     // The designer's lists; each setter of a list empties the value it names when the list no
     // longer holds it.
-    const cArray<cGUIDT<gcMapRecord>>* GetMaps() const { return &m_maps; }
-    void SetMaps(const cArray<cGUIDT<gcMapRecord>>& maps);
+    const cArray<cGUIDT<gcMap>>* GetMaps() const { return &m_maps; }
+    void SetMaps(const cArray<cGUIDT<gcMap>>& maps);
     // -1 for an invalid GUID or one the list does not hold.
-    int GetMapIndex(const cGUIDT<gcMapRecord>& map) const;
-    const cGUIDT<gcMapRecord>& GetInitialMap() const { return m_initialMap; }
-    void SetInitialMap(const cGUIDT<gcMapRecord>& map) { m_initialMap = map; }
+    int GetMapIndex(const cGUIDT<gcMap>& map) const;
+    const cGUIDT<gcMap>& GetInitialMap() const { return m_initialMap; }
+    void SetInitialMap(const cGUIDT<gcMap>& map) { m_initialMap = map; }
     const cArray<cGUIDT<gcLoadingScreenRecord>>* GetLoadingScreens() const { return &m_loadingScreens; }
     void SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreenRecord>>& screens);
     int GetLoadingScreenIndex(const cGUIDT<gcLoadingScreenRecord>& screen) const;
@@ -187,8 +187,16 @@ public:
     cStaticMemPool& GetCinematicPool(int buffer) { return m_cinematicPools[buffer & 1]; }
     cStaticMemPool& GetLoadingPool() { return m_loadingPool; }
 
-    // Maps are not built yet: there is no map to make, so both give null (logged).
-    gcMap* LoadMap(const cGUIDT<gcMapRecord>& map, bool flag);
+    // Deletes the current map, gives the three map pools fresh blocks of the preset's sizes
+    // and builds the map in the "Map" pool with that GUID; null (logged) when a pool or the
+    // allocation fails.
+    gcMap* CreateMap(const cGUIDT<gcMap>& map, gcConfig::gcMapRegionPreset preset);
+    // The current map when it has this GUID; else a new one with the preset its file names,
+    // read from its file (on the loader thread). Null for an invalid GUID or a map that does
+    // not load, which is deleted again.
+    gcMap* LoadMap(const cGUIDT<gcMap>& map, bool flag);
+    // Deletes the current map, if any.
+    static void DeleteMap();
     gcLoadingScreen* LoadLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& screen);
 
     // The block: the factory, the groups, the lists, the handles, the settings, the events in
@@ -242,8 +250,8 @@ private:
     cGUIDT<gcLoadingScreenRecord> m_defaultLoadingScreen;
     uint32_t m_nFlags = 0;
     cGroup* m_pGroups[kNumGroups] = {};
-    cArray<cGUIDT<gcMapRecord>> m_maps;
-    cGUIDT<gcMapRecord> m_initialMap;
+    cArray<cGUIDT<gcMap>> m_maps;
+    cGUIDT<gcMap> m_initialMap;
 
     cStaticMemPool m_gameVideoPool;
     cStaticMemPool m_gameAudioPool;
@@ -260,7 +268,7 @@ private:
     cDynamicMemPool m_dynamicInstancesPool;
 
     unsigned int m_nMapInstanceIdToLoad = 0;
-    cGUIDT<gcMapRecord> m_mapToLoad;
+    cGUIDT<gcMap> m_mapToLoad;
     cGUIDT<gcLoadingScreenRecord> m_loadingScreenToLoad;
     gcGameSettings m_settings {this};
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The type records of the classes the game object names that the game library does not
-// build yet: the maps, regions, loading screens and streamed cinematics it loads, and the
+// The type records of the classes the game object and the map name that the game library
+// does not build yet: the regions, loading screens and streamed cinematics it loads, and the
 // objects its groups manage (cinematics, dialogs, entity data, fire data). Each is a record
 // without a factory until its class registers under the id (gcTargetRecord), so a file that
 // stores one makes nothing; the change that builds a class replaces its record here.
@@ -10,11 +10,8 @@
 
 #include "cFoundation/object/cFactory.h"
 #include "cFoundation/object/cGroup.h"
+#include "cFoundation/object/cNamed.h"
 
-struct gcMapRecord : gcTargetRecord<gcMapRecord, cFactory> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcMap", .friendlyName = "Map", .id = 101,
-        .dataDirectory = "Maps", .fileExtension = "map", .flags = 1};
-};
 struct gcRegionRecord : gcTargetRecord<gcRegionRecord, cFactory> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcRegion", .friendlyName = "Region", .id = 102,
         .dataDirectory = "Regions", .fileExtension = "rgn", .flags = 1};
@@ -78,4 +75,52 @@ struct gcFlammableMaterialGroupRecord : gcTargetRecord<gcFlammableMaterialGroupR
 struct gcFlameTemplateGroupRecord : gcTargetRecord<gcFlameTemplateGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcFlameTemplateGroup",
         .friendlyName = "FlameTemplateGroup", .id = 624, .flags = 8};
+};
+
+// Managed types of the map's groups, the groups themselves, and what the regions hold.
+struct gcEntityRecord : gcTargetRecord<gcEntityRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcEntity", .friendlyName = "Entity", .id = 140,
+        .dataDirectory = "Entities", .fileExtension = "ent"};
+};
+struct gcStaticInstanceRecord : gcTargetRecord<gcStaticInstanceRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcStaticInstance", .friendlyName = "Static Instance", .id = 103,
+        .dataDirectory = "StaticInstances", .fileExtension = "sti"};
+};
+struct gcRoomInstanceRecord : gcTargetRecord<gcRoomInstanceRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcRoomInstance", .friendlyName = "Room Instance", .id = 544,
+        .dataDirectory = "RoomInstances", .fileExtension = "rmi", .flags = 2};
+};
+struct gcCinematicRecord : gcTargetRecord<gcCinematicRecord> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcCinematic", .friendlyName = "Cinematic", .id = 355,
+        .dataDirectory = "Cinematics", .fileExtension = "cin"};
+};
+struct gcEntityGroupRecord : gcTargetRecord<gcEntityGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityGroup", .friendlyName = "EntityGroup", .id = 141, .flags = 8};
+};
+struct gcStaticInstanceGroupRecord : gcTargetRecord<gcStaticInstanceGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcStaticInstanceGroup", .friendlyName = "StaticInstanceGroup",
+        .id = 104, .flags = 8};
+};
+struct gcRoomInstanceGroupRecord : gcTargetRecord<gcRoomInstanceGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcRoomInstanceGroup", .friendlyName = "RoomInstanceGroup",
+        .id = 545, .flags = 8};
+};
+struct gcCinematicGroupRecord : gcTargetRecord<gcCinematicGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcCinematicGroup", .friendlyName = "CinematicGroup", .id = 360,
+        .flags = 8};
+};
+struct gcFireDetectorGroupRecord : gcTargetRecord<gcFireDetectorGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFireDetectorGroup", .friendlyName = "FireDetectorGroup",
+        .id = 646, .flags = 8};
+};
+struct gcFireVolumeGroupRecord : gcTargetRecord<gcFireVolumeGroupRecord, cGroup> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFireVolumeGroup", .friendlyName = "FireVolumeGroup", .id = 716,
+        .flags = 8};
+};
+struct gcRegionSetGroupRecord : gcTargetRecord<gcRegionSetGroupRecord, cNamed> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcRegionSetGroup", .friendlyName = "Region Set Group", .id = 275};
+};
+struct gcStreamedCinematicConfigGroupRecord : gcTargetRecord<gcStreamedCinematicConfigGroupRecord, cNamed> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcStreamedCinematicConfigGroup",
+        .friendlyName = "StreamedCinematicConfig Group", .id = 276};
 };

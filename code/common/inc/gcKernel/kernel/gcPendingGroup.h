@@ -7,13 +7,26 @@
 
 #include "cFoundation/object/cGroup.h"
 
+class cMemPool;
+
 class gcPendingGroup : public cGroup {
 public:
+    // One slot of a factory's group list: the group class's record and the type it manages.
+    struct gcSlot {
+        const cType* (*group)();
+        const cType* (*managed)();
+    };
+
     static constexpr unsigned int kVersion = 1; // of the group's own block, as every group's
 
     // The reference-forced flag is set, unless forceRefed is false and managedType is
     // external. Both records outlive the group.
     gcPendingGroup(cBase* owner, const cType* groupType, const cType* managedType, bool forceRefed);
+
+    // The group of slot, owned by owner in pool: the group class's own where it is built (the
+    // reference-forced flag set on it when forceRefed), else a pending group. Null, logged by
+    // the owner's class name, when the pool has no room.
+    static cGroup* Create(cMemPool* pool, cBase* owner, const gcSlot& slot, bool forceRefed);
 
     const cType* GetType() const override { return m_pGroupType; }
     const cType* GetManagedType() const override { return m_pManagedType; }

@@ -1,12 +1,257 @@
 #pragma once
 
-// gcMap: the map being played. What lives here yet is the pause-step switch, which the
-// console action's "EnablePauseMode" sets and clears and the map's update reads; the map
-// itself, its regions, its update and drawing come with the game frame. Main thread only.
+// gcMap: the level being played, a data object ("Map" in "Maps") that is itself the map's
+// always-present base region. It owns the map's 47 object groups (in its pool, the game's
+// "Map" pool), its seven events, the weather and decal systems, the engine world every region
+// of the map joins, the lighting settings and the two region pools, and holds the map's state
+// flags. At most one exists at a time (Get). Main thread only, except that the background
+// loader builds and reads it while the main thread waits (gcBackgroundLoader).
+//
+// Its run, update and drawing are gcMapRun.cpp. Not here yet, for the changes that build
+// them: the regions and their streaming (the region slots stay empty), dynamically loaded
+// objects beyond opening and closing a request, replication, streamed cinematics beyond their
+// flags, and the property groups the editor shows.
 
-class gcMap {
+#include "gcKernel/map/gcRegionBase.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/settings/gcConfig.h"
+#include "gcKernel/settings/gcLightingConfig.h"
+
+#include "eRuntime/world/eWorld.h"
+
+#include "mAlgebra/mVec3.h"
+
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/object/cHandle.h"
+#include "cFoundation/system/cGUID.h"
+#include "cFoundation/system/cTimeValue.h"
+
+#include <array>
+#include <cstdint>
+
+class cEnum;
+class eDecalSystem;
+class eWeatherSystem;
+class gcLoadingScreen;
+class gcRegion;
+
+class gcMap : public cReflected<gcMap, gcRegionBase> {
 public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcMap", .friendlyName = "Map", .id = 101,
+        .dataDirectory = "Maps", .fileExtension = "map", .flags = 1};
+    static constexpr unsigned int kVersion = 16; // of the stored block, written and newest read
+    // read still: 15 has no manager entity, 14 no region set groups (its region set list
+    // is not kept), 13 no "OnObjectLoaded" event, 12 an obsolete handle after the lighting
+    static constexpr unsigned int kOldestVersion = 12;
+    static constexpr int kNumRegionSlots = 2;
+    static constexpr int kMaxRegions = 400; // GUIDs the region list holds
+
+    // The state flags; no other bit is ever set.
+    enum gcFlags : uint32_t {
+        kFlag_Running = 0x1,
+        kFlag_Exiting = 0x2,
+        kFlag_SingleRegionLoading = 0x4,
+        kFlag_StreamedCinematicLoading = 0x8,
+        kFlag_ForegroundRegionLoad = 0x10,
+        kFlag_QueuedRegionForeground = 0x20,
+        kFlag_Paused = 0x40,
+        kFlag_InGameLobby = 0x80,
+        kFlag_InitialLoad = 0x100,
+        kFlag_StreamedCinematicSet = 0x200,
+        kFlag_StreamedCinematicSetDirectly = 0x400,
+        kFlag_LoadedStateReceived = 0x800,
+        kFlag_StreamedCinematicActive = 0x1000,
+        kFlag_StreamedCinematicStarted = 0x2000,
+        kFlag_StreamedCinematicFullscreen = 0x4000,
+        kFlag_FullscreenCinematicStarted = 0x8000,
+        kFlag_SkipNextDraw = 0x10000,
+        kFlag_ObjectLoading = 0x20000,
+        kFlag_ObjectLoadOpen = 0x40000,
+        kFlag_ObjectDeleteRequested = 0x80000,
+        kFlag_ObjectDeleting = 0x100000,
+        kFlag_FullscreenCinematicQueued = 0x200000,
+    };
+
+    // The object groups, by their index in the group list.
+    enum gcGroups : int {
+        kTextures, kMaterials, kMaterialSets, kSounds, kPaths, kMeshes, kGeomTemplates, kStaticInstances,
+        kSprites, kVariables, kConstants, kEnumerations, kDialogs, kPoints, kTriggers, kEntityTemplates,
+        kEntities, kStaticLights, kStateMachines, kSkins, kAnimations, kNavMeshes, kTimers, kSurfaces,
+        kSurfaceSets, kTableTemplates, kFunctions, kStringTables, kFonts, kCinematics, kCustomAnimations,
+        kLensFlares, kCameraEffects, kSkies, kRooms, kPortals, kRoomInstances, kRoomSets, kRoomEnvironments,
+        kExternalCinematics, kCustomAttacks, kSurfacePropertyTables, kFireControllerTemplates,
+        kFlammableMaterials, kFlameTemplates, kFireDetectors, kFireVolumes,
+        kNumGroups
+    };
+    // The three lists of groups the editor shows ("Map Instances", "Game Resources", "Engine
+    // Resources"); each entry's value is its group's index (cGetEnum below).
+    enum gcInstances : int {};
+    enum gcGameResources : int {};
+    enum gcEngineResources : int {};
+
+    // The events in the order the object holds them.
+    enum gcEvents : int {
+        kOnMapStarted, kOnMapEnded, kOnObjectLoaded, kOnPlayerAssigned, kOnPlayerJoining, kOnPlayerJoined,
+        kOnPlayerLeft,
+        kNumEvents
+    };
+
+    // The map in its pool with the given region preset; it becomes the map Get() answers,
+    // registers the game's "Map Video" and "Map Audio" pools as its pool's companions and
+    // builds its world, weather, decals and groups. An allocation that fails leaves its
+    // pointer null.
+    explicit gcMap(cBase* owner, gcConfig::gcMapRegionPreset preset = gcConfig::kWithoutRegions);
+    // Deletes the groups, the weather and decal systems and the world; Get() answers null.
+    ~gcMap() override;
+    // A map copies nothing of another map.
+    gcMap& operator=(const gcMap&) { return *this; }
+
+    static gcMap* Get() { return s_pMap; }
+
+    unsigned int GetInstanceId() const { return m_nInstanceId; }
+    gcConfig::gcMapRegionPreset GetPreset() const { return m_preset; }
+    // The preset, stored as the user-data word of the map file's header.
+    uint32_t GetUserData() const override { return static_cast<uint32_t>(m_preset); }
+    // The preset the map file of that GUID stores in its header, held to the table; "Without
+    // Regions" when the header cannot be read.
+    static gcConfig::gcMapRegionPreset GetPreset(const cGUIDT<gcMap>& map);
+    const mVec3* GetGravity() const { return &m_gravity; }
+    void SetGravity(const mVec3& gravity) { m_gravity = gravity; }
+    gcLightingConfig* GetLightingConfig() { return &m_lighting; }
+    eWeatherSystem* GetWeatherSystem() const { return m_pWeather; }
+    eDecalSystem* GetDecalSystem() const { return m_pDecals; }
+    const cHandle& GetSunLight() const { return m_sunLight; } // eStaticSunLight
+    const cHandle& GetManagerEntity() const { return m_managerEntity; } // gcEntity
+    void SetManagerEntity(const cHandle& entity) { m_managerEntity = entity; }
+    gcEvent& GetEvent(gcEvents event) { return m_events[event]; }
+    // Null outside 0 to kNumGroups - 1.
+    cGroup* GetGroup(int index) const { return index >= 0 && index < kNumGroups ? m_pGroups[index] : nullptr; }
+    cGroup** GetGroups(int* count) override;
+    cFactory** GetContainedFactories(int* count) override;
+    cStaticMemPool& GetRegionPool(int slot) { return m_regionPools[slot & 1]; }
+
+    bool IsRunning() const { return GetFlag(kFlag_Running); }
+    bool IsExiting() const { return GetFlag(kFlag_Exiting); }
+    bool IsPaused() const { return GetFlag(kFlag_Paused); }
+    bool IsInGameLobby() const { return GetFlag(kFlag_InGameLobby); }
+    // Input is frozen and skipping armed while this holds.
+    bool IsFullscreenStreamedCinematicPlaying() const;
+    bool IsFullscreenStreamedCinematicInProgress() const;
+    bool HasFullscreenStreamedCinematicStarted() const;
+    // True when any bit of mask is set.
+    bool GetFlag(uint32_t mask) const { return (m_nFlags & mask) != 0; }
+    void SetFlag(uint32_t mask, bool on) { m_nFlags = on ? (m_nFlags | mask) : (m_nFlags & ~mask); }
+    uint32_t GetFlags() const { return m_nFlags; }
+    // The map loop ends after this frame unless the map is paused.
+    void SetExit() { SetFlag(kFlag_Exiting, true); }
+
+    // While the loader runs a map job; with initialOnly, one of the game's "Initial Map".
+    static bool IsMapLoading(bool initialOnly);
+    // A map exists and is loaded, and no map job runs; with initialOnly, it is the game's
+    // "Initial Map".
+    static bool IsMapLoaded(bool initialOnly);
+    // Loads the map behind the loading screen on the loader thread and takes it from the
+    // loader; the map leaves its initial load and gets instanceId. Null for an invalid GUID
+    // (the loader is not started) or a load that failed.
+    static gcMap* LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+                                 unsigned int instanceId);
+    // Reads the map's file on the loader thread (the regions come with the regions change).
+    bool Load(bool loadRegions);
+    using cFactory::Load;
+
+    // Requests that the objects of group be deleted for entity; a request made while one is
+    // requested or running is ignored with a warning.
+    void DeleteDynamicLoadedObjects(int group, const cHandle& entity);
+    int GetObjectDeleteGroup() const { return s_nObjectDeleteGroup; }
+    // Opens a background object load for entity, unless one is open.
+    void LoadObjectBackgroundBegin(const cHandle& entity);
+    // Closes the open object load when nothing was added to it.
+    void LoadObjectBackgroundEnd();
+    // Every region state offset -1, none of the state buffer used.
+    void ResetRegionStates();
+    const cArray<int32_t>& GetRegionStateOffsets() const { return m_regionStateOffsets; }
+    int32_t GetRegionStateUsed() const { return m_nRegionStateUsed; }
+    int GetRegionStateBufferSize() const { return m_regionStateBuffer.GetSize(); }
+
+    // The whole life of a running map: start, the map frame loop, the map's end.
+    void Run();
+    // One update of everything the game does; false when the map loop is to end.
+    bool Update(cTimeValue dt);
+    // One frame of the world and the interfaces, between the loop's PreFlip and Flip.
+    void Draw();
+    // The frame's dialogs decide whether the map is paused.
+    void HandlePaused();
+    // After each update: the cinematic skip check.
+    void PostUpdate();
+    // The interfaces' overlay: the viewports', the full screen's and the mouse cursor.
+    static void DrawOverlay();
+    // Map start: the network seed, gravity, the player slots, the world, the lobby wait, the
+    // start events and the binding of the local controllers.
+    void OnMapStarted();
+
+    // The region base's block, then the initial region set, the region set groups, the
+    // events in their stored order, lighting, weather, sun light, gravity, manager entity.
+    void Write(cFile& file) const override;
+    // Versions 12 to 16; another, or a part that does not read, skips the block and fails
+    // with every group emptied. Ends with Reset(pool, false).
+    bool Read(cFile& file, cMemPool* pool) override;
+    // With full, the base reset first; then the region state buffer takes its configured
+    // size and every region state is cleared.
+    void Reset(cMemPool* pool, bool full) override;
+    // The region base's walk, then the events, the weather, the sun light, the decals, the
+    // region set groups and the manager entity.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+    // Forgets the streamed cinematic set to load when it lies in pool, then the region base's
+    // notice.
+    void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
+
     // While set (and the first viewport's free camera is on), the map update steps the world
     // only on frames where its step inputs are held. Off at start; lasts for the process.
     static bool s_bPauseStepMode;
+
+private:
+    void CreatePools();
+    void CreateGroups();
+    void EmptyGroups();
+    bool ReadFields(cReadBlock& block, cFile& file);
+    // The world steps this frame: not paused, and in the pause-step mode only on a step input.
+    bool ShouldStepWorld() const;
+    void StepWorld();
+    void TakeDown();
+
+    std::array<gcEvent, kNumEvents> m_events; // each owned by the map, with its name
+    gcConfig::gcMapRegionPreset m_preset;
+    uint32_t m_nFlags = kFlag_InitialLoad;
+    unsigned int m_nInstanceId = 0;
+    cGroup* m_pGroups[kNumGroups] = {};
+    cHandle m_managerEntity; // gcEntity
+    eWeatherSystem* m_pWeather = nullptr; // owned
+    cHandle m_sunLight; // eStaticSunLight
+    eDecalSystem* m_pDecals = nullptr; // owned
+    eWorld m_world; // every region of the map shares it
+    cArray<int32_t> m_regionStateOffsets; // per region of the map, into the buffer; -1 none
+    cArray<uint8_t> m_regionStateBuffer;
+    int32_t m_nRegionStateUsed = 0; // bytes
+    uint32_t m_nInitialRegionSet = 0;
+    gcRegion* m_pLoadedRegions[kNumRegionSlots] = {}; // the contained factories; none yet
+    cStaticMemPool m_regionPools[kNumRegionSlots];
+    cBaseArray m_regionSetGroups {this}; // gcRegionSetGroup
+    cBase* m_pStreamedCinematicToLoad = nullptr; // gcStreamedCinematicConfig; not owned
+    cGUIDT<gcStreamedCinematicRecord> m_queuedStreamedCinematic;
+    cHandle m_objectLoadEntity; // gcEntity
+    cHandle m_objectDeleteEntity; // gcEntity
+    gcLightingConfig m_lighting {this};
+    mVec3 m_gravity {0.0f, 0.0f, -9.8f}; // metres per second squared
+
+    static gcMap* s_pMap;
+    static int s_nObjectsToLoad;
+    static int s_nObjectDeleteGroup;
 };
+
+const cEnum* cGetEnum(gcMap::gcInstances);
+const cEnum* cGetEnum(gcMap::gcGameResources);
+const cEnum* cGetEnum(gcMap::gcEngineResources);
+
+extern template class cReflected<gcMap, gcRegionBase>;

@@ -291,8 +291,9 @@ void cFactory::WriteGroups(cWriteBlock& block) const
 
 // A stored group that does not match the local one in turn is skipped, and the same local
 // group is offered the next stored one.
-void cFactory::ReadGroups(cReadBlock& block, cMemPool* pool)
+bool cFactory::ReadGroups(cReadBlock& block, cMemPool* pool)
 {
+    bool read = true;
     int count = 0;
     cGroup** const groups = GetGroups(&count);
     unsigned int stored = 0;
@@ -319,7 +320,7 @@ void cFactory::ReadGroups(cReadBlock& block, cMemPool* pool)
         block.Read(typeId);
         cGroup* const local = i < count ? groups[i] : nullptr;
         if (local != nullptr && local->GetType()->GetTypeId() == typeId && cMemPool::GetPoolFromPtr(local) == pool) {
-            local->Read(file, pool);
+            read = local->Read(file, pool) && read;
             ++i;
         } else {
             cReadBlock skipped(file, 0, false);
@@ -327,6 +328,7 @@ void cFactory::ReadGroups(cReadBlock& block, cMemPool* pool)
             cLogWarn_("Read failed for previously saved group.  Group has been skipped.");
         }
     }
+    return read;
 }
 
 void cFactory::DeleteGroups()

@@ -82,7 +82,7 @@ void gcBackgroundLoader::LoadGame()
     m_bLoadGame = false;
 }
 
-void gcBackgroundLoader::LoadMap(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& /*screen*/)
+void gcBackgroundLoader::LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& /*screen*/)
 {
     Reset();
     m_map = map;
@@ -96,4 +96,13 @@ void gcBackgroundLoader::WaitForFinish()
         Yield();
     }
     cThread::WaitForFinish();
+}
+
+void gcBackgroundLoader::ClearResults()
+{
+    m_pLoadedMap = nullptr; // the current map, which the game deletes (gcGame::DeleteMap)
+    m_pLoadedRegions[0] = nullptr;
+    m_pLoadedRegions[1] = nullptr;
+    m_pLoadedStreamedCinematic = nullptr;
+    m_pDialog = nullptr;
 }

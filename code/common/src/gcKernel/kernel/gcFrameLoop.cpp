@@ -20,14 +20,19 @@
 
 namespace {
 
-// An empty frame: cleared and presented (Flip paces it to the frame rate).
-void DrawFrame()
+// The context's frame, or an empty one: cleared; presented either way (Flip paces it to the
+// frame rate).
+void DrawFrame(const gcModalLoopContext& context)
 {
     eVideo::PreFlip();
-    eVideo::BeginFrame();
-    eVideo::SetViewport(nullptr);
-    eVideo::Clear(true, true, 0xFF000000u, 1.0f, nullptr);
-    eVideo::EndFrame();
+    if (context.draw != nullptr) {
+        context.draw(context.subject);
+    } else {
+        eVideo::BeginFrame();
+        eVideo::SetViewport(nullptr);
+        eVideo::Clear(true, true, 0xFF000000u, 1.0f, nullptr);
+        eVideo::EndFrame();
+    }
     eVideo::Flip();
 }
 
@@ -43,8 +48,9 @@ void FlushWindowEvents()
     }
 }
 
-// What every waiting step does before its condition.
-void UpdateWhileWaiting(cTimeValue dt)
+} // namespace
+
+void gcWaitingLoopUpdate(cTimeValue dt)
 {
     if (gcGame* const game = gcGame::Get()) {
         game->Update(dt);
@@ -53,8 +59,6 @@ void UpdateWhileWaiting(cTimeValue dt)
     g_LumoSoundMgr.Update(dt.GetSeconds());
     cViewUpdate(false);
 }
-
-} // namespace
 
 void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*flag*/)
 {
@@ -69,7 +73,7 @@ void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*fla
         }
         gcStorefrontLink::ProcessData();
         if (eVideoPlatform::IsInitialized()) {
-            DrawFrame();
+            DrawFrame(context);
         } else {
             pacer.Wait();
         }
@@ -83,7 +87,7 @@ void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*fla
 
 bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 {
-    UpdateWhileWaiting(dt);
+    gcWaitingLoopUpdate(dt);
     if (context.subject == nullptr) {
         return false;
     }
@@ -92,6 +96,6 @@ bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 
 bool gcDialogLoopUpdate(gcModalLoopContext& /*context*/, cTimeValue dt)
 {
-    UpdateWhileWaiting(dt);
+    gcWaitingLoopUpdate(dt);
     return false; // no interface yet: no dialog has the focus
 }

@@ -2,6 +2,7 @@
 
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcEventParams.h"
@@ -99,12 +100,7 @@ std::array<gcEvent, gcGame::kNumEvents> MakeEvents(cBase* owner, std::index_sequ
     return {gcEvent(owner, kEventNames[I])...};
 }
 
-// One slot of the group list: the group class's record and the type it manages.
-struct cGroupSlot {
-    const cType* (*group)();
-    const cType* (*managed)();
-};
-constexpr cGroupSlot kGroupSlots[gcGame::kNumGroups] = {
+constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&eTextureGroup::Type, &eTexture::Type},
     {&eMaterialGroup::Type, &eMaterial::Type},
     {&eSoundDataGroup::Type, &eSoundData::Type},
@@ -209,6 +205,7 @@ gcGame::gcGame(cBase* owner)
 
 gcGame::~gcGame()
 {
+    DeleteMap();
     ResetLoadingCinematicPools();
     DeleteGroups();
     if (GamePool().GetFactory() == this) {
@@ -269,22 +266,7 @@ void gcGame::CreateGroups()
 {
     cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
     for (int i = 0; i < kNumGroups; ++i) {
-        const cType* const groupType = kGroupSlots[i].group();
-        const bool forceRefed = i == kExternalVariables;
-        cGroup* group = nullptr;
-        if (!groupType->IsAbstract()) {
-            group = static_cast<cGroup*>(groupType->New(pool, this));
-            if (group != nullptr && forceRefed) {
-                group->SetForceRefed(true);
-            }
-        } else {
-            group = new (pool, __FILE__, __LINE__)
-                gcPendingGroup(this, groupType, kGroupSlots[i].managed(), forceRefed);
-        }
-        if (group == nullptr) {
-            cLogError_("gcGame: no memory for group [%s].", groupType->GetName());
-        }
-        m_pGroups[i] = group;
+        m_pGroups[i] = gcPendingGroup::Create(pool, this, kGroupSlots[i], i == kExternalVariables);
     }
 }
 
@@ -346,7 +328,7 @@ const char* gcGame::GetEventName(int event)
     return event >= 0 && event < kNumEvents ? kEventNames[event] : "???";
 }
 
-void gcGame::SetNextMapToLoad(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+void gcGame::SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
                               const cGUIDT<gcRegionRecord>* regions, unsigned int instanceId)
 {
     cLogInfo_("Game:SetNextMapToLoad[NewInstanceId=%08x, CurrentInstanceId=%08x]", instanceId,
@@ -359,7 +341,7 @@ void gcGame::SetNextMapToLoad(const cGUIDT<gcMapRecord>& map, const cGUIDT<gcLoa
     m_nMapInstanceIdToLoad = instanceId != 0 ? instanceId : RandomInstanceId();
 }
 
-void gcGame::SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMapRecord>& map,
+void gcGame::SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMap>& map,
                                             const cGUIDT<gcLoadingScreenRecord>& screen, int regionSetGroup,
                                             int regionSet)
 {
@@ -372,7 +354,7 @@ void gcGame::SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMapRecord>& map,
     m_nMapInstanceIdToLoad = RandomInstanceId();
 }
 
-void gcGame::SetMaps(const cArray<cGUIDT<gcMapRecord>>& maps)
+void gcGame::SetMaps(const cArray<cGUIDT<gcMap>>& maps)
 {
     m_maps = maps;
     if (IndexOf(m_maps, m_initialMap) < 0) {
@@ -380,7 +362,7 @@ void gcGame::SetMaps(const cArray<cGUIDT<gcMapRecord>>& maps)
     }
 }
 
-int gcGame::GetMapIndex(const cGUIDT<gcMapRecord>& map) const
+int gcGame::GetMapIndex(const cGUIDT<gcMap>& map) const
 {
     return map.IsValid() ? IndexOf(m_maps, map) : -1;
 }
@@ -422,13 +404,58 @@ cMemPool* gcGame::ResetLoadingCinematicPools()
     return &m_loadingPool;
 }
 
-gcMap* gcGame::LoadMap(const cGUIDT<gcMapRecord>& map, bool /*flag*/)
+gcMap* gcGame::CreateMap(const cGUIDT<gcMap>& map, gcConfig::gcMapRegionPreset preset)
 {
-    if (map.IsValid()) {
-        char text[cGUID::kTextLength + 1];
-        cLogError_("gcGame: map [%s] cannot be loaded: this build has no maps.", map.GetText(text));
+    DeleteMap();
+    const gcConfig* const config = gcConfig::Get();
+    const struct {
+        cDynamicMemPool& pool;
+        unsigned int size;
+    } pools[] = {
+        {m_mapAudioPool, config != nullptr ? config->GetMapPoolAudioSize(preset) : 0},
+        {m_mapVideoPool, config != nullptr ? config->GetMapPoolVideoSize(preset) : 0},
+        {m_mapPool, config != nullptr ? config->GetMapPoolMainSize(preset) : 0},
+    };
+    for (const auto& entry : pools) {
+        entry.pool.GetAllocator()->FreePoolMemory();
     }
-    return nullptr;
+    for (const auto& entry : pools) {
+        if (!entry.pool.GetAllocator()->AllocPoolMemory(entry.size, nullptr)) {
+            cLogError_("gcGame: no memory for the map pool [%s].", entry.pool.GetName());
+            return nullptr;
+        }
+    }
+    gcMap* const created = new (&m_mapPool, __FILE__, __LINE__) gcMap(this, preset);
+    if (created == nullptr) {
+        cLogError_("gcGame: no memory for the map.");
+        return nullptr;
+    }
+    created->SetGUID(map);
+    return created;
+}
+
+gcMap* gcGame::LoadMap(const cGUIDT<gcMap>& map, bool flag)
+{
+    if (!map.IsValid()) {
+        return nullptr;
+    }
+    gcMap* const current = gcMap::Get();
+    if (current != nullptr && current->GetGUID() == map) {
+        return current;
+    }
+    gcMap* const created = CreateMap(map, gcMap::GetPreset(map));
+    if (created == nullptr || !created->Load(flag)) {
+        char text[cGUID::kTextLength + 1];
+        cLogError_("gcGame: map [%s] did not load.", map.GetText(text));
+        DeleteMap();
+        return nullptr;
+    }
+    return created;
+}
+
+void gcGame::DeleteMap()
+{
+    delete gcMap::Get();
 }
 
 gcLoadingScreen* gcGame::LoadLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& /*screen*/)

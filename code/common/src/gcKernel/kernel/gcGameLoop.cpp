@@ -6,6 +6,7 @@
 #include "gcKernel/kernel/gcFramePacer.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcKernel.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
 
@@ -91,7 +92,7 @@ bool gcGame::Run()
 // initial map), with its regions or region set, and whether it plays a cinematic first.
 void gcGame::RequestFirstMap()
 {
-    cGUIDT<gcMapRecord> map = m_initialMap;
+    cGUIDT<gcMap> map = m_initialMap;
     if (HasOption("map") || HasOption("connect")) {
         const int index = IntegerOption("map", 0);
         if (index >= 0 && index < m_maps.GetSize()) {
@@ -141,12 +142,14 @@ void gcGame::Loop()
             IdleStep(pacer);
             continue;
         }
-        loader.LoadMap(m_mapToLoad, m_loadingScreenToLoad);
-        gcMap* const loadedMap = loader.GetLoadedMap();
-        loader.ClearLoadedMap();
+        gcMap* const loadedMap = gcMap::LoadBackground(m_mapToLoad, m_loadingScreenToLoad, m_nMapInstanceIdToLoad);
         if (loadedMap != nullptr) {
             failedTries = 0;
-            continue; // running maps comes with the maps change
+            if (loadedMap->GetGUID() == m_mapToLoad) {
+                loadedMap->Run();
+            }
+            DeleteMap();
+            continue;
         }
         if (m_mapToLoad == m_initialMap) {
             break;

@@ -4,6 +4,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cReflected.h"
 #include "cFoundation/object/cType.h"
+#include "cFoundation/system/cLog.h"
 
 gcPendingGroup::gcPendingGroup(cBase* owner, const cType* groupType, const cType* managedType, bool forceRefed)
     : cGroup(owner, forceRefed || !managedType->IsExternal())
@@ -26,4 +27,22 @@ bool gcPendingGroup::Read(cFile& file, cMemPool* pool)
         return false;
     }
     return true;
+}
+
+cGroup* gcPendingGroup::Create(cMemPool* pool, cBase* owner, const gcSlot& slot, bool forceRefed)
+{
+    const cType* const groupType = slot.group();
+    cGroup* group = nullptr;
+    if (!groupType->IsAbstract()) {
+        group = static_cast<cGroup*>(groupType->New(pool, owner));
+        if (group != nullptr && forceRefed) {
+            group->SetForceRefed(true);
+        }
+    } else {
+        group = new (pool, __FILE__, __LINE__) gcPendingGroup(owner, groupType, slot.managed(), forceRefed);
+    }
+    if (group == nullptr) {
+        cLogError_("%s: no memory for group [%s].", owner->GetType()->GetName(), groupType->GetName());
+    }
+    return group;
 }

@@ -1,3 +1,507 @@
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/script/gcConstant.h"
+#include "gcKernel/script/gcEnumerationGroup.h"
+#include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
+#include "gcKernel/script/gcVariable.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/data/gcTableTemplateGroup.h"
+#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
+#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
+#include "gcKernel/script/ref/gcDesiredFireDetector.h"
+#include "gcKernel/script/ref/gcDesiredFireVolume.h"
+#include "gcKernel/script/ref/gcDesiredUIDialog.h"
+
+#include "eRuntime/anim/eAnimation.h"
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/eSurfaceGroups.h"
+#include "eRuntime/collision/eSurfacePropertyTable.h"
+#include "eRuntime/collision/eSurfaceSet.h"
+#include "eRuntime/effect/eCameraEffect.h"
+#include "eRuntime/effect/eCameraEffectGroup.h"
+#include "eRuntime/effect/eDecalSystem.h"
+#include "eRuntime/effect/eLensFlare.h"
+#include "eRuntime/effect/eLensFlareGroup.h"
+#include "eRuntime/effect/eWeatherSystem.h"
+#include "eRuntime/geom/eGeomTemplate.h"
+#include "eRuntime/geom/eGeomTemplateGroup.h"
+#include "eRuntime/geom/eMesh.h"
+#include "eRuntime/geom/eMeshGroup.h"
+#include "eRuntime/model/eSkin.h"
+#include "eRuntime/model/eSkinGroup.h"
+#include "eRuntime/nav/eNavMesh.h"
+#include "eRuntime/nav/ePath.h"
+#include "eRuntime/nav/ePoint.h"
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/eFont.h"
+#include "eRuntime/render/eSprite.h"
+#include "eRuntime/render/light/eStaticLight.h"
+#include "eRuntime/render/material/eHandles.h"
+#include "eRuntime/render/material/eMaterial.h"
+#include "eRuntime/render/material/eMaterialSet.h"
+#include "eRuntime/render/material/eTexture.h"
+#include "eRuntime/sound/eLumoSoundMgr.h"
+#include "eRuntime/sound/eSoundData.h"
+#include "eRuntime/sound/eSoundDataGroup.h"
+#include "eRuntime/world/ePortal.h"
+#include "eRuntime/world/eRoom.h"
+#include "eRuntime/world/eRoomEnvironment.h"
+#include "eRuntime/world/eRoomSet.h"
+#include "eRuntime/world/eSky.h"
+#include "eRuntime/world/eWorld.h"
+
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/system/cLog.h"
+
+#include <cstdio>
+#include <utility>
+
+template class cReflected<gcMap, gcRegionBase>;
+
 bool gcMap::s_bPauseStepMode = false;
+gcMap* gcMap::s_pMap = nullptr;
+int gcMap::s_nObjectsToLoad = 0;
+int gcMap::s_nObjectDeleteGroup = -1;
+
+namespace {
+
+constexpr const char* kEventNames[gcMap::kNumEvents] = {"OnMapStarted", "OnMapEnded", "OnObjectLoaded",
+    "OnPlayerAssigned", "onPlayerJoining", "onPlayerJoined", "OnPlayerLeft"};
+
+// The events in the order the file stores them, each with the first version that does.
+struct cStoredEvent {
+    gcMap::gcEvents event;
+    unsigned int since;
+};
+constexpr cStoredEvent kStoredEvents[gcMap::kNumEvents] = {{gcMap::kOnMapStarted, 12}, {gcMap::kOnMapEnded, 12},
+    {gcMap::kOnObjectLoaded, 14}, {gcMap::kOnPlayerAssigned, 12}, {gcMap::kOnPlayerJoining, 12},
+    {gcMap::kOnPlayerLeft, 12}, {gcMap::kOnPlayerJoined, 12}};
+
+template <std::size_t... I>
+std::array<gcEvent, gcMap::kNumEvents> MakeEvents(cBase* owner, std::index_sequence<I...>)
+{
+    return {gcEvent(owner, kEventNames[I])...};
+}
+
+constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
+    {&eTextureGroup::Type, &eTexture::Type},
+    {&eMaterialGroup::Type, &eMaterial::Type},
+    {&eMaterialSetGroup::Type, &eMaterialSet::Type},
+    {&eSoundDataGroup::Type, &eSoundData::Type},
+    {&ePathGroup::Type, &ePath::Type},
+    {&eMeshGroup::Type, &eMesh::Type},
+    {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
+    {&gcStaticInstanceGroupRecord::Type, &gcStaticInstanceRecord::Type},
+    {&eSpriteGroup::Type, &eSprite::Type},
+    {&gcVariableGroup::Type, &gcVariable::Type},
+    {&gcConstantGroup::Type, &gcConstant::Type},
+    {&gcEnumerationGroup::Type, &gcEnumeration::Type},
+    {&gcUIDialogGroupRecord::Type, &gcUIDialogRecord::Type},
+    {&ePointGroup::Type, &ePoint::Type},
+    {&gcTriggerGroup::Type, &gcTrigger::Type},
+    {&gcEntityTemplateGroupRecord::Type, &gcEntityTemplateRecord::Type},
+    {&gcEntityGroupRecord::Type, &gcEntityRecord::Type},
+    {&eStaticLightGroup::Type, &eStaticLight::Type},
+    {&gcStateMachineGroup::Type, &gcStateMachine::Type},
+    {&eSkinGroup::Type, &eSkin::Type},
+    {&eAnimationGroup::Type, &eAnimation::Type},
+    {&eNavMeshGroup::Type, &eNavMesh::Type},
+    {&gcTimerGroup::Type, &gcTimer::Type},
+    {&eSurfaceGroup::Type, &eSurface::Type},
+    {&eSurfaceSetGroup::Type, &eSurfaceSet::Type},
+    {&gcTableTemplateGroup::Type, &gcTableTemplate::Type},
+    {&gcFunctionGroup::Type, &gcFunction::Type},
+    {&gcStringTableGroup::Type, &gcStringTable::Type},
+    {&eFontGroup::Type, &eFont::Type},
+    {&gcCinematicGroupRecord::Type, &gcCinematicRecord::Type},
+    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&eLensFlareGroup::Type, &eLensFlare::Type},
+    {&eCameraEffectGroup::Type, &eCameraEffect::Type},
+    {&eSkyGroup::Type, &eSky::Type},
+    {&eRoomGroup::Type, &eRoom::Type},
+    {&ePortalGroup::Type, &ePortal::Type},
+    {&gcRoomInstanceGroupRecord::Type, &gcRoomInstanceRecord::Type},
+    {&eRoomSetGroup::Type, &eRoomSet::Type},
+    {&eRoomEnvironmentGroup::Type, &eRoomEnvironment::Type},
+    {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
+    {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
+    {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
+    {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
+    {&gcFlammableMaterialGroupRecord::Type, &gcFlammableMaterialRecord::Type},
+    {&gcFlameTemplateGroupRecord::Type, &gcFlameTemplateRecord::Type},
+    {&gcFireDetectorGroupRecord::Type, &gcFireDetectorRecord::Type},
+    {&gcFireVolumeGroupRecord::Type, &gcFireVolumeRecord::Type},
+};
+
+const gcConfig* Config()
+{
+    return gcConfig::Get();
+}
+
+} // namespace
+
+gcMap::gcMap(cBase* owner, gcConfig::gcMapRegionPreset preset)
+    : cReflected(owner)
+    , m_events(MakeEvents(this, std::make_index_sequence<kNumEvents>()))
+    , m_preset(gcConfig::PresetFromWord(static_cast<uint32_t>(preset)))
+{
+    s_pMap = this;
+    CreatePools();
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    SetWorld(&m_world);
+    m_pWeather = eWeatherSystem::New(pool, this);
+    m_pDecals = eDecalSystem::New(pool, this);
+    CreateGroups();
+}
+
+gcMap::~gcMap()
+{
+    DeleteGroups();
+    delete m_pWeather;
+    delete m_pDecals;
+    SetWorld(nullptr);
+    if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this); pool != nullptr && pool->GetFactory() == this) {
+        pool->SetFactory(nullptr);
+        pool->SetValue(eVideo::GetVideoPoolId(), nullptr); // the companions go with the map
+        pool->SetValue(eLumoSoundMgr::GetAudioPoolId(), nullptr);
+    }
+    if (gcGame* const game = gcGame::Get()) {
+        for (cMemPool* companion : {static_cast<cMemPool*>(game->GetMapVideoPool()),
+                 static_cast<cMemPool*>(game->GetMapAudioPool())}) {
+            if (companion->GetFactory() == this) {
+                companion->SetFactory(nullptr);
+            }
+        }
+    }
+    if (s_pMap == this) {
+        s_pMap = nullptr;
+    }
+}
+
+// The game's "Map Video" and "Map Audio" pools are the companions of the map's pool and hold
+// what the map spawns; the region pools hold memory only for a map that streams regions.
+void gcMap::CreatePools()
+{
+    if (gcGame* const game = gcGame::Get()) {
+        if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this)) {
+            pool->SetValue(eVideo::GetVideoPoolId(), game->GetMapVideoPool());
+            pool->SetValue(eLumoSoundMgr::GetAudioPoolId(), game->GetMapAudioPool());
+        }
+        game->GetMapVideoPool()->SetFactory(this);
+        game->GetMapAudioPool()->SetFactory(this);
+    }
+    for (int slot = 0; slot < kNumRegionSlots; ++slot) {
+        char name[cMemPool::kNameSize];
+        std::snprintf(name, sizeof(name), "Region %i", slot + 1);
+        m_regionPools[slot].SetName(name);
+        cMemAllocator& allocator = *m_regionPools[slot].GetAllocator();
+        if (m_preset == gcConfig::kWithRegions && Config() != nullptr) {
+            allocator.AllocPoolMemory(Config()->GetRegion(), nullptr);
+        } else {
+            allocator.Enable(false);
+        }
+    }
+}
+
+// Every group the map's own: built or pending, each owning its objects unless their type is
+// external.
+void gcMap::CreateGroups()
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    for (int i = 0; i < kNumGroups; ++i) {
+        m_pGroups[i] = gcPendingGroup::Create(pool, this, kGroupSlots[i], false);
+    }
+}
+
+void gcMap::EmptyGroups()
+{
+    for (cGroup* group : m_pGroups) {
+        if (group != nullptr) {
+            group->RemoveAll();
+        }
+    }
+}
+
+cGroup** gcMap::GetGroups(int* count)
+{
+    *count = kNumGroups;
+    return m_pGroups;
+}
+
+cFactory** gcMap::GetContainedFactories(int* count)
+{
+    *count = kNumRegionSlots;
+    return reinterpret_cast<cFactory**>(m_pLoadedRegions);
+}
+
+gcConfig::gcMapRegionPreset gcMap::GetPreset(const cGUIDT<gcMap>& map)
+{
+    cStr path;
+    cObject::BuildFilename(Type(), map, false, false, &path);
+    cFileInfo info;
+    if (!cObject::GetFileInfo(path.Get(), &info)) {
+        return gcConfig::kWithoutRegions;
+    }
+    return gcConfig::PresetFromWord(info.userData);
+}
+
+bool gcMap::IsFullscreenStreamedCinematicPlaying() const
+{
+    return (m_nFlags & (kFlag_StreamedCinematicActive | kFlag_StreamedCinematicFullscreen))
+            == (kFlag_StreamedCinematicActive | kFlag_StreamedCinematicFullscreen)
+        || GetFlag(kFlag_FullscreenCinematicQueued);
+}
+
+bool gcMap::IsFullscreenStreamedCinematicInProgress() const
+{
+    constexpr uint32_t both = kFlag_StreamedCinematicStarted | kFlag_StreamedCinematicFullscreen;
+    return (m_nFlags & both) == both;
+}
+
+bool gcMap::HasFullscreenStreamedCinematicStarted() const
+{
+    constexpr uint32_t both = kFlag_StreamedCinematicFullscreen | kFlag_FullscreenCinematicStarted;
+    return (m_nFlags & both) == both;
+}
+
+bool gcMap::IsMapLoading(bool initialOnly)
+{
+    const gcBackgroundLoader& loader = gcBackgroundLoader::Get();
+    if (!loader.IsRunning() || !loader.GetMapJob().IsValid()) {
+        return false;
+    }
+    const gcGame* const game = gcGame::Get();
+    return !initialOnly || (game != nullptr && loader.GetMapJob() == game->GetInitialMap());
+}
+
+bool gcMap::IsMapLoaded(bool initialOnly)
+{
+    if (gcBackgroundLoader::Get().IsRunning() && gcBackgroundLoader::Get().GetMapJob().IsValid()) {
+        return false;
+    }
+    const gcMap* const map = Get();
+    if (map == nullptr || !map->IsLoaded()) {
+        return false;
+    }
+    const gcGame* const game = gcGame::Get();
+    return !initialOnly || (game != nullptr && map->GetGUID() == game->GetInitialMap());
+}
+
+gcMap* gcMap::LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+                             unsigned int instanceId)
+{
+    if (!map.IsValid()) {
+        return nullptr;
+    }
+    gcBackgroundLoader& loader = gcBackgroundLoader::Get();
+    loader.LoadMap(map, screen);
+    gcMap* const loaded = loader.GetLoadedMap();
+    loader.ClearLoadedMap();
+    if (loaded != nullptr) {
+        loaded->SetFlag(kFlag_InitialLoad, false);
+        loaded->m_nInstanceId = instanceId;
+    }
+    return loaded;
+}
+
+bool gcMap::Load(bool /*loadRegions*/)
+{
+    return cObject::Load();
+}
+
+void gcMap::DeleteDynamicLoadedObjects(int group, const cHandle& entity)
+{
+    if (GetFlag(kFlag_ObjectDeleteRequested | kFlag_ObjectDeleting)) {
+        cLogWarn_("DeleteDynamicLoadedObjects: Already in progress. Ignoring.");
+        return;
+    }
+    SetFlag(kFlag_ObjectDeleteRequested, true);
+    m_objectDeleteEntity = entity;
+    s_nObjectDeleteGroup = group;
+}
+
+void gcMap::LoadObjectBackgroundBegin(const cHandle& entity)
+{
+    if (GetFlag(kFlag_ObjectLoadOpen)) {
+        return;
+    }
+    m_objectLoadEntity = entity;
+    s_nObjectsToLoad = 0;
+    SetFlag(kFlag_ObjectLoadOpen, true);
+}
+
+void gcMap::LoadObjectBackgroundEnd()
+{
+    if (GetFlag(kFlag_ObjectLoadOpen) && s_nObjectsToLoad == 0) {
+        SetFlag(kFlag_ObjectLoadOpen, false);
+    }
+}
+
+void gcMap::ResetRegionStates()
+{
+    for (int i = 0; i < m_regionStateOffsets.GetSize(); ++i) {
+        m_regionStateOffsets[i] = -1;
+    }
+    m_nRegionStateUsed = 0;
+}
+
+void gcMap::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        block.Write(m_nInitialRegionSet);
+        m_regionSetGroups.Write(block);
+        for (const cStoredEvent& stored : kStoredEvents) {
+            m_events[stored.event].Write(file);
+        }
+        m_lighting.Write(file);
+        m_pWeather->Write(file);
+        m_sunLight.Write(block);
+        block.Write(m_gravity.x);
+        block.Write(m_gravity.y);
+        block.Write(m_gravity.z);
+        m_managerEntity.Write(block);
+    });
+}
+
+bool gcMap::Read(cFile& file, cMemPool* pool)
+{
+    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        return ReadFields(block, file);
+    });
+    if (!read) {
+        cLogError_("gcMap: the map's block does not read.");
+        EmptyGroups(); // nothing of a half-read file stays placed
+        return false;
+    }
+    Reset(pool, false);
+    return true;
+}
+
+// The fields after the region base's block, which ReadBlock has read.
+bool gcMap::ReadFields(cReadBlock& block, cFile& file)
+{
+    const unsigned int version = block.GetVersion();
+    block.Read(m_nInitialRegionSet);
+    bool read = true;
+    if (version >= 15) {
+        read = m_regionSetGroups.Read(block, gcRegionSetGroupRecord::Type());
+    } else {
+        cBaseArray regionSets(this); // the one group's sets, kept with the region sets' class
+        read = regionSets.Read(block);
+    }
+    for (const cStoredEvent& stored : kStoredEvents) {
+        if (read && version >= stored.since) {
+            gcEvent& event = m_events[stored.event];
+            read = event.Read(file, cMemPool::GetPoolFromPtr(&event));
+        }
+    }
+    read = read && m_lighting.Read(file, cMemPool::GetPoolFromPtr(&m_lighting));
+    if (read && version == 12) {
+        cHandle obsolete;
+        read = obsolete.ReadHeldBy(block, this);
+    }
+    read = read && m_pWeather != nullptr && m_pWeather->Read(file, cMemPool::GetPoolFromPtr(m_pWeather));
+    read = read && m_sunLight.ReadHeldBy(block, this);
+    if (read) {
+        block.Read(m_gravity.x);
+        block.Read(m_gravity.y);
+        block.Read(m_gravity.z);
+    }
+    if (read && version >= 16) {
+        read = m_managerEntity.ReadHeldBy(block, this);
+    }
+    return read;
+}
+
+void gcMap::Reset(cMemPool* pool, bool full)
+{
+    if (full) {
+        cBase::Reset(pool, true);
+    }
+    const int bufferSize = Config() != nullptr ? Config()->GetRegionStateBufferSize() : 0;
+    m_regionStateBuffer.SetSize(bufferSize, 0);
+    // The map's region list comes with the regions; until then it lists none.
+    m_regionStateOffsets.SetSize(0, -1);
+    ResetRegionStates();
+}
+
+void gcMap::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                            unsigned int flags)
+{
+    gcRegionBase::VisitReferences(mask, referrer, visit, context, flags);
+    for (gcEvent& event : m_events) {
+        cObject::VisitReferenced(&event, mask, this, visit, context, flags);
+    }
+    cObject::VisitReferenced(m_pWeather, mask, this, visit, context, flags);
+    cObject::VisitReferenced(m_sunLight.Get(), mask, this, visit, context, flags);
+    cObject::VisitReferenced(m_pDecals, mask, this, visit, context, flags);
+    for (int i = 0; i < m_regionSetGroups.GetSize(); ++i) {
+        cObject::VisitReferenced(m_regionSetGroups.Get(i), mask, this, visit, context, flags);
+    }
+    cObject::VisitReferenced(m_managerEntity.Get(), mask, this, visit, context, flags);
+}
+
+void gcMap::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
+{
+    if (m_pStreamedCinematicToLoad != nullptr && cObject::WillBeDeleted(m_pStreamedCinematicToLoad, pool, flags)) {
+        char name[256] = {};
+        GetName(name);
+        cLogWarn_("MemPool [%s] containing streamed cinematic to load for map [%s] is being deleted.",
+                  pool != nullptr ? pool->GetName() : "???", name);
+        m_pStreamedCinematicToLoad = nullptr;
+        SetFlag(kFlag_StreamedCinematicSet | kFlag_StreamedCinematicSetDirectly | kFlag_StreamedCinematicActive,
+                false);
+    }
+    gcRegionBase::OnMemPoolReset(pool, flags);
+}
+
+const cEnum* cGetEnum(gcMap::gcInstances)
+{
+    static const cEnumTable s_table("Map Instances", {
+        {"Entities", gcMap::kEntities}, {"Static Instances", gcMap::kStaticInstances},
+        {"FireDetectors", gcMap::kFireDetectors}, {"FireVolumes", gcMap::kFireVolumes},
+        {"Triggers", gcMap::kTriggers}, {"Points", gcMap::kPoints}, {"Paths", gcMap::kPaths},
+        {"Nav Meshes", gcMap::kNavMeshes}, {"Static Lights", gcMap::kStaticLights}, {"Timers", gcMap::kTimers},
+        {"Variables", gcMap::kVariables}, {"Cinematics", gcMap::kCinematics},
+        {"Room Instances", gcMap::kRoomInstances},
+    });
+    return &s_table;
+}
+
+const cEnum* cGetEnum(gcMap::gcGameResources)
+{
+    static const cEnumTable s_table("Game Resources", {
+        {"Dialogs", gcMap::kDialogs}, {"Entity Templates", gcMap::kEntityTemplates},
+        {"State Machines", gcMap::kStateMachines}, {"Functions", gcMap::kFunctions},
+        {"String Tables", gcMap::kStringTables}, {"Constants", gcMap::kConstants},
+        {"Enumerations", gcMap::kEnumerations}, {"Table Templates", gcMap::kTableTemplates},
+        {"External Cinematics", gcMap::kExternalCinematics}, {"Custom Animations", gcMap::kCustomAnimations},
+        {"Custom Attacks", gcMap::kCustomAttacks}, {"Fire Controller Templates", gcMap::kFireControllerTemplates},
+        {"Flammable Materials", gcMap::kFlammableMaterials}, {"Flame Templates", gcMap::kFlameTemplates},
+    });
+    return &s_table;
+}
+
+const cEnum* cGetEnum(gcMap::gcEngineResources)
+{
+    static const cEnumTable s_table("Engine Resources", {
+        {"Geom Templates", gcMap::kGeomTemplates}, {"Textures", gcMap::kTextures},
+        {"Materials", gcMap::kMaterials}, {"Material Sets", gcMap::kMaterialSets}, {"Surfaces", gcMap::kSurfaces},
+        {"Surface Sets", gcMap::kSurfaceSets}, {"Surface Property Tables", gcMap::kSurfacePropertyTables},
+        {"Skins", gcMap::kSkins}, {"Meshes", gcMap::kMeshes}, {"Animations", gcMap::kAnimations},
+        {"Sounds", gcMap::kSounds}, {"Sprites", gcMap::kSprites}, {"Fonts", gcMap::kFonts},
+        {"Lens Flares", gcMap::kLensFlares}, {"CameraEffects", gcMap::kCameraEffects}, {"Skies", gcMap::kSkies},
+        {"RoomEnvironments", gcMap::kRoomEnvironments},
+    });
+    return &s_table;
+}

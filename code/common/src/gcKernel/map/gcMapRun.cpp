@@ -1,0 +1,267 @@
+// The running map: its start, the map frame loop, one update, one frame drawn, the pause
+// decision and the map's end (gcMap.h).
+//
+// What the map calls of later changes is left out where that change is not built yet: the
+// entities and their queued messages, the fire manager and fire particles, cinematics, the
+// interface's dialogs (so no dialog pauses the map), save-game capture and restore, the free
+// camera (so the console's pause-step mode has nothing to act on yet), the map's network
+// messages and replication beyond the player slots, and the region events.
+
+#include "gcKernel/map/gcMap.h"
+
+#include "gcKernel/debug/gcProfiler.h"
+#include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/kernel/gcFrameLoop.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/kernel/gcKernel.h"
+#include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/net/gcNetSend.h"
+#include "gcKernel/net/gcNetState.h"
+#include "gcKernel/net/gcPlayer.h"
+#include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
+#include "gcKernel/ui/gcViewport.h"
+
+#include "eRuntime/collision/eCollision.h"
+#include "eRuntime/effect/eDecalSystem.h"
+#include "eRuntime/effect/eWeatherSystem.h"
+#include "eRuntime/input/eInput.h"
+#include "eRuntime/physics/ePhysics.h"
+#include "eRuntime/render/eCameraBins.h"
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/sound/eLumoSoundMgr.h"
+#include "eRuntime/system/eUser.h"
+#include "eRuntime/view/eCamera.h"
+
+#include "cFoundation/debug/cViewMgr.h"
+#include "cFoundation/system/cApp.h"
+#include "cFoundation/system/cRandom.h"
+
+#include <memory>
+
+namespace {
+
+// The engine camera's render flags a networked map starts without, until its lobby ends.
+constexpr uint32_t kLobbyRenderFlags = 0x8 | 0x10 | 0x20;
+
+// One frame of the map loop: the update, then the skip check.
+bool MapLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
+{
+    gcMap* const map = const_cast<gcMap*>(static_cast<const gcMap*>(context.subject));
+    if (map == nullptr) {
+        return false;
+    }
+    const bool going = map->Update(dt);
+    map->PostUpdate();
+    return going;
+}
+
+void DrawMap(const void* subject)
+{
+    const_cast<gcMap*>(static_cast<const gcMap*>(subject))->Draw();
+}
+
+// The map-start loop's step: on while a pure client waits for its host to be ready and the
+// map is not asked to exit (no interface dialog pauses the game yet).
+bool MapStartLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
+{
+    gcWaitingLoopUpdate(dt);
+    const gcMap* const map = static_cast<const gcMap*>(context.subject);
+    return map != nullptr && gcNetIsPureClient() && !map->IsExiting() && !gcNetIsServerReady();
+}
+
+void QueueSoundCommand(eLumoSoundMgr::ECmd command)
+{
+    if (g_LumoSoundMgr.IsCreated()) {
+        g_LumoSoundMgr.AddCmd(command);
+    }
+}
+
+// The map's "OnMapEnded" as gcEvent::Apply runs it: empty parameters, zero stack values.
+void ApplyEvent(gcEvent& event)
+{
+    gcEventParams params;
+    gcEventStackData data;
+    event.Apply(params, data);
+}
+
+bool IsFullscreenCinematicOnCurrentMap()
+{
+    const gcMap* const map = gcMap::Get();
+    return map != nullptr && map->IsFullscreenStreamedCinematicPlaying();
+}
+
+} // namespace
+
+void gcMap::Run()
+{
+    gcTrigger::SetCurrentWorld(GetWorld()); // activated triggers join the running map's world
+    OnMapStarted();
+    SetFlag(kFlag_Running, true);
+    g_Profiler.SetMapRunStart();
+    QueueSoundCommand(eLumoSoundMgr::kCmd_OnMapStarted);
+    gcModalLoopContext context {this, nullptr, &DrawMap};
+    gcRunFrameLoop(context, &MapLoopUpdate, 1);
+    if (!cUpdateOS()) {
+        gcNetGame::StopNetworkGame();
+    }
+    TakeDown();
+}
+
+// Steps 8 to 20 of a map's end: flags, the loader's leftovers, the interfaces, the events,
+// the world, the sound and the network replication of connection 0.
+void gcMap::TakeDown()
+{
+    SetFlag(kFlag_Running | kFlag_LoadedStateReceived, false);
+    gcBackgroundLoader& loader = gcBackgroundLoader::Get();
+    loader.WaitForFinish();
+    loader.ClearResults();
+    if (gcGame* const game = gcGame::Get()) {
+        game->ResetLoadingCinematicPools();
+    }
+    ApplyEvent(m_events[kOnMapEnded]);
+    if (gcGame* const game = gcGame::Get()) {
+        game->OnMapEnded();
+    }
+    gcViewport::ResetAll();
+    if (g_LumoSoundMgr.IsCreated()) {
+        g_LumoSoundMgr.OnMapEnded();
+    }
+    gcNetResetReplication(0); // the network reset belongs to the map's end
+    gcTrigger::SetCurrentWorld(nullptr);
+}
+
+bool gcMap::Update(cTimeValue dt)
+{
+    eInput::Update(dt, true, !IsFullscreenCinematicOnCurrentMap());
+    if (gcGame* const game = gcGame::Get()) {
+        game->Update(dt);
+    }
+    gcKernel::Update(dt, !IsFullscreenCinematicOnCurrentMap());
+    gcNetGame::UpdateNetwork(dt);
+    HandlePaused();
+    if (ShouldStepWorld()) {
+        StepWorld();
+    }
+    gcViewport::UpdateAll(dt);
+    if (gcNetIsLockStep()) {
+        gcNetFlush();
+    }
+    g_LumoSoundMgr.Update(dt.GetSeconds());
+    eUser::Update();
+    HandlePaused();
+    cViewUpdate(false);
+    return !IsExiting() || IsPaused();
+}
+
+bool gcMap::ShouldStepWorld() const
+{
+    return !IsPaused();
+}
+
+// The world advances by the scaled update time.
+void gcMap::StepWorld()
+{
+    const cTimeValue step = gcConfig::GetScaledUpdateTime();
+    eCollision::ClearCollisionLists();
+    if (m_pWeather != nullptr) {
+        m_pWeather->Update(step);
+    }
+    if (m_pDecals != nullptr) {
+        m_pDecals->Update(step);
+    }
+    gcTimer::UpdateAll(step);
+    g_Profiler.BeginScope(gcProfiler::Entities);
+    gcPlayer::UpdateAll(step);
+    g_Profiler.EndScope(gcProfiler::Entities);
+}
+
+void gcMap::HandlePaused()
+{
+    const bool pausingDialog = false; // no dialog of the interface pauses the game yet
+    if (IsPaused() && !pausingDialog) {
+        SetFlag(kFlag_Paused, false);
+        QueueSoundCommand(eLumoSoundMgr::kCmd_ResumeGameplaySounds);
+    } else if (!IsPaused() && pausingDialog) {
+        SetFlag(kFlag_Paused, true);
+        QueueSoundCommand(eLumoSoundMgr::kCmd_PauseGameplaySounds);
+        eInput::Update(cTimeValue(), false, true);
+    }
+}
+
+void gcMap::PostUpdate()
+{
+    // The cinematic skip check comes with the cinematics.
+}
+
+void gcMap::Draw()
+{
+    if (GetFlag(kFlag_SkipNextDraw)) {
+        SetFlag(kFlag_SkipNextDraw, false);
+        return;
+    }
+    // The frame's draw queue, as the engine's own passes make theirs.
+    const auto bins = std::make_unique<eCameraBins>(0x81, GetWorld());
+    int width = 0;
+    int height = 0;
+    eVideo::GetMaxWidthHeight(&width, &height);
+    eVideo::SetFullscreenViewport(eViewport(0, 0, width, height));
+    m_world.ClearVisibleThisFrameFlags();
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        gcViewport* const viewport = gcViewport::Get(i);
+        if (viewport == nullptr || !viewport->IsActive() || !viewport->IsWorldDrawn()) {
+            continue;
+        }
+        const eCamera& camera = viewport->GetCamera().GetEngineCamera();
+        bins->AddCamera(&camera, i);
+        m_world.Cull(camera, camera.GetWorldFrustum(), camera.GetCameraToWorld().origin, bins.get(), 0, nullptr, 1.0f);
+    }
+    eVideo::BeginFrame();
+    eVideo::SetViewport(nullptr);
+    eVideo::Clear(true, true, 0xFF000000u, 1.0f, nullptr);
+    bins->Draw(true);
+    eVideo::SetFogInfo(nullptr);
+    DrawOverlay();
+    eVideo::EndFrame();
+}
+
+void gcMap::DrawOverlay()
+{
+    // The viewports' interfaces, the sun's lens flare and the mouse cursor come with the
+    // interface.
+}
+
+void gcMap::OnMapStarted()
+{
+    if (gcNetIsLockStep()) {
+        cSetRandomSeed(1, 0);
+    }
+    if (ePhysics* const physics = ePhysics::Get()) {
+        physics->SetGravity(m_gravity.Length());
+    }
+    if (gcNetIsNetworked()) {
+        eCamera::SetRenderFlagsOnOff(0, kLobbyRenderFlags);
+        SetFlag(kFlag_InGameLobby, true);
+        if (gcGame* const game = gcGame::Get()) {
+            game->ApplyEvent(gcGame::kOnInGameLobbyStarted);
+        }
+        gcModalLoopContext context {this, nullptr};
+        gcRunFrameLoop(context, &MapStartLoopUpdate, 0);
+        SetFlag(kFlag_InGameLobby, false);
+    } else {
+        eCamera::SetRenderFlagsOnOff(kLobbyRenderFlags, 0);
+    }
+    if (IsExiting()) {
+        return;
+    }
+    if (gcGame* const game = gcGame::Get()) {
+        game->ApplyEvent(gcGame::kOnMapStarted);
+    }
+    if (!GetFlag(kFlag_LoadedStateReceived)) {
+        ApplyEvent(m_events[kOnMapStarted]);
+    }
+    ResetRegionStates();
+    gcPlayer::AssignLocalPlayers(true);
+}
