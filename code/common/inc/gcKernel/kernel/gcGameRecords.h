@@ -6,6 +6,7 @@
 // without a factory until its class registers under the id (gcTargetRecord), so a file that
 // stores one makes nothing; the change that builds a class replaces its record here.
 
+#include "gcKernel/script/ref/gcDesiredEntityHelper.h" // gcEntityRecord
 #include "gcKernel/script/ref/gcTargetRecord.h"
 
 #include "cFoundation/object/cFactory.h"
@@ -78,32 +79,12 @@ struct gcFlameTemplateGroupRecord : gcTargetRecord<gcFlameTemplateGroupRecord, c
 };
 
 // Managed types of the map's groups, the groups themselves, and what the regions hold.
-struct gcEntityRecord : gcTargetRecord<gcEntityRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcEntity", .friendlyName = "Entity", .id = 140,
-        .dataDirectory = "Entities", .fileExtension = "ent"};
-};
-struct gcStaticInstanceRecord : gcTargetRecord<gcStaticInstanceRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcStaticInstance", .friendlyName = "Static Instance", .id = 103,
-        .dataDirectory = "StaticInstances", .fileExtension = "sti"};
-};
-struct gcRoomInstanceRecord : gcTargetRecord<gcRoomInstanceRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcRoomInstance", .friendlyName = "Room Instance", .id = 544,
-        .dataDirectory = "RoomInstances", .fileExtension = "rmi", .flags = 2};
-};
 struct gcCinematicRecord : gcTargetRecord<gcCinematicRecord> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcCinematic", .friendlyName = "Cinematic", .id = 355,
         .dataDirectory = "Cinematics", .fileExtension = "cin"};
 };
 struct gcEntityGroupRecord : gcTargetRecord<gcEntityGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityGroup", .friendlyName = "EntityGroup", .id = 141, .flags = 8};
-};
-struct gcStaticInstanceGroupRecord : gcTargetRecord<gcStaticInstanceGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcStaticInstanceGroup", .friendlyName = "StaticInstanceGroup",
-        .id = 104, .flags = 8};
-};
-struct gcRoomInstanceGroupRecord : gcTargetRecord<gcRoomInstanceGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcRoomInstanceGroup", .friendlyName = "RoomInstanceGroup",
-        .id = 545, .flags = 8};
 };
 struct gcCinematicGroupRecord : gcTargetRecord<gcCinematicGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcCinematicGroup", .friendlyName = "CinematicGroup", .id = 360,

@@ -1,5 +1,8 @@
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/map/gcRoomInstance.h"
+#include "gcKernel/map/gcStaticInstance.h"
+
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
@@ -101,7 +104,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&ePathGroup::Type, &ePath::Type},
     {&eMeshGroup::Type, &eMesh::Type},
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
-    {&gcStaticInstanceGroupRecord::Type, &gcStaticInstanceRecord::Type},
+    {&gcStaticInstanceGroup::Type, &gcStaticInstance::Type},
     {&eSpriteGroup::Type, &eSprite::Type},
     {&gcVariableGroup::Type, &gcVariable::Type},
     {&gcConstantGroup::Type, &gcConstant::Type},
@@ -130,7 +133,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&eSkyGroup::Type, &eSky::Type},
     {&eRoomGroup::Type, &eRoom::Type},
     {&ePortalGroup::Type, &ePortal::Type},
-    {&gcRoomInstanceGroupRecord::Type, &gcRoomInstanceRecord::Type},
+    {&gcRoomInstanceGroup::Type, &gcRoomInstance::Type},
     {&eRoomSetGroup::Type, &eRoomSet::Type},
     {&eRoomEnvironmentGroup::Type, &eRoomEnvironment::Type},
     {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
