@@ -56,8 +56,9 @@ public:
 
     // The per-frame update: recomputes whether a pointer is available.
     void Update(cTimeValue dt);
-    // Both faders back to idle.
+    // Both faders back to idle. The base's Reset(pool, flag) stays as it is.
     void Reset();
+    using cBase::Reset;
 
     bool IsGeom() const { return (m_nFlags & kGeom) != 0; }
     // Set by Update while the mouse is present and not dragging a box, or else while any
