@@ -73,8 +73,10 @@ public:
     // kNumViewports - 1.
     static gcViewport* Get(int index);
 
-    // The camera's start state, as ResetAll gives each viewport.
+    // The camera's start state, as ResetAll gives each viewport. The base's Reset(pool, flag)
+    // stays as it is.
     void Reset() { m_camera.Reset(); }
+    using cBase::Reset;
 
     bool IsActive() const { return m_bActive != 0; }
     bool IsWorldDrawn() const { return m_bDrawWorld != 0; }
