@@ -35,6 +35,16 @@ struct gcProfileHeader {
     void Load(const uint8_t* in);
 };
 
+// State an object keeps as its own: a copy of the object starts from T's default, and an
+// assignment leaves it as it is (the links of a ring, say).
+template <class T>
+struct gcOwnState {
+    T value {};
+    gcOwnState() = default;
+    gcOwnState(const gcOwnState&) {}
+    gcOwnState& operator=(const gcOwnState&) { return *this; }
+};
+
 class gcGameSettings : public gcScriptClass<gcGameSettings, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGameSettings", .friendlyName = "Game Settings", .id = 435};
@@ -104,10 +114,9 @@ public:
     // Joins subscriber to the ring of kind and tells it the current rows; a subscriber
     // already in a ring stays where it is.
     void Subscribe(gcSubscription kind, cListSubscriber* subscriber);
-    // Takes subscriber out of its ring; one in a ring of other settings only leaves its
-    // neighbours, the rings of these settings untouched.
+    // Takes subscriber out of the ring of kind; nothing for one that is not in it.
     void Unsubscribe(gcSubscription kind, cListSubscriber* subscriber);
-    cListSubscriber* GetSubscribers(gcSubscription kind) const { return m_rings.heads[kind]; }
+    cListSubscriber* GetSubscribers(gcSubscription kind) const { return m_rings.value.heads[kind]; }
 
     int32_t GetNumProfiles() const { return m_nNumProfiles; }
     int32_t GetNumSaveGames() const { return m_nNumSaveGames; }
@@ -145,12 +154,9 @@ private:
     cArray<gcProfileHeader> m_profileHeaders;
     // The ring heads: a copy of the settings starts with empty rings of its own.
     struct gcRings {
-        cListSubscriber* heads[kNumSubscriptions] = {};
-        gcRings() = default;
-        gcRings(const gcRings&) {}
-        gcRings& operator=(const gcRings&) { return *this; }
+        cListSubscriber* heads[kNumSubscriptions];
     };
-    gcRings m_rings;
+    gcOwnState<gcRings> m_rings;
 
     // Reads folder's profile file and saves; false when it is no profile (not found, or
     // failing other than by its content).

@@ -1,8 +1,9 @@
 #pragma once
 
 // gcSettingsSubscriber: what the profile and save-game subscribers share: attached, they are
-// in their ring of the current game settings (the ring kind K); their rows are identified by
-// index + 1 over the rows T::GetRowCount gives. Main thread only.
+// in their ring (kind K) of the game settings current then, and leave that ring, whichever
+// settings are current later; their rows are identified by index + 1 over the rows
+// T::GetRowCount gives. Main thread only.
 
 #include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/settings/gcGameSettings.h"
@@ -22,8 +23,9 @@ public:
     void Attach() override
     {
         cListSubscriber::Attach();
-        if (gcGameSettings* const settings = gcGameSettings::Get()) {
+        if (gcGameSettings* const settings = gcGameSettings::Get(); settings != nullptr && !this->IsLinked()) {
             settings->Subscribe(K, this);
+            m_joined.value = settings;
         }
     }
     // Leaves the ring, then clears its rows and selection.
@@ -45,13 +47,15 @@ public:
     }
 
 private:
+    // Settings that go unlink their subscribers first, so a linked subscriber's settings
+    // are still there.
     void Leave()
     {
-        if (gcGameSettings* const settings = gcGameSettings::Get()) {
-            settings->Unsubscribe(K, this);
-            return;
+        if (this->IsLinked() && m_joined.value != nullptr) {
+            m_joined.value->Unsubscribe(K, this);
         }
-        cListSubscriber* alone = this; // no settings: only its neighbours let go
-        this->UnlinkFrom(alone);
+        m_joined.value = nullptr;
     }
+
+    gcOwnState<gcGameSettings*> m_joined; // whose ring it is in
 };

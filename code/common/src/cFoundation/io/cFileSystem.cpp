@@ -420,6 +420,21 @@ void cFileSystem::Backup(const char* name)
     rename(path, newest);
 }
 
+void cFileSystem::RemoveBackups(const char* name)
+{
+    const cStr path = GetSystemPath(name);
+    if (path.IsEmpty()) {
+        return;
+    }
+    const int nameStart = FileNameStart(path);
+    const cStr folder("%.*s", nameStart, path.Get());
+    const char* file = path.Get() + nameStart;
+    for (int number = 1; number <= kBackupCount; ++number) {
+        unlink(BackupName(folder, file, number));
+    }
+    rmdir(cStr("%s.backups", folder.Get())); // only an empty folder goes
+}
+
 bool cFileSystem::EnableBackups(bool enable)
 {
     return std::exchange(s_bBackup, enable);

@@ -293,9 +293,11 @@ void eMemCard::DeleteSaves(const char* directory, const char* const* names, int 
     bool removed = false;
     for (int i = 0; i < count; ++i) {
         cStr path;
-        if (PlacePath(directory, names[i], &path) && unlink(cFileSystem::GetSystemPath(path)) == 0) {
-            removed = true;
+        if (!PlacePath(directory, names[i], &path)) {
+            continue;
         }
+        cFileSystem::RemoveBackups(path);
+        removed = unlink(cFileSystem::GetSystemPath(path)) == 0 || removed;
     }
     rmdir(cFileSystem::GetSystemPath(folder)); // only an empty folder goes
     s_status = removed ? kSuccess : kNoSaveFile;

@@ -101,7 +101,7 @@ gcGameSettings::gcGameSettings(cBase* owner) : gcScriptClass(owner)
 
 gcGameSettings::~gcGameSettings()
 {
-    for (cListSubscriber*& head : m_rings.heads) {
+    for (cListSubscriber*& head : m_rings.value.heads) {
         while (head != nullptr) {
             head->UnlinkFrom(head);
         }
@@ -192,7 +192,7 @@ bool gcGameSettings::CheckProfile(const char* folder, gcProfileHeader* outHeader
 void gcGameSettings::ClearListing()
 {
     m_nListedProfiles = 0;
-    cListSubscriber::NotifyClear(m_rings.heads[kProfileSubscription]);
+    cListSubscriber::NotifyClear(m_rings.value.heads[kProfileSubscription]);
 }
 
 void gcGameSettings::ProfileList()
@@ -233,7 +233,7 @@ void gcGameSettings::ProfileList()
         ++count;
         if (count > m_nListedProfiles) {
             m_nListedProfiles = count;
-            cListSubscriber::NotifyAdd(m_rings.heads[kProfileSubscription], ProfileGetId(count - 1));
+            cListSubscriber::NotifyAdd(m_rings.value.heads[kProfileSubscription], ProfileGetId(count - 1));
         }
     }
     if (count == 0) {
@@ -241,7 +241,7 @@ void gcGameSettings::ProfileList()
         return;
     }
     while (m_nListedProfiles > count) {
-        cListSubscriber::NotifyRemove(m_rings.heads[kProfileSubscription], ProfileGetId(count));
+        cListSubscriber::NotifyRemove(m_rings.value.heads[kProfileSubscription], ProfileGetId(count));
         --m_nListedProfiles;
     }
 }
@@ -288,7 +288,7 @@ void gcGameSettings::CheckLockFile()
 
 bool gcGameSettings::IsInRing(gcSubscription kind, const cListSubscriber* subscriber) const
 {
-    const cListSubscriber* const head = m_rings.heads[kind];
+    const cListSubscriber* const head = m_rings.value.heads[kind];
     for (const cListSubscriber* member = head; member != nullptr;) {
         if (member == subscriber) {
             return true;
@@ -306,7 +306,7 @@ void gcGameSettings::Subscribe(gcSubscription kind, cListSubscriber* subscriber)
     if (subscriber == nullptr || kind < 0 || kind >= kNumSubscriptions || subscriber->IsLinked()) {
         return;
     }
-    subscriber->LinkInto(m_rings.heads[kind]);
+    subscriber->LinkInto(m_rings.value.heads[kind]);
     if (kind == kProfileSubscription) {
         for (int i = 0; i < m_nListedProfiles; ++i) {
             subscriber->OnAdded(ProfileGetId(i));
@@ -324,11 +324,8 @@ void gcGameSettings::Unsubscribe(gcSubscription kind, cListSubscriber* subscribe
         return;
     }
     if (IsInRing(kind, subscriber)) {
-        subscriber->UnlinkFrom(m_rings.heads[kind]);
-        return;
+        subscriber->UnlinkFrom(m_rings.value.heads[kind]);
     }
-    cListSubscriber* elsewhere = subscriber; // a ring of other settings: only its neighbours
-    subscriber->UnlinkFrom(elsewhere);
 }
 
 void gcGameSettings::SetCounts(int32_t profiles, int32_t saveGames, int32_t saveBuffers)
