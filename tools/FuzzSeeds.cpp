@@ -1865,5 +1865,6 @@ int main(int argc, char** argv)
     WriteGameFileSeeds(SeedFolder(root, "gameFile"));
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
+    WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "gcKernel/map/gcStaticInstance.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
+#include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/settings/gcLightingConfig.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcViewport.h"
@@ -26,6 +27,9 @@
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cStr.h"
+#include "cFoundation/text/cString.h"
+#include "cFoundation/system/cBuildInfo.h"
+#include "eRuntime/system/eMemCard.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
 
@@ -218,3 +222,37 @@ void WriteRoomInstanceSeeds(const SeedFolder& seeds)
     delete model;
 }
 
+// Profile files as the save storage keeps them, each after a line naming its folder: a
+// profile whose header the game wrote, one of another folder's name, one in a folder no
+// profile can take, and a profile folder holding the lock marker's file of 4 bytes.
+void WriteProfileFileSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    setenv("XDG_DOCUMENTS_DIR", (folder.GetRoot() / "Documents").c_str(), 1);
+    eMemCard::Initialize();
+    std::filesystem::create_directories(eMemCard::s_smydocuments.Get());
+    const gcConfig config(nullptr);
+    struct Seed {
+        const char* seed;
+        const char* folder;
+        const char* name; // in the header
+    };
+    for (const Seed& s : {Seed {"profile", "Alice", "Alice"}, Seed {"otherName", "Bob_2", "Profile1"},
+             Seed {"badFolder", "a-b", "a-b"}}) {
+        gcProfileHeader header;
+        cStrCopy(header.name, s.name, gcProfileHeader::kNameSize);
+        header.values[0] = 0.75f;
+        header.values[1] = 12.0f;
+        header.timePlayed = 3600;
+        std::string data(static_cast<size_t>(config.GetProfileBufferSize()), '\0');
+        header.Store(reinterpret_cast<uint8_t*>(data.data()));
+        eMemCard::Save({"Seed", "Seed", "", "", 0, cGetBuildId(), data.data(), static_cast<int32_t>(data.size()), true,
+            true});
+        std::ifstream in(std::filesystem::path(eMemCard::s_smydocuments.Get()) / "Seed" / "Seed.sav", std::ios::binary);
+        seeds.Write(s.seed, std::string(s.folder) + "\n" +
+                                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    gcGameSettings::SaveLockFile();
+    std::ifstream lock(std::filesystem::path(eMemCard::s_smydocuments.Get()) / "Lock" / "Lock.sav", std::ios::binary);
+    seeds.Write("lockSized", "Carol\n" + std::string(std::istreambuf_iterator<char>(lock), std::istreambuf_iterator<char>()));
+}

@@ -69,3 +69,4 @@ void WriteGameFileSeeds(const SeedFolder& seeds);
 void WriteViewportSeeds(const SeedFolder& seeds);
 // Room and static instances and their groups (tools/GameFuzzSeeds.cpp).
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
+void WriteProfileFileSeeds(const SeedFolder& seeds);
