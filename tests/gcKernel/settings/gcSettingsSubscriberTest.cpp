@@ -93,6 +93,17 @@ TEST_F(gcSettingsSubscriberTest, DetachingLeavesTheRingAndHandsTheHeadOn)
     }
 }
 
+TEST_F(gcSettingsSubscriberTest, ASubscriberTheSettingsTookInDirectlyLeavesTheirRingWhenItGoes)
+{
+    gcProfileSubscriber* const subscriber = gcProfileSubscriber::New(&m_pool, nullptr);
+    m_settings->Subscribe(gcGameSettings::kProfileSubscription, subscriber);
+    ASSERT_EQ(m_settings->GetSubscribers(gcGameSettings::kProfileSubscription), subscriber);
+
+    delete subscriber;
+
+    EXPECT_EQ(m_settings->GetSubscribers(gcGameSettings::kProfileSubscription), nullptr);
+}
+
 TEST_F(gcSettingsSubscriberTest, SettingsThatGoLetTheirSubscribersGo)
 {
     gcSaveGameSubscriber* const first = gcSaveGameSubscriber::New(&m_pool, nullptr);

@@ -48,11 +48,12 @@ public:
 
 private:
     // Settings that go unlink their subscribers first, so a linked subscriber's settings
-    // are still there.
+    // are still there; one the settings took in directly is in the current settings' ring.
     void Leave()
     {
-        if (this->IsLinked() && m_joined.value != nullptr) {
-            m_joined.value->Unsubscribe(K, this);
+        gcGameSettings* const settings = m_joined.value != nullptr ? m_joined.value : gcGameSettings::Get();
+        if (this->IsLinked() && settings != nullptr) {
+            settings->Unsubscribe(K, this);
         }
         m_joined.value = nullptr;
     }
