@@ -1866,5 +1866,6 @@ int main(int argc, char** argv)
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
+    WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     return 0;
 }

@@ -1,7 +1,7 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's and the map's files, empty and filled;
-// the viewport's and the interface's blocks; the room and static instances.
+// the viewport's and the interface's blocks; the room and static instances; the profile files.
 
 #include "SeedFolder.h"
 
@@ -13,6 +13,7 @@
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
+#include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/settings/gcLightingConfig.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcViewport.h"
@@ -21,15 +22,19 @@
 
 #include "storefront/osStorefrontRecord.h"
 
+#include "eRuntime/geom/eGeom.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/system/eMemCard.h"
+
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cBuildInfo.h"
 #include "cFoundation/text/cStr.h"
-#include "eRuntime/geom/eGeom.h"
-#include "eRuntime/geom/eStaticModelTemplate.h"
+#include "cFoundation/text/cString.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -266,4 +271,39 @@ void WriteMapFileSeeds(const SeedFolder& seeds)
     delete game;
     gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
     gcConfiguration::Uninitialize();
+}
+
+// Profile files as the save storage keeps them, each after a line naming its folder: a
+// profile whose header the game wrote, one of another folder's name, one in a folder no
+// profile can take, and a profile folder holding the lock marker's file of 4 bytes.
+void WriteProfileFileSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    setenv("XDG_DOCUMENTS_DIR", (folder.GetRoot() / "Documents").c_str(), 1);
+    eMemCard::Initialize();
+    std::filesystem::create_directories(eMemCard::s_smydocuments.Get());
+    const gcConfig config(nullptr);
+    struct Seed {
+        const char* seed;
+        const char* folder;
+        const char* name; // in the header
+    };
+    for (const Seed& s : {Seed {"profile", "Alice", "Alice"}, Seed {"otherName", "Bob_2", "Profile1"},
+             Seed {"badFolder", "a-b", "a-b"}}) {
+        gcProfileHeader header;
+        cStrCopy(header.name, s.name, gcProfileHeader::kNameSize);
+        header.values[0] = 0.75f;
+        header.values[1] = 12.0f;
+        header.timePlayed = 3600;
+        std::string data(static_cast<size_t>(config.GetProfileBufferSize()), '\0');
+        header.Store(reinterpret_cast<uint8_t*>(data.data()));
+        eMemCard::Save({"Seed", "Seed", "", "", 0, cGetBuildId(), data.data(), static_cast<int32_t>(data.size()), true,
+            true});
+        std::ifstream in(std::filesystem::path(eMemCard::s_smydocuments.Get()) / "Seed" / "Seed.sav", std::ios::binary);
+        seeds.Write(s.seed, std::string(s.folder) + "\n" +
+                                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    gcGameSettings::SaveLockFile();
+    std::ifstream lock(std::filesystem::path(eMemCard::s_smydocuments.Get()) / "Lock" / "Lock.sav", std::ios::binary);
+    seeds.Write("lockSized", "Carol\n" + std::string(std::istreambuf_iterator<char>(lock), std::istreambuf_iterator<char>()));
 }

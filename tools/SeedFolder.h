@@ -71,3 +71,4 @@ void WriteViewportSeeds(const SeedFolder& seeds);
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
 // A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).
 void WriteMapFileSeeds(const SeedFolder& seeds);
+void WriteProfileFileSeeds(const SeedFolder& seeds);

@@ -82,6 +82,9 @@
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
+#include "gcKernel/settings/gcGenericSubscriber.h"
+#include "gcKernel/settings/gcProfileSubscriber.h"
+#include "gcKernel/settings/gcSaveGameSubscriber.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1282,3 +1285,34 @@ template <>
 struct tSample<gcStaticInstanceGroup> {
     static gcStaticInstanceGroup* Make(cMemPool* pool) { return gcStaticInstanceGroup::New(pool, nullptr); }
 };
+
+template <>
+struct tSample<gcGenericSubscriber> {
+    static gcGenericSubscriber* Make(cMemPool* pool)
+    {
+        gcGenericSubscriber* const subscriber = gcGenericSubscriber::New(pool, nullptr);
+        subscriber->SetMaxItems(7);
+        return subscriber;
+    }
+};
+
+inline std::string SampleText(const gcGenericSubscriber& subscriber)
+{
+    return "max " + std::to_string(subscriber.GetMaxItems());
+}
+
+template <class T>
+struct tSettingsSubscriberSample {
+    static T* Make(cMemPool* pool) { return T::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcProfileSubscriber> : tSettingsSubscriberSample<gcProfileSubscriber> {};
+
+template <>
+struct tSample<gcSaveGameSubscriber> : tSettingsSubscriberSample<gcSaveGameSubscriber> {};
+
+inline std::string SampleText(const cListSubscriber& subscriber)
+{
+    return std::string(subscriber.GetType()->GetName()) + " items " + std::to_string(subscriber.GetNumItems());
+}

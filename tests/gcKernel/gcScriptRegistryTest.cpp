@@ -83,6 +83,9 @@
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
+#include "gcKernel/settings/gcGenericSubscriber.h"
+#include "gcKernel/settings/gcProfileSubscriber.h"
+#include "gcKernel/settings/gcSaveGameSubscriber.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +214,9 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcRoomInstanceGroup::Type(), 545, "gcRoomInstanceGroup", "RoomInstanceGroup", 4, false, 8},
         {gcStaticInstance::Type(), 103, "gcStaticInstance", "Static Instance", 3, false, 0, "StaticInstances", "sti"},
         {gcStaticInstanceGroup::Type(), 104, "gcStaticInstanceGroup", "StaticInstanceGroup", 4, false, 8},
+        {gcGenericSubscriber::Type(), 515, "gcGenericSubscriber", "Generic Subscriber", 391, false, 0},
+        {gcProfileSubscriber::Type(), 495, "gcProfileSubscriber", "Profiles Subscriber", 391, false, 0},
+        {gcSaveGameSubscriber::Type(), 437, "gcSaveGameSubscriber", "Save Game Subscriber", 391, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -79,6 +79,8 @@ public:
     // ".backups" of the current folder. Moves that fail are skipped. Nothing while
     // backups are off.
     static void Backup(const char* name);
+    // Removes the backups Backup kept of name, and their folder once it is empty.
+    static void RemoveBackups(const char* name);
     // Returns the previous setting; on by default.
     static bool EnableBackups(bool enable);
 

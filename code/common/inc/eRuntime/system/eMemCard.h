@@ -75,6 +75,10 @@ public:
     // Removes a save, or (directory and name equal) the profile's folder with everything
     // in it; an existing save is kept unless confirmed.
     static void Delete(const char* directory, const char* name, bool confirmed);
+    // Removes the named saves of a profile's folder (those that exist) with their backups,
+    // then the folder once nothing else is left in it; whatever else the folder holds stays. No save-file status
+    // when none of them existed.
+    static void DeleteSaves(const char* directory, const char* const* names, int count);
     // Recreates the save root empty.
     static void Format();
     // The save (or folder) exists; its last-write time into outTime when that is not null.

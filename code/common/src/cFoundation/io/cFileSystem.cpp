@@ -174,6 +174,23 @@ cStr BackupName(const char* folder, const char* file, int number)
     return cStr("%s.backups/%s.bk%i", folder, file, number);
 }
 
+// Where the backups of a file go: its system path split into the folder (empty or ending in
+// '/') and the file's name; not valid for a name the system cannot take.
+struct BackupPlace {
+    cStr path;
+    cStr folder;
+    const char* file = nullptr;
+
+    explicit BackupPlace(const char* name) : path(cFileSystem::GetSystemPath(name))
+    {
+        const int nameStart = FileNameStart(path);
+        folder.Set("%.*s", nameStart, path.Get());
+        file = path.Get() + nameStart;
+    }
+    bool IsValid() const { return !path.IsEmpty(); }
+    cStr Name(int number) const { return BackupName(folder, file, number); }
+};
+
 void AllowWriting(const char* path)
 {
     struct stat status;
@@ -402,22 +419,31 @@ void cFileSystem::Backup(const char* name)
     if (!s_bBackup) {
         return;
     }
-    const cStr path = GetSystemPath(name);
-    if (path.IsEmpty()) {
+    const BackupPlace place(name);
+    if (!place.IsValid()) {
         return;
     }
-    const int nameStart = FileNameStart(path);
-    const cStr folder("%.*s", nameStart, path.Get());
-    const char* file = path.Get() + nameStart;
     // Every backup shares one folder: made once, not once a name.
-    const cStr newest = BackupName(folder, file, 1);
+    const cStr newest = place.Name(1);
     cBuildPath(newest);
     for (int number = kBackupCount - 1; number >= 1; --number) {
-        const cStr newer = BackupName(folder, file, number);
+        const cStr newer = place.Name(number);
         AllowWriting(newer);
-        rename(newer, BackupName(folder, file, number + 1));
+        rename(newer, place.Name(number + 1));
     }
-    rename(path, newest);
+    rename(place.path, newest);
+}
+
+void cFileSystem::RemoveBackups(const char* name)
+{
+    const BackupPlace place(name);
+    if (!place.IsValid()) {
+        return;
+    }
+    for (int number = 1; number <= kBackupCount; ++number) {
+        unlink(place.Name(number));
+    }
+    rmdir(cStr("%s.backups", place.folder.Get())); // only an empty folder goes
 }
 
 bool cFileSystem::EnableBackups(bool enable)

@@ -284,6 +284,25 @@ void eMemCard::Delete(const char* directory, const char* name, bool confirmed)
     s_status = kSuccess;
 }
 
+void eMemCard::DeleteSaves(const char* directory, const char* const* names, int count)
+{
+    cStr folder;
+    if (!Begin(kChangeWait, directory, nullptr, kNoSaveFile, &folder)) {
+        return;
+    }
+    bool removed = false;
+    for (int i = 0; i < count; ++i) {
+        cStr path;
+        if (!PlacePath(directory, names[i], &path)) {
+            continue;
+        }
+        cFileSystem::RemoveBackups(path);
+        removed = unlink(cFileSystem::GetSystemPath(path)) == 0 || removed;
+    }
+    rmdir(cFileSystem::GetSystemPath(folder)); // only an empty folder goes
+    s_status = removed ? kSuccess : kNoSaveFile;
+}
+
 void eMemCard::Format()
 {
     cThread::ThreadSleep(kChangeWait);

@@ -196,6 +196,7 @@ gcGame::gcGame(cBase* owner)
     , m_dynamicInstancesPool("Dynamic Instances", ConfigSize(&gcConfig::GetDynamicInstances), 4)
 {
     s_pGame = this;
+    gcGameSettings::SetCurrent(&m_settings);
     SetName("Game");
     SetGUID(kGUID);
     SetFactoryReloaded(false);

@@ -1,14 +1,331 @@
 #include "gcKernel/settings/gcGameSettings.h"
 
+#include "gcKernel/settings/gcConfig.h"
+
+#include "cFoundation/object/cListSubscriber.h"
+#include "cFoundation/system/cBuildInfo.h"
 #include "cFoundation/system/cLog.h"
+#include "cFoundation/text/cString.h"
+#include "eRuntime/system/eMemCard.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
 
 template class cReflected<gcGameSettings, cBase>;
+
+gcGameSettings* gcGameSettings::s_pCurrent = nullptr;
+
+namespace {
+
+int ProfileBufferSize()
+{
+    const gcConfig* const config = gcConfig::Get();
+    return config != nullptr ? config->GetProfileBufferSize() : 0;
+}
+
+int CaptureBufferSize()
+{
+    const gcConfig* const config = gcConfig::Get();
+    return config != nullptr ? config->GetMapStateBufferSize() + config->GetRegionStateBufferSize() : 0;
+}
+
+// Raises the storage's load level around one load, beginning and ending the bracket at the
+// outermost.
+eMemCard::eStatus LoadBracketed(const char* directory, const char* file, std::vector<uint8_t>& buffer)
+{
+    if (++eMemCard::s_nLoadLevel == 1) {
+        eMemCard::BeginLoad();
+    }
+    eMemCard::Load({directory, file, 0, buffer.data(), static_cast<int32_t>(buffer.size())});
+    const eMemCard::eStatus status = eMemCard::GetStatus();
+    if (--eMemCard::s_nLoadLevel == 0) {
+        eMemCard::EndLoad();
+    }
+    return status;
+}
+
+// The same bracket around one save.
+void SaveBracketed(const eMemCard::eSaveParams& params)
+{
+    if (++eMemCard::s_nSaveLevel == 1) {
+        eMemCard::BeginSave();
+    }
+    eMemCard::Save(params);
+    if (--eMemCard::s_nSaveLevel == 0) {
+        eMemCard::EndSave();
+    }
+}
+
+void StoreWord(uint8_t* out, uint32_t word)
+{
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<uint8_t>(word >> (8 * i));
+    }
+}
+
+uint32_t LoadWord(const uint8_t* in)
+{
+    return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+}
+
+} // namespace
+
+void gcProfileHeader::Store(uint8_t* out) const
+{
+    std::memset(out, 0, kStoredSize);
+    out[0] = corrupt;
+    std::memcpy(out + 1, name, kNameSize);
+    out[1 + kNameSize - 1] = 0;
+    StoreWord(out + 12, std::bit_cast<uint32_t>(values[0]));
+    StoreWord(out + 16, std::bit_cast<uint32_t>(values[1]));
+    StoreWord(out + 20, static_cast<uint32_t>(timePlayed));
+}
+
+void gcProfileHeader::Load(const uint8_t* in)
+{
+    corrupt = in[0];
+    std::memcpy(name, in + 1, kNameSize);
+    name[kNameSize - 1] = 0;
+    values[0] = std::bit_cast<float>(LoadWord(in + 12));
+    values[1] = std::bit_cast<float>(LoadWord(in + 16));
+    timePlayed = static_cast<int32_t>(LoadWord(in + 20));
+}
 
 gcGameSettings::gcGameSettings(cBase* owner) : gcScriptClass(owner)
 {
     m_profileListValues.SetSize(kNumProfileListValues, {});
+    m_profileHeaders.SetSize(kNumProfileHeaders, {});
+}
+
+gcGameSettings::~gcGameSettings()
+{
+    for (cListSubscriber*& head : m_rings.value.heads) {
+        while (head != nullptr) {
+            head->UnlinkFrom(head);
+        }
+    }
+    if (s_pCurrent == this) {
+        s_pCurrent = nullptr;
+    }
+}
+
+void gcGameSettings::Reset(cMemPool* pool, bool deep)
+{
+    if (deep) {
+        cBase::Reset(pool, deep);
+    }
+    m_profileHeaders.SetSize(kNumProfileHeaders, {});
+    m_nListedProfiles = std::min(m_nListedProfiles, int32_t(kNumProfileHeaders));
+}
+
+bool gcGameSettings::IsProfileName(const char* name)
+{
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
+    if (length < 1 || length > size_t(kMaxProfileName)) {
+        return false;
+    }
+    return std::all_of(name, name + length, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+const gcProfileHeader* gcGameSettings::ProfileGetHeader(int index) const
+{
+    return index >= 0 && index < m_profileHeaders.GetSize() ? &m_profileHeaders[index] : nullptr;
+}
+
+void* gcGameSettings::ProfileGetId(int index, int max)
+{
+    return index >= 0 && index < max ? reinterpret_cast<void*>(static_cast<uintptr_t>(index) + 1) : nullptr;
+}
+
+int gcGameSettings::ProfileFind(const char* name) const
+{
+    if (name == nullptr) {
+        return -1;
+    }
+    for (int i = 0; i < m_nListedProfiles; ++i) {
+        if (cStrNCompare(m_profileHeaders[i].name, name, kMaxProfileName, true) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool gcGameSettings::ProfileIsCorrupt(int index) const
+{
+    return index >= 0 && index < m_nListedProfiles && m_profileHeaders[index].corrupt != 0;
+}
+
+float gcGameSettings::ProfileHeaderValue(int index, int which) const
+{
+    if (index < 0 || index >= m_nListedProfiles || which < 0 || which > 1) {
+        return 0.0f;
+    }
+    return m_profileHeaders[index].values[which];
+}
+
+bool gcGameSettings::CheckProfile(const char* folder, gcProfileHeader* outHeader) const
+{
+    std::vector<uint8_t> buffer(static_cast<size_t>(ProfileBufferSize()));
+    const eMemCard::eStatus status = LoadBracketed(folder, folder, buffer);
+    if (status != eMemCard::kSuccess && status != eMemCard::kCorruptedSaveFile && status != eMemCard::kOldSaveFile) {
+        return false;
+    }
+    bool corrupt = status == eMemCard::kCorruptedSaveFile;
+    std::vector<uint8_t> save(static_cast<size_t>(CaptureBufferSize()));
+    for (int slot = 1; slot <= m_nNumSaveGames; ++slot) {
+        const eMemCard::eStatus saved = LoadBracketed(folder, cStr(kSaveFileFormat, folder, slot), save);
+        corrupt = corrupt || saved == eMemCard::kCorruptedSaveFile || saved == eMemCard::kOldSaveFile;
+    }
+    *outHeader = {};
+    if (!corrupt && buffer.size() >= size_t(gcProfileHeader::kStoredSize)) {
+        outHeader->Load(buffer.data());
+    }
+    cStrCopy(outHeader->name, folder, gcProfileHeader::kNameSize);
+    outHeader->corrupt = corrupt ? 1 : 0;
+    return true;
+}
+
+void gcGameSettings::ClearListing()
+{
+    m_nListedProfiles = 0;
+    cListSubscriber::NotifyClear(m_rings.value.heads[kProfileSubscription]);
+}
+
+void gcGameSettings::ProfileList()
+{
+    m_nLastModifiedProfile = -1;
+    if (!eMemCard::CardPresent() || eMemCard::GetStatus() != eMemCard::kSuccess) {
+        ClearListing();
+        return;
+    }
+    int count = 0;
+    uint64_t newest = 0;
+    cStr name;
+    eMemCard::eFileTime time {};
+    std::vector<cStr> folders;
+    std::vector<uint64_t> times;
+    while (eMemCard::FindNextSave("", &name, &time)) {
+        folders.push_back(name);
+        times.push_back(uint64_t(time.high) << 32 | time.low);
+    }
+    for (size_t i = 0; i < folders.size() && count < ProfileGetMax(); ++i) {
+        const char* const folder = folders[i];
+        if (cStrCompare(folder, kLockName, true) == 0) {
+            continue; // the storage's marker, never a profile
+        }
+        if (!IsProfileName(folder)) {
+            cLogWarn_("gcGameSettings: [%s] cannot name a profile; not listed.", folder);
+            continue;
+        }
+        gcProfileHeader header;
+        if (!CheckProfile(folder, &header)) {
+            continue;
+        }
+        if (times[i] > newest) {
+            newest = times[i];
+            m_nLastModifiedProfile = count;
+        }
+        m_profileHeaders[count] = header;
+        ++count;
+        if (count > m_nListedProfiles) {
+            m_nListedProfiles = count;
+            cListSubscriber::NotifyAdd(m_rings.value.heads[kProfileSubscription], ProfileGetId(count - 1));
+        }
+    }
+    if (count == 0) {
+        ClearListing();
+        return;
+    }
+    while (m_nListedProfiles > count) {
+        cListSubscriber::NotifyRemove(m_rings.value.heads[kProfileSubscription], ProfileGetId(count));
+        --m_nListedProfiles;
+    }
+}
+
+void gcGameSettings::ProfileDelete(int index, bool force)
+{
+    if (index < 0 || index >= m_nListedProfiles) {
+        return;
+    }
+    const char* const name = m_profileHeaders[index].name;
+    if (!IsProfileName(name)) {
+        cLogWarn_("gcGameSettings: [%s] cannot name a profile; not deleted.", name);
+        eMemCard::SetStatus(eMemCard::kDeleteError);
+        return;
+    }
+    if (!force && eMemCard::FileExists(name, name)) {
+        eMemCard::SetStatus(eMemCard::kFileAlreadyExists);
+        return;
+    }
+    std::vector<cStr> files {cStr("%s", name)};
+    for (int slot = 1; slot <= m_nNumSaveGames; ++slot) {
+        files.emplace_back(kSaveFileFormat, name, slot);
+    }
+    std::vector<const char*> names;
+    for (const cStr& file : files) {
+        names.push_back(file);
+    }
+    eMemCard::DeleteSaves(name, names.data(), static_cast<int>(names.size()));
+    if (eMemCard::GetStatus() == eMemCard::kSuccess) {
+        cLogInfo_("gcProfile: [%s] deleted.", name);
+    }
+}
+
+void gcGameSettings::SaveLockFile()
+{
+    static const char kLockData[4] = {};
+    SaveBracketed({kLockName, kLockName, kLockName, kLockName, 0, 1, kLockData, sizeof(kLockData), true, false});
+}
+
+void gcGameSettings::CheckLockFile()
+{
+    eMemCard::SetStatus(eMemCard::FileExists(kLockName, kLockName) ? eMemCard::kSuccess : eMemCard::kNoSaveFile);
+}
+
+bool gcGameSettings::IsInRing(gcSubscription kind, const cListSubscriber* subscriber) const
+{
+    const cListSubscriber* const head = m_rings.value.heads[kind];
+    for (const cListSubscriber* member = head; member != nullptr;) {
+        if (member == subscriber) {
+            return true;
+        }
+        member = member->GetNext();
+        if (member == head) {
+            break;
+        }
+    }
+    return false;
+}
+
+void gcGameSettings::Subscribe(gcSubscription kind, cListSubscriber* subscriber)
+{
+    if (subscriber == nullptr || kind < 0 || kind >= kNumSubscriptions || subscriber->IsLinked()) {
+        return;
+    }
+    subscriber->LinkInto(m_rings.value.heads[kind]);
+    if (kind == kProfileSubscription) {
+        for (int i = 0; i < m_nListedProfiles; ++i) {
+            subscriber->OnAdded(ProfileGetId(i));
+        }
+    } else {
+        for (int i = 0; i < m_nNumSaveGames; ++i) {
+            subscriber->OnAdded(ProfileGetId(i, m_nNumSaveGames));
+        }
+    }
+}
+
+void gcGameSettings::Unsubscribe(gcSubscription kind, cListSubscriber* subscriber)
+{
+    if (subscriber == nullptr || kind < 0 || kind >= kNumSubscriptions) {
+        return;
+    }
+    if (IsInRing(kind, subscriber)) {
+        subscriber->UnlinkFrom(m_rings.value.heads[kind]);
+    }
 }
 
 void gcGameSettings::SetCounts(int32_t profiles, int32_t saveGames, int32_t saveBuffers)

@@ -1,0 +1,3 @@
+#include "gcKernel/settings/gcProfileSubscriber.h"
+
+template class cReflected<gcProfileSubscriber, cListSubscriber>;

@@ -1,0 +1,3 @@
+#include "gcKernel/settings/gcSaveGameSubscriber.h"
+
+template class cReflected<gcSaveGameSubscriber, cListSubscriber>;
