@@ -29,7 +29,8 @@ using gcFrameLoopStep = bool (*)(gcModalLoopContext& context, cTimeValue dt);
 // passed by the map loop and not read.
 void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int flag);
 
-// The waiting steps' body: the game's checks, the network, the sound. False for a null
-// subject; otherwise whether the wait goes on, as each step's condition says.
+// The waiting steps' body: the game's checks, the game socket's flush and the network step,
+// the viewports (for a context without a dialog) and the sound. False for a null subject;
+// otherwise whether the wait goes on, as each step's condition says.
 bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // subject: the loader
 bool gcDialogLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // while a dialog is focused

@@ -126,9 +126,10 @@ public:
     // when a game exists.
     static void NetworkError();
     static void OnNetworkConnectionEstablished();
-    // The network options: "max_connections" is not read (no transport), "net_mode" ("lan",
-    // "adhoc", "internet", else LAN) becomes the game mode when "server" or "connect" is
-    // given; "connect" also clears the map request, since a client is sent its map.
+    // The network options: "max_connections" sets the maximum number of connections,
+    // "net_mode" ("lan", "adhoc", "internet", else LAN) becomes the game mode when "server"
+    // or "connect" is given; "connect" also clears the map request, since a client is sent
+    // its map.
     void ParseNetworkCommandLine();
 
     gcEvent& GetEvent(gcEvents event) { return m_events[event]; }
@@ -269,5 +270,12 @@ private:
     static int s_nInitialRegionSetGroup;
     static int s_nInitialRegionSetIndex;
 };
+
+// A console user's state by kind: 1.0 or 0.0 for the flag kinds (0 signed in, 1 guest, 2
+// online, 3 sign-in changed, 4 settings changed, 5 user changed, 7 to 14 the multiplayer,
+// communications, communications-with-friends, profile, profile-of-friends, purchase,
+// presence and presence-of-friends privileges); kind 6 the current user id, whatever the
+// user. 0.0 for any other kind, and for a flag of a user outside 0 to 15.
+float gcGetUserState(int kind, int user);
 
 extern template class cReflected<gcGame, cFactory>;

@@ -4,6 +4,8 @@
 #include "gcKernel/kernel/gcFramePacer.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcStorefrontLink.h"
+#include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/input/eInput.h"
 #include "eRuntime/render/device/eVideo.h"
@@ -11,7 +13,6 @@
 #include "eRuntime/sound/eLumoSoundMgr.h"
 #include "eRuntime/system/eConfigBase.h"
 
-#include "nwLink/nwLink.h"
 
 #include "cFoundation/debug/cViewMgr.h"
 #include "cFoundation/system/cApp.h"
@@ -43,13 +44,18 @@ void FlushWindowEvents()
     }
 }
 
-// What every waiting step does before its condition.
-void UpdateWhileWaiting(cTimeValue dt)
+// What every waiting step does before its condition. A context's dialog stands in for the
+// viewports.
+void UpdateWhileWaiting(const gcModalLoopContext& context, cTimeValue dt)
 {
     if (gcGame* const game = gcGame::Get()) {
         game->Update(dt);
     }
-    nwLink::Update(dt);
+    gcNetGame::FlushGameSocket();
+    gcNetGame::UpdateNetwork(dt);
+    if (context.dialog == nullptr) {
+        gcViewport::UpdateAll(dt);
+    }
     g_LumoSoundMgr.Update(dt.GetSeconds());
     cViewUpdate(false);
 }
@@ -83,15 +89,15 @@ void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*fla
 
 bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 {
-    UpdateWhileWaiting(dt);
+    UpdateWhileWaiting(context, dt);
     if (context.subject == nullptr) {
         return false;
     }
     return static_cast<const gcBackgroundLoader*>(context.subject)->IsRunning();
 }
 
-bool gcDialogLoopUpdate(gcModalLoopContext& /*context*/, cTimeValue dt)
+bool gcDialogLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 {
-    UpdateWhileWaiting(dt);
+    UpdateWhileWaiting(context, dt);
     return false; // no interface yet: no dialog has the focus
 }
