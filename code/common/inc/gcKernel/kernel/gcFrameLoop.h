@@ -4,7 +4,8 @@
 // keeps running frames that pump the operating system, update the game, the network and the
 // sound, and draw, until its step says the wait is over or the operating system asks to
 // quit. One loop body, gcRunFrameLoop, with one step per kind of wait. A frame draws through
-// the device when the video platform has one, and is paced to the frame rate either way.
+// the device when the video platform has one, and is paced to the frame rate either way; the
+// profiler times its update, its draw and its present.
 // Main thread only; the loading loop reads the loader's running flag once a frame.
 //
 // Built so far: the loop, the waiting steps' shared body, the loading loop and the dialog

@@ -1,5 +1,6 @@
 #include "gcKernel/kernel/gcFrameLoop.h"
 
+#include "gcKernel/debug/gcProfiler.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcFramePacer.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -21,15 +22,20 @@
 
 namespace {
 
-// An empty frame: cleared and presented (Flip paces it to the frame rate).
+// An empty frame: cleared, then presented (Flip paces it to the frame rate), each in its
+// profiler phase.
 void DrawFrame()
 {
+    g_Profiler.BeginScope(gcProfiler::Draw);
     eVideo::PreFlip();
     eVideo::BeginFrame();
     eVideo::SetViewport(nullptr);
     eVideo::Clear(true, true, 0xFF000000u, 1.0f, nullptr);
     eVideo::EndFrame();
+    g_Profiler.EndScope(gcProfiler::Draw);
+    g_Profiler.BeginScope(gcProfiler::GpuWait);
     eVideo::Flip();
+    g_Profiler.EndScope(gcProfiler::GpuWait);
 }
 
 // Only a quit request survives the frame; every other queued window event is dropped.
@@ -70,10 +76,14 @@ void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*fla
     bool going = cUpdateOS();
     while (going) {
         SDL_PumpEvents();
+        g_Profiler.NewFrame();
+        g_Profiler.BeginScope(gcProfiler::FrameUpdate);
         if (!step(context, dt)) {
+            g_Profiler.EndScope(gcProfiler::FrameUpdate);
             break;
         }
         gcStorefrontLink::ProcessData();
+        g_Profiler.EndScope(gcProfiler::FrameUpdate);
         if (eVideoPlatform::IsInitialized()) {
             DrawFrame();
         } else {
