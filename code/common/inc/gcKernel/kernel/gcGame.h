@@ -10,9 +10,9 @@
 //
 // Not yet here, for the changes that build what they need: maps and their loading and
 // running (LoadMap makes nothing, so a requested map never loads), loading screens,
-// cinematics and movies, the fire managers, the viewports and the interface, replication and
-// save-game capture, network play beyond the game mode, and the property groups the editor
-// shows.
+// cinematics and movies, the fire managers, the interface (the loop resets and updates the
+// viewports), replication and save-game capture, network play beyond the game mode, the
+// connection limit and the network step, and the property groups the editor shows.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/script/gcEvent.h"
