@@ -1,7 +1,7 @@
 // The game object loaded on the background loader against reading the same file's bytes with
-// fread. Both read the sample game written beside the programs (data_pc); ours builds the
-// game in a fresh game pool before each load, outside the timing, and runs the loader's
-// whole job: the thread started, the file read and the object filled, the loading loop's
+// fread. Both read the sample game written beside the programs (data_pc); ours builds an
+// empty game in the game pool before each load, outside the timing and without the managers
+// a restart-loop pass starts with it, and runs the loader's whole job: the thread started, the file read and the object filled, the loading loop's
 // frames until the thread is idle. No device is open, so those frames draw nothing and the
 // frame pacer holds each to the update time.
 
@@ -13,6 +13,7 @@
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/memory/cMemAllocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,15 +31,33 @@ std::string GameFilePath()
     return std::string(cFile::GetDataDirectory()) + name;
 }
 
-// The data folder and the configuration, as start-up leaves them for the game.
+// The data folder and the configuration, as start-up leaves them for the game, and the game
+// pool's memory; the game goes with it.
 class GameData {
 public:
-    GameData() { m_ready = cFileSystem::Initialize("") && gcConfiguration::Initialize(); }
-    ~GameData() { gcConfiguration::Uninitialize(); }
+    static constexpr unsigned int kGamePoolBytes = 8 * 1024 * 1024;
+
+    GameData()
+    {
+        m_ready = cFileSystem::Initialize("") && gcConfiguration::Initialize()
+            && gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(kGamePoolBytes, nullptr);
+    }
+    ~GameData()
+    {
+        gcGame::DeleteGame();
+        gcConfiguration::Uninitialize();
+    }
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
 
     bool IsReady() const { return m_ready; }
+
+    // A new empty game in place of the one before; null when the pool is full.
+    static gcGame* NewGame()
+    {
+        delete gcGame::Get();
+        return gcGame::New(&gcGame::GetGamePool(), nullptr);
+    }
 
 private:
     bool m_ready = false;
@@ -53,17 +72,14 @@ void BM_LoadGameOnTheLoader(benchmark::State& state)
     }
     gcBackgroundLoader& loader = gcBackgroundLoader::Get();
     for (auto _ : state) {
-        if (gcGame::Create() == nullptr) {
+        if (GameData::NewGame() == nullptr) {
             state.SkipWithError("the game object could not be made");
             break;
         }
         const auto start = std::chrono::steady_clock::now();
         loader.LoadGame();
         const auto end = std::chrono::steady_clock::now();
-        const bool failed = loader.HasError();
-        gcGame::Destroy();
-        gcGame::DeleteGame();
-        if (failed) {
+        if (loader.HasError()) {
             state.SkipWithError("the sample game did not load");
             break;
         }
@@ -78,8 +94,12 @@ BENCHMARK(BM_LoadGameOnTheLoader)->UseManualTime()->Unit(benchmark::kMicrosecond
 void BM_LoadGameObjectInPlace(benchmark::State& state)
 {
     const GameData data;
+    if (!data.IsReady()) {
+        state.SkipWithError("no sample configuration beside the program");
+        return;
+    }
     for (auto _ : state) {
-        gcGame* const game = gcGame::Create();
+        gcGame* const game = GameData::NewGame();
         if (game == nullptr) {
             state.SkipWithError("the game object could not be made");
             break;
@@ -87,8 +107,6 @@ void BM_LoadGameObjectInPlace(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         const bool loaded = game->Load();
         const auto end = std::chrono::steady_clock::now();
-        gcGame::Destroy();
-        gcGame::DeleteGame();
         if (!loaded) {
             state.SkipWithError("the sample game did not load");
             break;
