@@ -4,9 +4,11 @@
 
 #include "gcKernel/kernel/gcFrameLoop.h"
 
+#include "gcKernel/debug/gcProfiler.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 
 #include "cFoundation/system/cApp.h"
+#include "cFoundation/system/cClock.h"
 
 #include <SDL2/SDL.h>
 
@@ -33,7 +35,39 @@ bool QueueEventsAndQuit(gcModalLoopContext& /*context*/, cTimeValue /*dt*/)
     return true;
 }
 
+// Runs until the clock has moved, so the frame's update takes time; asks for one more frame.
+bool TakeTimeOnce(gcModalLoopContext& /*context*/, cTimeValue /*dt*/)
+{
+    const uint64_t start = cGetTimeTicks();
+    while (cGetTimeTicks() == start) {
+    }
+    return ++s_steps < 2;
+}
+
 } // namespace
+
+// The frame's update phase is timed, the next frame closing its record. A loop whose step
+// stops it closes that phase too: more such loops than the profiler's phases can nest leave
+// it balanced (an open phase each would overflow its stack).
+TEST(gcFrameLoopTest, TheProfilerTimesEachFramesUpdateAndEveryLoopClosesItsPhases)
+{
+    s_steps = 0;
+    gcModalLoopContext context;
+    gcRunFrameLoop(context, &TakeTimeOnce, 0);
+    EXPECT_EQ(s_steps, 2);
+    EXPECT_GT(g_Profiler.GetCurrent(gcProfiler::FrameUpdate), 0.0f);
+
+    for (int loop = 0; loop <= gcProfiler::kMaxDepth; ++loop) {
+        s_steps = 0;
+        s_stepsWanted = 1;
+        gcRunFrameLoop(context, &CountSteps, 0);
+        ASSERT_EQ(s_steps, 1);
+    }
+    g_Profiler.BeginScope(gcProfiler::Physics);
+    g_Profiler.EndScope(gcProfiler::Physics);
+    g_Profiler.NewFrame();
+    EXPECT_GT(g_Profiler.GetCurrent(gcProfiler::Physics), 0.0f);
+}
 
 TEST(gcFrameLoopTest, RunsTheStepUntilItSaysStop)
 {

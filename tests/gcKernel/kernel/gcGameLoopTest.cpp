@@ -3,11 +3,15 @@
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcKernel.h"
+#include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/net/gcNetState.h"
 #include "gcKernel/script/gcEventNotify.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "GameTestSupport.h"
 
 #include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/system/eUser.h"
 #include "nwLink/nwLink.h"
 
 #include "cFoundation/system/cApp.h"
@@ -18,6 +22,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <iterator>
 
 TEST_F(GameTest, TheRestartLoopFailsWithoutTheGamesFile)
 {
@@ -37,6 +42,62 @@ TEST_F(GameTest, AQuitRequestEndsThePassAfterTheGameLoaded)
     EXPECT_TRUE(gcGame::Run());
     EXPECT_EQ(gcGame::Get(), nullptr);
     EXPECT_FALSE(cIsAppRestarted());
+}
+
+// A pass starts from the full-screen layout, and a network game still running when the loop
+// ends does not outlive the pass.
+TEST_F(GameTest, APassResetsTheViewportsAndItsEndStopsANetworkGame)
+{
+    gcGame& source = NewGame();
+    GameFile(source);
+    ASSERT_TRUE(source.Save());
+    delete &source;
+    gcViewport::LeaveFullscreenMode();
+    g_NetState |= kNetState_Networked | kNetState_Hosting;
+    cQuitApp();
+    EXPECT_TRUE(gcGame::Run());
+    EXPECT_TRUE(gcViewport::IsFullscreenMode());
+    EXPECT_FALSE(gcNetIsNetworked());
+    EXPECT_EQ(g_NetState & kNetState_Hosting, 0u);
+}
+
+// Each flag kind reads its own mask for the user asked about and no other user's bit; kind 6
+// is the current user whoever is asked; other kinds and users past the masks read 0.
+TEST(gcUserStateTest, EachKindReadsItsOwnMaskForTheUserAskedAbout)
+{
+    using tSetter = void (*)(unsigned short user, bool value);
+    const tSetter setters[] = {
+        &eUser::SetIsSignedIn, &eUser::SetIsGuest, &eUser::SetIsOnline, &eUser::SetSigninChanged,
+        &eUser::SetSettingsChanged, &eUser::SetUserChanged, nullptr, &eUser::SetMultiplayerPrivs,
+        &eUser::SetCommsPrivs, &eUser::SetCommsFriendsPrivs, &eUser::SetProfilePrivs,
+        &eUser::SetProfileFriendsPrivs, &eUser::SetPurchasePrivs, &eUser::SetPresencePrivs,
+        &eUser::SetPresenceFriendsPrivs,
+    };
+    constexpr int kNumKinds = static_cast<int>(std::size(setters));
+    constexpr unsigned short kUser = 2;
+    for (int kind = 0; kind < kNumKinds; ++kind) {
+        if (setters[kind] == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(kind);
+        setters[kind](kUser, true);
+        for (int other = 0; other < kNumKinds; ++other) {
+            const float expected = other == kind ? 1.0f : 0.0f;
+            if (setters[other] != nullptr) {
+                EXPECT_EQ(gcGetUserState(other, kUser), expected) << "kind " << other;
+            }
+        }
+        EXPECT_EQ(gcGetUserState(kind, kUser + 1), 0.0f);
+        EXPECT_EQ(gcGetUserState(kind, kUser + 32), 0.0f); // a bit index past the mask
+        EXPECT_EQ(gcGetUserState(kind, -1), 0.0f);
+        setters[kind](kUser, false);
+    }
+    eUser::SetUser(3);
+    EXPECT_EQ(gcGetUserState(6, 0), 3.0f);
+    EXPECT_EQ(gcGetUserState(6, 99), 3.0f);
+    eUser::SetUser(0);
+    EXPECT_EQ(gcGetUserState(kNumKinds, kUser), 0.0f);
+    EXPECT_EQ(gcGetUserState(-1, kUser), 0.0f);
 }
 
 TEST(gcKernelDemoTest, WithoutTheDemoOptionNothingHappens)
@@ -134,33 +195,39 @@ TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
 }
 
 // "server" and "connect" set the game mode from "net_mode"; "connect" also drops the map
-// request, since a client is sent its map.
+// request, since a client is sent its map; "max_connections" sets the connections allowed
+// whatever the mode.
 TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
 {
     struct tCase {
         const char* commandLine;
         nwLink::nwGameMode mode;
         bool mapRequested;
+        int maxConnections;
     };
     const tCase cases[] = {
-        {"", nwLink::None, true},
-        {"/net_mode adhoc", nwLink::None, true},
-        {"/server", nwLink::LAN, true},
-        {"/server /net_mode INTERNET", nwLink::Internet, true},
-        {"/connect 10.0.0.1 /net_mode adhoc", nwLink::Adhoc, false},
-        {"/connect 10.0.0.1 /net_mode other", nwLink::LAN, false},
+        {"", nwLink::None, true, 1},
+        {"/net_mode adhoc", nwLink::None, true, 1},
+        {"/max_connections 6", nwLink::None, true, 6},
+        {"/server", nwLink::LAN, true, 1},
+        {"/server /net_mode INTERNET /max_connections=4", nwLink::Internet, true, 4},
+        {"/connect 10.0.0.1 /net_mode adhoc", nwLink::Adhoc, false, 1},
+        {"/connect 10.0.0.1 /net_mode other", nwLink::LAN, false, 1},
     };
     gcGame& game = NewGame();
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.commandLine);
         nwLink::SetGameMode(nwLink::None);
+        gcNetGame::SetMaxConnections(1);
         game.SetNextMapToLoad(cGUIDT<gcMap>(cGUID(0x4D, 1)), {}, nullptr, 0);
         cSetCommandLine(c.commandLine);
         game.ParseNetworkCommandLine();
         EXPECT_EQ(nwLink::GetGameMode(), c.mode);
         EXPECT_EQ(game.GetMapToLoad().IsValid(), c.mapRequested);
+        EXPECT_EQ(gcNetGame::GetMaxConnections(), c.maxConnections);
     }
     nwLink::SetGameMode(nwLink::None);
+    gcNetGame::SetMaxConnections(1);
 }
 
 namespace {

@@ -4,7 +4,8 @@
 // keeps running frames that pump the operating system, update the game, the network and the
 // sound, and draw, until its step says the wait is over or the operating system asks to
 // quit. One loop body, gcRunFrameLoop, with one step per kind of wait. A frame draws through
-// the device when the video platform has one, and is paced to the frame rate either way.
+// the device when the video platform has one, and is paced to the frame rate either way; the
+// profiler times its update, its draw and its present.
 // Main thread only; the loading loop reads the loader's running flag once a frame.
 //
 // Built so far: the loop, the waiting steps' shared body, the loading loop and the dialog
@@ -32,11 +33,12 @@ using gcFrameLoopStep = bool (*)(gcModalLoopContext& context, cTimeValue dt);
 // passed by the map loop and not read.
 void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int flag);
 
-// What every waiting step does before its condition: the game's checks, the network, the
-// sound, the debug views.
-void gcWaitingLoopUpdate(cTimeValue dt);
+// What every waiting step does before its condition: the game's checks, the game socket's
+// flush and the network step, the viewports (for a context without a dialog: the dialog
+// stands in for them), the sound, the debug views.
+void gcWaitingLoopUpdate(const gcModalLoopContext& context, cTimeValue dt);
 
-// The waiting steps' body: the game's checks, the network, the sound. False for a null
-// subject; otherwise whether the wait goes on, as each step's condition says.
+// The waiting steps' body: gcWaitingLoopUpdate. False for a null subject; otherwise whether
+// the wait goes on, as each step's condition says.
 bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // subject: the loader
 bool gcDialogLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // while a dialog is focused

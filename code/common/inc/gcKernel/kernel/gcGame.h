@@ -8,10 +8,10 @@
 // restart loop Run. Main thread only, except that the background loader fills it from its
 // file while the main thread waits (gcBackgroundLoader).
 //
-// Not yet here, for the changes that build what they need: loading screens,
-// cinematics and movies, the fire managers, the viewports and the interface, replication and
-// save-game capture, network play beyond the game mode, and the property groups the editor
-// shows.
+// Not yet here, for the changes that build what they need: loading screens, cinematics and
+// movies, the fire managers, the interface (the loop only resets and updates the viewports),
+// replication and save-game capture, network play beyond the game mode and the network
+// step, and the property groups the editor shows.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/script/gcEvent.h"
@@ -126,9 +126,10 @@ public:
     // when a game exists.
     static void NetworkError();
     static void OnNetworkConnectionEstablished();
-    // The network options: "max_connections" is not read (no transport), "net_mode" ("lan",
-    // "adhoc", "internet", else LAN) becomes the game mode when "server" or "connect" is
-    // given; "connect" also clears the map request, since a client is sent its map.
+    // The network options: "max_connections" sets the maximum number of connections,
+    // "net_mode" ("lan", "adhoc", "internet", else LAN) becomes the game mode when "server"
+    // or "connect" is given; "connect" also clears the map request, since a client is sent
+    // its map.
     void ParseNetworkCommandLine();
 
     gcEvent& GetEvent(gcEvents event) { return m_events[event]; }
@@ -277,5 +278,12 @@ private:
     static int s_nInitialRegionSetGroup;
     static int s_nInitialRegionSetIndex;
 };
+
+// A console user's state by kind: 1.0 or 0.0 for the flag kinds (0 signed in, 1 guest, 2
+// online, 3 sign-in changed, 4 settings changed, 5 user changed, 7 to 14 the multiplayer,
+// communications, communications-with-friends, profile, profile-of-friends, purchase,
+// presence and presence-of-friends privileges); kind 6 the current user id, whatever the
+// user. 0.0 for any other kind, and for a flag of a user outside 0 to 15.
+float gcGetUserState(int kind, int user);
 
 extern template class cReflected<gcGame, cFactory>;

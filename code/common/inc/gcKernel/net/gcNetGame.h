@@ -32,6 +32,8 @@ public:
     static void StopNetworkGame();
     // The network library's update, then one step of the replication update count.
     static void UpdateNetwork(cTimeValue dt);
+    // Sends what every connection of the game socket holds; nothing without the socket.
+    static void FlushGameSocket();
 
     // The host connection; it stops resolving once closed.
     static nwConnectionHandle GetHostConnection() { return s_hostConnection; }

@@ -1,17 +1,18 @@
 #include "gcKernel/kernel/gcFrameLoop.h"
 
+#include "gcKernel/debug/gcProfiler.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcFramePacer.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcStorefrontLink.h"
+#include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/input/eInput.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
 #include "eRuntime/system/eConfigBase.h"
-
-#include "nwLink/nwLink.h"
 
 #include "cFoundation/debug/cViewMgr.h"
 #include "cFoundation/system/cApp.h"
@@ -21,9 +22,10 @@
 namespace {
 
 // The context's frame, or an empty one: cleared; presented either way (Flip paces it to the
-// frame rate).
+// frame rate), each in its profiler phase.
 void DrawFrame(const gcModalLoopContext& context)
 {
+    g_Profiler.BeginScope(gcProfiler::Draw);
     eVideo::PreFlip();
     if (context.draw != nullptr) {
         context.draw(context.subject);
@@ -33,7 +35,10 @@ void DrawFrame(const gcModalLoopContext& context)
         eVideo::Clear(true, true, 0xFF000000u, 1.0f, nullptr);
         eVideo::EndFrame();
     }
+    g_Profiler.EndScope(gcProfiler::Draw);
+    g_Profiler.BeginScope(gcProfiler::GpuWait);
     eVideo::Flip();
+    g_Profiler.EndScope(gcProfiler::GpuWait);
 }
 
 // Only a quit request survives the frame; every other queued window event is dropped.
@@ -50,12 +55,16 @@ void FlushWindowEvents()
 
 } // namespace
 
-void gcWaitingLoopUpdate(cTimeValue dt)
+void gcWaitingLoopUpdate(const gcModalLoopContext& context, cTimeValue dt)
 {
     if (gcGame* const game = gcGame::Get()) {
         game->Update(dt);
     }
-    nwLink::Update(dt);
+    gcNetGame::FlushGameSocket();
+    gcNetGame::UpdateNetwork(dt);
+    if (context.dialog == nullptr) {
+        gcViewport::UpdateAll(dt);
+    }
     g_LumoSoundMgr.Update(dt.GetSeconds());
     cViewUpdate(false);
 }
@@ -68,10 +77,14 @@ void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*fla
     bool going = cUpdateOS();
     while (going) {
         SDL_PumpEvents();
+        g_Profiler.NewFrame();
+        g_Profiler.BeginScope(gcProfiler::FrameUpdate);
         if (!step(context, dt)) {
+            g_Profiler.EndScope(gcProfiler::FrameUpdate);
             break;
         }
         gcStorefrontLink::ProcessData();
+        g_Profiler.EndScope(gcProfiler::FrameUpdate);
         if (eVideoPlatform::IsInitialized()) {
             DrawFrame(context);
         } else {
@@ -87,15 +100,15 @@ void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*fla
 
 bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 {
-    gcWaitingLoopUpdate(dt);
+    gcWaitingLoopUpdate(context, dt);
     if (context.subject == nullptr) {
         return false;
     }
     return static_cast<const gcBackgroundLoader*>(context.subject)->IsRunning();
 }
 
-bool gcDialogLoopUpdate(gcModalLoopContext& /*context*/, cTimeValue dt)
+bool gcDialogLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 {
-    gcWaitingLoopUpdate(dt);
+    gcWaitingLoopUpdate(context, dt);
     return false; // no interface yet: no dialog has the focus
 }

@@ -7,8 +7,10 @@
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcKernel.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
@@ -49,10 +51,35 @@ bool HasOption(const char* name)
     return cGetCommandLineValue(name, nullptr);
 }
 
+// The user-state kinds that test one bit of a user mask, by kind; null for kind 6, the
+// current user id.
+using cUserFlag = bool (*)(unsigned short user);
+constexpr cUserFlag kUserFlags[] = {
+    &eUser::IsSignedIn,
+    &eUser::IsGuest,
+    &eUser::IsOnline,
+    &eUser::SigninChanged,
+    &eUser::SettingsChanged,
+    &eUser::UserChanged,
+    nullptr,
+    &eUser::HasMultiplayerPrivs,
+    &eUser::HasCommsPrivs,
+    &eUser::HasCommsFriendsPrivs,
+    &eUser::HasProfilePrivs,
+    &eUser::HasProfileFriendsPrivs,
+    &eUser::HasPurchasePrivs,
+    &eUser::HasPresencePrivs,
+    &eUser::HasPresenceFriendsPrivs,
+};
+constexpr int kUserChangedKind = 5;
+constexpr int kUserIdKind = 6;
+constexpr int kUserMaskBits = 16;
+
 // The idle step: the network and an empty renderer, one frame's time.
 void IdleStep(gcFramePacer& pacer)
 {
-    nwLink::Update(eConfigBase::GetUpdateTime());
+    gcNetGame::UpdateNetwork(eConfigBase::GetUpdateTime());
+    gcNetGame::FlushGameSocket();
     if (eVideoPlatform::IsInitialized()) {
         eVideo::Flush();
     }
@@ -127,6 +154,7 @@ void gcGame::Loop()
     nwLink::SetNetworkConnectionEstablishedCallback(&OnNetworkConnectionEstablished);
     RequestFirstMap();
     gcKernel::Update(cTimeValue(), true);
+    gcViewport::ResetAll();
     ApplyEvent(kOnGameStarted);
     if (m_mapToLoad == m_initialMap) {
         gcModalLoopContext context {this, nullptr};
@@ -163,6 +191,7 @@ void gcGame::Loop()
         }
     }
 
+    gcNetGame::StopNetworkGame();
     nwLink::SetGameMode(nwLink::None);
     loader.WaitForFinish();
     loader.Reset();
@@ -210,6 +239,9 @@ void gcGame::ParseNetworkCommandLine()
 {
     nwLink::nwGameMode mode = nwLink::LAN;
     cStr value;
+    if (cGetCommandLineValue("max_connections", &value)) {
+        gcNetGame::SetMaxConnections(std::atoi(value.Get()));
+    }
     if (cGetCommandLineValue("net_mode", &value)) {
         if (std::strcmp(value.Get(), "adhoc") == 0) {
             mode = nwLink::Adhoc;
@@ -225,6 +257,18 @@ void gcGame::ParseNetworkCommandLine()
     }
 }
 
+float gcGetUserState(int kind, int user)
+{
+    if (kind == kUserIdKind) {
+        return static_cast<float>(eUser::GetUser());
+    }
+    constexpr int kNumKinds = static_cast<int>(sizeof(kUserFlags) / sizeof(kUserFlags[0]));
+    if (kind < 0 || kind >= kNumKinds || user < 0 || user >= kUserMaskBits) {
+        return 0.0f;
+    }
+    return kUserFlags[kind](static_cast<unsigned short>(user)) ? 1.0f : 0.0f;
+}
+
 void gcGame::Update(cTimeValue /*elapsed*/)
 {
     if (gcBackgroundLoader::Get().IsLoadingGame()) {
@@ -232,7 +276,7 @@ void gcGame::Update(cTimeValue /*elapsed*/)
     }
     // The controller events follow the controller-state value, which the interface change brings.
     for (unsigned short user = 0; user < kNumConsoleUsers; ++user) {
-        if (!eUser::UserChanged(user)) {
+        if (gcGetUserState(kUserChangedKind, user) == 0.0f) {
             continue;
         }
         gcEventParams params;

@@ -67,7 +67,7 @@ void DrawMap(const void* subject)
 // map is not asked to exit (no interface dialog pauses the game yet).
 bool MapStartLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 {
-    gcWaitingLoopUpdate(dt);
+    gcWaitingLoopUpdate(context, dt);
     const gcMap* const map = static_cast<const gcMap*>(context.subject);
     return map != nullptr && gcNetIsPureClient() && !map->IsExiting() && !gcNetIsServerReady();
 }

@@ -56,6 +56,13 @@ void gcNetGame::UpdateNetwork(cTimeValue dt)
     gcReplicationGroup::Update();
 }
 
+void gcNetGame::FlushGameSocket()
+{
+    if (nwSocket* const socket = nwSocket::GetSocket(nwLink::GetGameSocket())) {
+        socket->FlushAll();
+    }
+}
+
 void gcNetGame::OnConnectionError(nwConnectionHandle connection, nwConnection::nwConnectionError error)
 {
     if (connection == s_hostConnection) {
