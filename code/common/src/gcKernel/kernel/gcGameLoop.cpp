@@ -12,6 +12,7 @@
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/ui/gcViewport.h"
 
+#include "eRuntime/input/eInputJoystick.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
@@ -211,6 +212,11 @@ void gcGame::FileSystemError(cFileSystem::cFileStatus status)
         g_LumoSoundMgr.PauseAll();
     }
     g_LumoSoundMgr.Update(0.0f);
+    // No file-error dialog before the interface exists: the file system shows its own error.
+    eInputJoystick::StopRumble(0);
+    if (eVideoPlatform::IsInitialized()) {
+        eVideo::Flush();
+    }
     while (cFileSystem::GetFileStatus() != cFileSystem::cFileStatus_Ready) {
         cFileSystem::DisplayFileError();
         cThread::Yield();
