@@ -5,9 +5,9 @@
 // the pool back whole.
 
 #include "support/FuzzDataFile.h"
+#include "support/FuzzGame.h"
 
 #include "gcKernel/kernel/gcGame.h"
-#include "gcKernel/settings/gcConfiguration.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/text/cStr.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr unsigned int kGamePoolBytes = 8 * 1024 * 1024;
 
 void Query(gcGame& game)
 {
@@ -54,12 +53,7 @@ void WithGame(Use&& use)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static fuzz::DataFileScope scope("fuzz gameFile", 64 * 1024);
-    static const bool s_ready = [] {
-        fuzz::SilenceLog();
-        gcConfiguration::Create();
-        return gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(kGamePoolBytes, nullptr);
-    }();
-    if (!s_ready || size > fuzz::DataFileScope::kMaxInput) {
+    if (!fuzz::GameFrameReady() || size > fuzz::DataFileScope::kMaxInput) {
         return 0;
     }
     WithGame([&](gcGame& game) {

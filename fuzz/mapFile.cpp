@@ -5,10 +5,10 @@
 // the map must give the pool back whole.
 
 #include "support/FuzzDataFile.h"
+#include "support/FuzzGame.h"
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
-#include "gcKernel/settings/gcConfiguration.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/text/cStr.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr unsigned int kGamePoolBytes = 8 * 1024 * 1024;
 const cGUIDT<gcMap> kMap(cGUID(0x4D, 1));
 
 void Query(gcMap& map)
@@ -55,12 +54,7 @@ void DeleteMap(gcGame& game)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static fuzz::DataFileScope scope("fuzz mapFile", 64 * 1024);
-    static const bool s_ready = [] {
-        fuzz::SilenceLog();
-        gcConfiguration::Create();
-        return gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(kGamePoolBytes, nullptr);
-    }();
-    if (!s_ready || size > fuzz::DataFileScope::kMaxInput) {
+    if (!fuzz::GameFrameReady() || size > fuzz::DataFileScope::kMaxInput) {
         return 0;
     }
     gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
