@@ -6,8 +6,8 @@
 // without a factory until its class registers under the id (gcTargetRecord), so a file that
 // stores one makes nothing; the change that builds a class replaces its record here.
 
-#include "gcKernel/script/ref/gcDesiredEntityHelper.h" // gcEntityRecord
-#include "gcKernel/script/ref/gcTargetRecord.h"
+#include "gcKernel/script/gcEntityRecord.h"
+#include "gcKernel/script/gcTargetRecord.h"
 
 #include "cFoundation/object/cFactory.h"
 #include "cFoundation/object/cGroup.h"

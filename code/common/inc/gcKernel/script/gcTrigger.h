@@ -60,10 +60,6 @@ public:
         kQueryLeave = 2,
     };
 
-    // The type id of the entity class, through whose record alone the "Entity" handle
-    // resolves: this library holds the handle before it holds the class.
-    static constexpr unsigned int kEntityTypeId = 140;
-
     // Answers whether entity carries any of the count categories (the entity's
     // HasAnyCategory: its template's categories, false without a template).
     using gcCategoryTest = bool (*)(const cBase& entity, int count, const gcEnumEntryRef* categories);
@@ -151,7 +147,7 @@ private:
     eColor m_Color {0xFFFFFFFFu};
     bool m_bInitiallyActive = true;
     gcQueryMask m_RespondsTo = kPlayers;
-    cHandleT<gcEntity> m_entity; // resolved through kEntityTypeId only
+    cHandleT<gcEntity> m_entity; // resolved through gcEntityRecord only
     eVolume m_volume {this};
 
     static inline eWorld* s_pCurrentWorld = nullptr; // not owned

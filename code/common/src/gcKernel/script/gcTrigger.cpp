@@ -1,5 +1,7 @@
 #include "gcKernel/script/gcTrigger.h"
 
+#include "gcKernel/script/gcEntityRecord.h"
+
 #include "cFoundation/object/cType.h"
 #include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eWorld.h"
@@ -27,7 +29,7 @@ const gcFields& gcTrigger::Fields()
             .StoredAt(5),
         gcField<&gcTrigger::m_entity>(gcPropertyKind_EntityHandle, "Entity", "Specific entity that sets off the trigger")
             .Shown([](cPropertyDesc& record) {
-                record.Accepts(cType::GetTypeFromId(kEntityTypeId)).ApplicableIf<&gcTrigger::RespondsToEntities>();
+                record.Accepts(gcEntityRecord::Type()).ApplicableIf<&gcTrigger::RespondsToEntities>();
             })
             .StoredAt(6),
         gcField<&gcTrigger::m_bInitiallyActive>(cPropertyKind_Bool, "Initially Active", "").StoredAt(0),
@@ -64,8 +66,7 @@ const gcFields& gcTrigger::Fields()
 
 cObject* gcTrigger::GetEntityObject() const
 {
-    const cType* const entityType = cType::GetTypeFromId(kEntityTypeId);
-    return entityType != nullptr ? m_entity.GetIfA(entityType) : nullptr;
+    return m_entity.GetIfA(gcEntityRecord::Type());
 }
 
 void gcTrigger::OnRespondsToChanged()

@@ -8,7 +8,7 @@
 // entity class is not built yet: the rule finds objects of its type record (gcEntityRecord)
 // only. Plain values, stored in a block of their own inside the owner's; main thread.
 
-#include "gcKernel/script/ref/gcTargetRecord.h"
+#include "gcKernel/script/gcEntityRecord.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cHandle.h"
@@ -18,11 +18,6 @@
 class cReadBlock;
 class cWriteBlock;
 class gcText;
-
-struct gcEntityRecord : gcTargetRecord<gcEntityRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcEntity", .friendlyName = "Entity", .id = 140,
-        .dataDirectory = "Entities", .fileExtension = "ent"};
-};
 
 class gcDesiredEntityHelper {
 public:

@@ -7,7 +7,7 @@
 // it finds only objects of Target (a class, or a gcTargetRecord) and starts from that
 // class's default rule. Plain values, stored in a block of their own inside the reference's.
 
-#include "gcKernel/script/ref/gcTargetRecord.h"
+#include "gcKernel/script/gcTargetRecord.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cEnum.h"
