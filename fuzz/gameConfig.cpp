@@ -11,7 +11,7 @@
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcLightingConfig.h"
 
-#include "nwLink/nwLinkConfig.h"
+#include "nwLink/config/nwLinkConfig.h"
 
 #include "cFoundation/text/cStr.h"
 #include "cFoundation/text/cString.h"

@@ -9,10 +9,10 @@
 
 #include "../tests/support/MemoryTransport.h"
 
-#include "nwLink/nwConnection.h"
-#include "nwLink/nwLink.h"
-#include "nwLink/nwMsg.h"
-#include "nwLink/nwSocket.h"
+#include "nwLink/transport/nwConnection.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/transport/nwMsg.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/memory/cMemAllocator.h"

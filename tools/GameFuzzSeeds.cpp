@@ -18,7 +18,7 @@
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcViewport.h"
 
-#include "nwLink/nwLinkConfig.h"
+#include "nwLink/config/nwLinkConfig.h"
 
 #include "storefront/osStorefrontRecord.h"
 

@@ -13,9 +13,9 @@
 #include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/net/gcReplicationVisitor.h"
 
-#include "nwLink/nwConnection.h"
-#include "nwLink/nwMsg.h"
-#include "nwLink/nwSocket.h"
+#include "nwLink/transport/nwConnection.h"
+#include "nwLink/transport/nwMsg.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"

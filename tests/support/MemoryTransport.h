@@ -5,8 +5,8 @@
 // the scope keeps the newest: datagrams queued in `incoming` are what the socket receives,
 // and every packet the socket sends lands in `sent`. Addresses print as "a.b.c.d.e".
 
-#include "nwLink/nwPacket.h"
-#include "nwLink/nwTransport.h"
+#include "nwLink/transport/nwPacket.h"
+#include "nwLink/transport/nwTransport.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -12,7 +12,7 @@
 
 #include "eRuntime/input/eInputJoystick.h"
 #include "eRuntime/system/eUser.h"
-#include "nwLink/nwLink.h"
+#include "nwLink/link/nwLink.h"
 
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cCommandLine.h"

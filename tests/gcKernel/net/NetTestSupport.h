@@ -5,10 +5,10 @@
 
 #include "support/MemoryTransport.h"
 
-#include "nwLink/nwConnection.h"
-#include "nwLink/nwLink.h"
-#include "nwLink/nwLinkConfig.h"
-#include "nwLink/nwSocket.h"
+#include "nwLink/transport/nwConnection.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/config/nwLinkConfig.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "support/ConfigTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
-#include "nwLink/nwMsg.h"
+#include "nwLink/transport/nwMsg.h"
 
 #include "cFoundation/io/cOutStream.h"
 

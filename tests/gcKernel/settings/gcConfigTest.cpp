@@ -2,7 +2,7 @@
 
 #include "support/ConfigTestSupport.h"
 
-#include "nwLink/nwLinkConfig.h"
+#include "nwLink/config/nwLinkConfig.h"
 
 #include "eRuntime/system/eConfigBase.h"
 

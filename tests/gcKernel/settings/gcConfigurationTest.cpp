@@ -4,7 +4,7 @@
 
 #include "support/ConfigTestSupport.h"
 
-#include "nwLink/nwLinkConfig.h"
+#include "nwLink/config/nwLinkConfig.h"
 
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/system/eConfigPS2.h"

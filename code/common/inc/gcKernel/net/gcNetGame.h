@@ -9,9 +9,9 @@
 // Left to the lobby and voice changes: the lobby's notification and game record in
 // UpdateNetwork and the stop call, and the local voice talker (this platform has neither).
 
-#include "nwLink/nwAddress.h"
-#include "nwLink/nwConnection.h"
-#include "nwLink/nwConnectionHandle.h"
+#include "nwLink/transport/nwAddress.h"
+#include "nwLink/transport/nwConnection.h"
+#include "nwLink/transport/nwConnectionHandle.h"
 
 #include "cFoundation/system/cTimeValue.h"
 

@@ -6,8 +6,8 @@
 // A mask of 0 sends regardless; a mask of 1 only to a connection whose send mask has bit 0.
 // Main thread only.
 
-#include "nwLink/nwConnection.h"
-#include "nwLink/nwConnectionHandle.h"
+#include "nwLink/transport/nwConnection.h"
+#include "nwLink/transport/nwConnectionHandle.h"
 
 class nwMsg;
 

@@ -13,7 +13,7 @@
 #include "gcKernel/net/gcPlayerWorld.h"
 #include "gcKernel/net/gcReplicationGroup.h"
 
-#include "nwLink/nwConnectionHandle.h"
+#include "nwLink/transport/nwConnectionHandle.h"
 
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cReflected.h"

@@ -6,7 +6,7 @@
 // game events, no map and no entity behaviour, and sends no game messages.
 // Main thread only.
 
-#include "nwLink/nwConnectionHandle.h"
+#include "nwLink/transport/nwConnectionHandle.h"
 
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/system/cGUID.h"

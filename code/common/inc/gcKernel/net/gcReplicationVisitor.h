@@ -11,7 +11,7 @@
 //   if (cOutStream* out = visitor.BeginWrite(m_group, 30)) { ...write fields...; visitor.EndWrite(); }
 //   if (cInStream* in = visitor.BeginRead(m_group)) { ...read fields...; visitor.EndRead(); }
 
-#include "nwLink/nwConnectionHandle.h"
+#include "nwLink/transport/nwConnectionHandle.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "gcKernel/ui/gcViewport.h"
 #include "gcKernel/value/gcValue.h"
 
-#include "nwLink/nwLink.h"
+#include "nwLink/link/nwLink.h"
 
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"

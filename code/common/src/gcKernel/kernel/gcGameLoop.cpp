@@ -19,7 +19,7 @@
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/system/eUser.h"
 
-#include "nwLink/nwLink.h"
+#include "nwLink/link/nwLink.h"
 
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/system/cApp.h"

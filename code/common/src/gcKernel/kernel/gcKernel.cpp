@@ -14,7 +14,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eMemCard.h"
 
-#include "nwLink/nwLink.h"
+#include "nwLink/link/nwLink.h"
 
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/platform/cLanguage.h"

@@ -3,9 +3,9 @@
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcReplicationGroup.h"
 
-#include "nwLink/nwLink.h"
-#include "nwLink/nwLinkConfig.h"
-#include "nwLink/nwSocket.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/config/nwLinkConfig.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "cFoundation/system/cLog.h"
 

@@ -2,8 +2,8 @@
 
 #include "gcKernel/net/gcNetGame.h"
 
-#include "nwLink/nwLink.h"
-#include "nwLink/nwSocket.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/transport/nwSocket.h"
 
 namespace {
 

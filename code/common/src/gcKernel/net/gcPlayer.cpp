@@ -6,8 +6,8 @@
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
 
-#include "nwLink/nwLink.h"
-#include "nwLink/nwSocket.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"

@@ -2,7 +2,7 @@
 
 #include "gcKernel/net/gcReplicationGroup.h"
 
-#include "nwLink/nwSocket.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"

@@ -1,6 +1,6 @@
 #include "gcKernel/settings/gcConfig.h"
 
-#include "nwLink/nwLinkConfig.h"
+#include "nwLink/config/nwLinkConfig.h"
 
 #include "eRuntime/system/eConfigBase.h"
 

@@ -2,7 +2,7 @@
 
 #include "gcKernel/settings/gcConfig.h"
 
-#include "nwLink/nwLinkConfig.h"
+#include "nwLink/config/nwLinkConfig.h"
 
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/system/eConfigPS2.h"

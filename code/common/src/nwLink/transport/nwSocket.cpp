@@ -1,8 +1,8 @@
-#include "nwLink/nwSocket.h"
+#include "nwLink/transport/nwSocket.h"
 
-#include "nwLink/nwLink.h"
-#include "nwLink/nwMsg.h"
-#include "nwLink/nwPacket.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/transport/nwMsg.h"
+#include "nwLink/transport/nwPacket.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemPool.h"

@@ -1,4 +1,4 @@
-#include "nwLink/nwLinkConfig.h"
+#include "nwLink/config/nwLinkConfig.h"
 
 #include "support/ConfigTestSupport.h"
 

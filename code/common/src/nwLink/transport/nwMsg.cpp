@@ -1,4 +1,4 @@
-#include "nwLink/nwMsg.h"
+#include "nwLink/transport/nwMsg.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // configuration. The network-interface and online-service operations answer as this
 // platform, which has none of them, must. Main thread only.
 
-#include "nwLink/nwSocket.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "cFoundation/system/cTimeValue.h"
 

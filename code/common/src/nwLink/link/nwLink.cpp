@@ -1,6 +1,6 @@
-#include "nwLink/nwLink.h"
+#include "nwLink/link/nwLink.h"
 
-#include "nwLink/nwLinkConfig.h"
+#include "nwLink/config/nwLinkConfig.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cListSubscriber.h"

@@ -1,4 +1,4 @@
-#include "nwLink/nwAddress.h"
+#include "nwLink/transport/nwAddress.h"
 
 #include "cFoundation/io/cCRC.h"
 

@@ -8,11 +8,11 @@
 // null handle unless a transport creator is installed (nwTransport::SetCreator).
 // Main thread only.
 
-#include "nwLink/nwAddress.h"
-#include "nwLink/nwConnection.h"
-#include "nwLink/nwConnectionHandle.h"
-#include "nwLink/nwSocketHandle.h"
-#include "nwLink/nwTransport.h"
+#include "nwLink/transport/nwAddress.h"
+#include "nwLink/transport/nwConnection.h"
+#include "nwLink/transport/nwConnectionHandle.h"
+#include "nwLink/transport/nwSocketHandle.h"
+#include "nwLink/transport/nwTransport.h"
 
 #include "cFoundation/memory/cMemPoolAllocated.h"
 #include "cFoundation/system/cTimeValue.h"

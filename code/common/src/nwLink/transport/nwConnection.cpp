@@ -1,9 +1,9 @@
-#include "nwLink/nwConnection.h"
+#include "nwLink/transport/nwConnection.h"
 
-#include "nwLink/nwLink.h"
-#include "nwLink/nwMsg.h"
-#include "nwLink/nwPacket.h"
-#include "nwLink/nwSocket.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/transport/nwMsg.h"
+#include "nwLink/transport/nwPacket.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"

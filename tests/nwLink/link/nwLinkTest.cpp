@@ -1,7 +1,7 @@
-#include "nwLink/nwLink.h"
+#include "nwLink/link/nwLink.h"
 
-#include "nwLink/nwLinkConfig.h"
-#include "nwLink/nwStatsTracking.h"
+#include "nwLink/config/nwLinkConfig.h"
+#include "nwLink/link/nwStatsTracking.h"
 
 #include "support/DataFileTestSupport.h"
 

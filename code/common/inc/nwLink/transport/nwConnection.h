@@ -9,9 +9,9 @@
 // FlushAll, the resends, the acknowledgement chunk and the block chunks 6 to 9 in Receive,
 // which until then end the packet) and the library's handshake message sent by Accept.
 
-#include "nwLink/nwAddress.h"
-#include "nwLink/nwConnectionHandle.h"
-#include "nwLink/nwSocketHandle.h"
+#include "nwLink/transport/nwAddress.h"
+#include "nwLink/transport/nwConnectionHandle.h"
+#include "nwLink/transport/nwSocketHandle.h"
 
 #include "cFoundation/memory/cMemPoolAllocated.h"
 #include "cFoundation/system/cTimeValue.h"

@@ -6,7 +6,7 @@
 // packet the library sends goes through Send, which drops the configured share of them.
 // Owned by its socket. Main thread only.
 
-#include "nwLink/nwAddress.h"
+#include "nwLink/transport/nwAddress.h"
 
 class nwInPacket;
 class nwOutPacket;

@@ -1,6 +1,6 @@
-#include "nwLink/nwTransport.h"
+#include "nwLink/transport/nwTransport.h"
 
-#include "nwLink/nwPacket.h"
+#include "nwLink/transport/nwPacket.h"
 
 #include "cFoundation/system/cRandom.h"
 

@@ -1,6 +1,6 @@
-#include "nwLink/nwPacket.h"
+#include "nwLink/transport/nwPacket.h"
 
-#include "nwLink/nwTransport.h"
+#include "nwLink/transport/nwTransport.h"
 
 nwOutPacket::nwOutPacket(nwTransport& transport) : m_transport(transport), m_stream(m_buffer, kMaxPacketSize, false)
 {

@@ -1,8 +1,8 @@
-#include "nwLink/nwConnection.h"
-#include "nwLink/nwLink.h"
-#include "nwLink/nwLinkConfig.h"
-#include "nwLink/nwMsg.h"
-#include "nwLink/nwSocket.h"
+#include "nwLink/transport/nwConnection.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/config/nwLinkConfig.h"
+#include "nwLink/transport/nwMsg.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "support/DataFileTestSupport.h"
 #include "support/MemoryTransport.h"

@@ -7,9 +7,9 @@
 // The registry fills during static initialisation; everything else runs on the main thread.
 // The library's own handshake message and the voice messages come with the connections.
 
-#include "nwLink/nwAddress.h"
-#include "nwLink/nwConnectionHandle.h"
-#include "nwLink/nwSocketHandle.h"
+#include "nwLink/transport/nwAddress.h"
+#include "nwLink/transport/nwConnectionHandle.h"
+#include "nwLink/transport/nwSocketHandle.h"
 
 #include <cstddef>
 #include <cstdint>
