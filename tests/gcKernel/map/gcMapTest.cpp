@@ -4,8 +4,10 @@
 
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/net/gcNetState.h"
+#include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/gcVariable.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/effect/eWeatherSystem.h"
 #include "eRuntime/render/device/eVideo.h"
@@ -458,6 +460,41 @@ void WatchLobby(void* /*user*/, cLogType /*type*/, const char* text)
 
 } // namespace
 
+// The map's own objects start from their stored settings as the map joins the world and stop
+// as it leaves; joining twice or leaving twice does nothing.
+TEST_F(MapTest, JoiningTheWorldStartsInitiallyActiveTimersAndTriggersAndLeavingStopsThem)
+{
+    gcMap& map = NewMap();
+    cGroup* const timers = map.GetGroup(gcMap::kTimers);
+    gcTimer* const waiting = gcTimer::New(PoolOf(map), timers);
+    gcTimer* const starting = gcTimer::New(PoolOf(map), timers);
+    ASSERT_TRUE(timers->AddObject(waiting, cGUID(0x71, 1), false, true));
+    ASSERT_TRUE(timers->AddObject(starting, cGUID(0x71, 2), false, true));
+    starting->SetFlag(gcTimer::kFlag_InitiallyActive, true);
+    cGroup* const triggers = map.GetGroup(gcMap::kTriggers);
+    gcTrigger* const trigger = gcTrigger::New(PoolOf(map), triggers);
+    ASSERT_TRUE(triggers->AddObject(trigger, cGUID(0x72, 1), false, true));
+    gcTrigger::SetCurrentWorld(map.GetWorld());
+    ASSERT_TRUE(gcViewport::ConstructAll());
+
+    ASSERT_TRUE(map.AddToWorld());
+    EXPECT_TRUE(map.IsAddedWorld());
+    EXPECT_TRUE(starting->IsActive());
+    EXPECT_FALSE(waiting->IsActive());
+    EXPECT_TRUE(trigger->IsActive());
+    EXPECT_EQ(trigger->GetVolume().GetWorld(), map.GetWorld());
+    EXPECT_EQ(gcViewport::Get(0)->GetCamera().GetEngineCamera().GetWorld(), map.GetWorld());
+    EXPECT_FALSE(map.AddToWorld());
+
+    ASSERT_TRUE(map.RemoveFromWorld());
+    EXPECT_FALSE(map.IsAddedWorld());
+    EXPECT_FALSE(starting->IsActive());
+    EXPECT_FALSE(starting->IsListed());
+    EXPECT_FALSE(trigger->IsActive());
+    EXPECT_FALSE(map.RemoveFromWorld());
+    gcTrigger::SetCurrentWorld(nullptr);
+}
+
 // Outside a network game the map start opens no lobby; a quit request ends the loop before
 // its first frame, and the map still ends with its events, leaving neither the running nor
 // the lobby flag behind. Triggers join the map's world while it runs, and none after.
@@ -476,6 +513,7 @@ TEST_F(MapTest, ARunStartsAndEndsTheMapWithItsEventsAndNoLobbyOutsideANetworkGam
     EXPECT_EQ(gcTrigger::GetCurrentWorld(), nullptr);
     EXPECT_FALSE(map.IsRunning());
     EXPECT_FALSE(map.IsInGameLobby());
+    EXPECT_FALSE(map.IsAddedWorld());
 }
 
 // A map asked to exit before it starts runs no start event, but still its end.

@@ -158,6 +158,8 @@ public:
     // The designer's lists; each setter of a list empties the value it names when the list no
     // longer holds it.
     const cArray<cGUIDT<gcMap>>* GetMaps() const { return &m_maps; }
+    // "Static Effects": the camera effects every viewport shows on top of its own.
+    const cArray<cHandle>& GetStaticEffects() const { return m_staticEffects; }
     void SetMaps(const cArray<cGUIDT<gcMap>>& maps);
     // -1 for an invalid GUID or one the list does not hold.
     int GetMapIndex(const cGUIDT<gcMap>& map) const;

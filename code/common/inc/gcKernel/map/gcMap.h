@@ -170,6 +170,14 @@ public:
     void LoadObjectBackgroundEnd();
     // Every region state offset -1, none of the state buffer used.
     void ResetRegionStates();
+    // The region's run-time state into the state buffer as it leaves the world; true when
+    // nothing needed capturing. Built so far as a stand-in that captures nothing: the state
+    // buffer's capture comes with the map's replication.
+    bool CaptureRegionState(gcRegionBase* region);
+    // The region's captured state applied as it joins the world; false when it has none
+    // (the region then starts from its stored data). Built so far as a stand-in that never
+    // finds one.
+    bool ApplyRegionState(gcRegionBase* region);
     const cArray<int32_t>& GetRegionStateOffsets() const { return m_regionStateOffsets; }
     int32_t GetRegionStateUsed() const { return m_nRegionStateUsed; }
     int GetRegionStateBufferSize() const { return m_regionStateBuffer.GetSize(); }
@@ -189,6 +197,13 @@ public:
     // Map start: the network seed, gravity, the player slots, the world, the lobby wait, the
     // start events and the binding of the local controllers.
     void OnMapStarted();
+    // The viewports take the map's world and the game's static camera effects, the world its
+    // default environment; then the map's own objects, the weather and decals, and the
+    // regions of slot 0 and 1. False when the map is in the world already.
+    bool AddToWorld() override;
+    // The weather and decals leave, the regions of slot 0 and 1 (their states captured),
+    // then the map's own objects. False when the map is not in the world.
+    bool RemoveFromWorld() override;
 
     // The region base's block, then the initial region set, the region set groups, the
     // events in their stored order, lighting, weather, sun light, gravity, manager entity.

@@ -4,17 +4,22 @@
 // objects, names the room set and default environment of the world it joins, and lists the
 // streamed cinematics that may play while it is loaded. Built so far as far as the map uses
 // it: its fields, its stored block and its reference walk; adding to and removing from the
-// world, the streamed cinematics and replication come with the regions. Main thread only,
-// except that the background loader reads it while the main thread waits.
+// world (its entities, fire detectors and fire volumes join with their own classes), the
+// streamed cinematics and replication come with the regions. Main thread only, except that
+// the background loader reads it while the main thread waits.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cFactory.h"
+#include "cFoundation/object/cGroup.h"
 #include "cFoundation/object/cHandle.h"
 
 #include <cstdint>
 
+class eRoomEnvironment;
+class gcReplicationVisitor;
+class eRoomSet;
 class eWorld;
 
 class gcRegionBase : public cReflected<gcRegionBase, cFactory> {
@@ -29,8 +34,8 @@ public:
     bool IsAddedWorld() const { return (m_nRegionFlags & kFlag_AddedWorld) != 0; }
     eWorld* GetWorld() const { return m_pWorld; }
     void SetWorld(eWorld* world) { m_pWorld = world; }
-    const cHandle& GetRoomSet() const { return m_roomSet; }
-    const cHandle& GetDefaultEnvironment() const { return m_defaultEnvironment; }
+    const cHandleT<eRoomSet>& GetRoomSet() const { return m_roomSet; }
+    const cHandleT<eRoomEnvironment>& GetDefaultEnvironment() const { return m_defaultEnvironment; }
     const cBaseArray& GetStreamedCinematicGroups() const { return m_streamedCinematicGroups; }
 
     // The factory's block, the groups, the room set, the default environment and the
@@ -43,14 +48,51 @@ public:
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
 
+    // Joins the world: the room set, the static instances' geometry, the navigation meshes;
+    // then the map's captured state for this region, or without one the stored start: the
+    // triggers' and timers' "Initially Active". False when already added.
+    virtual bool AddToWorld();
+    // Leaves the world: the state is captured first; the pool's timers stop, the navigation
+    // meshes, triggers and static instances leave, then the room set. False when not added.
+    virtual bool RemoveFromWorld();
+    // The region's run-time state through visitor, written or read by its operation. Built
+    // so far as a stand-in that visits nothing: the region's records come with the map's
+    // replication.
+    virtual void Replicate(gcReplicationVisitor* visitor);
+    // The save-game form of Replicate: the same state.
+    virtual void MemCardReplicate(gcReplicationVisitor& visitor) { Replicate(&visitor); }
+
+protected:
+    // Calls visit for every object of every group that holds objects of T's type.
+    template <class T, class F>
+    void ForEachObject(F visit);
+
 private:
     static constexpr uint32_t kFlag_AddedWorld = 0x1;
 
+    // The stored start of the region's objects, when no captured state applies.
+    void StartObjects();
+
     uint32_t m_nRegionFlags = 0;
     eWorld* m_pWorld = nullptr; // not owned: the map's
-    cHandle m_roomSet; // eRoomSet
-    cHandle m_defaultEnvironment; // eRoomEnvironment
+    cHandleT<eRoomSet> m_roomSet;
+    cHandleT<eRoomEnvironment> m_defaultEnvironment;
     cBaseArray m_streamedCinematicGroups {this}; // gcStreamedCinematicConfigGroup
 };
+
+template <class T, class F>
+void gcRegionBase::ForEachObject(F visit)
+{
+    int count = 0;
+    cGroup** const groups = GetGroups(&count);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] == nullptr || groups[i]->GetManagedType() != T::Type()) {
+            continue;
+        }
+        for (cObject* object = groups[i]->GetFirst(); object != nullptr; object = groups[i]->GetNext(object)) {
+            visit(*static_cast<T*>(object));
+        }
+    }
+}
 
 extern template class cReflected<gcRegionBase, cFactory>;

@@ -15,6 +15,7 @@
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
+#include "gcKernel/ui/gcViewport.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
@@ -58,6 +59,7 @@
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/world/eSky.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "cFoundation/io/cReadBlock.h"
@@ -356,6 +358,51 @@ void gcMap::ResetRegionStates()
         m_regionStateOffsets[i] = -1;
     }
     m_nRegionStateUsed = 0;
+}
+
+bool gcMap::AddToWorld()
+{
+    const gcGame* const game = gcGame::Get();
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        gcViewport* const viewport = gcViewport::Get(i);
+        if (viewport == nullptr) {
+            continue;
+        }
+        eCamera& camera = viewport->GetCamera().GetEngineCamera();
+        camera.AddToWorld(&m_world, nullptr);
+        const int effects = game != nullptr ? game->GetStaticEffects().GetSize() : 0;
+        for (int e = 0; e < eCameraEffectMgr::kNumAdditionalEffects; ++e) {
+            const cHandle effect = e < effects ? game->GetStaticEffects()[e] : cHandle();
+            camera.GetCameraEffectMgr().SetAdditionalEffect(e, cHandleT<eCameraEffect>(effect));
+        }
+    }
+    m_world.SetDefaultEnvironment(GetDefaultEnvironment());
+    if (!gcRegionBase::AddToWorld()) {
+        return false;
+    }
+    if (m_pWeather != nullptr) {
+        m_pWeather->AddToWorld(&m_world);
+    }
+    if (m_pDecals != nullptr) {
+        m_pDecals->AddToWorld(&m_world);
+    }
+    // The regions of the slots join here with the regions' change; the slots stay empty.
+    return true;
+}
+
+bool gcMap::RemoveFromWorld()
+{
+    if (!IsAddedWorld()) {
+        return false;
+    }
+    if (m_pWeather != nullptr) {
+        m_pWeather->RemoveFromWorld();
+    }
+    if (m_pDecals != nullptr) {
+        m_pDecals->RemoveFromWorld();
+    }
+    // The regions of the slots leave here with the regions' change; the slots stay empty.
+    return gcRegionBase::RemoveFromWorld();
 }
 
 void gcMap::Write(cFile& file) const

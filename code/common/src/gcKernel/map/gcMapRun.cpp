@@ -111,7 +111,7 @@ void gcMap::Run()
 }
 
 // Steps 8 to 20 of a map's end: flags, the loader's leftovers, the interfaces, the events,
-// the world, the sound and the network replication of connection 0.
+// leaving the world, the sound and the network replication of connection 0.
 void gcMap::TakeDown()
 {
     SetFlag(kFlag_Running | kFlag_LoadedStateReceived, false);
@@ -125,6 +125,9 @@ void gcMap::TakeDown()
     if (gcGame* const game = gcGame::Get()) {
         game->OnMapEnded();
     }
+    gcEvent::EnableEvents(false); // leaving the world runs no script
+    RemoveFromWorld();
+    gcEvent::EnableEvents(true);
     gcViewport::ResetAll();
     if (g_LumoSoundMgr.IsCreated()) {
         g_LumoSoundMgr.OnMapEnded();
@@ -241,6 +244,7 @@ void gcMap::OnMapStarted()
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->SetGravity(m_gravity.Length());
     }
+    AddToWorld();
     if (gcNetIsNetworked()) {
         eCamera::SetRenderFlagsOnOff(0, kLobbyRenderFlags);
         SetFlag(kFlag_InGameLobby, true);
