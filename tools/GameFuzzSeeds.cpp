@@ -8,6 +8,7 @@
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
 #include "gcKernel/script/gcVariable.h"
@@ -245,6 +246,17 @@ void FillMap(gcMap& map)
     cGroup* const variables = map.GetGroup(gcMap::kVariables);
     variables->AddObject(gcVariable::New(cMemPool::GetPoolFromPtr(&map), variables), cGUID(0x7A, 3), false, true);
     map.SetGravity(mVec3(0.0f, 1.0f, -3.0f));
+    // Two region sets sharing a region, the second the initial one.
+    gcRegionSetGroup* const sets = gcRegionSetGroup::New(cMemPool::GetPoolFromPtr(&map), nullptr);
+    sets->SetName("Docks");
+    for (const uint32_t second : {2u, 3u}) {
+        gcRegionSet* const set = gcRegionSet::New(cMemPool::GetPoolFromPtr(&map), nullptr);
+        set->SetRegion(0, cGUIDT<gcRegion>(cGUID(0x52, 1)));
+        set->SetRegion(1, cGUIDT<gcRegion>(cGUID(0x52, second)));
+        sets->AddRegionSet(set);
+    }
+    map.AddRegionSetGroup(sets);
+    map.SetInitialRegionSet(sets->GetRegionSet(1)->GetId());
 }
 
 } // namespace

@@ -98,9 +98,6 @@ struct gcFireVolumeGroupRecord : gcTargetRecord<gcFireVolumeGroupRecord, cGroup>
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireVolumeGroup", .friendlyName = "FireVolumeGroup", .id = 716,
         .flags = 8};
 };
-struct gcRegionSetGroupRecord : gcTargetRecord<gcRegionSetGroupRecord, cNamed> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcRegionSetGroup", .friendlyName = "Region Set Group", .id = 275};
-};
 struct gcStreamedCinematicConfigGroupRecord : gcTargetRecord<gcStreamedCinematicConfigGroupRecord, cNamed> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcStreamedCinematicConfigGroup",
         .friendlyName = "StreamedCinematicConfig Group", .id = 276};

@@ -13,6 +13,7 @@
 // flags, and the property groups the editor shows.
 
 #include "gcKernel/map/gcRegionBase.h"
+#include "gcKernel/map/gcRegionSet.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcLightingConfig.h"
@@ -35,6 +36,7 @@ class eDecalSystem;
 class eWeatherSystem;
 class gcLoadingScreen;
 class gcRegion;
+class gcRegionSetGroup;
 
 class gcMap : public cReflected<gcMap, gcRegionBase> {
 public:
@@ -168,6 +170,31 @@ public:
     void LoadObjectBackgroundBegin(const cHandle& entity);
     // Closes the open object load when nothing was added to it.
     void LoadObjectBackgroundEnd();
+    // The region sets, by group and index; null outside either list.
+    int GetNumRegionSetGroups() const { return m_regionSetGroups.GetSize(); }
+    gcRegionSetGroup* GetRegionSetGroup(int group) const;
+    gcRegionSet* GetRegionSet(int group, int set) const;
+    // Adds group, owned by the map.
+    void AddRegionSetGroup(gcRegionSetGroup* group);
+    // The first set, in group order, with id or both of whose GUIDs occur in pair; false
+    // when none.
+    bool FindRegionSet(unsigned int id, int* group, int* set) const;
+    bool FindRegionSet(const cGUIDT<gcRegion>* pair, int* group, int* set) const;
+    // Some set of some group names the region.
+    bool HasRegion(const cGUIDT<gcRegion>& guid) const;
+    // "<group>: <set>", or "???" for an unknown id; out holds 256 characters.
+    void GetRegionSetName(unsigned int id, char* out) const;
+    // Every distinct valid region GUID of the sets, group by group, set by set, region 0
+    // before 1, at most max; returns the count.
+    int FillRegionList(cGUIDT<gcRegion>* list, int max) const;
+    // The region's place in that list, which selects its state slot and network bit; -1
+    // for an invalid or unknown GUID.
+    int GetRegionIndex(const cGUIDT<gcRegion>& guid) const;
+    unsigned int GetInitialRegionSet() const { return m_initialRegionSet; }
+    void SetInitialRegionSet(unsigned int id) { m_initialRegionSet.id = id; }
+    // The sets changed: an "Initial Region Set" no set has any more becomes 0.
+    void OnRegionSetChanged();
+
     // Every region state offset -1, none of the state buffer used.
     void ResetRegionStates();
     // The region's run-time state into the state buffer as it leaves the world; true when
@@ -249,10 +276,10 @@ private:
     cArray<int32_t> m_regionStateOffsets; // per region of the map, into the buffer; -1 none
     cArray<uint8_t> m_regionStateBuffer;
     int32_t m_nRegionStateUsed = 0; // bytes
-    uint32_t m_nInitialRegionSet = 0;
+    gcRegionSetId m_initialRegionSet; // "Initial Region Set"
     gcRegion* m_pLoadedRegions[kNumRegionSlots] = {}; // the contained factories; none yet
     cStaticMemPool m_regionPools[kNumRegionSlots];
-    cBaseArray m_regionSetGroups {this}; // gcRegionSetGroup
+    cBaseArrayT<gcRegionSetGroup> m_regionSetGroups {this};
     cBase* m_pStreamedCinematicToLoad = nullptr; // gcStreamedCinematicConfig; not owned
     cGUIDT<gcStreamedCinematicRecord> m_queuedStreamedCinematic;
     cHandle m_objectLoadEntity; // gcEntity

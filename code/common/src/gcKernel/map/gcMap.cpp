@@ -1,5 +1,6 @@
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
 
@@ -408,7 +409,7 @@ bool gcMap::RemoveFromWorld()
 void gcMap::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_nInitialRegionSet);
+        m_initialRegionSet.Write(block);
         m_regionSetGroups.Write(block);
         for (const cStoredEvent& stored : kStoredEvents) {
             m_events[stored.event].Write(file);
@@ -441,10 +442,10 @@ bool gcMap::Read(cFile& file, cMemPool* pool)
 bool gcMap::ReadFields(cReadBlock& block, cFile& file)
 {
     const unsigned int version = block.GetVersion();
-    block.Read(m_nInitialRegionSet);
+    m_initialRegionSet.Read(block);
     bool read = true;
     if (version >= 15) {
-        read = m_regionSetGroups.Read(block, gcRegionSetGroupRecord::Type());
+        read = m_regionSetGroups.Read(block);
     } else {
         cBaseArray regionSets(this); // the one group's sets, kept with the region sets' class
         read = regionSets.Read(block);
@@ -480,8 +481,8 @@ void gcMap::Reset(cMemPool* pool, bool full)
     }
     const int bufferSize = Config() != nullptr ? Config()->GetRegionStateBufferSize() : 0;
     m_regionStateBuffer.SetSize(bufferSize, 0);
-    // The map's region list comes with the regions; until then it lists none.
-    m_regionStateOffsets.SetSize(0, -1);
+    cGUIDT<gcRegion> regions[kMaxRegions];
+    m_regionStateOffsets.SetSize(FillRegionList(regions, kMaxRegions), -1);
     ResetRegionStates();
 }
 

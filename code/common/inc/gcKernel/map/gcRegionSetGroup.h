@@ -1,0 +1,55 @@
+#pragma once
+
+// gcRegionSetGroup: a named list of region sets of a map ("Region Sets"), which it owns. The
+// map holds its groups in "Region Set Groups" and finds sets, regions and its region list
+// through them. Main thread only.
+
+#include "gcKernel/map/gcRegionSet.h"
+
+#include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/object/cNamed.h"
+
+class gcRegionSetGroup : public cReflected<gcRegionSetGroup, cNamed> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcRegionSetGroup", .friendlyName = "Region Set Group", .id = 275};
+    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr int kMaxRegionSets = 400; // entries the editor offers
+
+    explicit gcRegionSetGroup(cBase* owner) : cReflected(owner) {}
+
+    static const cPropertyGroup* Properties();
+
+    // The named block, then the sets.
+    void Write(cFile& file) const override;
+    // Version 1; another, or a set that does not read, skips the block and fails.
+    bool Read(cFile& file, cMemPool* pool) override;
+
+    int GetNumRegionSets() const { return m_regionSets.GetSize(); }
+    // Null outside the list.
+    gcRegionSet* GetRegionSet(int index) const;
+    // Puts set at index and hands the old one to the caller; null and no change outside the
+    // list.
+    gcRegionSet* ReplaceRegionSet(int index, gcRegionSet* set);
+    // Appends set, owned by the group.
+    void AddRegionSet(gcRegionSet* set) { m_regionSets.Add(set); }
+    // The index of the set with id, or of the first set both of whose GUIDs occur in pair;
+    // -1 when none.
+    int FindRegionSet(unsigned int id) const;
+    int FindRegionSet(const cGUIDT<gcRegion>* pair) const;
+    bool HasRegion(const cGUIDT<gcRegion>& guid) const;
+    // Appends to list (count entries so far, at most max) every valid region GUID of the
+    // sets, set by set, region 0 before 1, not yet in the list.
+    void FillRegionList(cGUIDT<gcRegion>* list, int& count, int max) const;
+    // The set's name for the editor's list; "???" for an empty entry.
+    void GetRegionSetNameByIndex(int index, char* out) const;
+
+private:
+    // The editor's replacement of the set at index; the old one is deleted.
+    void SetRegionSetAt(int index, gcRegionSet* set) { m_regionSets.Set(index, set); }
+    // The sets changed: the map forgets an "Initial Region Set" that no longer exists.
+    void OnRegionSetChanged();
+
+    cBaseArrayT<gcRegionSet> m_regionSets {this}; // "Region Sets"
+};
+
+extern template class cReflected<gcRegionSetGroup, cNamed>;
