@@ -28,6 +28,8 @@ public:
     virtual bool AllowParentCreate() const { return false; }
     // The group slots (entries may be null), *count of them.
     virtual cGroup** GetGroups(int* count) = 0;
+    // The factories nested in this one, *count slots of them (entries may be null: an empty
+    // slot).
     virtual cFactory** GetContainedFactories(int* count);
     // Clears every mark, marks what is referenced and deletes the rest; checkOnly deletes
     // nothing. False when the clean notification vetoed.

@@ -110,7 +110,9 @@ void cFactory::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
     }
     cFactory** const contained = GetContainedFactories(&count);
     for (int i = 0; i < count; ++i) {
-        contained[i]->OnMemPoolReset(pool, flags);
+        if (contained[i] != nullptr) {
+            contained[i]->OnMemPoolReset(pool, flags);
+        }
     }
 }
 
@@ -224,7 +226,9 @@ void cFactory::ClearVisitedReferences(unsigned int mask)
     }
     cFactory** const contained = GetContainedFactories(&count);
     for (int i = 0; i < count; ++i) {
-        contained[i]->ClearVisitedReferences(mask);
+        if (contained[i] != nullptr) {
+            contained[i]->ClearVisitedReferences(mask);
+        }
     }
 }
 
@@ -234,7 +238,9 @@ void cFactory::MarkForClean(unsigned int mask)
     int count = 0;
     cFactory** const contained = GetContainedFactories(&count);
     for (int i = 0; i < count; ++i) {
-        contained[i]->MarkForClean(mask);
+        if (contained[i] != nullptr) {
+            contained[i]->MarkForClean(mask);
+        }
     }
 }
 
@@ -245,7 +251,9 @@ bool cFactory::DeleteMarkedForClean(unsigned int mask, bool checkOnly)
     int count = 0;
     cFactory** const contained = GetContainedFactories(&count);
     for (int i = 0; i < count; ++i) {
-        contained[i]->DeleteMarkedForClean(mask, false);
+        if (contained[i] != nullptr) {
+            contained[i]->DeleteMarkedForClean(mask, false);
+        }
     }
     cGroup** const groups = GetGroups(&count);
     for (int i = 0; i < count; ++i) {

@@ -5,8 +5,6 @@
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
-#include "gcKernel/script/gcEventParams.h"
-#include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcExternalVariable.h"
 #include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcStateMachine.h"
@@ -59,7 +57,7 @@
 template class cReflected<gcGame, cFactory>;
 
 gcGame* gcGame::s_pGame = nullptr;
-cGUIDT<gcRegionRecord> gcGame::s_initialRegionsToLoad[2];
+cGUIDT<gcRegion> gcGame::s_initialRegionsToLoad[2];
 int gcGame::s_nInitialRegionSetGroup = -1;
 int gcGame::s_nInitialRegionSetIndex = -1;
 
@@ -319,9 +317,7 @@ bool gcGame::Reload()
 
 float gcGame::ApplyEvent(gcEvents event)
 {
-    gcEventParams params;
-    gcEventStackData data;
-    return m_events[event].Apply(params, data);
+    return m_events[event].Apply();
 }
 
 const char* gcGame::GetEventName(int event)
@@ -330,14 +326,14 @@ const char* gcGame::GetEventName(int event)
 }
 
 void gcGame::SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
-                              const cGUIDT<gcRegionRecord>* regions, unsigned int instanceId)
+                              const cGUIDT<gcRegion>* regions, unsigned int instanceId)
 {
     cLogInfo_("Game:SetNextMapToLoad[NewInstanceId=%08x, CurrentInstanceId=%08x]", instanceId,
               m_nMapInstanceIdToLoad);
     m_mapToLoad = map;
     m_loadingScreenToLoad = screen;
     for (int i = 0; i < 2; ++i) {
-        s_initialRegionsToLoad[i] = regions != nullptr ? regions[i] : cGUIDT<gcRegionRecord>();
+        s_initialRegionsToLoad[i] = regions != nullptr ? regions[i] : cGUIDT<gcRegion>();
     }
     m_nMapInstanceIdToLoad = instanceId != 0 ? instanceId : RandomInstanceId();
 }

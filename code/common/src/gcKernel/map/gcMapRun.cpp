@@ -18,8 +18,6 @@
 #include "gcKernel/net/gcNetSend.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcPlayer.h"
-#include "gcKernel/script/gcEventParams.h"
-#include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/ui/gcViewport.h"
@@ -79,14 +77,6 @@ void QueueSoundCommand(eLumoSoundMgr::ECmd command)
     }
 }
 
-// The map's "OnMapEnded" as gcEvent::Apply runs it: empty parameters, zero stack values.
-void ApplyEvent(gcEvent& event)
-{
-    gcEventParams params;
-    gcEventStackData data;
-    event.Apply(params, data);
-}
-
 bool IsFullscreenCinematicOnCurrentMap()
 {
     const gcMap* const map = gcMap::Get();
@@ -121,7 +111,7 @@ void gcMap::TakeDown()
     if (gcGame* const game = gcGame::Get()) {
         game->ResetLoadingCinematicPools();
     }
-    ApplyEvent(m_events[kOnMapEnded]);
+    m_events[kOnMapEnded].Apply();
     if (gcGame* const game = gcGame::Get()) {
         game->OnMapEnded();
     }
@@ -264,7 +254,7 @@ void gcMap::OnMapStarted()
         game->ApplyEvent(gcGame::kOnMapStarted);
     }
     if (!GetFlag(kFlag_LoadedStateReceived)) {
-        ApplyEvent(m_events[kOnMapStarted]);
+        m_events[kOnMapStarted].Apply();
     }
     ResetRegionStates();
     gcPlayer::AssignLocalPlayers(true);
