@@ -1866,6 +1866,7 @@ int main(int argc, char** argv)
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
+    WriteRegionFileSeeds(SeedFolder(root, "regionFile"));
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     return 0;
 }

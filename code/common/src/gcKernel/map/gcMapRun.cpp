@@ -5,7 +5,7 @@
 // entities and their queued messages, the fire manager and fire particles, cinematics, the
 // interface's dialogs (so no dialog pauses the map), save-game capture and restore, the free
 // camera (so the console's pause-step mode has nothing to act on yet), the map's network
-// messages and replication beyond the player slots, and the region events.
+// messages and replication beyond the player slots.
 
 #include "gcKernel/map/gcMap.h"
 
@@ -14,6 +14,7 @@
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcKernel.h"
+#include "gcKernel/map/gcRegion.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetSend.h"
 #include "gcKernel/net/gcNetState.h"
@@ -134,6 +135,9 @@ bool gcMap::Update(cTimeValue dt)
     }
     gcKernel::Update(dt, !IsFullscreenCinematicOnCurrentMap());
     gcNetGame::UpdateNetwork(dt);
+    HandleSingleRegionLoading();
+    HandleMultiRegionLoading(false, true);
+    // The object and streamed-cinematic loads' steps follow here with their classes.
     HandlePaused();
     if (ShouldStepWorld()) {
         StepWorld();
@@ -255,6 +259,11 @@ void gcMap::OnMapStarted()
     }
     if (!GetFlag(kFlag_LoadedStateReceived)) {
         m_events[kOnMapStarted].Apply();
+        for (gcRegion* const region : m_pLoadedRegions) {
+            if (region != nullptr) {
+                region->GetOnRegionLoaded().Apply();
+            }
+        }
     }
     ResetRegionStates();
     gcPlayer::AssignLocalPlayers(true);
