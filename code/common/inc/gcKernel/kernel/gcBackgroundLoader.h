@@ -73,8 +73,8 @@ public:
     void SetCancel() { m_bCancel = true; }
     // The job's "loaded in" line was logged already.
     bool IsLogged() const { return m_bLogged; }
-    // Clears every result; a map left untaken stays the game's current map. Main thread,
-    // while the thread is idle.
+    // Clears every result; a map left untaken stays the game's current map, a region read
+    // but never put in a slot is destroyed. Main thread, while the thread is idle.
     void ClearResults();
     // The frames a poller counted while the job ran; a poller's own phases while the thread
     // is idle set it too.

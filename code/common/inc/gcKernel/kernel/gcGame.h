@@ -186,6 +186,9 @@ public:
     // cinematic buffers disabled. Returns the "Loading/Cinematic" pool.
     cMemPool* ResetLoadingCinematicPools();
     cDynamicMemPool& GetMapPool() { return m_mapPool; }
+    // The "Map Video" and "Map Audio" pools become pool's companions, as they are of the
+    // map's pool and of each region's.
+    void SetMapCompanions(cMemPool& pool);
     cDynamicMemPool* GetMapVideoPool() { return &m_mapVideoPool; }
     cDynamicMemPool* GetMapAudioPool() { return &m_mapAudioPool; }
     cDynamicMemPool* GetCameraBinsPool() { return &m_cameraBinsPool; }

@@ -335,7 +335,6 @@ private:
     void CreatePools();
     // "Region 1" and "Region 2".
     void NameRegionPool(int slot);
-    void CreateGroups();
     // The fields after the region base's block; the regions are unloaded first.
     bool ReadFields(cReadBlock& block, cFile& file);
     // A loaded region into its slot and the world, logged as visible.

@@ -59,8 +59,6 @@ public:
     bool RemoveFromWorld() override;
 
 private:
-    void CreateGroups();
-
     cGroup* m_pGroups[kNumGroups] = {}; // owned, in the region's pool
     gcEvent m_OnRegionLoaded {this, "OnRegionLoaded"};
     gcEvent m_OnRegionUnloading {this, "OnRegionUnloading"};

@@ -22,7 +22,8 @@ void gcNetSendToAll(nwConnection::nwSendMethod method, const nwMsg& message, uns
 // Sends everything queued on the game socket, if there is one.
 void gcNetFlush();
 // The state word (the send mask) of the host connection and of every connection of the game
-// socket becomes (word | on) & ~off: a region's bit is cleared so as the region goes.
+// socket becomes (word | on) & ~off; the map clears a region's bit with it as the region
+// goes.
 void gcNetSetStateBitsOnOff(unsigned int on, unsigned int off);
 
 // 1 on a client whose host connection resolves; else the live, not Closed, connections of

@@ -159,8 +159,13 @@ void gcBackgroundLoader::WaitForFinish()
 void gcBackgroundLoader::ClearResults()
 {
     m_pLoadedMap = nullptr; // the current map, which the game deletes (gcGame::DeleteMap)
-    m_pLoadedRegions[0] = nullptr;
-    m_pLoadedRegions[1] = nullptr;
+    const gcMap* const map = gcMap::Get();
+    for (gcRegion*& region : m_pLoadedRegions) {
+        if (region != nullptr && (map == nullptr || map->GetRegionSlot(region) < 0)) {
+            delete region; // read but never shown
+        }
+        region = nullptr;
+    }
     m_pLoadedStreamedCinematic = nullptr;
     m_pDialog = nullptr;
 }

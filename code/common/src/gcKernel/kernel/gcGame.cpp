@@ -92,6 +92,13 @@ constexpr cStoredEvent kStoredEvents[gcGame::kNumEvents] = {{gcGame::kOnGameStar
     {gcGame::kOnNetworkConnectionEstablished, 34}, {gcGame::kOnPlayerJoining, 30}, {gcGame::kOnPlayerLeft, 30},
     {gcGame::kOnPlayerJoined, 30}};
 
+// The pools that hold what the objects of pool spawn: video resources and sounds.
+void SetCompanions(cMemPool& pool, cMemPool& video, cMemPool& audio)
+{
+    pool.SetValue(eVideo::GetVideoPoolId(), &video);
+    pool.SetValue(eLumoSoundMgr::GetAudioPoolId(), &audio);
+}
+
 template <std::size_t... I>
 std::array<gcEvent, gcGame::kNumEvents> MakeEvents(cBase* owner, std::index_sequence<I...>)
 {
@@ -222,20 +229,21 @@ cStaticMemPool& gcGame::GetGamePool()
     return GamePool();
 }
 
+void gcGame::SetMapCompanions(cMemPool& pool)
+{
+    SetCompanions(pool, m_mapVideoPool, m_mapAudioPool);
+}
+
 // Each cinematic buffer's pools are given one half of the loading pools' memory; each pool
 // that holds objects names its video and audio companions; the game is the factory of its
 // own pool and of the pools that hold what it spawns.
 void gcGame::CreatePools()
 {
     GamePool().SetFactory(this);
-    const auto companions = [](cMemPool& pool, cMemPool& video, cMemPool& audio) {
-        pool.SetValue(eVideo::GetVideoPoolId(), &video);
-        pool.SetValue(eLumoSoundMgr::GetAudioPoolId(), &audio);
-    };
-    companions(GamePool(), m_gameVideoPool, m_gameAudioPool);
-    companions(m_loadingPool, m_loadingVideoPool, m_loadingAudioPool);
+    SetCompanions(GamePool(), m_gameVideoPool, m_gameAudioPool);
+    SetCompanions(m_loadingPool, m_loadingVideoPool, m_loadingAudioPool);
     for (int i = 0; i < kNumCinematicBuffers; ++i) {
-        companions(m_cinematicPools[i], m_cinematicVideoPools[i], m_cinematicAudioPools[i]);
+        SetCompanions(m_cinematicPools[i], m_cinematicVideoPools[i], m_cinematicAudioPools[i]);
     }
     cStaticMemPool* const loading[] = {&m_loadingPool, &m_loadingVideoPool, &m_loadingAudioPool};
     cStaticMemPool* const cinematic[] = {m_cinematicPools, m_cinematicVideoPools, m_cinematicAudioPools};

@@ -245,7 +245,7 @@ gcMap::gcMap(cBase* owner, gcConfig::gcMapRegionPreset preset)
     SetWorld(&m_world);
     m_pWeather = eWeatherSystem::New(pool, this);
     m_pDecals = eDecalSystem::New(pool, this);
-    CreateGroups();
+    gcPendingGroup::CreateAll(this, kGroupSlots, m_pGroups);
 }
 
 gcMap::~gcMap()
@@ -279,8 +279,7 @@ void gcMap::CreatePools()
 {
     if (gcGame* const game = gcGame::Get()) {
         if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this)) {
-            pool->SetValue(eVideo::GetVideoPoolId(), game->GetMapVideoPool());
-            pool->SetValue(eLumoSoundMgr::GetAudioPoolId(), game->GetMapAudioPool());
+            game->SetMapCompanions(*pool);
         }
         game->GetMapVideoPool()->SetFactory(this);
         game->GetMapAudioPool()->SetFactory(this);
@@ -293,16 +292,6 @@ void gcMap::CreatePools()
         } else {
             allocator.Enable(false);
         }
-    }
-}
-
-// Every group the map's own: built or pending, each owning its objects unless their type is
-// external.
-void gcMap::CreateGroups()
-{
-    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
-    for (int i = 0; i < kNumGroups; ++i) {
-        m_pGroups[i] = gcPendingGroup::Create(pool, this, kGroupSlots[i], false);
     }
 }
 

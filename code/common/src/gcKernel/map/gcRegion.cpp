@@ -13,9 +13,7 @@
 #include "eRuntime/nav/eNavMesh.h"
 #include "eRuntime/nav/ePath.h"
 #include "eRuntime/nav/ePoint.h"
-#include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/light/eStaticLight.h"
-#include "eRuntime/sound/eLumoSoundMgr.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 #include "eRuntime/world/eSky.h"
 
@@ -51,13 +49,11 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcRegion::kNumGroups] = {
 gcRegion::gcRegion(cBase* owner)
     : cReflected(owner)
 {
-    if (gcGame* const game = gcGame::Get()) {
-        if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this)) {
-            pool->SetValue(eVideo::GetVideoPoolId(), game->GetMapVideoPool());
-            pool->SetValue(eLumoSoundMgr::GetAudioPoolId(), game->GetMapAudioPool());
-        }
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    if (gcGame* const game = gcGame::Get(); game != nullptr && pool != nullptr) {
+        game->SetMapCompanions(*pool);
     }
-    CreateGroups();
+    gcPendingGroup::CreateAll(this, kGroupSlots, m_pGroups);
 }
 
 gcRegion::~gcRegion()
@@ -74,15 +70,6 @@ gcRegion& gcRegion::operator=(const gcRegion& source)
     m_OnRegionLoaded = source.m_OnRegionLoaded;
     m_OnRegionUnloading = source.m_OnRegionUnloading;
     return *this;
-}
-
-// Each group owns its objects unless their type is external.
-void gcRegion::CreateGroups()
-{
-    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
-    for (int i = 0; i < kNumGroups; ++i) {
-        m_pGroups[i] = gcPendingGroup::Create(pool, this, kGroupSlots[i], false);
-    }
 }
 
 cGroup** gcRegion::GetGroups(int* count)
