@@ -5,7 +5,9 @@
 // "Map" pool), its seven events, the weather and decal systems, the engine world every region
 // of the map joins, the lighting settings and the two region pools, and holds the map's state
 // flags. At most one exists at a time (Get). Main thread only, except that the background
-// loader builds and reads it while the main thread waits (gcBackgroundLoader).
+// loader builds and reads it while the main thread waits, and makes and reads regions in its
+// slots' pools while the main thread runs frames that leave the slots alone
+// (gcBackgroundLoader).
 //
 // Its run, update and drawing are gcMapRun.cpp; its region sets gcMapRegionSets.cpp; its two
 // region slots and the streaming of regions into them gcMapRegions.cpp. Not here yet, for

@@ -13,7 +13,6 @@
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/map/gcRegion.h"
-#include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/net/gcNetSend.h"
 
 #include "eRuntime/render/device/eVideo.h"
