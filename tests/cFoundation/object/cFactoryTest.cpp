@@ -317,11 +317,12 @@ TEST_F(cFactoryTest, DefaultsAndNameOfItsPools)
     EXPECT_EQ(m_factory->LoadObject(tDatum::Type(), cGUID(3, 0), 0, nullptr, false), nullptr) << "no group";
 }
 
+// The contained slots are a map's region slots: an empty one is passed over.
 TEST_F(cFactoryTest, PoolResetIsToldToTheObjectsOfItsGroupsAndContainedFactories)
 {
     tFactory* const inner = tFactory::New(&m_pool, m_factory);
-    m_factory->contained[0] = inner;
-    m_factory->numContained = 1;
+    m_factory->contained[1] = inner;
+    m_factory->numContained = 2;
     tDatum* const own = Create<tDatum>(cGUID(1, 0));
     tDoc* const doc = Create<tDoc>(cGUID(2, 0));
     tDatum* const nested = static_cast<tDatum*>(inner->CreateObject(tDatum::Type(), cGUID(3, 0), false, 0, false));
@@ -332,6 +333,7 @@ TEST_F(cFactoryTest, PoolResetIsToldToTheObjectsOfItsGroupsAndContainedFactories
         EXPECT_EQ(object->resetPool, &other);
         EXPECT_EQ(object->resetFlags, 0x800u);
     }
+    EXPECT_TRUE(m_factory->Clean(false));
     m_factory->numContained = 0;
     delete inner;
 }
