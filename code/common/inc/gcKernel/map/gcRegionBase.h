@@ -3,12 +3,14 @@
 // gcRegionBase: the factory a map and its streamed regions share: it owns groups of placed
 // objects, names the room set and default environment of the world it joins, and lists the
 // streamed cinematics that may play while it is loaded. Built so far as far as the map uses
-// it: its fields, its stored block and its reference walk; adding to and removing from the
-// world (its entities, fire detectors and fire volumes join with their own classes), the
-// streamed cinematics and replication come with the regions. Main thread only, except that
-// the background loader reads it while the main thread waits.
+// it: its fields, its stored block, its reference walk, adding to and removing from the
+// world and the replication of its triggers, portals and timers (its entities, fire
+// detectors and fire volumes join and replicate with their own classes); the streamed
+// cinematics come with the regions. Main thread only, except that the background loader
+// reads it while the main thread waits.
 
 #include "gcKernel/kernel/gcGameRecords.h"
+#include "gcKernel/net/gcReplicationGroup.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cFactory.h"
@@ -55,29 +57,43 @@ public:
     // Leaves the world: the state is captured first; the pool's timers stop, the navigation
     // meshes, triggers and static instances leave, then the room set. False when not added.
     virtual bool RemoveFromWorld();
-    // The region's run-time state through visitor, written or read by its operation. Built
-    // so far as a stand-in that visits nothing: the region's records come with the map's
-    // replication.
+    // The region's run-time state through visitor, written or read by its operation: one
+    // record each for the triggers' active flags, the room set's portals (an 8-bit count,
+    // then their active flags) and the timers (active flag, length, time alive), objects in
+    // group order. A room set of more than kMaxReplicatedPortals portals is not replicated:
+    // the writer stores a count of 0 and the reader changes no portal, each with a log line;
+    // a stored count that differs from the room set's touches only the portals both have.
     virtual void Replicate(gcReplicationVisitor* visitor);
     // The save-game form of Replicate: the same state.
     virtual void MemCardReplicate(gcReplicationVisitor& visitor) { Replicate(&visitor); }
 
 protected:
+    static constexpr int kRecordInterval = 30; // updates between sends of a changed record
+
     // Calls visit for every object of every group that holds objects of T's type.
     template <class T, class F>
     void ForEachObject(F visit);
 
 private:
     static constexpr uint32_t kFlag_AddedWorld = 0x1;
+    static constexpr int kMaxReplicatedPortals = 255; // the count's 8 bits
 
     // The stored start of the region's objects, when no captured state applies.
     void StartObjects();
+    void ReplicateTriggers(gcReplicationVisitor& visitor);
+    void ReplicatePortals(gcReplicationVisitor& visitor);
+    void ReplicateTimers(gcReplicationVisitor& visitor);
 
     uint32_t m_nRegionFlags = 0;
     eWorld* m_pWorld = nullptr; // not owned: the map's
     cHandleT<eRoomSet> m_roomSet;
     cHandleT<eRoomEnvironment> m_defaultEnvironment;
     cBaseArray m_streamedCinematicGroups {this}; // gcStreamedCinematicConfigGroup
+    // The change records of Replicate; the fire detectors' and fire volumes' come with
+    // their classes.
+    gcReplicationGroup m_triggerRecord;
+    gcReplicationGroup m_portalRecord;
+    gcReplicationGroup m_timerRecord;
 };
 
 template <class T, class F>

@@ -2,9 +2,12 @@
 
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
 
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cLog.h"
+
+#include <algorithm>
 
 gcBackgroundLoader& gcBackgroundLoader::Get()
 {
@@ -38,6 +41,7 @@ void gcBackgroundLoader::Reset()
     m_pDialog = nullptr;
     m_bError = false;
     m_bCancel = false;
+    ClearObjects();
 }
 
 void gcBackgroundLoader::Run()
@@ -53,6 +57,8 @@ void gcBackgroundLoader::Run()
     } else if (m_map.IsValid()) {
         m_pLoadedMap = game != nullptr ? game->LoadMap(m_map, true) : nullptr;
         m_bError = m_pLoadedMap == nullptr;
+    } else if (m_nObjects > 0) {
+        m_bError = !gcMap::LoadObjectList(m_nObjects, m_objects);
     } else {
         m_bError = true; // a start without a job
     }
@@ -87,6 +93,22 @@ void gcBackgroundLoader::LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadin
     Reset();
     m_map = map;
     RunLoadingLoop();
+}
+
+void gcBackgroundLoader::StartObjectLoad(int count, const gcObjectLoad* list)
+{
+    Reset();
+    m_nObjects = std::clamp(count, 0, gcObjectLoad::kMaxObjects);
+    std::copy_n(list, m_nObjects, m_objects);
+    cLogInfo_("Loading [%i] objects in the background.", m_nObjects);
+    Start();
+}
+
+void gcBackgroundLoader::ClearObjects()
+{
+    std::fill(std::begin(m_objects), std::end(m_objects), gcObjectLoad());
+    m_nObjects = 0;
+    m_bError = false;
 }
 
 void gcBackgroundLoader::WaitForFinish()

@@ -5,7 +5,7 @@
 // entities and their queued messages, the fire manager and fire particles, cinematics, the
 // interface's dialogs (so no dialog pauses the map), save-game capture and restore, the free
 // camera (so the console's pause-step mode has nothing to act on yet), the map's network
-// messages and replication beyond the player slots, and the region events.
+// messages, and the region events.
 
 #include "gcKernel/map/gcMap.h"
 
@@ -133,6 +133,7 @@ void gcMap::TakeDown()
         g_LumoSoundMgr.OnMapEnded();
     }
     gcNetResetReplication(0); // the network reset belongs to the map's end
+    ResetNetConnection(0);
     gcTrigger::SetCurrentWorld(nullptr);
 }
 
@@ -144,6 +145,7 @@ bool gcMap::Update(cTimeValue dt)
     }
     gcKernel::Update(dt, !IsFullscreenCinematicOnCurrentMap());
     gcNetGame::UpdateNetwork(dt);
+    HandleObjectLoading();
     HandlePaused();
     if (ShouldStepWorld()) {
         StepWorld();
@@ -260,6 +262,7 @@ void gcMap::OnMapStarted()
     if (IsExiting()) {
         return;
     }
+    OnObjectsLoaded();
     if (gcGame* const game = gcGame::Get()) {
         game->ApplyEvent(gcGame::kOnMapStarted);
     }
