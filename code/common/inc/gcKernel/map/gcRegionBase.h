@@ -37,6 +37,7 @@ public:
     eWorld* GetWorld() const { return m_pWorld; }
     void SetWorld(eWorld* world) { m_pWorld = world; }
     const cHandleT<eRoomSet>& GetRoomSet() const { return m_roomSet; }
+    void SetRoomSet(const cHandleT<eRoomSet>& roomSet) { m_roomSet = roomSet; } // "RoomSet"
     const cHandleT<eRoomEnvironment>& GetDefaultEnvironment() const { return m_defaultEnvironment; }
     const cBaseArray& GetStreamedCinematicGroups() const { return m_streamedCinematicGroups; }
 
