@@ -2,11 +2,11 @@
 
 // gcBackgroundLoader: the one worker thread that reads game data while the main thread keeps
 // running frames, one job at a time: the game object, a loading screen, a map, up to two
-// regions, a streamed cinematic or a list of dynamically loaded objects. The main thread resets the job, sets its fields and starts
-// the thread; it reads the results, the error flag and the frame counter only once IsRunning
-// has turned false (the running flag is an atomic the thread clears after the job, so the
-// job's writes are seen by the reader that sees the flag clear). No other lock guards the
-// fields. While a job fills an object, the main thread touches none of it: the loading loop
+// regions, a streamed cinematic or a list of dynamically loaded objects. The main thread
+// resets the job, sets its fields and starts the thread; it reads the results, the error
+// flag and the frame counter only once IsRunning has turned false (the running flag is an
+// atomic the thread clears after the job, so the job's writes are seen by the reader that
+// sees the flag clear). No other lock guards the fields. While a job fills an object, the main thread touches none of it: the loading loop
 // leaves the game's per-frame checks out while the game object loads (gcGame::Update).
 //
 // Built so far: the thread, the job fields, Reset, the game-object job, the map job and the

@@ -258,8 +258,8 @@ void gcMap::HandleObjectLoading()
         ClearObjectsToLoad();
         return;
     }
-    cLogInfo_("[%i] objects loaded in [%i/%i] frames.", loader.GetNumObjects(), static_cast<int>(loader.GetFrameCounter()),
-              gcBackgroundLoader::kLoadFrameBudget);
+    cLogInfo_("[%i] objects loaded in [%i/%i] frames.", loader.GetNumObjects(),
+              static_cast<int>(loader.GetFrameCounter()), gcBackgroundLoader::kLoadFrameBudget);
     SetFlag(kFlag_ObjectLoading | kFlag_ObjectLoadOpen, false);
     loader.ResetFrameCounter();
     m_objectLoadEntity = cHandle(); // the entity is told of each object with the entity class
