@@ -72,3 +72,7 @@ void WriteRoomInstanceSeeds(const SeedFolder& seeds);
 // A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).
 void WriteMapFileSeeds(const SeedFolder& seeds);
 void WriteProfileFileSeeds(const SeedFolder& seeds);
+// The map's save-game state stream, and its lists of dynamically loaded objects (the same
+// file).
+void WriteMapReplicationSeeds(const SeedFolder& seeds);
+void WriteDynamicObjectSeeds(const SeedFolder& seeds);
