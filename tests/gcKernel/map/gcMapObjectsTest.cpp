@@ -370,11 +370,16 @@ TEST_F(MapObjectsTest, AListLoadedWithTheMapRunsOnObjectLoadedForEachObject)
     }
 }
 
+// A region load holding the step back leaves the list to the per-frame step.
 TEST_F(MapObjectsTest, AForegroundLoadFinishesTheWaitingListAtOnce)
 {
     Store(1);
     m_map.HandleObjectLoadingForeground();
     m_map.LoadObjectBackgroundAdd(1, gcConstant::Type(), ConstantGUID(1));
+    m_map.SetFlag(gcMap::kFlag_SingleRegionLoading, true);
+    m_map.HandleObjectLoadingForeground();
+    EXPECT_EQ(gcMap::GetNumObjectsToLoad(), 1);
+    m_map.SetFlag(gcMap::kFlag_SingleRegionLoading, false);
     m_map.HandleObjectLoadingForeground();
     EXPECT_EQ(gcMap::GetNumObjectsToLoad(), 0);
     EXPECT_FALSE(m_map.GetFlag(gcMap::kFlag_ObjectLoading | gcMap::kFlag_ObjectLoadOpen));
