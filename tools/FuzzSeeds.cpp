@@ -14,7 +14,7 @@
 #include "support/FuzzSupport.h"
 #include "SeedFolder.h"
 #include "support/FuzzSurfaces.h"
-#include "support/StaticMeshBuilder.h"
+#include "builders/StaticMeshBuilder.h"
 #include "support/StoredMesh.h"
 #include "support/StoredRoom.h"
 
