@@ -132,7 +132,7 @@ void StaticMeshBuilder::Build(eStaticMesh& mesh, cMemPool* pool) const
             vertices.push_back(MakeVertex(corners.p[1], normal, 0.0f, 0.0f));
             vertices.push_back(MakeVertex(corners.p[2], normal, quad.repeats.x, quad.repeats.y));
             vertices.push_back(MakeVertex(corners.p[3], normal, quad.repeats.x, 0.0f));
-            for (const int corner : {0, 1, 2, 2, 1, 3}) {
+            for (const int corner : {0, 2, 1, 1, 2, 3}) { // counter-clockwise from the front
                 indices.push_back(static_cast<uint16_t>(first + corner));
             }
             for (const mVec3& p : corners.p) {

@@ -23,9 +23,10 @@ public:
     static constexpr int kMaxLists = 3; // the child slots of the box tree's root
 
     // The quad corner, corner + up, corner + right, corner + up + right in list (0 to
-    // kMaxLists - 1), clockwise in that order seen from its front, where right × up points;
-    // its normal points there too. The texture runs repeats times along right and along up,
-    // its top row at the far end of up.
+    // kMaxLists - 1), facing where right × up points: its normal points there, and its two
+    // triangles turn counter-clockwise seen from there, as the materials' back-face culling
+    // keeps them. The texture runs repeats times along right and along up, its top row at
+    // the far end of up.
     void AddQuad(int list, const mVec3& corner, const mVec3& up, const mVec3& right,
                  const mVec2& repeats = mVec2(1.0f, 1.0f));
     // The six faces of box in list, each showing the texture once, facing out; or facing in,
