@@ -75,11 +75,8 @@ bool WriteMap(gcGame& game, const MapFile& file)
     }
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
-    bool written = !file.playScene || writer.AddPlayScene();
-    if (written && file.quitTimer) {
-        writer.AddQuitTimer(sample::kCiFrames);
-    }
-    written = written && writer.Save();
+    bool written = (!file.playScene || writer.AddPlayScene()) && (!file.quitTimer || writer.AddQuitTimer(sample::kCiFrames))
+        && writer.Save();
     gcGame::DeleteMap();
     if (written && game.LoadMap(cGUIDT<gcMap>(file.guid), true) == nullptr) {
         cLogError_("emSampleData: the map [%s] does not load.", file.name);

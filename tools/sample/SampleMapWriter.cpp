@@ -39,6 +39,7 @@
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mOCS.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace sample {
@@ -61,8 +62,8 @@ mBox Cube(float half)
     return mBox(mVec3(-half, -half, -half), mVec3(half, half, half));
 }
 
-// The ambient light of the whole room: one sample of a plain light grey at its centre
-// (5-6-5 colour), which every position of the room is nearest to.
+// The ambient light of the whole room: one sample of a plain light grey (5-6-5) at the
+// centre of its box, which every point of the room is nearest to and near enough for.
 constexpr uint16_t kAmbientSample = (26u << 11) | (52u << 5) | 26u;
 
 eLightGrid* MakeFlatLightGrid(cMemPool* pool, eRoom* room)
@@ -74,7 +75,13 @@ eLightGrid* MakeFlatLightGrid(cMemPool* pool, eRoom* room)
     grid->SetNumNodes(1);
     grid->SetNumSamples(1);
     *grid->GetNode(0) = eLightGridNode::MakeLeaf(1, 0);
-    grid->GetSample(0)->colour = kAmbientSample; // at the room frame's origin
+    eLightGridSample& sample = *grid->GetSample(0);
+    const float centre[3] = {0.5f * (kRoomMin.x + kRoomMax.x), 0.5f * (kRoomMin.y + kRoomMax.y),
+        0.5f * (kRoomMin.z + kRoomMax.z)}; // in the frame of the room, which is the world's
+    for (int axis = 0; axis < 3; ++axis) {
+        sample.pos[axis] = static_cast<int16_t>(std::lround(centre[axis] * kLightGridStepsPerUnit));
+    }
+    sample.colour = kAmbientSample;
     return grid;
 }
 
@@ -207,12 +214,12 @@ bool SampleMapWriter::AddPlayScene()
     return true;
 }
 
-void SampleMapWriter::AddQuitTimer(int frames)
+bool SampleMapWriter::AddQuitTimer(int frames)
 {
     gcVariable* const count = Add<gcVariable>(gcMap::kVariables, guid::kFrameCount, "Map Frames");
     gcTimer* const timer = Add<gcTimer>(gcMap::kTimers, guid::kQuitTimer, "Quit");
     if (count == nullptr || timer == nullptr) {
-        return;
+        return false;
     }
     // Completes when its time alive passes its length: on the frames-th update at the
     // fixed update rate.
@@ -237,6 +244,7 @@ void SampleMapWriter::AddQuitTimer(int frames)
     gcDoConsoleOp* const quit = gcDoConsoleOp::New(m_pool, &completed);
     quit->SetOp(gcDoConsoleOp::kQuit);
     Append(completed, quit);
+    return true;
 }
 
 void SampleMapWriter::Append(gcEvent& event, gcExpression* expression)

@@ -27,11 +27,12 @@ public:
 
     // The play map: one room (its concrete floor with a wooden patch, its environment and
     // sky and a flat ambient light), a crate, the point the camera starts at, and the map's
-    // events.
+    // events. False when a part cannot be made.
     bool AddPlayScene();
     // The CI map's own: a frame count and a timer, started with the map, that counts its
-    // updates and after frames of them logs the count and quits.
-    void AddQuitTimer(int frames);
+    // updates and after frames of them logs the count and quits. False when a part cannot
+    // be made.
+    bool AddQuitTimer(int frames);
 
     // The images, the objects of external types and then the map; false (logged) when a file
     // cannot be written.

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ public:
         if (p.y <= 0.0f) {
             return false;
         }
-        const double focal = 0.5 * m_width / std::tan(0.5 * kHorizontalFov * M_PI / 180.0);
+        const double focal = 0.5 * m_width / std::tan(0.5 * kHorizontalFov * std::numbers::pi / 180.0);
         *outX = int(std::lround(0.5 * m_width + p.x / p.y * focal));
         *outY = int(std::lround(0.5 * m_height - p.z / p.y * focal));
         return *outX - kProbeRadius >= 0 && *outY - kProbeRadius >= 0 && *outX + kProbeRadius < m_width &&
