@@ -39,6 +39,7 @@ public:
     const cHandleT<eRoomSet>& GetRoomSet() const { return m_roomSet; }
     void SetRoomSet(const cHandleT<eRoomSet>& roomSet) { m_roomSet = roomSet; } // "RoomSet"
     const cHandleT<eRoomEnvironment>& GetDefaultEnvironment() const { return m_defaultEnvironment; }
+    void SetDefaultEnvironment(const cHandleT<eRoomEnvironment>& environment) { m_defaultEnvironment = environment; }
     const cBaseArray& GetStreamedCinematicGroups() const { return m_streamedCinematicGroups; }
 
     // The factory's block, the groups, the room set, the default environment and the
