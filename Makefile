@@ -8,6 +8,8 @@ RELEASE_DIR := build/release
 FUZZ_DIR    := build/fuzz
 # Seconds each fuzz target runs in `make fuzz`.
 FUZZ_SECONDS ?= 60
+# The entry of the game's "Maps" `make run` starts.
+MAP ?= 1
 
 .PHONY: deps fuzz-deps test run bench fuzz fuzz-seeds clean
 
@@ -41,10 +43,11 @@ test: deps $(TEST_DIR)/build.ninja $(TSAN_DIR)/build.ninja
 	if [ -n "$$failed" ]; then echo "make test: tests failed in$$failed"; exit 1; fi
 
 # The game from the release tree: builds the launcher, writes the sample data into data_pc
-# beside it and starts it. ARGS passes options: make run ARGS="/demo /attract".
+# beside it and starts it on the map of entry MAP of the game's "Maps" (1, the play map; 2,
+# the CI map). ARGS adds options: make run ARGS="/demo /attract".
 run: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target starter sample-data
-	$(RELEASE_DIR)/bin/starter $(ARGS)
+	$(RELEASE_DIR)/bin/starter /map $(MAP) $(ARGS)
 
 bench: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target run-benchmarks

@@ -14,7 +14,7 @@
 #include "support/FuzzSupport.h"
 #include "SeedFolder.h"
 #include "support/FuzzSurfaces.h"
-#include "support/StaticMeshBuilder.h"
+#include "builders/StaticMeshBuilder.h"
 #include "support/StoredMesh.h"
 #include "support/StoredRoom.h"
 
@@ -839,6 +839,17 @@ void WriteLineSeeds(const SeedFolder& commands, const SeedFolder& options, const
     paths.Write("language", "Text\nStrings.txt");
     paths.Write("case", "text\nMENU.txt");
     paths.Write("nested", "Text/English\nStrings.txt.bak");
+}
+
+// Requests of the frame capture as the tests set them, and at the edges of the frame count.
+void WriteCaptureRequestSeeds(const SeedFolder& seeds)
+{
+    seeds.Write("ci", "150:/tmp/starter-ci-frame.png");
+    seeds.Write("first", "1:frame.png");
+    seeds.Write("colons", "7:/tmp/a:b.png");
+    seeds.Write("largest", "18446744073709551615:x");
+    seeds.Write("past largest", "18446744073709551616:x");
+    seeds.Write("no frame", ":frame.png");
 }
 
 // A look-at template twice, as the look-at target reads it: one with defaults, one
@@ -1824,6 +1835,7 @@ int main(int argc, char** argv)
     WriteSaveFolderSeeds(SeedFolder(root, "saveFolder"));
     WriteLightGridSeeds(SeedFolder(root, "lightGrid"));
     WriteLineSeeds(SeedFolder(root, "consoleCommand"), SeedFolder(root, "commandLine"), SeedFolder(root, "dataPath"));
+    WriteCaptureRequestSeeds(SeedFolder(root, "captureRequest"));
     WriteLookAtSeeds(SeedFolder(root, "lookAtBlocks"));
     WriteAnimationSeeds(SeedFolder(root, "animationBlocks"));
     WriteMeshBlockSeeds(SeedFolder(root, "meshBlocks"));
@@ -1868,5 +1880,7 @@ int main(int argc, char** argv)
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
+    WriteMapReplicationSeeds(SeedFolder(root, "mapReplication"));
+    WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
     return 0;
 }

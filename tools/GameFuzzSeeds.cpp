@@ -2,9 +2,12 @@
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's, the map's and a region's files, empty
 // and filled, and a region's old blocks; the viewport's and the interface's blocks; the room
-// and static instances; the profile files.
+// and static instances; the profile files; the map's save-game state and its lists of
+// dynamically loaded objects.
 
 #include "SeedFolder.h"
+
+#include "support/FuzzMapState.h"
 
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -13,6 +16,7 @@
 #include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
+#include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/gcVariable.h"
@@ -33,6 +37,7 @@
 #include "eRuntime/world/eRoomEnvironment.h"
 
 #include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/io/cOutStream.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemAllocator.h"
@@ -426,4 +431,117 @@ void WriteProfileFileSeeds(const SeedFolder& seeds)
     gcGameSettings::SaveLockFile();
     std::ifstream lock(std::filesystem::path(eMemCard::s_smydocuments.Get()) / "Lock" / "Lock.sav", std::ios::binary);
     seeds.Write("lockSized", "Carol\n" + std::string(std::istreambuf_iterator<char>(lock), std::istreambuf_iterator<char>()));
+}
+
+namespace {
+
+// The game frame of the map seeds: the configuration and the game in its pool; false when
+// either is refused. The frame goes with EndMapSeeds.
+gcGame* BeginMapSeeds()
+{
+    if (gcConfiguration::Create() == nullptr ||
+        !gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(8 * 1024 * 1024, nullptr)) {
+        return nullptr;
+    }
+    return gcGame::New(&gcGame::GetGamePool(), nullptr);
+}
+
+void EndMapSeeds(gcGame* game)
+{
+    delete game;
+    gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
+    gcConfiguration::Uninitialize();
+}
+
+// The variables set, and the regions' triggers on and their timers running: the first
+// region's, and with both the second's too.
+void ChangeMapState(const fuzz::MapStateScene& scene, bool both)
+{
+    cGroup* const variables = scene.GetMap()->GetGroup(gcMap::kVariables);
+    float value = 2.5f;
+    for (cObject* o = variables->GetFirst(); o != nullptr; o = variables->GetNext(o)) {
+        static_cast<gcVariable*>(o)->SetValue(value);
+        value = -value / 3.0f;
+    }
+    for (int i = 0; i < (both ? 2 : 1); ++i) {
+        int count = 0;
+        cGroup** const groups = scene.GetRegion(i)->GetGroups(&count);
+        static_cast<gcTrigger*>(groups[0]->GetFirst())->Activate(true);
+        gcTimer* const timer = static_cast<gcTimer*>(groups[1]->GetFirst());
+        timer->Activate(true, true);
+        timer->SetTimeAlive(300 + 100 * i);
+    }
+}
+
+void CaptureRegions(const fuzz::MapStateScene& scene)
+{
+    for (int i = 0; i < fuzz::MapStateScene::kNumRegions; ++i) {
+        scene.GetMap()->CaptureRegionState(scene.GetRegion(i));
+    }
+}
+
+} // namespace
+
+// Nothing captured; both regions captured after a change; both captured, then captured again
+// after a change that makes their states longer, so the second state moves.
+void WriteMapReplicationSeeds(const SeedFolder& seeds)
+{
+    gcGame* const game = BeginMapSeeds();
+    for (const char* name : {"nothing-captured", "captured", "recaptured-grown"}) {
+        if (game == nullptr) {
+            break;
+        }
+        const fuzz::MapStateScene scene(*game);
+        if (scene.GetMap() == nullptr) {
+            break;
+        }
+        const std::string seed = name;
+        if (seed == "recaptured-grown") {
+            CaptureRegions(scene);
+        }
+        ChangeMapState(scene, seed == "recaptured-grown");
+        if (seed != "nothing-captured") {
+            CaptureRegions(scene);
+        }
+        std::string bytes(4096, '\0');
+        bytes.resize(static_cast<size_t>(scene.Write(reinterpret_cast<uint8_t*>(bytes.data()), 4096)));
+        seeds.Write(name, bytes);
+    }
+    EndMapSeeds(game);
+}
+
+void WriteDynamicObjectSeeds(const SeedFolder& seeds)
+{
+    gcGame* const game = BeginMapSeeds();
+    gcMap* const map = game != nullptr ? game->CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithoutRegions)
+                                       : nullptr;
+    if (map != nullptr) {
+        const auto write = [&](const char* name, bool toLoad) {
+            std::string bytes(4096, '\0');
+            cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+            toLoad ? map->WriteDynamicallyLoadedObjectsToLoad(out) : map->WriteDynamicallyLoadedObjects(out);
+            bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
+            seeds.Write(name, bytes);
+        };
+        write("nothing-loaded", false);
+        // Stand-ins for loaded entity templates: dynamically loaded, forced external.
+        cGroup* const templates = map->GetGroup(gcMap::kEntityTemplates);
+        for (uint32_t n = 0; n < 3; ++n) {
+            gcConstant* const stand = gcConstant::New(cMemPool::GetPoolFromPtr(map), templates);
+            templates->AddObject(stand, cGUID(0xE7, 1 + n), false, false);
+            stand->SetForceExternal(true);
+            stand->VisitReferences(0x200u << (n & 1), nullptr, nullptr, nullptr, 1);
+        }
+        write("loaded-templates", false);
+        map->LoadObjectBackgroundBegin(cHandle(templates->GetFirst()));
+        for (uint32_t n = 0; n < 4; ++n) {
+            map->LoadObjectBackgroundAdd(int(n & 1), gcConstant::Type(), cGUID(0xC0, 1 + n));
+        }
+        write("waiting", true);
+        map->SetFlag(gcMap::kFlag_ObjectLoadOpen, false);
+        map->LoadObjectBackgroundBegin(cHandle()); // the waiting list is a static of the map's
+        map->LoadObjectBackgroundEnd();
+        gcGame::DeleteMap();
+    }
+    EndMapSeeds(game);
 }

@@ -75,3 +75,7 @@ void WriteMapFileSeeds(const SeedFolder& seeds);
 // 3 to 5 (the same file).
 void WriteRegionFileSeeds(const SeedFolder& seeds);
 void WriteProfileFileSeeds(const SeedFolder& seeds);
+// The map's save-game state stream, and its lists of dynamically loaded objects (the same
+// file).
+void WriteMapReplicationSeeds(const SeedFolder& seeds);
+void WriteDynamicObjectSeeds(const SeedFolder& seeds);

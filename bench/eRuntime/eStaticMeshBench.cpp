@@ -4,7 +4,7 @@
 // of the two buffers. Both finish the GL work of each iteration and free what they made.
 // The device is the one the program's main opens.
 
-#include "support/StaticMeshBuilder.h"
+#include "builders/StaticMeshBuilder.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 

@@ -5,15 +5,13 @@
 // frames until the thread is idle. No device is open, so those frames draw nothing and the
 // frame pacer holds each to the update time.
 
+#include "game/SampleGame.h"
+
 #include "gcKernel/kernel/gcBackgroundLoader.h"
-#include "gcKernel/kernel/gcGame.h"
-#include "gcKernel/settings/gcConfiguration.h"
 
 #include "shared/FreadWhole.h"
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/io/cFileSystem.h"
-#include "cFoundation/memory/cMemAllocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,48 +29,16 @@ std::string GameFilePath()
     return std::string(cFile::GetDataDirectory()) + name;
 }
 
-// The data folder and the configuration, as start-up leaves them for the game, and the game
-// pool's memory; the game goes with it.
-class GameData {
-public:
-    static constexpr unsigned int kGamePoolBytes = 8 * 1024 * 1024;
-
-    GameData()
-    {
-        m_ready = cFileSystem::Initialize("") && gcConfiguration::Initialize()
-            && gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(kGamePoolBytes, nullptr);
-    }
-    ~GameData()
-    {
-        gcGame::DeleteGame();
-        gcConfiguration::Uninitialize();
-    }
-    GameData(const GameData&) = delete;
-    GameData& operator=(const GameData&) = delete;
-
-    bool IsReady() const { return m_ready; }
-
-    // A new empty game in place of the one before; null when the pool is full.
-    static gcGame* NewGame()
-    {
-        delete gcGame::Get();
-        return gcGame::New(&gcGame::GetGamePool(), nullptr);
-    }
-
-private:
-    bool m_ready = false;
-};
-
 void BM_LoadGameOnTheLoader(benchmark::State& state)
 {
-    const GameData data;
+    const SampleGame data;
     if (!data.IsReady()) {
         state.SkipWithError("no sample configuration beside the program");
         return;
     }
     gcBackgroundLoader& loader = gcBackgroundLoader::Get();
     for (auto _ : state) {
-        if (GameData::NewGame() == nullptr) {
+        if (SampleGame::NewGame() == nullptr) {
             state.SkipWithError("the game object could not be made");
             break;
         }
@@ -93,13 +59,13 @@ BENCHMARK(BM_LoadGameOnTheLoader)->UseManualTime()->Unit(benchmark::kMicrosecond
 // loop's frames, to show what the job itself costs beside the wait for it.
 void BM_LoadGameObjectInPlace(benchmark::State& state)
 {
-    const GameData data;
+    const SampleGame data;
     if (!data.IsReady()) {
         state.SkipWithError("no sample configuration beside the program");
         return;
     }
     for (auto _ : state) {
-        gcGame* const game = GameData::NewGame();
+        gcGame* const game = SampleGame::NewGame();
         if (game == nullptr) {
             state.SkipWithError("the game object could not be made");
             break;
@@ -118,7 +84,7 @@ BENCHMARK(BM_LoadGameObjectInPlace)->UseManualTime()->Unit(benchmark::kMicroseco
 
 void BM_FreadGameFile(benchmark::State& state)
 {
-    const GameData data;
+    const SampleGame data;
     const std::string path = GameFilePath();
     for (auto _ : state) {
         const FreadBytes bytes = FreadWhole(path.c_str());

@@ -1,27 +1,25 @@
 #pragma once
 
-// RoomWorldBuilder: box-shaped rooms (a room is its box: its BSP tree is open everywhere),
-// portals between them and a room set over them, built by hand for world tests and
-// benchmarks. It owns what it builds and enters it into the object table, so handles
-// resolve; the set is taken out of its world before the rooms go.
+// RoomWorldBuilder: box-shaped rooms (builders/RoomBuilder.h), portals between them and a
+// room set over them, built by hand for world tests and benchmarks. It owns what it builds
+// and enters it into the object table, so handles resolve; the set is taken out of its
+// world before the rooms go.
+
+#include "builders/RoomBuilder.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
-#include "eRuntime/collision/shape/eBspTree.h"
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomSet.h"
 #include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mBox.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <deque>
 
 class RoomWorldBuilder {
 public:
-    static constexpr int kLeafRooms = 4; // rooms per leaf of the set's tree
-
     RoomWorldBuilder() = default;
     RoomWorldBuilder(const RoomWorldBuilder&) = delete;
     RoomWorldBuilder& operator=(const RoomWorldBuilder&) = delete;
@@ -36,14 +34,7 @@ public:
     {
         eRoom& room = m_rooms.emplace_back(nullptr);
         Register(room);
-        room.SetBox(mBox(min, max));
-        eBspTree* const tree = new (&m_pool, __FILE__, __LINE__) eBspTree(&room);
-        cArray<eBspNode> nodes;
-        nodes.SetSize(1, eBspNode {});
-        cArray<mPlane> planes;
-        planes.SetSize(1, mPlane(0.0f, 0.0f, 0.0f, -1.0f)); // every point in front: open
-        tree->SetNodes(nodes, planes);
-        room.SetBspTree(tree);
+        BuildBoxRoom(room, mBox(min, max), &m_pool);
         return room;
     }
 
@@ -73,8 +64,8 @@ public:
         return portal;
     }
 
-    // The set over every room built so far (a balanced tree, rooms in building order),
-    // entered into world.
+    // The set over every room built so far (BuildRoomTree, rooms in building order), entered
+    // into world.
     eRoomSet& AddToWorld(eWorld* world)
     {
         cArray<cHandleT<eRoom>> rooms;
@@ -82,10 +73,7 @@ public:
         for (int i = 0; i < rooms.GetSize(); ++i) {
             rooms[i] = cHandleT<eRoom>(&m_rooms[i]);
         }
-        cArray<eRoomTreeNode> nodes;
-        nodes.SetSize(1, eRoomTreeNode {});
-        Build(&nodes, 0, 0, rooms.GetSize());
-        m_set.GetRoomTree().Set(nodes, rooms);
+        BuildRoomTree(m_set.GetRoomTree(), rooms);
         Register(m_set);
         m_pWorld = world;
         m_set.AddToWorld(world);
@@ -107,36 +95,6 @@ private:
         static uint32_t s_nNext = 0;
         object.SetGUID(cGUID(0x910, ++s_nNext));
         cManager::Add(&object);
-    }
-
-    // Node index covers rooms first .. first + count - 1.
-    void Build(cArray<eRoomTreeNode>* nodes, int index, int first, int count) const
-    {
-        mBox box = m_rooms[first].GetBox();
-        for (int i = first + 1; i < first + count; ++i) {
-            box.Extend(m_rooms[i].GetBox());
-        }
-        eRoomTreeNode node;
-        node.boxMin = box.min;
-        node.boxMax = box.max;
-        if (count <= kLeafRooms) {
-            node.first = static_cast<uint16_t>(first);
-            node.countOrChild = static_cast<uint16_t>(count);
-            (*nodes)[index] = node;
-            return;
-        }
-        const int child = nodes->GetSize();
-        cArray<eRoomTreeNode> grown;
-        grown.SetSize(child + 2, eRoomTreeNode {});
-        for (int i = 0; i < child; ++i) {
-            grown[i] = (*nodes)[i];
-        }
-        node.countOrChild = static_cast<uint16_t>(eRoomTreeNode::kInnerBit | child);
-        grown[index] = node;
-        *nodes = grown;
-        const int half = count / 2;
-        Build(nodes, child, first, half);
-        Build(nodes, child + 1, first + half, count - half);
     }
 
     static constexpr unsigned int kPoolSize = 1u << 20; // bytes: the rooms' trees

@@ -120,6 +120,7 @@ osGpuResult osGpuSwapChain::Present(uint32_t syncInterval, uint32_t flags)
         SDL_GL_SetSwapInterval(interval); // a driver without vertical sync keeps presenting
         m_swapInterval = interval;
     }
+    m_capture.OnPresent(m_device.GetImmediateContext(), *m_backBuffer);
     DrawPresentPass();
     SDL_GL_SwapWindow(m_window);
     if (m_poison) {

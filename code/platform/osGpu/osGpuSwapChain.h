@@ -4,8 +4,11 @@
 // presentation: a pass that draws it stretched over the window, flipped upright and
 // through the gamma ramp, then swaps the window's own double buffer. It is also where
 // device loss shows: an injected present result is returned once, and a removal or
-// reset loses the device. Owned by osGpuDevice; used under the device's context.
+// reset loses the device. A test may ask for one presented frame as a PNG
+// (osGpuFrameCapture, read from the environment when the swap chain is made). Owned by
+// osGpuDevice; used under the device's context.
 
+#include "osGpu/osGpuFrameCapture.h"
 #include "osGpu/osGpuTypes.h"
 
 #include <cstdint>
@@ -32,7 +35,8 @@ public:
     // Makes a new back buffer; width or height 0 keeps that side. Views of the old one must
     // be gone. When the new one cannot be made, the old one stays (osGpuResult_InvalidCall). The count and format are accepted as they are: one B8G8R8A8 buffer stays.
     osGpuResult ResizeBuffers(uint32_t bufferCount, uint32_t width, uint32_t height, osGpuFormat format, uint32_t flags);
-    // syncInterval 0 or 1. With osGpuPresent_Test nothing is shown.
+    // syncInterval 0 or 1. With osGpuPresent_Test nothing is shown, and such a present is
+    // not counted by the frame capture.
     osGpuResult Present(uint32_t syncInterval, uint32_t flags);
     // Red, green and blue ramps of 16-bit values; identity until set.
     void SetGammaRamp(const uint16_t (&ramp)[3][kRampSize]);
@@ -48,6 +52,7 @@ private:
     osGpuDevice& m_device;
     SDL_Window* const m_window;
     const bool m_poison;
+    osGpuFrameCapture m_capture = osGpuFrameCapture::FromEnvironment();
     std::unique_ptr<osGpuTexture> m_backBuffer;
     osGpuResult m_injectedResult = osGpuResult_Ok;
     int m_swapInterval = -1; // as last set; -1 before the first present

@@ -317,7 +317,7 @@ TEST_F(cFactoryTest, DefaultsAndNameOfItsPools)
     EXPECT_EQ(m_factory->LoadObject(tDatum::Type(), cGUID(3, 0), 0, nullptr, false), nullptr) << "no group";
 }
 
-// An empty slot of the contained factories (a map's region slot) is passed over.
+// The contained slots are a map's region slots: an empty one is passed over.
 TEST_F(cFactoryTest, PoolResetIsToldToTheObjectsOfItsGroupsAndContainedFactories)
 {
     tFactory* const inner = tFactory::New(&m_pool, m_factory);
@@ -333,7 +333,7 @@ TEST_F(cFactoryTest, PoolResetIsToldToTheObjectsOfItsGroupsAndContainedFactories
         EXPECT_EQ(object->resetPool, &other);
         EXPECT_EQ(object->resetFlags, 0x800u);
     }
-    EXPECT_TRUE(m_factory->Clean(true));
+    EXPECT_TRUE(m_factory->Clean(false));
     m_factory->numContained = 0;
     delete inner;
 }

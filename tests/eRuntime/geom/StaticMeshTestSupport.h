@@ -8,7 +8,7 @@
 //                      named object: any registered class is stored as a typed object alike
 
 #include "support/DataFileTestSupport.h"
-#include "support/StaticMeshBuilder.h"
+#include "builders/StaticMeshBuilder.h"
 #include "support/StoredMesh.h"
 
 #include "eRuntime/geom/eStaticMesh.h"

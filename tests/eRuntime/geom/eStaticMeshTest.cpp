@@ -246,9 +246,10 @@ TEST_F(eStaticMeshTest, APlatformBlockOfVersion5ReadsTheColours)
     eStaticMesh* const mesh = eStaticMesh::New(&m_pool, nullptr);
     ASSERT_TRUE(ReadStored(*mesh, *source, form));
     const cArray<uint32_t>& colors = mesh->GetVisData()->GetColors();
-    ASSERT_EQ(colors.GetSize(), 9);
+    const int count = source->GetVisData()->GetNumVerts();
+    ASSERT_EQ(colors.GetSize(), count);
     EXPECT_EQ(colors[0], 0xFF000000u);
-    EXPECT_EQ(colors[8], 0xFF000008u);
+    EXPECT_EQ(colors[count - 1], 0xFF000000u | uint32_t(count - 1));
     delete mesh;
     delete source;
 }
@@ -365,7 +366,7 @@ TEST_F(eStaticMeshTest, DataThatDoesNotFitFailsTheReadAndLeavesNothing)
          {}, mesh([&](eStaticMesh& m) {
              uint16_t indices[24];
              std::memcpy(indices, &m.GetVisData()->GetIndices()[0], sizeof(indices));
-             indices[23] = 9;
+             indices[23] = uint16_t(m.GetVisData()->GetNumVerts());
              visData(m)->SetIndices(24, indices);
          }),
          "reaches vertex"},

@@ -5,9 +5,16 @@
 
 #include "GameTestSupport.h"
 
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcConstant.h"
+
 #include "eRuntime/system/eUser.h"
 
+#include "cFoundation/memory/cMemPool.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -84,4 +91,40 @@ TEST_F(gcBackgroundLoaderTest, TheGameIsLeftAloneWhileTheLoaderFillsIt)
     EXPECT_TRUE(eUser::UserChanged(1));
     game.Update(cTimeValue());
     EXPECT_FALSE(eUser::UserChanged(1));
+}
+
+// The object job loads into the current map with the map pool's allocator thread-safe only
+// while it loads; a file that is missing is the job's error and leaves its entry empty.
+TEST_F(gcBackgroundLoaderTest, TheObjectJobLoadsItsListIntoTheCurrentMap)
+{
+    gcGame& game = NewGame();
+    gcMap* const map = game.CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithoutRegions);
+    ASSERT_NE(map, nullptr);
+    cGroup* const constants = map->GetGroup(gcMap::kConstants);
+    gcConstant* const stored = gcConstant::New(cMemPool::GetPoolFromPtr(map), constants);
+    constants->AddObject(stored, cGUID(0xC0, 1), false, false);
+    cStr name;
+    stored->GetFilename(&name);
+    std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
+    ASSERT_TRUE(stored->Save());
+    delete stored;
+
+    const gcMap::cObjectLoad list[] = {{gcConstant::Type(), nullptr, cGUID(0xC0, 1), 0x200},
+                                       {gcConstant::Type(), nullptr, cGUID(0xC0, 2), 0x400}};
+    gcBackgroundLoader& loader = gcBackgroundLoader::Get();
+    loader.StartObjectLoad(2, list);
+    loader.WaitForFinish();
+    EXPECT_TRUE(loader.HasError());
+    ASSERT_EQ(loader.GetNumObjects(), 2);
+    cObject* const loaded = map->FindObject(gcConstant::Type(), cGUID(0xC0, 1), false);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loader.GetObjects()[0].object, loaded);
+    EXPECT_EQ(loaded->GetDynamicallyLoadedFlags(), 0x200u);
+    EXPECT_EQ(loader.GetObjects()[1].object, nullptr);
+    EXPECT_FALSE(cMemPool::GetPoolFromPtr(map)->GetAllocator()->IsThreadSafe());
+
+    loader.ClearObjects();
+    EXPECT_EQ(loader.GetNumObjects(), 0);
+    EXPECT_FALSE(loader.HasError());
+    gcGame::DeleteMap();
 }

@@ -44,9 +44,10 @@ TEST_F(GameTest, AQuitRequestEndsThePassAfterTheGameLoaded)
     EXPECT_FALSE(cIsAppRestarted());
 }
 
-// A pass starts from the full-screen layout, and a network game still running when the loop
-// ends does not outlive the pass.
-TEST_F(GameTest, APassResetsTheViewportsAndItsEndStopsANetworkGame)
+// A pass builds the five viewports (a map draws through them) and starts from the full-screen
+// layout, the first one active; a network game still running when the loop ends does not
+// outlive the pass.
+TEST_F(GameTest, APassBuildsAndResetsTheViewportsAndItsEndStopsANetworkGame)
 {
     gcGame& source = NewGame();
     GameFile(source);
@@ -57,6 +58,9 @@ TEST_F(GameTest, APassResetsTheViewportsAndItsEndStopsANetworkGame)
     cQuitApp();
     EXPECT_TRUE(gcGame::Run());
     EXPECT_TRUE(gcViewport::IsFullscreenMode());
+    ASSERT_NE(gcViewport::Get(0), nullptr);
+    EXPECT_TRUE(gcViewport::Get(0)->IsActive());
+    EXPECT_EQ(gcViewport::GetNumActive(), 1);
     EXPECT_FALSE(gcNetIsNetworked());
     EXPECT_EQ(g_NetState & kNetState_Hosting, 0u);
 }

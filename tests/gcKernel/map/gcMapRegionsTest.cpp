@@ -7,6 +7,8 @@
 
 #include "RegionTestSupport.h"
 
+#include "gcKernel/script/gcConstant.h"
+
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/world/eRoomSet.h"
 
@@ -66,6 +68,19 @@ protected:
     gcEvent* m_pre = gcEvent::New(cMemPool::GetPoolFromPtr(&m_map), &m_map);
     gcEvent* m_post = gcEvent::New(cMemPool::GetPoolFromPtr(&m_map), &m_map);
 };
+
+// A constant's file of its own: what a script loads as a dynamically loaded object.
+void WriteConstant(gcMap& map, const cGUID& guid)
+{
+    cGroup* const constants = map.GetGroup(gcMap::kConstants);
+    gcConstant* const constant = gcConstant::New(cMemPool::GetPoolFromPtr(&map), constants);
+    ASSERT_TRUE(constants->AddObject(constant, guid, false, false));
+    cStr path;
+    constant->GetFilename(&path);
+    std::filesystem::create_directories(std::filesystem::path(path.Get()).parent_path());
+    ASSERT_TRUE(constant->Save());
+    delete constant;
+}
 
 // A room set in the map's group, as a region file names it.
 eRoomSet* PlaceRoomSet(gcMap& map, const cGUID& guid)
@@ -409,4 +424,45 @@ TEST_F(gcMapRegionsTest, TheMapsLoadTakesTheRegionsTheSetOrItsInitialSet)
     ASSERT_TRUE(m_map.Load(false));
     EXPECT_EQ(Slots(), std::make_pair(0u, 0u)) << "reading the map unloads its regions";
     EXPECT_EQ(LogIndex("Log: R6 loaded"), -1);
+}
+
+// Objects waiting to load when two regions load at once are loaded in the same call, after
+// the old regions went and before the new ones are read.
+TEST_F(gcMapRegionsTest, ObjectsWaitingToLoadLoadWithTwoRegionsAtOnce)
+{
+    const cGUID guid(0xC0, 1);
+    WriteConstant(m_map, guid);
+    StartWithOneAndTwo();
+    m_map.LoadObjectBackgroundBegin(cHandle());
+    m_map.LoadObjectBackgroundAdd(0, gcConstant::Type(), guid);
+    m_map.LoadObjectBackgroundEnd();
+    ASSERT_EQ(gcMap::GetNumObjectsToLoad(), 1);
+    ASSERT_TRUE(Request(k34));
+    m_map.HandleMultiRegionLoading(false, true);
+    EXPECT_EQ(Slots(), std::make_pair(3u, 4u));
+    EXPECT_EQ(gcMap::GetNumObjectsToLoad(), 0);
+    const cObject* const loaded = m_map.FindObject(gcConstant::Type(), guid, false);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->WasReferenceVisited(0x200));
+    EXPECT_TRUE(Before("Log: R2 unloading", "objects loaded in ["));
+    EXPECT_TRUE(Before("objects loaded in [", "Loading Region: [R3]"));
+}
+
+// The map's load reads the objects a save game left waiting, with the map's own file.
+TEST_F(gcMapRegionsTest, TheMapsLoadLoadsTheObjectsLeftWaiting)
+{
+    const cGUID guid(0xC0, 2);
+    WriteConstant(m_map, guid);
+    cStr path;
+    m_map.GetFilename(&path);
+    std::filesystem::create_directories(std::filesystem::path(path.Get()).parent_path());
+    ASSERT_TRUE(m_map.Save());
+    m_map.LoadObjectBackgroundBegin(cHandle());
+    m_map.LoadObjectBackgroundAdd(1, gcConstant::Type(), guid);
+    ASSERT_TRUE(m_map.Load(false));
+    const cObject* const loaded = m_map.FindObject(gcConstant::Type(), guid, false);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->WasReferenceVisited(0x400));
+    m_map.OnObjectsLoaded(); // as the map's start takes the list
+    EXPECT_EQ(gcMap::GetNumObjectsToLoad(), 0);
 }

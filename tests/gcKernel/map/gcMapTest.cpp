@@ -372,9 +372,9 @@ TEST_F(MapTest, FlagTestsNeedTheirBitsTogether)
 TEST_F(MapTest, ASecondDeletionRequestIsIgnoredWithOneWarning)
 {
     gcMap& map = NewMap();
-    map.DeleteDynamicLoadedObjects(3, cHandle());
-    map.DeleteDynamicLoadedObjects(5, cHandle());
-    EXPECT_EQ(map.GetObjectDeleteGroup(), 3);
+    map.DeleteDynamicLoadedObjects(1, cHandle());
+    map.DeleteDynamicLoadedObjects(0, cHandle());
+    EXPECT_EQ(map.GetObjectDeleteGroup(), 1);
     EXPECT_TRUE(map.GetFlag(gcMap::kFlag_ObjectDeleteRequested));
     int warnings = 0;
     for (const std::string& message : m_log.Messages()) {

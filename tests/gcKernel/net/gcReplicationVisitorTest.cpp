@@ -11,23 +11,19 @@
 
 namespace {
 
-// A replicated object of one group holding one 32-bit value.
+// A replicated object of one group holding one 32-bit value; without recorded, its block has
+// no record.
 struct tReplicated {
     uint32_t value = 0;
     gcReplicationGroup group;
     int interval = 1;
+    bool recorded = true;
 
     void Replicate(gcReplicationVisitor& visitor)
     {
-        if (visitor.IsWriteOp()) {
-            if (cOutStream* out = visitor.BeginWrite(group, interval)) {
-                out->Write(value, 32, false);
-                visitor.EndWrite();
-            }
-        } else if (cInStream* in = visitor.BeginRead(group)) {
-            in->Read(value, 32, false);
-            visitor.EndRead();
-        }
+        visitor.ReplicateGroup(recorded ? &group : nullptr, interval,
+            [&](cOutStream& out) { out.Write(value, 32, false); },
+            [&](cInStream& in) { in.Read(value, 32, false); });
     }
 };
 
@@ -328,4 +324,39 @@ TEST_F(gcReplicationVisitorTest, SaveGamesCarryEveryGroupAndReadThoseThatArePres
     kept.value = 9;
     Read(gcReplicationVisitor::MemCardRead, absent, {&kept, &kept});
     EXPECT_EQ(kept.value, 9u);
+}
+
+// A block without a record is written by every operation that writes data, whatever was sent
+// before, and is neither acknowledged nor cleared.
+TEST_F(gcReplicationVisitorTest, ABlockWithoutARecordIsAlwaysWrittenAndNeverAcknowledged)
+{
+    tReplicated object;
+    object.recorded = false;
+    object.value = 0x0BADF00Du;
+    for (int i = 0; i < 3; ++i) {
+        const tPass delta = Write(gcReplicationVisitor::NetWriteDelta, {&object});
+        EXPECT_EQ(delta.bits, 33);
+        EXPECT_TRUE(delta.dirty);
+        gcReplicationGroup::Update();
+    }
+    for (int i = 0; i < 40; ++i) {
+        gcReplicationGroup::Update();
+    }
+    EXPECT_EQ(Write(gcReplicationVisitor::NetWriteAck, {&object}).bits, 1);
+    const tPass saved = Write(gcReplicationVisitor::MemCardWrite, {&object});
+    EXPECT_EQ(saved.bits, 33);
+    tReplicated read;
+    read.recorded = false;
+    Read(gcReplicationVisitor::MemCardRead, saved, {&read});
+    EXPECT_EQ(read.value, object.value);
+    Read(gcReplicationVisitor::NetRead, Write(gcReplicationVisitor::NetWriteDelta, {&object}), {&read});
+    EXPECT_EQ(read.value, object.value);
+
+    uint8_t bytes[8] = {};
+    cOutStream out(bytes, 8, false);
+    gcReplicationVisitor clear(gcReplicationVisitor::NetClear);
+    clear.SetMemCardStream(&out);
+    clear.SetNetConnection(0);
+    object.Replicate(clear);
+    EXPECT_EQ(out.GetCurrentOffset(), 0);
 }

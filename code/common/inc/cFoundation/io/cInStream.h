@@ -53,6 +53,8 @@ public:
     // Moves the position to the end of the buffer.
     void SkipToEnd() { m_nPosition = SizeInBits(); }
     const void* GetBuffer() const { return m_pBuffer; }
+    // Bytes.
+    int GetBufferSize() const { return m_nSize; }
 
 private:
     // The next `bits` (0..32) bits as the low bits of the result; zeroes past the end.

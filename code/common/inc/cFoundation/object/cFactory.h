@@ -28,8 +28,7 @@ public:
     virtual bool AllowParentCreate() const { return false; }
     // The group slots (entries may be null), *count of them.
     virtual cGroup** GetGroups(int* count) = 0;
-    // The factories nested in this one, *count slots of them (entries may be null: an empty
-    // slot).
+    // The factories this one holds (entries may be null: an empty slot), *count of them.
     virtual cFactory** GetContainedFactories(int* count);
     // Clears every mark, marks what is referenced and deletes the rest; checkOnly deletes
     // nothing. False when the clean notification vetoed.
@@ -99,6 +98,19 @@ protected:
     void OnNameChanged() override;
 
 private:
+    // Calls visit for each contained factory, the empty slots left out.
+    template <class F>
+    void ForEachContainedFactory(F visit)
+    {
+        int count = 0;
+        cFactory** const contained = GetContainedFactories(&count);
+        for (int i = 0; i < count; ++i) {
+            if (contained[i] != nullptr) {
+                visit(*contained[i]);
+            }
+        }
+    }
+
     template <class Fill>
     cObject* MakeInBlock(const cType* type, const cGUID& guid, bool platformSpecific, unsigned int blockSize,
                          bool forceRef, Fill&& fill);

@@ -95,6 +95,7 @@ public:
     static eResolution FindResolution(int width, int height);
 
     eImageFileFormat GetImageFileFormat() const { return m_imageFileFormat; }
+    void SetImageFileFormat(eImageFileFormat format) { m_imageFileFormat = format; }
     // "TGA" or "PNG"; "???" for a value outside the table.
     const char* GetImageFileFormatName() const;
 

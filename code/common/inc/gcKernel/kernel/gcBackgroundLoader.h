@@ -2,20 +2,22 @@
 
 // gcBackgroundLoader: the one worker thread that reads game data while the main thread keeps
 // running frames, one job at a time: the game object, a loading screen, a map, up to two
-// regions or a streamed cinematic. The main thread resets the job, sets its fields and starts
-// the thread; it reads the results, the error flag and the frame counter only once IsRunning
-// has turned false (the running flag is an atomic the thread clears after the job, so the
-// job's writes are seen by the reader that sees the flag clear). No other lock guards the
-// fields. While a job fills an object, the main thread touches none of it: the loading loop
-// leaves the game's per-frame checks out while the game object loads (gcGame::Update).
+// regions, a streamed cinematic or a list of dynamically loaded objects. The main thread
+// resets the job, sets its fields and starts the thread; it reads the results, the error
+// flag and the frame counter only once IsRunning has turned false (the running flag is an
+// atomic the thread clears after the job, so the job's writes are seen by the reader that
+// sees the flag clear). No other lock guards the fields. While a job fills an object, the
+// main thread touches none of it: the loading loop leaves the game's per-frame checks out
+// while the game object loads (gcGame::Update).
 //
 // While a region job runs, the allocators of the map's pool and of the region slot's pool are
 // thread-safe: the main thread keeps allocating in the map's pool.
 //
-// Built so far: the thread, the job fields, Reset, the game-object, map and region jobs.
-// Left for later changes: loading screens, streamed cinematics, the object list and its job.
+// Built so far: the thread, the job fields, Reset, the game-object, map, region and object
+// jobs. Left for later changes: loading screens and streamed cinematics.
 
 #include "gcKernel/kernel/gcGameRecords.h"
+#include "gcKernel/kernel/gcObjectLoad.h"
 
 #include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cThread.h"
@@ -31,6 +33,8 @@ class gcBackgroundLoader : public cThread {
 public:
     static constexpr unsigned int kStackSize = 112640; // bytes, raised by cThread to its minimum
     static constexpr int kNumRegions = 2;
+    // Frames a polled region or object job is logged against (a streamed cinematic has 30).
+    static constexpr int kLoadFrameBudget = 210;
 
     // The one loader, made on first use; it lives until the process ends.
     static gcBackgroundLoader& Get();
@@ -50,6 +54,9 @@ public:
     // (an empty GUID or a negative slot loads nothing for that entry).
     void StartRegionLoad(const cGUIDT<gcRegion>& region, int slot);
     void StartRegionLoad(const cGUIDT<gcRegion> (&regions)[kNumRegions], const int32_t (&slots)[kNumRegions]);
+    // Resets, copies the first count (at most gcObjectLoad::kMaxObjects) entries of list and
+    // starts the thread on them; the poller reads the objects from GetObjects once it is idle.
+    void StartObjectLoad(int count, const gcObjectLoad* list);
 
     // Waits, pumping the operating system and yielding, until the thread is idle; then the
     // current map finishes its own streamed loads (gcMap::WaitForBackgroundLoad).
@@ -81,6 +88,12 @@ public:
     uint32_t GetFrameCounter() const { return m_nFrameCounter; }
     void CountFrame() { ++m_nFrameCounter; }
     void SetFrameCounter(uint32_t frames) { m_nFrameCounter = frames; }
+    void ResetFrameCounter() { m_nFrameCounter = 0; }
+    // The object job's list, its objects filled in; read only while the thread is idle.
+    int GetNumObjects() const { return m_nObjects; }
+    const gcObjectLoad* GetObjects() const { return m_objects; }
+    // Empties the object list and clears the error flag.
+    void ClearObjects();
 
 protected:
     // The first job whose field is set; no job at all is an error.
@@ -104,10 +117,12 @@ private:
     cGUIDT<gcLoadingScreenRecord> m_loadingScreen; // the job: this loading screen
     cGUIDT<gcRegion> m_regions[kNumRegions]; // the job: these regions
     cGUIDT<gcStreamedCinematicRecord> m_streamedCinematic; // the job: this cinematic
+    gcObjectLoad m_objects[gcObjectLoad::kMaxObjects]; // the job: these objects, into the map
     gcMap* m_pLoadedMap = nullptr; // not owned: the map's pool holds it
     gcRegion* m_pLoadedRegions[kNumRegions] = {};
     gcStreamedCinematic* m_pLoadedStreamedCinematic = nullptr;
     gcUIDialog* m_pDialog = nullptr; // the loading screen's dialog, opened for the job
+    int32_t m_nObjects = 0; // used entries of m_objects
     int32_t m_nRegionSlots[kNumRegions] = {-1, -1};
     bool m_bError = false; // written by the thread: the job failed
     bool m_bCancel = false; // a region request came while another region load was pending

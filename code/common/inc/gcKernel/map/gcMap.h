@@ -9,13 +9,16 @@
 // slots' pools while the main thread runs frames that leave the slots alone
 // (gcBackgroundLoader).
 //
-// Its run, update and drawing are gcMapRun.cpp; its region sets gcMapRegionSets.cpp; its two
-// region slots and the streaming of regions into them gcMapRegions.cpp. Not here yet, for
-// the changes that build them: dynamically loaded objects beyond opening and closing a
-// request, replication, and streamed cinematics beyond their flags.
+// Its run, update and drawing are gcMapRun.cpp, its region sets gcMapRegionSets.cpp, its
+// two region slots and the streaming of regions into them gcMapRegions.cpp, its dynamically
+// loaded objects gcMapObjects.cpp, its region state buffer gcMapRegionState.cpp and its
+// replication gcMapReplication.cpp. Not here yet, for the changes that build them: streamed
+// cinematics beyond their flags.
 
+#include "gcKernel/kernel/gcObjectLoad.h"
 #include "gcKernel/map/gcRegionBase.h"
 #include "gcKernel/map/gcRegionSet.h"
+#include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcLightingConfig.h"
@@ -34,6 +37,8 @@
 #include <cstdint>
 
 class cEnum;
+class cInStream;
+class cOutStream;
 class eDecalSystem;
 class eWeatherSystem;
 class gcLoadingScreen;
@@ -50,8 +55,6 @@ public:
     static constexpr unsigned int kOldestVersion = 12;
     static constexpr int kNumRegionSlots = 2;
     static constexpr int kMaxRegions = 400; // GUIDs the region list holds
-    // Frames a streamed region load is expected to take, printed beside the count it took.
-    static constexpr int kRegionLoadFrameBudget = 210;
     // Times the single-region path starts a region that fails before it drops the request.
     static constexpr int kMaxRegionLoadAttempts = 3;
 
@@ -229,14 +232,6 @@ public:
     // Runs the per-frame steps of the map's streamed loads until none is in progress.
     void WaitForBackgroundLoad();
 
-    // Requests that the objects of group be deleted for entity; a request made while one is
-    // requested or running is ignored with a warning.
-    void DeleteDynamicLoadedObjects(int group, const cHandle& entity);
-    int GetObjectDeleteGroup() const { return s_nObjectDeleteGroup; }
-    // Opens a background object load for entity, unless one is open.
-    void LoadObjectBackgroundBegin(const cHandle& entity);
-    // Closes the open object load when nothing was added to it.
-    void LoadObjectBackgroundEnd();
     // The region sets, by group and index; null outside either list.
     int GetNumRegionSetGroups() const { return m_regionSetGroups.GetSize(); }
     gcRegionSetGroup* GetRegionSetGroup(int group) const;
@@ -262,19 +257,106 @@ public:
     // The sets changed: an "Initial Region Set" no set has any more becomes 0.
     void OnRegionSetChanged();
 
+    // Dynamically loaded objects (gcMapObjects.cpp): batches of objects that scripts ask for
+    // by type and GUID, loaded into the map on the loader thread for one of two object groups
+    // whose reference bit each carries, and deleted again group by group. The waiting list
+    // is a static of the class, so a list read from a save game outlives the map it came
+    // from and loads with the next one.
+    using cObjectLoad = gcObjectLoad;
+    static constexpr int kMaxObjectsToLoad = gcObjectLoad::kMaxObjects;
+    static constexpr int kNumObjectGroups = 2;
+    static constexpr uint32_t kObjectGroupMask = 0x200; // group g's reference bit is this << g
+
+    // Opens a background object load for entity, unless one is open.
+    void LoadObjectBackgroundBegin(const cHandle& entity);
+    // Appends {type, guid} for group (0 or 1) to the waiting list and logs it; ignored for an
+    // invalid GUID, a null type, another group, and once the list holds kMaxObjectsToLoad.
+    void LoadObjectBackgroundAdd(int group, const cType* type, const cGUID& guid);
+    // Closes the open object load when nothing was added to it.
+    void LoadObjectBackgroundEnd();
+    // Requests that the objects of group (negative: both) be deleted for entity; a request
+    // made while one is requested or running, or for a group past 1, is ignored with a
+    // warning.
+    void DeleteDynamicLoadedObjects(int group, const cHandle& entity);
+    int GetObjectDeleteGroup() const { return s_nObjectDeleteGroup; }
+    // The per-frame step: the delete phases first; then, unless regions or a streamed
+    // cinematic load, the open batch goes to the loader, or the finished job is taken.
+    void HandleObjectLoading();
+    // The delete step: the first phase (true, in its frame only), then one frame later the
+    // group's objects are freed.
+    bool HandleObjectDelete();
+    // Loads the waiting list at once, waiting for the loader.
+    void HandleObjectLoadingForeground();
+    // At map start: runs "OnObjectLoaded" for each object of a list loaded with the map, and
+    // once more at the end; then empties the waiting list.
+    void OnObjectsLoaded();
+    // Entries are waiting, or the loader runs any job.
+    static bool IsObjectLoading();
+    bool IsDynamicallyLoadedObjectSetToLoad(const cGUID& guid) const;
+    // Whether the map's dynamically loaded entity templates and the waiting list differ.
+    bool DynamicallyLoadedObjectsSetToLoadDiffer() const;
+    static int GetNumObjectsToLoad() { return s_nObjectsToLoad; }
+    static const cObjectLoad* GetObjectsToLoad() { return s_objectsToLoad; }
+    // The save-game lists: the map's dynamically loaded entity templates (count, then type id,
+    // GUID and reference bits of each), and the load-notify entity with the waiting list in
+    // the same form. A reader takes the list whole or, for a count outside 0 to
+    // kMaxObjectsToLoad, an unknown type id, an invalid GUID, reference bits outside the two
+    // groups' or a stream that runs out, logs and changes nothing (false). Reading the
+    // waiting list opens a batch, so the next HandleObjectLoading loads it.
+    void WriteDynamicallyLoadedObjects(cOutStream& stream) const;
+    bool ReadDynamicallyLoadedObjects(cInStream& stream);
+    void WriteDynamicallyLoadedObjectsToLoad(cOutStream& stream) const;
+    bool ReadDynamicallyLoadedObjectsToLoad(cInStream& stream);
+    // Loads count entries of list into the current map, each object once however often it
+    // is listed: its localised texts first, then its file, each with the map pool's allocator
+    // thread-safe; every entry's object gains its reference bits. False when a file could
+    // not be read (its entry stays null) or there is no map. Loader thread, or inside the
+    // map job.
+    static bool LoadObjectList(int count, cObjectLoad* list);
+    // The region state buffer (gcMapRegionState.cpp): the run-time state of each region of
+    // the region list, captured as the region leaves the world and applied as it joins
+    // again; the states are the bytes of the regions' save-game replication, packed one
+    // after another from the buffer's start and found only through the offsets (one per
+    // region of the list, -1 for none). A state's size runs to the next greater offset, or
+    // to the used count for the last one.
+    static constexpr int kRegionStateScratchSize = 32768; // bytes one capture may take
+
     // Every region state offset -1, none of the state buffer used.
     void ResetRegionStates();
-    // The region's run-time state into the state buffer as it leaves the world; true when
-    // nothing needed capturing. Built so far as a stand-in that captures nothing: the state
-    // buffer's capture comes with the map's replication.
+    // The region's state into the buffer, in place of an earlier one (the states after it
+    // move by the difference). True, storing nothing, while the region is out of the world,
+    // on a pure network client or while the map does not run; false, every state kept, for
+    // a region without index or a state that does not fit (the scratch buffer or the state
+    // buffer, which is never filled to its last byte).
     bool CaptureRegionState(gcRegionBase* region);
-    // The region's captured state applied as it joins the world; false when it has none
-    // (the region then starts from its stored data). Built so far as a stand-in that never
-    // finds one.
+    // Of the regions in slot 0 and slot 1.
+    void CaptureRegionStates();
+    // The region's captured state replicated into it as it joins the world; the state stays.
+    // False when it has none (the region then starts from its stored data).
     bool ApplyRegionState(gcRegionBase* region);
+    // Of the regions in slot 0 and slot 1.
+    void ApplyRegionStates();
+    // Bytes of the state of the region list's entry index; -1 for none.
+    int GetRegionStateSize(int index) const;
+    // Removes the region's state; the states after it move down.
+    void ClearRegionState(const cGUIDT<gcRegion>& guid);
+    // The states of the regions of set (negative: every set) of the region-set group; nothing
+    // for a group out of range.
+    void ClearRegionSetState(int group, int set);
     const cArray<int32_t>& GetRegionStateOffsets() const { return m_regionStateOffsets; }
     int32_t GetRegionStateUsed() const { return m_nRegionStateUsed; }
     int GetRegionStateBufferSize() const { return m_regionStateBuffer.GetSize(); }
+
+    // Replication (gcMapReplication.cpp). The region base's records; then, for a save game
+    // only, the region state buffer in a block without a change record (the used count, each
+    // offset plus 1, the used bytes; a restore whose count or offsets do not describe a
+    // packed buffer of the map's size and region list, or whose bytes are missing, is
+    // refused whole with a log line, and the rest of the stream is left unread); then the
+    // variables' values in the first change record. The streamed cinematics, the entities
+    // and the map's network messages take part with their classes.
+    void Replicate(gcReplicationVisitor* visitor) override;
+    // Forgets what the change records sent to connection, so that everything is sent afresh.
+    void ResetNetConnection(int connection);
 
     // The whole life of a running map: start, the map frame loop, the map's end.
     void Run();
@@ -357,6 +439,18 @@ private:
     bool ShouldStepWorld() const;
     void StepWorld();
     void TakeDown();
+    // The entry of the region in the offsets; -1 for none.
+    int GetRegionStateIndex(const gcRegionBase& region) const;
+    // Puts the bytes in as the state of entry index; false, nothing changed, when they do
+    // not fit.
+    bool StoreRegionState(int index, const uint8_t* bytes, int count);
+    void ReplicateRegionStates(gcReplicationVisitor& visitor);
+    // Reads the block into the buffer only once all of it is known to be sound.
+    bool ReadRegionStates(cInStream& stream);
+    void ReplicateVariables(gcReplicationVisitor& visitor);
+    // The reference bits a delete of s_nObjectDeleteGroup clears.
+    static uint32_t ObjectDeleteMask();
+    static void ClearObjectsToLoad();
 
     std::array<gcEvent, kNumEvents> m_events; // each owned by the map, with its name
     gcConfig::gcMapRegionPreset m_preset;
@@ -371,6 +465,7 @@ private:
     cArray<int32_t> m_regionStateOffsets; // per region of the map, into the buffer; -1 none
     cArray<uint8_t> m_regionStateBuffer;
     int32_t m_nRegionStateUsed = 0; // bytes
+    gcReplicationGroup m_variablesRecord; // the first of the map's change records
     gcRegionSetId m_initialRegionSet; // "Initial Region Set"
     gcRegion* m_pLoadedRegions[kNumRegionSlots] = {}; // the contained factories; null: an empty slot
     cStaticMemPool m_regionPools[kNumRegionSlots];
@@ -396,6 +491,7 @@ private:
     mVec3 m_gravity {0.0f, 0.0f, -9.8f}; // metres per second squared
 
     static gcMap* s_pMap;
+    static cObjectLoad s_objectsToLoad[kMaxObjectsToLoad];
     static int s_nObjectsToLoad;
     static int s_nObjectDeleteGroup;
 };

@@ -6,12 +6,13 @@
 // background loader reads it while the main thread waits.
 //
 // Not here yet, for the classes that are not built: the entities, fire detectors and fire
-// volumes joining and leaving the world; the streamed cinematics (their look-ups, creating
-// and loading one, and the pool-reset notice that stops and deletes them: the group array
-// reads and writes, but holds no group until gcStreamedCinematicConfigGroup exists); and
-// replication, which comes with the map's.
+// volumes joining, leaving and replicating (the region's triggers, portals and timers
+// replicate); the streamed cinematics (their look-ups, creating and loading one, and the
+// pool-reset notice that stops and deletes them: the group array reads and writes, but holds
+// no group until gcStreamedCinematicConfigGroup exists).
 
 #include "gcKernel/kernel/gcGameRecords.h"
+#include "gcKernel/net/gcReplicationGroup.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cFactory.h"
@@ -46,7 +47,9 @@ public:
     eWorld* GetWorld() const { return m_pWorld; }
     void SetWorld(eWorld* world) { m_pWorld = world; }
     const cHandleT<eRoomSet>& GetRoomSet() const { return m_roomSet; }
+    void SetRoomSet(const cHandleT<eRoomSet>& roomSet) { m_roomSet = roomSet; } // "RoomSet"
     const cHandleT<eRoomEnvironment>& GetDefaultEnvironment() const { return m_defaultEnvironment; }
+    void SetDefaultEnvironment(const cHandleT<eRoomEnvironment>& environment) { m_defaultEnvironment = environment; }
     const cBaseArray& GetStreamedCinematicGroups() const { return m_streamedCinematicGroups; }
     int GetNumStreamedCinematicConfigGroups() const { return m_streamedCinematicGroups.GetSize(); }
 
@@ -69,14 +72,19 @@ public:
     // Leaves the world: the state is captured first; the pool's timers stop, the navigation
     // meshes, triggers and static instances leave, then the room set. False when not added.
     virtual bool RemoveFromWorld();
-    // The region's run-time state through visitor, written or read by its operation. Built
-    // so far as a stand-in that visits nothing: the region's records come with the map's
-    // replication.
+    // The region's run-time state through visitor, written or read by its operation: one
+    // record each for the triggers' active flags, the room set's portals (an 8-bit count,
+    // then their active flags) and the timers (active flag, length, time alive), objects in
+    // group order. A room set of more than kMaxReplicatedPortals portals is not replicated:
+    // the writer stores a count of 0 and the reader changes no portal, each with a log line;
+    // a stored count that differs from the room set's touches only the portals both have.
     virtual void Replicate(gcReplicationVisitor* visitor);
     // The save-game form of Replicate: the same state.
     virtual void MemCardReplicate(gcReplicationVisitor& visitor) { Replicate(&visitor); }
 
 protected:
+    static constexpr int kRecordInterval = 30; // updates between sends of a changed record
+
     // Calls visit for every object of every group that holds objects of T's type.
     template <class T, class F>
     void ForEachObject(F visit);
@@ -85,6 +93,7 @@ protected:
 
 private:
     static constexpr uint32_t kFlag_AddedWorld = 0x1;
+    static constexpr int kMaxReplicatedPortals = 255; // the count's 8 bits
 
     // What the block holds after the groups, by its version.
     bool ReadFields(cReadBlock& block);
@@ -94,12 +103,20 @@ private:
     // new element i, owned from now on.
     cBase* GetStreamedCinematicGroupAt(int index) const;
     void SetStreamedCinematicGroupAt(int index, cBase* group);
+    void ReplicateTriggers(gcReplicationVisitor& visitor);
+    void ReplicatePortals(gcReplicationVisitor& visitor);
+    void ReplicateTimers(gcReplicationVisitor& visitor);
 
     uint32_t m_nRegionFlags = 0;
     eWorld* m_pWorld = nullptr; // not owned: the map's
     cHandleT<eRoomSet> m_roomSet;
     cHandleT<eRoomEnvironment> m_defaultEnvironment;
     cBaseArray m_streamedCinematicGroups {this}; // gcStreamedCinematicConfigGroup
+    // The change records of Replicate; the fire detectors' and fire volumes' come with
+    // their classes.
+    gcReplicationGroup m_triggerRecord;
+    gcReplicationGroup m_portalRecord;
+    gcReplicationGroup m_timerRecord;
 };
 
 template <class T, class F>

@@ -40,6 +40,9 @@ public:
     // Appends to list (count entries so far, at most max) every valid region GUID of the
     // sets, set by set, region 0 before 1, not yet in the list.
     void FillRegionList(cGUIDT<gcRegion>* list, int& count, int max) const;
+    // Clears the current map's captured states of both regions of set, or of every set in
+    // order for a negative set; nothing without a map or for a set out of range.
+    void ClearRegionSetState(int set) const;
     // The set's name for the editor's list; "???" for an empty entry.
     void GetRegionSetNameByIndex(int index, char* out) const;
 

@@ -6,10 +6,14 @@
 // twice more after a change, or when forced), acknowledging received state by one checksum
 // byte, forgetting what was sent to a connection, and capturing or restoring a save game.
 // Each group an object visits is one presence bit and, when present, its fields (or one
-// acknowledgement byte). A plain value for one pass; owns neither stream. Main thread only.
+// acknowledgement byte). A block without a record (a null group) keeps no change state: it
+// is written whenever the operation writes data, never acknowledged and never cleared. A
+// plain value for one pass; owns neither stream. Main thread only.
 //
 //   if (cOutStream* out = visitor.BeginWrite(m_group, 30)) { ...write fields...; visitor.EndWrite(); }
 //   if (cInStream* in = visitor.BeginRead(m_group)) { ...read fields...; visitor.EndRead(); }
+//
+// or, for an object that writes and reads the same fields, ReplicateGroup(&m_group, 30, ...).
 
 #include "nwLink/transport/nwConnectionHandle.h"
 
@@ -53,22 +57,43 @@ public:
     bool IsMemoryCardOp() const { return (m_operation & 0x6000u) != 0; }
     bool IsFullReplication() const { return m_bFullReplication; }
 
-    // Opens group for writing: the out stream when the object must write the group's fields
-    // now, null when it must not. minInterval is in updates.
-    cOutStream* BeginWrite(gcReplicationGroup& group, int minInterval);
+    // Opens group (null: a block without a record) for writing: the out stream when the
+    // object must write the group's fields now, null when it must not. minInterval is in
+    // updates.
+    cOutStream* BeginWrite(gcReplicationGroup* group, int minInterval);
+    cOutStream* BeginWrite(gcReplicationGroup& group, int minInterval) { return BeginWrite(&group, minInterval); }
     // Closes the group BeginWrite opened and decides whether its block stays; nothing without
     // an open group.
     void EndWrite();
     // The in stream when the object must read the group's fields now; null when the block is
     // absent, was an acknowledgement (consumed here) or the stream ran out.
-    cInStream* BeginRead(gcReplicationGroup& group);
+    cInStream* BeginRead(gcReplicationGroup* group);
+    cInStream* BeginRead(gcReplicationGroup& group) { return BeginRead(&group); }
     void EndRead() { m_pGroup = nullptr; }
+
+    // One group by the operation: write(cOutStream&) between BeginWrite and EndWrite, or
+    // read(cInStream&) between BeginRead and EndRead; nothing when no stream opens.
+    template <class W, class R>
+    void ReplicateGroup(gcReplicationGroup* group, int minInterval, W&& write, R&& read)
+    {
+        if (IsWriteOp()) {
+            if (cOutStream* const out = BeginWrite(group, minInterval)) {
+                write(*out);
+                EndWrite();
+            }
+        } else if (IsReadOp()) {
+            if (cInStream* const in = BeginRead(group)) {
+                read(*in);
+                EndRead();
+            }
+        }
+    }
 
 private:
     bool HasSlot() const;
-    bool ShouldSend(gcReplicationGroup& group, int minInterval) const;
+    bool ShouldSend(const gcReplicationGroup* group, int minInterval) const;
     void EndAckWrite(int dataStart);
-    void EndDeltaWrite(gcReplicationGroup& group, int dataStart);
+    void EndDeltaWrite(gcReplicationGroup* group, int dataStart);
     // Back to the presence bit before dataStart, which becomes 0: the group counts as absent.
     void Retract(int dataStart);
 

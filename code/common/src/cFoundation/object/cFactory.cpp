@@ -108,12 +108,7 @@ void cFactory::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
             o->OnMemPoolReset(pool, flags);
         }
     }
-    cFactory** const contained = GetContainedFactories(&count);
-    for (int i = 0; i < count; ++i) {
-        if (contained[i] != nullptr) {
-            contained[i]->OnMemPoolReset(pool, flags);
-        }
-    }
+    ForEachContainedFactory([&](cFactory& contained) { contained.OnMemPoolReset(pool, flags); });
 }
 
 cFactory* cFactory::GetParentFactory(const cBase* object)
@@ -224,37 +219,21 @@ void cFactory::ClearVisitedReferences(unsigned int mask)
             groups[i]->ClearVisitedReferences(mask);
         }
     }
-    cFactory** const contained = GetContainedFactories(&count);
-    for (int i = 0; i < count; ++i) {
-        if (contained[i] != nullptr) {
-            contained[i]->ClearVisitedReferences(mask);
-        }
-    }
+    ForEachContainedFactory([&](cFactory& contained) { contained.ClearVisitedReferences(mask); });
 }
 
 void cFactory::MarkForClean(unsigned int mask)
 {
     VisitReferences(mask, nullptr, nullptr, nullptr, 1);
-    int count = 0;
-    cFactory** const contained = GetContainedFactories(&count);
-    for (int i = 0; i < count; ++i) {
-        if (contained[i] != nullptr) {
-            contained[i]->MarkForClean(mask);
-        }
-    }
+    ForEachContainedFactory([&](cFactory& contained) { contained.MarkForClean(mask); });
 }
 
 // The contained factories are cleaned for good whatever the caller checks: their results
 // do not count.
 bool cFactory::DeleteMarkedForClean(unsigned int mask, bool checkOnly)
 {
+    ForEachContainedFactory([&](cFactory& contained) { contained.DeleteMarkedForClean(mask, false); });
     int count = 0;
-    cFactory** const contained = GetContainedFactories(&count);
-    for (int i = 0; i < count; ++i) {
-        if (contained[i] != nullptr) {
-            contained[i]->DeleteMarkedForClean(mask, false);
-        }
-    }
     cGroup** const groups = GetGroups(&count);
     for (int i = 0; i < count; ++i) {
         if (groups[i] != nullptr && !groups[i]->Clean(0, checkOnly)) {

@@ -10,6 +10,8 @@
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cLog.h"
 
+#include <algorithm>
+
 gcBackgroundLoader& gcBackgroundLoader::Get()
 {
     static gcBackgroundLoader s_loader;
@@ -42,6 +44,7 @@ void gcBackgroundLoader::Reset()
     m_pDialog = nullptr;
     m_bError = false;
     m_bCancel = false;
+    ClearObjects();
 }
 
 void gcBackgroundLoader::Run()
@@ -59,6 +62,8 @@ void gcBackgroundLoader::Run()
         m_bError = m_pLoadedMap == nullptr;
     } else if (m_regions[0].IsValid() || m_regions[1].IsValid()) {
         LoadRegions();
+    } else if (m_nObjects > 0) {
+        m_bError = !gcMap::LoadObjectList(m_nObjects, m_objects);
     } else {
         m_bError = true; // a start without a job
     }
@@ -142,6 +147,22 @@ void gcBackgroundLoader::LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadin
     Reset();
     m_map = map;
     RunLoadingLoop();
+}
+
+void gcBackgroundLoader::StartObjectLoad(int count, const gcObjectLoad* list)
+{
+    Reset();
+    m_nObjects = std::clamp(count, 0, gcObjectLoad::kMaxObjects);
+    std::copy_n(list, m_nObjects, m_objects);
+    cLogInfo_("Loading [%i] objects in the background.", m_nObjects);
+    Start();
+}
+
+void gcBackgroundLoader::ClearObjects()
+{
+    std::fill(std::begin(m_objects), std::end(m_objects), gcObjectLoad());
+    m_nObjects = 0;
+    m_bError = false;
 }
 
 void gcBackgroundLoader::WaitForFinish()

@@ -93,6 +93,7 @@ bool gcGame::Run()
 {
     bool loaded = true;
     do {
+        gcViewport::ConstructAll(); // once for the process; later passes only reset them
         cRestartApp(false);
         gcGame* const game = Create();
         if (game == nullptr) {

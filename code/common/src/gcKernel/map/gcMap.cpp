@@ -79,8 +79,6 @@ template class cReflected<gcMap, gcRegionBase>;
 
 bool gcMap::s_bPauseStepMode = false;
 gcMap* gcMap::s_pMap = nullptr;
-int gcMap::s_nObjectsToLoad = 0;
-int gcMap::s_nObjectDeleteGroup = -1;
 
 namespace {
 
@@ -384,7 +382,9 @@ bool gcMap::Load(bool loadRegions)
         return false;
     }
     VisitReferences(GetReferenceMask(), nullptr, nullptr, nullptr, 1);
-    // The objects waiting in the dynamic-object list load here (LoadObjectList).
+    if (s_nObjectsToLoad > 0) {
+        LoadObjectList(s_nObjectsToLoad, s_objectsToLoad);
+    }
     if (!loadRegions) {
         return true;
     }
@@ -401,42 +401,6 @@ bool gcMap::Load(bool loadRegions)
         LoadRegionSet(group, set);
     }
     return true;
-}
-
-void gcMap::DeleteDynamicLoadedObjects(int group, const cHandle& entity)
-{
-    if (GetFlag(kFlag_ObjectDeleteRequested | kFlag_ObjectDeleting)) {
-        cLogWarn_("DeleteDynamicLoadedObjects: Already in progress. Ignoring.");
-        return;
-    }
-    SetFlag(kFlag_ObjectDeleteRequested, true);
-    m_objectDeleteEntity = entity;
-    s_nObjectDeleteGroup = group;
-}
-
-void gcMap::LoadObjectBackgroundBegin(const cHandle& entity)
-{
-    if (GetFlag(kFlag_ObjectLoadOpen)) {
-        return;
-    }
-    m_objectLoadEntity = entity;
-    s_nObjectsToLoad = 0;
-    SetFlag(kFlag_ObjectLoadOpen, true);
-}
-
-void gcMap::LoadObjectBackgroundEnd()
-{
-    if (GetFlag(kFlag_ObjectLoadOpen) && s_nObjectsToLoad == 0) {
-        SetFlag(kFlag_ObjectLoadOpen, false);
-    }
-}
-
-void gcMap::ResetRegionStates()
-{
-    for (int i = 0; i < m_regionStateOffsets.GetSize(); ++i) {
-        m_regionStateOffsets[i] = -1;
-    }
-    m_nRegionStateUsed = 0;
 }
 
 bool gcMap::AddToWorld()

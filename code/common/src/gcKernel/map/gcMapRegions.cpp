@@ -360,7 +360,7 @@ void gcMap::CompleteSingleRegionLoad(gcRegion* region)
     if (region != nullptr) {
         if (!loader.IsLogged()) {
             cLogInfo_("Region [%s] loaded in [%i/%i] frames.", cNameOf(*region).text, int(loader.GetFrameCounter()),
-                      kRegionLoadFrameBudget);
+                      gcBackgroundLoader::kLoadFrameBudget);
         }
         ShowRegion(slot, region);
     }
@@ -397,7 +397,7 @@ void gcMap::HandleMultiRegionLoading(bool force, bool runEvents)
     }
     RemoveRegionsToClear();
     DeleteRegionsToClear();
-    // The dynamically loaded objects waiting to load are loaded here (HandleObjectLoading).
+    HandleObjectLoadingForeground(); // the dynamically loaded objects waiting to load
     cGUIDT<gcRegion> regions[kNumRegionSlots] = {m_regionsToLoad[0], m_regionsToLoad[1]};
     if (regions[0].IsValid() || regions[1].IsValid()) {
         loader.StartRegionLoad(regions, m_slotsToClear);
@@ -445,10 +445,19 @@ void gcMap::HandleNextRegionLoad()
 
 void gcMap::WaitForBackgroundLoad()
 {
-    // The streamed cinematic's and the object loads' steps join here with their classes.
-    while (GetFlag(kFlag_SingleRegionLoading)) {
-        HandleSingleRegionLoading();
-        HandleMultiRegionLoading(false, true);
+    // The streamed cinematic's load (0x8) and its step join here with its class.
+    // A single-region flag without its one pending region has no step that could clear it:
+    // it does not hold the wait.
+    constexpr uint32_t kObjectSteps = kFlag_ObjectLoading | kFlag_ObjectDeleteRequested | kFlag_ObjectDeleting;
+    const auto singleLoading = [&] { return GetFlag(kFlag_SingleRegionLoading) && m_nRegionsToLoad == 1; };
+    while (singleLoading() || GetFlag(kFlag_ObjectLoading)) {
+        if (singleLoading()) {
+            HandleSingleRegionLoading();
+            HandleMultiRegionLoading(false, true);
+        }
+        if (GetFlag(kObjectSteps)) {
+            HandleObjectLoading();
+        }
         cUpdateOS();
         cThread::Yield();
     }

@@ -5,7 +5,7 @@
 // entities and their queued messages, the fire manager and fire particles, cinematics, the
 // interface's dialogs (so no dialog pauses the map), save-game capture and restore, the free
 // camera (so the console's pause-step mode has nothing to act on yet), the map's network
-// messages and replication beyond the player slots.
+// messages.
 
 #include "gcKernel/map/gcMap.h"
 
@@ -124,6 +124,7 @@ void gcMap::TakeDown()
         g_LumoSoundMgr.OnMapEnded();
     }
     gcNetResetReplication(0); // the network reset belongs to the map's end
+    ResetNetConnection(0);
     gcTrigger::SetCurrentWorld(nullptr);
 }
 
@@ -137,7 +138,8 @@ bool gcMap::Update(cTimeValue dt)
     gcNetGame::UpdateNetwork(dt);
     HandleSingleRegionLoading();
     HandleMultiRegionLoading(false, true);
-    // The object and streamed-cinematic loads' steps follow here with their classes.
+    HandleObjectLoading();
+    // The streamed cinematic's load step follows here with its class.
     HandlePaused();
     if (ShouldStepWorld()) {
         StepWorld();
@@ -254,6 +256,7 @@ void gcMap::OnMapStarted()
     if (IsExiting()) {
         return;
     }
+    OnObjectsLoaded();
     if (gcGame* const game = gcGame::Get()) {
         game->ApplyEvent(gcGame::kOnMapStarted);
     }

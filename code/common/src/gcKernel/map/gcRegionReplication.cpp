@@ -1,8 +1,106 @@
-// The run-time state a region replicates (gcRegionBase.h): built so far as the stand-in the
-// map's region states call; the region's records come with the map's replication.
+// The run-time state a region replicates (gcRegionBase.h), for save games and network play.
+// The entities' own replication, which runs first unless the operation is a network one, and
+// the fire detectors' and fire volumes' records, which come before the triggers', are left
+// for their classes.
 
 #include "gcKernel/map/gcRegionBase.h"
 
-void gcRegionBase::Replicate(gcReplicationVisitor*)
+#include "gcKernel/net/gcReplicationVisitor.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
+
+#include "eRuntime/world/ePortal.h"
+#include "eRuntime/world/eRoomSet.h"
+
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/io/cOutStream.h"
+#include "cFoundation/system/cLog.h"
+
+void gcRegionBase::Replicate(gcReplicationVisitor* visitor)
 {
+    ReplicateTriggers(*visitor);
+    ReplicatePortals(*visitor);
+    ReplicateTimers(*visitor);
+}
+
+void gcRegionBase::ReplicateTriggers(gcReplicationVisitor& visitor)
+{
+    visitor.ReplicateGroup(&m_triggerRecord, kRecordInterval,
+        [&](cOutStream& out) { ForEachObject<gcTrigger>([&](gcTrigger& trigger) { out.Write(trigger.IsActive()); }); },
+        [&](cInStream& in) {
+            ForEachObject<gcTrigger>([&](gcTrigger& trigger) {
+                bool active = false;
+                in.Read(active);
+                trigger.Activate(active);
+            });
+        });
+}
+
+void gcRegionBase::ReplicatePortals(gcReplicationVisitor& visitor)
+{
+    const eRoomSet* const roomSet = m_roomSet.Get();
+    const int portals = roomSet != nullptr ? roomSet->GetNumPortals() : 0;
+    const bool replicated = portals <= kMaxReplicatedPortals;
+    const auto refuse = [&](const char* what) {
+        char name[256] = {};
+        GetName(name);
+        cLogError_("gcRegionBase: the room set of [%s] has [%i] portals, more than a state holds; their state is "
+                   "not %s.", name, portals, what);
+    };
+    visitor.ReplicateGroup(&m_portalRecord, kRecordInterval,
+        [&](cOutStream& out) {
+            if (!replicated) {
+                refuse("written");
+            }
+            const int stored = replicated ? portals : 0;
+            out.Write(static_cast<unsigned int>(stored), 8, false);
+            for (int i = 0; i < stored; ++i) {
+                const ePortal* const portal = roomSet->GetPortal(i).Get();
+                out.Write(portal != nullptr && portal->IsActive());
+            }
+        },
+        [&](cInStream& in) {
+            unsigned int stored = 0;
+            in.Read(stored, 8, false);
+            if (!replicated) {
+                refuse("read");
+            }
+            for (int i = 0; i < static_cast<int>(stored); ++i) {
+                bool active = false;
+                in.Read(active);
+                ePortal* const portal = replicated && i < portals ? roomSet->GetPortal(i).Get() : nullptr;
+                if (portal != nullptr) {
+                    portal->Activate(active);
+                }
+            }
+        });
+}
+
+// The time alive stays out of the checksum, so a running timer alone does not make the
+// record count as changed.
+void gcRegionBase::ReplicateTimers(gcReplicationVisitor& visitor)
+{
+    visitor.ReplicateGroup(&m_timerRecord, kRecordInterval,
+        [&](cOutStream& out) {
+            ForEachObject<gcTimer>([&](gcTimer& timer) {
+                out.Write(timer.IsActive());
+                timer.GetLength().Write(out);
+                const bool checksummed = out.PauseCRC();
+                timer.GetTimeAlive().Write(out);
+                out.EnableCRC(checksummed);
+            });
+        },
+        [&](cInStream& in) {
+            ForEachObject<gcTimer>([&](gcTimer& timer) {
+                bool active = false;
+                cTimeValue length;
+                cTimeValue alive;
+                in.Read(active);
+                length.Read(in);
+                alive.Read(in);
+                timer.SetLength(length);
+                timer.SetTimeAlive(alive);
+                timer.Activate(active, false);
+            });
+        });
 }

@@ -96,6 +96,22 @@ void gcRegionSetGroup::FillRegionList(cGUIDT<gcRegion>* list, int& count, int ma
     }
 }
 
+void gcRegionSetGroup::ClearRegionSetState(int set) const
+{
+    gcMap* const map = gcMap::Get();
+    if (map == nullptr) {
+        return;
+    }
+    const int first = set < 0 ? 0 : set;
+    const int end = set < 0 ? m_regionSets.GetSize() : set + 1;
+    for (int i = first; i < end; ++i) {
+        const gcRegionSet* const regionSet = GetRegionSet(i);
+        for (int r = 0; regionSet != nullptr && r < gcRegionSet::kNumRegions; ++r) {
+            map->ClearRegionState(regionSet->GetRegion(r));
+        }
+    }
+}
+
 void gcRegionSetGroup::GetRegionSetNameByIndex(int index, char* out) const
 {
     if (const gcRegionSet* const set = GetRegionSet(index)) {

@@ -50,12 +50,12 @@ bool gcReplicationVisitor::HasSlot() const
     return gcReplicationGroup::HasSlot(m_nConnection);
 }
 
-cOutStream* gcReplicationVisitor::BeginWrite(gcReplicationGroup& group, int minInterval)
+cOutStream* gcReplicationVisitor::BeginWrite(gcReplicationGroup* group, int minInterval)
 {
     if (m_operation == NetClear) {
-        if (HasSlot()) {
-            group.m_nChecksum[m_nConnection] = 0;
-            group.m_nStamp[m_nConnection] = 0;
+        if (group != nullptr && HasSlot()) {
+            group->m_nChecksum[m_nConnection] = 0;
+            group->m_nStamp[m_nConnection] = 0;
         }
         return nullptr;
     }
@@ -64,36 +64,39 @@ cOutStream* gcReplicationVisitor::BeginWrite(gcReplicationGroup& group, int minI
     }
     const bool send = ShouldSend(group, minInterval);
     if (send && m_operation == NetWriteAck) {
-        group.m_nStamp[m_nConnection] = gcReplicationGroup::Now();
+        group->m_nStamp[m_nConnection] = gcReplicationGroup::Now();
     }
     m_pOut->Write(send);
     if (!send) {
         return nullptr;
     }
-    m_pGroup = &group;
+    m_pGroup = group;
     m_nDataStart = m_pOut->GetCurrentOffset();
     m_pOut->EnableCRC(true);
     m_pOut->ResetCRC();
     return m_pOut;
 }
 
-bool gcReplicationVisitor::ShouldSend(gcReplicationGroup& group, int minInterval) const
+// A block without a record has nothing to acknowledge and no change to wait for.
+bool gcReplicationVisitor::ShouldSend(const gcReplicationGroup* group, int minInterval) const
 {
     if (m_operation == NetWriteAck) {
-        return HasSlot() && gcReplicationGroup::Elapsed(group.m_nStamp[m_nConnection]) > kAckQuietUpdates;
+        return group != nullptr && HasSlot()
+            && gcReplicationGroup::Elapsed(group->m_nStamp[m_nConnection]) > kAckQuietUpdates;
     }
-    if (m_operation != NetWriteDelta || m_bFullReplication || !HasSlot() || group.m_nChecksum[m_nConnection] == 0) {
+    if (m_operation != NetWriteDelta || group == nullptr || m_bFullReplication || !HasSlot()
+        || group->m_nChecksum[m_nConnection] == 0) {
         return true;
     }
     const int c = m_nConnection;
-    if (gcReplicationGroup::Elapsed(group.m_nStamp[c]) < minInterval) {
+    if (gcReplicationGroup::Elapsed(group->m_nStamp[c]) < minInterval) {
         return false;
     }
     // Already serialised in this very update for a connection that holds the same checksum.
-    const int last = group.m_nLastConnection;
+    const int last = group->m_nLastConnection;
     const bool unchangedElsewhere = gcReplicationGroup::HasSlot(last)
-        && group.m_nStamp[last] == gcReplicationGroup::Now() && group.m_nChecksum[last] == group.m_nChecksum[c];
-    return !(unchangedElsewhere && group.m_nRepeat[c] <= 0);
+        && group->m_nStamp[last] == gcReplicationGroup::Now() && group->m_nChecksum[last] == group->m_nChecksum[c];
+    return !(unchangedElsewhere && group->m_nRepeat[c] <= 0);
 }
 
 void gcReplicationVisitor::EndWrite()
@@ -102,13 +105,13 @@ void gcReplicationVisitor::EndWrite()
     const int dataStart = m_nDataStart;
     m_pGroup = nullptr;
     m_nDataStart = -1;
-    if (m_pOut == nullptr || dataStart < 0 || group == nullptr) {
+    if (m_pOut == nullptr || dataStart < 0) {
         return;
     }
     if (m_operation == NetWriteAck) {
         EndAckWrite(dataStart);
     } else if (m_operation == NetWriteDelta) {
-        EndDeltaWrite(*group, dataStart);
+        EndDeltaWrite(group, dataStart);
     }
     m_pOut->EnableCRC(false);
 }
@@ -126,29 +129,33 @@ void gcReplicationVisitor::EndAckWrite(int dataStart)
     m_pOut->SetDirty(true);
 }
 
-void gcReplicationVisitor::EndDeltaWrite(gcReplicationGroup& group, int dataStart)
+void gcReplicationVisitor::EndDeltaWrite(gcReplicationGroup* group, int dataStart)
 {
+    if (group == nullptr) {
+        m_pOut->SetDirty(true);
+        return;
+    }
     const uint16_t checksum = static_cast<uint16_t>(m_pOut->GetCRC());
     const int c = m_nConnection;
-    if (HasSlot() && !m_bFullReplication && group.m_nRepeat[c] <= 0 && checksum == group.m_nChecksum[c]) {
+    if (HasSlot() && !m_bFullReplication && group->m_nRepeat[c] <= 0 && checksum == group->m_nChecksum[c]) {
         Retract(dataStart);
     } else {
         if (HasSlot()) {
-            if (checksum != group.m_nChecksum[c]) {
-                group.m_nChecksum[c] = checksum;
-                group.m_nRepeat[c] = 2;
-            } else if (group.m_nRepeat[c] > 0) {
-                --group.m_nRepeat[c];
+            if (checksum != group->m_nChecksum[c]) {
+                group->m_nChecksum[c] = checksum;
+                group->m_nRepeat[c] = 2;
+            } else if (group->m_nRepeat[c] > 0) {
+                --group->m_nRepeat[c];
             }
             if (m_bFullReplication) {
-                group.m_nRepeat[c] = 0;
+                group->m_nRepeat[c] = 0;
             }
         }
         m_pOut->SetDirty(true);
     }
     if (HasSlot()) {
-        group.m_nStamp[c] = gcReplicationGroup::Now();
-        group.m_nLastConnection = static_cast<uint8_t>(c);
+        group->m_nStamp[c] = gcReplicationGroup::Now();
+        group->m_nLastConnection = static_cast<uint8_t>(c);
     }
 }
 
@@ -158,7 +165,7 @@ void gcReplicationVisitor::Retract(int dataStart)
     m_pOut->Write(false);
 }
 
-cInStream* gcReplicationVisitor::BeginRead(gcReplicationGroup& group)
+cInStream* gcReplicationVisitor::BeginRead(gcReplicationGroup* group)
 {
     if (m_pIn == nullptr) {
         return nullptr;
@@ -171,18 +178,18 @@ cInStream* gcReplicationVisitor::BeginRead(gcReplicationGroup& group)
     if (m_operation == NetReadAck) {
         unsigned int byte = 0;
         m_pIn->Read(byte, kAckBits, false);
-        if (HasSlot() && !m_pIn->HasBufferOverflowed()) {
-            const uint16_t stored = group.m_nChecksum[m_nConnection];
+        if (group != nullptr && HasSlot() && !m_pIn->HasBufferOverflowed()) {
+            const uint16_t stored = group->m_nChecksum[m_nConnection];
             const unsigned int expected = m_bLowChecksumByte ? (stored & 0xFF00u) | byte : (stored & 0x00FFu) | byte << 8;
             if (expected != stored) {
-                group.m_nChecksum[m_nConnection] = 0;
+                group->m_nChecksum[m_nConnection] = 0;
             }
         }
         return nullptr;
     }
-    if (m_operation == NetRead && HasSlot()) {
-        group.m_nStamp[m_nConnection] = gcReplicationGroup::Now();
+    if (m_operation == NetRead && group != nullptr && HasSlot()) {
+        group->m_nStamp[m_nConnection] = gcReplicationGroup::Now();
     }
-    m_pGroup = &group;
+    m_pGroup = group;
     return m_pIn;
 }

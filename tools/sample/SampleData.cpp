@@ -1,0 +1,140 @@
+// emSampleData: writes the sample data the game starts on into a data folder, with the
+// system's own writers, and loads back what start-up and the game loop read of it: the game
+// configuration (GUID (1, 1) in "Configurations", "cfg") with the defaults but PNG images;
+// the game object (GUID (1, 1) in "Games", "gam"), listing the three maps and naming the
+// front map its "Initial Map"; the empty front map, the play map and the CI map, the play map
+// with its objects and images beside it (sample/SampleMapWriter.h, sample/SampleLayout.h).
+//
+// Usage: emSampleData <data folder>. Exits 1 when a file cannot be written or does not load.
+
+#include "sample/SampleFiles.h"
+#include "sample/SampleLayout.h"
+#include "sample/SampleMapWriter.h"
+
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/settings/gcConfiguration.h"
+
+#include "eRuntime/system/eConfigBase.h"
+
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/text/cStr.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// A map to write: its GUID, its name, and what it holds beside the empty map's parts.
+struct MapFile {
+    cGUID guid;
+    const char* name;
+    bool playScene;
+    bool quitTimer;
+};
+
+// In the order of the game's "Maps".
+constexpr MapFile kMaps[] = {
+    {sample::kFrontMap, "Front Map", false, false},
+    {sample::kPlayMap, "Play Map", true, false},
+    {sample::kCiMap, "CI Map", true, true},
+};
+static_assert(kMaps[sample::kPlayMapIndex].guid == sample::kPlayMap);
+static_assert(kMaps[sample::kCiMapIndex].guid == sample::kCiMap);
+
+// The configuration start-up loads: the current platform's defaults, with the images the
+// sample textures are made of.
+bool WriteConfiguration()
+{
+    gcConfiguration* const configuration = gcConfiguration::Create();
+    if (configuration == nullptr) {
+        return false;
+    }
+    configuration->GetEngineConfig()->SetImageFileFormat(eConfigBase::kPNG);
+    const bool saved = sample::SaveObject(*configuration);
+    gcConfiguration::Uninitialize();
+    if (!saved) {
+        return false;
+    }
+    if (!gcConfiguration::Initialize()) {
+        cLogError_("emSampleData: the configuration does not load.");
+        gcConfiguration::Uninitialize();
+        return false;
+    }
+    return true; // current for what follows
+}
+
+bool WriteMap(gcGame& game, const MapFile& file)
+{
+    gcMap* const map = game.CreateMap(cGUIDT<gcMap>(file.guid), gcConfig::kWithoutRegions);
+    if (map == nullptr) {
+        return false;
+    }
+    map->SetName(file.name);
+    sample::SampleMapWriter writer(*map);
+    bool written = (!file.playScene || writer.AddPlayScene()) && (!file.quitTimer || writer.AddQuitTimer(sample::kCiFrames))
+        && writer.Save();
+    gcGame::DeleteMap();
+    if (written && game.LoadMap(cGUIDT<gcMap>(file.guid), true) == nullptr) {
+        cLogError_("emSampleData: the map [%s] does not load.", file.name);
+        written = false;
+    }
+    gcGame::DeleteMap();
+    return written;
+}
+
+// The game object start-up loads, listing the maps; its pools take their sizes from the
+// configuration, which is current while it is written.
+bool WriteGame(gcGame& game)
+{
+    cArray<cGUIDT<gcMap>> maps;
+    for (const MapFile& map : kMaps) {
+        maps.SetSize(maps.GetSize() + 1, cGUIDT<gcMap>(map.guid));
+    }
+    game.SetMaps(maps);
+    game.SetInitialMap(cGUIDT<gcMap>(sample::kFrontMap));
+    if (!sample::SaveObject(game)) {
+        return false;
+    }
+    gcGame::DeleteGame();
+    gcGame* const loaded = gcGame::Create();
+    if (loaded == nullptr || !loaded->Load() || loaded->GetInitialMap() != cGUIDT<gcMap>(sample::kFrontMap)) {
+        cLogError_("emSampleData: the game object [Games/%08X%08X.gam] does not load back.", gcGame::kGUID.word0,
+                   gcGame::kGUID.word1);
+        return false;
+    }
+    return true;
+}
+
+bool WriteGameAndMaps()
+{
+    gcGame* const game = gcGame::Create();
+    bool written = game != nullptr;
+    for (const MapFile& map : kMaps) {
+        written = written && WriteMap(*game, map);
+    }
+    written = written && WriteGame(*game);
+    gcGame::Destroy();
+    gcGame::DeleteGame();
+    return written;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: emSampleData <data folder>\n");
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
+    cFileSystem::EnableBackups(false);
+    cFile::SetDataDirectory(argv[1]);
+    const bool written = WriteConfiguration() && WriteGameAndMaps();
+    gcConfiguration::Uninitialize();
+    return written ? 0 : 1;
+}

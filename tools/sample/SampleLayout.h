@@ -1,0 +1,87 @@
+#pragma once
+
+// The sample data's fixed facts, in one place: the GUID of every object the sample-data tool
+// writes, the play map's layout and the base colours of its images, and the frames the CI
+// map runs. The tool builds from them; the CI map's test checks the game's frame against
+// them. The layout is made for the default camera of a viewport, which stands at the world's
+// origin looking along +y with +z up (there are no camera modes yet).
+
+#include "cFoundation/system/cGUID.h"
+
+#include <cstdint>
+
+namespace sample {
+
+// The maps of the game object, in the order of its "Maps" list: the front map is the game's
+// "Initial Map"; `/map 1` starts the play map, `/map 2` the CI map.
+inline constexpr cGUID kFrontMap {0x100, 1};
+inline constexpr cGUID kPlayMap {0x100, 2};
+inline constexpr cGUID kCiMap {0x100, 3};
+inline constexpr int kPlayMapIndex = 1;
+inline constexpr int kCiMapIndex = 2;
+
+// The play map's objects; the CI map holds the same ones and its own two.
+namespace guid {
+inline constexpr cGUID kConcreteTexture {0x101, 1};
+inline constexpr cGUID kWoodTexture {0x101, 2};
+inline constexpr cGUID kCrateTexture {0x101, 3};
+inline constexpr cGUID kSkyTexture {0x101, 4};
+inline constexpr cGUID kConcreteMaterial {0x102, 1};
+inline constexpr cGUID kWoodMaterial {0x102, 2};
+inline constexpr cGUID kCrateMaterial {0x102, 3};
+inline constexpr cGUID kSkyMaterial {0x102, 4};
+inline constexpr cGUID kRoomMaterialSet {0x103, 1};
+inline constexpr cGUID kCrateMaterialSet {0x103, 2};
+inline constexpr cGUID kSkyMaterialSet {0x103, 3};
+inline constexpr cGUID kRoomMesh {0x104, 1};
+inline constexpr cGUID kCrateMesh {0x104, 2};
+inline constexpr cGUID kSkyMesh {0x104, 3};
+inline constexpr cGUID kRoomModel {0x105, 1};
+inline constexpr cGUID kCrateModel {0x105, 2};
+inline constexpr cGUID kSkyModel {0x105, 3};
+inline constexpr cGUID kSky {0x106, 1};
+inline constexpr cGUID kEnvironment {0x107, 1};
+inline constexpr cGUID kRoom {0x108, 1};
+inline constexpr cGUID kRoomSet {0x109, 1};
+inline constexpr cGUID kRoomInstance {0x10A, 1};
+inline constexpr cGUID kCrate {0x10B, 1};
+inline constexpr cGUID kStartPoint {0x10C, 1};
+// The CI map's own.
+inline constexpr cGUID kFrameCount {0x10D, 1};
+inline constexpr cGUID kQuitTimer {0x10E, 1};
+} // namespace guid
+
+// A point in world space, metres.
+struct Point {
+    float x;
+    float y;
+    float z;
+};
+
+// The room: a box around the camera, its static model (unrotated, at the world's origin) a
+// concrete floor of kTileSize tiles at kFloorHeight, the camera's eye height below it, with a
+// flat wooden patch lying on it.
+inline constexpr Point kRoomMin {-12.0f, -4.0f, -4.0f};
+inline constexpr Point kRoomMax {12.0f, 34.0f, 10.0f};
+inline constexpr float kFloorHeight = -1.6f;
+inline constexpr float kTileSize = 2.0f;
+inline constexpr Point kPatchMin {-3.5f, 6.0f, kFloorHeight + 0.01f}; // the patch's near left corner
+inline constexpr float kPatchSize = 3.0f;
+inline constexpr float kPatchTileSize = 1.5f;
+// The crate: a cube of kCrateHalfSize about kCrateCentre, standing on the floor.
+inline constexpr float kCrateHalfSize = 0.5f;
+inline constexpr Point kCrateCentre {1.6f, 7.0f, kFloorHeight + kCrateHalfSize};
+// The sky: a box of kSkyHalfSize about its viewer, seen from inside.
+inline constexpr float kSkyHalfSize = 50.0f;
+
+// The images' base colours, 0xRRGGBB; each image varies its brightness about it, not its hue.
+inline constexpr uint32_t kConcreteColour = 0x969692;
+inline constexpr uint32_t kWoodColour = 0xAA6E3C;
+inline constexpr uint32_t kCrateColour = 0x608240;
+inline constexpr uint32_t kSkyColour = 0x6EA0DC;
+
+// The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
+inline constexpr int kCiFrames = 150;
+inline constexpr const char* kCiLogLine = "CI map: quitting after its map frames";
+
+} // namespace sample

@@ -1,0 +1,62 @@
+#pragma once
+
+// SampleMapWriter: fills one map with the sample data's objects, in the map's own groups and
+// pool, with the system's own classes, and writes them with their own writers: each object of
+// an external type into a file of its own, the rest inside the map's file. The layout and
+// every GUID come from SampleLayout.h; the images are written beside the textures. Main
+// thread; the map outlives the writer.
+
+#include "cFoundation/system/cGUID.h"
+
+#include <vector>
+
+class cMemPool;
+class cObject;
+class eTextureMap;
+class gcEvent;
+class gcExpression;
+class gcMap;
+
+namespace sample {
+
+enum class Image;
+
+class SampleMapWriter {
+public:
+    explicit SampleMapWriter(gcMap& map);
+
+    // The play map: one room (its concrete floor with a wooden patch, its environment and
+    // sky and a flat ambient light), a crate, the point the camera starts at, and the map's
+    // events. False when a part cannot be made.
+    bool AddPlayScene();
+    // The CI map's own: a frame count and a timer, started with the map, that counts its
+    // updates and after frames of them logs the count and quits. False when a part cannot
+    // be made.
+    bool AddQuitTimer(int frames);
+
+    // The images, the objects of external types and then the map; false (logged) when a file
+    // cannot be written.
+    bool Save() const;
+
+private:
+    // A new object of T in the map's group, with guid and name; null when the pool is full.
+    template <class T>
+    T* Add(int group, const cGUID& guid, const char* name);
+    // expression at the end of event's action list.
+    static void Append(gcEvent& event, gcExpression* expression);
+    // A log statement of message, and of number when given, at the end of event's list.
+    void AddLog(gcEvent& event, const char* message, gcExpression* number = nullptr) const;
+
+    // A texture map and the image its file names.
+    struct ImageFile {
+        const eTextureMap* texture;
+        Image image;
+    };
+
+    gcMap& m_map;
+    cMemPool* m_pool;
+    std::vector<cObject*> m_externals; // in the order they were added
+    std::vector<ImageFile> m_images;
+};
+
+} // namespace sample
