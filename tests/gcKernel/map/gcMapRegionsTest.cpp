@@ -323,16 +323,21 @@ TEST_F(gcMapRegionsTest, APairRequestedDuringALoadWaitsForIt)
     EXPECT_EQ(Slots(), std::make_pair(1u, 4u));
 }
 
-// A region that never loads is started a bounded number of times, then dropped: its slot
-// stays empty and the request ends.
+// A region that never loads stays missing in the two-region path; in the single-region path
+// it is started a bounded number of times, then dropped: its slot stays empty and the
+// request ends.
 TEST_F(gcMapRegionsTest, ARegionThatFailsIsRetriedABoundedNumberOfTimesThenDropped)
 {
+    ASSERT_TRUE(Request(k7, true));
+    m_map.HandleMultiRegionLoading(false, true);
+    EXPECT_EQ(Slots(), std::make_pair(0u, 0u));
+    EXPECT_FALSE(gcBackgroundLoader::Get().HasError()) << "its error goes with its results";
     ASSERT_TRUE(Request(k7));
     RunSingleFrames();
     EXPECT_EQ(Slots(), std::make_pair(0u, 0u));
     EXPECT_EQ(LogCount("Region now loading...."), gcMap::kMaxRegionLoadAttempts);
     EXPECT_EQ(LogCount("attempts; the request is dropped."), 1);
-    EXPECT_EQ(LogCount("Log: post"), 1);
+    EXPECT_EQ(LogCount("Log: post"), 2);
     EXPECT_FALSE(m_map.GetFlag(gcMap::kFlag_SingleRegionLoading));
     EXPECT_FALSE(gcBackgroundLoader::Get().HasError());
     ASSERT_TRUE(Request(k6)); // the next request starts afresh

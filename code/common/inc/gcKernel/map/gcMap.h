@@ -425,6 +425,9 @@ private:
     void ShowRegion(int slot, gcRegion* region);
     // Nothing pending: no regions to load, no slots to clear.
     void ClearPendingRegionLoad();
+    // A load is done: nothing pending, and the loader's results, error and frame count are
+    // taken.
+    void EndRegionLoad();
     // The single-region path's last step: the loaded region (if any) shown in the first slot
     // to clear, the pending load cleared, the events run, the queued request started.
     void CompleteSingleRegionLoad(gcRegion* region);

@@ -283,6 +283,15 @@ void gcMap::ClearPendingRegionLoad()
     }
 }
 
+void gcMap::EndRegionLoad()
+{
+    ClearPendingRegionLoad();
+    gcBackgroundLoader& loader = gcBackgroundLoader::Get();
+    loader.ClearLoadedRegions();
+    loader.ClearError(); // of a region that stays missing
+    loader.SetFrameCounter(0);
+}
+
 void gcMap::RemoveRegionsToClear()
 {
     for (int i = 0; i < m_nSlotsToClear; ++i) {
@@ -364,9 +373,7 @@ void gcMap::CompleteSingleRegionLoad(gcRegion* region)
         }
         ShowRegion(slot, region);
     }
-    ClearPendingRegionLoad();
-    loader.ClearLoadedRegions();
-    loader.SetFrameCounter(0);
+    EndRegionLoad();
     SetFlag(kFlag_SingleRegionLoading, false);
     if (gcRegion* const shown = GetLoadedRegion(slot)) {
         shown->GetOnRegionLoaded().Apply();
@@ -412,9 +419,7 @@ void gcMap::HandleMultiRegionLoading(bool force, bool runEvents)
             shown[m_slotsToClear[i]] = region;
         }
     }
-    ClearPendingRegionLoad();
-    loader.ClearLoadedRegions();
-    loader.SetFrameCounter(0);
+    EndRegionLoad();
     SetFlag(kFlag_ForegroundRegionLoad, false);
     if (runEvents) {
         for (gcRegion* const region : shown) {
