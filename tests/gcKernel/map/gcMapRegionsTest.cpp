@@ -289,6 +289,16 @@ TEST_F(gcMapRegionsTest, ARegionNoSetNamesIsNeverLoaded)
     EXPECT_FALSE(m_map.LoadRegionsBackground(unknown, nullptr, nullptr, false, false));
 }
 
+// A pair that names one region twice (a save game's or a message's) loads it once.
+TEST_F(gcMapRegionsTest, APairNamingARegionTwiceLoadsItOnce)
+{
+    const cGUIDT<gcRegion> pair[2] = {Guid(4), Guid(4)};
+    ASSERT_TRUE(m_map.LoadRegionsBackground(pair, nullptr, nullptr, false, false));
+    EXPECT_FALSE(m_map.GetFlag(gcMap::kFlag_ForegroundRegionLoad)) << "one region: the single path";
+    RunSingleFrames();
+    EXPECT_EQ(Slots(), std::make_pair(4u, 0u));
+}
+
 // A set request during a load waits in the queue and starts once the load is done; a later
 // one takes its place.
 TEST_F(gcMapRegionsTest, ASetRequestedDuringALoadIsQueuedAndALaterOneReplacesIt)
