@@ -1878,6 +1878,7 @@ int main(int argc, char** argv)
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
+    WriteRegionFileSeeds(SeedFolder(root, "regionFile"));
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     WriteMapReplicationSeeds(SeedFolder(root, "mapReplication"));
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));

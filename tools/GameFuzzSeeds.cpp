@@ -1,8 +1,9 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
-// offline storefront's account file, the game object's and the map's files, empty and filled;
-// the viewport's and the interface's blocks; the room and static instances; the profile files;
-// the map's save-game state and its lists of dynamically loaded objects.
+// offline storefront's account file, the game object's, the map's and a region's files, empty
+// and filled, and a region's old blocks; the viewport's and the interface's blocks; the room
+// and static instances; the profile files; the map's save-game state and its lists of
+// dynamically loaded objects.
 
 #include "SeedFolder.h"
 
@@ -11,6 +12,7 @@
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/map/gcRegion.h"
 #include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
@@ -32,9 +34,11 @@
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
 #include "eRuntime/system/eMemCard.h"
+#include "eRuntime/world/eRoomEnvironment.h"
 
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/io/cOutStream.h"
+#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cManager.h"
@@ -287,6 +291,108 @@ void WriteMapFileSeeds(const SeedFolder& seeds)
         WriteObjectSeeds(seeds, *map, filled);
         gcGame::DeleteMap();
     }
+    delete game;
+    gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
+    gcConfiguration::Uninitialize();
+}
+
+namespace {
+
+const cGUIDT<gcRegion> kSeedRegion(cGUID(0x5E, 1));
+
+// Events that log, a timer that starts with the region, a trigger, a static instance
+// without template, a room instance, and an environment that is the region's default.
+void FillRegion(gcRegion& region)
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(&region);
+    region.SetName("Seed Region");
+    for (gcEvent* event : {&region.GetOnRegionLoaded(), &region.GetOnRegionUnloading()}) {
+        gcDoLog* const log = gcDoLog::New(pool, event);
+        log->SetMessage("region event");
+        event->GetExpressions().AddExpression(log);
+    }
+    cGroup* const timers = region.GetGroup(gcRegion::kTimers);
+    gcTimer* const timer = gcTimer::New(pool, timers);
+    timers->AddObject(timer, cGUID(0x5E, 10), false, true);
+    timer->SetFlag(gcTimer::kFlag_InitiallyActive, true);
+    cGroup* const triggers = region.GetGroup(gcRegion::kTriggers);
+    triggers->AddObject(gcTrigger::New(pool, triggers), cGUID(0x5E, 11), false, true);
+    cGroup* const statics = region.GetGroup(gcRegion::kStaticInstances);
+    statics->AddObject(gcStaticInstance::New(pool, statics), cGUID(0x5E, 12), false, true);
+    cGroup* const rooms = region.GetGroup(gcRegion::kRoomInstances);
+    rooms->AddObject(gcRoomInstance::New(pool, rooms), cGUID(0x5E, 13), false, true);
+    cGroup* const environments = region.GetGroup(gcRegion::kRoomEnvironments);
+    eRoomEnvironment* const environment = eRoomEnvironment::New(pool, environments);
+    environments->AddObject(environment, cGUID(0x5E, 14), false, true);
+    region.GetProperties()->FindProperty("Default Environment")->SetValue(region,
+        cHandleT<eRoomEnvironment>(environment));
+}
+
+// The region's block of an old version pair, by hand: the region base of baseVersion (the
+// factory block, the group slots, then what that version stores: the old object list of
+// version 3 holding one event, the room set from 4, the default environment from 5, and
+// the empty record list of the one old streamed cinematic group), then "OnRegionLoaded"
+// and, from region version 4, "OnRegionUnloading".
+void WriteOldRegionBlock(cFile& file, gcRegion& region, unsigned int version, unsigned int baseVersion)
+{
+    cWriteBlock block(file, version);
+    {
+        cWriteBlock base(file, baseVersion);
+        region.cFactory::Write(file);
+        int count = 0;
+        cGroup** const groups = region.GetGroups(&count);
+        base.Write(static_cast<unsigned int>(count));
+        for (int i = 0; i < count; ++i) {
+            base.Write(static_cast<unsigned char>(1));
+            base.Write(static_cast<unsigned int>(groups[i]->GetType()->GetTypeId()));
+            groups[i]->Write(file);
+        }
+        if (baseVersion == 3) {
+            base.Write(1u);
+            base.WriteBase(&region.GetOnRegionLoaded());
+        }
+        if (baseVersion >= 4) {
+            region.GetRoomSet().Write(base);
+        }
+        if (baseVersion >= 5) {
+            region.GetDefaultEnvironment().Write(base);
+        }
+        base.Write(0u);
+    }
+    region.GetOnRegionLoaded().Write(file);
+    if (version >= 4) {
+        region.GetOnRegionUnloading().Write(file);
+    }
+}
+
+} // namespace
+
+void WriteRegionFileSeeds(const SeedFolder& seeds)
+{
+    if (gcConfiguration::Create() == nullptr ||
+        !gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(8 * 1024 * 1024, nullptr)) {
+        return;
+    }
+    gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+    gcMap* const map = game != nullptr ? game->CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithRegions)
+                                       : nullptr;
+    gcRegion* const region = map != nullptr ? map->CreateRegion(kSeedRegion, 0, true) : nullptr;
+    if (region != nullptr) {
+        WriteObjectSeeds(seeds, *region, false);
+        FillRegion(*region);
+        WriteObjectSeeds(seeds, *region, true);
+        const struct {
+            const char* name;
+            unsigned int version;
+            unsigned int baseVersion;
+        } old[] = {{"block-v3", 3, 3}, {"block-v4", 4, 4}, {"block-v5", 4, 5}};
+        for (const auto& entry : old) {
+            seeds.WriteDataFile(entry.name, [&](cFile& file) {
+                WriteOldRegionBlock(file, *region, entry.version, entry.baseVersion);
+            });
+        }
+    }
+    gcGame::DeleteMap();
     delete game;
     gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
     gcConfiguration::Uninitialize();

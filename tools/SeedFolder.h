@@ -71,6 +71,9 @@ void WriteViewportSeeds(const SeedFolder& seeds);
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
 // A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).
 void WriteMapFileSeeds(const SeedFolder& seeds);
+// A region's data file and its block alone, empty and filled, and its old blocks of versions
+// 3 to 5 (the same file).
+void WriteRegionFileSeeds(const SeedFolder& seeds);
 void WriteProfileFileSeeds(const SeedFolder& seeds);
 // The map's save-game state stream, and its lists of dynamically loaded objects (the same
 // file).

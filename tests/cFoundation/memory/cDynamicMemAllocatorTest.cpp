@@ -296,6 +296,23 @@ TEST_F(cDynamicMemAllocatorTest, ThreadSafeModeKeepsTheRangeConsistent)
     EXPECT_NE(shared.Malloc(WholeRange(shared), 4, __FILE__, __LINE__), nullptr);
 }
 
+// A scope shares the allocator for its life and leaves the mode it found: nested in another
+// scope it keeps it thread-safe.
+TEST_F(cDynamicMemAllocatorTest, AThreadSafeScopeLeavesTheModeItFound)
+{
+    cDynamicMemAllocator shared("Shared", 4096, cMemAllocator::kFlag_Quiet, nullptr);
+    {
+        const cMemThreadSafeScope outer(shared);
+        EXPECT_TRUE(shared.IsThreadSafe());
+        {
+            const cMemThreadSafeScope inner(shared);
+            EXPECT_TRUE(shared.IsThreadSafe());
+        }
+        EXPECT_TRUE(shared.IsThreadSafe());
+    }
+    EXPECT_FALSE(shared.IsThreadSafe());
+}
+
 #if defined(EMBERLAKE_VALIDATE)
 // The consistency walk after each operation stops the program at the first broken tag;
 // each case breaks one word of a live block's header by hand, as a stray write would.

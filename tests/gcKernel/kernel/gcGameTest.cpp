@@ -241,7 +241,7 @@ TEST_F(GameTest, TheGameIsTheOneInstanceWithItsNameAndGUID)
 TEST_F(GameTest, NextMapKeepsAGivenInstanceIdAndDrawsAnOddOneForZero)
 {
     gcGame& game = NewGame();
-    const cGUIDT<gcRegionRecord> regions[2] = {cGUIDT<gcRegionRecord>(cGUID(3, 4)), {}};
+    const cGUIDT<gcRegion> regions[2] = {cGUIDT<gcRegion>(cGUID(3, 4)), {}};
     game.SetNextMapToLoad(Map(1), Screen(1), regions, 0x1234);
     EXPECT_EQ(game.GetMapInstanceIdToLoad(), 0x1234u);
     EXPECT_EQ(game.GetMapToLoad(), Map(1));

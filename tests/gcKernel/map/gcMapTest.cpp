@@ -3,6 +3,7 @@
 #include "../kernel/GameTestSupport.h"
 
 #include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
@@ -19,6 +20,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/object/cType.h"
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cLog.h"
@@ -546,4 +548,36 @@ TEST_F(MapTest, AHostedMapStartHoldsTheLobbyFlagOnlyWhileInTheLobby)
     g_NetState = previousState;
     EXPECT_TRUE(s_bLobbyAtEvent);
     EXPECT_FALSE(map.IsInGameLobby());
+}
+
+TEST_F(MapTest, TheMapsRecordsStandInFourChainedGroupsWithTheirConditions)
+{
+    gcMap& map = NewMap(gcConfig::kWithRegions);
+    map.AddRegionSetGroup(gcRegionSetGroup::New(PoolOf(map), &map));
+    const cPropertyGroup* const groups = gcMap::Properties();
+    EXPECT_EQ(map.GetProperties(), groups);
+    std::vector<std::string> names;
+    for (const cPropertyGroup* g = groups; g != gcRegionBase::Properties(); g = g->GetParent()) {
+        ASSERT_NE(g, nullptr);
+        names.insert(names.begin(), g->GetName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string> {"General", "Events", "Regions", "Groups"}));
+    const cPropertyDesc* const initialSet = groups->FindProperty("Initial Region Set");
+    const cPropertyDesc* const setGroups = groups->FindProperty("Region Set Groups");
+    ASSERT_NE(initialSet, nullptr);
+    ASSERT_NE(setGroups, nullptr);
+    EXPECT_TRUE(initialSet->IsApplicable(map));
+    EXPECT_TRUE(setGroups->IsApplicable(map));
+    EXPECT_EQ(setGroups->GetCount(map), 1);
+    cBase* event = nullptr;
+    ASSERT_TRUE(groups->FindProperty("OnPlayerJoined")->GetValue(map, event));
+    EXPECT_EQ(event, &map.GetEvent(gcMap::kOnPlayerJoined));
+    cGroup* group = nullptr;
+    ASSERT_TRUE(groups->FindProperty("Engine Resources")->GetValue(map, group, gcMap::kSkies));
+    EXPECT_EQ(group, map.GetGroup(gcMap::kSkies));
+    EXPECT_STREQ(groups->FindProperty("World Gravity")->GetDescription(), "World gravity for map");
+
+    gcMap& bare = NewMap(gcConfig::kWithoutRegions);
+    EXPECT_FALSE(initialSet->IsApplicable(bare));
+    EXPECT_FALSE(setGroups->IsApplicable(bare));
 }

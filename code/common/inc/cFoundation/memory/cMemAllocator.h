@@ -95,3 +95,21 @@ private:
     const char* m_pName; // not owned; a pool's allocator points at the pool's name buffer
     cLock m_lock;
 };
+
+// cMemThreadSafeScope: an allocator in thread-safe mode for the scope's life, and in the mode
+// it had before once the scope ends; for work that shares a pool with another thread for a
+// while (the background loader's). Made and ended on one thread.
+class cMemThreadSafeScope {
+public:
+    explicit cMemThreadSafeScope(cMemAllocator& allocator) : m_allocator(allocator), m_bWasThreadSafe(allocator.IsThreadSafe())
+    {
+        m_allocator.SetThreadSafe(true);
+    }
+    ~cMemThreadSafeScope() { m_allocator.SetThreadSafe(m_bWasThreadSafe); }
+    cMemThreadSafeScope(const cMemThreadSafeScope&) = delete;
+    cMemThreadSafeScope& operator=(const cMemThreadSafeScope&) = delete;
+
+private:
+    cMemAllocator& m_allocator;
+    const bool m_bWasThreadSafe;
+};

@@ -6,12 +6,15 @@
 // resets the job, sets its fields and starts the thread; it reads the results, the error
 // flag and the frame counter only once IsRunning has turned false (the running flag is an
 // atomic the thread clears after the job, so the job's writes are seen by the reader that
-// sees the flag clear). No other lock guards the fields. While a job fills an object, the main thread touches none of it: the loading loop
-// leaves the game's per-frame checks out while the game object loads (gcGame::Update).
+// sees the flag clear). No other lock guards the fields. While a job fills an object, the
+// main thread touches none of it: the loading loop leaves the game's per-frame checks out
+// while the game object loads (gcGame::Update).
 //
-// Built so far: the thread, the job fields, Reset, the game-object job, the map job and the
-// object job. Left for later changes: loading screens, regions, streamed cinematics, and the
-// map's own waits in WaitForFinish.
+// While a region job runs, the allocators of the map's pool and of the region slot's pool are
+// thread-safe: the main thread keeps allocating in the map's pool.
+//
+// Built so far: the thread, the job fields, Reset, the game-object, map, region and object
+// jobs. Left for later changes: loading screens and streamed cinematics.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/kernel/gcObjectLoad.h"
@@ -46,11 +49,17 @@ public:
     void LoadGame();
     // Loads map behind screen in the same way; the caller takes GetLoadedMap() and clears it.
     void LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen);
+    // Starts the region job for region into the map's slot; the caller polls IsRunning and
+    // takes GetLoadedRegion(0). The second form loads up to two regions, each into its slot
+    // (an empty GUID or a negative slot loads nothing for that entry).
+    void StartRegionLoad(const cGUIDT<gcRegion>& region, int slot);
+    void StartRegionLoad(const cGUIDT<gcRegion> (&regions)[kNumRegions], const int32_t (&slots)[kNumRegions]);
     // Resets, copies the first count (at most gcObjectLoad::kMaxObjects) entries of list and
     // starts the thread on them; the poller reads the objects from GetObjects once it is idle.
     void StartObjectLoad(int count, const gcObjectLoad* list);
 
-    // Waits, pumping the operating system and yielding, until the thread is idle.
+    // Waits, pumping the operating system and yielding, until the thread is idle; then the
+    // current map finishes its own streamed loads (gcMap::WaitForBackgroundLoad).
     void WaitForFinish() override;
 
     // True while the current job is the game object's: the main thread leaves the object
@@ -60,13 +69,25 @@ public:
     const cGUIDT<gcMap>& GetMapJob() const { return m_map; }
     // The job's results; read only while the thread is idle.
     bool HasError() const { return m_bError; }
+    void ClearError() { m_bError = false; }
     gcMap* GetLoadedMap() const { return m_pLoadedMap; }
     void ClearLoadedMap() { m_pLoadedMap = nullptr; }
-    // Clears every result; a map left untaken stays the game's current map. Main thread,
-    // while the thread is idle.
+    // The region of entry index of the region job, null when it did not load.
+    gcRegion* GetLoadedRegion(int index) const { return m_pLoadedRegions[index & 1]; }
+    void ClearLoadedRegions() { m_pLoadedRegions[0] = m_pLoadedRegions[1] = nullptr; }
+    // A region request came while another region load was pending.
+    bool IsCancelled() const { return m_bCancel; }
+    void SetCancel() { m_bCancel = true; }
+    // The job's "loaded in" line was logged already.
+    bool IsLogged() const { return m_bLogged; }
+    // Clears every result; a map left untaken stays the game's current map, a region read
+    // but never put in a slot is destroyed. Main thread, while the thread is idle.
     void ClearResults();
+    // The frames a poller counted while the job ran; a poller's own phases while the thread
+    // is idle set it too.
     uint32_t GetFrameCounter() const { return m_nFrameCounter; }
     void CountFrame() { ++m_nFrameCounter; }
+    void SetFrameCounter(uint32_t frames) { m_nFrameCounter = frames; }
     void ResetFrameCounter() { m_nFrameCounter = 0; }
     // The object job's list, its objects filled in; read only while the thread is idle.
     int GetNumObjects() const { return m_nObjects; }
@@ -84,13 +105,17 @@ private:
     // Starts the thread on the job set, runs the loading loop until it is idle, and resets
     // the game's loading and cinematic pools.
     void RunLoadingLoop();
+    // The region job, on the thread: each entry's region found in the map or made in its slot
+    // and read; a region that does not read is destroyed and sets the error flag.
+    void LoadRegions();
+    gcRegion* LoadRegion(gcMap& map, const cGUIDT<gcRegion>& guid, int slot);
 
     uint32_t m_nFrameCounter = 0; // frames the main thread polled while the job ran
     bool m_bLogged = false; // a streamed cinematic's "loaded in" line was logged
     bool m_bLoadGame = false; // the job: the game object
     cGUIDT<gcMap> m_map; // the job: this map
     cGUIDT<gcLoadingScreenRecord> m_loadingScreen; // the job: this loading screen
-    cGUIDT<gcRegionRecord> m_regions[kNumRegions]; // the job: these regions
+    cGUIDT<gcRegion> m_regions[kNumRegions]; // the job: these regions
     cGUIDT<gcStreamedCinematicRecord> m_streamedCinematic; // the job: this cinematic
     gcObjectLoad m_objects[gcObjectLoad::kMaxObjects]; // the job: these objects, into the map
     gcMap* m_pLoadedMap = nullptr; // not owned: the map's pool holds it

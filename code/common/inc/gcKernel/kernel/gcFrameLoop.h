@@ -8,8 +8,8 @@
 // profiler times its update, its draw and its present.
 // Main thread only; the loading loop reads the loader's running flag once a frame.
 //
-// Built so far: the loop, the waiting steps' shared body, the loading loop and the dialog
-// loop; the map's loops are the map's own steps (gcMapRun.cpp). The interface is not built
+// Built so far: the loop, the waiting steps' shared body, the loading, region-load and dialog
+// loops; the map's loops are the map's own steps (gcMapRun.cpp). The interface is not built
 // yet, so no dialog is ever focused or pausing, and a context's dialog is neither updated nor
 // drawn.
 
@@ -41,4 +41,5 @@ void gcWaitingLoopUpdate(const gcModalLoopContext& context, cTimeValue dt);
 // The waiting steps' body: gcWaitingLoopUpdate. False for a null subject; otherwise whether
 // the wait goes on, as each step's condition says.
 bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // subject: the loader
+bool gcRegionLoadLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // subject: the loader
 bool gcDialogLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // while a dialog is focused

@@ -143,17 +143,20 @@ public:
     // The next map: stores the GUIDs and the regions, and the instance id or, for 0, a
     // random odd one; logged.
     void SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
-                          const cGUIDT<gcRegionRecord>* regions, unsigned int instanceId);
+                          const cGUIDT<gcRegion>* regions, unsigned int instanceId);
     // The next map with a region set in place of regions, and a random odd instance id.
     void SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
                                         int regionSetGroup, int regionSet);
     const cGUIDT<gcMap>& GetMapToLoad() const { return m_mapToLoad; }
     const cGUIDT<gcLoadingScreenRecord>& GetLoadingScreenToLoad() const { return m_loadingScreenToLoad; }
     unsigned int GetMapInstanceIdToLoad() const { return m_nMapInstanceIdToLoad; }
-    // The regions and the region set the next map starts with.
-    static const cGUIDT<gcRegionRecord>& GetInitialRegion(int index) { return s_initialRegionsToLoad[index & 1]; }
+    // The regions and the region set the next map starts with; the map's load forgets what
+    // it has taken (gcMap::Load).
+    static const cGUIDT<gcRegion>& GetInitialRegion(int index) { return s_initialRegionsToLoad[index & 1]; }
     static int GetInitialRegionSetGroup() { return s_nInitialRegionSetGroup; }
     static int GetInitialRegionSetIndex() { return s_nInitialRegionSetIndex; }
+    static void ClearInitialRegions() { s_initialRegionsToLoad[0] = s_initialRegionsToLoad[1] = {}; }
+    static void ClearInitialRegionSet() { s_nInitialRegionSetGroup = s_nInitialRegionSetIndex = -1; }
 
     // The designer's lists; each setter of a list empties the value it names when the list no
     // longer holds it.
@@ -183,6 +186,9 @@ public:
     // cinematic buffers disabled. Returns the "Loading/Cinematic" pool.
     cMemPool* ResetLoadingCinematicPools();
     cDynamicMemPool& GetMapPool() { return m_mapPool; }
+    // The "Map Video" and "Map Audio" pools become pool's companions, as they are of the
+    // map's pool and of each region's.
+    void SetMapCompanions(cMemPool& pool);
     cDynamicMemPool* GetMapVideoPool() { return &m_mapVideoPool; }
     cDynamicMemPool* GetMapAudioPool() { return &m_mapAudioPool; }
     cDynamicMemPool* GetCameraBinsPool() { return &m_cameraBinsPool; }
@@ -276,7 +282,7 @@ private:
     gcGameSettings m_settings {this};
 
     static gcGame* s_pGame;
-    static cGUIDT<gcRegionRecord> s_initialRegionsToLoad[2];
+    static cGUIDT<gcRegion> s_initialRegionsToLoad[2];
     static int s_nInitialRegionSetGroup;
     static int s_nInitialRegionSetIndex;
 };

@@ -5,9 +5,8 @@
 // record and manages the record of its type (gcGameRecords.h), so a factory's stored group
 // list keeps its ids and order; it holds nothing until the class comes. Used as cGroup is.
 
+#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cGroup.h"
-
-class cMemPool;
 
 class gcPendingGroup : public cGroup {
 public:
@@ -27,6 +26,16 @@ public:
     // reference-forced flag set on it when forceRefed), else a pending group. Null, logged by
     // the owner's class name, when the pool has no room.
     static cGroup* Create(cMemPool* pool, cBase* owner, const gcSlot& slot, bool forceRefed);
+    // The group of each slot in turn, in the pool that holds owner; each owns its objects
+    // unless their type is external.
+    template <int N>
+    static void CreateAll(cBase* owner, const gcSlot (&slots)[N], cGroup* (&out)[N])
+    {
+        cMemPool* const pool = cMemPool::GetPoolFromPtr(owner);
+        for (int i = 0; i < N; ++i) {
+            out[i] = Create(pool, owner, slots[i], false);
+        }
+    }
 
     const cType* GetType() const override { return m_pGroupType; }
     const cType* GetManagedType() const override { return m_pManagedType; }

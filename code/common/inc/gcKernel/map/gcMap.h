@@ -5,13 +5,15 @@
 // "Map" pool), its seven events, the weather and decal systems, the engine world every region
 // of the map joins, the lighting settings and the two region pools, and holds the map's state
 // flags. At most one exists at a time (Get). Main thread only, except that the background
-// loader builds and reads it while the main thread waits (gcBackgroundLoader).
+// loader builds and reads it while the main thread waits, and makes and reads regions in its
+// slots' pools while the main thread runs frames that leave the slots alone
+// (gcBackgroundLoader).
 //
 // Its run, update and drawing are gcMapRun.cpp, its region sets gcMapRegionSets.cpp, its
-// dynamically loaded objects gcMapObjects.cpp, its region state buffer gcMapRegionState.cpp
-// and its replication gcMapReplication.cpp. Not here yet, for the changes that build them:
-// the regions and their streaming (the region slots stay empty), streamed cinematics beyond
-// their flags, and the property groups the editor shows.
+// two region slots and the streaming of regions into them gcMapRegions.cpp, its dynamically
+// loaded objects gcMapObjects.cpp, its region state buffer gcMapRegionState.cpp and its
+// replication gcMapReplication.cpp. Not here yet, for the changes that build them: streamed
+// cinematics beyond their flags.
 
 #include "gcKernel/kernel/gcObjectLoad.h"
 #include "gcKernel/map/gcRegionBase.h"
@@ -53,6 +55,8 @@ public:
     static constexpr unsigned int kOldestVersion = 12;
     static constexpr int kNumRegionSlots = 2;
     static constexpr int kMaxRegions = 400; // GUIDs the region list holds
+    // Times the single-region path starts a region that fails before it drops the request.
+    static constexpr int kMaxRegionLoadAttempts = 3;
 
     // The state flags; no other bit is ever set.
     enum gcFlags : uint32_t {
@@ -104,12 +108,15 @@ public:
         kNumEvents
     };
 
+    static const cPropertyGroup* Properties();
+
     // The map in its pool with the given region preset; it becomes the map Get() answers,
     // registers the game's "Map Video" and "Map Audio" pools as its pool's companions and
     // builds its world, weather, decals and groups. An allocation that fails leaves its
     // pointer null.
     explicit gcMap(cBase* owner, gcConfig::gcMapRegionPreset preset = gcConfig::kWithoutRegions);
-    // Deletes the groups, the weather and decal systems and the world; Get() answers null.
+    // Unloads the regions, then deletes the groups, the weather and decal systems and the
+    // world; Get() answers null.
     ~gcMap() override;
     // A map copies nothing of another map.
     gcMap& operator=(const gcMap&) { return *this; }
@@ -163,9 +170,67 @@ public:
     // (the loader is not started) or a load that failed.
     static gcMap* LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
                                  unsigned int instanceId);
-    // Reads the map's file on the loader thread (the regions come with the regions change).
+    // On the loader thread: reads the map's file and marks what the map references; with
+    // loadRegions, then the regions the game asked for (gcGame::SetNextMapToLoad), else the
+    // region set it asked for, else the map's "Initial Region Set", each in its slot.
     bool Load(bool loadRegions);
     using cFactory::Load;
+
+    // The region slots. A slot's region lives in the slot's pool from CreateRegion to
+    // DeleteRegion; its objects carry the slot's reference bit (0x1000, 0x2000) on what they
+    // reference in the map's groups.
+    gcRegion* GetLoadedRegion(int slot) const;
+    // 0 or 1; -1 for a region in no slot.
+    int GetRegionSlot(const gcRegion* region) const;
+    gcRegion* FindLoadedRegion(const cGUIDT<gcRegion>& guid) const;
+    // The GUIDs of slots 0 and 1 (empty for an empty slot) into out[2].
+    void GetLoadedRegions(cGUIDT<gcRegion>* out) const;
+    // The GUIDs the slots will hold once the pending load is done, into out[2].
+    void GetLoadingRegions(cGUIDT<gcRegion>* out) const;
+    // A valid GUID: some slot holds it; an invalid one: some slot is empty.
+    bool IsRegionLoaded(const cGUIDT<gcRegion>& guid) const;
+    // The set exists and both its regions are loaded in that sense.
+    bool IsRegionSetLoaded(unsigned int id) const;
+    bool AreRegionsLoading() const { return m_nRegionsToLoad > 0; }
+    // Called by a region as it is destroyed: the slot holding it forgets it.
+    void OnRegionDeleted(const gcRegion* region);
+
+    // Foreground operations: no events run, the loader is not used. A new region of guid in
+    // slot's pool (the slot emptied first), sharing the map's world, with the slot's reference
+    // mask, put in the slot when place; null (logged) when the pool has no room.
+    gcRegion* CreateRegion(const cGUIDT<gcRegion>& guid, int slot, bool place);
+    // The slot's region leaves the world (its state captured, "OnRegionUnloading" run) and
+    // is destroyed with everything in the slot's pool; what it alone referenced in the map's
+    // groups goes too.
+    void DeleteRegion(int slot);
+    void UnloadAllRegions();
+    // The region of guid already in a slot, else a new one read from its file and marking its
+    // references; null for an invalid GUID or a region that does not read.
+    gcRegion* LoadRegion(const cGUIDT<gcRegion>& guid, int slot, bool place);
+    // Every region unloaded, then region i of the set (or of pair) loaded into slot i; nothing
+    // for a set that does not exist.
+    void LoadRegionSet(int group, int set);
+    void LoadRegionSet(const cGUIDT<gcRegion>* pair);
+
+    // Requests a streamed load of the set's regions; false for a set that does not exist.
+    // While another load is pending the request is queued (replacing a queued one) and
+    // started once that load is done.
+    bool LoadRegionsBackground(int group, int set, gcEvent* pre, gcEvent* post, bool foreground, bool reloadAll);
+    // Requests a streamed load of the pair's regions (a pending load is waited for first):
+    // the slots whose regions the pair does not name (all of them with reloadAll) are cleared
+    // and the named regions the map knows and no slot holds are loaded into them, one in the
+    // background over frames, two (or a foreground request) at once. pre runs before the old
+    // regions go, post once the new ones are visible. False when nothing is to load.
+    bool LoadRegionsBackground(const cGUIDT<gcRegion>* pair, gcEvent* pre, gcEvent* post, bool foreground,
+                               bool reloadAll);
+    // The per-frame steps of a pending load, in this order (gcMap::Update): one region in the
+    // background, over frames; two regions, or a foreground request, in one call while the
+    // region-load frame loop runs; then the queued request.
+    void HandleSingleRegionLoading();
+    void HandleMultiRegionLoading(bool force, bool runEvents);
+    void HandleNextRegionLoad();
+    // Runs the per-frame steps of the map's streamed loads until none is in progress.
+    void WaitForBackgroundLoad();
 
     // The region sets, by group and index; null outside either list.
     int GetNumRegionSetGroups() const { return m_regionSetGroups.GetSize(); }
@@ -330,7 +395,8 @@ public:
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
     // Forgets the streamed cinematic set to load when it lies in pool, then the region base's
-    // notice.
+    // notice (to the map's objects and the regions'), then forgets the region-load events
+    // that lie in pool, each with a warning.
     void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
     // While set (and the first viewport's free camera is on), the map update steps the world
@@ -338,10 +404,40 @@ public:
     static bool s_bPauseStepMode;
 
 private:
+    static constexpr uint32_t kMaxRegionSetGroups = 100; // entries the editor offers
+
+    // The editor's records and their accessors.
+    template <gcEvents E>
+    static cPropertyDesc EventRecord(const char* name, const char* description);
+    template <gcEvents E>
+    cBase* GetEventObject() const { return const_cast<gcEvent*>(&m_events[E]); }
+    cBase* GetWeatherObject() const;
+    void SetRegionSetGroupAt(int index, gcRegionSetGroup* group);
+    bool HasRegionSetGroups() const { return GetNumRegionSetGroups() > 0; }
+    bool HasRegionPreset() const { return m_preset != gcConfig::kWithoutRegions; }
+
     void CreatePools();
-    void CreateGroups();
-    void EmptyGroups();
+    // "Region 1" and "Region 2".
+    void NameRegionPool(int slot);
+    // The fields after the region base's block; the regions are unloaded first.
     bool ReadFields(cReadBlock& block, cFile& file);
+    // A loaded region into its slot and the world, logged as visible.
+    void ShowRegion(int slot, gcRegion* region);
+    // Nothing pending: no regions to load, no slots to clear.
+    void ClearPendingRegionLoad();
+    // A load is done: nothing pending, and the loader's results, error and frame count are
+    // taken.
+    void EndRegionLoad();
+    // The single-region path's last step: the loaded region (if any) shown in the first slot
+    // to clear, the pending load cleared, the events run, the queued request started.
+    void CompleteSingleRegionLoad(gcRegion* region);
+    // The regions of the slots to clear leave the world.
+    void RemoveRegionsToClear();
+    // Each slot to clear that holds a region: its pool is announced as reset with the
+    // region's mask, and the region is deleted.
+    void DeleteRegionsToClear();
+    // The pending or queued region-load events that lie in pool are forgotten, with warnings.
+    void ForgetRegionEventsIn(const cMemPool* pool, unsigned int flags);
     // The world steps this frame: not paused, and in the pause-step mode only on a step input.
     bool ShouldStepWorld() const;
     void StepWorld();
@@ -374,11 +470,24 @@ private:
     int32_t m_nRegionStateUsed = 0; // bytes
     gcReplicationGroup m_variablesRecord; // the first of the map's change records
     gcRegionSetId m_initialRegionSet; // "Initial Region Set"
-    gcRegion* m_pLoadedRegions[kNumRegionSlots] = {}; // the contained factories; none yet
+    gcRegion* m_pLoadedRegions[kNumRegionSlots] = {}; // the contained factories; null: an empty slot
     cStaticMemPool m_regionPools[kNumRegionSlots];
     cBaseArrayT<gcRegionSetGroup> m_regionSetGroups {this};
     cBase* m_pStreamedCinematicToLoad = nullptr; // gcStreamedCinematicConfig; not owned
     cGUIDT<gcStreamedCinematicRecord> m_queuedStreamedCinematic;
+    // The pending region load: the regions to load and, slot for slot, the slots they go to.
+    int32_t m_nRegionsToLoad = 0; // 0: none pending
+    cGUIDT<gcRegion> m_regionsToLoad[kNumRegionSlots];
+    int32_t m_nSlotsToClear = 0; // at least m_nRegionsToLoad
+    int32_t m_slotsToClear[kNumRegionSlots] = {-1, -1};
+    gcEvent* m_pPreRegionLoad = nullptr; // not owned: the requesting action's "OnPreRegionLoad"
+    gcEvent* m_pPostRegionLoad = nullptr; // "OnPostRegionLoad"
+    int m_nRegionLoadFailures = 0; // of the pending single-region load
+    // A region-set request that came while a load was pending; -1: none.
+    int32_t m_nQueuedRegionSetGroup = -1;
+    int32_t m_nQueuedRegionSet = -1;
+    gcEvent* m_pQueuedPreRegionLoad = nullptr;
+    gcEvent* m_pQueuedPostRegionLoad = nullptr;
     cHandle m_objectLoadEntity; // gcEntity
     cHandle m_objectDeleteEntity; // gcEntity
     gcLightingConfig m_lighting {this};

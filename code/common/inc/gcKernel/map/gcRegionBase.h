@@ -2,12 +2,14 @@
 
 // gcRegionBase: the factory a map and its streamed regions share: it owns groups of placed
 // objects, names the room set and default environment of the world it joins, and lists the
-// streamed cinematics that may play while it is loaded. Built so far as far as the map uses
-// it: its fields, its stored block, its reference walk, adding to and removing from the
-// world and the replication of its triggers, portals and timers (its entities, fire
-// detectors and fire volumes join and replicate with their own classes); the streamed
-// cinematics come with the regions. Main thread only, except that the background loader
-// reads it while the main thread waits.
+// streamed cinematics that may play while it is loaded. Main thread only, except that the
+// background loader reads it while the main thread waits.
+//
+// Not here yet, for the classes that are not built: the entities, fire detectors and fire
+// volumes joining, leaving and replicating (the region's triggers, portals and timers
+// replicate); the streamed cinematics (their look-ups, creating and loading one, and the
+// pool-reset notice that stops and deletes them: the group array reads and writes, but holds
+// no group until gcStreamedCinematicConfigGroup exists).
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/net/gcReplicationGroup.h"
@@ -28,10 +30,18 @@ class gcRegionBase : public cReflected<gcRegionBase, cFactory> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRegionBase", .friendlyName = "Region Base", .id = 179,
         .isAbstract = true};
-    static constexpr unsigned int kVersion = 6; // of the stored block, the only one read yet
+    static constexpr unsigned int kVersion = 6; // of the stored block, written and newest read
+    // read still: 5 has no streamed cinematic groups (only the records of one group, "Main"),
+    // 4 no default environment either, 3 no room set and, after the groups, a list of old
+    // objects that is skipped
+    static constexpr unsigned int kOldestVersion = 3;
 
     // Becomes the factory of the pool it lives in.
     explicit gcRegionBase(cBase* owner);
+    // The pool it lives in has no factory any more.
+    ~gcRegionBase() override;
+
+    static const cPropertyGroup* Properties();
 
     bool IsAddedWorld() const { return (m_nRegionFlags & kFlag_AddedWorld) != 0; }
     eWorld* GetWorld() const { return m_pWorld; }
@@ -41,11 +51,14 @@ public:
     const cHandleT<eRoomEnvironment>& GetDefaultEnvironment() const { return m_defaultEnvironment; }
     void SetDefaultEnvironment(const cHandleT<eRoomEnvironment>& environment) { m_defaultEnvironment = environment; }
     const cBaseArray& GetStreamedCinematicGroups() const { return m_streamedCinematicGroups; }
+    int GetNumStreamedCinematicConfigGroups() const { return m_streamedCinematicGroups.GetSize(); }
 
     // The factory's block, the groups, the room set, the default environment and the
     // streamed cinematic groups.
     void Write(cFile& file) const override;
-    // Version 6; another skips the block and fails.
+    // Versions 3 to 6, each with what it stores; a room set that resolves takes the default
+    // environment. Another version, or a part that does not read, skips the block and fails
+    // with every group emptied.
     bool Read(cFile& file, cMemPool* pool) override;
     // The factory's contents, then each streamed cinematic group, the room set and the
     // default environment.
@@ -75,13 +88,21 @@ protected:
     // Calls visit for every object of every group that holds objects of T's type.
     template <class T, class F>
     void ForEachObject(F visit);
+    // Nothing of a file that failed to read stays placed.
+    void EmptyGroups();
 
 private:
     static constexpr uint32_t kFlag_AddedWorld = 0x1;
     static constexpr int kMaxReplicatedPortals = 255; // the count's 8 bits
 
+    // What the block holds after the groups, by its version.
+    bool ReadFields(cReadBlock& block);
     // The stored start of the region's objects, when no captured state applies.
     void StartObjects();
+    // The editor's list of streamed cinematic groups: element i (null outside the list), a
+    // new element i, owned from now on.
+    cBase* GetStreamedCinematicGroupAt(int index) const;
+    void SetStreamedCinematicGroupAt(int index, cBase* group);
     void ReplicateTriggers(gcReplicationVisitor& visitor);
     void ReplicatePortals(gcReplicationVisitor& visitor);
     void ReplicateTimers(gcReplicationVisitor& visitor);

@@ -21,6 +21,10 @@ void gcNetSendToAll(nwConnection::nwSendMethod method, const nwMsg& message, uns
                     nwConnectionHandle except);
 // Sends everything queued on the game socket, if there is one.
 void gcNetFlush();
+// The state word (the send mask) of the host connection and of every connection of the game
+// socket becomes (word | on) & ~off; the map clears a region's bit with it as the region
+// goes.
+void gcNetSetStateBitsOnOff(unsigned int on, unsigned int off);
 
 // 1 on a client whose host connection resolves; else the live, not Closed, connections of
 // the game socket; 0 without one. which (active or ready) does not change the answer.

@@ -60,6 +60,8 @@ public:
     // flags first; both records are written through (a caller that keeps its own passes
     // copies).
     float Apply(gcEventParams& params, gcEventStackData& data);
+    // Apply with no participants and zero stack values, as the game runs its own events.
+    float Apply();
 
     bool IsEmpty() const { return m_expressions.IsEmpty(); }
     gcExpressionList& GetExpressions() { return m_expressions; }

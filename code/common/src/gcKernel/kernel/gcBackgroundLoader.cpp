@@ -3,7 +3,10 @@
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/map/gcRegion.h"
 
+#include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cLog.h"
 
@@ -57,11 +60,62 @@ void gcBackgroundLoader::Run()
     } else if (m_map.IsValid()) {
         m_pLoadedMap = game != nullptr ? game->LoadMap(m_map, true) : nullptr;
         m_bError = m_pLoadedMap == nullptr;
+    } else if (m_regions[0].IsValid() || m_regions[1].IsValid()) {
+        LoadRegions();
     } else if (m_nObjects > 0) {
         m_bError = !gcMap::LoadObjectList(m_nObjects, m_objects);
     } else {
         m_bError = true; // a start without a job
     }
+}
+
+void gcBackgroundLoader::LoadRegions()
+{
+    gcMap* const map = gcMap::Get();
+    cMemPool* const mapPool = map != nullptr ? cMemPool::GetPoolFromPtr(map) : nullptr;
+    if (mapPool == nullptr) {
+        m_bError = true;
+        return;
+    }
+    const cMemThreadSafeScope shared(*mapPool->GetAllocator());
+    for (int i = 0; i < kNumRegions; ++i) {
+        if (!m_regions[i].IsValid() || m_nRegionSlots[i] < 0) {
+            continue;
+        }
+        m_pLoadedRegions[i] = LoadRegion(*map, m_regions[i], m_nRegionSlots[i]);
+        m_bError = m_bError || m_pLoadedRegions[i] == nullptr;
+    }
+}
+
+gcRegion* gcBackgroundLoader::LoadRegion(gcMap& map, const cGUIDT<gcRegion>& guid, int slot)
+{
+    const cMemThreadSafeScope shared(*map.GetRegionPool(slot).GetAllocator());
+    if (gcRegion* const loaded = map.FindLoadedRegion(guid)) {
+        return loaded;
+    }
+    gcRegion* const region = map.CreateRegion(guid, slot, false);
+    if (region == nullptr || !region->Load()) {
+        delete region;
+        return nullptr;
+    }
+    region->VisitReferences(region->GetReferenceMask(), nullptr, nullptr, nullptr, 1);
+    return region;
+}
+
+void gcBackgroundLoader::StartRegionLoad(const cGUIDT<gcRegion>& region, int slot)
+{
+    StartRegionLoad({region, {}}, {slot, -1});
+}
+
+void gcBackgroundLoader::StartRegionLoad(const cGUIDT<gcRegion> (&regions)[kNumRegions],
+                                         const int32_t (&slots)[kNumRegions])
+{
+    Reset();
+    for (int i = 0; i < kNumRegions; ++i) {
+        m_regions[i] = regions[i];
+        m_nRegionSlots[i] = slots[i];
+    }
+    Start();
 }
 
 void gcBackgroundLoader::RunLoadingLoop()
@@ -118,13 +172,21 @@ void gcBackgroundLoader::WaitForFinish()
         Yield();
     }
     cThread::WaitForFinish();
+    if (gcMap* const map = gcMap::Get()) {
+        map->WaitForBackgroundLoad();
+    }
 }
 
 void gcBackgroundLoader::ClearResults()
 {
     m_pLoadedMap = nullptr; // the current map, which the game deletes (gcGame::DeleteMap)
-    m_pLoadedRegions[0] = nullptr;
-    m_pLoadedRegions[1] = nullptr;
+    const gcMap* const map = gcMap::Get();
+    for (gcRegion*& region : m_pLoadedRegions) {
+        if (region != nullptr && (map == nullptr || map->GetRegionSlot(region) < 0)) {
+            delete region; // read but never shown
+        }
+        region = nullptr;
+    }
     m_pLoadedStreamedCinematic = nullptr;
     m_pDialog = nullptr;
 }

@@ -100,11 +100,15 @@ void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*fla
 
 bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 {
+    // No interface dialog pauses the game yet, so the loading loop waits for the loader alone.
+    return gcRegionLoadLoopUpdate(context, dt);
+}
+
+bool gcRegionLoadLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
+{
     gcWaitingLoopUpdate(context, dt);
-    if (context.subject == nullptr) {
-        return false;
-    }
-    return static_cast<const gcBackgroundLoader*>(context.subject)->IsRunning();
+    const gcBackgroundLoader* const loader = static_cast<const gcBackgroundLoader*>(context.subject);
+    return loader != nullptr && loader->IsRunning();
 }
 
 bool gcDialogLoopUpdate(gcModalLoopContext& context, cTimeValue dt)

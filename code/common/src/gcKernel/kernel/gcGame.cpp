@@ -5,8 +5,6 @@
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
-#include "gcKernel/script/gcEventParams.h"
-#include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcExternalVariable.h"
 #include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcStateMachine.h"
@@ -59,7 +57,7 @@
 template class cReflected<gcGame, cFactory>;
 
 gcGame* gcGame::s_pGame = nullptr;
-cGUIDT<gcRegionRecord> gcGame::s_initialRegionsToLoad[2];
+cGUIDT<gcRegion> gcGame::s_initialRegionsToLoad[2];
 int gcGame::s_nInitialRegionSetGroup = -1;
 int gcGame::s_nInitialRegionSetIndex = -1;
 
@@ -93,6 +91,13 @@ constexpr cStoredEvent kStoredEvents[gcGame::kNumEvents] = {{gcGame::kOnGameStar
     {gcGame::kOnConnectionError, 30}, {gcGame::kOnLobbyNotification, 30}, {gcGame::kOnNetworkError, 30},
     {gcGame::kOnNetworkConnectionEstablished, 34}, {gcGame::kOnPlayerJoining, 30}, {gcGame::kOnPlayerLeft, 30},
     {gcGame::kOnPlayerJoined, 30}};
+
+// The pools that hold what the objects of pool spawn: video resources and sounds.
+void SetCompanions(cMemPool& pool, cMemPool& video, cMemPool& audio)
+{
+    pool.SetValue(eVideo::GetVideoPoolId(), &video);
+    pool.SetValue(eLumoSoundMgr::GetAudioPoolId(), &audio);
+}
 
 template <std::size_t... I>
 std::array<gcEvent, gcGame::kNumEvents> MakeEvents(cBase* owner, std::index_sequence<I...>)
@@ -224,20 +229,21 @@ cStaticMemPool& gcGame::GetGamePool()
     return GamePool();
 }
 
+void gcGame::SetMapCompanions(cMemPool& pool)
+{
+    SetCompanions(pool, m_mapVideoPool, m_mapAudioPool);
+}
+
 // Each cinematic buffer's pools are given one half of the loading pools' memory; each pool
 // that holds objects names its video and audio companions; the game is the factory of its
 // own pool and of the pools that hold what it spawns.
 void gcGame::CreatePools()
 {
     GamePool().SetFactory(this);
-    const auto companions = [](cMemPool& pool, cMemPool& video, cMemPool& audio) {
-        pool.SetValue(eVideo::GetVideoPoolId(), &video);
-        pool.SetValue(eLumoSoundMgr::GetAudioPoolId(), &audio);
-    };
-    companions(GamePool(), m_gameVideoPool, m_gameAudioPool);
-    companions(m_loadingPool, m_loadingVideoPool, m_loadingAudioPool);
+    SetCompanions(GamePool(), m_gameVideoPool, m_gameAudioPool);
+    SetCompanions(m_loadingPool, m_loadingVideoPool, m_loadingAudioPool);
     for (int i = 0; i < kNumCinematicBuffers; ++i) {
-        companions(m_cinematicPools[i], m_cinematicVideoPools[i], m_cinematicAudioPools[i]);
+        SetCompanions(m_cinematicPools[i], m_cinematicVideoPools[i], m_cinematicAudioPools[i]);
     }
     cStaticMemPool* const loading[] = {&m_loadingPool, &m_loadingVideoPool, &m_loadingAudioPool};
     cStaticMemPool* const cinematic[] = {m_cinematicPools, m_cinematicVideoPools, m_cinematicAudioPools};
@@ -319,9 +325,7 @@ bool gcGame::Reload()
 
 float gcGame::ApplyEvent(gcEvents event)
 {
-    gcEventParams params;
-    gcEventStackData data;
-    return m_events[event].Apply(params, data);
+    return m_events[event].Apply();
 }
 
 const char* gcGame::GetEventName(int event)
@@ -330,14 +334,14 @@ const char* gcGame::GetEventName(int event)
 }
 
 void gcGame::SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
-                              const cGUIDT<gcRegionRecord>* regions, unsigned int instanceId)
+                              const cGUIDT<gcRegion>* regions, unsigned int instanceId)
 {
     cLogInfo_("Game:SetNextMapToLoad[NewInstanceId=%08x, CurrentInstanceId=%08x]", instanceId,
               m_nMapInstanceIdToLoad);
     m_mapToLoad = map;
     m_loadingScreenToLoad = screen;
     for (int i = 0; i < 2; ++i) {
-        s_initialRegionsToLoad[i] = regions != nullptr ? regions[i] : cGUIDT<gcRegionRecord>();
+        s_initialRegionsToLoad[i] = regions != nullptr ? regions[i] : cGUIDT<gcRegion>();
     }
     m_nMapInstanceIdToLoad = instanceId != 0 ? instanceId : RandomInstanceId();
 }

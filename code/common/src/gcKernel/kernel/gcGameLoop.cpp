@@ -128,7 +128,7 @@ void gcGame::RequestFirstMap()
             map = m_maps[index];
         }
     }
-    cGUIDT<gcRegionRecord> regions[2];
+    cGUIDT<gcRegion> regions[2];
     for (int i = 0; i < 2; ++i) {
         char name[16];
         std::snprintf(name, sizeof(name), "region%i", i);

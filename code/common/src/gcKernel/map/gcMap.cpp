@@ -1,5 +1,6 @@
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/map/gcRegion.h"
 #include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
@@ -48,6 +49,7 @@
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/light/eStaticLight.h"
+#include "eRuntime/render/light/eStaticSunLight.h"
 #include "eRuntime/render/material/eHandles.h"
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/render/material/eMaterialSet.h"
@@ -67,6 +69,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 
 #include <cstdio>
@@ -152,7 +155,82 @@ const gcConfig* Config()
     return gcConfig::Get();
 }
 
+// The property kind of a handle to a data object the editor picks.
+constexpr cPropertyKind kPropertyKind_Handle = static_cast<cPropertyKind>(68);
+
 } // namespace
+
+const cPropertyGroup* gcMap::Properties()
+{
+    using M = gcMap;
+    static const cPropertyTable s_general("General", gcRegionBase::Properties(), {
+        cPropertyDesc::Accessors<nullptr, &M::GetWeatherObject>(cPropertyKind_SubObject, "Weather",
+            "Set up the weather for the map")
+            .Accepts(eWeatherSystem::Type()),
+        cPropertyDesc::Field<&M::m_sunLight>(kPropertyKind_Handle, "Sun Light", "Select sunlight for use by lens flare")
+            .Accepts(eStaticSunLight::Type()),
+        cPropertyDesc::Field<&M::m_gravity>(cPropertyKind_Vec3, "World Gravity", "World gravity for map")
+            .Range(-100.0, 100.0, 2),
+        cPropertyDesc::Field<&M::m_managerEntity>(gcPropertyKind_EntityHandle, "Manager Entity", "<Map> assigned entity")
+            .Accepts(gcEntityRecord::Type()),
+    });
+    static const cPropertyTable s_events("Events", &s_general, {
+        EventRecord<kOnMapStarted>("OnMapStarted", "Applied when this map is started"),
+        EventRecord<kOnMapEnded>("OnMapEnded", "Applied when this map ends"),
+        EventRecord<kOnObjectLoaded>("OnObjectLoaded", "Applied for each dynamically-loaded object loaded during map load"),
+        EventRecord<kOnPlayerJoining>("OnPlayerJoining",
+            "Applied ( only on server ) just before a player is assigned. Initiator = Player, Param1 = PlayerId"),
+        EventRecord<kOnPlayerJoined>("OnPlayerJoined",
+            "Applied ( only on server ) just before a player is assigned. Initiator = Player, Param1 = PlayerId"),
+        EventRecord<kOnPlayerLeft>("OnPlayerLeft",
+            "Applied ( only on server ) just after a player quits. Initiator = Player Entity, Param1 = PlayerId"),
+        EventRecord<kOnPlayerAssigned>("OnPlayerAssigned",
+            "Applied when a player is bound to a controller port. Initiator = Player, Param1 = PlayerId, Param2 = "
+            "ControllerId"),
+    });
+    static const cPropertyTable s_regions("Regions", &s_events, {
+        cPropertyDesc::Field<&M::m_initialRegionSet>(gcPropertyKind_RegionSetId, "Initial Region Set", nullptr)
+            .ApplicableIf<&M::HasRegionSetGroups>(),
+        cPropertyDesc::ListAccessors<&M::SetRegionSetGroupAt, &M::GetRegionSetGroup, &M::GetNumRegionSetGroups>(
+            cPropertyKind_SubObject, "Region Set Groups", "Region neighbor configuration", kMaxRegionSetGroups)
+            .Accepts(gcRegionSetGroup::Type())
+            .ApplicableIf<&M::HasRegionPreset>()
+            .OnChanged<&M::OnRegionSetChanged>(),
+    });
+    static const cPropertyTable s_groups("Groups", &s_regions, {
+        cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Map Instances", "Map specific instances.")
+            .Enum(cGetEnum(gcInstances()))
+            .Accepts(cGroup::Type()),
+        cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Game Resources",
+            "Shared game-level resources.")
+            .Enum(cGetEnum(gcGameResources()))
+            .Accepts(cGroup::Type()),
+        cPropertyDesc::Accessors<nullptr, &M::GetGroup>(cPropertyKind_SubObject, "Engine Resources",
+            "Shared engine-level resources.")
+            .Enum(cGetEnum(gcEngineResources()))
+            .Accepts(cGroup::Type()),
+    });
+    return &s_groups;
+}
+
+template <gcMap::gcEvents E>
+cPropertyDesc gcMap::EventRecord(const char* name, const char* description)
+{
+    return cPropertyDesc::Accessors<nullptr, &gcMap::GetEventObject<E>>(gcPropertyKind_Event, name, description)
+        .Accepts(gcEvent::Type());
+}
+
+cBase* gcMap::GetWeatherObject() const
+{
+    return m_pWeather;
+}
+
+void gcMap::SetRegionSetGroupAt(int index, gcRegionSetGroup* group)
+{
+    if (index >= 0 && index < m_regionSetGroups.GetSize()) {
+        m_regionSetGroups.Set(index, group);
+    }
+}
 
 gcMap::gcMap(cBase* owner, gcConfig::gcMapRegionPreset preset)
     : cReflected(owner)
@@ -165,11 +243,12 @@ gcMap::gcMap(cBase* owner, gcConfig::gcMapRegionPreset preset)
     SetWorld(&m_world);
     m_pWeather = eWeatherSystem::New(pool, this);
     m_pDecals = eDecalSystem::New(pool, this);
-    CreateGroups();
+    gcPendingGroup::CreateAll(this, kGroupSlots, m_pGroups);
 }
 
 gcMap::~gcMap()
 {
+    UnloadAllRegions();
     DeleteGroups();
     delete m_pWeather;
     delete m_pDecals;
@@ -198,40 +277,18 @@ void gcMap::CreatePools()
 {
     if (gcGame* const game = gcGame::Get()) {
         if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this)) {
-            pool->SetValue(eVideo::GetVideoPoolId(), game->GetMapVideoPool());
-            pool->SetValue(eLumoSoundMgr::GetAudioPoolId(), game->GetMapAudioPool());
+            game->SetMapCompanions(*pool);
         }
         game->GetMapVideoPool()->SetFactory(this);
         game->GetMapAudioPool()->SetFactory(this);
     }
     for (int slot = 0; slot < kNumRegionSlots; ++slot) {
-        char name[cMemPool::kNameSize];
-        std::snprintf(name, sizeof(name), "Region %i", slot + 1);
-        m_regionPools[slot].SetName(name);
+        NameRegionPool(slot);
         cMemAllocator& allocator = *m_regionPools[slot].GetAllocator();
         if (m_preset == gcConfig::kWithRegions && Config() != nullptr) {
             allocator.AllocPoolMemory(Config()->GetRegion(), nullptr);
         } else {
             allocator.Enable(false);
-        }
-    }
-}
-
-// Every group the map's own: built or pending, each owning its objects unless their type is
-// external.
-void gcMap::CreateGroups()
-{
-    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
-    for (int i = 0; i < kNumGroups; ++i) {
-        m_pGroups[i] = gcPendingGroup::Create(pool, this, kGroupSlots[i], false);
-    }
-}
-
-void gcMap::EmptyGroups()
-{
-    for (cGroup* group : m_pGroups) {
-        if (group != nullptr) {
-            group->RemoveAll();
         }
     }
 }
@@ -311,6 +368,7 @@ gcMap* gcMap::LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScr
     loader.LoadMap(map, screen);
     gcMap* const loaded = loader.GetLoadedMap();
     loader.ClearLoadedMap();
+    loader.SetFrameCounter(0);
     if (loaded != nullptr) {
         loaded->SetFlag(kFlag_InitialLoad, false);
         loaded->m_nInstanceId = instanceId;
@@ -318,9 +376,31 @@ gcMap* gcMap::LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScr
     return loaded;
 }
 
-bool gcMap::Load(bool /*loadRegions*/)
+bool gcMap::Load(bool loadRegions)
 {
-    return cObject::Load();
+    if (!cObject::Load()) {
+        return false;
+    }
+    VisitReferences(GetReferenceMask(), nullptr, nullptr, nullptr, 1);
+    if (s_nObjectsToLoad > 0) {
+        LoadObjectList(s_nObjectsToLoad, s_objectsToLoad);
+    }
+    if (!loadRegions) {
+        return true;
+    }
+    int group = -1;
+    int set = -1;
+    if (gcGame::GetInitialRegion(0).IsValid() || gcGame::GetInitialRegion(1).IsValid()) {
+        const cGUIDT<gcRegion> regions[kNumRegionSlots] = {gcGame::GetInitialRegion(0), gcGame::GetInitialRegion(1)};
+        LoadRegionSet(regions);
+        gcGame::ClearInitialRegions();
+    } else if (gcGame::GetInitialRegionSetGroup() >= 0 && gcGame::GetInitialRegionSetIndex() >= 0) {
+        LoadRegionSet(gcGame::GetInitialRegionSetGroup(), gcGame::GetInitialRegionSetIndex());
+        gcGame::ClearInitialRegionSet();
+    } else if (m_initialRegionSet != 0 && FindRegionSet(m_initialRegionSet, &group, &set)) {
+        LoadRegionSet(group, set);
+    }
+    return true;
 }
 
 bool gcMap::AddToWorld()
@@ -349,7 +429,11 @@ bool gcMap::AddToWorld()
     if (m_pDecals != nullptr) {
         m_pDecals->AddToWorld(&m_world);
     }
-    // The regions of the slots join here with the regions' change; the slots stay empty.
+    for (gcRegion* const region : m_pLoadedRegions) {
+        if (region != nullptr) {
+            region->AddToWorld();
+        }
+    }
     return true;
 }
 
@@ -364,7 +448,11 @@ bool gcMap::RemoveFromWorld()
     if (m_pDecals != nullptr) {
         m_pDecals->RemoveFromWorld();
     }
-    // The regions of the slots leave here with the regions' change; the slots stay empty.
+    for (gcRegion* const region : m_pLoadedRegions) {
+        if (region != nullptr) {
+            region->RemoveFromWorld();
+        }
+    }
     return gcRegionBase::RemoveFromWorld();
 }
 
@@ -403,6 +491,7 @@ bool gcMap::Read(cFile& file, cMemPool* pool)
 // The fields after the region base's block, which ReadBlock has read.
 bool gcMap::ReadFields(cReadBlock& block, cFile& file)
 {
+    UnloadAllRegions();
     const unsigned int version = block.GetVersion();
     m_initialRegionSet.Read(block);
     bool read = true;
@@ -476,6 +565,7 @@ void gcMap::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
                 false);
     }
     gcRegionBase::OnMemPoolReset(pool, flags);
+    ForgetRegionEventsIn(pool, flags);
 }
 
 const cEnum* cGetEnum(gcMap::gcInstances)

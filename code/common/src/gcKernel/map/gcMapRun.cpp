@@ -5,7 +5,7 @@
 // entities and their queued messages, the fire manager and fire particles, cinematics, the
 // interface's dialogs (so no dialog pauses the map), save-game capture and restore, the free
 // camera (so the console's pause-step mode has nothing to act on yet), the map's network
-// messages, and the region events.
+// messages.
 
 #include "gcKernel/map/gcMap.h"
 
@@ -14,12 +14,11 @@
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcKernel.h"
+#include "gcKernel/map/gcRegion.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetSend.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcPlayer.h"
-#include "gcKernel/script/gcEventParams.h"
-#include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/ui/gcViewport.h"
@@ -79,14 +78,6 @@ void QueueSoundCommand(eLumoSoundMgr::ECmd command)
     }
 }
 
-// The map's "OnMapEnded" as gcEvent::Apply runs it: empty parameters, zero stack values.
-void ApplyEvent(gcEvent& event)
-{
-    gcEventParams params;
-    gcEventStackData data;
-    event.Apply(params, data);
-}
-
 bool IsFullscreenCinematicOnCurrentMap()
 {
     const gcMap* const map = gcMap::Get();
@@ -121,7 +112,7 @@ void gcMap::TakeDown()
     if (gcGame* const game = gcGame::Get()) {
         game->ResetLoadingCinematicPools();
     }
-    ApplyEvent(m_events[kOnMapEnded]);
+    m_events[kOnMapEnded].Apply();
     if (gcGame* const game = gcGame::Get()) {
         game->OnMapEnded();
     }
@@ -145,7 +136,10 @@ bool gcMap::Update(cTimeValue dt)
     }
     gcKernel::Update(dt, !IsFullscreenCinematicOnCurrentMap());
     gcNetGame::UpdateNetwork(dt);
+    HandleSingleRegionLoading();
+    HandleMultiRegionLoading(false, true);
     HandleObjectLoading();
+    // The streamed cinematic's load step follows here with its class.
     HandlePaused();
     if (ShouldStepWorld()) {
         StepWorld();
@@ -267,7 +261,12 @@ void gcMap::OnMapStarted()
         game->ApplyEvent(gcGame::kOnMapStarted);
     }
     if (!GetFlag(kFlag_LoadedStateReceived)) {
-        ApplyEvent(m_events[kOnMapStarted]);
+        m_events[kOnMapStarted].Apply();
+        for (gcRegion* const region : m_pLoadedRegions) {
+            if (region != nullptr) {
+                region->GetOnRegionLoaded().Apply();
+            }
+        }
     }
     ResetRegionStates();
     gcPlayer::AssignLocalPlayers(true);

@@ -10,15 +10,66 @@
 #include "eRuntime/world/eRoomSet.h"
 
 #include "cFoundation/debug/cViewMgr.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cLog.h"
+
+#include <climits>
 
 template class cReflected<gcRegionBase, cFactory>;
+
+namespace {
+
+constexpr unsigned int kMinStoredObjectSize = 4; // bytes: the type id of an embedded object
+
+} // namespace
 
 gcRegionBase::gcRegionBase(cBase* owner)
     : cReflected(owner)
 {
     if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this)) {
         pool->SetFactory(this);
+    }
+}
+
+gcRegionBase::~gcRegionBase()
+{
+    if (cMemPool* const pool = cMemPool::GetPoolFromPtr(this); pool != nullptr && pool->GetFactory() == this) {
+        pool->SetFactory(nullptr);
+    }
+}
+
+const cPropertyGroup* gcRegionBase::Properties()
+{
+    static const cPropertyTable s_general("General", cNamed::Properties(), {
+        cPropertyDesc::Field<&gcRegionBase::m_roomSet>(cPropertyKind_FirstReference, "RoomSet",
+            "Room set to use for this region")
+            .Accepts(eRoomSet::Type()),
+        cPropertyDesc::Field<&gcRegionBase::m_defaultEnvironment>(cPropertyKind_FirstReference,
+            "Default Environment", "Default environment for the region")
+            .Accepts(eRoomEnvironment::Type()),
+        cPropertyDesc::ListAccessors<&gcRegionBase::SetStreamedCinematicGroupAt,
+            &gcRegionBase::GetStreamedCinematicGroupAt, &gcRegionBase::GetNumStreamedCinematicConfigGroups>(
+            cPropertyKind_SubObject, "Streamed Cinematic Groups", "Streamed Cinematic Config Groups", INT_MAX)
+            .Accepts(gcStreamedCinematicConfigGroupRecord::Type()),
+    });
+    return &s_general;
+}
+
+cBase* gcRegionBase::GetStreamedCinematicGroupAt(int index) const
+{
+    if (index < 0 || index >= m_streamedCinematicGroups.GetSize()) {
+        return nullptr;
+    }
+    return const_cast<cBase*>(m_streamedCinematicGroups.Get(index));
+}
+
+void gcRegionBase::SetStreamedCinematicGroupAt(int index, cBase* group)
+{
+    if (index >= 0 && index < m_streamedCinematicGroups.GetSize()) {
+        m_streamedCinematicGroups.Set(index, group);
     }
 }
 
@@ -34,10 +85,60 @@ void gcRegionBase::Write(cFile& file) const
 
 bool gcRegionBase::Read(cFile& file, cMemPool* pool)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        return ReadGroups(block, pool) && m_roomSet.ReadHeldBy(block, this) && m_defaultEnvironment.ReadHeldBy(block, this)
-            && m_streamedCinematicGroups.Read(block, gcStreamedCinematicConfigGroupRecord::Type());
+    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        char name[256] = {};
+        GetName(name);
+        cLogInfo_("Loading %s: [%s]", GetType()->GetFriendlyName(), name);
+        return ReadGroups(block, pool) && ReadFields(block);
     });
+    if (!read) {
+        EmptyGroups();
+    }
+    return read;
+}
+
+bool gcRegionBase::ReadFields(cReadBlock& block)
+{
+    const unsigned int version = block.GetVersion();
+    m_roomSet = {}; // what an old version does not store stays empty
+    m_defaultEnvironment = {};
+    if (version == 3) {
+        int count = 0;
+        if (!block.ReadCount(kMinStoredObjectSize, INT_MAX, "gcRegionBase", "old objects", &count)) {
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            block.SkipBase();
+        }
+    } else {
+        if (!m_roomSet.ReadHeldBy(block, this)) {
+            return false;
+        }
+        if (version >= 5 && !m_defaultEnvironment.ReadHeldBy(block, this)) {
+            return false;
+        }
+    }
+    if (eRoomSet* const roomSet = m_roomSet.Get()) {
+        roomSet->SetDefaultEnvironment(m_defaultEnvironment);
+    }
+    if (version >= 6) {
+        return m_streamedCinematicGroups.Read(block, gcStreamedCinematicConfigGroupRecord::Type());
+    }
+    // The records of the one group "Main" of old versions, kept with the group's class.
+    m_streamedCinematicGroups.RemoveAll();
+    cBaseArray mainRecords(this);
+    return mainRecords.Read(block);
+}
+
+void gcRegionBase::EmptyGroups()
+{
+    int count = 0;
+    cGroup** const groups = GetGroups(&count);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != nullptr) {
+            groups[i]->RemoveAll();
+        }
+    }
 }
 
 void gcRegionBase::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,

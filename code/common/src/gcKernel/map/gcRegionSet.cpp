@@ -1,7 +1,7 @@
 #include "gcKernel/map/gcRegionSet.h"
 
-#include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/map/gcRegion.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -35,7 +35,7 @@ const cPropertyGroup* gcRegionSet::Properties()
     static const cPropertyTable s_general("General", cBase::Properties(), {
         cPropertyDesc::Accessors<&gcRegionSet::SetRegion, &gcRegionSet::GetRegion>(gcPropertyKind_RegionGUID,
             "Regions", "")
-            .Accepts(gcRegionRecord::Type()),
+            .Accepts(gcRegion::Type()),
     });
     return &s_general;
 }
@@ -83,7 +83,7 @@ void gcRegionSet::GetName(char* out) const
     int length = 0;
     for (const cGUIDT<gcRegion>& region : m_regions) {
         cName name;
-        cObject::GetNameFromGUID(region, gcRegionRecord::Type(), false, false, &name);
+        cObject::GetNameFromGUID(region, gcRegion::Type(), false, false, &name);
         length += std::snprintf(out + length, cName::kTextSize + 2, length > 0 ? ", %s" : "%s", name.Get());
     }
 }

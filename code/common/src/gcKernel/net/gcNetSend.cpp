@@ -51,6 +51,20 @@ void gcNetFlush()
     }
 }
 
+void gcNetSetStateBitsOnOff(unsigned int on, unsigned int off)
+{
+    if (nwConnection* const host = HostConnection()) {
+        host->SetSendMaskOnOff(on, off);
+    }
+    if (nwSocket* const socket = GameSocket()) {
+        for (int i = 0; i < socket->GetMaxConnections(); ++i) {
+            if (nwConnection* const connection = nwSocket::GetConnection(socket->GetConnection(i))) {
+                connection->SetSendMaskOnOff(on, off);
+            }
+        }
+    }
+}
+
 int gcNetGetConnectionCount(int /*which*/)
 {
     if (HostConnection() != nullptr) {

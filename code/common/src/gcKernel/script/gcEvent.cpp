@@ -74,6 +74,13 @@ float gcEvent::Apply(gcEventParams& params, gcEventStackData& data)
     return m_expressions.Evaluate();
 }
 
+float gcEvent::Apply()
+{
+    gcEventParams params;
+    gcEventStackData data;
+    return Apply(params, data);
+}
+
 void gcEvent::GetName(char* out) const
 {
     if (out != nullptr) {
