@@ -3,8 +3,7 @@
 //
 // What the map calls of later changes is left out where that change is not built yet: the
 // entities and their queued messages, the fire manager and fire particles, cinematics, the
-// interface's dialogs (so no dialog pauses the map), save-game capture and restore, the free
-// camera (so the console's pause-step mode has nothing to act on yet), the map's network
+// interface's dialogs (so no dialog pauses the map), the free camera (so the console's pause-step mode has nothing to act on yet), the map's network
 // messages and replication beyond the player slots, and the region events.
 
 #include "gcKernel/map/gcMap.h"
@@ -169,6 +168,9 @@ void gcMap::StepWorld()
 {
     const cTimeValue step = gcConfig::GetScaledUpdateTime();
     eCollision::ClearCollisionLists();
+    if (gcGameSettings* const settings = gcGameSettings::Get()) {
+        settings->HandleSaveGame();
+    }
     if (m_pWeather != nullptr) {
         m_pWeather->Update(step);
     }
@@ -244,6 +246,8 @@ void gcMap::OnMapStarted()
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->SetGravity(m_gravity.Length());
     }
+    gcGameSettings* const settings = gcGameSettings::Get();
+    const bool restoring = settings != nullptr && settings->IsSaveGameRestoreAtStart();
     AddToWorld();
     if (gcNetIsNetworked()) {
         eCamera::SetRenderFlagsOnOff(0, kLobbyRenderFlags);
@@ -261,11 +265,17 @@ void gcMap::OnMapStarted()
         return;
     }
     if (gcGame* const game = gcGame::Get()) {
-        game->ApplyEvent(gcGame::kOnMapStarted);
+        gcEventParams params;
+        gcEventStackData data(restoring ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+        game->GetEvent(gcGame::kOnMapStarted).Apply(params, data);
     }
-    if (!GetFlag(kFlag_LoadedStateReceived)) {
-        ApplyEvent(m_events[kOnMapStarted]);
+    if (restoring) {
+        settings->SaveGameRestore(0); // the restore that needed this map, at the next stepping update
+    } else {
+        if (!GetFlag(kFlag_LoadedStateReceived)) {
+            ApplyEvent(m_events[kOnMapStarted]);
+        }
+        ResetRegionStates();
     }
-    ResetRegionStates();
-    gcPlayer::AssignLocalPlayers(true);
+    gcPlayer::AssignLocalPlayers(!restoring);
 }
