@@ -232,8 +232,12 @@ public:
     // capture and with a current profile. Anything else is not recorded.
     void SaveGameCapture(int buffer);
     void SaveGameRestore(int buffer);
-    // Carry out the pending request (the map update calls them): the capture of the running
-    // game into the pending buffer, or its restore from it (Algorithms of gcGameSettingsSaveGames.cpp).
+    // Carry out the pending request at the map update's fixed point; a request whose buffer,
+    // profile or running map is missing stays pending. The capture runs "OnGameCanSave"
+    // (0.0 drops it) and fills the buffer only when it fits, then runs "OnGameSaved". The
+    // restore reads the buffer back; a capture that does not read, or names no map, is not
+    // restored (logged); one of another map ends the running map and loads that one, and
+    // is restored again when it starts; else "OnGameRestored" runs.
     void SaveGameCapture();
     void SaveGameRestore();
     // The pending capture, else the pending restore.
@@ -309,6 +313,12 @@ public:
     const gcStringRef& GetGameDescription() const { return m_gameDescription; }
     void SetGameDescription(const gcStringRef& description) { m_gameDescription = description; }
 
+    // The base's visit, then the option sets and tables, the save-game sets and tables, and
+    // the string tables of the title and the description; not the profile list values nor
+    // the profiles.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+        unsigned int flags) override;
+
     // Counts outside 0 to kMaxCount, lists longer than kMaxSets, or a profile-list count
     // other than kNumProfileListValues fail the read; then the profiles, slots and buffers
     // take the counts read.
@@ -324,6 +334,10 @@ private:
     void SetNumSaveBuffers(int count);
     // With no profile left, no save slot stays.
     void OnNumProfilesChanged();
+    bool HasProfiles() const { return GetNumProfiles() > 0; }
+    // The editor's record of a list of owned variable sets M.
+    template <auto M>
+    static cPropertyDesc OwnedSets(const char* name, const char* description);
     // The counts and lists read lie in their ranges; else logged and false.
     bool AreCountsRead() const;
 

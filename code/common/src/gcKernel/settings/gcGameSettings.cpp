@@ -1,5 +1,6 @@
 #include "gcKernel/settings/gcGameSettings.h"
 
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcStorageBracket.h"
 #include "gcKernel/value/gcStringValue.h"
@@ -508,21 +509,92 @@ const cArray<uint8_t>* gcGameSettings::GetSaveBuffer(int buffer) const
 
 const gcFields& gcGameSettings::Fields()
 {
+    using S = gcGameSettings;
     static const gcFieldTable<12> s_fields("General", cBase::Properties(), {
-        gcField<&gcGameSettings::m_nNumProfiles>(),
-        gcField<&gcGameSettings::m_nNumSaveGames>(),
-        gcField<&gcGameSettings::m_nNumSaveBuffers>().Since(8),
-        gcField<&gcGameSettings::m_optionVariables>(),
-        gcField<&gcGameSettings::m_optionStrings>(),
-        gcField<&gcGameSettings::m_optionTables>().Since(7),
-        gcField<&gcGameSettings::m_saveGameVariables>().Since(5),
-        gcField<&gcGameSettings::m_saveGameStrings>().Since(5),
-        gcField<&gcGameSettings::m_saveGameTables>().Since(7),
-        gcField<&gcGameSettings::m_profileListValues>(),
-        gcField<&gcGameSettings::m_gameTitle>().Since(6),
-        gcField<&gcGameSettings::m_gameDescription>().Since(6),
+        gcField<&S::m_gameTitle>(gcPropertyKind_TableString, "Game Title", "Game title for use by save games")
+            .StoredAt(10)
+            .Since(6),
+        gcField<&S::m_gameDescription>(gcPropertyKind_TableString, "Game Description",
+            "Game description for use by save games")
+            .StoredAt(11)
+            .Since(6),
+        gcField<&S::m_nNumProfiles>(cPropertyDesc::Accessors<&S::SetNumProfiles, &S::GetNumProfiles>(cPropertyKind_Int,
+            "Number of Active Profiles", "Number of in-memory profiles")
+                                        .Range(0, kMaxCount)
+                                        .OnChanged<&S::OnNumProfilesChanged>())
+            .StoredAt(0),
+        gcField<&S::m_nNumSaveGames>(cPropertyDesc::Accessors<&S::SetNumSaveGames, &S::GetNumSaveGames>(
+            cPropertyKind_Int, "Number of Saves", "Number of save games per profile")
+                                         .Range(0, kMaxCount)
+                                         .ApplicableIf<&S::HasProfiles>())
+            .StoredAt(1),
+        gcField<&S::m_nNumSaveBuffers>(cPropertyDesc::Accessors<&S::SetNumSaveBuffers, &S::GetNumSaveBuffers>(
+            cPropertyKind_Int, "Number of Capture Buffers", "Number of capture buffers")
+                                           .Range(0, kMaxCount))
+            .StoredAt(2)
+            .Since(8),
+        gcField<&S::m_profileListValues>(cPropertyDesc::List<&S::m_profileListValues>(gcPropertyKind_EnumerationEntry,
+            "Profile List Values", "Game Settings that are accessible when listing profiles", kNumProfileListValues))
+            .StoredAt(9),
+        gcField<&S::m_optionVariables>(OwnedSets<&S::m_optionVariables>("Option Variables",
+            "Variables saved with profile options file."))
+            .StoredAt(3),
+        gcField<&S::m_optionStrings>(OwnedSets<&S::m_optionStrings>("Option Strings",
+            "Strings saved with profile options file."))
+            .StoredAt(4),
+        gcField<&S::m_optionTables>(cPropertyDesc::List<&S::m_optionTables>(gcPropertyKind_TableTemplate,
+            "Option Tables", "Tables saved with profile options file.", kMaxSets))
+            .StoredAt(5)
+            .Since(7),
+        gcField<&S::m_saveGameVariables>(OwnedSets<&S::m_saveGameVariables>("Save Game Variables",
+            "Variables saved with save games."))
+            .StoredAt(6)
+            .Since(5),
+        gcField<&S::m_saveGameStrings>(OwnedSets<&S::m_saveGameStrings>("Save Game Strings",
+            "Strings saved with save games."))
+            .StoredAt(7)
+            .Since(5),
+        gcField<&S::m_saveGameTables>(cPropertyDesc::List<&S::m_saveGameTables>(gcPropertyKind_TableTemplate,
+            "Save Game Tables", "", kMaxSets))
+            .StoredAt(8)
+            .Since(7),
     });
     return s_fields;
+}
+
+template <auto M>
+cPropertyDesc gcGameSettings::OwnedSets(const char* name, const char* description)
+{
+    using S = gcGameSettings;
+    using Set = gcFieldDetail::cOwnedElement<M>;
+    return cPropertyDesc::ListAccessors<&S::SetOwned<M>, &S::GetOwned<M>, &S::GetOwnedCount<M>>(cPropertyKind_SubObject,
+        name, description, kMaxSets)
+        .Accepts(Set::Type());
+}
+
+void gcGameSettings::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+    unsigned int flags)
+{
+    cBase::VisitReferences(mask, referrer, visit, context, flags);
+    const gcVisit visiting {mask, visit, context, flags};
+    const auto visitSets = [&](cBaseArray& sets) {
+        for (int i = 0; i < sets.GetSize(); ++i) {
+            visiting.Referenced(sets.Get(i), this);
+        }
+    };
+    const auto visitTables = [&](const cArray<cHandleT<gcTableTemplate>>& tables) {
+        for (int i = 0; i < tables.GetSize(); ++i) {
+            visiting.Referenced(tables[i].Get(), this);
+        }
+    };
+    visitSets(m_optionVariables);
+    visitSets(m_optionStrings);
+    visitTables(m_optionTables);
+    visitSets(m_saveGameVariables);
+    visitSets(m_saveGameStrings);
+    visitTables(m_saveGameTables);
+    visiting.Referenced(m_gameTitle.Get(), this);
+    visiting.Referenced(m_gameDescription.Get(), this);
 }
 
 bool gcGameSettings::OnRead(unsigned int version)
