@@ -1867,5 +1867,7 @@ int main(int argc, char** argv)
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
+    WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
+    WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     return 0;
 }

@@ -71,4 +71,7 @@ void WriteViewportSeeds(const SeedFolder& seeds);
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
 // A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).
 void WriteMapFileSeeds(const SeedFolder& seeds);
+// Profile files, a profile's options stream and captures of the running game (the same file).
 void WriteProfileFileSeeds(const SeedFolder& seeds);
+void WriteProfileOptionsSeeds(const SeedFolder& seeds);
+void WriteSaveGameSeeds(const SeedFolder& seeds);

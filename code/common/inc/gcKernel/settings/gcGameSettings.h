@@ -20,6 +20,8 @@
 #include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/settings/gcProfile.h"
 
+#include "eRuntime/system/eMemCard.h"
+
 #include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cTimeValue.h"
 
@@ -27,9 +29,9 @@
 
 class cListSubscriber;
 class gcGame;
-class gcLoadingScreenRecord;
+struct gcLoadingScreenRecord;
 class gcMap;
-class gcRegionRecord;
+struct gcRegionRecord;
 class gcStringValue;
 
 // The short record of a listed profile; also the first kStoredSize bytes of a profile
@@ -351,6 +353,9 @@ private:
     static gcMap* GetRunningMap();
     // The name is one a profile's folder may take; else logged with what was refused and false.
     static bool CheckProfileName(const char* name, const char* refused);
+    // The current profile when its name may name its folder; else null, and for a name
+    // refused (logged) the storage's status refusal.
+    gcProfile* GetStorableCurProfile(const char* refused, eMemCard::eStatus refusal) const;
     // The name of a value as ProfileFind takes it; false for no value.
     static bool NameOf(const gcStringValue* value, char (&out)[gcProfileHeader::kNameSize]);
     // Reads folder's profile file and saves; false when it is no profile (not found, or
@@ -370,7 +375,7 @@ private:
     void OnProfileSaved(gcProfile* profile, bool isNew);
 
     // Capture and restore (gcGameSettingsSaveGames.cpp).
-    void TakeCapture(gcGame& game, const gcMap& map, int buffer);
+    void TakeCapture(gcGame& game, const gcMap& map, const gcProfile& profile, int buffer);
     void RestoreCapture(gcGame& game, gcMap& map, gcProfile& profile, int buffer);
     // The capture's header into outHeader, and whether the profile's save-game values and
     // the tables would read from it; nothing is taken. False, logged, when not.

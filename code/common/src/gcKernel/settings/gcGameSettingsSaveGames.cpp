@@ -40,15 +40,6 @@ void MakeBroadphaseDeterministic()
     }
 }
 
-// Script events stay off while the captured state is read back.
-class gcEventsOff {
-public:
-    gcEventsOff() { gcEvent::EnableEvents(false); }
-    ~gcEventsOff() { gcEvent::EnableEvents(true); }
-    gcEventsOff(const gcEventsOff&) = delete;
-    gcEventsOff& operator=(const gcEventsOff&) = delete;
-};
-
 } // namespace
 
 void gcGameSettings::SaveGameCapture(int buffer)
@@ -104,15 +95,20 @@ void gcGameSettings::SaveGameCapture()
         return;
     }
     m_nFlags &= ~kFlag_CapturePending;
+    const int buffer = m_nPendingBuffer;
     if (!game->GetEvent(gcGame::kOnGameCanSave).IsEmpty() && game->ApplyEvent(gcGame::kOnGameCanSave) == 0.0f) {
         cLogWarn_("SaveGameCapture: Capture ignored. OnGameCanSave returned false");
         return;
     }
+    const gcProfile* const profile = GetCurProfile();
+    if (profile == nullptr || !IsBuffer(buffer)) {
+        return; // the event took them away
+    }
     MakeBroadphaseDeterministic();
-    TakeCapture(*game, *map, m_nPendingBuffer);
+    TakeCapture(*game, *map, *profile, buffer);
 }
 
-void gcGameSettings::TakeCapture(gcGame& game, const gcMap& map, int buffer)
+void gcGameSettings::TakeCapture(gcGame& game, const gcMap& map, const gcProfile& profile, int buffer)
 {
     const int size = GetSaveBufferSize();
     std::vector<uint8_t> working(static_cast<size_t>(size));
@@ -128,7 +124,7 @@ void gcGameSettings::TakeCapture(gcGame& game, const gcMap& map, int buffer)
     uint8_t stored[gcSaveGameHeader::kStoredSize];
     header.Store(stored);
     out.WriteRaw(gcSaveGameHeader::kStoredSize, stored);
-    GetCurProfile()->GetSaveGameValues().Write(out, m_saveGameTables);
+    profile.GetSaveGameValues().Write(out, m_saveGameTables);
     // Then gcMap::WriteDynamicallyLoadedObjects(out), gcGame::MemCardReplicate(visitor) and
     // gcMap::WriteDynamicallyLoadedObjectsToLoad(out), with the changes that build them.
 
@@ -222,17 +218,24 @@ void gcGameSettings::RestoreCapture(gcGame& game, gcMap& map, gcProfile& profile
     cLogInfo_("SaveGameRestore: Restored profile [%s] from buffer [%i].", profile.GetName(), buffer);
 }
 
-void gcGameSettings::SaveGameSaveFile(int slot, int buffer, bool overwrite)
+gcProfile* gcGameSettings::GetStorableCurProfile(const char* refused, eMemCard::eStatus refusal) const
 {
     gcProfile* const profile = GetCurProfile();
-    if (!IsSaveGameAvailable(buffer) || !IsSlot(slot) || profile == nullptr) {
+    if (profile != nullptr && !CheckProfileName(profile->GetName(), refused)) {
+        eMemCard::SetStatus(refusal);
+        return nullptr;
+    }
+    return profile;
+}
+
+void gcGameSettings::SaveGameSaveFile(int slot, int buffer, bool overwrite)
+{
+    gcProfile* const profile =
+        IsSaveGameAvailable(buffer) && IsSlot(slot) ? GetStorableCurProfile("saved", eMemCard::kSaveError) : nullptr;
+    if (profile == nullptr) {
         return;
     }
     const char* const name = profile->GetName();
-    if (!CheckProfileName(name, "saved")) {
-        eMemCard::SetStatus(eMemCard::kSaveError);
-        return;
-    }
     const cStr file(kSaveFileFormat, name, slot + 1);
     char title[kStorageTitleSize];
     char text[gcProfile::kTextSize];
@@ -246,6 +249,9 @@ void gcGameSettings::SaveGameSaveFile(int slot, int buffer, bool overwrite)
         return;
     }
     cArray<uint8_t>& capture = m_captureBuffers[buffer];
+    if (capture.GetSize() < gcSaveGameHeader::kStoredSize) {
+        return; // cut below a capture by a smaller configuration since
+    }
     gcSaveGameHeader header;
     header.Load(&capture[0]);
     header.timePlayed = gcPlayer::Get(0)->GetPlayTime();
@@ -262,15 +268,12 @@ void gcGameSettings::SaveGameSaveFile(int slot, int buffer, bool overwrite)
 
 void gcGameSettings::SaveGameLoadFile(int slot, int buffer)
 {
-    const gcProfile* const profile = GetCurProfile();
-    if (!IsSlot(slot) || !IsBuffer(buffer) || profile == nullptr) {
+    const gcProfile* const profile =
+        IsSlot(slot) && IsBuffer(buffer) ? GetStorableCurProfile("loaded", eMemCard::kNoSaveFile) : nullptr;
+    if (profile == nullptr) {
         return;
     }
     const char* const name = profile->GetName();
-    if (!CheckProfileName(name, "loaded")) {
-        eMemCard::SetStatus(eMemCard::kNoSaveFile);
-        return;
-    }
     const int size = GetSaveBufferSize();
     std::vector<uint8_t> data(static_cast<size_t>(size));
     if (gcStorageBracket::Load(name, cStr(kSaveFileFormat, name, slot + 1), data.data(), size) != eMemCard::kSuccess) {
@@ -291,15 +294,11 @@ void gcGameSettings::SaveGameLoadFile(int slot, int buffer)
 
 void gcGameSettings::SaveGameDeleteFile(int slot, bool force)
 {
-    const gcProfile* const profile = GetCurProfile();
-    if (!IsSlot(slot) || profile == nullptr) {
+    const gcProfile* const profile = IsSlot(slot) ? GetStorableCurProfile("deleted", eMemCard::kDeleteError) : nullptr;
+    if (profile == nullptr) {
         return;
     }
     const char* const name = profile->GetName();
-    if (!CheckProfileName(name, "deleted")) {
-        eMemCard::SetStatus(eMemCard::kDeleteError);
-        return;
-    }
     eMemCard::Delete(name, cStr(kSaveFileFormat, name, slot + 1), force);
     if (eMemCard::GetStatus() == eMemCard::kSuccess) {
         SaveGameListGames();
@@ -312,10 +311,10 @@ void gcGameSettings::SaveGameListGames()
     for (int slot = 0; slot < GetNumSaveGames(); ++slot) {
         m_saveGames[slot] = {};
     }
-    const gcProfile* const profile = GetCurProfile();
     eMemCard::CardPresent();
-    if (eMemCard::GetStatus() != eMemCard::kSuccess || profile == nullptr ||
-        !CheckProfileName(profile->GetName(), "listed")) {
+    const gcProfile* const profile =
+        eMemCard::GetStatus() == eMemCard::kSuccess ? GetStorableCurProfile("listed", eMemCard::kSuccess) : nullptr;
+    if (profile == nullptr) {
         return;
     }
     const char* const name = profile->GetName();
