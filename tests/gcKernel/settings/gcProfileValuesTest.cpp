@@ -212,7 +212,7 @@ TEST_F(gcProfileValuesTest, BadCountsCutStreamsAndTablesOfAnotherFormFailAndChan
         EXPECT_TRUE(m_values == before);
         EXPECT_EQ(m_table->GetColumn(0)->Get(0), 3.0f) << "a table read before the fault keeps its cells";
         cInStream in(c.bytes.data(), static_cast<int>(c.bytes.size()));
-        EXPECT_FALSE(m_values.Check(in, m_tables));
+        EXPECT_FALSE(gcProfileValues::Check(in, m_tables));
     }
 }
 
@@ -243,7 +243,7 @@ TEST_F(gcProfileValuesTest, CheckingAGoodStreamTakesNothing)
     const gcProfileValues before = m_values;
 
     cInStream in(bytes.data(), static_cast<int>(bytes.size()));
-    EXPECT_TRUE(m_values.Check(in, m_tables));
+    EXPECT_TRUE(gcProfileValues::Check(in, m_tables));
 
     EXPECT_TRUE(m_values == before);
     EXPECT_EQ(m_table->GetColumn(0)->Get(0), 0.0f);

@@ -377,9 +377,9 @@ private:
     // Capture and restore (gcGameSettingsSaveGames.cpp).
     void TakeCapture(gcGame& game, const gcMap& map, const gcProfile& profile, int buffer);
     void RestoreCapture(gcGame& game, gcMap& map, gcProfile& profile, int buffer);
-    // The capture's header into outHeader, and whether the profile's save-game values and
-    // the tables would read from it; nothing is taken. False, logged, when not.
-    bool CheckCapture(const uint8_t* data, int size, const gcProfile& profile, gcSaveGameHeader* outHeader) const;
+    // The capture holds a header, and the save-game values and tables would read from it;
+    // nothing is taken. False, logged, when not.
+    bool CheckCapture(const uint8_t* data, int size) const;
 
     // Stored.
     int32_t m_nNumProfiles = 0;
@@ -407,6 +407,9 @@ private:
     cArray<uint8_t> m_bufferAvailable; // per capture buffer: 1 once it holds a capture
     cArray<cArray<uint8_t>> m_captureBuffers;
     int32_t m_nPendingBuffer = -1; // of the pending capture or restore
+    // A save file as SaveGameLoadFile reads it, checked before it becomes a buffer's; kept
+    // between loads, so that a load allocates nothing. A copy of the settings has its own.
+    gcOwnState<cArray<uint8_t>> m_loadScratch;
     // The ring heads: a copy of the settings starts with empty rings of its own.
     struct gcRings {
         cListSubscriber* heads[kNumSubscriptions];

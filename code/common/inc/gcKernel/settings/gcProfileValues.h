@@ -54,16 +54,16 @@ public:
     // were, for a count outside its range, a table whose form does not fit it, or a stream
     // that runs out.
     bool Read(cInStream& in, const gcTables& tables);
-    // Read without taking anything: the same checks and log lines, the values and every
-    // table left as they are.
-    bool Check(cInStream& in, const gcTables& tables) const;
+    // Read without taking anything: the same checks and log lines, every table left as it
+    // is. Values have no part in it: a form reads or not whatever values take it.
+    static bool Check(cInStream& in, const gcTables& tables);
 
     bool operator==(const gcProfileValues& other) const;
 
 private:
-    // Read into these values, which are a copy; the tables read are given back as they were
-    // when the read fails or giveTablesBack is set.
-    bool ReadStaged(cInStream& in, const gcTables& tables, bool giveTablesBack);
+    // The form into outValues (null: dropped) and the tables; the tables read are given back
+    // as they were when the read fails or without outValues.
+    static bool ReadForm(cInStream& in, const gcTables& tables, gcProfileValues* outValues);
 
     cArray<cArray<float>> m_numbers; // per float set, per entry
     cArray<cArray<cStrW>> m_texts; // per string set, per entry

@@ -141,18 +141,15 @@ void gcGameSettings::TakeCapture(gcGame& game, const gcMap& map, const gcProfile
     game.ApplyEvent(gcGame::kOnGameSaved);
 }
 
-bool gcGameSettings::CheckCapture(const uint8_t* data, int size, const gcProfile& profile,
-    gcSaveGameHeader* outHeader) const
+bool gcGameSettings::CheckCapture(const uint8_t* data, int size) const
 {
-    cInStream in(data, size);
-    uint8_t stored[gcSaveGameHeader::kStoredSize];
-    in.ReadRaw(gcSaveGameHeader::kStoredSize, stored);
-    if (in.HasBufferOverflowed()) {
+    if (size < gcSaveGameHeader::kStoredSize) {
         cLogError_("gcGameSettings: a capture of %d bytes holds no header.", size);
         return false;
     }
-    outHeader->Load(stored);
-    return profile.GetSaveGameValues().Check(in, m_saveGameTables);
+    cInStream in(data, size);
+    in.SetCurrentOffset(gcSaveGameHeader::kStoredSize * 8);
+    return gcProfileValues::Check(in, m_saveGameTables);
 }
 
 void gcGameSettings::SaveGameRestore()
@@ -173,22 +170,25 @@ void gcGameSettings::SaveGameRestore()
 void gcGameSettings::RestoreCapture(gcGame& game, gcMap& map, gcProfile& profile, int buffer)
 {
     const cArray<uint8_t>& capture = m_captureBuffers[buffer];
-    const uint8_t* const data = capture.GetSize() > 0 ? &capture[0] : nullptr;
-    gcSaveGameHeader header;
-    if (!CheckCapture(data, capture.GetSize(), profile, &header)) {
-        cLogError_("SaveGameRestore: buffer [%i] does not read; not restored.", buffer);
+    if (capture.GetSize() < gcSaveGameHeader::kStoredSize) {
+        cLogError_("SaveGameRestore: buffer [%i] holds no header; not restored.", buffer);
         return;
     }
+    gcSaveGameHeader header;
+    header.Load(&capture[0]);
     if (!header.map.IsValid()) {
         cLogError_("SaveGameRestore: buffer [%i] names no map; not restored.", buffer);
         return;
     }
     gcReplicationVisitor visitor(gcReplicationVisitor::MemCardRead);
-    cInStream in(data, capture.GetSize());
+    cInStream in(&capture[0], capture.GetSize());
     visitor.SetMemCardStream(&in);
-    in.SetCurrentOffset(gcSaveGameHeader::kStoredSize * 8); // past the header read above
+    in.SetCurrentOffset(gcSaveGameHeader::kStoredSize * 8);
+    if (!profile.GetSaveGameValues().Read(in, m_saveGameTables)) { // all of them, or none
+        cLogError_("SaveGameRestore: buffer [%i] does not read; not restored.", buffer);
+        return;
+    }
     gcPlayer::Get(0)->SetPlayTime(header.timePlayed);
-    profile.GetSaveGameValues().Read(in, m_saveGameTables); // checked above: it reads
     // gcMap::ReadDynamicallyLoadedObjects(in) comes here with the dynamically loaded objects.
 
     if (header.map != map.GetGUID()) {
@@ -275,19 +275,18 @@ void gcGameSettings::SaveGameLoadFile(int slot, int buffer)
     }
     const char* const name = profile->GetName();
     const int size = GetSaveBufferSize();
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    if (gcStorageBracket::Load(name, cStr(kSaveFileFormat, name, slot + 1), data.data(), size) != eMemCard::kSuccess) {
+    cArray<uint8_t>& file = m_loadScratch.value;
+    file.SetSize(size, 0);
+    uint8_t* const data = size > 0 ? &file[0] : nullptr;
+    if (gcStorageBracket::Load(name, cStr(kSaveFileFormat, name, slot + 1), data, size) != eMemCard::kSuccess) {
         return;
     }
-    gcSaveGameHeader header;
-    if (!CheckCapture(data.data(), size, *profile, &header)) {
+    if (!CheckCapture(data, size)) {
         cLogError_("Save game [%s:%i] corrupt.", name, slot);
         eMemCard::SetStatus(eMemCard::kCorruptedSaveFile);
         return;
     }
-    if (size > 0) {
-        std::memcpy(&m_captureBuffers[buffer][0], data.data(), static_cast<size_t>(size));
-    }
+    std::memcpy(&m_captureBuffers[buffer][0], data, static_cast<size_t>(size)); // a header at least
     m_bufferAvailable[buffer] = 1;
     cLogInfo_("Save game [%s:%i] loaded into buffer [%i].", name, slot, buffer);
 }

@@ -159,7 +159,7 @@ bool gcProfile::ReadOptions(cInStream& in)
 bool gcProfile::CheckOptions(cInStream& in) const
 {
     gcOptionsHead head;
-    return ReadHead(in, GetName(), &head) && m_options.Check(in, GetOptionTables());
+    return ReadHead(in, GetName(), &head) && gcProfileValues::Check(in, GetOptionTables());
 }
 
 const gcProfileValues::gcTables& gcProfile::GetOptionTables() const

@@ -61,9 +61,10 @@ void WriteLists(cOutStream& out, const cArray<cArray<V>>& lists)
     }
 }
 
-// The values go where lists has their set and index; the others are read and dropped.
+// The values go where lists has their set and index; the others, and all of them without
+// lists, are read and dropped.
 template <class V>
-bool ReadLists(cInStream& in, cArray<cArray<V>>& lists, const char* what)
+bool ReadLists(cInStream& in, cArray<cArray<V>>* lists, const char* what)
 {
     int sets = 0;
     if (!ReadCount(in, gcProfileValues::kMaxSets, what, &sets)) {
@@ -74,7 +75,7 @@ bool ReadLists(cInStream& in, cArray<cArray<V>>& lists, const char* what)
         if (!ReadCount(in, gcProfileValues::kMaxValues, "values of a set", &count)) {
             return false;
         }
-        cArray<V>* const kept = set < lists.GetSize() ? &lists[set] : nullptr;
+        cArray<V>* const kept = lists != nullptr && set < lists->GetSize() ? &(*lists)[set] : nullptr;
         const int keptCount = kept != nullptr ? kept->GetSize() : 0;
         V value {};
         for (int i = 0; i < count && !in.HasBufferOverflowed(); ++i) {
@@ -245,27 +246,27 @@ void gcProfileValues::Write(cOutStream& out, const gcTables& tables) const
 bool gcProfileValues::Read(cInStream& in, const gcTables& tables)
 {
     gcProfileValues staged(*this);
-    if (!staged.ReadStaged(in, tables, false)) {
+    if (!ReadForm(in, tables, &staged)) {
         return false;
     }
     *this = staged;
     return true;
 }
 
-bool gcProfileValues::Check(cInStream& in, const gcTables& tables) const
+bool gcProfileValues::Check(cInStream& in, const gcTables& tables)
 {
-    gcProfileValues staged(*this);
-    return staged.ReadStaged(in, tables, true);
+    return ReadForm(in, tables, nullptr);
 }
 
-bool gcProfileValues::ReadStaged(cInStream& in, const gcTables& tables, bool giveTablesBack)
+bool gcProfileValues::ReadForm(cInStream& in, const gcTables& tables, gcProfileValues* outValues)
 {
-    if (!ReadLists(in, m_numbers, "number sets") || !ReadLists(in, m_texts, "text sets")) {
+    if (!ReadLists(in, outValues != nullptr ? &outValues->m_numbers : nullptr, "number sets") ||
+        !ReadLists(in, outValues != nullptr ? &outValues->m_texts : nullptr, "text sets")) {
         return false;
     }
     gcTablesBefore before;
     const bool read = ReadTables(in, tables, &before);
-    if (!read || giveTablesBack) {
+    if (!read || outValues == nullptr) {
         before.GiveBack();
     }
     return read;
