@@ -367,7 +367,8 @@ private:
     bool IsSlot(int slot) const { return slot >= 0 && slot < GetNumSaveGames(); }
 
     // Notifications.
-    // A profile's options were loaded: the current profile's map forgets its region states.
+    // A profile's options were loaded: for the current profile, the running map forgets its
+    // captured region states.
     void OnProfileLoaded(gcProfile* profile);
     // A profile's options were reset: the same, then the game's "OnProfileReset" with value.
     void OnProfileReset(gcProfile* profile, float value);
