@@ -1,15 +1,17 @@
-// The profile listing over a profile file as it lies in the save storage: the input's first
-// line names the profile's folder, the rest is its file's bytes. The save root also holds
-// the storage's lock marker and a file of the player's own in the folder. A listing must
-// name only folders a profile can take, never the lock marker, hold at most its header
-// entries, and give each listed header a terminated short name; its values are read
-// whatever the bytes hold.
+// The profile listing and loading over a profile file as it lies in the save storage: the
+// input's first line names the profile's folder, the rest is its file's bytes. The save root
+// also holds the storage's lock marker and a file of the player's own in the folder. A
+// listing must name only folders a profile can take, never the lock marker, hold at most its
+// header entries, and give each listed header a terminated short name; its values are read
+// whatever the bytes hold. Each listed profile is then loaded into an in-memory profile: a
+// load that fails must leave the profile's options as they were.
 
 #include "support/FuzzSupport.h"
 
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcGameSettings.h"
 
+#include "cFoundation/io/cOutStream.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/text/cString.h"
 #include "eRuntime/system/eMemCard.h"
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,16 @@ struct Scope {
     cDynamicMemPool pool {"profileFile", 256 * 1024, 0};
     gcGameSettings* settings = nullptr;
 };
+
+// The profile's options as it writes them.
+std::vector<uint8_t> Options(const gcProfile& profile)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(gcGameSettings::kMaxProfileBufferSize));
+    cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+    profile.WriteOptions(out);
+    bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
+    return bytes;
+}
 
 // A name the file system takes as one entry.
 bool IsEntry(const std::string& name)
@@ -83,6 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Require(cStrCompare(header->name, "Lock", true) != 0);
         scope.settings->ProfileHeaderValue(i, 0);
         scope.settings->ProfileHeaderValue(i, 1);
+        gcProfile* const profile = scope.settings->GetProfile(0);
+        scope.settings->ProfileResetOptions(profile, false);
+        profile->SetTitle(u"Before");
+        const std::vector<uint8_t> before = Options(*profile);
+        scope.settings->ProfileLoad(profile, i);
+        fuzz::Require(eMemCard::GetStatus() == eMemCard::kSuccess || Options(*profile) == before);
+        fuzz::Require(gcGameSettings::IsProfileName(profile->GetName()));
+        profile->SetName("Profile1");
     }
     fuzz::Require(scope.settings->ProfileGetCount() == 0 || gcGameSettings::IsProfileName(name.c_str()));
     std::error_code ignored;

@@ -1882,5 +1882,7 @@ int main(int argc, char** argv)
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     WriteMapReplicationSeeds(SeedFolder(root, "mapReplication"));
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
+    WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
+    WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     return 0;
 }

@@ -2,12 +2,13 @@
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's, the map's and a region's files, empty
 // and filled, and a region's old blocks; the viewport's and the interface's blocks; the room
-// and static instances; the profile files; the map's save-game state and its lists of
-// dynamically loaded objects.
+// and static instances; the profile files, a profile's options and captures of the running
+// game; the map's save-game state and its lists of dynamically loaded objects.
 
 #include "SeedFolder.h"
 
 #include "support/FuzzMapState.h"
+#include "support/FuzzProfile.h"
 
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -431,6 +432,105 @@ void WriteProfileFileSeeds(const SeedFolder& seeds)
     gcGameSettings::SaveLockFile();
     std::ifstream lock(std::filesystem::path(eMemCard::s_smydocuments.Get()) / "Lock" / "Lock.sav", std::ios::binary);
     seeds.Write("lockSized", "Carol\n" + std::string(std::istreambuf_iterator<char>(lock), std::istreambuf_iterator<char>()));
+
+    // A profile the settings saved, its options changed from the defaults.
+    cDynamicMemPool pool("profile seeds", 1u << 20, 0);
+    gcGameSettings* const settings = gcGameSettings::New(&pool, nullptr);
+    settings->SetCounts(1, 0, 0);
+    settings->Reset(&pool, false);
+    gcProfile* const profile = settings->GetProfile(0);
+    profile->SetTitle(u"Chief");
+    settings->ProfileSave(profile, false, true, false);
+    std::ifstream saved(std::filesystem::path(eMemCard::s_smydocuments.Get()) / "Profile1" / "Profile1.sav",
+        std::ios::binary);
+    seeds.Write("saved", "Profile1\n" + std::string(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()));
+    delete settings;
+}
+
+namespace {
+
+// The bytes written, without the zeros that end them (at least keep bytes).
+std::string Trimmed(const uint8_t* bytes, int size, int keep)
+{
+    int end = size;
+    while (end > keep && bytes[end - 1] == 0) {
+        --end;
+    }
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end));
+}
+
+// The profile's values and texts and the shared table away from their defaults.
+void ChangeProfile(fuzz::ProfileSettings& shape)
+{
+    gcProfile& profile = shape.GetProfile();
+    profile.SetTitle(u"Chief");
+    profile.SetDescription(u"Engine 9");
+    for (gcProfileValues* values : {&profile.GetOptions(), &profile.GetSaveGameValues()}) {
+        values->SetNumber(0, 1, 3.5f);
+        values->SetNumber(1, 0, 1.0f);
+        values->SetText(0, 1, u"Ladder");
+    }
+    shape.table->GetColumn(0)->Set(1, 9.0f);
+}
+
+} // namespace
+
+// A profile's options as it writes them, with the defaults and changed.
+void WriteProfileOptionsSeeds(const SeedFolder& seeds)
+{
+    const gcConfig config(nullptr);
+    cDynamicMemPool pool("options seeds", 1u << 20, 0);
+    gcGameSettings* const settings = gcGameSettings::New(&pool, nullptr);
+    {
+        fuzz::ProfileSettings shape(*settings);
+        for (const bool changed : {false, true}) {
+            if (changed) {
+                ChangeProfile(shape);
+            }
+            std::string bytes(static_cast<size_t>(gcGameSettings::kMaxProfileBufferSize), '\0');
+            cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+            shape.GetProfile().WriteOptions(out);
+            bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
+            seeds.Write(changed ? "changed" : "defaults", bytes);
+        }
+    }
+    delete settings;
+}
+
+// Captures of the running game into a buffer of the shared settings: of the running map,
+// with the profile's values changed, of another map, and an empty header as a new
+// profile's save files hold.
+void WriteSaveGameSeeds(const SeedFolder& seeds)
+{
+    if (gcConfiguration::Create() == nullptr ||
+        !gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(8 * 1024 * 1024, nullptr)) {
+        return;
+    }
+    gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+    if (game != nullptr) {
+        gcGameSettings& settings = game->GetSettings();
+        fuzz::ProfileSettings shape(settings);
+        ChangeProfile(shape);
+        for (const cGUID& map : {fuzz::ProfileSettings::kRunningMap, fuzz::ProfileSettings::kOtherMap}) {
+            gcMap* const running = game->CreateMap(cGUIDT<gcMap>(map), gcConfig::kWithoutRegions);
+            if (running == nullptr) {
+                break;
+            }
+            running->SetFlag(gcMap::kFlag_Running, true);
+            settings.SaveGameCapture(0);
+            settings.HandleSaveGame();
+            const cArray<uint8_t>& capture = *settings.GetSaveBuffer(0);
+            seeds.Write(map == fuzz::ProfileSettings::kRunningMap ? "runningMap" : "otherMap",
+                Trimmed(&capture[0], capture.GetSize(), gcSaveGameHeader::kStoredSize));
+            gcGame::DeleteMap();
+        }
+        uint8_t empty[gcSaveGameHeader::kStoredSize];
+        gcSaveGameHeader().Store(empty);
+        seeds.Write("empty", Trimmed(empty, gcSaveGameHeader::kStoredSize, gcSaveGameHeader::kStoredSize));
+    }
+    delete game;
+    gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
+    gcConfiguration::Uninitialize();
 }
 
 namespace {

@@ -74,8 +74,11 @@ void WriteMapFileSeeds(const SeedFolder& seeds);
 // A region's data file and its block alone, empty and filled, and its old blocks of versions
 // 3 to 5 (the same file).
 void WriteRegionFileSeeds(const SeedFolder& seeds);
-void WriteProfileFileSeeds(const SeedFolder& seeds);
 // The map's save-game state stream, and its lists of dynamically loaded objects (the same
 // file).
 void WriteMapReplicationSeeds(const SeedFolder& seeds);
 void WriteDynamicObjectSeeds(const SeedFolder& seeds);
+// Profile files, a profile's options stream and captures of the running game (the same file).
+void WriteProfileFileSeeds(const SeedFolder& seeds);
+void WriteProfileOptionsSeeds(const SeedFolder& seeds);
+void WriteSaveGameSeeds(const SeedFolder& seeds);

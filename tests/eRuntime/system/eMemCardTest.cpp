@@ -3,6 +3,7 @@
 #include "eRuntime/system/eSaveFile.h"
 
 #include "support/EnumTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include "cFoundation/io/cCRC.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -20,7 +21,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -372,23 +372,6 @@ TEST_F(eMemCardTest, FreeSpaceIsThatOfTheSaveRootCapped)
     EXPECT_EQ(saved, eMemCard::kSuccess);
 }
 
-// The file layer cannot write past a file-size limit: the save fails midway through.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        const rlimit limit {bytes, m_previous.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous {};
-};
-
 std::set<std::string> FolderEntries(const fs::path& folder)
 {
     std::set<std::string> names;
@@ -406,11 +389,9 @@ TEST_F(eMemCardTest, WriteFailingMidwayReportsSaveErrorAndKeepsTheOldSave)
     const Bytes large = Pattern(256 * 1024, 2);
     eMemCard::eStatus status;
     {
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        const FileSizeLimit limit(64 * 1024);
+        const FileSizeLimit limit(64 * 1024, true);
         status = Save("Alice", "Alice", large, true);
         const eMemCard::eStatus created = Save("Alice", "New", large);
-        std::signal(SIGXFSZ, previous);
         EXPECT_EQ(created, eMemCard::kSaveError);
     }
     EXPECT_EQ(status, eMemCard::kSaveError);

@@ -66,7 +66,7 @@ protected:
         header.Store(data.data());
         Save(name, name, data);
         for (int slot = 1; slot <= saves; ++slot) {
-            Save(name, (std::string(name) + std::to_string(slot)).c_str(), CaptureBuffer());
+            Save(name, (std::string(name) + std::to_string(slot) + ".sav").c_str(), CaptureBuffer());
         }
     }
 
@@ -168,7 +168,7 @@ TEST_F(gcProfileListTest, AProfileWithADamagedFileOrSaveIsListedCorruptWithoutIt
     SaveProfile("Damaged", 2.0f, 2.0f);
     Save("Damaged", "Damaged", std::vector<uint8_t>(4)); // the wrong size
     SaveProfile("BadSave", 2.0f, 2.0f, 1);
-    Save("BadSave", "BadSave2", std::vector<uint8_t>(16));
+    Save("BadSave", "BadSave2.sav", std::vector<uint8_t>(16));
     SaveProfile("Intact", 2.0f, 2.0f, 2);
 
     m_settings->ProfileList();
@@ -195,7 +195,8 @@ TEST_F(gcProfileListTest, FindingComparesTheFirstEightCharactersWithoutCase)
     EXPECT_EQ(m_settings->ProfileFind("profile1"), 0);
     EXPECT_EQ(m_settings->ProfileFind("PROFILE1_and_more"), 0);
     EXPECT_EQ(m_settings->ProfileFind("Profile"), -1);
-    EXPECT_EQ(m_settings->ProfileFind(nullptr), -1);
+    EXPECT_EQ(m_settings->ProfileFind(static_cast<const char*>(nullptr)), -1);
+    EXPECT_EQ(m_settings->ProfileFind(static_cast<const gcStringValue*>(nullptr)), -1);
 }
 
 TEST_F(gcProfileListTest, WithoutASaveFolderTheListingIsEmptyAndListsAreClearedOnce)
@@ -255,8 +256,9 @@ TEST_F(gcProfileListTest, DeletingAProfileRemovesOnlyTheGamesOwnFiles)
         m_settings->ProfileDelete(m_settings->ProfileFind(c.name), true);
         EXPECT_EQ(eMemCard::GetStatus(), eMemCard::kSuccess);
         const fs::path folder = Root() / c.name;
-        for (const std::string& file : {std::string(c.name), std::string(c.name) + "1", std::string(c.name) + "2"}) {
-            EXPECT_FALSE(fs::exists(folder / (file + ".sav"))) << file;
+        for (const std::string& file :
+            {std::string(c.name) + ".sav", std::string(c.name) + "1.sav.sav", std::string(c.name) + "2.sav.sav"}) {
+            EXPECT_FALSE(fs::exists(folder / file)) << file;
         }
         EXPECT_EQ(fs::exists(folder / "notes.txt"), c.withOtherFile);
         EXPECT_EQ(fs::exists(folder), c.withOtherFile);

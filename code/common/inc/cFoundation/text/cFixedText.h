@@ -18,6 +18,8 @@ template <typename Char>
 class cFixedText {
 public:
     static constexpr int kSize = 256; // characters, the terminator included
+    // Bytes of the stored form, as a cArray element.
+    static constexpr unsigned int kStoredSize = kSize * sizeof(Char);
 
     Char* Get() { return m_text; }
     const Char* Get() const { return m_text; }

@@ -10,8 +10,8 @@
 //
 // Not yet here, for the changes that build what they need: loading screens, cinematics and
 // movies, the fire managers, the interface (the loop only resets and updates the viewports),
-// replication and save-game capture, network play beyond the game mode and the network
-// step, and the property groups the editor shows.
+// replication (the save-game replication MemCardReplicate among it), network play beyond
+// the game mode and the network step, and the property groups the editor shows.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/script/gcEvent.h"
@@ -227,8 +227,13 @@ public:
     // The handles of the enumerations the game names.
     void SetSystemMessages(const cHandleT<gcEnumeration>& messages) { m_systemMessages = messages; }
 
-    // "OnMapEnded" on the script stack with empty parameters.
-    void OnMapEnded() { ApplyEvent(kOnMapEnded); }
+    // "OnMapEnded" on the script stack with empty parameters; then no save game stays
+    // requested.
+    void OnMapEnded()
+    {
+        ApplyEvent(kOnMapEnded);
+        m_settings.OnMapEnded();
+    }
     void DeleteLoadingScreen() { ResetLoadingCinematicPools(); }
 
     // "Groups": the group names with their indices, in the editor's order.

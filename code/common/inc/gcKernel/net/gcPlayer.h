@@ -105,6 +105,8 @@ public:
     int GetRemoteController() const { return m_nRemoteController; }
     nwConnectionHandle GetConnection() const { return m_connection; }
     cTimeValue GetPlayTime() const { return m_playTime; }
+    // A save game or profile restores it.
+    void SetPlayTime(cTimeValue time) { m_playTime = time; }
     int GetViewport() const { return m_nViewport; }
     void SetViewport(int viewport) { m_nViewport = viewport; }
     bool IsLocal() const { return m_bLocal; }

@@ -116,4 +116,14 @@ private:
     mutable cGUID m_identity; // invalid until the event is first written
 };
 
+// Script events off for a scope (gcEvent::EnableEvents(false) at its start, true at its end),
+// so that no script reacts while state is applied.
+class gcEventsOff {
+public:
+    gcEventsOff() { gcEvent::EnableEvents(false); }
+    ~gcEventsOff() { gcEvent::EnableEvents(true); }
+    gcEventsOff(const gcEventsOff&) = delete;
+    gcEventsOff& operator=(const gcEventsOff&) = delete;
+};
+
 extern template class cReflected<gcEvent, cBase>;

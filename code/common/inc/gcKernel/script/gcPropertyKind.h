@@ -37,3 +37,9 @@ inline constexpr cPropertyKind gcPropertyKind_DesiredEnumerationEntry = static_c
 inline constexpr cPropertyKind gcPropertyKind_EnumEntryRef = static_cast<cPropertyKind>(141);
 // Handles to string tables.
 inline constexpr cPropertyKind gcPropertyKind_StringTable = static_cast<cPropertyKind>(167);
+// A string of a string table shown by its text (the game settings' title and description).
+inline constexpr cPropertyKind gcPropertyKind_TableString = static_cast<cPropertyKind>(132);
+// An enumeration entry picked from its enumeration's entries (the profile list values).
+inline constexpr cPropertyKind gcPropertyKind_EnumerationEntry = static_cast<cPropertyKind>(121);
+// Handles to table templates.
+inline constexpr cPropertyKind gcPropertyKind_TableTemplate = static_cast<cPropertyKind>(168);

@@ -118,7 +118,9 @@ bool gcGame::Run()
 }
 
 // The map the command line asks for ("map" or "connect": an entry of "Maps"; else the
-// initial map), with its regions or region set, and whether it plays a cinematic first.
+// initial map), with its regions or region set, and whether it plays a cinematic first. A
+// map other than the initial one plays with the current profile loaded from the profile
+// written last.
 void gcGame::RequestFirstMap()
 {
     cGUIDT<gcMap> map = m_initialMap;
@@ -126,6 +128,13 @@ void gcGame::RequestFirstMap()
         const int index = IntegerOption("map", 0);
         if (index >= 0 && index < m_maps.GetSize()) {
             map = m_maps[index];
+        }
+    }
+    if (map != m_initialMap) {
+        // The main controller is chosen here too, with the interface.
+        m_settings.ProfileList();
+        if (m_settings.ProfileGetCount() > 0 && m_settings.GetCurProfile() != nullptr) {
+            m_settings.ProfileLoad(m_settings.GetCurProfile(), m_settings.ProfileGetLastModified());
         }
     }
     cGUIDT<gcRegion> regions[2];

@@ -3,9 +3,8 @@
 //
 // What the map calls of later changes is left out where that change is not built yet: the
 // entities and their queued messages, the fire manager and fire particles, cinematics, the
-// interface's dialogs (so no dialog pauses the map), save-game capture and restore, the free
-// camera (so the console's pause-step mode has nothing to act on yet), the map's network
-// messages.
+// interface's dialogs (so no dialog pauses the map), the free camera (so the console's
+// pause-step mode has nothing to act on yet), the map's network messages.
 
 #include "gcKernel/map/gcMap.h"
 
@@ -165,6 +164,9 @@ void gcMap::StepWorld()
 {
     const cTimeValue step = gcConfig::GetScaledUpdateTime();
     eCollision::ClearCollisionLists();
+    if (gcGameSettings* const settings = gcGameSettings::Get()) {
+        settings->HandleSaveGame();
+    }
     if (m_pWeather != nullptr) {
         m_pWeather->Update(step);
     }
@@ -240,6 +242,8 @@ void gcMap::OnMapStarted()
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->SetGravity(m_gravity.Length());
     }
+    gcGameSettings* const settings = gcGameSettings::Get();
+    const bool restoring = settings != nullptr && settings->IsSaveGameRestoreAtStart();
     AddToWorld();
     if (gcNetIsNetworked()) {
         eCamera::SetRenderFlagsOnOff(0, kLobbyRenderFlags);
@@ -258,16 +262,22 @@ void gcMap::OnMapStarted()
     }
     OnObjectsLoaded();
     if (gcGame* const game = gcGame::Get()) {
-        game->ApplyEvent(gcGame::kOnMapStarted);
+        gcEventParams params;
+        gcEventStackData data(restoring ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f);
+        game->GetEvent(gcGame::kOnMapStarted).Apply(params, data);
     }
-    if (!GetFlag(kFlag_LoadedStateReceived)) {
-        m_events[kOnMapStarted].Apply();
-        for (gcRegion* const region : m_pLoadedRegions) {
-            if (region != nullptr) {
-                region->GetOnRegionLoaded().Apply();
+    if (restoring) {
+        settings->SaveGameRestore(0); // the restore that needed this map, at the next stepping update
+    } else {
+        if (!GetFlag(kFlag_LoadedStateReceived)) {
+            m_events[kOnMapStarted].Apply();
+            for (gcRegion* const region : m_pLoadedRegions) {
+                if (region != nullptr) {
+                    region->GetOnRegionLoaded().Apply();
+                }
             }
         }
+        ResetRegionStates();
     }
-    ResetRegionStates();
-    gcPlayer::AssignLocalPlayers(true);
+    gcPlayer::AssignLocalPlayers(!restoring);
 }

@@ -34,15 +34,6 @@ gcPlayerWorld* s_pWorld = &s_noWorld;
 
 gcPlayer::gcControllerAssignment s_assignments[gcPlayer::kMaxPlayers];
 
-// Script events are off while replicated state is applied.
-class gcEventsOff {
-public:
-    gcEventsOff() { gcEvent::EnableEvents(false); }
-    ~gcEventsOff() { gcEvent::EnableEvents(true); }
-    gcEventsOff(const gcEventsOff&) = delete;
-    gcEventsOff& operator=(const gcEventsOff&) = delete;
-};
-
 bool IsAuthorityOfNetworkGame()
 {
     return gcNetIsNetworked() && !gcNetIsPureClient();

@@ -1,6 +1,9 @@
 #include "gcKernel/settings/gcGameSettings.h"
 
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/settings/gcConfig.h"
+#include "gcKernel/settings/gcStorageBracket.h"
+#include "gcKernel/value/gcStringValue.h"
 
 #include "cFoundation/object/cListSubscriber.h"
 #include "cFoundation/system/cBuildInfo.h"
@@ -19,45 +22,6 @@ gcGameSettings* gcGameSettings::s_pCurrent = nullptr;
 
 namespace {
 
-int ProfileBufferSize()
-{
-    const gcConfig* const config = gcConfig::Get();
-    return config != nullptr ? config->GetProfileBufferSize() : 0;
-}
-
-int CaptureBufferSize()
-{
-    const gcConfig* const config = gcConfig::Get();
-    return config != nullptr ? config->GetMapStateBufferSize() + config->GetRegionStateBufferSize() : 0;
-}
-
-// Raises the storage's load level around one load, beginning and ending the bracket at the
-// outermost.
-eMemCard::eStatus LoadBracketed(const char* directory, const char* file, std::vector<uint8_t>& buffer)
-{
-    if (++eMemCard::s_nLoadLevel == 1) {
-        eMemCard::BeginLoad();
-    }
-    eMemCard::Load({directory, file, 0, buffer.data(), static_cast<int32_t>(buffer.size())});
-    const eMemCard::eStatus status = eMemCard::GetStatus();
-    if (--eMemCard::s_nLoadLevel == 0) {
-        eMemCard::EndLoad();
-    }
-    return status;
-}
-
-// The same bracket around one save.
-void SaveBracketed(const eMemCard::eSaveParams& params)
-{
-    if (++eMemCard::s_nSaveLevel == 1) {
-        eMemCard::BeginSave();
-    }
-    eMemCard::Save(params);
-    if (--eMemCard::s_nSaveLevel == 0) {
-        eMemCard::EndSave();
-    }
-}
-
 void StoreWord(uint8_t* out, uint32_t word)
 {
     for (int i = 0; i < 4; ++i) {
@@ -68,6 +32,29 @@ void StoreWord(uint8_t* out, uint32_t word)
 uint32_t LoadWord(const uint8_t* in)
 {
     return uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
+}
+
+void StoreGUID(uint8_t* out, const cGUID& guid)
+{
+    StoreWord(out, guid.word0);
+    StoreWord(out + 4, guid.word1);
+}
+
+template <class T>
+void LoadGUID(const uint8_t* in, cGUIDT<T>* outGUID)
+{
+    outGUID->Set(LoadWord(in), LoadWord(in + 4));
+}
+
+// The capture-buffer size the configuration names, held to the largest its ranges allow.
+int ConfiguredCaptureBufferSize()
+{
+    const gcConfig* const config = gcConfig::Get();
+    if (config == nullptr) {
+        return 0;
+    }
+    const int64_t size = int64_t {config->GetMapStateBufferSize()} + config->GetRegionStateBufferSize();
+    return static_cast<int>(std::clamp<int64_t>(size, 0, gcGameSettings::kMaxCaptureBufferSize));
 }
 
 } // namespace
@@ -93,10 +80,36 @@ void gcProfileHeader::Load(const uint8_t* in)
     timePlayed = static_cast<int32_t>(LoadWord(in + 20));
 }
 
+void gcSaveGameHeader::Store(uint8_t* out) const
+{
+    std::memset(out, 0, kStoredSize);
+    out[0] = corrupt;
+    StoreGUID(out + 4, map);
+    StoreWord(out + 12, static_cast<uint32_t>(timePlayed));
+    StoreGUID(out + 16, loadingScreen);
+    for (int i = 0; i < kNumRegions; ++i) {
+        StoreGUID(out + 24 + 8 * i, loadedRegions[i]);
+        StoreGUID(out + 40 + 8 * i, loadingRegions[i]);
+    }
+}
+
+void gcSaveGameHeader::Load(const uint8_t* in)
+{
+    corrupt = in[0];
+    LoadGUID(in + 4, &map);
+    timePlayed = static_cast<int32_t>(LoadWord(in + 12));
+    LoadGUID(in + 16, &loadingScreen);
+    for (int i = 0; i < kNumRegions; ++i) {
+        LoadGUID(in + 24 + 8 * i, &loadedRegions[i]);
+        LoadGUID(in + 40 + 8 * i, &loadingRegions[i]);
+    }
+}
+
 gcGameSettings::gcGameSettings(cBase* owner) : gcScriptClass(owner)
 {
     m_profileListValues.SetSize(kNumProfileListValues, {});
     m_profileHeaders.SetSize(kNumProfileHeaders, {});
+    SetNumSaveBuffers(m_nNumSaveBuffers);
 }
 
 gcGameSettings::~gcGameSettings()
@@ -116,8 +129,70 @@ void gcGameSettings::Reset(cMemPool* pool, bool deep)
     if (deep) {
         cBase::Reset(pool, deep);
     }
+    const int captureSize = ConfiguredCaptureBufferSize();
+    for (int i = 0; i < m_captureBuffers.GetSize(); ++i) {
+        m_captureBuffers[i].SetSize(captureSize, 0);
+    }
+    m_bufferAvailable.SetSize(m_captureBuffers.GetSize(), 0);
     m_profileHeaders.SetSize(kNumProfileHeaders, {});
     m_nListedProfiles = std::min(m_nListedProfiles, int32_t(kNumProfileHeaders));
+    m_optionVariables.Reset(pool);
+    m_optionStrings.Reset(pool);
+    m_saveGameVariables.Reset(pool);
+    m_saveGameStrings.Reset(pool);
+    cMemPool* const profilePool = pool != nullptr ? pool : cMemPool::GetPoolFromPtr(this);
+    for (int i = 0; i < m_profiles.GetSize(); ++i) {
+        if (m_profiles[i] == nullptr) {
+            m_profiles.Set(i, gcProfile::New(profilePool, this));
+        }
+        gcProfile* const profile = m_profiles[i];
+        if (profile == nullptr) {
+            continue; // the pool refused it
+        }
+        ProfileResetOptions(profile, false);
+        profile->SetName(cStr("Profile%i", i + 1));
+        const cStrW text(u"Profile%i", i + 1);
+        profile->SetTitle(text);
+        profile->SetDescription(text);
+    }
+    eMemCard::SetMaxDirectories(m_profiles.GetSize());
+}
+
+void gcGameSettings::GetText(char* out) const
+{
+    cStrCopy(out, "Edit...");
+}
+
+gcProfile* gcGameSettings::GetProfile(int index) const
+{
+    return index >= 0 && index < m_profiles.GetSize() ? const_cast<gcProfile*>(m_profiles[index]) : nullptr;
+}
+
+int gcGameSettings::GetProfileIndex(const gcProfile* profile) const
+{
+    return profile != nullptr ? m_profiles.Find(profile) : -1;
+}
+
+void gcGameSettings::SetCurProfile(int index)
+{
+    if (index >= 0 && index < m_profiles.GetSize()) {
+        m_nCurProfile = index;
+    }
+}
+
+int gcGameSettings::GetProfileBufferSize()
+{
+    const gcConfig* const config = gcConfig::Get();
+    return config != nullptr ? std::clamp(config->GetProfileBufferSize(), 0, kMaxProfileBufferSize) : 0;
+}
+
+bool gcGameSettings::CheckProfileName(const char* name, const char* refused)
+{
+    if (IsProfileName(name)) {
+        return true;
+    }
+    cLogWarn_("gcGameSettings: [%s] cannot name a profile; not %s.", name != nullptr ? name : "<null>", refused);
+    return false;
 }
 
 bool gcGameSettings::IsProfileName(const char* name)
@@ -154,6 +229,23 @@ int gcGameSettings::ProfileFind(const char* name) const
     return -1;
 }
 
+bool gcGameSettings::NameOf(const gcStringValue* value, char (&out)[gcProfileHeader::kNameSize])
+{
+    if (value == nullptr) {
+        return false;
+    }
+    std::vector<char16_t> text(gcStringValue::kTransferSize);
+    value->Get(text.data(), gcStringValue::kTransferSize);
+    cStrCopy(out, text.data(), gcProfileHeader::kNameSize);
+    return true;
+}
+
+int gcGameSettings::ProfileFind(const gcStringValue* name) const
+{
+    char text[gcProfileHeader::kNameSize];
+    return NameOf(name, text) ? ProfileFind(text) : -1;
+}
+
 bool gcGameSettings::ProfileIsCorrupt(int index) const
 {
     return index >= 0 && index < m_nListedProfiles && m_profileHeaders[index].corrupt != 0;
@@ -167,17 +259,24 @@ float gcGameSettings::ProfileHeaderValue(int index, int which) const
     return m_profileHeaders[index].values[which];
 }
 
+cTimeValue gcGameSettings::ProfileHeaderTimePlayed(int index) const
+{
+    return index >= 0 && index < m_nListedProfiles ? cTimeValue(m_profileHeaders[index].timePlayed) : cTimeValue(0);
+}
+
 bool gcGameSettings::CheckProfile(const char* folder, gcProfileHeader* outHeader) const
 {
-    std::vector<uint8_t> buffer(static_cast<size_t>(ProfileBufferSize()));
-    const eMemCard::eStatus status = LoadBracketed(folder, folder, buffer);
+    std::vector<uint8_t> buffer(static_cast<size_t>(GetProfileBufferSize()));
+    const eMemCard::eStatus status =
+        gcStorageBracket::Load(folder, folder, buffer.data(), static_cast<int32_t>(buffer.size()));
     if (status != eMemCard::kSuccess && status != eMemCard::kCorruptedSaveFile && status != eMemCard::kOldSaveFile) {
         return false;
     }
     bool corrupt = status == eMemCard::kCorruptedSaveFile;
-    std::vector<uint8_t> save(static_cast<size_t>(CaptureBufferSize()));
-    for (int slot = 1; slot <= m_nNumSaveGames; ++slot) {
-        const eMemCard::eStatus saved = LoadBracketed(folder, cStr(kSaveFileFormat, folder, slot), save);
+    std::vector<uint8_t> save(static_cast<size_t>(GetSaveBufferSize()));
+    for (int slot = 1; slot <= GetNumSaveGames(); ++slot) {
+        const eMemCard::eStatus saved = gcStorageBracket::Load(folder, cStr(kSaveFileFormat, folder, slot),
+            save.data(), static_cast<int32_t>(save.size()));
         corrupt = corrupt || saved == eMemCard::kCorruptedSaveFile || saved == eMemCard::kOldSaveFile;
     }
     *outHeader = {};
@@ -217,8 +316,7 @@ void gcGameSettings::ProfileList()
         if (cStrCompare(folder, kLockName, true) == 0) {
             continue; // the storage's marker, never a profile
         }
-        if (!IsProfileName(folder)) {
-            cLogWarn_("gcGameSettings: [%s] cannot name a profile; not listed.", folder);
+        if (!CheckProfileName(folder, "listed")) {
             continue;
         }
         gcProfileHeader header;
@@ -252,8 +350,7 @@ void gcGameSettings::ProfileDelete(int index, bool force)
         return;
     }
     const char* const name = m_profileHeaders[index].name;
-    if (!IsProfileName(name)) {
-        cLogWarn_("gcGameSettings: [%s] cannot name a profile; not deleted.", name);
+    if (!CheckProfileName(name, "deleted")) {
         eMemCard::SetStatus(eMemCard::kDeleteError);
         return;
     }
@@ -262,7 +359,7 @@ void gcGameSettings::ProfileDelete(int index, bool force)
         return;
     }
     std::vector<cStr> files {cStr("%s", name)};
-    for (int slot = 1; slot <= m_nNumSaveGames; ++slot) {
+    for (int slot = 1; slot <= GetNumSaveGames(); ++slot) {
         files.emplace_back(kSaveFileFormat, name, slot);
     }
     std::vector<const char*> names;
@@ -275,15 +372,59 @@ void gcGameSettings::ProfileDelete(int index, bool force)
     }
 }
 
+void gcGameSettings::ProfileSpoofDataCorrupt(int index)
+{
+    if (index >= 0 && index < ProfileGetMax()) {
+        m_profileHeaders[index].corrupt = 1;
+        cLogInfo_("gcProfile: [%s] spoofed data corruption.", m_profileHeaders[index].name);
+    }
+}
+
+void gcGameSettings::ProfileSpoofNANDBusy(int index)
+{
+    if (index >= 0 && index < ProfileGetMax()) {
+        eMemCard::SetStatus(eMemCard::kBusy);
+        cLogInfo_("gcProfile: [%s] spoofed NAND busy.", m_profileHeaders[index].name);
+    }
+}
+
+void gcGameSettings::ProfileSpoofNANDCorrupt(int index)
+{
+    if (index >= 0 && index < ProfileGetMax()) {
+        eMemCard::SetStatus(eMemCard::kCardCorrupted);
+        cLogInfo_("gcProfile: [%s] spoofed NAND corruption.", m_profileHeaders[index].name);
+    }
+}
+
+void gcGameSettings::ProfileSpoofNANDNoAccess(int index)
+{
+    if (index >= 0 && index < ProfileGetMax()) {
+        eMemCard::SetStatus(eMemCard::kFatalError);
+        cLogInfo_("gcProfile: [%s] spoofed NAND no access.", m_profileHeaders[index].name);
+    }
+}
+
 void gcGameSettings::SaveLockFile()
 {
     static const char kLockData[4] = {};
-    SaveBracketed({kLockName, kLockName, kLockName, kLockName, 0, 1, kLockData, sizeof(kLockData), true, false});
+    gcStorageBracket::Save({kLockName, kLockName, kLockName, kLockName, 0, 1, kLockData, sizeof(kLockData), true, false});
 }
 
 void gcGameSettings::CheckLockFile()
 {
     eMemCard::SetStatus(eMemCard::FileExists(kLockName, kLockName) ? eMemCard::kSuccess : eMemCard::kNoSaveFile);
+}
+
+void gcGameSettings::SaveGameFormat()
+{
+    eMemCard::Format();
+}
+
+int gcGameSettings::NandCheck() const
+{
+    eMemCard::GetRequiredFreeSpace("", kSaveFileFormat, GetProfileBufferSize(), GetNumSaveGames(),
+        kMaxCaptureBufferSize);
+    return eMemCard::GetNandStatus();
 }
 
 bool gcGameSettings::IsInRing(gcSubscription kind, const cListSubscriber* subscriber) const
@@ -312,8 +453,8 @@ void gcGameSettings::Subscribe(gcSubscription kind, cListSubscriber* subscriber)
             subscriber->OnAdded(ProfileGetId(i));
         }
     } else {
-        for (int i = 0; i < m_nNumSaveGames; ++i) {
-            subscriber->OnAdded(ProfileGetId(i, m_nNumSaveGames));
+        for (int i = 0; i < GetNumSaveGames(); ++i) {
+            subscriber->OnAdded(SaveGameGetId(i));
         }
     }
 }
@@ -330,32 +471,150 @@ void gcGameSettings::Unsubscribe(gcSubscription kind, cListSubscriber* subscribe
 
 void gcGameSettings::SetCounts(int32_t profiles, int32_t saveGames, int32_t saveBuffers)
 {
-    const auto held = [](int32_t count) { return std::clamp(count, 0, kMaxCount); };
-    m_nNumProfiles = held(profiles);
-    m_nNumSaveGames = held(saveGames);
-    m_nNumSaveBuffers = held(saveBuffers);
+    SetNumProfiles(profiles);
+    SetNumSaveGames(saveGames);
+    SetNumSaveBuffers(saveBuffers);
+}
+
+void gcGameSettings::SetNumProfiles(int count)
+{
+    m_nNumProfiles = std::clamp(count, 0, kMaxCount);
+    m_profiles.SetSize(m_nNumProfiles);
+}
+
+void gcGameSettings::SetNumSaveGames(int count)
+{
+    m_nNumSaveGames = std::clamp(count, 0, kMaxCount);
+    m_saveGames.SetSize(m_nNumSaveGames, {});
+}
+
+void gcGameSettings::SetNumSaveBuffers(int count)
+{
+    m_nNumSaveBuffers = std::clamp(count, 0, kMaxCount);
+    m_captureBuffers.SetSize(m_nNumSaveBuffers, {});
+    m_bufferAvailable.SetSize(m_nNumSaveBuffers, 0);
+}
+
+void gcGameSettings::OnNumProfilesChanged()
+{
+    if (GetNumProfiles() == 0) {
+        SetNumSaveGames(0);
+    }
+}
+
+const cArray<uint8_t>* gcGameSettings::GetSaveBuffer(int buffer) const
+{
+    return IsBuffer(buffer) ? &m_captureBuffers[buffer] : nullptr;
 }
 
 const gcFields& gcGameSettings::Fields()
 {
+    using S = gcGameSettings;
     static const gcFieldTable<12> s_fields("General", cBase::Properties(), {
-        gcField<&gcGameSettings::m_nNumProfiles>(),
-        gcField<&gcGameSettings::m_nNumSaveGames>(),
-        gcField<&gcGameSettings::m_nNumSaveBuffers>().Since(8),
-        gcField<&gcGameSettings::m_optionVariables>(),
-        gcField<&gcGameSettings::m_optionStrings>(),
-        gcField<&gcGameSettings::m_optionTables>().Since(7),
-        gcField<&gcGameSettings::m_saveGameVariables>().Since(5),
-        gcField<&gcGameSettings::m_saveGameStrings>().Since(5),
-        gcField<&gcGameSettings::m_saveGameTables>().Since(7),
-        gcField<&gcGameSettings::m_profileListValues>(),
-        gcField<&gcGameSettings::m_gameTitle>().Since(6),
-        gcField<&gcGameSettings::m_gameDescription>().Since(6),
+        gcField<&S::m_gameTitle>(gcPropertyKind_TableString, "Game Title", "Game title for use by save games")
+            .StoredAt(10)
+            .Since(6),
+        gcField<&S::m_gameDescription>(gcPropertyKind_TableString, "Game Description",
+            "Game description for use by save games")
+            .StoredAt(11)
+            .Since(6),
+        gcField<&S::m_nNumProfiles>(cPropertyDesc::Accessors<&S::SetNumProfiles, &S::GetNumProfiles>(cPropertyKind_Int,
+            "Number of Active Profiles", "Number of in-memory profiles")
+                                        .Range(0, kMaxCount)
+                                        .OnChanged<&S::OnNumProfilesChanged>())
+            .StoredAt(0),
+        gcField<&S::m_nNumSaveGames>(cPropertyDesc::Accessors<&S::SetNumSaveGames, &S::GetNumSaveGames>(
+            cPropertyKind_Int, "Number of Saves", "Number of save games per profile")
+                                         .Range(0, kMaxCount)
+                                         .ApplicableIf<&S::HasProfiles>())
+            .StoredAt(1),
+        gcField<&S::m_nNumSaveBuffers>(cPropertyDesc::Accessors<&S::SetNumSaveBuffers, &S::GetNumSaveBuffers>(
+            cPropertyKind_Int, "Number of Capture Buffers", "Number of capture buffers")
+                                           .Range(0, kMaxCount))
+            .StoredAt(2)
+            .Since(8),
+        gcField<&S::m_profileListValues>(cPropertyDesc::List<&S::m_profileListValues>(gcPropertyKind_EnumerationEntry,
+            "Profile List Values", "Game Settings that are accessible when listing profiles", kNumProfileListValues))
+            .StoredAt(9),
+        gcField<&S::m_optionVariables>(OwnedSets<&S::m_optionVariables>("Option Variables",
+            "Variables saved with profile options file."))
+            .StoredAt(3),
+        gcField<&S::m_optionStrings>(OwnedSets<&S::m_optionStrings>("Option Strings",
+            "Strings saved with profile options file."))
+            .StoredAt(4),
+        gcField<&S::m_optionTables>(cPropertyDesc::List<&S::m_optionTables>(gcPropertyKind_TableTemplate,
+            "Option Tables", "Tables saved with profile options file.", kMaxSets))
+            .StoredAt(5)
+            .Since(7),
+        gcField<&S::m_saveGameVariables>(OwnedSets<&S::m_saveGameVariables>("Save Game Variables",
+            "Variables saved with save games."))
+            .StoredAt(6)
+            .Since(5),
+        gcField<&S::m_saveGameStrings>(OwnedSets<&S::m_saveGameStrings>("Save Game Strings",
+            "Strings saved with save games."))
+            .StoredAt(7)
+            .Since(5),
+        gcField<&S::m_saveGameTables>(cPropertyDesc::List<&S::m_saveGameTables>(gcPropertyKind_TableTemplate,
+            "Save Game Tables", "", kMaxSets))
+            .StoredAt(8)
+            .Since(7),
     });
     return s_fields;
 }
 
-bool gcGameSettings::OnRead(unsigned int /*version*/)
+template <auto M>
+cPropertyDesc gcGameSettings::OwnedSets(const char* name, const char* description)
+{
+    using S = gcGameSettings;
+    using Set = gcFieldDetail::cOwnedElement<M>;
+    return cPropertyDesc::ListAccessors<&S::SetOwned<M>, &S::GetOwned<M>, &S::GetOwnedCount<M>>(cPropertyKind_SubObject,
+        name, description, kMaxSets)
+        .Accepts(Set::Type());
+}
+
+void gcGameSettings::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+    unsigned int flags)
+{
+    cBase::VisitReferences(mask, referrer, visit, context, flags);
+    const gcVisit visiting {mask, visit, context, flags};
+    const auto visitSets = [&](cBaseArray& sets) {
+        for (int i = 0; i < sets.GetSize(); ++i) {
+            visiting.Referenced(sets.Get(i), this);
+        }
+    };
+    const auto visitTables = [&](const cArray<cHandleT<gcTableTemplate>>& tables) {
+        for (int i = 0; i < tables.GetSize(); ++i) {
+            visiting.Referenced(tables[i].Get(), this);
+        }
+    };
+    visitSets(m_optionVariables);
+    visitSets(m_optionStrings);
+    visitTables(m_optionTables);
+    visitSets(m_saveGameVariables);
+    visitSets(m_saveGameStrings);
+    visitTables(m_saveGameTables);
+    visiting.Referenced(m_gameTitle.Get(), this);
+    visiting.Referenced(m_gameDescription.Get(), this);
+}
+
+bool gcGameSettings::OnRead(unsigned int version)
+{
+    if (version < 8) {
+        m_nNumSaveBuffers = 1;
+    }
+    if (!AreCountsRead()) {
+        // The counts stay those of the arrays they size.
+        m_nNumProfiles = GetNumProfiles();
+        m_nNumSaveGames = GetNumSaveGames();
+        m_nNumSaveBuffers = GetNumSaveBuffers();
+        return false;
+    }
+    SetCounts(m_nNumProfiles, m_nNumSaveGames, m_nNumSaveBuffers);
+    Reset(cMemPool::GetPoolFromPtr(this), false);
+    return true;
+}
+
+bool gcGameSettings::AreCountsRead() const
 {
     const auto inRange = [](int32_t count, int32_t max) { return count >= 0 && count <= max; };
     if (!inRange(m_nNumProfiles, kMaxCount) || !inRange(m_nNumSaveGames, kMaxCount) ||

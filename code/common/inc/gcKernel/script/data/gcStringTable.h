@@ -47,6 +47,9 @@ public:
     // Appends string (owned from now on) in a new slot with a new sub-handle; out: its
     // reference.
     void AddNew(gcString* string, gcStringRef* out);
+    // The string that ref names; null when its table does not resolve or ref names no string
+    // of it.
+    static const gcString* Find(const gcStringRef& ref);
     // A reference for every present string in slot order; out holds GetNumStrings(). The type
     // is not used. Returns how many were written.
     int BuildSubObjectList(gcStringRef* out, const cType* type) const;

@@ -63,6 +63,12 @@ bool gcStringTable::IsValid(cSubHandleT<gcString> sub, int offset) const
     return named != nullptr && named->m_SubHandle == sub && Get(target) != nullptr;
 }
 
+const gcString* gcStringTable::Find(const gcStringRef& ref)
+{
+    const gcStringTable* const table = ref.Get();
+    return table != nullptr && table->IsValid(ref.sub, 0) ? table->Get(ref.sub.GetIndex()) : nullptr;
+}
+
 gcStringRef gcStringTable::GetSubObjectHandle(cSubHandleT<gcString> sub, int offset) const
 {
     const gcStringRef none(cHandleT<gcStringTable>(this), cSubHandleT<gcString>());
