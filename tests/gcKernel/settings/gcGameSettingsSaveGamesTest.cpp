@@ -5,6 +5,8 @@
 #include "gcKernel/action/gcDoReturn.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/net/gcPlayer.h"
+#include "gcKernel/script/gcExternalVariable.h"
+#include "gcKernel/script/gcVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 
 #include "support/FileSizeLimit.h"
@@ -153,6 +155,40 @@ TEST_F(gcGameSettingsSaveGamesTest, TheMapUpdateCapturesTheProfilesValuesAndARes
     EXPECT_TRUE(m_log.Contains("SaveGameRestore: Restored profile [Profile1] from buffer [1]."));
     EXPECT_EQ(m_settings.GetFlags(), 0u) << "nothing pending, not restoring";
     EXPECT_FALSE(gcMap::Get()->IsExiting());
+}
+
+// A capture carries the game's replicated state whole: the update-time scale, the game's
+// variables and external variables, and the map's variables; a restore puts each back.
+TEST_F(gcGameSettingsSaveGamesTest, ACaptureCarriesTheGamesAndTheMapsStateAndARestorePutsItBack)
+{
+    const auto place = [](cGroup* group, cObject* object, uint32_t n) {
+        ASSERT_TRUE(group->AddObject(object, cGUID(0x7A, n), false, true));
+    };
+    gcVariable* const gameVariable = gcVariable::New(Pool(), m_game.GetGroup(gcGame::kVariables));
+    place(m_game.GetGroup(gcGame::kVariables), gameVariable, 1);
+    gcExternalVariable* const external = gcExternalVariable::New(Pool(), m_game.GetGroup(gcGame::kExternalVariables));
+    place(m_game.GetGroup(gcGame::kExternalVariables), external, 2);
+    gcMap& map = *gcMap::Get();
+    gcVariable* const mapVariable = gcVariable::New(cMemPool::GetPoolFromPtr(&map), map.GetGroup(gcMap::kVariables));
+    place(map.GetGroup(gcMap::kVariables), mapVariable, 3);
+    const float scale = gcConfig::GetUpdateTimeScale();
+
+    gameVariable->SetValue(2.5f);
+    external->SetValue(-7.0f);
+    mapVariable->SetValue(100.25f);
+    gcConfig::SetUpdateTimeScale(0.5f);
+    Capture();
+    gameVariable->SetValue(0.0f);
+    external->SetValue(0.0f);
+    mapVariable->SetValue(0.0f);
+    gcConfig::SetUpdateTimeScale(1.0f);
+    Restore();
+
+    EXPECT_EQ(gameVariable->GetValue(), 2.5f);
+    EXPECT_EQ(external->GetValue(), -7.0f);
+    EXPECT_EQ(mapVariable->GetValue(), 100.25f);
+    EXPECT_EQ(gcConfig::GetUpdateTimeScale(), 0.5f);
+    gcConfig::SetUpdateTimeScale(scale);
 }
 
 TEST_F(gcGameSettingsSaveGamesTest, RequestsNeedAValidBufferAProfileAndForACaptureARunningMap)

@@ -10,10 +10,11 @@
 //
 // Not yet here, for the changes that build what they need: loading screens, cinematics and
 // movies, the fire managers, the interface (the loop only resets and updates the viewports),
-// replication (the save-game replication MemCardReplicate among it), network play beyond
-// the game mode and the network step, and the property groups the editor shows.
+// the interface's and the cinematics' parts of replication, network play beyond the game
+// mode and the network step, and the property groups the editor shows.
 
 #include "gcKernel/kernel/gcGameRecords.h"
+#include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcGameSettings.h"
@@ -32,6 +33,7 @@
 
 class cEnum;
 class gcMap;
+class gcReplicationVisitor;
 class gcLoadingScreen;
 class gcRegion;
 
@@ -227,6 +229,15 @@ public:
     // The handles of the enumerations the game names.
     void SetSystemMessages(const cHandleT<gcEnumeration>& messages) { m_systemMessages = messages; }
 
+    // The game's run-time state through visitor: in save games the update-time scale, then
+    // the values of the game's variables and of its external variables.
+    void Replicate(gcReplicationVisitor* visitor);
+    // A save game's capture (visitor writes) or restore (visitor reads) of the game, the map
+    // and the player slots, with no script event running; nothing on a network client.
+    void MemCardReplicate(gcReplicationVisitor& visitor);
+    // The game's change records start again for connection.
+    void ResetNetConnection(int connection);
+
     // "OnMapEnded" on the script stack with empty parameters; then no save game stays
     // requested.
     void OnMapEnded()
@@ -259,6 +270,9 @@ private:
     cHandle m_cinematicSkipDialog;
     cHandle m_defaultMouseCursor; // eSprite
     cArray<cHandle> m_staticEffects; // eCameraEffect
+    // The change records of Replicate: the update-time scale, the variables, the external
+    // variables.
+    gcReplicationGroup m_replicationRecords[3];
     cArray<cGUIDT<gcLoadingScreenRecord>> m_loadingScreens;
     cGUIDT<gcLoadingScreenRecord> m_gameLoadingScreen;
     cGUIDT<gcLoadingScreenRecord> m_defaultLoadingScreen;

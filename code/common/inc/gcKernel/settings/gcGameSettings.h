@@ -378,6 +378,7 @@ private:
     // Capture and restore (gcGameSettingsSaveGames.cpp).
     void TakeCapture(gcGame& game, const gcMap& map, const gcProfile& profile, int buffer);
     void RestoreCapture(gcGame& game, gcMap& map, gcProfile& profile, int buffer);
+    static void LoadCapturedRegionsAndObjects(gcMap& map, const gcSaveGameHeader& header);
     // The capture holds a header, and the save-game values and tables would read from it;
     // nothing is taken. False, logged, when not.
     bool CheckCapture(const uint8_t* data, int size) const;

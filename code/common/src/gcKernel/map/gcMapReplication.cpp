@@ -8,7 +8,7 @@
 
 #include "gcKernel/map/gcMap.h"
 
-#include "gcKernel/net/gcReplicationVisitor.h"
+#include "gcKernel/net/gcReplicateNumbers.h"
 #include "gcKernel/script/gcVariable.h"
 
 #include "cFoundation/io/cInStream.h"
@@ -16,14 +16,6 @@
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
-
-namespace {
-
-// The quantised form of a variable's value.
-constexpr int kValueIntBits = 17;
-constexpr int kValueFracBits = 11;
-
-} // namespace
 
 void gcMap::Replicate(gcReplicationVisitor* visitor)
 {
@@ -103,18 +95,5 @@ bool gcMap::ReadRegionStates(cInStream& stream)
 
 void gcMap::ReplicateVariables(gcReplicationVisitor& visitor)
 {
-    const cGroup* const variables = GetGroup(kVariables);
-    visitor.ReplicateGroup(&m_variablesRecord, kRecordInterval,
-        [&](cOutStream& out) {
-            for (cObject* o = variables->GetFirst(); o != nullptr; o = variables->GetNext(o)) {
-                out.Write(static_cast<gcVariable*>(o)->GetValue(), kValueIntBits, kValueFracBits, true);
-            }
-        },
-        [&](cInStream& in) {
-            for (cObject* o = variables->GetFirst(); o != nullptr; o = variables->GetNext(o)) {
-                float value = 0.0f;
-                in.Read(value, kValueIntBits, kValueFracBits, true);
-                static_cast<gcVariable*>(o)->SetValue(value);
-            }
-        });
+    gcReplicateNumbers<gcVariable>(visitor, &m_variablesRecord, kRecordInterval, *GetGroup(kVariables));
 }

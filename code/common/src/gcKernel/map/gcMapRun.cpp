@@ -122,7 +122,11 @@ void gcMap::TakeDown()
     if (g_LumoSoundMgr.IsCreated()) {
         g_LumoSoundMgr.OnMapEnded();
     }
-    gcNetResetReplication(0); // the network reset belongs to the map's end
+    // The network reset of connection 0 belongs to the map's end: game, players, map.
+    if (gcGame* const game = gcGame::Get()) {
+        game->ResetNetConnection(0);
+    }
+    gcNetResetReplication(0);
     ResetNetConnection(0);
     gcTrigger::SetCurrentWorld(nullptr);
 }

@@ -4,10 +4,9 @@
 // listed beside the buffers.
 //
 // A capture holds, in order: the header (gcSaveGameHeader, raw), the current profile's
-// save-game values, strings and tables (gcProfileValues), and then what later changes add:
-// the map's dynamically loaded objects, the game's save-game replication and the objects
-// waiting to be loaded; zeros fill the rest of the buffer. The calls of the game and the map
-// not built yet are named below where they belong.
+// save-game values, strings and tables (gcProfileValues), the map's dynamically loaded
+// objects, the game's save-game replication and the objects waiting to be loaded; zeros fill
+// the rest of the buffer. The network messages of a restore come with the network messages.
 
 #include "gcKernel/settings/gcGameSettings.h"
 
@@ -120,13 +119,15 @@ void gcGameSettings::TakeCapture(gcGame& game, const gcMap& map, const gcProfile
     header.timePlayed = gcPlayer::Get(0)->GetPlayTime();
     header.map = cGUIDT<gcMap>(map.GetGUID());
     header.loadingScreen = game.GetLoadingScreenToLoad(); // the screen the running map was loaded behind
-    // The regions come from gcMap::GetLoadedRegions and gcMap::GetLoadingRegions with the regions.
+    map.GetLoadedRegions(header.loadedRegions);
+    map.GetLoadingRegions(header.loadingRegions);
     uint8_t stored[gcSaveGameHeader::kStoredSize];
     header.Store(stored);
     out.WriteRaw(gcSaveGameHeader::kStoredSize, stored);
     profile.GetSaveGameValues().Write(out, m_saveGameTables);
-    // Then gcMap::WriteDynamicallyLoadedObjects(out), gcGame::MemCardReplicate(visitor) and
-    // gcMap::WriteDynamicallyLoadedObjectsToLoad(out), with the changes that build them.
+    map.WriteDynamicallyLoadedObjects(out);
+    game.MemCardReplicate(visitor);
+    map.WriteDynamicallyLoadedObjectsToLoad(out);
 
     const int written = out.NumBytesWritten();
     cLogInfo_("SaveGameCapture: [%i] bytes ( %5.2f%% ) into buffer [%i].", written,
@@ -189,7 +190,10 @@ void gcGameSettings::RestoreCapture(gcGame& game, gcMap& map, gcProfile& profile
         return;
     }
     gcPlayer::Get(0)->SetPlayTime(header.timePlayed);
-    // gcMap::ReadDynamicallyLoadedObjects(in) comes here with the dynamically loaded objects.
+    if (!map.ReadDynamicallyLoadedObjects(in)) {
+        cLogError_("SaveGameRestore: buffer [%i] holds no list of loaded objects that reads; not restored.", buffer);
+        return;
+    }
 
     if (header.map != map.GetGUID()) {
         game.SetNextMapToLoad(header.map, header.loadingScreen, header.loadedRegions, 0);
@@ -204,18 +208,37 @@ void gcGameSettings::RestoreCapture(gcGame& game, gcMap& map, gcProfile& profile
     {
         const gcEventsOff eventsOff;
         gcBackgroundLoader::Get().WaitForFinish();
-        // Here the map loads the captured regions and objects, with the regions and the
-        // dynamically loaded objects: gcMap::DynamicallyLoadedObjectsSetToLoadDiffer, then
-        // for the preset "With Regions" gcMap::LoadRegionsBackground and
-        // gcMap::HandleMultiRegionLoading (the objects deleted first when they differ),
-        // else gcMap::HandleObjectLoadingForeground; then gcGame::MemCardReplicate(visitor)
-        // and gcMap::ReadDynamicallyLoadedObjectsToLoad(in).
+        LoadCapturedRegionsAndObjects(map, header);
+        game.MemCardReplicate(visitor);
+        if (!map.ReadDynamicallyLoadedObjectsToLoad(in)) {
+            cLogError_("SaveGameRestore: buffer [%i] holds no list of objects to load that reads.", buffer);
+        }
         m_nFlags &= ~kFlag_RestoreAtStart;
     }
     game.ApplyEvent(gcGame::kOnGameRestored);
-    // Then the loading regions: a gcMsgLoadRegions to every connection unless a pure client,
-    // and gcMap::LoadRegionsBackground in the background, with the regions.
+    // Unless a pure client, a gcMsgLoadRegions of the loading regions goes to every connection
+    // here, with the network messages.
+    map.LoadRegionsBackground(header.loadingRegions, nullptr, nullptr, false, false);
     cLogInfo_("SaveGameRestore: Restored profile [%s] from buffer [%i].", profile.GetName(), buffer);
+}
+
+// The captured regions, loaded to the end, and the captured objects: with regions, the
+// objects are deleted first when they differ from the capture's; without, they are deleted
+// and the capture's are loaded at once.
+void gcGameSettings::LoadCapturedRegionsAndObjects(gcMap& map, const gcSaveGameHeader& header)
+{
+    const bool differ = map.DynamicallyLoadedObjectsSetToLoadDiffer();
+    if (map.GetPreset() == gcConfig::kWithRegions) {
+        if (map.LoadRegionsBackground(header.loadedRegions, nullptr, nullptr, true, differ)) {
+            if (differ) {
+                map.DeleteDynamicLoadedObjects(-1, cHandle());
+            }
+            map.HandleMultiRegionLoading(true, false);
+        }
+    } else if (differ) {
+        map.DeleteDynamicLoadedObjects(-1, cHandle());
+        map.HandleObjectLoadingForeground();
+    }
 }
 
 gcProfile* gcGameSettings::GetStorableCurProfile(const char* refused, eMemCard::eStatus refusal) const
@@ -372,6 +395,6 @@ void gcGameSettings::SaveGameClear(int regionSetGroup, int regionSet)
         map->ResetRegionStates();
     } else if (regionSet >= 0) {
         cLogInfo_("SaveGameClear: Clearing region set [%i / %i]", regionSetGroup, regionSet);
-        // gcMap::ClearRegionSetState(regionSetGroup, regionSet) clears them, with the region state buffer.
+        map->ClearRegionSetState(regionSetGroup, regionSet);
     }
 }

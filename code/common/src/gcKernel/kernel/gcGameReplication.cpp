@@ -1,0 +1,70 @@
+// The game's replication (gcGame.h): its own records and the save game's walk over the game,
+// the map and the player slots.
+//
+// Left for the classes they need: the interfaces' dynamic dialogs, the global interface and
+// the viewports' saved states, the cinematic instance and the closing of the "Cinematic Skip
+// Dialog" on a restore.
+
+#include "gcKernel/kernel/gcGame.h"
+
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/net/gcNetState.h"
+#include "gcKernel/net/gcPlayer.h"
+#include "gcKernel/net/gcReplicateNumbers.h"
+#include "gcKernel/script/gcExternalVariable.h"
+#include "gcKernel/script/gcVariable.h"
+#include "gcKernel/settings/gcConfig.h"
+
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/io/cOutStream.h"
+#include "cFoundation/system/cLog.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRecordInterval = 30; // updates between sends of a changed record
+
+} // namespace
+
+void gcGame::Replicate(gcReplicationVisitor* visitor)
+{
+    if (visitor->IsMemoryCardOp()) {
+        visitor->ReplicateGroup(&m_replicationRecords[0], 1,
+            [](cOutStream& out) { out.Write(gcConfig::GetUpdateTimeScale(), false); },
+            [](cInStream& in) {
+                float scale = 1.0f;
+                in.Read(scale, false);
+                if (std::isfinite(scale) && scale >= 0.0f) {
+                    gcConfig::SetUpdateTimeScale(scale);
+                } else {
+                    cLogError_("gcGame: a stored update-time scale of [%f] is refused.", static_cast<double>(scale));
+                }
+            });
+    }
+    gcReplicateNumbers<gcVariable>(*visitor, &m_replicationRecords[1], kRecordInterval, *GetGroup(kVariables));
+    gcReplicateNumbers<gcExternalVariable>(*visitor, &m_replicationRecords[2], kRecordInterval,
+                                           *GetGroup(kExternalVariables));
+}
+
+void gcGame::MemCardReplicate(gcReplicationVisitor& visitor)
+{
+    if (gcNetIsClient()) {
+        return;
+    }
+    const gcEventsOff eventsOff;
+    Replicate(&visitor);
+    if (gcMap* const map = gcMap::Get()) {
+        map->MemCardReplicate(visitor);
+    }
+    for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
+        gcPlayer::Get(slot)->Replicate(&visitor);
+    }
+}
+
+void gcGame::ResetNetConnection(int connection)
+{
+    gcReplicationVisitor visitor(gcReplicationVisitor::NetClear);
+    visitor.SetNetConnection(connection);
+    Replicate(&visitor);
+}
