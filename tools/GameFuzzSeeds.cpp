@@ -564,10 +564,9 @@ void ChangeMapState(const fuzz::MapStateScene& scene, bool both)
         value = -value / 3.0f;
     }
     for (int i = 0; i < (both ? 2 : 1); ++i) {
-        int count = 0;
-        cGroup** const groups = scene.GetRegion(i)->GetGroups(&count);
-        static_cast<gcTrigger*>(groups[0]->GetFirst())->Activate(true);
-        gcTimer* const timer = static_cast<gcTimer*>(groups[1]->GetFirst());
+        const gcRegion& region = *scene.GetRegion(i);
+        static_cast<gcTrigger*>(region.GetGroup(gcRegion::kTriggers)->GetFirst())->Activate(true);
+        gcTimer* const timer = static_cast<gcTimer*>(region.GetGroup(gcRegion::kTimers)->GetFirst());
         timer->Activate(true, true);
         timer->SetTimeAlive(300 + 100 * i);
     }

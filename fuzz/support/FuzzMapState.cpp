@@ -13,19 +13,20 @@
 #include "eRuntime/world/eRoomSet.h"
 
 #include "cFoundation/io/cOutStream.h"
+#include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
-template class cReflected<fRegion, gcRegionBase>;
-
 namespace {
+
+constexpr int kPortalsPerRoomSet = 2;
 
 cGUIDT<gcRegion> RegionGUID(uint32_t n)
 {
     return cGUIDT<gcRegion>(cGUID(0x52, n));
 }
 
-// A trigger and a timer in factory's groups 0 and 1, under GUIDs from first.
+// A trigger and a timer in the given groups, under GUIDs from first.
 void AddTriggerAndTimer(cGroup* triggers, cGroup* timers, uint32_t first)
 {
     cMemPool* const pool = cMemPool::GetPoolFromPtr(triggers);
@@ -35,47 +36,14 @@ void AddTriggerAndTimer(cGroup* triggers, cGroup* timers, uint32_t first)
     timer->SetLength(600);
 }
 
-// Each region's own pool, kept for the process.
-cDynamicMemPool& RegionPool(int index)
-{
-    static cDynamicMemPool s_first("Fuzz Region 1", 256 * 1024, 0);
-    static cDynamicMemPool s_second("Fuzz Region 2", 256 * 1024, 0);
-    return index == 0 ? s_first : s_second;
-}
-
 } // namespace
-
-fRegion::fRegion(cBase* owner) : cReflected(owner)
-{
-    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
-    m_groups[0] = gcTriggerGroup::New(pool, this);
-    m_groups[1] = gcTimerGroup::New(pool, this);
-    m_groups[2] = ePortalGroup::New(pool, this);
-    m_groups[3] = eRoomSetGroup::New(pool, this);
-    AddTriggerAndTimer(m_groups[0], m_groups[1], 1);
-    eRoomSet* const roomSet = eRoomSet::New(pool, m_groups[3]);
-    m_groups[3]->AddObject(roomSet, cGUID(0x58, 1), false, true);
-    roomSet->GetPortals().SetSize(2, cHandleT<ePortal>());
-    for (int i = 0; i < 2; ++i) {
-        ePortal* const portal = ePortal::New(pool, m_groups[2]);
-        m_groups[2]->AddObject(portal, cGUID(0x59, 1 + uint32_t(i)), false, true);
-        roomSet->GetPortals()[i] = cHandleT<ePortal>(portal);
-    }
-    SetRoomSet(cHandleT<eRoomSet>(roomSet));
-}
-
-fRegion::~fRegion()
-{
-    gcTimer::DeactivateAll(cMemPool::GetPoolFromPtr(this));
-    DeleteGroups();
-}
 
 namespace fuzz {
 
 MapStateScene::MapStateScene(gcGame& game)
 {
     gcConfig* const config = gcConfig::Get();
-    m_pMap = config != nullptr ? game.CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithoutRegions) : nullptr;
+    m_pMap = config != nullptr ? game.CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithRegions) : nullptr;
     if (m_pMap == nullptr) {
         return;
     }
@@ -97,20 +65,53 @@ MapStateScene::MapStateScene(gcGame& game)
     AddTriggerAndTimer(m_pMap->GetGroup(gcMap::kTriggers), m_pMap->GetGroup(gcMap::kTimers), 10);
     m_pMap->SetFlag(gcMap::kFlag_Running, true);
     for (int i = 0; i < kNumRegions; ++i) {
-        m_pRegions[i] = fRegion::New(&RegionPool(i), nullptr);
-        m_pRegions[i]->SetGUID(RegionGUID(1 + uint32_t(i)));
-        m_pRegions[i]->SetWorld(m_pMap->GetWorld());
-        m_pRegions[i]->AddToWorld();
+        m_pRegions[i] = NewRegion(i);
+        if (m_pRegions[i] == nullptr) {
+            Release();
+            return;
+        }
     }
 }
 
-MapStateScene::~MapStateScene()
+gcRegion* MapStateScene::NewRegion(int index) const
 {
+    gcRegion* const region = m_pMap->CreateRegion(RegionGUID(1 + uint32_t(index)), index, false);
+    if (region != nullptr) {
+        AddTriggerAndTimer(region->GetGroup(gcRegion::kTriggers), region->GetGroup(gcRegion::kTimers), 1);
+        region->SetRoomSet(cHandleT<eRoomSet>(AddRoomSet(index)));
+        region->AddToWorld();
+    }
+    return region;
+}
+
+eRoomSet* MapStateScene::AddRoomSet(int index) const
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(m_pMap);
+    cGroup* const roomSets = m_pMap->GetGroup(gcMap::kRoomSets);
+    cGroup* const portals = m_pMap->GetGroup(gcMap::kPortals);
+    eRoomSet* const roomSet = eRoomSet::New(pool, roomSets);
+    roomSets->AddObject(roomSet, cGUID(0x58, 1 + uint32_t(index)), false, true);
+    roomSet->GetPortals().SetSize(kPortalsPerRoomSet, cHandleT<ePortal>());
+    for (int i = 0; i < kPortalsPerRoomSet; ++i) {
+        ePortal* const portal = ePortal::New(pool, portals);
+        portals->AddObject(portal, cGUID(0x59, 1 + uint32_t(index * kPortalsPerRoomSet + i)), false, true);
+        roomSet->GetPortals()[i] = cHandleT<ePortal>(portal);
+    }
+    return roomSet;
+}
+
+void MapStateScene::Release()
+{
+    if (m_pMap == nullptr) {
+        return;
+    }
     for (int i = 0; i < kNumRegions; ++i) {
         delete m_pRegions[i];
-        fuzz::Require(RegionPool(i).GetAllocator()->GetUsedSize() == 0);
+        m_pRegions[i] = nullptr;
+        fuzz::Require(m_pMap->GetRegionPool(i).GetAllocator()->GetUsedSize() == 0);
     }
     gcGame::DeleteMap();
+    m_pMap = nullptr;
 }
 
 int MapStateScene::Write(uint8_t* out, int size) const

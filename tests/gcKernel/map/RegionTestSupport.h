@@ -4,6 +4,8 @@
 // in its "Map" pool with the "With Regions" preset (so both region pools have memory), and
 // region files written by the region's own writer. Each region written here holds a timer
 // that starts with it, and its events log "Log: <name> loaded" and "Log: <name> unloading".
+// PlaceInRegion and RegionObject put objects in a region's own groups and find them again,
+// for any region, in a slot or in a pool of a test's own.
 
 #include "../kernel/GameTestSupport.h"
 
@@ -22,6 +24,29 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// A new T in the region's group, in the region's pool, under the GUID (the region's
+// number, id).
+template <class T>
+T& PlaceInRegion(gcRegion& region, gcRegion::gcGroups group, uint32_t id)
+{
+    cGroup* const objects = region.GetGroup(group);
+    T* const object = T::New(cMemPool::GetPoolFromPtr(&region), objects);
+    EXPECT_TRUE(objects->AddObject(object, cGUID(region.GetGUID().word1, id), false, true));
+    return *object;
+}
+
+// The index-th object of the region's group, which holds more than index objects.
+template <class T>
+T& RegionObject(const gcRegion& region, gcRegion::gcGroups group, int index)
+{
+    const cGroup* const objects = region.GetGroup(group);
+    cObject* object = objects->GetFirst();
+    for (int i = 0; i < index; ++i) {
+        object = objects->GetNext(object);
+    }
+    return *static_cast<T*>(object);
+}
 
 class RegionTest : public GameTest {
 protected:
@@ -56,10 +81,7 @@ protected:
         region->SetName(name.c_str());
         Say(region->GetOnRegionLoaded(), name + " loaded");
         Say(region->GetOnRegionUnloading(), name + " unloading");
-        cGroup* const timers = region->GetGroup(gcRegion::kTimers);
-        gcTimer* const timer = gcTimer::New(cMemPool::GetPoolFromPtr(region), timers);
-        ASSERT_TRUE(timers->AddObject(timer, cGUID(guid.word1, 0x71), false, true));
-        timer->SetFlag(gcTimer::kFlag_InitiallyActive, true);
+        PlaceInRegion<gcTimer>(*region, gcRegion::kTimers, 0x71).SetFlag(gcTimer::kFlag_InitiallyActive, true);
         if (fill) {
             fill(*region);
         }

@@ -39,11 +39,6 @@ protected:
         m_map.LoadObjectBackgroundBegin(cHandle()); // the waiting list outlives maps
         m_map.LoadObjectBackgroundEnd();
     }
-    ~MapObjectsTest() override
-    {
-        gcBackgroundLoader::Get().WaitForFinish();
-        gcBackgroundLoader::Get().Reset();
-    }
 
     // Constant n in the map, carrying marks.
     gcConstant& Place(uint32_t n, uint32_t marks = 0)

@@ -23,9 +23,9 @@ protected:
     {
         ListRegions({{1, 2}, {3, 0}});
         for (uint32_t n = 1; n <= 3; ++n) {
-            tRegion& region = NewRegion(n);
-            region.AddTrigger();
-            region.AddTimer(600);
+            gcRegion& region = NewRegion(n);
+            PlaceInRegion<gcTrigger>(region, gcRegion::kTriggers, 1);
+            PlaceInRegion<gcTimer>(region, gcRegion::kTimers, 2).SetLength(600);
             region.AddToWorld();
             m_regions.push_back(&region);
         }
@@ -33,7 +33,9 @@ protected:
     }
     ~RegionStateTest() override { g_NetState = 0; }
 
-    tRegion& Region(int n) const { return *m_regions[n - 1]; }
+    gcRegion& Region(int n) const { return *m_regions[n - 1]; }
+    gcTrigger& Trigger(int n) const { return RegionObject<gcTrigger>(Region(n), gcRegion::kTriggers, 0); }
+    gcTimer& Timer(int n) const { return RegionObject<gcTimer>(Region(n), gcRegion::kTimers, 0); }
     int Offset(int n) const { return m_map.GetRegionStateOffsets()[n - 1]; }
     int Size(int n) const { return m_map.GetRegionStateSize(n - 1); }
     bool Capture(int n) { return m_map.CaptureRegionState(&Region(n)); }
@@ -41,19 +43,19 @@ protected:
     // The region's trigger and timer take these values.
     void Set(int n, bool active, cTimeValue alive) const
     {
-        Region(n).Trigger(0).Activate(active);
-        Region(n).Timer(0).SetTimeAlive(alive);
+        Trigger(n).Activate(active);
+        Timer(n).SetTimeAlive(alive);
     }
     // The region gets its captured values back from the buffer.
     void ExpectRestored(int n, bool active, cTimeValue alive)
     {
         Set(n, !active, alive + 1);
         ASSERT_TRUE(m_map.ApplyRegionState(&Region(n)));
-        EXPECT_EQ(Region(n).Trigger(0).IsActive(), active) << "region " << n;
-        EXPECT_EQ(int(Region(n).Timer(0).GetTimeAlive()), int(alive)) << "region " << n;
+        EXPECT_EQ(Trigger(n).IsActive(), active) << "region " << n;
+        EXPECT_EQ(int(Timer(n).GetTimeAlive()), int(alive)) << "region " << n;
     }
 
-    std::vector<tRegion*> m_regions;
+    std::vector<gcRegion*> m_regions;
 };
 
 } // namespace
@@ -115,15 +117,15 @@ TEST_F(RegionStateTest, AStateThatChangesSizeMovesTheStatesAfterIt)
     EXPECT_EQ(Offset(3), 2 * kShortState);
     ExpectRestored(3, true, 300);
 
-    m_map.ClearRegionState(RegionGUID(2));
+    m_map.ClearRegionState(Guid(2));
     EXPECT_EQ(Offset(2), -1);
     EXPECT_EQ(Offset(1), 0);
     EXPECT_EQ(Offset(3), kShortState);
     EXPECT_EQ(m_map.GetRegionStateUsed(), kShortState + kLongState);
     ExpectRestored(1, false, 0);
     ExpectRestored(3, true, 300);
-    m_map.ClearRegionState(RegionGUID(2));
-    m_map.ClearRegionState(RegionGUID(9));
+    m_map.ClearRegionState(Guid(2));
+    m_map.ClearRegionState(Guid(9));
     EXPECT_EQ(m_map.GetRegionStateUsed(), kShortState + kLongState);
 }
 
@@ -168,7 +170,7 @@ TEST_F(RegionStateTest, OnlyARunningMapCapturesRegionsInTheWorldOfItsList)
     EXPECT_TRUE(Capture(1)) << "out of the world";
     EXPECT_EQ(Size(1), kLongState);
 
-    tRegion& stranger = NewRegion(9);
+    gcRegion& stranger = NewRegion(9);
     stranger.AddToWorld();
     EXPECT_FALSE(m_map.CaptureRegionState(&stranger));
     EXPECT_FALSE(m_map.ApplyRegionState(&stranger));
@@ -177,16 +179,16 @@ TEST_F(RegionStateTest, OnlyARunningMapCapturesRegionsInTheWorldOfItsList)
 // A region that joins the world again starts from its captured state, not its stored one.
 TEST_F(RegionStateTest, ARegionJoiningAgainTakesItsCapturedState)
 {
-    tRegion& region = Region(1);
-    region.Timer(0).SetFlag(4, true); // "Initially Active": its stored start would run it
-    region.Trigger(0).Activate(true);
-    region.Timer(0).SetTimeAlive(120);
+    gcRegion& region = Region(1);
+    Timer(1).SetFlag(gcTimer::kFlag_InitiallyActive, true); // its stored start would run it
+    Trigger(1).Activate(true);
+    Timer(1).SetTimeAlive(120);
     region.RemoveFromWorld();
-    EXPECT_FALSE(region.Trigger(0).IsActive());
+    EXPECT_FALSE(Trigger(1).IsActive());
     region.AddToWorld();
-    EXPECT_TRUE(region.Trigger(0).IsActive());
-    EXPECT_FALSE(region.Timer(0).IsActive()) << "not started afresh from its stored data";
-    EXPECT_EQ(int(region.Timer(0).GetTimeAlive()), 120);
+    EXPECT_TRUE(Trigger(1).IsActive());
+    EXPECT_FALSE(Timer(1).IsActive()) << "not started afresh from its stored data";
+    EXPECT_EQ(int(Timer(1).GetTimeAlive()), 120);
 }
 
 TEST_F(RegionStateTest, ClearingARegionSetClearsItsRegionsOrEveryRegionOfTheGroup)

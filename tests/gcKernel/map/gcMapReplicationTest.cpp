@@ -125,12 +125,12 @@ TEST_F(MapReplicationTest, RegionStatesAndVariablesComeBackFromASaveGame)
 {
     ListRegions({{1, 2}, {3, 0}});
     Run();
-    std::vector<tRegion*> regions;
+    std::vector<gcRegion*> regions;
     for (uint32_t n : {1u, 3u}) {
-        tRegion& region = NewRegion(n);
-        region.AddTrigger();
+        gcRegion& region = NewRegion(n);
+        gcTrigger& trigger = PlaceInRegion<gcTrigger>(region, gcRegion::kTriggers, 1);
         region.AddToWorld();
-        region.Trigger(0).Activate(n == 3);
+        trigger.Activate(n == 3);
         ASSERT_TRUE(m_map.CaptureRegionState(&region));
         regions.push_back(&region);
     }
@@ -158,9 +158,10 @@ TEST_F(MapReplicationTest, RegionStatesAndVariablesComeBackFromASaveGame)
     EXPECT_EQ(m_map.GetRegionStateOffsets()[2], third);
     EXPECT_EQ(m_variables[0]->GetValue(), -3.25f);
     EXPECT_NEAR(m_variables[1]->GetValue(), 1.0f / 3.0f, 1.0f / 2048.0f);
-    regions[1]->Trigger(0).Activate(false);
+    gcTrigger& triggerOfThree = RegionObject<gcTrigger>(*regions[1], gcRegion::kTriggers, 0);
+    triggerOfThree.Activate(false);
     ASSERT_TRUE(m_map.ApplyRegionState(regions[1]));
-    EXPECT_TRUE(regions[1]->Trigger(0).IsActive());
+    EXPECT_TRUE(triggerOfThree.IsActive());
 }
 
 // A stored buffer that is not a packed one of the map's size and list is refused whole: the
@@ -190,7 +191,7 @@ TEST_F(MapReplicationTest, ARestoreThatDoesNotDescribeAPackedBufferIsRefusedWhol
         {"bytes cut short", 20, {1, 0, 11}, 4, false},
     };
     Run();
-    tRegion& kept = NewRegion(2);
+    gcRegion& kept = NewRegion(2);
     kept.AddToWorld();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,18 +1,21 @@
 // A region's replicated state: its triggers, its room set's portals and its timers, through
 // save games and network deltas; the 8-bit portal count and counts that do not match.
 
-#include "MapTestSupport.h"
+#include "RegionTestSupport.h"
 
 #include "../net/NetTestSupport.h"
 
 #include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/net/gcReplicationVisitor.h"
+#include "gcKernel/script/gcTimer.h"
+#include "gcKernel/script/gcTrigger.h"
 
 #include "eRuntime/world/ePortal.h"
 #include "eRuntime/world/eRoomSet.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +31,10 @@ protected:
     RegionReplicationTest()
     {
         m_region->SetGUID(cGUID(0x52, 1));
-        m_region->AddTrigger();
-        m_region->AddTrigger();
-        m_region->AddTimer(600);
-        m_region->AddTimer(1200);
+        PlaceInRegion<gcTrigger>(*m_region, gcRegion::kTriggers, 1);
+        PlaceInRegion<gcTrigger>(*m_region, gcRegion::kTriggers, 2);
+        PlaceInRegion<gcTimer>(*m_region, gcRegion::kTimers, 3).SetLength(600);
+        PlaceInRegion<gcTimer>(*m_region, gcRegion::kTimers, 4).SetLength(1200);
         m_roomSet.SetGUID(cGUID(0x53, 1));
         cManager::Add(&m_roomSet);
         m_region->SetRoomSet(cHandleT<eRoomSet>(&m_roomSet));
@@ -52,6 +55,8 @@ protected:
         }
     }
     ePortal& Portal(int index) { return m_portals[index]; }
+    gcTrigger& Trigger(int index) const { return RegionObject<gcTrigger>(*m_region, gcRegion::kTriggers, index); }
+    gcTimer& Timer(int index) const { return RegionObject<gcTimer>(*m_region, gcRegion::kTimers, index); }
 
     std::vector<uint8_t> Save()
     {
@@ -95,14 +100,14 @@ protected:
     void SetTimers(bool active, cTimeValue alive)
     {
         for (int i = 0; i < 2; ++i) {
-            m_region->Timer(i).SetTimeAlive(alive);
-            m_region->Timer(i).Activate(active, false);
+            Timer(i).SetTimeAlive(alive);
+            Timer(i).Activate(active, false);
         }
     }
 
     LogCapture m_log;
     cDynamicMemPool m_pool {"RegionReplicationTest", 256 * 1024, 0};
-    tRegion* m_region = tRegion::New(&m_pool, nullptr);
+    gcRegion* m_region = gcRegion::New(&m_pool, nullptr);
     eRoomSet m_roomSet {nullptr};
     std::deque<ePortal> m_portals;
 };
@@ -112,11 +117,11 @@ protected:
 TEST_F(RegionReplicationTest, TriggersPortalsAndTimersComeBackFromASaveGame)
 {
     SetPortals(3);
-    m_region->Trigger(1).Activate(true);
+    Trigger(1).Activate(true);
     Portal(0).Activate(false);
-    m_region->Timer(1).Activate(true, false);
-    m_region->Timer(1).SetTimeAlive(450);
-    m_region->Timer(0).SetLength(90);
+    Timer(1).Activate(true, false);
+    Timer(1).SetTimeAlive(450);
+    Timer(0).SetLength(90);
     const std::vector<uint8_t> saved = Save();
 
     cInStream layout(saved.data(), static_cast<int>(saved.size()));
@@ -131,22 +136,22 @@ TEST_F(RegionReplicationTest, TriggersPortalsAndTimersComeBackFromASaveGame)
     layout.Read(bits, 3, false);
     EXPECT_EQ(bits, 0x6u) << "portal 0 closed";
 
-    m_region->Trigger(1).Activate(false);
-    m_region->Trigger(0).Activate(true);
+    Trigger(1).Activate(false);
+    Trigger(0).Activate(true);
     Portal(0).Activate(true);
     Portal(2).Activate(false);
     SetTimers(false, 7);
-    m_region->Timer(0).SetLength(3000);
+    Timer(0).SetLength(3000);
     Restore(saved);
-    EXPECT_FALSE(m_region->Trigger(0).IsActive());
-    EXPECT_TRUE(m_region->Trigger(1).IsActive());
+    EXPECT_FALSE(Trigger(0).IsActive());
+    EXPECT_TRUE(Trigger(1).IsActive());
     EXPECT_FALSE(Portal(0).IsActive());
     EXPECT_TRUE(Portal(2).IsActive());
-    EXPECT_FALSE(m_region->Timer(0).IsActive());
-    EXPECT_TRUE(m_region->Timer(1).IsActive());
-    EXPECT_EQ(int(m_region->Timer(0).GetLength()), 90);
-    EXPECT_EQ(int(m_region->Timer(1).GetTimeAlive()), 450);
-    EXPECT_EQ(int(m_region->Timer(0).GetTimeAlive()), 0);
+    EXPECT_FALSE(Timer(0).IsActive());
+    EXPECT_TRUE(Timer(1).IsActive());
+    EXPECT_EQ(int(Timer(0).GetLength()), 90);
+    EXPECT_EQ(int(Timer(1).GetTimeAlive()), 450);
+    EXPECT_EQ(int(Timer(0).GetTimeAlive()), 0);
     SetTimers(false, 0);
 }
 
@@ -158,19 +163,19 @@ TEST_F(RegionReplicationTest, AStoredPortalCountThatDiffersTouchesOnlyThePortals
     for (int i = 0; i < 3; ++i) {
         Portal(i).Activate(false);
     }
-    m_region->Timer(0).SetTimeAlive(33);
+    Timer(0).SetTimeAlive(33);
     const std::vector<uint8_t> saved = Save();
     for (const int portals : {2, 4}) {
         SetPortals(portals);
         for (int i = 0; i < portals; ++i) {
             Portal(i).Activate(true);
         }
-        m_region->Timer(0).SetTimeAlive(0);
+        Timer(0).SetTimeAlive(0);
         Restore(saved);
         for (int i = 0; i < portals; ++i) {
             EXPECT_EQ(Portal(i).IsActive(), i >= 3) << portals << " portals: portal " << i;
         }
-        EXPECT_EQ(int(m_region->Timer(0).GetTimeAlive()), 33) << portals << " portals";
+        EXPECT_EQ(int(Timer(0).GetTimeAlive()), 33) << portals << " portals";
     }
 }
 
@@ -179,7 +184,7 @@ TEST_F(RegionReplicationTest, AStoredPortalCountThatDiffersTouchesOnlyThePortals
 TEST_F(RegionReplicationTest, MoreThan255PortalsAreNeitherWrittenNorRead)
 {
     SetPortals(3);
-    m_region->Timer(1).SetTimeAlive(77);
+    Timer(1).SetTimeAlive(77);
     const std::vector<uint8_t> three = Save();
     SetPortals(256);
     const std::vector<uint8_t> saved = Save();
@@ -191,12 +196,12 @@ TEST_F(RegionReplicationTest, MoreThan255PortalsAreNeitherWrittenNorRead)
     EXPECT_TRUE(m_log.Contains("has [256] portals, more than a state holds; their state is not written."));
 
     Portal(0).Activate(false);
-    m_region->Timer(1).SetTimeAlive(0);
+    Timer(1).SetTimeAlive(0);
     Restore(three);
     EXPECT_FALSE(Portal(0).IsActive());
     EXPECT_TRUE(Portal(1).IsActive());
     EXPECT_TRUE(m_log.Contains("their state is not read."));
-    EXPECT_EQ(int(m_region->Timer(1).GetTimeAlive()), 77) << "the timers still read";
+    EXPECT_EQ(int(Timer(1).GetTimeAlive()), 77) << "the timers still read";
 
     SetPortals(255);
     Portal(0).Activate(false);
@@ -212,8 +217,8 @@ TEST_F(RegionReplicationTest, ATimersTimeAliveAloneDoesNotMakeItsRecordChange)
         EXPECT_TRUE(SendsTimers()) << "the first send and its two repeats";
     }
     EXPECT_FALSE(SendsTimers());
-    m_region->Timer(0).SetTimeAlive(1234);
+    Timer(0).SetTimeAlive(1234);
     EXPECT_FALSE(SendsTimers());
-    m_region->Timer(0).SetLength(60);
+    Timer(0).SetLength(60);
     EXPECT_TRUE(SendsTimers());
 }
