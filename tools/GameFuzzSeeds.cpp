@@ -1,13 +1,14 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's, the map's and a region's files, empty
-// and filled, and a region's old blocks; the viewport's and the interface's blocks; the room
-// and static instances; the profile files; the map's save-game state and its lists of
-// dynamically loaded objects.
+// and filled, and a region's old blocks; the viewport's and the interface's blocks; the widget
+// base's blocks; the room and static instances; the profile files; the map's save-game state
+// and its lists of dynamically loaded objects.
 
 #include "SeedFolder.h"
 
 #include "support/FuzzMapState.h"
+#include "support/FuzzWidget.h"
 
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -17,6 +18,7 @@
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
 #include "gcKernel/script/gcConstant.h"
+#include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/gcVariable.h"
@@ -201,6 +203,34 @@ void WriteViewportSeeds(const SeedFolder& seeds)
             object->Write(file);
         }
     });
+}
+
+void WriteWidgetSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("fuzz seeds widgets", 256 * 1024, 0);
+    fuzz::PlainWidget* const plain = fuzz::PlainWidget::New(&pool);
+    fuzz::PlainWidget* const filled = fuzz::PlainWidget::New(&pool);
+    filled->SetName("UIGrpScrollWindow");
+    filled->SetOffset(mVec2(12.0f, -7.5f));
+    filled->SetCellPadLeftTop(mVec2(2.0f, 3.0f));
+    filled->SetCellPadRightBottom(mVec2(4.0f, 5.0f));
+    filled->SetRoll(30.0f);
+    filled->SetOrigin(eSprite::kLowerRight);
+    filled->SetNeighbor(gcUIWidget::kRight, cSubHandleT<gcUIWidget>(0x50003));
+    filled->SetWidgetFlag(gcUIWidget::kFocusable | gcUIWidget::kNoConfirm | gcUIWidget::kKeepVisibleSize, true);
+    for (int message = gcStateMessages::kUIConfirm; message <= gcStateMessages::kUIUpdate; message += 3) {
+        gcMessageHandler* const handler = gcMessageHandler::New(&pool, nullptr);
+        handler->SetAction(message % 2 == 0 ? gcMessageHandler::kTrap : gcMessageHandler::kEvent);
+        filled->GetMessageHandlers().Add(handler);
+    }
+    seeds.WriteDataFile("plain-and-filled", [&](cFile& file) {
+        for (const gcUIWidget* widget : {static_cast<const gcUIWidget*>(plain), static_cast<const gcUIWidget*>(filled)}) {
+            widget->Write(file);
+            widget->Write(file);
+        }
+    });
+    delete filled;
+    delete plain;
 }
 
 void WriteRoomInstanceSeeds(const SeedFolder& seeds)

@@ -67,6 +67,8 @@ void WritePlayerStateSeeds(const SeedFolder& seeds);
 void WriteGameFileSeeds(const SeedFolder& seeds);
 // The viewport's and the interface's stored blocks (tools/GameFuzzSeeds.cpp).
 void WriteViewportSeeds(const SeedFolder& seeds);
+// The widget base's stored blocks, plain and filled (the same file).
+void WriteWidgetSeeds(const SeedFolder& seeds);
 // Room and static instances and their groups (tools/GameFuzzSeeds.cpp).
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
 // A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).
