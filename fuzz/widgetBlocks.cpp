@@ -1,21 +1,28 @@
-// The widget base's stored block: the bytes as a file of blocks holding widgets in a row, each
-// read twice into one widget. Another version, an origin outside its table or message
-// handlers that do not read must fail the read and step over the block; whatever reads must
-// measure, turn, play and step every effect, confirm, go back and copy itself, and nothing
-// may stay behind once the widget is deleted. The handlers' events are not run.
+// The widget base's and the widget group's stored blocks: the bytes as a file of blocks
+// holding, in a row, a widget and a group, then another of each, each read twice. Another
+// version, an origin outside its table, message handlers or cell widgets that do not read,
+// dimensions past their range and groups nested too deep must fail the read and step over
+// the block; whatever reads must measure, share out its room, draw, turn, play and step every
+// effect, show, focus, confirm, go back, wire its neighbours and copy itself, and nothing may
+// stay behind once it is deleted. The handlers' events are not run.
 
 #include "support/FuzzDataFile.h"
 #include "support/FuzzWidget.h"
 
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/ui/gcUIWidgetGroup.h"
+
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eRect.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr int kMaxWidgets = 4;
+constexpr int kMaxPairs = 2;
 
-void Use(gcUIWidget& widget, cMemPool* pool)
+// What every widget answers, whatever its class.
+void UseWidget(gcUIWidget& widget)
 {
     mVec2 size;
     mVec2 content;
@@ -31,13 +38,52 @@ void Use(gcUIWidget& widget, cMemPool* pool)
     const gcEventStackData frame;
     widget.Update(cTimeValue(1), frame);
     widget.UpdateUI(cTimeValue(1), frame);
+    widget.HandleShow(false);
+    widget.HandleEnable(false);
     widget.Focus(true, false);
+    widget.OnConfirm(frame);
+    widget.OnBack(frame);
     widget.Show(!widget.IsInitiallyVisible());
-    fuzz::PlainWidget* const copy = fuzz::PlainWidget::New(pool);
-    if (copy != nullptr) {
-        *copy = static_cast<const fuzz::PlainWidget&>(widget);
+}
+
+void Use(fuzz::PlainWidget& widget, cMemPool* pool)
+{
+    UseWidget(widget);
+    if (fuzz::PlainWidget* const copy = fuzz::PlainWidget::New(pool)) {
+        *copy = widget;
         delete copy;
     }
+}
+
+void Use(gcUIWidgetGroup& group, cMemPool* pool)
+{
+    UseWidget(group);
+    const eCamera camera;
+    const eRect screen(0.0f, 0.0f, 640.0f, 360.0f);
+    group.ComputeChildSize(gcUIWidget::kSizeForced);
+    group.ResizeCellsEvenly(screen, 0);
+    group.Draw(camera, screen, screen, 1.0f, 1.0f, 0.0f, gcUIWidget::kSizeMeasureChildren);
+    group.Draw(camera, screen, screen, 1.0f, 1.0f, 0.0f, gcUIWidget::kSizeForced);
+    group.SetAutoNeighbors(true, true, true, true);
+    group.UpdateChildEffects(cTimeValue(3));
+    group.GetCellPos(gcUICell(0, 0));
+    if (gcUIWidgetGroup* const copy = gcUIWidgetGroup::New(pool, nullptr)) {
+        *copy = group;
+        copy->InsertRow(0);
+        copy->DeleteCol(0);
+        delete copy;
+    }
+}
+
+template <class T>
+void ReadTwiceAndUse(T* object, cFile& file, cMemPool* pool)
+{
+    for (int pass = 0; pass < 2 && object != nullptr; ++pass) {
+        if (object->Read(file, pool)) {
+            Use(*object, pool);
+        }
+    }
+    delete object;
 }
 
 } // namespace
@@ -50,14 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     scope.ReadInput("input.dlg", data, size, [&](cFile& file) {
-        for (int i = 0; i < kMaxWidgets; ++i) {
-            fuzz::PlainWidget* const widget = fuzz::PlainWidget::New(pool);
-            for (int pass = 0; pass < 2 && widget != nullptr; ++pass) {
-                if (widget->Read(file, pool)) {
-                    Use(*widget, pool);
-                }
-            }
-            delete widget;
+        for (int i = 0; i < kMaxPairs; ++i) {
+            ReadTwiceAndUse(fuzz::PlainWidget::New(pool), file, pool);
+            ReadTwiceAndUse(gcUIWidgetGroup::New(pool, nullptr), file, pool);
         }
     });
     return 0;

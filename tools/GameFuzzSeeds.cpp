@@ -2,8 +2,8 @@
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's, the map's and a region's files, empty
 // and filled, and a region's old blocks; the viewport's and the interface's blocks; the widget
-// base's blocks; the room and static instances; the profile files; the map's save-game state
-// and its lists of dynamically loaded objects.
+// base's and the widget group's blocks; the room and static instances; the profile files; the
+// map's save-game state and its lists of dynamically loaded objects.
 
 #include "SeedFolder.h"
 
@@ -27,6 +27,7 @@
 #include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/settings/gcLightingConfig.h"
 #include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIWidgetGroup.h"
 #include "gcKernel/ui/gcViewport.h"
 
 #include "nwLink/config/nwLinkConfig.h"
@@ -205,30 +206,68 @@ void WriteViewportSeeds(const SeedFolder& seeds)
     });
 }
 
+void FillWidget(gcUIWidget& widget)
+{
+    widget.SetName("UIGrpScrollWindow");
+    widget.SetOffset(mVec2(12.0f, -7.5f));
+    widget.SetCellPadLeftTop(mVec2(2.0f, 3.0f));
+    widget.SetCellPadRightBottom(mVec2(4.0f, 5.0f));
+    widget.SetRoll(30.0f);
+    widget.SetOrigin(eSprite::kLowerRight);
+    widget.SetNeighbor(gcUIWidget::kRight, cSubHandleT<gcUIWidget>(0x50003));
+    widget.SetWidgetFlag(gcUIWidget::kFocusable | gcUIWidget::kNoConfirm | gcUIWidget::kKeepVisibleSize, true);
+    for (int message = gcStateMessages::kUIConfirm; message <= gcStateMessages::kUIUpdate; message += 3) {
+        gcMessageHandler* const handler = gcMessageHandler::New(cMemPool::GetPoolFromPtr(&widget), nullptr);
+        handler->SetAction(message % 2 == 0 ? gcMessageHandler::kTrap : gcMessageHandler::kEvent);
+        widget.GetMessageHandlers().Add(handler);
+    }
+}
+
+// A 2 x 3 scrollable group with its own frame: a nested group with a widget group inside it,
+// two groups sharing a cell, and one stored without a handle (which a read drops).
+void FillGroup(gcUIWidgetGroup& group, cMemPool* pool)
+{
+    FillWidget(group);
+    group.SetDimensions(2, 3);
+    group.SetWidgetGroupFlag(gcUIWidgetGroup::kScrollable | gcUIWidgetGroup::kResizable3x3Local, true);
+    group.SetScrollPos(mVec2(1.25f, -3.0f));
+    group.SetFixedSize(0, 120.0f);
+    group.SetFixedSize(1, 48.0f);
+    const gcUICell cells[] = {{0, 0}, {0, 0}, {1, 2}, {0, 1}};
+    for (int n = 0; n < 4; ++n) {
+        gcUIWidgetGroup* const child = gcUIWidgetGroup::New(pool, nullptr);
+        child->SetDimensions(1, n + 1);
+        if (n != 3) {
+            child->SetHandle(cSubHandleT<gcUIWidget>::Generate(n + 1));
+        }
+        if (n == 2) {
+            gcUIWidgetGroup* const inner = gcUIWidgetGroup::New(pool, nullptr);
+            inner->SetDimensions(1, 1);
+            inner->SetHandle(cSubHandleT<gcUIWidget>::Generate(9));
+            child->InsertInDrawOrder(gcUICell(0, 0), inner, nullptr);
+        }
+        group.InsertInDrawOrder(cells[n], child, nullptr);
+    }
+}
+
 void WriteWidgetSeeds(const SeedFolder& seeds)
 {
     cDynamicMemPool pool("fuzz seeds widgets", 256 * 1024, 0);
     fuzz::PlainWidget* const plain = fuzz::PlainWidget::New(&pool);
     fuzz::PlainWidget* const filled = fuzz::PlainWidget::New(&pool);
-    filled->SetName("UIGrpScrollWindow");
-    filled->SetOffset(mVec2(12.0f, -7.5f));
-    filled->SetCellPadLeftTop(mVec2(2.0f, 3.0f));
-    filled->SetCellPadRightBottom(mVec2(4.0f, 5.0f));
-    filled->SetRoll(30.0f);
-    filled->SetOrigin(eSprite::kLowerRight);
-    filled->SetNeighbor(gcUIWidget::kRight, cSubHandleT<gcUIWidget>(0x50003));
-    filled->SetWidgetFlag(gcUIWidget::kFocusable | gcUIWidget::kNoConfirm | gcUIWidget::kKeepVisibleSize, true);
-    for (int message = gcStateMessages::kUIConfirm; message <= gcStateMessages::kUIUpdate; message += 3) {
-        gcMessageHandler* const handler = gcMessageHandler::New(&pool, nullptr);
-        handler->SetAction(message % 2 == 0 ? gcMessageHandler::kTrap : gcMessageHandler::kEvent);
-        filled->GetMessageHandlers().Add(handler);
-    }
+    FillWidget(*filled);
+    gcUIWidgetGroup* const empty = gcUIWidgetGroup::New(&pool, nullptr);
+    gcUIWidgetGroup* const grid = gcUIWidgetGroup::New(&pool, nullptr);
+    FillGroup(*grid, &pool);
     seeds.WriteDataFile("plain-and-filled", [&](cFile& file) {
-        for (const gcUIWidget* widget : {static_cast<const gcUIWidget*>(plain), static_cast<const gcUIWidget*>(filled)}) {
+        for (const gcUIWidget* widget : {static_cast<const gcUIWidget*>(plain), static_cast<const gcUIWidget*>(empty),
+                 static_cast<const gcUIWidget*>(filled), static_cast<const gcUIWidget*>(grid)}) {
             widget->Write(file);
             widget->Write(file);
         }
     });
+    delete grid;
+    delete empty;
     delete filled;
     delete plain;
 }

@@ -6,11 +6,9 @@
 // resolution handler, which keeps offset and pads at the authored values times the back
 // buffer's height / 720. Main thread only.
 //
-// Built ahead of its dialog and widget group: the widget knows its dialog by pointer, which
-// stays null until a dialog inserts it (with it come the handle, the participants of its
-// events, the dialog's notifications and the current-dialog scope of a send), and the walks
-// up through enclosing groups (size dirty, kept visible size, the effect mark, the visible
-// counts) stop at the widget itself until groups own widgets.
+// Built ahead of its dialog: the widget knows its dialog by pointer, which stays null until a
+// dialog inserts it; with the dialog come the handle, the participants of its events, the
+// dialog's notifications and the current-dialog scope of a send.
 
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcMessageHandler.h"
@@ -28,6 +26,7 @@
 #include <cstdint>
 
 class gcUIDialog;
+class gcUIWidgetGroup;
 class gcEventParams;
 class gcEventStackData;
 class eCamera;
@@ -116,7 +115,7 @@ public:
 
     // Defaults; the resolution handler joins the video platform's list.
     explicit gcUIWidget(cBase* owner);
-    // The handler leaves the list; the message handlers go with the array.
+    // Out of its cell; the handler leaves the list; the message handlers go with the array.
     ~gcUIWidget() override;
     // The name, flags, origin, offset and pads, roll, own opacity and message handlers; not
     // the scale, effect, effect opacity, handle or neighbours. Each widget keeps its own
@@ -148,13 +147,22 @@ public:
     bool UpdateEmpty() const { return Has(kUpdateEmpty); }
     // Focusable, and focused or (using the mouse) under a pointer.
     bool IsHighlighted() const;
-    // This widget (or an enclosing group) has "Keep Visible Size".
+    // This widget or an enclosing group has "Keep Visible Size".
     bool KeepsVisibleSize() const;
     bool CanFocus() const { return CanFocus(m_nFlags); }
     static bool CanFocus(unsigned int flags) { return (flags & kCanFocusFlags) == kCanFocusFlags; }
 
-    // Values.
+    // Tree.
     gcUIDialog* GetDialog() const { return m_pDialog; }
+    // The owner when it is a widget group, else null.
+    gcUIWidgetGroup* GetParentGroup() const;
+    // The ring of the widgets sharing the widget's cell, in drawing order; null in no cell.
+    gcUIWidget* GetNextZWidget() const { return m_pNextZ; }
+    gcUIWidget* GetPrevZWidget() const { return m_pPrevZ; }
+    // Out of its cell, when in one.
+    void Detach();
+
+    // Values.
     cSubHandleT<gcUIWidget> GetHandle() const { return m_handle; }
     eSprite::eOrigin GetOrigin() const { return m_origin; }
     mVec2 GetOffset() const; // pixels, live
@@ -175,6 +183,8 @@ public:
     uint16_t GetScaleWord() const { return m_nScale; }
 
     // Setters.
+    // Given by the dialog whose control table holds the widget.
+    void SetHandle(cSubHandleT<gcUIWidget> handle) { m_handle = handle; }
     void SetOrigin(eSprite::eOrigin origin) { m_origin = origin; }
     // Live and authored offset, with the live one scaled to the screen (see the source for
     // the widgets that keep theirs unscaled); size dirty.
@@ -244,6 +254,10 @@ public:
     // Layout.
     // The padded size and the content size, cached until the size is dirty (gcSizeFlags).
     void GetSize(mVec2* size, mVec2* content, unsigned int flags) const;
+    // The size (GetSize), the lower-left corner anchored in rect by origin and offset and
+    // moved by the left and bottom pads (unless kSizeNoPads), and the content's corner.
+    void GetScreenPos(const eCamera* camera, const eRect& rect, unsigned int flags, mVec2* position, mVec2* size,
+                      mVec2* contentPosition, mVec2* contentSize) const;
     // Each non-null vector becomes the bounding box of its rectangle turned by roll degrees.
     static void RotateSize(mVec2* size, mVec2* content, float roll);
     // Draws the widget into rect, clipped to clip.
@@ -257,10 +271,18 @@ public:
     bool Read(cFile& file, cMemPool* pool) override;
 
 protected:
+    // The layout's sharing of a group's room sets the cached size.
+    void SetCachedSize(const mVec2& size, const mVec2& content) const
+    {
+        m_cachedSize = size;
+        m_cachedContentSize = content;
+    }
     // What the subclass adds to the size for its content; nothing here.
     virtual void OnGetSize(mVec2* size, mVec2* content, unsigned int flags) const;
 
 private:
+    friend class gcUIWidgetGroup; // links the cell rings
+
     bool Has(uint32_t bits) const { return (m_nFlags & bits) != 0; }
     void SetFlagBits(uint32_t bits, bool on);
     // Live offset and pads = authored x factor, truncated; size dirty.
@@ -282,6 +304,8 @@ private:
     eSprite::eOrigin m_origin = eSprite::kMidCenter;
     int16_t m_offset[2] = {}; // x, y, 1/32 pixel, live
     int16_t m_pads[4] = {}; // left, top, right, bottom, pixels, live
+    gcUIWidget* m_pNextZ = nullptr; // ring of the cell, both null in no cell
+    gcUIWidget* m_pPrevZ = nullptr;
     cBaseArrayT<gcMessageHandler> m_handlers {this};
     float m_fRoll = 0.0f; // degrees, -180 to 180
     uint8_t m_nOpacity = 255; // x 1/255

@@ -1,10 +1,13 @@
 #include "gcKernel/ui/gcUIWidget.h"
 
+#include "gcKernel/ui/gcUIWidgetGroup.h"
+
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcStateMessages.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/view/eRect.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -103,7 +106,11 @@ void gcUIWidget::WidgetResHandler::OnResChange(float factor) { m_widget.ApplyRes
 
 gcUIWidget::gcUIWidget(cBase* owner) : cReflected(owner) { eVideoPlatform::AddResChangeHandler(&m_resHandler); }
 
-gcUIWidget::~gcUIWidget() { eVideoPlatform::RemoveResChangeHandler(&m_resHandler); }
+gcUIWidget::~gcUIWidget()
+{
+    Detach();
+    eVideoPlatform::RemoveResChangeHandler(&m_resHandler);
+}
 
 gcUIWidget& gcUIWidget::operator=(const gcUIWidget& source)
 {
@@ -160,7 +167,30 @@ bool gcUIWidget::IsHighlighted() const
     return IsFocused() || (UsesMouse() && IsMouseOver());
 }
 
-bool gcUIWidget::KeepsVisibleSize() const { return Has(kKeepVisibleSize); }
+bool gcUIWidget::KeepsVisibleSize() const
+{
+    for (const gcUIWidget* widget = this; widget != nullptr; widget = widget->GetParentGroup()) {
+        if (widget->Has(kKeepVisibleSize)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+gcUIWidgetGroup* gcUIWidget::GetParentGroup() const
+{
+    cBase* const owner = GetOwner();
+    return owner != nullptr && owner->IsA(gcUIWidgetGroup::Type()) ? static_cast<gcUIWidgetGroup*>(owner) : nullptr;
+}
+
+void gcUIWidget::Detach()
+{
+    gcUIWidgetGroup* const group = GetParentGroup();
+    gcUICell cell;
+    if (m_pNextZ != nullptr && group != nullptr && group->FindWidgetCell(this, &cell)) {
+        group->RemoveCellWidget(cell, this);
+    }
+}
 
 mVec2 gcUIWidget::GetOffset() const
 {
@@ -233,7 +263,12 @@ void gcUIWidget::SetFocusable(bool focusable, bool /*notify*/)
     SetFlagBits(kFocusable, focusable);
 }
 
-void gcUIWidget::SetSizeDirty() { SetFlagBits(kSizeDirty, true); }
+void gcUIWidget::SetSizeDirty()
+{
+    for (gcUIWidget* widget = this; widget != nullptr; widget = widget->GetParentGroup()) {
+        widget->SetFlagBits(kSizeDirty, true);
+    }
+}
 
 void gcUIWidget::SetExtraCellPadding(float left, float top, float right, float bottom)
 {
@@ -276,7 +311,8 @@ void gcUIWidget::Show(bool on)
 
 bool gcUIWidget::HandleEnable(bool /*notify*/)
 {
-    const bool effective = IsInitiallyEnabled();
+    const gcUIWidgetGroup* const group = GetParentGroup();
+    const bool effective = IsInitiallyEnabled() && (group == nullptr || group->IsEnabled());
     if (effective == IsEnabled()) {
         return false;
     }
@@ -286,9 +322,20 @@ bool gcUIWidget::HandleEnable(bool /*notify*/)
 
 bool gcUIWidget::HandleShow(bool /*notify*/)
 {
-    const bool effective = IsInitiallyVisible();
+    gcUIWidgetGroup* const group = GetParentGroup();
+    const bool effective = IsInitiallyVisible() && (group == nullptr || group->IsVisible());
     if (effective == IsVisible()) {
         return false;
+    }
+    if (group != nullptr && effective) {
+        ++group->m_nVisibleChildren;
+        // Every group above that showed nothing now shows one.
+        for (gcUIWidgetGroup* above = group->GetParentGroup(); above != nullptr && above->m_nVisibleChildren == 0;
+             above = above->GetParentGroup()) {
+            above->m_nVisibleChildren = 1;
+        }
+    } else if (group != nullptr && group->m_nVisibleChildren > 0) {
+        --group->m_nVisibleChildren;
     }
     SetFlagBits(kVisible, effective);
     SendSystem(effective ? gcStateMessages::kUIShown : gcStateMessages::kUIHidden, gcEventStackData());
@@ -318,6 +365,9 @@ void gcUIWidget::PlayEffect(gcUIEffect effect)
     if (effect == kNone) {
         UpdateEffect(cTimeValue(0));
         return;
+    }
+    for (gcUIWidgetGroup* group = GetParentGroup(); group != nullptr; group = group->GetParentGroup()) {
+        group->m_nGroupFlags |= gcUIWidgetGroup::kChildPlayingEffect;
     }
     SetFlagBits(kPlayingEffect, true);
     if (effect == kScaleUpAndFade) {
@@ -497,6 +547,18 @@ void gcUIWidget::GetSize(mVec2* size, mVec2* content, unsigned int flags) const
     m_cachedSize = *size;
     m_cachedContentSize = *content;
     const_cast<gcUIWidget*>(this)->SetFlagBits(kSizeDirty, false);
+}
+
+void gcUIWidget::GetScreenPos(const eCamera* camera, const eRect& rect, unsigned int flags, mVec2* position,
+                              mVec2* size, mVec2* contentPosition, mVec2* contentSize) const
+{
+    GetSize(size, contentSize, flags);
+    eSprite::GetScreenPos(camera, m_origin, GetOffset(), *size, position, &rect);
+    if ((flags & kSizeNoPads) == 0) {
+        position->x += static_cast<float>(m_pads[0]) + s_extraPadLeft;
+        position->y += static_cast<float>(m_pads[3]) + s_extraPadBottom;
+    }
+    *contentPosition = *position;
 }
 
 void gcUIWidget::OnGetSize(mVec2* /*size*/, mVec2* /*content*/, unsigned int /*flags*/) const {}
