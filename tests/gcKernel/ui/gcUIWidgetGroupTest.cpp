@@ -127,14 +127,29 @@ TEST_F(gcUIWidgetGroupTest, ACellsRingKeepsDrawingOrderAndItsHead)
 
     group->InsertInDrawOrder(cell, b, b);
     EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {a, c, b})) << "after itself: nothing";
+    EXPECT_FALSE(a->PushPull(true)) << "already first";
+    EXPECT_FALSE(b->PushPull(false)) << "already last";
+    EXPECT_TRUE(b->PushPull(true));
+    EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {a, b, c}));
+    EXPECT_TRUE(a->PushPull(false));
+    EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {b, a, c}));
+    EXPECT_EQ(c->GetNextZWidget(), b);
+    EXPECT_EQ(b->GetPrevZWidget(), c);
+    EXPECT_TRUE(a->PushPull(true));
+    EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {a, b, c}));
     group->RemoveCellWidget(cell, a);
-    EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {c, b}));
+    EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {b, c}));
     EXPECT_EQ(a->GetOwner(), nullptr);
     delete a;
-    EXPECT_EQ(group->FindWidget(cell, gcUIWidget::Type()), c);
+    EXPECT_EQ(group->FindWidget(cell, gcUIWidget::Type()), b);
     delete c; // a widget deleted in its cell leaves the ring
     EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {b}));
     EXPECT_EQ(b->GetNextZWidget(), b);
+    tWidget* const d = Put(group, cell);
+    EXPECT_TRUE(d->PushPull(true)) << "a ring of two";
+    EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {d, b}));
+    tWidget loose(nullptr, 1.0f, 1.0f, nullptr);
+    EXPECT_FALSE(loose.PushPull(true)) << "in no group";
 }
 
 TEST_F(gcUIWidgetGroupTest, RegriddingKeepsTheCellsInsideBothGrids)

@@ -161,6 +161,9 @@ public:
     gcUIWidget* GetPrevZWidget() const { return m_pPrevZ; }
     // Out of its cell, when in one.
     void Detach();
+    // One place earlier (back) or later in its cell's drawing order; false when not in a
+    // group's cell or already drawn first (last).
+    bool PushPull(bool back);
 
     // Values.
     cSubHandleT<gcUIWidget> GetHandle() const { return m_handle; }

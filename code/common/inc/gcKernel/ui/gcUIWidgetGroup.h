@@ -137,6 +137,9 @@ public:
     // it from wherever it was; the group becomes its owner. Nothing for a cell outside the
     // grid, or for a widget after itself.
     void InsertInDrawOrder(gcUICell cell, gcUIWidget* widget, gcUIWidget* after);
+    // Swaps widget with the one drawn before it (back) or after it in its cell; false when
+    // it is not in a cell or already first (last).
+    bool SwapInDrawOrder(gcUIWidget* widget, bool back);
     // Unlinks widget from cell's ring (the next becomes first when it was); no owner after.
     void RemoveCellWidget(gcUICell cell, gcUIWidget* widget);
     // Deletes the widgets of cell, or of every cell.

@@ -183,6 +183,12 @@ gcUIWidgetGroup* gcUIWidget::GetParentGroup() const
     return owner != nullptr && owner->IsA(gcUIWidgetGroup::Type()) ? static_cast<gcUIWidgetGroup*>(owner) : nullptr;
 }
 
+bool gcUIWidget::PushPull(bool back)
+{
+    gcUIWidgetGroup* const group = GetParentGroup();
+    return group != nullptr && group->SwapInDrawOrder(this, back);
+}
+
 void gcUIWidget::Detach()
 {
     gcUIWidgetGroup* const group = GetParentGroup();

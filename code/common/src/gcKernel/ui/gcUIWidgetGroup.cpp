@@ -377,6 +377,36 @@ void gcUIWidgetGroup::InsertInDrawOrder(gcUICell cell, gcUIWidget* widget, gcUIW
     SetSizeDirty();
 }
 
+bool gcUIWidgetGroup::SwapInDrawOrder(gcUIWidget* widget, bool back)
+{
+    gcUICell cell;
+    if (widget == nullptr || !FindWidgetCell(widget, &cell)) {
+        return false;
+    }
+    gcUIWidget*& head = Head(cell);
+    gcUIWidget* const first = back ? widget->m_pPrevZ : widget; // the pair, in drawing order
+    gcUIWidget* const second = back ? widget : widget->m_pNextZ;
+    if (second == head) {
+        return false; // widget is first (back) or last: nothing to swap with
+    }
+    if (first->m_pNextZ != first->m_pPrevZ) {
+        // Three or more: unlink second and link it again before first.
+        gcUIWidget* const before = first->m_pPrevZ;
+        gcUIWidget* const after = second->m_pNextZ;
+        before->m_pNextZ = second;
+        second->m_pPrevZ = before;
+        second->m_pNextZ = first;
+        first->m_pPrevZ = second;
+        first->m_pNextZ = after;
+        after->m_pPrevZ = first;
+    }
+    // In a ring of two the links already serve both orders; only the head moves.
+    if (head == first) {
+        head = second;
+    }
+    return true;
+}
+
 void gcUIWidgetGroup::RemoveCellWidget(gcUICell cell, gcUIWidget* widget)
 {
     if (widget == nullptr || widget->m_pNextZ == nullptr || !cell.IsValid(GetNumRows(), GetNumCols())) {
