@@ -12,6 +12,7 @@
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,49 @@ TEST_F(gcUIWidgetGroupTest, ShowingEnablingAndFocusPassDownToEveryWidgetInside)
     EXPECT_TRUE(inner->IsSizeDirty() && outer->IsSizeDirty()) << "size dirty goes up";
     outer->Show(false);
     EXPECT_FALSE(inner->IsVisible());
+}
+
+TEST_F(gcUIWidgetGroupTest, AFrameOfItsOwnAddsTheBordersOfItsSprites)
+{
+    // Sprites of the frame, top row first: corners 4 x 3 and 6 x 5, edges 2 wide or high.
+    const mVec2 sizes[9] = {{4, 3}, {9, 2}, {6, 3}, {2, 9}, {9, 9}, {2, 9}, {4, 5}, {9, 2}, {6, 5}};
+    std::vector<eSprite*> sprites;
+    gcUIWidgetGroup* const group = Group(1, 1);
+    Put(group, gcUICell(0, 0), 20.0f, 10.0f);
+    group->SetWidgetGroupFlag(gcUIWidgetGroup::kResizable3x3Local, true);
+    group->SetWidgetFlag(gcUIWidget::kResizable3x3, true);
+    for (int i = 0; i < 9; ++i) {
+        if (i == 2) {
+            continue; // a corner that does not resolve leaves its column to the others
+        }
+        eSprite* const sprite = eSprite::New(&m_pool, nullptr);
+        sprite->SetSize(sizes[i]);
+        sprite->SetGUID(cGUID(0x3E3, static_cast<uint32_t>(i + 1)));
+        ASSERT_TRUE(cManager::Add(sprite));
+        sprites.push_back(sprite);
+        group->SetResizableSprite(i, sprite);
+    }
+    float widths[3];
+    float heights[3];
+    gcUIWidget::GetResizableSizes(group->GetResizableSprites(), mVec2(20.0f, 10.0f), widths, heights);
+    EXPECT_EQ(std::vector<float>(widths, widths + 3), (std::vector<float> {4.0f, 20.0f, 6.0f}));
+    EXPECT_EQ(std::vector<float>(heights, heights + 3), (std::vector<float> {3.0f, 10.0f, 5.0f}));
+
+    group->HandleShow(false);
+    group->SetOrigin(eSprite::kLowerLeft);
+    mVec2 position;
+    mVec2 size;
+    mVec2 contentPosition;
+    mVec2 contentSize;
+    const eCamera camera;
+    group->GetScreenPos(&camera, eRect(0.0f, 0.0f, 100.0f, 100.0f), gcUIWidget::kSizeMeasureChildren, &position,
+                        &size, &contentPosition, &contentSize);
+    EXPECT_EQ(size, mVec2(30.0f, 18.0f));
+    EXPECT_EQ(contentSize, mVec2(20.0f, 10.0f));
+    EXPECT_EQ(contentPosition, mVec2(4.0f, 5.0f)) << "past the left column and the bottom row";
+    for (eSprite* sprite : sprites) {
+        delete sprite;
+    }
 }
 
 TEST_F(gcUIWidgetGroupTest, DrawingPlacesEachWidgetInItsCellFromTheTopRowDown)

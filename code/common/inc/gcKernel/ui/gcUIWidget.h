@@ -16,6 +16,7 @@
 #include "eRuntime/render/device/eResChangeHandler.h"
 #include "eRuntime/render/eSprite.h"
 
+#include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cNamed.h"
@@ -137,6 +138,8 @@ public:
     bool NoConfirm() const { return Has(kNoConfirm); }
     bool NoFocusedEffect() const { return Has(kNoFocusedEffect); }
     bool IsResizable3x3() const { return Has(kResizable3x3); }
+    // "3x3 Resizable" with frame sprites to draw.
+    bool HasResizableFrame() const { return IsResizable3x3() && GetResizableSprites().GetSize() > 0; }
     bool UsesMouse() const { return !Has(kNoMouse); }
     bool IsSizeDirty() const { return Has(kSizeDirty); }
     bool IsMouseOver() const { return Has(kMouseOver); }
@@ -261,11 +264,22 @@ public:
     // moved by the left and bottom pads (unless kSizeNoPads), and the content's corner.
     void GetScreenPos(const eCamera* camera, const eRect& rect, unsigned int flags, mVec2* position, mVec2* size,
                       mVec2* contentPosition, mVec2* contentSize) const;
+    // The nine sprites of the widget's 3x3 frame, in rows of three from the top; the dialog's
+    // frame sprites for controls once a dialog holds the widget, none before.
+    virtual const cArray<cHandleT<eSprite>>& GetResizableSprites() const;
+    // widths[c]: the widest resolving sprite of column c, heights[r] the highest of row r
+    // (0 when none resolves); the middle column and row then take content's size.
+    static void GetResizableSizes(const cArray<cHandleT<eSprite>>& sprites, const mVec2& content, float widths[3],
+                                  float heights[3]);
     // Each non-null vector becomes the bounding box of its rectangle turned by roll degrees.
     static void RotateSize(mVec2* size, mVec2* content, float roll);
     // Draws the widget into rect, clipped to clip.
     virtual void Draw(const eCamera& camera, const eRect& rect, const eRect& clip, float opacity, float scale,
                       float roll, unsigned int flags) = 0;
+
+    // The dialog behind each neighbour and each message handler, after the base's.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
 
     // Version 6 around cNamed's block: flags, handle, neighbours, origin, offset and pads,
     // roll, message handlers.

@@ -164,6 +164,14 @@ public:
     void Draw(const eCamera& camera, const eRect& rect, const eRect& clip, float opacity, float scale, float roll,
               unsigned int flags) override;
 
+    // One of the group's own frame sprites (0 to 8 while "3x3 Resizable Local" is set).
+    void SetResizableSprite(int index, const cHandleT<eSprite>& sprite);
+    // The group's own with "3x3 Resizable Local", else the widget's.
+    const cArray<cHandleT<eSprite>>& GetResizableSprites() const override;
+    // The widget's, then the frame sprites, then every widget inside.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
     // State passed down to every widget inside.
     void Focus(bool focus, bool notify) override;
     bool HandleEnable(bool notify) override;

@@ -546,6 +546,13 @@ void gcUIWidget::GetSize(mVec2* size, mVec2* content, unsigned int flags) const
         size->x += s_extraPadLeft + s_extraPadRight;
         size->y += s_extraPadTop + s_extraPadBottom;
     }
+    if (countsVisible && (flags & kSizeNoContent) == 0 && HasResizableFrame()) {
+        float widths[3];
+        float heights[3];
+        GetResizableSizes(GetResizableSprites(), mVec2(0.0f, 0.0f), widths, heights);
+        size->x += widths[0] + widths[2];
+        size->y += heights[0] + heights[2];
+    }
     if ((flags & kSizeNoContent) == 0) {
         OnGetSize(size, content, flags);
     }
@@ -565,6 +572,48 @@ void gcUIWidget::GetScreenPos(const eCamera* camera, const eRect& rect, unsigned
         position->y += static_cast<float>(m_pads[3]) + s_extraPadBottom;
     }
     *contentPosition = *position;
+    if (HasResizableFrame()) {
+        float widths[3];
+        float heights[3];
+        GetResizableSizes(GetResizableSprites(), *contentSize, widths, heights);
+        contentPosition->x += widths[0];
+        contentPosition->y += heights[2]; // the bottom row: interface y grows upwards
+    }
+}
+
+const cArray<cHandleT<eSprite>>& gcUIWidget::GetResizableSprites() const
+{
+    static const cArray<cHandleT<eSprite>> s_none;
+    return s_none;
+}
+
+void gcUIWidget::GetResizableSizes(const cArray<cHandleT<eSprite>>& sprites, const mVec2& content, float widths[3],
+                                   float heights[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        widths[i] = 0.0f;
+        heights[i] = 0.0f;
+    }
+    for (int i = 0; i < sprites.GetSize() && i < 9; ++i) {
+        if (const eSprite* const sprite = sprites[i].Get()) {
+            widths[i % 3] = std::max(widths[i % 3], sprite->GetSize().x);
+            heights[i / 3] = std::max(heights[i / 3], sprite->GetSize().y);
+        }
+    }
+    widths[1] = content.x;
+    heights[1] = content.y;
+}
+
+void gcUIWidget::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                                 unsigned int flags)
+{
+    cNamed::VisitReferences(mask, referrer, visit, context, flags);
+    for (const gcNeighbor& neighbor : m_neighbors) {
+        cObject::VisitReferenced(neighbor.dialog.Get(), mask, this, visit, context, flags);
+    }
+    for (int i = 0; i < m_handlers.GetSize(); ++i) {
+        cObject::VisitReferenced(m_handlers.Get(i), mask, this, visit, context, flags);
+    }
 }
 
 void gcUIWidget::OnGetSize(mVec2* /*size*/, mVec2* /*content*/, unsigned int /*flags*/) const {}

@@ -664,6 +664,29 @@ void gcUIWidgetGroup::Draw(const eCamera& camera, const eRect& rect, const eRect
     }
 }
 
+void gcUIWidgetGroup::SetResizableSprite(int index, const cHandleT<eSprite>& sprite)
+{
+    if (index >= 0 && index < m_frameSprites.GetSize()) {
+        m_frameSprites[index] = sprite;
+        SetSizeDirty();
+    }
+}
+
+const cArray<cHandleT<eSprite>>& gcUIWidgetGroup::GetResizableSprites() const
+{
+    return IsResizable3x3Local() ? m_frameSprites : gcUIWidget::GetResizableSprites();
+}
+
+void gcUIWidgetGroup::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                                      unsigned int flags)
+{
+    gcUIWidget::VisitReferences(mask, referrer, visit, context, flags);
+    for (int i = 0; i < m_frameSprites.GetSize(); ++i) {
+        cObject::VisitReferenced(m_frameSprites[i].Get(), mask, this, visit, context, flags);
+    }
+    ForEachChild([&](gcUIWidget& child) { cObject::VisitReferenced(&child, mask, this, visit, context, flags); });
+}
+
 void gcUIWidgetGroup::Focus(bool focus, bool notify)
 {
     ForEachChild([&](gcUIWidget& child) { child.Focus(focus, notify); });
