@@ -1877,6 +1877,7 @@ int main(int argc, char** argv)
     WriteGameFileSeeds(SeedFolder(root, "gameFile"));
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
     WriteWidgetSeeds(SeedFolder(root, "widgetBlocks"));
+    WriteDialogSeeds(SeedFolder(root, "dialogBlocks"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));

@@ -2,8 +2,8 @@
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's, the map's and a region's files, empty
 // and filled, and a region's old blocks; the viewport's and the interface's blocks; the widget
-// base's and the widget group's blocks; the room and static instances; the profile files; the
-// map's save-game state and its lists of dynamically loaded objects.
+// base's, the widget group's and the dialog's blocks; the room and static instances; the
+// profile files; the map's save-game state and its lists of dynamically loaded objects.
 
 #include "SeedFolder.h"
 
@@ -27,6 +27,7 @@
 #include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/settings/gcLightingConfig.h"
 #include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 #include "gcKernel/ui/gcViewport.h"
 
@@ -270,6 +271,42 @@ void WriteWidgetSeeds(const SeedFolder& seeds)
     delete empty;
     delete filled;
     delete plain;
+}
+
+void WriteDialogSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("fuzz seeds dialogs", 512 * 1024, 0);
+    gcUIDialog* const empty = gcUIDialog::New(&pool, nullptr);
+    gcUIDialog* const filled = gcUIDialog::New(&pool, nullptr);
+    filled->SetName("Menu");
+    filled->SetFlag(gcUIDialog::kSpawnable | gcUIDialog::kResizable3x3 | gcUIDialog::kEnableBackdrop, true);
+    filled->SetLayout(2, 3);
+    filled->SetControlResizablesEnabled(true);
+    filled->SetTransition(gcUIDialog::kOffset);
+    gcUIWidgetGroup& root = filled->GetWidgetGroup();
+    FillGroup(root, &pool);
+    // The root's widgets, each with its own widgets, take their places in the table.
+    for (int index = 0; index < root.GetNumCells(); ++index) {
+        gcUICell cell;
+        cell.SetFromIndex(index, root.GetNumCols());
+        gcUIWidget* const head = root.GetCellWidget(cell);
+        for (gcUIWidget* widget = head; widget != nullptr;) {
+            widget->InsertIntoDialog(filled);
+            widget = widget->GetNextZWidget() != head ? widget->GetNextZWidget() : nullptr;
+        }
+    }
+    filled->SetInitiallyFocusedControl(filled->GetControlByIndex(1)->GetHandle());
+    gcMessageHandler* const handler = gcMessageHandler::New(&pool, nullptr);
+    handler->SetAction(gcMessageHandler::kTrap);
+    filled->GetMessageHandlers().Add(handler);
+    seeds.WriteDataFile("empty-and-filled", [&](cFile& file) {
+        for (const gcUIDialog* dialog : {empty, filled}) {
+            dialog->Write(file);
+            dialog->Write(file);
+        }
+    });
+    delete filled;
+    delete empty;
 }
 
 void WriteRoomInstanceSeeds(const SeedFolder& seeds)

@@ -6,9 +6,8 @@
 // resolution handler, which keeps offset and pads at the authored values times the back
 // buffer's height / 720. Main thread only.
 //
-// Built ahead of its dialog: the widget knows its dialog by pointer, which stays null until a
-// dialog inserts it; with the dialog come the handle, the participants of its events, the
-// dialog's notifications and the current-dialog scope of a send.
+// The dialog's notifications of changes, the interface's pointers and the current-interface
+// scope of a send come with the dialog stack.
 
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcMessageHandler.h"
@@ -119,7 +118,9 @@ public:
     // Out of its cell; the handler leaves the list; the message handlers go with the array.
     ~gcUIWidget() override;
     // The name, flags, origin, offset and pads, roll, own opacity and message handlers; not
-    // the scale, effect, effect opacity, handle or neighbours. Each widget keeps its own
+    // the scale, effect or effect opacity. Within one dialog the neighbours are copied; a
+    // copy in a group of another dialog (not interactive) takes its source's handle and slot
+    // and keeps the neighbours; any other copy has none. Each widget keeps its own
     // resolution handler.
     gcUIWidget& operator=(const gcUIWidget& source);
 
@@ -157,6 +158,11 @@ public:
 
     // Tree.
     gcUIDialog* GetDialog() const { return m_pDialog; }
+    // The owner of the outermost group above the widget (or of the widget) when that is a
+    // dialog, else null.
+    gcUIDialog* GetParentDialog() const;
+    // Stores dialog and takes a handle in its control table.
+    virtual void InsertIntoDialog(gcUIDialog* dialog);
     // The owner when it is a widget group, else null.
     gcUIWidgetGroup* GetParentGroup() const;
     // The ring of the widgets sharing the widget's cell, in drawing order; null in no cell.
@@ -254,7 +260,7 @@ public:
     float Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame);
     // A handler for message exists and is not empty.
     bool ProcessesMessage(const gcEnumEntryRef& message) const;
-    // The widget as initiator.
+    // The widget as initiator, its dialog's participants' objects as participants 1 and 2.
     void GetEventParams(gcEventParams* out) const;
 
     // Layout.

@@ -5,9 +5,8 @@
 // that it measures from its children and can share out evenly, or a scroll window over
 // larger content. Owns the widgets of its cells. gcUICell names one cell. Main thread only.
 //
-// Built ahead of its dialog: the operations that find widgets by handle in a dialog (making,
-// copying and inserting cell widgets by handle, finding a widget's cell by handle) come with
-// the dialog; here widgets enter cells by pointer, and removing a widget deletes it.
+// Widgets enter cells by pointer; making, copying and inserting cell widgets by handle come
+// with the dialog stack's spawned copies.
 
 #include "gcKernel/ui/gcUIWidget.h"
 
@@ -149,6 +148,11 @@ public:
     // grid, skipping empty cells where a direction wraps.
     void SetAutoNeighbors(bool horizontal, bool vertical, bool wrapHorizontal, bool wrapVertical);
 
+    // While set, copies of widgets made for another dialog take handles of their own rather
+    // than their sources' (editing copies widgets interactively).
+    static void SetInteractiveCopy(bool interactive) { s_bInteractiveCopy = interactive; }
+    static bool IsInteractiveCopy() { return s_bInteractiveCopy; }
+
     // Scrolling and fixed size.
     void SetScrollPos(int axis, float pixels);
     void SetScrollPos(const mVec2& pixels);
@@ -166,6 +170,8 @@ public:
 
     // One of the group's own frame sprites (0 to 8 while "3x3 Resizable Local" is set).
     void SetResizableSprite(int index, const cHandleT<eSprite>& sprite);
+    // Itself, then every widget inside, row by row.
+    void InsertIntoDialog(gcUIDialog* dialog) override;
     // The group's own with "3x3 Resizable Local", else the widget's.
     const cArray<cHandleT<eSprite>>& GetResizableSprites() const override;
     // The widget's, then the frame sprites, then every widget inside.
@@ -214,6 +220,8 @@ private:
     // The row heights' (axis 1) or column widths' (axis 0) even sharing over room.
     static float ShareEvenly(cArray<float>& sizes, float room);
     void DeleteRing(gcUIWidget* head);
+
+    static bool s_bInteractiveCopy;
 
     mutable uint32_t m_nGroupFlags = kDefaultGroupFlags; // gcUIWidgetGroupFlags; the layout marks measuring
     int16_t m_scrollPos[2] = {}; // x, y, 1/4 pixel, live

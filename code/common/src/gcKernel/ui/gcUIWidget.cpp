@@ -1,5 +1,6 @@
 #include "gcKernel/ui/gcUIWidget.h"
 
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 
 #include "gcKernel/script/gcEventParams.h"
@@ -104,11 +105,20 @@ const char* GetNeighborText(int direction)
 
 void gcUIWidget::WidgetResHandler::OnResChange(float factor) { m_widget.ApplyResolution(factor); }
 
-gcUIWidget::gcUIWidget(cBase* owner) : cReflected(owner) { eVideoPlatform::AddResChangeHandler(&m_resHandler); }
+gcUIWidget::gcUIWidget(cBase* owner) : cReflected(owner), m_pDialog(GetParentDialog())
+{
+    for (gcNeighbor& neighbor : m_neighbors) {
+        neighbor.dialog = cHandle(m_pDialog);
+    }
+    eVideoPlatform::AddResChangeHandler(&m_resHandler);
+}
 
 gcUIWidget::~gcUIWidget()
 {
     Detach();
+    if (m_pDialog != nullptr) {
+        m_pDialog->ForgetControl(this);
+    }
     eVideoPlatform::RemoveResChangeHandler(&m_resHandler);
 }
 
@@ -124,6 +134,27 @@ gcUIWidget& gcUIWidget::operator=(const gcUIWidget& source)
     m_fRoll = source.m_fRoll;
     m_nOpacity = source.m_nOpacity;
     m_handlers = source.m_handlers;
+    if (source.m_pDialog == m_pDialog) {
+        for (int i = 0; i < kNumNeighbors; ++i) {
+            m_neighbors[i].widget = source.m_neighbors[i].widget;
+        }
+    } else if (m_pDialog != nullptr && GetParentGroup() != nullptr && !gcUIWidgetGroup::IsInteractiveCopy() &&
+               !source.m_handle.IsEmpty()) {
+        // A copy of a whole dialog: each widget stands in its source's slot, so the
+        // neighbours' handles hold in the copy too.
+        m_handle = source.m_handle;
+        m_pDialog->ReplaceControl(this);
+        for (int i = 0; i < kNumNeighbors; ++i) {
+            m_neighbors[i].widget = source.m_neighbors[i].widget;
+        }
+    } else {
+        for (gcNeighbor& neighbor : m_neighbors) {
+            neighbor.widget = cSubHandleT<gcUIWidget>();
+        }
+    }
+    for (gcNeighbor& neighbor : m_neighbors) {
+        neighbor.dialog = cHandle(m_pDialog);
+    }
     SetSizeDirty();
     return *this;
 }
@@ -175,6 +206,27 @@ bool gcUIWidget::KeepsVisibleSize() const
         }
     }
     return false;
+}
+
+gcUIDialog* gcUIWidget::GetParentDialog() const
+{
+    const cBase* outermost = this;
+    while (const gcUIWidgetGroup* const group = static_cast<const gcUIWidget*>(outermost)->GetParentGroup()) {
+        outermost = group;
+    }
+    cBase* const owner = outermost->GetOwner();
+    return owner != nullptr && owner->IsA(gcUIDialog::Type()) ? static_cast<gcUIDialog*>(owner) : nullptr;
+}
+
+void gcUIWidget::InsertIntoDialog(gcUIDialog* dialog)
+{
+    m_pDialog = dialog;
+    for (gcNeighbor& neighbor : m_neighbors) {
+        neighbor.dialog = cHandle(dialog);
+    }
+    if (dialog != nullptr) {
+        dialog->CreateControl(this);
+    }
 }
 
 gcUIWidgetGroup* gcUIWidget::GetParentGroup() const
@@ -518,6 +570,10 @@ void gcUIWidget::GetEventParams(gcEventParams* out) const
 {
     *out = gcEventParams();
     out->initiator = const_cast<gcUIWidget*>(this);
+    if (m_pDialog != nullptr) {
+        out->participants[0] = m_pDialog->GetParticipant1().Get();
+        out->participants[1] = m_pDialog->GetParticipant2().Get();
+    }
 }
 
 float gcUIWidget::SendSystem(int message, const gcEventStackData& frame)
@@ -693,7 +749,7 @@ bool gcUIWidget::Read(cFile& file, cMemPool* pool)
         m_nFlags = (flags & ~kFocused) | kSizeDirty | kInitialUpdatePending | kInitialUpdateUIPending;
         m_handle = cSubHandleT<gcUIWidget>(handle);
         for (int i = 0; i < kNumNeighbors; ++i) {
-            m_neighbors[i].dialog = cHandle();
+            m_neighbors[i].dialog = cHandle(m_pDialog);
             m_neighbors[i].widget = cSubHandleT<gcUIWidget>(neighbors[i]);
         }
         m_origin = static_cast<eSprite::eOrigin>(origin);

@@ -1,5 +1,7 @@
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 
+#include "gcKernel/ui/gcUIDialog.h"
+
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/view/eRect.h"
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 template class cReflected<gcUIWidgetGroup, gcUIWidget>;
+
+bool gcUIWidgetGroup::s_bInteractiveCopy = false;
 
 namespace {
 
@@ -672,6 +676,12 @@ void gcUIWidgetGroup::SetResizableSprite(int index, const cHandleT<eSprite>& spr
     }
 }
 
+void gcUIWidgetGroup::InsertIntoDialog(gcUIDialog* dialog)
+{
+    gcUIWidget::InsertIntoDialog(dialog);
+    ForEachChild([dialog](gcUIWidget& child) { child.InsertIntoDialog(dialog); });
+}
+
 const cArray<cHandleT<eSprite>>& gcUIWidgetGroup::GetResizableSprites() const
 {
     return IsResizable3x3Local() ? m_frameSprites : gcUIWidget::GetResizableSprites();
@@ -895,6 +905,9 @@ bool gcUIWidgetGroup::Read(cFile& file, cMemPool* pool)
             cell.SetFromIndex(static_cast<int>(i), cols);
             for (gcUIWidget*& widget : read.cells[i]) {
                 InsertInDrawOrder(cell, widget, nullptr);
+                if (GetDialog() != nullptr) {
+                    GetDialog()->ReplaceControl(widget);
+                }
                 widget = nullptr;
             }
         }
