@@ -1876,6 +1876,8 @@ int main(int argc, char** argv)
     WritePlayerStateSeeds(SeedFolder(root, "playerState"));
     WriteGameFileSeeds(SeedFolder(root, "gameFile"));
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
+    WriteWidgetSeeds(SeedFolder(root, "widgetBlocks"));
+    WriteDialogSeeds(SeedFolder(root, "dialogBlocks"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));

@@ -1,14 +1,16 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's, the map's and a region's files, empty
-// and filled, and a region's old blocks; the viewport's and the interface's blocks; the room
-// and static instances; the profile files, a profile's options and captures of the running
-// game; the map's save-game state and its lists of dynamically loaded objects.
+// and filled, and a region's old blocks; the viewport's and the interface's blocks; the widget
+// base's, the widget group's and the dialog's blocks; the room and static instances; the
+// profile files, a profile's options and captures of the running game; the map's save-game
+// state and its lists of dynamically loaded objects.
 
 #include "SeedFolder.h"
 
 #include "support/FuzzMapState.h"
 #include "support/FuzzProfile.h"
+#include "support/FuzzWidget.h"
 
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -18,6 +20,7 @@
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
 #include "gcKernel/script/gcConstant.h"
+#include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/gcVariable.h"
@@ -26,6 +29,8 @@
 #include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/settings/gcLightingConfig.h"
 #include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/ui/gcUIWidgetGroup.h"
 #include "gcKernel/ui/gcViewport.h"
 
 #include "nwLink/config/nwLinkConfig.h"
@@ -202,6 +207,108 @@ void WriteViewportSeeds(const SeedFolder& seeds)
             object->Write(file);
         }
     });
+}
+
+void FillWidget(gcUIWidget& widget)
+{
+    widget.SetName("UIGrpScrollWindow");
+    widget.SetOffset(mVec2(12.0f, -7.5f));
+    widget.SetCellPadLeftTop(mVec2(2.0f, 3.0f));
+    widget.SetCellPadRightBottom(mVec2(4.0f, 5.0f));
+    widget.SetRoll(30.0f);
+    widget.SetOrigin(eSprite::kLowerRight);
+    widget.SetNeighbor(gcUIWidget::kRight, cSubHandleT<gcUIWidget>(0x50003));
+    widget.SetWidgetFlag(gcUIWidget::kFocusable | gcUIWidget::kNoConfirm | gcUIWidget::kKeepVisibleSize, true);
+    for (int message = gcStateMessages::kUIConfirm; message <= gcStateMessages::kUIUpdate; message += 3) {
+        gcMessageHandler* const handler = gcMessageHandler::New(cMemPool::GetPoolFromPtr(&widget), nullptr);
+        handler->SetAction(message % 2 == 0 ? gcMessageHandler::kTrap : gcMessageHandler::kEvent);
+        widget.GetMessageHandlers().Add(handler);
+    }
+}
+
+// A 2 x 3 scrollable group with its own frame: a nested group with a widget group inside it,
+// two groups sharing a cell, and one stored without a handle (which a read drops).
+void FillGroup(gcUIWidgetGroup& group, cMemPool* pool)
+{
+    FillWidget(group);
+    group.SetDimensions(2, 3);
+    group.SetWidgetGroupFlag(gcUIWidgetGroup::kScrollable | gcUIWidgetGroup::kResizable3x3Local, true);
+    group.SetScrollPos(mVec2(1.25f, -3.0f));
+    group.SetFixedSize(0, 120.0f);
+    group.SetFixedSize(1, 48.0f);
+    const gcUICell cells[] = {{0, 0}, {0, 0}, {1, 2}, {0, 1}};
+    for (int n = 0; n < 4; ++n) {
+        gcUIWidgetGroup* const child = gcUIWidgetGroup::New(pool, nullptr);
+        child->SetDimensions(1, n + 1);
+        if (n != 3) {
+            child->SetHandle(cSubHandleT<gcUIWidget>::Generate(n + 1));
+        }
+        if (n == 2) {
+            gcUIWidgetGroup* const inner = gcUIWidgetGroup::New(pool, nullptr);
+            inner->SetDimensions(1, 1);
+            inner->SetHandle(cSubHandleT<gcUIWidget>::Generate(9));
+            child->InsertInDrawOrder(gcUICell(0, 0), inner, nullptr);
+        }
+        group.InsertInDrawOrder(cells[n], child, nullptr);
+    }
+}
+
+void WriteWidgetSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("fuzz seeds widgets", 256 * 1024, 0);
+    fuzz::PlainWidget* const plain = fuzz::PlainWidget::New(&pool);
+    fuzz::PlainWidget* const filled = fuzz::PlainWidget::New(&pool);
+    FillWidget(*filled);
+    gcUIWidgetGroup* const empty = gcUIWidgetGroup::New(&pool, nullptr);
+    gcUIWidgetGroup* const grid = gcUIWidgetGroup::New(&pool, nullptr);
+    FillGroup(*grid, &pool);
+    seeds.WriteDataFile("plain-and-filled", [&](cFile& file) {
+        for (const gcUIWidget* widget : {static_cast<const gcUIWidget*>(plain), static_cast<const gcUIWidget*>(empty),
+                 static_cast<const gcUIWidget*>(filled), static_cast<const gcUIWidget*>(grid)}) {
+            widget->Write(file);
+            widget->Write(file);
+        }
+    });
+    delete grid;
+    delete empty;
+    delete filled;
+    delete plain;
+}
+
+void WriteDialogSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("fuzz seeds dialogs", 512 * 1024, 0);
+    gcUIDialog* const empty = gcUIDialog::New(&pool, nullptr);
+    gcUIDialog* const filled = gcUIDialog::New(&pool, nullptr);
+    filled->SetName("Menu");
+    filled->SetFlag(gcUIDialog::kSpawnable | gcUIDialog::kResizable3x3 | gcUIDialog::kEnableBackdrop, true);
+    filled->SetLayout(2, 3);
+    filled->SetControlResizablesEnabled(true);
+    filled->SetTransition(gcUIDialog::kOffset);
+    gcUIWidgetGroup& root = filled->GetWidgetGroup();
+    FillGroup(root, &pool);
+    // The root's widgets, each with its own widgets, take their places in the table.
+    for (int index = 0; index < root.GetNumCells(); ++index) {
+        gcUICell cell;
+        cell.SetFromIndex(index, root.GetNumCols());
+        gcUIWidget* const head = root.GetCellWidget(cell);
+        for (gcUIWidget* widget = head; widget != nullptr;) {
+            widget->InsertIntoDialog(filled);
+            widget = widget->GetNextZWidget() != head ? widget->GetNextZWidget() : nullptr;
+        }
+    }
+    filled->SetInitiallyFocusedControl(filled->GetControlByIndex(1)->GetHandle());
+    gcMessageHandler* const handler = gcMessageHandler::New(&pool, nullptr);
+    handler->SetAction(gcMessageHandler::kTrap);
+    filled->GetMessageHandlers().Add(handler);
+    seeds.WriteDataFile("empty-and-filled", [&](cFile& file) {
+        for (const gcUIDialog* dialog : {empty, filled}) {
+            dialog->Write(file);
+            dialog->Write(file);
+        }
+    });
+    delete filled;
+    delete empty;
 }
 
 void WriteRoomInstanceSeeds(const SeedFolder& seeds)

@@ -67,6 +67,10 @@ void WritePlayerStateSeeds(const SeedFolder& seeds);
 void WriteGameFileSeeds(const SeedFolder& seeds);
 // The viewport's and the interface's stored blocks (tools/GameFuzzSeeds.cpp).
 void WriteViewportSeeds(const SeedFolder& seeds);
+// The widget base's and the widget group's stored blocks, plain and filled (the same file).
+void WriteWidgetSeeds(const SeedFolder& seeds);
+// Dialogs, empty and filled with a widget tree (the same file).
+void WriteDialogSeeds(const SeedFolder& seeds);
 // Room and static instances and their groups (tools/GameFuzzSeeds.cpp).
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
 // A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).

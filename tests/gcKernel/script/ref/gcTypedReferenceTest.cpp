@@ -162,7 +162,6 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
          "cat"},
         {gcFireDetectorRecord::Type(), 645, "gcFireDetector", "FireDetector", 3, "FireDetectors", "fdt"},
         {gcFireVolumeRecord::Type(), 715, "gcFireVolume", "FireVolume", 3, "FireVolumes", "fv"},
-        {gcUIDialogRecord::Type(), 129, "gcUIDialog", "Dialog", 3, "Dialogs", "dlg"},
         {gcEntityRecord::Type(), 140, "gcEntity", "Entity", 3, "Entities", "ent"},
     };
     for (const auto& c : cases) {

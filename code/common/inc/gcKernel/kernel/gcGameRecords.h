@@ -41,10 +41,6 @@ struct gcFlameTemplateRecord : gcTargetRecord<gcFlameTemplateRecord> {
 };
 
 // Group classes not built yet; every group's record has flags 8.
-struct gcUIDialogGroupRecord : gcTargetRecord<gcUIDialogGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcUIDialogGroup",
-        .friendlyName = "UIDialogGroup", .id = 139, .flags = 8};
-};
 struct gcExternalCinematicGroupRecord : gcTargetRecord<gcExternalCinematicGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcExternalCinematicGroup",
         .friendlyName = "ExternalCinematicGroup", .id = 522, .flags = 8};

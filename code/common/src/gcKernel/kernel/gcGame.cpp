@@ -17,6 +17,7 @@
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
+#include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/collision/eSurface.h"
@@ -114,7 +115,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&gcFunctionGroup::Type, &gcFunction::Type},
     {&gcVariableGroup::Type, &gcVariable::Type},
     {&gcConstantGroup::Type, &gcConstant::Type},
-    {&gcUIDialogGroupRecord::Type, &gcUIDialogRecord::Type},
+    {&gcUIDialogGroup::Type, &gcUIDialog::Type},
     {&eSpriteGroup::Type, &eSprite::Type},
     {&gcEnumerationGroup::Type, &gcEnumeration::Type},
     {&gcStateMachineGroup::Type, &gcStateMachine::Type},

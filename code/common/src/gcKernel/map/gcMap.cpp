@@ -17,6 +17,7 @@
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
@@ -113,7 +114,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&gcVariableGroup::Type, &gcVariable::Type},
     {&gcConstantGroup::Type, &gcConstant::Type},
     {&gcEnumerationGroup::Type, &gcEnumeration::Type},
-    {&gcUIDialogGroupRecord::Type, &gcUIDialogRecord::Type},
+    {&gcUIDialogGroup::Type, &gcUIDialog::Type},
     {&ePointGroup::Type, &ePoint::Type},
     {&gcTriggerGroup::Type, &gcTrigger::Type},
     {&gcEntityTemplateGroupRecord::Type, &gcEntityTemplateRecord::Type},

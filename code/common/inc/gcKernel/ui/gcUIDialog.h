@@ -1,0 +1,282 @@
+#pragma once
+
+// gcUIDialog: one screen of the interface, a data object in its own file: a root widget
+// group holding every widget, the control table that gives each widget its handle, the
+// placement and the sprites of its background and frame, a backdrop, a transition, the
+// parameters, temporaries and return code that scripts read, two participants, and its own
+// message handlers. Owns its widgets through the root group and the table. Main thread only.
+//
+// Built ahead of its interface's stack: what lives here is the dialog's data, its control
+// table, its stored form and its messages. Opening and closing with their transitions,
+// focus and input, the pointers, drawing and spawned copies come with the dialog stack.
+// gcUIDialogGroup: the group of the dialogs of a map, region or loading screen.
+
+#include "gcKernel/script/gcExpression.h"
+#include "gcKernel/ui/gcUIWidgetGroup.h"
+
+#include "eRuntime/system/eResourceGroup.h"
+
+#include "cFoundation/object/cBasePtr.h"
+#include "cFoundation/object/cObject.h"
+
+class eSpriteMtl;
+class gcUI;
+
+class gcUIDialog : public cReflected<gcUIDialog, cObject> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcUIDialog", .friendlyName = "Dialog", .id = 129,
+        .dataDirectory = "Dialogs", .fileExtension = "dlg", .flags = 5};
+    static constexpr unsigned int kVersion = 10; // of the stored block
+    static constexpr unsigned int kOldestVersion = 7; // no max spawned, transition or fade material
+    static constexpr unsigned int kTransitionVersion = 1; // of the block of the transition time
+    static constexpr int kNumParams = 3; // parameters and temporaries each
+    static constexpr int kMaxLayout = 8; // background rows or columns
+    static constexpr int kMaxControls = 0x10000; // the low half of a handle indexes the table
+
+    enum gcUIDialogFlags : uint32_t {
+        kRespondToMouseWhenFocused = 0x1,
+        kPausesGame = 0x2,
+        kHidesParents = 0x4,
+        kEnableBackdrop = 0x8,
+        kHidden = 0x10, // run time
+        kNoGlobalOnConfirm = 0x20,
+        kNoGlobalOnBack = 0x40,
+        kNoGlobalFocusChanged = 0x80,
+        kDrawsOverFullscreenFade = 0x100,
+        kSpawnable = 0x200,
+        kFullScreen = 0x400,
+        kResizable3x3 = 0x800,
+        kNoSafeFrame = 0x1000,
+        kResizable3x3Tiled = 0x2000,
+        kDoesNotPauseNetGame = 0x4000,
+        kAlwaysDrawTopmost = 0x8000,
+        kNoFocus = 0x10000,
+        kAlwaysOnTop = 0x20000,
+        kNoMouse = 0x40000,
+        kNoTransitionOverride = 0x80000,
+        kTransitionDampened = 0x100000,
+    };
+    static constexpr uint32_t kDefaultFlags = kPausesGame | kFullScreen;
+
+    enum gcDynamicFlags : uint32_t {
+        kInitialUpdatePending = 0x1,
+        kInitialUpdateUIPending = 0x2,
+        kSpawnedCopy = 0x4,
+        kInDestroyList = 0x8,
+        kClosing = 0x10,
+        kFocusSetWhilePending = 0x20,
+        kUpdateEmpty = 0x40,
+        kUpdateUIEmpty = 0x80,
+        kInUpdateUI = 0x100,
+        kOpenedWithoutFocus = 0x200,
+        kTransitionOpens = 0x400,
+        kTransitionIsDampened = 0x800,
+    };
+
+    enum gcTransition : uint8_t {
+        kNoTransition = 0,
+        kFullscreenFade = 1,
+        kOpacityFade = 2,
+        kScale = 3,
+        kOffset = 4,
+    };
+
+    // Sets the current dialog for its scope and restores the one before.
+    class gcSetCurrent {
+    public:
+        explicit gcSetCurrent(gcUIDialog* dialog) : m_pPrevious(s_pCurDialog) { s_pCurDialog = dialog; }
+        ~gcSetCurrent() { s_pCurDialog = m_pPrevious; }
+        gcSetCurrent(const gcSetCurrent&) = delete;
+        gcSetCurrent& operator=(const gcSetCurrent&) = delete;
+
+    private:
+        gcUIDialog* m_pPrevious;
+    };
+
+    // Keeps offset and size at the authored ones times the factor.
+    class DialogResHandler : public eResChangeHandler {
+    public:
+        explicit DialogResHandler(gcUIDialog& dialog) : m_dialog(dialog) {}
+        void OnResChange(float factor) override;
+
+    private:
+        gcUIDialog& m_dialog;
+    };
+
+    // The dialog whose code runs; null outside.
+    static gcUIDialog* s_pCurDialog;
+
+    // Defaults, an empty root group and table; the handler joins the video platform's list.
+    explicit gcUIDialog(cBase* owner);
+    // The handler leaves the list; the widgets go with the root group and the table.
+    ~gcUIDialog() override;
+    // The object part, the flags, placement, sprites, backdrop and transition, the message
+    // handlers and a copy of the root group whose widgets take the source's handles in this
+    // dialog's table. Each dialog keeps its own resolution handler.
+    gcUIDialog& operator=(const gcUIDialog& source);
+
+    // "General": "Flags", "Max Spawned"; "Layout & Sprites": "Origin", "Offset", "Size",
+    // "Layout Rows", "Layout Columns"; "Backdrop": "Opacity"; "Transition": "Transition",
+    // "Start Offset", "End Offset".
+    static const cPropertyGroup* Properties();
+
+    // Flags.
+    bool GetFlag(int mask) const { return (m_nFlags & static_cast<uint32_t>(mask)) != 0; }
+    // Runs the flag's change rules (the backdrop, the 3x3 sprites).
+    void SetFlag(int mask, bool on);
+    bool GetDynamicFlag(int mask) const { return (m_nDynamicFlags & static_cast<uint32_t>(mask)) != 0; }
+    void SetDynamicFlag(int mask, bool on);
+    bool IsSpawnable() const { return GetFlag(kSpawnable); }
+    bool IsSpawned() const { return GetDynamicFlag(kSpawnedCopy); }
+    bool IsVisible() const { return !GetFlag(kHidden); }
+    bool IsClosing() const { return GetDynamicFlag(kClosing); }
+    bool IsOpen() const { return m_pUI != nullptr; }
+    bool UsesMouse() const { return !GetFlag(kNoMouse); }
+    bool IsAlwaysOnTop() const { return GetFlag(kAlwaysOnTop); }
+    bool IsBackdropEnabled() const { return GetFlag(kEnableBackdrop); }
+    bool IsResizable3x3() const { return GetFlag(kResizable3x3); }
+    bool ShouldDrawBackground() const { return m_nLayoutRows > 0 || m_nLayoutCols > 0; }
+
+    // Values.
+    gcUI* GetUI() const { return m_pUI; }
+    const cHandle& GetParticipant1() const { return m_participants[0]; }
+    const cHandle& GetParticipant2() const { return m_participants[1]; }
+    void SetParticipants(const cHandle& participant1, const cHandle& participant2);
+    float GetOpacity() const { return m_fOpacity; }
+    void SetOpacity(float opacity); // clamped to 0 to 1
+    eSprite::eOrigin GetOrigin() const { return m_origin; }
+    void SetOrigin(eSprite::eOrigin origin) { m_origin = origin; }
+    const mVec2& GetOffset() const { return m_offset; }
+    const mVec2& GetSize() const { return m_size; }
+    const mVec2& GetAuthoredOffset() const { return m_authoredOffset; }
+    const mVec2& GetAuthoredSize() const { return m_authoredSize; }
+    int GetMaxSpawned() const { return m_nMaxSpawned; }
+    uint32_t GetSpawnSize() const { return m_nSpawnSize; }
+    // Index 0 to 2; another reads 0 and is not written.
+    float GetParam(int index) const;
+    void SetParam(int index, float value);
+    float GetTemp(int index) const;
+    void SetTemp(int index, float value);
+    float GetReturnCode() const { return m_fReturnCode; }
+    void SetReturnCode(float code) { m_fReturnCode = code; }
+    gcTransition GetTransition() const { return m_transition; }
+    // Runs the transition's change rules (the fade material, the time expression).
+    void SetTransition(gcTransition transition);
+    cSubHandleT<gcUIWidget> GetInitiallyFocusedControl() const { return m_initiallyFocused; }
+    void SetInitiallyFocusedControl(cSubHandleT<gcUIWidget> control) { m_initiallyFocused = control; }
+    cSubHandleT<gcUIWidget> GetFocusedControl() const { return m_focused; }
+    // Background rows and columns, 0 to 8 each; the sprite list follows.
+    void SetLayout(int rows, int cols);
+    int GetLayoutRows() const { return m_nLayoutRows; }
+    int GetLayoutCols() const { return m_nLayoutCols; }
+    const cArray<cHandleT<eSprite>>& GetSprites() const { return m_sprites; }
+    const cArray<cHandleT<eSprite>>& GetResizableSprites() const { return m_frameSprites; }
+    const cArray<cHandleT<eSprite>>& GetControlResizableSprites() const { return m_controlFrameSprites; }
+    bool GetControlResizablesEnabled() const { return m_controlFrameSprites.GetSize() > 0; }
+    void SetControlResizablesEnabled(bool on);
+    gcUIWidgetGroup& GetWidgetGroup() { return m_root; }
+    const gcUIWidgetGroup& GetWidgetGroup() const { return m_root; }
+    cBaseArrayT<gcMessageHandler>& GetMessageHandlers() { return m_handlers; }
+    const cBaseArrayT<gcMessageHandler>& GetMessageHandlers() const { return m_handlers; }
+
+    // Control table.
+    // widget takes the first empty slot (the table grows by one when there is none) and a
+    // handle of that index with a new tag; 0 when the table is full.
+    cSubHandleT<gcUIWidget> CreateControl(gcUIWidget* widget);
+    // A new widget of type in the dialog's pool, owned by the dialog and inserted; 0 when
+    // type makes no widget.
+    cSubHandleT<gcUIWidget> CreateControl(const cType* type);
+    // The widget leaves its cell, its neighbours, the focus and the table, and is deleted;
+    // the table loses its empty slots at the end. Nothing for a handle that does not resolve.
+    void DestroyControl(cSubHandleT<gcUIWidget> handle);
+    // The widget in slot index + offset, when handle resolves (with an offset its tag is not
+    // compared); null otherwise.
+    gcUIWidget* GetControl(cSubHandleT<gcUIWidget> handle, int offset = 0) const;
+    bool IsValid(cSubHandleT<gcUIWidget> handle, int offset = 0) const { return GetControl(handle, offset) != nullptr; }
+    gcUIWidget* GetControlByIndex(int index) const;
+    int GetNumControls() const { return m_controls.GetSize(); }
+    // The first widget in table order whose flags hold all of flags.
+    gcUIWidget* FindControl(unsigned int flags) const;
+    // n slots (0 to kMaxControls), the kept ones unchanged, new ones empty; the widgets of
+    // slots beyond n are deleted. False, with the table as it was, when the pool refuses.
+    bool SetNumControls(int n);
+    // widget takes the slot its handle names, deleting the widget there; nothing when the
+    // table is smaller.
+    void ReplaceControl(gcUIWidget* widget);
+    // A widget that goes leaves its slot.
+    void ForgetControl(const gcUIWidget* widget);
+
+    // Messages. The first handler of message that ran gives its answer; 0 when none ran.
+    float Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame);
+    bool ProcessesMessage(const gcEnumEntryRef& message) const;
+    // No handler for "UIUpdateUI" (ui) or "UIUpdate".
+    bool IsUpdateEmpty(bool ui) const;
+    // The dialog as initiator, its participants' objects as participants 1 and 2.
+    void GetEventParams(gcEventParams* out) const;
+
+    // Version 10 after the object's block: flags, max spawned, control count, initial focus,
+    // the root group, layout and sprites, placement, backdrop, handlers, transition, spawn
+    // size.
+    void Write(cFile& file) const override;
+    // Versions 7 to 10. A control count past the table's reach, a layout past 8 x 8, a
+    // sprite list that does not match it, or a part that fails, fails the read; the widgets
+    // read so far go with it.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The object's, then sprites, handlers, root group, backdrop and fade materials and the
+    // transition time.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+private:
+    void SetBits(uint32_t& word, uint32_t bits, bool on) { word = on ? (word | bits) : (word & ~bits); }
+    void ApplyResolution(float factor);
+    // The nested block of the transition time expression, stepped over whole.
+    bool ReadTransitionTime(cFile& file);
+    // Deletes every widget, in the root group and in the table.
+    void DeleteControls();
+
+    gcUI* m_pUI = nullptr; // the interface whose stack holds the dialog; null while closed
+    cHandle m_participants[2];
+    uint32_t m_nFlags = kDefaultFlags; // gcUIDialogFlags
+    uint32_t m_nDynamicFlags = 0; // gcDynamicFlags
+    int32_t m_nMaxSpawned = 1; // 0 to 64
+    float m_fOpacity = 1.0f; // 0 to 1
+    eSprite::eOrigin m_origin = eSprite::kMidCenter;
+    mVec2 m_offset {0.0f, 0.0f}; // pixels, live
+    mVec2 m_size {640.0f, 480.0f}; // pixels, live
+    mVec2 m_authoredOffset {0.0f, 0.0f}; // as read, for a 720-line screen
+    mVec2 m_authoredSize {640.0f, 480.0f};
+    DialogResHandler m_resHandler {*this};
+    uint8_t m_nLayoutRows = 0; // 0 to 8
+    uint8_t m_nLayoutCols = 0;
+    cArray<cHandleT<eSprite>> m_sprites; // rows x cols, the top row first
+    cArray<cHandleT<eSprite>> m_frameSprites; // 9 with "3x3 Resizable", else none
+    cArray<cHandleT<eSprite>> m_controlFrameSprites; // 9 when the controls use them, else none
+    cBaseArrayT<gcMessageHandler> m_handlers {this};
+    cArray<gcUIWidget*> m_controls; // every widget, by the low half of its handle
+    gcUIWidgetGroup m_root {this}; // the widget tree; its own handle is 0
+    cSubHandleT<gcUIWidget> m_initiallyFocused;
+    cSubHandleT<gcUIWidget> m_focused;
+    cHandleT<eSpriteMtl> m_backdropMaterial;
+    float m_fBackdropOpacity = 0.5f; // 0 to 1
+    uint32_t m_nSpawnSize = 0; // bytes one spawned copy needs; 0 unless "Spawnable"
+    float m_params[kNumParams] = {};
+    float m_fReturnCode = 0.0f;
+    float m_temps[kNumParams] = {};
+    mVec2 m_startOffset {0.0f, 0.0f}; // of an "Offset" transition
+    mVec2 m_endOffset {0.0f, 0.0f};
+    gcTransition m_transition = kNoTransition;
+    cBasePtrT<gcExpression> m_transitionTime {this}; // seconds
+    cHandleT<eSpriteMtl> m_fadeMaterial; // of a "Fullscreen Fade"
+};
+
+// The tables "Dialog Flags" and "Transitions".
+const cEnum* cGetEnum(gcUIDialog::gcUIDialogFlags);
+const cEnum* cGetEnum(gcUIDialog::gcTransition);
+
+class gcUIDialogGroup : public eResourceGroup<gcUIDialogGroup, gcUIDialog, 139, "gcUIDialogGroup"> {
+    using eResourceGroup::eResourceGroup;
+};
+
+extern template class cReflected<gcUIDialog, cObject>;
+extern template class cReflected<gcUIDialogGroup, cGroup>;

@@ -1,0 +1,527 @@
+#include "gcKernel/ui/gcUIDialog.h"
+
+#include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcStateMessages.h"
+
+#include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/eSpriteMtl.h"
+
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cPropertyDesc.h"
+#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cLog.h"
+
+#include <algorithm>
+
+template class cReflected<gcUIDialog, cObject>;
+template class cReflected<gcUIDialogGroup, cGroup>;
+
+gcUIDialog* gcUIDialog::s_pCurDialog = nullptr;
+
+namespace {
+
+constexpr unsigned int kMaxSpawnedVersion = 10;
+constexpr unsigned int kTransitionFieldsVersion = 8;
+constexpr unsigned int kFadeMaterialVersion = 9;
+constexpr int kNumFrameSprites = 9;
+
+} // namespace
+
+const cEnum* cGetEnum(gcUIDialog::gcUIDialogFlags)
+{
+    static const cEnumTable s_table("Dialog Flags", {
+        {"Spawnable", "Showing this dialog will spawn a new copy", gcUIDialog::kSpawnable},
+        {"Full Screen", "Sizes to the entire size of the viewport", gcUIDialog::kFullScreen},
+        {"Hides Parents", gcUIDialog::kHidesParents},
+        {"Always Draw Topmost", gcUIDialog::kAlwaysDrawTopmost},
+        {"Always On Top", gcUIDialog::kAlwaysOnTop},
+        {"Draws on top Fullscreen Fade", gcUIDialog::kDrawsOverFullscreenFade},
+        {"Pauses Game", gcUIDialog::kPausesGame},
+        {"Does Not Pause Net Game", gcUIDialog::kDoesNotPauseNetGame},
+        {"Enable Backdrop", gcUIDialog::kEnableBackdrop},
+        {"No Global OnConfirm", gcUIDialog::kNoGlobalOnConfirm},
+        {"No Global OnBack", gcUIDialog::kNoGlobalOnBack},
+        {"No Global Focus Changed", gcUIDialog::kNoGlobalFocusChanged},
+        {"No Focus", gcUIDialog::kNoFocus},
+        {"No SafeFrame", gcUIDialog::kNoSafeFrame},
+        {"Respond to Mouse When Focused", gcUIDialog::kRespondToMouseWhenFocused},
+        {"No Mouse", gcUIDialog::kNoMouse},
+        {"No Transition Override", gcUIDialog::kNoTransitionOverride},
+        {"Transition Dampened", gcUIDialog::kTransitionDampened},
+        {"3x3 Resizable", gcUIDialog::kResizable3x3},
+        {"3x3 Resizable Tile Textures", gcUIDialog::kResizable3x3Tiled},
+    });
+    return &s_table;
+}
+
+const cEnum* cGetEnum(gcUIDialog::gcTransition)
+{
+    static const cEnumTable s_table("Transitions", {
+        {"<none>", gcUIDialog::kNoTransition},
+        {"Fullscreen Fade", gcUIDialog::kFullscreenFade},
+        {"Opacity Fade", gcUIDialog::kOpacityFade},
+        {"Scale", gcUIDialog::kScale},
+        {"Offset", gcUIDialog::kOffset},
+    });
+    return &s_table;
+}
+
+void gcUIDialog::DialogResHandler::OnResChange(float factor) { m_dialog.ApplyResolution(factor); }
+
+gcUIDialog::gcUIDialog(cBase* owner) : cReflected(owner)
+{
+    eVideoPlatform::AddResChangeHandler(&m_resHandler);
+    m_root.SetWidgetFlag(gcUIWidget::kInitiallyVisible, false); // shown when the dialog is
+}
+
+gcUIDialog::~gcUIDialog()
+{
+    eVideoPlatform::RemoveResChangeHandler(&m_resHandler);
+    DeleteControls();
+}
+
+void gcUIDialog::DeleteControls()
+{
+    m_root.DeleteAllWidgets();
+    // What no cell holds (made but never placed) goes with the table.
+    for (int i = 0; i < m_controls.GetSize(); ++i) {
+        gcUIWidget* const widget = m_controls[i];
+        m_controls[i] = nullptr;
+        delete widget;
+    }
+    m_controls.Clear();
+    m_focused = cSubHandleT<gcUIWidget>();
+}
+
+gcUIDialog& gcUIDialog::operator=(const gcUIDialog& source)
+{
+    if (this == &source) {
+        return *this;
+    }
+    cObject::operator=(source);
+    DeleteControls();
+    SetNumControls(source.GetNumControls());
+    m_nSpawnSize = source.m_nSpawnSize;
+    m_nFlags = source.m_nFlags;
+    m_nMaxSpawned = source.m_nMaxSpawned;
+    m_fOpacity = source.m_fOpacity;
+    m_origin = source.m_origin;
+    m_offset = source.m_offset;
+    m_size = source.m_size;
+    m_authoredOffset = source.m_authoredOffset;
+    m_authoredSize = source.m_authoredSize;
+    m_nLayoutRows = source.m_nLayoutRows;
+    m_nLayoutCols = source.m_nLayoutCols;
+    m_sprites = source.m_sprites;
+    m_frameSprites = source.m_frameSprites;
+    m_controlFrameSprites = source.m_controlFrameSprites;
+    m_handlers = source.m_handlers;
+    m_root = source.m_root; // the copied widgets take their sources' handles in this table
+    m_initiallyFocused = source.m_initiallyFocused;
+    m_focused = source.m_focused;
+    m_backdropMaterial = source.m_backdropMaterial;
+    m_fBackdropOpacity = source.m_fBackdropOpacity;
+    m_transition = source.m_transition;
+    m_startOffset = source.m_startOffset;
+    m_endOffset = source.m_endOffset;
+    m_transitionTime = source.m_transitionTime;
+    m_fadeMaterial = source.m_fadeMaterial;
+    return *this;
+}
+
+const cPropertyGroup* gcUIDialog::Properties()
+{
+    static const cPropertyTable s_general("General", cNamed::Properties(), {
+        cPropertyDesc::Accessors<&gcUIDialog::SetFlag, &gcUIDialog::GetFlag>(cPropertyKind_Bool, "Flags", "")
+            .Enum(cGetEnum(kSpawnable)),
+        cPropertyDesc::Field<&gcUIDialog::m_nMaxSpawned>(cPropertyKind_Int, "Max Spawned", "").Range(0.0, 64.0),
+    });
+    static const cPropertyTable s_layout("Layout & Sprites", &s_general, {
+        cPropertyDesc::Field<&gcUIDialog::m_origin>(cPropertyKind_Enum, "Origin",
+            "Location around safe-frame to anchor dialog"),
+        cPropertyDesc::Field<&gcUIDialog::m_offset>(cPropertyKind_Vec2, "Offset", "Offset from dialog placement")
+            .Range(-2048.0, 2048.0),
+        cPropertyDesc::Field<&gcUIDialog::m_size>(cPropertyKind_Vec2, "Size", "Size of dialog").Range(0.0, 2048.0),
+    });
+    static const cPropertyTable s_backdrop("Backdrop", &s_layout, {
+        cPropertyDesc::Field<&gcUIDialog::m_fBackdropOpacity>(cPropertyKind_Float, "Opacity", "Backdrop Opacity")
+            .Range(0.0, 1.0),
+    });
+    static const cPropertyTable s_transition("Transition", &s_backdrop, {
+        cPropertyDesc::Field<&gcUIDialog::m_startOffset>(cPropertyKind_Vec2, "Start Offset", "").Range(-2048.0, 2048.0),
+        cPropertyDesc::Field<&gcUIDialog::m_endOffset>(cPropertyKind_Vec2, "End Offset", "").Range(-2048.0, 2048.0),
+    });
+    return &s_transition;
+}
+
+void gcUIDialog::SetFlag(int mask, bool on)
+{
+    SetBits(m_nFlags, static_cast<uint32_t>(mask), on);
+    if (!IsBackdropEnabled()) {
+        m_backdropMaterial = cHandleT<eSpriteMtl>();
+    }
+    m_frameSprites.SetSize(IsResizable3x3() ? kNumFrameSprites : 0, cHandleT<eSprite>());
+}
+
+void gcUIDialog::SetDynamicFlag(int mask, bool on) { SetBits(m_nDynamicFlags, static_cast<uint32_t>(mask), on); }
+
+void gcUIDialog::SetParticipants(const cHandle& participant1, const cHandle& participant2)
+{
+    m_participants[0] = participant1;
+    m_participants[1] = participant2;
+}
+
+void gcUIDialog::SetOpacity(float opacity) { m_fOpacity = std::clamp(opacity, 0.0f, 1.0f); }
+
+float gcUIDialog::GetParam(int index) const { return index >= 0 && index < kNumParams ? m_params[index] : 0.0f; }
+
+void gcUIDialog::SetParam(int index, float value)
+{
+    if (index >= 0 && index < kNumParams) {
+        m_params[index] = value;
+    }
+}
+
+float gcUIDialog::GetTemp(int index) const { return index >= 0 && index < kNumParams ? m_temps[index] : 0.0f; }
+
+void gcUIDialog::SetTemp(int index, float value)
+{
+    if (index >= 0 && index < kNumParams) {
+        m_temps[index] = value;
+    }
+}
+
+void gcUIDialog::SetTransition(gcTransition transition)
+{
+    m_transition = transition;
+    if (transition != kFullscreenFade) {
+        m_fadeMaterial = cHandleT<eSpriteMtl>();
+    }
+    if (transition == kNoTransition) {
+        m_transitionTime = nullptr;
+    }
+}
+
+void gcUIDialog::SetLayout(int rows, int cols)
+{
+    m_nLayoutRows = static_cast<uint8_t>(std::clamp(rows, 0, kMaxLayout));
+    m_nLayoutCols = static_cast<uint8_t>(std::clamp(cols, 0, kMaxLayout));
+    m_sprites.SetSize(m_nLayoutRows * m_nLayoutCols, cHandleT<eSprite>());
+}
+
+void gcUIDialog::SetControlResizablesEnabled(bool on)
+{
+    m_controlFrameSprites.SetSize(on ? kNumFrameSprites : 0, cHandleT<eSprite>());
+}
+
+void gcUIDialog::ApplyResolution(float factor)
+{
+    m_offset.Set(m_authoredOffset.x * factor, m_authoredOffset.y * factor);
+    m_size.Set(m_authoredSize.x * factor, m_authoredSize.y * factor);
+}
+
+cSubHandleT<gcUIWidget> gcUIDialog::CreateControl(gcUIWidget* widget)
+{
+    if (widget == nullptr) {
+        return cSubHandleT<gcUIWidget>();
+    }
+    int slot = 0;
+    while (slot < m_controls.GetSize() && m_controls[slot] != nullptr) {
+        ++slot;
+    }
+    if (slot == m_controls.GetSize() && !SetNumControls(slot + 1)) {
+        cLogError_("gcUIDialog: [%s] has no room for another control.", GetName());
+        return cSubHandleT<gcUIWidget>();
+    }
+    const cSubHandleT<gcUIWidget> handle = cSubHandleT<gcUIWidget>::Generate(slot);
+    m_controls[slot] = widget;
+    widget->SetHandle(handle);
+    return handle;
+}
+
+cSubHandleT<gcUIWidget> gcUIDialog::CreateControl(const cType* type)
+{
+    cBase* const object = type != nullptr ? type->New(cMemPool::GetPoolFromPtr(this), this) : nullptr;
+    if (object == nullptr || !object->IsA(gcUIWidget::Type())) {
+        delete object;
+        return cSubHandleT<gcUIWidget>();
+    }
+    gcUIWidget* const widget = static_cast<gcUIWidget*>(object);
+    widget->InsertIntoDialog(this);
+    const cSubHandleT<gcUIWidget> handle = widget->GetHandle();
+    if (handle.IsEmpty()) {
+        delete widget;
+    }
+    return handle;
+}
+
+void gcUIDialog::DestroyControl(cSubHandleT<gcUIWidget> handle)
+{
+    gcUIWidget* const widget = GetControl(handle);
+    if (widget == nullptr) {
+        return;
+    }
+    widget->Detach();
+    if (m_focused == handle) {
+        m_focused = cSubHandleT<gcUIWidget>();
+    }
+    delete widget; // it leaves its slot, and a group's widgets theirs
+    int count = m_controls.GetSize();
+    while (count > 0 && m_controls[count - 1] == nullptr) {
+        --count;
+    }
+    SetNumControls(count);
+}
+
+gcUIWidget* gcUIDialog::GetControl(cSubHandleT<gcUIWidget> handle, int offset) const
+{
+    if (handle.IsEmpty()) {
+        return nullptr;
+    }
+    const int index = handle.GetIndex();
+    if (index >= m_controls.GetSize() || index + offset < 0 || index + offset >= m_controls.GetSize()) {
+        return nullptr;
+    }
+    const gcUIWidget* const named = m_controls[index];
+    if (offset == 0 && (named == nullptr || named->GetHandle() != handle)) {
+        return nullptr;
+    }
+    return m_controls[index + offset];
+}
+
+gcUIWidget* gcUIDialog::GetControlByIndex(int index) const
+{
+    return index >= 0 && index < m_controls.GetSize() ? m_controls[index] : nullptr;
+}
+
+gcUIWidget* gcUIDialog::FindControl(unsigned int flags) const
+{
+    for (int i = 0; i < m_controls.GetSize(); ++i) {
+        gcUIWidget* const widget = m_controls[i];
+        if (widget != nullptr && (widget->GetWidgetFlags() & flags) == flags) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+bool gcUIDialog::SetNumControls(int n)
+{
+    if (n < 0 || n > kMaxControls) {
+        return false;
+    }
+    while (m_controls.GetSize() > n) {
+        const int last = m_controls.GetSize() - 1;
+        gcUIWidget* const widget = m_controls[last];
+        m_controls.RemoveAt(last);
+        delete widget;
+    }
+    m_controls.SetSize(n, nullptr);
+    return m_controls.GetSize() == n;
+}
+
+void gcUIDialog::ReplaceControl(gcUIWidget* widget)
+{
+    const int index = widget->GetHandle().GetIndex();
+    if (widget->GetHandle().IsEmpty() || index >= m_controls.GetSize() || m_controls[index] == widget) {
+        return;
+    }
+    gcUIWidget* const previous = m_controls[index];
+    m_controls[index] = widget;
+    delete previous;
+}
+
+void gcUIDialog::ForgetControl(const gcUIWidget* widget)
+{
+    const int index = widget->GetHandle().GetIndex();
+    if (!widget->GetHandle().IsEmpty() && index < m_controls.GetSize() && m_controls[index] == widget) {
+        m_controls[index] = nullptr;
+    }
+}
+
+float gcUIDialog::Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame)
+{
+    const gcSetCurrent current(this);
+    for (int i = 0; i < m_handlers.GetSize(); ++i) {
+        gcMessageHandler* const handler = m_handlers.Get(i);
+        if (handler == nullptr || handler->GetMessage() != message) {
+            continue;
+        }
+        gcEventParams handlerParams = params;
+        float result = 0.0f;
+        if (handler->Process(handlerParams, frame, &result)) {
+            return result;
+        }
+    }
+    return 0.0f;
+}
+
+bool gcUIDialog::ProcessesMessage(const gcEnumEntryRef& message) const
+{
+    for (int i = 0; i < m_handlers.GetSize(); ++i) {
+        const gcMessageHandler* const handler = m_handlers.Get(i);
+        if (handler != nullptr && handler->GetMessage() == message && !handler->IsEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool gcUIDialog::IsUpdateEmpty(bool ui) const
+{
+    return !ProcessesMessage(gcStateMessages::GetSystemMessage(ui ? gcStateMessages::kUIUpdateUI
+                                                                  : gcStateMessages::kUIUpdate));
+}
+
+void gcUIDialog::GetEventParams(gcEventParams* out) const
+{
+    *out = gcEventParams();
+    out->initiator = const_cast<gcUIDialog*>(this);
+    out->participants[0] = m_participants[0].Get();
+    out->participants[1] = m_participants[1].Get();
+}
+
+void gcUIDialog::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        block.Write(m_nFlags);
+        block.Write(m_nMaxSpawned);
+        block.Write(static_cast<int32_t>(m_controls.GetSize()));
+        block.Write(m_initiallyFocused.GetValue());
+        m_root.Write(file);
+        block.Write(m_nLayoutRows);
+        block.Write(m_nLayoutCols);
+        m_sprites.Write(block);
+        if (IsResizable3x3()) {
+            m_frameSprites.Write(block);
+        }
+        m_controlFrameSprites.Write(block);
+        block.Write(static_cast<int32_t>(m_origin));
+        block.Write(m_offset.x);
+        block.Write(m_offset.y);
+        block.Write(m_size.x);
+        block.Write(m_size.y);
+        m_backdropMaterial.Write(block);
+        block.Write(m_fBackdropOpacity);
+        m_handlers.Write(block);
+        block.Write(static_cast<uint8_t>(m_transition));
+        {
+            cWriteBlock time(file, kTransitionVersion);
+            m_transitionTime.Write(time);
+        }
+        block.Write(m_startOffset.x);
+        block.Write(m_startOffset.y);
+        block.Write(m_endOffset.x);
+        block.Write(m_endOffset.y);
+        m_fadeMaterial.Write(block);
+        block.Write(m_nSpawnSize);
+    });
+}
+
+bool gcUIDialog::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        DeleteControls();
+        const unsigned int version = block.GetVersion();
+        int32_t maxSpawned = 1;
+        int32_t controls = 0;
+        uint32_t initiallyFocused = 0;
+        block.Read(m_nFlags);
+        if (version >= kMaxSpawnedVersion) {
+            block.Read(maxSpawned);
+        }
+        m_nMaxSpawned = maxSpawned;
+        block.Read(controls);
+        block.Read(initiallyFocused);
+        // Each control is stored in the root group, a type id at least.
+        if (controls < 0 || controls > kMaxControls || static_cast<unsigned int>(controls) > block.GetBytesLeft() / 4u) {
+            cLogError_("gcUIDialog: [%s] has %d controls.", GetName(), controls);
+            return false;
+        }
+        if (!SetNumControls(controls) || !m_root.Read(file, pool)) {
+            return false;
+        }
+        m_initiallyFocused = cSubHandleT<gcUIWidget>(initiallyFocused);
+        m_root.SetHandle(cSubHandleT<gcUIWidget>());
+        m_root.SetWidgetFlag(gcUIWidget::kInitiallyVisible, false);
+
+        block.Read(m_nLayoutRows);
+        block.Read(m_nLayoutCols);
+        if (m_nLayoutRows > kMaxLayout || m_nLayoutCols > kMaxLayout) {
+            cLogError_("gcUIDialog: [%s] has a %d x %d background.", GetName(), m_nLayoutRows, m_nLayoutCols);
+            return false;
+        }
+        if (!m_sprites.Read(block) || m_sprites.GetSize() != m_nLayoutRows * m_nLayoutCols) {
+            cLogError_("gcUIDialog: [%s] has no sprites for its %d x %d background.", GetName(), m_nLayoutRows,
+                       m_nLayoutCols);
+            return false;
+        }
+        if (IsResizable3x3() && !m_frameSprites.Read(block)) {
+            return false;
+        }
+        if (!m_controlFrameSprites.Read(block)) {
+            return false;
+        }
+        int32_t origin = eSprite::kMidCenter;
+        block.Read(origin);
+        m_origin = static_cast<eSprite::eOrigin>(origin);
+        block.Read(m_authoredOffset.x);
+        block.Read(m_authoredOffset.y);
+        block.Read(m_authoredSize.x);
+        block.Read(m_authoredSize.y);
+        if (!m_backdropMaterial.Read(block)) {
+            m_backdropMaterial = cHandleT<eSpriteMtl>();
+        }
+        block.Read(m_fBackdropOpacity);
+        if (!m_handlers.Read(block)) {
+            return false;
+        }
+        if (version >= kTransitionFieldsVersion) {
+            uint8_t transition = kNoTransition;
+            block.Read(transition);
+            m_transition = transition <= kOffset ? static_cast<gcTransition>(transition) : kNoTransition;
+            if (!ReadTransitionTime(file)) {
+                return false;
+            }
+            block.Read(m_startOffset.x);
+            block.Read(m_startOffset.y);
+            block.Read(m_endOffset.x);
+            block.Read(m_endOffset.y);
+        }
+        if (version >= kFadeMaterialVersion && !m_fadeMaterial.Read(block)) {
+            m_fadeMaterial = cHandleT<eSpriteMtl>();
+        }
+        block.Read(m_nSpawnSize);
+        ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
+        return true;
+    });
+}
+
+bool gcUIDialog::ReadTransitionTime(cFile& file)
+{
+    cReadBlock time(file, kTransitionVersion, false);
+    const bool read = cAcceptBlockVersion(time, kTypeInfo.name, kTransitionVersion, kTransitionVersion) &&
+                      m_transitionTime.Read(time);
+    time.Skip(); // leaving the block then lands after it
+    return read;
+}
+
+void gcUIDialog::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                                 unsigned int flags)
+{
+    cObject::VisitReferences(mask, referrer, visit, context, flags);
+    for (const cArray<cHandleT<eSprite>>* sprites : {&m_sprites, &m_frameSprites, &m_controlFrameSprites}) {
+        for (int i = 0; i < sprites->GetSize(); ++i) {
+            VisitReferenced((*sprites)[i].Get(), mask, this, visit, context, flags);
+        }
+    }
+    for (int i = 0; i < m_handlers.GetSize(); ++i) {
+        VisitReferenced(m_handlers.Get(i), mask, this, visit, context, flags);
+    }
+    m_root.VisitReferences(mask, this, visit, context, flags);
+    VisitReferenced(m_backdropMaterial.Get(), mask, this, visit, context, flags);
+    VisitReferenced(m_transitionTime.Get(), mask, this, visit, context, flags);
+    VisitReferenced(m_fadeMaterial.Get(), mask, this, visit, context, flags);
+}
