@@ -1,5 +1,5 @@
 // A dialog's life on an interface: whether it draws, and its form in the interface's stream
-// with a stream that ends early.
+// with a stream that ends early or holds an opacity that is not a number.
 
 #include "script/StateMachineTestSupport.h"
 
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -163,6 +164,30 @@ TEST_F(gcUIDialogLifeTest, AStreamThatEndsEarlyLeavesTheDialogAsItWas)
     EXPECT_TRUE(log.Contains("ends early in its stream"));
     EXPECT_EQ(dialog->GetOpacity(), 1.0f);
     EXPECT_EQ(dialog->GetReturnCode(), 0.0f);
+}
+
+TEST_F(gcUIDialogLifeTest, AnOpacityThatIsNotANumberFailsTheStream)
+{
+    // The stream holds what a dialog writes with the opacity's bits in place of its own.
+    std::vector<uint8_t> bytes(64, 0);
+    cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+    cHandle().Write(out);
+    cHandle().Write(out);
+    out.Write(0u, 32, true);
+    out.Write(std::nanf(""), true);
+    for (int i = 0; i < 2 * gcUIDialog::kNumParams + 1; ++i) {
+        out.Write(0.0f, true);
+    }
+    cTimeValue().Write(out);
+    ASSERT_FALSE(out.HasBufferOverflowed());
+
+    gcUIDialog* const dialog = Dialog();
+    const LogCapture log;
+    cInStream in(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_FALSE(dialog->Read(in));
+    EXPECT_TRUE(log.Contains("has an opacity that is not a number"));
+    EXPECT_EQ(dialog->GetOpacity(), 1.0f);
+    EXPECT_TRUE(dialog->GetFlag(gcUIDialog::kPausesGame));
 }
 
 } // namespace

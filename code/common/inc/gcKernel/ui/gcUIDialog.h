@@ -239,7 +239,8 @@ public:
     // code, temporaries and the time shown.
     void Write(cOutStream& stream) const;
     // The form Write gives; the opacity is kept in 0 to 1 and the root group is enabled and
-    // shown. False, with the dialog as it was, when the stream runs out.
+    // shown. False, with the dialog as it was, when the stream runs out or the opacity is
+    // not a finite number.
     bool Read(cInStream& stream);
 
 private:

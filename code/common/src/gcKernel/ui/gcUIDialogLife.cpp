@@ -9,6 +9,7 @@
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
+#include <cmath>
 
 bool gcUIDialog::ShouldDraw() const
 {
@@ -50,6 +51,10 @@ bool gcUIDialog::Read(cInStream& stream)
     timeShown.Read(stream);
     if (stream.HasBufferOverflowed()) {
         cLogError_("gcUIDialog: [%s] ends early in its stream.", GetName());
+        return false;
+    }
+    if (!std::isfinite(opacity)) {
+        cLogError_("gcUIDialog: [%s] has an opacity that is not a number in its stream.", GetName());
         return false;
     }
     SetParticipants(participants[0], participants[1]);
