@@ -1,8 +1,11 @@
-// A dialog's life on an interface: whether it draws, and its form in the interface's stream
+// A dialog's life on an interface: whether it pauses the game and whether it draws, and its form in the interface's stream
 // with a stream that ends early or holds an opacity that is not a number.
 
 #include "script/StateMachineTestSupport.h"
 
+#include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/net/gcNetState.h"
+#include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
@@ -70,6 +73,48 @@ protected:
     std::vector<cObject*> m_loaded;
     const int m_savedHeight = eVideoPlatform::s_nBufferHeight;
 };
+
+TEST_F(gcUIDialogLifeTest, ItPausesTheGameUnlessANetGameOrTwoPlayersKeepItRunning)
+{
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint32_t netState;
+        int maxConnections;
+        int players;
+        bool pauses;
+    };
+    const uint32_t both = gcUIDialog::kPausesGame | gcUIDialog::kDoesNotPauseNetGame;
+    const Case cases[] = {
+        {"without Pauses Game", gcUIDialog::kDoesNotPauseNetGame, 0, 1, 0, false},
+        {"Pauses Game alone, in a net game", gcUIDialog::kPausesGame, kNetState_Networked, 4, 2, true},
+        {"both, one player alone", both, 0, 1, 1, true},
+        {"both, two players alone", both, 0, 1, 2, false},
+        {"both, in a net game", both, kNetState_Networked, 1, 1, false},
+        {"both, networked with no connection allowed", both, kNetState_Networked, 0, 0, true},
+    };
+    const int savedConnections = gcNetGame::GetMaxConnections();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
+            *gcPlayer::Get(slot) = gcPlayer(nullptr, slot);
+        }
+        for (int slot = 0; slot < c.players; ++slot) {
+            gcPlayer::Get(slot)->SetController(slot, false);
+        }
+        g_NetState = c.netState;
+        gcNetGame::SetMaxConnections(c.maxConnections);
+        gcUIDialog* const dialog = Dialog();
+        dialog->SetFlag(gcUIDialog::kPausesGame, false);
+        dialog->SetFlag(static_cast<int>(c.flags), true);
+        EXPECT_EQ(dialog->PausesGame(), c.pauses);
+    }
+    for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
+        *gcPlayer::Get(slot) = gcPlayer(nullptr, slot);
+    }
+    g_NetState = 0;
+    gcNetGame::SetMaxConnections(savedConnections);
+}
 
 TEST_F(gcUIDialogLifeTest, ItDrawsWhenVisibleAndSomethingShows)
 {

@@ -234,6 +234,9 @@ public:
     // False while hidden; else whether anything shows: a visible widget of the root group,
     // the backdrop with its material, a background grid or the 3x3 frame.
     bool ShouldDraw() const;
+    // "Pauses Game", limited by "Does Not Pause Net Game" to a game that is not networked
+    // with a connection allowed and has fewer than two players.
+    bool PausesGame() const;
     cTimeValue GetTimeShown() const { return m_timeShown; }
     // The interface's stream form: the participants, the flags, opacity, parameters, return
     // code, temporaries and the time shown.

@@ -1,6 +1,11 @@
-// gcUIDialog's life on an interface: whether it draws and its form in the interface's stream.
+// gcUIDialog's life on an interface: whether it pauses the game and draws, and its form in the
+// interface's stream.
 
 #include "gcKernel/ui/gcUIDialog.h"
+
+#include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/net/gcNetState.h"
+#include "gcKernel/net/gcPlayer.h"
 
 #include "eRuntime/render/eSpriteMtl.h"
 
@@ -11,6 +16,19 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+int CountPlayers()
+{
+    int players = 0;
+    for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
+        players += gcPlayer::Get(slot)->IsFree() ? 0 : 1;
+    }
+    return players;
+}
+
+} // namespace
+
 bool gcUIDialog::ShouldDraw() const
 {
     if (!IsVisible()) {
@@ -18,6 +36,20 @@ bool gcUIDialog::ShouldDraw() const
     }
     const bool backdrop = IsBackdropEnabled() && m_backdropMaterial.Get() != nullptr;
     return m_root.GetNumChildrenVisible() > 0 || backdrop || ShouldDrawBackground() || IsResizable3x3();
+}
+
+bool gcUIDialog::PausesGame() const
+{
+    if (!GetFlag(kPausesGame)) {
+        return false;
+    }
+    if (!GetFlag(kDoesNotPauseNetGame)) {
+        return true;
+    }
+    if (gcNetIsNetworked() && gcNetGame::GetMaxConnections() > 0) {
+        return false;
+    }
+    return CountPlayers() < 2;
 }
 
 void gcUIDialog::Write(cOutStream& stream) const
