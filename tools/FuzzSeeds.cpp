@@ -1878,6 +1878,7 @@ int main(int argc, char** argv)
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
     WriteWidgetSeeds(SeedFolder(root, "widgetBlocks"));
     WriteDialogSeeds(SeedFolder(root, "dialogBlocks"));
+    WriteDialogStreamSeeds(SeedFolder(root, "dialogStream"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));

@@ -311,6 +311,29 @@ void WriteDialogSeeds(const SeedFolder& seeds)
     delete empty;
 }
 
+void WriteDialogStreamSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("fuzz seeds dialog streams", 256 * 1024, 0);
+    gcUIDialog* const plain = gcUIDialog::New(&pool, nullptr);
+    gcUIDialog* const set = gcUIDialog::New(&pool, nullptr);
+    set->SetFlag(gcUIDialog::kHidden | gcUIDialog::kNoMouse, true);
+    set->SetOpacity(0.4f);
+    for (int i = 0; i < gcUIDialog::kNumParams; ++i) {
+        set->SetParam(i, 2.5f * static_cast<float>(i));
+        set->SetTemp(i, 1.0f - static_cast<float>(i));
+    }
+    set->SetReturnCode(-1.0f);
+    std::string bytes(256, '\0');
+    cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+    for (const gcUIDialog* dialog : {plain, set, plain}) {
+        dialog->Write(out);
+    }
+    bytes.resize(static_cast<size_t>((out.GetCurrentOffset() + 7) / 8));
+    seeds.Write("plain-set-plain", bytes);
+    delete set;
+    delete plain;
+}
+
 void WriteRoomInstanceSeeds(const SeedFolder& seeds)
 {
     cDynamicMemPool pool("RoomInstanceFuzzSeeds", 1u << 20, 0);

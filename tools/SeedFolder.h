@@ -71,6 +71,8 @@ void WriteViewportSeeds(const SeedFolder& seeds);
 void WriteWidgetSeeds(const SeedFolder& seeds);
 // Dialogs, empty and filled with a widget tree (the same file).
 void WriteDialogSeeds(const SeedFolder& seeds);
+// Dialogs in the interface's stream, a plain one and one with its state set, in a row.
+void WriteDialogStreamSeeds(const SeedFolder& seeds);
 // Room and static instances and their groups (tools/GameFuzzSeeds.cpp).
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
 // A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).

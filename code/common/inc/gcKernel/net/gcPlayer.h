@@ -109,6 +109,8 @@ public:
     void SetPlayTime(cTimeValue time) { m_playTime = time; }
     int GetViewport() const { return m_nViewport; }
     void SetViewport(int viewport) { m_nViewport = viewport; }
+    // No controller and no resolving connection: the slot holds no player.
+    bool IsFree() const { return m_nController == -1 && !ConnectionResolves(); }
     bool IsLocal() const { return m_bLocal; }
     bool IsJoining() const { return m_bJoining; }
     bool IsInEvents() const { return m_bInEvents; }

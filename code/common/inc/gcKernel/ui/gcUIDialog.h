@@ -18,7 +18,10 @@
 
 #include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/system/cTimeValue.h"
 
+class cInStream;
+class cOutStream;
 class eSpriteMtl;
 class gcUI;
 
@@ -227,6 +230,22 @@ public:
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
 
+    // Life on an interface (gcUIDialogLife.cpp).
+    // False while hidden; else whether anything shows: a visible widget of the root group,
+    // the backdrop with its material, a background grid or the 3x3 frame.
+    bool ShouldDraw() const;
+    // "Pauses Game", limited by "Does Not Pause Net Game" to a game that is not networked
+    // with a connection allowed and has fewer than two players.
+    bool PausesGame() const;
+    cTimeValue GetTimeShown() const { return m_timeShown; }
+    // The interface's stream form: the participants, the flags, opacity, parameters, return
+    // code, temporaries and the time shown.
+    void Write(cOutStream& stream) const;
+    // The form Write gives; the opacity is kept in 0 to 1 and the root group is enabled and
+    // shown. False, with the dialog as it was, when the stream runs out or the opacity is
+    // not a finite number.
+    bool Read(cInStream& stream);
+
 private:
     void SetBits(uint32_t& word, uint32_t bits, bool on) { word = on ? (word | bits) : (word & ~bits); }
     void ApplyResolution(float factor);
@@ -268,6 +287,9 @@ private:
     gcTransition m_transition = kNoTransition;
     cBasePtrT<gcExpression> m_transitionTime {this}; // seconds
     cHandleT<eSpriteMtl> m_fadeMaterial; // of a "Fullscreen Fade"
+
+    // Life on an interface.
+    cTimeValue m_timeShown = 0; // since the dialog was last shown
 };
 
 // The tables "Dialog Flags" and "Transitions".

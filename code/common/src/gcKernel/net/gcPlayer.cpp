@@ -186,8 +186,7 @@ gcCamera* gcPlayer::GetCamera() const
 int gcPlayer::FindFreeSlot()
 {
     for (int slot = 0; slot < kMaxPlayers; ++slot) {
-        const gcPlayer& player = GetPlayers()[slot];
-        if (player.m_nController == -1 && !player.ConnectionResolves()) {
+        if (GetPlayers()[slot].IsFree()) {
             return slot;
         }
     }
