@@ -156,16 +156,19 @@ protected:
         ASSERT_TRUE(cManager::Add(m_sprites[i]));
     }
 
-    // A sprite widget placed last in cell of the root group and registered in the dialog.
-    void AddWidget(gcUICell cell, int sprite)
+    // A sprite widget placed last in cell of group (null: the root group) and registered in
+    // the dialog.
+    void AddWidget(gcUICell cell, int sprite, gcUIWidgetGroup* group = nullptr)
     {
         tSpriteWidget* const widget = new (&m_pool, __FILE__, __LINE__) tSpriteWidget(nullptr, *m_sprites[sprite]);
-        m_dialog->GetWidgetGroup().InsertInDrawOrder(cell, widget, nullptr);
+        (group != nullptr ? *group : m_dialog->GetWidgetGroup()).InsertInDrawOrder(cell, widget, nullptr);
         widget->InsertIntoDialog(m_dialog);
     }
 
-    // The widgets shown, then the dialog drawn over grey.
-    std::vector<uint32_t> DrawDialog()
+    // The widgets shown, then the dialog drawn over grey into the whole viewport between
+    // before and after.
+    std::vector<uint32_t> DrawDialog(const std::function<void()>& before = [] {},
+                                     const std::function<void()>& after = [] {})
     {
         m_dialog->GetWidgetGroup().Show(true);
         m_dialog->GetWidgetGroup().HandleShow(false);
@@ -174,7 +177,10 @@ protected:
         return DrawIntoBackBuffer([&] {
             ClearBackBuffer({0.5f, 0.5f, 0.5f, 1});
             eMaterial::BeginRender();
+            eVideo::SetViewport(nullptr);
+            before();
             m_dialog->Draw(m_camera, rect, 0);
+            after();
         });
     }
     // The colour at column x, row y from the top.
@@ -257,6 +263,37 @@ TEST_F(gcUIDialogDrawTest, TheResizableFrameSurroundsTheContent)
     EXPECT_EQ(At(pixels, 47, 32), kGreen);
     EXPECT_EQ(At(pixels, 32, 32), kBlue);
     EXPECT_EQ(At(pixels, 48, 48), kGrey);
+}
+
+// A scrollable group 8 x 8 around the centre over two 8 x 8 widgets side by side: the
+// widgets show only inside the group's window, and the scissor is restored after.
+TEST_F(gcUIDialogDrawTest, AScrollableGroupClipsItsWidgetsToItsWindow)
+{
+    m_dialog->GetWidgetGroup().SetDimensions(1, 1);
+    gcUIWidgetGroup* const group = gcUIWidgetGroup::New(&m_pool, nullptr);
+    group->SetDimensions(1, 2);
+    m_dialog->GetWidgetGroup().InsertInDrawOrder(gcUICell(0, 0), group, nullptr);
+    group->InsertIntoDialog(m_dialog);
+    group->SetWidgetGroupFlag(gcUIWidgetGroup::kScrollable, true);
+    for (const int axis : {0, 1}) {
+        group->SetFixedSize(axis, kSpriteSize / eVideoPlatform::GetResolutionMultiplier());
+    }
+    AddWidget(gcUICell(0, 0), 2, group);
+    AddWidget(gcUICell(0, 1), 2, group);
+
+    eViewport before;
+    eViewport after;
+    const std::vector<uint32_t> pixels = DrawDialog([&] { eVideo::GetScissor(&before); },
+                                                    [&] { eVideo::GetScissor(&after); });
+    // The window covers columns and rows 28 to 35; the widgets 24 to 39 across.
+    for (const int x : {28, 35}) {
+        EXPECT_EQ(At(pixels, x, 28), kBlue) << x;
+        EXPECT_EQ(At(pixels, x, 35), kBlue) << x;
+    }
+    for (const int x : {24, 27, 36, 39}) {
+        EXPECT_EQ(At(pixels, x, 32), kGrey) << x;
+    }
+    EXPECT_EQ(after, before);
 }
 
 // The scissor of an interface rectangle: pixels of the viewport counted from the top,
