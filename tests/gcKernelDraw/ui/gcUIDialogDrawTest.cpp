@@ -1,6 +1,7 @@
 // A dialog's placement with and without the safe frame, and its drawing read back from the
-// 64 x 64 back buffer: the background grid, the 3x3 frame, the widgets of its root group
-// where the layout puts them, and the scissor of a rectangle.
+// 64 x 64 back buffer: the background grid, the backdrop, the 3x3 frame, the widgets of its
+// root group where the layout puts them, a scrollable group's clipping, and the scissor of a
+// rectangle.
 
 #include "gcKernel/ui/gcUIDialog.h"
 
@@ -234,6 +235,30 @@ TEST_F(gcUIDialogDrawTest, AMissingBackgroundSpriteGivesItsPlaceToTheNext)
     const std::vector<uint32_t> pixels = DrawDialog();
     EXPECT_EQ(At(pixels, 2, 32), kGreen);
     EXPECT_EQ(At(pixels, 61, 32), kGrey);
+}
+
+// The backdrop covers the whole rectangle at the backdrop's opacity times the dialog's,
+// under the background.
+TEST_F(gcUIDialogDrawTest, TheBackdropCoversTheRectangleAtItsOpacity)
+{
+    m_dialog->SetFlag(gcUIDialog::kEnableBackdrop, true);
+    m_dialog->SetBackdropMaterial(m_materials[0]);
+    m_dialog->SetBackdropOpacity(0.5f);
+    m_dialog->SetFlag(gcUIDialog::kFullScreen, false);
+    m_dialog->GetWidgetGroup().SetDimensions(1, 1);
+    AddWidget(gcUICell(0, 0), 2);
+    const std::vector<uint32_t> pixels = DrawDialog();
+    for (const int xy : {0, 63}) {
+        const tColour pixel = At(pixels, xy, xy);
+        EXPECT_NEAR(pixel[0], (kRed[0] + kGrey[0]) / 2, 2);
+        EXPECT_NEAR(pixel[1], kGrey[1] / 2, 2);
+        EXPECT_NEAR(pixel[2], kGrey[2] / 2, 2);
+    }
+    EXPECT_EQ(At(pixels, 32, 32), kBlue);
+
+    m_dialog->SetFlag(gcUIDialog::kEnableBackdrop, false);
+    EXPECT_FALSE(m_dialog->ShowDrawBackdrop());
+    EXPECT_EQ(At(DrawDialog(), 0, 0), kGrey);
 }
 
 // The 3x3 frame: 8-pixel corners (red) and edges (green) around the 16 x 16 root group of
