@@ -324,3 +324,30 @@ TEST_F(gcUIWidgetTest, ConfirmBackAndFocusReachTheWidgetsHandlers)
 }
 
 } // namespace
+
+// The 3x3 frame shows with "3x3 Resizable" alone, or once the focus or a pointer it waits
+// for is there.
+TEST_F(gcUIWidgetTest, TheResizableFrameShowsWhenItsStateHolds)
+{
+    using W = gcUIWidget;
+    struct Case {
+        uint32_t flags;
+        bool shown;
+    };
+    const Case cases[] = {
+        {0, false},
+        {W::kFocused | W::kMouseOver, false},
+        {W::kResizable3x3, true},
+        {W::kResizable3x3 | W::kResizable3x3Focused, false},
+        {W::kResizable3x3 | W::kResizable3x3Focused | W::kFocused, true},
+        {W::kResizable3x3 | W::kResizable3x3MouseOver, false},
+        {W::kResizable3x3 | W::kResizable3x3MouseOver | W::kMouseOver, true},
+        {W::kResizable3x3 | W::kResizable3x3Focused | W::kResizable3x3MouseOver | W::kMouseOver, true},
+        {W::kResizable3x3 | W::kResizable3x3Focused | W::kResizable3x3MouseOver, false},
+    };
+    for (const Case& c : cases) {
+        tWidget* const widget = Make();
+        widget->SetWidgetFlag(static_cast<int>(c.flags), true);
+        EXPECT_EQ(widget->ShowsResizableFrame(), c.shown) << std::hex << c.flags;
+    }
+}

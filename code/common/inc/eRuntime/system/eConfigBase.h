@@ -70,6 +70,9 @@ public:
     // True on the platforms whose window size is chosen at start-up: the pc (0) and the pcr (5).
     static bool IsResolutionEnabled();
 
+    // "Safe Frame X" and "Safe Frame Y": the margins of the screen the interface keeps clear.
+    int GetSafeFrameX() const { return m_nSafeFrameX; }
+    int GetSafeFrameY() const { return m_nSafeFrameY; }
     // "Fullscreen": whether the window opens in full screen.
     bool IsFullscreen() const { return m_bFullscreen; }
     // "Fixed Resolution Enabled" and "Preserve Aspect": whether the interface draws at the

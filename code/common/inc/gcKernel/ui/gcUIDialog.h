@@ -7,8 +7,8 @@
 // message handlers. Owns its widgets through the root group and the table. Main thread only.
 //
 // Built ahead of its interface's stack: what lives here is the dialog's data, its control
-// table, its stored form and its messages. Opening and closing with their transitions,
-// focus and input, the pointers, drawing and spawned copies come with the dialog stack.
+// table, its stored form, its messages and its drawing. Opening and closing with their
+// transitions, focus and input, the pointers and spawned copies come with the dialog stack.
 // gcUIDialogGroup: the group of the dialogs of a map, region or loading screen.
 
 #include "gcKernel/script/gcExpression.h"
@@ -208,6 +208,31 @@ public:
     void ReplaceControl(gcUIWidget* widget);
     // A widget that goes leaves its slot.
     void ForgetControl(const gcUIWidget* widget);
+
+    // Drawing (gcUIDialogDraw.cpp). Transitions and the pointers come with the dialog stack:
+    // the dialog draws at its own opacity and scale 1.
+    // The frame and the content rectangles in rect: anchored by origin and offset inside rect
+    // shrunk by the safe frame (not with "No SafeFrame" or on a geometry interface), the
+    // frame the whole of rect with "Full Screen", else the dialog's size, never smaller than
+    // the root group; with "3x3 Resizable" the frame is the content with the borders of the
+    // frame sprites around it.
+    void GetScreenPosAndSize(const eCamera* camera, const eRect& rect, unsigned int flags, eRect* frame,
+                             eRect* content) const;
+    // The backdrop, the background, the 3x3 frame and the root group, inside rect.
+    void Draw(const eCamera& camera, const eRect& rect, unsigned int flags);
+    // Draws the dialog alone over the whole screen through an interface camera.
+    void Draw(unsigned int flags);
+    // One sprite of the backdrop material the size of rect, at backdrop opacity x opacity.
+    void DrawBackdrop(const eCamera& camera, const eRect& rect, float opacity, float scale) const;
+    // The background sprites in a rows x columns grid over frame, the top row first in the
+    // list; a sprite that does not resolve leaves no gap.
+    void DrawBackground(const eCamera& camera, const eRect& frame, float opacity, float scale) const;
+    // "Enable Backdrop" with a backdrop material that resolves.
+    bool ShowDrawBackdrop() const;
+    void SetSprite(int index, const cHandleT<eSprite>& sprite); // of the background
+    void SetResizableSprite(int index, const cHandleT<eSprite>& sprite); // of the 3x3 frame
+    void SetBackdropMaterial(const cHandleT<eSpriteMtl>& material) { m_backdropMaterial = material; }
+    void SetBackdropOpacity(float opacity) { m_fBackdropOpacity = opacity; }
 
     // Messages. The first handler of message that ran gives its answer; 0 when none ran.
     float Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame);

@@ -139,11 +139,23 @@ public:
     bool NoConfirm() const { return Has(kNoConfirm); }
     bool NoFocusedEffect() const { return Has(kNoFocusedEffect); }
     bool IsResizable3x3() const { return Has(kResizable3x3); }
+    bool IsResizable3x3Tiled() const { return Has(kResizable3x3Tiled); }
     // "3x3 Resizable" with frame sprites to draw.
     bool HasResizableFrame() const { return IsResizable3x3() && GetResizableSprites().GetSize() > 0; }
     bool UsesMouse() const { return !Has(kNoMouse); }
     bool IsSizeDirty() const { return Has(kSizeDirty); }
     bool IsMouseOver() const { return Has(kMouseOver); }
+    // "3x3 Resizable" and, when it names one, the focus or the pointer it waits for.
+    bool ShowsResizableFrame() const
+    {
+        if (!IsResizable3x3()) {
+            return false;
+        }
+        const bool waitsForFocus = Has(kResizable3x3Focused);
+        const bool waitsForPointer = Has(kResizable3x3MouseOver);
+        return (!waitsForFocus && !waitsForPointer) || (waitsForFocus && IsFocused()) ||
+               (waitsForPointer && IsMouseOver());
+    }
     bool IsPlayingEffect() const { return Has(kPlayingEffect); }
     bool IsEnabled() const { return Has(kEnabled); }
     bool IsVisible() const { return Has(kVisible); }
@@ -282,6 +294,16 @@ public:
     // Draws the widget into rect, clipped to clip.
     virtual void Draw(const eCamera& camera, const eRect& rect, const eRect& clip, float opacity, float scale,
                       float roll, unsigned int flags) = 0;
+
+    // Drawing helpers.
+    // rect (interface space, y up) in pixels of the current viewport, y down, clamped to it.
+    static void GetScissor(const eCamera& camera, const eRect& rect, eRect* out);
+    // The nine sprites around content inside frame, the bottom row first, each cell as wide
+    // as its column and as high as its row; roll and scale turn the whole frame about its
+    // centre. tiled tiles the middle row and column, the rest are stretched.
+    static void DrawResizable(const eCamera& camera, const eRect& frame, const eRect& content,
+                              const cArray<cHandleT<eSprite>>& sprites, float opacity, float scale, float roll,
+                              bool tiled);
 
     // The dialog behind each neighbour and each message handler, after the base's.
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,

@@ -7,7 +7,10 @@
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcStateMessages.h"
 
+#include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eViewport.h"
 #include "eRuntime/view/eRect.h"
 
 #include "cFoundation/io/cReadBlock.h"
@@ -692,6 +695,63 @@ void gcUIWidget::RotateSize(mVec2* size, mVec2* content, float roll)
         corner2.Xform(mVec3(extent->x * 0.5f, 0.0f, -extent->y * 0.5f), rotation);
         extent->Set(std::max(2.0f * std::fabs(corner1.x), 2.0f * std::fabs(corner2.x)),
                     std::max(2.0f * std::fabs(corner1.z), 2.0f * std::fabs(corner2.z)));
+    }
+}
+
+void gcUIWidget::GetScissor(const eCamera& camera, const eRect& rect, eRect* out)
+{
+    eViewport viewport;
+    eVideo::GetViewport(&viewport);
+    mVec3 lower;
+    mVec3 upper;
+    camera.XformWorldToScreen(mVec3(rect.x, 0.0f, rect.y), &lower, viewport.width, viewport.height);
+    camera.XformWorldToScreen(mVec3(rect.GetX2(), 0.0f, rect.GetY2()), &upper, viewport.width, viewport.height);
+    const float width = upper.x - lower.x;
+    const float height = upper.y - lower.y;
+    const float halfWidth = static_cast<float>(viewport.width) * 0.5f;
+    const float halfHeight = static_cast<float>(viewport.height) * 0.5f;
+    out->Set(lower.x + halfWidth, halfHeight - (lower.y + height), width, height);
+    out->Clamp(eRect(static_cast<float>(viewport.x), static_cast<float>(viewport.y),
+                     static_cast<float>(viewport.width), static_cast<float>(viewport.height)));
+}
+
+void gcUIWidget::DrawResizable(const eCamera& camera, const eRect& frame, const eRect& content,
+                               const cArray<cHandleT<eSprite>>& sprites, float opacity, float scale, float roll,
+                               bool tiled)
+{
+    if (sprites.GetSize() == 0) {
+        return;
+    }
+    float widths[3];
+    float heights[3];
+    GetResizableSizes(sprites, mVec2(content.width, content.height), widths, heights);
+    const bool turned = roll != 0.0f || scale != 1.0f;
+    const mVec2 frameCentre(frame.x + frame.width * 0.5f, frame.y + frame.height * 0.5f);
+    float y = frame.y;
+    for (int row = 2; row >= 0; --row) {
+        float x = frame.x;
+        for (int col = 0; col < 3; ++col) {
+            const int index = row * 3 + col;
+            const eSprite* const sprite = index < sprites.GetSize() ? sprites[index].Get() : nullptr;
+            const mVec2 position(x, y);
+            const mVec2 size(widths[col], heights[row]);
+            x += widths[col];
+            if (sprite == nullptr) {
+                continue;
+            }
+            // The pivot is the frame's centre seen from the cell's centre.
+            const mVec2 pivot = turned ? mVec2(frameCentre.x - (position.x + size.x * 0.5f),
+                                               frameCentre.y - (position.y + size.y * 0.5f))
+                                       : mVec2(0.0f, 0.0f);
+            mOCS transform;
+            eSprite::CalcPivotTransform(position, size, roll, scale, &pivot, &transform);
+            if (tiled && (row == 1 || col == 1)) {
+                sprite->DrawTiled(camera, transform, &size, opacity, 1.0f);
+            } else {
+                sprite->Draw(camera, transform, &size, opacity, 1.0f);
+            }
+        }
+        y += heights[row];
     }
 }
 

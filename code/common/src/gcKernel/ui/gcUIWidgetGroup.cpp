@@ -2,7 +2,9 @@
 
 #include "gcKernel/ui/gcUIDialog.h"
 
+#include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/view/eViewport.h"
 #include "eRuntime/view/eRect.h"
 
 #include "cFoundation/io/cReadBlock.h"
@@ -641,13 +643,23 @@ void gcUIWidgetGroup::Draw(const eCamera& camera, const eRect& rect, const eRect
     GetScreenPos(&camera, rect, flags, &position, &size, &contentPosition, &contentSize);
     float turned = GetRoll() + roll;
     turned = turned > 180.0f ? turned - 360.0f : (turned < -180.0f ? turned + 360.0f : turned);
+    if (ShowsResizableFrame()) {
+        DrawResizable(camera, eRect(position, size), eRect(contentPosition, contentSize), GetResizableSprites(), alpha,
+                      ownScale, turned, IsResizable3x3Tiled());
+    }
     if ((flags & kSizeForced) != 0) {
         mVec2 unpadded;
         GetSize(&size, &unpadded, flags | kSizeNoPads);
     }
     const eRect groupRect(position, size);
     eRect childClip = clip;
+    eViewport previousScissor;
     if (IsScrollable()) {
+        eVideo::GetScissor(&previousScissor);
+        eRect scissor;
+        GetScissor(camera, groupRect, &scissor);
+        const eViewport pixels(scissor);
+        eVideo::SetScissor(&pixels);
         const mVec2 scroll = GetScrollPos();
         eSprite::GetScreenPos(&camera, GetOrigin(), mVec2(-scroll.x, -scroll.y), contentSize, &contentPosition, &groupRect);
         childClip = groupRect;
@@ -665,6 +677,9 @@ void gcUIWidgetGroup::Draw(const eCamera& camera, const eRect& rect, const eRect
             x += m_colWidths[col];
         }
         y += m_rowHeights[row];
+    }
+    if (IsScrollable()) {
+        eVideo::SetScissor(&previousScissor);
     }
 }
 

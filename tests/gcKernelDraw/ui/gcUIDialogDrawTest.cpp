@@ -1,0 +1,339 @@
+// A dialog's placement with and without the safe frame, and its drawing read back from the
+// 64 x 64 back buffer: the background grid, the backdrop, the 3x3 frame, the widgets of its
+// root group where the layout puts them, a scrollable group's clipping, and the scissor of a
+// rectangle.
+
+#include "gcKernel/ui/gcUIDialog.h"
+
+#include "eRuntime/render/device/BackBufferTestSupport.h"
+#include "eRuntime/render/material/ImageDeviceTestSupport.h"
+
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/eStandardSpriteMtl.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eRect.h"
+#include "eRuntime/view/eViewport.h"
+
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 64;
+constexpr int kTextureSize = 32; // the smallest the device takes
+constexpr float kSpriteSize = 8.0f;
+using tColour = std::array<uint8_t, 3>;
+constexpr tColour kRed {200, 0, 0};
+constexpr tColour kGreen {0, 200, 0};
+constexpr tColour kBlue {0, 0, 200};
+constexpr tColour kGrey {128, 128, 128}; // the cleared back buffer
+
+tColour Colour(uint32_t pixel)
+{
+    return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
+}
+
+// A widget showing one sprite as its content.
+class tSpriteWidget : public gcUIWidget {
+public:
+    tSpriteWidget(cBase* owner, const eSprite& sprite) : gcUIWidget(owner), m_sprite(sprite) {}
+
+    void Draw(const eCamera& camera, const eRect& rect, const eRect&, float opacity, float scale, float roll,
+              unsigned int flags) override
+    {
+        mVec2 position;
+        mVec2 size;
+        mVec2 contentPosition;
+        mVec2 contentSize;
+        GetScreenPos(&camera, rect, flags, &position, &size, &contentPosition, &contentSize);
+        mOCS frame;
+        eSprite::CalcPivotTransform(contentPosition, contentSize, roll, scale, nullptr, &frame);
+        m_sprite.Draw(camera, frame, &contentSize, opacity, 1.0f);
+    }
+
+protected:
+    void OnGetSize(mVec2* size, mVec2* content, unsigned int) const override
+    {
+        *content = m_sprite.GetSize();
+        size->x += content->x;
+        size->y += content->y;
+    }
+
+private:
+    const eSprite& m_sprite;
+};
+
+// Placement needs no device: an empty root group in a 64 x 64 rectangle centred on 0.
+class gcUIDialogPlacementTest : public testing::Test {
+protected:
+    gcUIDialogPlacementTest()
+    {
+        Property(m_config, "Safe Frame X").SetValue(m_config, int32_t {10});
+        Property(m_config, "Safe Frame Y").SetValue(m_config, int32_t {8});
+    }
+    ~gcUIDialogPlacementTest() override { delete m_dialog; }
+
+    cDynamicMemPool m_pool {"gcUIDialogPlacementTest", 1u << 20, 0};
+    eConfigBase m_config {nullptr};
+    gcUIDialog* m_dialog = gcUIDialog::New(&m_pool, nullptr);
+    const eRect m_rect {-32.0f, -32.0f, 64.0f, 64.0f};
+};
+
+// "Full Screen" takes the whole rectangle as its frame while the content keeps inside the
+// safe frame; with "No SafeFrame" both are the whole rectangle.
+TEST_F(gcUIDialogPlacementTest, AFullScreenFrameCoversTheRectangleAndTheContentKeepsTheSafeFrame)
+{
+    eRect frame;
+    eRect content;
+    m_dialog->GetScreenPosAndSize(nullptr, m_rect, 0, &frame, &content);
+    EXPECT_EQ(frame, m_rect);
+    EXPECT_EQ(content, eRect(-22.0f, -24.0f, 44.0f, 48.0f));
+
+    m_dialog->SetFlag(gcUIDialog::kNoSafeFrame, true);
+    m_dialog->GetScreenPosAndSize(nullptr, m_rect, 0, &frame, &content);
+    EXPECT_EQ(frame, m_rect);
+    EXPECT_EQ(content, m_rect);
+}
+
+class gcUIDialogDrawTest : public ImageDeviceTest {
+protected:
+    void SetUp() override
+    {
+        ImageDeviceTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        for (int i = 0; i < 3; ++i) {
+            MakeMaterial(i, (const tColour[]) {kRed, kGreen, kBlue}[i]);
+        }
+        const eViewport viewport(0, 0, kSize, kSize);
+        m_camera.SetViewport(&viewport, false);
+        m_camera.MakeOrtho(nullptr);
+        m_dialog->SetFlag(gcUIDialog::kNoSafeFrame, true);
+    }
+    void TearDown() override
+    {
+        eMaterial::BeginRender();
+        delete m_dialog;
+        for (int i = 0; i < 3 && m_textures[i] != nullptr; ++i) {
+            delete m_sprites[i];
+            cManager::Remove(m_materials[i]);
+            delete m_materials[i];
+            cManager::Remove(m_textures[i]);
+            m_textures[i]->PlatformFree();
+            delete m_textures[i];
+        }
+        ImageDeviceTest::TearDown();
+    }
+
+    // Sprite i, 8 pixels square, in one flat colour.
+    void MakeMaterial(int i, const tColour& colour)
+    {
+        std::vector<uint8_t> pixels;
+        for (int p = 0; p < kTextureSize * kTextureSize; ++p) {
+            pixels.insert(pixels.end(), {colour[0], colour[1], colour[2], 255});
+        }
+        const std::string name = "flat" + std::to_string(i);
+        ASSERT_NE(stbi_write_png(ImagePath(name.c_str()).c_str(), kTextureSize, kTextureSize, 4, pixels.data(),
+                      kTextureSize * 4),
+            0);
+        m_textures[i] = eTextureMap::New(&m_pool, nullptr);
+        Load(*m_textures[i], name.c_str());
+        ASSERT_TRUE(cManager::Add(m_textures[i]));
+        m_materials[i] = eStandardSpriteMtl::New(&m_pool, nullptr);
+        ASSERT_TRUE(cManager::Add(m_materials[i]));
+        m_materials[i]->SetTexture(0, m_textures[i]);
+        m_materials[i]->CreateData();
+        m_sprites[i] = eSprite::New(&m_pool, nullptr);
+        m_sprites[i]->SetMaterial(m_materials[i]);
+        m_sprites[i]->SetSize(mVec2(kSpriteSize, kSpriteSize));
+        ASSERT_TRUE(cManager::Add(m_sprites[i]));
+    }
+
+    // A sprite widget placed last in cell of group (null: the root group) and registered in
+    // the dialog.
+    void AddWidget(gcUICell cell, int sprite, gcUIWidgetGroup* group = nullptr)
+    {
+        tSpriteWidget* const widget = new (&m_pool, __FILE__, __LINE__) tSpriteWidget(nullptr, *m_sprites[sprite]);
+        (group != nullptr ? *group : m_dialog->GetWidgetGroup()).InsertInDrawOrder(cell, widget, nullptr);
+        widget->InsertIntoDialog(m_dialog);
+    }
+
+    // The widgets shown, then the dialog drawn over grey into the whole viewport between
+    // before and after.
+    std::vector<uint32_t> DrawDialog(const std::function<void()>& before = [] {},
+                                     const std::function<void()>& after = [] {})
+    {
+        m_dialog->GetWidgetGroup().Show(true);
+        m_dialog->GetWidgetGroup().HandleShow(false);
+        eRect rect;
+        m_camera.GetOrthoRect(&rect);
+        return DrawIntoBackBuffer([&] {
+            ClearBackBuffer({0.5f, 0.5f, 0.5f, 1});
+            eMaterial::BeginRender();
+            eVideo::SetViewport(nullptr);
+            before();
+            m_dialog->Draw(m_camera, rect, 0);
+            after();
+        });
+    }
+    // The colour at column x, row y from the top.
+    static tColour At(const std::vector<uint32_t>& pixels, int x, int y)
+    {
+        return Colour(pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)]);
+    }
+
+    cDynamicMemPool m_pool {"gcUIDialogDrawTest", 1u << 20, 0};
+    eTextureMap* m_textures[3] = {};
+    eStandardSpriteMtl* m_materials[3] = {};
+    eSprite* m_sprites[3] = {};
+    eCamera m_camera;
+    gcUIDialog* m_dialog = gcUIDialog::New(&m_pool, nullptr);
+};
+
+// Two background rows over the whole screen, the list's first row on top, and two 8 x 8
+// widgets side by side in the middle of the root group's two cells.
+TEST_F(gcUIDialogDrawTest, TheBackgroundFillsTheFrameAndTheWidgetsSitInTheirCells)
+{
+    m_dialog->SetLayout(2, 1);
+    m_dialog->SetSprite(0, m_sprites[0]);
+    m_dialog->SetSprite(1, m_sprites[1]);
+    m_dialog->GetWidgetGroup().SetDimensions(1, 2);
+    AddWidget(gcUICell(0, 0), 2);
+    AddWidget(gcUICell(0, 1), 2);
+
+    const std::vector<uint32_t> pixels = DrawDialog();
+    ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
+    EXPECT_EQ(At(pixels, 2, 2), kRed);
+    EXPECT_EQ(At(pixels, 61, 30), kRed);
+    EXPECT_EQ(At(pixels, 2, 34), kGreen);
+    EXPECT_EQ(At(pixels, 61, 61), kGreen);
+    // The group is 16 x 8 around the centre: columns 24 to 39, rows 28 to 35.
+    for (const int x : {24, 31, 32, 39}) {
+        for (const int y : {28, 35}) {
+            EXPECT_EQ(At(pixels, x, y), kBlue) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(At(pixels, 23, 30), kRed);
+    EXPECT_EQ(At(pixels, 40, 34), kGreen);
+    EXPECT_EQ(At(pixels, 32, 27), kRed);
+    EXPECT_EQ(At(pixels, 32, 36), kGreen);
+}
+
+// A background sprite that does not resolve leaves no gap: the next one takes its column.
+TEST_F(gcUIDialogDrawTest, AMissingBackgroundSpriteGivesItsPlaceToTheNext)
+{
+    m_dialog->SetLayout(1, 2);
+    m_dialog->SetSprite(1, m_sprites[1]);
+    const std::vector<uint32_t> pixels = DrawDialog();
+    EXPECT_EQ(At(pixels, 2, 32), kGreen);
+    EXPECT_EQ(At(pixels, 61, 32), kGrey);
+}
+
+// The backdrop covers the whole rectangle at the backdrop's opacity times the dialog's,
+// under the background.
+TEST_F(gcUIDialogDrawTest, TheBackdropCoversTheRectangleAtItsOpacity)
+{
+    m_dialog->SetFlag(gcUIDialog::kEnableBackdrop, true);
+    m_dialog->SetBackdropMaterial(m_materials[0]);
+    m_dialog->SetBackdropOpacity(0.5f);
+    m_dialog->SetFlag(gcUIDialog::kFullScreen, false);
+    m_dialog->GetWidgetGroup().SetDimensions(1, 1);
+    AddWidget(gcUICell(0, 0), 2);
+    const std::vector<uint32_t> pixels = DrawDialog();
+    for (const int xy : {0, 63}) {
+        const tColour pixel = At(pixels, xy, xy);
+        EXPECT_NEAR(pixel[0], (kRed[0] + kGrey[0]) / 2, 2);
+        EXPECT_NEAR(pixel[1], kGrey[1] / 2, 2);
+        EXPECT_NEAR(pixel[2], kGrey[2] / 2, 2);
+    }
+    EXPECT_EQ(At(pixels, 32, 32), kBlue);
+
+    m_dialog->SetFlag(gcUIDialog::kEnableBackdrop, false);
+    EXPECT_FALSE(m_dialog->ShowDrawBackdrop());
+    EXPECT_EQ(At(DrawDialog(), 0, 0), kGrey);
+}
+
+// The 3x3 frame: 8-pixel corners (red) and edges (green) around the 16 x 16 root group of
+// four widgets (blue), centred; the dialog's own size does not count.
+TEST_F(gcUIDialogDrawTest, TheResizableFrameSurroundsTheContent)
+{
+    m_dialog->SetFlag(gcUIDialog::kFullScreen, false);
+    m_dialog->SetFlag(gcUIDialog::kResizable3x3, true);
+    for (const int i : {0, 2, 6, 8}) {
+        m_dialog->SetResizableSprite(i, m_sprites[0]);
+    }
+    for (const int i : {1, 3, 5, 7}) {
+        m_dialog->SetResizableSprite(i, m_sprites[1]);
+    }
+    m_dialog->GetWidgetGroup().SetDimensions(2, 2);
+    for (int i = 0; i < 4; ++i) {
+        AddWidget(gcUICell(static_cast<int16_t>(i / 2), static_cast<int16_t>(i % 2)), 2);
+    }
+    const std::vector<uint32_t> pixels = DrawDialog();
+    // The frame spans columns and rows 16 to 47; the content 24 to 39.
+    EXPECT_EQ(At(pixels, 15, 15), kGrey);
+    EXPECT_EQ(At(pixels, 16, 16), kRed);
+    EXPECT_EQ(At(pixels, 47, 47), kRed);
+    EXPECT_EQ(At(pixels, 47, 16), kRed);
+    EXPECT_EQ(At(pixels, 32, 16), kGreen);
+    EXPECT_EQ(At(pixels, 16, 32), kGreen);
+    EXPECT_EQ(At(pixels, 47, 32), kGreen);
+    EXPECT_EQ(At(pixels, 32, 32), kBlue);
+    EXPECT_EQ(At(pixels, 48, 48), kGrey);
+}
+
+// A scrollable group 8 x 8 around the centre over two 8 x 8 widgets side by side: the
+// widgets show only inside the group's window, and the scissor is restored after.
+TEST_F(gcUIDialogDrawTest, AScrollableGroupClipsItsWidgetsToItsWindow)
+{
+    m_dialog->GetWidgetGroup().SetDimensions(1, 1);
+    gcUIWidgetGroup* const group = gcUIWidgetGroup::New(&m_pool, nullptr);
+    group->SetDimensions(1, 2);
+    m_dialog->GetWidgetGroup().InsertInDrawOrder(gcUICell(0, 0), group, nullptr);
+    group->InsertIntoDialog(m_dialog);
+    group->SetWidgetGroupFlag(gcUIWidgetGroup::kScrollable, true);
+    for (const int axis : {0, 1}) {
+        group->SetFixedSize(axis, kSpriteSize / eVideoPlatform::GetResolutionMultiplier());
+    }
+    AddWidget(gcUICell(0, 0), 2, group);
+    AddWidget(gcUICell(0, 1), 2, group);
+
+    eViewport before;
+    eViewport after;
+    const std::vector<uint32_t> pixels = DrawDialog([&] { eVideo::GetScissor(&before); },
+                                                    [&] { eVideo::GetScissor(&after); });
+    // The window covers columns and rows 28 to 35; the widgets 24 to 39 across.
+    for (const int x : {28, 35}) {
+        EXPECT_EQ(At(pixels, x, 28), kBlue) << x;
+        EXPECT_EQ(At(pixels, x, 35), kBlue) << x;
+    }
+    for (const int x : {24, 27, 36, 39}) {
+        EXPECT_EQ(At(pixels, x, 32), kGrey) << x;
+    }
+    EXPECT_EQ(after, before);
+}
+
+// The scissor of an interface rectangle: pixels of the viewport counted from the top,
+// clamped to it.
+TEST_F(gcUIDialogDrawTest, TheScissorIsTheRectangleInViewportPixels)
+{
+    eRect scissor;
+    eRect clamped;
+    DrawIntoBackBuffer([&] {
+        eVideo::SetViewport(nullptr);
+        gcUIWidget::GetScissor(m_camera, eRect(0.0f, 0.0f, 16.0f, 8.0f), &scissor);
+        gcUIWidget::GetScissor(m_camera, eRect(-40.0f, 20.0f, 30.0f, 30.0f), &clamped);
+    });
+    EXPECT_EQ(scissor, eRect(32.0f, 24.0f, 16.0f, 8.0f));
+    EXPECT_EQ(clamped, eRect(0.0f, 0.0f, 22.0f, 12.0f));
+}
+
+} // namespace
