@@ -13,6 +13,8 @@
 #include "cFoundation/object/cHandle.h"
 
 class gcText;
+template <class T>
+class cBaseArrayT;
 
 class gcMessageHandler : public gcScriptClass<gcMessageHandler, cBase> {
 public:
@@ -34,6 +36,13 @@ public:
     bool Process(gcEventParams& params, const gcEventStackData& data, float* result);
     // Nothing to run: the message names no entry, or the action lacks what it uses.
     bool IsEmpty() const;
+
+    // The list form an owner of handlers offers messages through: the first handler of
+    // message that handles it answers, with a copy of params; 0 when none does.
+    static float Send(cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message,
+                      const gcEventParams& params, const gcEventStackData& frame);
+    // Some handler of message has something to run.
+    static bool AnyProcesses(const cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message);
 
     const gcEnumEntryRef& GetMessage() const { return m_Message; }
     void SetMessage(const gcEnumEntryRef& message) { m_Message = message; }

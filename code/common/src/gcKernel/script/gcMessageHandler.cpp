@@ -4,6 +4,8 @@
 #include "gcKernel/script/gcStateHandlerBase.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/container/cBaseArray.h"
+
 template class cReflected<gcMessageHandler, cBase>;
 
 const cEnum* cGetEnum(gcMessageHandler::gcAction)
@@ -136,4 +138,32 @@ bool gcMessageHandler::Read(cFile& file, cMemPool* pool)
         read = gcFieldDetail::ReadOne(m_Function, block) && read;
         return m_Event.Read(block) && read;
     });
+}
+
+float gcMessageHandler::Send(cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message,
+                             const gcEventParams& params, const gcEventStackData& frame)
+{
+    for (int i = 0; i < handlers.GetSize(); ++i) {
+        gcMessageHandler* const handler = handlers.Get(i);
+        if (handler == nullptr || handler->GetMessage() != message) {
+            continue;
+        }
+        gcEventParams handlerParams = params;
+        float result = 0.0f;
+        if (handler->Process(handlerParams, frame, &result)) {
+            return result;
+        }
+    }
+    return 0.0f;
+}
+
+bool gcMessageHandler::AnyProcesses(const cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message)
+{
+    for (int i = 0; i < handlers.GetSize(); ++i) {
+        const gcMessageHandler* const handler = handlers.Get(i);
+        if (handler != nullptr && handler->GetMessage() == message && !handler->IsEmpty()) {
+            return true;
+        }
+    }
+    return false;
 }

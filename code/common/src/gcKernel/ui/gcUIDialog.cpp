@@ -344,29 +344,12 @@ void gcUIDialog::ForgetControl(const gcUIWidget* widget)
 float gcUIDialog::Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame)
 {
     const gcSetCurrent current(this);
-    for (int i = 0; i < m_handlers.GetSize(); ++i) {
-        gcMessageHandler* const handler = m_handlers.Get(i);
-        if (handler == nullptr || handler->GetMessage() != message) {
-            continue;
-        }
-        gcEventParams handlerParams = params;
-        float result = 0.0f;
-        if (handler->Process(handlerParams, frame, &result)) {
-            return result;
-        }
-    }
-    return 0.0f;
+    return gcMessageHandler::Send(m_handlers, message, params, frame);
 }
 
 bool gcUIDialog::ProcessesMessage(const gcEnumEntryRef& message) const
 {
-    for (int i = 0; i < m_handlers.GetSize(); ++i) {
-        const gcMessageHandler* const handler = m_handlers.Get(i);
-        if (handler != nullptr && handler->GetMessage() == message && !handler->IsEmpty()) {
-            return true;
-        }
-    }
-    return false;
+    return gcMessageHandler::AnyProcesses(m_handlers, message);
 }
 
 bool gcUIDialog::IsUpdateEmpty(bool ui) const

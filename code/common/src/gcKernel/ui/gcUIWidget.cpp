@@ -544,29 +544,12 @@ bool gcUIWidget::IsUpdateEmpty(bool ui, bool /*self*/) const { return ui ? Updat
 
 float gcUIWidget::Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame)
 {
-    for (int i = 0; i < m_handlers.GetSize(); ++i) {
-        gcMessageHandler* const handler = m_handlers.Get(i);
-        if (handler == nullptr || handler->GetMessage() != message) {
-            continue;
-        }
-        gcEventParams handlerParams = params;
-        float result = 0.0f;
-        if (handler->Process(handlerParams, frame, &result)) {
-            return result;
-        }
-    }
-    return 0.0f;
+    return gcMessageHandler::Send(m_handlers, message, params, frame);
 }
 
 bool gcUIWidget::ProcessesMessage(const gcEnumEntryRef& message) const
 {
-    for (int i = 0; i < m_handlers.GetSize(); ++i) {
-        const gcMessageHandler* const handler = m_handlers.Get(i);
-        if (handler != nullptr && handler->GetMessage() == message && !handler->IsEmpty()) {
-            return true;
-        }
-    }
-    return false;
+    return gcMessageHandler::AnyProcesses(m_handlers, message);
 }
 
 void gcUIWidget::GetEventParams(gcEventParams* out) const
