@@ -23,6 +23,8 @@
 class cInStream;
 class cOutStream;
 class eSpriteMtl;
+class gcDoUIShowDialog;
+class gcEvent;
 class gcUI;
 
 class gcUIDialog : public cReflected<gcUIDialog, cObject> {
@@ -83,6 +85,15 @@ public:
         kScale = 3,
         kOffset = 4,
     };
+
+    // What one pointer (the mouse, or a controller's) does over the dialog's widgets.
+    struct gcMouseOver {
+        gcUIWidget* current = nullptr; // under the pointer
+        gcUIWidget* next = nullptr; // found under it by this frame's drawing
+        gcUIWidget* pressed = nullptr; // where the button went down
+        mVec2 relative {0.0f, 0.0f}; // the pointer in that widget's rectangle
+    };
+    static constexpr int kNumMouseOvers = 5; // the mouse, then controller pointers 0 to 3
 
     // Sets the current dialog for its scope and restores the one before.
     class gcSetCurrent {
@@ -256,6 +267,85 @@ public:
                          unsigned int flags) override;
 
     // Life on an interface (gcUIDialogLife.cpp).
+    // The per-frame update of an open dialog: its transition, then its input while focused
+    // or its display update and pointers while not.
+    void Update(cTimeValue dt);
+    // Called by the interface once it is the dialog's: takes the action's participants,
+    // parameters and events, goes on the stack and starts the opening transition.
+    void OnOpened(const gcDoUIShowDialog* action, const cHandle& participant1, const cHandle& participant2,
+                  float param1, float param2, float param3);
+    // Starts closing: with transition the closing transition runs first.
+    void OnClosed(const gcDoUIShowDialog* action, float* returnCode, bool transition);
+    void OnShown(bool shown);
+    void OnFocused(bool focused);
+    void OnFocusChanged(gcUIWidget* newFocus, gcUIWidget* oldFocus);
+    // A widget's flags changed: repairs the focus.
+    void OnControlChanged(gcUIWidget* control, unsigned int oldFlags, unsigned int newFlags);
+    void OnFinalOpen();
+    void OnFinalClose(bool notify);
+    // Starts phase (1 to 3) of the opening or closing transition; true while one runs.
+    bool TransitionStart(unsigned char phase, bool opening);
+    void TransitionUpdate(cTimeValue dt);
+    // Forgets the opening and closing actions and the three pending events.
+    void ClearEvents();
+    void SetCloseAction(const gcDoUIShowDialog* action) { m_pCloseAction = action; }
+    const gcDoUIShowDialog* GetOpenAction() const { return m_pOpenAction; }
+    const gcDoUIShowDialog* GetCloseAction() const { return m_pCloseAction; }
+    uint8_t GetTransitionPhase() const { return m_nTransitionPhase; }
+    gcTransition GetActiveTransition() const { return m_activeTransition; }
+    float GetTransitionProgress() const { return m_fTransitionProgress; }
+    cTimeValue GetUpdateTime() const { return m_timeShown; }
+    bool HidesParents() const { return GetFlag(kHidesParents); }
+    bool DrawsTopMost() const { return GetFlag(kAlwaysDrawTopmost); }
+    bool DrawsOverFullscreenFade() const { return GetFlag(kDrawsOverFullscreenFade); }
+    bool FullscreenFocus() const { return GetFlag(kPausesGame); }
+    bool IsInDestroyList() const { return GetDynamicFlag(kInDestroyList); }
+    // Neither "No Focus" nor opened without focus.
+    bool CapturesFocus() const { return !GetFlag(kNoFocus) && !GetDynamicFlag(kOpenedWithoutFocus); }
+    // The interface that holds the dialog lies on world geometry.
+    bool IsGeom() const;
+
+    // Spawning.
+    // A copy of this "Spawnable" dialog in the game's dynamic-instance pool, registered with
+    // the object manager under guid (a new one when invalid); null otherwise or when it does
+    // not fit, with a warning.
+    gcUIDialog* CreateDynamicInstance(const cGUID& guid);
+    // The bytes one spawned copy needs, measured with a trial copy; 0 unless "Spawnable".
+    void CalcInstanceSize();
+
+    // Focus and input (gcUIDialogInput.cpp).
+    // Back on top of its interface and focused there.
+    void Focus();
+    // Moves the focus to the widget of handle (0: none); false when it does not resolve or
+    // cannot take the focus.
+    bool FocusControl(cSubHandleT<gcUIWidget> handle);
+    bool FocusAnyControl();
+    bool FocusFirstControl(bool reset);
+    bool FocusNextControl(gcUIWidget::gcUINeighbor direction, gcUIWidget* from);
+    bool FocusNearestNeighbor(gcUIWidget* widget);
+    // The direction the player asks for this frame: gcUINeighbor, or -1.
+    int CheckNextNeighbor() const;
+    void HandleOnUpdate(cTimeValue dt, const gcEventParams& params);
+    void HandleOnUpdateUI(cTimeValue dt, const gcEventParams& params);
+    void HandleOnConfirm(const gcEventParams& params);
+    void HandleOnBack(const gcEventParams& params);
+    // Every pointer's record; true when one reported a click.
+    bool HandleMouse();
+    // slot -1: the mouse; 0 to 3: a controller pointer.
+    bool HandleMouse(int slot);
+    void HandleMouseEnter(int slot, gcUIWidget* widget, gcUIWidget* previous);
+    gcUIWidget* HandleMouseExit(int slot, gcUIWidget* widget, gcUIWidget* next);
+    bool HandlesMouse() const;
+    // The controller the dialog reads: participant 1's player's, else the main one.
+    int GetControllerId() const;
+    gcMouseOver& GetMouseOver() { return m_mouseOver[0]; }
+    const gcMouseOver& GetMouseOver() const { return m_mouseOver[0]; }
+    // slot: 0 to 3.
+    gcMouseOver& GetMouseOver(int slot) { return m_mouseOver[slot + 1]; }
+    const gcMouseOver& GetMouseOver(int slot) const { return m_mouseOver[slot + 1]; }
+    // The pointer position seen by the last Draw.
+    const mVec2& GetPointerPos() const { return m_pointerPos; }
+
     // False while hidden; else whether anything shows: a visible widget of the root group,
     // the backdrop with its material, a background grid or the 3x3 frame.
     bool ShouldDraw() const;
@@ -315,6 +405,21 @@ private:
 
     // Life on an interface.
     cTimeValue m_timeShown = 0; // since the dialog was last shown
+    uint8_t m_nTransitionPhase = 0; // 0: none runs
+    gcTransition m_activeTransition = kNoTransition;
+    float m_fTransitionProgress = 0.0f; // 0 closed to 1 open
+    cTimeValue m_transitionRemaining = 0;
+    cTimeValue m_transitionDuration = 0;
+    const gcDoUIShowDialog* m_pOpenAction = nullptr; // not owned
+    const gcDoUIShowDialog* m_pCloseAction = nullptr;
+    const gcEvent* m_pPendingOnShown = nullptr; // not owned
+    const gcEvent* m_pPendingOnHidden = nullptr;
+    const gcEvent* m_pClosingOnHidden = nullptr;
+
+    // Focus and input.
+    gcMouseOver m_mouseOver[kNumMouseOvers];
+    mVec2 m_pointerPos {0.0f, 0.0f};
+    int32_t m_nControllerId = -1; // -1: all
 };
 
 // The tables "Dialog Flags" and "Transitions".

@@ -100,3 +100,31 @@ bool gcUIDialog::Read(cInStream& stream)
     m_root.Show(true);
     return true;
 }
+
+// Stand-ins of the life cycle and of spawning until they land; their callers build against
+// them.
+void gcUIDialog::Update(cTimeValue /*dt*/) {}
+void gcUIDialog::OnOpened(const gcDoUIShowDialog* /*action*/, const cHandle& /*participant1*/,
+                          const cHandle& /*participant2*/, float /*param1*/, float /*param2*/, float /*param3*/)
+{
+}
+void gcUIDialog::OnClosed(const gcDoUIShowDialog* /*action*/, float* /*returnCode*/, bool /*transition*/) {}
+void gcUIDialog::OnShown(bool /*shown*/) {}
+void gcUIDialog::OnFocused(bool /*focused*/) {}
+void gcUIDialog::OnFocusChanged(gcUIWidget* /*newFocus*/, gcUIWidget* /*oldFocus*/) {}
+void gcUIDialog::OnControlChanged(gcUIWidget* /*control*/, unsigned int /*oldFlags*/, unsigned int /*newFlags*/) {}
+void gcUIDialog::OnFinalOpen() {}
+void gcUIDialog::OnFinalClose(bool /*notify*/) {}
+bool gcUIDialog::TransitionStart(unsigned char /*phase*/, bool /*opening*/) { return false; }
+void gcUIDialog::TransitionUpdate(cTimeValue /*dt*/) {}
+void gcUIDialog::ClearEvents()
+{
+    m_pOpenAction = nullptr;
+    m_pCloseAction = nullptr;
+    m_pPendingOnShown = nullptr;
+    m_pPendingOnHidden = nullptr;
+    m_pClosingOnHidden = nullptr;
+}
+bool gcUIDialog::IsGeom() const { return false; }
+gcUIDialog* gcUIDialog::CreateDynamicInstance(const cGUID& /*guid*/) { return nullptr; }
+void gcUIDialog::CalcInstanceSize() {}
