@@ -153,6 +153,8 @@ public:
 
     // Values.
     gcUI* GetUI() const { return m_pUI; }
+    // Set by the interface that opens the dialog, cleared when it leaves the stack.
+    void SetUI(gcUI* ui) { m_pUI = ui; }
     const cHandle& GetParticipant1() const { return m_participants[0]; }
     const cHandle& GetParticipant2() const { return m_participants[1]; }
     void SetParticipants(const cHandle& participant1, const cHandle& participant2);

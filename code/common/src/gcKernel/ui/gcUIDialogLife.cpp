@@ -6,6 +6,7 @@
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcPlayer.h"
+#include "gcKernel/ui/gcUI.h"
 
 #include "eRuntime/render/eSpriteMtl.h"
 
@@ -107,8 +108,12 @@ void gcUIDialog::Update(cTimeValue /*dt*/) {}
 void gcUIDialog::OnOpened(const gcDoUIShowDialog* /*action*/, const cHandle& /*participant1*/,
                           const cHandle& /*participant2*/, float /*param1*/, float /*param2*/, float /*param3*/)
 {
+    m_pUI->ActualOpenDialog(this);
 }
-void gcUIDialog::OnClosed(const gcDoUIShowDialog* /*action*/, float* /*returnCode*/, bool /*transition*/) {}
+void gcUIDialog::OnClosed(const gcDoUIShowDialog* /*action*/, float* /*returnCode*/, bool transition)
+{
+    m_pUI->ActualCloseDialog(this, transition);
+}
 void gcUIDialog::OnShown(bool /*shown*/) {}
 void gcUIDialog::OnFocused(bool /*focused*/) {}
 void gcUIDialog::OnFocusChanged(gcUIWidget* /*newFocus*/, gcUIWidget* /*oldFocus*/) {}
