@@ -1,7 +1,7 @@
 // The interface's dialog stack: where opening puts a dialog and whom it unfocuses, the full
 // stack, closing at once, moving a dialog between interfaces, the focus and pause queries,
-// spawned copies and the destroy list, the faders, the pointer's availability, the stream
-// and save-game forms with bad streams, and a pool reset.
+// spawned copies and the destroy list, the faders, the pointer's availability and its place
+// on a geometry, the stream and save-game forms with bad streams, and a pool reset.
 
 #include "script/StateMachineTestSupport.h"
 
@@ -15,6 +15,8 @@
 #include "eRuntime/input/eInputMouse.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/system/eConfigBase.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eViewport.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
@@ -376,6 +378,54 @@ TEST_F(gcUITest, ThePointerIsAvailableWithAMouseAtRestOrAControllerPointer)
     }
     eInputMouse::s_state = savedMouse;
     eInputJoystick::s_state[2] = savedPad;
+}
+
+// A camera at the origin looking along +y over a 64 x 64 viewport; the frame's plane y = 0
+// lies 10 ahead, shifted by (3, 1) across it.
+TEST_F(gcUITest, APointerOnAGeometryInterfaceIsWhereItsRayMeetsTheFramesPlane)
+{
+    eCamera camera;
+    const eViewport viewport(0, 0, 64, 64);
+    camera.SetViewport(&viewport, false);
+    const mOCS frame(mVec3(3.0f, 10.0f, 1.0f), mBasis::Identity());
+    const mVec2 screen(8.0f, -4.0f);
+    mVec3 near;
+    camera.XformScreenToWorld(screen, &near);
+    ASSERT_GT(near.y, 0.0f);
+    const float reach = 10.0f / near.y;
+    struct Case {
+        float scale;
+        mVec2 expected;
+    };
+    for (const Case& c : {Case {1.0f, {near.x * reach - 3.0f, near.z * reach - 1.0f}},
+                          Case {2.0f, {(near.x * reach - 3.0f) / 2.0f, (near.z * reach - 1.0f) / 2.0f}}}) {
+        mVec2 out(-1.0f, -1.0f);
+        gcUI::CalcMousePos(screen, camera, frame, c.scale, &out);
+        EXPECT_NEAR(out.x, c.expected.x, 1e-4f) << c.scale;
+        EXPECT_NEAR(out.y, c.expected.y, 1e-4f) << c.scale;
+    }
+    mVec2 unchanged(-1.0f, -1.0f);
+    gcUI::CalcMousePos(screen, camera, mOCS(mVec3(0.0f, -10.0f, 0.0f), mBasis::Identity()), 1.0f, &unchanged);
+    EXPECT_EQ(unchanged.x, -1.0f) << "a plane behind the camera is not hit";
+
+    // The mouse over a flat interface is where it is; over a geometry it is mapped.
+    const eInputMouse::eInputState savedMouse = eInputMouse::s_state;
+    eInputMouse::s_state.present = true;
+    eInputMouse::s_state.dragging = false;
+    eInputMouse::s_state.x = 8;
+    eInputMouse::s_state.y = -4;
+    gcUI geom(nullptr, gcUI::kGeom);
+    for (gcUI* ui : {&m_ui, &geom}) {
+        mVec2 expected = screen;
+        if (ui->IsGeom()) {
+            gcUI::CalcMousePos(screen, camera, frame, 1.0f, &expected);
+        }
+        ui->Update(cTimeValue(0));
+        ui->GetMousePositions(camera, frame, 1.0f);
+        EXPECT_EQ(ui->GetMousePos().x, expected.x) << ui->IsGeom();
+        EXPECT_EQ(ui->GetMousePos().y, expected.y) << ui->IsGeom();
+    }
+    eInputMouse::s_state = savedMouse;
 }
 
 // The stream form carries the open dialogs that are not hidden, which the reader pushes
