@@ -1,6 +1,6 @@
 // An interface's drawing read back from the 64 x 64 back buffer: which dialogs of the stack
-// "Hides Parents" leaves out and the order of the topmost layer, the full-screen fade between
-// the layers, and the letterbox bars.
+// "Hides Parents" leaves out and the order of the topmost layer, the frame's scale, the
+// full-screen fade between the layers, and the letterbox bars.
 
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
@@ -53,10 +53,10 @@ protected:
         ASSERT_TRUE(cover.IsFading());
         ASSERT_EQ(cover.GetOpacity(), 1.0f);
     }
-    std::vector<uint32_t> DrawUI()
+    std::vector<uint32_t> DrawUI(const mOCS& frame = mOCS::Identity(), float scale = 1.0f)
     {
         const eRect rect = Rect();
-        return DrawOverGrey([&] { m_ui.Draw(m_camera, mOCS::Identity(), 1.0f, rect); });
+        return DrawOverGrey([&] { m_ui.Draw(m_camera, frame, scale, rect); });
     }
     tColour Centre() { return At(DrawUI(), 32, 32); }
 
@@ -94,6 +94,25 @@ TEST_F(gcUIDrawTest, ADialogIsLeftOutOnlyWhenTheOneDirectlyAboveHidesParents)
         ExpectNear(Centre(), c.seen);
         m_ui.CloseAllDialogs();
     }
+}
+
+// The scale shrinks the frame's axes, not its position: half the screen, moved by the
+// frame's origin; the sprites' own transform is back afterwards.
+TEST_F(gcUIDrawTest, TheScaleShrinksTheFramesAxesAroundItsOrigin)
+{
+    Open(0);
+    const mOCS frame(mVec3(8.0f, 0.0f, 0.0f), mBasis::Identity());
+    const std::vector<uint32_t> pixels = DrawUI(frame, 0.5f);
+    // The screen's half, columns 16 to 47, moved 8 to the right.
+    EXPECT_EQ(At(pixels, 23, 32), kGrey);
+    EXPECT_EQ(At(pixels, 24, 32), kRed);
+    EXPECT_EQ(At(pixels, 55, 32), kRed);
+    EXPECT_EQ(At(pixels, 56, 32), kGrey);
+    EXPECT_EQ(At(pixels, 40, 15), kGrey);
+    EXPECT_EQ(At(pixels, 40, 16), kRed);
+    const mOCS& after = eSprite::GetExtraTransform();
+    EXPECT_EQ(after.origin.x, 0.0f);
+    EXPECT_EQ(after.basis[0].x, 1.0f);
 }
 
 // The full-screen fade covers the dialogs below it; those that draw over it stay in sight,
