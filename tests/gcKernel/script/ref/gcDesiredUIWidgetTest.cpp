@@ -40,15 +40,6 @@ protected:
     }
     gcUIWidget* Widget(cSubHandleT<gcUIWidget> handle) const { return m_menu->GetControl(handle); }
 
-    template <class T>
-    static std::string TextOf(const T& rule)
-    {
-        char line[gcText::kLineSize] = "";
-        gcText text(line);
-        rule.GetText(text);
-        return line;
-    }
-
     gcUIDialog* m_menu = nullptr;
     cSubHandleT<gcUIWidget> m_play;
     cSubHandleT<gcUIWidget> m_quit;
@@ -131,7 +122,7 @@ TEST_F(gcDesiredUIWidgetTest, AnExplicitWidgetIsTheDialogsControlOfTheSameSubHan
         gcUIWidget* const expected = c.found ? m_menu->GetControl(cSubHandleT<gcUIWidget>(c.widget)) : nullptr;
         EXPECT_EQ(rule.GetWidget(gcUIWidget::Type(), false), expected) << c.text;
         EXPECT_EQ(rule.GetDialog(false), c.dialog) << c.text;
-        EXPECT_EQ(TextOf(rule), c.text);
+        EXPECT_EQ(RuleText(rule), c.text);
         char line[gcText::kLineSize] = "";
         gcText text(line);
         text.Append("Show");
@@ -141,8 +132,8 @@ TEST_F(gcDesiredUIWidgetTest, AnExplicitWidgetIsTheDialogsControlOfTheSameSubHan
         rule.GetName(name);
         EXPECT_STREQ(name, c.text);
     }
-    EXPECT_EQ(TextOf(W(W::kMouseOverControl)), "<MouseOverControl>");
-    EXPECT_EQ(TextOf(W(static_cast<W::gcPrimary>(W::kLastRule + 1))), "???");
+    EXPECT_EQ(RuleText(W(W::kMouseOverControl)), "<MouseOverControl>");
+    EXPECT_EQ(RuleText(W(static_cast<W::gcPrimary>(W::kLastRule + 1))), "???");
     char line[gcText::kLineSize] = "";
     gcText text(line);
     EXPECT_FALSE(W(W::kNone).GetTextEx(text, true));
@@ -186,13 +177,13 @@ TEST_F(gcDesiredUIWidgetTest, TheReferenceResolvesByItsRuleAloneWhateverRelation
         EXPECT_EQ(reference.Get(false), Widget(m_play));
         EXPECT_EQ(reference.GetObjectA(false), Widget(m_play));
     }
-    EXPECT_EQ(TextOf(reference), "<Initiator>");
+    EXPECT_EQ(RuleText(reference), "<Initiator>");
 
     ASSERT_TRUE(record->SetValue(reference, W(m_menu, m_quit)));
     record->NotifyChanged(reference);
     EXPECT_EQ(reference.GetRelationship(), nullptr) << "choosing a widget drops the relationship";
     EXPECT_EQ(reference.Get(false), Widget(m_quit));
-    EXPECT_EQ(TextOf(reference), "Menu.Quit");
+    EXPECT_EQ(RuleText(reference), "Menu.Quit");
 
     reference.SetRelationship(tRelationship::New(&m_pool, nullptr));
     reference.Clear();
