@@ -26,30 +26,37 @@ protected:
     gcDesiredUIWidgetTest()
     {
         m_menu = MakeLive<gcUIDialog>("Menu");
-        m_play = AddWidget(m_menu, "Play");
-        m_quit = AddWidget(m_menu, "Quit");
+        m_menu->GetWidgetGroup().SetDimensions(kRows, 1);
+        m_play = AddWidget("Play");
+        m_quit = AddWidget("Quit");
     }
 
-    // A widget of dialog named name; its sub-handle.
-    static cSubHandleT<gcUIWidget> AddWidget(gcUIDialog* dialog, const char* name)
+    // A widget named name in the next row of the menu's root group; its sub-handle.
+    cSubHandleT<gcUIWidget> AddWidget(const char* name)
     {
-        const cSubHandleT<gcUIWidget> handle = dialog->CreateControl(gcUIWidgetGroup::Type());
-        EXPECT_FALSE(handle.IsEmpty());
-        dialog->GetControl(handle)->SetName(name);
-        return handle;
+        gcUIWidgetGroup* const widget = gcUIWidgetGroup::New(&m_pool, nullptr);
+        widget->SetName(name);
+        widget->SetDimensions(1, 1);
+        m_menu->GetWidgetGroup().InsertInDrawOrder(gcUICell(m_nRows++, 0), widget, nullptr);
+        widget->InsertIntoDialog(m_menu);
+        EXPECT_FALSE(widget->GetHandle().IsEmpty());
+        return widget->GetHandle();
     }
     gcUIWidget* Widget(cSubHandleT<gcUIWidget> handle) const { return m_menu->GetControl(handle); }
 
+    static constexpr int kRows = 10;
+
     gcUIDialog* m_menu = nullptr;
+    int m_nRows = 0;
     cSubHandleT<gcUIWidget> m_play;
     cSubHandleT<gcUIWidget> m_quit;
 };
 
 TEST_F(gcDesiredUIWidgetTest, EachRuleNamesItsObjectOfTheRunningScriptAsAWidgetOrItsDialog)
 {
-    gcUIWidget* const widgets[] = {Widget(m_play), Widget(m_quit), Widget(AddWidget(m_menu, "A")),
-        Widget(AddWidget(m_menu, "B")), Widget(AddWidget(m_menu, "C")), Widget(AddWidget(m_menu, "D")),
-        Widget(AddWidget(m_menu, "E")), Widget(AddWidget(m_menu, "F"))};
+    gcUIWidget* const widgets[] = {Widget(m_play), Widget(m_quit), Widget(AddWidget("A")),
+        Widget(AddWidget("B")), Widget(AddWidget("C")), Widget(AddWidget("D")),
+        Widget(AddWidget("E")), Widget(AddWidget("F"))};
     gcTableTemplate* const table = MakeLive<gcTableTemplate>("Table");
     SetParticipants({widgets[0], widgets[1], widgets[2], m_menu});
     m_data.iterator = widgets[3];
@@ -141,12 +148,37 @@ TEST_F(gcDesiredUIWidgetTest, AnExplicitWidgetIsTheDialogsControlOfTheSameSubHan
     EXPECT_STREQ(line, "<FocusedControl>");
 }
 
-TEST_F(gcDesiredUIWidgetTest, ASpawnableDialogsWidgetIsLookedUpInTheTemplateWhileNoCopyIsOpen)
+TEST_F(gcDesiredUIWidgetTest, ASpawnableDialogsWidgetIsFoundInItsOpenCopyAndTheInterfacesRulesInTheFocusedDialog)
 {
     m_menu->SetFlag(gcUIDialog::kSpawnable, true);
-    const W rule(m_menu, m_play);
-    EXPECT_EQ(rule.GetWidget(gcUIWidget::Type(), false), Widget(m_play));
-    EXPECT_EQ(rule.GetDialog(false), m_menu);
+    gcUIDialog* const copy = gcUIDialog::New(&m_pool, m_menu);
+    *copy = *m_menu;
+    gcUI ui(nullptr);
+    const gcUI::gcSetCurrent current(&ui);
+    const W chosen(m_menu, m_quit);
+    EXPECT_EQ(chosen.GetWidget(gcUIWidget::Type(), false), Widget(m_quit)) << "the template while no copy is open";
+    EXPECT_EQ(chosen.GetDialog(false), m_menu);
+
+    ASSERT_TRUE(ui.ActualOpenDialog(copy));
+    ASSERT_NE(copy->GetControl(m_quit), nullptr);
+    EXPECT_NE(copy->GetControl(m_quit), Widget(m_quit));
+    EXPECT_EQ(chosen.GetWidget(gcUIWidget::Type(), false), copy->GetControl(m_quit));
+    EXPECT_EQ(chosen.GetDialog(false), copy);
+    EXPECT_EQ(W(m_menu, cSubHandleT<gcUIWidget>(m_quit.GetValue() ^ 0x20000u)).GetWidget(gcUIWidget::Type(), false),
+        nullptr)
+        << "the copy's slot under another tag";
+    EXPECT_EQ(RuleText(chosen), "Menu.Quit");
+
+    copy->GetMouseOver().current = copy->GetControl(m_play);
+    {
+        const gcEvent::gcStack frame(nullptr, m_params, m_data);
+        EXPECT_EQ(W(W::kMouseOverControl).GetWidget(gcUIWidget::Type(), false), copy->GetControl(m_play));
+        EXPECT_EQ(W(W::kMouseOverControl).GetDialog(false), copy);
+        EXPECT_EQ(W(W::kFocusedControl).GetWidget(gcUIWidget::Type(), false), nullptr) << "no control has the focus";
+    }
+    EXPECT_EQ(W(W::kMouseOverControl).GetWidget(gcUIWidget::Type(), false), nullptr) << "outside a running script";
+    ui.ActualCloseDialog(copy, false);
+    delete copy;
 }
 
 TEST_F(gcDesiredUIWidgetTest, TheReferenceResolvesByItsRuleAloneWhateverRelationshipItHolds)
@@ -210,7 +242,8 @@ TEST_F(gcDesiredUIWidgetTest, TheReferenceReadsBackCopiesAndVisitsItsDialog)
     delete read;
 
     std::vector<cBase*> visited;
-    reference.VisitReferences(0, nullptr,
+    constexpr unsigned int kMark = 0x200; // a visit mark: the dialog's widgets name the dialog again
+    reference.VisitReferences(kMark, nullptr,
         [](cBase*, cBase* object, void* context) { static_cast<std::vector<cBase*>*>(context)->push_back(object); },
         &visited, 0);
     for (const cBase* const object : std::initializer_list<const cBase*> {relationship, m_menu}) {
