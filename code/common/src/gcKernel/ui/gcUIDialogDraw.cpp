@@ -70,6 +70,7 @@ void gcUIDialog::Draw(const eCamera& camera, const eRect& rect, unsigned int fla
         return;
     }
     constexpr float kScale = 1.0f;
+    TrackPointerPos(camera);
     if (ShowDrawBackdrop()) {
         DrawBackdrop(camera, rect, opacity, 1.0f);
     }
