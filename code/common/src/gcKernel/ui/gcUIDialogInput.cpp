@@ -6,6 +6,7 @@
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/ui/gcControllerInput.h"
 #include "gcKernel/ui/gcUI.h"
 
 #include "eRuntime/input/eInputJoystick.h"
@@ -25,18 +26,10 @@ constexpr int kMouse = -1; // the pointer slot of the mouse
 constexpr gcUIWidget::gcUINeighbor kNearestOrder[] = {gcUIWidget::kDown, gcUIWidget::kUp, gcUIWidget::kRight,
                                                       gcUIWidget::kLeft};
 
-// How many controllers pressed button this frame: controller's alone, or all four for a
-// negative one. Reads the engine's records until the game's controller query lands.
-float ControllerPressed(J::eButton button, int controller)
+// controller (all four for a negative one) pressed button this frame.
+bool ControllerPressed(J::eButton button, int controller)
 {
-    if (controller >= J::kNumSlots) {
-        return 0.0f;
-    }
-    float count = 0.0f;
-    for (int slot = controller < 0 ? 0 : controller; slot < (controller < 0 ? J::kNumSlots : controller + 1); ++slot) {
-        count += J::s_state[slot].buttons[button].pressed ? 1.0f : 0.0f;
-    }
-    return count;
+    return gcGetControllerValue(gcControllerQuery_Pressed, button, controller, 0.0f) != 0.0f;
 }
 
 bool KeyPressed(K::eKey key) { return K::GetKeyState(key)->pressed; }
@@ -215,7 +208,7 @@ int gcUIDialog::CheckNextNeighbor() const
     static constexpr K::eKey kKeys[] = {K::kLeft, K::kRight, K::kUp, K::kDown};
     const int controller = GetControllerId();
     for (int direction = 0; direction < gcUIWidget::kNumNeighbors; ++direction) {
-        if (ControllerPressed(kButtons[direction], controller) != 0.0f) {
+        if (ControllerPressed(kButtons[direction], controller)) {
             return direction;
         }
     }
@@ -242,7 +235,7 @@ void gcUIDialog::HandleOnUpdate(cTimeValue dt, const gcEventParams& params)
         Send(gcStateMessages::GetSystemMessage(M::kInitiallyUpdated), params, gcEventStackData());
         SetDynamicFlag(kInitialUpdatePending, false);
         SetDynamicFlag(kUpdateEmpty, IsUpdateEmpty(false));
-        if (!HasInterfaceFocus()) {
+        if (!IsFocused()) {
             HandleOnUpdateUI(dt, params);
             return;
         }
@@ -254,11 +247,11 @@ void gcUIDialog::HandleOnUpdate(cTimeValue dt, const gcEventParams& params)
     }
     m_root.Update(dt, gcEventStackData());
     const int controller = GetControllerId();
-    if (clicked || ControllerPressed(J::kUIConfirm, controller) != 0.0f || KeyPressed(K::kEnter) ||
+    if (clicked || ControllerPressed(J::kUIConfirm, controller) || KeyPressed(K::kEnter) ||
         KeyPressed(K::kNumpadEnter)) {
         HandleOnConfirm(params);
     }
-    if (ControllerPressed(J::kUIBack, controller) != 0.0f || KeyPressed(K::kEscape)) {
+    if (ControllerPressed(J::kUIBack, controller) || KeyPressed(K::kEscape)) {
         HandleOnBack(params);
     }
     if (m_focused != focused) {
@@ -317,14 +310,9 @@ void gcUIDialog::HandleAnswer(bool confirm, const gcEventParams& params)
     }
     const float answer = Send(gcStateMessages::GetSystemMessage(confirm ? M::kUIConfirm : M::kUIBack), params, frame);
     gcGame* const game = gcGame::Get();
-    if (answer != 0.0f || GetFlag(confirm ? kNoGlobalOnConfirm : kNoGlobalOnBack) || game == nullptr) {
-        return;
+    if (answer == 0.0f && !GetFlag(confirm ? kNoGlobalOnConfirm : kNoGlobalOnBack) && game != nullptr) {
+        ApplyEvent(&game->GetEvent(confirm ? gcGame::kOnUIConfirm : gcGame::kOnUIBack), params);
     }
-    const gcUI::gcSetCurrent currentUI(m_pUI);
-    const gcSetCurrent current(this);
-    gcEventParams eventParams = params;
-    gcEventStackData data;
-    game->GetEvent(confirm ? gcGame::kOnUIConfirm : gcGame::kOnUIBack).Apply(eventParams, data);
 }
 
 bool gcUIDialog::HandleMouse()
@@ -431,7 +419,7 @@ gcUIWidget* gcUIDialog::HandleMouseExit(int slot, gcUIWidget* widget, gcUIWidget
 
 bool gcUIDialog::HandlesMouse() const
 {
-    return UsesMouse() && (!GetFlag(kRespondToMouseWhenFocused) || HasInterfaceFocus());
+    return UsesMouse() && (!GetFlag(kRespondToMouseWhenFocused) || IsFocused());
 }
 
 float gcUIDialog::SendMouseMessage(int slot, gcStateMessages::gcSystemMessage message, gcUIWidget* control,
@@ -465,11 +453,8 @@ bool gcUIDialog::IsNextMouseOver(const gcUIWidget* control, int slot) const
     return false;
 }
 
-// The controller index of participant 1's player comes with the game's controller query;
-// until then the dialog reads the controller it was given, -1 for all.
+// Update finds it for the frame.
 int gcUIDialog::GetControllerId() const { return m_nControllerId; }
-
-bool gcUIDialog::HasInterfaceFocus() const { return m_pUI != nullptr && m_pUI->GetFocusedDialog() == this; }
 
 void gcUIDialog::TrackPointerPos(const eCamera& camera)
 {
