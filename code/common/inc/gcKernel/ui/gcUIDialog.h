@@ -7,8 +7,8 @@
 // message handlers. Owns its widgets through the root group and the table. Main thread only.
 //
 // Built ahead of its interface's stack: what lives here is the dialog's data, its control
-// table, its stored form, its messages and its drawing. Opening and closing with their
-// transitions, focus and input, the pointers and spawned copies come with the dialog stack.
+// table, its stored form, its messages, its drawing, its focus and input. Opening and
+// closing with their transitions and spawned copies come with the dialog stack.
 // gcUIDialogGroup: the group of the dialogs of a map, region or loading screen.
 
 #include "gcKernel/script/gcExpression.h"
