@@ -198,11 +198,12 @@ TEST_F(gcUIDialogInputTest, FocusingMovesTheFocusOnlyToAWidgetThatCanTakeIt)
         On(widget->GetMessageHandlers(), M::kUIFocused, std::string(widget->GetName()) + " focused");
         On(widget->GetMessageHandlers(), M::kUIUnfocused, std::string(widget->GetName()) + " unfocused");
     }
+    On(m_dialog->GetMessageHandlers(), M::kUIFocusChanged, "changed");
 
     EXPECT_TRUE(m_dialog->FocusControl(a->GetHandle()));
     EXPECT_TRUE(a->IsFocused());
     EXPECT_TRUE(m_dialog->FocusControl(a->GetHandle())) << "already focused";
-    EXPECT_EQ(TakeLog(), std::vector<std::string> {"a focused"});
+    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"a focused", "changed"}));
 
     for (const W* refused : {hidden, disabled}) {
         EXPECT_FALSE(m_dialog->FocusControl(refused->GetHandle())) << refused->GetName();
@@ -213,7 +214,7 @@ TEST_F(gcUIDialogInputTest, FocusingMovesTheFocusOnlyToAWidgetThatCanTakeIt)
 
     EXPECT_TRUE(m_dialog->FocusControl(b->GetHandle()));
     EXPECT_FALSE(a->IsFocused());
-    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"a unfocused", "b focused"}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"a unfocused", "b focused", "changed"}));
 
     // A stale tag names nothing: the focus goes.
     const cSubHandleT<W> stale(b->GetHandle().GetValue() ^ 0x20000u);
