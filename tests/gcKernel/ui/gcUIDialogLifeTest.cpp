@@ -110,8 +110,9 @@ protected:
     static gcDoUIShowDialog* Action(cMemPool* pool, D::gcTransition kind, float seconds, uint32_t flags = 0)
     {
         gcDoUIShowDialog* const action = gcDoUIShowDialog::New(pool, nullptr);
-        action->SetFlags(flags | A::kOverrideTransition, true);
+        action->SetFlags(A::kOverrideTransition, true);
         action->SetTransition(kind);
+        action->SetFlags(static_cast<int>(flags), true); // Dampened holds only with its transition
         action->GetTransitionTimeValue().SetValue(Seconds(pool, action, seconds));
         return action;
     }
