@@ -3,6 +3,7 @@
 // their pool goes, whether it pauses the game and whether it draws, and its form in the
 // interface's stream with a stream that ends early or holds an opacity that is not a number.
 
+#include "UITestSupport.h"
 #include "script/StateMachineTestSupport.h"
 
 #include "gcKernel/net/gcNetGame.h"
@@ -84,14 +85,16 @@ protected:
     using M = gcStateMessages;
     static constexpr int kSecond = cTimeValue::TICKS_PER_SECOND;
 
-    // The dialog logs message under tag through a handler of its own.
-    void Listen(gcUIDialog* dialog, M::gcSystemMessage message, const char* tag)
+    // The dialog logs message under tag through a handler of its own; the handler's step.
+    tStep* Listen(gcUIDialog* dialog, M::gcSystemMessage message, const char* tag)
     {
         gcMessageHandler* const handler = gcMessageHandler::New(&m_pool, nullptr);
         handler->SetMessage(Sys(message));
         handler->SetAction(gcMessageHandler::kEvent);
-        handler->GetEvent()->GetExpressions().AddExpression(Step(tag));
+        tStep* const step = Step(tag);
+        handler->GetEvent()->GetExpressions().AddExpression(step);
         dialog->GetMessageHandlers().Add(handler);
+        return step;
     }
     tStep* Step(const char* tag)
     {
@@ -603,6 +606,38 @@ TEST_F(gcUIDialogLifeTest, TheEditorShowsTheRecordsTheDialogUses)
     gcUIDialog* const dialog = Dialog();
     ASSERT_TRUE(enabled->SetValue(*dialog, true));
     EXPECT_EQ(dialog->GetControlResizableSprites().GetSize(), 9);
+}
+
+// The game's global focus-changed event runs only when no handler of the dialog answers and
+// the dialog does not turn it off.
+TEST_F(gcUIDialogLifeTest, AnAnsweredFocusChangeKeepsTheGlobalEventFromRunning)
+{
+    const tGameScope game;
+    game.Game().GetEvent(gcGame::kOnUIFocusedChanged).GetExpressions().AddExpression(Step("global"));
+    struct Case {
+        const char* name;
+        bool listens;
+        float answer;
+        uint32_t flags;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"answered", true, 1.0f, 0, {"changed"}},
+        {"heard, not answered", true, 0.0f, 0, {"changed", "global"}},
+        {"not heard", false, 0.0f, 0, {"global"}},
+        {"turned off", false, 0.0f, D::kNoGlobalFocusChanged, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcUIDialog* const dialog = Dialog();
+        dialog->SetFlag(static_cast<int>(c.flags), true);
+        if (c.listens) {
+            Listen(dialog, M::kUIFocusChanged, "changed")->result = c.answer;
+        }
+        dialog->OnFocusChanged(nullptr, nullptr);
+        EXPECT_EQ(TakeLog(), c.log);
+        EXPECT_EQ(tStep::s_last.participant, nullptr) << "participant 1 is the dialog's";
+    }
 }
 
 } // namespace

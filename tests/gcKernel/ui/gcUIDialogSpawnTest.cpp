@@ -1,16 +1,12 @@
 // A dialog's spawned copies: what one needs, where it lives, what it shares with its
 // template and what it does not, and a copy that does not fit.
 
+#include "UITestSupport.h"
 #include "script/StateMachineTestSupport.h"
 
-#include "gcKernel/kernel/gcGame.h"
-#include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
-#include "eRuntime/render/device/eVideoPlatform.h"
-
 #include "cFoundation/memory/cMemAllocator.h"
-#include "cFoundation/memory/cStaticMemPool.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +16,11 @@ namespace {
 
 class gcUIDialogSpawnTest : public StateMachineTest {
 protected:
-    static constexpr unsigned int kGamePoolBytes = 8 * 1024 * 1024;
-
-    gcUIDialogSpawnTest()
-    {
-        gcConfiguration::Create();
-        cMemAllocator& gamePool = *gcGame::GetGamePool().GetAllocator();
-        if (gamePool.GetStart() == nullptr) {
-            gamePool.AllocPoolMemory(kGamePoolBytes, nullptr);
-        }
-        m_game = gcGame::New(&gcGame::GetGamePool(), nullptr);
-    }
     ~gcUIDialogSpawnTest() override
     {
         for (auto it = m_dialogs.rbegin(); it != m_dialogs.rend(); ++it) {
             delete *it;
         }
-        gcGame::DeleteGame();
-        gcConfiguration::Uninitialize();
     }
 
     // A spawnable template named "Menu" with two widget groups and a handler of
@@ -67,9 +50,9 @@ protected:
         return dialog;
     }
 
-    cMemPool* Instances() const { return m_game->GetDynamicInstancesPool(); }
+    cMemPool* Instances() const { return m_game.Game().GetDynamicInstancesPool(); }
 
-    gcGame* m_game = nullptr;
+    const tGameScope m_game;
     std::vector<gcUIDialog*> m_dialogs;
 };
 
