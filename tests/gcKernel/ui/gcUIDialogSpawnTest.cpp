@@ -58,6 +58,15 @@ protected:
 
 TEST_F(gcUIDialogSpawnTest, OnlyASpawnableDialogMeasuresACopy)
 {
+    gcUIDialog* const unmeasured = gcUIDialog::New(&m_pool, nullptr);
+    m_dialogs.push_back(unmeasured);
+    unmeasured->SetFlag(gcUIDialog::kSpawnable, true);
+    ASSERT_EQ(unmeasured->GetSpawnSize(), 0u) << "made in code, never read";
+    gcUIDialog* const copy = unmeasured->CreateDynamicInstance(cGUID());
+    ASSERT_NE(copy, nullptr) << "measured when first spawned";
+    EXPECT_GT(unmeasured->GetSpawnSize(), 0u);
+    gcUIDialog::FreeDynamicInstance(copy);
+
     gcUIDialog* const dialog = Template();
     EXPECT_GT(dialog->GetSpawnSize(), 0u);
     dialog->SetFlag(gcUIDialog::kSpawnable, false);
