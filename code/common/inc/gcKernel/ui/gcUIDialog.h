@@ -242,11 +242,11 @@ public:
     // widget takes the slot its handle names, deleting the widget there; nothing when the
     // table is smaller.
     void ReplaceControl(gcUIWidget* widget);
-    // A widget that goes leaves its slot.
+    // A widget that goes leaves its slot and the pointers' records.
     void ForgetControl(const gcUIWidget* widget);
 
     // Drawing (gcUIDialogDraw.cpp). A running "Opacity Fade" or "Scale" transition draws at
-    // its progress, an "Offset" moves the dialog; the pointers come with its input.
+    // its progress, an "Offset" moves the dialog.
     // The frame and the content rectangles in rect: anchored by origin and offset inside rect
     // shrunk by the safe frame (not with "No SafeFrame" or on a geometry interface), the
     // frame the whole of rect with "Full Screen", else the dialog's size, never smaller than
@@ -254,7 +254,8 @@ public:
     // frame sprites around it.
     void GetScreenPosAndSize(const eCamera* camera, const eRect& rect, unsigned int flags, eRect* frame,
                              eRect* content) const;
-    // The backdrop, the background, the 3x3 frame and the root group, inside rect.
+    // The pointer's position, the backdrop, the background, the 3x3 frame and the root
+    // group, inside rect; the widgets drawn test the pointers (gcUIWidget::MouseOver).
     void Draw(const eCamera& camera, const eRect& rect, unsigned int flags);
     // Draws the dialog alone over the whole screen through an interface camera.
     void Draw(unsigned int flags);
@@ -369,9 +370,21 @@ public:
     bool HandleMouse();
     // slot -1: the mouse; 0 to 3: a controller pointer.
     bool HandleMouse(int slot);
+    // "UIMouseEnter" for widget and each group around it inside previous, outermost first;
+    // not for previous, a widget with "No Mouse" or one under another pointer.
     void HandleMouseEnter(int slot, gcUIWidget* widget, gcUIWidget* previous);
+    // "UIMouseExit" for widget and each group around it up to the innermost one holding next
+    // (or next itself), innermost first, with the same exceptions; returns that one or null.
     gcUIWidget* HandleMouseExit(int slot, gcUIWidget* widget, gcUIWidget* next);
+    // Not "No Mouse", and focused when it responds to the mouse only then.
     bool HandlesMouse() const;
+    // System message to control (with recursive, on through its groups to the dialog while
+    // not handled), or to the dialog without one; the stack parameters are the pointer's
+    // place in the widget's rectangle and the slot. The answer of the send.
+    float SendMouseMessage(int slot, gcStateMessages::gcSystemMessage message, gcUIWidget* control, bool recursive);
+    // control is under another pointer: for a controller pointer, the mouse's current widget;
+    // for any, another controller pointer's next widget.
+    bool IsNextMouseOver(const gcUIWidget* control, int slot) const;
     // The controller the dialog reads: participant 1's player's, else the main one.
     int GetControllerId() const;
     gcMouseOver& GetMouseOver() { return m_mouseOver[0]; }
@@ -475,6 +488,17 @@ private:
     gcEvent* m_pClosingOnHidden = nullptr;
 
     // Focus and input.
+    // The record of slot: -1 the mouse, 0 to 3 the controller pointers.
+    gcMouseOver& PointerRecord(int slot) { return m_mouseOver[slot + 1]; }
+    const gcMouseOver& PointerRecord(int slot) const { return m_mouseOver[slot + 1]; }
+    // Confirm (or back) of the focused control, its group when that asks for its children's,
+    // then the dialog's, then the game's.
+    void HandleAnswer(bool confirm, const gcEventParams& params);
+    // The pointer's position for this frame's drawing.
+    void TrackPointerPos(const eCamera& camera);
+    // widget leaves every pointer's record.
+    void ForgetMouseOver(const gcUIWidget* widget);
+
     gcMouseOver m_mouseOver[kNumMouseOvers];
     mVec2 m_pointerPos {0.0f, 0.0f};
     int32_t m_nControllerId = -1; // -1: all

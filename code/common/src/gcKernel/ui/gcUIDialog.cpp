@@ -371,6 +371,7 @@ void gcUIDialog::ForgetControl(const gcUIWidget* widget)
     if (!widget->GetHandle().IsEmpty() && index < m_controls.GetSize() && m_controls[index] == widget) {
         m_controls[index] = nullptr;
     }
+    ForgetMouseOver(widget);
 }
 
 float gcUIDialog::Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame)

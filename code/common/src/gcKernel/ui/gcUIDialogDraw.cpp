@@ -77,6 +77,7 @@ void gcUIDialog::Draw(const eCamera& camera, const eRect& rect, unsigned int fla
     if (!IsVisible() || opacity <= 0.0f || scale <= 0.0f) {
         return;
     }
+    TrackPointerPos(camera);
     if (ShowDrawBackdrop()) {
         DrawBackdrop(camera, rect, opacity * progress, 1.0f);
     }

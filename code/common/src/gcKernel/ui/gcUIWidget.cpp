@@ -1,5 +1,6 @@
 #include "gcKernel/ui/gcUIWidget.h"
 
+#include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 
@@ -7,6 +8,8 @@
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcStateMessages.h"
 
+#include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/input/eInputMouse.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/view/eCamera.h"
@@ -236,6 +239,20 @@ gcUIWidgetGroup* gcUIWidget::GetParentGroup() const
 {
     cBase* const owner = GetOwner();
     return owner != nullptr && owner->IsA(gcUIWidgetGroup::Type()) ? static_cast<gcUIWidgetGroup*>(owner) : nullptr;
+}
+
+gcUIWidget* gcUIWidget::GetOuterMostFocusable(const gcUIWidget* stop)
+{
+    for (gcUIWidgetGroup* group = GetParentGroup(); group != nullptr; group = group->GetParentGroup()) {
+        if (!group->IsFocusable()) {
+            continue;
+        }
+        const gcUIWidgetGroup* const outer = group->GetParentGroup();
+        if (group->GetOwner() == stop || outer == nullptr || !outer->IsFocusable()) {
+            return group;
+        }
+    }
+    return IsFocusable() ? this : nullptr;
 }
 
 bool gcUIWidget::PushPull(bool back)
@@ -573,6 +590,27 @@ bool gcUIWidget::ProcessesMessage(const gcEnumEntryRef& message) const
     return gcMessageHandler::AnyProcesses(m_handlers, message);
 }
 
+float gcUIWidget::SendRecursive(const gcEnumEntryRef& message, const gcEventStackData& frame)
+{
+    gcEventParams params;
+    GetEventParams(&params);
+    params.eventHandled = 0;
+    bool handled = false;
+    const float result = gcMessageHandler::Send(m_handlers, message, params, frame, &handled);
+    if (handled) {
+        return result;
+    }
+    if (gcUIWidgetGroup* const group = GetParentGroup()) {
+        return group->SendRecursive(message, frame);
+    }
+    if (m_pDialog == nullptr) {
+        return result;
+    }
+    gcEventParams dialogParams;
+    m_pDialog->GetEventParams(&dialogParams);
+    return m_pDialog->Send(message, dialogParams, frame);
+}
+
 void gcUIWidget::GetEventParams(gcEventParams* out) const
 {
     *out = gcEventParams();
@@ -700,6 +738,40 @@ void gcUIWidget::RotateSize(mVec2* size, mVec2* content, float roll)
         extent->Set(std::max(2.0f * std::fabs(corner1.x), 2.0f * std::fabs(corner2.x)),
                     std::max(2.0f * std::fabs(corner1.z), 2.0f * std::fabs(corner2.z)));
     }
+}
+
+void gcUIWidget::MouseOver(const eRect& rect)
+{
+    m_mouseOverCorner.Set(rect.x, rect.GetY2());
+    if (!UsesMouse() || m_pDialog == nullptr) {
+        return;
+    }
+    const gcUI* const ui = m_pDialog->GetUI();
+    if (ui == nullptr) {
+        return;
+    }
+    bool over = false;
+    if (ui->IsMouseAvailable() && m_pDialog->HandlesMouse()) {
+        // The place from the top-left corner, y down.
+        const auto mark = [&](gcUIDialog::gcMouseOver& record, const mVec2& pointer) {
+            if (!rect.Contains(pointer)) {
+                return;
+            }
+            record.next = this;
+            record.relative.Set(pointer.x - m_mouseOverCorner.x, m_mouseOverCorner.y - pointer.y);
+            over = true;
+        };
+        if (eInputMouse::IsPresent()) {
+            mark(m_pDialog->GetMouseOver(), ui->GetMousePos());
+        }
+        const int controller = m_pDialog->GetControllerId();
+        for (int slot = 0; slot < gcUI::kNumPointers; ++slot) {
+            if ((controller < 0 || slot == controller) && eInputJoystick::IsPointerEnabled(slot)) {
+                mark(m_pDialog->GetMouseOver(slot), ui->GetPointerPos(slot));
+            }
+        }
+    }
+    SetFlagBits(kMouseOver, over);
 }
 
 void gcUIWidget::GetScissor(const eCamera& camera, const eRect& rect, eRect* out)
