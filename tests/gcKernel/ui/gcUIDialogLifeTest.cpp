@@ -640,4 +640,63 @@ TEST_F(gcUIDialogLifeTest, AnAnsweredFocusChangeKeepsTheGlobalEventFromRunning)
     }
 }
 
+// A widget whose flags change tells its dialog, which moves the focus off a control that can
+// no longer hold it, to its neighbour, or onto the first control while none holds it.
+TEST_F(gcUIDialogLifeTest, AControlThatChangesRepairsTheFocus)
+{
+    using W = gcUIWidget;
+    struct Case {
+        const char* name;
+        std::function<void(gcUIDialog&, W& first, W& second)> change;
+        bool startFocused; // on the first
+        const char* focused; // after the change: "first", "second" or ""
+    };
+    const std::vector<Case> cases {
+        {"disabled", [](gcUIDialog&, W& first, W&) { first.Enable(false); }, true, "second"},
+        {"hidden", [](gcUIDialog&, W& first, W&) { first.Show(false); }, true, "second"},
+        {"no longer focusable", [](gcUIDialog&, W& first, W&) { first.SetFocusable(false, true); }, true, "second"},
+        {"no longer focusable, untold", [](gcUIDialog&, W& first, W&) { first.SetFocusable(false, false); }, true,
+            "first"},
+        {"disabled while the dialog closes",
+            [](gcUIDialog& d, W& first, W&) {
+                d.SetDynamicFlag(D::kClosing, true);
+                first.Enable(false);
+            },
+            true, "first"},
+        {"focusable again while none holds the focus",
+            [](gcUIDialog&, W&, W& second) {
+                second.Enable(false);
+                second.Enable(true);
+            },
+            false, "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcUIDialog* const dialog = Dialog();
+        gcUIWidgetGroup& root = dialog->GetWidgetGroup();
+        root.SetDimensions(1, 2);
+        W* widgets[2] = {};
+        for (int col = 0; col < 2; ++col) {
+            gcUIWidgetGroup* const group = gcUIWidgetGroup::New(&m_pool, nullptr);
+            group->SetDimensions(1, 1);
+            group->SetName(col == 0 ? "first" : "second");
+            group->SetFocusable(true, false);
+            root.InsertInDrawOrder(gcUICell(0, col), group, nullptr);
+            group->InsertIntoDialog(dialog);
+            widgets[col] = group;
+        }
+        root.Show(true);
+        root.HandleEnable(false);
+        widgets[0]->SetNeighbor(W::kRight, widgets[1]->GetHandle());
+        dialog->SetInitiallyFocusedControl(widgets[0]->GetHandle());
+        ASSERT_TRUE(widgets[0]->CanFocus() && widgets[1]->CanFocus());
+        if (c.startFocused) {
+            ASSERT_TRUE(dialog->FocusControl(widgets[0]->GetHandle()));
+        }
+        c.change(*dialog, *widgets[0], *widgets[1]);
+        const W* const focused = dialog->GetControl(dialog->GetFocusedControl());
+        EXPECT_STREQ(focused != nullptr ? focused->GetName() : "", c.focused);
+    }
+}
+
 } // namespace
