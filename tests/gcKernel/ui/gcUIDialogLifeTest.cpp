@@ -699,4 +699,44 @@ TEST_F(gcUIDialogLifeTest, AControlThatChangesRepairsTheFocus)
     }
 }
 
+// Through the interface: a reopened dialog goes back on top without a new "UIShown"; a close
+// with a transition leaves it on the stack until the transition ends, then both actions'
+// "OnHidden" run; a dialog deleted while open leaves the stack.
+TEST_F(gcUIDialogLifeTest, ThroughItsInterfaceADialogReopensClosesAndLeavesWhenDeleted)
+{
+    gcUIDialog* const dialog = TransitingDialog(D::kOpacityFade, 1.0f);
+    gcUIDialog* const other = Dialog();
+    Listen(dialog, M::kUIShown, "shown");
+    gcDoUIShowDialog* const opening = Action(D::kNoTransition, 0.0f);
+    opening->SetFlags(A::kOverrideTransition, false);
+    opening->MakeOnHidden()->GetExpressions().AddExpression(Step("opening hidden"));
+    gcDoUIShowDialog* const closing = Action(D::kNoTransition, 0.0f);
+    closing->SetFlags(A::kOverrideTransition, false);
+    closing->MakeOnHidden()->GetExpressions().AddExpression(Step("closing hidden"));
+
+    ASSERT_EQ(m_ui.OpenDialog(dialog, opening, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f), dialog);
+    m_ui.OpenDialog(other, nullptr, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_ui.GetFocusedDialog(), other);
+    Steps(dialog, 10, kSecond / 10);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"shown"});
+    m_ui.OpenDialog(dialog, opening, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_ui.GetFocusedDialog(), dialog);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {}) << "no new UIShown";
+
+    float code = 4.0f;
+    m_ui.CloseDialog(dialog, closing, &code, true);
+    EXPECT_TRUE(dialog->IsClosing());
+    EXPECT_TRUE(m_ui.IsDialogActive(dialog)) << "on the stack while it fades";
+    EXPECT_EQ(dialog->GetReturnCode(), 4.0f);
+    Steps(dialog, 10, kSecond / 10);
+    EXPECT_FALSE(m_ui.IsDialogActive(dialog));
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_FALSE(dialog->IsClosing());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"opening hidden", "closing hidden"}));
+
+    delete other;
+    m_dialogs.erase(std::find(m_dialogs.begin(), m_dialogs.end(), other));
+    EXPECT_EQ(m_ui.GetTopIndex(), -1) << "deleted, it left the stack";
+}
+
 } // namespace
