@@ -401,12 +401,15 @@ TEST_F(gcUIDialogLifeTest, AFullscreenFadeKeepsTheDialogHiddenWhileTheScreenDark
 {
     gcUIDialog* const dialog = TransitingDialog(D::kFullscreenFade, 1.0f);
     Open(dialog);
+    const gcUIFader& fader = m_ui.GetFader(gcUI::kFullscreenFader);
+    EXPECT_TRUE(fader.IsFading() && fader.IsFadingIn()) << "the screen darkens";
     EXPECT_FALSE(dialog->IsVisible());
     Steps(dialog, 9, kSecond / 10);
     EXPECT_FALSE(dialog->IsVisible()) << "still darkening";
     EXPECT_EQ(dialog->GetTransitionProgress(), 0.0f) << "the fader shows a fade";
     Steps(dialog, 1, kSecond / 10);
     EXPECT_TRUE(dialog->IsVisible()) << "the screen clears";
+    EXPECT_TRUE(fader.IsFading() && !fader.IsFadingIn());
     EXPECT_EQ(dialog->GetTransitionPhase(), 2);
     EXPECT_EQ(dialog->GetTransitionProgress(), 1.0f);
     Steps(dialog, 9, kSecond / 10);
