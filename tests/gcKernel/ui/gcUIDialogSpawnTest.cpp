@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -125,6 +126,31 @@ TEST_F(gcUIDialogSpawnTest, ACopyThatDoesNotFitIsNotMade)
     }
     gcUIDialog* const copy = dialog->CreateDynamicInstance(cGUID());
     EXPECT_NE(copy, nullptr) << "fits again";
+    gcUIDialog::FreeDynamicInstance(copy);
+}
+
+// The size a file gives is not what this build's copies need: a read measures again.
+TEST_F(gcUIDialogSpawnTest, AReadDialogMeasuresItsCopiesItself)
+{
+    gcUIDialog* const dialog = Template();
+    const uint32_t size = dialog->GetSpawnSize();
+    const std::string path = m_folder.Path("menu.dlg");
+    Bytes bytes = WriteDataFile(path, [&](cFile& file) { dialog->Write(file); });
+    // The size is the block's last word: made far larger than any pool.
+    const uint8_t stored[4] = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
+    const auto at = std::find_end(bytes.begin(), bytes.end(), std::begin(stored), std::end(stored));
+    ASSERT_NE(at, bytes.end());
+    std::fill(at, at + 4, uint8_t {0xF0});
+    WriteFileBytes(path, bytes);
+
+    gcUIDialog* const read = gcUIDialog::New(&m_pool, nullptr);
+    m_dialogs.push_back(read);
+    cFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    ASSERT_TRUE(read->Read(file, &m_pool));
+    EXPECT_EQ(read->GetSpawnSize(), size);
+    gcUIDialog* const copy = read->CreateDynamicInstance(cGUID());
+    EXPECT_NE(copy, nullptr);
     gcUIDialog::FreeDynamicInstance(copy);
 }
 
