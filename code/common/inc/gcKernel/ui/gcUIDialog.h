@@ -12,6 +12,7 @@
 // gcUIDialogGroup: the group of the dialogs of a map, region or loading screen.
 
 #include "gcKernel/script/gcExpression.h"
+#include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 
 #include "eRuntime/system/eResourceGroup.h"
@@ -122,11 +123,13 @@ public:
 
     // Defaults, an empty root group and table; the handler joins the video platform's list.
     explicit gcUIDialog(cBase* owner);
-    // The handler leaves the list; the widgets go with the root group and the table.
+    // The handler leaves the list; a dialog still open (a template's open copy) is taken off
+    // its interface at once; the widgets go with the root group and the table.
     ~gcUIDialog() override;
     // The object part, the flags, placement, sprites, backdrop and transition, the message
     // handlers and a copy of the root group whose widgets take the source's handles in this
-    // dialog's table. Each dialog keeps its own resolution handler.
+    // dialog's table. Each dialog keeps its own resolution handler. A spawned copy loses
+    // "Spawnable" and sends its messages to the source's handlers, which outlive it.
     gcUIDialog& operator=(const gcUIDialog& source);
 
     // "General": "Flags", "Max Spawned"; "Layout & Sprites": "Origin", "Offset", "Size",
@@ -222,8 +225,8 @@ public:
     // A widget that goes leaves its slot.
     void ForgetControl(const gcUIWidget* widget);
 
-    // Drawing (gcUIDialogDraw.cpp). Transitions and the pointers come with the dialog stack:
-    // the dialog draws at its own opacity and scale 1.
+    // Drawing (gcUIDialogDraw.cpp). A running "Opacity Fade" or "Scale" transition draws at
+    // its progress, an "Offset" moves the dialog; the pointers come with its input.
     // The frame and the content rectangles in rect: anchored by origin and offset inside rect
     // shrunk by the safe frame (not with "No SafeFrame" or on a geometry interface), the
     // frame the whole of rect with "Full Screen", else the dialog's size, never smaller than
@@ -306,6 +309,13 @@ public:
     bool CapturesFocus() const { return !GetFlag(kNoFocus) && !GetDynamicFlag(kOpenedWithoutFocus); }
     // The interface that holds the dialog lies on world geometry.
     bool IsGeom() const;
+    // Open and its interface's focused dialog.
+    bool IsFocused() const;
+    // The offset an "Offset" transition adds now, from the action that drives it when that
+    // overrides the dialog's transition; (0, 0) while none runs.
+    mVec2 GetTransitionOffset() const;
+    // Each action and pending event that goes with pool is forgotten, with a warning.
+    void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
     // Spawning.
     // A copy of this "Spawnable" dialog in the game's dynamic-instance pool, registered with
@@ -314,6 +324,10 @@ public:
     gcUIDialog* CreateDynamicInstance(const cGUID& guid);
     // The bytes one spawned copy needs, measured with a trial copy; 0 unless "Spawnable".
     void CalcInstanceSize();
+    // A copy made in pool takes its place there and a name made from name.
+    void OnSpawned(cMemPool* pool, const cName& name);
+    // Deletes a spawned copy and gives its block back to its pool.
+    static void FreeDynamicInstance(gcUIDialog* dialog);
 
     // Focus and input (gcUIDialogInput.cpp).
     // Back on top of its interface and focused there.
@@ -365,6 +379,27 @@ public:
 
 private:
     void SetBits(uint32_t& word, uint32_t bits, bool on) { word = on ? (word | bits) : (word & ~bits); }
+    // Life on an interface.
+    float SendSystem(gcStateMessages::gcSystemMessage message, const gcEventParams& params);
+    // Runs event (nothing for null) as this dialog's code.
+    void ApplyEvent(gcEvent* event, const gcEventParams& params);
+    // Focused, unless the full-screen interface's focused dialog pauses the game over this
+    // dialog of another interface.
+    bool ActsFocused() const;
+    // The action whose transition runs, or null when the dialog's own does.
+    const gcDoUIShowDialog* GetTransitionAction(bool opening) const;
+    void UpdateTransitionProgress(cTimeValue dt, bool opening);
+    // The transition is over: shown when opening, off the stack when closing.
+    void FinishTransition(bool opening);
+    void StopTransition(bool opening);
+    // A dialog deleted while open leaves its interface's stack without a word.
+    void CloseAtDestruction();
+    // The handlers messages go to: the template's for a spawned copy.
+    cBaseArrayT<gcMessageHandler>& GetHandlers() { return m_pTemplateHandlers != nullptr ? *m_pTemplateHandlers : m_handlers; }
+    const cBaseArrayT<gcMessageHandler>& GetHandlers() const
+    {
+        return m_pTemplateHandlers != nullptr ? *m_pTemplateHandlers : m_handlers;
+    }
     void ApplyResolution(float factor);
     // The nested block of the transition time expression, stepped over whole.
     bool ReadTransitionTime(cFile& file);
@@ -389,6 +424,7 @@ private:
     cArray<cHandleT<eSprite>> m_frameSprites; // 9 with "3x3 Resizable", else none
     cArray<cHandleT<eSprite>> m_controlFrameSprites; // 9 when the controls use them, else none
     cBaseArrayT<gcMessageHandler> m_handlers {this};
+    cBaseArrayT<gcMessageHandler>* m_pTemplateHandlers = nullptr; // a spawned copy's, not owned
     cArray<gcUIWidget*> m_controls; // every widget, by the low half of its handle
     gcUIWidgetGroup m_root {this}; // the widget tree; its own handle is 0
     cSubHandleT<gcUIWidget> m_initiallyFocused;
@@ -414,9 +450,9 @@ private:
     cTimeValue m_transitionDuration = 0;
     const gcDoUIShowDialog* m_pOpenAction = nullptr; // not owned
     const gcDoUIShowDialog* m_pCloseAction = nullptr;
-    const gcEvent* m_pPendingOnShown = nullptr; // not owned
-    const gcEvent* m_pPendingOnHidden = nullptr;
-    const gcEvent* m_pClosingOnHidden = nullptr;
+    gcEvent* m_pPendingOnShown = nullptr; // not owned
+    gcEvent* m_pPendingOnHidden = nullptr;
+    gcEvent* m_pClosingOnHidden = nullptr;
 
     // Focus and input.
     gcMouseOver m_mouseOver[kNumMouseOvers];

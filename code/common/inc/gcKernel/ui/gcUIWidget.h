@@ -228,6 +228,7 @@ public:
     // Stores the effect without starting it.
     void SetEffect(gcUIEffect effect) { m_effect = effect; }
     void SetNeighbor(gcUINeighbor direction, cSubHandleT<gcUIWidget> widget) { m_neighbors[direction].widget = widget; }
+    // With notify the dialog hears of a change (gcUIDialog::OnControlChanged).
     void SetFocusable(bool focusable, bool notify);
     // Sets size dirty here and on every enclosing group.
     void SetSizeDirty();
@@ -240,7 +241,7 @@ public:
     // The own visible bit; on a change size dirty and HandleShow(true).
     virtual void Show(bool on);
     // Recomputes the effectively enabled bit from the own one and the enclosing group's;
-    // true when it changed.
+    // true when it changed. With notify the dialog hears of a change.
     virtual bool HandleEnable(bool notify);
     // The same for visible; on a change sends "UIShown" or "UIHidden".
     virtual bool HandleShow(bool notify);
@@ -332,6 +333,8 @@ private:
 
     bool Has(uint32_t bits) const { return (m_nFlags & bits) != 0; }
     void SetFlagBits(uint32_t bits, bool on);
+    // Tells the widget's dialog, when it has one, that the flags were oldFlags.
+    void NotifyDialog(unsigned int oldFlags);
     // Live offset and pads = authored x factor, truncated; size dirty.
     void ApplyResolution(float factor);
     // Sends system message number message with the widget's parameters.

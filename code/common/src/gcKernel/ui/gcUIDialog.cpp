@@ -79,6 +79,7 @@ gcUIDialog::gcUIDialog(cBase* owner) : cReflected(owner)
 gcUIDialog::~gcUIDialog()
 {
     eVideoPlatform::RemoveResChangeHandler(&m_resHandler);
+    CloseAtDestruction();
     DeleteControls();
 }
 
@@ -117,7 +118,12 @@ gcUIDialog& gcUIDialog::operator=(const gcUIDialog& source)
     m_sprites = source.m_sprites;
     m_frameSprites = source.m_frameSprites;
     m_controlFrameSprites = source.m_controlFrameSprites;
-    m_handlers = source.m_handlers;
+    if (IsSpawned()) {
+        m_nFlags &= ~kSpawnable; // a copy spawns nothing
+        m_pTemplateHandlers = &const_cast<gcUIDialog&>(source).GetHandlers();
+    } else {
+        m_handlers = source.m_handlers;
+    }
     m_root = source.m_root; // the copied widgets take their sources' handles in this table
     m_initiallyFocused = source.m_initiallyFocused;
     m_focused = source.m_focused;
@@ -344,12 +350,12 @@ void gcUIDialog::ForgetControl(const gcUIWidget* widget)
 float gcUIDialog::Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame)
 {
     const gcSetCurrent current(this);
-    return gcMessageHandler::Send(m_handlers, message, params, frame);
+    return gcMessageHandler::Send(GetHandlers(), message, params, frame);
 }
 
 bool gcUIDialog::ProcessesMessage(const gcEnumEntryRef& message) const
 {
-    return gcMessageHandler::AnyProcesses(m_handlers, message);
+    return gcMessageHandler::AnyProcesses(GetHandlers(), message);
 }
 
 bool gcUIDialog::IsUpdateEmpty(bool ui) const

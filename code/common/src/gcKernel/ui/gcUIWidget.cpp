@@ -318,10 +318,23 @@ void gcUIWidget::SetOpacity(float opacity) { m_nOpacity = ToOpacityByte(opacity)
 
 void gcUIWidget::SetEffectOpacity(float opacity) { m_nEffectOpacity = ToOpacityByte(opacity); }
 
-void gcUIWidget::SetFocusable(bool focusable, bool /*notify*/)
+void gcUIWidget::SetFocusable(bool focusable, bool notify)
 {
-    // The dialog hears of the change once dialogs hold widgets.
+    if (IsFocusable() == focusable) {
+        return;
+    }
+    const unsigned int oldFlags = m_nFlags;
     SetFlagBits(kFocusable, focusable);
+    if (notify) {
+        NotifyDialog(oldFlags);
+    }
+}
+
+void gcUIWidget::NotifyDialog(unsigned int oldFlags)
+{
+    if (gcUIDialog* const dialog = GetDialog()) {
+        dialog->OnControlChanged(this, oldFlags, m_nFlags);
+    }
 }
 
 void gcUIWidget::SetSizeDirty()
@@ -370,18 +383,22 @@ void gcUIWidget::Show(bool on)
     HandleShow(true);
 }
 
-bool gcUIWidget::HandleEnable(bool /*notify*/)
+bool gcUIWidget::HandleEnable(bool notify)
 {
     const gcUIWidgetGroup* const group = GetParentGroup();
     const bool effective = IsInitiallyEnabled() && (group == nullptr || group->IsEnabled());
     if (effective == IsEnabled()) {
         return false;
     }
+    const unsigned int oldFlags = m_nFlags;
     SetFlagBits(kEnabled, effective);
+    if (notify) {
+        NotifyDialog(oldFlags);
+    }
     return true;
 }
 
-bool gcUIWidget::HandleShow(bool /*notify*/)
+bool gcUIWidget::HandleShow(bool notify)
 {
     gcUIWidgetGroup* const group = GetParentGroup();
     const bool effective = IsInitiallyVisible() && (group == nullptr || group->IsVisible());
@@ -398,8 +415,12 @@ bool gcUIWidget::HandleShow(bool /*notify*/)
     } else if (group != nullptr && group->m_nVisibleChildren > 0) {
         --group->m_nVisibleChildren;
     }
+    const unsigned int oldFlags = m_nFlags;
     SetFlagBits(kVisible, effective);
     SendSystem(effective ? gcStateMessages::kUIShown : gcStateMessages::kUIHidden, gcEventStackData());
+    if (notify) {
+        NotifyDialog(oldFlags);
+    }
     return true;
 }
 
