@@ -17,6 +17,7 @@
 // time over the 1,000 frames (MeasureProcessCPUTime), so the GL driver's threads count for
 // both: on llvmpipe they are most of it. A side that leaves no pixel drawn fails its row.
 
+#include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIControl.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUITextControl.h"
@@ -181,8 +182,9 @@ private:
     eFont* const m_font = eFont::New(&m_pool, nullptr);
 };
 
-// The dialog of 100 buttons: its root group one column of 10 groups, each a row of 10 cells;
-// each cell a sprite control with the face, and over it a text control with the label.
+// The dialog of 100 buttons, open on an interface of its own: its root group one column of
+// 10 groups, each a row of 10 cells; each cell a sprite control with the face, and over it a
+// text control with the label.
 class UIButtons {
 public:
     explicit UIButtons(const UIArt& art)
@@ -205,9 +207,11 @@ public:
         m_camera.SetViewport(&screen, false);
         m_camera.MakeOrtho(nullptr);
         m_camera.GetOrthoRect(&m_rect);
+        m_ui.OpenDialog(m_dialog, nullptr, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
     }
     ~UIButtons()
     {
+        m_ui.CloseAllDialogs();
         eMaterial::BeginRender();
         delete m_dialog;
     }
@@ -241,6 +245,7 @@ private:
     }
 
     cDynamicMemPool m_pool {"UIButtons", 1u << 20, 0};
+    gcUI m_ui {nullptr}; // a full-screen interface of its own, on which the dialog is open
     gcUIDialog* m_dialog = gcUIDialog::New(&m_pool, nullptr);
     eCamera m_camera;
     eRect m_rect;
