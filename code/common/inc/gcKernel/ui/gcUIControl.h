@@ -104,8 +104,8 @@ public:
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
 
-    // Version 7 around the widget's block: flags, opacity, the live size, the sprite count
-    // (3) and the sprites.
+    // Version 7 around the widget's block: flags, opacity, the live size in 720-line pixels,
+    // the sprite count (3) and the sprites.
     void Write(cFile& file) const override;
     // Version 7 only. Another, a failing widget part or a sprite count other than 3 fails the
     // read, logged, with the control's own fields as they were. The size read is the authored

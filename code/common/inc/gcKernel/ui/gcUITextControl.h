@@ -173,8 +173,8 @@ public:
                          unsigned int flags) override;
 
     // Version 1 around the control's block: the reference, the own buffer's capacity, margins,
-    // font, justification, colours, the live word-break width, flags and the two parameter
-    // lists' sizes. The texts themselves are not stored.
+    // font, justification, colours, the word-break width in 720-line pixels, flags and the
+    // two parameter lists' sizes. The texts themselves are not stored.
     void Write(cFile& file) const override;
     // Version 1 only. Another, a failing control part, a capacity or count outside its range
     // or a justification outside its table fails the read, logged, with the text control's
@@ -199,6 +199,8 @@ private:
     // capacity.
     cArray<char16_t>* GetBuffer(int param);
     void ApplyResolution(float factor);
+    // The live width in 720-line pixels: the authored one while the live one follows it.
+    int16_t GetStoredWordBreakWidth() const;
     template <gcUITextColor C>
     eColor GetColorOf() const
     {
