@@ -8,8 +8,9 @@
 // by its dialog's group like any widget; keeps its own resolution handler, which holds the
 // size at the authored one times the back buffer's height / 720. Main thread only.
 //
-// The pointer test of a drawn control (the widget's mouse-over record) comes with the
-// dialog's input.
+// Completed by the dialog's input: the pointer test a drawn control runs on its rectangle
+// (the widget's mouse-over record). Its 3x3 frame draws the sprites GetResizableSprites
+// gives, which are the dialog's frame sprites for controls once the widget base returns them.
 
 #include "gcKernel/ui/gcUIWidget.h"
 

@@ -10,8 +10,9 @@
 // and its own resolution handler, which keeps the word-break width at the authored one times
 // the back buffer's height / 720. Main thread only.
 //
-// The text providers that fill a control, the interface's string value of a control's text
-// and the cinematics' texts come with their own classes.
+// Completed by the classes that do not exist yet and use it as it stands: the text providers
+// that fill a control at run time, the string value that reads and writes a control's text,
+// and the cinematics' texts (all through SetText and GetText).
 
 #include "gcKernel/ui/gcUIControl.h"
 
