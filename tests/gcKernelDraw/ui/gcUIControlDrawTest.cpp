@@ -283,6 +283,28 @@ TEST_F(gcUIControlDrawTest, TheDialogsScaleAndOpacityReachTheControl)
     EXPECT_TRUE(GlyphPixels(pixels, u'a').empty());
 }
 
+// A scaled control grows about its anchor in the cell, not about its own centre: the 8 x 8
+// sprite 8 pixels right of the centre (columns 36 to 43) doubles about the centre of the
+// buffer into columns 40 to 55. Unscaled it stays where it is.
+TEST_F(gcUIControlDrawTest, AScaledControlGrowsAboutItsAnchor)
+{
+    gcUIControl* const control = Make<gcUIControl>();
+    control->SetSprite(gcUIControl::kEnabledSprite, m_sprites[0]);
+    control->SetOffset(mVec2(8.0f / eVideoPlatform::GetResolutionMultiplier(), 0.0f));
+    ASSERT_EQ(control->GetOffset(), mVec2(8.0f, 0.0f));
+    std::vector<uint32_t> pixels = DrawControl(*control);
+    EXPECT_EQ(At(pixels, 35, 32), kGrey);
+    EXPECT_EQ(At(pixels, 36, 32), kRed);
+    EXPECT_EQ(At(pixels, 43, 32), kRed);
+    EXPECT_EQ(At(pixels, 44, 32), kGrey);
+
+    pixels = DrawControl(*control, 1.0f, 2.0f);
+    EXPECT_EQ(At(pixels, 39, 32), kGrey);
+    EXPECT_EQ(At(pixels, 40, 25), kRed);
+    EXPECT_EQ(At(pixels, 55, 38), kRed);
+    EXPECT_EQ(At(pixels, 56, 32), kGrey);
+}
+
 // A text control drawn with no measuring pass of the dialog's (no kSizeMeasureChildren)
 // still shows its glyphs: it measures its text before printing it, so the print has its
 // glyph counts. So does a change of text after a first draw.
