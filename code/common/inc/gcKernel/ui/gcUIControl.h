@@ -8,8 +8,9 @@
 // by its dialog's group like any widget; keeps its own resolution handler, which holds the
 // size at the authored one times the back buffer's height / 720. Main thread only.
 //
-// The pointer test of a drawn control (the widget's mouse-over record) comes with the
-// dialog's input.
+// Completed by the dialog's input: the pointer test a drawn control runs on its rectangle
+// (the widget's mouse-over record). Its 3x3 frame draws the sprites GetResizableSprites
+// gives, which are the dialog's frame sprites for controls once the widget base returns them.
 
 #include "gcKernel/ui/gcUIWidget.h"
 
@@ -104,8 +105,8 @@ public:
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
 
-    // Version 7 around the widget's block: flags, opacity, the live size, the sprite count
-    // (3) and the sprites.
+    // Version 7 around the widget's block: flags, opacity, the live size in 720-line pixels,
+    // the sprite count (3) and the sprites.
     void Write(cFile& file) const override;
     // Version 7 only. Another, a failing widget part or a sprite count other than 3 fails the
     // read, logged, with the control's own fields as they were. The size read is the authored

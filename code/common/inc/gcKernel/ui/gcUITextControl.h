@@ -10,8 +10,9 @@
 // and its own resolution handler, which keeps the word-break width at the authored one times
 // the back buffer's height / 720. Main thread only.
 //
-// The text providers that fill a control, the interface's string value of a control's text
-// and the cinematics' texts come with their own classes.
+// Completed by the classes that do not exist yet and use it as it stands: the text providers
+// that fill a control at run time, the string value that reads and writes a control's text,
+// and the cinematics' texts (all through SetText and GetText).
 
 #include "gcKernel/ui/gcUIControl.h"
 
@@ -173,8 +174,8 @@ public:
                          unsigned int flags) override;
 
     // Version 1 around the control's block: the reference, the own buffer's capacity, margins,
-    // font, justification, colours, the live word-break width, flags and the two parameter
-    // lists' sizes. The texts themselves are not stored.
+    // font, justification, colours, the word-break width in 720-line pixels, flags and the
+    // two parameter lists' sizes. The texts themselves are not stored.
     void Write(cFile& file) const override;
     // Version 1 only. Another, a failing control part, a capacity or count outside its range
     // or a justification outside its table fails the read, logged, with the text control's
@@ -199,6 +200,8 @@ private:
     // capacity.
     cArray<char16_t>* GetBuffer(int param);
     void ApplyResolution(float factor);
+    // The live width in 720-line pixels: the authored one while the live one follows it.
+    int16_t GetStoredWordBreakWidth() const;
     template <gcUITextColor C>
     eColor GetColorOf() const
     {

@@ -270,8 +270,12 @@ void gcUIControl::Write(cFile& file) const
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
         block.Write(m_nControlFlags);
         block.Write(GetOpacityByte());
-        block.Write(m_size.x);
-        block.Write(m_size.y);
+        // In 720-line pixels, so that a control written on another screen reads back the
+        // size it shows.
+        const float factor = eVideoPlatform::GetResolutionMultiplier();
+        const mVec2 stored = factor > 0.0f ? mVec2(m_size.x / factor, m_size.y / factor) : m_size;
+        block.Write(stored.x);
+        block.Write(stored.y);
         block.Write(int32_t {kNumSprites});
         for (const cHandleT<eSprite>& sprite : m_sprites) {
             sprite.Write(block);

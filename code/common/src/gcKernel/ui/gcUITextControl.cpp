@@ -18,6 +18,7 @@
 #include "cFoundation/text/cString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 template class cReflected<gcUITextControl, gcUIControl>;
@@ -521,6 +522,15 @@ void gcUITextControl::VisitReferences(unsigned int mask, cBase* referrer, cVisit
 
 // Stored form.
 
+int16_t gcUITextControl::GetStoredWordBreakWidth() const
+{
+    const float factor = eVideoPlatform::GetResolutionMultiplier();
+    if (factor <= 0.0f || m_nWordBreakWidth == TruncateToInt16(static_cast<float>(m_nAuthoredWordBreakWidth) * factor)) {
+        return m_nAuthoredWordBreakWidth;
+    }
+    return static_cast<int16_t>(std::lround(static_cast<float>(m_nWordBreakWidth) / factor));
+}
+
 void gcUITextControl::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
@@ -533,7 +543,7 @@ void gcUITextControl::Write(cFile& file) const
         for (const eColor& color : m_colors) {
             color.Write(block);
         }
-        block.Write(m_nWordBreakWidth);
+        block.Write(GetStoredWordBreakWidth());
         block.Write(m_nTextFlags);
         block.Write(int32_t {GetNumTextFloatParams()});
         block.Write(int32_t {GetNumTextStringParams()});
