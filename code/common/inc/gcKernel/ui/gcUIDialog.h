@@ -38,6 +38,8 @@ public:
     static constexpr int kNumParams = 3; // parameters and temporaries each
     static constexpr int kMaxLayout = 8; // background rows or columns
     static constexpr int kMaxControls = 0x10000; // the low half of a handle indexes the table
+    static constexpr int kNumFrameSprites = 9; // of a 3x3 frame
+    static constexpr int kMaxHandlers = 256; // message handlers an editor offers
 
     enum gcUIDialogFlags : uint32_t {
         kRespondToMouseWhenFocused = 0x1,
@@ -132,9 +134,12 @@ public:
     // "Spawnable" and sends its messages to the source's handlers, which outlive it.
     gcUIDialog& operator=(const gcUIDialog& source);
 
-    // "General": "Flags", "Max Spawned"; "Layout & Sprites": "Origin", "Offset", "Size",
-    // "Layout Rows", "Layout Columns"; "Backdrop": "Opacity"; "Transition": "Transition",
-    // "Start Offset", "End Offset".
+    // "General": "Flags", "Max Spawned", "Message Handlers"; "Layout & Sprites": "Origin",
+    // "Offset", "Size", "Layout Rows", "Layout Columns", "Sprites" (with a background grid),
+    // "3x3 Resizing Sprites" (with "3x3 Resizable"), "3x3 Resizing Sprites Controls Enabled",
+    // "3x3 Resizing Sprites Controls"; "Backdrop": "Material" (with "Enable Backdrop"),
+    // "Opacity"; "Transition": "Transition", "Transition Time" (with a transition), "Start
+    // Offset", "End Offset", "Material" (with "Fullscreen Fade").
     static const cPropertyGroup* Properties();
 
     // Flags.
@@ -179,6 +184,16 @@ public:
     float GetReturnCode() const { return m_fReturnCode; }
     void SetReturnCode(float code) { m_fReturnCode = code; }
     gcTransition GetTransition() const { return m_transition; }
+    bool HasTransition() const { return m_transition != kNoTransition; }
+    bool HasFadeTransition() const { return m_transition == kFullscreenFade; }
+    // The dialog's own transition: its time in seconds (owned), offsets and fade material.
+    void SetTransitionTime(gcExpression* seconds) { m_transitionTime = seconds; }
+    void SetTransitionOffsets(const mVec2& start, const mVec2& end)
+    {
+        m_startOffset = start;
+        m_endOffset = end;
+    }
+    void SetFadeMaterial(const cHandleT<eSpriteMtl>& material) { m_fadeMaterial = material; }
     // Runs the transition's change rules (the fade material, the time expression).
     void SetTransition(gcTransition transition);
     cSubHandleT<gcUIWidget> GetInitiallyFocusedControl() const { return m_initiallyFocused; }
@@ -197,6 +212,10 @@ public:
     const gcUIWidgetGroup& GetWidgetGroup() const { return m_root; }
     cBaseArrayT<gcMessageHandler>& GetMessageHandlers() { return m_handlers; }
     const cBaseArrayT<gcMessageHandler>& GetMessageHandlers() const { return m_handlers; }
+    // The editor's view of the handlers: handler index (null outside), a new one there, the count.
+    gcMessageHandler* GetMessageHandler(int index) const;
+    void SetMessageHandler(int index, gcMessageHandler* handler);
+    int GetNumMessageHandlers() const { return m_handlers.GetSize(); }
 
     // Control table.
     // widget takes the first empty slot (the table grows by one when there is none) and a

@@ -5,6 +5,7 @@
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eSpriteMtl.h"
+#include "eRuntime/render/material/eMaterial.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr unsigned int kMaxSpawnedVersion = 10;
 constexpr unsigned int kTransitionFieldsVersion = 8;
 constexpr unsigned int kFadeMaterialVersion = 9;
-constexpr int kNumFrameSprites = 9;
 
 } // namespace
 
@@ -143,6 +143,9 @@ const cPropertyGroup* gcUIDialog::Properties()
         cPropertyDesc::Accessors<&gcUIDialog::SetFlag, &gcUIDialog::GetFlag>(cPropertyKind_Bool, "Flags", "")
             .Enum(cGetEnum(kSpawnable)),
         cPropertyDesc::Field<&gcUIDialog::m_nMaxSpawned>(cPropertyKind_Int, "Max Spawned", "").Range(0.0, 64.0),
+        cPropertyDesc::ListAccessors<&gcUIDialog::SetMessageHandler, &gcUIDialog::GetMessageHandler,
+            &gcUIDialog::GetNumMessageHandlers>(cPropertyKind_SubObject, "Message Handlers", "", kMaxHandlers)
+            .Accepts(gcMessageHandler::Type()),
     });
     static const cPropertyTable s_layout("Layout & Sprites", &s_general, {
         cPropertyDesc::Field<&gcUIDialog::m_origin>(cPropertyKind_Enum, "Origin",
@@ -150,14 +153,37 @@ const cPropertyGroup* gcUIDialog::Properties()
         cPropertyDesc::Field<&gcUIDialog::m_offset>(cPropertyKind_Vec2, "Offset", "Offset from dialog placement")
             .Range(-2048.0, 2048.0),
         cPropertyDesc::Field<&gcUIDialog::m_size>(cPropertyKind_Vec2, "Size", "Size of dialog").Range(0.0, 2048.0),
+        cPropertyDesc::List<&gcUIDialog::m_sprites>(cPropertyKind_FirstReference, "Sprites",
+            "Sprites for the current layout", kMaxLayout * kMaxLayout)
+            .Accepts(eSprite::Type())
+            .ApplicableIf<&gcUIDialog::ShouldDrawBackground>(),
+        cPropertyDesc::List<&gcUIDialog::m_frameSprites>(cPropertyKind_FirstReference, "3x3 Resizing Sprites",
+            "Sprites for the 3x3 resizable layout", kNumFrameSprites)
+            .Accepts(eSprite::Type())
+            .ApplicableIf<&gcUIDialog::IsResizable3x3>(),
+        cPropertyDesc::Accessors<&gcUIDialog::SetControlResizablesEnabled, &gcUIDialog::GetControlResizablesEnabled>(
+            cPropertyKind_Bool, "3x3 Resizing Sprites Controls Enabled",
+            "Enables sprites for the 3x3 resizable layout for use by controls"),
+        cPropertyDesc::List<&gcUIDialog::m_controlFrameSprites>(cPropertyKind_FirstReference,
+            "3x3 Resizing Sprites Controls", "Sprites for the 3x3 resizable layout for use by controls",
+            kNumFrameSprites)
+            .Accepts(eSprite::Type()),
     });
     static const cPropertyTable s_backdrop("Backdrop", &s_layout, {
+        cPropertyDesc::Field<&gcUIDialog::m_backdropMaterial>(cPropertyKind_Material, "Material", "Backdrop Material")
+            .Accepts(eSpriteMtl::Type())
+            .ApplicableIf<&gcUIDialog::IsBackdropEnabled>(),
         cPropertyDesc::Field<&gcUIDialog::m_fBackdropOpacity>(cPropertyKind_Float, "Opacity", "Backdrop Opacity")
             .Range(0.0, 1.0),
     });
     static const cPropertyTable s_transition("Transition", &s_backdrop, {
+        cPropertyDesc::SubObject<&gcUIDialog::m_transitionTime>("Transition Time", "Time to transition")
+            .ApplicableIf<&gcUIDialog::HasTransition>(),
         cPropertyDesc::Field<&gcUIDialog::m_startOffset>(cPropertyKind_Vec2, "Start Offset", "").Range(-2048.0, 2048.0),
         cPropertyDesc::Field<&gcUIDialog::m_endOffset>(cPropertyKind_Vec2, "End Offset", "").Range(-2048.0, 2048.0),
+        cPropertyDesc::Field<&gcUIDialog::m_fadeMaterial>(cPropertyKind_Material, "Material", "Fade Material")
+            .Accepts(eSpriteMtl::Type())
+            .ApplicableIf<&gcUIDialog::HasFadeTransition>(),
     });
     return &s_transition;
 }
@@ -353,6 +379,18 @@ float gcUIDialog::Send(const gcEnumEntryRef& message, const gcEventParams& param
     return gcMessageHandler::Send(GetHandlers(), message, params, frame);
 }
 
+gcMessageHandler* gcUIDialog::GetMessageHandler(int index) const
+{
+    return index >= 0 && index < m_handlers.GetSize() ? const_cast<gcMessageHandler*>(m_handlers.Get(index)) : nullptr;
+}
+
+void gcUIDialog::SetMessageHandler(int index, gcMessageHandler* handler)
+{
+    if (index >= 0 && index < m_handlers.GetSize()) {
+        m_handlers.Set(index, handler);
+    }
+}
+
 bool gcUIDialog::ProcessesMessage(const gcEnumEntryRef& message) const
 {
     return gcMessageHandler::AnyProcesses(GetHandlers(), message);
@@ -484,6 +522,7 @@ bool gcUIDialog::Read(cFile& file, cMemPool* pool)
         }
         block.Read(m_nSpawnSize);
         ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
+        CalcInstanceSize(); // what the file says is not what this build's copies need
         return true;
     });
 }
