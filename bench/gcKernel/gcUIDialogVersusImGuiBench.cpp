@@ -135,6 +135,11 @@ public:
     }
     ~UIArt()
     {
+        // The stages' records of the texture go first: freeing it leaves them, and a texture
+        // made later at its address would pass for bound.
+        eVideoPlatform::LockDevice(true);
+        eVideoPlatform::ClearSetTexture(m_texture);
+        eVideoPlatform::LockDevice(false);
         eMaterial::BeginRender();
         for (cObject* object : std::initializer_list<cObject*> {m_font, m_face, m_material}) {
             cManager::Remove(object);
