@@ -1,15 +1,18 @@
-// The widget base's and the widget group's stored blocks: the bytes as a file of blocks
-// holding, in a row, a widget and a group, then another of each, each read twice. Another
-// version, an origin outside its table, message handlers or cell widgets that do not read,
-// dimensions past their range and groups nested too deep must fail the read and step over
+// The widget base's, the widget group's, the sprite control's and the text control's stored
+// blocks: the bytes as a file of blocks holding, in a row, a widget, a group, a control and a
+// text control, then another of each, each read twice. Another version, an origin or a
+// justification outside its table, message handlers or cell widgets that do not read,
+// dimensions past their range, groups nested too deep, a sprite count other than 3 and text
+// buffer capacities or parameter counts past their range must fail the read and step over
 // the block; whatever reads must measure, share out its room, draw, turn, play and step every
-// effect, show, focus, confirm, go back, wire its neighbours and copy itself, and nothing may
-// stay behind once it is deleted. The handlers' events are not run.
+// effect, show, focus, confirm, go back, wire its neighbours, take texts and copy itself, and
+// nothing may stay behind once it is deleted. The handlers' events are not run.
 
 #include "support/FuzzDataFile.h"
 #include "support/FuzzWidget.h"
 
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/ui/gcUITextControl.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 
 #include "eRuntime/view/eCamera.h"
@@ -75,6 +78,44 @@ void Use(gcUIWidgetGroup& group, cMemPool* pool)
     }
 }
 
+void Use(gcUIControl& control, cMemPool* pool)
+{
+    UseWidget(control);
+    mVec2 room;
+    for (unsigned int flags = 0; flags < 8; ++flags) {
+        control.GetSpriteToDraw(flags);
+        control.GetAdditionalDrawSize(&room, flags);
+    }
+    control.HasAnySprite();
+    if (gcUIControl* const copy = gcUIControl::New(pool, nullptr)) {
+        *copy = control;
+        delete copy;
+    }
+}
+
+// Every buffer takes a text with both tags, longer than most, and the text is measured
+// (no camera: laid out, not drawn).
+void Use(gcUITextControl& control, cMemPool* pool)
+{
+    UseWidget(control);
+    static constexpr char16_t kText[] = u"*score ^ of ~ {lit} and ^ more ~ than fits the smaller buffers";
+    for (int param = -1; param < control.GetNumTextStringParams() + 1; ++param) {
+        control.SetText(kText, param);
+    }
+    for (int i = 0; i < control.GetNumTextFloatParams(); ++i) {
+        control.SetTextParam(i, static_cast<float>(i) * 7.5f);
+    }
+    mVec2 room;
+    control.GetAdditionalDrawSize(&room, gcUIWidget::kSizeForced | gcUIWidget::kSizeMeasureChildren);
+    control.GetText();
+    if (gcUITextControl* const copy = gcUITextControl::New(pool, nullptr)) {
+        *copy = control;
+        copy->SetTextBufferSize(3);
+        copy->SetText(kText, -1);
+        delete copy;
+    }
+}
+
 template <class T>
 void ReadTwiceAndUse(T* object, cFile& file, cMemPool* pool)
 {
@@ -99,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 0; i < kMaxPairs; ++i) {
             ReadTwiceAndUse(fuzz::PlainWidget::New(pool), file, pool);
             ReadTwiceAndUse(gcUIWidgetGroup::New(pool, nullptr), file, pool);
+            ReadTwiceAndUse(gcUIControl::New(pool, nullptr), file, pool);
+            ReadTwiceAndUse(gcUITextControl::New(pool, nullptr), file, pool);
         }
     });
     return 0;

@@ -2,8 +2,8 @@
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's, the map's and a region's files, empty
 // and filled, and a region's old blocks; the viewport's and the interface's blocks; the widget
-// base's, the widget group's and the dialog's blocks, an interface's stream of its open
-// dialogs; the room and static instances; the profile files, a profile's options and
+// base's, the widget group's, the controls' and the dialog's blocks, an interface's stream of
+// its open dialogs; the room and static instances; the profile files, a profile's options and
 // captures of the running game; the map's save-game state and its lists of dynamically
 // loaded objects.
 
@@ -31,6 +31,7 @@
 #include "gcKernel/settings/gcLightingConfig.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/ui/gcUITextControl.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 #include "gcKernel/ui/gcViewport.h"
 
@@ -254,6 +255,35 @@ void FillGroup(gcUIWidgetGroup& group, cMemPool* pool)
     }
 }
 
+// A control sized on its own, tiled and overlaid, with one sprite of its three.
+void FillControl(gcUIControl& control)
+{
+    FillWidget(control);
+    control.SetControlFlag(gcUIControl::kUseSpriteSize, false);
+    control.SetControlFlag(gcUIControl::kTileTextures | gcUIControl::kOverlayFocus, true);
+    control.SetSpriteSize(0, 96.0f);
+    control.SetSpriteSize(1, 24.0f);
+    control.SetOpacityByte(180);
+}
+
+// A text control with a buffer, both parameter lists and every text flag.
+void FillTextControl(gcUITextControl& control)
+{
+    FillControl(control);
+    control.SetTextBufferSize(64);
+    control.SetNumTextFloatParams(2);
+    control.SetNumTextStringParams(3);
+    control.SetTextStringParamSize(0, 16);
+    control.SetTextStringParamSize(2, 1);
+    control.SetTextMarginsLeftTop(mVec2(2.0f, 1.0f));
+    control.SetTextMarginsRightBottom(mVec2(3.0f, 4.0f));
+    control.SetJustification(eSprite::kUpperRight);
+    control.SetWordBreakWidth(200);
+    control.SetTextControlFlag(gcUITextControl::kWordBreak | gcUITextControl::kDropShadowText |
+                                   gcUITextControl::kEllipsis | gcUITextControl::kPassword,
+                               true);
+}
+
 void WriteWidgetSeeds(const SeedFolder& seeds)
 {
     cDynamicMemPool pool("fuzz seeds widgets", 256 * 1024, 0);
@@ -263,17 +293,22 @@ void WriteWidgetSeeds(const SeedFolder& seeds)
     gcUIWidgetGroup* const empty = gcUIWidgetGroup::New(&pool, nullptr);
     gcUIWidgetGroup* const grid = gcUIWidgetGroup::New(&pool, nullptr);
     FillGroup(*grid, &pool);
+    gcUIControl* const control = gcUIControl::New(&pool, nullptr);
+    gcUIControl* const filledControl = gcUIControl::New(&pool, nullptr);
+    FillControl(*filledControl);
+    gcUITextControl* const text = gcUITextControl::New(&pool, nullptr);
+    gcUITextControl* const filledText = gcUITextControl::New(&pool, nullptr);
+    FillTextControl(*filledText);
+    const gcUIWidget* const widgets[] = {plain, empty, control, text, filled, grid, filledControl, filledText};
     seeds.WriteDataFile("plain-and-filled", [&](cFile& file) {
-        for (const gcUIWidget* widget : {static_cast<const gcUIWidget*>(plain), static_cast<const gcUIWidget*>(empty),
-                 static_cast<const gcUIWidget*>(filled), static_cast<const gcUIWidget*>(grid)}) {
+        for (const gcUIWidget* widget : widgets) {
             widget->Write(file);
             widget->Write(file);
         }
     });
-    delete grid;
-    delete empty;
-    delete filled;
-    delete plain;
+    for (const gcUIWidget* widget : widgets) {
+        delete widget;
+    }
 }
 
 void WriteDialogSeeds(const SeedFolder& seeds)

@@ -310,4 +310,3 @@ const bool kRegistered = [] {
 
 } // namespace
 
-BENCHMARK_MAIN();
