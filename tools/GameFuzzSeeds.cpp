@@ -146,11 +146,11 @@ void FillGame(gcGame& game)
     }
     game.SetMaps(maps);
     game.SetInitialMap(maps[1]);
-    cArray<cGUIDT<gcLoadingScreenRecord>> screens;
-    screens.SetSize(2, cGUIDT<gcLoadingScreenRecord>(cGUID(0x200, 9)));
+    cArray<cGUIDT<gcLoadingScreen>> screens;
+    screens.SetSize(2, cGUIDT<gcLoadingScreen>(cGUID(0x200, 9)));
     game.SetLoadingScreens(screens);
     game.SetDefaultLoadingScreen(screens[0]);
-    game.SetGameLoadingScreen(cGUIDT<gcLoadingScreenRecord>(gcGame::kGUID));
+    game.SetGameLoadingScreen(cGUIDT<gcLoadingScreen>(gcGame::kGUID));
     for (int i = 0; i < gcGame::kNumEvents; ++i) {
         gcEvent& event = game.GetEvent(static_cast<gcGame::gcEvents>(i));
         gcDoLog* const log = gcDoLog::New(cMemPool::GetPoolFromPtr(&event), &event);
