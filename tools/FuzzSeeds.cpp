@@ -1882,6 +1882,7 @@ int main(int argc, char** argv)
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));
+    WriteLoadingScreenSeeds(SeedFolder(root, "loadingScreen"));
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     WriteMapReplicationSeeds(SeedFolder(root, "mapReplication"));
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
