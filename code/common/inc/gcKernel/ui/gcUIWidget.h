@@ -205,6 +205,8 @@ public:
     uint8_t GetOpacityByte() const { return m_nOpacity; }
     uint8_t GetEffectOpacityByte() const { return m_nEffectOpacity; }
     uint16_t GetScaleWord() const { return m_nScale; }
+    // The stored opacity as read from a control's block, exactly.
+    void SetOpacityByte(uint8_t opacity) { m_nOpacity = opacity; }
 
     // Setters.
     // Given by the dialog whose control table holds the widget.
