@@ -19,6 +19,7 @@
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
+#include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/system/eConfigBase.h"
 
@@ -106,8 +107,9 @@ bool WriteLoadingScreen(gcGame& game)
     bool written = writer.AddDialog() && writer.Save();
     game.DeleteLoadingScreen();
     const gcLoadingScreen* const loaded = written ? game.LoadLoadingScreen(guid) : nullptr;
-    if (written && (loaded == nullptr || loaded->GetMainDialog() == nullptr)) {
-        cLogError_("emSampleData: the loading screen does not load back with its dialog.");
+    if (written && (loaded == nullptr || loaded->GetMainDialog() == nullptr ||
+                       loaded->GetMainDialog()->GetNumControls() != 1)) {
+        cLogError_("emSampleData: the loading screen does not load back with its dialog and title.");
         written = false;
     }
     game.DeleteLoadingScreen();

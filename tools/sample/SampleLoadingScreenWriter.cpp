@@ -7,6 +7,7 @@
 
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/ui/gcUITextControl.h"
 
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/eSprite.h"
@@ -18,6 +19,7 @@
 #include <stb_image_write.h>
 
 #include <memory>
+#include <string>
 
 namespace sample {
 
@@ -78,7 +80,8 @@ bool SampleLoadingScreenWriter::AddDialog()
         [](const char* path) { return WriteImage(Image::kLoading, path); }, false);
     eSprite* const background = Add<eSprite>(gcLoadingScreen::kSprites, guid::kLoadingSprite, "Embers");
     m_pDialog = Add<gcUIDialog>(gcLoadingScreen::kDialogs, guid::kLoadingDialog, "Loading");
-    if (embers == nullptr || background == nullptr || m_pDialog == nullptr || AddTitleFont() == nullptr) {
+    eFont* const font = AddTitleFont();
+    if (embers == nullptr || background == nullptr || m_pDialog == nullptr || font == nullptr) {
         return false;
     }
     background->SetMaterial(cHandleT<eSpriteMtl>(embers));
@@ -88,6 +91,28 @@ bool SampleLoadingScreenWriter::AddDialog()
     m_pDialog->SetLayout(1, 1);
     m_pDialog->SetSprite(0, cHandleT<eSprite>(background));
     m_screen.SetMainDialog(cHandleT<gcUIDialog>(m_pDialog));
+    return AddTitle(*font);
+}
+
+bool SampleLoadingScreenWriter::AddTitle(const eFont& font)
+{
+    gcUITextControl* const title = gcUITextControl::New(m_pool, nullptr);
+    if (title == nullptr) {
+        return false;
+    }
+    title->SetName("Title");
+    title->SetControlFlag(gcUIControl::kUseSpriteSize, false);
+    title->SetSpriteSize(0, 600.0f);
+    title->SetSpriteSize(1, 2.0f * kTitleFontHeight);
+    title->SetFont(cHandleT<eFont>(&font));
+    title->SetJustification(eSprite::kMidCenter);
+    title->SetTextBufferSize(64);
+    const std::u16string text(kTitle, kTitle + std::char_traits<char>::length(kTitle));
+    title->SetText(text.c_str(), -1);
+    gcUIWidgetGroup& root = m_pDialog->GetWidgetGroup();
+    root.SetDimensions(1, 1);
+    root.InsertInDrawOrder(gcUICell(0, 0), title, nullptr);
+    title->InsertIntoDialog(m_pDialog);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // SampleLoadingScreenWriter: fills the game's default loading screen with the sample data's
 // objects, in the screen's own groups and pool, with the system's own classes, and writes them
 // with their own writers: its main dialog, a full-screen background of embers that does not
-// hold the loading up, and the font of the game's title, baked from a TrueType file. GUIDs and
+// hold the loading up, and over it the game's title in a font baked from a TrueType file. GUIDs and
 // the title come from SampleLayout.h; the images are written beside their textures. Main
 // thread; the screen outlives the writer.
 
@@ -24,8 +24,8 @@ class SampleLoadingScreenWriter {
 public:
     explicit SampleLoadingScreenWriter(gcLoadingScreen& screen);
 
-    // The main dialog with its background, and the title's font. False when a part cannot be
-    // made or the font file cannot be baked.
+    // The main dialog with its background and the game's title in its font. False when a
+    // part cannot be made or the font file cannot be baked.
     bool AddDialog();
 
     // The images, the objects of external types and then the screen; false (logged) when a
@@ -41,6 +41,8 @@ private:
                             FactoryFiles::ImageWriter write, bool transparent);
     // The title's font, baked from the font file; null when it cannot be.
     eFont* AddTitleFont();
+    // The title in font, a text control centred in the dialog's one cell.
+    bool AddTitle(const eFont& font);
 
     gcLoadingScreen& m_screen;
     cMemPool* m_pool;
