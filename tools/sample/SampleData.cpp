@@ -20,6 +20,7 @@
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/ui/gcUITextControl.h"
 
 #include "eRuntime/system/eConfigBase.h"
 
@@ -30,6 +31,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -94,6 +96,17 @@ bool WriteMap(gcGame& game, const MapFile& file)
 
 static_assert(sample::kLoadingScreen == gcGame::kGUID, "the game object loads behind its default screen");
 
+// The screen's main dialog holds one control, a text control whose text is the title.
+bool ShowsTitle(const gcLoadingScreen* screen)
+{
+    const gcUIDialog* const dialog = screen != nullptr ? screen->GetMainDialog() : nullptr;
+    const gcUITextControl* const title =
+        dialog != nullptr && dialog->GetNumControls() == 1 ? dynamic_cast<const gcUITextControl*>(dialog->GetControlByIndex(0))
+                                                            : nullptr;
+    const std::u16string text(sample::kTitle, sample::kTitle + std::char_traits<char>::length(sample::kTitle));
+    return title != nullptr && title->GetText() != nullptr && text == title->GetText();
+}
+
 // The loading screen, written into the game's loading pool and read back from its file.
 bool WriteLoadingScreen(gcGame& game)
 {
@@ -107,8 +120,7 @@ bool WriteLoadingScreen(gcGame& game)
     bool written = writer.AddDialog() && writer.Save();
     game.DeleteLoadingScreen();
     const gcLoadingScreen* const loaded = written ? game.LoadLoadingScreen(guid) : nullptr;
-    if (written && (loaded == nullptr || loaded->GetMainDialog() == nullptr ||
-                       loaded->GetMainDialog()->GetNumControls() != 1)) {
+    if (written && !ShowsTitle(loaded)) {
         cLogError_("emSampleData: the loading screen does not load back with its dialog and title.");
         written = false;
     }

@@ -57,6 +57,7 @@ inline constexpr cGUID kTitleFontMaterial {0x111, 2};
 inline constexpr cGUID kLoadingSprite {0x112, 1};
 inline constexpr cGUID kTitleFont {0x113, 1};
 inline constexpr cGUID kLoadingDialog {0x114, 1};
+inline constexpr cGUID kTitleStrings {0x115, 1};
 } // namespace guid
 
 // The game's default loading screen, which is also the one the game object loads behind:

@@ -5,6 +5,7 @@
 
 #include "builders/FontBuilder.h"
 
+#include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUITextControl.h"
@@ -96,19 +97,24 @@ bool SampleLoadingScreenWriter::AddDialog()
 
 bool SampleLoadingScreenWriter::AddTitle(const eFont& font)
 {
+    gcStringTable* const strings = Add<gcStringTable>(gcLoadingScreen::kStringTables, guid::kTitleStrings, "Titles");
     gcUITextControl* const title = gcUITextControl::New(m_pool, nullptr);
-    if (title == nullptr) {
+    if (strings == nullptr || title == nullptr) {
+        delete title;
         return false;
     }
+    const std::u16string text(kTitle, kTitle + std::char_traits<char>::length(kTitle));
+    strings->SetNumStrings(1);
+    strings->Set(0, text.c_str());
+    gcStringRef titleText;
+    strings->BuildSubObjectList(&titleText, nullptr);
     title->SetName("Title");
     title->SetControlFlag(gcUIControl::kUseSpriteSize, false);
     title->SetSpriteSize(0, 600.0f);
     title->SetSpriteSize(1, 2.0f * kTitleFontHeight);
     title->SetFont(cHandleT<eFont>(&font));
     title->SetJustification(eSprite::kMidCenter);
-    title->SetTextBufferSize(64);
-    const std::u16string text(kTitle, kTitle + std::char_traits<char>::length(kTitle));
-    title->SetText(text.c_str(), -1);
+    title->SetText(titleText, 0, -1); // without a buffer of its own the control keeps the reference
     gcUIWidgetGroup& root = m_pDialog->GetWidgetGroup();
     root.SetDimensions(1, 1);
     root.InsertInDrawOrder(gcUICell(0, 0), title, nullptr);

@@ -41,7 +41,8 @@ private:
                             FactoryFiles::ImageWriter write, bool transparent);
     // The title's font, baked from the font file; null when it cannot be.
     eFont* AddTitleFont();
-    // The title in font, a text control centred in the dialog's one cell.
+    // The title in font, a text control centred in the dialog's one cell showing the string
+    // of a string table of the screen.
     bool AddTitle(const eFont& font);
 
     gcLoadingScreen& m_screen;
