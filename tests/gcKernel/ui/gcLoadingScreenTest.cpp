@@ -7,6 +7,7 @@
 #include "kernel/GameTestSupport.h"
 
 #include "gcKernel/script/gcConstant.h"
+#include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/render/device/eVideo.h"
@@ -255,4 +256,19 @@ TEST_F(gcLoadingScreenTest, TheGameCreatesLoadsAndDeletesScreensInItsLoadingPool
     EXPECT_EQ(m_game.LoadLoadingScreen(cGUIDT<gcLoadingScreen>(cGUID(0x15, 9))), nullptr);
     EXPECT_EQ(gcLoadingScreen::Get(), nullptr);
     EXPECT_TRUE(m_log.Contains("loading screen [0000001500000009] is missing"));
+}
+
+// The reset that deletes the screen first takes its dialog off the full-screen interface,
+// which would otherwise keep a stack entry into the freed pool.
+TEST_F(gcLoadingScreenTest, TheResetTakesTheScreensDialogOffTheFullScreenInterface)
+{
+    gcLoadingScreen* const screen = m_game.CreateLoadingScreen(cGUIDT<gcLoadingScreen>(kScreen));
+    ASSERT_NE(screen, nullptr);
+    gcUIDialog* const dialog = Add<gcUIDialog>(*screen, gcLoadingScreen::kDialogs, kDialog);
+    dialog->SetFlag(gcUIDialog::kPausesGame, false);
+    const gcUIDialog* const opened =
+        gcUI::s_fullscreenUI.OpenDialog(dialog, nullptr, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+    m_game.ResetLoadingCinematicPools();
+    EXPECT_EQ(gcUI::s_fullscreenUI.FindDialog(opened), -1);
+    EXPECT_EQ(gcUI::s_fullscreenUI.GetTopIndex(), -1);
 }
