@@ -258,7 +258,7 @@ TEST_F(gcLoadingScreenTest, TheGameCreatesLoadsAndDeletesScreensInItsLoadingPool
     EXPECT_TRUE(m_log.Contains("loading screen [0000001500000009] is missing"));
 }
 
-// The reset that deletes the screen first takes its dialog off the full-screen interface,
+// The reset that deletes the screen takes its open dialog off the full-screen interface,
 // which would otherwise keep a stack entry into the freed pool.
 TEST_F(gcLoadingScreenTest, TheResetTakesTheScreensDialogOffTheFullScreenInterface)
 {
@@ -268,6 +268,8 @@ TEST_F(gcLoadingScreenTest, TheResetTakesTheScreensDialogOffTheFullScreenInterfa
     dialog->SetFlag(gcUIDialog::kPausesGame, false);
     const gcUIDialog* const opened =
         gcUI::s_fullscreenUI.OpenDialog(dialog, nullptr, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+    ASSERT_EQ(opened, dialog);
+    ASSERT_GE(gcUI::s_fullscreenUI.FindDialog(opened), 0);
     m_game.ResetLoadingCinematicPools();
     EXPECT_EQ(gcUI::s_fullscreenUI.FindDialog(opened), -1);
     EXPECT_EQ(gcUI::s_fullscreenUI.GetTopIndex(), -1);
