@@ -13,11 +13,8 @@
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cGroup.h"
-#include "cFoundation/text/cStr.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -58,13 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (game == nullptr) {
         return 0;
     }
-    {
-        cStr name;
-        cObject::BuildFilename(gcLoadingScreen::Type(), kScreen, false, false, &name);
-        std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
-        std::ofstream out(name.Get(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz::WriteObjectFile(gcLoadingScreen::Type(), kScreen, data, size);
     if (const gcLoadingScreen* const screen = game->LoadLoadingScreen(kScreen)) {
         Query(*screen);
     }
