@@ -11,11 +11,8 @@
 #include "gcKernel/map/gcMap.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
-#include "cFoundation/text/cStr.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -61,13 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (game == nullptr) {
         return 0;
     }
-    {
-        cStr name;
-        cObject::BuildFilename(gcMap::Type(), kMap, false, false, &name);
-        std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
-        std::ofstream out(name.Get(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    fuzz::WriteObjectFile(gcMap::Type(), kMap, data, size);
     if (gcMap* const map = game->LoadMap(kMap, true)) {
         Query(*map);
     }

@@ -15,11 +15,8 @@
 #include "eRuntime/world/eRoomSet.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
-#include "cFoundation/text/cStr.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -67,13 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gcMap* const map = game->CreateMap(kMap, gcConfig::kWithRegions);
     if (map != nullptr) {
         map->SetFlag(gcMap::kFlag_InitialLoad, false); // as a running map streams
-        {
-            cStr name;
-            cObject::BuildFilename(gcRegion::Type(), kRegion, false, false, &name);
-            std::filesystem::create_directories(std::filesystem::path(name.Get()).parent_path());
-            std::ofstream out(name.Get(), std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        }
+        fuzz::WriteObjectFile(gcRegion::Type(), kRegion, data, size);
         if (gcRegion* const region = map->LoadRegion(kRegion, 0, true)) {
             Query(*region);
         }

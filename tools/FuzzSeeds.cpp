@@ -1883,6 +1883,7 @@ int main(int argc, char** argv)
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));
+    WriteLoadingScreenSeeds(SeedFolder(root, "loadingScreen"));
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     WriteMapReplicationSeeds(SeedFolder(root, "mapReplication"));
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));

@@ -1,11 +1,11 @@
 // The seeds of the game frame's targets, written by the system's own writers: the game
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
-// offline storefront's account file, the game object's, the map's and a region's files, empty
-// and filled, and a region's old blocks; the viewport's and the interface's blocks; the widget
-// base's, the widget group's, the controls' and the dialog's blocks, an interface's stream of
-// its open dialogs; the room and static instances; the profile files, a profile's options and
-// captures of the running game; the map's save-game state and its lists of dynamically
-// loaded objects.
+// offline storefront's account file, the game object's, the map's, a region's and a loading
+// screen's files, empty and filled, and a region's and a loading screen's old blocks; the
+// viewport's and the interface's blocks; the widget base's, the widget group's, the controls'
+// and the dialog's blocks, an interface's stream of its open dialogs; the room and static
+// instances; the profile files, a profile's options and captures of the running game; the
+// map's save-game state and its lists of dynamically loaded objects.
 
 #include "SeedFolder.h"
 
@@ -29,6 +29,7 @@
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcGameSettings.h"
 #include "gcKernel/settings/gcLightingConfig.h"
+#include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUITextControl.h"
@@ -148,11 +149,11 @@ void FillGame(gcGame& game)
     }
     game.SetMaps(maps);
     game.SetInitialMap(maps[1]);
-    cArray<cGUIDT<gcLoadingScreenRecord>> screens;
-    screens.SetSize(2, cGUIDT<gcLoadingScreenRecord>(cGUID(0x200, 9)));
+    cArray<cGUIDT<gcLoadingScreen>> screens;
+    screens.SetSize(2, cGUIDT<gcLoadingScreen>(cGUID(0x200, 9)));
     game.SetLoadingScreens(screens);
     game.SetDefaultLoadingScreen(screens[0]);
-    game.SetGameLoadingScreen(cGUIDT<gcLoadingScreenRecord>(gcGame::kGUID));
+    game.SetGameLoadingScreen(cGUIDT<gcLoadingScreen>(gcGame::kGUID));
     for (int i = 0; i < gcGame::kNumEvents; ++i) {
         gcEvent& event = game.GetEvent(static_cast<gcGame::gcEvents>(i));
         gcDoLog* const log = gcDoLog::New(cMemPool::GetPoolFromPtr(&event), &event);
@@ -585,6 +586,45 @@ void WriteRegionFileSeeds(const SeedFolder& seeds)
         }
     }
     gcGame::DeleteMap();
+    delete game;
+    gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
+    gcConfiguration::Uninitialize();
+}
+
+// The screen's groups hold objects stored inside its file; its main dialog is one of its own
+// (stored as a reference: dialogs keep files of their own).
+void FillLoadingScreen(gcLoadingScreen& screen)
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(&screen);
+    cGroup* const constants = screen.GetGroup(gcLoadingScreen::kConstants);
+    gcConstant* const constant = gcConstant::New(pool, constants);
+    constants->AddObject(constant, cGUID(0x15, 3), false, true);
+    constant->SetName("Loading Tip");
+    cGroup* const dialogs = screen.GetGroup(gcLoadingScreen::kDialogs);
+    gcUIDialog* const dialog = gcUIDialog::New(pool, dialogs);
+    dialogs->AddObject(dialog, cGUID(0x15, 2), false, true);
+    screen.SetMainDialog(cHandleT<gcUIDialog>(dialog));
+}
+
+void WriteLoadingScreenSeeds(const SeedFolder& seeds)
+{
+    if (gcConfiguration::Create() == nullptr ||
+        !gcGame::GetGamePool().GetAllocator()->AllocPoolMemory(8 * 1024 * 1024, nullptr)) {
+        return;
+    }
+    gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+    gcLoadingScreen* const screen =
+        game != nullptr ? game->CreateLoadingScreen(cGUIDT<gcLoadingScreen>(cGUID(0x15, 1))) : nullptr;
+    if (screen != nullptr) {
+        WriteObjectSeeds(seeds, *screen, false);
+        FillLoadingScreen(*screen);
+        WriteObjectSeeds(seeds, *screen, true);
+        seeds.WriteDataFile("block-v1", [&](cFile& file) {
+            cWriteBlock block(file, 1);
+            screen->cFactory::Write(file);
+            cHandle(screen->GetMainDialog()).Write(block);
+        });
+    }
     delete game;
     gcGame::GetGamePool().GetAllocator()->FreePoolMemory();
     gcConfiguration::Uninitialize();

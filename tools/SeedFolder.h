@@ -83,6 +83,9 @@ void WriteMapFileSeeds(const SeedFolder& seeds);
 // A region's data file and its block alone, empty and filled, and its old blocks of versions
 // 3 to 5 (the same file).
 void WriteRegionFileSeeds(const SeedFolder& seeds);
+// A loading screen's data file and its block alone, empty and filled, and its version-1 block
+// (the same file).
+void WriteLoadingScreenSeeds(const SeedFolder& seeds);
 // The map's save-game state stream, and its lists of dynamically loaded objects (the same
 // file).
 void WriteMapReplicationSeeds(const SeedFolder& seeds);

@@ -2,18 +2,25 @@
 // system's own writers, and loads back what start-up and the game loop read of it: the game
 // configuration (GUID (1, 1) in "Configurations", "cfg") with the defaults but PNG images;
 // the game object (GUID (1, 1) in "Games", "gam"), listing the three maps and naming the
-// front map its "Initial Map"; the empty front map, the play map and the CI map, the play map
-// with its objects and images beside it (sample/SampleMapWriter.h, sample/SampleLayout.h).
+// front map its "Initial Map" and the loading screen its default and its own; the loading
+// screen (GUID (1, 1) in "LoadingScreens", "ls") with its dialog, images and font
+// (sample/SampleLoadingScreenWriter.h); the empty front map, the play map and the CI map, the
+// play map with its objects and images beside it (sample/SampleMapWriter.h,
+// sample/SampleLayout.h).
 //
 // Usage: emSampleData <data folder>. Exits 1 when a file cannot be written or does not load.
 
 #include "sample/SampleFiles.h"
 #include "sample/SampleLayout.h"
+#include "sample/SampleLoadingScreenWriter.h"
 #include "sample/SampleMapWriter.h"
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/settings/gcConfiguration.h"
+#include "gcKernel/ui/gcLoadingScreen.h"
+#include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/ui/gcUITextControl.h"
 
 #include "eRuntime/system/eConfigBase.h"
 
@@ -24,6 +31,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -86,6 +94,40 @@ bool WriteMap(gcGame& game, const MapFile& file)
     return written;
 }
 
+static_assert(sample::kLoadingScreen == gcGame::kGUID, "the game object loads behind its default screen");
+
+// The screen's main dialog holds one control, a text control whose text is the title.
+bool ShowsTitle(const gcLoadingScreen* screen)
+{
+    const gcUIDialog* const dialog = screen != nullptr ? screen->GetMainDialog() : nullptr;
+    const gcUITextControl* const title =
+        dialog != nullptr && dialog->GetNumControls() == 1 ? dynamic_cast<const gcUITextControl*>(dialog->GetControlByIndex(0))
+                                                            : nullptr;
+    const std::u16string text(sample::kTitle, sample::kTitle + std::char_traits<char>::length(sample::kTitle));
+    return title != nullptr && title->GetText() != nullptr && text == title->GetText();
+}
+
+// The loading screen, written into the game's loading pool and read back from its file.
+bool WriteLoadingScreen(gcGame& game)
+{
+    const cGUIDT<gcLoadingScreen> guid(sample::kLoadingScreen);
+    gcLoadingScreen* const screen = game.CreateLoadingScreen(guid);
+    if (screen == nullptr) {
+        return false;
+    }
+    screen->SetName("Loading");
+    sample::SampleLoadingScreenWriter writer(*screen);
+    bool written = writer.AddDialog() && writer.Save();
+    game.DeleteLoadingScreen();
+    const gcLoadingScreen* const loaded = written ? game.LoadLoadingScreen(guid) : nullptr;
+    if (written && !ShowsTitle(loaded)) {
+        cLogError_("emSampleData: the loading screen does not load back with its dialog and title.");
+        written = false;
+    }
+    game.DeleteLoadingScreen();
+    return written;
+}
+
 // The game object start-up loads, listing the maps; its pools take their sizes from the
 // configuration, which is current while it is written.
 bool WriteGame(gcGame& game)
@@ -96,12 +138,19 @@ bool WriteGame(gcGame& game)
     }
     game.SetMaps(maps);
     game.SetInitialMap(cGUIDT<gcMap>(sample::kFrontMap));
+    const cGUIDT<gcLoadingScreen> screen(sample::kLoadingScreen);
+    cArray<cGUIDT<gcLoadingScreen>> screens;
+    screens.SetSize(1, screen);
+    game.SetLoadingScreens(screens);
+    game.SetDefaultLoadingScreen(screen);
+    game.SetGameLoadingScreen(screen);
     if (!sample::SaveObject(game)) {
         return false;
     }
     gcGame::DeleteGame();
     gcGame* const loaded = gcGame::Create();
-    if (loaded == nullptr || !loaded->Load() || loaded->GetInitialMap() != cGUIDT<gcMap>(sample::kFrontMap)) {
+    if (loaded == nullptr || !loaded->Load() || loaded->GetInitialMap() != cGUIDT<gcMap>(sample::kFrontMap) ||
+        loaded->GetDefaultLoadingScreen() != screen) {
         cLogError_("emSampleData: the game object [Games/%08X%08X.gam] does not load back.", gcGame::kGUID.word0,
                    gcGame::kGUID.word1);
         return false;
@@ -112,7 +161,7 @@ bool WriteGame(gcGame& game)
 bool WriteGameAndMaps()
 {
     gcGame* const game = gcGame::Create();
-    bool written = game != nullptr;
+    bool written = game != nullptr && WriteLoadingScreen(*game);
     for (const MapFile& map : kMaps) {
         written = written && WriteMap(*game, map);
     }

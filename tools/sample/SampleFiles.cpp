@@ -1,11 +1,14 @@
 #include "sample/SampleFiles.h"
 
+#include "eRuntime/render/material/eTextureMap.h"
+
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cStr.h"
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace sample {
 
@@ -32,6 +35,35 @@ bool SaveObject(cObject& object)
         return false;
     }
     return true;
+}
+
+void FactoryFiles::Add(cObject* object)
+{
+    if (object->GetType()->IsExternal()) {
+        m_externals.push_back(object);
+    }
+}
+
+void FactoryFiles::AddImage(const eTextureMap* texture, ImageWriter write)
+{
+    m_images.push_back({texture, std::move(write)});
+}
+
+bool FactoryFiles::Save(cObject& factory) const
+{
+    for (const Image& image : m_images) {
+        const cFilename path = image.texture->GetFilename();
+        if (!MakeFolderOf(path.Get()) || !image.write(path.Get())) {
+            cLogError_("emSampleData: the image [%s] cannot be written.", path.Get());
+            return false;
+        }
+    }
+    for (cObject* object : m_externals) {
+        if (!SaveObject(*object)) {
+            return false;
+        }
+    }
+    return SaveObject(factory);
 }
 
 } // namespace sample

@@ -47,6 +47,8 @@ float Brightness(Image image, int x, int y)
     }
     case Image::kSky: // darker overhead, lighter towards the horizon
         return 0.8f + 0.35f * static_cast<float>(y) / static_cast<float>(kSide - 1);
+    case Image::kLoading: // dark above, glowing towards the bottom, with sparks
+        return 0.3f + 0.6f * static_cast<float>(y) / static_cast<float>(kSide - 1) + 0.04f * Noise(x, y);
     }
     return 1.0f;
 }
@@ -62,6 +64,8 @@ uint32_t BaseColour(Image image)
         return kCrateColour;
     case Image::kSky:
         return kSkyColour;
+    case Image::kLoading:
+        return kLoadingColour;
     }
     return 0;
 }

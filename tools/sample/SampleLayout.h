@@ -1,8 +1,8 @@
 #pragma once
 
 // The sample data's fixed facts, in one place: the GUID of every object the sample-data tool
-// writes, the play map's layout and the base colours of its images, and the frames the CI
-// map runs. The tool builds from them; the CI map's test checks the game's frame against
+// writes, the play map's layout, the loading screen's title, the base colours of the images,
+// and the frames the CI map runs. The tool builds from them; the CI map's test checks the game's frame against
 // them. The layout is made for the default camera of a viewport, which stands at the world's
 // origin looking along +y with +z up (there are no camera modes yet).
 
@@ -49,7 +49,25 @@ inline constexpr cGUID kStartPoint {0x10C, 1};
 // The CI map's own.
 inline constexpr cGUID kFrameCount {0x10D, 1};
 inline constexpr cGUID kQuitTimer {0x10E, 1};
+// The loading screen's.
+inline constexpr cGUID kLoadingTexture {0x110, 1};
+inline constexpr cGUID kTitleFontTexture {0x110, 2};
+inline constexpr cGUID kLoadingMaterial {0x111, 1};
+inline constexpr cGUID kTitleFontMaterial {0x111, 2};
+inline constexpr cGUID kLoadingSprite {0x112, 1};
+inline constexpr cGUID kTitleFont {0x113, 1};
+inline constexpr cGUID kLoadingDialog {0x114, 1};
+inline constexpr cGUID kTitleStrings {0x115, 1};
 } // namespace guid
+
+// The game's default loading screen, which is also the one the game object loads behind:
+// the game object's own GUID.
+inline constexpr cGUID kLoadingScreen {1, 1};
+// Its dialog covers the screen with its background; the title is drawn over it in a font
+// baked from this file at this height.
+inline constexpr const char* kTitle = "QV: Emberlake";
+inline constexpr const char* kTitleFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr float kTitleFontHeight = 40.0f; // pixels
 
 // A point in world space, metres.
 struct Point {
@@ -79,6 +97,7 @@ inline constexpr uint32_t kConcreteColour = 0x969692;
 inline constexpr uint32_t kWoodColour = 0xAA6E3C;
 inline constexpr uint32_t kCrateColour = 0x608240;
 inline constexpr uint32_t kSkyColour = 0x6EA0DC;
+inline constexpr uint32_t kLoadingColour = 0xC8561E; // embers
 
 // The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
 inline constexpr int kCiFrames = 150;

@@ -92,16 +92,9 @@ SampleMapWriter::SampleMapWriter(gcMap& map) : m_map(map), m_pool(cMemPool::GetP
 template <class T>
 T* SampleMapWriter::Add(int group, const cGUID& guid, const char* name)
 {
-    cGroup* const owner = m_map.GetGroup(group);
-    T* const object = owner != nullptr ? T::New(m_pool, owner) : nullptr;
-    if (object == nullptr || !owner->AddObject(object, guid, false, true)) {
-        cLogError_("emSampleData: no room for [%s] in the map.", name);
-        delete object;
-        return nullptr;
-    }
-    object->SetName(name);
-    if (object->GetType()->IsExternal()) {
-        m_externals.push_back(object);
+    T* const object = AddObject<T>(m_map.GetGroup(group), m_pool, guid, name);
+    if (object != nullptr) {
+        m_files.Add(object);
     }
     return object;
 }
@@ -118,7 +111,7 @@ bool SampleMapWriter::AddPlayScene()
             Add<eOnePassModelMtl>(gcMap::kMaterials, material, name)};
         if (made.texture != nullptr && made.material != nullptr) {
             made.material->SetTexture(0, cHandleT<eTexture>(made.texture));
-            m_images.push_back({made.texture, image});
+            m_files.AddImage(made.texture, [image](const char* path) { return WriteImage(image, path); });
         }
         return made;
     };
@@ -265,19 +258,7 @@ void SampleMapWriter::AddLog(gcEvent& event, const char* message, gcExpression* 
 
 bool SampleMapWriter::Save() const
 {
-    for (const ImageFile& image : m_images) {
-        const cFilename path = image.texture->GetFilename();
-        if (!MakeFolderOf(path.Get()) || !WriteImage(image.image, path.Get())) {
-            cLogError_("emSampleData: the image [%s] cannot be written.", path.Get());
-            return false;
-        }
-    }
-    for (cObject* object : m_externals) {
-        if (!SaveObject(*object)) {
-            return false;
-        }
-    }
-    return SaveObject(m_map);
+    return m_files.Save(m_map);
 }
 
 } // namespace sample

@@ -6,20 +6,16 @@
 // every GUID come from SampleLayout.h; the images are written beside the textures. Main
 // thread; the map outlives the writer.
 
+#include "sample/SampleFiles.h"
+
 #include "cFoundation/system/cGUID.h"
 
-#include <vector>
-
 class cMemPool;
-class cObject;
-class eTextureMap;
 class gcEvent;
 class gcExpression;
 class gcMap;
 
 namespace sample {
-
-enum class Image;
 
 class SampleMapWriter {
 public:
@@ -47,16 +43,9 @@ private:
     // A log statement of message, and of number when given, at the end of event's list.
     void AddLog(gcEvent& event, const char* message, gcExpression* number = nullptr) const;
 
-    // A texture map and the image its file names.
-    struct ImageFile {
-        const eTextureMap* texture;
-        Image image;
-    };
-
     gcMap& m_map;
     cMemPool* m_pool;
-    std::vector<cObject*> m_externals; // in the order they were added
-    std::vector<ImageFile> m_images;
+    FactoryFiles m_files;
 };
 
 } // namespace sample

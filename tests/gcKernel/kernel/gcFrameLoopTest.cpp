@@ -6,6 +6,10 @@
 
 #include "gcKernel/debug/gcProfiler.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIDialog.h"
+
+#include "cFoundation/memory/cDynamicMemPool.h"
 
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cClock.h"
@@ -101,4 +105,22 @@ TEST(gcFrameLoopTest, TheLoadingStepGoesOnOnlyWhileItsLoaderRuns)
     gcModalLoopContext idle {&gcBackgroundLoader::Get(), nullptr};
     EXPECT_FALSE(gcLoadingLoopUpdate(idle, cTimeValue()));
     EXPECT_FALSE(gcDialogLoopUpdate(idle, cTimeValue()));
+}
+
+// With its loader idle, the loading step still goes on while a dialog of the full-screen
+// interface pauses the game; one that does not pause holds nothing up.
+TEST(gcFrameLoopTest, TheLoadingStepWaitsForAPausingDialogOfTheFullScreenInterface)
+{
+    cDynamicMemPool pool("gcFrameLoopTest", 1u << 20, 0);
+    gcModalLoopContext idle {&gcBackgroundLoader::Get(), nullptr};
+    for (const bool pauses : {true, false}) {
+        SCOPED_TRACE(pauses);
+        gcUIDialog* const dialog = gcUIDialog::New(&pool, nullptr);
+        dialog->SetFlag(gcUIDialog::kPausesGame, pauses);
+        ASSERT_EQ(gcUI::s_fullscreenUI.OpenDialog(dialog, nullptr, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f), dialog);
+        EXPECT_EQ(gcLoadingLoopUpdate(idle, cTimeValue()), pauses);
+        gcUI::s_fullscreenUI.ActualCloseDialog(dialog, false);
+        EXPECT_FALSE(gcLoadingLoopUpdate(idle, cTimeValue()));
+        delete dialog;
+    }
 }

@@ -46,9 +46,9 @@ cGUIDT<gcMap> Map(unsigned int n)
 {
     return cGUIDT<gcMap>(cGUID(0x4D00 + n, 1));
 }
-cGUIDT<gcLoadingScreenRecord> Screen(unsigned int n)
+cGUIDT<gcLoadingScreen> Screen(unsigned int n)
 {
-    return cGUIDT<gcLoadingScreenRecord>(cGUID(0x5300 + n, 2));
+    return cGUIDT<gcLoadingScreen>(cGUID(0x5300 + n, 2));
 }
 
 template <class T>
@@ -270,7 +270,7 @@ TEST_F(GameTest, EditingAListEmptiesTheValueItNoLongerHolds)
     gcGame& game = NewGame();
     for (const cCase& c : cases) {
         cArray<cGUIDT<gcMap>> maps;
-        cArray<cGUIDT<gcLoadingScreenRecord>> screens;
+        cArray<cGUIDT<gcLoadingScreen>> screens;
         maps.SetSize(int(c.list.size()), {});
         screens.SetSize(int(c.list.size()), {});
         int i = 0;

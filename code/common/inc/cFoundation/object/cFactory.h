@@ -94,6 +94,8 @@ protected:
     bool ReadGroups(cReadBlock& block, cMemPool* pool);
     // Deletes every group and empties its slot.
     void DeleteGroups();
+    // Removes every object of every group: nothing of a file that failed to read stays.
+    void EmptyGroups();
     // The factory's pools take its name.
     void OnNameChanged() override;
 

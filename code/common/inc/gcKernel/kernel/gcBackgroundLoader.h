@@ -13,8 +13,8 @@
 // While a region job runs, the allocators of the map's pool and of the region slot's pool are
 // thread-safe: the main thread keeps allocating in the map's pool.
 //
-// Built so far: the thread, the job fields, Reset, the game-object, map, region and object
-// jobs. Left for later changes: loading screens and streamed cinematics.
+// Built so far: the thread, the job fields, Reset, the game-object, loading-screen, map,
+// region and object jobs. Left for later changes: streamed cinematics.
 
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/kernel/gcObjectLoad.h"
@@ -24,6 +24,7 @@
 
 #include <cstdint>
 
+class gcLoadingScreen;
 class gcMap;
 class gcRegion;
 class gcStreamedCinematic;
@@ -43,12 +44,14 @@ public:
 
     // Clears every job field and result. Main thread, while the thread is idle.
     void Reset();
-    // Loads the game object (gcGame::Get()) behind its loading screen, running the loading
-    // frame loop until the thread is idle; then resets the game's loading and cinematic
-    // pools. The error flag tells whether the load failed (also without a game object).
+    // Loads the game object (gcGame::Get()) behind its loading screen (the one with the
+    // game's GUID, read on this thread first), running the loading frame loop until the
+    // thread is idle; then resets the game's loading and cinematic pools. The error flag
+    // tells whether the load failed (also without a game object).
     void LoadGame();
-    // Loads map behind screen in the same way; the caller takes GetLoadedMap() and clears it.
-    void LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen);
+    // Loads map in the same way behind the screen ChooseLoadingScreen picks, which the
+    // thread reads first; the caller takes GetLoadedMap() and clears it.
+    void LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreen>& screen);
     // Starts the region job for region into the map's slot; the caller polls IsRunning and
     // takes GetLoadedRegion(0). The second form loads up to two regions, each into its slot
     // (an empty GUID or a negative slot loads nothing for that entry).
@@ -102,9 +105,16 @@ protected:
 private:
     gcBackgroundLoader();
 
-    // Starts the thread on the job set, runs the loading loop until it is idle, and resets
-    // the game's loading and cinematic pools.
-    void RunLoadingLoop();
+    // Starts the thread on the job set, opens the main dialog of the current loading screen
+    // (withScreen) on the full-screen interface, runs the loading loop until the thread is
+    // idle and no dialog there pauses the game, and resets the game's loading and cinematic
+    // pools, which takes the dialog off again.
+    void RunLoadingLoop(bool withScreen);
+    // The screen a map loads behind: none while the game's initial cinematic is pending;
+    // else the given one, the game's "Loading Screens" entry at the map's index when that
+    // list matches "Maps" entry for entry, or the game's default.
+    static cGUIDT<gcLoadingScreen> ChooseLoadingScreen(const cGUIDT<gcMap>& map,
+                                                       const cGUIDT<gcLoadingScreen>& screen);
     // The region job, on the thread: each entry's region found in the map or made in its slot
     // and read; a region that does not read is destroyed and sets the error flag.
     void LoadRegions();
@@ -114,7 +124,7 @@ private:
     bool m_bLogged = false; // a streamed cinematic's "loaded in" line was logged
     bool m_bLoadGame = false; // the job: the game object
     cGUIDT<gcMap> m_map; // the job: this map
-    cGUIDT<gcLoadingScreenRecord> m_loadingScreen; // the job: this loading screen
+    cGUIDT<gcLoadingScreen> m_loadingScreen; // the job: this loading screen
     cGUIDT<gcRegion> m_regions[kNumRegions]; // the job: these regions
     cGUIDT<gcStreamedCinematicRecord> m_streamedCinematic; // the job: this cinematic
     gcObjectLoad m_objects[gcObjectLoad::kMaxObjects]; // the job: these objects, into the map

@@ -40,6 +40,8 @@ void gcWaitingLoopUpdate(const gcModalLoopContext& context, cTimeValue dt);
 
 // The waiting steps' body: gcWaitingLoopUpdate. False for a null subject; otherwise whether
 // the wait goes on, as each step's condition says.
-bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // subject: the loader
+// subject: the loader; goes on while it runs or a dialog of the full-screen interface
+// pauses the game.
+bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt);
 bool gcRegionLoadLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // subject: the loader
 bool gcDialogLoopUpdate(gcModalLoopContext& context, cTimeValue dt); // while a dialog is focused

@@ -8,8 +8,7 @@
 // restart loop Run. Main thread only, except that the background loader fills it from its
 // file while the main thread waits (gcBackgroundLoader).
 //
-// Not yet here, for the changes that build what they need: loading screens, cinematics and
-// movies, the fire managers, the interface (the loop only resets and updates the viewports),
+// Not yet here, for the changes that build what they need: cinematics and movies, the fire managers, the interface (the loop only resets and updates the viewports),
 // the interface's and the cinematics' parts of replication, network play beyond the game
 // mode and the network step, and the property groups the editor shows.
 
@@ -144,13 +143,13 @@ public:
 
     // The next map: stores the GUIDs and the regions, and the instance id or, for 0, a
     // random odd one; logged.
-    void SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+    void SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreen>& screen,
                           const cGUIDT<gcRegion>* regions, unsigned int instanceId);
     // The next map with a region set in place of regions, and a random odd instance id.
-    void SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+    void SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreen>& screen,
                                         int regionSetGroup, int regionSet);
     const cGUIDT<gcMap>& GetMapToLoad() const { return m_mapToLoad; }
-    const cGUIDT<gcLoadingScreenRecord>& GetLoadingScreenToLoad() const { return m_loadingScreenToLoad; }
+    const cGUIDT<gcLoadingScreen>& GetLoadingScreenToLoad() const { return m_loadingScreenToLoad; }
     unsigned int GetMapInstanceIdToLoad() const { return m_nMapInstanceIdToLoad; }
     // The regions and the region set the next map starts with; the map's load forgets what
     // it has taken (gcMap::Load).
@@ -170,13 +169,13 @@ public:
     int GetMapIndex(const cGUIDT<gcMap>& map) const;
     const cGUIDT<gcMap>& GetInitialMap() const { return m_initialMap; }
     void SetInitialMap(const cGUIDT<gcMap>& map) { m_initialMap = map; }
-    const cArray<cGUIDT<gcLoadingScreenRecord>>* GetLoadingScreens() const { return &m_loadingScreens; }
-    void SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreenRecord>>& screens);
-    int GetLoadingScreenIndex(const cGUIDT<gcLoadingScreenRecord>& screen) const;
-    const cGUIDT<gcLoadingScreenRecord>& GetDefaultLoadingScreen() const { return m_defaultLoadingScreen; }
-    void SetDefaultLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& screen) { m_defaultLoadingScreen = screen; }
-    const cGUIDT<gcLoadingScreenRecord>& GetGameLoadingScreen() const { return m_gameLoadingScreen; }
-    void SetGameLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& screen) { m_gameLoadingScreen = screen; }
+    const cArray<cGUIDT<gcLoadingScreen>>* GetLoadingScreens() const { return &m_loadingScreens; }
+    void SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreen>>& screens);
+    int GetLoadingScreenIndex(const cGUIDT<gcLoadingScreen>& screen) const;
+    const cGUIDT<gcLoadingScreen>& GetDefaultLoadingScreen() const { return m_defaultLoadingScreen; }
+    void SetDefaultLoadingScreen(const cGUIDT<gcLoadingScreen>& screen) { m_defaultLoadingScreen = screen; }
+    const cGUIDT<gcLoadingScreen>& GetGameLoadingScreen() const { return m_gameLoadingScreen; }
+    void SetGameLoadingScreen(const cGUIDT<gcLoadingScreen>& screen) { m_gameLoadingScreen = screen; }
 
     // This platform plays no movies: kMovieNotPlayed.
     gcPlayMovie PlayMovie(const char* name, bool, void* cinematic, cHandle, float) const;
@@ -184,8 +183,10 @@ public:
     void SetInitialCinematicPending(bool pending);
     bool IsPlayingInitialCinematic() const { return (m_nFlags & kFlag_InitialCinematicPending) != 0; }
 
-    // The pools the loading screen and cinematics share: the loading side enabled, both
-    // cinematic buffers disabled. Returns the "Loading/Cinematic" pool.
+    // The pools the loading screen and cinematics share: the full-screen interface lets go of
+    // the dialogs in "Loading/Cinematic", the current loading screen is deleted, the loading
+    // side enabled and emptied, both cinematic buffers disabled. Returns the
+    // "Loading/Cinematic" pool.
     cMemPool* ResetLoadingCinematicPools();
     cDynamicMemPool& GetMapPool() { return m_mapPool; }
     // The "Map Video" and "Map Audio" pools become pool's companions, as they are of the
@@ -208,7 +209,14 @@ public:
     gcMap* LoadMap(const cGUIDT<gcMap>& map, bool flag);
     // Deletes the current map, if any.
     static void DeleteMap();
-    gcLoadingScreen* LoadLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& screen);
+    // A new loading screen with that GUID in the emptied "Loading/Cinematic" pool, owned by
+    // the game, or by nothing when it is the game's own (the game's GUID); null (logged)
+    // when the pool has no room.
+    gcLoadingScreen* CreateLoadingScreen(const cGUIDT<gcLoadingScreen>& screen);
+    // The current loading screen when it has this GUID; else a new one read from its file (on
+    // the loader thread for a map's screen). Null for an invalid GUID or a screen that does
+    // not load, which is deleted again.
+    gcLoadingScreen* LoadLoadingScreen(const cGUIDT<gcLoadingScreen>& screen);
 
     // The block: the factory, the groups, the lists, the handles, the settings, the events in
     // their stored order, the static effects.
@@ -246,6 +254,7 @@ public:
         ApplyEvent(kOnMapEnded);
         m_settings.OnMapEnded();
     }
+    // Deletes the current loading screen with the pools it lives in.
     void DeleteLoadingScreen() { ResetLoadingCinematicPools(); }
 
     // "Groups": the group names with their indices, in the editor's order.
@@ -274,9 +283,9 @@ private:
     // The change records of Replicate: the update-time scale, the variables, the external
     // variables.
     gcReplicationGroup m_replicationRecords[3];
-    cArray<cGUIDT<gcLoadingScreenRecord>> m_loadingScreens;
-    cGUIDT<gcLoadingScreenRecord> m_gameLoadingScreen;
-    cGUIDT<gcLoadingScreenRecord> m_defaultLoadingScreen;
+    cArray<cGUIDT<gcLoadingScreen>> m_loadingScreens;
+    cGUIDT<gcLoadingScreen> m_gameLoadingScreen;
+    cGUIDT<gcLoadingScreen> m_defaultLoadingScreen;
     uint32_t m_nFlags = 0;
     cGroup* m_pGroups[kNumGroups] = {};
     cArray<cGUIDT<gcMap>> m_maps;
@@ -298,7 +307,7 @@ private:
 
     unsigned int m_nMapInstanceIdToLoad = 0;
     cGUIDT<gcMap> m_mapToLoad;
-    cGUIDT<gcLoadingScreenRecord> m_loadingScreenToLoad;
+    cGUIDT<gcLoadingScreen> m_loadingScreenToLoad;
     gcGameSettings m_settings {this};
 
     static gcGame* s_pGame;

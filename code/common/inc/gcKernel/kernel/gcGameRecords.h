@@ -1,8 +1,8 @@
 #pragma once
 
 // The type records of the classes the game object and the map name that the game library
-// does not build yet: the loading screens and streamed cinematics it loads, and the
-// objects its groups manage (cinematics, dialogs, entity data, fire data). Each is a record
+// does not build yet: the streamed cinematics it loads, and the objects its groups manage
+// (cinematics, entity data, fire data). Each is a record
 // without a factory until its class registers under the id (gcTargetRecord), so a file that
 // stores one makes nothing; the change that builds a class replaces its record here.
 
@@ -13,10 +13,6 @@
 #include "cFoundation/object/cGroup.h"
 #include "cFoundation/object/cNamed.h"
 
-struct gcLoadingScreenRecord : gcTargetRecord<gcLoadingScreenRecord, cFactory> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcLoadingScreen", .friendlyName = "Loading Screen", .id = 399,
-        .dataDirectory = "LoadingScreens", .fileExtension = "ls", .flags = 1};
-};
 struct gcStreamedCinematicRecord : gcTargetRecord<gcStreamedCinematicRecord, cFactory> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcStreamedCinematic", .friendlyName = "StreamedCinematic",
         .id = 363, .dataDirectory = "Cinematics", .fileExtension = "cin", .flags = 1};

@@ -168,7 +168,7 @@ public:
     // Loads the map behind the loading screen on the loader thread and takes it from the
     // loader; the map leaves its initial load and gets instanceId. Null for an invalid GUID
     // (the loader is not started) or a load that failed.
-    static gcMap* LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+    static gcMap* LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreen>& screen,
                                  unsigned int instanceId);
     // On the loader thread: reads the map's file and marks what the map references; with
     // loadRegions, then the regions the game asked for (gcGame::SetNextMapToLoad), else the

@@ -88,8 +88,6 @@ protected:
     // Calls visit for every object of every group that holds objects of T's type.
     template <class T, class F>
     void ForEachObject(F visit);
-    // Nothing of a file that failed to read stays placed.
-    void EmptyGroups();
 
 private:
     static constexpr uint32_t kFlag_AddedWorld = 0x1;

@@ -29,7 +29,7 @@
 
 class cListSubscriber;
 class gcGame;
-struct gcLoadingScreenRecord;
+class gcLoadingScreen;
 class gcMap;
 class gcRegion;
 class gcStringValue;
@@ -59,7 +59,7 @@ struct gcSaveGameHeader {
     uint8_t corrupt = 0; // 1 in the listing: the file failed its check; 0 in a capture
     cGUIDT<gcMap> map; // the map that was running
     int32_t timePlayed = 0; // ticks, of player slot 0
-    cGUIDT<gcLoadingScreenRecord> loadingScreen;
+    cGUIDT<gcLoadingScreen> loadingScreen;
     cGUIDT<gcRegion> loadedRegions[kNumRegions];
     cGUIDT<gcRegion> loadingRegions[kNumRegions];
 

@@ -328,6 +328,17 @@ void cFactory::DeleteGroups()
     }
 }
 
+void cFactory::EmptyGroups()
+{
+    int count = 0;
+    cGroup** const groups = GetGroups(&count);
+    for (int i = 0; i < count; ++i) {
+        if (groups[i] != nullptr) {
+            groups[i]->RemoveAll();
+        }
+    }
+}
+
 void cFactory::OnNameChanged()
 {
     const cAutoLock hold(cMemPool::GetLock());

@@ -4,6 +4,8 @@
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
+#include "gcKernel/ui/gcLoadingScreen.h"
+#include "gcKernel/ui/gcUI.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemPool.h"
@@ -118,13 +120,18 @@ void gcBackgroundLoader::StartRegionLoad(const cGUIDT<gcRegion> (&regions)[kNumR
     Start();
 }
 
-void gcBackgroundLoader::RunLoadingLoop()
+void gcBackgroundLoader::RunLoadingLoop(bool withScreen)
 {
     Start();
+    gcLoadingScreen* const screen = withScreen ? gcLoadingScreen::Get() : nullptr;
+    if (gcUIDialog* const dialog = screen != nullptr ? screen->GetMainDialog() : nullptr) {
+        m_pDialog = gcUI::s_fullscreenUI.OpenDialog(dialog, nullptr, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+    }
     gcModalLoopContext context {this, nullptr};
     gcRunFrameLoop(context, &gcLoadingLoopUpdate, 0);
     // A quit request ends the loop early; the job still finishes before anything goes.
     WaitForFinish();
+    // The reset takes the loading dialog off the full-screen interface with its pool.
     if (gcGame* const game = gcGame::Get()) {
         game->ResetLoadingCinematicPools();
     }
@@ -135,18 +142,43 @@ void gcBackgroundLoader::LoadGame()
 {
     Reset();
     m_bLoadGame = true;
-    if (gcGame* const game = gcGame::Get()) {
-        game->LoadLoadingScreen(cGUIDT<gcLoadingScreenRecord>(game->GetGUID()));
-    }
-    RunLoadingLoop();
+    gcGame* const game = gcGame::Get();
+    const bool withScreen =
+        game != nullptr && game->LoadLoadingScreen(cGUIDT<gcLoadingScreen>(game->GetGUID())) != nullptr;
+    RunLoadingLoop(withScreen);
     m_bLoadGame = false;
 }
 
-void gcBackgroundLoader::LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& /*screen*/)
+cGUIDT<gcLoadingScreen> gcBackgroundLoader::ChooseLoadingScreen(const cGUIDT<gcMap>& map,
+                                                                const cGUIDT<gcLoadingScreen>& screen)
+{
+    const gcGame* const game = gcGame::Get();
+    if (game == nullptr || game->IsPlayingInitialCinematic()) {
+        return {};
+    }
+    if (screen.IsValid()) {
+        return screen;
+    }
+    const cArray<cGUIDT<gcLoadingScreen>>& screens = *game->GetLoadingScreens();
+    const int index = game->GetMapIndex(map);
+    if (screens.GetSize() == game->GetMaps()->GetSize() && index >= 0) {
+        return screens[index];
+    }
+    return game->GetDefaultLoadingScreen();
+}
+
+void gcBackgroundLoader::LoadMap(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreen>& screen)
 {
     Reset();
+    const cGUIDT<gcLoadingScreen> chosen = ChooseLoadingScreen(map, screen);
+    if (chosen.IsValid()) {
+        m_loadingScreen = chosen;
+        Start();
+        WaitForFinish();
+        Reset();
+    }
     m_map = map;
-    RunLoadingLoop();
+    RunLoadingLoop(chosen.IsValid());
 }
 
 void gcBackgroundLoader::StartObjectLoad(int count, const gcObjectLoad* list)

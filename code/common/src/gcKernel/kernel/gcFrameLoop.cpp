@@ -7,6 +7,7 @@
 #include "gcKernel/kernel/gcStorefrontLink.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
 
@@ -108,8 +109,8 @@ void gcRunFrameLoop(gcModalLoopContext& context, gcFrameLoopStep step, int /*fla
 
 bool gcLoadingLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
 {
-    // No interface dialog pauses the game yet, so the loading loop waits for the loader alone.
-    return gcRegionLoadLoopUpdate(context, dt);
+    const bool loading = gcRegionLoadLoopUpdate(context, dt);
+    return loading || (context.subject != nullptr && gcUI::s_fullscreenUI.GetPausingDialog() != nullptr);
 }
 
 bool gcRegionLoadLoopUpdate(gcModalLoopContext& context, cTimeValue dt)

@@ -17,6 +17,8 @@
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
+#include "gcKernel/ui/gcLoadingScreen.h"
+#include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -334,7 +336,7 @@ const char* gcGame::GetEventName(int event)
     return event >= 0 && event < kNumEvents ? kEventNames[event] : "???";
 }
 
-void gcGame::SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+void gcGame::SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreen>& screen,
                               const cGUIDT<gcRegion>* regions, unsigned int instanceId)
 {
     cLogInfo_("Game:SetNextMapToLoad[NewInstanceId=%08x, CurrentInstanceId=%08x]", instanceId,
@@ -348,7 +350,7 @@ void gcGame::SetNextMapToLoad(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingSc
 }
 
 void gcGame::SetNextMapToLoadRegionSetIndex(const cGUIDT<gcMap>& map,
-                                            const cGUIDT<gcLoadingScreenRecord>& screen, int regionSetGroup,
+                                            const cGUIDT<gcLoadingScreen>& screen, int regionSetGroup,
                                             int regionSet)
 {
     m_mapToLoad = map;
@@ -373,7 +375,7 @@ int gcGame::GetMapIndex(const cGUIDT<gcMap>& map) const
     return map.IsValid() ? IndexOf(m_maps, map) : -1;
 }
 
-void gcGame::SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreenRecord>>& screens)
+void gcGame::SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreen>>& screens)
 {
     m_loadingScreens = screens;
     if (IndexOf(m_loadingScreens, m_defaultLoadingScreen) < 0) {
@@ -381,7 +383,7 @@ void gcGame::SetLoadingScreens(const cArray<cGUIDT<gcLoadingScreenRecord>>& scre
     }
 }
 
-int gcGame::GetLoadingScreenIndex(const cGUIDT<gcLoadingScreenRecord>& screen) const
+int gcGame::GetLoadingScreenIndex(const cGUIDT<gcLoadingScreen>& screen) const
 {
     return IndexOf(m_loadingScreens, screen);
 }
@@ -398,6 +400,8 @@ void gcGame::SetInitialCinematicPending(bool pending)
 
 cMemPool* gcGame::ResetLoadingCinematicPools()
 {
+    gcUI::s_fullscreenUI.OnMemPoolReset(&m_loadingPool, 0); // before its dialogs go
+    delete gcLoadingScreen::Get();
     for (cStaticMemPool* pool : {&m_loadingPool, &m_loadingVideoPool, &m_loadingAudioPool}) {
         pool->GetAllocator()->Reset();
         pool->GetAllocator()->Enable(true);
@@ -464,9 +468,35 @@ void gcGame::DeleteMap()
     delete gcMap::Get();
 }
 
-gcLoadingScreen* gcGame::LoadLoadingScreen(const cGUIDT<gcLoadingScreenRecord>& /*screen*/)
+gcLoadingScreen* gcGame::CreateLoadingScreen(const cGUIDT<gcLoadingScreen>& screen)
 {
-    return nullptr;
+    cMemPool* const pool = ResetLoadingCinematicPools();
+    gcLoadingScreen* const created = gcLoadingScreen::New(pool, screen == GetGUID() ? nullptr : this);
+    if (created == nullptr) {
+        cLogError_("gcGame: no memory for the loading screen.");
+        return nullptr;
+    }
+    created->SetGUID(screen);
+    return created;
+}
+
+gcLoadingScreen* gcGame::LoadLoadingScreen(const cGUIDT<gcLoadingScreen>& screen)
+{
+    if (!screen.IsValid()) {
+        return nullptr;
+    }
+    gcLoadingScreen* const current = gcLoadingScreen::Get();
+    if (current != nullptr && current->GetGUID() == screen) {
+        return current;
+    }
+    gcLoadingScreen* const created = CreateLoadingScreen(screen);
+    if (created == nullptr || !created->Load()) {
+        char text[cGUID::kTextLength + 1];
+        cLogError_("gcGame: loading screen [%s] is missing or does not read.", screen.GetText(text));
+        DeleteLoadingScreen();
+        return nullptr;
+    }
+    return created;
 }
 
 void gcGame::Write(cFile& file) const

@@ -359,7 +359,7 @@ bool gcMap::IsMapLoaded(bool initialOnly)
     return !initialOnly || (game != nullptr && map->GetGUID() == game->GetInitialMap());
 }
 
-gcMap* gcMap::LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreenRecord>& screen,
+gcMap* gcMap::LoadBackground(const cGUIDT<gcMap>& map, const cGUIDT<gcLoadingScreen>& screen,
                              unsigned int instanceId)
 {
     if (!map.IsValid()) {

@@ -130,17 +130,6 @@ bool gcRegionBase::ReadFields(cReadBlock& block)
     return mainRecords.Read(block);
 }
 
-void gcRegionBase::EmptyGroups()
-{
-    int count = 0;
-    cGroup** const groups = GetGroups(&count);
-    for (int i = 0; i < count; ++i) {
-        if (groups[i] != nullptr) {
-            groups[i]->RemoveAll();
-        }
-    }
-}
-
 void gcRegionBase::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                                    unsigned int flags)
 {

@@ -1,0 +1,174 @@
+#include "gcKernel/ui/gcLoadingScreen.h"
+
+#include "gcKernel/kernel/gcGameRecords.h"
+#include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/script/gcConstant.h"
+#include "gcKernel/script/gcEnumerationGroup.h"
+#include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
+#include "gcKernel/ui/gcUIDialog.h"
+
+#include "eRuntime/anim/eAnimation.h"
+#include "eRuntime/collision/eSurface.h"
+#include "eRuntime/collision/eSurfaceGroups.h"
+#include "eRuntime/collision/eSurfaceSet.h"
+#include "eRuntime/geom/eGeomTemplate.h"
+#include "eRuntime/geom/eGeomTemplateGroup.h"
+#include "eRuntime/geom/eMesh.h"
+#include "eRuntime/geom/eMeshGroup.h"
+#include "eRuntime/model/eSkin.h"
+#include "eRuntime/model/eSkinGroup.h"
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/eFont.h"
+#include "eRuntime/render/eSprite.h"
+#include "eRuntime/render/material/eHandles.h"
+#include "eRuntime/render/material/eMaterial.h"
+#include "eRuntime/render/material/eMaterialSet.h"
+#include "eRuntime/render/material/eTexture.h"
+#include "eRuntime/sound/eSoundData.h"
+#include "eRuntime/sound/eSoundDataGroup.h"
+
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cPropertyGroup.h"
+
+template class cReflected<gcLoadingScreen, cFactory>;
+
+gcLoadingScreen* gcLoadingScreen::s_pLoadingScreen = nullptr;
+
+namespace {
+
+constexpr gcPendingGroup::gcSlot kGroupSlots[gcLoadingScreen::kNumGroups] = {
+    {&eTextureGroup::Type, &eTexture::Type},
+    {&eMaterialGroup::Type, &eMaterial::Type},
+    {&eSpriteGroup::Type, &eSprite::Type},
+    {&gcUIDialogGroup::Type, &gcUIDialog::Type},
+    {&gcFunctionGroup::Type, &gcFunction::Type},
+    {&gcStringTableGroup::Type, &gcStringTable::Type},
+    {&eSoundDataGroup::Type, &eSoundData::Type},
+    {&eFontGroup::Type, &eFont::Type},
+    {&eAnimationGroup::Type, &eAnimation::Type},
+    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&eMaterialSetGroup::Type, &eMaterialSet::Type},
+    {&eMeshGroup::Type, &eMesh::Type},
+    {&eSurfaceGroup::Type, &eSurface::Type},
+    {&eSurfaceSetGroup::Type, &eSurfaceSet::Type},
+    {&eSkinGroup::Type, &eSkin::Type},
+    {&gcConstantGroup::Type, &gcConstant::Type},
+    {&gcEnumerationGroup::Type, &gcEnumeration::Type},
+    {&gcStateMachineGroup::Type, &gcStateMachine::Type},
+    {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
+    {&gcEntityTemplateGroupRecord::Type, &gcEntityTemplateRecord::Type},
+    {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
+    {&gcFlammableMaterialGroupRecord::Type, &gcFlammableMaterialRecord::Type},
+    {&gcFlameTemplateGroupRecord::Type, &gcFlameTemplateRecord::Type},
+};
+
+// The video pool pool names, null when it names none.
+cMemPool* VideoPoolOf(const cMemPool& pool)
+{
+    void* video = nullptr;
+    return pool.GetValue(eVideo::GetVideoPoolId(), &video) ? static_cast<cMemPool*>(video) : nullptr;
+}
+
+} // namespace
+
+gcLoadingScreen::gcLoadingScreen(cBase* owner) : cReflected(owner)
+{
+    s_pLoadingScreen = this;
+    SetPoolFactory(nullptr, this);
+    gcPendingGroup::CreateAll(this, kGroupSlots, m_pGroups);
+}
+
+gcLoadingScreen::~gcLoadingScreen()
+{
+    DeleteGroups();
+    SetPoolFactory(this, nullptr);
+    s_pLoadingScreen = nullptr;
+}
+
+// Constructing takes the pools over whatever factory they had; deleting gives up only
+// what is still this screen's, so no pool keeps a factory that is gone.
+void gcLoadingScreen::SetPoolFactory(cFactory* from, cFactory* to)
+{
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    if (pool == nullptr) {
+        return;
+    }
+    for (cMemPool* each : {pool, VideoPoolOf(*pool)}) {
+        if (each != nullptr && (from == nullptr || each->GetFactory() == from)) {
+            each->SetFactory(to);
+        }
+    }
+}
+
+cGroup** gcLoadingScreen::GetGroups(int* count)
+{
+    *count = kNumGroups;
+    return m_pGroups;
+}
+
+gcUIDialog* gcLoadingScreen::GetMainDialog() const
+{
+    return m_mainDialog.Get();
+}
+
+const cPropertyGroup* gcLoadingScreen::Properties()
+{
+    static const cPropertyTable s_general("General", cFactory::Properties(), {
+        cPropertyDesc::Field<&gcLoadingScreen::m_mainDialog>(cPropertyKind_FirstReference, "Main Dialog",
+            "Dialog shown when the loading screen is used")
+            .Accepts(gcUIDialog::Type()),
+        cPropertyDesc::Accessors<nullptr, &gcLoadingScreen::GetGroup>(cPropertyKind_SubObject, "Groups", "")
+            .Enum(cGetEnum(gcGroups()))
+            .Accepts(cGroup::Type()),
+    });
+    return &s_general;
+}
+
+void gcLoadingScreen::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        WriteGroups(block);
+        m_mainDialog.Write(block);
+    });
+}
+
+bool gcLoadingScreen::Read(cFile& file, cMemPool* pool)
+{
+    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        return (block.GetVersion() < 2 || ReadGroups(block, pool)) && m_mainDialog.ReadHeldBy(block, this);
+    });
+    if (!read) {
+        EmptyGroups();
+        m_mainDialog.Empty();
+    }
+    return read;
+}
+
+void gcLoadingScreen::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                                      unsigned int flags)
+{
+    cFactory::VisitReferences(mask, referrer, visit, context, flags);
+    cObject::VisitReferenced(m_mainDialog.Get(), mask, this, visit, context, flags);
+}
+
+const cEnum* cGetEnum(gcLoadingScreen::gcGroups)
+{
+    using L = gcLoadingScreen;
+    static const cEnumTable s_table("Groups", {
+        {"Textures", L::kTextures}, {"Materials", L::kMaterials}, {"Sprites", L::kSprites},
+        {"Dialogs", L::kDialogs}, {"Functions", L::kFunctions}, {"String Tables", L::kStringTables},
+        {"Sounds", L::kSounds}, {"Fonts", L::kFonts}, {"Animations", L::kAnimations},
+        {"Custom Animations", L::kCustomAnimations}, {"Material Sets", L::kMaterialSets}, {"Meshes", L::kMeshes},
+        {"Surfaces", L::kSurfaces}, {"Surface Sets", L::kSurfaceSets}, {"Skins", L::kSkins},
+        {"Constants", L::kConstants}, {"Enumeration", L::kEnumerations}, {"State Machines", L::kStateMachines},
+        {"Geom Templates", L::kGeomTemplates}, {"Entity Templates", L::kEntityTemplates},
+    });
+    return &s_table;
+}
