@@ -45,17 +45,6 @@ namespace {
 
 bool IsSlot(int slot) { return slot >= 0 && slot < gcUIControl::kNumSprites; }
 
-float WrapRoll(float degrees)
-{
-    if (degrees > 180.0f) {
-        return degrees - 360.0f;
-    }
-    if (degrees < -180.0f) {
-        return degrees + 360.0f;
-    }
-    return degrees;
-}
-
 } // namespace
 
 void gcUIControl::ControlResHandler::OnResChange(float factor) { m_control.ApplyResolution(factor); }
