@@ -1879,6 +1879,7 @@ int main(int argc, char** argv)
     WriteWidgetSeeds(SeedFolder(root, "widgetBlocks"));
     WriteDialogSeeds(SeedFolder(root, "dialogBlocks"));
     WriteDialogStreamSeeds(SeedFolder(root, "dialogStream"));
+    WriteInterfaceStreamSeeds(SeedFolder(root, "uiStream"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));

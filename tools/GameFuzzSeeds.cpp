@@ -2,9 +2,10 @@
 // configuration's own file as start-up loads it and its parts as blocks in a row, and the
 // offline storefront's account file, the game object's, the map's and a region's files, empty
 // and filled, and a region's old blocks; the viewport's and the interface's blocks; the widget
-// base's, the widget group's, the controls' and the dialog's blocks; the room and static
-// instances; the profile files, a profile's options and captures of the running game; the
-// map's save-game state and its lists of dynamically loaded objects.
+// base's, the widget group's, the controls' and the dialog's blocks, an interface's stream
+// of its open dialogs; the room and static instances; the profile files, a profile's options
+// and captures of the running game; the map's save-game state and its lists of dynamically
+// loaded objects.
 
 #include "SeedFolder.h"
 
@@ -367,6 +368,31 @@ void WriteDialogStreamSeeds(const SeedFolder& seeds)
     seeds.Write("plain-set-plain", bytes);
     delete set;
     delete plain;
+}
+
+void WriteInterfaceStreamSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("fuzz seeds interface streams", 256 * 1024, 0);
+    const fuzz::StreamDialogs dialogs(&pool);
+    dialogs.Get(1)->SetFlag(gcUIDialog::kHidden, true);
+    dialogs.Get(2)->SetFlag(gcUIDialog::kNoFocus, true);
+    dialogs.Get(3)->SetParam(0, 2.5f);
+    dialogs.Get(3)->SetReturnCode(-1.0f);
+    gcUI ui(nullptr);
+    const auto write = [&](const char* name, int count) {
+        for (int i = 0; i < count; ++i) {
+            ui.OpenDialog(dialogs.Get(i), nullptr, {}, {}, 0.0f, 0.0f, 0.0f);
+        }
+        std::string bytes(1024, '\0');
+        cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+        ui.Write(out);
+        bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
+        seeds.Write(name, bytes);
+        ui.CloseAllDialogs();
+    };
+    write("none", 0);
+    write("hiddenLeftOut", 2);
+    write("all", fuzz::StreamDialogs::kCount);
 }
 
 void WriteRoomInstanceSeeds(const SeedFolder& seeds)

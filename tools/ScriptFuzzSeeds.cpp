@@ -49,6 +49,7 @@
 #include "gcKernel/script/ref/gcDesiredTimer.h"
 #include "gcKernel/script/ref/gcDesiredTrigger.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
+#include "gcKernel/script/ref/gcDesiredUIWidget.h"
 #include "gcKernel/value/gcEventString.h"
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
@@ -472,6 +473,34 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     entities->GetExpressions().AddExpression(ifTemplate);
     seeds.Write("entityReferences", WrittenFile([&](cFile& file) { entities->Write(file); }));
     delete entities;
+
+    // Interface comparisons: the live dialog's widget with the dialog, the focused control
+    // with a temporary, the widget under the mouse with the widget's slot under another tag.
+    using WH = gcDesiredUIWidgetHelper;
+    const cSubHandleT<gcUIWidget> play = data.play->GetHandle();
+    const auto widget = [&](const WH& rule) {
+        gcDesiredUIWidget* const reference = gcDesiredUIWidget::New(&pool, nullptr);
+        reference->SetHelper(rule);
+        return reference;
+    };
+    gcDesiredUIDialog* const menu = gcDesiredUIDialog::New(&pool, nullptr);
+    menu->SetHelper(gcDesiredUIDialogHelper(cHandleT<gcUIDialog>(data.dialog)));
+    gcDesiredObject* const pairs[][2] = {
+        {widget(WH(data.dialog, play)), menu},
+        {widget(WH(WH::kFocusedControl)), widget(WH(WH::kTempObject3))},
+        {widget(WH(WH::kMouseOverControl)), widget(WH(data.dialog, cSubHandleT<gcUIWidget>(play.GetValue() ^ 0x20000u)))},
+    };
+    gcEvent* const interface = gcEvent::New(&pool, nullptr);
+    for (gcDesiredObject* const* pair : pairs) {
+        gcValObjectCompare* const compare = gcValObjectCompare::New(&pool, nullptr);
+        compare->SetCompareA(pair[0]);
+        compare->SetCompareB(pair[1]);
+        gcDoEvaluation* const ifSame = gcDoEvaluation::New(&pool, interface);
+        ifSame->SetChild(0, compare);
+        interface->GetExpressions().AddExpression(ifSame);
+    }
+    seeds.Write("interfaceReferences", WrittenFile([&](cFile& file) { interface->Write(file); }));
+    delete interface;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -73,6 +73,9 @@ void WriteWidgetSeeds(const SeedFolder& seeds);
 void WriteDialogSeeds(const SeedFolder& seeds);
 // Dialogs in the interface's stream, a plain one and one with its state set, in a row.
 void WriteDialogStreamSeeds(const SeedFolder& seeds);
+// An interface's stream of its open dialogs: none, some with a hidden one left out, and the
+// whole set (the same file).
+void WriteInterfaceStreamSeeds(const SeedFolder& seeds);
 // Room and static instances and their groups (tools/GameFuzzSeeds.cpp).
 void WriteRoomInstanceSeeds(const SeedFolder& seeds);
 // A map's data file and its block alone, empty and filled (tools/GameFuzzSeeds.cpp).

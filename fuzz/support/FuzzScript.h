@@ -1,8 +1,9 @@
 #pragma once
 
 // What the script targets and their seed writer share. ScriptData: the script data that the
-// seeds' scripts name (a function, a variable, a constant, an external variable and a state
-// machine with one function and one state, under fixed GUIDs and ids), live in groups of a pool of its own as data
+// seeds' scripts name (a function, a variable, a constant, an external variable, a state
+// machine with one function and one state, and a dialog with one widget, under fixed GUIDs
+// and ids), live in groups of a pool of its own as data
 // loaded from files of its own would be, so that the targets' reads find what the seeds
 // reference. InspectEvent: what the targets ask of an event that read: its text, the text of
 // each expression with its operands, the line-number search, the reachability walk, the
@@ -16,6 +17,7 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcText.h"
 #include "gcKernel/script/gcVariable.h"
+#include "gcKernel/ui/gcUIDialog.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 
@@ -36,10 +38,13 @@ public:
         watch->SetName("Watch");
         watch->SetHandle(cSubHandleT<gcState>(0x5EEF0000u)); // index 0, its slot
         machine->AddState(watch);
+        play = dialog->GetControl(dialog->CreateControl(gcUIWidgetGroup::Type()));
+        play->SetName("Play");
+        play->SetHandle(cSubHandleT<gcUIWidget>(0x5EED0000u)); // index 0, its slot
     }
     ~ScriptData()
     {
-        for (cGroup* const group : std::initializer_list<cGroup*> {m_functions, m_variables, m_constants, m_externalVariables, m_machines}) {
+        for (cGroup* const group : std::initializer_list<cGroup*> {m_functions, m_variables, m_constants, m_externalVariables, m_machines, m_dialogs}) {
             delete group;
         }
     }
@@ -62,6 +67,7 @@ private:
     gcConstantGroup* m_constants = gcConstantGroup::New(&m_pool, nullptr);
     gcExternalVariableGroup* m_externalVariables = gcExternalVariableGroup::New(&m_pool, nullptr);
     gcStateMachineGroup* m_machines = gcStateMachineGroup::New(&m_pool, nullptr);
+    gcUIDialogGroup* m_dialogs = gcUIDialogGroup::New(&m_pool, nullptr);
 
 public:
     gcFunction* const function = Add<gcFunctionGroup, gcFunction>(m_functions, "Heal", 1);
@@ -69,8 +75,10 @@ public:
     gcConstant* const constant = Add<gcConstantGroup, gcConstant>(m_constants, "MaxHealth", 3);
     gcExternalVariable* const externalVariable = Add<gcExternalVariableGroup, gcExternalVariable>(m_externalVariables, "Score", 4);
     gcStateMachine* const machine = Add<gcStateMachineGroup, gcStateMachine>(m_machines, "Guard", 5);
+    gcUIDialog* const dialog = Add<gcUIDialogGroup, gcUIDialog>(m_dialogs, "Menu", 6);
     gcStateFunction* alert = nullptr;
     gcState* watch = nullptr;
+    gcUIWidget* play = nullptr; // the dialog's widget
 };
 
 inline void InspectEvent(gcEvent& event, cMemPool* pool)

@@ -15,6 +15,7 @@
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cObject.h"
 
+#include <string>
 #include <vector>
 
 // A relationship of the tests: the object it was given, when it is of the type asked for.
@@ -41,6 +42,16 @@ bool StreamInto(const T& from, T& into)
     from.Write(out);
     cInStream in(buffer, out.NumBytesWritten());
     return into.Read(in);
+}
+
+// The text of a rule or a reference, GetText(gcText&) on a line of its own.
+template <class T>
+std::string RuleText(const T& rule)
+{
+    char line[gcText::kLineSize] = "";
+    gcText text(line);
+    rule.GetText(text);
+    return line;
 }
 
 class ScriptDataTest : public ScriptTest {

@@ -75,6 +75,7 @@
 #include "gcKernel/script/ref/gcDesiredSprite.h"
 #include "gcKernel/script/ref/gcDesiredStringTable.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
+#include "gcKernel/script/ref/gcDesiredUIWidget.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/ref/gcDesiredTimer.h"
@@ -692,6 +693,15 @@ template <>
 struct tSample<gcDesiredStringTable> : tReferenceSample<gcDesiredStringTable, gcDesiredObjectHelper::kIterator> {};
 template <>
 struct tSample<gcDesiredUIDialog> : tReferenceSample<gcDesiredUIDialog, gcDesiredObjectHelper::kTempObject1> {};
+template <>
+struct tSample<gcDesiredUIWidget> {
+    static gcDesiredUIWidget* Make(cMemPool* pool)
+    {
+        gcDesiredUIWidget* const reference = gcDesiredUIWidget::New(pool, nullptr);
+        reference->SetHelper(gcDesiredUIWidgetHelper(gcDesiredUIWidgetHelper::kFocusedControl));
+        return reference;
+    }
+};
 
 template <>
 struct tSample<gcDesiredEntityTemplate> {

@@ -76,6 +76,7 @@
 #include "gcKernel/script/ref/gcDesiredSprite.h"
 #include "gcKernel/script/ref/gcDesiredStringTable.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
+#include "gcKernel/script/ref/gcDesiredUIWidget.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/ref/gcDesiredTimer.h"
@@ -189,6 +190,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDesiredSprite::Type(), 366, "gcDesiredSprite", "Desired Sprite", 300, false, 0},
         {gcDesiredStringTable::Type(), 464, "gcDesiredStringTable", "Desired StringTable", 300, false, 0},
         {gcDesiredUIDialog::Type(), 365, "gcDesiredUIDialog", "Desired UIDialog", 300, false, 0},
+        {gcDesiredUIWidget::Type(), 489, "gcDesiredUIWidget", "Desired UIWidget", 300, false, 0},
         {gcDesiredEnumerationEntry::Type(), 421, "gcDesiredEnumerationEntry", "Desired Enumeration Entry", 1, false, 0},
         {gcDoConsoleOp::Type(), 479, "gcDoConsoleOp", "ConsoleOp", 107, false, 0},
         {gcTimer::Type(), 221, "gcTimer", "Timer", 3, false, 4, "Timers", "tim"},

@@ -8,6 +8,8 @@
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 #include "gcKernel/script/gcVariable.h"
+#include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/effect/eWeatherSystem.h"
@@ -18,6 +20,7 @@
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -428,6 +431,36 @@ TEST_F(MapTest, TheUpdateEndsTheLoopOnceExitingAndUnpausesWithoutADialog)
     map.SetExit();
     EXPECT_FALSE(map.Update(dt));
     EXPECT_FALSE(map.IsPaused());
+}
+
+// A dialog that pauses the game, open on the full-screen interface or on a viewport's,
+// pauses the map until it closes.
+TEST_F(MapTest, APausingDialogOnAnyInterfacePausesTheMap)
+{
+    gcMap& map = NewMap();
+    ASSERT_TRUE(gcViewport::ConstructAll());
+    cDynamicMemPool pool {"dialogs", 1u << 20, 0};
+    gcUIDialog* const dialog = gcUIDialog::New(&pool, nullptr);
+    const cTimeValue dt = eConfigBase::GetUpdateTime();
+    struct Case {
+        gcUI* ui;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {&gcUI::s_fullscreenUI, true},
+        {&gcViewport::Get(gcViewport::kNumViewports - 1)->GetCamera().GetUI(), true},
+        {&gcUI::s_fullscreenUI, false},
+    };
+    for (const Case& c : cases) {
+        dialog->SetFlag(gcUIDialog::kPausesGame, c.pauses);
+        ASSERT_EQ(c.ui->OpenDialog(dialog, nullptr, {}, {}, 0, 0, 0), dialog);
+        map.Update(dt);
+        EXPECT_EQ(map.IsPaused(), c.pauses);
+        gcViewport::CloseAllDialogs();
+        map.Update(dt);
+        EXPECT_FALSE(map.IsPaused());
+    }
+    delete dialog;
 }
 
 TEST_F(MapTest, AFrameMarkedToSkipDrawsNothingAndClearsTheMark)

@@ -7,6 +7,8 @@
 #include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcExternalVariable.h"
 #include "gcKernel/script/gcVariable.h"
+#include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/value/gcValNumber.h"
 
 #include "support/FileSizeLimit.h"
@@ -189,6 +191,42 @@ TEST_F(gcGameSettingsSaveGamesTest, ACaptureCarriesTheGamesAndTheMapsStateAndARe
     EXPECT_EQ(mapVariable->GetValue(), 100.25f);
     EXPECT_EQ(gcConfig::GetUpdateTimeScale(), 0.5f);
     gcConfig::SetUpdateTimeScale(scale);
+}
+
+namespace {
+
+// A dialog as loading its file leaves it: handles in streams find it.
+class tLoadedDialog : public gcUIDialog {
+public:
+    using gcUIDialog::gcUIDialog;
+    void MarkLoaded() { cObject::SetFlag(kFlag_Loaded, true); }
+};
+
+} // namespace
+
+// Asking for a restore closes every dialog; the restore opens again those the capture saw
+// open, with their values.
+TEST_F(gcGameSettingsSaveGamesTest, ARestoreReopensTheDialogsThatWereOpen)
+{
+    cGroup* const dialogs = m_game.GetGroup(gcGame::kDialogs);
+    tLoadedDialog* const dialog = gcUIDialog::New<tLoadedDialog>(Pool(), dialogs);
+    ASSERT_TRUE(dialogs->AddObject(dialog, cGUID(0x7A, 9), false, true));
+    dialog->MarkLoaded();
+    gcUIDialog* const other = gcUIDialog::New(Pool(), nullptr);
+    ASSERT_EQ(gcUI::s_fullscreenUI.OpenDialog(dialog, nullptr, {}, {}, 0, 0, 0), dialog);
+    dialog->SetParam(0, 3.0f);
+    Capture();
+    dialog->SetParam(0, 0.0f);
+    gcUI::s_fullscreenUI.OpenDialog(other, nullptr, {}, {}, 0, 0, 0);
+    m_settings.SaveGameRestore(0);
+    EXPECT_EQ(gcUI::s_fullscreenUI.GetTopIndex(), -1) << "closed at the request";
+    m_settings.HandleSaveGame();
+    EXPECT_EQ(gcUI::s_fullscreenUI.GetTopIndex(), 0);
+    EXPECT_EQ(gcUI::s_fullscreenUI.GetDialog(0), dialog);
+    EXPECT_EQ(dialog->GetParam(0), 3.0f);
+    EXPECT_EQ(other->GetUI(), nullptr);
+    gcUI::s_fullscreenUI.CloseAllDialogs();
+    delete other;
 }
 
 TEST_F(gcGameSettingsSaveGamesTest, RequestsNeedAValidBufferAProfileAndForACaptureARunningMap)

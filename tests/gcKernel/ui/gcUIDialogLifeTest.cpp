@@ -1,17 +1,24 @@
-// A dialog's life on an interface: whether it pauses the game and whether it draws, and its form in the interface's stream
-// with a stream that ends early or holds an opacity that is not a number.
+// A dialog's life on an interface: opening and showing, the events of its actions, its
+// transitions with their timing and their look in the placement, the pointers it drops when
+// their pool goes, whether it pauses the game and whether it draws, and its form in the
+// interface's stream with a stream that ends early or holds an opacity that is not a number.
 
 #include "script/StateMachineTestSupport.h"
 
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcPlayer.h"
+#include "gcKernel/action/gcDoUIShowDialog.h"
+#include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/value/gcValNumber.h"
 
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/view/eRect.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +45,9 @@ protected:
         }
         for (cObject* object : m_loaded) {
             delete object;
+        }
+        for (gcDoUIShowDialog* action : m_actions) {
+            delete action;
         }
         eVideoPlatform::s_nBufferHeight = m_savedHeight;
     }
@@ -69,7 +79,78 @@ protected:
         return object;
     }
 
+    using D = gcUIDialog;
+    using A = gcDoUIShowDialog;
+    using M = gcStateMessages;
+    static constexpr int kSecond = cTimeValue::TICKS_PER_SECOND;
+
+    // The dialog logs message under tag through a handler of its own.
+    void Listen(gcUIDialog* dialog, M::gcSystemMessage message, const char* tag)
+    {
+        gcMessageHandler* const handler = gcMessageHandler::New(&m_pool, nullptr);
+        handler->SetMessage(Sys(message));
+        handler->SetAction(gcMessageHandler::kEvent);
+        handler->GetEvent()->GetExpressions().AddExpression(Step(tag));
+        dialog->GetMessageHandlers().Add(handler);
+    }
+    tStep* Step(const char* tag)
+    {
+        tStep* const step = tStep::New(&m_pool, nullptr);
+        step->tag = tag;
+        return step;
+    }
+
+    static gcValNumber* Seconds(cMemPool* pool, cBase* owner, float seconds)
+    {
+        gcValNumber* const number = gcValNumber::New(pool, owner);
+        number->SetNumber(seconds);
+        return number;
+    }
+    // A show action of pool overriding the dialog's transition with kind for seconds.
+    static gcDoUIShowDialog* Action(cMemPool* pool, D::gcTransition kind, float seconds, uint32_t flags = 0)
+    {
+        gcDoUIShowDialog* const action = gcDoUIShowDialog::New(pool, nullptr);
+        action->SetFlags(flags | A::kOverrideTransition, true);
+        action->SetTransition(kind);
+        action->GetTransitionTimeValue().SetValue(Seconds(pool, action, seconds));
+        return action;
+    }
+    gcDoUIShowDialog* Action(D::gcTransition kind, float seconds, uint32_t flags = 0)
+    {
+        m_actions.push_back(Action(&m_pool, kind, seconds, flags));
+        return m_actions.back();
+    }
+
+    // The dialog's own transition of kind for seconds.
+    gcUIDialog* TransitingDialog(D::gcTransition kind, float seconds)
+    {
+        gcUIDialog* const dialog = Dialog();
+        dialog->SetTransition(kind);
+        dialog->SetTransitionTime(Seconds(&m_pool, dialog, seconds));
+        return dialog;
+    }
+
+    void Open(gcUIDialog* dialog, const gcDoUIShowDialog* action = nullptr)
+    {
+        dialog->SetUI(&m_ui);
+        dialog->OnOpened(action, cHandle(), cHandle(), 1.0f, 2.0f, 3.0f);
+    }
+    // The closing transition, as a close with a transition starts it.
+    static bool StartClosing(gcUIDialog* dialog)
+    {
+        dialog->SetDynamicFlag(D::kClosing, true);
+        return dialog->TransitionStart(1, false);
+    }
+    static void Steps(gcUIDialog* dialog, int steps, cTimeValue dt)
+    {
+        for (int i = 0; i < steps; ++i) {
+            dialog->TransitionUpdate(dt);
+        }
+    }
+
+    gcUI m_ui {nullptr};
     std::vector<gcUIDialog*> m_dialogs;
+    std::vector<gcDoUIShowDialog*> m_actions;
     std::vector<cObject*> m_loaded;
     const int m_savedHeight = eVideoPlatform::s_nBufferHeight;
 };
@@ -233,6 +314,294 @@ TEST_F(gcUIDialogLifeTest, AnOpacityThatIsNotANumberFailsTheStream)
     EXPECT_TRUE(log.Contains("has an opacity that is not a number"));
     EXPECT_EQ(dialog->GetOpacity(), 1.0f);
     EXPECT_TRUE(dialog->GetFlag(gcUIDialog::kPausesGame));
+}
+
+TEST_F(gcUIDialogLifeTest, ADialogWithoutATransitionIsShownAtOnce)
+{
+    gcUIDialog* const dialog = Dialog();
+    dialog->SetFlag(D::kHidden, true);
+    Listen(dialog, M::kUIShown, "shown");
+    Open(dialog);
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_EQ(dialog->GetTransitionPhase(), 0);
+    EXPECT_EQ(dialog->GetTransitionProgress(), 1.0f);
+    EXPECT_TRUE(dialog->GetWidgetGroup().IsInitiallyVisible());
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "shown");
+    EXPECT_EQ(dialog->GetTimeShown(), 0);
+    EXPECT_EQ(dialog->GetParam(2), 3.0f);
+}
+
+TEST_F(gcUIDialogLifeTest, NoParametersKeepsWhatTheDialogHeld)
+{
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        float param;
+    };
+    const Case cases[] = {
+        {"an action with parameters", 0, 1.0f},
+        {"an action with No Parameters", A::kNoParameters, -5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcUIDialog* const dialog = Dialog();
+        dialog->SetParam(0, -5.0f);
+        gcDoUIShowDialog* const action = Action(D::kNoTransition, 0.0f);
+        action->SetFlags(c.flags, true);
+        Open(dialog, action);
+        EXPECT_EQ(dialog->GetParam(0), c.param);
+        EXPECT_EQ(dialog->GetOpenAction(), action);
+    }
+}
+
+// Where the progress stands after a number of steps of a tenth of a second through a one
+// second opening, and when the transition is over.
+TEST_F(gcUIDialogLifeTest, AnOpeningRunsItsCurveAndEndsShown)
+{
+    struct Case {
+        const char* name;
+        D::gcTransition kind;
+        bool dampened;
+        int steps;
+        float progress;
+        bool running;
+    };
+    // The curve spans the time less two steps: 0.8 seconds here.
+    const float almost = 1.0f - 0.00087f;
+    const Case cases[] = {
+        {"linear, halfway", D::kOpacityFade, false, 4, 0.5f, true},
+        {"linear, at the curve's end", D::kScale, false, 8, 1.0f, true},
+        {"linear, over", D::kScale, false, 10, 1.0f, false},
+        {"dampened, a quarter in", D::kOffset, true, 2, 1.0f - std::pow(0.00087f, 0.25f), true},
+        {"dampened, just before its end", D::kOffset, true, 9, almost, true},
+        {"dampened, over", D::kOffset, true, 10, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcUIDialog* const dialog = TransitingDialog(c.kind, 1.0f);
+        dialog->SetFlag(D::kTransitionDampened, c.dampened);
+        Open(dialog);
+        EXPECT_EQ(dialog->GetTransitionPhase(), 1);
+        EXPECT_EQ(dialog->GetActiveTransition(), c.kind);
+        EXPECT_EQ(dialog->GetTransitionProgress(), 0.0f);
+        Steps(dialog, c.steps, kSecond / 10);
+        EXPECT_NEAR(dialog->GetTransitionProgress(), c.progress, 1e-5f);
+        EXPECT_EQ(dialog->GetTransitionPhase() != 0, c.running);
+        EXPECT_TRUE(dialog->IsVisible());
+    }
+}
+
+TEST_F(gcUIDialogLifeTest, AFullscreenFadeKeepsTheDialogHiddenWhileTheScreenDarkens)
+{
+    gcUIDialog* const dialog = TransitingDialog(D::kFullscreenFade, 1.0f);
+    Open(dialog);
+    EXPECT_FALSE(dialog->IsVisible());
+    Steps(dialog, 9, kSecond / 10);
+    EXPECT_FALSE(dialog->IsVisible()) << "still darkening";
+    EXPECT_EQ(dialog->GetTransitionProgress(), 0.0f) << "the fader shows a fade";
+    Steps(dialog, 1, kSecond / 10);
+    EXPECT_TRUE(dialog->IsVisible()) << "the screen clears";
+    EXPECT_EQ(dialog->GetTransitionPhase(), 2);
+    EXPECT_EQ(dialog->GetTransitionProgress(), 1.0f);
+    Steps(dialog, 9, kSecond / 10);
+    EXPECT_EQ(dialog->GetTransitionPhase(), 2);
+    Steps(dialog, 1, kSecond / 10);
+    EXPECT_EQ(dialog->GetTransitionPhase(), 0) << "a second second ends it";
+    EXPECT_TRUE(dialog->IsVisible());
+}
+
+TEST_F(gcUIDialogLifeTest, AClosingThatTurnsBackMidwayTakesOnlyTheTimeLeft)
+{
+    // Steps of a twelfth of a second: the curve (a second less two steps) grows by 0.1 a step.
+    const cTimeValue step = kSecond / 12;
+    gcUIDialog* const dialog = TransitingDialog(D::kOpacityFade, 1.0f);
+    Open(dialog);
+    Steps(dialog, 3, step);
+    ASSERT_NEAR(dialog->GetTransitionProgress(), 0.3f, 1e-5f);
+    ASSERT_TRUE(StartClosing(dialog));
+    EXPECT_FALSE(dialog->GetDynamicFlag(D::kTransitionOpens));
+    Steps(dialog, 3, step);
+    EXPECT_NEAR(dialog->GetTransitionProgress(), 0.0f, 1e-5f);
+    EXPECT_TRUE(dialog->IsClosing()) << "0.3 of a second is not over after 0.25";
+    Steps(dialog, 1, step);
+    EXPECT_FALSE(dialog->IsClosing());
+    EXPECT_EQ(dialog->GetTransitionPhase(), 0);
+    EXPECT_EQ(dialog->GetTransitionProgress(), 0.0f);
+}
+
+TEST_F(gcUIDialogLifeTest, AnActionOverridesTheTransitionUnlessTheDialogForbidsIt)
+{
+    struct Case {
+        const char* name;
+        uint32_t dialogFlags;
+        uint32_t actionFlags;
+        D::gcTransition runs;
+        bool dampened;
+    };
+    const Case cases[] = {
+        {"overridden", 0, A::kDampened, D::kScale, true},
+        {"with No Transition Override", D::kNoTransitionOverride | D::kTransitionDampened, A::kDampened,
+            D::kOpacityFade, true},
+        {"the dialog's own curve", D::kNoTransitionOverride, A::kDampened, D::kOpacityFade, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcUIDialog* const dialog = TransitingDialog(D::kOpacityFade, 2.0f);
+        dialog->SetFlag(static_cast<int>(c.dialogFlags), true);
+        Open(dialog, Action(D::kScale, 1.0f, c.actionFlags));
+        EXPECT_EQ(dialog->GetActiveTransition(), c.runs);
+        EXPECT_EQ(dialog->GetDynamicFlag(D::kTransitionIsDampened), c.dampened);
+    }
+    gcUIDialog* const plain = Dialog();
+    Open(plain, Action(D::kNoTransition, 1.0f));
+    EXPECT_EQ(plain->GetTransitionPhase(), 0) << "an override to none shows at once";
+}
+
+TEST_F(gcUIDialogLifeTest, AnOffsetTransitionMovesThePlacementFromStartToEnd)
+{
+    const eRect rect(0.0f, 0.0f, 1280.0f, 720.0f);
+    gcUIDialog* const still = Dialog();
+    eRect stillFrame;
+    eRect stillContent;
+    still->GetScreenPosAndSize(nullptr, rect, 0, &stillFrame, &stillContent);
+
+    struct Case {
+        const char* name;
+        bool fromAction;
+        int steps;
+        mVec2 moved;
+    };
+    const Case cases[] = {
+        {"the dialog's offsets at the start", false, 0, mVec2(-200.0f, 40.0f)},
+        {"the dialog's offsets halfway", false, 4, mVec2(-100.0f, 20.0f)},
+        {"the action's offsets halfway", true, 4, mVec2(50.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcUIDialog* const dialog = TransitingDialog(D::kOffset, 1.0f);
+        dialog->SetTransitionOffsets(mVec2(-200.0f, 40.0f), mVec2(0.0f, 0.0f));
+        gcDoUIShowDialog* const action = c.fromAction ? Action(D::kOffset, 1.0f) : nullptr;
+        if (action != nullptr) {
+            action->SetOffsets(mVec2(100.0f, 0.0f), mVec2(0.0f, 0.0f));
+        }
+        Open(dialog, action);
+        Steps(dialog, c.steps, kSecond / 10);
+        eRect frame;
+        eRect content;
+        dialog->GetScreenPosAndSize(nullptr, rect, 0, &frame, &content);
+        EXPECT_FLOAT_EQ(frame.x - stillFrame.x, c.moved.x);
+        EXPECT_FLOAT_EQ(frame.y - stillFrame.y, c.moved.y);
+        EXPECT_FLOAT_EQ(content.x - stillContent.x, c.moved.x);
+        EXPECT_FLOAT_EQ(content.y - stillContent.y, c.moved.y);
+    }
+}
+
+TEST_F(gcUIDialogLifeTest, TheActionsEventsRunOnceWhenTheDialogIsShownAndHidden)
+{
+    gcUIDialog* const dialog = Dialog();
+    Listen(dialog, M::kUIShown, "shown");
+    Listen(dialog, M::kUIUnfocused, "unfocused");
+    Listen(dialog, M::kUIHidden, "hidden");
+    gcDoUIShowDialog* const action = Action(D::kNoTransition, 0.0f);
+    action->MakeOnShown()->GetExpressions().AddExpression(Step("on shown"));
+    action->MakeOnHidden()->GetExpressions().AddExpression(Step("on hidden"));
+    Open(dialog, action);
+    std::vector<std::string> log = TakeLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "shown");
+    EXPECT_EQ(log[1], "on shown");
+    EXPECT_EQ(gcUIDialog::s_pCurDialog, nullptr) << "restored after the event";
+
+    dialog->OnShown(true);
+    log = TakeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "on shown"), 0) << "taken by the first show";
+
+    dialog->OnShown(false);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"unfocused", "hidden", "on hidden"}));
+    EXPECT_EQ(dialog->GetOpenAction(), nullptr);
+    dialog->OnShown(false);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"unfocused", "hidden"}));
+}
+
+TEST_F(gcUIDialogLifeTest, APoolThatGoesTakesItsActionsAndEventsFromTheDialog)
+{
+    cDynamicMemPool scripts("Level Scripts", 1u << 16, 0);
+    gcDoUIShowDialog* const action = Action(&scripts, D::kNoTransition, 0.0f);
+    action->MakeOnShown()->GetExpressions().AddExpression(tStep::New(&scripts, nullptr));
+    action->MakeOnHidden()->GetExpressions().AddExpression(tStep::New(&scripts, nullptr));
+    gcUIDialog* const dialog = Dialog();
+    dialog->SetName("Pause");
+    dialog->SetUI(&m_ui);
+    dialog->OnOpened(action, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+    dialog->SetCloseAction(action);
+
+    dialog->OnMemPoolReset(&m_pool, 0);
+    EXPECT_EQ(dialog->GetOpenAction(), action) << "another pool's reset";
+    const LogCapture log;
+    dialog->OnMemPoolReset(&scripts, 0);
+    EXPECT_EQ(dialog->GetOpenAction(), nullptr);
+    EXPECT_EQ(dialog->GetCloseAction(), nullptr);
+    EXPECT_TRUE(log.Contains("MemPool [Level Scripts] containing ShowDialog [Pause] action is being deleted."));
+    EXPECT_TRUE(log.Contains("MemPool [Level Scripts] containing HideDialog [Pause] action is being deleted."));
+    EXPECT_TRUE(log.Contains("MemPool [Level Scripts] containing ShowDialog [Pause] OnHidden is being deleted."));
+    EXPECT_FALSE(log.Contains("OnShown is being deleted")) << "the show took its OnShown";
+    dialog->OnShown(false); // nothing left to run
+    delete action;
+}
+
+TEST_F(gcUIDialogLifeTest, TheUpdateRunsTheTransitionAndCountsTheTimeShown)
+{
+    gcUIDialog* const dialog = TransitingDialog(D::kScale, 1.0f);
+    Open(dialog);
+    dialog->Update(kSecond / 10);
+    EXPECT_GT(dialog->GetTransitionProgress(), 0.0f);
+    EXPECT_EQ(dialog->GetTimeShown(), kSecond / 10);
+    EXPECT_EQ(gcUIDialog::s_pCurDialog, nullptr);
+    EXPECT_EQ(gcUI::GetCurrent(), nullptr);
+    dialog->SetDynamicFlag(D::kClosing, true);
+    dialog->Update(kSecond / 10);
+    EXPECT_EQ(dialog->GetTimeShown(), kSecond / 10) << "a closing dialog runs only its transition";
+}
+
+TEST_F(gcUIDialogLifeTest, TheEditorShowsTheRecordsTheDialogUses)
+{
+    struct Case {
+        const char* group;
+        const char* name;
+        std::function<void(gcUIDialog&)> enable;
+    };
+    const std::vector<Case> cases {
+        {"Layout & Sprites", "Sprites", [](gcUIDialog& d) { d.SetLayout(1, 0); }},
+        {"Layout & Sprites", "3x3 Resizing Sprites", [](gcUIDialog& d) { d.SetFlag(D::kResizable3x3, true); }},
+        {"Backdrop", "Material", [](gcUIDialog& d) { d.SetFlag(D::kEnableBackdrop, true); }},
+        {"Transition", "Transition Time", [](gcUIDialog& d) { d.SetTransition(D::kScale); }},
+        {"Transition", "Material", [](gcUIDialog& d) { d.SetTransition(D::kFullscreenFade); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " " + c.name);
+        const cPropertyGroup* group = gcUIDialog::Properties();
+        while (group != nullptr && std::string(group->GetName()) != c.group) {
+            group = group->GetParent();
+        }
+        ASSERT_NE(group, nullptr);
+        const cPropertyDesc* const record = group->FindProperty(c.name);
+        ASSERT_NE(record, nullptr);
+        gcUIDialog* const dialog = Dialog();
+        dialog->SetFlag(D::kFullScreen, true);
+        EXPECT_FALSE(record->IsApplicable(*dialog));
+        c.enable(*dialog);
+        EXPECT_TRUE(record->IsApplicable(*dialog));
+    }
+
+    // The control frame's switch sizes its list.
+    const cPropertyDesc* const enabled =
+        gcUIDialog::Properties()->FindProperty("3x3 Resizing Sprites Controls Enabled");
+    ASSERT_NE(enabled, nullptr);
+    gcUIDialog* const dialog = Dialog();
+    ASSERT_TRUE(enabled->SetValue(*dialog, true));
+    EXPECT_EQ(dialog->GetControlResizableSprites().GetSize(), 9);
 }
 
 } // namespace

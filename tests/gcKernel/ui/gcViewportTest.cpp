@@ -4,6 +4,7 @@
 // names, copy and stored block.
 
 #include "gcKernel/net/gcNetState.h"
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
 
 #include "support/DataFileTestSupport.h"
@@ -303,6 +304,26 @@ TEST_F(gcViewportTest, TheFullScreenInterfaceWaitsWhileTheFirstCameraIsPaused)
         gcViewport::UpdateAll(1);
         EXPECT_EQ(gcUI::s_fullscreenUI.IsMouseAvailable(), c.available);
         Viewport(0).GetCamera().SetPaused(false);
+    }
+}
+
+TEST_F(gcViewportTest, ClosingAllDialogsEmptiesEveryViewportsInterfaceAndTheFullScreen)
+{
+    cDynamicMemPool pool {"dialogs", 1u << 20, 0};
+    std::vector<gcUIDialog*> dialogs;
+    std::vector<gcUI*> interfaces {&gcUI::s_fullscreenUI};
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        interfaces.push_back(&Viewport(i).GetCamera().GetUI());
+    }
+    for (gcUI* ui : interfaces) {
+        dialogs.push_back(gcUIDialog::New(&pool, nullptr));
+        ASSERT_EQ(ui->OpenDialog(dialogs.back(), nullptr, {}, {}, 0, 0, 0), dialogs.back());
+    }
+    gcViewport::CloseAllDialogs();
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        EXPECT_EQ(interfaces[i]->GetTopIndex(), -1) << i;
+        EXPECT_EQ(dialogs[i]->GetUI(), nullptr) << i;
+        delete dialogs[i];
     }
 }
 

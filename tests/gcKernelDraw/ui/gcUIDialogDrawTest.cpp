@@ -5,40 +5,14 @@
 
 #include "gcKernel/ui/gcUIDialog.h"
 
-#include "eRuntime/render/device/BackBufferTestSupport.h"
-#include "eRuntime/render/material/ImageDeviceTestSupport.h"
-
-#include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/eStandardSpriteMtl.h"
-#include "eRuntime/view/eCamera.h"
-#include "eRuntime/view/eRect.h"
-#include "eRuntime/view/eViewport.h"
-
-#include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/object/cManager.h"
+#include "FlatSpriteTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
-#include <array>
 #include <functional>
 #include <vector>
 
 namespace {
-
-constexpr int kSize = 64;
-constexpr int kTextureSize = 32; // the smallest the device takes
-constexpr float kSpriteSize = 8.0f;
-using tColour = std::array<uint8_t, 3>;
-constexpr tColour kRed {200, 0, 0};
-constexpr tColour kGreen {0, 200, 0};
-constexpr tColour kBlue {0, 0, 200};
-constexpr tColour kGrey {128, 128, 128}; // the cleared back buffer
-
-tColour Colour(uint32_t pixel)
-{
-    return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
-}
 
 // A widget showing one sprite as its content.
 class tSpriteWidget : public gcUIWidget {
@@ -102,59 +76,18 @@ TEST_F(gcUIDialogPlacementTest, AFullScreenFrameCoversTheRectangleAndTheContentK
     EXPECT_EQ(content, m_rect);
 }
 
-class gcUIDialogDrawTest : public ImageDeviceTest {
+class gcUIDialogDrawTest : public FlatSpriteDrawTest {
 protected:
     void SetUp() override
     {
-        ImageDeviceTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        for (int i = 0; i < 3; ++i) {
-            MakeMaterial(i, (const tColour[]) {kRed, kGreen, kBlue}[i]);
-        }
-        const eViewport viewport(0, 0, kSize, kSize);
-        m_camera.SetViewport(&viewport, false);
-        m_camera.MakeOrtho(nullptr);
+        FlatSpriteDrawTest::SetUp();
         m_dialog->SetFlag(gcUIDialog::kNoSafeFrame, true);
     }
     void TearDown() override
     {
         eMaterial::BeginRender();
         delete m_dialog;
-        for (int i = 0; i < 3 && m_textures[i] != nullptr; ++i) {
-            delete m_sprites[i];
-            cManager::Remove(m_materials[i]);
-            delete m_materials[i];
-            cManager::Remove(m_textures[i]);
-            m_textures[i]->PlatformFree();
-            delete m_textures[i];
-        }
-        ImageDeviceTest::TearDown();
-    }
-
-    // Sprite i, 8 pixels square, in one flat colour.
-    void MakeMaterial(int i, const tColour& colour)
-    {
-        std::vector<uint8_t> pixels;
-        for (int p = 0; p < kTextureSize * kTextureSize; ++p) {
-            pixels.insert(pixels.end(), {colour[0], colour[1], colour[2], 255});
-        }
-        const std::string name = "flat" + std::to_string(i);
-        ASSERT_NE(stbi_write_png(ImagePath(name.c_str()).c_str(), kTextureSize, kTextureSize, 4, pixels.data(),
-                      kTextureSize * 4),
-            0);
-        m_textures[i] = eTextureMap::New(&m_pool, nullptr);
-        Load(*m_textures[i], name.c_str());
-        ASSERT_TRUE(cManager::Add(m_textures[i]));
-        m_materials[i] = eStandardSpriteMtl::New(&m_pool, nullptr);
-        ASSERT_TRUE(cManager::Add(m_materials[i]));
-        m_materials[i]->SetTexture(0, m_textures[i]);
-        m_materials[i]->CreateData();
-        m_sprites[i] = eSprite::New(&m_pool, nullptr);
-        m_sprites[i]->SetMaterial(m_materials[i]);
-        m_sprites[i]->SetSize(mVec2(kSpriteSize, kSpriteSize));
-        ASSERT_TRUE(cManager::Add(m_sprites[i]));
+        FlatSpriteDrawTest::TearDown();
     }
 
     // A sprite widget placed last in cell of group (null: the root group) and registered in
@@ -173,28 +106,14 @@ protected:
     {
         m_dialog->GetWidgetGroup().Show(true);
         m_dialog->GetWidgetGroup().HandleShow(false);
-        eRect rect;
-        m_camera.GetOrthoRect(&rect);
-        return DrawIntoBackBuffer([&] {
-            ClearBackBuffer({0.5f, 0.5f, 0.5f, 1});
-            eMaterial::BeginRender();
-            eVideo::SetViewport(nullptr);
+        const eRect rect = Rect();
+        return DrawOverGrey([&] {
             before();
             m_dialog->Draw(m_camera, rect, 0);
             after();
         });
     }
-    // The colour at column x, row y from the top.
-    static tColour At(const std::vector<uint32_t>& pixels, int x, int y)
-    {
-        return Colour(pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)]);
-    }
 
-    cDynamicMemPool m_pool {"gcUIDialogDrawTest", 1u << 20, 0};
-    eTextureMap* m_textures[3] = {};
-    eStandardSpriteMtl* m_materials[3] = {};
-    eSprite* m_sprites[3] = {};
-    eCamera m_camera;
     gcUIDialog* m_dialog = gcUIDialog::New(&m_pool, nullptr);
 };
 

@@ -30,15 +30,6 @@ protected:
         }
     }
 
-    template <class T>
-    static std::string TextOf(const T& rule)
-    {
-        char line[gcText::kLineSize] = "";
-        gcText text(line);
-        rule.GetText(text);
-        return line;
-    }
-
     // A slot naming the first enumeration parameter's entry, set in the frame.
     void SetSlotFromParameter(gcDesiredEntity& reference)
     {
@@ -67,7 +58,7 @@ TEST_F(gcDesiredEntityTest, TheRuleShowsItsPrimaryAndTheStepsItTakes)
         {H(cHandle(notAnEntity)), "[???]"}, // an explicit handle names entities only
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextOf(c.rule), c.text);
+        EXPECT_EQ(RuleText(c.rule), c.text);
     }
     EXPECT_STREQ(H::GetPrimaryText(H::kExplicit), "?");
     EXPECT_STREQ(H::GetRelationshipText(static_cast<H::gcRelationship>(200)), "?");
@@ -76,19 +67,19 @@ TEST_F(gcDesiredEntityTest, TheRuleShowsItsPrimaryAndTheStepsItTakes)
 TEST_F(gcDesiredEntityTest, TheReferenceShowsItsSlotOnlyWithoutARelationshipAndWhenTheSlotIsSet)
 {
     m_reference.SetHelper(H(H::kParticipant2, H::kParent));
-    EXPECT_EQ(TextOf(m_reference), "<Participant2>.Parent") << "an empty slot";
+    EXPECT_EQ(RuleText(m_reference), "<Participant2>.Parent") << "an empty slot";
 
     // An explicit entry whose enumeration does not resolve shows nothing either.
     m_reference.GetRelationshipSlot().SetHelper(E(gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10001u))));
-    EXPECT_EQ(TextOf(m_reference), "<Participant2>.Parent");
+    EXPECT_EQ(RuleText(m_reference), "<Participant2>.Parent");
 
     SetSlotFromParameter(m_reference);
-    const std::string slotted = TextOf(m_reference);
+    const std::string slotted = RuleText(m_reference);
     EXPECT_EQ(slotted.rfind("<Participant2>.Parent[", 0), 0u) << slotted;
     EXPECT_EQ(slotted.back(), ']') << slotted;
 
     m_reference.SetRelationship(tRelationship::New(&m_pool, nullptr));
-    EXPECT_EQ(TextOf(m_reference), "Slot") << "the relationship alone decides";
+    EXPECT_EQ(RuleText(m_reference), "Slot") << "the relationship alone decides";
 }
 
 TEST_F(gcDesiredEntityTest, NoRuleFindsWhatIsNotAnEntityNorAnythingOutsideARunningScript)
@@ -153,8 +144,8 @@ TEST_F(gcDesiredEntityTest, TheReferenceReadsBackWithItsRuleAndSlotAndCodesPastT
         m_reference.SetHelper(rule);
         SetSlotFromParameter(m_reference);
         gcDesiredEntity read(nullptr);
-        ASSERT_TRUE(RoundTrip(m_reference, read)) << TextOf(rule);
-        EXPECT_EQ(read.GetHelper(), rule) << TextOf(rule);
+        ASSERT_TRUE(RoundTrip(m_reference, read)) << RuleText(rule);
+        EXPECT_EQ(read.GetHelper(), rule) << RuleText(rule);
         EXPECT_EQ(read.GetRelationshipSlot().GetHelper(), m_reference.GetRelationshipSlot().GetHelper());
     }
 }
@@ -246,8 +237,8 @@ TEST_F(gcDesiredEntityTest, TheRelationshipSlotIsOfferedUnlessTheRuleIsNothingAt
     };
     for (const auto& c : cases) {
         m_reference.Clear(H::kInitiator);
-        ASSERT_TRUE(entity->SetValue(m_reference, c.rule)) << TextOf(c.rule);
-        EXPECT_EQ(slot->IsApplicable(m_reference), c.offered) << TextOf(c.rule);
+        ASSERT_TRUE(entity->SetValue(m_reference, c.rule)) << RuleText(c.rule);
+        EXPECT_EQ(slot->IsApplicable(m_reference), c.offered) << RuleText(c.rule);
     }
 }
 
@@ -267,8 +258,8 @@ TEST_F(gcDesiredEntityTest, ChoosingARuleDropsTheRelationshipAndNothingAtAllEmpt
         m_reference.SetRelationship(tRelationship::New(&m_pool, nullptr));
         entity->SetValue(m_reference, c.rule);
         entity->NotifyChanged(m_reference);
-        EXPECT_EQ(m_reference.GetRelationship(), nullptr) << TextOf(c.rule);
-        EXPECT_EQ(m_reference.GetRelationshipSlot().IsEmpty(), !c.slotKept) << TextOf(c.rule);
+        EXPECT_EQ(m_reference.GetRelationship(), nullptr) << RuleText(c.rule);
+        EXPECT_EQ(m_reference.GetRelationshipSlot().IsEmpty(), !c.slotKept) << RuleText(c.rule);
     }
 
     // Choosing a relationship turns the primary off and keeps the steps.

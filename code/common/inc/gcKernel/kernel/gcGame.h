@@ -232,8 +232,9 @@ public:
     // The game's run-time state through visitor: in save games the update-time scale, then
     // the values of the game's variables and of its external variables.
     void Replicate(gcReplicationVisitor* visitor);
-    // A save game's capture (visitor writes) or restore (visitor reads) of the game, the map
-    // and the player slots, with no script event running; nothing on a network client.
+    // A save game's capture (visitor writes) or restore (visitor reads) of the game, the
+    // interfaces' spawned dialogs, the map, the player slots and the interfaces' open dialogs,
+    // with no script event running; nothing on a network client.
     void MemCardReplicate(gcReplicationVisitor& visitor);
     // The game's change records start again for connection.
     void ResetNetConnection(int connection);

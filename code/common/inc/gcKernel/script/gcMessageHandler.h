@@ -38,9 +38,10 @@ public:
     bool IsEmpty() const;
 
     // The list form an owner of handlers offers messages through: the first handler of
-    // message that handles it answers, with a copy of params; 0 when none does.
+    // message that handles it answers, with a copy of params; 0 when none does. handled,
+    // when given, tells whether one did.
     static float Send(cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message,
-                      const gcEventParams& params, const gcEventStackData& frame);
+                      const gcEventParams& params, const gcEventStackData& frame, bool* handled = nullptr);
     // Some handler of message has something to run.
     static bool AnyProcesses(const cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message);
 

@@ -33,6 +33,8 @@ inline constexpr cPropertyKind gcPropertyKind_DesiredFireDetector = static_cast<
 inline constexpr cPropertyKind gcPropertyKind_DesiredFireVolume = static_cast<cPropertyKind>(195);
 // The rule of an enumeration-entry reference: an enumeration with one of its entries.
 inline constexpr cPropertyKind gcPropertyKind_DesiredEnumerationEntry = static_cast<cPropertyKind>(141);
+// The rule of a widget reference: a dialog with one of its widgets.
+inline constexpr cPropertyKind gcPropertyKind_DesiredUIWidget = static_cast<cPropertyKind>(142);
 // An enumeration's handle with the id of one of its entries.
 inline constexpr cPropertyKind gcPropertyKind_EnumEntryRef = static_cast<cPropertyKind>(141);
 // Handles to string tables.

@@ -195,6 +195,11 @@ private:
     // Takes the entry at index out; a spawned copy joins the destroy list.
     void RemoveDialog(int index);
     void RemoveFromDestroyList(gcUIDialog* dialog);
+    // Takes dialog off this stack at once, as CloseAllDialogs does: no transition, event,
+    // message or focus change; it forgets its actions and events and its interface.
+    void TakeOff(gcUIDialog* dialog);
+    // Entries 0 to the top index into out; their number.
+    int CopyStack(gcUIDialog* (&out)[kMaxDialogs]) const;
 
     static gcUI* s_pCurUI;
 

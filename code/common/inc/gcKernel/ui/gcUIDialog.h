@@ -7,11 +7,12 @@
 // message handlers. Owns its widgets through the root group and the table. Main thread only.
 //
 // Built ahead of its interface's stack: what lives here is the dialog's data, its control
-// table, its stored form, its messages and its drawing. Opening and closing with their
-// transitions, focus and input, the pointers and spawned copies come with the dialog stack.
+// table, its stored form, its messages, its drawing, its focus and input. Opening and
+// closing with their transitions and spawned copies come with the dialog stack.
 // gcUIDialogGroup: the group of the dialogs of a map, region or loading screen.
 
 #include "gcKernel/script/gcExpression.h"
+#include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 
 #include "eRuntime/system/eResourceGroup.h"
@@ -37,6 +38,8 @@ public:
     static constexpr int kNumParams = 3; // parameters and temporaries each
     static constexpr int kMaxLayout = 8; // background rows or columns
     static constexpr int kMaxControls = 0x10000; // the low half of a handle indexes the table
+    static constexpr int kNumFrameSprites = 9; // of a 3x3 frame
+    static constexpr int kMaxHandlers = 256; // message handlers an editor offers
 
     enum gcUIDialogFlags : uint32_t {
         kRespondToMouseWhenFocused = 0x1,
@@ -122,16 +125,21 @@ public:
 
     // Defaults, an empty root group and table; the handler joins the video platform's list.
     explicit gcUIDialog(cBase* owner);
-    // The handler leaves the list; the widgets go with the root group and the table.
+    // The handler leaves the list; a dialog still open (a template's open copy) is taken off
+    // its interface at once; the widgets go with the root group and the table.
     ~gcUIDialog() override;
     // The object part, the flags, placement, sprites, backdrop and transition, the message
     // handlers and a copy of the root group whose widgets take the source's handles in this
-    // dialog's table. Each dialog keeps its own resolution handler.
+    // dialog's table. Each dialog keeps its own resolution handler. A spawned copy loses
+    // "Spawnable" and sends its messages to the source's handlers, which outlive it.
     gcUIDialog& operator=(const gcUIDialog& source);
 
-    // "General": "Flags", "Max Spawned"; "Layout & Sprites": "Origin", "Offset", "Size",
-    // "Layout Rows", "Layout Columns"; "Backdrop": "Opacity"; "Transition": "Transition",
-    // "Start Offset", "End Offset".
+    // "General": "Flags", "Max Spawned", "Message Handlers"; "Layout & Sprites": "Origin",
+    // "Offset", "Size", "Layout Rows", "Layout Columns", "Sprites" (with a background grid),
+    // "3x3 Resizing Sprites" (with "3x3 Resizable"), "3x3 Resizing Sprites Controls Enabled",
+    // "3x3 Resizing Sprites Controls"; "Backdrop": "Material" (with "Enable Backdrop"),
+    // "Opacity"; "Transition": "Transition", "Transition Time" (with a transition), "Start
+    // Offset", "End Offset", "Material" (with "Fullscreen Fade").
     static const cPropertyGroup* Properties();
 
     // Flags.
@@ -176,6 +184,16 @@ public:
     float GetReturnCode() const { return m_fReturnCode; }
     void SetReturnCode(float code) { m_fReturnCode = code; }
     gcTransition GetTransition() const { return m_transition; }
+    bool HasTransition() const { return m_transition != kNoTransition; }
+    bool HasFadeTransition() const { return m_transition == kFullscreenFade; }
+    // The dialog's own transition: its time in seconds (owned), offsets and fade material.
+    void SetTransitionTime(gcExpression* seconds) { m_transitionTime = seconds; }
+    void SetTransitionOffsets(const mVec2& start, const mVec2& end)
+    {
+        m_startOffset = start;
+        m_endOffset = end;
+    }
+    void SetFadeMaterial(const cHandleT<eSpriteMtl>& material) { m_fadeMaterial = material; }
     // Runs the transition's change rules (the fade material, the time expression).
     void SetTransition(gcTransition transition);
     cSubHandleT<gcUIWidget> GetInitiallyFocusedControl() const { return m_initiallyFocused; }
@@ -194,6 +212,10 @@ public:
     const gcUIWidgetGroup& GetWidgetGroup() const { return m_root; }
     cBaseArrayT<gcMessageHandler>& GetMessageHandlers() { return m_handlers; }
     const cBaseArrayT<gcMessageHandler>& GetMessageHandlers() const { return m_handlers; }
+    // The editor's view of the handlers: handler index (null outside), a new one there, the count.
+    gcMessageHandler* GetMessageHandler(int index) const;
+    void SetMessageHandler(int index, gcMessageHandler* handler);
+    int GetNumMessageHandlers() const { return m_handlers.GetSize(); }
 
     // Control table.
     // widget takes the first empty slot (the table grows by one when there is none) and a
@@ -219,11 +241,11 @@ public:
     // widget takes the slot its handle names, deleting the widget there; nothing when the
     // table is smaller.
     void ReplaceControl(gcUIWidget* widget);
-    // A widget that goes leaves its slot.
+    // A widget that goes leaves its slot and the pointers' records.
     void ForgetControl(const gcUIWidget* widget);
 
-    // Drawing (gcUIDialogDraw.cpp). Transitions and the pointers come with the dialog stack:
-    // the dialog draws at its own opacity and scale 1.
+    // Drawing (gcUIDialogDraw.cpp). A running "Opacity Fade" or "Scale" transition draws at
+    // its progress, an "Offset" moves the dialog.
     // The frame and the content rectangles in rect: anchored by origin and offset inside rect
     // shrunk by the safe frame (not with "No SafeFrame" or on a geometry interface), the
     // frame the whole of rect with "Full Screen", else the dialog's size, never smaller than
@@ -231,7 +253,8 @@ public:
     // frame sprites around it.
     void GetScreenPosAndSize(const eCamera* camera, const eRect& rect, unsigned int flags, eRect* frame,
                              eRect* content) const;
-    // The backdrop, the background, the 3x3 frame and the root group, inside rect.
+    // The pointer's position, the backdrop, the background, the 3x3 frame and the root
+    // group, inside rect; the widgets drawn test the pointers (gcUIWidget::MouseOver).
     void Draw(const eCamera& camera, const eRect& rect, unsigned int flags);
     // Draws the dialog alone over the whole screen through an interface camera.
     void Draw(unsigned int flags);
@@ -306,6 +329,13 @@ public:
     bool CapturesFocus() const { return !GetFlag(kNoFocus) && !GetDynamicFlag(kOpenedWithoutFocus); }
     // The interface that holds the dialog lies on world geometry.
     bool IsGeom() const;
+    // Open and its interface's focused dialog.
+    bool IsFocused() const;
+    // The offset an "Offset" transition adds now, from the action that drives it when that
+    // overrides the dialog's transition; (0, 0) while none runs.
+    mVec2 GetTransitionOffset() const;
+    // Each action and pending event that goes with pool is forgotten, with a warning.
+    void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
     // Spawning.
     // A copy of this "Spawnable" dialog in the game's dynamic-instance pool, registered with
@@ -314,6 +344,10 @@ public:
     gcUIDialog* CreateDynamicInstance(const cGUID& guid);
     // The bytes one spawned copy needs, measured with a trial copy; 0 unless "Spawnable".
     void CalcInstanceSize();
+    // A copy made in pool takes its place there and a name made from name.
+    void OnSpawned(cMemPool* pool, const cName& name);
+    // Deletes a spawned copy and gives its block back to its pool.
+    static void FreeDynamicInstance(gcUIDialog* dialog);
 
     // Focus and input (gcUIDialogInput.cpp).
     // Back on top of its interface and focused there.
@@ -335,9 +369,21 @@ public:
     bool HandleMouse();
     // slot -1: the mouse; 0 to 3: a controller pointer.
     bool HandleMouse(int slot);
+    // "UIMouseEnter" for widget and each group around it inside previous, outermost first;
+    // not for previous, a widget with "No Mouse" or one under another pointer.
     void HandleMouseEnter(int slot, gcUIWidget* widget, gcUIWidget* previous);
+    // "UIMouseExit" for widget and each group around it up to the innermost one holding next
+    // (or next itself), innermost first, with the same exceptions; returns that one or null.
     gcUIWidget* HandleMouseExit(int slot, gcUIWidget* widget, gcUIWidget* next);
+    // Not "No Mouse", and focused when it responds to the mouse only then.
     bool HandlesMouse() const;
+    // System message to control (with recursive, on through its groups to the dialog while
+    // not handled), or to the dialog without one; the stack parameters are the pointer's
+    // place in the widget's rectangle and the slot. The answer of the send.
+    float SendMouseMessage(int slot, gcStateMessages::gcSystemMessage message, gcUIWidget* control, bool recursive);
+    // control is under another pointer: for a controller pointer, the mouse's current widget;
+    // for any, another controller pointer's next widget.
+    bool IsNextMouseOver(const gcUIWidget* control, int slot) const;
     // The controller the dialog reads: participant 1's player's, else the main one.
     int GetControllerId() const;
     gcMouseOver& GetMouseOver() { return m_mouseOver[0]; }
@@ -365,6 +411,27 @@ public:
 
 private:
     void SetBits(uint32_t& word, uint32_t bits, bool on) { word = on ? (word | bits) : (word & ~bits); }
+    // Life on an interface.
+    float SendSystem(gcStateMessages::gcSystemMessage message, const gcEventParams& params);
+    // Runs event (nothing for null) as this dialog's code.
+    void ApplyEvent(gcEvent* event, const gcEventParams& params);
+    // Focused, unless the full-screen interface's focused dialog pauses the game over this
+    // dialog of another interface.
+    bool ActsFocused() const;
+    // The action whose transition runs, or null when the dialog's own does.
+    const gcDoUIShowDialog* GetTransitionAction(bool opening) const;
+    void UpdateTransitionProgress(cTimeValue dt, bool opening);
+    // The transition is over: shown when opening, off the stack when closing.
+    void FinishTransition(bool opening);
+    void StopTransition(bool opening);
+    // A dialog deleted while open leaves its interface's stack without a word.
+    void CloseAtDestruction();
+    // The handlers messages go to: the template's for a spawned copy.
+    cBaseArrayT<gcMessageHandler>& GetHandlers() { return m_pTemplateHandlers != nullptr ? *m_pTemplateHandlers : m_handlers; }
+    const cBaseArrayT<gcMessageHandler>& GetHandlers() const
+    {
+        return m_pTemplateHandlers != nullptr ? *m_pTemplateHandlers : m_handlers;
+    }
     void ApplyResolution(float factor);
     // The nested block of the transition time expression, stepped over whole.
     bool ReadTransitionTime(cFile& file);
@@ -389,6 +456,7 @@ private:
     cArray<cHandleT<eSprite>> m_frameSprites; // 9 with "3x3 Resizable", else none
     cArray<cHandleT<eSprite>> m_controlFrameSprites; // 9 when the controls use them, else none
     cBaseArrayT<gcMessageHandler> m_handlers {this};
+    cBaseArrayT<gcMessageHandler>* m_pTemplateHandlers = nullptr; // a spawned copy's, not owned
     cArray<gcUIWidget*> m_controls; // every widget, by the low half of its handle
     gcUIWidgetGroup m_root {this}; // the widget tree; its own handle is 0
     cSubHandleT<gcUIWidget> m_initiallyFocused;
@@ -414,11 +482,22 @@ private:
     cTimeValue m_transitionDuration = 0;
     const gcDoUIShowDialog* m_pOpenAction = nullptr; // not owned
     const gcDoUIShowDialog* m_pCloseAction = nullptr;
-    const gcEvent* m_pPendingOnShown = nullptr; // not owned
-    const gcEvent* m_pPendingOnHidden = nullptr;
-    const gcEvent* m_pClosingOnHidden = nullptr;
+    gcEvent* m_pPendingOnShown = nullptr; // not owned
+    gcEvent* m_pPendingOnHidden = nullptr;
+    gcEvent* m_pClosingOnHidden = nullptr;
 
     // Focus and input.
+    // The record of slot: -1 the mouse, 0 to 3 the controller pointers.
+    gcMouseOver& PointerRecord(int slot) { return m_mouseOver[slot + 1]; }
+    const gcMouseOver& PointerRecord(int slot) const { return m_mouseOver[slot + 1]; }
+    // Confirm (or back) of the focused control, its group when that asks for its children's,
+    // then the dialog's, then the game's.
+    void HandleAnswer(bool confirm, const gcEventParams& params);
+    // The pointer's position for this frame's drawing.
+    void TrackPointerPos(const eCamera& camera);
+    // widget leaves every pointer's record.
+    void ForgetMouseOver(const gcUIWidget* widget);
+
     gcMouseOver m_mouseOver[kNumMouseOvers];
     mVec2 m_pointerPos {0.0f, 0.0f};
     int32_t m_nControllerId = -1; // -1: all

@@ -6,8 +6,8 @@
 // resolution handler, which keeps offset and pads at the authored values times the back
 // buffer's height / 720. Main thread only.
 //
-// The dialog's notifications of changes, the interface's pointers and the current-interface
-// scope of a send come with the dialog stack.
+// The dialog's notifications of changes and the current-interface scope of a send come with
+// the dialog stack.
 
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcMessageHandler.h"
@@ -177,6 +177,10 @@ public:
     virtual void InsertIntoDialog(gcUIDialog* dialog);
     // The owner when it is a widget group, else null.
     gcUIWidgetGroup* GetParentGroup() const;
+    // The outermost "Focusable" group of the innermost run of them around the widget,
+    // stopping at a group whose owner is stop; the widget itself when no group is and it is
+    // "Focusable"; else null.
+    gcUIWidget* GetOuterMostFocusable(const gcUIWidget* stop);
     // The ring of the widgets sharing the widget's cell, in drawing order; null in no cell.
     gcUIWidget* GetNextZWidget() const { return m_pNextZ; }
     gcUIWidget* GetPrevZWidget() const { return m_pPrevZ; }
@@ -228,6 +232,7 @@ public:
     // Stores the effect without starting it.
     void SetEffect(gcUIEffect effect) { m_effect = effect; }
     void SetNeighbor(gcUINeighbor direction, cSubHandleT<gcUIWidget> widget) { m_neighbors[direction].widget = widget; }
+    // With notify the dialog hears of a change (gcUIDialog::OnControlChanged).
     void SetFocusable(bool focusable, bool notify);
     // Sets size dirty here and on every enclosing group.
     void SetSizeDirty();
@@ -240,7 +245,7 @@ public:
     // The own visible bit; on a change size dirty and HandleShow(true).
     virtual void Show(bool on);
     // Recomputes the effectively enabled bit from the own one and the enclosing group's;
-    // true when it changed.
+    // true when it changed. With notify the dialog hears of a change.
     virtual bool HandleEnable(bool notify);
     // The same for visible; on a change sends "UIShown" or "UIHidden".
     virtual bool HandleShow(bool notify);
@@ -274,6 +279,10 @@ public:
     float Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame);
     // A handler for message exists and is not empty.
     bool ProcessesMessage(const gcEnumEntryRef& message) const;
+    // Sends message to the widget with the handled mark cleared; when no handler marks it
+    // handled, it goes on to the enclosing group the same way, and from the root group to
+    // the dialog. The answer of the last send.
+    float SendRecursive(const gcEnumEntryRef& message, const gcEventStackData& frame);
     // The widget as initiator, its dialog's participants' objects as participants 1 and 2.
     void GetEventParams(gcEventParams* out) const;
 
@@ -295,6 +304,16 @@ public:
     static float WrapRoll(float degrees);
     // Each non-null vector becomes the bounding box of its rectangle turned by roll degrees.
     static void RotateSize(mVec2* size, mVec2* content, float roll);
+    // The pointer test of drawing, on the widget's screen rectangle: the dialog's record of
+    // each pointer inside rect (the mouse, and the controllers' on-screen pointers; only
+    // the dialog's own controller's when it has one) takes the widget as the one found under
+    // it this frame, with the pointer's place from the rectangle's top-left corner (x to the
+    // right, y down); the mouse-over bit tells whether one was. Nothing but the corner for
+    // "No Mouse"; the bit is cleared while the interface has no pointer or the dialog takes
+    // none.
+    void MouseOver(const eRect& rect);
+    // The top-left corner of the rectangle MouseOver was last given.
+    const mVec2& GetMouseOverCorner() const { return m_mouseOverCorner; }
     // Draws the widget into rect, clipped to clip.
     virtual void Draw(const eCamera& camera, const eRect& rect, const eRect& clip, float opacity, float scale,
                       float roll, unsigned int flags) = 0;
@@ -334,6 +353,8 @@ private:
 
     bool Has(uint32_t bits) const { return (m_nFlags & bits) != 0; }
     void SetFlagBits(uint32_t bits, bool on);
+    // Tells the widget's dialog, when it has one, that the flags were oldFlags.
+    void NotifyDialog(unsigned int oldFlags);
     // Live offset and pads = authored x factor, truncated; size dirty.
     void ApplyResolution(float factor);
     // Sends system message number message with the widget's parameters.
@@ -368,6 +389,7 @@ private:
     WidgetResHandler m_resHandler {*this};
     mutable mVec2 m_cachedSize;
     mutable mVec2 m_cachedContentSize;
+    mVec2 m_mouseOverCorner {0.0f, 0.0f};
 };
 
 // The tables "Widget Flags" (the authored bits) and "UIEffect".

@@ -61,6 +61,9 @@ public:
     static void EnterFullscreenMode();
     // Applies the saved layout and turns full-screen mode off.
     static void LeaveFullscreenMode();
+    // Closes every dialog of each viewport's interface, then of the full-screen interface,
+    // at once (gcUI::CloseAllDialogs).
+    static void CloseAllDialogs();
 
     // The last layout given to SetConfig; "1 x 1" before any.
     static gcConfig GetConfig() { return s_config; }

@@ -5,7 +5,9 @@
 #include "gcKernel/kernel/gcFramePacer.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcStorefrontLink.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/input/eInput.h"
@@ -21,8 +23,9 @@
 
 namespace {
 
-// The context's frame, or an empty one: cleared; presented either way (Flip paces it to the
-// frame rate), each in its profiler phase.
+// The context's frame, or a cleared one with the context's dialog or else the interfaces'
+// overlay; presented either way (Flip paces it to the frame rate), each in its profiler
+// phase.
 void DrawFrame(const gcModalLoopContext& context)
 {
     g_Profiler.BeginScope(gcProfiler::Draw);
@@ -33,6 +36,11 @@ void DrawFrame(const gcModalLoopContext& context)
         eVideo::BeginFrame();
         eVideo::SetViewport(nullptr);
         eVideo::Clear(true, true, 0xFF000000u, 1.0f, nullptr);
+        if (context.dialog != nullptr) {
+            context.dialog->Draw(0);
+        } else {
+            gcMap::DrawOverlay();
+        }
         eVideo::EndFrame();
     }
     g_Profiler.EndScope(gcProfiler::Draw);

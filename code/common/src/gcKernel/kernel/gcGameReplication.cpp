@@ -1,9 +1,8 @@
 // The game's replication (gcGame.h): its own records and the save game's walk over the game,
-// the map and the player slots.
+// the interfaces' spawned and open dialogs, the map and the player slots.
 //
-// Left for the classes they need: the interfaces' dynamic dialogs, the global interface and
-// the viewports' saved states, the cinematic instance and the closing of the "Cinematic Skip
-// Dialog" on a restore.
+// Left for the classes they need: the viewports' camera states, the cinematic instance and
+// the closing of the "Cinematic Skip Dialog" on a restore.
 
 #include "gcKernel/kernel/gcGame.h"
 
@@ -14,6 +13,8 @@
 #include "gcKernel/script/gcExternalVariable.h"
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/settings/gcConfig.h"
+#include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
@@ -24,6 +25,32 @@
 namespace {
 
 constexpr int kRecordInterval = 30; // updates between sends of a changed record
+
+// visit on the full-screen interface, then on each viewport's.
+template <class V>
+void ForEachInterface(V&& visit)
+{
+    visit(gcUI::s_fullscreenUI);
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        if (gcViewport* const viewport = gcViewport::Get(i)) {
+            visit(viewport->GetCamera().GetUI());
+        }
+    }
+}
+
+// The open dialogs of every interface in their stream form.
+void ReplicateOpenDialogs(gcReplicationVisitor& visitor)
+{
+    ForEachInterface([&visitor](gcUI& ui) {
+        if (visitor.IsWriteOp()) {
+            if (cOutStream* const out = visitor.GetOutStream()) {
+                ui.Write(*out);
+            }
+        } else if (cInStream* const in = visitor.GetInStream()) {
+            ui.Read(*in);
+        }
+    });
+}
 
 } // namespace
 
@@ -54,12 +81,14 @@ void gcGame::MemCardReplicate(gcReplicationVisitor& visitor)
     }
     const gcEventsOff eventsOff;
     Replicate(&visitor);
+    ForEachInterface([&visitor](gcUI& ui) { ui.MemoryCardReplicateDynamic(visitor); });
     if (gcMap* const map = gcMap::Get()) {
         map->MemCardReplicate(visitor);
     }
     for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
         gcPlayer::Get(slot)->Replicate(&visitor);
     }
+    ReplicateOpenDialogs(visitor);
 }
 
 void gcGame::ResetNetConnection(int connection)

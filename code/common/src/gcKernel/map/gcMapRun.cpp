@@ -20,18 +20,27 @@
 #include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
+#include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/effect/eDecalSystem.h"
 #include "eRuntime/effect/eWeatherSystem.h"
+#include "eRuntime/editor/eGeomHelper.h"
 #include "eRuntime/input/eInput.h"
+#include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/input/eInputMouse.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/light/eStaticSunLight.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
 #include "eRuntime/system/eUser.h"
 #include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eRect.h"
+#include "eRuntime/view/eViewport.h"
 
 #include "cFoundation/debug/cViewMgr.h"
 #include "cFoundation/system/cApp.h"
@@ -54,6 +63,66 @@ bool MapLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
     const bool going = map->Update(dt);
     map->PostUpdate();
     return going;
+}
+
+// The first dialog that pauses: the full screen's, then each viewport's.
+const gcUIDialog* FindPausingDialog()
+{
+    if (gcUIDialog* const dialog = gcUI::s_fullscreenUI.GetPausingDialog()) {
+        return dialog;
+    }
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        if (gcViewport* const viewport = gcViewport::Get(i)) {
+            if (gcUIDialog* const dialog = viewport->GetCamera().GetUI().GetPausingDialog()) {
+                return dialog;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ui drawn through the interface camera ortho over its whole rectangle.
+void DrawInterface(gcUI& ui, const eCamera& ortho)
+{
+    eRect rect;
+    ortho.GetOrthoRect(&rect);
+    ui.Draw(ortho, mOCS::Identity(), 1.0f, rect);
+}
+
+// The focused full-screen dialog, else the topmost visible dialog of a viewport.
+const gcUIDialog* FindCursorDialog()
+{
+    if (const gcUIDialog* const dialog = gcUI::s_fullscreenUI.GetFocusedDialog()) {
+        return dialog;
+    }
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        const gcViewport* const viewport = gcViewport::Get(i);
+        if (viewport == nullptr) {
+            continue;
+        }
+        const gcUI& ui = viewport->GetCamera().GetUI();
+        for (int index = ui.GetTopIndex(); index >= 0; --index) {
+            if (ui.GetDialog(index)->IsVisible()) {
+                return ui.GetDialog(index);
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The cursor counter steps towards 0 while a dialog wants the mouse, towards 1 while none
+// does; then the cursor and the controller pointers.
+void DrawInputOverlay(const eCamera& screen)
+{
+    const gcUIDialog* const dialog = FindCursorDialog();
+    int32_t& counter = eInputMouse::s_state.spareCounter;
+    if (dialog != nullptr && dialog->UsesMouse()) {
+        counter -= counter > 0 ? 1 : 0;
+    } else {
+        counter += counter < 1 ? 1 : 0;
+    }
+    eInputMouse::Draw(screen);
+    eInputJoystick::Draw(screen);
 }
 
 void DrawMap(const void* subject)
@@ -100,7 +169,7 @@ void gcMap::Run()
     TakeDown();
 }
 
-// Steps 8 to 20 of a map's end: flags, the loader's leftovers, the interfaces, the events,
+// Steps 8 to 20 of a map's end: flags, the loader's leftovers, the dialogs, the events,
 // leaving the world, the sound and the network replication of connection 0.
 void gcMap::TakeDown()
 {
@@ -111,6 +180,13 @@ void gcMap::TakeDown()
     if (gcGame* const game = gcGame::Get()) {
         game->ResetLoadingCinematicPools();
     }
+    gcViewport::CloseAllDialogs();
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        if (gcViewport* const viewport = gcViewport::Get(i)) {
+            viewport->GetCamera().GetUI().DeleteSpawned();
+        }
+    }
+    gcUI::s_fullscreenUI.DeleteSpawned();
     m_events[kOnMapEnded].Apply();
     if (gcGame* const game = gcGame::Get()) {
         game->OnMapEnded();
@@ -185,7 +261,7 @@ void gcMap::StepWorld()
 
 void gcMap::HandlePaused()
 {
-    const bool pausingDialog = false; // no dialog of the interface pauses the game yet
+    const bool pausingDialog = FindPausingDialog() != nullptr;
     if (IsPaused() && !pausingDialog) {
         SetFlag(kFlag_Paused, false);
         QueueSoundCommand(eLumoSoundMgr::kCmd_ResumeGameplaySounds);
@@ -234,8 +310,34 @@ void gcMap::Draw()
 
 void gcMap::DrawOverlay()
 {
-    // The viewports' interfaces, the sun's lens flare and the mouse cursor come with the
-    // interface.
+    const gcMap* const map = Get();
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        gcViewport* const viewport = gcViewport::Get(i);
+        if (viewport == nullptr || !viewport->IsActive()) {
+            continue;
+        }
+        const eCamera& camera = viewport->GetCamera().GetEngineCamera();
+        eVideo::SetViewport(&camera.GetViewport());
+        eCamera ortho;
+        ortho.MakeOrtho(&camera);
+        eVideo::SetCamera(ortho);
+        if (map != nullptr) {
+            if (const auto* const sun = cHandleT<eStaticSunLight>(map->GetSunLight()).Get()) {
+                sun->DrawLensFlare(map->GetWorld(), camera, ortho);
+            }
+        }
+        cViewDraw(&camera);
+        eGeomHelper::DrawHelpers(camera);
+        DrawInterface(viewport->GetCamera().GetUI(), ortho);
+    }
+    const eViewport whole(0, 0, eVideoPlatform::s_nBufferWidth, eVideoPlatform::s_nBufferHeight);
+    eCamera screen;
+    screen.SetViewport(&whole, false);
+    screen.MakeOrtho(nullptr);
+    eVideo::SetViewport(nullptr);
+    eVideo::SetCamera(screen);
+    DrawInterface(gcUI::s_fullscreenUI, screen);
+    DrawInputOverlay(screen);
 }
 
 void gcMap::OnMapStarted()

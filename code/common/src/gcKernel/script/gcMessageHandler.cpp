@@ -141,8 +141,11 @@ bool gcMessageHandler::Read(cFile& file, cMemPool* pool)
 }
 
 float gcMessageHandler::Send(cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message,
-                             const gcEventParams& params, const gcEventStackData& frame)
+                             const gcEventParams& params, const gcEventStackData& frame, bool* handled)
 {
+    if (handled != nullptr) {
+        *handled = false;
+    }
     for (int i = 0; i < handlers.GetSize(); ++i) {
         gcMessageHandler* const handler = handlers.Get(i);
         if (handler == nullptr || handler->GetMessage() != message) {
@@ -151,6 +154,9 @@ float gcMessageHandler::Send(cBaseArrayT<gcMessageHandler>& handlers, const gcEn
         gcEventParams handlerParams = params;
         float result = 0.0f;
         if (handler->Process(handlerParams, frame, &result)) {
+            if (handled != nullptr) {
+                *handled = true;
+            }
             return result;
         }
     }

@@ -16,6 +16,7 @@
 #include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/net/gcReplicationVisitor.h"
 #include "gcKernel/settings/gcStorageBracket.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/system/eMemCard.h"
@@ -55,7 +56,7 @@ void gcGameSettings::SaveGameRestore(int buffer)
     if (!IsSaveGameAvailable(buffer) || GetCurProfile() == nullptr) {
         return;
     }
-    // Every viewport's dialogs close here (gcViewport::CloseAllDialogs) once the interface has them.
+    gcViewport::CloseAllDialogs();
     m_nFlags |= kFlag_RestorePending;
     m_nPendingBuffer = buffer;
 }

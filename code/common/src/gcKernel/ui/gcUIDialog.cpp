@@ -5,6 +5,7 @@
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eSpriteMtl.h"
+#include "eRuntime/render/material/eMaterial.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr unsigned int kMaxSpawnedVersion = 10;
 constexpr unsigned int kTransitionFieldsVersion = 8;
 constexpr unsigned int kFadeMaterialVersion = 9;
-constexpr int kNumFrameSprites = 9;
 
 } // namespace
 
@@ -79,6 +79,7 @@ gcUIDialog::gcUIDialog(cBase* owner) : cReflected(owner)
 gcUIDialog::~gcUIDialog()
 {
     eVideoPlatform::RemoveResChangeHandler(&m_resHandler);
+    CloseAtDestruction();
     DeleteControls();
 }
 
@@ -117,7 +118,12 @@ gcUIDialog& gcUIDialog::operator=(const gcUIDialog& source)
     m_sprites = source.m_sprites;
     m_frameSprites = source.m_frameSprites;
     m_controlFrameSprites = source.m_controlFrameSprites;
-    m_handlers = source.m_handlers;
+    if (IsSpawned()) {
+        m_nFlags &= ~kSpawnable; // a copy spawns nothing
+        m_pTemplateHandlers = &const_cast<gcUIDialog&>(source).GetHandlers();
+    } else {
+        m_handlers = source.m_handlers;
+    }
     m_root = source.m_root; // the copied widgets take their sources' handles in this table
     m_initiallyFocused = source.m_initiallyFocused;
     m_focused = source.m_focused;
@@ -137,6 +143,9 @@ const cPropertyGroup* gcUIDialog::Properties()
         cPropertyDesc::Accessors<&gcUIDialog::SetFlag, &gcUIDialog::GetFlag>(cPropertyKind_Bool, "Flags", "")
             .Enum(cGetEnum(kSpawnable)),
         cPropertyDesc::Field<&gcUIDialog::m_nMaxSpawned>(cPropertyKind_Int, "Max Spawned", "").Range(0.0, 64.0),
+        cPropertyDesc::ListAccessors<&gcUIDialog::SetMessageHandler, &gcUIDialog::GetMessageHandler,
+            &gcUIDialog::GetNumMessageHandlers>(cPropertyKind_SubObject, "Message Handlers", "", kMaxHandlers)
+            .Accepts(gcMessageHandler::Type()),
     });
     static const cPropertyTable s_layout("Layout & Sprites", &s_general, {
         cPropertyDesc::Field<&gcUIDialog::m_origin>(cPropertyKind_Enum, "Origin",
@@ -144,14 +153,37 @@ const cPropertyGroup* gcUIDialog::Properties()
         cPropertyDesc::Field<&gcUIDialog::m_offset>(cPropertyKind_Vec2, "Offset", "Offset from dialog placement")
             .Range(-2048.0, 2048.0),
         cPropertyDesc::Field<&gcUIDialog::m_size>(cPropertyKind_Vec2, "Size", "Size of dialog").Range(0.0, 2048.0),
+        cPropertyDesc::List<&gcUIDialog::m_sprites>(cPropertyKind_FirstReference, "Sprites",
+            "Sprites for the current layout", kMaxLayout * kMaxLayout)
+            .Accepts(eSprite::Type())
+            .ApplicableIf<&gcUIDialog::ShouldDrawBackground>(),
+        cPropertyDesc::List<&gcUIDialog::m_frameSprites>(cPropertyKind_FirstReference, "3x3 Resizing Sprites",
+            "Sprites for the 3x3 resizable layout", kNumFrameSprites)
+            .Accepts(eSprite::Type())
+            .ApplicableIf<&gcUIDialog::IsResizable3x3>(),
+        cPropertyDesc::Accessors<&gcUIDialog::SetControlResizablesEnabled, &gcUIDialog::GetControlResizablesEnabled>(
+            cPropertyKind_Bool, "3x3 Resizing Sprites Controls Enabled",
+            "Enables sprites for the 3x3 resizable layout for use by controls"),
+        cPropertyDesc::List<&gcUIDialog::m_controlFrameSprites>(cPropertyKind_FirstReference,
+            "3x3 Resizing Sprites Controls", "Sprites for the 3x3 resizable layout for use by controls",
+            kNumFrameSprites)
+            .Accepts(eSprite::Type()),
     });
     static const cPropertyTable s_backdrop("Backdrop", &s_layout, {
+        cPropertyDesc::Field<&gcUIDialog::m_backdropMaterial>(cPropertyKind_Material, "Material", "Backdrop Material")
+            .Accepts(eSpriteMtl::Type())
+            .ApplicableIf<&gcUIDialog::IsBackdropEnabled>(),
         cPropertyDesc::Field<&gcUIDialog::m_fBackdropOpacity>(cPropertyKind_Float, "Opacity", "Backdrop Opacity")
             .Range(0.0, 1.0),
     });
     static const cPropertyTable s_transition("Transition", &s_backdrop, {
+        cPropertyDesc::SubObject<&gcUIDialog::m_transitionTime>("Transition Time", "Time to transition")
+            .ApplicableIf<&gcUIDialog::HasTransition>(),
         cPropertyDesc::Field<&gcUIDialog::m_startOffset>(cPropertyKind_Vec2, "Start Offset", "").Range(-2048.0, 2048.0),
         cPropertyDesc::Field<&gcUIDialog::m_endOffset>(cPropertyKind_Vec2, "End Offset", "").Range(-2048.0, 2048.0),
+        cPropertyDesc::Field<&gcUIDialog::m_fadeMaterial>(cPropertyKind_Material, "Material", "Fade Material")
+            .Accepts(eSpriteMtl::Type())
+            .ApplicableIf<&gcUIDialog::HasFadeTransition>(),
     });
     return &s_transition;
 }
@@ -339,17 +371,30 @@ void gcUIDialog::ForgetControl(const gcUIWidget* widget)
     if (!widget->GetHandle().IsEmpty() && index < m_controls.GetSize() && m_controls[index] == widget) {
         m_controls[index] = nullptr;
     }
+    ForgetMouseOver(widget);
 }
 
 float gcUIDialog::Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& frame)
 {
     const gcSetCurrent current(this);
-    return gcMessageHandler::Send(m_handlers, message, params, frame);
+    return gcMessageHandler::Send(GetHandlers(), message, params, frame);
+}
+
+gcMessageHandler* gcUIDialog::GetMessageHandler(int index) const
+{
+    return index >= 0 && index < m_handlers.GetSize() ? const_cast<gcMessageHandler*>(m_handlers.Get(index)) : nullptr;
+}
+
+void gcUIDialog::SetMessageHandler(int index, gcMessageHandler* handler)
+{
+    if (index >= 0 && index < m_handlers.GetSize()) {
+        m_handlers.Set(index, handler);
+    }
 }
 
 bool gcUIDialog::ProcessesMessage(const gcEnumEntryRef& message) const
 {
-    return gcMessageHandler::AnyProcesses(m_handlers, message);
+    return gcMessageHandler::AnyProcesses(GetHandlers(), message);
 }
 
 bool gcUIDialog::IsUpdateEmpty(bool ui) const
@@ -478,6 +523,7 @@ bool gcUIDialog::Read(cFile& file, cMemPool* pool)
         }
         block.Read(m_nSpawnSize);
         ApplyResolution(eVideoPlatform::GetResolutionMultiplier());
+        CalcInstanceSize(); // what the file says is not what this build's copies need
         return true;
     });
 }

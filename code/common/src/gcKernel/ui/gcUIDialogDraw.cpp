@@ -1,5 +1,5 @@
 // gcUIDialog's placement and drawing: the safe frame, the backdrop, the background grid, the
-// 3x3 frame and the root group.
+// 3x3 frame and the root group, at the look of a running transition.
 
 #include "gcKernel/ui/gcUIDialog.h"
 
@@ -61,30 +61,38 @@ void gcUIDialog::GetScreenPosAndSize(const eCamera* camera, const eRect& rect, u
         frame->Set(framePosition.x, framePosition.y, frameSize.x, frameSize.y);
     }
     content->Set(contentPosition.x, contentPosition.y, contentSize.x, contentSize.y);
+    const mVec2 moved = GetTransitionOffset();
+    frame->x += moved.x;
+    frame->y += moved.y;
+    content->x += moved.x;
+    content->y += moved.y;
 }
 
 void gcUIDialog::Draw(const eCamera& camera, const eRect& rect, unsigned int flags)
 {
-    const float opacity = m_fOpacity;
-    if (!IsVisible() || opacity <= 0.0f) {
+    const bool transits = m_nTransitionPhase != 0;
+    const float progress = transits ? m_fTransitionProgress : 1.0f;
+    const float opacity = m_fOpacity * (transits && m_activeTransition == kOpacityFade ? progress : 1.0f);
+    const float scale = transits && m_activeTransition == kScale ? progress : 1.0f;
+    if (!IsVisible() || opacity <= 0.0f || scale <= 0.0f) {
         return;
     }
-    constexpr float kScale = 1.0f;
+    TrackPointerPos(camera);
     if (ShowDrawBackdrop()) {
-        DrawBackdrop(camera, rect, opacity, 1.0f);
+        DrawBackdrop(camera, rect, opacity * progress, 1.0f);
     }
     eRect frame;
     eRect content;
     GetScreenPosAndSize(&camera, rect, flags | gcUIWidget::kSizeMeasureChildren, &frame, &content);
     if (ShouldDrawBackground()) {
-        DrawBackground(camera, frame, opacity, kScale);
+        DrawBackground(camera, frame, opacity, scale);
     }
     if (IsResizable3x3()) {
-        gcUIWidget::DrawResizable(camera, frame, content, m_frameSprites, opacity, kScale, 0.0f,
+        gcUIWidget::DrawResizable(camera, frame, content, m_frameSprites, opacity, scale, 0.0f,
                                   GetFlag(kResizable3x3Tiled));
     }
     if (frame.Overlaps(rect)) {
-        m_root.Draw(camera, content, rect, opacity, kScale, 0.0f, flags);
+        m_root.Draw(camera, content, rect, opacity, scale, 0.0f, flags);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "gcKernel/ui/gcUIWidget.h"
 
+#include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 
@@ -7,6 +8,8 @@
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcStateMessages.h"
 
+#include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/input/eInputMouse.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/view/eCamera.h"
@@ -226,6 +229,20 @@ gcUIWidgetGroup* gcUIWidget::GetParentGroup() const
     return owner != nullptr && owner->IsA(gcUIWidgetGroup::Type()) ? static_cast<gcUIWidgetGroup*>(owner) : nullptr;
 }
 
+gcUIWidget* gcUIWidget::GetOuterMostFocusable(const gcUIWidget* stop)
+{
+    for (gcUIWidgetGroup* group = GetParentGroup(); group != nullptr; group = group->GetParentGroup()) {
+        if (!group->IsFocusable()) {
+            continue;
+        }
+        const gcUIWidgetGroup* const outer = group->GetParentGroup();
+        if (group->GetOwner() == stop || outer == nullptr || !outer->IsFocusable()) {
+            return group;
+        }
+    }
+    return IsFocusable() ? this : nullptr;
+}
+
 bool gcUIWidget::PushPull(bool back)
 {
     gcUIWidgetGroup* const group = GetParentGroup();
@@ -306,10 +323,23 @@ void gcUIWidget::SetOpacity(float opacity) { m_nOpacity = ToOpacityByte(opacity)
 
 void gcUIWidget::SetEffectOpacity(float opacity) { m_nEffectOpacity = ToOpacityByte(opacity); }
 
-void gcUIWidget::SetFocusable(bool focusable, bool /*notify*/)
+void gcUIWidget::SetFocusable(bool focusable, bool notify)
 {
-    // The dialog hears of the change once dialogs hold widgets.
+    if (IsFocusable() == focusable) {
+        return;
+    }
+    const unsigned int oldFlags = m_nFlags;
     SetFlagBits(kFocusable, focusable);
+    if (notify) {
+        NotifyDialog(oldFlags);
+    }
+}
+
+void gcUIWidget::NotifyDialog(unsigned int oldFlags)
+{
+    if (gcUIDialog* const dialog = GetDialog()) {
+        dialog->OnControlChanged(this, oldFlags, m_nFlags);
+    }
 }
 
 void gcUIWidget::SetSizeDirty()
@@ -358,18 +388,22 @@ void gcUIWidget::Show(bool on)
     HandleShow(true);
 }
 
-bool gcUIWidget::HandleEnable(bool /*notify*/)
+bool gcUIWidget::HandleEnable(bool notify)
 {
     const gcUIWidgetGroup* const group = GetParentGroup();
     const bool effective = IsInitiallyEnabled() && (group == nullptr || group->IsEnabled());
     if (effective == IsEnabled()) {
         return false;
     }
+    const unsigned int oldFlags = m_nFlags;
     SetFlagBits(kEnabled, effective);
+    if (notify) {
+        NotifyDialog(oldFlags);
+    }
     return true;
 }
 
-bool gcUIWidget::HandleShow(bool /*notify*/)
+bool gcUIWidget::HandleShow(bool notify)
 {
     gcUIWidgetGroup* const group = GetParentGroup();
     const bool effective = IsInitiallyVisible() && (group == nullptr || group->IsVisible());
@@ -386,8 +420,12 @@ bool gcUIWidget::HandleShow(bool /*notify*/)
     } else if (group != nullptr && group->m_nVisibleChildren > 0) {
         --group->m_nVisibleChildren;
     }
+    const unsigned int oldFlags = m_nFlags;
     SetFlagBits(kVisible, effective);
     SendSystem(effective ? gcStateMessages::kUIShown : gcStateMessages::kUIHidden, gcEventStackData());
+    if (notify) {
+        NotifyDialog(oldFlags);
+    }
     return true;
 }
 
@@ -540,6 +578,27 @@ bool gcUIWidget::ProcessesMessage(const gcEnumEntryRef& message) const
     return gcMessageHandler::AnyProcesses(m_handlers, message);
 }
 
+float gcUIWidget::SendRecursive(const gcEnumEntryRef& message, const gcEventStackData& frame)
+{
+    gcEventParams params;
+    GetEventParams(&params);
+    params.eventHandled = 0;
+    bool handled = false;
+    const float result = gcMessageHandler::Send(m_handlers, message, params, frame, &handled);
+    if (handled) {
+        return result;
+    }
+    if (gcUIWidgetGroup* const group = GetParentGroup()) {
+        return group->SendRecursive(message, frame);
+    }
+    if (m_pDialog == nullptr) {
+        return result;
+    }
+    gcEventParams dialogParams;
+    m_pDialog->GetEventParams(&dialogParams);
+    return m_pDialog->Send(message, dialogParams, frame);
+}
+
 void gcUIWidget::GetEventParams(gcEventParams* out) const
 {
     *out = gcEventParams();
@@ -678,6 +737,40 @@ void gcUIWidget::RotateSize(mVec2* size, mVec2* content, float roll)
         extent->Set(std::max(2.0f * std::fabs(corner1.x), 2.0f * std::fabs(corner2.x)),
                     std::max(2.0f * std::fabs(corner1.z), 2.0f * std::fabs(corner2.z)));
     }
+}
+
+void gcUIWidget::MouseOver(const eRect& rect)
+{
+    m_mouseOverCorner.Set(rect.x, rect.GetY2());
+    if (!UsesMouse() || m_pDialog == nullptr) {
+        return;
+    }
+    const gcUI* const ui = m_pDialog->GetUI();
+    if (ui == nullptr) {
+        return;
+    }
+    bool over = false;
+    if (ui->IsMouseAvailable() && m_pDialog->HandlesMouse()) {
+        // The place from the top-left corner, y down.
+        const auto mark = [&](gcUIDialog::gcMouseOver& record, const mVec2& pointer) {
+            if (!rect.Contains(pointer)) {
+                return;
+            }
+            record.next = this;
+            record.relative.Set(pointer.x - m_mouseOverCorner.x, m_mouseOverCorner.y - pointer.y);
+            over = true;
+        };
+        if (eInputMouse::IsPresent()) {
+            mark(m_pDialog->GetMouseOver(), ui->GetMousePos());
+        }
+        const int controller = m_pDialog->GetControllerId();
+        for (int slot = 0; slot < gcUI::kNumPointers; ++slot) {
+            if ((controller < 0 || slot == controller) && eInputJoystick::IsPointerEnabled(slot)) {
+                mark(m_pDialog->GetMouseOver(slot), ui->GetPointerPos(slot));
+            }
+        }
+    }
+    SetFlagBits(kMouseOver, over);
 }
 
 void gcUIWidget::GetScissor(const eCamera& camera, const eRect& rect, eRect* out)

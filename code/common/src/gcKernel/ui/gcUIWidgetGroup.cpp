@@ -641,6 +641,7 @@ void gcUIWidgetGroup::Draw(const eCamera& camera, const eRect& rect, const eRect
     mVec2 contentPosition;
     mVec2 contentSize;
     GetScreenPos(&camera, rect, flags, &position, &size, &contentPosition, &contentSize);
+    MouseOver(eRect(position, size));
     float turned = GetRoll() + roll;
     turned = turned > 180.0f ? turned - 360.0f : (turned < -180.0f ? turned + 360.0f : turned);
     if (ShowsResizableFrame()) {

@@ -174,6 +174,14 @@ void gcViewport::LeaveFullscreenMode()
     s_bFullscreenMode = false;
 }
 
+void gcViewport::CloseAllDialogs()
+{
+    for (int i = 0; s_pViewports != nullptr && i < kNumViewports; ++i) {
+        s_pViewports[i].m_camera.GetUI().CloseAllDialogs();
+    }
+    gcUI::s_fullscreenUI.CloseAllDialogs();
+}
+
 void gcViewport::GetName(char* out) const
 {
     if (out != nullptr) {

@@ -1,13 +1,11 @@
 #pragma once
 
 // gcDesiredUIDialog: a reference to a dialog, the running event's initiator unless a designer
-// chose another. Its rule is the plain one so far; the rule that also takes a widget as
-// initiator and gives the widget's dialog comes with the interface references.
+// chose another; an initiating widget stands for its dialog (gcDesiredUIDialogHelper).
+// Embedded in its owner; main thread.
 
 #include "gcKernel/script/ref/gcDesiredObjectT.h"
-#include "gcKernel/ui/gcUIDialog.h"
-
-using gcDesiredUIDialogHelper = gcDesiredObjectHelperT<gcUIDialog, gcDesiredObjectHelper::kInitiator>;
+#include "gcKernel/script/ref/gcDesiredUIDialogHelper.h"
 
 class gcDesiredUIDialog : public gcDesiredObjectT<gcDesiredUIDialog, gcDesiredUIDialogHelper, gcUIDialog> {
 public:

@@ -1,0 +1,29 @@
+#include "gcKernel/script/ref/gcDesiredUIWidget.h"
+
+#include "gcKernel/script/gcPropertyKind.h"
+
+template class cReflected<gcDesiredUIWidget, gcDesiredObject>;
+
+const gcFields& gcDesiredUIWidget::Fields()
+{
+    static const gcFieldTable<1> s_fields("General", gcDesiredObject::Properties(), {
+        gcField<&gcDesiredUIWidget::m_Helper>(gcPropertyKind_DesiredUIWidget, "UIWidget", "")
+            .Shown([](cPropertyDesc& record) {
+                record.Accepts(gcUIWidget::Type(), 1, gcUIDialog::Type())
+                    .OnChanged<&gcDesiredUIWidget::OnUIWidgetSet>();
+            }),
+    });
+    return s_fields;
+}
+
+void gcDesiredUIWidget::SetHelper(const gcDesiredUIWidgetHelper& helper)
+{
+    m_Helper = helper;
+    OnUIWidgetSet();
+}
+
+void gcDesiredUIWidget::Clear()
+{
+    m_Relationship = nullptr;
+    m_Helper = gcDesiredUIWidgetHelper();
+}
