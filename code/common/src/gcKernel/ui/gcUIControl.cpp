@@ -212,6 +212,7 @@ void gcUIControl::Draw(const eCamera& camera, const eRect& rect, const eRect& /*
     mVec2 contentPosition;
     mVec2 contentSize;
     GetScreenPos(&camera, rect, flags, &position, &size, &contentPosition, &contentSize);
+    MouseOver(eRect(position, size));
 
     const eSprite* const sprite = GetSpriteToDraw(flags);
     mVec2 drawSize = sprite != nullptr && UsesSpriteSize() ? sprite->GetSize() : m_size;
