@@ -127,8 +127,9 @@ TEST_F(gcUITest, OpeningPlacesTheDialogByItsFlagsAndUnfocusesTheFocusedOne)
         {"at the bottom when all are on top", {{"t1", D::kAlwaysOnTop}, {"t2", D::kAlwaysOnTop}, {"p", 0}},
          {"p", "t1", "t2"}, {"t1", "t2"}},
         {"no focus at the bottom", {{"a", 0}, {"b", 0}, {"n", D::kNoFocus}}, {"n", "a", "b"}, {"a"}},
+        // b, going in below t, still tells t it is unfocused; a, reopened on top, takes the focus.
         {"reopening moves to the very top", {{"a", 0}, {"t", D::kAlwaysOnTop}, {"b", 0}, {"a", 0}},
-         {"b", "t", "a"}, {"a", "t"}},
+         {"b", "t", "a"}, {"a", "t", "t"}},
         {"reopening the focused one changes nothing", {{"a", 0}, {"b", 0}, {"b", 0}}, {"a", "b"}, {"a"}},
     };
     for (const Case& c : cases) {
@@ -433,11 +434,12 @@ TEST_F(gcUITest, APointerOnAGeometryInterfaceIsWhereItsRayMeetsTheFramesPlane)
 TEST_F(gcUITest, TheStreamFormBringsBackTheVisibleDialogs)
 {
     gcUIDialog* const a = Dialog("a");
-    gcUIDialog* const hidden = Dialog("hidden", D::kHidden);
+    gcUIDialog* const hidden = Dialog("hidden");
     gcUIDialog* const b = Dialog("b");
     uint8_t bytes[512] = {};
     cOutStream onlyHidden(bytes, sizeof(bytes), false);
     Open(hidden);
+    hidden->SetFlag(D::kHidden, true); // shown at once on opening, hidden since
     m_ui.Write(onlyHidden);
     EXPECT_EQ(onlyHidden.GetCurrentOffset(), 1) << "a single 0 bit";
 

@@ -1,4 +1,5 @@
 #include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/render/material/eTextureMap.h"
 
 #include "render/device/DeviceTestSupport.h"
 #include "render/material/MaterialTestSupport.h"
@@ -181,4 +182,15 @@ TEST_F(eMaterialApplyTest, TheOverdrawViewDrawsEveryMaterialAdditivelyWithoutDep
         delete material;
     }
     eVideo::s_fogConst = savedFog;
+}
+
+// A stage that held a freed texture forgets it, or a texture made later at the same address
+// would count as bound and never be bound.
+TEST_F(eMaterialApplyTest, AFreedImageTextureLeavesTheStagesThatHeldIt)
+{
+    {
+        const eTextureMap texture(nullptr);
+        eVideoPlatform::s_pCurTexture[1] = &texture;
+    }
+    EXPECT_EQ(eVideoPlatform::s_pCurTexture[1], nullptr);
 }

@@ -22,7 +22,13 @@ void eImageTexture::RebuildDeviceTexture()
     SetStateFlag(kState_PlatformTexture, m_pPlatformData->GetTexture() != nullptr);
 }
 
-void eImageTexture::PlatformFree() { ePlatformTexture::Free(m_pPlatformData); }
+// A stage that still holds the texture forgets it: a texture made later at the same address
+// would otherwise count as bound already.
+void eImageTexture::PlatformFree()
+{
+    eVideoPlatform::ClearSetTexture(this);
+    ePlatformTexture::Free(m_pPlatformData);
+}
 
 void eImageTexture::Apply(int stage, const eCamera* /*camera*/, const eWorld* /*world*/) const
 {
