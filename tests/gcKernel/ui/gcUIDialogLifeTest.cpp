@@ -3,6 +3,7 @@
 // their pool goes, whether it pauses the game and whether it draws, and its form in the
 // interface's stream with a stream that ends early or holds an opacity that is not a number.
 
+#include "UITestSupport.h"
 #include "script/StateMachineTestSupport.h"
 
 #include "gcKernel/net/gcNetGame.h"
@@ -84,14 +85,16 @@ protected:
     using M = gcStateMessages;
     static constexpr int kSecond = cTimeValue::TICKS_PER_SECOND;
 
-    // The dialog logs message under tag through a handler of its own.
-    void Listen(gcUIDialog* dialog, M::gcSystemMessage message, const char* tag)
+    // The dialog logs message under tag through a handler of its own; the handler's step.
+    tStep* Listen(gcUIDialog* dialog, M::gcSystemMessage message, const char* tag)
     {
         gcMessageHandler* const handler = gcMessageHandler::New(&m_pool, nullptr);
         handler->SetMessage(Sys(message));
         handler->SetAction(gcMessageHandler::kEvent);
-        handler->GetEvent()->GetExpressions().AddExpression(Step(tag));
+        tStep* const step = Step(tag);
+        handler->GetEvent()->GetExpressions().AddExpression(step);
         dialog->GetMessageHandlers().Add(handler);
+        return step;
     }
     tStep* Step(const char* tag)
     {
@@ -110,8 +113,9 @@ protected:
     static gcDoUIShowDialog* Action(cMemPool* pool, D::gcTransition kind, float seconds, uint32_t flags = 0)
     {
         gcDoUIShowDialog* const action = gcDoUIShowDialog::New(pool, nullptr);
-        action->SetFlags(flags | A::kOverrideTransition, true);
+        action->SetFlags(A::kOverrideTransition, true);
         action->SetTransition(kind);
+        action->SetFlags(static_cast<int>(flags), true); // Dampened holds only with its transition
         action->GetTransitionTimeValue().SetValue(Seconds(pool, action, seconds));
         return action;
     }
@@ -397,12 +401,15 @@ TEST_F(gcUIDialogLifeTest, AFullscreenFadeKeepsTheDialogHiddenWhileTheScreenDark
 {
     gcUIDialog* const dialog = TransitingDialog(D::kFullscreenFade, 1.0f);
     Open(dialog);
+    const gcUIFader& fader = m_ui.GetFader(gcUI::kFullscreenFader);
+    EXPECT_TRUE(fader.IsFading() && fader.IsFadingIn()) << "the screen darkens";
     EXPECT_FALSE(dialog->IsVisible());
     Steps(dialog, 9, kSecond / 10);
     EXPECT_FALSE(dialog->IsVisible()) << "still darkening";
     EXPECT_EQ(dialog->GetTransitionProgress(), 0.0f) << "the fader shows a fade";
     Steps(dialog, 1, kSecond / 10);
     EXPECT_TRUE(dialog->IsVisible()) << "the screen clears";
+    EXPECT_TRUE(fader.IsFading() && !fader.IsFadingIn());
     EXPECT_EQ(dialog->GetTransitionPhase(), 2);
     EXPECT_EQ(dialog->GetTransitionProgress(), 1.0f);
     Steps(dialog, 9, kSecond / 10);
@@ -602,6 +609,137 @@ TEST_F(gcUIDialogLifeTest, TheEditorShowsTheRecordsTheDialogUses)
     gcUIDialog* const dialog = Dialog();
     ASSERT_TRUE(enabled->SetValue(*dialog, true));
     EXPECT_EQ(dialog->GetControlResizableSprites().GetSize(), 9);
+}
+
+// The game's global focus-changed event runs only when no handler of the dialog answers and
+// the dialog does not turn it off.
+TEST_F(gcUIDialogLifeTest, AnAnsweredFocusChangeKeepsTheGlobalEventFromRunning)
+{
+    const tGameScope game;
+    game.Game().GetEvent(gcGame::kOnUIFocusedChanged).GetExpressions().AddExpression(Step("global"));
+    struct Case {
+        const char* name;
+        bool listens;
+        float answer;
+        uint32_t flags;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"answered", true, 1.0f, 0, {"changed"}},
+        {"heard, not answered", true, 0.0f, 0, {"changed", "global"}},
+        {"not heard", false, 0.0f, 0, {"global"}},
+        {"turned off", false, 0.0f, D::kNoGlobalFocusChanged, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcUIDialog* const dialog = Dialog();
+        dialog->SetFlag(static_cast<int>(c.flags), true);
+        if (c.listens) {
+            Listen(dialog, M::kUIFocusChanged, "changed")->result = c.answer;
+        }
+        dialog->OnFocusChanged(nullptr, nullptr);
+        EXPECT_EQ(TakeLog(), c.log);
+        EXPECT_EQ(tStep::s_last.participant, nullptr) << "participant 1 is the dialog's";
+    }
+}
+
+// A widget whose flags change tells its dialog, which moves the focus off a control that can
+// no longer hold it, to its neighbour, or onto the first control while none holds it.
+TEST_F(gcUIDialogLifeTest, AControlThatChangesRepairsTheFocus)
+{
+    using W = gcUIWidget;
+    struct Case {
+        const char* name;
+        std::function<void(gcUIDialog&, W& first, W& second)> change;
+        bool startFocused; // on the first
+        const char* focused; // after the change: "first", "second" or ""
+    };
+    const std::vector<Case> cases {
+        {"disabled", [](gcUIDialog&, W& first, W&) { first.Enable(false); }, true, "second"},
+        {"hidden", [](gcUIDialog&, W& first, W&) { first.Show(false); }, true, "second"},
+        {"no longer focusable", [](gcUIDialog&, W& first, W&) { first.SetFocusable(false, true); }, true, "second"},
+        {"no longer focusable, untold", [](gcUIDialog&, W& first, W&) { first.SetFocusable(false, false); }, true,
+            "first"},
+        {"disabled while the dialog closes",
+            [](gcUIDialog& d, W& first, W&) {
+                d.SetDynamicFlag(D::kClosing, true);
+                first.Enable(false);
+            },
+            true, "first"},
+        {"focusable again while none holds the focus",
+            [](gcUIDialog&, W&, W& second) {
+                second.Enable(false);
+                second.Enable(true);
+            },
+            false, "first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcUIDialog* const dialog = Dialog();
+        gcUIWidgetGroup& root = dialog->GetWidgetGroup();
+        root.SetDimensions(1, 2);
+        W* widgets[2] = {};
+        for (int col = 0; col < 2; ++col) {
+            gcUIWidgetGroup* const group = gcUIWidgetGroup::New(&m_pool, nullptr);
+            group->SetDimensions(1, 1);
+            group->SetName(col == 0 ? "first" : "second");
+            group->SetFocusable(true, false);
+            root.InsertInDrawOrder(gcUICell(0, col), group, nullptr);
+            group->InsertIntoDialog(dialog);
+            widgets[col] = group;
+        }
+        root.Show(true);
+        root.HandleEnable(false);
+        widgets[0]->SetNeighbor(W::kRight, widgets[1]->GetHandle());
+        dialog->SetInitiallyFocusedControl(widgets[0]->GetHandle());
+        ASSERT_TRUE(widgets[0]->CanFocus() && widgets[1]->CanFocus());
+        if (c.startFocused) {
+            ASSERT_TRUE(dialog->FocusControl(widgets[0]->GetHandle()));
+        }
+        c.change(*dialog, *widgets[0], *widgets[1]);
+        const W* const focused = dialog->GetControl(dialog->GetFocusedControl());
+        EXPECT_STREQ(focused != nullptr ? focused->GetName() : "", c.focused);
+    }
+}
+
+// Through the interface: a reopened dialog goes back on top without a new "UIShown"; a close
+// with a transition leaves it on the stack until the transition ends, then both actions'
+// "OnHidden" run; a dialog deleted while open leaves the stack.
+TEST_F(gcUIDialogLifeTest, ThroughItsInterfaceADialogReopensClosesAndLeavesWhenDeleted)
+{
+    gcUIDialog* const dialog = TransitingDialog(D::kOpacityFade, 1.0f);
+    gcUIDialog* const other = Dialog();
+    Listen(dialog, M::kUIShown, "shown");
+    gcDoUIShowDialog* const opening = Action(D::kNoTransition, 0.0f);
+    opening->SetFlags(A::kOverrideTransition, false);
+    opening->MakeOnHidden()->GetExpressions().AddExpression(Step("opening hidden"));
+    gcDoUIShowDialog* const closing = Action(D::kNoTransition, 0.0f);
+    closing->SetFlags(A::kOverrideTransition, false);
+    closing->MakeOnHidden()->GetExpressions().AddExpression(Step("closing hidden"));
+
+    ASSERT_EQ(m_ui.OpenDialog(dialog, opening, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f), dialog);
+    m_ui.OpenDialog(other, nullptr, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_ui.GetFocusedDialog(), other);
+    Steps(dialog, 10, kSecond / 10);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"shown"});
+    m_ui.OpenDialog(dialog, opening, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_ui.GetFocusedDialog(), dialog);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {}) << "no new UIShown";
+
+    float code = 4.0f;
+    m_ui.CloseDialog(dialog, closing, &code, true);
+    EXPECT_TRUE(dialog->IsClosing());
+    EXPECT_TRUE(m_ui.IsDialogActive(dialog)) << "on the stack while it fades";
+    EXPECT_EQ(dialog->GetReturnCode(), 4.0f);
+    Steps(dialog, 10, kSecond / 10);
+    EXPECT_FALSE(m_ui.IsDialogActive(dialog));
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_FALSE(dialog->IsClosing());
+    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"opening hidden", "closing hidden"}));
+
+    delete other;
+    m_dialogs.erase(std::find(m_dialogs.begin(), m_dialogs.end(), other));
+    EXPECT_EQ(m_ui.GetTopIndex(), -1) << "deleted, it left the stack";
 }
 
 } // namespace

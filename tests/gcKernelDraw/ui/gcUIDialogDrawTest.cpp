@@ -4,6 +4,7 @@
 // rectangle.
 
 #include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/value/gcValNumber.h"
 
 #include "FlatSpriteTestSupport.h"
 
@@ -178,6 +179,56 @@ TEST_F(gcUIDialogDrawTest, TheBackdropCoversTheRectangleAtItsOpacity)
     m_dialog->SetFlag(gcUIDialog::kEnableBackdrop, false);
     EXPECT_FALSE(m_dialog->ShowDrawBackdrop());
     EXPECT_EQ(At(DrawDialog(), 0, 0), kGrey);
+}
+
+// A running transition draws at its progress: "Opacity Fade" fades the widgets and, with
+// the progress once more, the backdrop; "Scale" leaves the opacity and fades the backdrop;
+// nothing is drawn at progress 0.
+TEST_F(gcUIDialogDrawTest, ARunningTransitionDrawsAtItsProgress)
+{
+    struct Case {
+        const char* name;
+        gcUIDialog::gcTransition kind;
+        int steps; // of a tenth of a second through one second: 0.125 each
+        float widget; // the widget's share of its pixel
+        float backdrop; // the backdrop's share of the corner
+    };
+    const Case cases[] = {
+        {"no transition", gcUIDialog::kNoTransition, 0, 1.0f, 1.0f},
+        {"an opacity fade halfway", gcUIDialog::kOpacityFade, 4, 0.5f, 0.25f},
+        {"a scale halfway", gcUIDialog::kScale, 4, 1.0f, 0.5f},
+        {"an opacity fade at its start", gcUIDialog::kOpacityFade, 0, 0.0f, 0.0f},
+        {"a scale at its start", gcUIDialog::kScale, 0, 0.0f, 0.0f},
+    };
+    m_dialog->SetFlag(gcUIDialog::kEnableBackdrop, true);
+    m_dialog->SetBackdropMaterial(m_materials[0]);
+    m_dialog->SetBackdropOpacity(1.0f);
+    m_dialog->SetFlag(gcUIDialog::kFullScreen, false);
+    m_dialog->GetWidgetGroup().SetDimensions(1, 1);
+    AddWidget(gcUICell(0, 0), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gcValNumber* const second = gcValNumber::New(&m_pool, m_dialog);
+        second->SetNumber(1.0f);
+        m_dialog->SetTransition(c.kind);
+        m_dialog->SetTransitionTime(second);
+        m_dialog->TransitionStart(3, false); // closed: progress 0
+        m_dialog->TransitionStart(1, true);
+        for (int i = 0; i < c.steps; ++i) {
+            m_dialog->TransitionUpdate(cTimeValue::TICKS_PER_SECOND / 10);
+        }
+        const std::vector<uint32_t> pixels = DrawDialog();
+        const auto mix = [](const tColour& colour, float share, int channel) {
+            return share * static_cast<float>(colour[channel]) + (1.0f - share) * static_cast<float>(kGrey[channel]);
+        };
+        const tColour corner = At(pixels, 0, 0);
+        const tColour centre = At(pixels, 32, 32);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(corner[channel], mix(kRed, c.backdrop, channel), 2.0f) << channel;
+            const float below = mix(kRed, c.backdrop, channel);
+            EXPECT_NEAR(centre[channel], c.widget * kBlue[channel] + (1.0f - c.widget) * below, 2.0f) << channel;
+        }
+    }
 }
 
 // The 3x3 frame: 8-pixel corners (red) and edges (green) around the 16 x 16 root group of

@@ -8,11 +8,10 @@
 // and its events while it opens and closes; a pool reset drops the pointers of an action that
 // goes (gcUIDialog::OnMemPoolReset). Main thread only.
 //
-// Built ahead of its own issue: what dialogs read (flags, transition, time, material,
-// offsets, the two events) and Evaluate. Waiting: the camera reference (a show or hide that
-// names no interface uses the full-screen one until cameras can be referenced), the
-// participants' references, the stored block, the editor's properties with their rules and
-// the script text.
+// Built ahead of the camera reference: a show or hide that names neither the full-screen nor
+// the current interface goes to the full-screen one, the flag rule resets no camera and the
+// script text has no camera prefix. The stored block, which begins with the camera
+// reference's, waits for it: the class writes an empty block and refuses to read one.
 
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/script/gcEvent.h"
@@ -26,6 +25,7 @@
 
 #include "mAlgebra/mVec2.h"
 
+#include <array>
 #include <cstdint>
 
 class eSpriteMtl;
@@ -56,10 +56,24 @@ public:
     // Shows, hides or hides all; 0 when the dialog does not resolve or a "Fullscreen Fade"
     // has no material, else 1.
     float Evaluate() const override;
+    unsigned int GetExprFlags() const override { return 11; }
+    // "CurrentUI.Show( <dialog>, Trans=Scale, <participants>, Param1=1 ), onShown )" and the
+    // like; "Hide( <dialog>, Return=2 )"; "CurrentUI.HideAll( )".
+    void GetText(gcText& out) const override;
+    // The dialog reference's text.
+    void GetName(char* out) const override;
 
-    bool GetFlag(uint32_t mask) const { return (m_Flags & mask) != 0; }
-    void SetFlags(uint32_t mask, bool on) { m_Flags = on ? (m_Flags | mask) : (m_Flags & ~mask); }
+    bool GetFlag(int mask) const { return (m_Flags & static_cast<uint32_t>(mask)) != 0; }
+    // Sets or clears the bits of mask; then the flag rule.
+    void SetFlags(int mask, bool on);
     uint32_t GetFlags() const { return m_Flags; }
+    // Each clears the other interface choice.
+    void SetFullscreenUI(bool on) { SetInterface(kFullscreenUI, on); }
+    void SetCurrentUI(bool on) { SetInterface(kCurrentUI, on); }
+    bool IsFullscreenUI() const { return GetFlag(kFullscreenUI); }
+    bool IsCurrentUI() const { return GetFlag(kCurrentUI); }
+    void SetHideAll(bool on) { SetFlags(kHideAll, on); }
+    bool IsHideAll() const { return GetFlag(kHideAll); }
 
     // The interface a show goes to: the current one, the full-screen one, or the full-screen
     // one when the current one is asked for and none runs.
@@ -69,7 +83,8 @@ public:
     const gcDesiredUIDialog& GetDialog() const { return m_Dialog; }
 
     gcUIDialog::gcTransition GetTransition() const { return m_Transition; }
-    void SetTransition(gcUIDialog::gcTransition transition) { m_Transition = transition; }
+    // Then the transition rule.
+    void SetTransition(gcUIDialog::gcTransition transition);
     // Seconds; 0 when empty.
     float GetTransitionTime() const { return m_TransitionTime.Evaluate(); }
     gcDesiredValue& GetTransitionTimeValue() { return m_TransitionTime; }
@@ -84,7 +99,8 @@ public:
     }
 
     // index 0 to 2; the first is the return code of a hide.
-    gcDesiredValue& GetParam(int index) { return m_Params[index]; }
+    gcDesiredValue& GetParam(int index) { return *Params()[index]; }
+    // index 0 or 1; owned from now on.
     void SetParticipant(int index, gcDesiredObject* participant);
 
     void SetAssignToTemp(bool assign, gcEventStackData::gcTempObject temp)
@@ -100,7 +116,32 @@ public:
     gcEvent* MakeOnShown() { return gcEvent::GetOrMake(m_OnShown, this); }
     gcEvent* MakeOnHidden() { return gcEvent::GetOrMake(m_OnHidden, this); }
 
+    static const gcFields& Fields();
+    // The stored form waits for the camera reference: any block is refused.
+    bool OnRead(unsigned int version);
+
 private:
+    // After "Flags", "Hide All", "Fullscreen UI" or "Current UI" changed: what hiding all,
+    // hiding and No Parameters leave no use for is emptied; then the transition rule.
+    void ApplyFlagRule();
+    // Without the override the transition is none, the material goes without a fade, the
+    // time without a transition, Dampened without "Scale" or "Offset".
+    void ApplyTransitionRule();
+    void SetInterface(uint32_t bit, bool on);
+    // Shown-when tests of the editor's records.
+    bool ShowsDialog() const { return !IsHideAll(); }
+    bool ShowsCamera() const { return !IsFullscreenUI() && !IsCurrentUI() && (GetFlag(kShow) || IsHideAll()); }
+    bool ShowsTemp() const { return m_AssignToTemp && GetFlag(kShow); }
+    bool Overrides() const { return GetFlag(kOverrideTransition) && !IsHideAll(); }
+    bool ShowsTransitionTime() const { return Overrides() && m_Transition != gcUIDialog::kNoTransition; }
+    bool ShowsFadeMaterial() const { return Overrides() && m_Transition == gcUIDialog::kFullscreenFade; }
+    bool ShowsOffsets() const { return Overrides() && m_Transition == gcUIDialog::kOffset; }
+    bool ShowsParticipants() const { return GetFlag(kShow) && !GetFlag(kNoParameters); }
+    bool ShowsParams() const { return !GetFlag(kNoParameters) && !IsHideAll(); }
+    bool ShowsOnShown() const { return GetFlag(kShow); }
+    // The three parameters in order.
+    std::array<gcDesiredValue*, 3> Params() { return {&m_Param1, &m_Param2, &m_Param3}; }
+    std::array<const gcDesiredValue*, 3> Params() const { return {&m_Param1, &m_Param2, &m_Param3}; }
     static gcEvent* NonEmpty(gcEvent* event) { return event != nullptr && !event->IsEmpty() ? event : nullptr; }
     cHandle ResolveParticipant(int index) const;
     void HideAll() const;
@@ -113,10 +154,11 @@ private:
     cHandleT<eSpriteMtl> m_FadeMaterial; // of a "Fullscreen Fade"
     mVec2 m_StartOffset {0.0f, 0.0f}; // of an "Offset" transition
     mVec2 m_EndOffset {0.0f, 0.0f};
-    gcDesiredValue m_Params[gcUIDialog::kNumParams] {gcDesiredValue {this}, gcDesiredValue {this},
-                                                     gcDesiredValue {this}};
-    cBasePtrT<gcDesiredObject> m_Participants[2] {cBasePtrT<gcDesiredObject> {this},
-                                                  cBasePtrT<gcDesiredObject> {this}};
+    gcDesiredValue m_Param1 {this}; // the return code of a hide
+    gcDesiredValue m_Param2 {this};
+    gcDesiredValue m_Param3 {this};
+    cBasePtrT<gcDesiredObject> m_Participant1 {this};
+    cBasePtrT<gcDesiredObject> m_Participant2 {this};
     bool m_AssignToTemp = false;
     gcEventStackData::gcTempObject m_Temp = gcEventStackData::kTempObject1;
     cBasePtrT<gcEvent> m_OnShown {this};

@@ -6,9 +6,10 @@
 // parameters, temporaries and return code that scripts read, two participants, and its own
 // message handlers. Owns its widgets through the root group and the table. Main thread only.
 //
-// Built ahead of its interface's stack: what lives here is the dialog's data, its control
-// table, its stored form, its messages, its drawing, its focus and input. Opening and
-// closing with their transitions and spawned copies come with the dialog stack.
+// The dialog's data, control table, stored form, messages and drawing live in gcUIDialog.cpp
+// and gcUIDialogDraw.cpp; its life on an interface (opening, showing, focus, closing and the
+// transitions) in gcUIDialogLife.cpp; its spawned copies in gcUIDialogSpawn.cpp; focus moves
+// and input in gcUIDialogInput.cpp.
 // gcUIDialogGroup: the group of the dialogs of a map, region or loading screen.
 
 #include "gcKernel/script/gcExpression.h"

@@ -3,9 +3,13 @@
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcViewport.h"
 
+#include "gcKernel/script/gcText.h"
+
 #include "eRuntime/render/eSpriteMtl.h"
+#include "eRuntime/render/material/eMaterial.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/system/cLog.h"
 
 template class cReflected<gcDoUIShowDialog, gcAction>;
 
@@ -25,6 +29,10 @@ const cEnum* cGetEnum(gcDoUIShowDialog::gcFlags)
 
 namespace {
 
+constexpr cPropertyKind kDialogReferenceKind = cPropertyKind(147);
+constexpr cPropertyKind kOwnedObjectKind = cPropertyKind(24);
+constexpr cPropertyKind kOwnedEventKind = cPropertyKind(156);
+
 gcUI* CurrentOrFullscreen()
 {
     gcUI* const current = gcUI::GetCurrent();
@@ -40,14 +48,14 @@ gcUI* gcDoUIShowDialog::GetTargetUI() const
 
 void gcDoUIShowDialog::SetParticipant(int index, gcDesiredObject* participant)
 {
-    if (index >= 0 && index < 2) {
-        m_Participants[index] = participant;
+    if (index == 0 || index == 1) {
+        (index == 0 ? m_Participant1 : m_Participant2) = participant;
     }
 }
 
 cHandle gcDoUIShowDialog::ResolveParticipant(int index) const
 {
-    const gcDesiredObject* const participant = m_Participants[index].Get();
+    const gcDesiredObject* const participant = (index == 0 ? m_Participant1 : m_Participant2).Get();
     const cBase* const object = participant != nullptr ? participant->GetObjectA(false) : nullptr;
     return object != nullptr && object->IsA(cObject::Type()) ? cHandle(static_cast<const cObject*>(object)) : cHandle();
 }
@@ -93,13 +101,196 @@ float gcDoUIShowDialog::Evaluate() const
     if (!GetFlag(kShow)) {
         gcUI* const ui = dialog->IsSpawnable() ? gcUI::GetCurrent() : dialog->GetUI();
         if (ui != nullptr) {
-            float returnCode = m_Params[0].Evaluate();
-            ui->CloseDialog(dialog, this, m_Params[0].Get() != nullptr ? &returnCode : nullptr, true);
+            float returnCode = m_Param1.Evaluate();
+            ui->CloseDialog(dialog, this, m_Param1.Get() != nullptr ? &returnCode : nullptr, true);
         }
         return 1.0f;
     }
     gcUIDialog* const opened = GetTargetUI()->OpenDialog(dialog, this, ResolveParticipant(0), ResolveParticipant(1),
-        m_Params[0].Evaluate(), m_Params[1].Evaluate(), m_Params[2].Evaluate());
+        m_Param1.Evaluate(), m_Param2.Evaluate(), m_Param3.Evaluate());
     AssignTemp(opened);
     return 1.0f;
+}
+
+// The editor's records; none is stored until the block can begin with the camera reference.
+const gcFields& gcDoUIShowDialog::Fields()
+{
+    using T = gcDoUIShowDialog;
+    static const gcFieldTable<23, 5> s_fields("General", gcAction::Properties(), {
+        gcField<&T::m_Dialog>(kDialogReferenceKind, "Dialog", "Dialog to Show or Hide")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); }),
+        gcField<&T::m_AssignToTemp>(cPropertyKind_Bool, "Assign To Temp",
+            "Set to allow spawned dialog to be assigned to stack temporary.")
+            .NotStored(),
+        gcField<&T::m_Temp>(cPropertyKind_Enum, "Temp", "Assign the spawned dialog to a stack temporary.")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTemp>(); }),
+        gcGroupStart("Transition"),
+        gcField<&T::m_Transition>(cPropertyKind_Enum, "Transition", "Type of transition")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::Overrides>().OnChanged<&T::ApplyTransitionRule>(); }),
+        gcField<&T::m_TransitionTime>(cPropertyKind_OwnedValue, "Transition Time", "Time to transition")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTransitionTime>(); }),
+        gcField<&T::m_FadeMaterial>(cPropertyKind_Material, "Material", "Fade Material")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.Accepts(eSpriteMtl::Type()).ApplicableIf<&T::ShowsFadeMaterial>(); }),
+        gcField<&T::m_StartOffset>(cPropertyKind_Vec2, "Start Offset", "")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.Range(-2048.0, 2048.0).ApplicableIf<&T::ShowsOffsets>(); }),
+        gcField<&T::m_EndOffset>(cPropertyKind_Vec2, "End Offset", "")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.Range(-2048.0, 2048.0).ApplicableIf<&T::ShowsOffsets>(); }),
+        gcGroupStart("Parameters"),
+        gcField<&T::m_Participant1>(kOwnedObjectKind, "Participant1",
+            "Object passed into all dialog and control events as <Participant1>")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParticipants>(); }),
+        gcField<&T::m_Participant2>(kOwnedObjectKind, "Participant2",
+            "Object passed into all dialog and control events as <Participant2>")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParticipants>(); }),
+        gcField<&T::m_Param1>(cPropertyKind_OwnedValue, "Param1 / Return Code",
+            "Param1 for showing, Return Code for hiding")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); }),
+        gcField<&T::m_Param2>(cPropertyKind_OwnedValue, "Param2", "Parameter for showing")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); }),
+        gcField<&T::m_Param3>(cPropertyKind_OwnedValue, "Param3", "Parameter for showing")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); }),
+        gcGroupStart("Flags"),
+        gcProperty(cPropertyDesc::Accessors<&T::SetFlags, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
+                .Enum(cGetEnum(kShow))
+                .ApplicableIf<&T::ShowsDialog>()),
+        gcProperty(cPropertyDesc::Accessors<&T::SetHideAll, &T::IsHideAll>(cPropertyKind_Bool, "Hide All",
+            "Hides all dialogs (with no transitions)")),
+        gcProperty(cPropertyDesc::Accessors<&T::SetFullscreenUI, &T::IsFullscreenUI>(cPropertyKind_Bool,
+            "Fullscreen UI", "Fullscreen UI")),
+        gcProperty(cPropertyDesc::Accessors<&T::SetCurrentUI, &T::IsCurrentUI>(cPropertyKind_Bool, "Current UI",
+            "Current UI")),
+        gcGroupStart("Events"),
+        gcField<&T::m_OnShown>(kOwnedEventKind, "OnShown", "Applied when the dialog is shown")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsOnShown>(); }),
+        gcField<&T::m_OnHidden>(kOwnedEventKind, "OnHidden", "Applied when the dialog is hidden")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); }),
+    });
+    return s_fields;
+}
+
+bool gcDoUIShowDialog::OnRead(unsigned int version)
+{
+    cLogError_("gcDoUIShowDialog: a block of version [%u] is not read before camera references can be.", version);
+    return false;
+}
+
+void gcDoUIShowDialog::SetFlags(int mask, bool on)
+{
+    const uint32_t bits = static_cast<uint32_t>(mask);
+    m_Flags = on ? (m_Flags | bits) : (m_Flags & ~bits);
+    ApplyFlagRule();
+}
+
+void gcDoUIShowDialog::SetInterface(uint32_t bit, bool on)
+{
+    m_Flags &= ~(kFullscreenUI | kCurrentUI);
+    m_Flags |= on ? bit : 0u;
+    ApplyFlagRule();
+}
+
+void gcDoUIShowDialog::SetTransition(gcUIDialog::gcTransition transition)
+{
+    m_Transition = transition;
+    ApplyTransitionRule();
+}
+
+void gcDoUIShowDialog::ApplyFlagRule()
+{
+    if (IsHideAll()) {
+        m_Flags &= ~kShow;
+        m_TransitionTime.Clear();
+        m_FadeMaterial = cHandleT<eSpriteMtl>();
+    }
+    if (GetFlag(kNoParameters)) {
+        m_Participant1 = nullptr;
+        m_Participant2 = nullptr;
+        m_Param1.Clear();
+    }
+    if (GetFlag(kNoParameters) || !GetFlag(kShow)) {
+        m_Participant1 = nullptr;
+        m_Participant2 = nullptr;
+        m_Param2.Clear();
+        m_Param3.Clear();
+    }
+    ApplyTransitionRule();
+}
+
+void gcDoUIShowDialog::ApplyTransitionRule()
+{
+    const bool overrides = GetFlag(kOverrideTransition);
+    if (!overrides) {
+        m_Transition = gcUIDialog::kNoTransition;
+    }
+    if (m_Transition != gcUIDialog::kFullscreenFade) {
+        m_FadeMaterial = cHandleT<eSpriteMtl>();
+    }
+    if (m_Transition == gcUIDialog::kNoTransition) {
+        m_TransitionTime.Clear();
+    }
+    if (m_Transition != gcUIDialog::kScale && m_Transition != gcUIDialog::kOffset) {
+        m_Flags &= ~kDampened;
+    }
+}
+
+void gcDoUIShowDialog::GetName(char* out) const
+{
+    out[0] = '\0';
+    gcText text(out, gcEvent::kNameSize);
+    m_Dialog.GetText(text);
+}
+
+void gcDoUIShowDialog::GetText(gcText& out) const
+{
+    const char* const prefix = IsFullscreenUI() ? "FullscreenUI" : IsCurrentUI() ? "CurrentUI" : "";
+    if (IsHideAll()) {
+        out.AppendF("%s.HideAll(", prefix);
+    } else {
+        const bool show = GetFlag(kShow);
+        if (m_AssignToTemp) {
+            out.AppendF("%s = ", cGetEnum(m_Temp)->GetEntryName(m_Temp));
+        }
+        if (show) {
+            out.AppendF("%s.Show( ", prefix);
+        } else {
+            out.Append("Hide( ");
+        }
+        m_Dialog.GetText(out);
+        if (GetFlag(kOverrideTransition)) {
+            out.AppendF(", Trans=%s", cGetEnum(m_Transition)->GetEntryName(m_Transition));
+        }
+        for (const cBasePtrT<gcDesiredObject>* participant : {&m_Participant1, &m_Participant2}) {
+            if (participant->Get() != nullptr) {
+                out.Append(", ");
+                (*participant)->GetText(out);
+            }
+        }
+        const char* const labels[] = {show ? ", Param1=" : ", Return=", ", Param2=", ", Param3="};
+        for (int i = 0; i < gcUIDialog::kNumParams; ++i) {
+            if (Params()[i]->Get() != nullptr) {
+                out.Append(labels[i]);
+                Params()[i]->GetText(out);
+            }
+        }
+    }
+    if (GetOnShown() != nullptr) {
+        out.Append(", onShown");
+    }
+    if (GetOnHidden() != nullptr) {
+        out.Append(", onHidden");
+    }
+    out.Append(" )");
 }

@@ -229,6 +229,9 @@ public:
     // Textures and targets.
     // Every stage holding texture gets the null texture and forgets it.
     static void ClearSetTexture(const eTexture* texture);
+    // Every stage holding texture forgets it, binding nothing: for a texture whose device
+    // texture goes (the device unbinds a deleted texture itself).
+    static void ForgetTexture(const eTexture* texture);
     // The null texture on every stage, and no stage's record left.
     static void ClearTextures();
     // The null texture on stage; the stage's record stays.

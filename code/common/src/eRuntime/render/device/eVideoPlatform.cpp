@@ -773,6 +773,15 @@ void eVideoPlatform::ClearSetTexture(const eTexture* texture)
     }
 }
 
+void eVideoPlatform::ForgetTexture(const eTexture* texture)
+{
+    for (const eTexture*& held : s_pCurTexture) {
+        if (held == texture) {
+            held = nullptr;
+        }
+    }
+}
+
 void eVideoPlatform::ClearTextures()
 {
     // Every stage now shows the null texture, so no stage keeps a record of another; a

@@ -26,7 +26,7 @@ void eImageTexture::RebuildDeviceTexture()
 // would otherwise count as bound already.
 void eImageTexture::PlatformFree()
 {
-    eVideoPlatform::ClearSetTexture(this);
+    eVideoPlatform::ForgetTexture(this);
     ePlatformTexture::Free(m_pPlatformData);
 }
 
