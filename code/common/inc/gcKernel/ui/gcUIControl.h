@@ -8,9 +8,8 @@
 // by its dialog's group like any widget; keeps its own resolution handler, which holds the
 // size at the authored one times the back buffer's height / 720. Main thread only.
 //
-// Completed by the dialog's input: the pointer test a drawn control runs on its rectangle
-// (the widget's mouse-over record). Its 3x3 frame draws the sprites GetResizableSprites
-// gives, which are the dialog's frame sprites for controls once the widget base returns them.
+// Its 3x3 frame draws the sprites GetResizableSprites gives, which are the dialog's frame
+// sprites for controls once the widget base returns them.
 
 #include "gcKernel/ui/gcUIWidget.h"
 
@@ -96,8 +95,8 @@ public:
     // Draws the content over the sprite into the content rectangle; nothing here.
     virtual void OnDraw(const eCamera& camera, const mVec2& position, const mVec2& size, float opacity, float scale,
                         float roll, unsigned int flags);
-    // In a dialog and shown (or previewed), with opacity and scale not 0: the 3x3 frame, the
-    // state's sprite, the focused overlay, then OnDraw.
+    // In a dialog and shown (or previewed), with opacity and scale not 0: the pointer test on
+    // its rectangle, the 3x3 frame, the state's sprite, the focused overlay, then OnDraw.
     void Draw(const eCamera& camera, const eRect& rect, const eRect& clip, float opacity, float scale, float roll,
               unsigned int flags) override;
 

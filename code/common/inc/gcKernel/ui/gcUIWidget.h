@@ -300,6 +300,8 @@ public:
     // (0 when none resolves); the middle column and row then take content's size.
     static void GetResizableSizes(const cArray<cHandleT<eSprite>>& sprites, const mVec2& content, float widths[3],
                                   float heights[3]);
+    // degrees brought once into -180 to 180: 360 off above 180, 360 on below -180.
+    static float WrapRoll(float degrees);
     // Each non-null vector becomes the bounding box of its rectangle turned by roll degrees.
     static void RotateSize(mVec2* size, mVec2* content, float roll);
     // The pointer test of drawing, on the widget's screen rectangle: the dialog's record of

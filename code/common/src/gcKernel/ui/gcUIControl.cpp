@@ -45,17 +45,6 @@ namespace {
 
 bool IsSlot(int slot) { return slot >= 0 && slot < gcUIControl::kNumSprites; }
 
-float WrapRoll(float degrees)
-{
-    if (degrees > 180.0f) {
-        return degrees - 360.0f;
-    }
-    if (degrees < -180.0f) {
-        return degrees + 360.0f;
-    }
-    return degrees;
-}
-
 } // namespace
 
 void gcUIControl::ControlResHandler::OnResChange(float factor) { m_control.ApplyResolution(factor); }
@@ -223,6 +212,7 @@ void gcUIControl::Draw(const eCamera& camera, const eRect& rect, const eRect& /*
     mVec2 contentPosition;
     mVec2 contentSize;
     GetScreenPos(&camera, rect, flags, &position, &size, &contentPosition, &contentSize);
+    MouseOver(eRect(position, size));
 
     const eSprite* const sprite = GetSpriteToDraw(flags);
     mVec2 drawSize = sprite != nullptr && UsesSpriteSize() ? sprite->GetSize() : m_size;

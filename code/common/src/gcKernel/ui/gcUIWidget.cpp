@@ -55,18 +55,6 @@ uint8_t ToOpacityByte(float opacity) { return static_cast<uint8_t>(std::clamp(op
 
 uint16_t ToScaleWord(float scale) { return static_cast<uint16_t>(std::lround(scale * gcUIWidget::kScaleUnit)); }
 
-// Roll brought once into -180 to 180.
-float WrapRoll(float degrees)
-{
-    if (degrees > 180.0f) {
-        return degrees - 360.0f;
-    }
-    if (degrees < -180.0f) {
-        return degrees + 360.0f;
-    }
-    return degrees;
-}
-
 bool NameIs(const gcUIWidget& widget, const char* name) { return std::strcmp(widget.GetName(), name) == 0; }
 
 } // namespace
@@ -718,6 +706,17 @@ void gcUIWidget::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc 
 }
 
 void gcUIWidget::OnGetSize(mVec2* /*size*/, mVec2* /*content*/, unsigned int /*flags*/) const {}
+
+float gcUIWidget::WrapRoll(float degrees)
+{
+    if (degrees > 180.0f) {
+        return degrees - 360.0f;
+    }
+    if (degrees < -180.0f) {
+        return degrees + 360.0f;
+    }
+    return degrees;
+}
 
 void gcUIWidget::RotateSize(mVec2* size, mVec2* content, float roll)
 {
