@@ -4,6 +4,7 @@
 
 #include "script/StateMachineTestSupport.h"
 
+#include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUIWidget.h"
 
 #include "support/DataFileTestSupport.h"
@@ -350,4 +351,19 @@ TEST_F(gcUIWidgetTest, TheResizableFrameShowsWhenItsStateHolds)
         widget->SetWidgetFlag(static_cast<int>(c.flags), true);
         EXPECT_EQ(widget->ShowsResizableFrame(), c.shown) << std::hex << c.flags;
     }
+}
+
+// A widget frames itself with the frame sprites its dialog offers its controls; outside a
+// dialog it has none.
+TEST_F(gcUIWidgetTest, TheFrameSpritesAreTheDialogsForControls)
+{
+    gcUIDialog* const dialog = new (&m_pool, __FILE__, __LINE__) gcUIDialog(nullptr);
+    tWidget* const widget = Make();
+    EXPECT_EQ(widget->GetResizableSprites().GetSize(), 0);
+    dialog->SetControlResizablesEnabled(true);
+    widget->InsertIntoDialog(dialog);
+    EXPECT_EQ(&widget->GetResizableSprites(), &dialog->GetControlResizableSprites());
+    EXPECT_EQ(widget->GetResizableSprites().GetSize(), 9);
+    m_widgets.clear(); // before the dialog whose table holds it
+    delete dialog;
 }

@@ -673,7 +673,7 @@ void gcUIWidget::GetScreenPos(const eCamera* camera, const eRect& rect, unsigned
 const cArray<cHandleT<eSprite>>& gcUIWidget::GetResizableSprites() const
 {
     static const cArray<cHandleT<eSprite>> s_none;
-    return s_none;
+    return m_pDialog != nullptr ? m_pDialog->GetControlResizableSprites() : s_none;
 }
 
 void gcUIWidget::GetResizableSizes(const cArray<cHandleT<eSprite>>& sprites, const mVec2& content, float widths[3],
