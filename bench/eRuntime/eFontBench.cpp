@@ -7,6 +7,8 @@
 
 #include "eRuntime/render/eFont.h"
 
+#include "shared/BenchFont.h"
+
 #include "eRuntime/render/device/eVertexPCT.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
@@ -33,25 +35,6 @@ constexpr int kLines = 10000;
 constexpr int kLineLength = 80; // characters
 constexpr float kWrapWidth = 240.0f; // font units
 constexpr float kLineHeight = 16.0f;
-
-// The printable ASCII glyphs, 8 x 12 texels each, a 1, b 7 (spaces 5), c 0.
-void MakeFont(eFont& font)
-{
-    eFont::cKernTable& table = font.GetKernTable();
-    table.SetSize(95, eFontCharKern());
-    for (int i = 0; i < table.GetSize(); ++i) {
-        eFontCharKern& kern = table[i];
-        kern.character = static_cast<char16_t>(32 + i);
-        kern.x = static_cast<uint16_t>(i % 16 * 8);
-        kern.y = static_cast<uint16_t>(i / 16 * 12);
-        kern.w = 8;
-        kern.h = 12;
-        kern.a = 1;
-        kern.b = i == 0 ? 5 : 7;
-    }
-    font.SetHeight(kLineHeight);
-    font.SetScale(1.0f);
-}
 
 // Words of 2 to 9 lower-case letters between single spaces, the same every run.
 std::vector<std::u16string> MakeLines()
@@ -91,7 +74,7 @@ public:
         cManager::Add(m_material);
         m_font = eFont::New(&m_pool, nullptr);
         m_font->GetMaterials().SetSize(1, cHandleT<eSpriteMtl>(m_material));
-        MakeFont(*m_font);
+        MakeBenchGlyphs(*m_font, kLineHeight);
         m_font->Reset(nullptr, false);
         m_camera.MakeOrtho(nullptr);
     }

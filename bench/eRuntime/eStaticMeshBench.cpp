@@ -6,6 +6,8 @@
 
 #include "builders/StaticMeshBuilder.h"
 
+#include "eRuntime/geom/eStaticMesh.h"
+#include "eRuntime/geom/eStaticMeshVisData.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 
 #include "cFoundation/io/cFile.h"

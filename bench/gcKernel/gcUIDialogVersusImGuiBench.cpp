@@ -24,6 +24,7 @@
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 
 #include "gcKernel/UIBenchFrame.h"
+#include "shared/BenchFont.h"
 
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
@@ -130,16 +131,12 @@ public:
         m_face->SetNormalizedTexCoords(mVec2(inner, inner), mVec2(outer, outer));
         cManager::Add(m_face);
         m_font->GetMaterials().SetSize(1, cHandleT<eSpriteMtl>(m_material));
-        MakeGlyphs(*m_font);
+        MakeBenchGlyphs(*m_font, 16.0f);
+        m_font->Reset(nullptr, false);
         cManager::Add(m_font);
     }
     ~UIArt()
     {
-        // The stages' records of the texture go first: freeing it leaves them, and a texture
-        // made later at its address would pass for bound.
-        eVideoPlatform::LockDevice(true);
-        eVideoPlatform::ClearSetTexture(m_texture);
-        eVideoPlatform::LockDevice(false);
         eMaterial::BeginRender();
         for (cObject* object : std::initializer_list<cObject*> {m_font, m_face, m_material}) {
             cManager::Remove(object);
@@ -158,25 +155,6 @@ public:
     eFont* GetFont() const { return m_font; }
 
 private:
-    static void MakeGlyphs(eFont& font)
-    {
-        eFont::cKernTable& table = font.GetKernTable();
-        table.SetSize(95, eFontCharKern());
-        for (int i = 0; i < table.GetSize(); ++i) {
-            eFontCharKern& kern = table[i];
-            kern.character = static_cast<char16_t>(32 + i);
-            kern.x = static_cast<uint16_t>(i % 16 * 8);
-            kern.y = static_cast<uint16_t>(i / 16 * 12);
-            kern.w = 8;
-            kern.h = 12;
-            kern.a = 1;
-            kern.b = i == 0 ? 5 : 7;
-        }
-        font.SetHeight(16.0f);
-        font.SetScale(1.0f);
-        font.Reset(nullptr, false);
-    }
-
     const std::filesystem::path m_root = std::filesystem::temp_directory_path() / "emberlake-ui-bench";
     cStr m_previousDataDir;
     eConfigBase m_config {nullptr};
