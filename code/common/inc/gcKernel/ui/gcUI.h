@@ -153,6 +153,9 @@ public:
     // sprites' extra transform.
     void Draw(const eCamera& camera, const mOCS& frame, float scale, const eRect& rect);
     void DrawLetterbox(const eCamera& camera, const eRect& rect) const;
+    // Makes out an orthographic camera over the whole back buffer and draws through it on
+    // the whole viewport, as the full-screen interface does.
+    static void UseScreenCamera(eCamera* out);
     void DrawFullscreenFade(const eCamera& camera, const eRect& rect) const;
 
     // Pointers.

@@ -34,7 +34,6 @@
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/light/eStaticSunLight.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
 #include "eRuntime/system/eUser.h"
@@ -330,12 +329,8 @@ void gcMap::DrawOverlay()
         eGeomHelper::DrawHelpers(camera);
         DrawInterface(viewport->GetCamera().GetUI(), ortho);
     }
-    const eViewport whole(0, 0, eVideoPlatform::s_nBufferWidth, eVideoPlatform::s_nBufferHeight);
     eCamera screen;
-    screen.SetViewport(&whole, false);
-    screen.MakeOrtho(nullptr);
-    eVideo::SetViewport(nullptr);
-    eVideo::SetCamera(screen);
+    gcUI::UseScreenCamera(&screen);
     DrawInterface(gcUI::s_fullscreenUI, screen);
     DrawInputOverlay(screen);
 }

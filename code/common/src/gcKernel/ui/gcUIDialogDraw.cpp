@@ -5,13 +5,10 @@
 
 #include "gcKernel/ui/gcUI.h"
 
-#include "eRuntime/render/device/eVideo.h"
-#include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eSpriteMtl.h"
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/view/eCamera.h"
 #include "eRuntime/view/eRect.h"
-#include "eRuntime/view/eViewport.h"
 
 #include "mAlgebra/mOCS.h"
 
@@ -98,12 +95,8 @@ void gcUIDialog::Draw(const eCamera& camera, const eRect& rect, unsigned int fla
 
 void gcUIDialog::Draw(unsigned int flags)
 {
-    const eViewport whole(0, 0, eVideoPlatform::s_nBufferWidth, eVideoPlatform::s_nBufferHeight);
     eCamera camera;
-    camera.SetViewport(&whole, false);
-    camera.MakeOrtho(nullptr);
-    eVideo::SetViewport(nullptr);
-    eVideo::SetCamera(camera);
+    gcUI::UseScreenCamera(&camera);
     eRect rect;
     camera.GetOrthoRect(&rect);
     const mOCS previous = eSprite::GetExtraTransform();

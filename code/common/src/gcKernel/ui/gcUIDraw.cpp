@@ -1,13 +1,17 @@
 // gcUI's drawing: the dialogs of its stack in four layers, the letterbox bars and the
-// full-screen fade between the layers.
+// full-screen fade between the layers, and the camera of full-screen drawing.
 
 #include "gcKernel/ui/gcUI.h"
 
 #include "gcKernel/ui/gcUIDialog.h"
 
+#include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eSprite.h"
 #include "eRuntime/render/eSpriteMtl.h"
+#include "eRuntime/view/eCamera.h"
 #include "eRuntime/view/eRect.h"
+#include "eRuntime/view/eViewport.h"
 
 #include "mAlgebra/mOCS.h"
 
@@ -100,4 +104,13 @@ void gcUI::DrawFullscreenFade(const eCamera& camera, const eRect& rect) const
 {
     DrawCover(camera, m_faders[kFullscreenFader], eSprite::kMidCenter, mVec2(0.0f, 0.0f),
               mVec2(rect.width, rect.height));
+}
+
+void gcUI::UseScreenCamera(eCamera* out)
+{
+    const eViewport whole(0, 0, eVideoPlatform::s_nBufferWidth, eVideoPlatform::s_nBufferHeight);
+    out->SetViewport(&whole, false);
+    out->MakeOrtho(nullptr);
+    eVideo::SetViewport(nullptr);
+    eVideo::SetCamera(*out);
 }

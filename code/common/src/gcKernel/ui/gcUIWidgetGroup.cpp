@@ -642,8 +642,7 @@ void gcUIWidgetGroup::Draw(const eCamera& camera, const eRect& rect, const eRect
     mVec2 contentSize;
     GetScreenPos(&camera, rect, flags, &position, &size, &contentPosition, &contentSize);
     MouseOver(eRect(position, size));
-    float turned = GetRoll() + roll;
-    turned = turned > 180.0f ? turned - 360.0f : (turned < -180.0f ? turned + 360.0f : turned);
+    const float turned = WrapRoll(GetRoll() + roll);
     if (ShowsResizableFrame()) {
         DrawResizable(camera, eRect(position, size), eRect(contentPosition, contentSize), GetResizableSprites(), alpha,
                       ownScale, turned, IsResizable3x3Tiled());
