@@ -6,6 +6,8 @@
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUITextControl.h"
 
+#include "FlatSpriteTestSupport.h"
+
 #include "eRuntime/render/FontTestSupport.h"
 #include "eRuntime/render/device/BackBufferTestSupport.h"
 #include "eRuntime/render/material/ImageDeviceTestSupport.h"
@@ -28,20 +30,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kSize = 64;
-constexpr int kTextureSize = 32; // the smallest the device takes
-constexpr float kSpriteSize = 8.0f;
-using tColour = std::array<uint8_t, 3>;
-constexpr tColour kRed {200, 0, 0};
-constexpr tColour kGreen {0, 200, 0};
-constexpr tColour kBlue {0, 0, 200};
-constexpr tColour kGrey {128, 128, 128}; // the cleared back buffer
-
-tColour Colour(uint32_t pixel)
-{
-    return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
-}
 
 // The font page's texel (x, y): each 8 x 8 glyph cell its own red, green falling with the
 // cell, blue growing down the cell.

@@ -9,6 +9,7 @@
 // of their own inside the owner's; held by widget references and by the interface's values
 // and actions. Main thread.
 
+#include "gcKernel/script/ref/gcDesiredObjectHelper.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcUIWidget.h"
 
@@ -29,18 +30,19 @@ class gcDesiredUIWidgetHelper {
 public:
     static constexpr unsigned int kVersion = 1; // of the stored rule
 
-    // The rules; the numbers are stored. Up to kExplicit they are those of
+    // The rules; the numbers are stored. Up to kTempObject2 they are those of
     // gcDesiredObjectHelper; from there on the interface's own take their places.
     enum gcPrimary : uint32_t {
-        kNone = 0,
-        kInitiator = 1,
-        kParticipant1 = 2,
-        kParticipant2 = 3,
-        kParticipant3 = 4,
-        kIterator = 5,
-        kTempObject1 = 6,
-        kExplicit = 7, // the explicit widget of the explicit dialog; shown by their names
-        kTempObject2 = 8,
+        kNone = gcDesiredObjectHelper::kNone,
+        kInitiator = gcDesiredObjectHelper::kInitiator,
+        kParticipant1 = gcDesiredObjectHelper::kParticipant1,
+        kParticipant2 = gcDesiredObjectHelper::kParticipant2,
+        kParticipant3 = gcDesiredObjectHelper::kParticipant3,
+        kIterator = gcDesiredObjectHelper::kIterator,
+        kTempObject1 = gcDesiredObjectHelper::kTempObject1,
+        // The explicit widget of the explicit dialog; shown by their names.
+        kExplicit = gcDesiredObjectHelper::kExplicit,
+        kTempObject2 = gcDesiredObjectHelper::kTempObject2,
         kFocusedControl = 9,
         kTempObject3 = 10,
         kTempObject4 = 11,
