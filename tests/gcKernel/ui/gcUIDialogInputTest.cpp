@@ -4,9 +4,9 @@
 // exit messages, buttons and clicks, and the pointer test of drawing.
 
 #include "script/StateMachineTestSupport.h"
+#include "UITestSupport.h"
 
 #include "gcKernel/kernel/gcGame.h"
-#include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
@@ -16,7 +16,6 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/view/eRect.h"
 
-#include "cFoundation/memory/cMemAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +23,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,10 +71,7 @@ protected:
         eInputMouse::s_state = m_savedMouse;
         std::copy(std::begin(m_savedJoysticks), std::end(m_savedJoysticks), eInputJoystick::s_state);
         eVideoPlatform::s_nBufferHeight = m_savedHeight;
-        if (m_game) {
-            gcGame::DeleteGame();
-            gcConfiguration::Uninitialize();
-        }
+        m_game.reset();
     }
 
     // A widget named name, last in cell of parent (the root group by default), that takes
@@ -153,14 +150,8 @@ protected:
     // A game whose "OnUIConfirm" and "OnUIBack" events log.
     void MakeGame()
     {
-        gcConfiguration::Create();
-        cMemAllocator& pool = *gcGame::GetGamePool().GetAllocator();
-        if (pool.GetStart() == nullptr) {
-            pool.AllocPoolMemory(8 * 1024 * 1024, nullptr);
-        }
-        gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+        gcGame* const game = &m_game.emplace().Game();
         ASSERT_NE(game, nullptr);
-        m_game = true;
         for (const auto& [event, tag] : {std::pair {gcGame::kOnUIConfirm, "game confirm"},
                                          std::pair {gcGame::kOnUIBack, "game back"}}) {
             gcEvent& target = game->GetEvent(event);
@@ -180,7 +171,7 @@ protected:
     gcUIDialog* m_dialog = nullptr;
     std::map<std::string, W*> m_byName;
     std::list<std::string> m_tags; // the steps keep pointers into them
-    bool m_game = false;
+    std::optional<tGameScope> m_game;
     const int m_savedHeight = eVideoPlatform::s_nBufferHeight;
     const eInputKeyboard::eInputState m_savedKeyboard = eInputKeyboard::s_state;
     const eInputMouse::eInputState m_savedMouse = eInputMouse::s_state;
