@@ -1,0 +1,49 @@
+#pragma once
+
+// gcPartialEntityControllerTemplate: the abstract base of the data objects, held in an
+// entity template's "Partial Controllers", that create an entity's partial controllers: the
+// identifier scripts find the controller by ("Name") and its state machine. Owned by its
+// entity template. Main thread only.
+//
+// Built here as far as the entity calls it; the partial body and look-at templates come
+// with the controllers.
+
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcStateMachine.h"
+
+#include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cReflected.h"
+#include "cFoundation/object/cHandle.h"
+
+class gcEntity;
+class gcPartialEntityController;
+
+class gcPartialEntityControllerTemplate : public cReflected<gcPartialEntityControllerTemplate, cBase> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcPartialEntityControllerTemplate",
+        .friendlyName = "Partial Entity Controller Template", .id = 260, .isAbstract = true};
+
+    explicit gcPartialEntityControllerTemplate(cBase* owner) : cReflected(owner) {}
+    gcPartialEntityControllerTemplate& operator=(const gcPartialEntityControllerTemplate& source) = default;
+
+    // The partial controller class this template creates.
+    virtual const cType* GetControllerType() const = 0;
+
+    // As gcEntityControllerTemplate::CreateAndResetInstance, for a partial controller slot.
+    static void CreateAndResetInstance(cMemPool* pool, gcEntity* entity,
+                                       const gcPartialEntityControllerTemplate* controllerTemplate,
+                                       gcPartialEntityController*& slot);
+
+    const gcEnumEntryRef& GetIdentifier() const { return m_name; }
+    void SetIdentifier(const gcEnumEntryRef& name) { m_name = name; }
+    const cHandleT<gcStateMachine>& GetStateMachine() const { return m_hStateMachine; }
+    void SetStateMachine(const cHandleT<gcStateMachine>& machine) { m_hStateMachine = machine; }
+
+    static const cPropertyGroup* Properties();
+
+private:
+    gcEnumEntryRef m_name; // "Name"
+    cHandleT<gcStateMachine> m_hStateMachine; // "State Machine"
+};
+
+extern template class cReflected<gcPartialEntityControllerTemplate, cBase>;

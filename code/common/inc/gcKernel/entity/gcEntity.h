@@ -1,0 +1,536 @@
+#pragma once
+
+// gcEntity: the game object that maps place and scripts spawn (a character, a prop, a
+// projectile, a hose nozzle), built from its gcEntityTemplate by Reset. It owns its model,
+// sub-geometries and their controllers, particle geometries, primary and partial
+// controllers, the controllers' common state, its script variables and time-since counters
+// and up to twelve playing sounds; parent, children, originator and the ring of all entities
+// own nothing. At most kMaxActiveEntities are in the active list the frame update walks.
+// Main thread only.
+//
+// The operations live in files by concern: gcEntity.cpp (construction, reset, spawning,
+// entry into the world, the primary controller, players and ownership, copy, destruction),
+// gcEntityActivation.cpp (activation, the active list, destruction and removal, the
+// full-screen cinematic hooks), gcEntityUpdate.cpp (the frame update, fades, snapping and
+// lerping, velocity, the controllers' animation helpers), gcEntityMessages.cpp (sending and
+// posting messages, the message queue, trigger activation, the initial controller and state
+// selections), gcEntityAttach.cpp (parent and children, sub-geometries, node frames,
+// originator), gcEntityQueries.cpp (aiming, radius, categories, script data, trigger queries,
+// sounds, the hose stream, rumble), gcEntityProperties.cpp (properties, the stored block,
+// reference visiting, pool resets, dynamic clean-up), gcEntityRelationships.cpp (relationship
+// values) and gcEntityReplication.cpp (network and save-game replication).
+
+#include "gcKernel/net/gcReplicationGroup.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcMessageHandler.h"
+#include "gcKernel/script/gcState.h"
+#include "gcKernel/script/gcStateMessages.h"
+
+#include "eRuntime/model/eDynamicModel.h"
+
+#include "nwLink/transport/nwConnectionHandle.h"
+
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/container/cBitmask.h"
+#include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cObject.h"
+#include "cFoundation/system/cTimeValue.h"
+#include "cFoundation/text/cName.h"
+
+#include "mAlgebra/mOCS.h"
+#include "mAlgebra/mVec3.h"
+
+#include <cstdint>
+
+class cEnum;
+class cMemPool;
+class eGeom;
+class eLumoSound;
+class eSoundData;
+class eWorld;
+class gcEntityAnimationConfig;
+class gcEntityAttackState;
+class gcEntityController;
+class gcEntityControllerCommonState;
+class gcEntityRumbleConfig;
+class gcEntityTemplate;
+class gcEventParams;
+class gcEventStackData;
+class gcFireCont;
+class gcPartialEntityController;
+class gcPlayer;
+class gcReplicationVisitor;
+class gcStateInfo;
+class gcStateMachine;
+class gcSubGeomController;
+class gcTrigger;
+class eModelAnimationState;
+class nwMsg;
+
+class gcEntity : public cReflected<gcEntity, cObject> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcEntity", .friendlyName = "Entity", .id = 140,
+        .dataDirectory = "Entities", .fileExtension = "ent"};
+    static constexpr unsigned int kVersion = 15; // of the stored block, written and newest read
+    static constexpr unsigned int kOldestVersion = 13; // two more words after the activation mask
+
+    static constexpr int kMaxActiveEntities = 1000;
+    static constexpr int kMaxChildWalk = 1000; // children a walk copies
+    static constexpr int kNumSoundSlots = 12;
+    static constexpr int kNumReplicationGroups = 8;
+    static constexpr int kMsgQueueBytes = 8192; // of each of the two message queue buffers
+
+    // The flag word m_nFlags.
+    enum gcFlags : uint32_t {
+        kActive = 1u << 0,
+        kWantsActivation = 1u << 1,
+        kMarkedForDestroy = 1u << 2,
+        kInActiveList = 1u << 3,
+        kNeedsInitialUpdate = 1u << 4,
+        kSnapped = 1u << 5,
+        kControllerChangePending = 1u << 6,
+        kDynamicInstance = 1u << 7,
+        kQueriesTriggers = 1u << 8,
+        kHasActiveUpdate = 1u << 9,
+        kFadingIn = 1u << 10,
+        kFadingOut = 1u << 11,
+        kSimulatedStateSent = 1u << 12,
+        kNetReplicated = 1u << 13,
+        kNetSimulated = 1u << 14,
+        kNetSimulatedReliable = 1u << 15,
+        kNetLocalOnly = 1u << 16,
+        kFullyReplicated = 1u << 17,
+        kSpawnedInCinematic = 1u << 18,
+        kNeedsFinalUpdate = 1u << 19,
+    };
+
+    // Which state machines of the primary controller receive a message, in order
+    // ("State Machine").
+    enum gcDesiredStateMachine : int32_t {
+        kLowLevel = 0,
+        kHighLevel = 1,
+        kLowHighLevel = 2,
+        kHighLowLevel = 3,
+    };
+
+    // The replication group records, by their use.
+    enum gcReplicationGroupIndex : int {
+        kStateGroup = 0,
+        kPlacementGroup = 1,
+        kTimeSinceGroup = 2,
+        kVariablesGroup = 3,
+        kRelationshipsGroup = 4,
+        kControllerStateGroup = 5,
+        kSubGeomGroup = 6,
+    };
+
+    // ---- Construction, reset, spawning and world (gcEntity.cpp) ----
+
+    // The defaults of a new entity: no template, no controllers, in no list; the network
+    // client id is the local one when the network state asks for it.
+    explicit gcEntity(cBase* owner);
+    // Deletes the particle geometries, the fire container, the controllers, the common state
+    // and the partial controllers; moves the replication cursors and leaves the ring.
+    ~gcEntity() override;
+    gcEntity(const gcEntity&) = delete;
+    // The placed entity's own settings (template, skin, controller, activation mask, message
+    // handlers, relationship sets, initial states), then a reset and the source's frame; the
+    // name is made anew from the template's.
+    gcEntity& operator=(const gcEntity& source);
+    void AssignCopy(const cBase* source) override;
+
+    // Rebuilds the entity from its template (full also resets the base part).
+    void Reset(cMemPool* pool, bool full) override;
+    // Stores the handle and resets the entity in its own pool.
+    void SetTemplate(const cHandleT<gcEntityTemplate>& entityTemplate);
+    // Null when the handle does not resolve.
+    gcEntityTemplate* GetTemplate() const;
+    const cHandleT<gcEntityTemplate>& GetTemplateHandle() const { return m_hTemplate; }
+    // The object as an entity when it is one; null otherwise (also for null).
+    static gcEntity* Cast(cBase* object);
+    static const gcEntity* Cast(const cBase* object);
+
+    // Joins the ring of all entities, places the model and sub-geometries in world, selects
+    // the initial primary controller and sends "Created"; nothing when the model is already
+    // in a world.
+    void AddToWorld(eWorld* world);
+
+    // ---- Primary controller (gcEntity.cpp) ----
+
+    // Null when the index names no controller.
+    gcEntityController* GetPrimaryController() const;
+    // The primary controller when it is a T (a controller class); defined with
+    // gcEntityController.
+    template <class T>
+    T* GetPrimaryController() const;
+    int GetPrimaryControllerIndex() const { return m_nPrimaryController; }
+    int GetPreviousPrimaryControllerIndex() const { return m_nPrevPrimaryController; }
+    // Requests index as the primary controller; the change happens at the next update, or at
+    // once with force unless a state machine of the current one is dispatching or UpdateAll
+    // runs.
+    void SetPrimaryController(int index, bool force);
+    void SetPreviousPrimaryController(bool force);
+    // The controller the entity starts with ("Controller", or the template's "Default
+    // Controller"); null when that names none.
+    gcEntityController* GetInitialController() const;
+    // The property's index: "<default>" at 0, the controllers from 1.
+    int GetInitialControllerIndex() const { return m_nInitialController + 1; }
+    void SetInitialControllerIndex(int index) { m_nInitialController = static_cast<int8_t>(index - 1); }
+    int GetNumControllers() const { return m_controllers.GetSize(); }
+    // Null outside the array or for an empty slot.
+    gcEntityController* GetController(int index) const;
+    gcEntityControllerCommonState* GetCommonControllerState() const { return m_pCommonState; }
+    const cArray<gcPartialEntityController*>& GetPartialControllerArray() const { return m_partialControllers; }
+
+    // ---- Players and network ownership (gcEntity.cpp) ----
+
+    void SetPlayerIndex(int index) { m_nPlayerIndex = static_cast<int8_t>(index); }
+    int GetPlayerIndex() const { return m_nPlayerIndex; }
+    // The player slot of the first entity up the parent chain that has a player index.
+    gcPlayer* GetPlayer() const;
+    bool IsPlayerControlled(bool includeParents) const;
+    bool IsLocallyControlled() const;
+
+    // ---- Flags ----
+
+    uint32_t GetFlags() const { return m_nFlags; }
+    bool IsActive() const { return (m_nFlags & kActive) != 0; }
+    bool WantsActivation() const { return (m_nFlags & kWantsActivation) != 0; }
+    bool IsMarkedForDestroy() const { return (m_nFlags & kMarkedForDestroy) != 0; }
+    bool IsDynamicInstance() const { return (m_nFlags & kDynamicInstance) != 0; }
+    bool HasActiveUpdate() const { return (m_nFlags & kHasActiveUpdate) != 0; }
+    bool NeedsInitialUpdate() const { return (m_nFlags & kNeedsInitialUpdate) != 0; }
+    bool NeedsFinalUpdate() const { return (m_nFlags & kNeedsFinalUpdate) != 0; }
+    bool WasSnapped() const { return (m_nFlags & kSnapped) != 0; }
+    bool IsNetReplicated() const { return (m_nFlags & kNetReplicated) != 0; }
+    bool IsNetSimulated() const { return (m_nFlags & kNetSimulated) != 0; }
+    bool IsNetSimulatedReliable() const
+    {
+        return (m_nFlags & (kNetSimulated | kNetSimulatedReliable)) == (kNetSimulated | kNetSimulatedReliable);
+    }
+    bool IsNetLocalOnly() const { return (m_nFlags & kNetLocalOnly) != 0; }
+
+    // ---- Activation, active list and destruction (gcEntityActivation.cpp) ----
+
+    void Activate(bool wants);
+    const cBitmask& GetActivationMask() const { return m_activationMask; }
+    void SetActivationMask(const cBitmask& mask) { m_activationMask = mask; }
+    // Appends the entity unless it is listed or the list is full.
+    void AddToActiveList();
+    static bool IsActiveListFull() { return s_nActiveEntities == kMaxActiveEntities; }
+    static int GetNumActiveEntities() { return s_nActiveEntities; }
+    // Null outside 0 to count - 1.
+    static gcEntity* GetActiveEntity(int index);
+    // Removes every inactive entity from the list; deletes dynamic ones marked for destroy.
+    static void RemoveAllInactive();
+    // Marks the entity, fades it out over fadeTime and sends "Destroyed"; children go with it.
+    void Destroy(cTimeValue fadeTime);
+    static void DestroyAll(const cMemPool* pool);
+    static void DestroyAllDynamic();
+    // For a placed entity: destroyed, reset, its initial controller selected, then activated
+    // as asked.
+    void Revive(bool activate);
+    static void OnFullscreenCinematicStarting();
+    static void OnFullscreenCinematicStarted();
+    static void OnFullscreenCinematicEnded();
+
+    // ---- Frame update (gcEntityUpdate.cpp) ----
+
+    // The four passes over the active list around the physics step; nothing for a zero step.
+    static void UpdateAll(cTimeValue step);
+    static bool IsUpdating() { return s_bUpdating; }
+    void Update(cTimeValue step);
+    void Move(cTimeValue step);
+    void UpdateFinal(cTimeValue step);
+    void FadeIn(cTimeValue length, bool children);
+    void FadeOut(cTimeValue length, bool children);
+    // m_tFade / m_tFadeLength while a fade runs, else 1.
+    float GetOpacity() const;
+    void SnapTo(const mOCS& frame, bool resetVelocity);
+    void LerpTo(const mOCS& frame, cTimeValue length, bool positionOnly);
+    void LerpTo(const gcEntity* target, short node, cTimeValue length, bool positionOnly);
+    void SetLocalToWorld(const mOCS& frame);
+    const mOCS& GetLocalToWorld() const { return m_model.GetLocalToWorld(); }
+    // The common state's velocity; a shared zero vector without one.
+    const mVec3& GetVelocity() const;
+    void GetVelocity(mVec3* out) const;
+    void SetVelocity(const mVec3& velocity);
+    // The step scaled by the common state's update time scale, in whole ticks.
+    cTimeValue GetScaledStep(cTimeValue step) const;
+    cTimeValue GetTimeAlive() const { return m_tAlive; }
+    // True when current stays; false when it was switched to next.
+    bool UpdateAnimationState(cTimeValue step, const gcEntityAnimationConfig*& current,
+                              const gcEntityAnimationConfig*& next, const eModelAnimationState* state,
+                              gcEntityAttackState* attack, gcStateInfo* stateInfos, int count);
+    void ApplyAnimationUpdateEvents(const gcEntityAnimationConfig* config, const eModelAnimationState* state,
+                                    cTimeValue step);
+
+    // ---- Messages (gcEntityMessages.cpp) ----
+
+    // To the message handlers first (with handlersFirst), then to the primary controller's
+    // machines named by which; 0 without template or when not controlled here.
+    float Send(bool handlersFirst, gcDesiredStateMachine which, const gcEnumEntryRef& message,
+               gcEventParams& params, const gcEventStackData& stack);
+    float Send(bool handlersFirst, gcDesiredStateMachine which, gcStateMessages::gcSystemMessage message,
+               gcEventParams& params, const gcEventStackData& stack);
+    // Queued for the next map update; dropped silently when the queue is full.
+    void Post(bool handlersFirst, gcDesiredStateMachine which, const gcEnumEntryRef& message,
+              gcEventParams& params, const gcEventStackData& stack);
+    void Post(bool handlersFirst, gcDesiredStateMachine which, gcStateMessages::gcSystemMessage message,
+              gcEventParams& params, const gcEventStackData& stack);
+    // Delivers what was posted before this call; what its deliveries post waits.
+    static void ProcessQueuedMessages();
+    static int GetNumQueuedMessages() { return s_nMsgQueue; }
+    // Lets every active entity query trigger's volume where it stands.
+    static void HandleTriggerActivation(gcTrigger& trigger, bool activated);
+    // Sends the system message to the entity with the entity as initiator and no stack data.
+    float SendSystemMessage(gcStateMessages::gcSystemMessage message, bool handlersFirst,
+                            gcDesiredStateMachine which);
+
+    // The property lists and selections of the initial controller and states.
+    int BuildInitialControllerList(char** list) const;
+    int BuildStateList(char** list, int level) const;
+    int BuildLowLevelStateList(char** list) const { return BuildStateList(list, 0); }
+    int BuildHighLevelStateList(char** list) const { return BuildStateList(list, 1); }
+    int GetStateSelection(int level) const;
+    void SetStateSelection(int index, int level);
+    int GetLowLevelStateSelection() const { return GetStateSelection(0); }
+    int GetHighLevelStateSelection() const { return GetStateSelection(1); }
+    void SetLowLevelStateSelection(int index) { SetStateSelection(index, 0); }
+    void SetHighLevelStateSelection(int index) { SetStateSelection(index, 1); }
+    const gcStateRef& GetInitialState(int level) const { return m_initialState[level]; }
+    gcStateMachine* GetInitialStateMachine(int level) const;
+    void GetMessageHandlerName(int index, char* text) const;
+    void OnInitialControllerChanged();
+    void OnTemplateChanged();
+    cBaseArrayT<gcMessageHandler>& GetMessageHandlers() { return m_messageHandlers; }
+
+    // ---- Attachment and placement (gcEntityAttach.cpp) ----
+
+    gcEntity* GetParent() { return m_pParent; }
+    const gcEntity* GetParent() const { return m_pParent; }
+    gcEntity* GetFirstChild() { return m_pFirstChild; }
+    const gcEntity* GetFirstChild() const { return m_pFirstChild; }
+    gcEntity* GetNextSibling() { return m_pNextSibling; }
+    const gcEntity* GetNextSibling() const { return m_pNextSibling; }
+    gcEntity* GetPrevSibling() { return m_pPrevSibling; }
+    const gcEntity* GetPrevSibling() const { return m_pPrevSibling; }
+    bool IsAttached() const { return m_pParent != nullptr; }
+    int GetAttachNode() const { return m_nAttachNode; }
+    // node empty: the template's "Attach Node"; a node the parent's model lacks is its root.
+    void AttachToParent(gcEntity* parent, const cName& node, bool activate);
+    void AttachToParent(gcEntity* parent, int node, bool activate);
+    void Detach(bool children, bool keepOwner);
+    // The caller keeps index within 0 to GetNumSubGeoms() - 1.
+    eGeom* GetSubGeom(int index) const { return m_subGeoms[index]; }
+    int GetNumSubGeoms() const { return m_subGeoms.GetSize(); }
+    // Null outside the array.
+    gcSubGeomController* GetSubGeomController(int index) const;
+    const mOCS* GetNodeToWorld(const cName& node) const;
+    bool GetNodeToWorld(const cName& node, bool searchChildren, mOCS* outFrame) const;
+    gcEntity* GetOriginator() const;
+    void SetOriginator(gcEntity* originator);
+    eDynamicModel& GetModel() { return m_model; }
+    const eDynamicModel& GetModel() const { return m_model; }
+    gcFireCont* GetFireCont() const { return m_pFireCont; }
+
+    // Copies the child ring (at most kMaxChildWalk) into out; the count copied.
+    int CollectChildren(gcEntity** out) const;
+
+    // ---- Queries, script data, triggers, sounds (gcEntityQueries.cpp) ----
+
+    void GetVecToEntity(const gcEntity* target, mVec3* out) const;
+    void GetVecToEntityHelper(const cName& node, const gcEntity* target, const cName& targetNode, mVec3* out) const;
+    void GetVecToPoint(const cName& node, const mVec3& point, mVec3* out) const;
+    void GetLeadingVecToEntity(const cName& node, const gcEntity* target, const cName& targetNode, float speed,
+                               mVec3* out) const;
+    static void CalcLeadingPosition(const mVec3& from, const mVec3& fromVelocity, const mVec3& to,
+                                    const mVec3& toVelocity, float speed, mVec3* out);
+    // The pitch in degrees of a lobbed shot; ok false (and the sight elevation) when out of reach.
+    static float CalcLobAngle(const mVec3& from, const mVec3& to, float speed, float gravityScale,
+                              bool highTrajectory, bool sameTime, bool* ok);
+    float GetRadius() const;
+
+    bool HasCategory(const gcEnumEntryRef& entry) const;
+    bool HasAnyCategory(int count, const gcEnumEntryRef* entries) const;
+    bool HasAllCategories(int count, const gcEnumEntryRef* entries) const;
+    void FindVariable(const gcEnumEntryRef& entry, bool report, int* outSet, int* outIndex) const;
+    void FindConstant(const gcEnumEntryRef& entry, bool report, int* outSet, int* outIndex) const;
+    void FindTimeSinceSet(const gcEnumEntryRef& entry, bool report, int* outSet, int* outIndex) const;
+    float GetVariable(const gcEnumEntryRef& entry) const;
+    void SetVariable(const gcEnumEntryRef& entry, float value);
+    cArray<cArray<float>>& GetVariables() { return m_variables; }
+    const cArray<cArray<float>>& GetVariables() const { return m_variables; }
+    bool HasVariables(const cHandleT<gcEnumeration>& enumeration) const;
+    float GetConstant(const gcEnumEntryRef& entry) const;
+    bool HasConstants(const cHandleT<gcEnumeration>& enumeration) const;
+    cTimeValue GetTimeSince(const gcEnumEntryRef& entry) const;
+    void SetTimeSince(const gcEnumEntryRef& entry, cTimeValue time);
+    cArray<cArray<cTimeValue>>& GetTimeSinceSets() { return m_timeSinceSets; }
+    const cArray<cArray<cTimeValue>>& GetTimeSinceSets() const { return m_timeSinceSets; }
+    bool HasTimeSinceSet(const cHandleT<gcEnumeration>& enumeration) const;
+    // The next partial controller after `after` whose template's identifier is entry and
+    // which is a type (gcPartialEntityController when null).
+    gcPartialEntityController* GetPartialController(const gcEnumEntryRef& entry, gcPartialEntityController* after,
+                                                    const cType* type, bool report) const;
+
+    // Slots 0 to kNumSoundSlots - 1; only an active entity plays.
+    void PlaySoundA(int slot, const eSoundData& sound);
+    void StopSound(int slot);
+    eLumoSound* GetSound(int slot) const { return m_pSounds[slot]; }
+    // Only for an entity whose first particle geometry is a hose stream.
+    void SetNextProjectile(const cName& node, gcEntity* target);
+    void ClearNextProjectile();
+    const cArray<eGeom*>& GetParticles() const { return m_particles; }
+
+    // ---- Properties, stored block, visiting, pool resets (gcEntityProperties.cpp) ----
+
+    // "General", "Skin Setup", "Controller Setup" (returned).
+    static const cPropertyGroup* Properties();
+    void Write(cFile& file) const override;
+    bool Read(cFile& file, cMemPool* pool) override;
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+    void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
+    static void OnMemPoolResetAll(const cMemPool* pool, unsigned int flags);
+    // Destroys the dynamic instances whose template is gone or going with flags.
+    static void CleanDynamic(unsigned int flags);
+    int GetSkin() const { return m_nSkin; }
+    int GetMaterialSet() const { return m_nMaterialSet; }
+    int GetSurfaceSet() const { return m_nSurfaceSet; }
+
+    // ---- Relationships (gcEntityRelationships.cpp) ----
+
+    bool HasRelationshipSet(const cHandleT<gcEnumeration>& enumeration) const;
+    void FindRelationshipSet(const gcEnumEntryRef& key, bool report, int* outSet, int* outEntry) const;
+    cObject* GetRelationship(const gcEnumEntryRef& key) const;
+    cObject* GetRelationship(int set, int entry) const;
+    void SetRelationship(const gcEnumEntryRef& key, cObject* value);
+    int GetRelationships(const cHandleT<gcEnumeration>& enumeration, int max, cObject** out) const;
+    int GetNumRelationships() const;
+    bool GetRelationshipArrayIndex(int flatIndex, int& outSet, int& outEntry) const;
+    cHandle GetRelationshipData(int flatIndex) const;
+    void SetRelationshipData(int flatIndex, const cHandle& value);
+    void GetRelationshipName(int flatIndex, char* out) const;
+    void GetRelationshipEnumNameByParts(int flatIndex, char* enumName, char* entryName) const;
+    cArray<cArray<cHandle>>& GetRelationshipSets() { return m_relationshipSets; }
+    const cArray<cArray<cHandle>>& GetRelationshipSets() const { return m_relationshipSets; }
+    const cArray<cHandle>& GetRelationshipList() const { return m_relationships; }
+
+    // ---- Replication (gcEntityReplication.cpp) ----
+
+    virtual void Replicate(gcReplicationVisitor* visitor);
+    static void NetReplicate(int count, nwConnectionHandle* connections, bool initial);
+    void NetReplicate(nwConnectionHandle connection, bool initial) const;
+    static void NetAck(int count, nwConnectionHandle* connections);
+    bool NetAck(nwConnectionHandle connection) const;
+    static void InitialNetUpdate(nwConnectionHandle connection);
+    void Deliver(const nwMsg& message, nwConnectionHandle from) const;
+    void SetNetClientId(int id, nwConnectionHandle connection);
+    int GetNetClientId() const { return m_nNetClientId; }
+    static void ResetNetConnection(int connection);
+    void SetFullyReplicated() { m_nFlags |= kFullyReplicated; }
+    static void MemoryCardReplicateDynamic(gcReplicationVisitor& visitor);
+    gcReplicationGroup& GetReplicationGroup(int index) { return m_replicationGroups[index]; }
+
+    // The head of the ring of every entity added to a world; null when none.
+    static gcEntity* GetFirstEntity() { return s_pFirstEntity; }
+    gcEntity* GetNextEntity() const { return m_pNextEntity; }
+
+private:
+    friend class gcEntityTemplate;
+
+    // gcEntity.cpp
+    void OnSpawned(cMemPool* pool, const cName& name, int netClientId);
+    void ApplyPrimaryControllerChange();
+    // Requests the initial primary controller (AddToWorld step 4, Revive) and applies it.
+    void SelectInitialController();
+    // Sets the pending change bookkeeping for index (SetPrimaryController step 1).
+    void RequestPrimaryController(int index);
+    void ResetSubGeoms(cMemPool* pool, const gcEntityTemplate& entityTemplate);
+    void ResetControllers(cMemPool* pool, const gcEntityTemplate& entityTemplate);
+    void ResetScriptData(const gcEntityTemplate& entityTemplate);
+    void ResetParticles(cMemPool* pool, const gcEntityTemplate& entityTemplate);
+    void JoinRing();
+    void LeaveRing();
+
+    // gcEntityActivation.cpp
+    void HandleActivation();
+    void RemoveFromActiveList(int index);
+
+    // gcEntityUpdate.cpp
+    void UpdateFading(cTimeValue step);
+    void CancelMoveRequest();
+
+    // gcEntityAttach.cpp
+    void HandleParentChange();
+    void AttachSubGeom(int index);
+    void LinkToParent(gcEntity* parent);
+    void UnlinkFromParent();
+
+    // gcEntityQueries.cpp
+    void QueryTriggers(const mVec3& from, const mVec3& to, unsigned int mode, const gcTrigger* only);
+    void QueryTriggersHere(unsigned int mode, const gcTrigger* only = nullptr);
+    void CalcRumble(const gcEntityRumbleConfig* config, const gcPlayer* player) const;
+
+    // gcEntityRelationships.cpp
+    void ResetRelationships(const gcEntityTemplate& entityTemplate);
+    void RebuildRelationshipList();
+
+    cHandleT<gcEntityTemplate> m_hTemplate;
+    gcStateRef m_initialState[2]; // [0] low level, [1] high level
+    cHandle m_hSkinOverride; // eSkin
+    uint32_t m_nFlags = 0; // gcFlags
+    int8_t m_nInitialController = -1; // -1: the template's "Default Controller"
+    uint8_t m_nSkin = 0;
+    uint8_t m_nMaterialSet = 0;
+    uint8_t m_nSurfaceSet = 0;
+    int8_t m_nPrevPrimaryController = -1;
+    int8_t m_nPrimaryController = -1; // -1: none
+    int8_t m_nPendingPrimaryController = -1; // while kControllerChangePending
+    int8_t m_nPlayerIndex = -1; // player slot 0..7, -1: none
+    int8_t m_nNetClientId = 0;
+    int16_t m_nAttachNode = -1; // node on the parent's model, -1: its root
+    cBitmask m_activationMask;
+    cTimeValue m_tAlive; // updated since the last reset
+    cTimeValue m_tFade; // elapsed of the running fade
+    cTimeValue m_tFadeLength; // 0: no fade
+    eDynamicModel m_model {this};
+    cArray<eGeom*> m_subGeoms; // owned, one per template "Sub-Geoms" entry
+    eLumoSound* m_pSounds[kNumSoundSlots] = {}; // one reference each
+    gcFireCont* m_pFireCont = nullptr; // owned
+    cArray<eGeom*> m_particles; // owned, one per template "Particles" entry
+    cArray<gcEntityController*> m_controllers; // owned, one per template "Controllers" entry
+    cArray<gcPartialEntityController*> m_partialControllers; // owned
+    cArray<gcSubGeomController*> m_subGeomControllers; // owned, parallel to m_subGeoms
+    gcEntityControllerCommonState* m_pCommonState = nullptr; // owned
+    cArray<cArray<float>> m_variables; // one per template "Variables" set
+    cArray<cArray<cTimeValue>> m_timeSinceSets; // one per template "Time Since Sets" entry
+    cHandleT<gcEntity> m_hOriginator;
+    cArray<cArray<cHandle>> m_relationshipSets; // own values, one list per template set
+    cArray<cHandle> m_relationships; // the non-empty own values, flattened
+    cBaseArrayT<gcMessageHandler> m_messageHandlers {this};
+    gcEntity* m_pParent = nullptr;
+    gcEntity* m_pFirstChild = nullptr;
+    gcEntity* m_pPrevSibling = nullptr;
+    gcEntity* m_pNextSibling = nullptr;
+    gcEntity* m_pNextEntity = nullptr;
+    gcEntity* m_pPrevEntity = nullptr;
+    gcEntity* m_pNextProjectileTarget = nullptr;
+    cName m_nextProjectileNode;
+    gcReplicationGroup m_replicationGroups[kNumReplicationGroups];
+
+    static gcEntity* s_pActiveEntities[kMaxActiveEntities];
+    static int s_nActiveEntities;
+    static gcEntity* s_pFirstEntity;
+    static gcEntity* s_pNextNetUpdate[gcReplicationGroup::kConnectionSlots];
+    static gcEntity* s_pNextNetAck[gcReplicationGroup::kConnectionSlots];
+    static bool s_bUpdating;
+    static int s_nMsgQueue;
+};
+
+// The table "State Machine".
+const cEnum* cGetEnum(gcEntity::gcDesiredStateMachine);
+
+extern template class cReflected<gcEntity, cObject>;

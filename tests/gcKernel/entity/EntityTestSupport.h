@@ -1,0 +1,129 @@
+#pragma once
+
+// What the entity tests share: a primary controller that records what the entity asks of
+// it (tTestController, made by tTestControllerTemplate), and a scope with a game object,
+// a pool and templates to build and spawn entities from.
+
+#include "../ui/UITestSupport.h"
+
+#include "gcKernel/entity/controller/gcEntityController.h"
+#include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
+
+#include "cFoundation/memory/cStaticMemPool.h"
+
+#include <string>
+#include <vector>
+
+// A primary controller that logs each call the entity makes of it ("Update", "Move",
+// "PostPhysicsMove", "OnActivated", "OnDeactivated", "OnSelected", "OnDeselected",
+// "OnSnappedTo") into its own log, and into the shared one with its entity's name when
+// s_pSharedLog is set. The base behaviour runs too (its messages, its state machines).
+class tTestController : public cReflected<tTestController, gcEntityController> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tTestController", .friendlyName = "Test Controller", .id = 721};
+
+    explicit tTestController(cBase* owner) : cReflected(owner) {}
+
+    void Update(cTimeValue step) override
+    {
+        Record("Update");
+        gcEntityController::Update(step);
+    }
+    void Move(cTimeValue /*step*/) override { Record("Move"); }
+    void PostPhysicsMove(cTimeValue /*step*/) override { Record("PostPhysicsMove"); }
+    void OnActivated() override
+    {
+        Record("OnActivated");
+        gcEntityController::OnActivated();
+    }
+    void OnDeactivated() override
+    {
+        Record("OnDeactivated");
+        gcEntityController::OnDeactivated();
+    }
+    void OnSelected() override
+    {
+        Record("OnSelected");
+        gcEntityController::OnSelected();
+    }
+    void OnDeselected() override
+    {
+        Record("OnDeselected");
+        gcEntityController::OnDeselected();
+    }
+    void OnSnappedTo(const mOCS& frame, bool resetVelocity) override
+    {
+        Record("OnSnappedTo");
+        gcEntityController::OnSnappedTo(frame, resetVelocity);
+    }
+    // Marks the controller physics-based, as a controller that moves through the physics step.
+    void SetPhysicsBased(bool on)
+    {
+        m_nFlags = static_cast<uint8_t>(on ? (m_nFlags | kPhysicsBased) : (m_nFlags & ~kPhysicsBased));
+    }
+
+    std::vector<std::string> m_calls;
+    static inline std::vector<std::string>* s_pSharedLog = nullptr;
+
+private:
+    void Record(const char* call)
+    {
+        m_calls.emplace_back(call);
+        if (s_pSharedLog != nullptr) {
+            const gcEntity* const entity = GetEntity();
+            s_pSharedLog->push_back(std::string(entity != nullptr ? entity->GetName() : "?") + "." + call);
+        }
+    }
+};
+
+// Makes tTestControllers; asks for trigger queries when queriesTriggers is set.
+class tTestControllerTemplate : public cReflected<tTestControllerTemplate, gcEntityControllerTemplate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tTestControllerTemplate",
+        .friendlyName = "Test Controller Template", .id = 720};
+
+    explicit tTestControllerTemplate(cBase* owner) : cReflected(owner) {}
+
+    const cType* GetControllerType() const override { return tTestController::Type(); }
+    void SetQueriesTriggers(bool on) { m_nFlags = on ? (m_nFlags | kQueryTriggers) : (m_nFlags & ~kQueryTriggers); }
+};
+
+// A game object (its dynamic-instance pool, system messages, player slots) and a pool for
+// templates and placed entities, deleted with the scope.
+class tEntityScope : public tGameScope {
+public:
+    static constexpr unsigned int kPoolBytes = 4 * 1024 * 1024;
+
+    tEntityScope() = default;
+    tEntityScope(const tEntityScope&) = delete;
+    tEntityScope& operator=(const tEntityScope&) = delete;
+
+    cMemPool* Pool() { return &m_pool; }
+
+    // A template in the scope's pool with `controllers` test controller templates.
+    gcEntityTemplate* MakeTemplate(const char* name, int controllers = 1)
+    {
+        gcEntityTemplate* const entityTemplate = gcEntityTemplate::New(&m_pool, nullptr);
+        entityTemplate->SetName(name);
+        for (int i = 0; i < controllers; ++i) {
+            entityTemplate->GetControllers().Add(tTestControllerTemplate::New(&m_pool, entityTemplate));
+        }
+        return entityTemplate;
+    }
+    // A placed entity of entityTemplate in the scope's pool, reset and named.
+    gcEntity* MakeEntity(gcEntityTemplate* entityTemplate, const char* name)
+    {
+        gcEntity* const entity = gcEntity::New(&m_pool, nullptr);
+        entity->SetName(name);
+        entity->SetTemplate(cHandleT<gcEntityTemplate>(entityTemplate));
+        return entity;
+    }
+
+private:
+    cStaticMemPool m_pool {"Entity Test", kPoolBytes, 0};
+};
+
+extern template class cReflected<tTestController, gcEntityController>;
+extern template class cReflected<tTestControllerTemplate, gcEntityControllerTemplate>;
