@@ -143,8 +143,8 @@ private:
 };
 
 // What only the entity's own code and its template's spawn may do, for the tests: spawning
-// a dynamic instance in place of gcEntityTemplate::CreateDynamicInstance, and setting the
-// parent link alone, without the attachment that comes with it.
+// a dynamic instance in place of gcEntityTemplate::CreateDynamicInstance, setting the parent
+// link alone, without the attachment that comes with it, and an initial state.
 class tEntityTestAccess {
 public:
     static void Spawn(gcEntity& entity, const char* name, int netClientId = 0)
@@ -152,6 +152,11 @@ public:
         entity.OnSpawned(entity.GetOwnPool(), cName(name), netClientId);
     }
     static void SetParentLink(gcEntity& child, gcEntity* parent) { child.m_pParent = parent; }
+    // The initial state selection of machine level (0 low, 1 high), as the editor's lists set it.
+    static void SetInitialState(gcEntity& entity, int level, const gcStateRef& state)
+    {
+        entity.m_initialState[level] = state;
+    }
 };
 
 extern template class cReflected<tTestController, gcEntityController>;
