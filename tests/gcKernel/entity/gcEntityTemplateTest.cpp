@@ -16,6 +16,7 @@
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemBlockAllocation.h"
+#include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cRandom.h"
@@ -368,13 +369,15 @@ TEST_F(gcEntityTemplateTest, DefaultRelationshipsStayOnlyWithTheirFlag)
 TEST_F(gcEntityTemplateTest, TheControllerChoiceListNamesAnEmptySlot)
 {
     T* const entityTemplate = MakeTemplate("Choices", 3);
+    entityTemplate->GetControllers()[0]->SetStateMachine(gcEntityControllerTemplate::kHighLevel,
+        cHandleT<gcStateMachine>(MakeLive<gcStateMachine>("Driving")));
     entityTemplate->GetControllers().Set(1, nullptr);
     char buffers[3][T::kControllerNameSize] = {};
     char* names[3] = {buffers[0], buffers[1], buffers[2]};
     EXPECT_EQ(entityTemplate->BuildControllerList(names), 3);
-    EXPECT_STREQ(names[0], "0: ");
+    EXPECT_STREQ(names[0], "0: Driving");
     EXPECT_STREQ(names[1], "1: <unnamed>");
-    EXPECT_STREQ(names[2], "2: ");
+    EXPECT_STREQ(names[2], "2: <none>");
 }
 
 TEST_F(gcEntityTemplateTest, ACategoryCountsOnlyForAValidEntry)
@@ -525,6 +528,49 @@ TEST_F(gcEntityTemplateTest, AFullObjectTableTakesNoInstance)
     EXPECT_EQ(Instances()->GetAllocator()->GetUsedSize(), usedBefore) << "the refused instance is gone";
     for (auto it = filed.rbegin(); it != filed.rend(); ++it) {
         delete *it;
+    }
+}
+
+TEST_F(gcEntityTemplateTest, NoInstanceIsMadeWhileAThousandEntitiesAreActive)
+{
+    T* const entityTemplate = MakeTemplate("Spark");
+    T* const prop = MakeTemplate("Prop", 0);
+    cStaticMemPool pool {"Active Entities", 32u << 20, 0};
+    std::vector<gcEntity*> active;
+    const auto activate = [&] {
+        gcEntity* const entity = gcEntity::New(&pool, nullptr);
+        entity->SetTemplate(cHandleT<gcEntityTemplate>(prop));
+        entity->Activate(true);
+        active.push_back(entity);
+    };
+    while (gcEntity::GetNumActiveEntities() < gcEntity::kMaxActiveEntities - 1) {
+        activate();
+    }
+    gcEntity* const last = Spawn(*entityTemplate);
+    EXPECT_NE(last, nullptr) << "999 are active";
+    Free(last);
+    activate();
+    ASSERT_TRUE(gcEntity::IsActiveListFull());
+    const LogCapture log;
+    EXPECT_EQ(Spawn(*entityTemplate), nullptr);
+    EXPECT_TRUE(log.Messages().empty()) << "refused without a word";
+    for (auto it = active.rbegin(); it != active.rend(); ++it) {
+        delete *it;
+    }
+    gcEntity::RemoveAllInactive();
+}
+
+// The trial instance is measured in a pool of 32,768 bytes; one that needs more is not
+// measured, and the template spawns nothing.
+TEST_F(gcEntityTemplateTest, ATemplateTooLargeToMeasureSpawnsNothing)
+{
+    for (const int controllers : {400, 4000}) {
+        T* const entityTemplate = MakeTemplate("Convoy", controllers);
+        const LogCapture log;
+        EXPECT_EQ(Spawn(*entityTemplate), nullptr) << controllers;
+        EXPECT_EQ(entityTemplate->GetInstanceSize(), 0u) << controllers;
+        EXPECT_TRUE(log.Contains("does not fit the [32768] bytes it is measured in")) << controllers;
+        EXPECT_TRUE(log.Contains("[Convoy] has no measured instance size")) << controllers;
     }
 }
 
