@@ -8,6 +8,8 @@
 #include "support/EnumTestSupport.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
@@ -572,6 +574,25 @@ TEST_F(gcEntityTemplateTest, ATemplateTooLargeToMeasureSpawnsNothing)
         EXPECT_TRUE(log.Contains("does not fit the [32768] bytes it is measured in")) << controllers;
         EXPECT_TRUE(log.Contains("[Convoy] has no measured instance size")) << controllers;
     }
+}
+
+TEST_F(gcEntityTemplateTest, AnInstanceJoinsTheWorldOfTheCurrentMap)
+{
+    T* const entityTemplate = MakeTemplate("Truck");
+    gcEntity* const alone = Spawn(*entityTemplate);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->GetModel().GetWorld(), nullptr) << "no map, no world";
+    Free(alone);
+
+    gcMap* const map = m_game.Game().CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithoutRegions);
+    ASSERT_NE(map, nullptr);
+    gcEntity* const entity = Spawn(*entityTemplate);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->GetModel().GetWorld(), map->GetWorld());
+    EXPECT_EQ(gcEntity::GetFirstEntity(), entity) << "in the ring of entities";
+    EXPECT_EQ(entity->GetPrimaryControllerIndex(), 0);
+    Free(entity);
+    gcGame::DeleteMap();
 }
 
 } // namespace
