@@ -9,10 +9,13 @@
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/map/gcMap.h"
-#include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/settings/gcConfig.h"
+
+#include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/sound/eSoundDataMap.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -593,6 +597,42 @@ TEST_F(gcEntityTemplateTest, AnInstanceJoinsTheWorldOfTheCurrentMap)
     EXPECT_EQ(entity->GetPrimaryControllerIndex(), 0);
     Free(entity);
     gcGame::DeleteMap();
+}
+
+TEST_F(gcEntityTemplateTest, AVisitReachesWhatTheTemplateAndItsConfigurationsReference)
+{
+    eSoundDataMap* const horn = MakeLive<eSoundDataMap>("Horn");
+    gcEnumeration* const kinds = MakeEnumeration("Kinds", {"Vehicle"});
+    gcEnumeration* const timers = MakeEnumeration("Timers", {"Hit"});
+    eStaticModelTemplate* const particle = MakeLive<eStaticModelTemplate>("Sparks");
+    T* const buddy = MakeTemplate("Buddy", 0);
+    T* const entityTemplate = MakeTemplate("Truck", 0);
+    gcEntitySoundConfig* const sound = gcEntitySoundConfig::New(&m_pool, entityTemplate);
+    sound->SetSound(cHandleT<eSoundData>(horn));
+    entityTemplate->GetSounds().Add(sound);
+    entityTemplate->GetCategories().SetSize(1, kinds->Get(0));
+    entityTemplate->GetTimeSinceSets().SetSize(1, cHandleT<gcEnumeration>(timers));
+    entityTemplate->GetParticles().SetSize(1, cHandleT<eGeomTemplate>(particle));
+    entityTemplate->GetDefaultRelationships().SetSize(1, {});
+    entityTemplate->GetDefaultRelationships()[0].SetSize(1, cHandle(buddy));
+
+    std::vector<cBase*> visited;
+    entityTemplate->VisitReferences(0x100, nullptr,
+        [](cBase*, cBase* object, void* context) { static_cast<std::vector<cBase*>*>(context)->push_back(object); },
+        &visited, 0);
+    const auto reached = [&](const cBase* object) {
+        return std::find(visited.begin(), visited.end(), object) != visited.end();
+    };
+    const struct {
+        const char* what;
+        const cBase* object;
+    } cases[] = {
+        {"the sound configuration", sound}, {"its sound", horn}, {"a category's enumeration", kinds},
+        {"a time-since set", timers}, {"a particle system", particle}, {"a default relationship", buddy},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(reached(c.object)) << c.what;
+    }
 }
 
 } // namespace
