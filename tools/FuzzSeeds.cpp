@@ -1889,6 +1889,7 @@ int main(int argc, char** argv)
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
+    WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     return 0;
 }
