@@ -1890,5 +1890,6 @@ int main(int argc, char** argv)
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     return 0;
 }

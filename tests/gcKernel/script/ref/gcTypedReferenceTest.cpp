@@ -175,9 +175,8 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         EXPECT_STREQ(c.record->GetFileExtension(), c.extension) << c.name;
     }
 
-    // The entity and its template are built: their records are the classes' own.
+    // The entity is built: its record is the class's own (the template's record is gone).
     EXPECT_EQ(gcEntityRecord::Type(), gcEntity::Type());
-    EXPECT_EQ(gcEntityTemplateRecord::Type(), gcEntityTemplate::Type());
     EXPECT_EQ(tTargetRecord::Type(), tTarget::Type());
     tTarget* const target = tTarget::New(&m_pool, nullptr);
     SetParticipants({target});
@@ -212,6 +211,19 @@ TEST_F(gcTypedReferenceTest, AnEntityTemplateFromAnEntityIgnoresItsRuleAndClearK
     EXPECT_TRUE(records.FindProperty("EntityTemplate")->IsApplicable(reference));
     EXPECT_TRUE(records.FindProperty("Object Relationship")->IsApplicable(reference));
     EXPECT_EQ(NameOf(reference), "Entity Template( <none> )");
+}
+
+TEST_F(gcTypedReferenceTest, AnEntityTemplateFromAnEntityIsThatEntitysTemplate)
+{
+    gcEntityTemplate* const truck = MakeLive<gcEntityTemplate>("Truck");
+    gcEntity* const entity = MakeLive<gcEntity>("Truck 1");
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(truck));
+    gcDesiredEntityTemplate reference(nullptr);
+    reference.SetHelper(gcDesiredEntityTemplateHelper(H::kInitiator));
+    reference.SetFromEntity(tParticipantRef::Make(&m_pool, 1));
+    SetParticipants({MakeLive<gcEntityTemplate>("Initiator"), entity});
+    const gcEvent::gcStack frame(nullptr, m_params, m_data);
+    EXPECT_EQ(reference.Get(true), truck) << "the entity alone decides";
 }
 
 } // namespace
