@@ -9,7 +9,6 @@
 #include "gcKernel/map/gcMap.h"
 
 #include "gcKernel/debug/gcProfiler.h"
-#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -255,7 +254,6 @@ void gcMap::StepWorld()
     }
     gcTimer::UpdateAll(step);
     g_Profiler.BeginScope(gcProfiler::Entities);
-    gcEntity::UpdateAll(step);
     gcPlayer::UpdateAll(step);
     g_Profiler.EndScope(gcProfiler::Entities);
 }
