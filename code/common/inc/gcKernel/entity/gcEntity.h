@@ -48,6 +48,7 @@
 class cEnum;
 class cMemPool;
 class eGeom;
+class eAnimation;
 class eLumoSound;
 class eSoundData;
 class eWorld;
@@ -58,6 +59,7 @@ class gcEntityControllerCommonState;
 class gcEntityGeomConfig;
 class gcEntityRumbleConfig;
 class gcEntityTemplate;
+class gcEvent;
 class gcEventParams;
 class gcEventStackData;
 class gcFireCont;
@@ -504,6 +506,10 @@ private:
     void UpdateParticles(float opacity);
     void UpdateRumble(const gcEntityTemplate& entityTemplate) const;
     void StartFade(cTimeValue length, uint32_t direction, cTimeValue fresh);
+    // Runs event with the entity as initiator and empty stack data.
+    void ApplyAnimationEvent(gcEvent& event);
+    static bool HasCompleted(const gcEntityAnimationConfig& config, const eAnimation& animation,
+                             const eModelAnimationState& state, cTimeValue step);
 
     // gcEntityAttach.cpp
     void HandleParentChange();
