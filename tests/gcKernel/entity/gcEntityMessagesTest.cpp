@@ -22,7 +22,7 @@ namespace {
 // An action of the tests: logs its tag, then posts message to target.
 class tPostStep : public gcScriptClass<tPostStep, gcAction> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tPostStep", .friendlyName = "Post Step", .id = 779};
+    static constexpr cTypeInfo kTypeInfo {.name = "tPostStep", .friendlyName = "Post Step", .id = 739};
     static constexpr unsigned int kVersion = 1;
 
     explicit tPostStep(cBase* owner) : gcScriptClass(owner) {}
