@@ -17,6 +17,8 @@
 #include "eRuntime/sound/eSoundDataMap.h"
 #include "eRuntime/world/eWorld.h"
 
+#include "support/QueuedGeom.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +39,7 @@ struct tEntityQueriesPeer {
         entity.QueryTriggersHere(mode, only);
     }
     static eLumoSound*& Slot(gcEntity& entity, int slot) { return entity.m_pSounds[slot]; }
+    static cArray<eGeom*>& SubGeoms(gcEntity& entity) { return entity.m_subGeoms; }
     static void CalcRumble(const gcEntity& entity, const gcEntityRumbleConfig& config, const gcPlayer& player)
     {
         entity.CalcRumble(&config, &player);
@@ -231,6 +234,45 @@ TEST_F(gcEntityQueriesTest, ScriptDataOfAnEnumerationTheTemplateHasNoSetForReads
     EXPECT_EQ(set, -1);
     EXPECT_EQ(index, -1);
     EXPECT_EQ(entity->GetPartialController(gcEnumEntryRef(), nullptr, nullptr, false), nullptr);
+}
+
+// A sub-geometry of a given radius.
+class tRoundGeom : public QueuedGeom {
+public:
+    explicit tRoundGeom(float radius) { SetRadius(radius); }
+    void SetRadius(float radius) { SetVolume(radius); }
+    void Draw(const eDrawInfo& /*drawInfo*/) const override {}
+};
+
+TEST_F(gcEntityQueriesTest, TheRadiusReachesOverTheSubGeometriesAtTheirOffsets)
+{
+    gcEntityTemplate* const entityTemplate = MakeTemplate();
+    const struct {
+        mVec3 offset;
+        const char* node; // one the model lacks counts as none
+    } configs[] = {
+        {mVec3(3.0f, 4.0f, 0.0f), ""},
+        {mVec3(0.0f, 0.0f, 6.0f), "Hand"},
+        {mVec3(100.0f, 0.0f, 0.0f), ""}, // its slot holds no geometry
+    };
+    for (const auto& c : configs) {
+        gcEntityGeomConfig* const config = gcEntityGeomConfig::New(&m_pool, entityTemplate);
+        config->SetOffset(c.offset);
+        config->SetAttachNode(cName(c.node));
+        entityTemplate->GetSubGeoms().Add(config);
+    }
+    gcEntity* const entity = MakeEntity(entityTemplate, mVec3(50.0f, 50.0f, 0.0f));
+    tRoundGeom first(2.5f);
+    tRoundGeom second(1.0f);
+    cArray<eGeom*>& subGeoms = Peer::SubGeoms(*entity);
+    subGeoms.SetSize(3, nullptr);
+    subGeoms[0] = &first;
+    EXPECT_FLOAT_EQ(entity->GetRadius(), 7.5f) << "5 away, 2.5 round";
+    subGeoms[1] = &second;
+    EXPECT_FLOAT_EQ(entity->GetRadius(), 7.5f) << "the farthest reach counts";
+    second.SetRadius(2.0f);
+    EXPECT_FLOAT_EQ(entity->GetRadius(), 8.0f);
+    subGeoms.SetSize(0, nullptr);
 }
 
 // ---- Trigger queries ----
