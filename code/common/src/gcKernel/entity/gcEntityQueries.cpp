@@ -51,6 +51,21 @@ V* ValueAt(cArray<cArray<V>>& sets, int set, int index)
     return &sets[set][index];
 }
 
+// How many of the template's categories, walked in order, are among the count entries, the
+// walk ending once enough are found; 0 without a template or entries.
+int CountCategoriesAmong(const gcEntityTemplate* entityTemplate, int count, const gcEnumEntryRef* entries, int enough)
+{
+    if (entityTemplate == nullptr || count <= 0) {
+        return 0;
+    }
+    const cArray<gcEnumEntryRef>& categories = entityTemplate->GetCategories();
+    int found = 0;
+    for (int i = 0; i < categories.GetSize() && found < enough; ++i) {
+        found += std::find(entries, entries + count, categories[i]) != entries + count ? 1 : 0;
+    }
+    return found;
+}
+
 bool HasAnyCategoryOf(const cBase& entity, int count, const gcEnumEntryRef* entries)
 {
     return static_cast<const gcEntity&>(entity).HasAnyCategory(count, entries);
@@ -101,12 +116,11 @@ void gcEntity::CalcLeadingPosition(const mVec3& from, const mVec3& fromVelocity,
     relative.Sub(toVelocity, fromVelocity);
     float r1 = 0.0f;
     float r2 = 0.0f;
-    *out = to;
-    if (!mSolveQuadratic(relative.Dot(relative) - speed * speed, 2.0f * offset.Dot(relative), offset.Dot(offset), &r1,
-                         &r2)) {
-        return;
-    }
-    if (r1 < 0.0f && r2 < 0.0f) {
+    const bool meets = mSolveQuadratic(relative.Dot(relative) - speed * speed, 2.0f * offset.Dot(relative),
+                                       offset.Dot(offset), &r1, &r2) &&
+                       (r1 >= 0.0f || r2 >= 0.0f);
+    if (!meets) {
+        *out = to;
         return;
     }
     // The first time the shot can meet the target; a negative root lies in the past.
@@ -170,7 +184,7 @@ float gcEntity::GetRadius() const
         if (geom == nullptr || config == nullptr) {
             continue;
         }
-        // The offset is added unrotated, as the sub-geometry's own placement may turn it.
+        // The offset is added as it stands, not turned by the node's frame.
         const int node = config->GetAttachNode().IsEmpty() ? -1 : m_model.GetSubObjectIndex(config->GetAttachNode(), 0);
         mVec3 offset = config->GetOffset();
         if (node >= 0) {
@@ -192,35 +206,13 @@ bool gcEntity::HasCategory(const gcEnumEntryRef& entry) const
 
 bool gcEntity::HasAnyCategory(int count, const gcEnumEntryRef* entries) const
 {
-    const gcEntityTemplate* const entityTemplate = GetTemplate();
-    if (count <= 0 || entityTemplate == nullptr) {
-        return false;
-    }
-    const cArray<gcEnumEntryRef>& categories = entityTemplate->GetCategories();
-    for (int i = 0; i < categories.GetSize(); ++i) {
-        if (std::find(entries, entries + count, categories[i]) != entries + count) {
-            return true;
-        }
-    }
-    return false;
+    return CountCategoriesAmong(GetTemplate(), count, entries, 1) == 1;
 }
 
-// The tally counts the template's categories found among entries, so an entry named twice
-// needs the template to hold it twice.
+// An entry named twice needs the template to hold it twice.
 bool gcEntity::HasAllCategories(int count, const gcEnumEntryRef* entries) const
 {
-    const gcEntityTemplate* const entityTemplate = GetTemplate();
-    if (count <= 0 || entityTemplate == nullptr) {
-        return false;
-    }
-    const cArray<gcEnumEntryRef>& categories = entityTemplate->GetCategories();
-    int found = 0;
-    for (int i = 0; i < categories.GetSize(); ++i) {
-        if (std::find(entries, entries + count, categories[i]) != entries + count && ++found == count) {
-            return true;
-        }
-    }
-    return false;
+    return count > 0 && CountCategoriesAmong(GetTemplate(), count, entries, count) == count;
 }
 
 // ---- Script data ----
