@@ -879,8 +879,6 @@ void WriteDynamicObjectSeeds(const SeedFolder& seeds)
 
 void WriteControllerTemplateSeeds(const SeedFolder& seeds)
 {
-    const fuzz::ScratchFolder folder;
-    const std::string path = (folder.GetRoot() / "seed.et").string();
     for (const bool filled : {false, true}) {
         fuzz::PlainControllerTemplate controllerTemplate(nullptr);
         if (filled) {
@@ -889,13 +887,9 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds)
             properties->FindProperty("HP Move Dampening")->SetValue(controllerTemplate, mVec2 {0.25f, 1.0f});
             properties->FindProperty("MovementScale Dampening")->SetValue(controllerTemplate, 0.9f);
         }
-        cFile file;
-        file.Create(path.c_str());
-        controllerTemplate.Write(file);
-        controllerTemplate.Write(file);
-        file.Close(false);
-        std::ifstream in(path, std::ios::binary);
-        seeds.Write(filled ? "filled" : "defaults",
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            controllerTemplate.Write(file);
+            controllerTemplate.Write(file);
+        });
     }
 }

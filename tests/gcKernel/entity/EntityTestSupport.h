@@ -14,13 +14,15 @@
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cManager.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // A primary controller that logs each call the entity makes of it ("Update", "Move",
 // "PostPhysicsMove", "OnActivated", "OnDeactivated", "OnSelected", "OnDeselected",
 // "OnSnappedTo") into its own log, and into the shared one with its entity's name when
-// s_pSharedLog is set. The base behaviour runs too (its messages, its state machines).
+// s_pSharedLog is set, then runs m_onCall when set. The base behaviour runs too (its
+// messages, its state machines).
 class tTestController : public cReflected<tTestController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tTestController", .friendlyName = "Test Controller", .id = 721};
@@ -67,6 +69,9 @@ public:
 
     std::vector<std::string> m_calls;
     static inline std::vector<std::string>* s_pSharedLog = nullptr;
+    // When set, runs with the call's name once it is logged, before the base behaviour: what
+    // a controller's own code or its scripts do from inside the entity's call.
+    std::function<void(const std::string& call)> m_onCall;
 
 private:
     void Record(const char* call)
@@ -75,6 +80,9 @@ private:
         if (s_pSharedLog != nullptr) {
             const gcEntity* const entity = GetEntity();
             s_pSharedLog->push_back(std::string(entity != nullptr ? entity->GetName() : "?") + "." + call);
+        }
+        if (m_onCall) {
+            m_onCall(call);
         }
     }
 };
@@ -164,6 +172,23 @@ public:
     static void SetInitialState(gcEntity& entity, int level, const gcStateRef& state)
     {
         entity.m_initialState[level] = state;
+    }
+    // The queries' tests: flags and age set by hand, the trigger queries, the sound slots, the
+    // sub-geometries and the rumble of one configuration for one player.
+    static void SetFlag(gcEntity& entity, uint32_t flag, bool on)
+    {
+        entity.m_nFlags = on ? (entity.m_nFlags | flag) : (entity.m_nFlags & ~flag);
+    }
+    static void SetAlive(gcEntity& entity, cTimeValue alive) { entity.m_tAlive = alive; }
+    static void QueryTriggersHere(gcEntity& entity, unsigned int mode, const gcTrigger* only)
+    {
+        entity.QueryTriggersHere(mode, only);
+    }
+    static eLumoSound*& Slot(gcEntity& entity, int slot) { return entity.m_pSounds[slot]; }
+    static cArray<eGeom*>& SubGeoms(gcEntity& entity) { return entity.m_subGeoms; }
+    static void CalcRumble(const gcEntity& entity, const gcEntityRumbleConfig& config, const gcPlayer& player)
+    {
+        entity.CalcRumble(&config, &player);
     }
 };
 

@@ -222,6 +222,21 @@ TEST_F(gcEntityControllerTest, TheTemplateIsNamedAfterItsHighLevelMachineFirst)
     EXPECT_STREQ(name, "Crate High");
 }
 
+TEST_F(gcEntityControllerTest, TheTemplateReportsBothStateMachines)
+{
+    gcStateMachine* const low = Machine("Crate Low");
+    gcStateMachine* const high = Machine("Crate High");
+    ControllerTemplate(0).SetStateMachine(kLow, low);
+    ControllerTemplate(0).SetStateMachine(kHigh, high);
+    std::vector<cBase*> reported;
+    ControllerTemplate(0).VisitReferences(
+        0x200u, nullptr, [](cBase*, cBase* object, void* context) {
+            static_cast<std::vector<cBase*>*>(context)->push_back(object);
+        },
+        &reported, 0);
+    EXPECT_EQ(reported, (std::vector<cBase*> {&ControllerTemplate(0), low, high}));
+}
+
 TEST_F(gcEntityControllerTest, TheTemplateBlockReadsBackWhatWasWritten)
 {
     gcEntityControllerTemplate& written = ControllerTemplate(0);
