@@ -44,7 +44,9 @@ cTimeValue ScaleStep(cTimeValue step, float scale)
     if (std::isnan(ticks)) {
         return cTimeValue();
     }
-    return cTimeValue(static_cast<int>(std::clamp(ticks, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
+    constexpr double kLowest = INT32_MIN;
+    constexpr double kHighest = INT32_MAX;
+    return cTimeValue(static_cast<int>(std::clamp(ticks, kLowest, kHighest)));
 }
 
 bool HasPhysicsBasedController(const gcEntity& entity)
@@ -514,7 +516,8 @@ bool gcEntity::UpdateAnimationState(cTimeValue step, const gcEntityAnimationConf
         if (current == next) {
             return true;
         }
-    } else if (animation != nullptr && state != nullptr && step > 0 && HasCompleted(*current, *animation, *state, step)) {
+    } else if (animation != nullptr && state != nullptr && step > 0
+               && HasCompleted(*current, *animation, *state, step)) {
         if (gcAnimationEvents* const events = current->GetEvents()) {
             ApplyAnimationEvent(events->GetOnCompleted());
         }
@@ -550,7 +553,8 @@ bool gcEntity::UpdateAnimationState(cTimeValue step, const gcEntityAnimationConf
 bool gcEntity::HasCompleted(const gcEntityAnimationConfig& config, const eAnimation& animation,
                             const eModelAnimationState& state, cTimeValue step)
 {
-    const int blendOut = config.HasFlag(gcEntityAnimationConfig::kDisableBlendingOut) ? 0 : int {eAnimation::easeOutTime};
+    const bool blendsOut = !config.HasFlag(gcEntityAnimationConfig::kDisableBlendingOut);
+    const int blendOut = blendsOut ? int {eAnimation::easeOutTime} : 0;
     const int end = std::max(0, int {animation.GetLength()} - blendOut);
     const int time = state.GetTime();
     return !state.IsEnded() && time - int {step} <= end && time >= end;
