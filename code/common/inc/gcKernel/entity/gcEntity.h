@@ -48,6 +48,7 @@
 class cEnum;
 class cMemPool;
 class eGeom;
+class eAnimation;
 class eLumoSound;
 class eSoundData;
 class eWorld;
@@ -58,6 +59,7 @@ class gcEntityControllerCommonState;
 class gcEntityGeomConfig;
 class gcEntityRumbleConfig;
 class gcEntityTemplate;
+class gcEvent;
 class gcEventParams;
 class gcEventStackData;
 class gcFireCont;
@@ -297,7 +299,11 @@ public:
     float SendSystemMessage(gcStateMessages::gcSystemMessage message, bool handlersFirst,
                             gcDesiredStateMachine which);
 
-    // The property lists and selections of the initial controller and states.
+    // The property lists and selections of the initial controller and states. A list's
+    // entries are "<default>" and then the template's controller names or the initial state
+    // machine's states (entries of at least cName::kTextSize characters, as many as
+    // gcStateMachine::kMaxStateList + 1 for states); the count is returned. A selection is
+    // an index into its list, 0 for "<default>". level is 0 (low) or 1 (high).
     int BuildInitialControllerList(char** list) const;
     int BuildStateList(char** list, int level) const;
     int BuildLowLevelStateList(char** list) const { return BuildStateList(list, 0); }
@@ -310,8 +316,12 @@ public:
     void SetHighLevelStateSelection(int index) { SetStateSelection(index, 1); }
     const gcStateRef& GetInitialState(int level) const { return m_initialState[level]; }
     gcStateMachine* GetInitialStateMachine(int level) const;
+    // text (gcEvent::kNameSize characters): the handler's message, "<none>" for an empty slot.
     void GetMessageHandlerName(int index, char* text) const;
+    // After "Controller" changed: both initial state selections emptied.
     void OnInitialControllerChanged();
+    // After "Template" changed: both selections emptied; an entity without a name is named
+    // after the template.
     void OnTemplateChanged();
     cBaseArrayT<gcMessageHandler>& GetMessageHandlers() { return m_messageHandlers; }
 
@@ -494,14 +504,34 @@ private:
     bool KeepsCinematicSpawn() const;
 
     // gcEntityUpdate.cpp
+    static void UpdateLogicPass(cTimeValue step);
     void UpdateFading(cTimeValue step);
     void CancelMoveRequest();
+    void UpdateNetOwnership();
+    void AttachStartedSubGeoms(cTimeValue wasAlive);
+    void UpdateSubGeoms(const gcEntityTemplate& entityTemplate, cTimeValue scaledStep, float opacity);
+    void UpdateSounds();
+    void UpdateParticles(float opacity);
+    void UpdateRumble(const gcEntityTemplate& entityTemplate) const;
+    void StartFade(cTimeValue length, uint32_t direction, cTimeValue fresh);
+    // Runs event with the entity as initiator and empty stack data.
+    void ApplyAnimationEvent(gcEvent& event);
+    static bool HasCompleted(const gcEntityAnimationConfig& config, const eAnimation& animation,
+                             const eModelAnimationState& state, cTimeValue step);
 
     // gcEntityAttach.cpp
     void HandleParentChange();
     void AttachSubGeom(int index);
     void LinkToParent(gcEntity* parent);
     void UnlinkFromParent();
+    bool IsSelfOrAncestorOf(const gcEntity* entity) const;
+    bool IsAttachmentHandedOver(const gcEntity& parent) const;
+    void HandOverAttachment(gcEntity* parent, int node, bool activate);
+    bool IsOwnerHandedBack() const;
+    // Runs visit(child) for each child of a copy of the ring (CollectChildren) that is still
+    // attached to this entity when its turn comes.
+    template <class Visit>
+    void ForEachChild(Visit&& visit) const;
 
     // gcEntityQueries.cpp
     void QueryTriggers(const mVec3& from, const mVec3& to, unsigned int mode, const gcTrigger* only);
@@ -582,6 +612,18 @@ void gcEntity::ForEachActiveSnapshot(Visit&& visit)
             visit(snapshot[i]);
         } else if (!visit(snapshot[i])) {
             return;
+        }
+    }
+}
+
+template <class Visit>
+void gcEntity::ForEachChild(Visit&& visit) const
+{
+    gcEntity* children[kMaxChildWalk];
+    const int count = CollectChildren(children);
+    for (int i = 0; i < count; ++i) {
+        if (children[i]->m_pParent == this) {
+            visit(*children[i]);
         }
     }
 }
