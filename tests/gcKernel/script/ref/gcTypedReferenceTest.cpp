@@ -3,6 +3,8 @@
 
 #include "ScriptDataTestSupport.h"
 
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredEntity.h"
@@ -155,14 +157,12 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         const char* folder;
         const char* extension;
     } cases[] = {
-        {gcEntityTemplateRecord::Type(), 142, "gcEntityTemplate", "Entity Template", 3, "EntityTemplates", "et"},
         {gcEntityCustomAnimationRecord::Type(), 406, "gcEntityCustomAnimation", "Entity Custom Animation", 3,
          "CustomAnimations", "can"},
         {gcEntityCustomAttackRecord::Type(), 461, "gcEntityCustomAttack", "Entity Custom Attack", 3, "CustomAttacks",
          "cat"},
         {gcFireDetectorRecord::Type(), 645, "gcFireDetector", "FireDetector", 3, "FireDetectors", "fdt"},
         {gcFireVolumeRecord::Type(), 715, "gcFireVolume", "FireVolume", 3, "FireVolumes", "fv"},
-        {gcEntityRecord::Type(), 140, "gcEntity", "Entity", 3, "Entities", "ent"},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.record, nullptr) << c.name;
@@ -175,6 +175,9 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         EXPECT_STREQ(c.record->GetFileExtension(), c.extension) << c.name;
     }
 
+    // The entity and its template are built: their records are the classes' own.
+    EXPECT_EQ(gcEntityRecord::Type(), gcEntity::Type());
+    EXPECT_EQ(gcEntityTemplateRecord::Type(), gcEntityTemplate::Type());
     EXPECT_EQ(tTargetRecord::Type(), tTarget::Type());
     tTarget* const target = tTarget::New(&m_pool, nullptr);
     SetParticipants({target});
