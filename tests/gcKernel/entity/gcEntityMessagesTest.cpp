@@ -1,7 +1,8 @@
 // An entity's messages: its own handlers and its primary controller's state machines, the
 // queue that delivers posted messages at the next map update (order, deleted entities, a
-// full queue), the guards of an entity without template or controlled elsewhere, and the
-// lists and selections of the initial controller and states.
+// full queue), the guards of an entity without template or controlled elsewhere, trigger
+// activation over the active entities, and the lists and selections of the initial
+// controller and states.
 
 #include "EntityTestSupport.h"
 #include "script/EventLogTestSupport.h"
