@@ -1889,5 +1889,6 @@ int main(int argc, char** argv)
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
+    WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;
 }

@@ -94,3 +94,6 @@ void WriteDynamicObjectSeeds(const SeedFolder& seeds);
 void WriteProfileFileSeeds(const SeedFolder& seeds);
 void WriteProfileOptionsSeeds(const SeedFolder& seeds);
 void WriteSaveGameSeeds(const SeedFolder& seeds);
+// A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
+// entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
+void WriteEntitySeeds(const SeedFolder& seeds);
