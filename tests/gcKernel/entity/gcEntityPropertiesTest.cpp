@@ -210,6 +210,33 @@ TEST_F(gcEntityPropertiesTest, TheTablesGroupsAndTextsAndWhatEachOffers)
     }
 }
 
+TEST_F(gcEntityPropertiesTest, ChangingTheControllerOrTheTemplateEmptiesTheInitialStates)
+{
+    m_stored.states[0] = gcStateRef(cHandleT<gcStateMachine>(m_machine), cSubHandleT<gcState>(0x00050002u));
+    m_stored.states[1] = gcStateRef(cHandleT<gcStateMachine>(m_machine), cSubHandleT<gcState>(0x00030001u));
+    for (const char* property : {"Controller", "Template"}) {
+        gcEntity* const entity = MakeLive<gcEntity>("");
+        ASSERT_TRUE(ReadStored(m_stored, gcEntity::kVersion, *entity)) << property;
+        ASSERT_EQ(entity->GetInitialState(1), m_stored.states[1]) << property;
+        const cPropertyDesc& record = Record(*entity, property);
+        if (record.GetValueType() == typeid(int)) {
+            record.SetValue(*entity, 0);
+        }
+        record.NotifyChanged(*entity);
+        EXPECT_EQ(entity->GetInitialState(0), gcStateRef()) << property;
+        EXPECT_EQ(entity->GetInitialState(1), gcStateRef()) << property;
+        EXPECT_EQ(std::string(entity->GetName()).rfind(record.GetValueType() == typeid(int) ? "" : "Guard", 0), 0u)
+            << property << ": an unnamed entity is named after its new template";
+    }
+
+    char names[3][cPropertyListParams::kLabelSize] = {};
+    char* list[3] = {names[0], names[1], names[2]};
+    gcEntity* const entity = MakeLive<gcEntity>("Guard01");
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(m_template));
+    EXPECT_EQ(Record(*entity, "Controller").BuildChoices(*entity, list), 1) << "the default alone";
+    EXPECT_STREQ(names[0], "<default>");
+}
+
 // The replication carries the material set in 6 bits and the surface set in 4: the
 // properties refuse what would change in transit.
 TEST_F(gcEntityPropertiesTest, MaterialAndSurfaceSetsRefuseWhatTheReplicationCannotCarry)
