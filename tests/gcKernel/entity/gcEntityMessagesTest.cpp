@@ -110,6 +110,7 @@ protected:
 private:
     void File(cObject* object)
     {
+        cManager::Remove(object); // the scope files what it makes: its key changes only outside the table
         object->SetGUID(cGUID(0xE5u, static_cast<uint32_t>(m_filed.size() + 1)));
         EXPECT_TRUE(cManager::Add(object));
         m_filed.push_back(object);
