@@ -1890,5 +1890,6 @@ int main(int argc, char** argv)
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
+    WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     return 0;
 }
