@@ -1890,6 +1890,7 @@ int main(int argc, char** argv)
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
+    WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     return 0;

@@ -97,6 +97,9 @@ void WriteDynamicObjectSeeds(const SeedFolder& seeds);
 void WriteProfileFileSeeds(const SeedFolder& seeds);
 void WriteProfileOptionsSeeds(const SeedFolder& seeds);
 void WriteSaveGameSeeds(const SeedFolder& seeds);
+// A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
+// entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
+void WriteEntitySeeds(const SeedFolder& seeds);
 // A primary controller template's block, twice in a row: with its defaults and with values
 // (tools/GameFuzzSeeds.cpp).
 void WriteControllerTemplateSeeds(const SeedFolder& seeds);

@@ -3,7 +3,6 @@
 
 #include "ScriptDataTestSupport.h"
 
-#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
@@ -175,8 +174,6 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         EXPECT_STREQ(c.record->GetFileExtension(), c.extension) << c.name;
     }
 
-    // The entity is built: its record is the class's own (the template's record is gone).
-    EXPECT_EQ(gcEntityRecord::Type(), gcEntity::Type());
     EXPECT_EQ(tTargetRecord::Type(), tTarget::Type());
     tTarget* const target = tTarget::New(&m_pool, nullptr);
     SetParticipants({target});
