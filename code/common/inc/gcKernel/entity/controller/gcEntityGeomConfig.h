@@ -21,6 +21,7 @@ class gcEntityGeomConfig : public cReflected<gcEntityGeomConfig, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityGeomConfig", .friendlyName = "Generic SubGeom",
         .id = 160};
+    static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
 
     explicit gcEntityGeomConfig(cBase* owner) : cReflected(owner) {}
     gcEntityGeomConfig& operator=(const gcEntityGeomConfig& source) = default;
@@ -32,8 +33,10 @@ public:
     void GetName(char* out) const override;
     void Write(cFile& file) const override;
     bool Read(cFile& file, cMemPool* pool) override;
+    // The geometry template.
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
+    // "General": "Geom Template", "Controllable", "Attach Node", "Start Delay", "Offset", "HPR".
     static const cPropertyGroup* Properties();
 
     const cHandle& GetGeomTemplate() const { return m_hGeomTemplate; }
@@ -50,6 +53,8 @@ public:
     void SetControllable(bool controllable) { m_bControllable = controllable; }
 
 private:
+    bool HasControllerType() const { return GetControllerType() != nullptr; }
+
     cHandle m_hGeomTemplate; // an eDynamicGeomTemplate of the kind's class
     cName m_attachNode; // empty: the model's root
     cTimeValue m_tStartDelay; // 0 to 60 s

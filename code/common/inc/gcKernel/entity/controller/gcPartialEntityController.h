@@ -5,11 +5,12 @@
 // an active/disabled switch, a time scale and replication. Made by its template, owned by
 // the entity (its cBase owner). Main thread only.
 //
-// Built here as far as the entity calls it; the partial body and look-at controllers come
-// with the controllers.
+// The base in full; the partial body and look-at controllers come with the controllers.
 
 #include "gcKernel/net/gcReplicationGroup.h"
+#include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcStateInfo.h"
+#include "gcKernel/script/gcStateMessages.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cReflected.h"
@@ -18,6 +19,8 @@
 #include <cstdint>
 
 class gcEntity;
+class gcEventParams;
+class gcEventStackData;
 class gcPartialEntityControllerTemplate;
 class gcReplicationVisitor;
 
@@ -25,6 +28,7 @@ class gcPartialEntityController : public cReflected<gcPartialEntityController, c
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPartialEntityController",
         .friendlyName = "Partial Entity Controller", .id = 261};
+    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
     // Bits of m_nFlags.
     enum gcFlags : uint16_t {
@@ -39,17 +43,31 @@ public:
     void SetTemplate(const gcPartialEntityControllerTemplate* controllerTemplate) { m_pTemplate = controllerTemplate; }
     gcEntity* GetEntity() const;
     bool IsActive() const { return (m_nFlags & kDisabled) == 0; }
+    // Enabling sends "StateMachineEnter" the first time, then "Activate", then OnActivated;
+    // disabling runs OnDeactivated and sends "Deactivate". Nothing when already so.
     void Activate(bool active);
+    bool IsEnterPending() const { return (m_nFlags & kEnterPending) != 0; }
+    // To the state machine with the entity as initiator; 0 when the entity is not
+    // controlled on this machine.
+    float Send(const gcEnumEntryRef& message, const gcEventParams& params, const gcEventStackData& stack);
+    float Send(gcStateMessages::gcSystemMessage message, const gcEventParams& params, const gcEventStackData& stack);
     // Negative: the entity's scaled step.
     float GetTimeScale() const { return m_fTimeScale; }
     void SetTimeScale(float scale) { m_fTimeScale = scale; }
     gcStateInfo& GetStateInfo() { return m_stateInfo; }
 
-    // Restarts the state machine from its initial state.
+    // Disabled with "StateMachineEnter" pending; the state machine restarts from the
+    // template's with no initial state.
     void Reset(cMemPool* pool, bool full) override;
+    void Write(cFile& file) const override;
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The state machine's timer and "StateUpdate", on the machine that controls the entity.
     virtual void Update(cTimeValue step);
     virtual void PostUpdateFinal() {}
+    // Enabled, enter pending and (full) the state info; reading activates as received.
     virtual void Replicate(gcReplicationVisitor* visitor);
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
 
 private:
     float m_fTimeScale = -1.0f;

@@ -5,8 +5,7 @@
 // identifier scripts find the controller by ("Name") and its state machine. Owned by its
 // entity template. Main thread only.
 //
-// Built here as far as the entity calls it; the partial body and look-at templates come
-// with the controllers.
+// The base in full; the partial body and look-at templates come with the controllers.
 
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcStateMachine.h"
@@ -22,6 +21,7 @@ class gcPartialEntityControllerTemplate : public cReflected<gcPartialEntityContr
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPartialEntityControllerTemplate",
         .friendlyName = "Partial Entity Controller Template", .id = 260, .isAbstract = true};
+    static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
 
     explicit gcPartialEntityControllerTemplate(cBase* owner) : cReflected(owner) {}
     gcPartialEntityControllerTemplate& operator=(const gcPartialEntityControllerTemplate& source) = default;
@@ -39,6 +39,14 @@ public:
     const cHandleT<gcStateMachine>& GetStateMachine() const { return m_hStateMachine; }
     void SetStateMachine(const cHandleT<gcStateMachine>& machine) { m_hStateMachine = machine; }
 
+    // The "Name" entry's text; the base's name while the entry does not resolve.
+    void GetName(char* out) const override;
+    void Write(cFile& file) const override;
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The name's enumeration and the state machine.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+    // "General": "Name", "State Machine".
     static const cPropertyGroup* Properties();
 
 private:

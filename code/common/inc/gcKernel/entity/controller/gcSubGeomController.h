@@ -4,7 +4,7 @@
 // sub-geometries every frame: its update and its opacity fade, replicated. Made for a
 // "Controllable" gcEntityGeomConfig, owned by the entity (its cBase owner). Main thread only.
 //
-// The base only; the model, particle, trail, shadow and curve controllers come with the
+// The base in full; the model, particle, trail, shadow and curve controllers come with the
 // controllers.
 
 #include "gcKernel/net/gcReplicationGroup.h"
@@ -21,8 +21,11 @@ class gcSubGeomController : public cReflected<gcSubGeomController, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcSubGeomController", .friendlyName = "Sub Geom Controller",
         .id = 469, .isAbstract = true};
+    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr int kOpacityInterval = 30; // updates between opacity writes
 
     explicit gcSubGeomController(cBase* owner) : cReflected(owner) {}
+    // Forgets its config.
     ~gcSubGeomController() override;
     gcSubGeomController& operator=(const gcSubGeomController& source) = default;
 
@@ -30,9 +33,19 @@ public:
     eDynamicGeom* GetGeom() const { return m_pGeom; }
     void SetUp(const gcEntityGeomConfig* config, eDynamicGeom* geom);
     float GetOpacity() const { return m_fOpacity; }
+    float GetTargetOpacity() const { return m_fTargetOpacity; }
+    float GetOpacityStep() const { return m_fOpacityStep; }
+    // At once for a fade time below one tick; else over as many update calls as the game's
+    // fixed update steps fit in fadeTime.
     void SetOpacity(float opacity, cTimeValue fadeTime);
 
+    // No state is stored: the block holds the base's only.
+    void Write(cFile& file) const override;
+    bool Read(cFile& file, cMemPool* pool) override;
+
+    // The geometry's own update, one step of the fade, and the opacity applied to it.
     virtual void Update(cTimeValue step);
+    // The fade: its step, then the target while it runs, else the opacity.
     virtual void Replicate(gcReplicationVisitor* visitor);
 
 private:
