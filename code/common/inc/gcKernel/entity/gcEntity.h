@@ -288,7 +288,11 @@ public:
     float SendSystemMessage(gcStateMessages::gcSystemMessage message, bool handlersFirst,
                             gcDesiredStateMachine which);
 
-    // The property lists and selections of the initial controller and states.
+    // The property lists and selections of the initial controller and states. A list's
+    // entries are "<default>" and then the template's controller names or the initial state
+    // machine's states (entries of at least cName::kTextSize characters, as many as
+    // gcStateMachine::kMaxStateList + 1 for states); the count is returned. A selection is
+    // an index into its list, 0 for "<default>". level is 0 (low) or 1 (high).
     int BuildInitialControllerList(char** list) const;
     int BuildStateList(char** list, int level) const;
     int BuildLowLevelStateList(char** list) const { return BuildStateList(list, 0); }
@@ -301,8 +305,12 @@ public:
     void SetHighLevelStateSelection(int index) { SetStateSelection(index, 1); }
     const gcStateRef& GetInitialState(int level) const { return m_initialState[level]; }
     gcStateMachine* GetInitialStateMachine(int level) const;
+    // text (gcEvent::kNameSize characters): the handler's message, "<none>" for an empty slot.
     void GetMessageHandlerName(int index, char* text) const;
+    // After "Controller" changed: both initial state selections emptied.
     void OnInitialControllerChanged();
+    // After "Template" changed: both selections emptied; an entity without a name is named
+    // after the template.
     void OnTemplateChanged();
     cBaseArrayT<gcMessageHandler>& GetMessageHandlers() { return m_messageHandlers; }
 
