@@ -6,6 +6,8 @@
 // for the whole run. What lives here yet is what the viewports call: the reset to the start
 // state and the per-frame view update of the engine camera and the interface; the modes'
 // motion, the blends' steps and the atmosphere come with the camera actions. Main thread only.
+// The shake level is a stand-in, built as far as entities raise it (their rumble); its use
+// and its reset each frame come with the camera modes.
 
 #include "gcKernel/ui/gcUI.h"
 
@@ -15,6 +17,7 @@
 
 #include "cFoundation/system/cTimeValue.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // gcCameraSpringOf: a value that approaches its desired value with a limited speed and
@@ -95,6 +98,11 @@ public:
     const gcCameraVecSpring& GetFogColor() const { return m_fogColor; }
     const gcCameraSpring& GetWeather() const { return m_weather; }
 
+    // The shake game code raised this frame, 0 to 1.
+    float GetShake() const { return m_fShake; }
+    // Raises the shake by amount, never above 1.
+    void AddShake(float amount) { m_fShake = std::min(m_fShake + amount, 1.0f); }
+
     eCamera& GetEngineCamera() { return m_engineCamera; }
     const eCamera& GetEngineCamera() const { return m_engineCamera; }
     gcUI& GetUI() { return m_ui; }
@@ -110,6 +118,7 @@ private:
     gcCameraVecSpring m_fogColor; // red, green, blue in 0 to 1
     gcCameraSpring m_weather; // 0 or 1 targets
     bool m_bPaused = false;
+    float m_fShake = 0.0f; // 0 to 1
     eCamera m_engineCamera;
     gcUI m_ui;
 };
