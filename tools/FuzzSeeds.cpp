@@ -1876,6 +1876,7 @@ int main(int argc, char** argv)
     WritePlayerStateSeeds(SeedFolder(root, "playerState"));
     WriteGameFileSeeds(SeedFolder(root, "gameFile"));
     WriteViewportSeeds(SeedFolder(root, "viewportBlocks"));
+    WriteSubGeomSeeds(SeedFolder(root, "subGeomBlocks"));
     WriteWidgetSeeds(SeedFolder(root, "widgetBlocks"));
     WriteDialogSeeds(SeedFolder(root, "dialogBlocks"));
     WriteDialogStreamSeeds(SeedFolder(root, "dialogStream"));

@@ -14,6 +14,8 @@
 #include "support/FuzzWidget.h"
 
 #include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/entity/controller/gcEntityGeomConfig.h"
+#include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
@@ -50,6 +52,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -210,6 +213,30 @@ void WriteViewportSeeds(const SeedFolder& seeds)
             object->Write(file);
         }
     });
+}
+
+void WriteSubGeomSeeds(const SeedFolder& seeds)
+{
+    cStaticMemPool pool("Sub Geom Seeds", 64 * 1024, 0);
+    gcEntityGeomConfig* const filled = gcEntityGeomConfig::New(&pool, nullptr);
+    filled->SetAttachNode(cName("Hand"));
+    filled->SetStartDelay(cTimeValue(1200));
+    filled->SetOffset(mVec3(1.0f, -2.0f, 0.5f));
+    filled->SetHPR(mVec3(90.0f, -45.0f, 10.0f));
+    filled->SetControllable(true);
+    const gcEntityGeomConfig* const plain = gcEntityGeomConfig::New(&pool, nullptr);
+    const gcPartialEntityController* const partial = gcPartialEntityController::New(&pool, nullptr);
+    for (const gcEntityGeomConfig* config : {plain, static_cast<const gcEntityGeomConfig*>(filled)}) {
+        seeds.WriteDataFile(config == plain ? "plain" : "filled", [&](cFile& file) {
+            config->Write(file);
+            config->Write(file);
+            partial->Write(file);
+            partial->Write(file);
+        });
+    }
+    delete partial;
+    delete plain;
+    delete filled;
 }
 
 void FillWidget(gcUIWidget& widget)

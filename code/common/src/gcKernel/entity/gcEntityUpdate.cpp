@@ -20,6 +20,8 @@
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/sound/eLumoSound.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -28,6 +30,17 @@ namespace {
 eDynamicGeom* AsDynamicGeom(eGeom* geom)
 {
     return geom != nullptr && geom->IsA(eDynamicGeom::Type()) ? static_cast<eDynamicGeom*>(geom) : nullptr;
+}
+
+// step times scale in whole ticks, truncated toward zero; a scale from data that would
+// overflow the tick count saturates.
+cTimeValue ScaleStep(cTimeValue step, float scale)
+{
+    const double ticks = std::trunc(static_cast<double>(static_cast<float>(step) * scale));
+    if (std::isnan(ticks)) {
+        return cTimeValue();
+    }
+    return cTimeValue(static_cast<int>(std::clamp(ticks, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
 }
 
 bool HasPhysicsBasedController(const gcEntity& entity)
@@ -120,8 +133,7 @@ void gcEntity::Update(cTimeValue step)
         gcPartialEntityController* const partial = m_partialControllers[i];
         if (partial != nullptr && partial->IsActive()) {
             const float scale = partial->GetTimeScale();
-            partial->Update(scale >= 0.0f ? cTimeValue(static_cast<int>(static_cast<float>(step) * scale))
-                                          : scaledStep);
+            partial->Update(scale >= 0.0f ? ScaleStep(step, scale) : scaledStep);
         }
     }
     ForEachChild([step](gcEntity& child) {
@@ -444,7 +456,7 @@ cTimeValue gcEntity::GetScaledStep(cTimeValue step) const
     if (m_pCommonState == nullptr) {
         return step;
     }
-    return cTimeValue(static_cast<int>(static_cast<float>(step) * m_pCommonState->m_fDesiredUpdateTimeScale));
+    return ScaleStep(step, m_pCommonState->m_fDesiredUpdateTimeScale);
 }
 
 // ---- The controllers' animation helpers ----
