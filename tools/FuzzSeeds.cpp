@@ -1890,5 +1890,6 @@ int main(int argc, char** argv)
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
+    WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     return 0;
 }

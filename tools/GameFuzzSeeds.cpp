@@ -5,7 +5,8 @@
 // viewport's and the interface's blocks; the widget base's, the widget group's, the controls'
 // and the dialog's blocks, an interface's stream of its open dialogs; the room and static
 // instances; the profile files, a profile's options and captures of the running game; the
-// map's save-game state and its lists of dynamically loaded objects.
+// map's save-game state and its lists of dynamically loaded objects; entity templates, empty
+// and filled with their configurations, and a block of version 16.
 
 #include "SeedFolder.h"
 
@@ -16,12 +17,14 @@
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
 #include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
+#include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcTimer.h"
@@ -61,6 +64,7 @@
 #include "cFoundation/text/cString.h"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -901,4 +905,76 @@ void WriteDynamicObjectSeeds(const SeedFolder& seeds)
         gcGame::DeleteMap();
     }
     EndMapSeeds(game);
+}
+
+namespace {
+
+// A template with every configuration and list the library can fill without controller
+// classes: a sub-geometry, a sound, a rumble, value sets, names, flags, a replication mode,
+// an empty controller slot and default relationship lists.
+void FillEntityTemplate(gcEntityTemplate& entityTemplate, cMemPool* pool)
+{
+    entityTemplate.SetName("Truck");
+    entityTemplate.SetFlag(gcEntityTemplate::kUseLightGrid | gcEntityTemplate::kAssignDefaultRelationships, true);
+    entityTemplate.SetDefaultController(1);
+    entityTemplate.SetNetworkReplication(gcEntityTemplate::kLocalOnly);
+    entityTemplate.SetAttachNode(cName("Hitch"));
+    entityTemplate.SetSpawnFromNode(cName("Exhaust"));
+    entityTemplate.GetSubGeoms().Add(gcEntityGeomConfig::New(pool, &entityTemplate));
+    entityTemplate.GetSounds().Add(gcEntitySoundConfig::New(pool, &entityTemplate));
+    gcEntityRumbleConfig* const rumble = gcEntityRumbleConfig::New(pool, &entityTemplate);
+    rumble->SetLifeTime(cTimeValue::FromSeconds(2.0f));
+    rumble->SetCameraIntensity(0.5f);
+    entityTemplate.GetRumbles().Add(rumble);
+    entityTemplate.GetControllers().SetSize(1);
+    entityTemplate.GetConstants().Add(gcFloatSet::New(pool, &entityTemplate));
+    entityTemplate.GetVariables().Add(gcFloatSet::New(pool, &entityTemplate));
+    entityTemplate.GetTimeSinceSets().SetSize(1, cHandleT<gcEnumeration>());
+    entityTemplate.GetRelationshipSets().SetSize(2, cHandleT<gcEnumeration>());
+    entityTemplate.GetCategories().SetSize(1, gcEnumEntryRef());
+    entityTemplate.GetDefaultRelationships().SetSize(2, {});
+    entityTemplate.GetDefaultRelationships()[1].SetSize(3, cHandle());
+}
+
+// The template's own block turned into one of version 16: the version word changed and the
+// two fields of versions 17 and 18 (an empty handle and an empty list, 8 bytes) taken off
+// the end. The file's first block starts at byte 8.
+std::string AsVersion16(std::string bytes)
+{
+    constexpr size_t kBlockStart = 8;
+    constexpr size_t kNewerFields = 8;
+    uint32_t end = 0;
+    std::memcpy(&end, bytes.data() + kBlockStart + 4, sizeof(end));
+    const uint32_t version = 16;
+    std::memcpy(bytes.data() + kBlockStart + 8, &version, sizeof(version));
+    bytes.erase(end - kNewerFields, kNewerFields);
+    end -= kNewerFields;
+    std::memcpy(bytes.data() + kBlockStart + 4, &end, sizeof(end));
+    return bytes;
+}
+
+} // namespace
+
+void WriteEntityTemplateSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("fuzz seeds entity templates", 512 * 1024, 0);
+    gcEntityTemplate* const empty = gcEntityTemplate::New(&pool, nullptr);
+    gcEntityTemplate* const filled = gcEntityTemplate::New(&pool, nullptr);
+    FillEntityTemplate(*filled, &pool);
+    seeds.WriteDataFile("empty-and-filled", [&](cFile& file) {
+        for (const gcEntityTemplate* entityTemplate : {empty, filled}) {
+            entityTemplate->Write(file);
+        }
+    });
+    const fuzz::ScratchFolder scratch;
+    const std::string path = (scratch.GetRoot() / "template.et").string();
+    cFile file;
+    file.Create(path.c_str());
+    filled->Write(file);
+    file.Close(false);
+    std::ifstream in(path, std::ios::binary);
+    seeds.Write("version-16",
+        AsVersion16(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
+    delete filled;
+    delete empty;
 }

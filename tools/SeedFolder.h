@@ -97,3 +97,5 @@ void WriteDynamicObjectSeeds(const SeedFolder& seeds);
 void WriteProfileFileSeeds(const SeedFolder& seeds);
 void WriteProfileOptionsSeeds(const SeedFolder& seeds);
 void WriteSaveGameSeeds(const SeedFolder& seeds);
+// Entity templates with their configurations, and an old block (tools/GameFuzzSeeds.cpp).
+void WriteEntityTemplateSeeds(const SeedFolder& seeds);

@@ -3,6 +3,7 @@
 
 #include "ScriptDataTestSupport.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredEntity.h"
@@ -207,6 +208,19 @@ TEST_F(gcTypedReferenceTest, AnEntityTemplateFromAnEntityIgnoresItsRuleAndClearK
     EXPECT_TRUE(records.FindProperty("EntityTemplate")->IsApplicable(reference));
     EXPECT_TRUE(records.FindProperty("Object Relationship")->IsApplicable(reference));
     EXPECT_EQ(NameOf(reference), "Entity Template( <none> )");
+}
+
+TEST_F(gcTypedReferenceTest, AnEntityTemplateFromAnEntityIsThatEntitysTemplate)
+{
+    gcEntityTemplate* const truck = MakeLive<gcEntityTemplate>("Truck");
+    gcEntity* const entity = MakeLive<gcEntity>("Truck 1");
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(truck));
+    gcDesiredEntityTemplate reference(nullptr);
+    reference.SetHelper(gcDesiredEntityTemplateHelper(H::kInitiator));
+    reference.SetFromEntity(tParticipantRef::Make(&m_pool, 1));
+    SetParticipants({MakeLive<gcEntityTemplate>("Initiator"), entity});
+    const gcEvent::gcStack frame(nullptr, m_params, m_data);
+    EXPECT_EQ(reference.Get(true), truck) << "the entity alone decides";
 }
 
 } // namespace

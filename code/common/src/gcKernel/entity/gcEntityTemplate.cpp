@@ -408,16 +408,21 @@ void gcEntityTemplate::CalcInstanceSize()
 {
     m_nInstanceSize = 0;
     cStaticMemPool pool("Spawn Size", kMeasurePoolBytes, 0);
-    gcEntity* const trial = gcEntity::New(&pool, this);
-    if (trial == nullptr) {
+    unsigned int used = 0;
+    if (gcEntity* const trial = gcEntity::New(&pool, this)) {
+        trial->m_hTemplate = cHandleT<gcEntityTemplate>(this);
+        trial->Reset(&pool, true);
+        used = pool.GetAllocator()->GetUsedSize();
+        delete trial;
+    }
+    // The allocator's range is larger than the pool's budget: what the budget does not
+    // hold did not fit, even where the allocations succeeded.
+    if (used == 0 || used > kMeasurePoolBytes) {
         cLogWarn_("gcEntityTemplate: an instance of [%s] does not fit the [%u] bytes it is measured in.", GetName(),
                   kMeasurePoolBytes);
         return;
     }
-    trial->m_hTemplate = cHandleT<gcEntityTemplate>(this);
-    trial->Reset(&pool, true);
-    m_nInstanceSize = pool.GetAllocator()->GetUsedSize();
-    delete trial;
+    m_nInstanceSize = used;
 }
 
 gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initialController, int netClientId)
