@@ -77,6 +77,9 @@ public:
     // The per-frame view update, for an active viewport: the engine camera, then the
     // interface, with dt. Nothing for a dt that is not positive.
     void UpdateView(cTimeValue dt);
+    // A cut: the mode stack collapses to its top mode. The entity-following modes' own snap
+    // step comes with the modes.
+    void Snap();
 
     bool IsPaused() const { return m_bPaused; }
     void SetPaused(bool paused) { m_bPaused = paused; }

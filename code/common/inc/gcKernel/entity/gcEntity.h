@@ -469,12 +469,27 @@ private:
     // gcEntityUpdate.cpp
     void UpdateFading(cTimeValue step);
     void CancelMoveRequest();
+    void UpdateNetOwnership();
+    void AttachStartedSubGeoms(cTimeValue wasAlive);
+    void UpdateSubGeoms(const gcEntityTemplate& entityTemplate, cTimeValue scaledStep, float opacity);
+    void UpdateSounds();
+    void UpdateParticles(float opacity);
+    void UpdateRumble(const gcEntityTemplate& entityTemplate) const;
+    void StartFade(cTimeValue length, uint32_t direction, cTimeValue fresh);
 
     // gcEntityAttach.cpp
     void HandleParentChange();
     void AttachSubGeom(int index);
     void LinkToParent(gcEntity* parent);
     void UnlinkFromParent();
+    bool IsSelfOrAncestorOf(const gcEntity* entity) const;
+    bool IsAttachmentHandedOver(const gcEntity& parent) const;
+    void HandOverAttachment(gcEntity* parent, int node, bool activate);
+    bool IsOwnerHandedBack() const;
+    // Runs visit(child) for each child of a copy of the ring (CollectChildren) that is still
+    // attached to this entity when its turn comes.
+    template <class Visit>
+    void ForEachChild(Visit&& visit) const;
 
     // gcEntityQueries.cpp
     void QueryTriggers(const mVec3& from, const mVec3& to, unsigned int mode, const gcTrigger* only);
@@ -555,6 +570,18 @@ private:
     static bool s_bUpdating;
     static int s_nMsgQueue;
 };
+
+template <class Visit>
+void gcEntity::ForEachChild(Visit&& visit) const
+{
+    gcEntity* children[kMaxChildWalk];
+    const int count = CollectChildren(children);
+    for (int i = 0; i < count; ++i) {
+        if (children[i]->m_pParent == this) {
+            visit(*children[i]);
+        }
+    }
+}
 
 // The table "State Machine".
 const cEnum* cGetEnum(gcEntity::gcDesiredStateMachine);

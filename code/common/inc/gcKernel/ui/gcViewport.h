@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class cEnum;
+class gcEntity;
 
 class gcViewport : public cReflected<gcViewport, cBase> {
 public:
@@ -75,6 +76,9 @@ public:
     // One of the five; null before ConstructAll and for an index outside 0 to
     // kNumViewports - 1.
     static gcViewport* Get(int index);
+    // The first of the five active viewports whose camera's current mode follows entity; a
+    // stand-in that finds none until the camera modes follow entities.
+    static gcViewport* FindCameraFollowing(const gcEntity* entity);
 
     // The camera's start state, as ResetAll gives each viewport. The base's Reset(pool, flag)
     // stays as it is.

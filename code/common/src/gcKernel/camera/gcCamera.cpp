@@ -38,6 +38,14 @@ void gcCamera::Reset()
     m_ui.Reset();
 }
 
+void gcCamera::Snap()
+{
+    if (m_nModes > 1) {
+        m_modes[0] = m_modes[m_nModes - 1];
+        m_nModes = 1;
+    }
+}
+
 void gcCamera::UpdateView(cTimeValue dt)
 {
     if (dt <= 0) {

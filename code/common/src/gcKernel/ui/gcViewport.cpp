@@ -102,6 +102,8 @@ gcViewport* gcViewport::Get(int index)
     return &s_pViewports[index];
 }
 
+gcViewport* gcViewport::FindCameraFollowing(const gcEntity*) { return nullptr; }
+
 int gcViewport::GetIndex() const
 {
     if (s_pViewports == nullptr) {
