@@ -152,17 +152,6 @@ void AddToCurrentMapWorld(gcEntity& entity)
     }
 }
 
-// Whether making parent the parent of child would close a loop in the parent chain.
-bool WouldLoop(const gcEntity* child, const gcEntity* parent)
-{
-    for (const gcEntity* up = parent; up != nullptr; up = up->GetParent()) {
-        if (up == child) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // A set takes part when its enumeration resolves, has as many entries as the set holds values
 // and, for a partial replication, has replicated entries; so does an entry that, for a
 // partial replication, is replicated.
@@ -405,7 +394,7 @@ void gcEntity::ReadState(cInStream& in, bool netOp, bool full)
         in.Read(node, kAttachNodeBits, true);
         m_nAttachNode = static_cast<int16_t>(node);
         parent = Cast(parentHandle.Get());
-        if (parent != nullptr && WouldLoop(this, parent)) {
+        if (parent != nullptr && IsSelfOrAncestorOf(parent)) {
             cLogError_("gcEntity: [%s] cannot hang on [%s], which hangs on it; it is detached.", GetName(),
                        parent->GetName());
             parent = nullptr;
@@ -455,24 +444,20 @@ void gcEntity::ReadState(cInStream& in, bool netOp, bool full)
 
 void gcEntity::ApplyReceivedParent(gcEntity* parent, bool active)
 {
-    if (parent == m_pParent && m_model.GetAttachedSubIndex() == m_nAttachNode) {
-        HandleParentChange();
-        return;
-    }
-    if (m_pParent != nullptr) {
-        UnlinkFromParent();
-    }
-    m_pParent = nullptr;
-    m_model.Detach();
-    if (parent != nullptr) {
-        LinkToParent(parent);
-        m_pParent = parent;
-        if (active) {
-            m_model.SetLocalToParent(mOCS::Identity());
-            parent->m_model.AddChild(&m_model, m_nAttachNode);
+    if (parent != m_pParent || m_model.GetAttachedSubIndex() != m_nAttachNode) {
+        if (m_pParent != nullptr) {
+            UnlinkFromParent();
         }
-    } else {
-        m_nAttachNode = -1;
+        m_model.Detach();
+        if (parent != nullptr) {
+            LinkToParent(parent);
+            if (active) {
+                m_model.SetLocalToParent(mOCS::Identity());
+                parent->m_model.AddChild(&m_model, m_nAttachNode);
+            }
+        } else {
+            m_nAttachNode = -1;
+        }
     }
     HandleParentChange();
 }
@@ -760,13 +745,7 @@ void gcEntity::SetNetClientId(int id, nwConnectionHandle connection)
     if (!gcNetIsLockStep() && nwSocket::GetConnection(connection) != nullptr) {
         SendToConnection(nwConnection::Reliable, connection, gcMsgUpdateEntityState(this, true), kSendMaskReady);
     }
-    gcEntity* children[kMaxChildWalk];
-    const int count = CollectChildren(children);
-    for (int i = 0; i < count; ++i) {
-        if (children[i]->m_pParent == this) {
-            children[i]->SetNetClientId(id, connection);
-        }
-    }
+    ForEachChild([id, connection](gcEntity& child) { child.SetNetClientId(id, connection); });
 }
 
 void gcEntity::ResetNetConnection(int connection)
