@@ -155,14 +155,12 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         const char* folder;
         const char* extension;
     } cases[] = {
-        {gcEntityTemplateRecord::Type(), 142, "gcEntityTemplate", "Entity Template", 3, "EntityTemplates", "et"},
         {gcEntityCustomAnimationRecord::Type(), 406, "gcEntityCustomAnimation", "Entity Custom Animation", 3,
          "CustomAnimations", "can"},
         {gcEntityCustomAttackRecord::Type(), 461, "gcEntityCustomAttack", "Entity Custom Attack", 3, "CustomAttacks",
          "cat"},
         {gcFireDetectorRecord::Type(), 645, "gcFireDetector", "FireDetector", 3, "FireDetectors", "fdt"},
         {gcFireVolumeRecord::Type(), 715, "gcFireVolume", "FireVolume", 3, "FireVolumes", "fv"},
-        {gcEntityRecord::Type(), 140, "gcEntity", "Entity", 3, "Entities", "ent"},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.record, nullptr) << c.name;

@@ -35,6 +35,9 @@
 #include <cstdint>
 
 class cEnum;
+class cPropertyDesc;
+class cReadBlock;
+class cWriteBlock;
 class gcEntity;
 
 class gcEntityTemplate : public cReflected<gcEntityTemplate, cObject> {
@@ -77,7 +80,9 @@ public:
 
     bool GetFlag(int bits) const { return (m_nFlags & bits) != 0; }
     void SetFlag(int bits, bool on);
-    // "%i: %s" for each controller template ("<unnamed>" for an empty slot); their count.
+    // Writes "%i: %s" for each controller template ("<unnamed>" for an empty slot) into
+    // names[i], which holds kControllerNameSize characters; returns their count.
+    static constexpr int kControllerNameSize = 256;
     int BuildControllerList(char** names) const;
     int FindConstantsIndex(const cHandleT<gcEnumeration>& enumeration) const;
     int FindVariablesIndex(const cHandleT<gcEnumeration>& enumeration) const;
@@ -85,8 +90,10 @@ public:
     bool HasCategory(const gcEnumEntryRef& entry) const;
 
     // A new dynamic instance in the game's "Dynamic Instances" pool, named after the template
-    // and added to the current map's world; null when 1,000 entities are active, the pool is
-    // full (logged) or the object manager refuses it. An invalid guid draws a new one.
+    // and added to the current map's world (to none without a map); null when 1,000 entities
+    // are active, the pool is full or the template could not be measured (both logged), or
+    // the object manager refuses it. An invalid guid draws a new one; a negative
+    // initialController keeps the template's "Default Controller".
     gcEntity* CreateDynamicInstance(const cGUID& guid, int initialController, int netClientId);
     uint32_t GetInstanceSize() const { return m_nInstanceSize; }
 
@@ -152,10 +159,30 @@ public:
     const cArray<cHandleT<eGeomTemplate>>& GetParticles() const { return m_particles; }
 
 protected:
-    // The bytes one instance uses, measured by resetting a trial entity in a scratch pool.
+    // The bytes one instance uses, measured by resetting a trial entity in the scratch pool
+    // "Spawn Size"; 0, logged, when the trial entity does not fit that pool.
     void CalcInstanceSize();
 
 private:
+    // gcEntityTemplate.cpp
+    // The stored fields after the base part, in block order (versions 16 to 18).
+    void WriteFields(cWriteBlock& block) const;
+    bool ReadFields(cReadBlock& block);
+    // Back to the defaults of a new template, for a block that failed half-way.
+    void ClearFields();
+    // The editor's view of an owned array member M: element i (null outside), a new
+    // element i (owned from now on; nothing outside the array or for an object of another
+    // class), the count.
+    template <auto M>
+    cBase* GetOwned(int i) const;
+    template <auto M>
+    void SetOwned(int i, cBase* element);
+    template <auto M>
+    int GetOwnedCount() const;
+    // The property record of the owned array M.
+    template <auto M>
+    static cPropertyDesc OwnedList(const char* name, const char* description, uint32_t limit);
+
     uint32_t m_nInstanceSize = 0;
     cHandleT<eDynamicModelTemplate> m_hModelTemplate;
     cBaseArrayT<gcEntityGeomConfig> m_subGeoms {this};

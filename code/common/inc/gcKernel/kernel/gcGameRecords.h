@@ -45,10 +45,6 @@ struct gcEntityCustomAnimationGroupRecord : gcTargetRecord<gcEntityCustomAnimati
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAnimationGroup",
         .friendlyName = "EntityCustomAnimationGroup", .id = 407, .flags = 8};
 };
-struct gcEntityTemplateGroupRecord : gcTargetRecord<gcEntityTemplateGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityTemplateGroup",
-        .friendlyName = "EntityTemplateGroup", .id = 143, .flags = 8};
-};
 struct gcEntityCustomAttackGroupRecord : gcTargetRecord<gcEntityCustomAttackGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAttackGroup",
         .friendlyName = "EntityCustomAttackGroup", .id = 462, .flags = 8};

@@ -1,29 +1,472 @@
 #include "gcKernel/entity/gcEntityTemplate.h"
 
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/kernel/gcGameRecords.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcFields.h"
+#include "gcKernel/script/gcPropertyKind.h"
+
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/memory/cMemBlockAllocation.h"
+#include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cManager.h"
+#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cRandom.h"
+
+#include <cstdio>
 
 template class cReflected<gcEntityTemplate, cObject>;
 
+namespace {
+
+constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
+
+// The most elements the editor offers in each list.
+constexpr uint32_t kMaxConfigs = 50; // sub-geometries, sounds, rumble
+constexpr uint32_t kMaxControllers = 8; // primary and partial
+constexpr uint32_t kMaxSets = 16; // constants, variables, time-since sets, categories
+constexpr uint32_t kMaxRelationshipSets = 32;
+constexpr uint32_t kMaxParticles = 4;
+
+constexpr unsigned int kFireContTemplateSince = 17;
+constexpr unsigned int kParticlesSince = 18;
+
+bool IsNetworkReplication(int value)
+{
+    return value >= gcEntityTemplate::kReplicated && value <= gcEntityTemplate::kSimulatedReliable;
+}
+
+} // namespace
+
+const cEnum* cGetEnum(gcEntityTemplate::gcFlags)
+{
+    static const cEnumTable s_table("EntityTemplateFlags", {
+        {"Use Light Grid", "Causes the entity to be lighted by the light grid", gcEntityTemplate::kUseLightGrid},
+        {"No Memory Card Save", "Does not save spawned entities of this type to the memory card",
+         gcEntityTemplate::kNoMemoryCardSave},
+        {"Assign Default Relationships", "Enables setting default relationship values on the entity template.",
+         gcEntityTemplate::kAssignDefaultRelationships},
+        {"No Far Clip", "When checked, far clip will be ignored", gcEntityTemplate::kNoFarClip},
+    });
+    return &s_table;
+}
+
+const cEnum* cGetEnum(gcEntityTemplate::gcNetworkReplication)
+{
+    static const cEnumTable s_table("NetworkReplication", {
+        {"Replicated", gcEntityTemplate::kReplicated},
+        {"Simulated", gcEntityTemplate::kSimulated},
+        {"Simulated Reliable", gcEntityTemplate::kSimulatedReliable},
+        {"Local Only", gcEntityTemplate::kLocalOnly},
+    });
+    return &s_table;
+}
+
 gcEntityTemplate::gcEntityTemplate(cBase* owner) : cReflected(owner) {}
-void gcEntityTemplate::Write(cFile& file) const { cObject::Write(file); }
-bool gcEntityTemplate::Read(cFile& file, cMemPool* pool) { return cObject::Read(file, pool); }
-void gcEntityTemplate::Reset(cMemPool* pool, bool full) { cObject::Reset(pool, full); }
+
+// ---- Properties ----
+
+template <auto M>
+cBase* gcEntityTemplate::GetOwned(int i) const
+{
+    const cBaseArray& array = this->*M;
+    return i >= 0 && i < array.GetSize() ? const_cast<cBase*>(array.Get(i)) : nullptr;
+}
+
+template <auto M>
+void gcEntityTemplate::SetOwned(int i, cBase* element)
+{
+    auto& array = this->*M;
+    using Element = gcFieldDetail::cOwnedElement<M>;
+    if (i >= 0 && i < array.GetSize() && (element == nullptr || element->IsA(Element::Type()))) {
+        array.Set(i, element);
+    }
+}
+
+template <auto M>
+int gcEntityTemplate::GetOwnedCount() const
+{
+    return (this->*M).GetSize();
+}
+
+template <auto M>
+cPropertyDesc gcEntityTemplate::OwnedList(const char* name, const char* description, uint32_t limit)
+{
+    using T = gcEntityTemplate;
+    using Element = gcFieldDetail::cOwnedElement<M>;
+    return cPropertyDesc::ListAccessors<&T::SetOwned<M>, &T::GetOwned<M>, &T::GetOwnedCount<M>>(
+        cPropertyKind_SubObject, name, description, limit)
+        .Accepts(Element::Type());
+}
+
+const cPropertyGroup* gcEntityTemplate::Properties()
+{
+    using T = gcEntityTemplate;
+    static const cPropertyTable s_general("General", cNamed::Properties(), {
+        cPropertyDesc::Field<&T::m_hModelTemplate>(kHandleKind, "Model Template", "Selects the primary model template.")
+            .Accepts(eDynamicModelTemplate::Type()),
+        OwnedList<&T::m_subGeoms>("Sub-Geoms", "Configurations for dynamic sub-geoms.", kMaxConfigs),
+        OwnedList<&T::m_sounds>("Sounds", "Configurations for attached sounds.", kMaxConfigs),
+        OwnedList<&T::m_rumbles>("Rumble", "Configurations for rumble effects.", kMaxConfigs),
+        cPropertyDesc::Accessors<&T::SetFlag, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
+            .Enum(cGetEnum(kUseLightGrid)),
+        cPropertyDesc::Accessors<&cObject::SetForceExternal, &cObject::IsForceExternal>(cPropertyKind_Bool,
+            "Force External", "Converts this object to its own file (outside of owner factory)"),
+        cPropertyDesc::Field<&T::m_eNetworkReplication>(cPropertyKind_Enum, "Network Replication",
+            "Replicated: Continuously copies network state. Simulated: One-time/initial copy of network state. "
+            "Local Only: Network state never copied."),
+    });
+    static const cPropertyTable s_controllers("Controllers", &s_general, {
+        cPropertyDesc::Accessors<&T::SetDefaultController, &T::GetDefaultController>(cPropertyKind_Int,
+            "Default Controller", ""),
+        OwnedList<&T::m_controllers>("Controllers", "Controller templates for entities using this template.",
+            kMaxControllers),
+        OwnedList<&T::m_partialControllers>("Partial Controllers",
+            "Partial entity controller templates for entities using this template.", kMaxControllers),
+    });
+    static const cPropertyTable s_attributes("Attributes", &s_controllers, {
+        OwnedList<&T::m_constants>("Constants", "User-defined attribute lists ( read-only at run-time ).",
+            kMaxSets),
+        OwnedList<&T::m_variables>("Variables", "User-defined attribute lists.", kMaxSets),
+        cPropertyDesc::List<&T::m_timeSinceSets>(gcPropertyKind_Enumeration, "Time Since Sets",
+            "User-defined time-since counters.", kMaxSets)
+            .Accepts(gcEnumeration::Type()),
+        cPropertyDesc::List<&T::m_relationshipSets>(gcPropertyKind_Enumeration, "Relationship Sets",
+            "User-defined object relationships", kMaxRelationshipSets)
+            .Accepts(gcEnumeration::Type()),
+        // A value may be an entity template, sprite, dialog, sound, custom animation, string
+        // table, skin, custom attack or enumeration.
+        cPropertyDesc::ListAccessors<&T::SetRelationshipData, &T::GetRelationshipData, &T::GetNumRelationships>(
+            cPropertyKind_ObjectRelationship, "Relationships", "Default relationship values.", 0)
+            .Accepts(cObject::Type())
+            .ElementLabels<&T::GetRelationshipName>(),
+        cPropertyDesc::List<&T::m_categories>(gcPropertyKind_EnumEntryRef, "Categories",
+            "User-defined Categories for this template", kMaxSets)
+            .Accepts(gcEnumeration::Type()),
+    });
+    static const cPropertyTable s_misc("Misc", &s_attributes, {
+        cPropertyDesc::Field<&T::m_attachNode>(cPropertyKind_Name, "Attach Node",
+            "Can be used when attaching an instance of this template to another entity."),
+        cPropertyDesc::Field<&T::m_spawnFromNode>(cPropertyKind_Name, "Spawn From Node",
+            "Used when spawning an instance of this template to a node."),
+        cPropertyDesc::Field<&T::m_hFireContTemplate>(kHandleKind, "Fire Controller Template",
+            "Selects the fire controller template.")
+            .Accepts(gcFireContTemplateRecord::Type()),
+        cPropertyDesc::List<&T::m_particles>(kHandleKind, "Particles", "New particle systems.", kMaxParticles)
+            .Accepts(eGeomTemplate::Type()),
+    });
+    return &s_misc;
+}
+
+// ---- Stored block ----
+
+void gcEntityTemplate::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) { WriteFields(block); });
+}
+
+bool gcEntityTemplate::Read(cFile& file, cMemPool* pool)
+{
+    if (!ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) { return ReadFields(block); })) {
+        ClearFields();
+        return false;
+    }
+    Reset(pool, false);
+    CalcInstanceSize();
+    return true;
+}
+
+void gcEntityTemplate::WriteFields(cWriteBlock& block) const
+{
+    block.Write(m_nFlags);
+    m_hModelTemplate.Write(block);
+    m_subGeoms.Write(block);
+    m_controllers.Write(block);
+    m_partialControllers.Write(block);
+    m_constants.Write(block);
+    m_variables.Write(block);
+    m_timeSinceSets.Write(block);
+    m_sounds.Write(block);
+    m_rumbles.Write(block);
+    m_relationshipSets.Write(block);
+    gcFieldDetail::WriteOne(m_categories, block);
+    block.Write(m_nInstanceSize);
+    m_attachNode.Write(block);
+    m_spawnFromNode.Write(block);
+    block.Write(static_cast<char>(m_nDefaultController));
+    block.Write(static_cast<int>(m_eNetworkReplication));
+    m_layerMask.Write(block);
+    m_relationships.Write(block);
+    m_hFireContTemplate.Write(block);
+    m_particles.Write(block);
+}
+
+// Every field is read even after one fails, so the block is left where its writer left it;
+// the first failure decides.
+bool gcEntityTemplate::ReadFields(cReadBlock& block)
+{
+    bool read = true;
+    block.Read(m_nFlags);
+    m_hModelTemplate.Read(block);
+    read = m_subGeoms.Read(block) && read;
+    read = m_controllers.Read(block) && read;
+    read = m_partialControllers.Read(block) && read;
+    read = m_constants.Read(block) && read;
+    read = m_variables.Read(block) && read;
+    read = m_timeSinceSets.Read(block) && read;
+    read = m_sounds.Read(block) && read;
+    read = m_rumbles.Read(block) && read;
+    read = m_relationshipSets.Read(block) && read;
+    read = gcFieldDetail::ReadOne(m_categories, block) && read;
+    unsigned int storedInstanceSize = 0; // measured afresh once the block has read
+    block.Read(storedInstanceSize);
+    m_attachNode.Read(block);
+    m_spawnFromNode.Read(block);
+    char defaultController = 0;
+    block.Read(defaultController);
+    m_nDefaultController = static_cast<int8_t>(defaultController);
+    int replication = kReplicated;
+    block.Read(replication);
+    if (IsNetworkReplication(replication)) {
+        m_eNetworkReplication = static_cast<gcNetworkReplication>(replication);
+    } else {
+        cLogError_("gcEntityTemplate: network replication [%d] of [%s] is unknown.", replication, GetName());
+        read = false;
+    }
+    m_layerMask.Read(block);
+    read = m_relationships.Read(block) && read;
+    if (block.GetVersion() >= kFireContTemplateSince) {
+        m_hFireContTemplate.Read(block);
+    }
+    if (block.GetVersion() >= kParticlesSince) {
+        read = m_particles.Read(block) && read;
+    }
+    return read;
+}
+
+void gcEntityTemplate::ClearFields()
+{
+    m_nInstanceSize = 0;
+    m_hModelTemplate.Empty();
+    m_subGeoms.RemoveAll();
+    m_sounds.RemoveAll();
+    m_rumbles.RemoveAll();
+    m_controllers.RemoveAll();
+    m_partialControllers.RemoveAll();
+    m_nDefaultController = 0;
+    m_nFlags = 0;
+    m_constants.RemoveAll();
+    m_variables.RemoveAll();
+    m_timeSinceSets.Clear();
+    m_relationshipSets.Clear();
+    m_categories.Clear();
+    m_relationships.Clear();
+    m_attachNode = cName();
+    m_spawnFromNode = cName();
+    m_eNetworkReplication = kReplicated;
+    m_layerMask = cBitmask(1);
+    m_hFireContTemplate.Empty();
+    m_particles.Clear();
+}
+
+// ---- Reset and references ----
+
+void gcEntityTemplate::Reset(cMemPool* pool, bool full)
+{
+    if (full) {
+        cObject::Reset(pool, full);
+    }
+    m_constants.Reset(pool);
+    m_variables.Reset(pool);
+    m_controllers.Reset(pool);
+    m_partialControllers.Reset(pool);
+    if (!GetFlag(kAssignDefaultRelationships)) {
+        m_relationships.Clear();
+        return;
+    }
+    m_relationships.SetSize(m_relationshipSets.GetSize(), {});
+    for (int set = 0; set < m_relationships.GetSize(); ++set) {
+        const gcEnumeration* const enumeration = m_relationshipSets[set].Get();
+        if (enumeration != nullptr && !enumeration->DidLoadFail()) {
+            m_relationships[set].SetSize(enumeration->GetSize(), cHandle());
+        }
+    }
+}
+
 void gcEntityTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                                        unsigned int flags)
 {
     cObject::VisitReferences(mask, referrer, visit, context, flags);
+    const gcVisit visiting {mask, visit, context, flags};
+    const auto handles = [&](const auto& list) {
+        for (int i = 0; i < list.GetSize(); ++i) {
+            visiting.Referenced(list[i].Get(), this);
+        }
+    };
+    const auto owned = [&](cBaseArray& array) {
+        for (int i = 0; i < array.GetSize(); ++i) {
+            visiting.Referenced(array.Get(i), this);
+        }
+    };
+    visiting.Referenced(m_hModelTemplate.Get(), this);
+    visiting.Referenced(m_hFireContTemplate.Get(), this);
+    handles(m_particles);
+    owned(m_subGeoms);
+    owned(m_sounds);
+    owned(m_rumbles);
+    owned(m_controllers);
+    owned(m_partialControllers);
+    owned(m_constants);
+    owned(m_variables);
+    handles(m_timeSinceSets);
+    handles(m_relationshipSets);
+    for (int i = 0; i < m_categories.GetSize(); ++i) {
+        visiting.Referenced(m_categories[i].Get(), this);
+    }
+    for (int set = 0; set < m_relationships.GetSize(); ++set) {
+        handles(m_relationships[set]);
+    }
 }
-const cPropertyGroup* gcEntityTemplate::Properties() { return cObject::Properties(); }
+
+// ---- Queries ----
+
 void gcEntityTemplate::SetFlag(int bits, bool on)
 {
     m_nFlags = static_cast<uint8_t>(on ? (m_nFlags | bits) : (m_nFlags & ~bits));
 }
-int gcEntityTemplate::BuildControllerList(char**) const { return m_controllers.GetSize(); }
-int gcEntityTemplate::FindConstantsIndex(const cHandleT<gcEnumeration>&) const { return -1; }
-int gcEntityTemplate::FindVariablesIndex(const cHandleT<gcEnumeration>&) const { return -1; }
-int gcEntityTemplate::FindTimeSinceSetIndex(const cHandleT<gcEnumeration>&) const { return -1; }
-bool gcEntityTemplate::HasCategory(const gcEnumEntryRef&) const { return false; }
-gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID&, int, int) { return nullptr; }
-void gcEntityTemplate::CalcInstanceSize() {}
-const cEnum* cGetEnum(gcEntityTemplate::gcFlags) { return nullptr; }
-const cEnum* cGetEnum(gcEntityTemplate::gcNetworkReplication) { return nullptr; }
+
+int gcEntityTemplate::BuildControllerList(char** names) const
+{
+    for (int i = 0; i < m_controllers.GetSize(); ++i) {
+        constexpr int kIndexRoom = 16; // "%i: " of any index
+        char name[kControllerNameSize - kIndexRoom] = "<unnamed>";
+        if (const gcEntityControllerTemplate* const controller = m_controllers[i]) {
+            controller->GetName(name);
+        }
+        std::snprintf(names[i], kControllerNameSize, "%i: %s", i, name);
+    }
+    return m_controllers.GetSize();
+}
+
+namespace {
+
+// The index of the first set whose enumeration is enumeration; -1 when none.
+int FindSetIndex(const cBaseArrayT<gcFloatSet>& sets, const cHandleT<gcEnumeration>& enumeration)
+{
+    for (int i = 0; i < sets.GetSize(); ++i) {
+        if (sets[i] != nullptr && sets[i]->GetEnumeration() == enumeration) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+int gcEntityTemplate::FindConstantsIndex(const cHandleT<gcEnumeration>& enumeration) const
+{
+    return FindSetIndex(m_constants, enumeration);
+}
+
+int gcEntityTemplate::FindVariablesIndex(const cHandleT<gcEnumeration>& enumeration) const
+{
+    return FindSetIndex(m_variables, enumeration);
+}
+
+int gcEntityTemplate::FindTimeSinceSetIndex(const cHandleT<gcEnumeration>& enumeration) const
+{
+    for (int i = 0; i < m_timeSinceSets.GetSize(); ++i) {
+        if (m_timeSinceSets[i] == enumeration) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool gcEntityTemplate::HasCategory(const gcEnumEntryRef& entry) const
+{
+    const gcEnumeration* const enumeration = entry.Get();
+    if (enumeration == nullptr || !enumeration->IsValid(entry.sub, 0)) {
+        return false;
+    }
+    for (int i = 0; i < m_categories.GetSize(); ++i) {
+        if (m_categories[i] == entry) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Measuring and spawning ----
+
+void gcEntityTemplate::CalcInstanceSize()
+{
+    m_nInstanceSize = 0;
+    cStaticMemPool pool("Spawn Size", kMeasurePoolBytes, 0);
+    gcEntity* const trial = gcEntity::New(&pool, this);
+    if (trial == nullptr) {
+        cLogWarn_("gcEntityTemplate: an instance of [%s] does not fit the [%u] bytes it is measured in.", GetName(),
+                  kMeasurePoolBytes);
+        return;
+    }
+    trial->m_hTemplate = cHandleT<gcEntityTemplate>(this);
+    trial->Reset(&pool, true);
+    m_nInstanceSize = pool.GetAllocator()->GetUsedSize();
+    delete trial;
+}
+
+gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initialController, int netClientId)
+{
+    if (gcEntity::s_nActiveEntities >= gcEntity::kMaxActiveEntities) {
+        return nullptr;
+    }
+    gcGame* const game = gcGame::Get();
+    if (game == nullptr) {
+        cLogWarn_("gcEntityTemplate: no game to spawn [%s] in.", GetName());
+        return nullptr;
+    }
+    if (m_nInstanceSize == 0) {
+        CalcInstanceSize(); // a template made in code, never read
+        if (m_nInstanceSize == 0) {
+            cLogWarn_("gcEntityTemplate: [%s] has no measured instance size; nothing spawned.", GetName());
+            return nullptr;
+        }
+    }
+    cMemPool* const pool = game->GetDynamicInstancesPool();
+    gcEntity* entity = nullptr;
+    {
+        const cMemBlockAllocation block(pool, m_nInstanceSize, true);
+        entity = block ? gcEntity::New(pool, this) : nullptr;
+        if (entity == nullptr) {
+            cLogWarn_("Unable to spawn Entity: [%s].  Out of memory.", GetName());
+            return nullptr;
+        }
+        if (guid.IsValid()) {
+            entity->SetGUID(guid);
+        } else {
+            const bool local = m_eNetworkReplication == kLocalOnly;
+            const uint32_t word0 = local ? cIRand() : cRand();
+            const uint32_t word1 = local ? cIRand() : cRand();
+            entity->SetGUID(cGUID(word0, word1));
+        }
+        entity->m_hTemplate = cHandleT<gcEntityTemplate>(this);
+        if (initialController >= 0) {
+            entity->m_nInitialController = static_cast<int8_t>(initialController);
+        }
+        entity->OnSpawned(pool, cName(GetName()), netClientId);
+    }
+    if (!cManager::Add(entity)) {
+        const cMemBlockAllocation scope(entity, true);
+        delete entity;
+        return nullptr;
+    }
+    if (gcMap* const map = gcMap::Get()) {
+        entity->AddToWorld(map->GetWorld());
+    }
+    return entity;
+}

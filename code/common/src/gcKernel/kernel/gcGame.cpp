@@ -1,5 +1,6 @@
 #include "gcKernel/kernel/gcGame.h"
 
+#include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/map/gcMap.h"
@@ -13,7 +14,6 @@
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
-#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
@@ -133,7 +133,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&eSurfaceSetGroup::Type, &eSurfaceSet::Type},
     {&eSkinGroup::Type, &eSkin::Type},
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
-    {&gcEntityTemplateGroupRecord::Type, &gcEntityTemplateRecord::Type},
+    {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
     {&eLensFlareGroup::Type, &eLensFlare::Type},
     {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},

@@ -5,6 +5,7 @@
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
 
+#include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
@@ -21,7 +22,6 @@
 #include "gcKernel/ui/gcViewport.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
-#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredFireDetector.h"
 #include "gcKernel/script/ref/gcDesiredFireVolume.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
@@ -117,7 +117,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&gcUIDialogGroup::Type, &gcUIDialog::Type},
     {&ePointGroup::Type, &ePoint::Type},
     {&gcTriggerGroup::Type, &gcTrigger::Type},
-    {&gcEntityTemplateGroupRecord::Type, &gcEntityTemplateRecord::Type},
+    {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
     {&gcEntityGroupRecord::Type, &gcEntityRecord::Type},
     {&eStaticLightGroup::Type, &eStaticLight::Type},
     {&gcStateMachineGroup::Type, &gcStateMachine::Type},

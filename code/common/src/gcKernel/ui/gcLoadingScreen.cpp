@@ -1,5 +1,6 @@
 #include "gcKernel/ui/gcLoadingScreen.h"
 
+#include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/script/gcConstant.h"
@@ -8,7 +9,6 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
-#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -63,7 +63,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcLoadingScreen::kNumGroups] = {
     {&gcEnumerationGroup::Type, &gcEnumeration::Type},
     {&gcStateMachineGroup::Type, &gcStateMachine::Type},
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
-    {&gcEntityTemplateGroupRecord::Type, &gcEntityTemplateRecord::Type},
+    {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
     {&gcFlammableMaterialGroupRecord::Type, &gcFlammableMaterialRecord::Type},
     {&gcFlameTemplateGroupRecord::Type, &gcFlameTemplateRecord::Type},

@@ -2,22 +2,15 @@
 
 // gcDesiredEntityTemplate: a reference to an entity template, none until a designer chooses
 // one; or, through "From Entity", the template of the entity an entity reference finds, which
-// then alone decides. Neither entity templates nor entities are built yet: the reference
-// knows their type records only (gcTargetRecord) and finds nothing until they exist; the
-// template of an entity (gcEntity::GetTemplate) and the questions about the
-// template's relationships and categories come with them. Embedded in its owner; main thread.
+// then alone decides. Embedded in its owner; main thread.
 
+#include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredObjectT.h"
 
-struct gcEntityTemplateRecord : gcTargetRecord<gcEntityTemplateRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityTemplate", .friendlyName = "Entity Template",
-        .id = 142, .dataDirectory = "EntityTemplates", .fileExtension = "et", .flags = 5};
-};
-
-using gcDesiredEntityTemplateHelper = gcDesiredObjectHelperT<gcEntityTemplateRecord, gcDesiredObjectHelper::kExplicit>;
+using gcDesiredEntityTemplateHelper = gcDesiredObjectHelperT<gcEntityTemplate, gcDesiredObjectHelper::kExplicit>;
 
 class gcDesiredEntityTemplate
-    : public gcDesiredObjectT<gcDesiredEntityTemplate, gcDesiredEntityTemplateHelper, gcEntityTemplateRecord> {
+    : public gcDesiredObjectT<gcDesiredEntityTemplate, gcDesiredEntityTemplateHelper, gcEntityTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredEntityTemplate", .friendlyName = "Desired EntityTemplate",
         .id = 422};
@@ -27,9 +20,9 @@ public:
 
     using gcDesiredObjectT::gcDesiredObjectT;
 
-    // With "From Entity", the found entity's template (none yet); else the relationship's or
-    // the rule's template.
-    cObject* Get(bool report) const;
+    // With "From Entity", the found entity's template (null when it finds no entity); else
+    // the relationship's or the rule's template.
+    gcEntityTemplate* Get(bool report) const;
     cBase* GetObjectA(bool report) const override { return Get(report); }
     // With "From Entity", its name and ".Template"; else the relationship's or the rule's text.
     void GetText(gcText& out) const override;

@@ -1,5 +1,6 @@
 #include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 
@@ -19,10 +20,11 @@ const gcFields& gcDesiredEntityTemplate::Fields()
     return s_fields;
 }
 
-cObject* gcDesiredEntityTemplate::Get(bool report) const
+gcEntityTemplate* gcDesiredEntityTemplate::Get(bool report) const
 {
-    if (m_FromEntity.Get() != nullptr) {
-        return nullptr; // no entity is found before entities exist, so none gives a template
+    if (const gcDesiredObject* const fromEntity = m_FromEntity.Get()) {
+        const gcEntity* const entity = gcEntity::Cast(fromEntity->GetObjectA(report));
+        return entity != nullptr ? entity->GetTemplate() : nullptr;
     }
     return gcDesiredObjectT::Get(report);
 }

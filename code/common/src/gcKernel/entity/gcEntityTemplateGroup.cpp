@@ -1,0 +1,3 @@
+#include "gcKernel/entity/gcEntityTemplateGroup.h"
+
+template class cReflected<gcEntityTemplateGroup, cGroup>;
