@@ -27,9 +27,10 @@ public:
     explicit tRelationship(cBase* owner) : gcScriptClass(owner) {}
 
     cObject* Get(bool, const cType* type) const override { return target.GetIfA(type); }
+    void Set(cObject* value) const override { target = cHandle(value); }
     void GetText(gcText& out) const override { out.Append("Slot"); }
 
-    cHandle target;
+    mutable cHandle target;
 };
 
 // The stream form of from (a profile's or a save game's capture), read into into: the

@@ -216,7 +216,7 @@ TEST_F(gcDesiredEntityTest, TheRelationshipSlotIsOfferedUnlessTheRuleIsNothingAt
     ASSERT_NE(entity, nullptr);
     EXPECT_STREQ(entity->GetName(), "Entity");
     EXPECT_EQ(static_cast<int>(entity->GetKind()), 115);
-    EXPECT_EQ(entity->GetParams()->acceptedType, gcEntityRecord::Type());
+    EXPECT_EQ(entity->GetParams()->acceptedType, gcEntity::Type());
     const cPropertyDesc* const slot = entity->GetNext();
     ASSERT_NE(slot, nullptr);
     EXPECT_STREQ(slot->GetName(), "Relationship");

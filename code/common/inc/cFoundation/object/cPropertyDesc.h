@@ -499,6 +499,17 @@ public:
         };
         return *this;
     }
+    // F: `int (C::*)(char** list) const`, writing the names of the values the property may
+    // take into list and returning their count: choices that depend on the object (its
+    // template's controllers, say).
+    template <auto F>
+    cPropertyDesc& Choices()
+    {
+        m_buildChoices = [](const cBase& object, char** list) {
+            return (cPropertyDetail::ObjectOf<ClassOf<decltype(F)>>(object).*F)(list);
+        };
+        return *this;
+    }
     // F: a member `void (C::*)()` of the object, or `void (*)(cBase&)`.
     template <auto F>
     cPropertyDesc& OnChanged()
@@ -576,6 +587,12 @@ public:
     void NotifyChanged(cBase& object) const;
     // True unless the record's predicate says the property does not apply to object now.
     bool IsApplicable(const cBase& object) const;
+    // The names of object's choices into list, and their count; 0 for a record without.
+    int BuildChoices(const cBase& object, char** list) const
+    {
+        return m_buildChoices != nullptr ? m_buildChoices(object, list) : 0;
+    }
+    bool HasChoices() const { return m_buildChoices != nullptr; }
 
 private:
     template <int N>
@@ -621,6 +638,7 @@ private:
     cPropertyAccess m_access;
     cChangedFunc m_onChanged = nullptr;
     cApplicableFunc m_isApplicable = nullptr;
+    int (*m_buildChoices)(const cBase& object, char** list) = nullptr;
     bool m_bIndexed = false;
     bool m_bIndexByTable = false; // an indexed accessor: its indexes are its table's values
     bool m_bList = false;

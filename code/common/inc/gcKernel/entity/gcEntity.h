@@ -83,7 +83,9 @@ public:
     static constexpr int kNumReplicationGroups = 8;
     static constexpr int kMsgQueueBytes = 8192; // of each of the two message queue buffers
     // The largest values the replication carries: the model's material set (6 bits) and
-    // surface set (4 bits), and the attach node of gcMsgAttachEntity (9 bits, -1 the root).
+    // surface set (4 bits) of the state group, and the attach node of gcMsgAttachEntity (9
+    // bits); the properties and the attach refuse larger ones, so a value never changes in
+    // transit.
     static constexpr int kMaxReplicatedMaterialSet = 63;
     static constexpr int kMaxReplicatedSurfaceSet = 15;
     static constexpr int kMaxReplicatedAttachNode = 255;
@@ -496,9 +498,27 @@ private:
     void QueryTriggersHere(unsigned int mode, const gcTrigger* only = nullptr);
     void CalcRumble(const gcEntityRumbleConfig* config, const gcPlayer* player) const;
 
+    // gcEntityProperties.cpp
+    bool HasSkinOverride() const;
+    bool HasNoSkinOverride() const { return !HasSkinOverride(); }
+    bool HasTemplate() const { return GetTemplate() != nullptr; }
+    // The property setters of "Material Set" and "Surface Set": a value the replication
+    // cannot carry is refused (logged).
+    void SetMaterialSetProperty(int index);
+    void SetSurfaceSetProperty(int index);
+    // "Message Handlers" as the editor lists them: element i (null outside), a new element i
+    // (owned from now on), the count.
+    gcMessageHandler* GetMessageHandlerProperty(int index) const;
+    void SetMessageHandlerProperty(int index, gcMessageHandler* handler);
+    int GetNumMessageHandlers() const { return m_messageHandlers.GetSize(); }
+    // Fields 2 to 14 of the stored block, taken only when all of them read.
+    bool ReadFields(cReadBlock& block);
+
     // gcEntityRelationships.cpp
     void ResetRelationships(const gcEntityTemplate& entityTemplate);
     void RebuildRelationshipList();
+    // The own value at (set, entry) when it resolves; null also outside the lists.
+    cObject* GetOwnRelationship(int set, int entry) const;
 
     // gcEntityReplication.cpp
     void ReplicateVariables(gcReplicationVisitor& visitor, const gcEntityTemplate& entityTemplate);

@@ -113,6 +113,15 @@ public:
     cHandle GetRelationshipData(int flatIndex) const;
     void SetRelationshipData(int flatIndex, const cHandle& value);
     void GetRelationshipName(int flatIndex, char* out) const;
+    // The place of a flat index in the walk the names use: the sets whose enumeration
+    // resolves, in order, each covering its entry count. False beyond the last.
+    bool FindRelationshipNamePlace(int flatIndex, const gcEnumeration** outEnumeration, int* outSet,
+                                   int* outEntry) const;
+    // The flat numbering over lists of values (a template's defaults, an entity's own):
+    // the total count, and the list and place of flatIndex (false when it lies beyond).
+    static int CountRelationshipValues(const cArray<cArray<cHandle>>& lists);
+    static bool FindRelationshipValue(const cArray<cArray<cHandle>>& lists, int flatIndex, int& outSet,
+                                      int& outEntry);
 
     // ---- Fields ----
 

@@ -6,7 +6,6 @@
 // without a factory until its class registers under the id (gcTargetRecord), so a file that
 // stores one makes nothing; the change that builds a class replaces its record here.
 
-#include "gcKernel/script/gcEntityRecord.h"
 #include "gcKernel/script/gcTargetRecord.h"
 
 #include "cFoundation/object/cFactory.h"
@@ -66,9 +65,6 @@ struct gcFlameTemplateGroupRecord : gcTargetRecord<gcFlameTemplateGroupRecord, c
 struct gcCinematicRecord : gcTargetRecord<gcCinematicRecord> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcCinematic", .friendlyName = "Cinematic", .id = 355,
         .dataDirectory = "Cinematics", .fileExtension = "cin"};
-};
-struct gcEntityGroupRecord : gcTargetRecord<gcEntityGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityGroup", .friendlyName = "EntityGroup", .id = 141, .flags = 8};
 };
 struct gcCinematicGroupRecord : gcTargetRecord<gcCinematicGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcCinematicGroup", .friendlyName = "CinematicGroup", .id = 360,

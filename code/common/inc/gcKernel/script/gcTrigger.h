@@ -147,7 +147,7 @@ private:
     eColor m_Color {0xFFFFFFFFu};
     bool m_bInitiallyActive = true;
     gcQueryMask m_RespondsTo = kPlayers;
-    cHandleT<gcEntity> m_entity; // resolved through gcEntityRecord only
+    cHandleT<gcEntity> m_entity;
     eVolume m_volume {this};
 
     static inline eWorld* s_pCurrentWorld = nullptr; // not owned

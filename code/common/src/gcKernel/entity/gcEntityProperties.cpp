@@ -1,13 +1,314 @@
 #include "gcKernel/entity/gcEntity.h"
 
-const cPropertyGroup* gcEntity::Properties() { return cObject::Properties(); }
-void gcEntity::Write(cFile& file) const { cObject::Write(file); }
-bool gcEntity::Read(cFile& file, cMemPool* pool) { return cObject::Read(file, pool); }
+#include "gcKernel/entity/controller/gcEntityController.h"
+#include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
+#include "gcKernel/entity/controller/gcPartialEntityController.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcFields.h"
+
+#include "eRuntime/model/eSkin.h"
+
+#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cLog.h"
+
+namespace {
+
+// Handles to data objects, as the editor shows them.
+constexpr cPropertyKind kHandleKind = cPropertyKind_FirstReference;
+constexpr double kMaxSkinIndex = 100.0;
+
+// Calls visit(entity) for every entity of the ring, from its head; the next entity is taken
+// before the call, so visit may destroy the one it is given.
+template <class F>
+void ForEachEntity(F&& visit)
+{
+    gcEntity* const head = gcEntity::GetFirstEntity();
+    gcEntity* entity = head;
+    while (entity != nullptr) {
+        gcEntity* const next = entity->GetNextEntity();
+        visit(*entity);
+        entity = next != head ? next : nullptr;
+    }
+}
+
+// The value stored in *field unless it is more than the replication carries (logged).
+void SetReplicatedIndex(const gcEntity& entity, const char* what, int index, int max, uint8_t* field)
+{
+    if (index < 0 || index > max) {
+        cLogWarn_("gcEntity: [%s] refuses %s [%i]: the replication carries 0 to [%i].", entity.GetName(), what, index,
+            max);
+        return;
+    }
+    *field = static_cast<uint8_t>(index);
+}
+
+void WriteStateRef(const gcStateRef& state, cWriteBlock& block)
+{
+    state.handle.Write(block);
+    block.Write(static_cast<unsigned int>(state.sub.GetValue()));
+}
+
+void ReadStateRef(cReadBlock& block, const gcEntity* holder, gcStateRef* out)
+{
+    out->handle.ReadHeldBy(block, holder);
+    unsigned int sub = 0;
+    block.Read(sub);
+    out->sub = cSubHandleT<gcState>(sub);
+}
+
+// The own relationship lists as Write stores them (cArray's form), read aside with their
+// handles held by holder; false, logged, for a count the block cannot hold.
+bool ReadRelationshipSets(cReadBlock& block, const gcEntity* holder, cArray<cArray<cHandle>>* out)
+{
+    int lists = 0;
+    if (!block.ReadCount(cArray<cHandle>::kStoredSize, cArray<cArray<cHandle>>::kMaxSize, "gcEntity",
+            "relationship sets", &lists)) {
+        return false;
+    }
+    out->SetSize(lists, cArray<cHandle>());
+    if (out->GetSize() != lists) {
+        return false;
+    }
+    for (int set = 0; set < lists; ++set) {
+        int count = 0;
+        if (!block.ReadCount(cHandle::kStoredSize, cArray<cHandle>::kMaxSize, "gcEntity", "relationships", &count)) {
+            return false;
+        }
+        cArray<cHandle>& values = (*out)[set];
+        values.SetSize(count, cHandle());
+        if (values.GetSize() != count) {
+            return false;
+        }
+        for (int entry = 0; entry < count; ++entry) {
+            values[entry].ReadHeldBy(block, holder);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const cPropertyGroup* gcEntity::Properties()
+{
+    static const cPropertyTable s_general("General", cNamed::Properties(), {
+        cPropertyDesc::Field<&gcEntity::m_hTemplate>(kHandleKind, "Template",
+            "Selects the entity template for this instance.")
+            .Accepts(gcEntityTemplate::Type())
+            .OnChanged<&gcEntity::OnTemplateChanged>(),
+        cPropertyDesc::ListAccessors<&gcEntity::SetRelationshipData, &gcEntity::GetRelationshipData,
+            &gcEntity::GetNumRelationships>(kHandleKind, "Relationships", "", 0)
+            .Accepts(cObject::Type())
+            .ElementLabels<&gcEntity::GetRelationshipName>(),
+        cPropertyDesc::Field<&gcEntity::m_activationMask>(cPropertyKind_Bitmask, "Activation Mask",
+            "Selects the activation groups to use for this instance.")
+            .BitCount(32),
+    });
+    static const cPropertyTable s_skin("Skin Setup", &s_general, {
+        cPropertyDesc::Field<&gcEntity::m_hSkinOverride>(kHandleKind, "Skin Override",
+            "Specifies an override skin to use for this instance.")
+            .Accepts(eSkin::Type()),
+        cPropertyDesc::Field<&gcEntity::m_nSkin>(cPropertyKind_Int, "Skin", "Index into the set of skins for the model.")
+            .Range(0.0, kMaxSkinIndex)
+            .ApplicableIf<&gcEntity::HasNoSkinOverride>(),
+        cPropertyDesc::Accessors<&gcEntity::SetMaterialSetProperty, &gcEntity::GetMaterialSet>(cPropertyKind_Int,
+            "Material Set", "Index into the material sets for the specified skin.")
+            .Range(0.0, kMaxSkinIndex),
+        cPropertyDesc::Accessors<&gcEntity::SetSurfaceSetProperty, &gcEntity::GetSurfaceSet>(cPropertyKind_Int,
+            "Surface Set", "Index into the surface sets for the specified skin.")
+            .Range(0.0, kMaxSkinIndex),
+    });
+    static const cPropertyTable s_controller("Controller Setup", &s_skin, {
+        cPropertyDesc::Accessors<&gcEntity::SetInitialControllerIndex, &gcEntity::GetInitialControllerIndex>(
+            cPropertyKind_Int, "Controller", "The initial primary controller to use.")
+            .Choices<&gcEntity::BuildInitialControllerList>()
+            .ApplicableIf<&gcEntity::HasTemplate>()
+            .OnChanged<&gcEntity::OnInitialControllerChanged>(),
+        cPropertyDesc::Accessors<&gcEntity::SetLowLevelStateSelection, &gcEntity::GetLowLevelStateSelection>(
+            cPropertyKind_Int, "Initial Low-Level State", "The initial low-level state to use.")
+            .Choices<&gcEntity::BuildLowLevelStateList>()
+            .ApplicableIf<&gcEntity::HasTemplate>(),
+        cPropertyDesc::Accessors<&gcEntity::SetHighLevelStateSelection, &gcEntity::GetHighLevelStateSelection>(
+            cPropertyKind_Int, "Initial High-Level State", "The initial high-level state to use.")
+            .Choices<&gcEntity::BuildHighLevelStateList>()
+            .ApplicableIf<&gcEntity::HasTemplate>(),
+        cPropertyDesc::ListAccessors<&gcEntity::SetMessageHandlerProperty, &gcEntity::GetMessageHandlerProperty,
+            &gcEntity::GetNumMessageHandlers>(cPropertyKind_SubObject, "Message Handlers", "", 0)
+            .Accepts(gcMessageHandler::Type())
+            .ElementLabels<&gcEntity::GetMessageHandlerName>(),
+    });
+    return &s_controller;
+}
+
+bool gcEntity::HasSkinOverride() const
+{
+    return m_hSkinOverride.GetIfA(eSkin::Type()) != nullptr;
+}
+
+void gcEntity::SetMaterialSetProperty(int index)
+{
+    SetReplicatedIndex(*this, "material set", index, kMaxReplicatedMaterialSet, &m_nMaterialSet);
+}
+
+void gcEntity::SetSurfaceSetProperty(int index)
+{
+    SetReplicatedIndex(*this, "surface set", index, kMaxReplicatedSurfaceSet, &m_nSurfaceSet);
+}
+
+gcMessageHandler* gcEntity::GetMessageHandlerProperty(int index) const
+{
+    return index >= 0 && index < m_messageHandlers.GetSize()
+               ? const_cast<gcMessageHandler*>(m_messageHandlers.Get(index))
+               : nullptr;
+}
+
+void gcEntity::SetMessageHandlerProperty(int index, gcMessageHandler* handler)
+{
+    if (index >= 0 && index < m_messageHandlers.GetSize()) {
+        m_messageHandlers.Set(index, handler);
+    }
+}
+
+// The stored block
+
+void gcEntity::Write(cFile& file) const
+{
+    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
+        m_hTemplate.Write(block);
+        block.Write(static_cast<char>(m_nInitialController));
+        m_hSkinOverride.Write(block);
+        block.Write(m_nSkin);
+        block.Write(m_nMaterialSet);
+        block.Write(m_nSurfaceSet);
+        m_activationMask.Write(block);
+        m_model.GetLocalToWorld().Write(block); // the position, then the basis rows
+        m_messageHandlers.Write(block);
+        WriteStateRef(m_initialState[0], block);
+        WriteStateRef(m_initialState[1], block);
+        m_relationshipSets.Write(block);
+        m_model.Write(file);
+    });
+}
+
+bool gcEntity::Read(cFile& file, cMemPool* pool)
+{
+    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        if (!ReadFields(block)) {
+            return false;
+        }
+        const gcEntityTemplate* const entityTemplate = GetTemplate();
+        m_model.SetTemplate(entityTemplate != nullptr ? cHandleT<eGeomTemplate>(entityTemplate->GetModelTemplate())
+                                                      : cHandleT<eGeomTemplate>(),
+            false);
+        m_model.Read(file, pool); // the model's own result leaves the entity's
+        return true;
+    });
+    if (read) {
+        Reset(pool, false);
+    }
+    return read;
+}
+
+bool gcEntity::ReadFields(cReadBlock& block)
+{
+    cHandleT<gcEntityTemplate> entityTemplate;
+    entityTemplate.ReadHeldBy(block, this);
+    char initialController = -1;
+    block.Read(initialController);
+    cHandle skinOverride;
+    skinOverride.ReadHeldBy(block, this);
+    unsigned char skin = 0;
+    unsigned char materialSet = 0;
+    unsigned char surfaceSet = 0;
+    block.Read(skin);
+    block.Read(materialSet);
+    block.Read(surfaceSet);
+    cBitmask activationMask;
+    activationMask.Read(block);
+    // Version 13 stores two more words here, version 14 one; neither is used any more.
+    for (unsigned int version = block.GetVersion(); version < kVersion; ++version) {
+        unsigned int dropped = 0;
+        block.Read(dropped);
+    }
+    mOCS frame;
+    frame.Read(block);
+    if (!m_messageHandlers.Read(block)) {
+        return false;
+    }
+    gcStateRef initialStates[2];
+    ReadStateRef(block, this, &initialStates[0]);
+    ReadStateRef(block, this, &initialStates[1]);
+    cArray<cArray<cHandle>> relationshipSets;
+    if (!ReadRelationshipSets(block, this, &relationshipSets)) {
+        return false;
+    }
+
+    m_hTemplate = entityTemplate;
+    m_nInitialController = static_cast<int8_t>(initialController);
+    m_hSkinOverride = skinOverride;
+    m_nSkin = skin;
+    m_nMaterialSet = materialSet;
+    m_nSurfaceSet = surfaceSet;
+    m_activationMask = activationMask;
+    m_model.SetLocalToWorld(frame);
+    m_initialState[0] = initialStates[0];
+    m_initialState[1] = initialStates[1];
+    m_relationshipSets = relationshipSets;
+    return true;
+}
+
+// References, pools, dynamic clean-up
+
 void gcEntity::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                                unsigned int flags)
 {
     cObject::VisitReferences(mask, referrer, visit, context, flags);
+    const gcVisit visitor {mask, visit, context, flags};
+    visitor.Referenced(m_hTemplate.Get(), this);
+    visitor.Referenced(m_initialState[0].handle.Get(), this);
+    visitor.Referenced(m_initialState[1].handle.Get(), this);
+    visitor.Referenced(m_hSkinOverride.Get(), this);
+    for (int i = 0; i < m_relationships.GetSize(); ++i) {
+        visitor.Referenced(m_relationships[i].Get(), this);
+    }
+    for (int i = 0; i < m_messageHandlers.GetSize(); ++i) {
+        visitor.Referenced(m_messageHandlers.Get(i), this);
+    }
 }
-void gcEntity::OnMemPoolReset(const cMemPool*, unsigned int) {}
-void gcEntity::OnMemPoolResetAll(const cMemPool*, unsigned int) {}
-void gcEntity::CleanDynamic(unsigned int) {}
+
+void gcEntity::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
+{
+    if (m_pCommonState != nullptr && cObject::WillBeDeleted(m_pCommonState->m_pOnPathCompleted, pool, flags)) {
+        m_pCommonState->m_pOnPathCompleted = nullptr;
+    }
+    for (int i = 0; i < m_controllers.GetSize(); ++i) {
+        if (m_controllers[i] != nullptr) {
+            m_controllers[i]->OnMemPoolReset(pool, flags);
+        }
+    }
+    for (int i = 0; i < m_partialControllers.GetSize(); ++i) {
+        if (m_partialControllers[i] != nullptr) {
+            m_partialControllers[i]->OnMemPoolReset(pool, flags);
+        }
+    }
+}
+
+void gcEntity::OnMemPoolResetAll(const cMemPool* pool, unsigned int flags)
+{
+    ForEachEntity([&](gcEntity& entity) { entity.OnMemPoolReset(pool, flags); });
+}
+
+void gcEntity::CleanDynamic(unsigned int flags)
+{
+    ForEachEntity([&](gcEntity& entity) {
+        if (!entity.IsDynamicInstance()) {
+            return;
+        }
+        const gcEntityTemplate* const entityTemplate = entity.GetTemplate();
+        if (entityTemplate == nullptr || cObject::WillBeDeleted(entityTemplate, nullptr, flags)) {
+            entity.SetOwner(nullptr); // the owner is the template it was spawned from
+            entity.Destroy(cTimeValue());
+        }
+    });
+    RemoveAllInactive();
+}

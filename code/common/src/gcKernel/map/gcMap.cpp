@@ -6,6 +6,7 @@
 #include "gcKernel/map/gcStaticInstance.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
+#include "gcKernel/entity/gcEntityGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
@@ -118,7 +119,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&ePointGroup::Type, &ePoint::Type},
     {&gcTriggerGroup::Type, &gcTrigger::Type},
     {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
-    {&gcEntityGroupRecord::Type, &gcEntityRecord::Type},
+    {&gcEntityGroup::Type, &gcEntity::Type},
     {&eStaticLightGroup::Type, &eStaticLight::Type},
     {&gcStateMachineGroup::Type, &gcStateMachine::Type},
     {&eSkinGroup::Type, &eSkin::Type},
@@ -173,7 +174,7 @@ const cPropertyGroup* gcMap::Properties()
         cPropertyDesc::Field<&M::m_gravity>(cPropertyKind_Vec3, "World Gravity", "World gravity for map")
             .Range(-100.0, 100.0, 2),
         cPropertyDesc::Field<&M::m_managerEntity>(gcPropertyKind_EntityHandle, "Manager Entity", "<Map> assigned entity")
-            .Accepts(gcEntityRecord::Type()),
+            .Accepts(gcEntity::Type()),
     });
     static const cPropertyTable s_events("Events", &s_general, {
         EventRecord<kOnMapStarted>("OnMapStarted", "Applied when this map is started"),

@@ -1,5 +1,6 @@
 #include "gcKernel/map/gcRegion.h"
 
+#include "gcKernel/entity/gcEntityGroup.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/map/gcMap.h"
@@ -37,7 +38,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcRegion::kNumGroups] = {
     {&gcTriggerGroup::Type, &gcTrigger::Type},
     {&gcTimerGroup::Type, &gcTimer::Type},
     {&gcStaticInstanceGroup::Type, &gcStaticInstance::Type},
-    {&gcEntityGroupRecord::Type, &gcEntityRecord::Type},
+    {&gcEntityGroup::Type, &gcEntity::Type},
     {&gcCinematicGroupRecord::Type, &gcCinematicRecord::Type},
     {&eSkyGroup::Type, &eSky::Type},
     {&gcRoomInstanceGroup::Type, &gcRoomInstance::Type},

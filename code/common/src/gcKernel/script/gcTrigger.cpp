@@ -1,6 +1,6 @@
 #include "gcKernel/script/gcTrigger.h"
 
-#include "gcKernel/script/gcEntityRecord.h"
+#include "gcKernel/entity/gcEntity.h"
 
 #include "cFoundation/object/cType.h"
 #include "eRuntime/world/eVolumeQuery.h"
@@ -29,7 +29,7 @@ const gcFields& gcTrigger::Fields()
             .StoredAt(5),
         gcField<&gcTrigger::m_entity>(gcPropertyKind_EntityHandle, "Entity", "Specific entity that sets off the trigger")
             .Shown([](cPropertyDesc& record) {
-                record.Accepts(gcEntityRecord::Type()).ApplicableIf<&gcTrigger::RespondsToEntities>();
+                record.Accepts(gcEntity::Type()).ApplicableIf<&gcTrigger::RespondsToEntities>();
             })
             .StoredAt(6),
         gcField<&gcTrigger::m_bInitiallyActive>(cPropertyKind_Bool, "Initially Active", "").StoredAt(0),
@@ -66,7 +66,7 @@ const gcFields& gcTrigger::Fields()
 
 cObject* gcTrigger::GetEntityObject() const
 {
-    return m_entity.GetIfA(gcEntityRecord::Type());
+    return m_entity.Get();
 }
 
 void gcTrigger::OnRespondsToChanged()

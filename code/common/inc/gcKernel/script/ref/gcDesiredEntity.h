@@ -4,9 +4,9 @@
 // or by its relationship, which then alone decides; without a relationship, a relationship
 // slot (an enumeration entry) may name what the found entity holds, and the reference then
 // gives that object when it is an entity. Every way that finds nothing gives null, also while
-// no script runs. Entities are not built yet: the reference knows their type record only and
-// finds nothing until they exist. Embedded in its owner; main thread.
+// no script runs. Embedded in its owner; main thread.
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/ref/gcDesiredEntityHelper.h"
 #include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
 #include "gcKernel/script/ref/gcDesiredObjectT.h"
@@ -15,7 +15,7 @@ inline constexpr cPropertyKind gcPropertyKind_DesiredEntity = static_cast<cPrope
 // An enumeration-entry reference held inside the property's object.
 inline constexpr cPropertyKind gcPropertyKind_EmbeddedEnumEntryRef = static_cast<cPropertyKind>(153);
 
-class gcDesiredEntity : public gcDesiredObjectT<gcDesiredEntity, gcDesiredEntityHelper, gcEntityRecord> {
+class gcDesiredEntity : public gcDesiredObjectT<gcDesiredEntity, gcDesiredEntityHelper, gcEntity> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredEntity", .friendlyName = "Desired Entity", .id = 301};
     static constexpr unsigned int kVersion = 3;

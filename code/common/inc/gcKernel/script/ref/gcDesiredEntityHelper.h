@@ -4,11 +4,8 @@
 // running script: the initiator, a participant, a player's entity (of a fixed slot or of the
 // slot a temporary numbers), the map's manager entity, the iterator, a temporary object or
 // the entity chosen in the editor; then up to two steps to that entity's parent or
-// originator. Every primary, the explicit one too, finds nothing while no script runs. The
-// entity class is not built yet: the rule finds objects of its type record (gcEntityRecord)
-// only. Plain values, stored in a block of their own inside the owner's; main thread.
-
-#include "gcKernel/script/gcEntityRecord.h"
+// originator. Every primary, the explicit one too, finds nothing while no script runs. Plain
+// values, stored in a block of their own inside the owner's; main thread.
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cHandle.h"
@@ -17,6 +14,7 @@
 
 class cReadBlock;
 class cWriteBlock;
+class gcEntity;
 class gcText;
 
 class gcDesiredEntityHelper {
@@ -24,7 +22,7 @@ public:
     static constexpr unsigned int kVersion = 2; // of the stored rule
     static constexpr int kNumPlayerSlots = 8; // the game's player slots a temporary may number
 
-    using Object = gcTargetObject<gcEntityRecord>;
+    using Object = gcEntity;
 
     // How the first entity is found; the numbers are stored.
     enum gcPrimary : uint8_t {

@@ -1,11 +1,12 @@
 #pragma once
 
 // gcObjectRelationship: the base of the relationships that find an object in a named slot of
-// an entity or of an entity template, which a reference may hold in place of its rule. Only
-// the base so far; the entity and template relationships and their stored form come with the
-// entities.
+// an entity or of an entity template (gcEntityRelationship, gcEntityTemplateRelationship),
+// which a reference may hold in place of its rule: the slot is an enumeration entry of one
+// of the owner's relationship sets. Owned by the reference that holds it; main thread.
 
 #include "gcKernel/script/gcScriptClass.h"
+#include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
 
 class cObject;
 class gcText;
@@ -16,11 +17,29 @@ public:
         .id = 305, .isAbstract = true};
     static constexpr unsigned int kVersion = 2;
 
-    explicit gcObjectRelationship(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcObjectRelationship(cBase* owner) : gcScriptClass(owner), m_relationship(this) {}
 
     // The object in the slot, when it is of type; null otherwise.
     virtual cObject* Get(bool report, const cType* type) const = 0;
+    // Stores value in the slot, where the owner takes it.
+    virtual void Set(cObject* value) const = 0;
     virtual void GetText(gcText& out) const = 0;
+
+    gcDesiredEnumerationEntry& GetRelationship() { return m_relationship; }
+    const gcDesiredEnumerationEntry& GetRelationship() const { return m_relationship; }
+
+    // The relationship, stored; its property is shown by the subclasses' tables.
+    static const gcFields& Fields();
+
+protected:
+    // The slot's key: the entry the relationship names now (the empty pair for none).
+    gcEnumEntryRef GetKey() const;
+    // "[" the relationship's text "]".
+    void AppendRelationshipText(gcText& out) const;
+    // The "Relationship" record of the subclasses' tables.
+    static cPropertyDesc RelationshipRecord();
+
+    gcDesiredEnumerationEntry m_relationship; // "Relationship"
 };
 
 extern template class cReflected<gcObjectRelationship, cBase>;

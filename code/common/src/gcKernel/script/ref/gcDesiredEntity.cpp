@@ -31,11 +31,9 @@ bool gcDesiredEntity::IsSlotSet() const
     return rule.GetPrimary() != gcDesiredEnumerationEntryHelper::kNone && !rule.IsMissingExplicit();
 }
 
-gcDesiredEntity::Object* gcDesiredEntity::GetInSlot(Object* /*entity*/, const gcEnumEntryRef& /*pair*/)
+gcDesiredEntity::Object* gcDesiredEntity::GetInSlot(Object* entity, const gcEnumEntryRef& pair)
 {
-    // The entity's relationship sets are the entity class's to search; before it exists no
-    // entity is found, so none gets here.
-    return nullptr;
+    return gcEntity::Cast(entity->GetRelationship(pair));
 }
 
 gcDesiredEntity::Object* gcDesiredEntity::Get(bool report) const

@@ -1,5 +1,6 @@
 #include "gcKernel/script/ref/gcDesiredEntityHelper.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcText.h"
@@ -42,7 +43,7 @@ int gcDesiredEntityHelper::PlayerSlotOf(float temporary)
 
 gcDesiredEntityHelper::Object* gcDesiredEntityHelper::AsEntity(cBase* object)
 {
-    return object != nullptr && object->IsA(gcEntityRecord::Type()) ? static_cast<Object*>(object) : nullptr;
+    return gcEntity::Cast(object);
 }
 
 gcDesiredEntityHelper::Object* gcDesiredEntityHelper::GetPlayerEntity(int slot)
@@ -98,12 +99,15 @@ gcDesiredEntityHelper::Object* gcDesiredEntityHelper::GetPrimaryEntity() const
 
 gcDesiredEntityHelper::Object* gcDesiredEntityHelper::TakeStep(Object* entity, gcRelationship step)
 {
-    if (step != kParent && step != kOriginator) {
-        return entity;
+    switch (step) {
+    case kParent:
+        return entity->GetParent();
+    case kOriginator:
+        return entity->GetOriginator();
+    case kSelf:
+        break;
     }
-    // The parent and the originator are the entity class's to give; before it exists no
-    // entity is found, so no step gets here with one.
-    return nullptr;
+    return entity;
 }
 
 gcDesiredEntityHelper::Object* gcDesiredEntityHelper::Get(bool /*report*/) const
@@ -122,7 +126,7 @@ gcDesiredEntityHelper::Object* gcDesiredEntityHelper::Get(bool /*report*/) const
 void gcDesiredEntityHelper::GetText(gcText& out) const
 {
     if (m_Primary == kExplicit) {
-        const cObject* const entity = m_Explicit.GetIfA(gcEntityRecord::Type());
+        const cObject* const entity = m_Explicit.GetIfA(gcEntity::Type());
         out.Append(entity != nullptr ? entity->GetName() : "[???]");
     } else {
         out.Append(GetPrimaryText(m_Primary));

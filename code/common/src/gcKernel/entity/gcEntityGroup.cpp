@@ -1,0 +1,3 @@
+#include "gcKernel/entity/gcEntityGroup.h"
+
+template class cReflected<gcEntityGroup, cGroup>;
