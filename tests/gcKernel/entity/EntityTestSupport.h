@@ -125,5 +125,15 @@ private:
     cStaticMemPool m_pool {"Entity Test", kPoolBytes, 0};
 };
 
+// Marks object loaded, as its factory does for an object read from a file: stream handles
+// (cHandle::Read) resolve only to loaded objects.
+struct tLoadedMark : cObject {
+    static void Mark(cObject& object) { (object.*&tLoadedMark::SetFlag)(kFlag_Loaded, true); }
+};
+inline void MarkLoaded(cObject& object)
+{
+    tLoadedMark::Mark(object);
+}
+
 extern template class cReflected<tTestController, gcEntityController>;
 extern template class cReflected<tTestControllerTemplate, gcEntityControllerTemplate>;
