@@ -12,6 +12,7 @@
 #include "gcKernel/entity/gcEntityTemplate.h"
 
 #include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/object/cManager.h"
 
 #include <string>
 #include <vector>
@@ -91,12 +92,22 @@ public:
 };
 
 // A game object (its dynamic-instance pool, system messages, player slots) and a pool for
-// templates and placed entities, deleted with the scope.
+// templates and placed entities. Templates and entities are filed in the object table, so
+// their handles resolve; the scope deletes the entities still alive, then the templates.
 class tEntityScope : public tGameScope {
 public:
     static constexpr unsigned int kPoolBytes = 4 * 1024 * 1024;
 
     tEntityScope() = default;
+    ~tEntityScope()
+    {
+        for (const cHandleT<gcEntity>& entity : m_entities) {
+            delete entity.Get();
+        }
+        for (const cHandleT<gcEntityTemplate>& entityTemplate : m_templates) {
+            delete entityTemplate.Get();
+        }
+    }
     tEntityScope(const tEntityScope&) = delete;
     tEntityScope& operator=(const tEntityScope&) = delete;
 
@@ -110,6 +121,8 @@ public:
         for (int i = 0; i < controllers; ++i) {
             entityTemplate->GetControllers().Add(tTestControllerTemplate::New(&m_pool, entityTemplate));
         }
+        cManager::Add(entityTemplate);
+        m_templates.emplace_back(entityTemplate);
         return entityTemplate;
     }
     // A placed entity of entityTemplate in the scope's pool, reset and named.
@@ -117,12 +130,28 @@ public:
     {
         gcEntity* const entity = gcEntity::New(&m_pool, nullptr);
         entity->SetName(name);
+        cManager::Add(entity);
+        m_entities.emplace_back(entity);
         entity->SetTemplate(cHandleT<gcEntityTemplate>(entityTemplate));
         return entity;
     }
 
 private:
     cStaticMemPool m_pool {"Entity Test", kPoolBytes, 0};
+    std::vector<cHandleT<gcEntity>> m_entities;
+    std::vector<cHandleT<gcEntityTemplate>> m_templates;
+};
+
+// What only the entity's own code and its template's spawn may do, for the tests: spawning
+// a dynamic instance in place of gcEntityTemplate::CreateDynamicInstance, and setting the
+// parent link alone, without the attachment that comes with it.
+class tEntityTestAccess {
+public:
+    static void Spawn(gcEntity& entity, const char* name, int netClientId = 0)
+    {
+        entity.OnSpawned(entity.GetOwnPool(), cName(name), netClientId);
+    }
+    static void SetParentLink(gcEntity& child, gcEntity* parent) { child.m_pParent = parent; }
 };
 
 // Marks object loaded, as its factory does for an object read from a file: stream handles

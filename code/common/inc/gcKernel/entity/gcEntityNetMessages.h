@@ -15,3 +15,7 @@ void gcEntitySendSimulatedState(const gcEntity& entity);
 // the parent, the node and the activate flag, delivered to owner.
 void gcEntitySendAttachMessage(const gcEntity& entity, const gcEntity& parent, int node, bool activate,
                                nwConnectionHandle owner);
+
+// Tells the other machines that entity (net Replicated, locally controlled) is deleted:
+// gcMsgEntityDestroy with its object key, send method 2, send mask 1.
+void gcEntitySendDestroyNotice(const gcEntity& entity);

@@ -39,3 +39,7 @@ void gcEntitySendAttachMessage(const gcEntity& entity, const gcEntity& parent, i
 {
     entity.Deliver(gcMsgAttachEntity(&entity, &parent, node, activate), nwConnectionHandle());
 }
+
+// The destroy message comes with the entity's replication, which replaces this stand-in;
+// until then nothing is sent (no connection exists on this platform either).
+void gcEntitySendDestroyNotice(const gcEntity& /*entity*/) {}
