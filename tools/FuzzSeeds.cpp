@@ -1891,5 +1891,6 @@ int main(int argc, char** argv)
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
+    WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "SeedFolder.h"
 
+#include "support/FuzzControllerTemplate.h"
 #include "support/FuzzMapState.h"
 #include "support/FuzzProfile.h"
 #include "support/FuzzWidget.h"
@@ -977,4 +978,19 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds)
         AsVersion16(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
     delete filled;
     delete empty;
+void WriteControllerTemplateSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        fuzz::PlainControllerTemplate controllerTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup* const properties = controllerTemplate.GetProperties();
+            properties->FindProperty("HPR Rot Dampening")->SetValue(controllerTemplate, mVec3 {0.5f, 0.6f, 0.7f});
+            properties->FindProperty("HP Move Dampening")->SetValue(controllerTemplate, mVec2 {0.25f, 1.0f});
+            properties->FindProperty("MovementScale Dampening")->SetValue(controllerTemplate, 0.9f);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            controllerTemplate.Write(file);
+            controllerTemplate.Write(file);
+        });
+    }
 }

@@ -99,3 +99,6 @@ void WriteProfileOptionsSeeds(const SeedFolder& seeds);
 void WriteSaveGameSeeds(const SeedFolder& seeds);
 // Entity templates with their configurations, and an old block (tools/GameFuzzSeeds.cpp).
 void WriteEntityTemplateSeeds(const SeedFolder& seeds);
+// A primary controller template's block, twice in a row: with its defaults and with values
+// (tools/GameFuzzSeeds.cpp).
+void WriteControllerTemplateSeeds(const SeedFolder& seeds);

@@ -14,13 +14,15 @@
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cManager.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // A primary controller that logs each call the entity makes of it ("Update", "Move",
 // "PostPhysicsMove", "OnActivated", "OnDeactivated", "OnSelected", "OnDeselected",
 // "OnSnappedTo") into its own log, and into the shared one with its entity's name when
-// s_pSharedLog is set. The base behaviour runs too (its messages, its state machines).
+// s_pSharedLog is set, then runs m_onCall when set. The base behaviour runs too (its
+// messages, its state machines).
 class tTestController : public cReflected<tTestController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tTestController", .friendlyName = "Test Controller", .id = 721};
@@ -67,6 +69,9 @@ public:
 
     std::vector<std::string> m_calls;
     static inline std::vector<std::string>* s_pSharedLog = nullptr;
+    // When set, runs with the call's name once it is logged, before the base behaviour: what
+    // a controller's own code or its scripts do from inside the entity's call.
+    std::function<void(const std::string& call)> m_onCall;
 
 private:
     void Record(const char* call)
@@ -75,6 +80,9 @@ private:
         if (s_pSharedLog != nullptr) {
             const gcEntity* const entity = GetEntity();
             s_pSharedLog->push_back(std::string(entity != nullptr ? entity->GetName() : "?") + "." + call);
+        }
+        if (m_onCall) {
+            m_onCall(call);
         }
     }
 };
@@ -143,8 +151,8 @@ private:
 };
 
 // What only the entity's own code and its template's spawn may do, for the tests: spawning
-// a dynamic instance in place of gcEntityTemplate::CreateDynamicInstance, and setting the
-// parent link alone, without the attachment that comes with it.
+// a dynamic instance in place of gcEntityTemplate::CreateDynamicInstance, setting the parent
+// link alone, without the attachment that comes with it, and an initial state.
 class tEntityTestAccess {
 public:
     static void Spawn(gcEntity& entity, const char* name, int netClientId = 0)
@@ -152,6 +160,11 @@ public:
         entity.OnSpawned(entity.GetOwnPool(), cName(name), netClientId);
     }
     static void SetParentLink(gcEntity& child, gcEntity* parent) { child.m_pParent = parent; }
+    // The initial state selection of machine level (0 low, 1 high), as the editor's lists set it.
+    static void SetInitialState(gcEntity& entity, int level, const gcStateRef& state)
+    {
+        entity.m_initialState[level] = state;
+    }
 };
 
 // Marks object loaded, as its factory does for an object read from a file: stream handles

@@ -10,7 +10,11 @@
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/script/gcEventNotify.h"
 
+#include "eRuntime/geom/eDynamicGeom.h"
+#include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/world/eWorld.h"
+
+#include "support/DataFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +291,64 @@ TEST_F(gcEntityTest, AChangeToAControllerThatDoesNotExistStaysPending)
         EXPECT_NE(entity->GetFlags() & gcEntity::kControllerChangePending, 0u);
     }
     EXPECT_EQ(TestController(*entity, 0)->m_calls, std::vector<std::string> {"OnSelected"});
+}
+
+// Selection handlers that keep asking for the other controller would switch for ever.
+TEST_F(gcEntityTest, ControllersThatKeepAskingForAnotherStopAtTheLimit)
+{
+    gcEntity* const entity = m_scope.MakeEntity(m_scope.MakeTemplate("Crate", 2), "crate01");
+    entity->AddToWorld(&m_world);
+    for (int i = 0; i < 2; ++i) {
+        TestController(*entity, i)->m_onCall = [entity, i](const std::string& call) {
+            if (call == "OnSelected") {
+                entity->SetPrimaryController(1 - i, false);
+            }
+        };
+    }
+    const LogCapture log;
+    entity->SetPrimaryController(1, true);
+    EXPECT_TRUE(log.Contains("kept changing its primary controller"));
+    EXPECT_NE(entity->GetFlags() & gcEntity::kControllerChangePending, 0u);
+    // The selection on entry, then 64 changes of a deselection and a selection each.
+    EXPECT_EQ(TestController(*entity, 1)->m_calls.size() + TestController(*entity, 0)->m_calls.size(), 1u + 2u * 64u);
+    for (int i = 0; i < 2; ++i) {
+        TestController(*entity, i)->m_onCall = nullptr;
+    }
+}
+
+TEST_F(gcEntityTest, ResetMakesTheSubGeometriesAndParticlesOfTheTemplate)
+{
+    eDynamicModelTemplate* const model = eDynamicModelTemplate::New(m_scope.Pool(), nullptr);
+    cManager::Add(model);
+    gcEntityTemplate* const crate = m_scope.MakeTemplate("Crate");
+    gcEntityGeomConfig* const config = gcEntityGeomConfig::New(m_scope.Pool(), crate);
+    config->SetGeomTemplate(cHandle(model));
+    crate->GetSubGeoms().Add(config);
+    crate->GetSubGeoms().Add(nullptr);
+    crate->GetParticles().SetSize(2, cHandleT<eGeomTemplate>(model));
+    crate->GetParticles()[1] = cHandleT<eGeomTemplate>();
+    gcEntity* const entity = m_scope.MakeEntity(crate, "crate01");
+
+    ASSERT_EQ(entity->GetNumSubGeoms(), 2);
+    ASSERT_NE(entity->GetSubGeom(0), nullptr);
+    EXPECT_TRUE(entity->GetSubGeom(0)->IsA(eDynamicModel::Type()));
+    EXPECT_EQ(entity->GetSubGeom(1), nullptr);
+    EXPECT_EQ(entity->GetSubGeomController(0), nullptr); // not controllable
+    ASSERT_EQ(entity->GetParticles().GetSize(), 2);
+    ASSERT_NE(entity->GetParticles()[0], nullptr);
+    EXPECT_EQ(static_cast<eDynamicGeom*>(entity->GetParticles()[0])->GetOwnOpacity(), 0.0f);
+    EXPECT_EQ(entity->GetParticles()[1], nullptr);
+
+    entity->AddToWorld(&m_world);
+    EXPECT_EQ(entity->GetSubGeom(0)->GetWorld(), &m_world);
+
+    crate->GetSubGeoms().RemoveAll();
+    crate->GetParticles().Clear();
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(crate));
+    EXPECT_EQ(entity->GetNumSubGeoms(), 0);
+    EXPECT_EQ(entity->GetParticles().GetSize(), 0);
+    delete entity;
+    delete model;
 }
 
 // ---- Players and network ownership ----
