@@ -100,8 +100,9 @@ public:
 };
 
 // A game object (its dynamic-instance pool, system messages, player slots) and a pool for
-// templates and placed entities. Templates and entities are filed in the object table, so
-// their handles resolve; the scope deletes the entities still alive, then the templates.
+// templates and placed entities. Templates and entities are filed in the object table under
+// GUIDs of their own, so that their handles resolve and their keys find them (queued
+// messages, stream handles); the scope deletes the entities still alive, then the templates.
 class tEntityScope : public tGameScope {
 public:
     static constexpr unsigned int kPoolBytes = 4 * 1024 * 1024;
@@ -129,7 +130,7 @@ public:
         for (int i = 0; i < controllers; ++i) {
             entityTemplate->GetControllers().Add(tTestControllerTemplate::New(&m_pool, entityTemplate));
         }
-        cManager::Add(entityTemplate);
+        File(entityTemplate);
         m_templates.emplace_back(entityTemplate);
         return entityTemplate;
     }
@@ -138,14 +139,21 @@ public:
     {
         gcEntity* const entity = gcEntity::New(&m_pool, nullptr);
         entity->SetName(name);
-        cManager::Add(entity);
+        File(entity);
         m_entities.emplace_back(entity);
         entity->SetTemplate(cHandleT<gcEntityTemplate>(entityTemplate));
         return entity;
     }
 
 private:
+    void File(cObject* object)
+    {
+        object->SetGUID(cGUID(0xE7517u, ++m_lastGuid));
+        cManager::Add(object);
+    }
+
     cStaticMemPool m_pool {"Entity Test", kPoolBytes, 0};
+    uint32_t m_lastGuid = 0;
     std::vector<cHandleT<gcEntity>> m_entities;
     std::vector<cHandleT<gcEntityTemplate>> m_templates;
 };

@@ -49,31 +49,13 @@ public:
 
 class gcEntityMessagesTest : public StateMachineTest {
 protected:
-    ~gcEntityMessagesTest() override
-    {
-        gcEntity::ProcessQueuedMessages(); // what a test left queued goes before its entities
-        for (auto it = m_filed.rbegin(); it != m_filed.rend(); ++it) {
-            delete *it;
-        }
-    }
+    // What a test left queued goes before its entities.
+    ~gcEntityMessagesTest() override { gcEntity::ProcessQueuedMessages(); }
 
-    // A template filed in the object table, so that its entities' handles to it resolve.
-    gcEntityTemplate* Template(const char* name, int controllers = 0)
-    {
-        gcEntityTemplate* const entityTemplate = m_scope.MakeTemplate(name, controllers);
-        File(entityTemplate);
-        return entityTemplate;
-    }
+    gcEntityTemplate* Template(const char* name, int controllers = 0) { return m_scope.MakeTemplate(name, controllers); }
     gcEntity* Entity(gcEntityTemplate* entityTemplate, const char* name)
     {
-        gcEntity* const entity = m_scope.MakeEntity(entityTemplate, name);
-        File(entity);
-        return entity;
-    }
-    void Delete(gcEntity* entity)
-    {
-        std::erase(m_filed, entity);
-        delete entity;
+        return m_scope.MakeEntity(entityTemplate, name);
     }
 
     // A handler of entity whose event runs a step tagged tag; the step.
@@ -106,16 +88,6 @@ protected:
     }
 
     tEntityScope m_scope;
-
-private:
-    void File(cObject* object)
-    {
-        object->SetGUID(cGUID(0xE5u, static_cast<uint32_t>(m_filed.size() + 1)));
-        EXPECT_TRUE(cManager::Add(object));
-        m_filed.push_back(object);
-    }
-
-    std::vector<cObject*> m_filed;
 };
 
 TEST_F(gcEntityMessagesTest, OnlyTheFirstHandlerOfAMessageIsTried)
@@ -233,7 +205,7 @@ TEST_F(gcEntityMessagesTest, AMessageToAnEntityDeletedBeforeDeliveryIsDropped)
     Listen(stays, m_attack, "stays");
     Post(gone, m_attack);
     Post(stays, m_attack);
-    Delete(gone);
+    delete gone;
     gcEntity::ProcessQueuedMessages();
     EXPECT_EQ(TakeLog(), std::vector<std::string> {"stays"});
 }
@@ -290,6 +262,88 @@ TEST_F(gcEntityMessagesTest, AnEntityWithoutTemplateOrControlledElsewhereIgnores
         gcEntity::ProcessQueuedMessages();
         EXPECT_TRUE(TakeLog().empty());
     }
+}
+
+// An entity whose primary controller runs a low-level and a high-level machine; the state
+// each starts in answers "Attack" with 5 (low) and 6 (high).
+class gcEntityMachinesTest : public gcEntityMessagesTest {
+protected:
+    gcEntityMachinesTest()
+    {
+        gcEntityTemplate* const guard = Template("Guard", 1);
+        const float answers[] = {5.0f, 6.0f};
+        for (int level = 0; level < 2; ++level) {
+            gcStateMachine* const machine = Machine(level == 0 ? "Low" : "High");
+            gcState* const idle = State(machine, "Idle");
+            machine->SetInitialStateRef(Ref(idle));
+            On(idle, m_attack, level == 0 ? "low" : "high")->result = answers[level];
+            guard->GetControllers().Get(0)->SetStateMachine(level, machine);
+        }
+        m_entity = Entity(guard, "Guard01");
+        m_entity->SetPrimaryController(0, true);
+        EXPECT_NE(m_entity->GetPrimaryController(), nullptr);
+        TakeLog();
+    }
+
+    gcEntity* m_entity = nullptr;
+};
+
+TEST_F(gcEntityMachinesTest, TheChoiceNamesTheMachinesAndOnlyASingleMachineAnswers)
+{
+    struct tCase {
+        gcEntity::gcDesiredStateMachine which;
+        std::vector<std::string> log;
+        float result;
+    };
+    const tCase cases[] = {
+        {gcEntity::kLowLevel, {"low"}, 5.0f},
+        {gcEntity::kHighLevel, {"high"}, 6.0f},
+        {gcEntity::kLowHighLevel, {"low", "high"}, 0.0f},
+        {gcEntity::kHighLowLevel, {"high", "low"}, 0.0f},
+        {static_cast<gcEntity::gcDesiredStateMachine>(4), {}, 0.0f},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.which));
+        EXPECT_EQ(m_entity->Send(false, c.which, m_attack, m_params, m_data), c.result);
+        EXPECT_EQ(TakeLog(), c.log);
+    }
+}
+
+TEST_F(gcEntityMachinesTest, AHandlerThatHandlesKeepsTheMessageFromTheMachines)
+{
+    struct tCase {
+        const char* name;
+        gcMessageHandler::gcAction action;
+        tStep::tDoes does;
+        std::vector<std::string> log;
+        float result;
+    };
+    const tCase cases[] = {
+        {"trap", gcMessageHandler::kTrap, tStep::kHandle, {}, 0.0f},
+        {"handled", gcMessageHandler::kEvent, tStep::kHandle, {"handler"}, 2.0f},
+        {"passed on", gcMessageHandler::kEvent, tStep::kPass, {"handler", "low"}, 5.0f},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_entity->GetMessageHandlers().SetSize(0);
+        if (c.action == gcMessageHandler::kTrap) {
+            Handler(m_entity, m_attack, gcMessageHandler::kTrap);
+        } else {
+            Listen(m_entity, m_attack, "handler", c.does)->result = 2.0f;
+        }
+        EXPECT_EQ(SendFirst(m_entity, m_attack), c.result);
+        EXPECT_EQ(TakeLog(), c.log);
+    }
+}
+
+TEST_F(gcEntityMachinesTest, ASystemMessageIsTheGamesEntryOfItsNumber)
+{
+    gcState* const idle = gcStateMachine::Resolve(m_entity->GetPrimaryController()->GetStateInfo(
+        gcEntityControllerTemplate::kLowLevel).GetCurState());
+    ASSERT_NE(idle, nullptr);
+    On(idle, Sys(gcStateMessages::kFcOnIgnite), "ignite")->result = 3.0f;
+    EXPECT_EQ(m_entity->SendSystemMessage(gcStateMessages::kFcOnIgnite, true, gcEntity::kLowLevel), 3.0f);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"ignite"});
 }
 
 // The lists and selections of the initial controller and states.

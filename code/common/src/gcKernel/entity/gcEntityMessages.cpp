@@ -16,7 +16,6 @@
 
 #include "mAlgebra/mOCS.h"
 
-#include <algorithm>
 #include <cstring>
 
 int gcEntity::s_nMsgQueue = 0;
@@ -122,20 +121,6 @@ bool OfferToFirstHandler(cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEn
     return false;
 }
 
-// Whether entity stands in the active list; it stood at hint when a walk began.
-bool IsInActiveList(const gcEntity* entity, int hint)
-{
-    if (gcEntity::GetActiveEntity(hint) == entity) {
-        return true;
-    }
-    for (int i = 0; i < gcEntity::GetNumActiveEntities(); ++i) {
-        if (gcEntity::GetActiveEntity(i) == entity) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Triggers switched on or off let the active entities query them; installed at load.
 const struct gcTriggerActivationHook {
     gcTriggerActivationHook() { gcTrigger::SetActivationHandler(&gcEntity::HandleTriggerActivation); }
@@ -229,18 +214,17 @@ void gcEntity::ProcessQueuedMessages()
 
 void gcEntity::HandleTriggerActivation(gcTrigger& trigger, bool activated)
 {
-    // The trigger's events may spawn, activate or remove entities: the walk visits the list
-    // as it stood, each entity only while it still stands there.
-    gcEntity* walk[kMaxActiveEntities];
-    const int count = s_nActiveEntities;
-    std::copy(s_pActiveEntities, s_pActiveEntities + count, walk);
+    // The trigger's events may spawn, activate or remove entities, and switch the trigger.
     const unsigned int mode = activated ? gcTrigger::kQueryArrive : gcTrigger::kQueryLeave;
-    for (int i = 0; i < count && trigger.IsActive() == activated; ++i) {
-        gcEntity* const entity = walk[i];
-        if (IsInActiveList(entity, i) && entity->IsActive()) {
+    ForEachActiveSnapshot([&](gcEntity* entity) {
+        if (trigger.IsActive() != activated) {
+            return false;
+        }
+        if (entity->IsActive()) {
             entity->QueryTriggersHere(mode, &trigger);
         }
-    }
+        return true;
+    });
 }
 
 int gcEntity::BuildInitialControllerList(char** list) const
@@ -256,7 +240,7 @@ gcStateMachine* gcEntity::GetInitialStateMachine(int level) const
     if (entityTemplate == nullptr) {
         return nullptr;
     }
-    const int index = m_nInitialController >= 0 ? m_nInitialController : entityTemplate->GetDefaultController();
+    const int index = InitialControllerIndexOf(*entityTemplate);
     const cBaseArrayT<gcEntityControllerTemplate>& controllers = entityTemplate->GetControllers();
     const gcEntityControllerTemplate* const controller =
         index >= 0 && index < controllers.GetSize() ? controllers.Get(index) : nullptr;
