@@ -113,6 +113,49 @@ TEST_F(gcEntityAttachTest, AChildTakesItsParentsFadeAndHandsItOn)
     }
 }
 
+TEST_F(gcEntityAttachTest, AChildIsActiveOnlyUnderAnActiveParent)
+{
+    gcEntity* const child = Make("Child");
+    child->Activate(true);
+    child->AttachToParent(parent, -1, false);
+    EXPECT_FALSE(child->IsActive()) << "its parent is inactive";
+    EXPECT_TRUE(child->WantsActivation());
+    EXPECT_EQ(child->GetModel().GetParent(), nullptr) << "an inactive child's model hangs nowhere yet";
+
+    parent->Activate(true);
+    EXPECT_TRUE(child->IsActive());
+    child->Detach(false, false);
+    parent->Activate(false);
+    EXPECT_TRUE(child->IsActive()) << "a detached entity that wants activation is active on its own";
+    child->Activate(false);
+    gcEntity::RemoveAllInactive();
+}
+
+TEST_F(gcEntityAttachTest, AttachingWithActivateActivatesUnderAnActiveParent)
+{
+    gcEntity* const child = Make("Child");
+    parent->Activate(true);
+    child->AttachToParent(parent, -1, true);
+    EXPECT_TRUE(child->IsActive());
+    EXPECT_EQ(child->GetModel().GetParent(), &parent->GetModel());
+    parent->Activate(false);
+    gcEntity::RemoveAllInactive();
+}
+
+TEST_F(gcEntityAttachTest, AChildAttachedDuringItsParentsFadeOutGoesWithIt)
+{
+    parent->Activate(true);
+    parent->FadeOut(cTimeValue(40), false);
+    gcEntity::UpdateAll(cTimeValue(20));
+    gcEntity* const child = Make("Child");
+    child->AttachToParent(parent, -1, true);
+    EXPECT_FLOAT_EQ(child->GetOpacity(), 0.5f) << "the parent's remaining fade";
+    gcEntity::UpdateAll(cTimeValue(20));
+    EXPECT_FALSE(parent->IsActive());
+    EXPECT_FALSE(child->IsActive());
+    EXPECT_FALSE(child->WantsActivation()) << "its own fade ended too";
+}
+
 TEST_F(gcEntityAttachTest, ANodeTheModelLacksGivesTheModelsOwnFrame)
 {
     mOCS placed = mOCS::Identity();

@@ -511,6 +511,7 @@ private:
     bool KeepsCinematicSpawn() const;
 
     // gcEntityUpdate.cpp
+    static void UpdateLogicPass(cTimeValue step);
     void UpdateFading(cTimeValue step);
     void CancelMoveRequest();
     void UpdateNetOwnership();
@@ -640,18 +641,6 @@ private:
 };
 
 template <class Visit>
-void gcEntity::ForEachChild(Visit&& visit) const
-{
-    gcEntity* children[kMaxChildWalk];
-    const int count = CollectChildren(children);
-    for (int i = 0; i < count; ++i) {
-        if (children[i]->m_pParent == this) {
-            visit(*children[i]);
-        }
-    }
-}
-
-template <class Visit>
 void gcEntity::ForEachActiveSnapshot(Visit&& visit)
 {
     gcEntity* snapshot[kMaxActiveEntities];
@@ -664,6 +653,18 @@ void gcEntity::ForEachActiveSnapshot(Visit&& visit)
             visit(snapshot[i]);
         } else if (!visit(snapshot[i])) {
             return;
+        }
+    }
+}
+
+template <class Visit>
+void gcEntity::ForEachChild(Visit&& visit) const
+{
+    gcEntity* children[kMaxChildWalk];
+    const int count = CollectChildren(children);
+    for (int i = 0; i < count; ++i) {
+        if (children[i]->m_pParent == this) {
+            visit(*children[i]);
         }
     }
 }

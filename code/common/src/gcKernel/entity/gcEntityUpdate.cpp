@@ -6,7 +6,6 @@
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/controller/gcSubGeomController.h"
-#include "gcKernel/entity/gcActiveListWalk.h"
 #include "gcKernel/entity/gcEntityNetMessages.h"
 #include "gcKernel/entity/gcEntityRumbleConfig.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
@@ -20,9 +19,12 @@
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/sound/eLumoSound.h"
 
+#include "cFoundation/system/cLog.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -59,38 +61,71 @@ void gcEntity::UpdateAll(cTimeValue step)
         return;
     }
     s_bUpdating = true;
-    // Entities that join the list during the logic pass are updated in it too.
-    for (gcActiveListWalk walk(true); gcEntity* const entity = walk.Next();) {
-        if (entity->IsActive() && !entity->IsAttached()) {
-            entity->Update(step);
-        }
-    }
-    for (gcActiveListWalk walk(false); gcEntity* const entity = walk.Next();) {
+    UpdateLogicPass(step);
+    ForEachActiveSnapshot([step](gcEntity* entity) {
         if (entity->HasActiveUpdate() && !entity->IsAttached()) {
             entity->Move(step);
             if (!HasPhysicsBasedController(*entity)) {
                 entity->UpdateFinal(step);
             }
         }
-    }
+    });
     if (ePhysics* const physics = ePhysics::Get()) {
         g_Profiler.BeginScope(gcProfiler::Physics);
         physics->Update(step);
         g_Profiler.EndScope(gcProfiler::Physics);
     }
-    for (gcActiveListWalk walk(false); gcEntity* const entity = walk.Next();) {
+    ForEachActiveSnapshot([step](gcEntity* entity) {
         if (entity->HasActiveUpdate() && !entity->IsAttached() && HasPhysicsBasedController(*entity)) {
             entity->GetPrimaryController()->PostPhysicsMove(step);
             entity->UpdateFinal(step);
         }
-    }
-    for (gcActiveListWalk walk(false); gcEntity* const entity = walk.Next();) {
+    });
+    ForEachActiveSnapshot([step](gcEntity* entity) {
         if (entity->HasActiveUpdate() && entity->NeedsFinalUpdate()) {
             entity->UpdateFinal(step);
         }
-    }
+    });
     RemoveAllInactive();
     s_bUpdating = false;
+}
+
+// Pass 1 walks the list as ForEachActiveSnapshot does, then, round by round, the entities
+// that joined it meanwhile, so each active entity listed during the pass is updated once.
+// The entities met so far are kept sorted to tell a newcomer apart.
+void gcEntity::UpdateLogicPass(cTimeValue step)
+{
+    constexpr int kMaxMet = 2 * kMaxActiveEntities;
+    gcEntity* round[kMaxActiveEntities];
+    gcEntity* met[kMaxMet];
+    int count = TakeActiveSnapshot(round);
+    int metCount = 0;
+    const auto meet = [&]() {
+        std::copy(round, round + count, met + metCount);
+        metCount += count;
+        std::sort(met, met + metCount, std::less<gcEntity*>());
+    };
+    meet();
+    while (count > 0) {
+        for (int i = 0; i < count; ++i) {
+            gcEntity* const entity = round[i];
+            if (FindInActiveList(entity, i) >= 0 && entity->IsActive() && !entity->IsAttached()) {
+                entity->Update(step);
+            }
+        }
+        count = 0;
+        for (int i = 0; i < s_nActiveEntities; ++i) {
+            if (!std::binary_search(met, met + metCount, s_pActiveEntities[i], std::less<gcEntity*>())) {
+                round[count++] = s_pActiveEntities[i];
+            }
+        }
+        if (metCount + count > kMaxMet) {
+            cLogWarn_("gcEntity: %i entities joined the active list during one update; the rest wait for the next.",
+                      metCount);
+            return;
+        }
+        meet();
+    }
 }
 
 // ---- One entity ----
