@@ -1892,5 +1892,6 @@ int main(int argc, char** argv)
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;
 }

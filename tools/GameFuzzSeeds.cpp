@@ -19,6 +19,11 @@
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityRelationship.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/entity/gcEntityTemplateRelationship.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
@@ -952,6 +957,30 @@ std::string AsVersion16(std::string bytes)
     end -= kNewerFields;
     std::memcpy(bytes.data() + kBlockStart + 4, &end, sizeof(end));
     return bytes;
+// A bare entity's block of an old version, as the editor once wrote it: two words (version
+// 13) or one (version 14) more after the activation mask.
+void WriteOldEntityBlock(const gcEntity& entity, cFile& file, unsigned int version)
+{
+    cWriteBlock block(file, version);
+    entity.cObject::Write(file);
+    cHandle().Write(block); // template
+    block.Write(static_cast<char>(-1));
+    cHandle().Write(block); // skin override
+    block.Write(static_cast<unsigned char>(1));
+    block.Write(static_cast<unsigned char>(2));
+    block.Write(static_cast<unsigned char>(3));
+    block.Write(0x5u); // activation mask
+    for (unsigned int v = version; v < gcEntity::kVersion; ++v) {
+        block.Write(0u);
+    }
+    entity.GetLocalToWorld().Write(block);
+    block.Write(0); // message handlers
+    for (int level = 0; level < 2; ++level) {
+        cHandle().Write(block);
+        block.Write(0u);
+    }
+    block.Write(0); // relationship lists
+    entity.GetModel().Write(file);
 }
 
 } // namespace
@@ -993,4 +1022,48 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds)
             controllerTemplate.Write(file);
         });
     }
+void WriteEntitySeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("EntityFuzzSeeds", 1u << 20, 0);
+    gcEnumeration* const doors = gcEnumeration::New(&pool, nullptr);
+    doors->SetGUID(cGUID(0x5EED, 60));
+    cManager::Add(doors);
+    for (const char* name : {"Front", "Back"}) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(&pool, doors);
+        entry->SetName(name);
+        gcEnumEntryRef ref;
+        doors->AddNew(entry, &ref);
+    }
+    gcEntityTemplate* const guard = gcEntityTemplate::New(&pool, nullptr);
+    guard->SetGUID(cGUID(0x5EED, 61));
+    cManager::Add(guard);
+    guard->GetRelationshipSets().SetSize(1, cHandleT<gcEnumeration>(doors));
+
+    gcEntity* const entity = gcEntity::New(&pool, nullptr);
+    entity->SetName("Guard01");
+    seeds.WriteDataFile("entityBare", [&](cFile& file) { entity->Write(file); });
+    seeds.WriteDataFile("entity13", [&](cFile& file) { WriteOldEntityBlock(*entity, file, 13); });
+    seeds.WriteDataFile("entity14", [&](cFile& file) { WriteOldEntityBlock(*entity, file, 14); });
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(guard));
+    entity->SetInitialControllerIndex(1);
+    entity->SetActivationMask(cBitmask(0x80000003u));
+    entity->GetRelationshipSets().SetSize(1, cArray<cHandle>());
+    entity->GetRelationshipSets()[0].SetSize(2, cHandle(doors));
+    entity->GetMessageHandlers().Add(gcMessageHandler::New(&pool, entity));
+    seeds.WriteDataFile("entity", [&](cFile& file) { entity->Write(file); });
+
+    gcEntityRelationship* const inEntity = gcEntityRelationship::New(&pool, nullptr);
+    inEntity->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(1)));
+    inEntity->SetEntity(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1, gcDesiredEntityHelper::kParent));
+    seeds.WriteDataFile("entityRelationship", [&](cFile& file) { inEntity->Write(file); });
+    gcEntityTemplateRelationship* const inTemplate = gcEntityTemplateRelationship::New(&pool, nullptr);
+    inTemplate->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(0)));
+    inTemplate->SetTemplateRule(gcEntityTemplateRelationship::gcTemplateRule(cHandleT<gcEntityTemplate>(guard)));
+    seeds.WriteDataFile("templateRelationship", [&](cFile& file) { inTemplate->Write(file); });
+
+    delete inTemplate;
+    delete inEntity;
+    delete entity;
+    delete guard;
+    delete doors;
 }

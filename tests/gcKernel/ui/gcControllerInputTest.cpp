@@ -3,8 +3,8 @@
 
 #include "ScriptDataTestSupport.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcPlayer.h"
-#include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/ui/gcControllerInput.h"
 
 #include "eRuntime/input/eInputJoystick.h"
@@ -44,8 +44,8 @@ protected:
 
 TEST_F(gcControllerInputTest, AnObjectIsDrivenByThePlayerWhoseEntityItIs)
 {
-    gcEnumeration* const hero = MakeLive<gcEnumeration>("Hero");
-    gcEnumeration* const crate = MakeLive<gcEnumeration>("Crate");
+    gcEntity* const hero = MakeLive<gcEntity>("Hero");
+    gcEntity* const crate = MakeLive<gcEntity>("Crate");
     gcPlayer::SetDefaultController(2);
     gcPlayer* const player = gcPlayer::Get(1);
     player->SetController(3, false);

@@ -9,7 +9,7 @@
 // engine's joystick records hold; the button-binding, rumble and extension states read 0
 // until the controller-state value lands.
 
-class cBase;
+class gcEntity;
 
 // What gcGetControllerValue reads of a button or its controller.
 enum gcControllerQuery : int {
@@ -26,8 +26,8 @@ enum gcControllerQuery : int {
 };
 
 // null: the game's main controller (-1 when none); otherwise the controller of the player
-// whose entity object is, -1 when no player's.
-int gcGetControllerIndex(const cBase* object);
+// whose entity it is, -1 when no player's.
+int gcGetControllerIndex(const gcEntity* entity);
 
 // query of button (an eInputJoystick::eButton) on controller, or summed over the four for a
 // negative controller; 0 for a controller, button or query outside their tables. option

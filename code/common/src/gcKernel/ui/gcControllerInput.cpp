@@ -1,5 +1,6 @@
 #include "gcKernel/ui/gcControllerInput.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcPlayer.h"
 
 #include "eRuntime/input/eInputJoystick.h"
@@ -37,14 +38,14 @@ float ReadController(int slot, int query, int button)
 
 } // namespace
 
-int gcGetControllerIndex(const cBase* object)
+int gcGetControllerIndex(const gcEntity* entity)
 {
-    if (object == nullptr) {
+    if (entity == nullptr) {
         return gcPlayer::GetDefaultController();
     }
     for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
         const gcPlayer* const player = gcPlayer::Get(slot);
-        if (!player->IsFree() && static_cast<const cBase*>(player->GetEntity().Get()) == object) {
+        if (!player->IsFree() && player->GetEntity() == cHandle(entity)) {
             return player->GetController();
         }
     }

@@ -5,6 +5,7 @@
 #include "gcKernel/ui/gcUIDialog.h"
 
 #include "gcKernel/action/gcDoUIShowDialog.h"
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
@@ -148,7 +149,7 @@ void gcUIDialog::Update(cTimeValue dt)
 {
     const gcUI::gcSetCurrent currentUI(m_pUI);
     const gcSetCurrent current(this);
-    const int controller = gcGetControllerIndex(m_participants[0].Get());
+    const int controller = gcGetControllerIndex(gcEntity::Cast(m_participants[0].Get()));
     m_nControllerId = controller >= 0 ? controller : gcGetControllerIndex(nullptr);
     TransitionUpdate(dt);
     if (m_pUI == nullptr || IsClosing()) {
