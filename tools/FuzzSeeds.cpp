@@ -1888,6 +1888,7 @@ int main(int argc, char** argv)
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     WriteMapReplicationSeeds(SeedFolder(root, "mapReplication"));
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
+    WriteEntityReplicationSeeds(SeedFolder(root, "entityReplication"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));

@@ -6,11 +6,13 @@
 // and the dialog's blocks, an interface's stream of its open dialogs; the room and static
 // instances; the profile files, a profile's options and captures of the running game; the
 // map's save-game state and its lists of dynamically loaded objects; entity templates, empty
-// and filled with their configurations, and a block of version 16.
+// and filled with their configurations, and a block of version 16; the save-game capture of
+// dynamic entities.
 
 #include "SeedFolder.h"
 
 #include "support/FuzzControllerTemplate.h"
+#include "support/FuzzEntities.h"
 #include "support/FuzzMapState.h"
 #include "support/FuzzProfile.h"
 #include "support/FuzzWidget.h"
@@ -26,6 +28,7 @@
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/net/gcReplicationVisitor.h"
 #include "gcKernel/map/gcRegion.h"
 #include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
@@ -74,6 +77,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -872,6 +876,54 @@ void WriteMapReplicationSeeds(const SeedFolder& seeds)
         }
         std::string bytes(4096, '\0');
         bytes.resize(static_cast<size_t>(scene.Write(reinterpret_cast<uint8_t*>(bytes.data()), 4096)));
+        seeds.Write(name, bytes);
+    }
+    EndMapSeeds(game);
+}
+
+// No dynamic entity; two crates and a marker (a variable changed and one not a number, a
+// relationship each way, a crate on the other crate, a time-since counter, a turned marker);
+// the same with the marker being destroyed.
+void WriteEntityReplicationSeeds(const SeedFolder& seeds)
+{
+    gcGame* const game = BeginMapSeeds();
+    for (const char* name : {"nothing-saved", "crates-and-marker", "marker-destroyed"}) {
+        if (game == nullptr) {
+            break;
+        }
+        const fuzz::EntityScene scene(*game);
+        if (scene.GetMap() == nullptr) {
+            break;
+        }
+        const std::string seed = name;
+        if (seed != "nothing-saved") {
+            gcEntity* const first = scene.Spawn(0, 1);
+            gcEntity* const second = scene.Spawn(0, 2);
+            gcEntity* const marker = scene.Spawn(1, 3);
+            if (first == nullptr || second == nullptr || marker == nullptr) {
+                break;
+            }
+            first->GetVariables()[0][1] = 4.5f;
+            second->GetVariables()[0][2] = std::numeric_limits<float>::quiet_NaN();
+            first->GetRelationshipSets()[0][1] = cHandle(second);
+            second->GetRelationshipSets()[0][1] = cHandle(first);
+            first->GetTimeSinceSets()[0][0] = 1234;
+            second->AttachToParent(first, -1, true);
+            first->Activate(true);
+            mOCS turned = mOCS::Identity();
+            turned.basis.SetHPR(90.0f, 0.0f, 0.0f);
+            turned.origin = mVec3(3.0f, -2.0f, 0.5f);
+            marker->SnapTo(turned, true);
+            if (seed == "marker-destroyed") {
+                marker->Destroy(cTimeValue(300));
+            }
+        }
+        std::string bytes(1 << 16, '\0');
+        cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+        gcReplicationVisitor capture(gcReplicationVisitor::MemCardWrite);
+        capture.SetMemCardStream(&out);
+        gcEntity::MemoryCardReplicateDynamic(capture);
+        bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
         seeds.Write(name, bytes);
     }
     EndMapSeeds(game);
