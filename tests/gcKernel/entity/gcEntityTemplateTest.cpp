@@ -8,20 +8,27 @@
 #include "support/EnumTestSupport.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
+#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/settings/gcConfig.h"
+
+#include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/sound/eSoundDataMap.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemBlockAllocation.h"
+#include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -368,13 +375,15 @@ TEST_F(gcEntityTemplateTest, DefaultRelationshipsStayOnlyWithTheirFlag)
 TEST_F(gcEntityTemplateTest, TheControllerChoiceListNamesAnEmptySlot)
 {
     T* const entityTemplate = MakeTemplate("Choices", 3);
+    entityTemplate->GetControllers()[0]->SetStateMachine(gcEntityControllerTemplate::kHighLevel,
+        cHandleT<gcStateMachine>(MakeLive<gcStateMachine>("Driving")));
     entityTemplate->GetControllers().Set(1, nullptr);
     char buffers[3][T::kControllerNameSize] = {};
     char* names[3] = {buffers[0], buffers[1], buffers[2]};
     EXPECT_EQ(entityTemplate->BuildControllerList(names), 3);
-    EXPECT_STREQ(names[0], "0: ");
+    EXPECT_STREQ(names[0], "0: Driving");
     EXPECT_STREQ(names[1], "1: <unnamed>");
-    EXPECT_STREQ(names[2], "2: ");
+    EXPECT_STREQ(names[2], "2: <none>");
 }
 
 TEST_F(gcEntityTemplateTest, ACategoryCountsOnlyForAValidEntry)
@@ -525,6 +534,104 @@ TEST_F(gcEntityTemplateTest, AFullObjectTableTakesNoInstance)
     EXPECT_EQ(Instances()->GetAllocator()->GetUsedSize(), usedBefore) << "the refused instance is gone";
     for (auto it = filed.rbegin(); it != filed.rend(); ++it) {
         delete *it;
+    }
+}
+
+TEST_F(gcEntityTemplateTest, NoInstanceIsMadeWhileAThousandEntitiesAreActive)
+{
+    T* const entityTemplate = MakeTemplate("Spark");
+    T* const prop = MakeTemplate("Prop", 0);
+    cStaticMemPool pool {"Active Entities", 32u << 20, 0};
+    std::vector<gcEntity*> active;
+    const auto activate = [&] {
+        gcEntity* const entity = gcEntity::New(&pool, nullptr);
+        entity->SetTemplate(cHandleT<gcEntityTemplate>(prop));
+        entity->Activate(true);
+        active.push_back(entity);
+    };
+    while (gcEntity::GetNumActiveEntities() < gcEntity::kMaxActiveEntities - 1) {
+        activate();
+    }
+    gcEntity* const last = Spawn(*entityTemplate);
+    EXPECT_NE(last, nullptr) << "999 are active";
+    Free(last);
+    activate();
+    ASSERT_TRUE(gcEntity::IsActiveListFull());
+    const LogCapture log;
+    EXPECT_EQ(Spawn(*entityTemplate), nullptr);
+    EXPECT_TRUE(log.Messages().empty()) << "refused without a word";
+    for (auto it = active.rbegin(); it != active.rend(); ++it) {
+        delete *it;
+    }
+    gcEntity::RemoveAllInactive();
+}
+
+// The trial instance is measured in a pool of 32,768 bytes; one that needs more is not
+// measured, and the template spawns nothing.
+TEST_F(gcEntityTemplateTest, ATemplateTooLargeToMeasureSpawnsNothing)
+{
+    for (const int controllers : {400, 4000}) {
+        T* const entityTemplate = MakeTemplate("Convoy", controllers);
+        const LogCapture log;
+        EXPECT_EQ(Spawn(*entityTemplate), nullptr) << controllers;
+        EXPECT_EQ(entityTemplate->GetInstanceSize(), 0u) << controllers;
+        EXPECT_TRUE(log.Contains("does not fit the [32768] bytes it is measured in")) << controllers;
+        EXPECT_TRUE(log.Contains("[Convoy] has no measured instance size")) << controllers;
+    }
+}
+
+TEST_F(gcEntityTemplateTest, AnInstanceJoinsTheWorldOfTheCurrentMap)
+{
+    T* const entityTemplate = MakeTemplate("Truck");
+    gcEntity* const alone = Spawn(*entityTemplate);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->GetModel().GetWorld(), nullptr) << "no map, no world";
+    Free(alone);
+
+    gcMap* const map = m_game.Game().CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithoutRegions);
+    ASSERT_NE(map, nullptr);
+    gcEntity* const entity = Spawn(*entityTemplate);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->GetModel().GetWorld(), map->GetWorld());
+    EXPECT_EQ(gcEntity::GetFirstEntity(), entity) << "in the ring of entities";
+    EXPECT_EQ(entity->GetPrimaryControllerIndex(), 0);
+    Free(entity);
+    gcGame::DeleteMap();
+}
+
+TEST_F(gcEntityTemplateTest, AVisitReachesWhatTheTemplateAndItsConfigurationsReference)
+{
+    eSoundDataMap* const horn = MakeLive<eSoundDataMap>("Horn");
+    gcEnumeration* const kinds = MakeEnumeration("Kinds", {"Vehicle"});
+    gcEnumeration* const timers = MakeEnumeration("Timers", {"Hit"});
+    eStaticModelTemplate* const particle = MakeLive<eStaticModelTemplate>("Sparks");
+    T* const buddy = MakeTemplate("Buddy", 0);
+    T* const entityTemplate = MakeTemplate("Truck", 0);
+    gcEntitySoundConfig* const sound = gcEntitySoundConfig::New(&m_pool, entityTemplate);
+    sound->SetSound(cHandleT<eSoundData>(horn));
+    entityTemplate->GetSounds().Add(sound);
+    entityTemplate->GetCategories().SetSize(1, kinds->Get(0));
+    entityTemplate->GetTimeSinceSets().SetSize(1, cHandleT<gcEnumeration>(timers));
+    entityTemplate->GetParticles().SetSize(1, cHandleT<eGeomTemplate>(particle));
+    entityTemplate->GetDefaultRelationships().SetSize(1, {});
+    entityTemplate->GetDefaultRelationships()[0].SetSize(1, cHandle(buddy));
+
+    std::vector<cBase*> visited;
+    entityTemplate->VisitReferences(0x100, nullptr,
+        [](cBase*, cBase* object, void* context) { static_cast<std::vector<cBase*>*>(context)->push_back(object); },
+        &visited, 0);
+    const auto reached = [&](const cBase* object) {
+        return std::find(visited.begin(), visited.end(), object) != visited.end();
+    };
+    const struct {
+        const char* what;
+        const cBase* object;
+    } cases[] = {
+        {"the sound configuration", sound}, {"its sound", horn}, {"a category's enumeration", kinds},
+        {"a time-since set", timers}, {"a particle system", particle}, {"a default relationship", buddy},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(reached(c.object)) << c.what;
     }
 }
 
