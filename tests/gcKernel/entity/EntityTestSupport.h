@@ -173,6 +173,23 @@ public:
     {
         entity.m_initialState[level] = state;
     }
+    // The queries' tests: flags and age set by hand, the trigger queries, the sound slots, the
+    // sub-geometries and the rumble of one configuration for one player.
+    static void SetFlag(gcEntity& entity, uint32_t flag, bool on)
+    {
+        entity.m_nFlags = on ? (entity.m_nFlags | flag) : (entity.m_nFlags & ~flag);
+    }
+    static void SetAlive(gcEntity& entity, cTimeValue alive) { entity.m_tAlive = alive; }
+    static void QueryTriggersHere(gcEntity& entity, unsigned int mode, const gcTrigger* only)
+    {
+        entity.QueryTriggersHere(mode, only);
+    }
+    static eLumoSound*& Slot(gcEntity& entity, int slot) { return entity.m_pSounds[slot]; }
+    static cArray<eGeom*>& SubGeoms(gcEntity& entity) { return entity.m_subGeoms; }
+    static void CalcRumble(const gcEntity& entity, const gcEntityRumbleConfig& config, const gcPlayer& player)
+    {
+        entity.CalcRumble(&config, &player);
+    }
 };
 
 // Marks object loaded, as its factory does for an object read from a file: stream handles

@@ -26,29 +26,9 @@
 #include <string>
 #include <vector>
 
-// What the tests reach inside an entity: its flags and age, the trigger queries, the sound
-// slots and the rumble of one configuration for one player.
-struct tEntityQueriesPeer {
-    static void SetFlag(gcEntity& entity, uint32_t flag, bool on)
-    {
-        entity.m_nFlags = on ? (entity.m_nFlags | flag) : (entity.m_nFlags & ~flag);
-    }
-    static void SetAlive(gcEntity& entity, cTimeValue alive) { entity.m_tAlive = alive; }
-    static void QueryTriggersHere(gcEntity& entity, unsigned int mode, const gcTrigger* only)
-    {
-        entity.QueryTriggersHere(mode, only);
-    }
-    static eLumoSound*& Slot(gcEntity& entity, int slot) { return entity.m_pSounds[slot]; }
-    static cArray<eGeom*>& SubGeoms(gcEntity& entity) { return entity.m_subGeoms; }
-    static void CalcRumble(const gcEntity& entity, const gcEntityRumbleConfig& config, const gcPlayer& player)
-    {
-        entity.CalcRumble(&config, &player);
-    }
-};
-
 namespace {
 
-using Peer = tEntityQueriesPeer;
+using Peer = tEntityTestAccess;
 
 mOCS FrameAt(const mVec3& position)
 {
@@ -141,14 +121,6 @@ TEST(gcEntityAiming, ALobbedShotPitchesByGravityAndReportsTargetsOutOfReach)
 
 class gcEntityQueriesTest : public ScriptDataTest {
 protected:
-    ~gcEntityQueriesTest() override
-    {
-        for (gcEntity* entity : m_entities) {
-            entity->GetModel().RemoveFromWorld();
-            delete entity;
-        }
-    }
-
     gcEnumeration* MakeEnumeration(const char* name, std::initializer_list<const char*> entries)
     {
         gcEnumeration* const enumeration = MakeLive<gcEnumeration>(name);
@@ -162,19 +134,13 @@ protected:
     }
     gcEntityTemplate* MakeTemplate(std::initializer_list<gcEnumEntryRef> categories = {})
     {
-        gcEntityTemplate* const entityTemplate = MakeLive<gcEntityTemplate>("Template");
+        gcEntityTemplate* const entityTemplate = m_scope.MakeTemplate("Template", 0);
         Fill(entityTemplate->GetCategories(), categories);
         return entityTemplate;
     }
     gcEntity* MakeEntity(gcEntityTemplate* entityTemplate, const mVec3& at = mVec3(0.0f, 0.0f, 0.0f))
     {
-        gcEntity* const entity = gcEntity::New(&m_pool, nullptr);
-        entity->SetName("Entity");
-        entity->SetGUID(cGUID(0xE7u, static_cast<uint32_t>(m_entities.size() + 1)));
-        EXPECT_TRUE(cManager::Add(entity));
-        if (entityTemplate != nullptr) {
-            entity->SetTemplate(cHandleT<gcEntityTemplate>(entityTemplate));
-        }
+        gcEntity* const entity = m_scope.MakeEntity(entityTemplate, "Entity");
         entity->GetModel().SetLocalToWorld(FrameAt(at));
         m_entities.push_back(entity);
         return entity;
@@ -287,6 +253,10 @@ protected:
     }
     ~gcEntityTriggerTest() override
     {
+        gcEntity::RemoveAllInactive();
+        for (gcEntity* entity : m_entities) {
+            entity->GetModel().RemoveFromWorld();
+        }
         for (gcTrigger* trigger : m_triggers) {
             delete trigger;
         }
@@ -368,6 +338,23 @@ TEST_F(gcEntityTriggerTest, ATriggerSwitchedOffWhileTheEntityStandsInItStillRuns
     trigger->Activate(false);
     // The entity queries the switched trigger's volume alone, as trigger activation makes it.
     Peer::QueryTriggersHere(*entity, gcTrigger::kQueryLeave, trigger);
+    EXPECT_EQ(tEventLog::Tags(), "Enter Inside Exit");
+}
+
+TEST_F(gcEntityTriggerTest, AnEntityWhoseControllerQueriesTriggersArrivesAsItActivatesAndLeavesAsItIsRemoved)
+{
+    MakeTrigger(gcTrigger::kEntities);
+    gcEntityTemplate* const walker = m_scope.MakeTemplate("Walker");
+    static_cast<tTestControllerTemplate*>(walker->GetControllers()[0])->SetQueriesTriggers(true);
+    gcEntity* const entity = m_scope.MakeEntity(walker, "walker01");
+    m_entities.push_back(entity);
+    entity->AddToWorld(&m_world);
+    entity->GetModel().SetLocalToWorld(FrameAt(mVec3(0.5f, 0.0f, 0.0f)));
+
+    entity->Activate(true);
+    EXPECT_EQ(tEventLog::Tags(), "Enter Inside");
+    entity->Activate(false);
+    gcEntity::RemoveAllInactive();
     EXPECT_EQ(tEventLog::Tags(), "Enter Inside Exit");
 }
 

@@ -537,7 +537,6 @@ private:
     void ForEachChild(Visit&& visit) const;
 
     // gcEntityQueries.cpp
-    friend struct tEntityQueriesPeer; // their tests reach the trigger queries, sound slots and rumble
     void QueryTriggers(const mVec3& from, const mVec3& to, unsigned int mode, const gcTrigger* only);
     void QueryTriggersHere(unsigned int mode, const gcTrigger* only = nullptr);
     void CalcRumble(const gcEntityRumbleConfig* config, const gcPlayer* player) const;
