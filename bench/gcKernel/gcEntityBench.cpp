@@ -4,20 +4,22 @@
 // its calls, updated by gcEntity::UpdateAll; the peer is a plain array of objects whose four
 // virtual calls (update, move, post-physics move, final update) run in the same four passes.
 // Before timing, both sides' call counts are compared after the same frames; a mismatch fails
-// the row. The counters give the time of one entity and the share of one frame at the default
-// update rate (eConfigBase::GetUpdateTime) that 1,000 entities take.
+// the row. The counter "entity" gives the time of one entity's frame.
 //
 // Messages: 10,000 system messages posted to one entity, 100 per map update, and delivered by
 // gcEntity::ProcessQueuedMessages; the peer keeps the same records in a std::vector and
-// delivers them with the same gcEntity::Send. The counters give the time of one message.
+// delivers them with the same gcEntity::Send. The counter "message" gives the time of one.
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/settings/gcConfiguration.h"
 
 #include "eRuntime/system/eConfigBase.h"
@@ -25,6 +27,8 @@
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +73,8 @@ public:
     const cType* GetControllerType() const override { return BenchController::Type(); }
 };
 
-// The game object the entities ask for their system messages and dynamic-instance pool.
+// The game object the entities ask for their dynamic-instance pool, and the system messages
+// as a game file gives them: one entry per message of an enumeration in the object table.
 class GameScope {
 public:
     static constexpr unsigned int kGamePoolBytes = 8 * 1024 * 1024;
@@ -81,15 +86,32 @@ public:
         if (pool.GetStart() == nullptr) {
             pool.AllocPoolMemory(kGamePoolBytes, nullptr);
         }
-        gcGame::New(&gcGame::GetGamePool(), nullptr);
+        gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+        m_pMessages = gcEnumeration::New(&gcGame::GetGamePool(), nullptr);
+        m_pMessages->SetGUID(cGUID(0xBE, 1));
+        cManager::Add(m_pMessages);
+        const cEnum* const names = cGetEnum(gcStateMessages::gcSystemMessage {});
+        for (int n = 0; n < gcStateMessages::kNumSystemMessages; ++n) {
+            gcEnumerationEntry* const entry = gcEnumerationEntry::New(&gcGame::GetGamePool(), m_pMessages);
+            entry->SetName(names->GetEntryName(n));
+            gcEnumEntryRef ref;
+            m_pMessages->AddNew(entry, &ref);
+        }
+        game->SetSystemMessages(cHandleT<gcEnumeration>(m_pMessages));
+        gcStateMessages::SetEnumeration(cHandleT<gcEnumeration>(m_pMessages));
     }
     ~GameScope()
     {
+        gcStateMessages::SetEnumeration({});
+        delete m_pMessages;
         gcGame::DeleteGame();
         gcConfiguration::Uninitialize();
     }
     GameScope(const GameScope&) = delete;
     GameScope& operator=(const GameScope&) = delete;
+
+private:
+    gcEnumeration* m_pMessages = nullptr;
 };
 
 // count placed entities of one template with one bench controller, in a world, active.
@@ -99,10 +121,14 @@ public:
     {
         m_pTemplate = gcEntityTemplate::New(&m_pool, nullptr);
         m_pTemplate->SetName("Bench");
+        m_pTemplate->SetGUID(cGUID(0xBE, 2)); // its entities' handle resolves through the table
+        cManager::Add(m_pTemplate);
         m_pTemplate->GetControllers().Add(BenchControllerTemplate::New(&m_pool, m_pTemplate));
         for (int i = 0; i < count; ++i) {
             gcEntity* const entity = gcEntity::New(&m_pool, nullptr);
             entity->SetName("Bench");
+            entity->SetGUID(cGUID(0xBE, 0x100 + static_cast<uint32_t>(i))); // a queued message finds it by key
+            cManager::Add(entity);
             entity->SetTemplate(cHandleT<gcEntityTemplate>(m_pTemplate));
             entity->AddToWorld(&m_world);
             entity->Activate(true);
@@ -234,21 +260,20 @@ private:
 };
 
 constexpr int kCheckFrames = 3;
-// A counter of v gives the run's time divided by v.
-const benchmark::Counter::Flags kPerUnit = benchmark::Counter::kIsRate | benchmark::Counter::kInvert;
+// A counter of n per iteration gives the run's time over n times the iterations.
+const benchmark::Counter::Flags kPerItem = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
 
 cTimeValue Step()
 {
     return eConfigBase::GetUpdateTime();
 }
 
-// Per entity, and the share of a frame at the default update rate that count entities take.
+// The time of one entity's frame (the counter "entity", in seconds); the goal's share of a
+// frame is that times the count over eConfigBase::GetUpdateTime.
 void ReportFrame(benchmark::State& state, int count)
 {
-    const double iterations = static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["ns/entity"] = benchmark::Counter(iterations * count / 1e9, kPerUnit);
-    state.counters["frame%"] = benchmark::Counter(iterations * Step().GetSeconds() / 100.0, kPerUnit);
+    state.counters["entity"] = benchmark::Counter(count, kPerItem);
 }
 
 void BM_EntityUpdateAll(benchmark::State& state)
@@ -299,7 +324,7 @@ constexpr gcStateMessages::gcSystemMessage kMessage = gcStateMessages::kCollided
 void ReportMessages(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations() * kMessages);
-    state.counters["ns/message"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMessages / 1e9, kPerUnit);
+    state.counters["message"] = benchmark::Counter(kMessages, kPerItem);
 }
 
 // One map update's worth of posts, then the next update's delivery.
