@@ -1009,6 +1009,8 @@ std::string AsVersion16(std::string bytes)
     end -= kNewerFields;
     std::memcpy(bytes.data() + kBlockStart + 4, &end, sizeof(end));
     return bytes;
+}
+
 // A bare entity's block of an old version, as the editor once wrote it: two words (version
 // 13) or one (version 14) more after the activation mask.
 void WriteOldEntityBlock(const gcEntity& entity, cFile& file, unsigned int version)
@@ -1059,6 +1061,8 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds)
         AsVersion16(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
     delete filled;
     delete empty;
+}
+
 void WriteControllerTemplateSeeds(const SeedFolder& seeds)
 {
     for (const bool filled : {false, true}) {
@@ -1074,6 +1078,8 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds)
             controllerTemplate.Write(file);
         });
     }
+}
+
 void WriteEntitySeeds(const SeedFolder& seeds)
 {
     cDynamicMemPool pool("EntityFuzzSeeds", 1u << 20, 0);
