@@ -1,5 +1,7 @@
 #include "EntityTestSupport.h"
 
+#include "gcKernel/net/gcNetState.h"
+
 #include "cFoundation/object/cBaseNotify.h"
 
 #include "eRuntime/world/eWorld.h"
@@ -254,6 +256,48 @@ TEST_F(gcEntityActivationTest, DestroyAllTakesTheEntitiesOfTemplatesInThePool)
     EXPECT_TRUE(ofOther->IsActive());
     delete ofOther;
     delete other;
+}
+
+// ---- Full-screen cinematics in network play ----
+
+TEST_F(gcEntityActivationTest, AClientDropsTheDynamicInstancesTheHostHasNotFullyReplicated)
+{
+    gcEntity* const placed = Make("crate01");
+    gcEntity* const replicated = Spawn("Crate"); // client id 0, fully replicated again
+    gcEntity* const partial = Spawn("Crate"); // client id 0, not fully replicated
+    gcEntity* const own = Spawn("Crate"); // the client's own
+    tEntityTestAccess::Spawn(*own, "Crate", 2);
+    for (gcEntity* entity : {placed, replicated, partial, own}) {
+        entity->AddToWorld(&m_world);
+        entity->Activate(true);
+        entity->SetFullyReplicated();
+    }
+    const cHandleT<gcEntity> partialHandle(partial);
+    const uint32_t state = g_NetState;
+    g_NetState = kNetState_Networked | kNetState_Client;
+    gcEntity::OnFullscreenCinematicStarting();
+    EXPECT_NE(placed->GetFlags() & gcEntity::kFullyReplicated, 0u);
+    EXPECT_EQ(partial->GetFlags() & gcEntity::kFullyReplicated, 0u);
+    replicated->SetFullyReplicated();
+    gcEntity::OnFullscreenCinematicStarted();
+    g_NetState = state;
+    EXPECT_TRUE(partial->IsMarkedForDestroy());
+    for (gcEntity* entity : {placed, replicated, own}) {
+        EXPECT_FALSE(entity->IsMarkedForDestroy());
+    }
+    gcEntity::RemoveAllInactive();
+    EXPECT_FALSE(Alive(partialHandle));
+}
+
+TEST_F(gcEntityActivationTest, OutsideNetworkPlayTheCinematicHooksLeaveTheEntities)
+{
+    gcEntity* const spawned = Spawn("Crate");
+    spawned->Activate(true);
+    const uint32_t flags = spawned->GetFlags();
+    gcEntity::OnFullscreenCinematicStarting();
+    gcEntity::OnFullscreenCinematicStarted();
+    gcEntity::OnFullscreenCinematicEnded();
+    EXPECT_EQ(spawned->GetFlags(), flags);
 }
 
 } // namespace

@@ -61,13 +61,11 @@ eDynamicGeom* AsDynamicGeom(eGeom* geom)
     return geom != nullptr && geom->IsA(eDynamicGeom::Type()) ? static_cast<eDynamicGeom*>(geom) : nullptr;
 }
 
+// The common state is a plain record in the entity's pool, aligned to 16.
 gcEntityControllerCommonState* NewCommonState(cMemPool* pool)
 {
-    void* const memory = pool->GetAllocator()->Malloc(sizeof(gcEntityControllerCommonState),
-                                                      alignof(gcEntityControllerCommonState) > 16
-                                                          ? int(alignof(gcEntityControllerCommonState))
-                                                          : 16,
-                                                      __FILE__, __LINE__);
+    static_assert(alignof(gcEntityControllerCommonState) <= 16);
+    void* const memory = pool->GetAllocator()->Malloc(sizeof(gcEntityControllerCommonState), 16, __FILE__, __LINE__);
     return memory != nullptr ? new (memory) gcEntityControllerCommonState() : nullptr;
 }
 
