@@ -1,44 +1,30 @@
 // An entity's messages: its own handlers and its primary controller's state machines, the
 // queue that delivers posted messages at the next map update (order, deleted entities, a
-// full queue), the guards of an entity without template or controlled elsewhere, and the
-// lists and selections of the initial controller and states.
+// full queue), the guards of an entity without template or controlled elsewhere, trigger
+// activation over the active entities, and the lists and selections of the initial
+// controller and states.
 
 #include "EntityTestSupport.h"
+#include "script/EventLogTestSupport.h"
 #include "script/StateMachineTestSupport.h"
 
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
+#include "gcKernel/script/gcTrigger.h"
+
+#include "eRuntime/world/eWorld.h"
 
 #include "cFoundation/object/cManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// An action of the tests: logs its tag, then posts message to target.
-class tPostStep : public gcScriptClass<tPostStep, gcAction> {
-public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tPostStep", .friendlyName = "Post Step", .id = 779};
-    static constexpr unsigned int kVersion = 1;
-
-    explicit tPostStep(cBase* owner) : gcScriptClass(owner) {}
-
-    float Evaluate() const override
-    {
-        tStep::s_log.emplace_back(tag);
-        gcEventParams params;
-        target->Post(true, gcEntity::kLowLevel, message, params, gcEventStackData());
-        return 1.0f;
-    }
-
-    const char* tag = "";
-    gcEntity* target = nullptr;
-    gcEnumEntryRef message;
-};
 
 // An object a stream's key finds (filed and loaded), to stand as a participant.
 class tLoadedEnumeration : public gcEnumeration {
@@ -180,20 +166,17 @@ TEST_F(gcEntityMessagesTest, AMessagePostedWhileTheQueueIsDeliveredWaitsOneMoreU
     gcEntityTemplate* const crate = Template("Crate");
     gcEntity* const first = Entity(crate, "First");
     gcEntity* const second = Entity(crate, "Second");
-    gcMessageHandler* const handler = Handler(first, m_attack, gcMessageHandler::kEvent);
-    tPostStep* const poster = tPostStep::New(&m_pool, nullptr);
-    poster->tag = "first posts";
-    poster->target = second;
-    poster->message = m_flee;
-    handler->GetEvent()->GetExpressions().AddExpression(poster);
-    Listen(second, m_flee, "second flee");
+    tEventLog::s_lines.clear();
+    tEventLog::Into(*Handler(first, m_attack, gcMessageHandler::kEvent)->GetEvent(), "first posts",
+                    [&] { Post(second, m_flee); });
+    tEventLog::Into(*Handler(second, m_flee, gcMessageHandler::kEvent)->GetEvent(), "second flee");
 
     Post(first, m_attack);
     gcEntity::ProcessQueuedMessages();
-    EXPECT_EQ(TakeLog(), std::vector<std::string> {"first posts"});
+    EXPECT_EQ(tEventLog::Tags(), "first posts");
     EXPECT_EQ(gcEntity::GetNumQueuedMessages(), 1);
     gcEntity::ProcessQueuedMessages();
-    EXPECT_EQ(TakeLog(), std::vector<std::string> {"second flee"});
+    EXPECT_EQ(tEventLog::Tags(), "first posts second flee");
 }
 
 TEST_F(gcEntityMessagesTest, AMessageToAnEntityDeletedBeforeDeliveryIsDropped)
@@ -346,6 +329,105 @@ TEST_F(gcEntityMachinesTest, ASystemMessageIsTheGamesEntryOfItsNumber)
     EXPECT_EQ(TakeLog(), std::vector<std::string> {"ignite"});
 }
 
+// A trigger switched on or off lets the active entities query it where they stand: entities
+// of a walker's template, whose controller queries triggers, inside a sphere trigger of
+// radius 1 that logs its events.
+class gcEntityTriggerActivationTest : public gcEntityMessagesTest {
+protected:
+    gcEntityTriggerActivationTest()
+    {
+        tEventLog::s_lines.clear();
+        gcTrigger::SetCurrentWorld(&m_world);
+        m_trigger->SetVolumeType(eVolume::kSphere);
+        m_trigger->SetVolumeRadius(1.0f);
+        m_trigger->GetProperties()->FindProperty("Responds To")->SetValue(*m_trigger, int32_t {gcTrigger::kEntities});
+        tEventLog::Into(m_trigger->GetOnEnter(), "Enter", [this] { m_onEnter(); });
+        tEventLog::Into(m_trigger->GetOnExit(), "Exit", [this] { m_onExit(); });
+        static_cast<tTestControllerTemplate*>(m_walker->GetControllers()[0])->SetQueriesTriggers(true);
+    }
+    ~gcEntityTriggerActivationTest() override
+    {
+        m_trigger->Activate(false);
+        for (gcEntity* entity : m_walkers) {
+            entity->GetModel().RemoveFromWorld();
+        }
+        delete m_trigger;
+        gcTrigger::SetCurrentWorld(nullptr);
+    }
+
+    // A walker inside the trigger, in the world, active when asked.
+    gcEntity* Walker(const char* name, bool active = true)
+    {
+        gcEntity* const entity = Entity(m_walker, name);
+        entity->AddToWorld(&m_world);
+        mOCS inside = mOCS::Identity();
+        inside.origin = mVec3(0.5f, 0.0f, 0.0f);
+        entity->GetModel().SetLocalToWorld(inside);
+        entity->Activate(active);
+        m_walkers.push_back(entity);
+        return entity;
+    }
+    // The tags of the lines whose initiator is entity.
+    static std::string TagsOf(const gcEntity* entity)
+    {
+        std::string out;
+        for (const tEventLog::tLine& line : tEventLog::s_lines) {
+            if (line.initiator == entity) {
+                out += (out.empty() ? "" : " ") + line.tag;
+            }
+        }
+        return out;
+    }
+
+    eWorld m_world;
+    gcTrigger* m_trigger = gcTrigger::New(&m_pool, nullptr);
+    gcEntityTemplate* m_walker = Template("Walker", 1);
+    std::vector<gcEntity*> m_walkers;
+    std::function<void()> m_onEnter = [] {};
+    std::function<void()> m_onExit = [] {};
+};
+
+TEST_F(gcEntityTriggerActivationTest, EveryActiveEntityArrivesAndLeaves)
+{
+    gcEntity* const first = Walker("First");
+    gcEntity* const resting = Walker("Resting", false);
+    gcEntity* const second = Walker("Second");
+    m_trigger->Activate(true);
+    m_trigger->Activate(false);
+    EXPECT_EQ(TagsOf(first), "Enter Exit");
+    EXPECT_EQ(TagsOf(second), "Enter Exit");
+    EXPECT_EQ(TagsOf(resting), "");
+}
+
+TEST_F(gcEntityTriggerActivationTest, ATriggerAnEventSwitchesBackEndsTheWalk)
+{
+    gcEntity* const first = Walker("First");
+    gcEntity* const second = Walker("Second");
+    m_trigger->Activate(true);
+    tEventLog::s_lines.clear();
+    bool switched = false;
+    m_onExit = [&] {
+        if (!std::exchange(switched, true)) {
+            m_trigger->Activate(true);
+        }
+    };
+    m_trigger->Activate(false);
+    // The first leaves, its exit switches the trigger on, and that switch's walk lets both
+    // arrive; the walk of the switch off ends there, so the second does not leave.
+    EXPECT_EQ(TagsOf(first), "Exit Enter");
+    EXPECT_EQ(TagsOf(second), "Enter");
+}
+
+TEST_F(gcEntityTriggerActivationTest, AnEntityActivatedByTheEventsArrivesOnceByItsOwnActivation)
+{
+    gcEntity* const first = Walker("First");
+    gcEntity* const late = Walker("Late", false);
+    m_onEnter = [late] { late->Activate(true); };
+    m_trigger->Activate(true);
+    EXPECT_EQ(TagsOf(first), "Enter");
+    EXPECT_EQ(TagsOf(late), "Enter");
+}
+
 // The lists and selections of the initial controller and states.
 class gcEntityInitialStatesTest : public gcEntityMessagesTest {
 protected:
@@ -461,5 +543,3 @@ TEST_F(gcEntityInitialStatesTest, AHandlerIsListedByItsMessage)
 }
 
 } // namespace
-
-template class cReflected<tPostStep, gcAction>;
