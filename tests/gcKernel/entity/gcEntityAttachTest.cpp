@@ -1,7 +1,10 @@
-// Entity trees: the child ring, attaching and detaching, the fade a child takes from its
-// parent, node frames and the sub-geometry controller slots.
+// Entity trees: the child ring, attaching and detaching with their messages, the fade a child
+// takes from its parent, node frames and the sub-geometry controller slots.
 
 #include "EntityTestSupport.h"
+#include "script/StateMachineTestSupport.h"
+
+#include "eRuntime/world/eWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,52 @@ TEST_F(gcEntityAttachTest, ASubGeometryControllerSlotOutsideTheArrayIsEmpty)
     for (const int index : {-1, 0, parent->GetNumSubGeoms()}) {
         EXPECT_EQ(parent->GetSubGeomController(index), nullptr) << index;
     }
+}
+
+} // namespace
+
+// The messages an attachment sends, heard by the primary controller's state machine.
+namespace {
+
+using M = gcStateMessages;
+
+class gcEntityAttachMessagesTest : public StateMachineTest {
+protected:
+    gcEntityAttachMessagesTest()
+    {
+        machine->SetInitialStateRef(Ref(idle));
+        OnDefault(machine, Sys(M::kAttached), "Attached");
+        OnDefault(machine, Sys(M::kDetached), "Detached");
+        rider->GetControllers().Get(0)->SetStateMachine(0, cHandleT<gcStateMachine>(machine));
+        parent = scope.MakeEntity(rider, "Horse");
+        child = scope.MakeEntity(rider, "Rider01");
+        for (gcEntity* entity : {parent, child}) {
+            entity->AddToWorld(&world);
+        }
+        TakeLog();
+    }
+
+    eWorld world;
+    tEntityScope scope;
+    gcStateMachine* machine = Machine("Rider");
+    gcState* idle = State(machine, "Idle");
+    gcEntityTemplate* rider = scope.MakeTemplate("Rider");
+    gcEntity* parent = nullptr;
+    gcEntity* child = nullptr;
+};
+
+TEST_F(gcEntityAttachMessagesTest, AttachingAgainAtTheSameNodeSaysNothingAndAtAnotherDetachesFirst)
+{
+    child->AttachToParent(parent, -1, false);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"Attached"});
+    child->AttachToParent(parent, -1, false);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {});
+    child->AttachToParent(parent, 2, false);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"Detached", "Attached"}));
+    child->Detach(false, false);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"Detached"});
+    child->Detach(false, false);
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {}) << "no parent, nothing to leave";
 }
 
 } // namespace

@@ -5,14 +5,20 @@
 #include "EntityTestSupport.h"
 
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
+#include "gcKernel/entity/controller/gcEntityGeomConfig.h"
+
+#include "eRuntime/model/eDynamicModelTemplate.h"
 
 #include "eRuntime/world/eWorld.h"
+
+#include "cFoundation/object/cManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +96,8 @@ protected:
         return taken;
     }
 
+    cStaticMemPool geomPool {"Sub Geom Templates", 64 * 1024, 0};
+    std::unique_ptr<eDynamicModelTemplate> lamp; // outlives the scope's entities, whose sub-geometries it made
     eWorld world;
     tEntityScope scope;
     gcEntityTemplate* entityTemplate = scope.MakeTemplate("Walker");
@@ -222,6 +230,39 @@ TEST_F(gcEntityUpdateTest, AFadeHandedOverKeepsTheOpacityReached)
         gcEntity::UpdateAll(cTimeValue(150));
         EXPECT_FLOAT_EQ(entity->GetOpacity(), test.opacityAfter) << test.firstIn;
         EXPECT_EQ(entity->GetFlags() & (gcEntity::kFadingIn | gcEntity::kFadingOut), test.running) << test.firstIn;
+        entity->Activate(false);
+        gcEntity::RemoveAllInactive();
+    }
+}
+
+TEST_F(gcEntityUpdateTest, ASubGeometryIsAttachedAndUpdatedOnceTheEntityHasLivedPastItsStartDelay)
+{
+    lamp.reset(eDynamicModelTemplate::New(&geomPool, nullptr));
+    lamp->SetGUID(cGUID(0x5AB6u, 1u));
+    ASSERT_TRUE(cManager::Add(lamp.get()));
+    struct tCase {
+        int delay; // ticks
+        int updatesBefore; // updates of 20 ticks that leave it alone
+    };
+    for (const tCase& test : {tCase {0, 0}, tCase {40, 2}}) {
+        gcEntityTemplate* const carrier = scope.MakeTemplate("Carrier");
+        gcEntityGeomConfig* const config = gcEntityGeomConfig::New(scope.Pool(), carrier);
+        config->SetGeomTemplate(cHandle(lamp.get()));
+        config->SetStartDelay(cTimeValue(test.delay));
+        carrier->GetSubGeoms().Add(config);
+        gcEntity* const entity = Spawn("Carrier01", carrier);
+        entity->FadeIn(cTimeValue(600), false);
+        ASSERT_EQ(entity->GetNumSubGeoms(), 1);
+        const eDynamicGeom* const geom = static_cast<const eDynamicGeom*>(entity->GetSubGeom(0));
+        ASSERT_NE(geom, nullptr);
+        for (int update = 0; update < test.updatesBefore; ++update) {
+            gcEntity::UpdateAll(kStep);
+            EXPECT_EQ(geom->GetParent(), nullptr) << test.delay << " " << update;
+            EXPECT_EQ(geom->GetSpawnOpacity(), 1.0f) << "not updated yet";
+        }
+        gcEntity::UpdateAll(kStep);
+        EXPECT_EQ(geom->GetParent(), &entity->GetModel()) << test.delay;
+        EXPECT_FLOAT_EQ(geom->GetSpawnOpacity(), entity->GetOpacity()) << "it fades with the entity";
         entity->Activate(false);
         gcEntity::RemoveAllInactive();
     }

@@ -50,6 +50,7 @@ class cInStream;
 class cMemPool;
 class cOutStream;
 class eGeom;
+class eAnimation;
 class eLumoSound;
 class eSoundData;
 class eWorld;
@@ -60,6 +61,7 @@ class gcEntityControllerCommonState;
 class gcEntityGeomConfig;
 class gcEntityRumbleConfig;
 class gcEntityTemplate;
+class gcEvent;
 class gcEventParams;
 class gcEventStackData;
 class gcFireCont;
@@ -521,6 +523,10 @@ private:
     void UpdateParticles(float opacity);
     void UpdateRumble(const gcEntityTemplate& entityTemplate) const;
     void StartFade(cTimeValue length, uint32_t direction, cTimeValue fresh);
+    // Runs event with the entity as initiator and empty stack data.
+    void ApplyAnimationEvent(gcEvent& event);
+    static bool HasCompleted(const gcEntityAnimationConfig& config, const eAnimation& animation,
+                             const eModelAnimationState& state, cTimeValue step);
 
     // gcEntityAttach.cpp
     void HandleParentChange();

@@ -1,6 +1,7 @@
 #include "gcKernel/entity/gcEntity.h"
 
 #include "gcKernel/debug/gcProfiler.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
@@ -16,6 +17,7 @@
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/ui/gcViewport.h"
 
+#include "eRuntime/anim/eModelAnimationState.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/sound/eLumoSound.h"
 
@@ -42,7 +44,9 @@ cTimeValue ScaleStep(cTimeValue step, float scale)
     if (std::isnan(ticks)) {
         return cTimeValue();
     }
-    return cTimeValue(static_cast<int>(std::clamp(ticks, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
+    constexpr double kLowest = INT32_MIN;
+    constexpr double kHighest = INT32_MAX;
+    return cTimeValue(static_cast<int>(std::clamp(ticks, kLowest, kHighest)));
 }
 
 bool HasPhysicsBasedController(const gcEntity& entity)
@@ -496,12 +500,94 @@ cTimeValue gcEntity::GetScaledStep(cTimeValue step) const
 
 // ---- The controllers' animation helpers ----
 
-// Stand-ins until the animation configurations exist: the current animation stays and no
-// event runs.
-bool gcEntity::UpdateAnimationState(cTimeValue, const gcEntityAnimationConfig*&, const gcEntityAnimationConfig*&,
-                                    const eModelAnimationState*, gcEntityAttackState*, gcStateInfo*, int)
+void gcEntity::ApplyAnimationEvent(gcEvent& event)
 {
-    return true;
+    gcEventParams params(this, nullptr, nullptr);
+    gcEventStackData stack;
+    event.Apply(params, stack);
 }
 
-void gcEntity::ApplyAnimationUpdateEvents(const gcEntityAnimationConfig*, const eModelAnimationState*, cTimeValue) {}
+bool gcEntity::UpdateAnimationState(cTimeValue step, const gcEntityAnimationConfig*& current,
+                                    const gcEntityAnimationConfig*& next, const eModelAnimationState* state,
+                                    gcEntityAttackState* /*attack*/, gcStateInfo* stateInfos, int count)
+{
+    const eAnimation* const animation = current != nullptr ? current->GetAnimation().Get() : nullptr;
+    if (animation != nullptr && animation->IsLooping()) {
+        if (current == next) {
+            return true;
+        }
+    } else if (animation != nullptr && state != nullptr && step > 0
+               && HasCompleted(*current, *animation, *state, step)) {
+        if (gcAnimationEvents* const events = current->GetEvents()) {
+            ApplyAnimationEvent(events->GetOnCompleted());
+        }
+        if (IsLocallyControlled()) {
+            const gcEventParams params(this, nullptr, nullptr);
+            const gcEventStackData stack;
+            for (int i = 0; i < count; ++i) {
+                stateInfos[i].Send(gcStateMessages::kAnimationCompleted, params, stack);
+            }
+        }
+        // With attacks: the attack chain's next animation becomes next, or "AttackCompleted"
+        // goes to the state infos when none follows.
+    }
+    if (next == nullptr) {
+        return true;
+    }
+    while (next != nullptr) {
+        if (gcAnimationEvents* const events = current != nullptr ? current->GetEvents() : nullptr) {
+            ApplyAnimationEvent(events->GetOnStopped());
+        }
+        current = next;
+        next = nullptr;
+        // With attacks: the attack state's queued attack becomes its current one here.
+        if (gcAnimationEvents* const events = current->GetEvents()) {
+            ApplyAnimationEvent(events->GetOnStarted()); // may queue the next config
+        }
+    }
+    return false;
+}
+
+// Whether a non-looping animation crossed its end time, its length less the blend-out, in
+// this step of the state, which has not ended yet.
+bool gcEntity::HasCompleted(const gcEntityAnimationConfig& config, const eAnimation& animation,
+                            const eModelAnimationState& state, cTimeValue step)
+{
+    const bool blendsOut = !config.HasFlag(gcEntityAnimationConfig::kDisableBlendingOut);
+    const int blendOut = blendsOut ? int {eAnimation::easeOutTime} : 0;
+    const int end = std::max(0, int {animation.GetLength()} - blendOut);
+    const int time = state.GetTime();
+    return !state.IsEnded() && time - int {step} <= end && time >= end;
+}
+
+void gcEntity::ApplyAnimationUpdateEvents(const gcEntityAnimationConfig* config, const eModelAnimationState* state,
+                                          cTimeValue step)
+{
+    if (config == nullptr) {
+        return;
+    }
+    if (gcAnimationEvents* const events = config->GetEvents()) {
+        ApplyAnimationEvent(events->GetOnUpdated());
+    }
+    const cArray<gcAnimationEvent*>& timed = config->GetTimedEvents();
+    if (state == nullptr || timed.GetSize() == 0) {
+        return;
+    }
+    const eAnimation* const animation = config->GetAnimation().Get();
+    const bool looping = animation != nullptr && animation->IsLooping();
+    const int length = animation != nullptr ? int {animation->GetLength()} : 0;
+    const int from = state->GetTime();
+    const int to = from + int {step};
+    for (int i = 0; i < timed.GetSize(); ++i) {
+        gcAnimationEvent* const event = timed[i];
+        if (event == nullptr) {
+            continue;
+        }
+        const int at = event->GetTime();
+        const bool inWindow = from <= at && at < to;
+        const bool wrapped = looping && to >= length && at >= 0 && at < to - length;
+        if (inWindow || wrapped) {
+            ApplyAnimationEvent(event->GetEvent());
+        }
+    }
+}

@@ -10,9 +10,9 @@
 
 template class cReflected<gcPartialEntityControllerTemplate, cBase>;
 
-void gcPartialEntityControllerTemplate::CreateAndResetInstance(cMemPool* pool, gcEntity* entity,
-                                                               const gcPartialEntityControllerTemplate* controllerTemplate,
-                                                               gcPartialEntityController*& slot)
+void gcPartialEntityControllerTemplate::CreateAndResetInstance(
+    cMemPool* pool, gcEntity* entity, const gcPartialEntityControllerTemplate* controllerTemplate,
+    gcPartialEntityController*& slot)
 {
     if (slot != nullptr && (controllerTemplate == nullptr || slot->GetTemplate() != controllerTemplate)) {
         delete slot;
