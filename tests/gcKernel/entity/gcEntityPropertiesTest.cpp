@@ -8,7 +8,13 @@
 
 #include "eRuntime/model/eDynamicModelTemplate.h"
 
+#include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
+#include "gcKernel/script/gcEvent.h"
+
 #include "eRuntime/model/eSkin.h"
+#include "eRuntime/world/eWorld.h"
+
+#include "cFoundation/memory/cDynamicMemPool.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 
@@ -291,6 +297,61 @@ TEST_F(gcEntityPropertiesTest, PoolResetsAndTheDynamicCleanUpWithNoEntityDoNothi
     gcEntity::CleanDynamic(0);
     EXPECT_EQ(gcEntity::GetFirstEntity(), nullptr);
     EXPECT_EQ(gcEntity::GetNumActiveEntities(), 0);
+}
+
+// Entities in the world's ring, made by the entity scope.
+class gcEntityCleanUpTest : public testing::Test {
+protected:
+    ~gcEntityCleanUpTest() override { gcEntity::RemoveAllInactive(); }
+
+    gcEntity* Place(gcEntityTemplate* entityTemplate, const char* name)
+    {
+        gcEntity* const entity = m_scope.MakeEntity(entityTemplate, name);
+        entity->AddToWorld(&m_world);
+        return entity;
+    }
+    gcEntity* Spawn(gcEntityTemplate* entityTemplate, const char* name)
+    {
+        gcEntity* const entity = m_scope.MakeEntity(entityTemplate, name);
+        tEntityTestAccess::Spawn(*entity, name);
+        entity->AddToWorld(&m_world);
+        return entity;
+    }
+
+    eWorld m_world; // outlives the entities of the scope
+    tEntityScope m_scope;
+};
+
+TEST_F(gcEntityCleanUpTest, TheDynamicCleanUpDestroysOnlyDynamicInstancesOfAGoneTemplate)
+{
+    gcEntityTemplate* const kept = m_scope.MakeTemplate("Kept");
+    gcEntityTemplate* const gone = m_scope.MakeTemplate("Gone");
+    gcEntity* const placed = Place(gone, "placed");
+    gcEntity* const spawnedOfKept = Spawn(kept, "spawnedOfKept");
+    const cHandleT<gcEntity> spawnedOfGone(Spawn(gone, "spawnedOfGone"));
+    delete gone;
+
+    gcEntity::CleanDynamic(0);
+    EXPECT_FALSE(placed->IsMarkedForDestroy()) << "a placed entity stays, its template gone or not";
+    EXPECT_FALSE(spawnedOfKept->IsMarkedForDestroy());
+    const gcEntity* const left = spawnedOfGone.Get();
+    EXPECT_TRUE(left == nullptr || (left->IsMarkedForDestroy() && left->GetOwner() == nullptr));
+}
+
+TEST_F(gcEntityCleanUpTest, APoolResetForgetsThePathEventThePoolHeldForEveryEntityOfTheRing)
+{
+    cDynamicMemPool scripts("Entity Scripts", 1u << 16, 0);
+    cDynamicMemPool other("Other Scripts", 1u << 16, 0);
+    gcEvent* const event = gcEvent::New(&scripts, nullptr);
+    gcEntity* const entity = Place(m_scope.MakeTemplate("Walker"), "walker");
+    ASSERT_NE(entity->GetCommonControllerState(), nullptr);
+    entity->GetCommonControllerState()->m_pOnPathCompleted = event;
+
+    gcEntity::OnMemPoolResetAll(&other, 0);
+    EXPECT_EQ(entity->GetCommonControllerState()->m_pOnPathCompleted, event) << "another pool's reset";
+    gcEntity::OnMemPoolResetAll(&scripts, 0);
+    EXPECT_EQ(entity->GetCommonControllerState()->m_pOnPathCompleted, nullptr);
+    delete event;
 }
 
 TEST(gcEntityGroupTest, TheGroupManagesEntitiesInTheirFolder)

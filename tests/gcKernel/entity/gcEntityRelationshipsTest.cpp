@@ -231,6 +231,48 @@ TEST_F(gcEntityRelationshipsTest, GetRelationshipsFillsAtMostMaxAndNothingForMax
     EXPECT_EQ(untouched, own);
 }
 
+// A reset keeps an own value only where it names an object other than the default, and
+// leaves the list of a set that does not resolve as it was.
+TEST_F(gcEntityRelationshipsTest, AResetShapesTheOwnListsAndKeepsOnlyWhatDiffersFromTheDefaults)
+{
+    MakeSet("Doors", {"Front", "Back", "Side", "Roof", "Cellar"});
+    MakeSet("Gone", {"A"});
+    gcTableTemplate* const shared = MakeLive<gcTableTemplate>("Shared");
+    gcTableTemplate* const other = MakeLive<gcTableTemplate>("Other");
+    gcTableTemplate* const lost = gcTableTemplate::New(&m_pool, nullptr);
+    ASSERT_TRUE(cManager::Add(lost));
+    const cHandle stale(lost);
+    delete lost;
+    SetOwn(0, 0, shared);
+    SetDefault(0, 0, shared);
+    SetOwn(0, 1, other);
+    SetDefault(0, 1, shared);
+    m_entity->GetRelationshipSets()[0][2] = stale; // no default there
+    m_entity->GetRelationshipSets()[0][3] = stale;
+    SetDefault(0, 3, shared);
+    SetOwn(1, 0, other);
+    m_entity->GetRelationshipSets()[0].SetSize(4, cHandle()); // shorter than its set
+    m_template->GetRelationshipSets()[1] = cHandleT<gcEnumeration>();
+
+    m_entity->SetTemplate(cHandleT<gcEntityTemplate>(m_template));
+    const cArray<cArray<cHandle>>& own = m_entity->GetRelationshipSets();
+    ASSERT_EQ(own.GetSize(), 2);
+    ASSERT_EQ(own[0].GetSize(), 5) << "grown to the set's entries";
+    const cHandle expected[5] = {cHandle(), cHandle(other), cHandle(), stale, cHandle()};
+    for (int entry = 0; entry < 5; ++entry) {
+        EXPECT_EQ(own[0][entry], expected[entry]) << entry;
+    }
+    EXPECT_EQ(m_entity->GetRelationship(0, 3), shared) << "a kept stale value still reads the default";
+    ASSERT_EQ(own[1].GetSize(), 1);
+    EXPECT_EQ(own[1][0], cHandle(other)) << "the list of a lost set stays";
+
+    const cArray<cHandle>& flattened = m_entity->GetRelationshipList();
+    ASSERT_EQ(flattened.GetSize(), 3);
+    EXPECT_EQ(flattened[0], cHandle(other));
+    EXPECT_EQ(flattened[1], stale);
+    EXPECT_EQ(flattened[2], cHandle(other));
+}
+
 // The relationship references, as scripts use them.
 
 class gcRelationshipReferenceTest : public gcEntityRelationshipsTest {

@@ -560,7 +560,8 @@ private:
     gcMessageHandler* GetMessageHandlerProperty(int index) const;
     void SetMessageHandlerProperty(int index, gcMessageHandler* handler);
     int GetNumMessageHandlers() const { return m_messageHandlers.GetSize(); }
-    // Fields 2 to 14 of the stored block, taken only when all of them read.
+    // Fields 2 to 14 of the stored block, taken only when all of them read; the message
+    // handlers, which their array reads in place, are taken or refused whole.
     bool ReadFields(cReadBlock& block);
 
     // gcEntityRelationships.cpp
