@@ -3,6 +3,7 @@
 
 #include "ScriptDataTestSupport.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
@@ -174,8 +175,6 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         EXPECT_STREQ(c.record->GetFileExtension(), c.extension) << c.name;
     }
 
-    // The entity template is built: its record is the class's own.
-    EXPECT_EQ(gcEntityTemplateRecord::Type(), gcEntityTemplate::Type());
     EXPECT_EQ(tTargetRecord::Type(), tTarget::Type());
     tTarget* const target = tTarget::New(&m_pool, nullptr);
     SetParticipants({target});

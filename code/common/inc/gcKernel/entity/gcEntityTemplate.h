@@ -180,8 +180,8 @@ private:
     // Back to the defaults of a new template, for a block that failed half-way.
     void ClearFields();
     // The editor's view of an owned array member M: element i (null outside), a new
-    // element i (owned from now on; nothing outside the array or for an object of another
-    // class), the count.
+    // element i (owned from now on; outside the array, or of a class the array does not
+    // hold, it is refused and stays the caller's), the count.
     template <auto M>
     cBase* GetOwned(int i) const;
     template <auto M>
