@@ -1890,5 +1890,6 @@ int main(int argc, char** argv)
     WriteEntityReplicationSeeds(SeedFolder(root, "entityReplication"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
+    WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "SeedFolder.h"
 
+#include "support/FuzzControllerTemplate.h"
 #include "support/FuzzEntities.h"
 #include "support/FuzzMapState.h"
 #include "support/FuzzProfile.h"
@@ -926,4 +927,27 @@ void WriteDynamicObjectSeeds(const SeedFolder& seeds)
         gcGame::DeleteMap();
     }
     EndMapSeeds(game);
+}
+
+void WriteControllerTemplateSeeds(const SeedFolder& seeds)
+{
+    const fuzz::ScratchFolder folder;
+    const std::string path = (folder.GetRoot() / "seed.et").string();
+    for (const bool filled : {false, true}) {
+        fuzz::PlainControllerTemplate controllerTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup* const properties = controllerTemplate.GetProperties();
+            properties->FindProperty("HPR Rot Dampening")->SetValue(controllerTemplate, mVec3 {0.5f, 0.6f, 0.7f});
+            properties->FindProperty("HP Move Dampening")->SetValue(controllerTemplate, mVec2 {0.25f, 1.0f});
+            properties->FindProperty("MovementScale Dampening")->SetValue(controllerTemplate, 0.9f);
+        }
+        cFile file;
+        file.Create(path.c_str());
+        controllerTemplate.Write(file);
+        controllerTemplate.Write(file);
+        file.Close(false);
+        std::ifstream in(path, std::ios::binary);
+        seeds.Write(filled ? "filled" : "defaults",
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
 }

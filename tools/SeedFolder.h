@@ -96,3 +96,6 @@ void WriteEntityReplicationSeeds(const SeedFolder& seeds);
 void WriteProfileFileSeeds(const SeedFolder& seeds);
 void WriteProfileOptionsSeeds(const SeedFolder& seeds);
 void WriteSaveGameSeeds(const SeedFolder& seeds);
+// A primary controller template's block, twice in a row: with its defaults and with values
+// (tools/GameFuzzSeeds.cpp).
+void WriteControllerTemplateSeeds(const SeedFolder& seeds);

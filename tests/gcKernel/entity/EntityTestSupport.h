@@ -12,6 +12,7 @@
 #include "gcKernel/entity/gcEntityTemplate.h"
 
 #include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/object/cManager.h"
 
 #include <string>
 #include <vector>
@@ -90,50 +91,94 @@ public:
     void SetQueriesTriggers(bool on) { m_nFlags = on ? (m_nFlags | kQueryTriggers) : (m_nFlags & ~kQueryTriggers); }
 };
 
+// Marks object loaded (or not), as its factory does for an object read from a file: stream
+// handles (cHandle::Read) resolve only to loaded objects.
+struct tLoadedMark : cObject {
+    static void Mark(cObject& object, bool loaded) { (object.*&tLoadedMark::SetFlag)(kFlag_Loaded, loaded); }
+};
+inline void MarkLoaded(cObject& object, bool loaded = true)
+{
+    tLoadedMark::Mark(object, loaded);
+}
+
 // A game object (its dynamic-instance pool, system messages, player slots) and a pool for
-// templates and placed entities, deleted with the scope.
+// templates and placed entities. Templates and entities are filed in the object table, so
+// their handles resolve; the scope deletes the entities still alive, then the templates.
 class tEntityScope : public tGameScope {
 public:
     static constexpr unsigned int kPoolBytes = 4 * 1024 * 1024;
 
     tEntityScope() = default;
+    ~tEntityScope()
+    {
+        for (const cHandleT<gcEntity>& entity : m_entities) {
+            delete entity.Get();
+        }
+        for (const cHandleT<gcEntityTemplate>& entityTemplate : m_templates) {
+            delete entityTemplate.Get();
+        }
+    }
     tEntityScope(const tEntityScope&) = delete;
     tEntityScope& operator=(const tEntityScope&) = delete;
 
     cMemPool* Pool() { return &m_pool; }
 
     // A template in the scope's pool with `controllers` test controller templates.
-    gcEntityTemplate* MakeTemplate(const char* name, int controllers = 1)
+    // A valid guid files it under that key, marked loaded (as read from its file).
+    gcEntityTemplate* MakeTemplate(const char* name, int controllers = 1, const cGUID& guid = cGUID())
     {
         gcEntityTemplate* const entityTemplate = gcEntityTemplate::New(&m_pool, nullptr);
         entityTemplate->SetName(name);
+        Key(*entityTemplate, guid);
         for (int i = 0; i < controllers; ++i) {
             entityTemplate->GetControllers().Add(tTestControllerTemplate::New(&m_pool, entityTemplate));
         }
+        cManager::Add(entityTemplate);
+        m_templates.emplace_back(entityTemplate);
         return entityTemplate;
     }
     // A placed entity of entityTemplate in the scope's pool, reset and named.
-    gcEntity* MakeEntity(gcEntityTemplate* entityTemplate, const char* name)
+    gcEntity* MakeEntity(gcEntityTemplate* entityTemplate, const char* name, const cGUID& guid = cGUID())
     {
         gcEntity* const entity = gcEntity::New(&m_pool, nullptr);
         entity->SetName(name);
+        Key(*entity, guid);
+        cManager::Add(entity);
+        m_entities.emplace_back(entity);
         entity->SetTemplate(cHandleT<gcEntityTemplate>(entityTemplate));
         return entity;
     }
 
 private:
+    static void Key(cObject& object, const cGUID& guid)
+    {
+        if (guid.IsValid()) {
+            object.SetGUID(guid);
+            MarkLoaded(object);
+        }
+    }
+
     cStaticMemPool m_pool {"Entity Test", kPoolBytes, 0};
+    std::vector<cHandleT<gcEntity>> m_entities;
+    std::vector<cHandleT<gcEntityTemplate>> m_templates;
 };
 
-// Marks object loaded, as its factory does for an object read from a file: stream handles
-// (cHandle::Read) resolve only to loaded objects.
-struct tLoadedMark : cObject {
-    static void Mark(cObject& object) { (object.*&tLoadedMark::SetFlag)(kFlag_Loaded, true); }
+// What only the entity's own code and its template's spawn may do, for the tests: spawning
+// a dynamic instance in place of gcEntityTemplate::CreateDynamicInstance, setting the parent
+// link alone, without the attachment that comes with it, and an initial state.
+class tEntityTestAccess {
+public:
+    static void Spawn(gcEntity& entity, const char* name, int netClientId = 0)
+    {
+        entity.OnSpawned(entity.GetOwnPool(), cName(name), netClientId);
+    }
+    static void SetParentLink(gcEntity& child, gcEntity* parent) { child.m_pParent = parent; }
+    // The initial state selection of machine level (0 low, 1 high), as the editor's lists set it.
+    static void SetInitialState(gcEntity& entity, int level, const gcStateRef& state)
+    {
+        entity.m_initialState[level] = state;
+    }
 };
-inline void MarkLoaded(cObject& object)
-{
-    tLoadedMark::Mark(object);
-}
 
 extern template class cReflected<tTestController, gcEntityController>;
 extern template class cReflected<tTestControllerTemplate, gcEntityControllerTemplate>;

@@ -165,6 +165,8 @@ public:
 protected:
     bool HasFlag(uint16_t mask) const { return (m_flags & mask) != 0; }
     void SetFlag(uint16_t mask, bool on) { m_flags = on ? (m_flags | mask) : (m_flags & ~mask); }
+    // The size of the block an instance was made in (one spawned into a block of its own).
+    void SetBlockSize(uint32_t bytes) { m_blockSize = bytes; }
 
 private:
     friend class cManager;

@@ -33,6 +33,7 @@
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/container/cBitmask.h"
+#include "cFoundation/container/cRing.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cTimeValue.h"
@@ -42,6 +43,7 @@
 #include "mAlgebra/mVec3.h"
 
 #include <cstdint>
+#include <type_traits>
 
 class cEnum;
 class cInStream;
@@ -55,6 +57,7 @@ class gcEntityAnimationConfig;
 class gcEntityAttackState;
 class gcEntityController;
 class gcEntityControllerCommonState;
+class gcEntityGeomConfig;
 class gcEntityRumbleConfig;
 class gcEntityTemplate;
 class gcEventParams;
@@ -233,6 +236,12 @@ public:
     static gcEntity* GetActiveEntity(int index);
     // Removes every inactive entity from the list; deletes dynamic ones marked for destroy.
     static void RemoveAllInactive();
+    // visit(entity) for each entity that was in the active list when the walk began and is
+    // still in it when its turn comes; entities listed meanwhile wait for the next walk. So
+    // visit may spawn, activate, destroy, remove and delete entities. A visit that returns
+    // false ends the walk.
+    template <class Visit>
+    static void ForEachActiveSnapshot(Visit&& visit);
     // Marks the entity, fades it out over fadeTime and sends "Destroyed"; children go with it.
     void Destroy(cTimeValue fadeTime);
     static void DestroyAll(const cMemPool* pool);
@@ -457,16 +466,41 @@ private:
     void SelectInitialController();
     // Sets the pending change bookkeeping for index (SetPrimaryController step 1).
     void RequestPrimaryController(int index);
+    // "Controller", or the template's "Default Controller" when it is negative.
+    int InitialControllerIndexOf(const gcEntityTemplate& entityTemplate) const;
+    // The model, skin and model flags from the template; the controller indices, flags
+    // (but kInActiveList) and times start again.
+    void ResetModel(const gcEntityTemplate& entityTemplate);
     void ResetSubGeoms(cMemPool* pool, const gcEntityTemplate& entityTemplate);
+    void ResetSubGeomController(cMemPool* pool, const gcEntityGeomConfig& config, int index);
     void ResetControllers(cMemPool* pool, const gcEntityTemplate& entityTemplate);
     void ResetScriptData(const gcEntityTemplate& entityTemplate);
     void ResetParticles(cMemPool* pool, const gcEntityTemplate& entityTemplate);
+    // The flag bits of a "Network Replication" mode.
+    static uint32_t NetworkFlagsOf(int replication);
     void JoinRing();
     void LeaveRing();
+    // A replication cursor on this entity moves on to the next one (null when it is alone).
+    void SkipInCursor(gcEntity*& cursor) const;
+    // The pool that holds the entity.
+    cMemPool* GetOwnPool() const;
 
     // gcEntityActivation.cpp
     void HandleActivation();
     void RemoveFromActiveList(int index);
+    void BecomeActive();
+    void BecomeInactive();
+    // Takes the entity's pointer out of the active list, nothing else (the destructor's).
+    void DropFromActiveList();
+    // The entry at index goes, the last one takes its place; bit 3 is cleared.
+    void TakeOutOfActiveList(int index);
+    // The index of entity in the active list, tried at hint first; -1 when it is not there.
+    // Compares pointers only, so entity may be one that is gone.
+    static int FindInActiveList(const gcEntity* entity, int hint);
+    // Copies the active list into out (kMaxActiveEntities); the count.
+    static int TakeActiveSnapshot(gcEntity** out);
+    // Whether an entity spawned during a full-screen cinematic stays when it ends.
+    bool KeepsCinematicSpawn() const;
 
     // gcEntityUpdate.cpp
     void UpdateFading(cTimeValue step);
@@ -589,6 +623,11 @@ private:
     static gcEntity* s_pNextNetAck[gcReplicationGroup::kConnectionSlots];
     static bool s_bUpdating;
     static int s_nMsgQueue;
+
+    // The ring of every entity added to a world, headed by s_pFirstEntity.
+    using gcEntityRing = cRing<gcEntity, cRingFields<&gcEntity::m_pNextEntity, &gcEntity::m_pPrevEntity>>;
+    // Tests make dynamic instances without a template's spawn.
+    friend class tEntityTestAccess;
 };
 
 template <class Visit>
@@ -599,6 +638,23 @@ void gcEntity::ForEachChild(Visit&& visit) const
     for (int i = 0; i < count; ++i) {
         if (children[i]->m_pParent == this) {
             visit(*children[i]);
+        }
+    }
+}
+
+template <class Visit>
+void gcEntity::ForEachActiveSnapshot(Visit&& visit)
+{
+    gcEntity* snapshot[kMaxActiveEntities];
+    const int count = TakeActiveSnapshot(snapshot);
+    for (int i = 0; i < count; ++i) {
+        if (FindInActiveList(snapshot[i], i) < 0) {
+            continue;
+        }
+        if constexpr (std::is_void_v<std::invoke_result_t<Visit&, gcEntity*>>) {
+            visit(snapshot[i]);
+        } else if (!visit(snapshot[i])) {
+            return;
         }
     }
 }

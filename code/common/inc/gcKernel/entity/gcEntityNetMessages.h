@@ -7,6 +7,10 @@
 
 class gcEntity;
 
+// Tells the other machines that entity (net Replicated, locally controlled) is deleted:
+// gcMsgEntityDestroy with its object key, send method 2, send mask 1.
+void gcEntitySendDestroyNotice(const gcEntity& entity);
+
 // Tells the others once that entity, net Simulated, runs on this machine (the initial form of
 // gcMsgUpdateEntityStateSimulated): send method 2 when Simulated Reliable, else 0; mask 1.
 void gcEntitySendSimulatedState(const gcEntity& entity);

@@ -2,6 +2,7 @@
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcMsgAttachEntity.h"
+#include "gcKernel/entity/gcMsgEntityDestroy.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
 #include "gcKernel/net/gcNetSend.h"
 #include "gcKernel/net/gcNetState.h"
@@ -25,6 +26,11 @@ void SendNotice(nwConnection::nwSendMethod method, const nwMsg& message)
 }
 
 } // namespace
+
+void gcEntitySendDestroyNotice(const gcEntity& entity)
+{
+    SendNotice(nwConnection::Reliable, gcMsgEntityDestroy(cObjectKey(&entity)));
+}
 
 void gcEntitySendSimulatedState(const gcEntity& entity)
 {

@@ -23,6 +23,7 @@ class cInStream;
 class cOutStream;
 class gcEntityAnimationConfig;
 class gcEntityAttackState;
+class gcEntityControllerCommonState;
 class gcReplicationVisitor;
 class mOCS;
 
@@ -85,9 +86,16 @@ public:
     virtual void OnSnappedTo(const mOCS& frame, bool resetVelocity);
 
 protected:
+    // The entity's common state; null without an entity or one.
+    gcEntityControllerCommonState* GetCommonState() const;
+
     uint8_t m_nFlags = 0; // gcFlags
 
 private:
+    // The movement scale eased toward the common state's desired move scale.
+    void EaseMovementScale();
+    void UpdateStateMachine(gcControllerStateMachine machine, cTimeValue step);
+
     const gcEntityControllerTemplate* m_pTemplate = nullptr; // not owned
     uint8_t m_nAnimSequence = 0;
     gcStateInfo m_stateInfo[gcEntityControllerTemplate::kNumStateMachines];

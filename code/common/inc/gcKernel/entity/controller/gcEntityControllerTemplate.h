@@ -74,6 +74,24 @@ protected:
     uint32_t m_nFlags = 0; // gcFlags, fixed by each template class
 
 private:
+    static constexpr int kMaxSets = 64; // animation or attack sets an editor offers
+
+    // A controller of the template's controller type, owned by entity; null when none can
+    // be made.
+    static gcEntityController* NewController(cMemPool* pool, gcEntity* entity,
+                                             const gcEntityControllerTemplate& entityTemplate);
+    bool ReadFields(cReadBlock& block);
+    // Reads one of the set arrays; false (and empty) when it holds any set.
+    bool ReadSets(cReadBlock& block, cBaseArray& sets, const char* kind);
+    void VisitSets(cBaseArray& sets, unsigned int mask, cVisitFunc visit, void* context, unsigned int flags);
+    // The editor's view of the set array M: set index (null outside), a new set, the count.
+    template <cBaseArray gcEntityControllerTemplate::*M>
+    cBase* GetSet(int index) const;
+    template <cBaseArray gcEntityControllerTemplate::*M>
+    void SetSet(int index, cBase* set);
+    template <cBaseArray gcEntityControllerTemplate::*M>
+    int GetSetCount() const;
+
     cBaseArray m_animationSets {this};
     cHandleT<gcStateMachine> m_hStateMachines[kNumStateMachines];
     cBaseArray m_attackSets {this};
