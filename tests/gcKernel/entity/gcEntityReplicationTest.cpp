@@ -8,6 +8,11 @@
 #include "gcKernel/script/gcEnumerationEntry.h"
 
 #include "support/DataFileTestSupport.h"
+#include "support/MemoryTransport.h"
+
+#include "nwLink/config/nwLinkConfig.h"
+#include "nwLink/link/nwLink.h"
+#include "nwLink/transport/nwSocket.h"
 
 #include "eRuntime/world/eWorld.h"
 
@@ -341,6 +346,47 @@ TEST_F(gcEntityNetReplicationTest, ADestroyCountdownAloneLeavesTheStateChecksum)
     EXPECT_NE(checksum, 0);
 }
 
+// The variables group comes first: a variable equal to its template's value costs one bit, a
+// changed one its bit and the value, one that is not a number always counts as changed.
+TEST_F(gcEntityNetReplicationTest, AVariableCostsOneBitUnlessItChanged)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr int kValueBits = 1 + 17 + 11; // the compact form's flag, then the value
+    const struct {
+        float values[3];
+        int groupBits;
+    } cases[] = {
+        {{10.0f, 0.0f, 0.0f}, 1 + 3},
+        {{10.0f, 4.5f, 0.0f}, 1 + 3 + kValueBits},
+        {{-1.0f, 0.0f, 1.0f}, 1 + 3 + kValueBits + 2}, // 1.0 takes the compact form's two bits
+        {{kNaN, 0.0f, 0.0f}, 1 + 3 + 2},
+    };
+    gcEntityTemplate* const crate = Template("Crate", 1, 1, true);
+    gcEntity* const entity = m_scope.MakeEntity(crate, "crate");
+    entity->AddToWorld(&m_world);
+    for (const auto& c : cases) {
+        for (int j = 0; j < 3; ++j) {
+            entity->GetVariables()[0][j] = c.values[j];
+        }
+        int bits = 0;
+        const std::vector<uint8_t> bytes = NetWrite(*entity, &bits);
+        cInStream in(bytes.data(), kStreamBytes);
+        bool present = false;
+        in.Read(present);
+        ASSERT_TRUE(present);
+        for (int j = 0; j < 3; ++j) {
+            bool changed = false;
+            in.Read(changed);
+            EXPECT_EQ(changed, !(c.values[j] == crate->GetVariables()[0]->GetValue(j))) << j;
+            float value = 0.0f;
+            if (changed) {
+                in.Read(value, 17, 11, true);
+            }
+        }
+        EXPECT_EQ(in.GetCurrentOffset(), c.groupBits) << c.values[0] << " " << c.values[1];
+    }
+}
+
 // A node the state group's eight bits would bring back as another is refused on writing: the
 // parent's root goes instead.
 TEST_F(gcEntityNetReplicationTest, ANodeBeyondTheStateGroupsBitsSendsTheParentsRoot)
@@ -355,6 +401,56 @@ TEST_F(gcEntityNetReplicationTest, ANodeBeyondTheStateGroupsBitsSendsTheParentsR
     int bits = 0;
     NetWrite(*load, &bits);
     EXPECT_TRUE(log.Contains("hangs on node [200]"));
+}
+
+// A game socket over the in-memory transport with one connection, ready for game state.
+class gcEntityNetLoopsTest : public gcEntityReplicationTest {
+protected:
+    gcEntityNetLoopsTest()
+    {
+        nwLink::Initialize();
+        nwLink::SetGameMode(nwLink::LAN);
+        m_socket = nwLink::CreateGameSocket(1, 0xFFFF);
+        nwSocket* const socket = nwSocket::GetSocket(m_socket);
+        socket->Connect(tAddress(100), "", false, nullptr);
+        m_connection = socket->GetConnection(0);
+        nwSocket::GetConnection(m_connection)->SetSendMaskOnOff(1, 0);
+    }
+    ~gcEntityNetLoopsTest() override
+    {
+        nwLink::SetGameMode(nwLink::None);
+        nwLink::Uninitialize();
+    }
+
+    nwConfigBase m_config {nullptr};
+    tTransportScope m_transport;
+    nwSocketHandle m_socket;
+    nwConnectionHandle m_connection;
+};
+
+// A connection list longer than the cursor tables is served only in the slots that have a
+// cursor; the walks go round the ring whatever their cursor last held.
+TEST_F(gcEntityNetLoopsTest, TheLoopsServeOnlyTheSlotsWithACursor)
+{
+    gcEntityTemplate* const crate = Template("Crate", 1, 1, false);
+    gcEntity* entities[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        entities[i] = m_scope.MakeEntity(crate, "crate");
+        entities[i]->AddToWorld(&m_world);
+        ASSERT_TRUE(entities[i]->IsNetReplicated());
+    }
+    entities[1]->Activate(true);
+    nwConnectionHandle connections[gcReplicationGroup::kConnectionSlots + 2];
+    for (nwConnectionHandle& connection : connections) {
+        connection = m_connection;
+    }
+    for (int pass = 0; pass < 8; ++pass) {
+        gcEntity::NetReplicate(std::size(connections), connections, pass == 0);
+        gcEntity::NetAck(std::size(connections), connections);
+    }
+    delete entities[1]; // a cursor may rest on it
+    gcEntity::NetReplicate(std::size(connections), connections, false);
+    gcEntity::NetAck(std::size(connections), connections);
 }
 
 } // namespace
