@@ -355,6 +355,9 @@ public:
     // variables' values in the first change record. The streamed cinematics, the entities
     // and the map's network messages take part with their classes.
     void Replicate(gcReplicationVisitor* visitor) override;
+    // The save game's part of the map: the dynamic entities (a restore destroys those there
+    // first), then Replicate. The streamed cinematics' load and play state are left for them.
+    void MemCardReplicate(gcReplicationVisitor& visitor) override;
     // Forgets what the change records sent to connection, so that everything is sent afresh.
     void ResetNetConnection(int connection);
 

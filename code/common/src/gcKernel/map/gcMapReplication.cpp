@@ -1,13 +1,13 @@
 // The map's replication (gcMap.h): its region records, its region state buffer in save games
 // and its variables.
 //
-// Left for the classes they need: the save game's streamed-cinematic load and play state and
-// the dynamically created entities before the map's own state (gcStreamedCinematic,
-// gcEntity), the map's and regions' network messages (gcMsgUpdateMapState,
+// Left for the classes they need: the save game's streamed-cinematic load and play state
+// (gcStreamedCinematic), the map's and regions' network messages (gcMsgUpdateMapState,
 // gcMsgUpdateRegionState) and the entities' part of a connection reset.
 
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcReplicateNumbers.h"
 #include "gcKernel/script/gcVariable.h"
 
@@ -24,6 +24,15 @@ void gcMap::Replicate(gcReplicationVisitor* visitor)
         ReplicateRegionStates(*visitor);
     }
     ReplicateVariables(*visitor);
+}
+
+void gcMap::MemCardReplicate(gcReplicationVisitor& visitor)
+{
+    if (visitor.IsReadOp()) {
+        gcEntity::DestroyAllDynamic();
+    }
+    gcEntity::MemoryCardReplicateDynamic(visitor);
+    gcRegionBase::MemCardReplicate(visitor);
 }
 
 void gcMap::ResetNetConnection(int connection)
