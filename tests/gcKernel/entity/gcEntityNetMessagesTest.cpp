@@ -20,16 +20,10 @@
 
 namespace {
 
-// Entities and templates known to the object table, so that their handles and keys resolve.
+// Entities and a template filed under keys of their own and loaded, so that their handles
+// and keys resolve.
 class gcEntityNetMessagesTest : public testing::Test {
 protected:
-    ~gcEntityNetMessagesTest() override
-    {
-        delete m_pChild;
-        delete m_pParent;
-        delete m_pTemplate;
-    }
-
     // Writes message and reads the stream back into a new message of its registered type.
     template <class M>
     M& RoundTrip(const nwMsg& message, const nwMsgType* type)
@@ -47,21 +41,11 @@ protected:
 
     gcEntity* Entity(const char* name, uint32_t id)
     {
-        gcEntity* const entity = m_scope.MakeEntity(m_pTemplate, name);
-        entity->SetGUID(cGUID(0xE17, id));
-        MarkLoaded(*entity);
-        EXPECT_TRUE(cManager::Add(entity));
-        return entity;
+        return m_scope.MakeEntity(m_pTemplate, name, cGUID(0xE17, id));
     }
 
     tEntityScope m_scope;
-    gcEntityTemplate* m_pTemplate = [this] {
-        gcEntityTemplate* const entityTemplate = m_scope.MakeTemplate("Barrel");
-        entityTemplate->SetGUID(cGUID(0x7E, 1));
-        MarkLoaded(*entityTemplate);
-        cManager::Add(entityTemplate);
-        return entityTemplate;
-    }();
+    gcEntityTemplate* m_pTemplate = m_scope.MakeTemplate("Barrel", 1, cGUID(0x7E, 1));
     gcEntity* m_pParent = Entity("Cart", 1);
     gcEntity* m_pChild = Entity("Crate", 2);
     uint8_t m_bytes[256] = {};

@@ -2,6 +2,7 @@
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcMsgAttachEntity.h"
+#include "gcKernel/entity/gcMsgEntityDestroy.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
 #include "gcKernel/net/gcNetSend.h"
 #include "gcKernel/net/gcNetState.h"
@@ -26,6 +27,11 @@ void SendNotice(nwConnection::nwSendMethod method, const nwMsg& message)
 
 } // namespace
 
+void gcEntitySendDestroyNotice(const gcEntity& entity)
+{
+    SendNotice(nwConnection::Reliable, gcMsgEntityDestroy(cObjectKey(&entity)));
+}
+
 void gcEntitySendSimulatedState(const gcEntity& entity)
 {
     SendNotice(entity.IsNetSimulatedReliable() ? nwConnection::Reliable : nwConnection::Unreliable,
@@ -39,7 +45,3 @@ void gcEntitySendAttachMessage(const gcEntity& entity, const gcEntity& parent, i
 {
     entity.Deliver(gcMsgAttachEntity(&entity, &parent, node, activate), nwConnectionHandle());
 }
-
-// The destroy message comes with the entity's replication, which replaces this stand-in;
-// until then nothing is sent (no connection exists on this platform either).
-void gcEntitySendDestroyNotice(const gcEntity& /*entity*/) {}

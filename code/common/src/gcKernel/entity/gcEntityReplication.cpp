@@ -85,19 +85,6 @@ bool IsReady(const nwConnection* connection)
     return connection != nullptr && (connection->GetSendMask() & kSendMaskReady) != 0;
 }
 
-// Runs visit(entity) over the ring of all entities, starting at the first, while
-// keepGoing() holds before each.
-template <class Visit, class KeepGoing>
-void ForEachEntity(gcEntity* first, Visit visit, KeepGoing keepGoing)
-{
-    gcEntity* entity = first;
-    while (entity != nullptr && keepGoing()) {
-        gcEntity* const next = entity->GetNextEntity();
-        visit(*entity);
-        entity = next != first ? next : nullptr;
-    }
-}
-
 void SendToConnection(nwConnection::nwSendMethod method, nwConnectionHandle connection, const nwMsg& message,
                       unsigned int mask)
 {
@@ -700,23 +687,32 @@ bool gcEntity::NetAck(nwConnectionHandle connection) const
 
 void gcEntity::InitialNetUpdate(nwConnectionHandle connection)
 {
-    const auto connected = [connection] { return nwSocket::GetConnection(connection) != nullptr; };
-    ForEachEntity(s_pFirstEntity, [&](const gcEntity& entity) {
+    // Each walk runs while the connection lasts.
+    const auto walk = [connection](auto each) {
+        gcEntityRing::ForEach(s_pFirstEntity, [&](const gcEntity* entity) {
+            if (nwSocket::GetConnection(connection) == nullptr) {
+                return false;
+            }
+            each(*entity);
+            return true;
+        });
+    };
+    walk([connection](const gcEntity& entity) {
         if (entity.IsDynamicInstance() && !entity.IsNetLocalOnly()) {
             SendToConnection(nwConnection::Reliable, connection, gcMsgEntitySpawn(&entity), kSendMaskReady);
         }
-    }, connected);
-    ForEachEntity(s_pFirstEntity, [&](const gcEntity& entity) {
+    });
+    walk([connection](const gcEntity& entity) {
         if (entity.IsNetReplicated() && entity.IsActive() && entity.IsPlayerControlled(true)) {
             entity.NetReplicate(connection, false);
         }
-    }, connected);
-    ForEachEntity(s_pFirstEntity, [&](const gcEntity& entity) {
+    });
+    walk([connection](const gcEntity& entity) {
         if (entity.IsNetSimulated()) {
             SendToConnection(entity.IsNetSimulatedReliable() ? nwConnection::Reliable : nwConnection::Unreliable,
                              connection, gcMsgUpdateEntityStateSimulated(&entity, true), kSendMaskReady);
         }
-    }, connected);
+    });
 }
 
 void gcEntity::Deliver(const nwMsg& message, nwConnectionHandle from) const
@@ -752,7 +748,7 @@ void gcEntity::ResetNetConnection(int connection)
 {
     gcReplicationVisitor visitor(gcReplicationVisitor::NetClear);
     visitor.SetNetConnection(connection);
-    ForEachEntity(s_pFirstEntity, [&](gcEntity& entity) { entity.Replicate(&visitor); }, [] { return true; });
+    gcEntityRing::ForEach(s_pFirstEntity, [&](gcEntity* entity) { entity->Replicate(&visitor); });
 }
 
 // ---- The save game ----
@@ -767,8 +763,8 @@ void gcEntity::MemoryCardReplicateDynamic(gcReplicationVisitor& visitor)
         cHandle saved[kMaxSavedEntities];
         int count = 0;
         int refused = 0;
-        ForEachEntity(s_pFirstEntity, [&](gcEntity& entity) {
-            if (!IsSavedInMemoryCard(entity)) {
+        gcEntityRing::ForEach(s_pFirstEntity, [&](const gcEntity* entity) {
+            if (!IsSavedInMemoryCard(*entity)) {
                 return;
             }
             if (count == kMaxSavedEntities) {
@@ -776,10 +772,10 @@ void gcEntity::MemoryCardReplicateDynamic(gcReplicationVisitor& visitor)
                 return;
             }
             out->Write(true);
-            entity.GetTemplateHandle().Write(*out);
-            cObjectKey(&entity).Write(*out);
-            saved[count++] = cHandle(&entity);
-        }, [] { return true; });
+            entity->GetTemplateHandle().Write(*out);
+            cObjectKey(entity).Write(*out);
+            saved[count++] = cHandle(entity);
+        });
         out->Write(false);
         if (refused > 0) {
             cLogError_("gcEntity: [%i] dynamic entities beyond the [%i] a save game holds are not saved.", refused,
