@@ -1888,10 +1888,11 @@ int main(int argc, char** argv)
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
     WriteMapReplicationSeeds(SeedFolder(root, "mapReplication"));
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
+    WriteEntityReplicationSeeds(SeedFolder(root, "entityReplication"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
-    WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
-    WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
+    WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;
 }

@@ -6,11 +6,13 @@
 // and the dialog's blocks, an interface's stream of its open dialogs; the room and static
 // instances; the profile files, a profile's options and captures of the running game; the
 // map's save-game state and its lists of dynamically loaded objects; entity templates, empty
-// and filled with their configurations, and a block of version 16.
+// and filled with their configurations, and a block of version 16; the save-game capture of
+// dynamic entities.
 
 #include "SeedFolder.h"
 
 #include "support/FuzzControllerTemplate.h"
+#include "support/FuzzEntities.h"
 #include "support/FuzzMapState.h"
 #include "support/FuzzProfile.h"
 #include "support/FuzzWidget.h"
@@ -28,6 +30,7 @@
 #include "gcKernel/map/gcRegionSetGroup.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
+#include "gcKernel/net/gcReplicationVisitor.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
@@ -73,6 +76,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -876,6 +880,54 @@ void WriteMapReplicationSeeds(const SeedFolder& seeds)
     EndMapSeeds(game);
 }
 
+// No dynamic entity; two crates and a marker (a variable changed and one not a number, a
+// relationship each way, a crate on the other crate, a time-since counter, a turned marker);
+// the same with the marker being destroyed.
+void WriteEntityReplicationSeeds(const SeedFolder& seeds)
+{
+    gcGame* const game = BeginMapSeeds();
+    for (const char* name : {"nothing-saved", "crates-and-marker", "marker-destroyed"}) {
+        if (game == nullptr) {
+            break;
+        }
+        const fuzz::EntityScene scene(*game);
+        if (scene.GetMap() == nullptr) {
+            break;
+        }
+        const std::string seed = name;
+        if (seed != "nothing-saved") {
+            gcEntity* const first = scene.Spawn(0, 1);
+            gcEntity* const second = scene.Spawn(0, 2);
+            gcEntity* const marker = scene.Spawn(1, 3);
+            if (first == nullptr || second == nullptr || marker == nullptr) {
+                break;
+            }
+            first->GetVariables()[0][1] = 4.5f;
+            second->GetVariables()[0][2] = std::numeric_limits<float>::quiet_NaN();
+            first->GetRelationshipSets()[0][1] = cHandle(second);
+            second->GetRelationshipSets()[0][1] = cHandle(first);
+            first->GetTimeSinceSets()[0][0] = 1234;
+            second->AttachToParent(first, -1, true);
+            first->Activate(true);
+            mOCS turned = mOCS::Identity();
+            turned.basis.SetHPR(90.0f, 0.0f, 0.0f);
+            turned.origin = mVec3(3.0f, -2.0f, 0.5f);
+            marker->SnapTo(turned, true);
+            if (seed == "marker-destroyed") {
+                marker->Destroy(cTimeValue(300));
+            }
+        }
+        std::string bytes(1 << 16, '\0');
+        cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+        gcReplicationVisitor capture(gcReplicationVisitor::MemCardWrite);
+        capture.SetMemCardStream(&out);
+        gcEntity::MemoryCardReplicateDynamic(capture);
+        bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
+        seeds.Write(name, bytes);
+    }
+    EndMapSeeds(game);
+}
+
 void WriteDynamicObjectSeeds(const SeedFolder& seeds)
 {
     gcGame* const game = BeginMapSeeds();
@@ -910,99 +962,6 @@ void WriteDynamicObjectSeeds(const SeedFolder& seeds)
         gcGame::DeleteMap();
     }
     EndMapSeeds(game);
-}
-
-namespace {
-
-// A bare entity's block of an old version, as the editor once wrote it: two words (version
-// 13) or one (version 14) more after the activation mask.
-void WriteOldEntityBlock(const gcEntity& entity, cFile& file, unsigned int version)
-{
-    cWriteBlock block(file, version);
-    entity.cObject::Write(file);
-    cHandle().Write(block); // template
-    block.Write(static_cast<char>(-1));
-    cHandle().Write(block); // skin override
-    block.Write(static_cast<unsigned char>(1));
-    block.Write(static_cast<unsigned char>(2));
-    block.Write(static_cast<unsigned char>(3));
-    block.Write(0x5u); // activation mask
-    for (unsigned int v = version; v < gcEntity::kVersion; ++v) {
-        block.Write(0u);
-    }
-    entity.GetLocalToWorld().Write(block);
-    block.Write(0); // message handlers
-    for (int level = 0; level < 2; ++level) {
-        cHandle().Write(block);
-        block.Write(0u);
-    }
-    block.Write(0); // relationship lists
-    entity.GetModel().Write(file);
-}
-
-} // namespace
-
-void WriteEntitySeeds(const SeedFolder& seeds)
-{
-    cDynamicMemPool pool("EntityFuzzSeeds", 1u << 20, 0);
-    gcEnumeration* const doors = gcEnumeration::New(&pool, nullptr);
-    doors->SetGUID(cGUID(0x5EED, 60));
-    cManager::Add(doors);
-    for (const char* name : {"Front", "Back"}) {
-        gcEnumerationEntry* const entry = gcEnumerationEntry::New(&pool, doors);
-        entry->SetName(name);
-        gcEnumEntryRef ref;
-        doors->AddNew(entry, &ref);
-    }
-    gcEntityTemplate* const guard = gcEntityTemplate::New(&pool, nullptr);
-    guard->SetGUID(cGUID(0x5EED, 61));
-    cManager::Add(guard);
-    guard->GetRelationshipSets().SetSize(1, cHandleT<gcEnumeration>(doors));
-
-    gcEntity* const entity = gcEntity::New(&pool, nullptr);
-    entity->SetName("Guard01");
-    seeds.WriteDataFile("entityBare", [&](cFile& file) { entity->Write(file); });
-    seeds.WriteDataFile("entity13", [&](cFile& file) { WriteOldEntityBlock(*entity, file, 13); });
-    seeds.WriteDataFile("entity14", [&](cFile& file) { WriteOldEntityBlock(*entity, file, 14); });
-    entity->SetTemplate(cHandleT<gcEntityTemplate>(guard));
-    entity->SetInitialControllerIndex(1);
-    entity->SetActivationMask(cBitmask(0x80000003u));
-    entity->GetRelationshipSets().SetSize(1, cArray<cHandle>());
-    entity->GetRelationshipSets()[0].SetSize(2, cHandle(doors));
-    entity->GetMessageHandlers().Add(gcMessageHandler::New(&pool, entity));
-    seeds.WriteDataFile("entity", [&](cFile& file) { entity->Write(file); });
-
-    gcEntityRelationship* const inEntity = gcEntityRelationship::New(&pool, nullptr);
-    inEntity->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(1)));
-    inEntity->SetEntity(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1, gcDesiredEntityHelper::kParent));
-    seeds.WriteDataFile("entityRelationship", [&](cFile& file) { inEntity->Write(file); });
-    gcEntityTemplateRelationship* const inTemplate = gcEntityTemplateRelationship::New(&pool, nullptr);
-    inTemplate->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(0)));
-    inTemplate->SetTemplateRule(gcEntityTemplateRelationship::gcTemplateRule(cHandleT<gcEntityTemplate>(guard)));
-    seeds.WriteDataFile("templateRelationship", [&](cFile& file) { inTemplate->Write(file); });
-
-    delete inTemplate;
-    delete inEntity;
-    delete entity;
-    delete guard;
-    delete doors;
-}
-
-void WriteControllerTemplateSeeds(const SeedFolder& seeds)
-{
-    for (const bool filled : {false, true}) {
-        fuzz::PlainControllerTemplate controllerTemplate(nullptr);
-        if (filled) {
-            const cPropertyGroup* const properties = controllerTemplate.GetProperties();
-            properties->FindProperty("HPR Rot Dampening")->SetValue(controllerTemplate, mVec3 {0.5f, 0.6f, 0.7f});
-            properties->FindProperty("HP Move Dampening")->SetValue(controllerTemplate, mVec2 {0.25f, 1.0f});
-            properties->FindProperty("MovementScale Dampening")->SetValue(controllerTemplate, 0.9f);
-        }
-        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
-            controllerTemplate.Write(file);
-            controllerTemplate.Write(file);
-        });
-    }
 }
 
 namespace {
@@ -1051,6 +1010,32 @@ std::string AsVersion16(std::string bytes)
     return bytes;
 }
 
+// A bare entity's block of an old version, as the editor once wrote it: two words (version
+// 13) or one (version 14) more after the activation mask.
+void WriteOldEntityBlock(const gcEntity& entity, cFile& file, unsigned int version)
+{
+    cWriteBlock block(file, version);
+    entity.cObject::Write(file);
+    cHandle().Write(block); // template
+    block.Write(static_cast<char>(-1));
+    cHandle().Write(block); // skin override
+    block.Write(static_cast<unsigned char>(1));
+    block.Write(static_cast<unsigned char>(2));
+    block.Write(static_cast<unsigned char>(3));
+    block.Write(0x5u); // activation mask
+    for (unsigned int v = version; v < gcEntity::kVersion; ++v) {
+        block.Write(0u);
+    }
+    entity.GetLocalToWorld().Write(block);
+    block.Write(0); // message handlers
+    for (int level = 0; level < 2; ++level) {
+        cHandle().Write(block);
+        block.Write(0u);
+    }
+    block.Write(0); // relationship lists
+    entity.GetModel().Write(file);
+}
+
 } // namespace
 
 void WriteEntityTemplateSeeds(const SeedFolder& seeds)
@@ -1075,4 +1060,67 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds)
         AsVersion16(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
     delete filled;
     delete empty;
+}
+
+void WriteControllerTemplateSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        fuzz::PlainControllerTemplate controllerTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup* const properties = controllerTemplate.GetProperties();
+            properties->FindProperty("HPR Rot Dampening")->SetValue(controllerTemplate, mVec3 {0.5f, 0.6f, 0.7f});
+            properties->FindProperty("HP Move Dampening")->SetValue(controllerTemplate, mVec2 {0.25f, 1.0f});
+            properties->FindProperty("MovementScale Dampening")->SetValue(controllerTemplate, 0.9f);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            controllerTemplate.Write(file);
+            controllerTemplate.Write(file);
+        });
+    }
+}
+
+void WriteEntitySeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("EntityFuzzSeeds", 1u << 20, 0);
+    gcEnumeration* const doors = gcEnumeration::New(&pool, nullptr);
+    doors->SetGUID(cGUID(0x5EED, 60));
+    cManager::Add(doors);
+    for (const char* name : {"Front", "Back"}) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(&pool, doors);
+        entry->SetName(name);
+        gcEnumEntryRef ref;
+        doors->AddNew(entry, &ref);
+    }
+    gcEntityTemplate* const guard = gcEntityTemplate::New(&pool, nullptr);
+    guard->SetGUID(cGUID(0x5EED, 61));
+    cManager::Add(guard);
+    guard->GetRelationshipSets().SetSize(1, cHandleT<gcEnumeration>(doors));
+
+    gcEntity* const entity = gcEntity::New(&pool, nullptr);
+    entity->SetName("Guard01");
+    seeds.WriteDataFile("entityBare", [&](cFile& file) { entity->Write(file); });
+    seeds.WriteDataFile("entity13", [&](cFile& file) { WriteOldEntityBlock(*entity, file, 13); });
+    seeds.WriteDataFile("entity14", [&](cFile& file) { WriteOldEntityBlock(*entity, file, 14); });
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(guard));
+    entity->SetInitialControllerIndex(1);
+    entity->SetActivationMask(cBitmask(0x80000003u));
+    entity->GetRelationshipSets().SetSize(1, cArray<cHandle>());
+    entity->GetRelationshipSets()[0].SetSize(2, cHandle(doors));
+    entity->GetMessageHandlers().Add(gcMessageHandler::New(&pool, entity));
+    seeds.WriteDataFile("entity", [&](cFile& file) { entity->Write(file); });
+
+    gcEntityRelationship* const inEntity = gcEntityRelationship::New(&pool, nullptr);
+    inEntity->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(1)));
+    inEntity->SetEntity(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1, gcDesiredEntityHelper::kParent));
+    seeds.WriteDataFile("entityRelationship", [&](cFile& file) { inEntity->Write(file); });
+    gcEntityTemplateRelationship* const inTemplate = gcEntityTemplateRelationship::New(&pool, nullptr);
+    inTemplate->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(0)));
+    inTemplate->SetTemplateRule(gcEntityTemplateRelationship::gcTemplateRule(cHandleT<gcEntityTemplate>(guard)));
+    seeds.WriteDataFile("templateRelationship", [&](cFile& file) { inTemplate->Write(file); });
+
+    delete inTemplate;
+    delete inEntity;
+    delete entity;
+    delete guard;
+    delete doors;
 }

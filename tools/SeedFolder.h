@@ -93,15 +93,17 @@ void WriteLoadingScreenSeeds(const SeedFolder& seeds);
 // file).
 void WriteMapReplicationSeeds(const SeedFolder& seeds);
 void WriteDynamicObjectSeeds(const SeedFolder& seeds);
+// Save-game captures of the dynamic entities (GameFuzzSeeds.cpp).
+void WriteEntityReplicationSeeds(const SeedFolder& seeds);
 // Profile files, a profile's options stream and captures of the running game (the same file).
 void WriteProfileFileSeeds(const SeedFolder& seeds);
 void WriteProfileOptionsSeeds(const SeedFolder& seeds);
 void WriteSaveGameSeeds(const SeedFolder& seeds);
-// A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
-// entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
-void WriteEntitySeeds(const SeedFolder& seeds);
+// Entity templates with their configurations, and an old block (tools/GameFuzzSeeds.cpp).
+void WriteEntityTemplateSeeds(const SeedFolder& seeds);
 // A primary controller template's block, twice in a row: with its defaults and with values
 // (tools/GameFuzzSeeds.cpp).
 void WriteControllerTemplateSeeds(const SeedFolder& seeds);
-// Entity templates with their configurations, and an old block (tools/GameFuzzSeeds.cpp).
-void WriteEntityTemplateSeeds(const SeedFolder& seeds);
+// A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
+// entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
+void WriteEntitySeeds(const SeedFolder& seeds);

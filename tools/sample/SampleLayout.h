@@ -46,6 +46,8 @@ inline constexpr cGUID kRoomSet {0x109, 1};
 inline constexpr cGUID kRoomInstance {0x10A, 1};
 inline constexpr cGUID kCrate {0x10B, 1};
 inline constexpr cGUID kStartPoint {0x10C, 1};
+inline constexpr cGUID kCrateTemplate {0x10F, 1};
+inline constexpr cGUID kCrateEntity {0x116, 1};
 // The CI map's own.
 inline constexpr cGUID kFrameCount {0x10D, 1};
 inline constexpr cGUID kQuitTimer {0x10E, 1};
@@ -89,6 +91,9 @@ inline constexpr float kPatchTileSize = 1.5f;
 // The crate: a cube of kCrateHalfSize about kCrateCentre, standing on the floor.
 inline constexpr float kCrateHalfSize = 0.5f;
 inline constexpr Point kCrateCentre {1.6f, 7.0f, kFloorHeight + kCrateHalfSize};
+// The crate entity of the "Crate" template stands where the crate does; it has no model (the
+// builders make no dynamic meshes) and no controllers.
+inline constexpr const char* kCrateTemplateName = "Crate";
 // The sky: a box of kSkyHalfSize about its viewer, seen from inside.
 inline constexpr float kSkyHalfSize = 50.0f;
 

@@ -10,6 +10,8 @@
 #include "gcKernel/action/gcDoConsoleOp.h"
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
@@ -201,9 +203,25 @@ bool SampleMapWriter::AddPlayScene()
     }
     crateInstance->GetGeom()->SetLocalToWorld(PlacedAt(kCrateCentre));
     start->SetFrame(mOCS::Identity());
+    if (!AddCrateEntity()) {
+        return false;
+    }
 
     AddLog(m_map.GetEvent(gcMap::kOnMapStarted), "Sample map started.");
     AddLog(m_map.GetEvent(gcMap::kOnMapEnded), "Sample map ended.");
+    return true;
+}
+
+bool SampleMapWriter::AddCrateEntity()
+{
+    gcEntityTemplate* const crateTemplate =
+        Add<gcEntityTemplate>(gcMap::kEntityTemplates, guid::kCrateTemplate, kCrateTemplateName);
+    gcEntity* const crate = Add<gcEntity>(gcMap::kEntities, guid::kCrateEntity, kCrateTemplateName);
+    if (crateTemplate == nullptr || crate == nullptr) {
+        return false;
+    }
+    crate->SetTemplate(cHandleT<gcEntityTemplate>(crateTemplate));
+    crate->SetLocalToWorld(PlacedAt(kCrateCentre));
     return true;
 }
 

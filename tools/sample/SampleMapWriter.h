@@ -22,8 +22,8 @@ public:
     explicit SampleMapWriter(gcMap& map);
 
     // The play map: one room (its concrete floor with a wooden patch, its environment and
-    // sky and a flat ambient light), a crate, the point the camera starts at, and the map's
-    // events. False when a part cannot be made.
+    // sky and a flat ambient light), a crate and a crate entity where it stands, the point
+    // the camera starts at, and the map's events. False when a part cannot be made.
     bool AddPlayScene();
     // The CI map's own: a frame count and a timer, started with the map, that counts its
     // updates and after frames of them logs the count and quits. False when a part cannot
@@ -38,6 +38,8 @@ private:
     // A new object of T in the map's group, with guid and name; null when the pool is full.
     template <class T>
     T* Add(int group, const cGUID& guid, const char* name);
+    // The "Crate" entity template and one placed entity of it at the crate.
+    bool AddCrateEntity();
     // expression at the end of event's action list.
     static void Append(gcEvent& event, gcExpression* expression);
     // A log statement of message, and of number when given, at the end of event's list.

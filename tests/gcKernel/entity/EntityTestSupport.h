@@ -99,6 +99,16 @@ public:
     void SetQueriesTriggers(bool on) { m_nFlags = on ? (m_nFlags | kQueryTriggers) : (m_nFlags & ~kQueryTriggers); }
 };
 
+// Marks object loaded (or not), as its factory does for an object read from a file: stream
+// handles (cHandle::Read) resolve only to loaded objects.
+struct tLoadedMark : cObject {
+    static void Mark(cObject& object, bool loaded) { (object.*&tLoadedMark::SetFlag)(kFlag_Loaded, loaded); }
+};
+inline void MarkLoaded(cObject& object, bool loaded = true)
+{
+    tLoadedMark::Mark(object, loaded);
+}
+
 // A game object (its dynamic-instance pool, system messages, player slots) and a pool for
 // templates and placed entities. Templates and entities are filed in the object table under
 // GUIDs of their own, so that their handles resolve and their keys find them (queued
@@ -123,33 +133,41 @@ public:
     cMemPool* Pool() { return &m_pool; }
 
     // A template in the scope's pool with `controllers` test controller templates.
-    gcEntityTemplate* MakeTemplate(const char* name, int controllers = 1)
+    // A valid guid files it under that key, marked loaded (as read from its file).
+    gcEntityTemplate* MakeTemplate(const char* name, int controllers = 1, const cGUID& guid = cGUID())
     {
         gcEntityTemplate* const entityTemplate = gcEntityTemplate::New(&m_pool, nullptr);
         entityTemplate->SetName(name);
         for (int i = 0; i < controllers; ++i) {
             entityTemplate->GetControllers().Add(tTestControllerTemplate::New(&m_pool, entityTemplate));
         }
-        File(entityTemplate);
+        File(*entityTemplate, guid);
         m_templates.emplace_back(entityTemplate);
         return entityTemplate;
     }
     // A placed entity of entityTemplate in the scope's pool, reset and named.
-    gcEntity* MakeEntity(gcEntityTemplate* entityTemplate, const char* name)
+    gcEntity* MakeEntity(gcEntityTemplate* entityTemplate, const char* name, const cGUID& guid = cGUID())
     {
         gcEntity* const entity = gcEntity::New(&m_pool, nullptr);
         entity->SetName(name);
-        File(entity);
+        File(*entity, guid);
         m_entities.emplace_back(entity);
         entity->SetTemplate(cHandleT<gcEntityTemplate>(entityTemplate));
         return entity;
     }
 
 private:
-    void File(cObject* object)
+    // Files object in the object table: under guid when it is valid, marked loaded (as read
+    // from its file), else under a key of the scope's own.
+    void File(cObject& object, const cGUID& guid)
     {
-        object->SetGUID(cGUID(0xE7517u, ++m_lastGuid));
-        cManager::Add(object);
+        if (guid.IsValid()) {
+            object.SetGUID(guid);
+            MarkLoaded(object);
+        } else {
+            object.SetGUID(cGUID(0xE7517u, ++m_lastGuid));
+        }
+        cManager::Add(&object);
     }
 
     cStaticMemPool m_pool {"Entity Test", kPoolBytes, 0};

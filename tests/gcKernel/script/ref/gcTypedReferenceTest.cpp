@@ -3,6 +3,7 @@
 
 #include "ScriptDataTestSupport.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"

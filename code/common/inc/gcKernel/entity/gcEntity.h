@@ -46,7 +46,9 @@
 #include <type_traits>
 
 class cEnum;
+class cInStream;
 class cMemPool;
+class cOutStream;
 class eGeom;
 class eAnimation;
 class eLumoSound;
@@ -85,8 +87,10 @@ public:
     static constexpr int kNumSoundSlots = 12;
     static constexpr int kNumReplicationGroups = 8;
     static constexpr int kMsgQueueBytes = 8192; // of each of the two message queue buffers
-    // The largest values the entity's state replication carries in its bits (6, 4 and 8):
-    // the properties and the attach refuse larger ones, so a value never changes in transit.
+    // The largest values the replication carries: the model's material set (6 bits) and
+    // surface set (4 bits) of the state group, and the attach node of gcMsgAttachEntity (9
+    // bits); the properties and the attach refuse larger ones, so a value never changes in
+    // transit.
     static constexpr int kMaxReplicatedMaterialSet = 63;
     static constexpr int kMaxReplicatedSurfaceSet = 15;
     static constexpr int kMaxReplicatedAttachNode = 255;
@@ -565,6 +569,25 @@ private:
     void RebuildRelationshipList();
     // The own value at (set, entry) when it resolves; null also outside the lists.
     cObject* GetOwnRelationship(int set, int entry) const;
+
+    // gcEntityReplication.cpp
+    void ReplicateVariables(gcReplicationVisitor& visitor, const gcEntityTemplate& entityTemplate);
+    void ReplicateRelationships(gcReplicationVisitor& visitor, const gcEntityTemplate& entityTemplate);
+    void ReplicateTimeSince(gcReplicationVisitor& visitor);
+    void WriteState(cOutStream& out, bool netOp, bool full) const;
+    void ReadState(cInStream& in, bool netOp, bool full);
+    // State step 6: the parent (null: none) and node just received; active is the received flag.
+    void ApplyReceivedParent(gcEntity* parent, bool active);
+    void ReplicateControllers(gcReplicationVisitor& visitor);
+    void ReplicateSubGeoms(gcReplicationVisitor& visitor);
+    void ReplicateControllerState(gcReplicationVisitor& visitor);
+    void WritePlacement(cOutStream& out, bool full) const;
+    void ReadPlacement(cInStream& in, bool netOp, bool full);
+    // Whether the entity is controlled on the far side of connection, or on this side.
+    bool BelongsToFarSide(nwConnectionHandle connection) const;
+    bool BelongsToThisSide(nwConnectionHandle connection) const;
+    // The restore of MemoryCardReplicateDynamic.
+    static void RestoreDynamic(cInStream& in, gcReplicationVisitor& visitor);
 
     cHandleT<gcEntityTemplate> m_hTemplate;
     gcStateRef m_initialState[2]; // [0] low level, [1] high level

@@ -1,7 +1,7 @@
 #pragma once
 
-// The network notices the entity sends about itself, one free function each, so the entity's
-// own files need not know the message classes. Main thread only.
+// The network sends of entity notices, one free function each, so the entity's own files
+// need not know the message classes. Main thread only.
 
 #include "nwLink/transport/nwConnectionHandle.h"
 

@@ -352,10 +352,14 @@ public:
     // offset plus 1, the used bytes; a restore whose count or offsets do not describe a
     // packed buffer of the map's size and region list, or whose bytes are missing, is
     // refused whole with a log line, and the rest of the stream is left unread); then the
-    // variables' values in the first change record. The streamed cinematics, the entities
-    // and the map's network messages take part with their classes.
+    // variables' values in the first change record. The streamed cinematics and the map's
+    // network messages take part with their classes.
     void Replicate(gcReplicationVisitor* visitor) override;
-    // Forgets what the change records sent to connection, so that everything is sent afresh.
+    // The save game's form: the dynamically created entities (a restore first destroys those
+    // of the running game), then Replicate.
+    void MemCardReplicate(gcReplicationVisitor& visitor) override;
+    // Forgets what the change records and the entities sent to connection, so that
+    // everything is sent afresh.
     void ResetNetConnection(int connection);
 
     // The whole life of a running map: start, the map frame loop, the map's end.

@@ -95,8 +95,9 @@ private:
 
     // What the block holds after the groups, by its version.
     bool ReadFields(cReadBlock& block);
-    // The stored start of the region's objects, when no captured state applies.
-    void StartObjects();
+    // The stored start of the region's objects, when no captured state applies: its entities
+    // join world, its triggers and timers start as they are set to.
+    void StartObjects(eWorld* world);
     // The editor's list of streamed cinematic groups: element i (null outside the list), a
     // new element i, owned from now on.
     cBase* GetStreamedCinematicGroupAt(int index) const;

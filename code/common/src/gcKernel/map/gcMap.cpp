@@ -5,6 +5,7 @@
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
@@ -450,6 +451,7 @@ bool gcMap::RemoveFromWorld()
     if (m_pDecals != nullptr) {
         m_pDecals->RemoveFromWorld();
     }
+    gcEntity::DestroyAllDynamic();
     for (gcRegion* const region : m_pLoadedRegions) {
         if (region != nullptr) {
             region->RemoveFromWorld();
@@ -568,6 +570,7 @@ void gcMap::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
     }
     gcRegionBase::OnMemPoolReset(pool, flags);
     ForgetRegionEventsIn(pool, flags);
+    gcEntity::OnMemPoolResetAll(pool, flags);
 }
 
 const cEnum* cGetEnum(gcMap::gcInstances)

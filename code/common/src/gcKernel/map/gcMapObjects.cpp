@@ -1,14 +1,12 @@
 // The map's dynamically loaded objects (gcMap.h): batches asked for by scripts, loaded on the
-// loader thread, deleted by group, and their lists in save games.
-//
-// The entity class is not built yet, so what its objects would do here is left out: the
-// "LoadComplete" and "Destroyed" messages to the notify entities (which are still taken and
-// forgotten at those points), and the destruction of the dynamic entities spawned from
-// templates of a deleted group. Until the entity template class comes, any data object in
-// the map's entity-template group stands for a template.
+// loader thread, deleted by group, and their lists in save games. The entity that asked for a
+// batch is told of each object and of the batch's end ("LoadComplete"), the one that asked
+// for a delete of its end ("Destroyed"). Until the entity template class comes, any data
+// object in the map's entity-template group stands for a template.
 
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
@@ -27,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 gcMap::cObjectLoad gcMap::s_objectsToLoad[kMaxObjectsToLoad];
 int gcMap::s_nObjectsToLoad = 0;
@@ -82,6 +81,16 @@ void WithThreadSafePool(const gcMap& map, F&& work)
     work();
     if (allocator != nullptr) {
         allocator->SetThreadSafe(false);
+    }
+}
+
+// The system message to the entity handle names, handlers first, to both machines high
+// first; nothing when it names none.
+void SendToEntity(const cHandle& entity, gcStateMessages::gcSystemMessage message, cBase* object, float index)
+{
+    if (gcEntity* const target = gcEntity::Cast(entity.Get())) {
+        gcEventParams params(target, object, nullptr);
+        target->Send(true, gcEntity::kHighLowLevel, message, params, gcEventStackData(index));
     }
 }
 
@@ -262,8 +271,22 @@ void gcMap::HandleObjectLoading()
               static_cast<int>(loader.GetFrameCounter()), gcBackgroundLoader::kLoadFrameBudget);
     SetFlag(kFlag_ObjectLoading | kFlag_ObjectLoadOpen, false);
     loader.ResetFrameCounter();
-    m_objectLoadEntity = cHandle(); // the entity is told of each object with the entity class
+    const cHandle entity = std::exchange(m_objectLoadEntity, cHandle());
+    // The list is the loader's until it is cleared, and the messages' handlers may start
+    // another job: they are told from a copy.
+    const int count = loader.GetNumObjects();
+    gcObjectLoad loaded[gcObjectLoad::kMaxObjects];
+    std::copy_n(loader.GetObjects(), count, loaded);
     loader.ClearObjects();
+    if (gcEntity::Cast(entity.Get()) == nullptr) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (loaded[i].object != nullptr) {
+            SendToEntity(entity, gcStateMessages::kLoadComplete, loaded[i].object, static_cast<float>(i));
+        }
+    }
+    SendToEntity(entity, gcStateMessages::kLoadComplete, nullptr, 0.0f); // the batch's end
 }
 
 uint32_t gcMap::ObjectDeleteMask()
@@ -277,20 +300,21 @@ bool gcMap::HandleObjectDelete()
         return false;
     }
     if (GetFlag(kFlag_ObjectDeleteRequested)) {
-        // The dynamic entities spawned from the group's templates are destroyed here.
+        gcEntity::CleanDynamic(ObjectDeleteMask()); // spawned from the group's templates
         SetFlag(kFlag_ObjectDeleteRequested, false);
         SetFlag(kFlag_ObjectDeleting, true);
         return true;
     }
     if (GetFlag(kFlag_ObjectDeleting)) {
         const uint32_t mask = ObjectDeleteMask();
+        gcEntity::CleanDynamic(mask); // spawned since the first phase
         OnMemPoolReset(nullptr, mask);
         CleanGroups(mask, false);
         SetFlag(kFlag_ObjectDeleting, false);
         char group[32];
         std::snprintf(group, sizeof(group), "Group [%i]", s_nObjectDeleteGroup);
         cLogInfo_("%s dynamically loaded objects deleted...", s_nObjectDeleteGroup < 0 ? "All" : group);
-        m_objectDeleteEntity = cHandle(); // the entity is told with the entity class
+        SendToEntity(std::exchange(m_objectDeleteEntity, cHandle()), gcStateMessages::kDestroyed, nullptr, 0.0f);
     }
     return false;
 }

@@ -4,12 +4,12 @@
 // a foreground request) in one call while the region-load frame loop runs.
 //
 // Left out until their classes are built: the loaded-state message to the host once a
-// request is done (gcMsgLoadedState), the clean-up of the dynamic entities whose template went
-// with a region (gcEntity::CleanDynamic), and the "Region Load Dialog" over the region-load
-// frame loop, which runs without it.
+// request is done (gcMsgLoadedState), and the "Region Load Dialog" over the region-load frame
+// loop, which runs without it.
 
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/map/gcRegion.h"
@@ -175,6 +175,7 @@ void gcMap::DeleteRegion(int slot)
     } else {
         CleanGroups(mask, false);
     }
+    gcEntity::CleanDynamic(0); // the dynamic entities whose template went with the region
 }
 
 void gcMap::UnloadAllRegions()

@@ -1,13 +1,14 @@
 // The map's replication (gcMap.h): its region records, its region state buffer in save games
 // and its variables.
 //
-// Left for the classes they need: the save game's streamed-cinematic load and play state and
-// the dynamically created entities before the map's own state (gcStreamedCinematic,
-// gcEntity), the map's and regions' network messages (gcMsgUpdateMapState,
-// gcMsgUpdateRegionState) and the entities' part of a connection reset.
+// Left for the classes they need: the save game's streamed-cinematic load and play state
+// around the dynamically created entities (gcStreamedCinematic), and the map's network
+// replication with the map's and regions' messages (gcMsgUpdateMapState,
+// gcMsgUpdateRegionState), which the network play update calls.
 
 #include "gcKernel/map/gcMap.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcReplicateNumbers.h"
 #include "gcKernel/script/gcVariable.h"
 
@@ -26,11 +27,21 @@ void gcMap::Replicate(gcReplicationVisitor* visitor)
     ReplicateVariables(*visitor);
 }
 
+void gcMap::MemCardReplicate(gcReplicationVisitor& visitor)
+{
+    if (visitor.IsReadOp()) {
+        gcEntity::DestroyAllDynamic(); // the save's own take their place
+    }
+    gcEntity::MemoryCardReplicateDynamic(visitor);
+    Replicate(&visitor);
+}
+
 void gcMap::ResetNetConnection(int connection)
 {
     gcReplicationVisitor visitor(gcReplicationVisitor::NetClear);
     visitor.SetNetConnection(connection);
     Replicate(&visitor);
+    gcEntity::ResetNetConnection(connection);
 }
 
 // An offset goes out plus 1, so that a region without a state is 0.

@@ -2,13 +2,14 @@
 // decision and the map's end (gcMap.h).
 //
 // What the map calls of later changes is left out where that change is not built yet: the
-// entities and their queued messages, the fire manager and fire particles, cinematics, the
-// interface's dialogs (so no dialog pauses the map), the free camera (so the console's
-// pause-step mode has nothing to act on yet), the map's network messages.
+// fire manager and fire particles, cinematics, the interface's dialogs (so no dialog pauses
+// the map), the free camera (so the console's pause-step mode has nothing to act on yet),
+// the map's network messages.
 
 #include "gcKernel/map/gcMap.h"
 
 #include "gcKernel/debug/gcProfiler.h"
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -208,6 +209,7 @@ void gcMap::TakeDown()
 
 bool gcMap::Update(cTimeValue dt)
 {
+    gcEntity::ProcessQueuedMessages(); // what the last frame posted
     eInput::Update(dt, true, !IsFullscreenCinematicOnCurrentMap());
     if (gcGame* const game = gcGame::Get()) {
         game->Update(dt);
@@ -223,6 +225,7 @@ bool gcMap::Update(cTimeValue dt)
         StepWorld();
     }
     gcViewport::UpdateAll(dt);
+    gcEntity::RemoveAllInactive();
     if (gcNetIsLockStep()) {
         gcNetFlush();
     }
@@ -254,6 +257,7 @@ void gcMap::StepWorld()
     }
     gcTimer::UpdateAll(step);
     g_Profiler.BeginScope(gcProfiler::Entities);
+    gcEntity::UpdateAll(step); // the physics step runs inside
     gcPlayer::UpdateAll(step);
     g_Profiler.EndScope(gcProfiler::Entities);
 }

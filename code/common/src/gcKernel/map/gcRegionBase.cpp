@@ -2,6 +2,8 @@
 
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcStaticInstance.h"
+
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 
@@ -155,14 +157,15 @@ bool gcRegionBase::AddToWorld()
     ForEachObject<gcStaticInstance>([&](gcStaticInstance& instance) { instance.Activate(true, mapWorld); });
     ForEachObject<eNavMesh>([](eNavMesh& mesh) { mesh.Activate(true); });
     if (map == nullptr || !map->ApplyRegionState(this)) {
-        StartObjects();
+        StartObjects(mapWorld);
     }
     cViewUpdate(true);
     return true;
 }
 
-void gcRegionBase::StartObjects()
+void gcRegionBase::StartObjects(eWorld* world)
 {
+    ForEachObject<gcEntity>([&](gcEntity& entity) { entity.AddToWorld(world); });
     ForEachObject<gcTrigger>([](gcTrigger& trigger) { trigger.Activate(trigger.IsInitiallyActive()); });
     ForEachObject<gcTimer>([](gcTimer& timer) {
         if (timer.IsInitiallyActive()) {
@@ -180,7 +183,9 @@ bool gcRegionBase::RemoveFromWorld()
         map->CaptureRegionState(this);
     }
     m_nRegionFlags &= ~kFlag_AddedWorld;
-    gcTimer::DeactivateAll(cMemPool::GetPoolFromPtr(this));
+    const cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
+    gcEntity::DestroyAll(pool);
+    gcTimer::DeactivateAll(pool);
     ForEachObject<eNavMesh>([](eNavMesh& mesh) { mesh.Activate(false); });
     ForEachObject<gcTrigger>([](gcTrigger& trigger) {
         if (trigger.IsActive()) {

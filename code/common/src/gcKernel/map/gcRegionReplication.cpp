@@ -1,10 +1,11 @@
-// The run-time state a region replicates (gcRegionBase.h), for save games and network play.
-// The entities' own replication, which runs first unless the operation is a network one, and
-// the fire detectors' and fire volumes' records, which come before the triggers', are left
-// for their classes.
+// The run-time state a region replicates (gcRegionBase.h), for save games and network play:
+// its entities' own state first unless the operation is a network one, then its records. The
+// fire detectors' and fire volumes' records, which come before the triggers', are left for
+// their classes.
 
 #include "gcKernel/map/gcRegionBase.h"
 
+#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcReplicationVisitor.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
@@ -18,6 +19,9 @@
 
 void gcRegionBase::Replicate(gcReplicationVisitor* visitor)
 {
+    if (!visitor->IsNetOp()) {
+        ForEachObject<gcEntity>([&](gcEntity& entity) { entity.Replicate(visitor); });
+    }
     ReplicateTriggers(*visitor);
     ReplicatePortals(*visitor);
     ReplicateTimers(*visitor);

@@ -1,0 +1,92 @@
+#include "support/FuzzEntities.h"
+
+#include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/settings/gcConfig.h"
+
+namespace {
+
+constexpr const char* kEntryNames[] = {"Fuel", "Owner", "Heat"};
+
+// As the factory marks an object it read: stream handles resolve only to loaded objects.
+struct LoadedMark : cObject {
+    static void Mark(cObject& object) { (object.*&LoadedMark::SetFlag)(kFlag_Loaded, true); }
+};
+
+gcEnumeration* AddEnumeration(gcMap& map)
+{
+    cGroup* const group = map.GetGroup(gcMap::kEnumerations);
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(&map);
+    gcEnumeration* const enumeration = gcEnumeration::New(pool, group);
+    enumeration->SetName("Crate Data");
+    gcEnumEntryRef ref;
+    for (const char* name : kEntryNames) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(pool, enumeration);
+        entry->SetName(name);
+        enumeration->AddNew(entry, &ref);
+    }
+    enumeration->Reset(pool, false);
+    group->AddObject(enumeration, cGUID(0xE9, 1), false, false);
+    LoadedMark::Mark(*enumeration);
+    return enumeration;
+}
+
+gcEntityTemplate* AddTemplate(gcMap& map, const char* name, uint32_t id, const gcEnumeration* data)
+{
+    cGroup* const group = map.GetGroup(gcMap::kEntityTemplates);
+    cMemPool* const pool = cMemPool::GetPoolFromPtr(&map);
+    gcEntityTemplate* const entityTemplate = gcEntityTemplate::New(pool, group);
+    entityTemplate->SetName(name);
+    if (data != nullptr) {
+        const cHandleT<gcEnumeration> handle(data);
+        gcFloatSet* const variables = gcFloatSet::New(pool, entityTemplate);
+        variables->SetEnumeration(handle);
+        entityTemplate->GetVariables().Add(variables);
+        entityTemplate->GetTimeSinceSets().SetSize(1, handle);
+        entityTemplate->GetRelationshipSets().SetSize(1, handle);
+        entityTemplate->Reset(pool, false); // the sets' values follow their enumerations
+        variables->SetValue(0, 10.0f);
+    }
+    group->AddObject(entityTemplate, cGUID(0xE7, id), false, false);
+    LoadedMark::Mark(*entityTemplate);
+    return entityTemplate;
+}
+
+} // namespace
+
+namespace fuzz {
+
+EntityScene::EntityScene(gcGame& game)
+{
+    m_pMap = gcConfig::Get() != nullptr ? game.CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 1)), gcConfig::kWithoutRegions)
+                                        : nullptr;
+    if (m_pMap == nullptr) {
+        return;
+    }
+    const gcEnumeration* const data = AddEnumeration(*m_pMap);
+    m_pTemplates[0] = AddTemplate(*m_pMap, "Crate", 1, data);
+    m_pTemplates[1] = AddTemplate(*m_pMap, "Marker", 2, nullptr);
+    m_pMap->SetFlag(gcMap::kFlag_Running, true);
+}
+
+EntityScene::~EntityScene()
+{
+    RemoveDynamic();
+    if (m_pMap != nullptr) {
+        gcGame::DeleteMap();
+    }
+}
+
+gcEntity* EntityScene::Spawn(int index, uint32_t id) const
+{
+    return m_pTemplates[index]->CreateDynamicInstance(cGUID(0xD1, id), -1, -1);
+}
+
+void EntityScene::RemoveDynamic()
+{
+    gcEntity::DestroyAllDynamic();
+    gcEntity::RemoveAllInactive();
+}
+
+} // namespace fuzz

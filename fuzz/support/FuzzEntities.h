@@ -1,0 +1,40 @@
+#pragma once
+
+// The scene of the entity replication target and of the seed writer that makes its corpus:
+// a running map of the game without regions and, in its groups under fixed GUIDs, one
+// enumeration of three entries and two entity templates: "Crate", whose variables, time-since
+// counters and relationships are keyed by the enumeration, and "Marker" without script data.
+// Dynamic instances of them live in the game's "Dynamic Instances" pool.
+
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
+
+namespace fuzz {
+
+class EntityScene {
+public:
+    static constexpr int kNumTemplates = 2;
+
+    // The map in game's "Map" pool, running; null map when the pools or the configuration
+    // refuse.
+    explicit EntityScene(gcGame& game);
+    // Every dynamic entity is deleted, then the map.
+    ~EntityScene();
+    EntityScene(const EntityScene&) = delete;
+    EntityScene& operator=(const EntityScene&) = delete;
+
+    gcMap* GetMap() const { return m_pMap; }
+    gcEntityTemplate* GetTemplate(int index) const { return m_pTemplates[index]; }
+    // A new dynamic instance of template index under the GUID (0xD1, id); null when refused.
+    gcEntity* Spawn(int index, uint32_t id) const;
+    // Destroys every dynamic entity and deletes them.
+    static void RemoveDynamic();
+
+private:
+    gcMap* m_pMap = nullptr;
+    gcEntityTemplate* m_pTemplates[kNumTemplates] = {};
+};
+
+} // namespace fuzz
