@@ -1,4 +1,5 @@
 #include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/script/gcStateMessages.h"
 
 #include "GameTestSupport.h"
 
@@ -373,4 +374,7 @@ TEST_F(GameTest, SystemMessagesResolveFromTheGamesEnumerationOrToAnEmptyPair)
     const gcEnumEntryRef entry = game.GetSystemMessage(2);
     EXPECT_EQ(entry, added[2]);
     EXPECT_EQ(entry.handle.Get(), &messages);
+    // Every send of a system message by number takes the running game's entries.
+    EXPECT_EQ(gcStateMessages::GetSystemMessage(gcStateMessages::gcSystemMessage(2)), added[2]);
+    EXPECT_EQ(gcStateMessages::FindSystemMessage(added[2]), 2);
 }

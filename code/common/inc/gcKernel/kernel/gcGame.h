@@ -234,6 +234,9 @@ public:
     // while the loader fills the game, the entry of the enumeration with GUID (1, 2) that the
     // loading screen's factory holds. An empty pair when neither resolves.
     gcEnumEntryRef GetSystemMessage(int message) const;
+    // The enumeration of those entries: the game's, or the loading screen's while the loader
+    // fills the game; the empty handle when neither resolves.
+    cHandleT<gcEnumeration> GetSystemMessages() const;
     // The handles of the enumerations the game names.
     void SetSystemMessages(const cHandleT<gcEnumeration>& messages) { m_systemMessages = messages; }
 
@@ -266,6 +269,8 @@ private:
     // The game loop of one pass (gcGameLoop.cpp) and its first step.
     void Loop();
     void RequestFirstMap();
+    // The running game's system messages, the source gcStateMessages looks them up through.
+    static cHandleT<gcEnumeration> CurrentSystemMessages();
     void CreateGroups();
     void CreatePools();
 

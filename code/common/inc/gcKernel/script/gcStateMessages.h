@@ -72,9 +72,15 @@ public:
     };
     static constexpr int kNumSystemMessages = kEntityPostUpdate + 1;
 
-    // The enumeration whose entry n is system message n; the empty handle for none.
+    // Names the enumeration at run time: the game installs it while it lives.
+    using gcSource = cHandleT<gcEnumeration> (*)();
+
+    // The enumeration whose entry n is system message n, for when the source names none (or
+    // there is no source); the empty handle for none.
     static void SetEnumeration(cHandleT<gcEnumeration> messages) { s_hMessages = messages; }
-    static cHandleT<gcEnumeration> GetEnumeration() { return s_hMessages; }
+    static void SetSource(gcSource source) { s_pSource = source; }
+    // The source's enumeration when it names one that resolves, else SetEnumeration's.
+    static cHandleT<gcEnumeration> GetEnumeration();
 
     // Entry message of the enumeration; the empty pair when the enumeration does not
     // resolve, and a reference that is not valid in it for a number past its end.
@@ -84,6 +90,7 @@ public:
 
 private:
     static cHandleT<gcEnumeration> s_hMessages;
+    static gcSource s_pSource;
 };
 
 // The static table "System Messages": the names, descriptions and numbers, for tools.

@@ -9,6 +9,7 @@
 #include "gcKernel/script/gcExternalVariable.h"
 #include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
@@ -204,6 +205,7 @@ gcGame::gcGame(cBase* owner)
     , m_dynamicInstancesPool("Dynamic Instances", ConfigSize(&gcConfig::GetDynamicInstances), 4)
 {
     s_pGame = this;
+    gcStateMessages::SetSource(&gcGame::CurrentSystemMessages);
     gcGameSettings::SetCurrent(&m_settings);
     SetName("Game");
     SetGUID(kGUID);
@@ -224,6 +226,7 @@ gcGame::~gcGame()
     }
     if (s_pGame == this) {
         s_pGame = nullptr;
+        gcStateMessages::SetSource(nullptr);
     }
 }
 
@@ -588,17 +591,27 @@ void gcGame::Reset(cMemPool* pool, bool deep)
     m_settings.Reset(pool, false);
 }
 
+cHandleT<gcEnumeration> gcGame::GetSystemMessages() const
+{
+    if (!gcBackgroundLoader::Get().IsLoadingGame()) {
+        return cHandleT<gcEnumeration>(m_systemMessages);
+    }
+    const cFactory* const screen = m_loadingPool.GetFactory();
+    cObject* const found = screen != nullptr
+        ? screen->FindObject(gcEnumeration::Type(), kLoadingSystemMessagesGUID, true) : nullptr;
+    return found != nullptr && found->IsA(gcEnumeration::Type()) ? cHandleT<gcEnumeration>(static_cast<gcEnumeration*>(found))
+                                                                 : cHandleT<gcEnumeration>();
+}
+
 gcEnumEntryRef gcGame::GetSystemMessage(int message) const
 {
-    const gcEnumeration* messages = nullptr;
-    if (!gcBackgroundLoader::Get().IsLoadingGame()) {
-        messages = cHandleT<gcEnumeration>(m_systemMessages).Get();
-    } else if (const cFactory* const screen = m_loadingPool.GetFactory()) {
-        const cObject* const found = screen->FindObject(gcEnumeration::Type(), kLoadingSystemMessagesGUID, true);
-        messages = found != nullptr && found->IsA(gcEnumeration::Type()) ? static_cast<const gcEnumeration*>(found)
-                                                                          : nullptr;
-    }
+    const gcEnumeration* const messages = GetSystemMessages().Get();
     return messages != nullptr ? messages->Get(message) : gcEnumEntryRef();
+}
+
+cHandleT<gcEnumeration> gcGame::CurrentSystemMessages()
+{
+    return s_pGame != nullptr ? s_pGame->GetSystemMessages() : cHandleT<gcEnumeration>();
 }
 
 const cEnum* gcGame::GetGroupsEnum()

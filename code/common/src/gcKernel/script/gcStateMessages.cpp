@@ -1,16 +1,28 @@
 #include "gcKernel/script/gcStateMessages.h"
 
 cHandleT<gcEnumeration> gcStateMessages::s_hMessages;
+gcStateMessages::gcSource gcStateMessages::s_pSource = nullptr;
+
+cHandleT<gcEnumeration> gcStateMessages::GetEnumeration()
+{
+    if (s_pSource != nullptr) {
+        const cHandleT<gcEnumeration> named = s_pSource();
+        if (named.Get() != nullptr) {
+            return named;
+        }
+    }
+    return s_hMessages;
+}
 
 gcEnumEntryRef gcStateMessages::GetSystemMessage(gcSystemMessage message)
 {
-    const gcEnumeration* const messages = s_hMessages.Get();
+    const gcEnumeration* const messages = GetEnumeration().Get();
     return messages != nullptr ? messages->Get(message) : gcEnumEntryRef();
 }
 
 int gcStateMessages::FindSystemMessage(const gcEnumEntryRef& message)
 {
-    if (message.handle != s_hMessages || message.sub.IsEmpty()) {
+    if (message.handle != GetEnumeration() || message.sub.IsEmpty()) {
         return -1;
     }
     const int number = message.sub.GetIndex();
