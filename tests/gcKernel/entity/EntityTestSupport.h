@@ -202,7 +202,7 @@ public:
     {
         entity.QueryTriggersHere(mode, only);
     }
-    static eLumoSound*& Slot(gcEntity& entity, int slot) { return entity.m_pSounds[slot]; }
+    static eLumoSoundHandle& Slot(gcEntity& entity, int slot) { return entity.m_pSounds[slot]; }
     static cArray<eGeom*>& SubGeoms(gcEntity& entity) { return entity.m_subGeoms; }
     static void CalcRumble(const gcEntity& entity, const gcEntityRumbleConfig& config, const gcPlayer& player)
     {

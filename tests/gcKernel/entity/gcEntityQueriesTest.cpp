@@ -369,39 +369,68 @@ TEST_F(gcEntityTriggerTest, AnEntityOutsideAWorldQueriesNothing)
 
 // ---- Sound slots ----
 
+// A voice that holds sound, prepared as the manager prepares one it hands out (no engine).
+void Prepare(eLumoSound& voice, const eSoundData& sound)
+{
+    static mOCS s_listener = mOCS::Identity();
+    voice.Precreate(&sound, false, 0.0f, 0.0f, 0.0f, &s_listener, nullptr, nullptr, 0, 0.0f);
+}
+
 TEST_F(gcEntityQueriesTest, ASoundSlotHoldsOneReferenceUntilItsSoundIsStoppedOrReplaced)
 {
     gcEntity* const entity = MakeEntity(MakeTemplate());
-    eLumoSound voice;
-    voice.AddRef(entity);
-    Peer::Slot(*entity, 3) = &voice;
     // The manager is not running: nothing new plays.
     const std::unique_ptr<eSoundDataMap> played(eSoundDataMap::New(&m_pool, nullptr));
     const eSoundData& sound = *played;
+    eLumoSound voice;
+    Prepare(voice, sound);
+    voice.AddRef(entity);
+    Peer::Slot(*entity, 3) = eLumoSoundHandle(&voice);
 
     entity->PlaySoundA(3, sound);
-    EXPECT_EQ(entity->GetSound(3), &voice) << "an inactive entity plays nothing and keeps its sound";
+    EXPECT_EQ(entity->GetSound(3).Get(), &voice) << "an inactive entity plays nothing and keeps its sound";
     EXPECT_EQ(voice.GetRefCount(), 1);
     EXPECT_FALSE(voice.IsDone());
 
     Peer::SetFlag(*entity, gcEntity::kActive, true);
     entity->PlaySoundA(3, sound);
-    EXPECT_EQ(entity->GetSound(3), nullptr) << "the old sound goes; no new one came";
+    EXPECT_EQ(entity->GetSound(3).Get(), nullptr) << "the old sound goes; no new one came";
     EXPECT_EQ(voice.GetRefCount(), 0);
+    voice.Update(0.0f); // the worker's step ends a stopped voice
     EXPECT_TRUE(voice.IsDone());
 
     eLumoSound other;
+    Prepare(other, sound);
     other.AddRef(entity);
-    Peer::Slot(*entity, 11) = &other;
+    Peer::Slot(*entity, 11) = eLumoSoundHandle(&other);
     entity->StopSound(11);
-    EXPECT_EQ(entity->GetSound(11), nullptr);
+    EXPECT_EQ(entity->GetSound(11).Get(), nullptr);
     EXPECT_EQ(other.GetRefCount(), 0);
+    other.Update(0.0f);
     EXPECT_TRUE(other.IsDone());
 
     for (const int slot : {-1, gcEntity::kNumSoundSlots}) {
         entity->StopSound(slot);
         entity->PlaySoundA(slot, sound);
     }
+}
+
+TEST_F(gcEntityQueriesTest, ASlotWhoseVoiceWasRecycledLeavesTheVoicesNextSoundAlone)
+{
+    gcEntity* const entity = MakeEntity(MakeTemplate());
+    const std::unique_ptr<eSoundDataMap> played(eSoundDataMap::New(&m_pool, nullptr));
+    eLumoSound voice;
+    Prepare(voice, *played);
+    voice.AddRef(entity);
+    Peer::Slot(*entity, 2) = eLumoSoundHandle(&voice);
+    voice.Destroy(); // the map's end recycles every voice, held or not
+    Prepare(voice, *played);
+    const eLumoSoundHandle next(&voice);
+    ASSERT_TRUE(next.AddRef(nullptr)); // the voice plays for someone else now
+
+    entity->StopSound(2);
+    EXPECT_EQ(voice.GetRefCount(), 1) << "the stale slot neither released nor stopped the new sound";
+    EXPECT_EQ(entity->GetSound(2).Get(), nullptr);
 }
 
 // ---- The hose stream ----

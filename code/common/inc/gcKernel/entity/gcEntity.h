@@ -27,6 +27,7 @@
 #include "gcKernel/script/gcStateMessages.h"
 
 #include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/sound/eLumoSoundHandle.h"
 
 #include "nwLink/transport/nwConnectionHandle.h"
 
@@ -406,7 +407,8 @@ public:
     // Slots 0 to kNumSoundSlots - 1; only an active entity plays.
     void PlaySoundA(int slot, const eSoundData& sound);
     void StopSound(int slot);
-    eLumoSound* GetSound(int slot) const { return m_pSounds[slot]; }
+    // The caller keeps slot within 0 to kNumSoundSlots - 1.
+    const eLumoSoundHandle& GetSound(int slot) const { return m_pSounds[slot]; }
     // Only for an entity whose first particle geometry is a hose stream.
     void SetNextProjectile(const cName& node, gcEntity* target);
     void ClearNextProjectile();
@@ -609,7 +611,7 @@ private:
     cTimeValue m_tFadeLength; // 0: no fade
     eDynamicModel m_model {this};
     cArray<eGeom*> m_subGeoms; // owned, one per template "Sub-Geoms" entry
-    eLumoSound* m_pSounds[kNumSoundSlots] = {}; // one reference each
+    eLumoSoundHandle m_pSounds[kNumSoundSlots]; // one reference each; a recycled voice misses
     gcFireCont* m_pFireCont = nullptr; // owned
     cArray<eGeom*> m_particles; // owned, one per template "Particles" entry
     cArray<gcEntityController*> m_controllers; // owned, one per template "Controllers" entry

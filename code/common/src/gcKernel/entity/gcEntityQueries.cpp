@@ -358,18 +358,18 @@ void gcEntity::PlaySoundA(int slot, const eSoundData& sound)
     g_LumoSoundMgr.PlaySound(&sound, GetLocalToWorld().origin, 0.0f, &played, 0);
     // The reference fails when the voice already ended and went back to its pool.
     if (played.AddRef(this)) {
-        m_pSounds[slot] = played.Get();
+        m_pSounds[slot] = played;
     }
 }
 
 void gcEntity::StopSound(int slot)
 {
-    if (slot < 0 || slot >= kNumSoundSlots || m_pSounds[slot] == nullptr) {
+    if (slot < 0 || slot >= kNumSoundSlots) {
         return;
     }
-    m_pSounds[slot]->Stop(0.0f);
-    m_pSounds[slot]->Release();
-    m_pSounds[slot] = nullptr;
+    m_pSounds[slot].Stop(0.0f);
+    m_pSounds[slot].Release();
+    m_pSounds[slot].Reset();
 }
 
 // ---- The hose stream ----

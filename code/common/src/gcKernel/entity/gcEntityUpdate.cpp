@@ -293,16 +293,12 @@ void gcEntity::UpdateSubGeoms(const gcEntityTemplate& entityTemplate, cTimeValue
 // UpdateFinal step 6: finished sounds let go of the entity; the others follow it.
 void gcEntity::UpdateSounds()
 {
-    for (eLumoSound*& sound : m_pSounds) {
-        if (sound == nullptr) {
-            continue;
-        }
-        const eLumoSound::EState state = sound->GetState();
-        if (state == eLumoSound::kState_Done || state == eLumoSound::kState_Idle) {
-            sound->Release();
-            sound = nullptr;
+    for (eLumoSoundHandle& sound : m_pSounds) {
+        if (!sound.IsValid() || sound.IsDone()) {
+            sound.Release(); // misses for a voice the manager recycled (the map's end)
+            sound.Reset();
         } else {
-            sound->SetPos(GetLocalToWorld().origin);
+            sound.SetPos(GetLocalToWorld().origin);
         }
     }
 }
