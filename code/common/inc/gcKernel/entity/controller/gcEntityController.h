@@ -21,7 +21,6 @@
 
 class cInStream;
 class cOutStream;
-class gcEntityAnimationConfig;
 class gcEntityAttackState;
 class gcEntityControllerCommonState;
 class gcReplicationVisitor;
@@ -97,11 +96,7 @@ private:
     void UpdateStateMachine(gcControllerStateMachine machine, cTimeValue step);
 
     const gcEntityControllerTemplate* m_pTemplate = nullptr; // not owned
-    uint8_t m_nAnimSequence = 0;
     gcStateInfo m_stateInfo[gcEntityControllerTemplate::kNumStateMachines];
-    const gcEntityAnimationConfig* m_pCurrentAnimation = nullptr; // not owned
-    const gcEntityAnimationConfig* m_pNextAnimation = nullptr; // not owned
-    cTimeValue m_tNextAnimationStart;
     gcEntityAttackState* m_pAttackState = nullptr; // owned; none until attacks exist
     gcReplicationGroup m_replication;
     float m_fMovementScale = 0.0f;
