@@ -304,12 +304,13 @@ void gcEntity::WriteState(cOutStream& out, bool netOp, bool full) const
         out.Write(node, kAttachNodeBits, true);
     }
 
+    // A set that is not the skin's (-1) goes out as all ones, which names no set of a skin that
+    // has fewer than the bits can count.
     const cHandleT<eSkin> skin = m_model.GetSkin();
     const int materialSet = m_model.GetMaterialSetIndex();
     const int surfaceSet = m_model.GetSurfaceSetIndex();
     bool sendSkin = skin.Get() != nullptr;
-    if (sendSkin && (materialSet < 0 || materialSet > kMaxReplicatedMaterialSet || surfaceSet < 0
-                     || surfaceSet > kMaxReplicatedSurfaceSet)) {
+    if (sendSkin && (materialSet > kMaxReplicatedMaterialSet || surfaceSet > kMaxReplicatedSurfaceSet)) {
         cLogError_("gcEntity: [%s] has material set [%i] and surface set [%i], beyond the [%i] and [%i] the "
                    "replication carries; its skin is not sent.", GetName(), materialSet, surfaceSet,
                    kMaxReplicatedMaterialSet, kMaxReplicatedSurfaceSet);
