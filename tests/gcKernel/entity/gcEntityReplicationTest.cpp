@@ -14,6 +14,8 @@
 #include "nwLink/link/nwLink.h"
 #include "nwLink/transport/nwSocket.h"
 
+#include "eRuntime/model/eSkin.h"
+#include "eRuntime/render/material/eModelMtlSet.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "cFoundation/io/cInStream.h"
@@ -385,6 +387,62 @@ TEST_F(gcEntityNetReplicationTest, AVariableCostsOneBitUnlessItChanged)
         }
         EXPECT_EQ(in.GetCurrentOffset(), c.groupBits) << c.values[0] << " " << c.values[1];
     }
+}
+
+// A parent that would make the entity hang on itself is refused as it is read: the state of
+// a load on its cart, read into the cart, names the cart as the cart's own parent.
+TEST_F(gcEntityNetReplicationTest, AReceivedParentThatHangsOnTheEntityIsRefused)
+{
+    gcEntityTemplate* const crate = Template("Crate", 1, 1, false);
+    gcEntity* const cart = m_scope.MakeEntity(crate, "cart", cGUID(0xCA, 1));
+    gcEntity* const load = m_scope.MakeEntity(crate, "load", cGUID(0xCA, 2));
+    cart->AddToWorld(&m_world);
+    load->AddToWorld(&m_world);
+    load->AttachToParent(cart, -1, true);
+    int bits = 0;
+    const std::vector<uint8_t> bytes = NetWrite(*load, &bits);
+
+    const LogCapture log;
+    cInStream in(bytes.data(), kStreamBytes);
+    gcReplicationVisitor visitor(gcReplicationVisitor::NetRead);
+    visitor.SetMemCardStream(&in);
+    visitor.SetNetConnection(0);
+    cart->Replicate(&visitor);
+    EXPECT_TRUE(log.Contains("which hangs on it"));
+    EXPECT_EQ(cart->GetParent(), nullptr);
+    EXPECT_EQ(load->GetParent(), cart);
+}
+// A material set beyond the six bits is refused on writing: the skin is not sent at all.
+TEST_F(gcEntityNetReplicationTest, AMaterialSetBeyondItsBitsKeepsTheSkinAtHome)
+{
+    constexpr int kSets = gcEntity::kMaxReplicatedMaterialSet + 2;
+    eSkin* const skin = eSkin::New(m_scope.Pool(), nullptr);
+    skin->SetGUID(cGUID(0x5C, 1));
+    cManager::Add(skin);
+    std::vector<eModelMtlSet*> sets;
+    skin->GetMaterialSets().SetSize(kSets, cHandleT<eModelMtlSet>());
+    for (int i = 0; i < kSets; ++i) {
+        sets.push_back(eModelMtlSet::New(m_scope.Pool(), nullptr));
+        sets.back()->SetGUID(cGUID(0x5D, uint32_t(i + 1)));
+        cManager::Add(sets.back());
+        skin->GetMaterialSets()[i] = cHandleT<eModelMtlSet>(sets.back());
+    }
+    gcEntityTemplate* const crate = Template("Crate", 1, 1, false);
+    gcEntity* const entity = m_scope.MakeEntity(crate, "crate");
+    entity->AddToWorld(&m_world);
+    for (const int set : {gcEntity::kMaxReplicatedMaterialSet, gcEntity::kMaxReplicatedMaterialSet + 1}) {
+        entity->GetModel().SetSkin(cHandleT<eSkin>(skin), set, 0, cTimeValue());
+        ASSERT_EQ(entity->GetModel().GetMaterialSetIndex(), set);
+        const LogCapture log;
+        int bits = 0;
+        NetWrite(*entity, &bits);
+        EXPECT_EQ(log.Contains("its skin is not sent"), set > gcEntity::kMaxReplicatedMaterialSet) << set;
+    }
+    entity->GetModel().SetSkin(cHandleT<eSkin>(), 0, 0, cTimeValue());
+    for (eModelMtlSet* set : sets) {
+        delete set;
+    }
+    delete skin;
 }
 
 // A node the state group's eight bits would bring back as another is refused on writing: the

@@ -53,7 +53,6 @@ constexpr int kSurfaceSetBits = 4;
 constexpr int kGeomFlagBits = 8;
 constexpr int kFadeTickBits = 16;
 constexpr int kCommonStateFlagBits = 10;
-constexpr unsigned int kScaleGeomFlags = 0xE0; // eGeom::kGeomScaleAxes
 constexpr int kScaleIntBits = 11;
 constexpr int kScaleFracBits = 10;
 constexpr int kPositionIntBits = 14;
@@ -139,9 +138,8 @@ void AddToCurrentMapWorld(gcEntity& entity)
     }
 }
 
-// A set takes part when its enumeration resolves, has as many entries as the set holds values
-// and, for a partial replication, has replicated entries; so does an entry that, for a
-// partial replication, is replicated.
+// The enumeration of a set that takes part: it resolves, has as many entries as the set has
+// values and, for a partial replication, has replicated entries; null for a set that does not.
 const gcEnumeration* ReplicatedEnumeration(const cHandleT<gcEnumeration>& handle, int length, bool full)
 {
     const gcEnumeration* const enumeration = handle.Get();
@@ -151,6 +149,7 @@ const gcEnumeration* ReplicatedEnumeration(const cHandleT<gcEnumeration>& handle
     return enumeration;
 }
 
+// Whether an entry of a set that takes part does.
 bool IsEntryReplicated(const gcEnumeration& enumeration, int entry, bool full)
 {
     return full || enumeration.IsEntryReplicated(entry);
@@ -197,7 +196,7 @@ void gcEntity::ReplicateVariables(gcReplicationVisitor& visitor, const gcEntityT
     const cBaseArrayT<gcFloatSet>& sets = entityTemplate.GetVariables();
     const bool full = visitor.IsFullReplication();
     const bool matches = m_variables.GetSize() == sets.GetSize();
-    // Calls each(values, set, entry) for every value that takes part.
+    // Calls each(value, the template's value) for every value that takes part.
     auto forEachValue = [&](auto each) {
         for (int i = 0; matches && i < sets.GetSize(); ++i) {
             const gcFloatSet* const set = sets[i];
@@ -238,6 +237,7 @@ void gcEntity::ReplicateRelationships(gcReplicationVisitor& visitor, const gcEnt
     const cArray<cHandleT<gcEnumeration>>& sets = entityTemplate.GetRelationshipSets();
     const bool full = visitor.IsFullReplication();
     const bool matches = m_relationshipSets.GetSize() == sets.GetSize();
+    // Calls each(value) for every value that takes part.
     auto forEachValue = [&](auto each) {
         for (int i = 0; matches && i < sets.GetSize(); ++i) {
             cArray<cHandle>& values = m_relationshipSets[i];
@@ -304,12 +304,13 @@ void gcEntity::WriteState(cOutStream& out, bool netOp, bool full) const
         out.Write(node, kAttachNodeBits, true);
     }
 
+    // A set that is not the skin's (-1) goes out as all ones, which names no set of a skin that
+    // has fewer than the bits can count.
     const cHandleT<eSkin> skin = m_model.GetSkin();
     const int materialSet = m_model.GetMaterialSetIndex();
     const int surfaceSet = m_model.GetSurfaceSetIndex();
     bool sendSkin = skin.Get() != nullptr;
-    if (sendSkin && (materialSet < 0 || materialSet > kMaxReplicatedMaterialSet || surfaceSet < 0
-                     || surfaceSet > kMaxReplicatedSurfaceSet)) {
+    if (sendSkin && (materialSet > kMaxReplicatedMaterialSet || surfaceSet > kMaxReplicatedSurfaceSet)) {
         cLogError_("gcEntity: [%s] has material set [%i] and surface set [%i], beyond the [%i] and [%i] the "
                    "replication carries; its skin is not sent.", GetName(), materialSet, surfaceSet,
                    kMaxReplicatedMaterialSet, kMaxReplicatedSurfaceSet);
@@ -322,7 +323,7 @@ void gcEntity::WriteState(cOutStream& out, bool netOp, bool full) const
         out.Write(static_cast<unsigned int>(surfaceSet), kSurfaceSetBits, true);
     }
 
-    const unsigned int scaleFlags = m_model.GetGeomFlags() & kScaleGeomFlags;
+    const unsigned int scaleFlags = m_model.GetGeomFlags() & eGeom::kGeomScaleAxes;
     out.Write(scaleFlags != 0);
     if (scaleFlags != 0) {
         out.Write(scaleFlags, kGeomFlagBits, true);
