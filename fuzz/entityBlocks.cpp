@@ -39,12 +39,7 @@ void Inspect(gcObjectRelationship& relationship, cMemPool* /*pool*/)
 template <class T>
 void ReadAs(fuzz::DataFileScope& scope, const char* fileName, const uint8_t* data, size_t size)
 {
-    cDynamicMemPool* const pool = scope.GetPool();
-    scope.ReadInput(fileName, data, size, [&](cFile& file) {
-        fuzz::ReadTwiceAndDelete(T::New(pool, nullptr), file, pool, [&](const T& object) {
-            Inspect(const_cast<T&>(object), pool);
-        });
-    });
+    fuzz::ReadNewTwice<T>(scope, fileName, data, size, [](T& object, cMemPool* pool) { Inspect(object, pool); });
 }
 
 } // namespace

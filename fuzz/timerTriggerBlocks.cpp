@@ -50,16 +50,7 @@ void Inspect(gcTrigger& trigger, cMemPool* pool)
 template <class T>
 void ReadAs(fuzz::DataFileScope& scope, const char* fileName, const uint8_t* data, size_t size)
 {
-    cDynamicMemPool* const pool = scope.GetPool();
-    scope.ReadInput(fileName, data, size, [&](cFile& file) {
-        T* const object = T::New(pool, nullptr);
-        for (int pass = 0; pass < 2; ++pass) {
-            if (object->Read(file, pool)) {
-                Inspect(*object, pool);
-            }
-        }
-        delete object;
-    });
+    fuzz::ReadNewTwice<T>(scope, fileName, data, size, [](T& object, cMemPool* pool) { Inspect(object, pool); });
 }
 
 } // namespace

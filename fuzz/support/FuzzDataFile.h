@@ -74,4 +74,16 @@ void ReadTwiceAndDelete(T* object, cFile& file, cMemPool* pool)
     ReadTwiceAndDelete(object, file, pool, [](const T&) {});
 }
 
+// The input as fileName, read twice into a new T of the scope's pool (ReadTwiceAndDelete),
+// handed to inspect(T&, cMemPool*) after each read that succeeds.
+template <class T, class Inspect>
+void ReadNewTwice(DataFileScope& scope, const char* fileName, const uint8_t* data, size_t size, Inspect&& inspect)
+{
+    cDynamicMemPool* const pool = scope.GetPool();
+    scope.ReadInput(fileName, data, size, [&](cFile& file) {
+        ReadTwiceAndDelete(T::New(pool, nullptr), file, pool,
+            [&](const T& object) { inspect(const_cast<T&>(object), static_cast<cMemPool*>(pool)); });
+    });
+}
+
 } // namespace fuzz

@@ -48,13 +48,7 @@ float gcPartialEntityController::Send(const gcEnumEntryRef& message, const gcEve
 float gcPartialEntityController::Send(gcStateMessages::gcSystemMessage message, const gcEventParams& params,
                                       const gcEventStackData& stack)
 {
-    gcEntity* const entity = GetEntity();
-    if (entity == nullptr || !entity->IsLocallyControlled()) {
-        return 0.0f;
-    }
-    gcEventParams own = params;
-    own.initiator = entity;
-    return m_stateInfo.Send(message, own, stack);
+    return Send(gcStateMessages::GetSystemMessage(message), params, stack);
 }
 
 void gcPartialEntityController::Reset(cMemPool* pool, bool full)
