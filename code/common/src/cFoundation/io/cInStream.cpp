@@ -1,5 +1,7 @@
 #include "cFoundation/io/cInStream.h"
 
+#include "cBitWindow.h"
+
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/io/cOutStream.h" // cFixedScale
 
@@ -81,6 +83,10 @@ uint32_t cInStream::ReadLowBits(int bits)
     assert(bits >= 0 && bits <= 32 && "cInStream: more than 32 bits of a value");
     const int64_t first = m_nPosition;
     Advance(bits);
+    const int64_t byte = first >> 3;
+    if (first + bits <= SizeInBits() && byte + cBitWindow::kBytes <= m_nSize) {
+        return static_cast<uint32_t>((cBitWindow::Load(m_pBuffer + byte) >> (first & 7)) & cBitWindow::LowMask(bits));
+    }
     const int available = static_cast<int>(std::clamp<int64_t>(SizeInBits() - first, 0, bits));
     uint32_t value = 0;
     for (int done = 0; done < available;) {

@@ -1,5 +1,7 @@
 #include "cFoundation/io/cOutStream.h"
 
+#include "cBitWindow.h"
+
 #include "cFoundation/io/cCRC.h"
 #include "cFoundation/system/cFloatToInt.h"
 
@@ -99,6 +101,17 @@ bool cOutStream::ValidateWrite(int bits)
 void cOutStream::WriteLowBits(uint32_t value, int bits)
 {
     assert(bits >= 0 && bits <= 32 && "cOutStream: more than 32 bits of a value");
+    const int first = m_nPosition;
+    const int byte = first >> 3;
+    if (byte + cBitWindow::kBytes <= m_nSize) {
+        if (Advance(bits)) {
+            const int shift = first & 7;
+            const uint64_t mask = cBitWindow::LowMask(bits) << shift;
+            const uint64_t window = cBitWindow::Load(m_pBuffer + byte);
+            cBitWindow::Store(m_pBuffer + byte, (window & ~mask) | ((uint64_t {value} << shift) & mask));
+        }
+        return;
+    }
     const uint8_t bytes[4] = {
         static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
         static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
