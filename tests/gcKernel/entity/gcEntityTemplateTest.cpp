@@ -384,6 +384,13 @@ TEST_F(gcEntityTemplateTest, TheControllerChoiceListNamesAnEmptySlot)
     EXPECT_STREQ(names[0], "0: Driving");
     EXPECT_STREQ(names[1], "1: <unnamed>");
     EXPECT_STREQ(names[2], "2: <none>");
+
+    // The editor offers the same list for "Default Controller".
+    const cPropertyDesc* const defaultController =
+        T::Properties()->GetParent()->GetParent()->FindProperty("Default Controller");
+    ASSERT_NE(defaultController, nullptr);
+    EXPECT_EQ(defaultController->BuildChoices(*entityTemplate, names), 3);
+    EXPECT_STREQ(names[0], "0: Driving");
 }
 
 TEST_F(gcEntityTemplateTest, ACategoryCountsOnlyForAValidEntry)

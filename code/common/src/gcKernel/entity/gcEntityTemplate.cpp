@@ -123,7 +123,8 @@ const cPropertyGroup* gcEntityTemplate::Properties()
     });
     static const cPropertyTable s_controllers("Controllers", &s_general, {
         cPropertyDesc::Accessors<&T::SetDefaultController, &T::GetDefaultController>(cPropertyKind_Int,
-            "Default Controller", ""),
+            "Default Controller", "")
+            .Choices<&T::BuildControllerList>(),
         OwnedList<&T::m_controllers>("Controllers", "Controller templates for entities using this template.",
             kMaxControllers),
         OwnedList<&T::m_partialControllers>("Partial Controllers",
