@@ -1889,6 +1889,7 @@ int main(int argc, char** argv)
     WriteMapReplicationSeeds(SeedFolder(root, "mapReplication"));
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
     WriteEntityReplicationSeeds(SeedFolder(root, "entityReplication"));
+    WriteEntityMessageSeeds(SeedFolder(root, "entityMessages"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));

@@ -24,6 +24,12 @@
 #include "gcKernel/entity/gcEntityRelationship.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/entity/gcEntityTemplateRelationship.h"
+#include "gcKernel/entity/gcMsgAckEntityState.h"
+#include "gcKernel/entity/gcMsgAttachEntity.h"
+#include "gcKernel/entity/gcMsgEntityDestroy.h"
+#include "gcKernel/entity/gcMsgEntitySpawn.h"
+#include "gcKernel/entity/gcMsgUpdateEntityState.h"
+#include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
@@ -924,6 +930,33 @@ void WriteEntityReplicationSeeds(const SeedFolder& seeds)
         gcEntity::MemoryCardReplicateDynamic(capture);
         bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
         seeds.Write(name, bytes);
+    }
+    EndMapSeeds(game);
+}
+
+void WriteEntityMessageSeeds(const SeedFolder& seeds)
+{
+    gcGame* const game = BeginMapSeeds();
+    if (game != nullptr) {
+        const fuzz::EntityScene scene(*game);
+        gcEntity* const crate = scene.GetMap() != nullptr ? scene.Spawn(0, 1) : nullptr;
+        gcEntity* const marker = crate != nullptr ? scene.Spawn(1, 2) : nullptr;
+        if (marker != nullptr) {
+            const auto write = [&](const char* name, uint8_t which, const nwMsg& message) {
+                std::string bytes(4096, '\0');
+                bytes[0] = static_cast<char>(which);
+                cOutStream out(bytes.data() + 1, static_cast<int>(bytes.size()) - 1, false);
+                message.Write(out, nwSocketHandle(), nwAddress(), nwConnectionHandle());
+                bytes.resize(1 + static_cast<size_t>(out.NumBytesWritten()));
+                seeds.Write(name, bytes);
+            };
+            write("spawn", 0, gcMsgEntitySpawn(crate));
+            write("destroy", 1, gcMsgEntityDestroy(cObjectKey(marker)));
+            write("state-full", 2, gcMsgUpdateEntityState(crate, true));
+            write("simulated", 3, gcMsgUpdateEntityStateSimulated(marker, true));
+            write("ack", 4, gcMsgAckEntityState(crate));
+            write("attach", 5, gcMsgAttachEntity(marker, crate, 3, true));
+        }
     }
     EndMapSeeds(game);
 }

@@ -95,6 +95,7 @@ void WriteMapReplicationSeeds(const SeedFolder& seeds);
 void WriteDynamicObjectSeeds(const SeedFolder& seeds);
 // Save-game captures of the dynamic entities (GameFuzzSeeds.cpp).
 void WriteEntityReplicationSeeds(const SeedFolder& seeds);
+void WriteEntityMessageSeeds(const SeedFolder& seeds);
 // Profile files, a profile's options stream and captures of the running game (the same file).
 void WriteProfileFileSeeds(const SeedFolder& seeds);
 void WriteProfileOptionsSeeds(const SeedFolder& seeds);

@@ -1,0 +1,66 @@
+// The entity network messages read from outside bytes: the first byte chooses the message
+// (spawn, destroy, state, simulated state, acknowledgement, attach), the rest is its stream,
+// read into a running map whose entities the seeds name. A read that runs out or names
+// nothing must leave a message that describes itself, and no entity may be made or changed.
+
+#include "support/FuzzEntities.h"
+#include "support/FuzzGame.h"
+
+#include "gcKernel/entity/gcMsgAckEntityState.h"
+#include "gcKernel/entity/gcMsgAttachEntity.h"
+#include "gcKernel/entity/gcMsgEntityDestroy.h"
+#include "gcKernel/entity/gcMsgEntitySpawn.h"
+#include "gcKernel/entity/gcMsgUpdateEntityState.h"
+#include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
+
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/memory/cMemAllocator.h"
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+template <class M>
+void ReadMessage(const uint8_t* data, size_t size)
+{
+    M message;
+    cInStream in(data, static_cast<int>(size));
+    message.Read(in, nwSocketHandle(), nwAddress(), nwConnectionHandle());
+    char description[nwMsg::kDescriptionSize] = "";
+    message.GetDescription(description);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!fuzz::GameFrameReady() || size < 1 || size > INT_MAX / 8) {
+        return 0;
+    }
+    gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
+    if (game == nullptr) {
+        return 0;
+    }
+    {
+        const fuzz::EntityScene scene(*game);
+        if (scene.GetMap() != nullptr && scene.Spawn(0, 1) != nullptr && scene.Spawn(1, 2) != nullptr) {
+            const unsigned int used = game->GetDynamicInstancesPool()->GetAllocator()->GetUsedSize();
+            const uint8_t* const stream = data + 1;
+            const size_t length = size - 1;
+            switch (data[0] % 6) {
+            case 0: ReadMessage<gcMsgEntitySpawn>(stream, length); break;
+            case 1: ReadMessage<gcMsgEntityDestroy>(stream, length); break;
+            case 2: ReadMessage<gcMsgUpdateEntityState>(stream, length); break;
+            case 3: ReadMessage<gcMsgUpdateEntityStateSimulated>(stream, length); break;
+            case 4: ReadMessage<gcMsgAckEntityState>(stream, length); break;
+            default: ReadMessage<gcMsgAttachEntity>(stream, length); break;
+            }
+            fuzz::Require(game->GetDynamicInstancesPool()->GetAllocator()->GetUsedSize() == used);
+        }
+    }
+    fuzz::Require(game->GetDynamicInstancesPool()->GetAllocator()->GetUsedSize() == 0);
+    delete game;
+    fuzz::Require(gcGame::GetGamePool().GetAllocator()->GetUsedSize() == 0);
+    return 0;
+}
