@@ -1,0 +1,362 @@
+#include "gcKernel/fire/gcSweepAndPrune.h"
+
+#include "gcKernel/fire/gcFireObject.h"
+#include "gcKernel/fire/gcFirePoolArray.h"
+
+#include "cFoundation/memory/cMemPoolAllocated.h"
+#include "cFoundation/object/cBase.h"
+#include "cFoundation/system/cLog.h"
+
+#include <algorithm>
+#include <cassert>
+
+gcSweepAndPrune::gcSweepAndPrune(int maxObjects, int maxPairEntries, cMemPool* pool)
+    : m_pairs(maxObjects, maxPairEntries, pool), m_maxPairEntries(maxPairEntries), m_pPool(pool)
+{
+    m_maxObjects = std::max(maxObjects, 0);
+    if (!Allocate(pool)) {
+        cLogError_("gcSweepAndPrune: no room for [%i] objects; the finder holds none.", maxObjects);
+        Release();
+        m_maxObjects = 0;
+    }
+    for (int axis = 0; axis < kAxes; ++axis) {
+        m_axes[axis].SetNodePool(&m_endpointPools[axis]);
+    }
+    Clear();
+}
+
+gcSweepAndPrune::~gcSweepAndPrune()
+{
+    for (cEndpointList& list : m_axes) {
+        list.RemoveAll();
+    }
+    Release();
+}
+
+bool gcSweepAndPrune::Allocate(cMemPool* pool)
+{
+    if (m_maxObjects == 0) {
+        return true;
+    }
+    if (m_pairs.GetObjectSlots() != m_maxObjects) {
+        return false;
+    }
+    for (cEndpointList::cNodePool& nodes : m_endpointPools) {
+        if (!nodes.Create(2 * m_maxObjects, pool)) {
+            return false;
+        }
+    }
+    m_pRecords = gcFireNewArray<sRecord>(pool, m_maxObjects);
+    m_pFreeIndices = gcFireNewArray<int32_t>(pool, m_maxObjects);
+    m_pFlags = gcFireNewArray<uint8_t>(pool, kAxes * m_maxObjects);
+    m_pSortScratch = gcFireNewArray<sEndpoint>(pool, 2 * m_maxObjects);
+    m_pPartnerScratch = gcFireNewArray<int32_t>(pool, m_maxObjects);
+    return m_pRecords != nullptr && m_pFreeIndices != nullptr && m_pFlags != nullptr && m_pSortScratch != nullptr &&
+           m_pPartnerScratch != nullptr;
+}
+
+// In the reverse order of Allocate.
+void gcSweepAndPrune::Release()
+{
+    cGlobalDelete(m_pPartnerScratch);
+    cGlobalDelete(m_pSortScratch);
+    cGlobalDelete(m_pFlags);
+    cGlobalDelete(m_pFreeIndices);
+    cGlobalDelete(m_pRecords);
+    m_pPartnerScratch = nullptr;
+    m_pSortScratch = nullptr;
+    m_pFlags = nullptr;
+    m_pFreeIndices = nullptr;
+    m_pRecords = nullptr;
+    for (int axis = kAxes - 1; axis >= 0; --axis) {
+        m_endpointPools[axis].Release();
+    }
+}
+
+void gcSweepAndPrune::Clear()
+{
+    for (cEndpointList& list : m_axes) {
+        list.RemoveAll();
+    }
+    m_pairs.Clear();
+    for (int i = 0; i < m_maxObjects; ++i) {
+        m_pRecords[i] = {};
+        m_pFreeIndices[i] = m_maxObjects - 1 - i; // the top of the stack is index 0
+    }
+    m_objectCount = 0;
+    m_freeCount = m_maxObjects;
+}
+
+bool gcSweepAndPrune::IsRegistered(int index) const
+{
+    return index >= 0 && index < m_maxObjects && m_pRecords[index].minEnd[0] != nullptr;
+}
+
+int gcSweepAndPrune::PopIndex()
+{
+    return m_pFreeIndices[--m_freeCount];
+}
+
+int gcSweepAndPrune::AddObject(const mBox& box, gcFireObject* object)
+{
+    assert(object != nullptr && "gcSweepAndPrune: an object to register");
+    if (m_freeCount == 0) {
+        cLogWarn_("gcSweepAndPrune: object refused: all [%i] object slots are in use.", m_maxObjects);
+        return -1;
+    }
+    std::fill_n(m_pFlags, kAxes * m_maxObjects, uint8_t(0));
+    const int index = PopIndex();
+    m_pRecords[index].object = object;
+    for (int axis = 0; axis < kAxes; ++axis) {
+        InsertEndpoints(index, axis, box.GetMin(axis), box.GetMax(axis));
+    }
+    for (int j = 0; j < m_maxObjects; ++j) {
+        const uint8_t* const flags = &m_pFlags[kAxes * j];
+        if (j != index && flags[0] != 0 && flags[1] != 0 && flags[2] != 0) {
+            m_pairs.AddPair(index, j);
+        }
+    }
+    ++m_objectCount;
+    return index;
+}
+
+void gcSweepAndPrune::InsertEndpoints(int index, int axis, float min, float max)
+{
+    cEndpointList& list = m_axes[axis];
+    sRecord& record = m_pRecords[index];
+    const sEndpoint minEnd {min, index, false};
+    const sEndpoint maxEnd {max, index, true};
+    if (list.GetTail() == nullptr) {
+        record.minEnd[axis] = list.AddTail(minEnd);
+        record.maxEnd[axis] = list.AddTail(maxEnd);
+        return;
+    }
+    // An object with an endpoint at or above max overlaps here when the nearest of them
+    // is its maximum: its interval holds max without beginning at it.
+    if (max > list.GetTail()->GetValue().coord) {
+        record.maxEnd[axis] = list.AddTail(maxEnd);
+    } else {
+        CIter visited = list.GetTail();
+        for (CIter e = visited; e != nullptr && e->GetValue().coord >= max; e = e->GetPrev()) {
+            m_pFlags[kAxes * e->GetValue().objectIndex + axis] = e->GetValue().isMax ? 1 : 0;
+            visited = e;
+        }
+        record.maxEnd[axis] = list.InsertBefore(visited, maxEnd);
+    }
+    // Every object with an endpoint in [min, max) overlaps here.
+    CIter visited = record.maxEnd[axis];
+    for (CIter e = visited->GetPrev(); e != nullptr && e->GetValue().coord >= min; e = e->GetPrev()) {
+        m_pFlags[kAxes * e->GetValue().objectIndex + axis] = 1;
+        visited = e;
+    }
+    record.minEnd[axis] = list.InsertBefore(visited, minEnd);
+}
+
+void gcSweepAndPrune::AddObjects(sNewObject* objects, int count)
+{
+    const int accepted = std::clamp(count, 0, int(m_freeCount));
+    if (accepted < count) {
+        cLogWarn_("gcSweepAndPrune: [%i] of [%i] objects refused: only [%i] object slots are free.", count - accepted,
+                  count, accepted);
+    }
+    for (int i = 0; i < count; ++i) {
+        objects[i].index = i < accepted ? PopIndex() : -1;
+        if (i < accepted) {
+            m_pRecords[objects[i].index].object = objects[i].object;
+        }
+    }
+    for (int axis = 0; axis < kAxes; ++axis) {
+        sEndpoint* const sorted = m_pSortScratch;
+        for (int i = 0; i < accepted; ++i) {
+            sorted[2 * i] = {objects[i].box.GetMin(axis), objects[i].index, false};
+            sorted[2 * i + 1] = {objects[i].box.GetMax(axis), objects[i].index, true};
+        }
+        // A minimum before a maximum at the same coordinate keeps a flat box in order.
+        std::sort(sorted, sorted + 2 * accepted, [](const sEndpoint& a, const sEndpoint& b) {
+            return a.coord < b.coord || (a.coord == b.coord && !a.isMax && b.isMax);
+        });
+        for (int i = 0; i < 2 * accepted; ++i) {
+            sRecord& record = m_pRecords[sorted[i].objectIndex];
+            (sorted[i].isMax ? record.maxEnd : record.minEnd)[axis] = InsertFromTail(axis, sorted[i]);
+        }
+    }
+    m_objectCount += accepted;
+}
+
+gcSweepAndPrune::CIter gcSweepAndPrune::InsertFromTail(int axis, const sEndpoint& endpoint)
+{
+    CIter position = nullptr;
+    for (CIter e = m_axes[axis].GetTail(); e != nullptr && e->GetValue().coord > endpoint.coord; e = e->GetPrev()) {
+        position = e;
+    }
+    return m_axes[axis].InsertBefore(position, endpoint);
+}
+
+void gcSweepAndPrune::UpdateObject(int index, const mBox& box)
+{
+    if (!IsRegistered(index)) {
+        cLogWarn_("gcSweepAndPrune: no object [%i] to move.", index);
+        return;
+    }
+    for (int axis = 0; axis < kAxes; ++axis) {
+        MoveMin(index, axis, box);
+        MoveMax(index, axis, box);
+    }
+}
+
+void gcSweepAndPrune::MoveMin(int index, int axis, const mBox& box)
+{
+    CIter& node = m_pRecords[index].minEnd[axis];
+    const float coord = box.GetMin(axis);
+    const float old = node->GetValue().coord;
+    if (coord < old) {
+        // Past the maximum of another object: the two may overlap now.
+        CIter passed = nullptr;
+        for (CIter e = node->GetPrev(); e != nullptr && e->GetValue().coord > coord; e = e->GetPrev()) {
+            const sEndpoint& other = e->GetValue();
+            if (other.isMax && other.objectIndex != index && Overlaps(box, other.objectIndex)) {
+                m_pairs.AddPair(index, other.objectIndex);
+            }
+            passed = e;
+        }
+        node = passed != nullptr ? Relink(axis, node, passed, coord) : node;
+        node->GetValue().coord = coord;
+    } else if (coord > old) {
+        // Past the maximum of another object: the two are apart on this axis.
+        CIter passed = nullptr;
+        for (CIter e = node->GetNext(); e != nullptr && coord > e->GetValue().coord; e = e->GetNext()) {
+            const sEndpoint& other = e->GetValue();
+            if (other.isMax && other.objectIndex != index) {
+                m_pairs.RemovePair(index, other.objectIndex);
+            }
+            passed = e;
+        }
+        node = passed != nullptr ? Relink(axis, node, passed->GetNext(), coord) : node;
+        node->GetValue().coord = coord;
+    }
+}
+
+void gcSweepAndPrune::MoveMax(int index, int axis, const mBox& box)
+{
+    CIter& node = m_pRecords[index].maxEnd[axis];
+    const float coord = box.GetMax(axis);
+    const float old = node->GetValue().coord;
+    if (coord > old) {
+        // Past the minimum of another object: the two may overlap now.
+        CIter passed = nullptr;
+        for (CIter e = node->GetNext(); e != nullptr && coord > e->GetValue().coord; e = e->GetNext()) {
+            const sEndpoint& other = e->GetValue();
+            if (!other.isMax && other.objectIndex != index && Overlaps(box, other.objectIndex)) {
+                m_pairs.AddPair(index, other.objectIndex);
+            }
+            passed = e;
+        }
+        node = passed != nullptr ? Relink(axis, node, passed->GetNext(), coord) : node;
+        node->GetValue().coord = coord;
+    } else if (coord < old) {
+        // Past the minimum of another object: the two are apart on this axis.
+        CIter passed = nullptr;
+        for (CIter e = node->GetPrev(); e != nullptr && e->GetValue().coord > coord; e = e->GetPrev()) {
+            const sEndpoint& other = e->GetValue();
+            if (!other.isMax && other.objectIndex != index) {
+                m_pairs.RemovePair(index, other.objectIndex);
+            }
+            passed = e;
+        }
+        node = passed != nullptr ? Relink(axis, node, passed, coord) : node;
+        node->GetValue().coord = coord;
+    }
+}
+
+// The old node goes back to its pool first, so a finder at full capacity still has the
+// node the copy takes.
+gcSweepAndPrune::CIter gcSweepAndPrune::Relink(int axis, CIter node, CIter position, float coord)
+{
+    sEndpoint endpoint = node->GetValue();
+    endpoint.coord = coord;
+    m_axes[axis].Remove(node);
+    return m_axes[axis].InsertBefore(position, endpoint);
+}
+
+bool gcSweepAndPrune::Overlaps(const mBox& box, int j) const
+{
+    const sRecord& other = m_pRecords[j];
+    for (int axis = 0; axis < kAxes; ++axis) {
+        if (box.GetMin(axis) > other.maxEnd[axis]->GetValue().coord ||
+            box.GetMax(axis) < other.minEnd[axis]->GetValue().coord) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void gcSweepAndPrune::RemoveObject(int index)
+{
+    if (!IsRegistered(index)) {
+        cLogWarn_("gcSweepAndPrune: no object [%i] to remove.", index);
+        return;
+    }
+    sRecord& record = m_pRecords[index];
+    for (int axis = 0; axis < kAxes; ++axis) {
+        m_axes[axis].Remove(record.minEnd[axis]);
+        m_axes[axis].Remove(record.maxEnd[axis]);
+    }
+    m_pairs.RemoveAll(index);
+    record = {};
+    m_pFreeIndices[m_freeCount++] = index;
+    --m_objectCount;
+}
+
+int gcSweepAndPrune::GetOverlaps(int index, cBase** out, int max, const cType* type) const
+{
+    if (!IsRegistered(index)) {
+        return 0;
+    }
+    int count = 0;
+    for (const gcPairData::sEntry* e = m_pairs.GetPartners(index); e != nullptr && count < max; e = e->next) {
+        cBase* const base = m_pRecords[e->partner].object->GetFireBase();
+        if (base->IsA(type)) {
+            out[count++] = base;
+        }
+    }
+    return count;
+}
+
+void gcSweepAndPrune::EmitHeat(int index, float heat, const mVec3& centre, float radius)
+{
+    if (!IsRegistered(index)) {
+        return;
+    }
+    // The partners are copied first: heat may destroy a container, which leaves the finder.
+    int count = 0;
+    for (const gcPairData::sEntry* e = m_pairs.GetPartners(index); e != nullptr; e = e->next) {
+        m_pPartnerScratch[count++] = e->partner;
+    }
+    gcFireObject* const source = m_pRecords[index].object;
+    for (int i = 0; i < count && m_pRecords[index].object == source; ++i) {
+        const int j = m_pPartnerScratch[i];
+        if (m_pairs.HasPair(index, j)) {
+            m_pRecords[j].object->ApplyHeat(heat, centre, radius);
+        }
+    }
+}
+
+void gcSweepAndPrune::PruneSurfacePairs()
+{
+    for (int i = 0; i < m_maxObjects; ++i) {
+        gcFireObject* const surface = m_pRecords[i].object;
+        if (surface == nullptr || !surface->IsSurface()) {
+            continue;
+        }
+        const gcPairData::sEntry* e = m_pairs.GetPartners(i);
+        while (e != nullptr) {
+            const gcPairData::sEntry* const next = e->next; // e is freed when the pair goes
+            const int j = e->partner;
+            gcFireObject* const other = m_pRecords[j].object;
+            if (j > i && other->IsSurface() && !surface->IsConnected(other)) {
+                m_pairs.RemovePair(i, j);
+            }
+            e = next;
+        }
+    }
+}
