@@ -9,6 +9,7 @@
 #include "gcKernel/fire/gcSweepAndPrune.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cNamed.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,10 +26,13 @@ constexpr int kFrames = 64;
 // Nothing burns here: the finder only needs something to hold.
 class QuietObject : public gcFireObject {
 public:
-    cBase* GetFireBase() override { return nullptr; }
+    cBase* GetFireBase() override { return &m_named; }
     void ApplyHeat(float /*heat*/, const mVec3& /*centre*/, float /*radius*/) override {}
     bool IsSurface() const override { return false; }
     bool IsConnected(gcFireObject* /*other*/) override { return true; }
+
+private:
+    cNamed m_named {nullptr};
 };
 
 // Every box on every frame, boxes[frame * kBoxes + i].

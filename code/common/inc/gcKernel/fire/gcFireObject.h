@@ -9,7 +9,8 @@ class mVec3;
 
 class gcFireObject {
 public:
-    // The reflected object itself, which the finder's type filter asks (cBase::IsA).
+    // The reflected object itself (never null), which the finder's type filter asks
+    // (cBase::IsA).
     virtual cBase* GetFireBase() = 0;
     // heat (heat rate × period) from a burning node at centre with radius (metres). A
     // container takes it as heat that was not queried; a scorch object as its own.
