@@ -13,6 +13,7 @@
 
 #include "support/FuzzControllerTemplate.h"
 #include "support/FuzzEntities.h"
+#include "support/FuzzFlameTemplate.h"
 #include "support/FuzzMapState.h"
 #include "support/FuzzProfile.h"
 #include "support/FuzzWidget.h"
@@ -30,6 +31,7 @@
 #include "gcKernel/entity/gcMsgEntitySpawn.h"
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
+#include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
@@ -1108,6 +1110,54 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds)
         seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
             controllerTemplate.Write(file);
             controllerTemplate.Write(file);
+        });
+    }
+}
+
+// A flammable material then a flame template: as the classes write them (defaults, and
+// with values and two flame entries), and each older version the readers take, by hand.
+void WriteFireDataSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        gcFlammableMaterial material(nullptr);
+        fuzz::PlainFlameTemplate flameTemplate(nullptr);
+        if (filled) {
+            material.GetProperties()->FindProperty("Max Temp")->SetValue(material, 640.0f);
+            flameTemplate.GetProperties()->FindProperty("Heat")->SetValue(flameTemplate, 25.0f);
+            flameTemplate.GetProperties()->FindProperty("Radius")->SetValue(flameTemplate, 3.0f);
+            flameTemplate.GetFireParticleSysTemplates().SetSize(2, cHandleT<eGeomTemplate>());
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            material.Write(file);
+            material.Write(file);
+            flameTemplate.Write(file);
+            flameTemplate.Write(file);
+        });
+    }
+    for (const unsigned int version : {1u, 2u, 3u}) {
+        const std::string name = "version-" + std::to_string(version);
+        seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+            const cObject part(nullptr);
+            {
+                cWriteBlock block(file, version);
+                part.cObject::Write(file);
+                block.Write(150.0f);
+                if (version >= 2) {
+                    block.Write(2.0f);
+                }
+            }
+            cWriteBlock block(file, version);
+            part.cObject::Write(file);
+            if (version <= 2) {
+                cArray<cHandle>().Write(block);
+            }
+            block.Write(12.0f);
+            if (version >= 2) {
+                block.Write(4.0f);
+            }
+            if (version >= 3) {
+                cArray<cHandleT<eGeomTemplate>>().Write(block);
+            }
         });
     }
 }

@@ -105,6 +105,7 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds);
 // A primary controller template's block, twice in a row: with its defaults and with values
 // (tools/GameFuzzSeeds.cpp).
 void WriteControllerTemplateSeeds(const SeedFolder& seeds);
+void WriteFireDataSeeds(const SeedFolder& seeds);
 // A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
 // entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
 void WriteEntitySeeds(const SeedFolder& seeds);

@@ -26,14 +26,6 @@ struct gcFireContTemplateRecord : gcTargetRecord<gcFireContTemplateRecord> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplate", .friendlyName = "Fire Cont Template",
         .id = 614, .dataDirectory = "FireControllerTemplates", .fileExtension = "fct", .flags = 5};
 };
-struct gcFlammableMaterialRecord : gcTargetRecord<gcFlammableMaterialRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFlammableMaterial", .friendlyName = "Flammable Material",
-        .id = 621, .dataDirectory = "FlammableMaterials", .fileExtension = "fm", .flags = 5};
-};
-struct gcFlameTemplateRecord : gcTargetRecord<gcFlameTemplateRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFlameTemplate", .friendlyName = "Flame Template", .id = 623,
-        .dataDirectory = "FlameTemplates", .fileExtension = "ft", .flags = 5};
-};
 
 // Group classes not built yet; every group's record has flags 8.
 struct gcExternalCinematicGroupRecord : gcTargetRecord<gcExternalCinematicGroupRecord, cGroup> {
@@ -51,14 +43,6 @@ struct gcEntityCustomAttackGroupRecord : gcTargetRecord<gcEntityCustomAttackGrou
 struct gcFireContTemplateGroupRecord : gcTargetRecord<gcFireContTemplateGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplateGroup",
         .friendlyName = "FireContTemplateGroup", .id = 620, .flags = 8};
-};
-struct gcFlammableMaterialGroupRecord : gcTargetRecord<gcFlammableMaterialGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFlammableMaterialGroup",
-        .friendlyName = "FlammableMaterialGroup", .id = 622, .flags = 8};
-};
-struct gcFlameTemplateGroupRecord : gcTargetRecord<gcFlameTemplateGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFlameTemplateGroup",
-        .friendlyName = "FlameTemplateGroup", .id = 624, .flags = 8};
 };
 
 // Managed types of the map's groups, the groups themselves, and what the regions hold.

@@ -1,6 +1,8 @@
 #include "gcKernel/kernel/gcGame.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
+#include "gcKernel/fire/gcFlameTemplateGroup.h"
+#include "gcKernel/fire/gcFlammableMaterialGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/map/gcMap.h"
@@ -139,8 +141,8 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
-    {&gcFlammableMaterialGroupRecord::Type, &gcFlammableMaterialRecord::Type},
-    {&gcFlameTemplateGroupRecord::Type, &gcFlameTemplateRecord::Type},
+    {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},
+    {&gcFlameTemplateGroup::Type, &gcFlameTemplate::Type},
 };
 
 // The process's one "Game" pool; the game object and its groups live in it.

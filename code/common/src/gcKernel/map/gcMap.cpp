@@ -8,6 +8,8 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
+#include "gcKernel/fire/gcFlameTemplateGroup.h"
+#include "gcKernel/fire/gcFlammableMaterialGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
@@ -147,8 +149,8 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
-    {&gcFlammableMaterialGroupRecord::Type, &gcFlammableMaterialRecord::Type},
-    {&gcFlameTemplateGroupRecord::Type, &gcFlameTemplateRecord::Type},
+    {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},
+    {&gcFlameTemplateGroup::Type, &gcFlameTemplate::Type},
     {&gcFireDetectorGroupRecord::Type, &gcFireDetectorRecord::Type},
     {&gcFireVolumeGroupRecord::Type, &gcFireVolumeRecord::Type},
 };

@@ -1,6 +1,8 @@
 #include "gcKernel/ui/gcLoadingScreen.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
+#include "gcKernel/fire/gcFlameTemplateGroup.h"
+#include "gcKernel/fire/gcFlammableMaterialGroup.h"
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/script/gcConstant.h"
@@ -65,8 +67,8 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcLoadingScreen::kNumGroups] = {
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
     {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
-    {&gcFlammableMaterialGroupRecord::Type, &gcFlammableMaterialRecord::Type},
-    {&gcFlameTemplateGroupRecord::Type, &gcFlameTemplateRecord::Type},
+    {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},
+    {&gcFlameTemplateGroup::Type, &gcFlameTemplate::Type},
 };
 
 // The video pool pool names, null when it names none.

@@ -1,0 +1,111 @@
+#include "gcKernel/fire/gcFlame.h"
+
+#include "gcKernel/fire/gcFlameTemplate.h"
+
+#include "eRuntime/geom/eGeom.h"
+#include "mAlgebra/mOCS.h"
+
+#include <algorithm>
+
+template class cReflected<gcFlame, cBase>;
+
+float gcFlame::sm_fFadeRate = 0.8f;
+
+gcFlame::~gcFlame()
+{
+    Destroy();
+}
+
+gcFlame& gcFlame::operator=(const gcFlame& source)
+{
+    if (this == &source) {
+        return *this;
+    }
+    Destroy();
+    m_pTemplate = source.m_pTemplate;
+    m_nMgrIdx = source.m_nMgrIdx;
+    m_bIsActive = source.m_bIsActive;
+    m_fOpacity = source.m_fOpacity;
+    m_pPool = source.m_pPool;
+    m_fSteamDelay = source.m_fSteamDelay;
+    if (m_pTemplate != nullptr) {
+        const bool placed = source.m_geoms.GetSize() > 0 && source.m_geoms[0] != nullptr;
+        CreateGeoms(placed ? source.m_geoms[0]->GetLocalToWorld() : mOCS::Identity());
+    }
+    return *this;
+}
+
+void gcFlame::Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool /*midLife*/, cMemPool* pool)
+{
+    Destroy();
+    m_pTemplate = flameTemplate;
+    m_pPool = pool;
+    if (m_pTemplate != nullptr) {
+        CreateGeoms(frame);
+    }
+}
+
+void gcFlame::CreateGeoms(const mOCS& frame)
+{
+    const gcFlameTemplate::GeomTemplates& geomTemplates = m_pTemplate->GetFireParticleSysTemplates();
+    m_geoms.SetSize(geomTemplates.GetSize(), nullptr);
+    for (int i = 0; i < m_geoms.GetSize(); ++i) {
+        eGeomTemplate::CreateAndResetInstance(m_pPool, this, geomTemplates[i].Get(), &m_geoms[i]);
+        if (m_geoms[i] != nullptr) {
+            m_geoms[i]->SetLocalToWorld(frame);
+        }
+    }
+}
+
+void gcFlame::Destroy()
+{
+    for (int i = 0; i < m_geoms.GetSize(); ++i) {
+        delete m_geoms[i];
+    }
+    m_geoms.Clear();
+    m_pTemplate = nullptr;
+}
+
+void gcFlame::Update(float seconds)
+{
+    if (!m_bIsActive) {
+        m_fOpacity = std::max(m_fOpacity - sm_fFadeRate * seconds, 0.0f);
+    } else if (m_fOpacity < 1.0f) {
+        m_fOpacity = std::min(m_fOpacity + sm_fFadeRate * seconds, 1.0f);
+    }
+    m_fSteamDelay -= seconds;
+}
+
+eGeom* gcFlame::SpawnSteam()
+{
+    if (m_fSteamDelay > 0.0f || m_pTemplate == nullptr || m_geoms.GetSize() == 0 || m_geoms[0] == nullptr) {
+        return nullptr;
+    }
+    eGeom* steam = nullptr;
+    eGeomTemplate::CreateAndResetInstance(m_pPool, this, m_pTemplate->GetSteamTemplate().Get(), &steam);
+    if (steam == nullptr) {
+        return nullptr;
+    }
+    steam->SetLocalToWorld(m_geoms[0]->GetLocalToWorld());
+    m_fSteamDelay = kSteamInterval;
+    return steam;
+}
+
+void gcFlame::SetLocalToWorld(const mOCS& frame)
+{
+    for (int i = 0; i < m_geoms.GetSize(); ++i) {
+        if (m_geoms[i] != nullptr) {
+            m_geoms[i]->SetLocalToWorld(frame);
+        }
+    }
+}
+
+float gcFlame::GetHeat() const
+{
+    return m_pTemplate != nullptr ? m_pTemplate->GetHeat() : 0.0f;
+}
+
+float gcFlame::GetRadius() const
+{
+    return m_pTemplate != nullptr ? m_pTemplate->GetRadius() : 0.0f;
+}

@@ -1,0 +1,3 @@
+#include "gcKernel/fire/gcFlameTemplateGroup.h"
+
+template class cReflected<gcFlameTemplateGroup, cGroup>;

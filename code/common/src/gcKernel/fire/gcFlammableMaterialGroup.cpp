@@ -1,0 +1,3 @@
+#include "gcKernel/fire/gcFlammableMaterialGroup.h"
+
+template class cReflected<gcFlammableMaterialGroup, cGroup>;
