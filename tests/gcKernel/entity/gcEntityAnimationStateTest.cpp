@@ -102,7 +102,8 @@ TEST_F(gcEntityAnimationStateTest, ANonLoopingAnimationCompletesWhenItsStepCross
         {30, 0, 0, false, false}, // no step, no completion
     };
     for (const tCase& test : cases) {
-        walk.SetFlags(test.flags);
+        walk.SetFlag(~0, false);
+        walk.SetFlag(static_cast<int>(test.flags), true);
         const gcEntityAnimationConfig* current = &walk;
         const gcEntityAnimationConfig* next = nullptr;
         const eModelAnimationState state = At(test.time, test.ended);

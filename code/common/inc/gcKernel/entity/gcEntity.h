@@ -359,6 +359,9 @@ public:
     const mOCS* GetNodeToWorld(const cName& node) const;
     bool GetNodeToWorld(const cName& node, bool searchChildren, mOCS* outFrame) const;
     gcEntity* GetOriginator() const;
+    // The trigger volumes met between from and to (mode 0 moved, 1 arrived, 2 left), only's
+    // alone when given.
+    void QueryTriggers(const mVec3& from, const mVec3& to, unsigned int mode, const gcTrigger* only);
     void SetOriginator(gcEntity* originator);
     eDynamicModel& GetModel() { return m_model; }
     const eDynamicModel& GetModel() const { return m_model; }
@@ -545,7 +548,6 @@ private:
     void ForEachChild(Visit&& visit) const;
 
     // gcEntityQueries.cpp
-    void QueryTriggers(const mVec3& from, const mVec3& to, unsigned int mode, const gcTrigger* only);
     void QueryTriggersHere(unsigned int mode, const gcTrigger* only = nullptr);
     void CalcRumble(const gcEntityRumbleConfig* config, const gcPlayer* player) const;
 

@@ -549,7 +549,7 @@ bool gcEntity::UpdateAnimationState(cTimeValue step, const gcEntityAnimationConf
 bool gcEntity::HasCompleted(const gcEntityAnimationConfig& config, const eAnimation& animation,
                             const eModelAnimationState& state, cTimeValue step)
 {
-    const bool blendsOut = !config.HasFlag(gcEntityAnimationConfig::kDisableBlendingOut);
+    const bool blendsOut = !config.GetFlag(gcEntityAnimationConfig::kDisableBlendingOut);
     const int blendOut = blendsOut ? int {eAnimation::easeOutTime} : 0;
     const int end = std::max(0, int {animation.GetLength()} - blendOut);
     const int time = state.GetTime();

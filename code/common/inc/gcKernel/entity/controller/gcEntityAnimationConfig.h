@@ -73,8 +73,8 @@ public:
 
     const cHandleT<eAnimation>& GetAnimation() const { return m_hAnimation; }
     void SetAnimation(const cHandleT<eAnimation>& animation) { m_hAnimation = animation; }
-    bool HasFlag(uint32_t flag) const { return (m_nFlags & flag) != 0; }
-    void SetFlags(uint32_t flags) { m_nFlags = flags; }
+    bool GetFlag(int mask) const { return (m_nFlags & static_cast<uint32_t>(mask)) != 0; }
+    void SetFlag(int mask, bool on) { m_nFlags = on ? (m_nFlags | static_cast<uint32_t>(mask)) : (m_nFlags & ~static_cast<uint32_t>(mask)); }
     // Null when the config has no playback events.
     gcAnimationEvents* GetEvents() const { return m_pEvents; }
     void SetEvents(gcAnimationEvents* events) { m_pEvents = events; }

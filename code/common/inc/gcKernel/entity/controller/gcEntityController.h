@@ -5,15 +5,19 @@
 // Made by its gcEntityControllerTemplate, owned by the entity (its cBase owner), which
 // selects one as primary and drives it every frame. Main thread only.
 //
-// Built here as far as the entity calls it: the state machines, reset, the per-frame update
-// of the machines and the movement scale, and the activation, selection and snap messages.
-// Movement, paths, animations, attacks and the network state come with the controllers.
+//
+// The operations live in files by concern: gcEntityController.cpp (the state machines,
+// reset, update, activation, selection, snapping, the physics controller),
+// gcEntityControllerMovement.cpp (root motion, easing, applying a frame, move requests,
+// paths and the nav mesh), gcEntityControllerAnimation.cpp (animations and attacks) and
+// gcEntityControllerReplication.cpp (the network state and the movement streams).
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 #include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/script/gcStateInfo.h"
 
+#include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cNamed.h"
 #include "cFoundation/system/cTimeValue.h"
 
@@ -21,10 +25,18 @@
 
 class cInStream;
 class cOutStream;
+class eNavMeshPos;
+class ePath;
+class gcEntityAnimationConfig;
+class gcEntityAnimationConfigSet;
+class gcEntityAttack;
+class gcEntityAttackSet;
 class gcEntityAttackState;
 class gcEntityControllerCommonState;
+class gcEvent;
 class gcReplicationVisitor;
 class mOCS;
+class mVec3;
 
 class gcEntityController : public cReflected<gcEntityController, cNamed> {
 public:
@@ -40,7 +52,10 @@ public:
     };
 
     explicit gcEntityController(cBase* owner);
-    gcEntityController& operator=(const gcEntityController& source) = default;
+    // Frees the attack record.
+    ~gcEntityController() override;
+    // Every field but the attack record, which each controller keeps its own of.
+    gcEntityController& operator=(const gcEntityController& source);
 
     const gcEntityControllerTemplate* GetTemplate() const { return m_pTemplate; }
     void SetTemplate(const gcEntityControllerTemplate* controllerTemplate) { m_pTemplate = controllerTemplate; }
@@ -57,20 +72,31 @@ public:
     bool IsCurrentController() const;
     float GetMovementScale() const { return m_fMovementScale; }
     void SetMovementScale(float scale) { m_fMovementScale = scale; }
+    // Null while the template has no attack sets.
     gcEntityAttackState* GetAttackState() const { return m_pAttackState; }
+    const gcEntityAnimationConfig* GetCurrentAnimation() const { return m_pCurrentAnimation; }
+    const gcEntityAnimationConfig* GetNextAnimation() const { return m_pNextAnimation; }
+    cTimeValue GetNextAnimationStart() const { return m_tNextAnimationStart; }
+    uint8_t GetAnimSequence() const { return m_nAnimSequence; }
+    cTimeValue GetNavMeshSearchTime() const { return m_tNavMeshSearch; }
 
     // Both machines restart from the entity's initial states when this is its initial
-    // controller, from their own otherwise; the common state takes the model's rotation.
+    // controller, with no state otherwise; the common state takes the model's rotation; the
+    // attack record follows the template's attack sets.
     void Reset(cMemPool* pool, bool full) override;
     void Write(cFile& file) const override;
     bool Read(cFile& file, cMemPool* pool) override;
+    // Animation configs and attacks of a pool about to go are forgotten (logged).
+    void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
     // Eases the movement scale; on the controlling machine updates the High Level, then the
     // Low Level machine.
     virtual void Update(cTimeValue step);
     virtual void Move(cTimeValue step) = 0;
     virtual void PostPhysicsMove(cTimeValue /*step*/) {}
+    // The state machines, attack record, animations, time scale and dampening.
     virtual void Replicate(gcReplicationVisitor* visitor);
+    // Position, angles and velocity; ReadMovement snaps the entity to what it read.
     virtual void WriteMovement(cOutStream& stream, bool full) const;
     virtual void ReadMovement(cInStream& stream, bool full);
     // "Activate" to Low/High Level, handlers first.
@@ -81,12 +107,86 @@ public:
     virtual void OnSelected();
     // "StateMachineExit".
     virtual void OnDeselected();
-    // Takes the frame's rotation and position; the nav-mesh position is no longer current.
+    // Takes the frame's rotation and position, stores the attack helpers again and checks the
+    // nav mesh; the model's physics controller moves to the frame.
     virtual void OnSnappedTo(const mOCS& frame, bool resetVelocity);
+
+    // ---- Paths and the nav mesh (gcEntityControllerMovement.cpp) ----
+
+    // start and end are fractions 0 to 1 of the path; nothing for a path without points.
+    void FollowPath(const ePath* path, float start, float end, bool startClosest, bool snap, bool offsetHeight,
+                    bool useNavMesh, bool noComplete, const gcEvent* onCompleted);
+    void CancelFollowPath();
+    // The nav-mesh position placed at the model's position: clamped onto its mesh, or looked
+    // up afresh at most once per two seconds.
+    bool ValidateNavMeshPos();
+    // Null while the position is not current.
+    const eNavMeshPos* GetCurrentNavMeshPosition() const;
+    void ClearCurrentNavMeshPosition();
+
+    // ---- Animations and attacks (gcEntityControllerAnimation.cpp) ----
+
+    // Queues config for the next HandleNextAnimation; the time until it ends: -600 ticks for
+    // a looping animation, 0 when none is left.
+    cTimeValue PlayAnimation(const gcEntityAnimationConfig* config, cTimeValue start, bool resetAttack);
+    // The attack hit test of the current attack, after the entity's final update.
+    void PostUpdateFinal();
+    // Queues attack's animation; 1 tick and nothing without a record, or without force while
+    // an attack runs.
+    cTimeValue BeginAttack(const gcEntityAttack* attack, bool force);
+    // branch is 0 or 1.
+    void ChainAttack(const gcEntityAttack* attack, int branch);
+    void CancelAttack(int branch);
+    bool IsAttackActive() const;
+
+    // ---- The streams of animations and attacks (gcEntityControllerReplication.cpp) ----
+
+    // An animation config as a custom animation's handle, set and entry indexes in sets, or
+    // the current attack's config; ReadAnimation gives null for what it cannot find.
+    static void WriteAnimation(cOutStream& stream, const gcEntityAnimationConfig* config,
+                               const cBaseArrayT<gcEntityAnimationConfigSet>& sets, const gcEntityAttackState* attack);
+    static const gcEntityAnimationConfig* ReadAnimation(cInStream& stream,
+                                                        const cBaseArrayT<gcEntityAnimationConfigSet>& sets,
+                                                        const gcEntityAttackState* attack);
+    // An attack as a custom attack's handle or set and entry indexes in sets.
+    static void WriteAttack(cOutStream& stream, const cBaseArrayT<gcEntityAttackSet>& sets,
+                            const gcEntityAttack* attack);
+    static const gcEntityAttack* ReadAttack(cInStream& stream, const cBaseArrayT<gcEntityAttackSet>& sets);
+    // The attack record: current and queued attacks, on a full update the two chains and the
+    // closed branches. A null record reads and drops the fields.
+    static void WriteAttackState(cOutStream& stream, bool full, const cBaseArrayT<gcEntityAttackSet>& sets,
+                                 const gcEntityAttackState& attack);
+    static void ReadAttackState(cInStream& stream, bool full, const cBaseArrayT<gcEntityAttackSet>& sets,
+                                gcEntityAttackState* attack);
 
 protected:
     // The entity's common state; null without an entity or one.
     gcEntityControllerCommonState* GetCommonState() const;
+
+    // Asks the model for a physics controller of type (none for null); physics-based when
+    // one was made.
+    void SetPhysicsController(const cType* type);
+    // Not physics-based; the model's physics controller is removed.
+    void ReleasePhysicsController();
+
+    // ---- Movement (gcEntityControllerMovement.cpp) ----
+
+    // frame becomes the entity's frame (after the move request's step); the velocity, the
+    // trigger queries and the nav-mesh binding follow.
+    void ApplyMovement(cTimeValue step, mOCS* frame);
+    // The next frame from root motion and the desired headings; hpr (may be null) takes its
+    // heading, pitch and roll.
+    void UpdateLocalToWorld(cTimeValue step, mOCS* frame, mVec3* hpr);
+    // The rotation eased toward the desired one; advances a followed path.
+    void HandleHPRChange(mVec3* hpr, cTimeValue step);
+    void HandleFollowPath(cTimeValue step);
+    // Eases position's height toward the followed path.
+    void HandleHeightOnPath(mVec3* position) const;
+
+    // ---- Animations (gcEntityControllerAnimation.cpp) ----
+
+    // Starts the queued animation on the model through the entity's animation-state update.
+    void HandleNextAnimation(cTimeValue step);
 
     uint8_t m_nFlags = 0; // gcFlags
 
@@ -94,13 +194,26 @@ private:
     // The movement scale eased toward the common state's desired move scale.
     void EaseMovementScale();
     void UpdateStateMachine(gcControllerStateMachine machine, cTimeValue step);
+    // The attack record follows the template's attack sets (Reset step 5).
+    void ResetAttackState(cMemPool* pool);
+    // Move-request step of ApplyMovement.
+    void StepMoveRequest(cTimeValue step, mOCS* frame);
+    // After a move or a snap: an entity bound to the nav mesh that no longer finds it is
+    // unbound and told "NavMeshFailed".
+    void CheckNavMeshBinding();
+    // After a completed or cancelled path (warning names why).
+    void RebindNavMeshAfterPath(const char* warning);
 
     const gcEntityControllerTemplate* m_pTemplate = nullptr; // not owned
+    uint8_t m_nAnimSequence = 0; // non-looping animations started here, sent modulo 8
     gcStateInfo m_stateInfo[gcEntityControllerTemplate::kNumStateMachines];
-    gcEntityAttackState* m_pAttackState = nullptr; // owned; none until attacks exist
+    const gcEntityAnimationConfig* m_pCurrentAnimation = nullptr; // not owned
+    const gcEntityAnimationConfig* m_pNextAnimation = nullptr; // not owned
+    cTimeValue m_tNextAnimationStart;
+    gcEntityAttackState* m_pAttackState = nullptr; // owned, from the pool given to Reset
     gcReplicationGroup m_replication;
     float m_fMovementScale = 0.0f;
-    cTimeValue m_tNavMeshSearch;
+    cTimeValue m_tNavMeshSearch; // since the last full nav-mesh search
 };
 
 template <class T>

@@ -22,6 +22,23 @@ mVec3 HeadingPitchRollOf(const mOCS& frame)
 
 gcEntityController::gcEntityController(cBase* owner) : cReflected(owner) {}
 
+// Stand-ins of the contract, built with the controllers.
+gcEntityController::~gcEntityController() = default;
+gcEntityController& gcEntityController::operator=(const gcEntityController& source)
+{
+    cNamed::operator=(source);
+    m_pTemplate = source.m_pTemplate;
+    m_nFlags = source.m_nFlags;
+    return *this;
+}
+void gcEntityController::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
+{
+    cNamed::OnMemPoolReset(pool, flags);
+}
+void gcEntityController::SetPhysicsController(const cType*) {}
+void gcEntityController::ReleasePhysicsController() {}
+void gcEntityController::ResetAttackState(cMemPool*) {}
+
 gcEntity* gcEntityController::GetEntity() const { return gcEntity::Cast(GetOwner()); }
 
 gcEntityControllerCommonState* gcEntityController::GetCommonState() const
@@ -112,9 +129,6 @@ void gcEntityController::UpdateStateMachine(gcControllerStateMachine machine, cT
     info.Update(step, params, gcEventStackData());
 }
 
-void gcEntityController::Replicate(gcReplicationVisitor*) {}
-void gcEntityController::WriteMovement(cOutStream&, bool) const {}
-void gcEntityController::ReadMovement(cInStream&, bool) {}
 
 void gcEntityController::OnActivated()
 {
