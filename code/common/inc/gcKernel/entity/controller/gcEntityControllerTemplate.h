@@ -5,10 +5,8 @@
 // machines, animation and attack sets and dampening values, and the controller class it
 // makes (GetControllerType). Owned by its entity template. Main thread only.
 //
-// Built here as far as the entity calls it; the animation and attack sets hold no element
-// class yet (a stored element of another class is refused), and the concrete templates come
-// with the controllers.
 
+#include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcStateMachine.h"
 
 #include "cFoundation/container/cBaseArray.h"
@@ -22,6 +20,10 @@
 
 class cEnum;
 class gcEntity;
+class gcEntityAnimationConfig;
+class gcEntityAnimationConfigSet;
+class gcEntityAttack;
+class gcEntityAttackSet;
 class gcEntityController;
 
 class gcEntityControllerTemplate : public cReflected<gcEntityControllerTemplate, cBase> {
@@ -57,6 +59,17 @@ public:
     const cHandleT<gcStateMachine>& GetStateMachine(int machine) const { return m_hStateMachines[machine]; }
     void SetStateMachine(int machine, const cHandleT<gcStateMachine>& handle) { m_hStateMachines[machine] = handle; }
     bool WantsQueryTriggers() const { return (m_nFlags & kQueryTriggers) != 0; }
+    const cBaseArrayT<gcEntityAnimationConfigSet>& GetAnimationSets() const { return m_animationSets; }
+    cBaseArrayT<gcEntityAnimationConfigSet>& GetAnimationSets() { return m_animationSets; }
+    const cBaseArrayT<gcEntityAttackSet>& GetAttackSets() const { return m_attackSets; }
+    cBaseArrayT<gcEntityAttackSet>& GetAttackSets() { return m_attackSets; }
+    // The first set whose enumeration is enumeration; -1 when none.
+    int FindAnimationSet(const cHandleT<gcEnumeration>& enumeration) const;
+    int FindAttackSet(const cHandleT<gcEnumeration>& enumeration) const;
+    // The config (attack) of name's entry in the set of name's enumeration; null when either
+    // is missing or the entry is not valid.
+    const gcEntityAnimationConfig* GetAnimation(const gcEnumEntryRef& name) const;
+    const gcEntityAttack* GetAttack(const gcEnumEntryRef& name) const;
     const mVec3& GetRotDampening() const { return m_rotDampening; }
     const mVec2& GetMoveDampening() const { return m_moveDampening; }
     float GetMovementScaleDampening() const { return m_fMovementScaleDampening; }
@@ -85,16 +98,16 @@ private:
     bool ReadSets(cReadBlock& block, cBaseArray& sets, const char* kind);
     void VisitSets(cBaseArray& sets, unsigned int mask, cVisitFunc visit, void* context, unsigned int flags);
     // The editor's view of the set array M: set index (null outside), a new set, the count.
-    template <cBaseArray gcEntityControllerTemplate::*M>
+    template <auto M>
     cBase* GetSet(int index) const;
-    template <cBaseArray gcEntityControllerTemplate::*M>
+    template <auto M>
     void SetSet(int index, cBase* set);
-    template <cBaseArray gcEntityControllerTemplate::*M>
+    template <auto M>
     int GetSetCount() const;
 
-    cBaseArray m_animationSets {this};
+    cBaseArrayT<gcEntityAnimationConfigSet> m_animationSets {this};
     cHandleT<gcStateMachine> m_hStateMachines[kNumStateMachines];
-    cBaseArray m_attackSets {this};
+    cBaseArrayT<gcEntityAttackSet> m_attackSets {this};
     mVec3 m_rotDampening {0.85f, 0.85f, 0.85f}; // heading, pitch, roll
     mVec2 m_moveDampening {0.85f, 0.85f}; // heading, pitch
     float m_fMovementScaleDampening = 0.0f;

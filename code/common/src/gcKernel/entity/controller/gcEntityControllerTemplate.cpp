@@ -150,14 +150,14 @@ void gcEntityControllerTemplate::VisitSets(cBaseArray& sets, unsigned int mask, 
     }
 }
 
-template <cBaseArray gcEntityControllerTemplate::*M>
+template <auto M>
 cBase* gcEntityControllerTemplate::GetSet(int index) const
 {
     const cBaseArray& sets = this->*M;
     return index >= 0 && index < sets.GetSize() ? const_cast<cBase*>(sets.Get(index)) : nullptr;
 }
 
-template <cBaseArray gcEntityControllerTemplate::*M>
+template <auto M>
 void gcEntityControllerTemplate::SetSet(int index, cBase* set)
 {
     cBaseArray& sets = this->*M;
@@ -166,11 +166,17 @@ void gcEntityControllerTemplate::SetSet(int index, cBase* set)
     }
 }
 
-template <cBaseArray gcEntityControllerTemplate::*M>
+template <auto M>
 int gcEntityControllerTemplate::GetSetCount() const
 {
     return (this->*M).GetSize();
 }
+
+// Stand-ins of the contract, built with the animation and attack sets.
+int gcEntityControllerTemplate::FindAnimationSet(const cHandleT<gcEnumeration>&) const { return -1; }
+int gcEntityControllerTemplate::FindAttackSet(const cHandleT<gcEnumeration>&) const { return -1; }
+const gcEntityAnimationConfig* gcEntityControllerTemplate::GetAnimation(const gcEnumEntryRef&) const { return nullptr; }
+const gcEntityAttack* gcEntityControllerTemplate::GetAttack(const gcEnumEntryRef&) const { return nullptr; }
 
 const cPropertyGroup* gcEntityControllerTemplate::Properties()
 {
