@@ -27,7 +27,7 @@ constexpr int kFrames = 64;
 class QuietObject : public gcFireObject {
 public:
     cBase* GetFireBase() override { return &m_named; }
-    void ApplyHeat(float /*heat*/, const mVec3& /*centre*/, float /*radius*/) override {}
+    void ApplyEmittedHeat(float /*heat*/, const mVec3& /*centre*/, float /*radius*/) override {}
     bool IsSurface() const override { return false; }
     bool IsConnected(gcFireObject* /*other*/) override { return true; }
 

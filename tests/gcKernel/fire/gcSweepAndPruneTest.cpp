@@ -26,7 +26,7 @@ public:
     explicit tFireObject(bool surface = false) : m_bSurface(surface) {}
 
     cBase* GetFireBase() override { return &m_named; }
-    void ApplyHeat(float heat, const mVec3& /*centre*/, float /*radius*/) override
+    void ApplyEmittedHeat(float heat, const mVec3& /*centre*/, float /*radius*/) override
     {
         m_fHeat += heat;
         if (m_onHeat) {

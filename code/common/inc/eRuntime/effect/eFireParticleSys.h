@@ -7,6 +7,8 @@
 
 #include "eRuntime/geom/eGeom.h"
 
+#include "mAlgebra/mVec3.h"
+
 #include <cstdint>
 
 class eFireParticleSys : public cReflected<eFireParticleSys, eGeom> {
@@ -25,6 +27,12 @@ public:
               float opacity) const override;
     // Queues the system's draw record, faded by distance.
     virtual void Cull(const eCamera& camera, const mFrustum& frustum, eCameraBins* bins) const = 0;
+
+    // The camera the systems sort and fade by: its position and its horizontal forward
+    // direction (unit, or zero for a camera looking straight up or down), written by the fire
+    // manager once per update.
+    static mVec3 s_vCamPos;
+    static mVec3 s_vCamForward;
 
     // The system's slot in the manager's table; -1 while not registered.
     int GetMgrIdx() const { return m_nMgrIdx; }

@@ -489,6 +489,7 @@ private:
     void ResetSubGeoms(cMemPool* pool, const gcEntityTemplate& entityTemplate);
     void ResetSubGeomController(cMemPool* pool, const gcEntityGeomConfig& config, int index);
     void ResetControllers(cMemPool* pool, const gcEntityTemplate& entityTemplate);
+    void ResetFireCont(const gcEntityTemplate* entityTemplate);
     void ResetScriptData(const gcEntityTemplate& entityTemplate);
     void ResetParticles(cMemPool* pool, const gcEntityTemplate& entityTemplate);
     // The flag bits of a "Network Replication" mode.

@@ -14,7 +14,7 @@ public:
     virtual cBase* GetFireBase() = 0;
     // heat (heat rate × period) from a burning node at centre with radius (metres). A
     // container takes it as heat that was not queried; a scorch object as its own.
-    virtual void ApplyHeat(float heat, const mVec3& centre, float radius) = 0;
+    virtual void ApplyEmittedHeat(float heat, const mVec3& centre, float radius) = 0;
     // True only for a surface container of the exact class, not a subclass.
     virtual bool IsSurface() const = 0;
     // Asked of two overlapping surfaces at map start: whether heat passes between them.

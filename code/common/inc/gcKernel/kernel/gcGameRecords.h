@@ -22,10 +22,6 @@ struct gcExternalCinematicRecord : gcTargetRecord<gcExternalCinematicRecord> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcExternalCinematic", .friendlyName = "External Cinematic",
         .id = 521, .dataDirectory = "Cinematics", .fileExtension = "ecn", .flags = 1};
 };
-struct gcFireContTemplateRecord : gcTargetRecord<gcFireContTemplateRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplate", .friendlyName = "Fire Cont Template",
-        .id = 614, .dataDirectory = "FireControllerTemplates", .fileExtension = "fct", .flags = 5};
-};
 
 // Group classes not built yet; every group's record has flags 8.
 struct gcExternalCinematicGroupRecord : gcTargetRecord<gcExternalCinematicGroupRecord, cGroup> {
@@ -40,10 +36,6 @@ struct gcEntityCustomAttackGroupRecord : gcTargetRecord<gcEntityCustomAttackGrou
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAttackGroup",
         .friendlyName = "EntityCustomAttackGroup", .id = 462, .flags = 8};
 };
-struct gcFireContTemplateGroupRecord : gcTargetRecord<gcFireContTemplateGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplateGroup",
-        .friendlyName = "FireContTemplateGroup", .id = 620, .flags = 8};
-};
 
 // Managed types of the map's groups, the groups themselves, and what the regions hold.
 struct gcCinematicRecord : gcTargetRecord<gcCinematicRecord> {
@@ -52,14 +44,6 @@ struct gcCinematicRecord : gcTargetRecord<gcCinematicRecord> {
 };
 struct gcCinematicGroupRecord : gcTargetRecord<gcCinematicGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcCinematicGroup", .friendlyName = "CinematicGroup", .id = 360,
-        .flags = 8};
-};
-struct gcFireDetectorGroupRecord : gcTargetRecord<gcFireDetectorGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFireDetectorGroup", .friendlyName = "FireDetectorGroup",
-        .id = 646, .flags = 8};
-};
-struct gcFireVolumeGroupRecord : gcTargetRecord<gcFireVolumeGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFireVolumeGroup", .friendlyName = "FireVolumeGroup", .id = 716,
         .flags = 8};
 };
 struct gcStreamedCinematicConfigGroupRecord : gcTargetRecord<gcStreamedCinematicConfigGroupRecord, cNamed> {

@@ -102,7 +102,9 @@ private:
     // new element i, owned from now on.
     cBase* GetStreamedCinematicGroupAt(int index) const;
     void SetStreamedCinematicGroupAt(int index, cBase* group);
-    void ReplicateTriggers(gcReplicationVisitor& visitor);
+    // One flag per object of T, its active state; a reader sets each (Activate).
+    template <class T>
+    void ReplicateActivity(gcReplicationVisitor& visitor, gcReplicationGroup& record);
     void ReplicatePortals(gcReplicationVisitor& visitor);
     void ReplicateTimers(gcReplicationVisitor& visitor);
 
@@ -111,11 +113,12 @@ private:
     cHandleT<eRoomSet> m_roomSet;
     cHandleT<eRoomEnvironment> m_defaultEnvironment;
     cBaseArray m_streamedCinematicGroups {this}; // gcStreamedCinematicConfigGroup
-    // The change records of Replicate; the fire detectors' and fire volumes' come with
-    // their classes.
+    // The change records of Replicate.
     gcReplicationGroup m_triggerRecord;
     gcReplicationGroup m_portalRecord;
     gcReplicationGroup m_timerRecord;
+    gcReplicationGroup m_fireDetectorRecord;
+    gcReplicationGroup m_fireVolumeRecord;
 };
 
 template <class T, class F>

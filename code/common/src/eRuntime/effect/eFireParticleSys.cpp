@@ -4,6 +4,9 @@
 
 template class cReflected<eFireParticleSys, eGeom>;
 
+mVec3 eFireParticleSys::s_vCamPos {0.0f, 0.0f, 0.0f};
+mVec3 eFireParticleSys::s_vCamForward {0.0f, 0.0f, 0.0f};
+
 eFireParticleSys::eFireParticleSys(cBase* owner)
     : cReflected(owner)
 {

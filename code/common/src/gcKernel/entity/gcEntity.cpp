@@ -8,6 +8,9 @@
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/fire/gcFireCont.h"
+#include "gcKernel/fire/gcFireContTemplate.h"
+#include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcPlayer.h"
@@ -90,7 +93,7 @@ gcEntity::gcEntity(cBase* owner) : cReflected(owner)
 gcEntity::~gcEntity()
 {
     DeleteOwned(m_particles);
-    // The fire container comes with the fire containers: m_pFireCont stays null until then.
+    delete m_pFireCont;
     LeaveRing();
     DropFromActiveList();
     DeleteOwned(m_controllers);
@@ -154,7 +157,7 @@ void gcEntity::Reset(cMemPool* pool, bool full)
         DeleteOwned(m_controllers);
         DeleteOwned(m_partialControllers);
         m_variables.Clear();
-        // The fire container comes with the fire containers: there is none to release yet.
+        ResetFireCont(nullptr);
         RebuildRelationshipList();
         return;
     }
@@ -167,9 +170,21 @@ void gcEntity::Reset(cMemPool* pool, bool full)
     ResetControllers(pool, *entityTemplate);
     m_nFlags |= kNeedsInitialUpdate;
     m_nFlags |= NetworkFlagsOf(entityTemplate->GetNetworkReplication());
-    // The fire container ("Fire Controller Template") comes with the fire containers.
+    ResetFireCont(entityTemplate);
     ResetParticles(pool, *entityTemplate);
     RebuildRelationshipList();
+}
+
+// Reset step 12: the container made or refreshed in the fire manager's pool; surface
+// containers, which their manager makes at map start, come with the surface fire and are
+// never an entity's.
+void gcEntity::ResetFireCont(const gcEntityTemplate* entityTemplate)
+{
+    const cBase* const found = entityTemplate != nullptr ? entityTemplate->GetFireContTemplate().Get() : nullptr;
+    const gcFireContTemplate* const fireTemplate =
+        found != nullptr && found->IsA(gcFireContTemplate::Type()) ? static_cast<const gcFireContTemplate*>(found)
+                                                                    : nullptr;
+    gcFireContTemplate::CreateAndResetInstance(&g_FireMgr.GetFire2(), this, fireTemplate, &m_pFireCont);
 }
 
 void gcEntity::SetTemplate(const cHandleT<gcEntityTemplate>& entityTemplate)

@@ -6,6 +6,7 @@
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/gcEntityNetMessages.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/fire/gcFireCont.h"
 #include "gcKernel/net/gcNetState.h"
 
 #include "eRuntime/geom/eDynamicGeom.h"
@@ -90,7 +91,9 @@ void gcEntity::BecomeActive()
 
 void gcEntity::BecomeInactive()
 {
-    // The fire container, which comes with the fire containers, is told here as well.
+    if (m_pFireCont != nullptr) {
+        m_pFireCont->OnEntityDeactivated();
+    }
     for (int i = 0; i < m_particles.GetSize(); ++i) {
         if (eGeom* const geom = m_particles[i]; geom != nullptr && geom->IsA(eDynamicGeom::Type())) {
             static_cast<eDynamicGeom*>(geom)->SetOpacity(0.0f);

@@ -1,6 +1,7 @@
 #include "gcKernel/entity/gcEntityTemplate.h"
 
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/fire/gcFireContTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/map/gcMap.h"
@@ -157,7 +158,7 @@ const cPropertyGroup* gcEntityTemplate::Properties()
             "Used when spawning an instance of this template to a node."),
         cPropertyDesc::Field<&T::m_hFireContTemplate>(kHandleKind, "Fire Controller Template",
             "Selects the fire controller template.")
-            .Accepts(gcFireContTemplateRecord::Type()),
+            .Accepts(gcFireContTemplate::Type()),
         cPropertyDesc::List<&T::m_particles>(kHandleKind, "Particles", "New particle systems.", kMaxParticles)
             .Accepts(eGeomTemplate::Type()),
     });

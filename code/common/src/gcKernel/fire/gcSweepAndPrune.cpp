@@ -336,7 +336,7 @@ void gcSweepAndPrune::EmitHeat(int index, float heat, const mVec3& centre, float
     for (int i = 0; i < count && m_pRecords[index].object == source; ++i) {
         const int j = m_pPartnerScratch[i];
         if (m_pairs.HasPair(index, j)) {
-            m_pRecords[j].object->ApplyHeat(heat, centre, radius);
+            m_pRecords[j].object->ApplyEmittedHeat(heat, centre, radius);
         }
     }
 }

@@ -1,11 +1,15 @@
 #include "gcKernel/kernel/gcGame.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
+#include "gcKernel/fire/gcFireContTemplateGroup.h"
+#include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
+#include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcExternalVariable.h"
@@ -13,8 +17,6 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcVariable.h"
-#include "gcKernel/script/data/gcStringTableGroup.h"
-#include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
@@ -140,7 +142,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&eLensFlareGroup::Type, &eLensFlare::Type},
     {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
-    {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
+    {&gcFireContTemplateGroup::Type, &gcFireContTemplate::Type},
     {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},
     {&gcFlameTemplateGroup::Type, &gcFlameTemplate::Type},
 };
@@ -303,6 +305,7 @@ gcGame* gcGame::Create()
     if (!allocator.AllocPoolMemory(config->GetGameMain(), nullptr)) {
         return nullptr;
     }
+    g_FireMgr.Create(); // once for the process; later passes keep what it built
     g_LumoSoundMgr.Create(static_cast<int>(config->GetSoundMgr()));
     gcGame* const game = New(&GamePool(), nullptr);
     if (game == nullptr) {

@@ -29,6 +29,9 @@
 #include "gcKernel/script/ref/gcDesiredFireDetector.h"
 #include "gcKernel/script/ref/gcDesiredFireVolume.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
+#include "gcKernel/fire/gcFireContTemplateGroup.h"
+#include "gcKernel/fire/gcFireDetectorGroup.h"
+#include "gcKernel/fire/gcFireVolumeGroup.h"
 
 #include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/collision/eSurface.h"
@@ -148,11 +151,11 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
     {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
-    {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
+    {&gcFireContTemplateGroup::Type, &gcFireContTemplate::Type},
     {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},
     {&gcFlameTemplateGroup::Type, &gcFlameTemplate::Type},
-    {&gcFireDetectorGroupRecord::Type, &gcFireDetectorRecord::Type},
-    {&gcFireVolumeGroupRecord::Type, &gcFireVolumeRecord::Type},
+    {&gcFireDetectorGroup::Type, &gcFireDetector::Type},
+    {&gcFireVolumeGroup::Type, &gcFireVolume::Type},
 };
 
 const gcConfig* Config()

@@ -2,7 +2,7 @@
 // decision and the map's end (gcMap.h).
 //
 // What the map calls of later changes is left out where that change is not built yet: the
-// fire manager and fire particles, cinematics, the interface's dialogs (so no dialog pauses
+// fire particles, cinematics, the interface's dialogs (so no dialog pauses
 // the map), the free camera (so the console's pause-step mode has nothing to act on yet),
 // the map's network messages.
 
@@ -10,6 +10,7 @@
 
 #include "gcKernel/debug/gcProfiler.h"
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcFrameLoop.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -160,9 +161,11 @@ void gcMap::Run()
     OnMapStarted();
     SetFlag(kFlag_Running, true);
     g_Profiler.SetMapRunStart();
+    g_FireMgr.OnMapStarted();
     QueueSoundCommand(eLumoSoundMgr::kCmd_OnMapStarted);
     gcModalLoopContext context {this, nullptr, &DrawMap};
     gcRunFrameLoop(context, &MapLoopUpdate, 1);
+    g_FireMgr.OnMapEnded();
     if (!cUpdateOS()) {
         gcNetGame::StopNetworkGame();
     }
@@ -249,6 +252,9 @@ void gcMap::StepWorld()
     if (gcGameSettings* const settings = gcGameSettings::Get()) {
         settings->HandleSaveGame();
     }
+    g_Profiler.BeginScope(gcProfiler::Fire);
+    g_FireMgr.Update(step);
+    g_Profiler.EndScope(gcProfiler::Fire);
     if (m_pWeather != nullptr) {
         m_pWeather->Update(step);
     }

@@ -1,6 +1,8 @@
 #include "gcKernel/map/gcRegion.h"
 
 #include "gcKernel/entity/gcEntityGroup.h"
+#include "gcKernel/fire/gcFireDetectorGroup.h"
+#include "gcKernel/fire/gcFireVolumeGroup.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/map/gcMap.h"
@@ -33,8 +35,8 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcRegion::kNumGroups] = {
     {&ePathGroup::Type, &ePath::Type},
     {&eNavMeshGroup::Type, &eNavMesh::Type},
     {&eStaticLightGroup::Type, &eStaticLight::Type},
-    {&gcFireDetectorGroupRecord::Type, &gcFireDetectorRecord::Type},
-    {&gcFireVolumeGroupRecord::Type, &gcFireVolumeRecord::Type},
+    {&gcFireDetectorGroup::Type, &gcFireDetector::Type},
+    {&gcFireVolumeGroup::Type, &gcFireVolume::Type},
     {&gcTriggerGroup::Type, &gcTrigger::Type},
     {&gcTimerGroup::Type, &gcTimer::Type},
     {&gcStaticInstanceGroup::Type, &gcStaticInstance::Type},

@@ -4,6 +4,8 @@
 #include "gcKernel/map/gcStaticInstance.h"
 
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/fire/gcFireDetector.h"
+#include "gcKernel/fire/gcFireVolume.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
 
@@ -166,6 +168,8 @@ bool gcRegionBase::AddToWorld()
 void gcRegionBase::StartObjects(eWorld* world)
 {
     ForEachObject<gcEntity>([&](gcEntity& entity) { entity.AddToWorld(world); });
+    ForEachObject<gcFireDetector>([](gcFireDetector& detector) { detector.Activate(true); });
+    ForEachObject<gcFireVolume>([](gcFireVolume& volume) { volume.Activate(true); });
     ForEachObject<gcTrigger>([](gcTrigger& trigger) { trigger.Activate(trigger.IsInitiallyActive()); });
     ForEachObject<gcTimer>([](gcTimer& timer) {
         if (timer.IsInitiallyActive()) {
@@ -187,6 +191,8 @@ bool gcRegionBase::RemoveFromWorld()
     gcEntity::DestroyAll(pool);
     gcTimer::DeactivateAll(pool);
     ForEachObject<eNavMesh>([](eNavMesh& mesh) { mesh.Activate(false); });
+    ForEachObject<gcFireDetector>([](gcFireDetector& detector) { detector.Activate(false); });
+    ForEachObject<gcFireVolume>([](gcFireVolume& volume) { volume.Activate(false); });
     ForEachObject<gcTrigger>([](gcTrigger& trigger) {
         if (trigger.IsActive()) {
             trigger.Activate(false);

@@ -1,11 +1,11 @@
 // The run-time state a region replicates (gcRegionBase.h), for save games and network play:
-// its entities' own state first unless the operation is a network one, then its records. The
-// fire detectors' and fire volumes' records, which come before the triggers', are left for
-// their classes.
+// its entities' own state first unless the operation is a network one, then its records.
 
 #include "gcKernel/map/gcRegionBase.h"
 
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/fire/gcFireDetector.h"
+#include "gcKernel/fire/gcFireVolume.h"
 #include "gcKernel/net/gcReplicationVisitor.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
@@ -22,20 +22,23 @@ void gcRegionBase::Replicate(gcReplicationVisitor* visitor)
     if (!visitor->IsNetOp()) {
         ForEachObject<gcEntity>([&](gcEntity& entity) { entity.Replicate(visitor); });
     }
-    ReplicateTriggers(*visitor);
+    ReplicateActivity<gcFireDetector>(*visitor, m_fireDetectorRecord);
+    ReplicateActivity<gcFireVolume>(*visitor, m_fireVolumeRecord);
+    ReplicateActivity<gcTrigger>(*visitor, m_triggerRecord);
     ReplicatePortals(*visitor);
     ReplicateTimers(*visitor);
 }
 
-void gcRegionBase::ReplicateTriggers(gcReplicationVisitor& visitor)
+template <class T>
+void gcRegionBase::ReplicateActivity(gcReplicationVisitor& visitor, gcReplicationGroup& record)
 {
-    visitor.ReplicateGroup(&m_triggerRecord, kRecordInterval,
-        [&](cOutStream& out) { ForEachObject<gcTrigger>([&](gcTrigger& trigger) { out.Write(trigger.IsActive()); }); },
+    visitor.ReplicateGroup(&record, kRecordInterval,
+        [&](cOutStream& out) { ForEachObject<T>([&](T& object) { out.Write(object.IsActive()); }); },
         [&](cInStream& in) {
-            ForEachObject<gcTrigger>([&](gcTrigger& trigger) {
+            ForEachObject<T>([&](T& object) {
                 bool active = false;
                 in.Read(active);
-                trigger.Activate(active);
+                object.Activate(active);
             });
         });
 }

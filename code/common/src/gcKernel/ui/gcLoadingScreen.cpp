@@ -1,15 +1,16 @@
 #include "gcKernel/ui/gcLoadingScreen.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
+#include "gcKernel/fire/gcFireContTemplateGroup.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcStateMachine.h"
-#include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
@@ -66,7 +67,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcLoadingScreen::kNumGroups] = {
     {&gcStateMachineGroup::Type, &gcStateMachine::Type},
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
     {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
-    {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
+    {&gcFireContTemplateGroup::Type, &gcFireContTemplate::Type},
     {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},
     {&gcFlameTemplateGroup::Type, &gcFlameTemplate::Type},
 };

@@ -1,21 +1,15 @@
 #pragma once
 
 // gcDesiredFireDetector: a reference to a fire detector, the running event's initiator unless a
-// designer chose another. gcFireDetector is not built yet: the reference knows its type record
-// only (gcTargetRecord), finds nothing until the class exists, and then takes the class in
-// place of gcFireDetectorRecord.
+// designer chose another.
 
+#include "gcKernel/fire/gcFireDetector.h"
 #include "gcKernel/script/ref/gcDesiredObjectT.h"
 
-struct gcFireDetectorRecord : gcTargetRecord<gcFireDetectorRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFireDetector", .friendlyName = "FireDetector",
-        .id = 645, .dataDirectory = "FireDetectors", .fileExtension = "fdt"};
-};
-
-using gcDesiredFireDetectorHelper = gcDesiredObjectHelperT<gcFireDetectorRecord, gcDesiredObjectHelper::kInitiator>;
+using gcDesiredFireDetectorHelper = gcDesiredObjectHelperT<gcFireDetector, gcDesiredObjectHelper::kInitiator>;
 
 class gcDesiredFireDetector
-    : public gcDesiredObjectT<gcDesiredFireDetector, gcDesiredFireDetectorHelper, gcFireDetectorRecord> {
+    : public gcDesiredObjectT<gcDesiredFireDetector, gcDesiredFireDetectorHelper, gcFireDetector> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredFireDetector", .friendlyName = "Desired FireDetector",
         .id = 710};

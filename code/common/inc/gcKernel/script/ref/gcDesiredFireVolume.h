@@ -1,21 +1,15 @@
 #pragma once
 
 // gcDesiredFireVolume: a reference to a fire volume, the running event's initiator unless a
-// designer chose another. gcFireVolume is not built yet: the reference knows its type record
-// only (gcTargetRecord), finds nothing until the class exists, and then takes the class in
-// place of gcFireVolumeRecord.
+// designer chose another.
 
+#include "gcKernel/fire/gcFireVolume.h"
 #include "gcKernel/script/ref/gcDesiredObjectT.h"
 
-struct gcFireVolumeRecord : gcTargetRecord<gcFireVolumeRecord> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFireVolume", .friendlyName = "FireVolume",
-        .id = 715, .dataDirectory = "FireVolumes", .fileExtension = "fv"};
-};
-
-using gcDesiredFireVolumeHelper = gcDesiredObjectHelperT<gcFireVolumeRecord, gcDesiredObjectHelper::kInitiator>;
+using gcDesiredFireVolumeHelper = gcDesiredObjectHelperT<gcFireVolume, gcDesiredObjectHelper::kInitiator>;
 
 class gcDesiredFireVolume
-    : public gcDesiredObjectT<gcDesiredFireVolume, gcDesiredFireVolumeHelper, gcFireVolumeRecord> {
+    : public gcDesiredObjectT<gcDesiredFireVolume, gcDesiredFireVolumeHelper, gcFireVolume> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredFireVolume", .friendlyName = "Desired FireVolume",
         .id = 718};

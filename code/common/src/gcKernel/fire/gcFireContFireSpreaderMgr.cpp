@@ -1,0 +1,27 @@
+#include "gcKernel/fire/gcFireContFireSpreaderMgr.h"
+
+#include <cfloat>
+
+namespace {
+
+constexpr float kAll = FLT_MAX;
+
+constexpr gcFireContMgr::sBandSpec kEmitBands[] = {
+    {10.0f, 0.5f, 100, 20},
+    {20.0f, 2.0f, 100, 20},
+    {kAll, 20.0f, 100, 5},
+};
+
+constexpr gcFireContMgr::sBandSpec kObjBands[] = {
+    {50.0f, 0.033333f, 64, 10},
+    {kAll, 10.0f, 256, 1},
+};
+
+} // namespace
+
+gcFireContFireSpreaderMgr::gcFireContFireSpreaderMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
+    : gcFireContMgr(kContainerCapacity, kFlameCapacity, true, pool, finder, gcFireCont::kFireSpreader)
+{
+    CreateEmitLists(kEmitBands);
+    CreateObjLists(kObjBands);
+}

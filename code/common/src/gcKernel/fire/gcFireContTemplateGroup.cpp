@@ -1,0 +1,3 @@
+#include "gcKernel/fire/gcFireContTemplateGroup.h"
+
+template class cReflected<gcFireContTemplateGroup, cGroup>;

@@ -1,0 +1,3 @@
+#include "gcKernel/fire/gcFireDetectorGroup.h"
+
+template class cReflected<gcFireDetectorGroup, cGroup>;

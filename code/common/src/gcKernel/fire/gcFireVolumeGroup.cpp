@@ -1,0 +1,3 @@
+#include "gcKernel/fire/gcFireVolumeGroup.h"
+
+template class cReflected<gcFireVolumeGroup, cGroup>;
