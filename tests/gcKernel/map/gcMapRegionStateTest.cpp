@@ -13,11 +13,11 @@
 namespace {
 
 // Regions 1 and 2 in one set, 3 in another, each in the world with one trigger and one timer
-// of a second; a state is 6 bytes while the timer's time alive is 0, and 10 bytes otherwise.
+// of a second; a state is 7 bytes while the timer's time alive is 0, and 11 bytes otherwise.
 class RegionStateTest : public MapFixture {
 protected:
-    static constexpr int kShortState = 6;
-    static constexpr int kLongState = 10;
+    static constexpr int kShortState = 7;
+    static constexpr int kLongState = 11;
 
     RegionStateTest()
     {
@@ -76,7 +76,7 @@ TEST_F(RegionStateTest, StatesArePackedInCaptureOrderAndAppliedFromTheirOffsets)
     EXPECT_EQ(Size(1), kShortState);
     EXPECT_EQ(m_map.GetRegionStateSize(-1), -1);
     EXPECT_EQ(m_map.GetRegionStateSize(3), -1);
-    EXPECT_TRUE(m_log.Contains("Region [Region 3] captured [6] bytes. (Total Used  2.34%)"));
+    EXPECT_TRUE(m_log.Contains("Region [Region 3] captured [7] bytes. (Total Used  2.73%)"));
 
     ExpectRestored(3, true, 0);
     ExpectRestored(1, false, 0);

@@ -16,8 +16,8 @@
 
 namespace {
 
-// The map's own region records hold nothing: three presence bits and a portal count of 0.
-constexpr int kEmptyRegionRecordBits = 1 + 1 + 8 + 1;
+// The map's own region records hold nothing: five presence bits and a portal count of 0.
+constexpr int kEmptyRegionRecordBits = 1 + 1 + 1 + 1 + 8 + 1;
 // A variable's value goes out in 2 bits for 0 and 1, else in 29 (a flag and 17 + 11 bits).
 
 class MapReplicationTest : public MapFixture {
@@ -70,8 +70,10 @@ protected:
         tStream stream;
         stream.bytes.assign(1024, 0);
         cOutStream out(stream.bytes.data(), static_cast<int>(stream.bytes.size()), false);
-        out.Write(true);
-        out.Write(true);
+        out.Write(true); // fire detectors
+        out.Write(true); // fire volumes
+        out.Write(true); // triggers
+        out.Write(true); // portals
         out.Write(0u, 8, false);
         out.Write(true);
         out.Write(true);

@@ -87,10 +87,11 @@ protected:
         gcReplicationVisitor visitor(gcReplicationVisitor::NetWriteDelta);
         visitor.SetNetStream(&out, Connection(0), false, false);
         m_region->Replicate(&visitor);
-        // The triggers' record (two flags), the portals' (a count of 0), then the timers'.
+        // The fire detectors' and volumes' records (none of either), the triggers' (two
+        // flags), the portals' (a count of 0), then the timers'.
         cInStream in(bytes, sizeof(bytes));
         bool present = false;
-        for (const int fields : {2, 8}) {
+        for (const int fields : {0, 0, 2, 8}) {
             in.Read(present);
             in.SetCurrentOffset(in.GetCurrentOffset() + (present ? fields : 0));
         }
@@ -126,6 +127,8 @@ TEST_F(RegionReplicationTest, TriggersPortalsAndTimersComeBackFromASaveGame)
 
     cInStream layout(saved.data(), static_cast<int>(saved.size()));
     unsigned int bits = 0;
+    layout.Read(bits, 2, false);
+    EXPECT_EQ(bits, 0x3u) << "the fire detectors and the fire volumes, present, none of either";
     layout.Read(bits, 3, false);
     EXPECT_EQ(bits, 0x5u) << "present, trigger 0 off, trigger 1 on";
     unsigned int count = 0;
@@ -190,7 +193,7 @@ TEST_F(RegionReplicationTest, MoreThan255PortalsAreNeitherWrittenNorRead)
     const std::vector<uint8_t> saved = Save();
     cInStream layout(saved.data(), static_cast<int>(saved.size()));
     unsigned int count = 0xFF;
-    layout.SetCurrentOffset(4);
+    layout.SetCurrentOffset(6);
     layout.Read(count, 8, false);
     EXPECT_EQ(count, 0u);
     EXPECT_TRUE(m_log.Contains("has [256] portals, more than a state holds; their state is not written."));

@@ -161,8 +161,6 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
          "CustomAnimations", "can"},
         {gcEntityCustomAttackRecord::Type(), 461, "gcEntityCustomAttack", "Entity Custom Attack", 3, "CustomAttacks",
          "cat"},
-        {gcFireDetector::Type(), 645, "gcFireDetector", "FireDetector", 3, "FireDetectors", "fdt"},
-        {gcFireVolume::Type(), 715, "gcFireVolume", "FireVolume", 3, "FireVolumes", "fv"},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.record, nullptr) << c.name;
