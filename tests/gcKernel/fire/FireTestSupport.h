@@ -17,3 +17,106 @@ protected:
         gcFlameTemplate::operator=(static_cast<const gcFlameTemplate&>(*source));
     }
 };
+
+#include "gcKernel/fire/gcFireCont.h"
+#include "gcKernel/fire/gcFireContTemplate.h"
+#include "gcKernel/fire/gcFireNode.h"
+
+#include "cFoundation/object/cPropertyGroup.h"
+
+#include <string>
+#include <vector>
+
+// A flame template of heat rate heat and radius radius.
+inline tFlameTemplate* MakeFlameTemplate(cMemPool* pool, float heat, float radius)
+{
+    tFlameTemplate* const flameTemplate = tFlameTemplate::New(pool);
+    const cPropertyGroup& properties = *gcFlameTemplate::Properties();
+    properties.FindProperty("Heat")->SetValue(*flameTemplate, heat);
+    properties.FindProperty("Radius")->SetValue(*flameTemplate, radius);
+    return flameTemplate;
+}
+
+// A container kind of the tests: it logs the heat and water it receives ("heat 5 queried",
+// "water 2"), emits its burning nodes' heat as the kinds do, and lets a test count flames.
+// Registered with the fire manager's manager of kind when Join is called.
+class tFireCont : public cReflected<tFireCont, gcFireCont> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tFireCont", .friendlyName = "Test Fire Cont", .id = 722};
+
+    explicit tFireCont(cBase* owner) : cReflected(owner) {}
+    ~tFireCont() override
+    {
+        if (m_bJoined) {
+            Unregister();
+        }
+    }
+
+    void Join(EType kind)
+    {
+        Register(kind);
+        m_bJoined = true;
+    }
+    void ApplyHeat(float amount, const mVec3& /*centre*/, float /*radius*/, bool queried) override
+    {
+        m_log.push_back("heat " + Number(amount) + (queried ? " queried" : ""));
+    }
+    void EmitHeatTo(gcFireCont* target, float seconds) override
+    {
+        for (const gcFireNode& node : m_nodes) {
+            if (node.m_bBurning) {
+                target->ApplyHeat(node.m_fHeatRate * seconds, node.GetPos(), node.m_fRadius, true);
+            }
+        }
+    }
+    void ApplyWater(float amount, const mVec3& /*centre*/, float /*radius*/) override
+    {
+        m_log.push_back("water " + Number(amount));
+    }
+    void Update(float period, float /*scaledPeriod*/) override { m_log.push_back("update " + Number(period)); }
+    void OnEntityMoved() override { m_log.push_back("moved"); }
+    void Reset(cMemPool* pool, bool full) override
+    {
+        m_log.push_back("reset");
+        gcFireCont::Reset(pool, full);
+    }
+    using gcFireCont::AddFlame;
+    using gcFireCont::RemoveFlame;
+    using gcFireCont::SetAABBox;
+
+    std::vector<std::string> TakeLog()
+    {
+        std::vector<std::string> log;
+        log.swap(m_log);
+        return log;
+    }
+
+    std::vector<gcFireNode> m_nodes;
+
+private:
+    static std::string Number(float value)
+    {
+        std::string text = std::to_string(value);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') {
+            text.pop_back();
+        }
+        return text;
+    }
+
+    std::vector<std::string> m_log;
+    bool m_bJoined = false;
+};
+
+// Makes tFireConts.
+class tFireContTemplate : public cReflected<tFireContTemplate, gcFireContTemplate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tFireContTemplate", .friendlyName = "Test Fire Cont Template",
+        .id = 724};
+
+    explicit tFireContTemplate(cBase* owner) : cReflected(owner) {}
+    const cType* GetInstanceType() const override { return tFireCont::Type(); }
+};
+
+extern template class cReflected<tFireCont, gcFireCont>;
+extern template class cReflected<tFireContTemplate, gcFireContTemplate>;
