@@ -31,6 +31,9 @@
 #include "gcKernel/entity/gcMsgEntitySpawn.h"
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
+#include "gcKernel/fire/gcFireCont.h"
+#include "gcKernel/fire/gcFireDetector.h"
+#include "gcKernel/fire/gcFireVolume.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
@@ -1160,6 +1163,47 @@ void WriteFireDataSeeds(const SeedFolder& seeds)
             }
         });
     }
+}
+
+// A fire detector then a fire volume: as the classes write them (defaults, and a box
+// detector watching some kinds with an active box volume), and a version-1 detector.
+void WriteFireVolumeSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        gcFireDetector detector(nullptr);
+        gcFireVolume volume(nullptr);
+        if (filled) {
+            detector.GetShape().SetType(gcFireVolumeShape::kBox);
+            detector.GetShape().SetBox(mVec3(2.0f, 3.0f, 4.0f));
+            detector.SetDetecting(gcFireCont::kHuman, false);
+            volume.SetVolumeType(gcFireVolumeShape::kBox);
+            volume.SetVolumeBox(mVec3(1.0f, 1.0f, 5.0f));
+            volume.Activate(true);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            detector.Write(file);
+            detector.Write(file);
+            volume.Write(file);
+            volume.Write(file);
+        });
+    }
+    seeds.WriteDataFile("version-1", [&](cFile& file) {
+        gcFireDetector detector(nullptr);
+        {
+            cWriteBlock block(file, 1);
+            const cObject part(nullptr);
+            part.cObject::Write(file);
+            detector.GetOnExtinguish().Write(file);
+            detector.GetOnIgnite().Write(file);
+            eColor(gcFireDetector::kDefaultColor).Write(block);
+            detector.GetShape().Write(block);
+            for (const bool flag : {false, true, true, true, true, true}) { // active, five kinds
+                block.Write(flag);
+            }
+            block.Write(int32_t {0});
+        }
+        gcFireVolume(nullptr).Write(file);
+    });
 }
 
 void WriteEntitySeeds(const SeedFolder& seeds)
