@@ -184,6 +184,25 @@ TEST_F(gcFireContMgrTest, ABurningNodeEmitsToItsNeighboursAndMovesToANearerBandA
     m_finder.RemoveObject(neighbour->GetSweepAndPruneIdx());
 }
 
+TEST_F(gcFireContMgrTest, AQueryAsksTheOverlappingContainersForTheirBurningNodesHeat)
+{
+    tManager& manager = Manager(4, 0, false, {}, {{FLT_MAX, 1.0f, 4, 4}});
+    tFireCont* const asker = Container(mBox(mVec3(0.0f), mVec3(2.0f)));
+    tFireCont* const burning = Container(mBox(mVec3(1.0f), mVec3(3.0f)));
+    tFireCont* const apart = Container(mBox(mVec3(10.0f), mVec3(11.0f)));
+    for (tFireCont* const container : {asker, burning, apart}) {
+        manager.AddObject(container);
+        container->SetSweepAndPruneIdx(m_finder.AddObject(container->GetAABBox(), container));
+    }
+    burning->m_nodes.push_back(Node(mVec3(2.0f)));
+    apart->m_nodes.push_back(Node(mVec3(10.5f)));
+    asker->QueryHeat(0.5f);
+    EXPECT_EQ(asker->TakeLog(), std::vector<std::string> {"heat 5 queried"}) << "heat rate × seconds";
+    for (tFireCont* const container : {asker, burning, apart}) {
+        m_finder.RemoveObject(container->GetSweepAndPruneIdx());
+    }
+}
+
 TEST_F(gcFireContMgrTest, ANodeThatFoundNoBandIsLeftOutAndItsRemovalLeavesTheBandsAlone)
 {
     tManager& manager = Manager(4, 0, false, {{FLT_MAX, 0.5f, 1, 1}}, {});
