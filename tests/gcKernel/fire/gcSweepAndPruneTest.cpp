@@ -132,9 +132,9 @@ protected:
     std::map<int, mBox> m_boxes;
 };
 
-// The second box added against the first: a face shared at the new box's minimum pairs,
-// at its maximum it does not.
-TEST_F(gcSweepAndPruneTest, AddObjectPairsOverlapsAndTouchingAtTheNewMinimum)
+// The second box added against the first: a shared face pairs at either end of the new box,
+// as a move that brings two boxes to touch pairs them.
+TEST_F(gcSweepAndPruneTest, AddObjectPairsOverlapsAndBoxesThatTouch)
 {
     struct tCase {
         const char* name;
@@ -149,8 +149,8 @@ TEST_F(gcSweepAndPruneTest, AddObjectPairsOverlapsAndTouchingAtTheNewMinimum)
         {"crossing on x", Box(0, 0, 0, 2, 1, 1), Box(1, 0, 0, 3, 1, 1), true},
         {"touching at the new minimum x", Box(0, 0, 0, 1, 1, 1), Box(1, 0, 0, 2, 1, 1), true},
         {"touching at the new minimum z", Box(0, 0, 0, 1, 1, 1), Box(0, 0, 1, 1, 1, 2), true},
-        {"touching at the new maximum x", Box(1, 0, 0, 2, 1, 1), Box(0, 0, 0, 1, 1, 1), false},
-        {"touching at the new maximum y", Box(0, 1, 0, 1, 2, 1), Box(0, 0, 0, 1, 1, 1), false},
+        {"touching at the new maximum x", Box(1, 0, 0, 2, 1, 1), Box(0, 0, 0, 1, 1, 1), true},
+        {"touching at the new maximum y", Box(0, 1, 0, 1, 2, 1), Box(0, 0, 0, 1, 1, 1), true},
         {"apart on z only", Box(0, 0, 0, 1, 1, 1), Box(0, 0, 2, 1, 1, 3), false},
         {"flat box inside", Box(0, 0, 0, 2, 2, 2), Box(1, 1, 1, 1, 1, 1), true},
     };
@@ -189,6 +189,29 @@ TEST_F(gcSweepAndPruneTest, MovingApartAndBackRemovesAndRestoresThePair)
     EXPECT_FALSE(HasPair(a, b));
     Move(b, Box(-1, -1, -1, 5, 5, 5));
     EXPECT_TRUE(HasPair(a, b));
+}
+
+// Closed intervals through moves: coming to touch pairs, leaving the touch unpairs, from
+// either side, for boxes added touching as well.
+TEST_F(gcSweepAndPruneTest, BoxesThatComeToTouchPairAndPartWhenTheyLeave)
+{
+    Make(8, 16);
+    const int a = Add(Box(0, 0, 0, 2, 2, 2));
+    const int b = Add(Box(5, 0, 0, 7, 2, 2));
+    const int c = Add(Box(2, 0, 0, 4, 2, 2)); // added touching a
+    ASSERT_TRUE(HasPair(a, c));
+    Move(b, Box(2, 0, 0, 4, 2, 2)); // from the right onto a's face
+    EXPECT_TRUE(HasPair(a, b));
+    Move(b, Box(2.5f, 0, 0, 4.5f, 2, 2));
+    EXPECT_FALSE(HasPair(a, b));
+    Move(b, Box(-3, 0, 0, -1, 2, 2));
+    Move(b, Box(-2, 0, 0, 0, 2, 2)); // from the left onto a's other face
+    EXPECT_TRUE(HasPair(a, b));
+    Move(b, Box(-2.5f, 0, 0, -0.5f, 2, 2));
+    EXPECT_FALSE(HasPair(a, b));
+    Move(c, Box(2.5f, 0, 0, 4.5f, 2, 2));
+    EXPECT_FALSE(HasPair(a, c)) << "added touching, parted by a move";
+    EXPECT_TRUE(PairsMatchBruteForce());
 }
 
 TEST_F(gcSweepAndPruneTest, RemovingOneOfAPairFreesItsIndexForTheNextAdd)

@@ -57,9 +57,8 @@ public:
     void Clear();
 
     // Registers object (not null) with its pairs: every held box that overlaps box on all
-    // three axes, where one that begins exactly at box's maximum does not count and one
-    // that ends exactly at its minimum does. The index; -1 (logged) when every slot is in
-    // use.
+    // three axes, closed intervals (boxes that touch pair), as moves keep them. The index;
+    // -1 (logged) when every slot is in use.
     int AddObject(const mBox& box, gcFireObject* object);
     // Registers objects[0, count) in order without pairs among them; pairs with them arise
     // when other objects are added or move. Those beyond the free slots are refused
@@ -113,9 +112,7 @@ private:
     int32_t m_maxObjects = 0;
     int32_t m_maxPairEntries = 0;
     cMemPool* m_pPool = nullptr;
-    // Scratch made once: AddObject's flags (object × axis), AddObjects' sorted endpoints,
-    // EmitHeat's copy of the partners.
-    uint8_t* m_pFlags = nullptr;
+    // Scratch made once: AddObjects' sorted endpoints, EmitHeat's copy of the partners.
     sEndpoint* m_pSortScratch = nullptr;
     int32_t* m_pPartnerScratch = nullptr;
 };

@@ -48,10 +48,9 @@ bool gcSweepAndPrune::Allocate(cMemPool* pool)
     }
     m_pRecords = gcFireNewArray<sRecord>(pool, m_maxObjects);
     m_pFreeIndices = gcFireNewArray<int32_t>(pool, m_maxObjects);
-    m_pFlags = gcFireNewArray<uint8_t>(pool, kAxes * m_maxObjects);
     m_pSortScratch = gcFireNewArray<sEndpoint>(pool, 2 * m_maxObjects);
     m_pPartnerScratch = gcFireNewArray<int32_t>(pool, m_maxObjects);
-    return m_pRecords != nullptr && m_pFreeIndices != nullptr && m_pFlags != nullptr && m_pSortScratch != nullptr &&
+    return m_pRecords != nullptr && m_pFreeIndices != nullptr && m_pSortScratch != nullptr &&
            m_pPartnerScratch != nullptr;
 }
 
@@ -60,12 +59,10 @@ void gcSweepAndPrune::Release()
 {
     cGlobalDelete(m_pPartnerScratch);
     cGlobalDelete(m_pSortScratch);
-    cGlobalDelete(m_pFlags);
     cGlobalDelete(m_pFreeIndices);
     cGlobalDelete(m_pRecords);
     m_pPartnerScratch = nullptr;
     m_pSortScratch = nullptr;
-    m_pFlags = nullptr;
     m_pFreeIndices = nullptr;
     m_pRecords = nullptr;
     for (int axis = kAxes - 1; axis >= 0; --axis) {
@@ -104,15 +101,13 @@ int gcSweepAndPrune::AddObject(const mBox& box, gcFireObject* object)
         cLogWarn_("gcSweepAndPrune: object refused: all [%i] object slots are in use.", m_maxObjects);
         return -1;
     }
-    std::fill_n(m_pFlags, kAxes * m_maxObjects, uint8_t(0));
     const int index = PopIndex();
     m_pRecords[index].object = object;
     for (int axis = 0; axis < kAxes; ++axis) {
         InsertEndpoints(index, axis, box.GetMin(axis), box.GetMax(axis));
     }
     for (int j = 0; j < m_maxObjects; ++j) {
-        const uint8_t* const flags = &m_pFlags[kAxes * j];
-        if (j != index && flags[0] != 0 && flags[1] != 0 && flags[2] != 0) {
+        if (j != index && IsRegistered(j) && Overlaps(box, j)) {
             m_pairs.AddPair(index, j);
         }
     }
@@ -120,36 +115,27 @@ int gcSweepAndPrune::AddObject(const mBox& box, gcFireObject* object)
     return index;
 }
 
+// The endpoints in coordinate order, a minimum before a maximum of the same coordinate, so
+// that boxes that touch lie across each other as boxes that overlap do (closed intervals, as
+// the moves keep them).
 void gcSweepAndPrune::InsertEndpoints(int index, int axis, float min, float max)
 {
     cEndpointList& list = m_axes[axis];
     sRecord& record = m_pRecords[index];
-    const sEndpoint minEnd {min, index, false};
-    const sEndpoint maxEnd {max, index, true};
-    if (list.GetTail() == nullptr) {
-        record.minEnd[axis] = list.AddTail(minEnd);
-        record.maxEnd[axis] = list.AddTail(maxEnd);
-        return;
-    }
-    // An object with an endpoint at or above max overlaps here when the nearest of them
-    // is its maximum: its interval holds max without beginning at it.
-    if (max > list.GetTail()->GetValue().coord) {
-        record.maxEnd[axis] = list.AddTail(maxEnd);
-    } else {
-        CIter visited = list.GetTail();
-        for (CIter e = visited; e != nullptr && e->GetValue().coord >= max; e = e->GetPrev()) {
-            m_pFlags[kAxes * e->GetValue().objectIndex + axis] = e->GetValue().isMax ? 1 : 0;
-            visited = e;
+    CIter above = nullptr; // the first endpoint that comes after the new maximum
+    for (CIter e = list.GetTail(); e != nullptr; e = e->GetPrev()) {
+        const sEndpoint& other = e->GetValue();
+        if (other.coord < max || (other.coord == max && !other.isMax)) {
+            break;
         }
-        record.maxEnd[axis] = list.InsertBefore(visited, maxEnd);
+        above = e;
     }
-    // Every object with an endpoint in [min, max) overlaps here.
-    CIter visited = record.maxEnd[axis];
-    for (CIter e = visited->GetPrev(); e != nullptr && e->GetValue().coord >= min; e = e->GetPrev()) {
-        m_pFlags[kAxes * e->GetValue().objectIndex + axis] = 1;
-        visited = e;
+    record.maxEnd[axis] = list.InsertBefore(above, {max, index, true});
+    CIter first = record.maxEnd[axis]; // the first endpoint at or above the new minimum
+    for (CIter e = first->GetPrev(); e != nullptr && e->GetValue().coord >= min; e = e->GetPrev()) {
+        first = e;
     }
-    record.minEnd[axis] = list.InsertBefore(visited, minEnd);
+    record.minEnd[axis] = list.InsertBefore(first, {min, index, false});
 }
 
 void gcSweepAndPrune::AddObjects(sNewObject* objects, int count)
@@ -185,8 +171,12 @@ void gcSweepAndPrune::AddObjects(sNewObject* objects, int count)
 
 gcSweepAndPrune::CIter gcSweepAndPrune::InsertFromTail(int axis, const sEndpoint& endpoint)
 {
+    // A minimum goes before the maximums of its coordinate, a maximum after the minimums.
+    const auto comesAfter = [&](const sEndpoint& other) {
+        return other.coord > endpoint.coord || (other.coord == endpoint.coord && other.isMax && !endpoint.isMax);
+    };
     CIter position = nullptr;
-    for (CIter e = m_axes[axis].GetTail(); e != nullptr && e->GetValue().coord > endpoint.coord; e = e->GetPrev()) {
+    for (CIter e = m_axes[axis].GetTail(); e != nullptr && comesAfter(e->GetValue()); e = e->GetPrev()) {
         position = e;
     }
     return m_axes[axis].InsertBefore(position, endpoint);
@@ -210,9 +200,11 @@ void gcSweepAndPrune::MoveMin(int index, int axis, const mBox& box)
     const float coord = box.GetMin(axis);
     const float old = node->GetValue().coord;
     if (coord < old) {
-        // Past the maximum of another object: the two may overlap now.
+        // Past the maximum of another object, or onto it (a minimum goes before the maximums
+        // of its coordinate): the two may overlap now.
+        const auto after = [coord](const sEndpoint& e) { return e.coord > coord || (e.coord == coord && e.isMax); };
         CIter passed = nullptr;
-        for (CIter e = node->GetPrev(); e != nullptr && e->GetValue().coord > coord; e = e->GetPrev()) {
+        for (CIter e = node->GetPrev(); e != nullptr && after(e->GetValue()); e = e->GetPrev()) {
             const sEndpoint& other = e->GetValue();
             if (other.isMax && other.objectIndex != index && Overlaps(box, other.objectIndex)) {
                 m_pairs.AddPair(index, other.objectIndex);
@@ -242,9 +234,11 @@ void gcSweepAndPrune::MoveMax(int index, int axis, const mBox& box)
     const float coord = box.GetMax(axis);
     const float old = node->GetValue().coord;
     if (coord > old) {
-        // Past the minimum of another object: the two may overlap now.
+        // Past the minimum of another object, or onto it (a maximum goes after the minimums
+        // of its coordinate): the two may overlap now.
+        const auto before = [coord](const sEndpoint& e) { return e.coord < coord || (e.coord == coord && !e.isMax); };
         CIter passed = nullptr;
-        for (CIter e = node->GetNext(); e != nullptr && coord > e->GetValue().coord; e = e->GetNext()) {
+        for (CIter e = node->GetNext(); e != nullptr && before(e->GetValue()); e = e->GetNext()) {
             const sEndpoint& other = e->GetValue();
             if (!other.isMax && other.objectIndex != index && Overlaps(box, other.objectIndex)) {
                 m_pairs.AddPair(index, other.objectIndex);
