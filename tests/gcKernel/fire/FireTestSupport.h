@@ -60,6 +60,9 @@ public:
     void ApplyHeat(float amount, const mVec3& /*centre*/, float /*radius*/, bool queried) override
     {
         m_log.push_back("heat " + Number(amount) + (queried ? " queried" : ""));
+        if (m_bIgnitesOnHeat && !IsBurning()) {
+            AddFlame(amount);
+        }
     }
     void EmitHeatTo(gcFireCont* target, float seconds) override
     {
@@ -92,6 +95,7 @@ public:
     }
 
     std::vector<gcFireNode> m_nodes;
+    bool m_bIgnitesOnHeat = false; // heat lights one flame of its amount
 
 private:
     static std::string Number(float value)

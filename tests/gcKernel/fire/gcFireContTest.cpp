@@ -7,6 +7,7 @@
 
 #include "script/StateMachineTestSupport.h"
 
+#include "gcKernel/fire/gcFireContMgr.h"
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/script/gcMessageHandler.h"
 #include "gcKernel/script/gcStateMessages.h"
@@ -14,6 +15,8 @@
 #include "cFoundation/object/cManager.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -36,13 +39,14 @@ protected:
     }
 
     // The entity's own handler of system message runs a logging action tagged tag.
-    void Listen(gcStateMessages::gcSystemMessage message, const char* tag)
+    void Listen(gcStateMessages::gcSystemMessage message, const char* tag, std::function<void()> hook = {},
+                gcEntity* entity = nullptr)
     {
         gcMessageHandler* const handler = gcMessageHandler::New(m_scope.Pool(), nullptr);
         handler->SetMessage(gcStateMessages::GetSystemMessage(message));
         handler->SetAction(gcMessageHandler::kEvent);
-        tEventLog::Into(*handler->GetEvent(), tag);
-        m_entity->GetMessageHandlers().Add(handler);
+        tEventLog::Into(*handler->GetEvent(), tag, std::move(hook));
+        (entity != nullptr ? entity : m_entity)->GetMessageHandlers().Add(handler);
     }
 
     tEntityScope m_scope;
@@ -50,20 +54,24 @@ protected:
     gcEntity* m_entity = nullptr;
 };
 
-TEST_F(gcFireContTest, TheFirstFlameAndTheLastOneOutTellTheOwnerOnce)
+TEST_F(gcFireContTest, TheFirstFlameAndTheLastOneOutTellTheOwnerOnceAtItsNextUpdate)
 {
     Listen(gcStateMessages::kFcOnIgnite, "ignite");
     Listen(gcStateMessages::kFcOnExtinguish, "extinguish");
     tFireCont* const container = tFireCont::New(m_scope.Pool(), m_entity);
     container->AddFlame(2.5f);
+    EXPECT_EQ(tEventLog::Tags(), "") << "posted";
+    gcEntity::ProcessQueuedMessages();
     EXPECT_EQ(tEventLog::Tags(), "ignite");
     container->AddFlame(1.0f);
     EXPECT_EQ(container->GetFlameCount(), 2);
     EXPECT_TRUE(container->IsBurning());
     EXPECT_FLOAT_EQ(container->GetHeatTotal(), 3.5f);
     container->RemoveFlame(2.5f);
+    gcEntity::ProcessQueuedMessages();
     EXPECT_EQ(tEventLog::Tags(), "ignite") << "one flame still burns";
     container->RemoveFlame(1.0f);
+    gcEntity::ProcessQueuedMessages();
     EXPECT_EQ(tEventLog::Tags(), "ignite extinguish");
     EXPECT_FALSE(container->IsBurning());
     EXPECT_FLOAT_EQ(container->GetHeatTotal(), 0.0f);
@@ -145,6 +153,45 @@ TEST_F(gcFireContTest, TheEntityOwnsTheContainerItsTemplateNames)
     m_template->SetFireContTemplate(cHandle());
     m_entity->Reset(m_scope.Pool(), true);
     EXPECT_EQ(m_entity->GetFireCont(), nullptr) << "no template, no container";
+    delete fireTemplate;
+}
+
+// A manager's heat walk lights both containers; the first owner's script takes its own
+// container away, which must not break the walk that lit them.
+TEST_F(gcFireContTest, AScriptThatRemovesItsOwnContainerLeavesTheWalkWhole)
+{
+    g_FireMgr.Create();
+    gcFireContMgr& manager = *g_FireMgr.GetManager(gcFireCont::kDynamicObject);
+    const int before = manager.GetContainerCount();
+    tFireContTemplate* const fireTemplate = FiledTemplate(4);
+    m_template->SetFireContTemplate(cHandle(fireTemplate));
+    gcEntity* const other = m_scope.MakeEntity(m_template, "Other");
+    m_entity->Reset(m_scope.Pool(), true);
+    tFireCont* containers[2] = {};
+    int index = 0;
+    for (gcEntity* const entity : {m_entity, other}) {
+        auto* const container = static_cast<tFireCont*>(entity->GetFireCont());
+        ASSERT_NE(container, nullptr);
+        container->SetAABBox(mBox(mVec3(-1.0f), mVec3(1.0f)));
+        container->m_bIgnitesOnHeat = true;
+        container->Join(gcFireCont::kDynamicObject);
+        container->TakeLog(); // its resets
+        containers[index++] = container;
+    }
+    Listen(gcStateMessages::kFcOnIgnite, "first", [&]() {
+        m_template->SetFireContTemplate(cHandle());
+        m_entity->Reset(m_scope.Pool(), true);
+    });
+    Listen(gcStateMessages::kFcOnIgnite, "second", {}, other);
+    g_FireMgr.ApplyHeat(5.0f, mVec3(0.0f), 1.0f, 0.0f);
+    EXPECT_EQ(containers[0]->TakeLog(), std::vector<std::string> {"heat 5 queried"});
+    EXPECT_EQ(containers[1]->TakeLog(), std::vector<std::string> {"heat 5 queried"});
+    gcEntity::ProcessQueuedMessages();
+    EXPECT_EQ(tEventLog::Tags(), "first second");
+    EXPECT_EQ(m_entity->GetFireCont(), nullptr);
+    EXPECT_EQ(manager.GetContainerCount(), before + 1);
+    delete other;
+    EXPECT_EQ(manager.GetContainerCount(), before);
     delete fireTemplate;
 }
 

@@ -159,7 +159,7 @@ TEST_F(gcFireDetectorTest, TheBlocksComeBackAndAVersionOneDetectorKeepsItsFirePa
     EXPECT_EQ(read->GetVolumeBox(), mVec3(3.0f, 4.0f, 5.0f));
     EXPECT_FALSE(read->IsDetectingHuman());
     EXPECT_FALSE(read->IsDetectingFirePath());
-    EXPECT_FALSE(read->IsActive()) << "reading registers nothing";
+    EXPECT_FALSE(read->IsActive()) << "stored inactive";
 
     // Version 1: no "Fire Path" between "Explodeable" and "Gas Jet".
     WriteDataFile(path, [&](cFile& file) {

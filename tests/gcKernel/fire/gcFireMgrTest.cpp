@@ -3,9 +3,11 @@
 // script variables.
 
 #include "FireTestSupport.h"
+#include "support/DataFileTestSupport.h"
 #include "ui/UITestSupport.h"
 
 #include "gcKernel/fire/gcFireContMgr.h"
+#include "gcKernel/fire/gcFireContSurfaceMgr.h"
 #include "gcKernel/fire/gcFireDetector.h"
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/fire/gcFlame.h"
@@ -15,6 +17,7 @@
 #include "eRuntime/effect/eFireParticleSys.h"
 #include "eRuntime/view/eCamera.h"
 
+#include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 
 #include <gtest/gtest.h>
@@ -82,13 +85,18 @@ TEST_F(gcFireMgrTest, ADelayedRequestTakesEffectInTheFirstUpdateItsDelayRunsOut)
         << "no delay applies at once";
 }
 
-TEST_F(gcFireMgrTest, DelayedWaterIsStoredNegatedAndAppliedAsGiven)
+TEST_F(gcFireMgrTest, ADelayedRequestKeepsItsKindAndAmount)
 {
     g_FireMgr.ApplyWater(3.0f, mVec3(0.0f), 1.0f, 0.1f);
     g_FireMgr.ApplyHeat(4.0f, mVec3(0.0f), 1.0f, 0.1f);
     Step(0.1f);
     EXPECT_EQ(m_container->TakeLog(), (std::vector<std::string> {"heat 4 queried", "water 3"}))
         << "two due in one update: the later-queued first";
+    g_FireMgr.ApplyHeat(0.0f, mVec3(0.0f), 1.0f, 0.1f);
+    g_FireMgr.ApplyHeat(-2.0f, mVec3(0.0f), 1.0f, 0.1f);
+    Step(0.1f);
+    EXPECT_EQ(m_container->TakeLog(), (std::vector<std::string> {"heat -2 queried", "heat 0 queried"}))
+        << "a heat of 0 or less stays heat";
 }
 
 TEST_F(gcFireMgrTest, AFullQueueAppliesTheRequestAtOnce)
@@ -135,6 +143,44 @@ TEST_F(gcFireMgrTest, ADetectorJoinsTheManagersOfTheKindsItWatchesButNeverTheSpr
         EXPECT_EQ(g_FireMgr.GetManager(kind)->GetDetectorCount(), 0) << kind;
     }
     delete detector;
+}
+
+TEST_F(gcFireMgrTest, ADetectorStoredActiveRegistersAsItReadsWithItsCountsAtZero)
+{
+    TemporaryDataFolder folder;
+    gcFireDetector* const stored = gcFireDetector::New(&m_pool, nullptr);
+    gcFireNode node;
+    node.Create(100.0f);
+    stored->AddNode(node); // a count of 1 goes into the file
+    stored->Activate(true);
+    const std::string path = folder.Path("hall.fdt");
+    WriteDataFile(path, [&](cFile& file) { stored->Write(file); });
+    stored->Activate(false);
+
+    gcFireDetector* const read = gcFireDetector::New(&m_pool, nullptr);
+    cFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    ASSERT_TRUE(read->Read(file, &m_pool));
+    EXPECT_TRUE(read->IsActive());
+    EXPECT_EQ(g_FireMgr.GetManager(gcFireCont::kSurface)->GetDetectorCount(), 1);
+    EXPECT_EQ(read->GetNodeFlameCount(), 0);
+    read->Activate(false);
+    delete read;
+    delete stored;
+}
+
+TEST_F(gcFireMgrTest, SurfaceTemplatesBeyondTheTablesThirtyTwoAreRefused)
+{
+    LogCapture log;
+    cArray<cHandleT<gcFireContSurfaceTemplate>> templates;
+    templates.SetSize(gcFireContSurfaceMgr::kMaxSurfaceTemplates + 1, cHandleT<gcFireContSurfaceTemplate>());
+    g_FireMgr.RegisterSurfaces(templates);
+    const auto* const surfaces = static_cast<const gcFireContSurfaceMgr*>(g_FireMgr.GetManager(gcFireCont::kSurface));
+    EXPECT_EQ(surfaces->GetSurfaceTemplateCount(), gcFireContSurfaceMgr::kMaxSurfaceTemplates);
+    EXPECT_TRUE(log.Contains("[1] beyond the table's [32] refused"));
+    templates.SetSize(2, cHandleT<gcFireContSurfaceTemplate>());
+    g_FireMgr.RegisterSurfaces(templates);
+    EXPECT_EQ(surfaces->GetSurfaceTemplateCount(), 2);
 }
 
 TEST_F(gcFireMgrTest, TheScriptVariablesReadAndSetTheManagerAndTheTuningValues)

@@ -9,6 +9,7 @@
 
 #include "gcKernel/fire/gcFireBand.h"
 #include "gcKernel/fire/gcFireObject.h"
+#include "gcKernel/script/gcStateMessages.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cHandle.h"
@@ -121,9 +122,12 @@ protected:
     // constructors, after their own setup); Unregister leaves both (their destructors).
     void Register(EType type);
     void Unregister();
-    // A node starts (stops) counting as a flame; the first (last) tells the owner.
+    // A node starts (stops) counting as a flame; the first (last) tells the owner at its
+    // next map update ("FcOnIgnite", "FcOnExtinguish").
     void AddFlame(float heat);
     void RemoveFlame(float heat);
+    // The system message to the owner's Low/High machines, handlers first, posted.
+    void PostToOwner(gcStateMessages::gcSystemMessage message);
     void SetAABBox(const mBox& bounds) { m_bounds = bounds; }
 
 private:

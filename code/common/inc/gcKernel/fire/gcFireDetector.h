@@ -74,8 +74,8 @@ public:
     bool IsDetecting(int kind) const;
     void SetDetecting(int kind, bool on);
 
-    // Version 2; versions 1 and 2 are read (1 keeps "Fire Path" as it was). Reading
-    // neither registers the detector nor changes the volume's box flag.
+    // Version 2; versions 1 and 2 are read (1 keeps "Fire Path" as it was). A detector
+    // stored as active registers; the counts start at 0.
     void Write(cFile& file) const override;
     bool Read(cFile& file, cMemPool* pool) override;
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
@@ -92,6 +92,7 @@ private:
     bool IsBox() const { return m_shape.GetType() == gcFireVolumeShape::kBox; }
     bool IsSphere() const { return !IsBox(); }
     int FindContainer(const gcFireCont* container) const;
+    void ClearCounts();
     // Registers or unregisters with the fire manager by the watched kinds.
     void Register(bool add);
 

@@ -138,13 +138,14 @@ public:
 private:
     struct sRequest {
         mVec3 centre;
-        float amount; // heat; water is stored negated
+        float amount; // as given, heat or water
         float radius;
         float delay; // seconds left
+        bool water;
     };
 
     // Queued when delayed and the queue has room; false when it must apply now.
-    bool Queue(float amount, const mVec3& centre, float radius, float delay);
+    bool Queue(const sRequest& request);
     void ApplyHeatNow(float amount, const mVec3& centre, float radius);
     void ApplyWaterNow(float amount, const mVec3& centre, float radius);
     void UpdateRequests(float seconds);

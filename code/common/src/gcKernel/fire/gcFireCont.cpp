@@ -112,19 +112,23 @@ void gcFireCont::RemoveFlame(float heat)
     }
 }
 
+// Posted, not sent: the owner's scripts run at the next map update, outside the fire walks
+// that count flames, so that a script that adds or removes containers cannot break them.
 void gcFireCont::OnIgnite()
 {
-    if (gcEntity* const entity = GetEntity()) {
-        gcEventParams params;
-        entity->Send(true, gcEntity::kLowHighLevel, gcStateMessages::kFcOnIgnite, params, gcEventStackData());
-    }
+    PostToOwner(gcStateMessages::kFcOnIgnite);
 }
 
 void gcFireCont::OnExtinquish()
 {
+    PostToOwner(gcStateMessages::kFcOnExtinguish);
+}
+
+void gcFireCont::PostToOwner(gcStateMessages::gcSystemMessage message)
+{
     if (gcEntity* const entity = GetEntity()) {
         gcEventParams params;
-        entity->Send(true, gcEntity::kLowHighLevel, gcStateMessages::kFcOnExtinguish, params, gcEventStackData());
+        entity->Post(true, gcEntity::kLowHighLevel, message, params, gcEventStackData());
     }
 }
 

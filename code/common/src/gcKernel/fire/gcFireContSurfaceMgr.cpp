@@ -1,5 +1,8 @@
 #include "gcKernel/fire/gcFireContSurfaceMgr.h"
 
+#include "cFoundation/system/cLog.h"
+
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -19,4 +22,17 @@ gcFireContSurfaceMgr::gcFireContSurfaceMgr(cDynamicMemPool* pool, gcSweepAndPrun
     : gcFireContMgr(kContainerCapacity, kFlameCapacity, false, pool, finder, gcFireCont::kSurface)
 {
     CreateEmitLists(kEmitBands);
+}
+
+void gcFireContSurfaceMgr::RegisterSurfaces(const cArray<cHandleT<gcFireContSurfaceTemplate>>& templates)
+{
+    const int count = std::min(templates.GetSize(), kMaxSurfaceTemplates);
+    if (count < templates.GetSize()) {
+        cLogWarn_("gcFireContSurfaceMgr: [%i] surface templates registered, [%i] beyond the table's [%i] refused.",
+                  count, templates.GetSize() - count, kMaxSurfaceTemplates);
+    }
+    for (int i = 0; i < count; ++i) {
+        m_surfaceTemplates[i] = templates[i];
+    }
+    m_nSurfaceTemplateCount = count;
 }

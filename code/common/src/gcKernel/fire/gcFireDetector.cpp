@@ -187,14 +187,17 @@ void gcFireDetector::Write(cFile& file) const
     });
 }
 
+// The counts are the run's, not the file's: they start at 0. A detector stored as active
+// registers as it reads.
 bool gcFireDetector::Read(cFile& file, cMemPool* pool)
 {
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        bool read = m_onExtinguish.Read(file, pool);
-        read = m_onIgnite.Read(file, pool) && read;
+    bool active = false;
+    const bool read = ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
+        bool events = m_onExtinguish.Read(file, pool);
+        events = m_onIgnite.Read(file, pool) && events;
         m_color.Read(block);
-        read = m_shape.Read(block) && read;
-        block.Read(m_bActive);
+        const bool shape = m_shape.Read(block);
+        block.Read(active);
         block.Read(m_bDetectDynamicObj);
         block.Read(m_bDetectExplodeable);
         if (block.GetVersion() >= kFirePathSince) {
@@ -203,9 +206,25 @@ bool gcFireDetector::Read(cFile& file, cMemPool* pool)
         block.Read(m_bDetectGasJet);
         block.Read(m_bDetectHuman);
         block.Read(m_bDetectSurface);
-        block.Read(m_nNodeFlameCount);
-        return read;
+        int32_t storedNodeFlames = 0;
+        block.Read(storedNodeFlames);
+        return events && shape;
     });
+    if (!read) {
+        return false;
+    }
+    ClearCounts();
+    Activate(active);
+    return true;
+}
+
+void gcFireDetector::ClearCounts()
+{
+    m_nFlameCount = 0;
+    m_nNodeFlameCount = 0;
+    m_fHeatTotal = 0.0f;
+    m_fNodeHeatTotal = 0.0f;
+    m_nContainerCount = 0;
 }
 
 void gcFireDetector::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,

@@ -191,7 +191,8 @@ void gcFireMgr::Update(cTimeValue frameTime)
 }
 
 // Walked from the last to the first, so that a due request's place can take the last one;
-// requests queued meanwhile wait for the next update.
+// requests queued meanwhile wait for the next update. A request keeps its kind, so that a
+// heat of 0 or less stays heat.
 void gcFireMgr::UpdateRequests(float seconds)
 {
     for (int i = m_nRequestCount - 1; i >= 0; --i) {
@@ -205,29 +206,29 @@ void gcFireMgr::UpdateRequests(float seconds)
             request = m_requests[m_nRequestCount - 1];
         }
         --m_nRequestCount;
-        if (due.amount > 0.0f) {
-            ApplyHeatNow(due.amount, due.centre, due.radius);
+        if (due.water) {
+            ApplyWaterNow(due.amount, due.centre, due.radius);
         } else {
-            ApplyWaterNow(-due.amount, due.centre, due.radius);
+            ApplyHeatNow(due.amount, due.centre, due.radius);
         }
     }
 }
 
 // ---- Requests ----
 
-bool gcFireMgr::Queue(float amount, const mVec3& centre, float radius, float delay)
+bool gcFireMgr::Queue(const sRequest& request)
 {
-    if (delay <= 0.0f || m_nRequestCount >= kMaxRequests) {
+    if (request.delay <= 0.0f || m_nRequestCount >= kMaxRequests) {
         return false;
     }
-    m_requests[m_nRequestCount++] = {centre, amount, radius, delay};
+    m_requests[m_nRequestCount++] = request;
     return true;
 }
 
 void gcFireMgr::ApplyHeat(float amount, const mVec3& centre, float radius, float delay)
 {
     const cAutoLock lock(m_lock);
-    if (!Queue(amount, centre, radius, delay)) {
+    if (!Queue({centre, amount, radius, delay, false})) {
         ApplyHeatNow(amount, centre, radius);
     }
 }
@@ -235,7 +236,7 @@ void gcFireMgr::ApplyHeat(float amount, const mVec3& centre, float radius, float
 void gcFireMgr::ApplyWater(float amount, const mVec3& centre, float radius, float delay)
 {
     const cAutoLock lock(m_lock);
-    if (!Queue(-amount, centre, radius, delay)) {
+    if (!Queue({centre, amount, radius, delay, true})) {
         ApplyWaterNow(amount, centre, radius);
     }
 }
@@ -283,15 +284,18 @@ void gcFireMgr::Extinguish(int kind, const gcFireVolume* volume)
     }
 }
 
-// The surface manager's volumes and registered templates come with the surface fire.
+// The surface manager's volumes come with the surface fire.
 void gcFireMgr::DisableSurfaces(const gcFireVolume* /*volume*/, bool /*disable*/)
 {
     const cAutoLock lock(m_lock);
 }
 
-void gcFireMgr::RegisterSurfaces(const cArray<cHandleT<gcFireContSurfaceTemplate>>& /*templates*/)
+void gcFireMgr::RegisterSurfaces(const cArray<cHandleT<gcFireContSurfaceTemplate>>& templates)
 {
     const cAutoLock lock(m_lock);
+    if (m_pManagers[gcFireCont::kSurface] != nullptr) {
+        static_cast<gcFireContSurfaceMgr*>(m_pManagers[gcFireCont::kSurface])->RegisterSurfaces(templates);
+    }
 }
 
 void gcFireMgr::RegisterNoScorch(gcFireVolume* volume)
