@@ -1,9 +1,14 @@
-// The fire system's overlap finder against a brute-force peer finding the same pairs:
-// 1,000 boxes of 1 to 3 metres in a 40-metre cube, each swinging on its own path (a
-// period of kFrames frames, so every run starts where the last one ended), moved every
-// frame. Ours moves each box in the finder, which keeps the pair set; the peer tests every
-// two boxes each frame and lists the overlapping pairs. Before timing, both sides' pair
-// counts are compared on every frame; a mismatch fails the row.
+// The fire system's overlap finder against Bullet's btAxisSweep3 and a brute-force peer, on
+// the same seeded scenes: 100, 1,000 and 5,136 boxes of 1 to 3 metres at the density of
+// 1,000 in a 40-metre cube, either each moving 0.1 m a frame along its own line (there and
+// back over kFrames frames, so every run starts where the last one ended), or teleporting:
+// each frame one box in kTeleportShare jumps to a fresh place (a respawn) and the others
+// stay; and a map start, 1,300 boxes registered at once. Ours moves
+// each box in the finder, which keeps the pair set; Bullet moves each proxy (setAabb) and
+// keeps its pair cache; the brute force tests every two boxes each frame. Before timing,
+// ours is checked against the brute force on every frame of the scene; a mismatch fails
+// the row. Bullet's 16-bit quantised boxes are a little larger, so its pair count may be
+// a little higher.
 
 #include "gcKernel/fire/gcFireObject.h"
 #include "gcKernel/fire/gcSweepAndPrune.h"
@@ -11,17 +16,26 @@
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cNamed.h"
 
+#include <BulletCollision/BroadphaseCollision/btAxisSweep3.h>
+#include <btBulletCollisionCommon.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kBoxes = 1000;
 constexpr int kFrames = 64;
+constexpr int kMaxObjects = 5136;
+constexpr int kMaxPairEntries = 90000;
+constexpr int kMapStartObjects = 1300;
+constexpr int kTeleportShare = 50; // one box in 50 jumps each teleporting frame
+
+enum Motion { kMoving = 0, kTeleporting = 1 };
 
 // Nothing burns here: the finder only needs something to hold.
 class QuietObject : public gcFireObject {
@@ -35,38 +49,58 @@ private:
     cNamed m_named {nullptr};
 };
 
-// Every box on every frame, boxes[frame * kBoxes + i].
-std::vector<mBox> MakePaths()
+// Every box on every frame, boxes[frame * count + i], and the scene's bounds.
+struct Scene {
+    int count = 0;
+    float side = 0.0f; // metres
+    std::vector<mBox> boxes;
+
+    const mBox* Frame(int frame) const { return &boxes[size_t(frame) * size_t(count)]; }
+};
+
+Scene MakeScene(int count, Motion motion)
 {
-    std::mt19937 random(1000u);
-    std::uniform_real_distribution<float> position(0.0f, 40.0f);
+    Scene scene;
+    scene.count = count;
+    scene.side = 40.0f * std::cbrt(float(count) / 1000.0f);
+    std::mt19937 random(uint32_t(count) * 2u + uint32_t(motion));
+    std::uniform_real_distribution<float> position(0.0f, scene.side);
     std::uniform_real_distribution<float> size(1.0f, 3.0f);
-    std::uniform_real_distribution<float> swing(-2.0f, 2.0f);
-    std::vector<mBox> boxes(size_t(kFrames) * kBoxes);
-    for (int i = 0; i < kBoxes; ++i) {
-        const mVec3 base(position(random), position(random), position(random));
+    std::normal_distribution<float> direction(0.0f, 1.0f);
+    scene.boxes.resize(size_t(kFrames) * size_t(count));
+    for (int i = 0; i < count; ++i) {
         const mVec3 extent(size(random), size(random), size(random));
-        const mVec3 amplitude(swing(random), swing(random), swing(random));
+        mVec3 base(position(random), position(random), position(random));
+        mVec3 step(direction(random), direction(random), direction(random));
+        step.Scale(0.1f / std::sqrt(step.Dot(step)));
         for (int frame = 0; frame < kFrames; ++frame) {
-            const float phase = std::sin(6.2831853f * float(frame) / float(kFrames));
-            mVec3 min = amplitude;
-            min *= phase;
-            min += base;
+            mVec3 min = base;
+            if (motion == kTeleporting) {
+                if ((i + frame) % kTeleportShare == 0) {
+                    base = mVec3(position(random), position(random), position(random));
+                }
+                min = base;
+            } else {
+                const int leg = frame < kFrames / 2 ? frame : kFrames - frame;
+                min.AddScaled(step, float(leg));
+            }
             mVec3 max = min;
             max += extent;
-            boxes[size_t(frame) * kBoxes + size_t(i)] = mBox(min, max);
+            scene.boxes[size_t(frame) * size_t(count) + size_t(i)] = mBox(min, max);
         }
     }
-    return boxes;
+    return scene;
 }
 
-const std::vector<mBox>& Paths()
+const Scene& GetScene(int count, Motion motion)
 {
-    static const std::vector<mBox> paths = MakePaths();
-    return paths;
+    static std::map<std::pair<int, int>, Scene> scenes;
+    auto found = scenes.find({count, motion});
+    if (found == scenes.end()) {
+        found = scenes.emplace(std::make_pair(count, int(motion)), MakeScene(count, motion)).first;
+    }
+    return found->second;
 }
-
-const mBox* Frame(int frame) { return &Paths()[size_t(frame) * kBoxes]; }
 
 bool Overlap(const mBox& a, const mBox& b)
 {
@@ -74,56 +108,89 @@ bool Overlap(const mBox& a, const mBox& b)
            a.min.z <= b.max.z && a.max.z >= b.min.z;
 }
 
-// The finder with every box registered at frame 0.
-class MovingFinder {
+// The finder with every box of the scene registered at frame 0.
+class OurFinder {
 public:
-    MovingFinder() : m_finder(kBoxes, 90000, &m_pool), m_objects(kBoxes)
+    explicit OurFinder(const Scene& scene)
+        : m_scene(scene), m_finder(kMaxObjects, kMaxPairEntries, &m_pool), m_objects(size_t(scene.count))
     {
-        for (int i = 0; i < kBoxes; ++i) {
-            m_finder.AddObject(Frame(0)[i], &m_objects[size_t(i)]);
+        for (int i = 0; i < scene.count; ++i) {
+            m_finder.AddObject(scene.Frame(0)[i], &m_objects[size_t(i)]);
         }
     }
     // The pairs after frame.
     int Step(int frame)
     {
-        const mBox* const boxes = Frame(frame);
-        for (int i = 0; i < kBoxes; ++i) {
+        const mBox* const boxes = m_scene.Frame(frame);
+        for (int i = 0; i < m_scene.count; ++i) {
             m_finder.UpdateObject(i, boxes[i]);
         }
         return m_finder.GetPairs().GetEntryCount() / 2;
     }
 
 private:
-    cDynamicMemPool m_pool {"gcSweepAndPruneBench", 1u << 23, 0};
+    const Scene& m_scene;
+    cDynamicMemPool m_pool {"gcSweepAndPruneBench", 1u << 24, 0};
     gcSweepAndPrune m_finder;
     std::vector<QuietObject> m_objects;
 };
 
-class BruteForce {
+btVector3 Bt(const mVec3& v) { return btVector3(v.x, v.y, v.z); }
+
+// Bullet's sweep and prune over the scene's bounds with its default pair cache.
+class BulletFinder {
 public:
-    BruteForce() { m_pairs.reserve(45000); }
+    explicit BulletFinder(const Scene& scene)
+        : m_scene(scene), m_dispatcher(&m_configuration),
+          m_broadphase(btVector3(-4.0f, -4.0f, -4.0f), btVector3(scene.side + 8.0f, scene.side + 8.0f,
+                       scene.side + 8.0f), kMaxObjects)
+    {
+        for (int i = 0; i < scene.count; ++i) {
+            const mBox& box = scene.Frame(0)[i];
+            m_proxies.push_back(m_broadphase.createProxy(Bt(box.min), Bt(box.max), BOX_SHAPE_PROXYTYPE, nullptr,
+                                                         1, -1, &m_dispatcher));
+        }
+    }
     int Step(int frame)
     {
-        const mBox* const boxes = Frame(frame);
-        m_pairs.clear();
-        for (int i = 0; i < kBoxes; ++i) {
-            for (int j = i + 1; j < kBoxes; ++j) {
-                if (Overlap(boxes[i], boxes[j])) {
-                    m_pairs.emplace_back(i, j);
-                }
-            }
+        const mBox* const boxes = m_scene.Frame(frame);
+        for (int i = 0; i < m_scene.count; ++i) {
+            m_broadphase.setAabb(m_proxies[size_t(i)], Bt(boxes[i].min), Bt(boxes[i].max), &m_dispatcher);
         }
-        return int(m_pairs.size());
+        return m_broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
     }
 
 private:
-    std::vector<std::pair<int, int>> m_pairs;
+    const Scene& m_scene;
+    btDefaultCollisionConfiguration m_configuration;
+    btCollisionDispatcher m_dispatcher;
+    btAxisSweep3 m_broadphase;
+    std::vector<btBroadphaseProxy*> m_proxies;
 };
 
-bool SidesAgree()
+class BruteForce {
+public:
+    explicit BruteForce(const Scene& scene) : m_scene(scene) {}
+    int Step(int frame)
+    {
+        const mBox* const boxes = m_scene.Frame(frame);
+        int pairs = 0;
+        for (int i = 0; i < m_scene.count; ++i) {
+            for (int j = i + 1; j < m_scene.count; ++j) {
+                pairs += Overlap(boxes[i], boxes[j]) ? 1 : 0;
+            }
+        }
+        return pairs;
+    }
+
+private:
+    const Scene& m_scene;
+};
+
+bool AgreesWithBruteForce(const Scene& scene)
 {
-    MovingFinder ours;
-    BruteForce peer;
+    OurFinder ours(scene);
+    BruteForce peer(scene);
     for (int frame = 0; frame < kFrames; ++frame) {
         if (ours.Step(frame) != peer.Step(frame)) {
             return false;
@@ -132,13 +199,15 @@ bool SidesAgree()
     return true;
 }
 
-void BM_SweepAndPruneMoving1000(benchmark::State& state)
+template <class Finder>
+void RunScene(benchmark::State& state, bool check)
 {
-    if (!SidesAgree()) {
+    const Scene& scene = GetScene(int(state.range(0)), Motion(state.range(1)));
+    if (check && !AgreesWithBruteForce(scene)) {
         state.SkipWithError("the finder's pairs differ from brute force");
         return;
     }
-    MovingFinder finder;
+    Finder finder(scene);
     int pairs = 0;
     for (auto _ : state) {
         for (int frame = 0; frame < kFrames; ++frame) {
@@ -148,11 +217,26 @@ void BM_SweepAndPruneMoving1000(benchmark::State& state)
     }
     state.counters["pairs"] = pairs;
 }
-BENCHMARK(BM_SweepAndPruneMoving1000)->Unit(benchmark::kMillisecond);
+
+void Scenes(benchmark::internal::Benchmark* bench)
+{
+    for (const int motion : {kMoving, kTeleporting}) {
+        for (const int count : {100, 1000, kMaxObjects}) {
+            bench->Args({count, motion});
+        }
+    }
+    bench->ArgNames({"boxes", "teleport"})->Unit(benchmark::kMillisecond);
+}
+
+void BM_SweepAndPruneScene(benchmark::State& state) { RunScene<OurFinder>(state, true); }
+BENCHMARK(BM_SweepAndPruneScene)->Apply(Scenes);
+
+void BM_BulletAxisSweepScene(benchmark::State& state) { RunScene<BulletFinder>(state, false); }
+BENCHMARK(BM_BulletAxisSweepScene)->Apply(Scenes);
 
 void BM_BruteForceMoving1000(benchmark::State& state)
 {
-    BruteForce peer;
+    BruteForce peer(GetScene(1000, kMoving));
     int pairs = 0;
     for (auto _ : state) {
         for (int frame = 0; frame < kFrames; ++frame) {
@@ -163,5 +247,42 @@ void BM_BruteForceMoving1000(benchmark::State& state)
     state.counters["pairs"] = pairs;
 }
 BENCHMARK(BM_BruteForceMoving1000)->Unit(benchmark::kMillisecond);
+
+// A map start: 1,300 boxes into an empty finder at once (ours registers them in one sorted
+// pass, without pairs among them, as the surfaces do; Bullet adds proxy by proxy).
+void BM_SweepAndPruneMapStart(benchmark::State& state)
+{
+    const Scene& scene = GetScene(kMapStartObjects, kMoving);
+    cDynamicMemPool pool {"gcSweepAndPruneBench", 1u << 24, 0};
+    gcSweepAndPrune finder(kMaxObjects, kMaxPairEntries, &pool);
+    std::vector<QuietObject> objects(kMapStartObjects);
+    std::vector<gcSweepAndPrune::sNewObject> added(kMapStartObjects);
+    for (auto _ : state) {
+        finder.Clear();
+        for (int i = 0; i < kMapStartObjects; ++i) {
+            added[size_t(i)] = {scene.Frame(0)[i], &objects[size_t(i)], -1};
+        }
+        finder.AddObjects(added.data(), kMapStartObjects);
+        benchmark::DoNotOptimize(added.back().index);
+    }
+}
+BENCHMARK(BM_SweepAndPruneMapStart)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletAxisSweepMapStart(benchmark::State& state)
+{
+    const Scene& scene = GetScene(kMapStartObjects, kMoving);
+    for (auto _ : state) {
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher(&configuration);
+        btAxisSweep3 broadphase(btVector3(-4.0f, -4.0f, -4.0f),
+                                btVector3(scene.side + 8.0f, scene.side + 8.0f, scene.side + 8.0f), kMaxObjects);
+        for (int i = 0; i < kMapStartObjects; ++i) {
+            const mBox& box = scene.Frame(0)[i];
+            broadphase.createProxy(Bt(box.min), Bt(box.max), BOX_SHAPE_PROXYTYPE, nullptr, 1, -1, &dispatcher);
+        }
+        benchmark::DoNotOptimize(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+    }
+}
+BENCHMARK(BM_BulletAxisSweepMapStart)->Unit(benchmark::kMicrosecond);
 
 } // namespace
