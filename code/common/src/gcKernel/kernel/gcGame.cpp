@@ -1,5 +1,6 @@
 #include "gcKernel/kernel/gcGame.h"
 
+#include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/fire/gcFireContTemplateGroup.h"
 #include "gcKernel/fire/gcFireMgr.h"
@@ -17,7 +18,6 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcVariable.h"
-#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/settings/gcConfig.h"
@@ -133,7 +133,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&gcTableTemplateGroup::Type, &gcTableTemplate::Type},
     {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
     {&eAnimationGroup::Type, &eAnimation::Type},
-    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&gcEntityCustomAnimationGroup::Type, &gcEntityCustomAnimation::Type},
     {&eSurfaceGroup::Type, &eSurface::Type},
     {&eSurfaceSetGroup::Type, &eSurfaceSet::Type},
     {&eSkinGroup::Type, &eSkin::Type},

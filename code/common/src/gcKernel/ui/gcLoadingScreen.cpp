@@ -1,5 +1,6 @@
 #include "gcKernel/ui/gcLoadingScreen.h"
 
+#include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/fire/gcFireContTemplateGroup.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
@@ -11,7 +12,6 @@
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcStateMachine.h"
-#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -56,7 +56,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcLoadingScreen::kNumGroups] = {
     {&eSoundDataGroup::Type, &eSoundData::Type},
     {&eFontGroup::Type, &eFont::Type},
     {&eAnimationGroup::Type, &eAnimation::Type},
-    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&gcEntityCustomAnimationGroup::Type, &gcEntityCustomAnimation::Type},
     {&eMaterialSetGroup::Type, &eMaterialSet::Type},
     {&eMeshGroup::Type, &eMesh::Type},
     {&eSurfaceGroup::Type, &eSurface::Type},
