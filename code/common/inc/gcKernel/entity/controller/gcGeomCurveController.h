@@ -38,9 +38,11 @@ public:
 private:
     eGeomCurve* GetCurve() const;
     const gcGeomCurveConfig* GetCurveConfig() const;
-    // The curve's test as config asks: off, or on with its pieces, mask and ignored models.
-    static void SetUpCollision(const gcGeomCurveConfig* config, eGeomCurve& curve);
-    // The surface's "OnTouched" when asked, then "OnCollide", for the curve's last hit.
+    // The curve's test as config asks: off, or on with its pieces, mask and the models of the
+    // entities to ignore, their references resolved in a frame whose initiator is the entity.
+    void SetUpCollision(const gcGeomCurveConfig* config, eGeomCurve& curve) const;
+    // The surface's "OnTouched" when asked, then "OnCollide", for the curve's last hit; the
+    // override parameters' rules read the hit's records as their calling frame.
     void RunCollideEvents(const gcGeomCurveConfig& config, const eGeomCurve& curve);
 
     gcSubGeomTarget m_target;

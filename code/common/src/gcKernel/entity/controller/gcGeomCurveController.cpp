@@ -56,12 +56,16 @@ void gcGeomCurveController::Update(cTimeValue step)
     gcSubGeomController::Update(step);
 }
 
-void gcGeomCurveController::SetUpCollision(const gcGeomCurveConfig* config, eGeomCurve& curve)
+// The references resolve as in a script of the entity's own: its initiator the entity.
+void gcGeomCurveController::SetUpCollision(const gcGeomCurveConfig* config, eGeomCurve& curve) const
 {
     if (config == nullptr || !config->GetCollideEvents()) {
         curve.SetRayCast(false, 0, 0, nullptr, 0);
         return;
     }
+    gcEventParams params(GetOwner(), nullptr, nullptr);
+    gcEventStackData data;
+    const gcEvent::gcStack frame(nullptr, params, data);
     eDynamicGeom* ignored[gcGeomCurveConfig::kMaxIgnoredEntities] = {};
     int count = 0;
     const cArray<gcDesiredEntityHelper>& references = config->GetIgnoreEntities();
@@ -81,6 +85,10 @@ void gcGeomCurveController::RunCollideEvents(const gcGeomCurveConfig& config, co
     gcEventParams params(gcEntity::Cast(GetOwner()), gcEntity::Cast(hitOwner), &location);
     gcEventStackData data;
     if (const gcDesiredEventParams* const overrides = config.GetOverrideParams()) {
+        // Its rules read the hit's own records, as a call reads its caller's frame.
+        gcEventParams callerParams = params;
+        gcEventStackData callerData = data;
+        const gcEvent::gcStack frame(nullptr, callerParams, callerData);
         overrides->Get(&params, &data, nullptr, 0);
     }
     data.enumParams[gcEventStackData::kEnumParam1] = config.GetSurfaceParameter();
