@@ -203,6 +203,36 @@ TEST_F(gcGeomCurveTest, TheBlockCarriesEveryFieldAndOnlyVersionFourIsRead)
     delete read;
 }
 
+TEST_F(gcGeomCurveTest, AnIgnoreListTheBlockCannotHoldFailsTheReadAndClearsTheCurvesSettings)
+{
+    const TemporaryDataFolder folder;
+    WriteDataFile(folder.Path("long.dat"), [&](cFile& file) {
+        cWriteBlock block(file, gcGeomCurveConfig::kVersion);
+        static_cast<const gcEntityGeomConfig&>(*config).gcEntityGeomConfig::Write(file);
+        block.Write(true);
+        block.Write(3);
+        config->GetOnCollide().Write(file);
+        cBasePtr(nullptr).Write(block);
+        cBitmask(0xFu).Write(block);
+        block.Write(true);
+        cHandle().Write(block);
+        block.Write(0u);
+        block.Write(1000); // entity references, none stored
+    });
+    gcGeomCurveConfig* const read = gcGeomCurveConfig::New(scope.Pool(), nullptr);
+    read->GetIgnoreEntities().SetSize(1, gcDesiredEntityHelper(cHandle(carrier)));
+    cFile file;
+    ASSERT_TRUE(file.Open(folder.Path("long.dat").c_str()));
+    const LogCapture log;
+    EXPECT_FALSE(read->Read(file, scope.Pool()));
+    EXPECT_FALSE(log.Messages().empty());
+    EXPECT_FALSE(read->GetCollideEvents());
+    EXPECT_EQ(read->GetSegments(), 1);
+    EXPECT_EQ(read->GetSurfaceMask().GetMask(), 0xFFFFFFFFu);
+    EXPECT_EQ(read->GetIgnoreEntities().GetSize(), 0);
+    delete read;
+}
+
 TEST_F(gcGeomCurveTest, ThePropertiesComeInOrderAndFollowTheirSwitches)
 {
     std::vector<std::string> names;

@@ -125,6 +125,29 @@ TEST_F(gcSubGeomKindsTest, AKindsBlockKeepsTheBaseSettingsAndAnotherKindsBlockIs
     }
 }
 
+TEST_F(gcSubGeomKindsTest, AControllersBlockHoldsNoStateAndAnotherVersionIsRefused)
+{
+    const TemporaryDataFolder folder;
+    for (const tKind& kind : Kinds()) {
+        if (kind.controllerType == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(kind.name);
+        cBase* const written = kind.controllerType->New(scope.Pool(), nullptr);
+        cBase* const read = kind.controllerType->New(scope.Pool(), nullptr);
+        EXPECT_TRUE(StoreAndRead(folder.Path("controller.dat"), *written, *read));
+        WriteDataFile(folder.Path("version2.dat"), [&](cFile& file) {
+            const cWriteBlock block(file, 2);
+            written->Write(file);
+        });
+        cFile file;
+        ASSERT_TRUE(file.Open(folder.Path("version2.dat").c_str()));
+        EXPECT_FALSE(read->Read(file, scope.Pool()));
+        delete read;
+        delete written;
+    }
+}
+
 TEST_F(gcSubGeomKindsTest, TheEntityMakesAControllerOfTheKindOnlyForAControllableConfig)
 {
     for (const tKind& kind : Kinds()) {
