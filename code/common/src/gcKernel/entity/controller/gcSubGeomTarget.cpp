@@ -15,7 +15,7 @@ bool gcSubGeomTarget::SetEntityNode(const cHandleT<gcEntity>& entity, const cNam
     const gcEntity* const target = entity.Get();
     const int index = target != nullptr ? target->GetModel().GetSubObjectIndex(node, 0) : -1;
     if (index > kMaxTargetNode) {
-        cLogWarn_("Sub-geometry target: node %d of entity %s does not fit the %d-bit node field; the target is "
+        cLogWarn_("gcSubGeomTarget: node %d of entity %s does not fit the %d-bit node field; the target is "
                   "kept.", index, target->GetName(), kTargetNodeBits);
         return false;
     }
