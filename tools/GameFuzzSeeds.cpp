@@ -16,6 +16,7 @@
 #include "support/FuzzFlameTemplate.h"
 #include "support/FuzzMapState.h"
 #include "support/FuzzProfile.h"
+#include "support/FuzzSubGeoms.h"
 #include "support/FuzzWidget.h"
 
 #include "gcKernel/action/gcDoLog.h"
@@ -69,6 +70,8 @@
 
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/model/eDynamicModel.h"
+#include "eRuntime/nav/ePoint.h"
 #include "eRuntime/system/eMemCard.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 
@@ -92,6 +95,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -242,28 +246,88 @@ void WriteViewportSeeds(const SeedFolder& seeds)
     });
 }
 
+namespace {
+
+// Each controller kind's replicated state while it fades, its model scaled and its target a
+// point, as the seed "state-<kind index>".
+void WriteSubGeomStateSeed(const SeedFolder& seeds, const std::vector<gcSubGeomController*>& controllers)
+{
+    eDynamicModel model(nullptr);
+    for (size_t i = 0; i < controllers.size(); ++i) {
+        gcSubGeomController* const controller = controllers[i];
+        controller->SetUp(nullptr, &model);
+        controller->SetOpacity(0.0f, cTimeValue(600));
+        if (controller->IsA(gcDynamicModelController::Type())) {
+            static_cast<gcDynamicModelController*>(controller)->SetScale(2.5f, eGeom::kGeomScaleAxes);
+        } else if (controller->IsA(gcParticleSystemController::Type())) {
+            static_cast<gcParticleSystemController*>(controller)->SetTargetPoint(cHandleT<ePoint>());
+        }
+        std::string bytes(256, '\0');
+        cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+        gcReplicationVisitor capture(gcReplicationVisitor::MemCardWrite);
+        capture.SetMemCardStream(&out);
+        controller->Replicate(&capture);
+        bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
+        seeds.Write(("state-" + std::to_string(i)).c_str(), bytes);
+        controller->SetUp(nullptr, nullptr);
+    }
+}
+
+} // namespace
+
 void WriteSubGeomSeeds(const SeedFolder& seeds)
 {
-    cStaticMemPool pool("Sub Geom Seeds", 64 * 1024, 0);
-    gcEntityGeomConfig* const filled = gcEntityGeomConfig::New(&pool, nullptr);
-    filled->SetAttachNode(cName("Hand"));
-    filled->SetStartDelay(cTimeValue(1200));
-    filled->SetOffset(mVec3(1.0f, -2.0f, 0.5f));
-    filled->SetHPR(mVec3(90.0f, -45.0f, 10.0f));
-    filled->SetControllable(true);
-    const gcEntityGeomConfig* const plain = gcEntityGeomConfig::New(&pool, nullptr);
+    cStaticMemPool pool("Sub Geom Seeds", 256 * 1024, 0);
+    std::vector<gcEntityGeomConfig*> plain;
+    std::vector<gcEntityGeomConfig*> filled;
+    for (const cType* type : fuzz::SubGeomConfigTypes()) {
+        plain.push_back(static_cast<gcEntityGeomConfig*>(type->New(&pool, nullptr)));
+        gcEntityGeomConfig* const config = static_cast<gcEntityGeomConfig*>(type->New(&pool, nullptr));
+        config->SetAttachNode(cName("Hand"));
+        config->SetStartDelay(cTimeValue(1200));
+        config->SetOffset(mVec3(1.0f, -2.0f, 0.5f));
+        config->SetHPR(mVec3(90.0f, -45.0f, 10.0f));
+        config->SetControllable(true);
+        filled.push_back(config);
+    }
+    gcGeomCurveConfig* const curve = static_cast<gcGeomCurveConfig*>(filled.back());
+    curve->SetCollideEvents(true);
+    curve->SetSegments(3);
+    curve->SetOverrideParams(gcDesiredEventParams::New(&pool, curve));
+    curve->SetSurfaceMask(cBitmask(0x0000F00Fu));
+    curve->SetGenerateSurfaceTouch(true);
+    curve->GetIgnoreEntities().SetSize(2, gcDesiredEntityHelper(cHandle()));
+    curve->GetIgnoreEntities()[1].SetRule(gcDesiredEntityHelper::kInitiator);
+    std::vector<gcSubGeomController*> controllers;
+    for (const cType* type : fuzz::SubGeomControllerTypes()) {
+        controllers.push_back(static_cast<gcSubGeomController*>(type->New(&pool, nullptr)));
+    }
     const gcPartialEntityController* const partial = gcPartialEntityController::New(&pool, nullptr);
-    for (const gcEntityGeomConfig* config : {plain, static_cast<const gcEntityGeomConfig*>(filled)}) {
-        seeds.WriteDataFile(config == plain ? "plain" : "filled", [&](cFile& file) {
-            config->Write(file);
-            config->Write(file);
+    for (const std::vector<gcEntityGeomConfig*>* configs : {&plain, &filled}) {
+        seeds.WriteDataFile(configs == &plain ? "plain" : "filled", [&](cFile& file) {
+            for (const gcEntityGeomConfig* config : *configs) {
+                config->Write(file);
+                config->Write(file);
+            }
+            for (const gcSubGeomController* controller : controllers) {
+                controller->Write(file);
+                controller->Write(file);
+            }
             partial->Write(file);
             partial->Write(file);
         });
     }
+    WriteSubGeomStateSeed(seeds, controllers);
     delete partial;
-    delete plain;
-    delete filled;
+    for (std::vector<gcSubGeomController*>::reverse_iterator it = controllers.rbegin(); it != controllers.rend(); ++it) {
+        delete *it;
+    }
+    for (gcEntityGeomConfig* config : filled) {
+        delete config;
+    }
+    for (gcEntityGeomConfig* config : plain) {
+        delete config;
+    }
 }
 
 void FillWidget(gcUIWidget& widget)

@@ -67,8 +67,8 @@ void WritePlayerStateSeeds(const SeedFolder& seeds);
 void WriteGameFileSeeds(const SeedFolder& seeds);
 // The viewport's and the interface's stored blocks (tools/GameFuzzSeeds.cpp).
 void WriteViewportSeeds(const SeedFolder& seeds);
-// An entity's sub-geometry configuration and partial controller blocks, plain and filled
-// (tools/GameFuzzSeeds.cpp).
+// An entity's sub-geometry configuration, controller and partial controller blocks, plain
+// and filled, and each controller kind's replicated state (tools/GameFuzzSeeds.cpp).
 void WriteSubGeomSeeds(const SeedFolder& seeds);
 // The widget base's and the widget group's stored blocks, plain and filled (the same file).
 void WriteWidgetSeeds(const SeedFolder& seeds);

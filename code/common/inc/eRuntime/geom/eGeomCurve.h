@@ -45,6 +45,8 @@ public:
 
     // The frame of the curve's end; the curve is drawn from the next Update on.
     void SetEndOCS(const mOCS& frame);
+    // The end waits for the next SetEndOCS, as when its owner picks a new target.
+    void ClearEndSet() { m_bEndSet = false; }
     // The trace settings. ignoreCount entries of ignoreGeoms are copied when ignoreGeoms is
     // given; more than kMaxIgnoreGeoms is our caller's mistake, logged, and the first
     // kMaxIgnoreGeoms are kept. The ray cast takes what it can hold of them.

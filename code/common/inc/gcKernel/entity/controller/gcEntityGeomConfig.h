@@ -5,12 +5,13 @@
 // the delay before it appears, and whether it gets a sub-geometry controller. Owned by its
 // entity template. Main thread only.
 //
-// The base ("Generic SubGeom") only; the model, particle, trail, shadow and curve kinds come
-// with the controllers.
+// The base is the "Generic SubGeom" kind, which has no controller; each other kind narrows
+// the template type and names its controller class.
 
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
 
 #include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cReflected.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/system/cTimeValue.h"
@@ -51,6 +52,10 @@ public:
     void SetHPR(const mVec3& hpr) { m_hpr = hpr; }
     bool IsControllable() const { return m_bControllable; }
     void SetControllable(bool controllable) { m_bControllable = controllable; }
+
+protected:
+    // "Geom Template" as a kind redeclares it in its own group, accepting templateType.
+    static cPropertyDesc GeomTemplateProperty(const cType* templateType);
 
 private:
     bool HasControllerType() const { return GetControllerType() != nullptr; }

@@ -3,9 +3,8 @@
 // gcSubGeomController: the abstract base of the controllers that drive one of an entity's
 // sub-geometries every frame: its update and its opacity fade, replicated. Made for a
 // "Controllable" gcEntityGeomConfig, owned by the entity (its cBase owner). Main thread only.
-//
-// The base in full; the model, particle, trail, shadow and curve controllers come with the
-// controllers.
+// The kinds: gcDynamicModelController, gcParticleSystemController, gcGeomTrailController,
+// gcShadowController, gcGeomCurveController.
 
 #include "gcKernel/net/gcReplicationGroup.h"
 

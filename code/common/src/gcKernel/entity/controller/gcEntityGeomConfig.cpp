@@ -52,13 +52,18 @@ void gcEntityGeomConfig::VisitReferences(unsigned int mask, cBase* referrer, cVi
     cObject::VisitReferenced(m_hGeomTemplate.Get(), mask, this, visit, context, flags);
 }
 
+cPropertyDesc gcEntityGeomConfig::GeomTemplateProperty(const cType* templateType)
+{
+    return cPropertyDesc::Field<&gcEntityGeomConfig::m_hGeomTemplate>(cPropertyKind_FirstReference,
+        "Geom Template", "The dynamic geometry template used for this sub-geom.")
+        .Accepts(templateType);
+}
+
 const cPropertyGroup* gcEntityGeomConfig::Properties()
 {
     using C = gcEntityGeomConfig;
     static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&C::m_hGeomTemplate>(cPropertyKind_FirstReference, "Geom Template",
-            "The dynamic geometry template used for this sub-geom.")
-            .Accepts(eDynamicGeomTemplate::Type()),
+        GeomTemplateProperty(eDynamicGeomTemplate::Type()),
         cPropertyDesc::Field<&C::m_bControllable>(cPropertyKind_Bool, "Controllable",
             "Set to allow run-time control of sub-geom.")
             .ApplicableIf<&C::HasControllerType>(),

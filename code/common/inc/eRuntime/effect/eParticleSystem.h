@@ -1,0 +1,40 @@
+#pragma once
+
+// eParticleSystem: a generic particle system placed as a dynamic geometry, drawn toward an
+// attractor point its owner sets. Shaped by its eParticleSystemTemplate. Main thread only.
+//
+// Only what the game's sub-geometry controllers call (the attractor); the simulation, its
+// drawing and its stored fields come with the particle system's own work.
+
+#include "cFoundation/system/cTimeValue.h"
+#include "eRuntime/geom/eDynamicGeom.h"
+#include "mAlgebra/mVec3.h"
+
+class eParticleSystem : public cReflected<eParticleSystem, eDynamicGeom> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "eParticleSystem", .friendlyName = "Particle System", .id = 48};
+    static constexpr unsigned int kVersion = 1; // of its own block, which holds nothing else
+
+    explicit eParticleSystem(cBase* owner = nullptr) : cReflected(owner) {}
+    eParticleSystem& operator=(const eParticleSystem& source) = default;
+
+    void Write(cFile& file) const override;
+    // Version 1 only; another is skipped and gives false.
+    bool Read(cFile& file, cMemPool* pool) override;
+
+    void Update(cTimeValue elapsed) override;
+    void Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins,
+              unsigned int clipFlags, int overrideCount, const cHandleT<eMaterial>* overrideMaterials,
+              float opacity) const override;
+    void Draw(const eDrawInfo& drawInfo) const override;
+
+    // The point the particles are drawn toward, given in the world and kept in the system's
+    // own frame (so it moves with the system until it is set again).
+    void SetAttractorPos(const mVec3& worldPosition);
+    const mVec3& GetAttractorPos() const { return m_attractorPos; } // in the system's frame
+
+private:
+    mVec3 m_attractorPos {0.0f, 0.0f, 0.0f};
+};
+
+extern template class cReflected<eParticleSystem, eDynamicGeom>;

@@ -1,0 +1,17 @@
+#include "eRuntime/effect/eGeomTrail.h"
+
+template class cReflected<eGeomTrail, eDynamicGeom>;
+
+void eGeomTrail::Write(cFile& file) const { WriteBlock(file, kVersion); }
+
+bool eGeomTrail::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
+
+void eGeomTrail::Update(cTimeValue /*elapsed*/) {}
+
+void eGeomTrail::Cull(unsigned int /*cullId*/, const eCamera& /*camera*/, const mFrustum& /*frustum*/,
+                      eCameraBins* /*bins*/, unsigned int /*clipFlags*/, int /*overrideCount*/,
+                      const cHandleT<eMaterial>* /*overrideMaterials*/, float /*opacity*/) const
+{
+}
+
+void eGeomTrail::Draw(const eDrawInfo& /*drawInfo*/) const {}
