@@ -1895,6 +1895,7 @@ int main(int argc, char** argv)
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
+    WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;
 }

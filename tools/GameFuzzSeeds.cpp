@@ -28,6 +28,7 @@
 #include "gcKernel/entity/gcMsgAckEntityState.h"
 #include "gcKernel/entity/gcMsgAttachEntity.h"
 #include "gcKernel/entity/gcMsgEntityDestroy.h"
+#include "gcKernel/entity/controller/gcSurface.h"
 #include "gcKernel/entity/gcMsgEntitySpawn.h"
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
@@ -1160,6 +1161,36 @@ void WriteFireDataSeeds(const SeedFolder& seeds)
             }
         });
     }
+}
+
+// A game surface: as the class writes it (defaults, and with flags and a script in each
+// event), and the older versions 2 to 4 with the events they stored, by hand.
+void WriteGameSurfaceSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("GameSurfaceFuzzSeeds", 1u << 18, 0);
+    gcSurface* const surface = gcSurface::New(&pool, nullptr);
+    seeds.WriteDataFile("defaults", [&](cFile& file) { surface->Write(file); });
+    surface->SetSurfaceFlag(gcSurface::kNoWallWalking | gcSurface::kForceRelative, true);
+    gcEvent* const events[] = {&surface->GetOnTouched(), &surface->GetOnTouchedCastRay(),
+        &surface->GetOnTouchedAttack(), &surface->GetOnTouchedProjectile(), &surface->GetOnTouchedRigidBody()};
+    for (gcEvent* const event : events) {
+        gcDoLog* const log = gcDoLog::New(&pool, event);
+        log->SetMessage(event->GetEventName());
+        event->GetExpressions().AddExpression(log);
+    }
+    seeds.WriteDataFile("filled", [&](cFile& file) { surface->Write(file); });
+    for (const unsigned int version : {2u, 3u, 4u}) {
+        const std::string name = "version-" + std::to_string(version);
+        seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+            cWriteBlock block(file, version);
+            surface->eSurface::Write(file);
+            const int stored = version == 2 ? 1 : (version == 3 ? 2 : 4);
+            for (int i = 0; i < stored; ++i) {
+                events[i]->Write(file);
+            }
+        });
+    }
+    delete surface;
 }
 
 void WriteEntitySeeds(const SeedFolder& seeds)
