@@ -244,6 +244,16 @@ TEST_F(gcEntityAttackTest, AVersion5AttackKeepsTheSurfaceTouchDefaultsAndOtherVe
         after.Read(word);
         EXPECT_EQ(word, 0x5EEDu);
     }
+
+    // A bad animation config inside a good attack block fails the attack's read too.
+    WriteDataFile(path, [&](cFile& file) {
+        cWriteBlock block(file, gcEntityAttack::kVersion);
+        cWriteBlock config(file, 9);
+    });
+    cFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    const LogCapture log;
+    EXPECT_FALSE(read->Read(file, &m_pool));
     delete read;
     delete source;
 }

@@ -177,6 +177,29 @@ TEST_F(gcSurfaceTest, ReadsVersionsTwoToFiveKeepingTheEventsAnOlderBlockLacks)
     delete source;
 }
 
+TEST_F(gcSurfaceTest, AnEventThatFailsToReadFailsTheSurface)
+{
+    const std::string path = m_folder.Path("surface.srf");
+    WriteDataFile(path, [&](cFile& file) {
+        {
+            cWriteBlock block(file, gcSurface::kVersion);
+            m_surface->eSurface::Write(file);
+            m_surface->GetOnTouched().Write(file);
+            cWriteBlock badEvent(file, 9); // "OnTouchedCastRay" of a version no event reads
+        }
+        cWriteBlock after(file, 1);
+        after.Write(0x5EEDu);
+    });
+    cFile file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    const LogCapture log;
+    EXPECT_FALSE(m_surface->Read(file, &m_pool));
+    cReadBlock after(file, 1, false);
+    unsigned int word = 0;
+    after.Read(word);
+    EXPECT_EQ(word, 0x5EEDu);
+}
+
 TEST_F(gcSurfaceTest, RoundTripsCopiesAndVisitsItsEvents)
 {
     gcSurface* const source = MakeScripted();

@@ -74,24 +74,14 @@ void gcSurface::Write(cFile& file) const
     });
 }
 
-// The events keep their own framing: one that fails to read stays as its reader left it and
-// the block's end is still found, so only the version and the engine part decide.
+// An event that fails to read fails the surface's read as well: its block was bad.
 bool gcSurface::Read(cFile& file, cMemPool* pool)
 {
     return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
         const unsigned int version = block.GetVersion();
-        m_onTouched.Read(file, pool);
-        if (version >= 3) {
-            m_onTouchedCastRay.Read(file, pool);
-        }
-        if (version >= 4) {
-            m_onTouchedAttack.Read(file, pool);
-            m_onTouchedProjectile.Read(file, pool);
-        }
-        if (version >= 5) {
-            m_onTouchedRigidBody.Read(file, pool);
-        }
-        return true;
+        return m_onTouched.Read(file, pool) && (version < 3 || m_onTouchedCastRay.Read(file, pool)) &&
+               (version < 4 || (m_onTouchedAttack.Read(file, pool) && m_onTouchedProjectile.Read(file, pool))) &&
+               (version < 5 || m_onTouchedRigidBody.Read(file, pool));
     });
 }
 
