@@ -1897,6 +1897,8 @@ int main(int argc, char** argv)
     WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
     WriteFireVolumeSeeds(SeedFolder(root, "fireVolumeBlocks"));
+    WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
+    WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;
 }

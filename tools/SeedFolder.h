@@ -110,6 +110,9 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds);
 void WriteAnimationConfigSeeds(const SeedFolder& seeds);
 void WriteFireDataSeeds(const SeedFolder& seeds);
 void WriteFireVolumeSeeds(const SeedFolder& seeds);
+// The game surface's block, the attack data's blocks (tools/GameFuzzSeeds.cpp).
+void WriteGameSurfaceSeeds(const SeedFolder& seeds);
+void WriteAttackSeeds(const SeedFolder& seeds);
 // A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
 // entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
 void WriteEntitySeeds(const SeedFolder& seeds);

@@ -146,31 +146,8 @@ TEST_F(gcTypedReferenceTest, EachShowsItsRuleAndTheRelationshipAndStoresOneBlock
     }
 }
 
-TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassOnceItExists)
+TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetTakesTheClassOnceItExists)
 {
-    const struct {
-        const cType* record;
-        unsigned int id;
-        const char* name;
-        const char* friendlyName;
-        unsigned int parentId;
-        const char* folder;
-        const char* extension;
-    } cases[] = {
-        {gcEntityCustomAttackRecord::Type(), 461, "gcEntityCustomAttack", "Entity Custom Attack", 3, "CustomAttacks",
-         "cat"},
-    };
-    for (const auto& c : cases) {
-        ASSERT_NE(c.record, nullptr) << c.name;
-        EXPECT_EQ(cType::GetTypeFromId(c.id), c.record) << c.name;
-        EXPECT_STREQ(c.record->GetName(), c.name);
-        EXPECT_STREQ(c.record->GetFriendlyName(), c.friendlyName);
-        EXPECT_EQ(c.record->GetParentType()->GetTypeId(), c.parentId) << c.name;
-        EXPECT_TRUE(c.record->IsAbstract()) << c.name << ": nothing is made from a file before the class exists";
-        EXPECT_STREQ(c.record->GetDataDirectory(), c.folder) << c.name;
-        EXPECT_STREQ(c.record->GetFileExtension(), c.extension) << c.name;
-    }
-
     EXPECT_EQ(tTargetRecord::Type(), tTarget::Type());
     tTarget* const target = tTarget::New(&m_pool, nullptr);
     SetParticipants({target});

@@ -28,10 +28,6 @@ struct gcExternalCinematicGroupRecord : gcTargetRecord<gcExternalCinematicGroupR
     static constexpr cTypeInfo kTypeInfo {.name = "gcExternalCinematicGroup",
         .friendlyName = "ExternalCinematicGroup", .id = 522, .flags = 8};
 };
-struct gcEntityCustomAttackGroupRecord : gcTargetRecord<gcEntityCustomAttackGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAttackGroup",
-        .friendlyName = "EntityCustomAttackGroup", .id = 462, .flags = 8};
-};
 
 // Managed types of the map's groups, the groups themselves, and what the regions hold.
 struct gcCinematicRecord : gcTargetRecord<gcCinematicRecord> {

@@ -1,6 +1,7 @@
 #include "gcKernel/kernel/gcGame.h"
 
 #include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
+#include "gcKernel/entity/controller/gcEntityCustomAttackGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/fire/gcFireContTemplateGroup.h"
 #include "gcKernel/fire/gcFireMgr.h"
@@ -18,7 +19,6 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcVariable.h"
-#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
@@ -140,7 +140,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
     {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
     {&eLensFlareGroup::Type, &eLensFlare::Type},
-    {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
+    {&gcEntityCustomAttackGroup::Type, &gcEntityCustomAttack::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
     {&gcFireContTemplateGroup::Type, &gcFireContTemplate::Type},
     {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},

@@ -43,8 +43,8 @@ public:
 
     // Version 5: the engine surface, then the five events.
     void Write(cFile& file) const override;
-    // Versions 2 to 5; the events an older block lacks keep their defaults. Another version
-    // or a failing engine part is skipped and gives false.
+    // Versions 2 to 5; the events an older block lacks keep their defaults. Another version,
+    // a failing engine part or a failing event is skipped and gives false.
     bool Read(cFile& file, cMemPool* pool) override;
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
