@@ -1338,9 +1338,12 @@ void WriteFireVolumeSeeds(const SeedFolder& seeds)
         }
         gcFireVolume(nullptr).Write(file);
     });
+}
+
 // A game surface: as the class writes it (defaults, and with flags and a script in each
 // event), and the older versions 2 to 4 with the events they stored, by hand.
 void WriteGameSurfaceSeeds(const SeedFolder& seeds)
+{
     cDynamicMemPool pool("GameSurfaceFuzzSeeds", 1u << 18, 0);
     gcSurface* const surface = gcSurface::New(&pool, nullptr);
     seeds.WriteDataFile("defaults", [&](cFile& file) { surface->Write(file); });
@@ -1351,6 +1354,7 @@ void WriteGameSurfaceSeeds(const SeedFolder& seeds)
         gcDoLog* const log = gcDoLog::New(&pool, event);
         log->SetMessage(event->GetEventName());
         event->GetExpressions().AddExpression(log);
+    }
     seeds.WriteDataFile("filled", [&](cFile& file) { surface->Write(file); });
     for (const unsigned int version : {2u, 3u, 4u}) {
         const std::string name = "version-" + std::to_string(version);
@@ -1360,6 +1364,9 @@ void WriteGameSurfaceSeeds(const SeedFolder& seeds)
             const int stored = version == 2 ? 1 : (version == 3 ? 2 : 4);
             for (int i = 0; i < stored; ++i) {
                 events[i]->Write(file);
+            }
+        });
+    }
     delete surface;
 }
 
@@ -1367,6 +1374,7 @@ void WriteGameSurfaceSeeds(const SeedFolder& seeds)
 // them (defaults, and filled: two helpers, a hit script, the surface touch, a set of two
 // slots), and with the attack's version-5 block by hand.
 void WriteAttackSeeds(const SeedFolder& seeds)
+{
     cDynamicMemPool pool("AttackFuzzSeeds", 1u << 18, 0);
     const auto fill = [&](gcEntityAttack& attack) {
         attack.SetCollideWindow(cTimeValue(66), cTimeValue(120));
@@ -1376,16 +1384,19 @@ void WriteAttackSeeds(const SeedFolder& seeds)
             helper->SetNode(cName(node));
             helper->SetRadius(0.3f);
             attack.GetHelpers().Add(helper);
+        }
         gcDoLog* const log = gcDoLog::New(&pool, &attack.GetOnHit());
         log->SetMessage("hit");
         attack.GetOnHit().GetExpressions().AddExpression(log);
         attack.SetHitSoftSurfaces(true);
         attack.SetGenerateSurfaceTouch(true);
     };
+    for (const bool filled : {false, true}) {
         gcEntityAttackHelper* const helper = gcEntityAttackHelper::New(&pool, nullptr);
         gcEntityAttackSet* const set = gcEntityAttackSet::New(&pool, nullptr);
         gcEntityCustomAttack* const custom = gcEntityCustomAttack::New(&pool, nullptr);
         gcEntityAttack* const attack = gcEntityAttack::New(&pool, nullptr);
+        if (filled) {
             helper->SetNode(cName("Foot"));
             helper->SetSearchAttached(true);
             fill(*attack);
@@ -1394,9 +1405,14 @@ void WriteAttackSeeds(const SeedFolder& seeds)
             fill(*slot);
             set->SetObject(1, slot);
             fill(*custom->GetConfig());
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
             for (const cBase* object : std::initializer_list<const cBase*> {helper, attack, set, custom}) {
                 object->Write(file);
                 object->Write(file);
+            }
+        });
+        if (filled) {
             seeds.WriteDataFile("attack-version-5", [&](cFile& file) {
                 helper->Write(file);
                 for (int i = 0; i < 2; ++i) {
@@ -1410,10 +1426,12 @@ void WriteAttackSeeds(const SeedFolder& seeds)
                     cBitmask(attack->GetSurfaceMask()).Write(block);
                 }
             });
+        }
         delete attack;
         delete custom;
         delete set;
         delete helper;
+    }
 }
 
 void WriteEntitySeeds(const SeedFolder& seeds)
