@@ -191,19 +191,6 @@ protected:
     uint8_t m_nFlags = 0; // gcFlags
 
 private:
-    // The movement scale eased toward the common state's desired move scale.
-    void EaseMovementScale();
-    void UpdateStateMachine(gcControllerStateMachine machine, cTimeValue step);
-    // The attack record follows the template's attack sets (Reset step 5).
-    void ResetAttackState(cMemPool* pool);
-    // Move-request step of ApplyMovement.
-    void StepMoveRequest(cTimeValue step, mOCS* frame);
-    // After a move or a snap: an entity bound to the nav mesh that no longer finds it is
-    // unbound and told "NavMeshFailed".
-    void CheckNavMeshBinding();
-    // After a completed or cancelled path (warning names why).
-    void RebindNavMeshAfterPath(const char* warning);
-
     // ---- Animations and their streams ----
 
     // The model plays the animation the entity's animation-state update just made current.
@@ -223,6 +210,19 @@ private:
     // The template's sets; empty without a template.
     const cBaseArrayT<gcEntityAnimationConfigSet>& GetAnimationSets() const;
     const cBaseArrayT<gcEntityAttackSet>& GetAttackSets() const;
+
+    // The movement scale eased toward the common state's desired move scale.
+    void EaseMovementScale();
+    void UpdateStateMachine(gcControllerStateMachine machine, cTimeValue step);
+    // The attack record follows the template's attack sets (Reset step 5).
+    void ResetAttackState(cMemPool* pool);
+    // Move-request step of ApplyMovement.
+    void StepMoveRequest(cTimeValue step, mOCS* frame);
+    // After a move or a snap: an entity bound to the nav mesh that no longer finds it is
+    // unbound and told "NavMeshFailed".
+    void CheckNavMeshBinding();
+    // After a completed or cancelled path (warning names why).
+    void RebindNavMeshAfterPath(const char* warning);
 
     const gcEntityControllerTemplate* m_pTemplate = nullptr; // not owned
     uint8_t m_nAnimSequence = 0; // non-looping animations started here, sent modulo 8
