@@ -209,9 +209,6 @@ private:
                                 unsigned int sequence, bool full);
     void WriteTimeScaleAndDampening(cOutStream& out) const;
     void ReadTimeScaleAndDampening(cInStream& in);
-    // The template's sets; empty without a template.
-    const cBaseArrayT<gcEntityAnimationConfigSet>& GetAnimationSets() const;
-    const cBaseArrayT<gcEntityAttackSet>& GetAttackSets() const;
 
     // The movement scale eased toward the common state's desired move scale.
     void EaseMovementScale();
