@@ -5,7 +5,8 @@
 // enumeration of three entries and two entity templates: "Crate", whose variables, time-since
 // counters and relationships are keyed by the enumeration, and "Marker" without script data.
 // Dynamic instances of them live in the game's "Dynamic Instances" pool. Each crate has one
-// primary controller (fController) whose state replicates with it.
+// primary controller (fController) whose state replicates with it; its template holds an
+// animation set of kAnimations configs and an attack set of one attack.
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
@@ -40,6 +41,7 @@ namespace fuzz {
 class EntityScene {
 public:
     static constexpr int kNumTemplates = 2;
+    static constexpr int kAnimations = 2;
 
     // The map in game's "Map" pool, running; null map when the pools or the configuration
     // refuse.

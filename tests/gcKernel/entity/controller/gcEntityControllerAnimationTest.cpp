@@ -6,6 +6,9 @@
 
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityAttack.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcEntityAttackState.h"
 
 #include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/anim/eModelAnimationState.h"
@@ -24,7 +27,8 @@ struct tAnimationStep : gcEntityController {
 };
 
 // A walker whose controller template holds one animation set of kSlots configs, made on
-// demand; animations of 20-tick frames.
+// demand, and an attack set of a punch and a kick (200 ticks each, not looping), so its
+// controller keeps an attack record; animations of 20-tick frames.
 class gcEntityControllerAnimationTest : public tControllerTest {
 protected:
     static constexpr int kSlots = 4;
@@ -35,6 +39,15 @@ protected:
         set = gcEntityAnimationConfigSet::New(m_scope.Pool(), &controllerTemplate);
         set->SetSize(kSlots);
         controllerTemplate.GetAnimationSets().Add(set);
+        gcEntityAttackSet* const attacks = gcEntityAttackSet::New(m_scope.Pool(), &controllerTemplate);
+        attacks->SetSize(2);
+        controllerTemplate.GetAttackSets().Add(attacks);
+        for (int i = 0; i < 2; ++i) {
+            gcEntityAttack* const attack = gcEntityAttack::New(m_scope.Pool(), attacks);
+            attack->GetAnimationConfig().SetAnimation(cHandleT<eAnimation>(Animation("Strike", 200, false)));
+            attacks->SetObject(i, attack);
+            (i == 0 ? punch : kick) = attack;
+        }
         entity = Spawn(walkerTemplate, "Walker01");
         entity->SetPrimaryController(0, true);
         controller = entity->GetPrimaryController();
@@ -58,11 +71,14 @@ protected:
         return *config;
     }
     const eModelAnimationState* ModelState() const { return entity->GetModel().GetAnimationState(); }
+    gcEntityAttackState& Record() const { return *controller->GetAttackState(); }
 
     gcEntityTemplate* walkerTemplate = MakeWalkerTemplate("Walker");
     gcEntityAnimationConfigSet* set = nullptr;
     gcEntity* entity = nullptr;
     gcEntityController* controller = nullptr;
+    const gcEntityAttack* punch = nullptr;
+    const gcEntityAttack* kick = nullptr;
     int numConfigs = 0;
 };
 
@@ -204,6 +220,98 @@ TEST_F(gcEntityControllerAnimationTest, TheAnimationStepIsScaledByTheUpdateTimeS
         EXPECT_EQ(TakeLog(), c.completes ? std::vector<std::string> {"AnimationCompleted"} : std::vector<std::string> {})
             << c.scale;
         entity->GetCommonControllerState()->m_fDesiredUpdateTimeScale = 1.0f;
+    }
+}
+
+// ---- Attacks ----
+
+TEST_F(gcEntityControllerAnimationTest, BeginAttackQueuesTheAttacksAnimationUnlessOneRunsAndItIsNotForced)
+{
+    ASSERT_NE(controller->GetAttackState(), nullptr);
+    const gcEntityAnimationConfig* const punchConfig = &punch->GetAnimationConfig();
+    const gcEntityAnimationConfig* const kickConfig = &kick->GetAnimationConfig();
+    EXPECT_EQ(int {controller->BeginAttack(punch, false)}, 120) << "its length less the ease-out";
+    EXPECT_EQ(Record().m_pQueuedAttack, punch);
+    EXPECT_EQ(controller->GetNextAnimation(), punchConfig);
+
+    Record().m_pAttack = punch; // as its animation starts
+    Record().m_pQueuedAttack = nullptr;
+    Record().m_pHit[0] = entity;
+    Record().m_helperPositions[0] = mVec3 {1.0f, 2.0f, 3.0f};
+    for (const gcEntityAttack* const attack : {kick, punch, static_cast<const gcEntityAttack*>(nullptr)}) {
+        EXPECT_EQ(int {controller->BeginAttack(attack, false)}, 1);
+        EXPECT_EQ(Record().m_pAttack, punch) << "nothing changes while one runs";
+        EXPECT_EQ(Record().m_pQueuedAttack, nullptr);
+    }
+    EXPECT_EQ(int {controller->BeginAttack(nullptr, true)}, 1) << "no attack to play";
+    EXPECT_EQ(Record().m_pAttack, punch);
+
+    EXPECT_EQ(int {controller->BeginAttack(kick, true)}, 120);
+    EXPECT_EQ(Record().m_pAttack, nullptr) << "forced: the running attack goes";
+    EXPECT_EQ(Record().m_pHit[0], nullptr);
+    EXPECT_EQ(Record().m_pQueuedAttack, kick);
+    EXPECT_EQ(controller->GetNextAnimation(), kickConfig);
+    EXPECT_EQ(Record().m_helperPositions[0].y, 2.0f) << "the helper positions stay";
+}
+
+TEST_F(gcEntityControllerAnimationTest, WithoutAnAttackRecordAttacksDoNothing)
+{
+    gcEntityTemplate* const plainTemplate = MakeWalkerTemplate("Plain");
+    gcEntity* const plain = Spawn(plainTemplate, "Plain01");
+    plain->SetPrimaryController(0, true);
+    gcEntityController& other = *plain->GetPrimaryController();
+    ASSERT_EQ(other.GetAttackState(), nullptr);
+    EXPECT_EQ(int {other.BeginAttack(punch, true)}, 1);
+    EXPECT_EQ(other.GetNextAnimation(), nullptr);
+    other.ChainAttack(punch, 0);
+    other.CancelAttack(0);
+    EXPECT_FALSE(other.IsAttackActive());
+    other.PostUpdateFinal();
+}
+
+// A cancelled branch takes no chained attack until the next attack begins.
+TEST_F(gcEntityControllerAnimationTest, ACancelledBranchStaysEmptyUntilANewAttackBegins)
+{
+    EXPECT_FALSE(controller->IsAttackActive());
+    controller->ChainAttack(kick, 1);
+    EXPECT_EQ(Record().m_pQueuedAttack, kick) << "with no attack running a chained one is queued";
+    EXPECT_EQ(Record().m_pChain[1], nullptr);
+
+    Record().m_pAttack = punch;
+    EXPECT_TRUE(controller->IsAttackActive());
+    controller->ChainAttack(kick, 1);
+    EXPECT_EQ(Record().m_pChain[1], kick);
+    controller->CancelAttack(1);
+    EXPECT_EQ(Record().m_pChain[1], nullptr);
+    EXPECT_EQ(Record().m_nClosedChains, 2u);
+    controller->ChainAttack(kick, 1);
+    EXPECT_EQ(Record().m_pChain[1], nullptr) << "closed";
+    controller->ChainAttack(kick, 0);
+    EXPECT_EQ(Record().m_pChain[0], kick) << "the other branch is open";
+    for (const int branch : {-1, 2}) {
+        controller->ChainAttack(punch, branch);
+        controller->CancelAttack(branch);
+    }
+    EXPECT_EQ(Record().m_nClosedChains, 2u) << "a branch outside the two changes nothing";
+
+    controller->BeginAttack(punch, true);
+    EXPECT_EQ(Record().m_nClosedChains, 0u);
+    Record().m_pAttack = punch;
+    controller->ChainAttack(kick, 1);
+    EXPECT_EQ(Record().m_pChain[1], kick);
+}
+
+TEST_F(gcEntityControllerAnimationTest, PlayingWithTheClearAttackArgumentEndsTheAttack)
+{
+    gcEntityAnimationConfig& walk = Config("Walk", 300, true);
+    for (const bool resetAttack : {false, true}) {
+        Record().m_pAttack = punch;
+        Record().m_pChain[0] = kick;
+        Record().m_nClosedChains = 2;
+        controller->PlayAnimation(&walk, cTimeValue(), resetAttack);
+        EXPECT_EQ(Record().m_pAttack, resetAttack ? nullptr : punch);
+        EXPECT_EQ(Record().m_pChain[0], resetAttack ? nullptr : kick);
+        EXPECT_EQ(Record().m_nClosedChains, resetAttack ? 0u : 2u);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gcKernel/entity/controller/gcEntityController.h"
 
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
+#include "gcKernel/entity/controller/gcEntityAttack.h"
 #include "gcKernel/entity/controller/gcEntityAttackState.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -99,8 +100,20 @@ void gcEntityController::PostUpdateFinal()
     }
 }
 
-// Stand-in until the attacks land.
-cTimeValue gcEntityController::BeginAttack(const gcEntityAttack*, bool) { return cTimeValue(1); }
+// Nothing is played for a null attack, forced or not: it has no animation to queue.
+cTimeValue gcEntityController::BeginAttack(const gcEntityAttack* attack, bool force)
+{
+    constexpr int kRefused = 1;
+    if (m_pAttackState == nullptr || attack == nullptr) {
+        return cTimeValue(kRefused);
+    }
+    if (!force && m_pAttackState->m_pAttack != nullptr) {
+        return cTimeValue(kRefused);
+    }
+    m_pAttackState->ClearAttack();
+    m_pAttackState->m_pQueuedAttack = attack;
+    return PlayAnimation(&attack->GetAnimationConfig(), cTimeValue(), false);
+}
 
 // A branch outside the two chains names nothing.
 void gcEntityController::ChainAttack(const gcEntityAttack* attack, int branch)
