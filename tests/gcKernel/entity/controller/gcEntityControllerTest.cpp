@@ -1,14 +1,22 @@
+#include "ControllerTestSupport.h"
+
 #include "../EntityTestSupport.h"
 
 #include "../../script/StateMachineTestSupport.h"
 
 #include "support/DataFileTestSupport.h"
 
+#include "gcKernel/entity/controller/gcCreatureControllerTemplate.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 
+#include "eRuntime/anim/eModelAnimationState.h"
+#include "eRuntime/physics/controller/eKeyframedController.h"
+#include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
+#include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "cFoundation/io/cWriteBlock.h"
@@ -23,14 +31,6 @@ namespace {
 using tMachine = gcEntityControllerTemplate::gcControllerStateMachine;
 constexpr tMachine kLow = gcEntityControllerTemplate::kLowLevel;
 constexpr tMachine kHigh = gcEntityControllerTemplate::kHighLevel;
-
-template <class V>
-void SetProperty(cBase& object, const char* name, const V& value, int index = 0)
-{
-    const cPropertyDesc* const property = object.GetProperties()->FindProperty(name);
-    ASSERT_NE(property, nullptr) << name;
-    EXPECT_TRUE(property->SetValue(object, value, index)) << name;
-}
 
 class gcEntityControllerTest : public StateMachineTest {
 protected:
@@ -288,6 +288,127 @@ TEST_F(gcEntityControllerTest, TheTemplateRefusesAnotherVersionAndSetsOfNoClassI
         EXPECT_EQ(read.GetRotDampening().x, 0.85f);
     }
     delete stranger;
+}
+
+// ---- Selection, snapping and the physics controller, on an entity with a model ----
+
+class gcEntityControllerHookTest : public tControllerTest {
+protected:
+    gcEntityControllerHookTest()
+    {
+        gcState* const think = State(m_high, "Think");
+        On(think, Sys(gcStateMessages::kNavMeshFailed), "NavMeshFailed");
+        m_high->SetInitialState(0);
+        m_walker->GetControllers()[0]->SetStateMachine(kHigh, m_high);
+    }
+    gcEntity* SpawnWalker(const mOCS& frame = mOCS::Identity())
+    {
+        gcEntity* const entity = Spawn(m_walker, "walker01", frame);
+        m_controller = entity->GetPrimaryController();
+        m_controller->GetStateInfo(kHigh).Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
+        TakeLog();
+        return entity;
+    }
+
+    gcStateMachine* m_high = Machine("Walker High");
+    gcEntityTemplate* m_walker = MakeWalkerTemplate("Walker");
+    gcEntityController* m_controller = nullptr;
+};
+
+TEST_F(gcEntityControllerHookTest, SelectionPlaysTheCurrentAnimationAgainFromItsStart)
+{
+    gcEntity* const entity = SpawnWalker();
+    gcEntityAnimationConfig wave;
+    wave.SetAnimation(cHandleT<eAnimation>(MakeRootMotion(mVec3(0.0f, 0.0f, 0.0f), 0.0f, 600)));
+    m_controller->PlayAnimation(&wave, 300, false);
+    tControllerAccess::HandleNextAnimation(*m_controller, 10);
+    ASSERT_EQ(m_controller->GetCurrentAnimation(), &wave);
+    eDynamicModel& model = entity->GetModel();
+    model.ResetAnimationState();
+    ASSERT_EQ(model.GetAnimationState(), nullptr);
+
+    m_controller->OnSelected();
+    const eModelAnimationState* const state = model.GetAnimationState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetAnimation(), wave.GetAnimation());
+    EXPECT_EQ(int(state->GetTime()), 0);
+}
+
+TEST_F(gcEntityControllerHookTest, ASnapOffTheNavMeshUnbindsTheEntity)
+{
+    MakeNavMesh(MakeSquareNavMesh(4.0f));
+    gcEntity* const entity = SpawnWalker(FrameAt(mVec3(1.0f, 2.0f, 0.5f)));
+    gcEntityControllerCommonState& common = Common(*entity);
+    common.m_nFlags |= gcEntityControllerCommonState::kBoundToNavMesh;
+    entity->SnapTo(FrameAt(mVec3(3.0f, 1.0f, 0.5f)), true);
+    EXPECT_TRUE(HasFlag(*entity, gcEntityControllerCommonState::kBoundToNavMesh));
+    EXPECT_TRUE(TakeLog().empty());
+
+    entity->SnapTo(FrameAt(mVec3(9.0f, 9.0f, 0.5f), 45.0f), true);
+    EXPECT_FALSE(HasFlag(*entity, gcEntityControllerCommonState::kBoundToNavMesh));
+    EXPECT_FALSE(common.m_navMeshPos.IsValid());
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"NavMeshFailed"});
+    EXPECT_EQ(common.m_netPosition.x, 9.0f);
+    EXPECT_NEAR(common.m_desiredRot.x, 45.0f, 1e-3f);
+}
+
+TEST_F(gcEntityControllerHookTest, ThePhysicsBasedFlagFollowsTheModelsPhysicsController)
+{
+    m_modelTemplate->GetPhysicsControllerTemplates().Add(eKeyframedControllerTemplate::New(&m_pool, m_modelTemplate));
+    m_modelTemplate->Reset(&m_pool, false);
+    gcEntity* const entity = SpawnWalker();
+    eDynamicModel& model = entity->GetModel();
+
+    tControllerAccess::SetPhysicsController(*m_controller, eKeyframedController::Type());
+    EXPECT_TRUE(m_controller->IsPhysicsBased());
+    EXPECT_NE(model.GetCurrentPhysicsController(), nullptr);
+    // A class the model has no controller of is refused; none at all is not physics-based.
+    tControllerAccess::SetPhysicsController(*m_controller, eRigidBodyController::Type());
+    EXPECT_FALSE(m_controller->IsPhysicsBased());
+    tControllerAccess::SetPhysicsController(*m_controller, eKeyframedController::Type());
+    tControllerAccess::SetPhysicsController(*m_controller, nullptr);
+    EXPECT_FALSE(m_controller->IsPhysicsBased());
+    EXPECT_EQ(model.GetCurrentPhysicsController(), nullptr);
+
+    tControllerAccess::SetPhysicsController(*m_controller, eKeyframedController::Type());
+    tControllerAccess::ReleasePhysicsController(*m_controller);
+    EXPECT_FALSE(m_controller->IsPhysicsBased());
+    EXPECT_EQ(model.GetCurrentPhysicsController(), nullptr);
+}
+
+// ---- The creature template's block ----
+
+// A creature template that makes no controller: the smallest whole one.
+class tPlainCreatureTemplate : public gcCreatureControllerTemplate {
+public:
+    using gcCreatureControllerTemplate::gcCreatureControllerTemplate;
+    const cType* GetControllerType() const override { return nullptr; }
+};
+
+TEST_F(gcEntityControllerTest, TheCreatureTemplateReadsOnlyItsOwnVersionAroundTheBase)
+{
+    tPlainCreatureTemplate written(nullptr);
+    SetProperty(written, "MovementScale Dampening", 0.25f);
+    struct tCase {
+        unsigned int version;
+        bool reads;
+    };
+    for (const tCase c : {tCase {2, true}, tCase {1, false}, tCase {3, false}}) {
+        SCOPED_TRACE(c.version);
+        tPlainCreatureTemplate read(nullptr);
+        EXPECT_EQ(WriteThenReadInOuterBlock(
+                      m_folder.Path("creature.dat"),
+                      [&](cFile& file) {
+                          cWriteBlock block(file, c.version);
+                          written.gcEntityControllerTemplate::Write(file);
+                      },
+                      [&](cFile& file) { return read.Read(file, m_scope.Pool()); }),
+                  c.reads);
+        EXPECT_EQ(read.GetMovementScaleDampening(), c.reads ? 0.25f : 0.0f);
+    }
+    const cPropertyGroup* const group = gcCreatureControllerTemplate::Properties();
+    EXPECT_STREQ(group->GetName(), "General");
+    EXPECT_EQ(group->GetParent(), gcEntityControllerTemplate::Properties());
 }
 
 } // namespace
