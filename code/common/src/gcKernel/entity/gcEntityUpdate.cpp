@@ -567,7 +567,7 @@ void gcEntity::ApplyAnimationUpdateEvents(const gcEntityAnimationConfig* config,
     if (gcAnimationEvents* const events = config->GetEvents()) {
         ApplyAnimationEvent(events->GetOnUpdated());
     }
-    const cArray<gcAnimationEvent*>& timed = config->GetTimedEvents();
+    const cBaseArrayT<gcAnimationEvent>& timed = config->GetTimedEvents();
     if (state == nullptr || timed.GetSize() == 0) {
         return;
     }
@@ -577,7 +577,7 @@ void gcEntity::ApplyAnimationUpdateEvents(const gcEntityAnimationConfig* config,
     const int from = state->GetTime();
     const int to = from + int {step};
     for (int i = 0; i < timed.GetSize(); ++i) {
-        gcAnimationEvent* const event = timed[i];
+        gcAnimationEvent* const event = config->GetTimedEvent(i);
         if (event == nullptr) {
             continue;
         }
