@@ -250,7 +250,7 @@ TEST_F(gcEntityControllerRootMotionTest, ForcedMeshrootMovementGoesInTheEntitysO
     gcEntity* const entity = SpawnWalking(FrameAt(mVec3(0.0f, 0.0f, 0.0f), 90.0f));
     Common(*entity).m_fDesiredMoveHeading = 0.0f;
     m_controller->SetMovementScale(0.5f);
-    gcEntityAnimationConfig config;
+    gcEntityAnimationConfig config(nullptr);
     config.SetAnimation(entity->GetModel().GetAnimationState()->GetAnimation());
     config.SetFlag(gcEntityAnimationConfig::kForceMeshrootMovement, true);
     m_controller->PlayAnimation(&config, 0, false);
@@ -263,7 +263,7 @@ TEST_F(gcEntityControllerRootMotionTest, ForcedMeshrootMovementGoesInTheEntitysO
 TEST_F(gcEntityControllerRootMotionTest, ForcedMeshrootRotationTurnsByTheAnimationAndSetsTheDesiredRotation)
 {
     gcEntity* const entity = SpawnWalker(FrameAt(mVec3(0.0f, 0.0f, 0.0f), 30.0f));
-    gcEntityAnimationConfig config;
+    gcEntityAnimationConfig config(nullptr);
     config.SetAnimation(cHandleT<eAnimation>(MakeRootMotion(mVec3(0.0f, 0.0f, 0.0f), 60.0f, 600)));
     config.SetFlag(gcEntityAnimationConfig::kForceMeshrootRotation, true);
     m_controller->PlayAnimation(&config, 0, false);

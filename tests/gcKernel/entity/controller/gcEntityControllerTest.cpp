@@ -8,10 +8,12 @@
 
 #include "gcKernel/entity/controller/gcCreatureControllerTemplate.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/gcEnumeration.h"
 
 #include "eRuntime/anim/eModelAnimationState.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
@@ -206,6 +208,91 @@ TEST_F(gcEntityControllerTest, SendGoesToTheStateInfoOfTheMachine)
     EXPECT_EQ(TakeLog(), std::vector<std::string> {"attack"});
 }
 
+// ---- The template's sets ----
+
+class gcEntityControllerSetsTest : public gcEntityControllerTest {
+protected:
+    gcEnumeration* MakeEnumeration(const char* name, int entries)
+    {
+        gcEnumeration* const enumeration = MakeLive<gcEnumeration>(name);
+        for (int i = 0; i < entries; ++i) {
+            gcEnumerationEntry* const entry = gcEnumerationEntry::New(&m_pool, enumeration);
+            entry->SetName((std::string(name) + std::to_string(i)).c_str());
+            gcEnumEntryRef ref;
+            enumeration->AddNew(entry, &ref);
+        }
+        return enumeration;
+    }
+    // A set of enumeration's size in the template's "Animation Sets", configs in no slot.
+    gcEntityAnimationConfigSet* AddSet(gcEntityControllerTemplate& controllerTemplate, gcEnumeration* enumeration)
+    {
+        gcEntityAnimationConfigSet* const set = gcEntityAnimationConfigSet::New(m_scope.Pool(), &controllerTemplate);
+        set->SetEnumeration(cHandleT<gcEnumeration>(enumeration));
+        set->SetSize(enumeration->GetSize());
+        controllerTemplate.GetAnimationSets().Add(set);
+        return set;
+    }
+    gcEntityAnimationConfig* AddConfig(gcEntityAnimationConfigSet& set, int slot)
+    {
+        gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(m_scope.Pool(), &set);
+        set.SetObject(slot, config);
+        return config;
+    }
+
+    gcEnumeration* m_moves = MakeEnumeration("Moves", 3);
+    gcEnumeration* m_gestures = MakeEnumeration("Gestures", 2);
+};
+
+TEST_F(gcEntityControllerSetsTest, AnAnimationIsFoundByItsEnumerationEntryInTheFirstSetOfThatEnumeration)
+{
+    gcEntityControllerTemplate& controllerTemplate = ControllerTemplate(0);
+    const gcEnumEntryRef run = m_moves->Get(2);
+    EXPECT_EQ(controllerTemplate.FindAnimationSet(cHandleT<gcEnumeration>(m_moves)), -1) << "no sets";
+    EXPECT_EQ(controllerTemplate.GetAnimation(run), nullptr);
+
+    AddSet(controllerTemplate, m_gestures);
+    gcEntityAnimationConfigSet* const moves = AddSet(controllerTemplate, m_moves);
+    gcEntityAnimationConfigSet* const later = AddSet(controllerTemplate, m_moves);
+    const gcEntityAnimationConfig* const running = AddConfig(*moves, 2);
+    AddConfig(*later, 1);
+    EXPECT_EQ(controllerTemplate.FindAnimationSet(cHandleT<gcEnumeration>(m_moves)), 1);
+    EXPECT_EQ(controllerTemplate.FindAnimationSet(cHandleT<gcEnumeration>(MakeEnumeration("Other", 1))), -1);
+
+    struct tCase {
+        const char* what;
+        gcEnumEntryRef name;
+        const gcEntityAnimationConfig* expected;
+    };
+    const tCase cases[] = {
+        {"a filled slot", run, running},
+        {"an empty slot of the first set", m_moves->Get(1), nullptr},
+        {"an id the enumeration does not hold", gcEnumEntryRef(run.handle, cSubHandleT<gcEnumerationEntry>(0x7FFFu)),
+            nullptr},
+        {"an enumeration without a set", MakeEnumeration("Idle", 1)->Get(0), nullptr},
+    };
+    for (const tCase& c : cases) {
+        EXPECT_EQ(controllerTemplate.GetAnimation(c.name), c.expected) << c.what;
+    }
+    // An entry added after the set was sized names no slot.
+    gcEnumEntryRef added;
+    m_moves->AddNew(gcEnumerationEntry::New(&m_pool, m_moves), &added);
+    EXPECT_EQ(controllerTemplate.GetAnimation(added), nullptr);
+}
+
+TEST_F(gcEntityControllerSetsTest, TheTemplateBlockCarriesItsAnimationSets)
+{
+    gcEntityAnimationConfigSet* const moves = AddSet(ControllerTemplate(0), m_moves);
+    AddConfig(*moves, 1)->SetFlag(gcEntityAnimationConfig::kForceMeshrootMovement, true);
+    gcEntityControllerTemplate& read = ControllerTemplate(1);
+    EXPECT_TRUE(WriteThenReadInOuterBlock(
+        m_folder.Path("controller.dat"), [&](cFile& file) { ControllerTemplate(0).Write(file); },
+        [&](cFile& file) { return read.Read(file, m_scope.Pool()); }));
+    ASSERT_EQ(read.GetAnimationSets().GetSize(), 1);
+    const gcEntityAnimationConfig* const config = read.GetAnimation(m_moves->Get(1));
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->GetFlag(gcEntityAnimationConfig::kForceMeshrootMovement));
+}
+
 // ---- The template's name and stored block ----
 
 TEST_F(gcEntityControllerTest, TheTemplateIsNamedAfterItsHighLevelMachineFirst)
@@ -256,7 +343,7 @@ TEST_F(gcEntityControllerTest, TheTemplateBlockReadsBackWhatWasWritten)
     EXPECT_EQ(read.GetMovementScaleDampening(), 0.6f);
 }
 
-TEST_F(gcEntityControllerTest, TheTemplateRefusesAnotherVersionAndSetsOfNoClassItTakes)
+TEST_F(gcEntityControllerTest, TheTemplateRefusesAnotherVersionAndSetsOfAnotherClass)
 {
     struct tCase {
         const char* what;
@@ -318,7 +405,7 @@ protected:
 TEST_F(gcEntityControllerHookTest, SelectionPlaysTheCurrentAnimationAgainFromItsStart)
 {
     gcEntity* const entity = SpawnWalker();
-    gcEntityAnimationConfig wave;
+    gcEntityAnimationConfig wave(nullptr);
     wave.SetAnimation(cHandleT<eAnimation>(MakeRootMotion(mVec3(0.0f, 0.0f, 0.0f), 0.0f, 600)));
     m_controller->PlayAnimation(&wave, 300, false);
     tControllerAccess::HandleNextAnimation(*m_controller, 10);
@@ -374,6 +461,32 @@ TEST_F(gcEntityControllerHookTest, ThePhysicsBasedFlagFollowsTheModelsPhysicsCon
     tControllerAccess::ReleasePhysicsController(*m_controller);
     EXPECT_FALSE(m_controller->IsPhysicsBased());
     EXPECT_EQ(model.GetCurrentPhysicsController(), nullptr);
+}
+
+TEST_F(gcEntityControllerHookTest, AnimationConfigsOfAPoolThatGoesAreForgottenWithAWarning)
+{
+    gcEntity* const entity = SpawnWalker();
+    cDynamicMemPool customs("Custom Animations", 64 * 1024, 0);
+    gcEntityAnimationConfig* const wave = gcEntityAnimationConfig::New(&customs, nullptr);
+    gcEntityAnimationConfig* const bow = gcEntityAnimationConfig::New(&customs, nullptr);
+    wave->SetAnimation(cHandleT<eAnimation>(MakeRootMotion(mVec3(0.0f, 0.0f, 0.0f), 0.0f, 600)));
+    m_controller->PlayAnimation(wave, 0, false);
+    tControllerAccess::HandleNextAnimation(*m_controller, 10);
+    m_controller->PlayAnimation(bow, 0, false);
+    ASSERT_EQ(m_controller->GetCurrentAnimation(), wave);
+    ASSERT_EQ(m_controller->GetNextAnimation(), bow);
+
+    const LogCapture log;
+    m_controller->OnMemPoolReset(m_scope.Pool(), 0);
+    EXPECT_EQ(m_controller->GetCurrentAnimation(), wave) << "another pool";
+    m_controller->OnMemPoolReset(&customs, 0);
+    EXPECT_EQ(m_controller->GetCurrentAnimation(), nullptr);
+    EXPECT_EQ(m_controller->GetNextAnimation(), nullptr);
+    const std::string warning = "MemPool [Custom Animations] containing Animation Config for entity [walker01] is being deleted.";
+    EXPECT_EQ(log.Messages(), (std::vector<std::string> {warning, warning}));
+    (void)entity;
+    delete wave;
+    delete bow;
 }
 
 // ---- The creature template's block ----

@@ -6,6 +6,8 @@
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/object/cObject.h"
+#include "cFoundation/system/cLog.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/memory/cMemPoolAllocated.h"
 
@@ -47,6 +49,16 @@ gcEntityController& gcEntityController::operator=(const gcEntityController& sour
 void gcEntityController::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
 {
     cNamed::OnMemPoolReset(pool, flags);
+    const char* const poolName = pool != nullptr ? pool->GetName() : "???";
+    const gcEntity* const entity = GetEntity();
+    const char* const entityName = entity != nullptr ? entity->GetName() : "???";
+    for (const gcEntityAnimationConfig** config : {&m_pCurrentAnimation, &m_pNextAnimation}) {
+        if (*config != nullptr && cObject::WillBeDeleted(*config, pool, flags)) {
+            cLogWarn_("MemPool [%s] containing Animation Config for entity [%s] is being deleted.", poolName,
+                      entityName);
+            *config = nullptr;
+        }
+    }
 }
 
 gcEntity* gcEntityController::GetEntity() const { return gcEntity::Cast(GetOwner()); }

@@ -1,5 +1,6 @@
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityController.h"
 
 #include "cFoundation/io/cReadBlock.h"
@@ -12,6 +13,31 @@
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcEntityControllerTemplate, cBase>;
+
+namespace {
+
+// The first set of sets whose enumeration is enumeration; -1 when none.
+template <class Set>
+int FindSet(const cBaseArrayT<Set>& sets, const cHandleT<gcEnumeration>& enumeration)
+{
+    for (int i = 0; i < sets.GetSize(); ++i) {
+        const Set* const set = sets[i];
+        if (set != nullptr && set->GetEnumeration() == enumeration) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The slot name's entry names in a set of its enumeration; -1 when the enumeration does not
+// resolve or does not hold the entry.
+int EntryIndex(const gcEnumEntryRef& name)
+{
+    const gcEnumeration* const enumeration = name.Get();
+    return enumeration != nullptr && enumeration->IsValid(name.sub, 0) ? name.sub.GetIndex() : -1;
+}
+
+} // namespace
 
 gcEntityControllerTemplate::gcEntityControllerTemplate(cBase* owner) : cReflected(owner) {}
 
@@ -93,7 +119,7 @@ bool gcEntityControllerTemplate::ReadFields(cReadBlock& block)
     mVec3 rotDampening = m_rotDampening;
     mVec2 moveDampening = m_moveDampening;
     float movementScaleDampening = m_fMovementScaleDampening;
-    bool read = ReadSets(block, m_animationSets, "animation");
+    bool read = m_animationSets.Read(block);
     read = machines[kLowLevel].ReadHeldBy(block, this) && read;
     read = machines[kHighLevel].ReadHeldBy(block, this) && read;
     read = ReadSets(block, m_attackSets, "attack") && read;
@@ -113,8 +139,8 @@ bool gcEntityControllerTemplate::ReadFields(cReadBlock& block)
     return true;
 }
 
-// The classes of the sets come with the animations and attacks: until then a stored set is
-// of no class the template takes.
+// The class of the attack sets comes with the attacks: until then a stored set is of no
+// class the template takes.
 bool gcEntityControllerTemplate::ReadSets(cReadBlock& block, cBaseArray& sets, const char* kind)
 {
     const bool read = sets.Read(block);
@@ -172,10 +198,21 @@ int gcEntityControllerTemplate::GetSetCount() const
     return (this->*M).GetSize();
 }
 
-// Stand-ins of the contract, built with the animation and attack sets.
-int gcEntityControllerTemplate::FindAnimationSet(const cHandleT<gcEnumeration>&) const { return -1; }
+// ---- The sets ----
+
+int gcEntityControllerTemplate::FindAnimationSet(const cHandleT<gcEnumeration>& enumeration) const
+{
+    return FindSet(m_animationSets, enumeration);
+}
+
+const gcEntityAnimationConfig* gcEntityControllerTemplate::GetAnimation(const gcEnumEntryRef& name) const
+{
+    const int set = FindAnimationSet(name.handle);
+    const int entry = EntryIndex(name);
+    return set >= 0 && entry >= 0 ? m_animationSets[set]->GetConfig(entry) : nullptr;
+}
+
 int gcEntityControllerTemplate::FindAttackSet(const cHandleT<gcEnumeration>&) const { return -1; }
-const gcEntityAnimationConfig* gcEntityControllerTemplate::GetAnimation(const gcEnumEntryRef&) const { return nullptr; }
 const gcEntityAttack* gcEntityControllerTemplate::GetAttack(const gcEnumEntryRef&) const { return nullptr; }
 
 const cPropertyGroup* gcEntityControllerTemplate::Properties()
