@@ -9,6 +9,9 @@
 #include "gcKernel/entity/controller/gcCreatureControllerTemplate.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityAttack.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
@@ -232,6 +235,15 @@ protected:
         controllerTemplate.GetAnimationSets().Add(set);
         return set;
     }
+    // An attack set of enumeration's size in the template's "Attack Sets".
+    gcEntityAttackSet* AddAttackSet(gcEntityControllerTemplate& controllerTemplate, gcEnumeration* enumeration)
+    {
+        gcEntityAttackSet* const set = gcEntityAttackSet::New(m_scope.Pool(), &controllerTemplate);
+        set->SetEnumeration(cHandleT<gcEnumeration>(enumeration));
+        set->SetSize(enumeration->GetSize());
+        controllerTemplate.GetAttackSets().Add(set);
+        return set;
+    }
     gcEntityAnimationConfig* AddConfig(gcEntityAnimationConfigSet& set, int slot)
     {
         gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(m_scope.Pool(), &set);
@@ -279,15 +291,87 @@ TEST_F(gcEntityControllerSetsTest, AnAnimationIsFoundByItsEnumerationEntryInTheF
     EXPECT_EQ(controllerTemplate.GetAnimation(added), nullptr);
 }
 
-TEST_F(gcEntityControllerSetsTest, TheTemplateBlockCarriesItsAnimationSets)
+TEST_F(gcEntityControllerSetsTest, AnAttackIsFoundLikeAnAnimation)
+{
+    gcEntityAttackSet* const moves = AddAttackSet(ControllerTemplate(0), m_moves);
+    gcEntityAttack* const punch = gcEntityAttack::New(m_scope.Pool(), moves);
+    moves->SetObject(1, punch);
+    EXPECT_EQ(ControllerTemplate(0).FindAttackSet(cHandleT<gcEnumeration>(m_moves)), 0);
+    EXPECT_EQ(ControllerTemplate(0).GetAttack(m_moves->Get(1)), punch);
+    EXPECT_EQ(ControllerTemplate(0).GetAttack(m_moves->Get(0)), nullptr);
+    EXPECT_EQ(ControllerTemplate(0).GetAttack(m_gestures->Get(1)), nullptr);
+}
+
+TEST_F(gcEntityControllerSetsTest, TheAttackRecordComesAndGoesWithTheTemplatesAttackSets)
+{
+    AddAttackSet(ControllerTemplate(0), m_moves);
+    gcEntity* const entity = MakeEntity();
+    EXPECT_NE(entity->GetController(0)->GetAttackState(), nullptr);
+    EXPECT_EQ(entity->GetController(1)->GetAttackState(), nullptr);
+    gcEntityAttackState* const record = entity->GetController(0)->GetAttackState();
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(m_crate));
+    EXPECT_EQ(entity->GetController(0)->GetAttackState(), record) << "a reset keeps the record";
+
+    ControllerTemplate(0).GetAttackSets().RemoveAll();
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(m_crate));
+    EXPECT_EQ(entity->GetController(0)->GetAttackState(), nullptr);
+}
+
+TEST_F(gcEntityControllerSetsTest, ACopyTakesEveryFieldButTheAttackRecord)
+{
+    for (int i = 0; i < 2; ++i) {
+        AddAttackSet(ControllerTemplate(i), m_moves);
+    }
+    gcEntity* const entity = MakeEntity();
+    gcEntityController& source = *entity->GetController(0);
+    gcEntityController& copy = *entity->GetController(1);
+    source.SetMovementScale(0.25f);
+    gcEntityAttackState* const own = copy.GetAttackState();
+    ASSERT_NE(own, nullptr);
+    copy = source;
+    EXPECT_EQ(copy.GetMovementScale(), 0.25f);
+    EXPECT_EQ(copy.GetTemplate(), source.GetTemplate());
+    EXPECT_EQ(copy.GetAttackState(), own) << "sharing the record would free it twice";
+}
+
+TEST_F(gcEntityControllerSetsTest, AttacksOfAPoolThatGoesAreForgottenWithAWarning)
+{
+    AddAttackSet(ControllerTemplate(0), m_moves);
+    gcEntity* const entity = MakeEntity();
+    gcEntityController& controller = *entity->GetController(0);
+    gcEntityAttackState& record = *controller.GetAttackState();
+    cDynamicMemPool customs("Custom Attacks", 64 * 1024, 0);
+    gcEntityAttack* const kick = gcEntityAttack::New(&customs, nullptr);
+    const gcEntityAttack* const kept = gcEntityAttack::New(m_scope.Pool(), nullptr);
+    record.m_pAttack = kept;
+    record.m_pChain[1] = kick;
+    record.m_nClosedChains = 1;
+    record.m_helperPositions[0] = mVec3(1.0f, 2.0f, 3.0f);
+
+    const LogCapture log;
+    controller.OnMemPoolReset(&customs, 0);
+    EXPECT_EQ(log.Messages(),
+        std::vector<std::string> {"MemPool [Custom Attacks] containing Custom Attack for entity [crate01] is being deleted."});
+    EXPECT_EQ(record.m_pAttack, nullptr) << "the whole attack part goes";
+    EXPECT_EQ(record.m_pChain[1], nullptr);
+    EXPECT_EQ(record.m_nClosedChains, 0u);
+    EXPECT_EQ(record.m_helperPositions[0], mVec3(1.0f, 2.0f, 3.0f));
+    delete kick;
+    delete kept;
+}
+
+TEST_F(gcEntityControllerSetsTest, TheTemplateBlockCarriesItsSets)
 {
     gcEntityAnimationConfigSet* const moves = AddSet(ControllerTemplate(0), m_moves);
     AddConfig(*moves, 1)->SetFlag(gcEntityAnimationConfig::kForceMeshrootMovement, true);
+    gcEntityAttackSet* const attacks = AddAttackSet(ControllerTemplate(0), m_gestures);
+    attacks->SetObject(0, gcEntityAttack::New(m_scope.Pool(), attacks));
     gcEntityControllerTemplate& read = ControllerTemplate(1);
     EXPECT_TRUE(WriteThenReadInOuterBlock(
         m_folder.Path("controller.dat"), [&](cFile& file) { ControllerTemplate(0).Write(file); },
         [&](cFile& file) { return read.Read(file, m_scope.Pool()); }));
     ASSERT_EQ(read.GetAnimationSets().GetSize(), 1);
+    EXPECT_NE(read.GetAttack(m_gestures->Get(0)), nullptr);
     const gcEntityAnimationConfig* const config = read.GetAnimation(m_moves->Get(1));
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(config->GetFlag(gcEntityAnimationConfig::kForceMeshrootMovement));

@@ -1,6 +1,7 @@
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/entity/controller/gcEntityController.h"
 
 #include "cFoundation/io/cReadBlock.h"
@@ -9,7 +10,6 @@
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cName.h"
-#include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcEntityControllerTemplate, cBase>;
@@ -122,7 +122,7 @@ bool gcEntityControllerTemplate::ReadFields(cReadBlock& block)
     bool read = m_animationSets.Read(block);
     read = machines[kLowLevel].ReadHeldBy(block, this) && read;
     read = machines[kHighLevel].ReadHeldBy(block, this) && read;
-    read = ReadSets(block, m_attackSets, "attack") && read;
+    read = m_attackSets.Read(block) && read;
     rotDampening.Read(block);
     moveDampening.Read(block);
     block.Read(movementScaleDampening);
@@ -137,22 +137,6 @@ bool gcEntityControllerTemplate::ReadFields(cReadBlock& block)
     m_moveDampening = moveDampening;
     m_fMovementScaleDampening = movementScaleDampening;
     return true;
-}
-
-// The class of the attack sets comes with the attacks: until then a stored set is of no
-// class the template takes.
-bool gcEntityControllerTemplate::ReadSets(cReadBlock& block, cBaseArray& sets, const char* kind)
-{
-    const bool read = sets.Read(block);
-    if (sets.GetSize() == 0) {
-        return read;
-    }
-    char name[cName::kTextSize] = "";
-    GetName(name);
-    cLogWarn_("gcEntityControllerTemplate: [%s] holds %i %s sets, of no class it takes yet.", name, sets.GetSize(),
-              kind);
-    sets.RemoveAll();
-    return false;
 }
 
 void gcEntityControllerTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
@@ -212,8 +196,17 @@ const gcEntityAnimationConfig* gcEntityControllerTemplate::GetAnimation(const gc
     return set >= 0 && entry >= 0 ? m_animationSets[set]->GetConfig(entry) : nullptr;
 }
 
-int gcEntityControllerTemplate::FindAttackSet(const cHandleT<gcEnumeration>&) const { return -1; }
-const gcEntityAttack* gcEntityControllerTemplate::GetAttack(const gcEnumEntryRef&) const { return nullptr; }
+int gcEntityControllerTemplate::FindAttackSet(const cHandleT<gcEnumeration>& enumeration) const
+{
+    return FindSet(m_attackSets, enumeration);
+}
+
+const gcEntityAttack* gcEntityControllerTemplate::GetAttack(const gcEnumEntryRef& name) const
+{
+    const int set = FindAttackSet(name.handle);
+    const int entry = EntryIndex(name);
+    return set >= 0 && entry >= 0 ? m_attackSets[set]->GetAttack(entry) : nullptr;
+}
 
 const cPropertyGroup* gcEntityControllerTemplate::Properties()
 {
