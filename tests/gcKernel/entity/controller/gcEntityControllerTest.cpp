@@ -10,6 +10,7 @@
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityAttack.h"
+#include "gcKernel/entity/controller/gcEntityAttackHelper.h"
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
@@ -521,6 +522,28 @@ TEST_F(gcEntityControllerHookTest, ASnapOffTheNavMeshUnbindsTheEntity)
     EXPECT_EQ(TakeLog(), std::vector<std::string> {"NavMeshFailed"});
     EXPECT_EQ(common.m_netPosition.x, 9.0f);
     EXPECT_NEAR(common.m_desiredRot.x, 45.0f, 1e-3f);
+}
+
+TEST_F(gcEntityControllerHookTest, ASnapStoresTheCurrentAttacksHelperPositionsAgain)
+{
+    gcEntityControllerTemplate& controllerTemplate = *m_walker->GetControllers()[0];
+    controllerTemplate.GetAttackSets().Add(gcEntityAttackSet::New(m_scope.Pool(), &controllerTemplate));
+    gcEntity* const entity = SpawnWalker();
+    gcEntityAttackState* const record = m_controller->GetAttackState();
+    ASSERT_NE(record, nullptr);
+    gcEntityAttack* const punch = gcEntityAttack::New(m_scope.Pool(), nullptr);
+    gcEntityAttackHelper* const fist = gcEntityAttackHelper::New(m_scope.Pool(), punch);
+    punch->GetHelpers().Add(fist);
+    const mVec3 unset(99.0f, 99.0f, 99.0f);
+    record->m_helperPositions[0] = unset;
+
+    entity->SnapTo(FrameAt(mVec3(5.0f, 0.0f, 0.0f)), true);
+    EXPECT_EQ(record->m_helperPositions[0], unset) << "no current attack";
+    record->m_pAttack = punch;
+    entity->SnapTo(FrameAt(mVec3(6.0f, 0.0f, 0.0f)), true);
+    EXPECT_EQ(record->m_helperPositions[0], mVec3(6.0f, 0.0f, 0.0f)) << "a helper of no node stands at the model";
+    record->ClearAttack();
+    delete punch;
 }
 
 TEST_F(gcEntityControllerHookTest, ThePhysicsBasedFlagFollowsTheModelsPhysicsController)
