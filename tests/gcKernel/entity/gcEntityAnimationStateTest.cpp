@@ -161,4 +161,33 @@ TEST_F(gcEntityAnimationStateTest, TimedEventsRunInTheirStepsWindowAndPastTheEnd
     EXPECT_EQ(TakeLog(), tLog {"walk updated"}) << "no state, no timed events";
 }
 
+TEST_F(gcEntityAnimationStateTest, ANonLoopingAnimationRunsNoTimedEventAtOrPastItsEnd)
+{
+    SetLooping(false); // 100 ticks long
+    const int times[3] = {90, 100, 110};
+    const char* const tags[3] = {"90", "100", "110"};
+    walk.GetTimedEvents().SetSize(3);
+    for (int i = 0; i < 3; ++i) {
+        gcAnimationEvent* const event = gcAnimationEvent::New(&m_pool, &walk);
+        event->SetTime(cTimeValue(times[i]));
+        Log(event->GetEvent(), tags[i]);
+        walk.GetTimedEvents().Set(i, event);
+    }
+    struct tCase {
+        int time;
+        int step;
+        tLog runs;
+    };
+    const tCase cases[] = {
+        {80, 40, {"walk updated", "90", "100"}}, // the step that reaches the end, not beyond it
+        {100, 20, {"walk updated"}}, // held at its end: nothing again, update after update
+        {100, 20, {"walk updated"}},
+    };
+    for (const tCase& test : cases) {
+        const eModelAnimationState state = At(test.time);
+        entity->ApplyAnimationUpdateEvents(&walk, &state, cTimeValue(test.step));
+        EXPECT_EQ(TakeLog(), test.runs) << test.time;
+    }
+}
+
 } // namespace

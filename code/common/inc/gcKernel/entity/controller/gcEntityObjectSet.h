@@ -6,11 +6,12 @@
 // enumeration. T is the concrete set; it names its list with
 // `static constexpr const char* kListName`. Plain data owned by its template; main thread.
 //
-//     class gcEntityAttackSet : public gcEntityObjectSet<gcEntityAttackSet, gcEntityAttack> {
+//     class gcEntityAnimationConfigSet
+//         : public gcEntityObjectSet<gcEntityAnimationConfigSet, gcEntityAnimationConfig> {
 //     public:
 //         static constexpr cTypeInfo kTypeInfo {...};
 //         static constexpr unsigned int kVersion = 1;
-//         static constexpr const char* kListName = "Attacks";
+//         static constexpr const char* kListName = "Animation Configs";
 //         using gcEntityObjectSet::gcEntityObjectSet;
 //     };
 
