@@ -1896,6 +1896,8 @@ int main(int argc, char** argv)
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
+    WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
+    WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;
 }
