@@ -1890,6 +1890,7 @@ int main(int argc, char** argv)
     WriteDynamicObjectSeeds(SeedFolder(root, "dynamicObjects"));
     WriteEntityReplicationSeeds(SeedFolder(root, "entityReplication"));
     WriteEntityMessageSeeds(SeedFolder(root, "entityMessages"));
+    WriteControllerReplicationSeeds(SeedFolder(root, "entityReplication"), SeedFolder(root, "entityMessages"));
     WriteProfileOptionsSeeds(SeedFolder(root, "profileOptions"));
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));

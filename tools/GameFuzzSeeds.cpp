@@ -20,6 +20,8 @@
 
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityCustomAnimation.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
@@ -968,6 +970,52 @@ void WriteEntityMessageSeeds(const SeedFolder& seeds)
             write("simulated", 3, gcMsgUpdateEntityStateSimulated(marker, true));
             write("ack", 4, gcMsgAckEntityState(crate));
             write("attach", 5, gcMsgAttachEntity(marker, crate, 3, true));
+        }
+    }
+    EndMapSeeds(game);
+}
+
+// A crate whose controller plays its second animation from 40 ticks with its first queued,
+// while its attack runs with a chained branch and a closed one: captured for a save game, and
+// sent as a full and as a delta state update.
+void WriteControllerReplicationSeeds(const SeedFolder& saves, const SeedFolder& messages)
+{
+    gcGame* const game = BeginMapSeeds();
+    if (game != nullptr) {
+        const fuzz::EntityScene scene(*game);
+        gcEntity* const crate = scene.GetMap() != nullptr ? scene.Spawn(0, 1) : nullptr;
+        gcEntityController* const controller = crate != nullptr ? crate->GetController(0) : nullptr;
+        const gcEntityControllerTemplate* const controllerTemplate =
+            controller != nullptr ? controller->GetTemplate() : nullptr;
+        if (controllerTemplate != nullptr && controller->GetAttackState() != nullptr) {
+            crate->SetPrimaryController(0, true);
+            const gcEntityAnimationConfigSet& animations = *controllerTemplate->GetAnimationSets()[0];
+            const gcEntityAttack* const attack = controllerTemplate->GetAttackSets()[0]->GetAttack(0);
+            controller->BeginAttack(attack, true);
+            controller->Move(cTimeValue(20));
+            controller->GetAttackState()->m_pAttack = attack;
+            controller->ChainAttack(attack, 0);
+            controller->CancelAttack(1);
+            controller->PlayAnimation(animations.GetConfig(1), cTimeValue(40), false);
+            controller->Move(cTimeValue(20));
+            controller->PlayAnimation(animations.GetConfig(0), cTimeValue(20), false);
+
+            std::string bytes(1 << 16, '\0');
+            cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+            gcReplicationVisitor capture(gcReplicationVisitor::MemCardWrite);
+            capture.SetMemCardStream(&out);
+            gcEntity::MemoryCardReplicateDynamic(capture);
+            bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
+            saves.Write("crate-animating", bytes);
+
+            for (const bool full : {true, false}) {
+                std::string message(4096, '\0');
+                message[0] = 2; // the state update
+                cOutStream stream(message.data() + 1, static_cast<int>(message.size()) - 1, false);
+                gcMsgUpdateEntityState(crate, full).Write(stream, nwSocketHandle(), nwAddress(), nwConnectionHandle());
+                message.resize(1 + static_cast<size_t>(stream.NumBytesWritten()));
+                messages.Write(full ? "crate-animating-full" : "crate-animating-delta", message);
+            }
         }
     }
     EndMapSeeds(game);

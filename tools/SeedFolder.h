@@ -96,6 +96,9 @@ void WriteDynamicObjectSeeds(const SeedFolder& seeds);
 // Save-game captures of the dynamic entities (GameFuzzSeeds.cpp).
 void WriteEntityReplicationSeeds(const SeedFolder& seeds);
 void WriteEntityMessageSeeds(const SeedFolder& seeds);
+// A crate's controller playing animations and attacks, in a save game and in state updates
+// (the same file).
+void WriteControllerReplicationSeeds(const SeedFolder& saves, const SeedFolder& messages);
 // Profile files, a profile's options stream and captures of the running game (the same file).
 void WriteProfileFileSeeds(const SeedFolder& seeds);
 void WriteProfileOptionsSeeds(const SeedFolder& seeds);

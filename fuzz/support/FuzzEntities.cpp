@@ -1,9 +1,15 @@
 #include "support/FuzzEntities.h"
 
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityAttack.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/settings/gcConfig.h"
+
+template class cReflected<fController, gcEntityController>;
+template class cReflected<fControllerTemplate, gcEntityControllerTemplate>;
 
 namespace {
 
@@ -32,6 +38,24 @@ gcEnumeration* AddEnumeration(gcMap& map)
     return enumeration;
 }
 
+// The crate's controller: an animation set of kAnimations configs and an attack set of one
+// attack, none of them with an animation (the scene loads none).
+void AddController(cMemPool* pool, gcEntityTemplate& entityTemplate)
+{
+    fControllerTemplate* const controllerTemplate = fControllerTemplate::New(pool, &entityTemplate);
+    gcEntityAnimationConfigSet* const animations = gcEntityAnimationConfigSet::New(pool, controllerTemplate);
+    animations->SetSize(fuzz::EntityScene::kAnimations);
+    for (int i = 0; i < fuzz::EntityScene::kAnimations; ++i) {
+        animations->SetObject(i, gcEntityAnimationConfig::New(pool, animations));
+    }
+    controllerTemplate->GetAnimationSets().Add(animations);
+    gcEntityAttackSet* const attacks = gcEntityAttackSet::New(pool, controllerTemplate);
+    attacks->SetSize(1);
+    attacks->SetObject(0, gcEntityAttack::New(pool, attacks));
+    controllerTemplate->GetAttackSets().Add(attacks);
+    entityTemplate.GetControllers().Add(controllerTemplate);
+}
+
 gcEntityTemplate* AddTemplate(gcMap& map, const char* name, uint32_t id, const gcEnumeration* data)
 {
     cGroup* const group = map.GetGroup(gcMap::kEntityTemplates);
@@ -45,6 +69,7 @@ gcEntityTemplate* AddTemplate(gcMap& map, const char* name, uint32_t id, const g
         entityTemplate->GetVariables().Add(variables);
         entityTemplate->GetTimeSinceSets().SetSize(1, handle);
         entityTemplate->GetRelationshipSets().SetSize(1, handle);
+        AddController(pool, *entityTemplate);
         entityTemplate->Reset(pool, false); // the sets' values follow their enumerations
         variables->SetValue(0, 10.0f);
     }
