@@ -99,6 +99,23 @@ protected:
         EXPECT_FALSE(in.HasBufferOverflowed());
     }
 
+    // One network pass of from's state to to, full or incremental, for no connection (so
+    // every pass sends).
+    static void SendNet(gcPartialEntityController& from, gcPartialEntityController& to, bool full)
+    {
+        std::vector<uint8_t> bytes(kStreamBytes);
+        cOutStream out(bytes.data(), kStreamBytes, true);
+        gcReplicationVisitor writer(gcReplicationVisitor::NetWriteDelta);
+        writer.SetNetStream(&out, nwConnectionHandle(), full, false);
+        from.Replicate(&writer);
+        ASSERT_FALSE(out.HasBufferOverflowed());
+        cInStream in(bytes.data(), kStreamBytes);
+        gcReplicationVisitor reader(gcReplicationVisitor::NetRead);
+        reader.SetNetStream(&in, nwConnectionHandle(), full, false);
+        to.Replicate(&reader);
+        EXPECT_EQ(in.GetCurrentOffset(), out.GetCurrentOffset()) << "the reader takes what the writer wrote";
+    }
+
     tEntityScope m_scope;
     gcStateMachine* m_machine = Machine("Partial");
     gcState* m_idle = State(m_machine, "Idle");

@@ -305,4 +305,37 @@ TEST_F(gcPartialBodyControllerTest, TheCurrentAnimationItsWeightAndSequenceCross
     EXPECT_EQ(Slot(*receiver)->GetTime(), Slot(*sender)->GetTime());
 }
 
+// After a full update, an incremental one requests the sender's config when it or the
+// sequence differs from the receiver's.
+TEST_F(gcPartialBodyControllerTest, AnIncrementalUpdateRequestsAnotherConfigOrSequence)
+{
+    gcPartialBodyController* const sender = SpawnActive("Waver01");
+    gcPartialBodyController* const receiver = SpawnActive("Waver02");
+    sender->PlayAnimation(m_wave, cTimeValue(), false);
+    sender->Update(cTimeValue(20));
+    SendNet(*sender, *receiver, true);
+    ASSERT_EQ(receiver->GetCurrentAnimation(), m_wave);
+
+    SendNet(*sender, *receiver, false);
+    EXPECT_EQ(receiver->GetNextAnimation(), nullptr) << "nothing differs";
+
+    sender->PlayAnimation(m_idle, cTimeValue(), false);
+    sender->Update(cTimeValue(20));
+    SendNet(*sender, *receiver, false);
+    EXPECT_EQ(receiver->GetNextAnimation(), m_idle) << "another config";
+    receiver->Update(cTimeValue(20));
+
+    sender->PlayAnimation(m_wave, cTimeValue(), false);
+    sender->Update(cTimeValue(20));
+    sender->PlayAnimation(m_idle, cTimeValue(), false);
+    sender->PlayAnimation(m_wave, cTimeValue(), false);
+    sender->Update(cTimeValue(20));
+    ASSERT_EQ(sender->GetAnimSequence(), 3u);
+    receiver->PlayAnimation(m_wave, cTimeValue(), false);
+    receiver->Update(cTimeValue(20));
+    SendNet(*sender, *receiver, false);
+    EXPECT_EQ(receiver->GetNextAnimation(), m_wave) << "the same config under another sequence";
+    EXPECT_EQ(receiver->GetAnimSequence(), 3u);
+}
+
 } // namespace

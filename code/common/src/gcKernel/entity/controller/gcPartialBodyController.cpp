@@ -22,14 +22,12 @@
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
-#include <climits>
 #include <new>
 
 template class cReflected<gcPartialBodyController, gcPartialEntityController>;
 
 namespace {
 
-constexpr int kLoopingTimeLeft = -cTimeValue::TICKS_PER_SECOND; // a looping animation never ends
 constexpr int kSequenceBits = 3;
 constexpr int kTimeBits = 16;
 constexpr int kMaxStreamTime = (1 << kTimeBits) - 1;
@@ -51,23 +49,6 @@ void DeleteAttackState(gcEntityAttackState*& state)
         cGlobalDelete(state);
         state = nullptr;
     }
-}
-
-// The time until config's animation ends when it plays from start; none is left of an
-// animation that does not resolve.
-cTimeValue TimeLeft(const gcEntityAnimationConfig* config, cTimeValue start)
-{
-    const eAnimation* const animation = config != nullptr ? config->GetAnimation().Get() : nullptr;
-    if (animation == nullptr) {
-        return cTimeValue();
-    }
-    if (animation->IsLooping()) {
-        return cTimeValue(kLoopingTimeLeft);
-    }
-    const bool blendsOut = !config->GetFlag(gcEntityAnimationConfig::kDisableBlendingOut);
-    const int64_t easeOut = blendsOut ? int {eAnimation::easeOutTime} : 0;
-    const int64_t left = int64_t {animation->GetLength()} - easeOut - int64_t {start};
-    return left < 1 ? cTimeValue() : cTimeValue(static_cast<int>(std::min<int64_t>(left, INT_MAX)));
 }
 
 bool IsNonLooping(const gcEntityAnimationConfig* config)
@@ -156,7 +137,7 @@ cTimeValue gcPartialBodyController::PlayAnimation(const gcEntityAnimationConfig*
             ++m_nAnimSequence;
         }
     }
-    return TimeLeft(config, start);
+    return gcEntityController::GetTimeLeft(config, start);
 }
 
 cTimeValue gcPartialBodyController::BeginAttack(const gcEntityAttack* attack, bool force)
@@ -164,7 +145,7 @@ cTimeValue gcPartialBodyController::BeginAttack(const gcEntityAttack* attack, bo
     if (m_pAttackState == nullptr || attack == nullptr) {
         return cTimeValue(1);
     }
-    if (!force && (m_pAttackState->m_pAttack != nullptr || attack == m_pAttackState->m_pAttack)) {
+    if (!force && m_pAttackState->m_pAttack != nullptr) {
         return cTimeValue(1);
     }
     m_pAttackState->ClearAttack();
