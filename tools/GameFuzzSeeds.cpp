@@ -1219,8 +1219,11 @@ void WriteAnimationConfigSeeds(const SeedFolder& seeds)
     }
 }
 
+// A controller template as the class writes it: defaults, and with values, an animation set
+// holding a config and an attack set holding an attack (null slots around them).
 void WriteControllerTemplateSeeds(const SeedFolder& seeds)
 {
+    cStaticMemPool pool("Controller Template Seeds", 64 * 1024, 0);
     for (const bool filled : {false, true}) {
         fuzz::PlainControllerTemplate controllerTemplate(nullptr);
         if (filled) {
@@ -1228,6 +1231,14 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds)
             properties->FindProperty("HPR Rot Dampening")->SetValue(controllerTemplate, mVec3 {0.5f, 0.6f, 0.7f});
             properties->FindProperty("HP Move Dampening")->SetValue(controllerTemplate, mVec2 {0.25f, 1.0f});
             properties->FindProperty("MovementScale Dampening")->SetValue(controllerTemplate, 0.9f);
+            gcEntityAnimationConfigSet* const animations = gcEntityAnimationConfigSet::New(&pool, &controllerTemplate);
+            animations->SetSize(3);
+            animations->SetObject(1, gcEntityAnimationConfig::New(&pool, animations));
+            controllerTemplate.GetAnimationSets().Add(animations);
+            gcEntityAttackSet* const attacks = gcEntityAttackSet::New(&pool, &controllerTemplate);
+            attacks->SetSize(2);
+            attacks->SetObject(0, gcEntityAttack::New(&pool, attacks));
+            controllerTemplate.GetAttackSets().Add(attacks);
         }
         seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
             controllerTemplate.Write(file);

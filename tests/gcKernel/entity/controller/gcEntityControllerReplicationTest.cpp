@@ -366,6 +366,7 @@ TEST_F(gcEntityControllerReplicationTest, ReferencesCrossAsCustomObjectsSetEntri
     wide->SetSize(70);
     gcEntityAnimationConfig* const far = gcEntityAnimationConfig::New(m_scope.Pool(), wide);
     wide->SetObject(65, far);
+    wide->SetObject(1, gcEntityAnimationConfig::New(m_scope.Pool(), wide)); // where 65 cut to 6 bits lands
     cBaseArrayT<gcEntityAnimationConfigSet> wideSets {nullptr};
     wideSets.Add(wide);
     const struct {

@@ -25,7 +25,7 @@
 
 class cInStream;
 class cOutStream;
-class eNavMeshPos;
+struct eNavMeshPos;
 class ePath;
 class gcEntityAnimationConfig;
 class gcEntityAnimationConfigSet;
