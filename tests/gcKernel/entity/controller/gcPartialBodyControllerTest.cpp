@@ -338,4 +338,21 @@ TEST_F(gcPartialBodyControllerTest, AnIncrementalUpdateRequestsAnotherConfigOrSe
     EXPECT_EQ(receiver->GetAnimSequence(), 3u);
 }
 
+TEST_F(gcPartialBodyControllerTest, ACopyHasAnAttackRecordOfItsOwn)
+{
+    AddAttacks();
+    gcPartialBodyController* const body = SpawnActive("Waver01");
+    body->BeginAttack(m_attacks[0], false);
+    body->SetWeight(0.75f);
+    gcPartialBodyController* const copy = gcPartialBodyController::New(m_scope.Pool(), body->GetEntity());
+    *copy = *body;
+    ASSERT_NE(copy->GetAttackState(), nullptr);
+    EXPECT_NE(copy->GetAttackState(), body->GetAttackState());
+    EXPECT_EQ(copy->GetAttackState()->m_pQueuedAttack, m_attacks[0]);
+    EXPECT_EQ(copy->GetNextAnimation(), &m_attacks[0]->GetAnimationConfig());
+    EXPECT_EQ(copy->GetWeight(), 0.75f);
+    delete copy; // frees its own record only
+    EXPECT_EQ(body->GetAttackState()->m_pQueuedAttack, m_attacks[0]);
+}
+
 } // namespace
