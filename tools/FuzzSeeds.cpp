@@ -1901,5 +1901,6 @@ int main(int argc, char** argv)
     WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
     WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
+    WritePartialControllerTemplateSeeds(SeedFolder(root, "partialControllerTemplateBlocks"));
     return 0;
 }

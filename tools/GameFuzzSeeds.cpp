@@ -25,6 +25,10 @@
 #include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityCustomAnimation.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcLookAtControllerTemplate.h"
+#include "gcKernel/entity/controller/gcPartialBodyControllerTemplate.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityRelationship.h"
@@ -1537,4 +1541,29 @@ void WriteEntitySeeds(const SeedFolder& seeds)
     delete entity;
     delete guard;
     delete doors;
+}
+
+// A look-at template's block twice, then a partial body template's twice: with their
+// defaults, and with an entry, a slot and an empty animation and attack set each.
+void WritePartialControllerTemplateSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("partial controller template seeds", 256 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        gcLookAtControllerTemplate* const lookAt = gcLookAtControllerTemplate::New(&pool, nullptr);
+        gcPartialBodyControllerTemplate* const body = gcPartialBodyControllerTemplate::New(&pool, nullptr);
+        if (filled) {
+            lookAt->SetLookAt(1);
+            body->SetSlot(3);
+            body->GetAnimationSets().Add(gcEntityAnimationConfigSet::New(&pool, body));
+            body->GetAttackSets().Add(gcEntityAttackSet::New(&pool, body));
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            lookAt->Write(file);
+            lookAt->Write(file);
+            body->Write(file);
+            body->Write(file);
+        });
+        delete body;
+        delete lookAt;
+    }
 }

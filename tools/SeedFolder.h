@@ -119,3 +119,6 @@ void WriteAttackSeeds(const SeedFolder& seeds);
 // A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
 // entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
 void WriteEntitySeeds(const SeedFolder& seeds);
+// The look-at and partial body templates' blocks, twice each: with their defaults and with
+// values (tools/GameFuzzSeeds.cpp).
+void WritePartialControllerTemplateSeeds(const SeedFolder& seeds);

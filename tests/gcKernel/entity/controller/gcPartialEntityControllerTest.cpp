@@ -6,7 +6,13 @@
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/controller/gcPartialEntityControllerTemplate.h"
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/net/gcNetState.h"
+#include "gcKernel/net/gcReplicationVisitor.h"
 #include "gcKernel/script/gcEnumeration.h"
+
+#include "cFoundation/io/cInStream.h"
+#include "cFoundation/io/cOutStream.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +128,50 @@ TEST_F(gcPartialEntityControllerTest, AControllerWithoutAnEntityOwnerSendsNothin
     alone.Update(cTimeValue(20));
     EXPECT_EQ(alone.Send(M::kActivate, m_params, m_data), 0.0f);
     EXPECT_EQ(TakeLog(), tLog {"OnActivated"});
+}
+
+// Another client controls the entity: the controller switches, but no message reaches its
+// machine and its update runs none.
+TEST_F(gcPartialEntityControllerTest, OnAMachineThatDoesNotControlTheEntityNothingRuns)
+{
+    gcPartialEntityController* const partial = Make();
+    const uint32_t netState = g_NetState;
+    const int clientId = gcNetGame::GetLocalClientId();
+    g_NetState = kNetState_Networked;
+    gcNetGame::SetLocalClientId(3); // the entity's client id is 0
+    partial->Activate(true);
+    partial->Update(cTimeValue(20));
+    const float sent = partial->Send(M::kActivate, m_params, m_data);
+    g_NetState = netState;
+    gcNetGame::SetLocalClientId(clientId);
+    EXPECT_EQ(sent, 0.0f);
+    EXPECT_EQ(TakeLog(), tLog {"OnActivated"});
+    EXPECT_TRUE(partial->IsActive());
+}
+
+// The receiver takes the enter-pending bit, switches as the sender is (its own hooks run;
+// its machine, not entered yet, handles nothing), then takes the sender's machine state.
+TEST_F(gcPartialEntityControllerTest, AReplicatedSwitchRunsTheUsualMessagesOnTheReceiver)
+{
+    gcPartialEntityController* const sender = Make();
+    tPartialController receiver {entity};
+    receiver.SetTemplate(partialTemplate);
+    receiver.Reset(&m_pool, true);
+    sender->Activate(true);
+    TakeLog();
+    uint8_t bytes[64] = {};
+    cOutStream out(bytes, sizeof(bytes), false);
+    gcReplicationVisitor writer(gcReplicationVisitor::MemCardWrite);
+    writer.SetMemCardStream(&out);
+    sender->Replicate(&writer);
+    cInStream in(bytes, out.NumBytesWritten());
+    gcReplicationVisitor reader(gcReplicationVisitor::MemCardRead);
+    reader.SetMemCardStream(&in);
+    receiver.Replicate(&reader);
+    EXPECT_TRUE(receiver.IsActive());
+    EXPECT_FALSE(receiver.IsEnterPending());
+    EXPECT_EQ(TakeLog(), tLog {"OnActivated"}) << "sent as already entered: no second enter";
+    EXPECT_EQ(receiver.GetStateInfo().GetCurState(), sender->GetStateInfo().GetCurState());
 }
 
 TEST_F(gcPartialEntityControllerTest, TheTemplateStoresItsNameAndMachineAndIsNamedAfterTheEntry)

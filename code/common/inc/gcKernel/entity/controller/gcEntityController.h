@@ -131,6 +131,8 @@ public:
     // Queues config for the next HandleNextAnimation; the time until it ends: -600 ticks for
     // a looping animation, 0 when none is left.
     cTimeValue PlayAnimation(const gcEntityAnimationConfig* config, cTimeValue start, bool resetAttack);
+    // What PlayAnimation answers for config played from start (the partial body's too).
+    static cTimeValue GetTimeLeft(const gcEntityAnimationConfig* config, cTimeValue start);
     // The attack hit test of the current attack, after the entity's final update.
     void PostUpdateFinal();
     // Queues attack's animation; 1 tick and nothing without a record, or without force while

@@ -5,8 +5,6 @@
 // an active/disabled switch, a time scale and replication. Made by its template, owned by
 // the entity (its cBase owner). Main thread only.
 //
-// The base in full; the partial body and look-at controllers come with the controllers.
-
 #include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcStateInfo.h"
@@ -18,6 +16,7 @@
 
 #include <cstdint>
 
+class eDynamicModelTemplate;
 class gcEntity;
 class gcEventParams;
 class gcEventStackData;
@@ -68,6 +67,11 @@ public:
     virtual void Replicate(gcReplicationVisitor* visitor);
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}
+
+protected:
+    // The model template of the entity's template, which the kinds check their model slots
+    // against; null without an entity, a template or a model template.
+    const eDynamicModelTemplate* GetModelTemplate() const;
 
 private:
     float m_fTimeScale = -1.0f;

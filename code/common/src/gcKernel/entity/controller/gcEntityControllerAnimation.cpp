@@ -17,9 +17,10 @@ namespace {
 // What PlayAnimation answers for a looping animation: it never ends.
 constexpr int kLoopingTimeLeft = -cTimeValue::TICKS_PER_SECOND;
 
-// The time until config's animation ends when it plays from start. A config whose animation
-// does not resolve has nothing to play, so none is left.
-cTimeValue TimeLeft(const gcEntityAnimationConfig* config, cTimeValue start)
+} // namespace
+
+// A config whose animation does not resolve has nothing to play, so none is left.
+cTimeValue gcEntityController::GetTimeLeft(const gcEntityAnimationConfig* config, cTimeValue start)
 {
     const eAnimation* const animation = config != nullptr ? config->GetAnimation().Get() : nullptr;
     if (animation == nullptr) {
@@ -34,8 +35,6 @@ cTimeValue TimeLeft(const gcEntityAnimationConfig* config, cTimeValue start)
     return left < 1 ? cTimeValue() : cTimeValue(static_cast<int>(std::min<int64_t>(left, INT_MAX)));
 }
 
-} // namespace
-
 cTimeValue gcEntityController::PlayAnimation(const gcEntityAnimationConfig* config, cTimeValue start, bool resetAttack)
 {
     if (m_pAttackState != nullptr && resetAttack) {
@@ -45,7 +44,7 @@ cTimeValue gcEntityController::PlayAnimation(const gcEntityAnimationConfig* conf
         m_pNextAnimation = config;
         m_tNextAnimationStart = start;
     }
-    return TimeLeft(config, start);
+    return GetTimeLeft(config, start);
 }
 
 void gcEntityController::HandleNextAnimation(cTimeValue step)

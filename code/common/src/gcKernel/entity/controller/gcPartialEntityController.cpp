@@ -2,6 +2,7 @@
 
 #include "gcKernel/entity/controller/gcPartialEntityControllerTemplate.h"
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/net/gcReplicationVisitor.h"
 
 #include "cFoundation/io/cInStream.h"
@@ -10,6 +11,13 @@
 template class cReflected<gcPartialEntityController, cBase>;
 
 gcEntity* gcPartialEntityController::GetEntity() const { return gcEntity::Cast(GetOwner()); }
+
+const eDynamicModelTemplate* gcPartialEntityController::GetModelTemplate() const
+{
+    const gcEntity* const entity = GetEntity();
+    const gcEntityTemplate* const entityTemplate = entity != nullptr ? entity->GetTemplate() : nullptr;
+    return entityTemplate != nullptr ? entityTemplate->GetModelTemplate().Get() : nullptr;
+}
 
 void gcPartialEntityController::Activate(bool active)
 {

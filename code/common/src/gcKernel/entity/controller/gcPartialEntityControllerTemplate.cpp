@@ -56,12 +56,20 @@ void gcPartialEntityControllerTemplate::Write(cFile& file) const
 
 bool gcPartialEntityControllerTemplate::Read(cFile& file, cMemPool* pool)
 {
+    // Read aside: a block that fails leaves the template as it was.
     return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
+        gcEnumEntryRef name;
+        cHandleT<gcStateMachine> machine;
         uint32_t entry = 0;
-        m_name.handle.ReadHeldBy(block, this);
+        bool read = name.handle.ReadHeldBy(block, this);
         block.Read(entry);
-        m_name.sub = cSubHandleT<gcEnumerationEntry>(entry);
-        m_hStateMachine.ReadHeldBy(block, this);
+        read = machine.ReadHeldBy(block, this) && read;
+        if (!read) {
+            return false;
+        }
+        name.sub = cSubHandleT<gcEnumerationEntry>(entry);
+        m_name = name;
+        m_hStateMachine = machine;
         return true;
     });
 }
