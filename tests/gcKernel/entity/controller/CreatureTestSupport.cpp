@@ -1,0 +1,102 @@
+#include "CreatureTestSupport.h"
+
+#include "support/AnimationTestSupport.h"
+
+#include "gcKernel/entity/controller/gcEntityController.h"
+
+#include "cFoundation/system/cTimeValue.h"
+
+namespace {
+
+constexpr float kFloorHalf = 40.0f; // the floor spans -40 to 40 on x and y
+constexpr int kFloorCells = 16;
+constexpr int kAnimationTicks = 6000; // of one loop of a root-motion animation
+
+} // namespace
+
+tCreatureScene::tCreatureScene()
+{
+    m_physics.SetTicksPerFrame(1);
+    m_floor.AddMesh(GridMesh(kFloorCells, kFloorCells, 2.0f * kFloorHalf / float(kFloorCells), -kFloorHalf,
+                             -kFloorHalf, [](float, float) { return 0.0f; }));
+    m_floor.Place(&m_world.world, mOCS::Identity(), 1.5f * kFloorHalf);
+    m_plain.Build();
+    for (DynamicModelScene* scene : {&m_biped.Scene(), &m_plain}) {
+        scene->mesh->SetRadius(2.0f);
+        scene->modelTemplate->Reset(&scene->pool, false);
+    }
+}
+
+tCreatureScene::~tCreatureScene()
+{
+    for (gcEntity* const creature : m_creatures) {
+        eDynamicModel& model = creature->GetModel();
+        model.SetPhysicsController(nullptr);
+        if (model.GetWorld() != nullptr) {
+            model.SetGeomFlagsOnOff(0, eGeom::kGeomPlaced | eGeom::kGeomCollidable);
+            model.RemoveFromWorld();
+        }
+    }
+}
+
+cHandleT<eAnimation> tCreatureScene::RootMotion(const mVec3& velocity)
+{
+    // Every node of the sample mesh at its rest position; the root's position keyed at the
+    // start and the end of the loop.
+    const MeshParts sample = SampleMeshParts();
+    StoredAnimation walk;
+    walk.frameLength = kAnimationTicks;
+    walk.frames = 2;
+    walk.looping = true;
+    walk.positionScale = 1.0f / 64.0f;
+    mVec3 end;
+    end.Scale(velocity, float(kAnimationTicks) * cTimeValue::SECONDS_PER_TICK);
+    walk.nodeFlags.push_back(uint8_t(eAnimation::kNode_OneRotationKey | eAnimation::kNode_NoScale));
+    walk.positionKeys = {walk.Position(mVec3(0.0f)), walk.Position(end)};
+    walk.rotationKeys.push_back(StoredAnimation::RotationZ(0.0f));
+    for (size_t node = 1; node < sample.nodes.size(); ++node) {
+        walk.nodeFlags.push_back(
+            uint8_t(eAnimation::kNode_OneRotationKey | eAnimation::kNode_OnePositionKey | eAnimation::kNode_NoScale));
+        walk.rotationKeys.push_back(StoredAnimation::RotationZ(0.0f));
+        walk.positionKeys.push_back(walk.Position(sample.nodes[node].restPos));
+    }
+    eAnimation* const animation = eAnimation::New(&m_biped.Scene().pool, nullptr);
+    m_animations.emplace_back(animation);
+    EXPECT_TRUE(WriteThenReadInOuterBlock(m_folder.Path("walk.anm"), [&](cFile& file) { walk.Write(file); },
+                                          [&](cFile& file) { return animation->Read(file, nullptr); }));
+    m_biped.Scene().Register(animation);
+    return cHandleT<eAnimation>(animation);
+}
+
+gcEntity* tCreatureScene::Place(gcEntityTemplate* entityTemplate, const char* name, const mVec3& position, bool biped,
+                                int netClientId)
+{
+    DynamicModelScene& dress = biped ? m_biped.Scene() : m_plain;
+    entityTemplate->SetModelTemplate(cHandleT<eDynamicModelTemplate>(dress.modelTemplate));
+    gcEntity* const entity = m_scope.MakeEntity(entityTemplate, name);
+    m_creatures.push_back(entity);
+    if (netClientId >= 0) {
+        tEntityTestAccess::Spawn(*entity, name, netClientId);
+    }
+    entity->AddToWorld(&m_world.world);
+    entity->SetLocalToWorld(mOCS(position, mBasis::Identity()));
+    entity->Activate(true);
+    entity->SnapTo(mOCS(position, mBasis::Identity()), true);
+    return entity;
+}
+
+void tCreatureScene::Step(gcEntity* entity, cTimeValue step)
+{
+    entity->Update(step);
+    entity->Move(step);
+    m_physics.Update(step);
+    gcEntityController* const controller = entity->GetPrimaryController();
+    if (controller != nullptr && controller->IsPhysicsBased()) {
+        controller->PostPhysicsMove(step);
+    }
+    entity->UpdateFinal(step);
+}
+
+// The model sample's material, instantiated in the engine tests' sources, which this program
+// does not link.
+template class cReflected<tPlainModelMtl, eModelMtl>;
