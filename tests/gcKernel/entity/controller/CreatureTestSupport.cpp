@@ -30,12 +30,17 @@ tCreatureScene::tCreatureScene()
 tCreatureScene::~tCreatureScene()
 {
     for (gcEntity* const creature : m_creatures) {
-        eDynamicModel& model = creature->GetModel();
-        model.SetPhysicsController(nullptr);
-        if (model.GetWorld() != nullptr) {
-            model.SetGeomFlagsOnOff(0, eGeom::kGeomPlaced | eGeom::kGeomCollidable);
-            model.RemoveFromWorld();
-        }
+        TakeOutOfWorld(creature);
+    }
+}
+
+void tCreatureScene::TakeOutOfWorld(gcEntity* entity)
+{
+    eDynamicModel& model = entity->GetModel();
+    model.SetPhysicsController(nullptr);
+    if (model.GetWorld() != nullptr) {
+        model.SetGeomFlagsOnOff(0, eGeom::kGeomPlaced | eGeom::kGeomCollidable);
+        model.RemoveFromWorld();
     }
 }
 

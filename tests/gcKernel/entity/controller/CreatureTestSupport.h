@@ -64,6 +64,9 @@ public:
         }
     }
 
+    // The entity's model leaves the world: nothing meets it any more.
+    static void TakeOutOfWorld(gcEntity* entity);
+
     tEntityScope& Scope() { return m_scope; }
     eWorld* World() { return &m_world.world; }
     cMemPool* Pool() { return m_scope.Pool(); }
@@ -94,6 +97,18 @@ private:
     std::vector<std::unique_ptr<eAnimation>> m_animations;
     std::vector<gcEntity*> m_creatures; // owned by m_scope
     tEntityScope m_scope; // its entities leave the world before it goes
+};
+
+// Takes a table case's creature out of the world when the case ends, leaving room for the next.
+class tLeavesWorld {
+public:
+    explicit tLeavesWorld(gcEntity* entity) : m_entity(entity) {}
+    ~tLeavesWorld() { tCreatureScene::TakeOutOfWorld(m_entity); }
+    tLeavesWorld(const tLeavesWorld&) = delete;
+    tLeavesWorld& operator=(const tLeavesWorld&) = delete;
+
+private:
+    gcEntity* m_entity;
 };
 
 // A networked client of id 2, to which the creatures of kRemoteClient are remote.

@@ -84,6 +84,7 @@ TEST_F(gcBipedControllerTest, BipedsWalkTheirRootMotionOverTheFloorAndFollowAPat
         SCOPED_TRACE(player ? "PC" : "NPC");
         gcEntity* const walker = player ? Make<gcPCBipedControllerTemplate>("walker")
                                         : Make<gcNPCBipedControllerTemplate>("walker");
+        const tLeavesWorld leaves(walker);
         ASSERT_NE(PhysicsOf(walker), nullptr);
         EXPECT_TRUE(Biped(walker)->IsPhysicsBased());
         Walk(walker);
@@ -110,8 +111,12 @@ TEST_F(gcBipedControllerTest, BipedsWalkTheirRootMotionOverTheFloorAndFollowAPat
         EXPECT_LT(frames, 8 * kFramesPerSecond);
         mVec3 end;
         path.GetPosAt(path.GetEndT(), &end);
-        EXPECT_NEAR(PositionOf(*walker).x, end.x, 1.0f);
-        EXPECT_NEAR(PositionOf(*walker).y, end.y, 1.0f);
+        // It arrives once within the path's tolerance of the end: 2.5 × the collider height.
+        mVec3 left;
+        left.Sub(end, PositionOf(*walker));
+        left.z = 0.0f;
+        EXPECT_LT(left.Length(), 2.5f * walker->GetModel().GetColliderHeight() + 0.2f);
+        EXPECT_NEAR(PositionOf(*walker).y, end.y, 0.3f);
         EXPECT_NEAR(PositionOf(*walker).z, kStart.z, 0.05f);
     }
     cManager::Remove(&path);
@@ -151,6 +156,7 @@ TEST_F(gcBipedControllerTest, RootMotionIsSteeredAlongTheDesiredHeadingAndScaled
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.what);
         gcEntity* const walker = Make("walker");
+        const tLeavesWorld leaves(walker);
         Walk(walker, motion);
         walker->Update(tCreatureScene::kFrame);
         walker->UpdateFinal(tCreatureScene::kFrame); // the animation starts
@@ -176,6 +182,7 @@ TEST_F(gcBipedControllerTest, DesiredPitchAndRollStayZeroUnlessPitchingIsAllowed
         SCOPED_TRACE(testing::Message() << "allow pitch " << c.allowPitch << ", wall walk " << c.wallWalk);
         gcPCBipedControllerTemplate* controllerTemplate = nullptr;
         gcEntity* const walker = Make("walker", kStart, true, &controllerTemplate);
+        const tLeavesWorld leaves(walker);
         controllerTemplate->SetAllowPitchChange(c.allowPitch);
         Biped(walker)->EnableWallWalk(c.wallWalk);
         EXPECT_EQ(Biped(walker)->IsWallWalkEnabled(), c.wallWalk);
@@ -261,6 +268,7 @@ TEST_F(gcBipedControllerTest, MovementRoundTripsWithThePhysicsBipedsState)
                            tCase {"to a receiver without physics biped", true, false}}) {
         SCOPED_TRACE(c.what);
         gcEntity* const receiver = Make("receiver", kStart, c.receiverHasBiped);
+        const tLeavesWorld leaves(receiver);
         ASSERT_TRUE(ReadMovementInto(receiver, WriteMovementOf(sender, c.full), c.full));
         const gcEntityControllerCommonState& read = Common(receiver);
         EXPECT_TRUE(read.m_netPosition.ApproxEqual(PositionOf(*sender), kStreamTolerance));
@@ -305,12 +313,16 @@ TEST_F(gcBipedControllerTest, ARemoteBipedGlidesToANearPositionInThreeUpdatesAnd
         SCOPED_TRACE(c.distance);
         gcEntity* const sender = Make("sender", mVec3(kStart.x + c.distance, kStart.y, kStart.z));
         const tStream movement = WriteMovementOf(sender, false);
+        const mVec3 sent = PositionOf(*sender);
+        tCreatureScene::TakeOutOfWorld(sender); // out of the way
         gcEntity* const remote = m_scene.MakeRemoteCreature<gcPCBipedControllerTemplate>("remote", kStart);
+        const tLeavesWorld leaves(remote);
+        m_scene.Steps(remote, 3); // settles on the floor
         const tRemoteScope net;
         ASSERT_FALSE(remote->IsLocallyControlled());
         ASSERT_TRUE(ReadMovementInto(remote, movement, false));
         if (!c.glides) {
-            EXPECT_TRUE(PositionOf(*remote).ApproxEqual(PositionOf(*sender), kStreamTolerance));
+            EXPECT_TRUE(PositionOf(*remote).ApproxEqual(sent, kStreamTolerance));
             EXPECT_EQ(Common(remote).m_nNetCorrectionSteps, 0);
             continue;
         }

@@ -51,6 +51,7 @@ TEST_F(gcFlyingControllerTest, ARemoteFlyerJumpsToEveryReceivedPosition)
     for (const float distance : {0.0005f, 1.0f, 2.0f}) {
         SCOPED_TRACE(distance);
         gcEntity* const sender = Make("sender", mVec3(kStart.x + distance, kStart.y, kStart.z));
+        const tLeavesWorld senderLeaves(sender);
         Common(sender).m_desiredRot = mVec3(30.0f, 5.0f, 0.0f);
         Common(sender).m_fDesiredMoveScale = 0.75f;
         Common(sender).m_fDesiredMoveHeading = 20.0f;
@@ -60,6 +61,7 @@ TEST_F(gcFlyingControllerTest, ARemoteFlyerJumpsToEveryReceivedPosition)
         const int bits = out.GetCurrentOffset();
 
         gcEntity* const remote = m_scene.MakeRemoteCreature<gcNPCFlyingControllerTemplate>("remote", kStart, false);
+        const tLeavesWorld leaves(remote);
         const tRemoteScope net;
         ASSERT_FALSE(remote->IsLocallyControlled());
         cInStream in(bytes, sizeof(bytes));
