@@ -19,6 +19,8 @@
 #include "support/FuzzWidget.h"
 
 #include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityCustomAnimation.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/gcEntity.h"
@@ -56,6 +58,7 @@
 #include "gcKernel/ui/gcUITextControl.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 #include "gcKernel/ui/gcViewport.h"
+#include "gcKernel/value/gcValNumber.h"
 
 #include "nwLink/config/nwLinkConfig.h"
 
@@ -1095,6 +1098,70 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds)
         AsVersion16(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())));
     delete filled;
     delete empty;
+}
+
+// An animation config with every field: flags, two sounds slots, a sound channel, events with
+// one action and a null and a set timed event.
+void FillAnimationConfig(gcEntityAnimationConfig& config, cMemPool* pool)
+{
+    config.SetFlag(gcEntityAnimationConfig::kDisableGravity | gcEntityAnimationConfig::kDisableBlendingOut, true);
+    config.GetSounds().SetSize(2, cHandleT<eSoundData>());
+    config.GetSoundChannel().SetValue(gcValNumber::Make(pool, 1.0f));
+    gcAnimationEvents* const events = gcAnimationEvents::New(pool, &config);
+    events->GetOnCompleted().GetExpressions().AddExpression(gcDoLog::New(pool, events));
+    config.SetEvents(events);
+    config.GetTimedEvents().SetSize(2);
+    gcAnimationEvent* const timed = gcAnimationEvent::New(pool, &config);
+    timed->SetTime(cTimeValue(300));
+    timed->GetEvent().GetExpressions().AddExpression(gcDoLog::New(pool, timed));
+    config.GetTimedEvents().Set(1, timed);
+}
+
+// A custom animation, a config set of three slots, a config, the playback events and a timed
+// event, in the order the target reads them: with their defaults, filled, and each block of
+// the config at versions 4 and 6 in front of the filled form.
+void WriteAnimationConfigSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("AnimationConfigSeeds", 1u << 20, 0);
+    for (const bool filled : {false, true}) {
+        gcEntityCustomAnimation* const custom = gcEntityCustomAnimation::New(&pool, nullptr);
+        gcEntityAnimationConfigSet* const set = gcEntityAnimationConfigSet::New(&pool, nullptr);
+        gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(&pool, nullptr);
+        if (filled) {
+            FillAnimationConfig(*custom->GetConfig(), &pool);
+            FillAnimationConfig(*config, &pool);
+            set->SetSize(3);
+            set->SetObject(0, static_cast<gcEntityAnimationConfig*>(config->Copy(&pool, nullptr)));
+            set->SetObject(2, gcEntityAnimationConfig::New(&pool, nullptr));
+        }
+        const gcAnimationEvents* const events = filled ? config->GetEvents() : nullptr;
+        const gcAnimationEvent* const timed = filled ? config->GetTimedEvent(1) : nullptr;
+        gcAnimationEvents emptyEvents(nullptr);
+        gcAnimationEvent emptyTimed(nullptr);
+        const auto writeAll = [&](cFile& file) {
+            custom->Write(file);
+            set->Write(file);
+            config->Write(file);
+            (events != nullptr ? static_cast<const cBase*>(events) : &emptyEvents)->Write(file);
+            (timed != nullptr ? static_cast<const cBase*>(timed) : &emptyTimed)->Write(file);
+        };
+        seeds.WriteDataFile(filled ? "filled" : "defaults", writeAll);
+        if (filled) {
+            for (const unsigned int version : {4u, 6u}) {
+                const std::string name = "config-version-" + std::to_string(version);
+                seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+                    {
+                        cWriteBlock block(file, version);
+                        config->cBase::Write(file);
+                    }
+                    writeAll(file);
+                });
+            }
+        }
+        delete config;
+        delete set;
+        delete custom;
+    }
 }
 
 void WriteControllerTemplateSeeds(const SeedFolder& seeds)

@@ -105,6 +105,9 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds);
 // A primary controller template's block, twice in a row: with its defaults and with values
 // (tools/GameFuzzSeeds.cpp).
 void WriteControllerTemplateSeeds(const SeedFolder& seeds);
+// A custom animation, an animation config set, a config and its two event holders: defaults,
+// filled, and behind refused config blocks (tools/GameFuzzSeeds.cpp).
+void WriteAnimationConfigSeeds(const SeedFolder& seeds);
 void WriteFireDataSeeds(const SeedFolder& seeds);
 // A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
 // entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).

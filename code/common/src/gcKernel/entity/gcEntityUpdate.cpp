@@ -567,7 +567,7 @@ void gcEntity::ApplyAnimationUpdateEvents(const gcEntityAnimationConfig* config,
     if (gcAnimationEvents* const events = config->GetEvents()) {
         ApplyAnimationEvent(events->GetOnUpdated());
     }
-    const cArray<gcAnimationEvent*>& timed = config->GetTimedEvents();
+    const cBaseArrayT<gcAnimationEvent>& timed = config->GetTimedEvents();
     if (state == nullptr || timed.GetSize() == 0) {
         return;
     }
@@ -576,13 +576,17 @@ void gcEntity::ApplyAnimationUpdateEvents(const gcEntityAnimationConfig* config,
     const int length = animation != nullptr ? int {animation->GetLength()} : 0;
     const int from = state->GetTime();
     const int to = from + int {step};
-    for (int i = 0; i < timed.GetSize(); ++i) {
-        gcAnimationEvent* const event = timed[i];
+    // A non-looping animation holds its last frame once it reached its end: no step of it
+    // passes an event time any more, and none beyond its length.
+    const bool ended = animation != nullptr && !looping && from >= length;
+    for (int i = 0; i < timed.GetSize() && !ended; ++i) {
+        gcAnimationEvent* const event = config->GetTimedEvent(i);
         if (event == nullptr) {
             continue;
         }
         const int at = event->GetTime();
-        const bool inWindow = from <= at && at < to;
+        const bool beyondEnd = animation != nullptr && !looping && at > length;
+        const bool inWindow = from <= at && at < to && !beyondEnd;
         const bool wrapped = looping && to >= length && at >= 0 && at < to - length;
         if (inWindow || wrapped) {
             ApplyAnimationEvent(event->GetEvent());

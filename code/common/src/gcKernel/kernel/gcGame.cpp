@@ -1,3 +1,4 @@
+#include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/kernel/gcGame.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
@@ -15,7 +16,6 @@
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
-#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/settings/gcConfig.h"
@@ -131,7 +131,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&gcTableTemplateGroup::Type, &gcTableTemplate::Type},
     {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
     {&eAnimationGroup::Type, &eAnimation::Type},
-    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&gcEntityCustomAnimationGroup::Type, &gcEntityCustomAnimation::Type},
     {&eSurfaceGroup::Type, &eSurface::Type},
     {&eSurfaceSetGroup::Type, &eSurfaceSet::Type},
     {&eSkinGroup::Type, &eSkin::Type},

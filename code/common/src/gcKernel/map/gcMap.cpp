@@ -1,3 +1,4 @@
+#include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/map/gcMap.h"
 
 #include "gcKernel/map/gcRegion.h"
@@ -24,7 +25,6 @@
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
-#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredFireDetector.h"
 #include "gcKernel/script/ref/gcDesiredFireVolume.h"
@@ -136,7 +136,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&gcStringTableGroup::Type, &gcStringTable::Type},
     {&eFontGroup::Type, &eFont::Type},
     {&gcCinematicGroupRecord::Type, &gcCinematicRecord::Type},
-    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&gcEntityCustomAnimationGroup::Type, &gcEntityCustomAnimation::Type},
     {&eLensFlareGroup::Type, &eLensFlare::Type},
     {&eCameraEffectGroup::Type, &eCameraEffect::Type},
     {&eSkyGroup::Type, &eSky::Type},
