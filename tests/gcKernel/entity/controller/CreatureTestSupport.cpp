@@ -73,6 +73,15 @@ cHandleT<eAnimation> tCreatureScene::RootMotion(const mVec3& velocity)
     return cHandleT<eAnimation>(animation);
 }
 
+gcEntityAnimationConfig* tCreatureScene::RootMotionConfig(const mVec3& velocity, int flags)
+{
+    m_configs.emplace_back(gcEntityAnimationConfig::New(&m_biped.Scene().pool, nullptr));
+    gcEntityAnimationConfig* const config = m_configs.back().get();
+    config->SetAnimation(RootMotion(velocity));
+    config->SetFlag(flags, true);
+    return config;
+}
+
 gcEntity* tCreatureScene::Place(gcEntityTemplate* entityTemplate, const char* name, const mVec3& position, bool biped,
                                 int netClientId)
 {

@@ -11,6 +11,7 @@
 
 #include "physics/controller/BipedRig.h"
 
+#include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -36,6 +37,8 @@ public:
     // A looping animation whose root node moves by velocity (units per second, in the
     // model's axes) for ever.
     cHandleT<eAnimation> RootMotion(const mVec3& velocity);
+    // An animation config of RootMotion(velocity) with the config flags flags.
+    gcEntityAnimationConfig* RootMotionConfig(const mVec3& velocity, int flags = 0);
 
     // An entity of a template with one controller template of type T, wearing the biped
     // model (or, without biped, the same model with no physics controller), placed in the
@@ -95,6 +98,7 @@ private:
     BipedModel m_biped {0xC4E1}; // its model template and mesh dress the creatures
     DynamicModelScene m_plain {0xC4E2}; // the sample model without a physics controller
     std::vector<std::unique_ptr<eAnimation>> m_animations;
+    std::vector<std::unique_ptr<gcEntityAnimationConfig>> m_configs;
     std::vector<gcEntity*> m_creatures; // owned by m_scope
     tEntityScope m_scope; // its entities leave the world before it goes
 };

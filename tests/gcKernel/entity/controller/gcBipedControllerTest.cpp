@@ -43,9 +43,10 @@ protected:
     {
         return m_scene.MakeCreature<T>(name, position, biped, controllerTemplate);
     }
-    void Walk(gcEntity* entity, const mVec3& velocity = mVec3(0.0f, kWalkSpeed, 0.0f))
+    // Plays a walk of root motion velocity (in the entity's axes) through its controller.
+    void Walk(gcEntity* entity, const mVec3& velocity = mVec3(0.0f, kWalkSpeed, 0.0f), int flags = 0)
     {
-        entity->GetModel().PlayAnimation(m_scene.RootMotion(velocity), 0);
+        entity->GetPrimaryController()->PlayAnimation(m_scene.RootMotionConfig(velocity, flags), cTimeValue(), false);
     }
 
     tCreatureScene m_scene;
@@ -158,8 +159,7 @@ TEST_F(gcBipedControllerTest, RootMotionIsSteeredAlongTheDesiredHeadingAndScaled
         gcEntity* const walker = Make("walker");
         const tLeavesWorld leaves(walker);
         Walk(walker, motion);
-        walker->Update(tCreatureScene::kFrame);
-        walker->UpdateFinal(tCreatureScene::kFrame); // the animation starts
+        m_scene.Step(walker); // the animation starts
         Common(walker).m_fDesiredMoveHeading = c.moveHeading;
         Biped(walker)->SetMovementScale(c.movementScale);
         Biped(walker)->SetDesiredMoveScaleV(c.verticalScale);
@@ -192,18 +192,29 @@ TEST_F(gcBipedControllerTest, DesiredPitchAndRollStayZeroUnlessPitchingIsAllowed
     }
 }
 
-TEST_F(gcBipedControllerTest, TimeSinceOnGroundCountsWhileTheBipedFalls)
+TEST_F(gcBipedControllerTest, ABipedInMidAirFallsUnlessItsAnimationDisablesGravity)
 {
-    gcEntity* const walker = Make("walker", mVec3(0.0f, 0.0f, 6.0f));
-    m_scene.Steps(walker, 3);
-    EXPECT_TRUE(Biped(walker)->IsFalling());
-    EXPECT_FALSE(Biped(walker)->IsOnGround());
-    EXPECT_EQ(Biped(walker)->GetTimeSinceOnGround(), cTimeValue(30));
-    EXPECT_LT(Biped(walker)->GetPrevVerticalVelocity(), 0.0f);
-    m_scene.Steps(walker, 2 * kFramesPerSecond);
-    EXPECT_TRUE(Biped(walker)->IsOnGround());
-    EXPECT_EQ(Biped(walker)->GetTimeSinceOnGround(), cTimeValue(0));
-    EXPECT_NEAR(PositionOf(*walker).z, tCreatureScene::kStandingHeight, 0.05f);
+    gcEntity* const faller = Make("faller", mVec3(0.0f, 0.0f, 6.0f));
+    m_scene.Steps(faller, 3);
+    EXPECT_TRUE(Biped(faller)->IsFalling());
+    EXPECT_FALSE(Biped(faller)->IsOnGround());
+    EXPECT_EQ(Biped(faller)->GetTimeSinceOnGround(), cTimeValue(30));
+    EXPECT_LT(Biped(faller)->GetPrevVerticalVelocity(), 0.0f);
+
+    // Requested, then playing: not falling, and held where it is.
+    Walk(faller, mVec3(0.0f), gcEntityAnimationConfig::kDisableGravity);
+    EXPECT_FALSE(Biped(faller)->IsFalling());
+    m_scene.Step(faller);
+    const float held = PositionOf(*faller).z;
+    m_scene.Steps(faller, 10);
+    EXPECT_FALSE(Biped(faller)->IsFalling());
+    EXPECT_NEAR(PositionOf(*faller).z, held, 1e-3f);
+
+    Walk(faller, mVec3(0.0f));
+    m_scene.Steps(faller, 2 * kFramesPerSecond);
+    EXPECT_TRUE(Biped(faller)->IsOnGround());
+    EXPECT_EQ(Biped(faller)->GetTimeSinceOnGround(), cTimeValue(0));
+    EXPECT_NEAR(PositionOf(*faller).z, tCreatureScene::kStandingHeight, 0.05f);
 }
 
 // ---- The network ----

@@ -34,7 +34,7 @@ TEST_F(gcFlyingControllerTest, AFlyerMovesAlongItsDesiredHeadingAndPitchWithoutA
     gcEntity* const flyer = Make("bat");
     EXPECT_FALSE(Flyer(flyer)->IsPhysicsBased());
     EXPECT_EQ(Flyer(flyer)->GetFlyingShape(), 0);
-    flyer->GetModel().PlayAnimation(m_scene.RootMotion(mVec3(0.0f, 2.0f, 0.0f)), 0);
+    Flyer(flyer)->PlayAnimation(m_scene.RootMotionConfig(mVec3(0.0f, 2.0f, 0.0f)), cTimeValue(), false);
     Common(flyer).m_fDesiredMoveHeading = -90.0f; // toward +x
     Common(flyer).m_fDesiredMovePitch = 0.0f;
     Flyer(flyer)->SetMovementScale(1.0f);
