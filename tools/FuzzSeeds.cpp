@@ -1894,6 +1894,7 @@ int main(int argc, char** argv)
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteCreatureControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));

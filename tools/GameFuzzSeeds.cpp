@@ -22,6 +22,9 @@
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityCustomAnimation.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
+#include "gcKernel/entity/controller/gcNPCBipedControllerTemplate.h"
+#include "gcKernel/entity/controller/gcNPCFlyingControllerTemplate.h"
+#include "gcKernel/entity/controller/gcPCBipedControllerTemplate.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityRelationship.h"
@@ -1179,6 +1182,34 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds)
             controllerTemplate.Write(file);
         });
     }
+}
+
+// The creature templates' blocks, twice each as the target reads them: the PC biped's with
+// its defaults and with "Allow Pitch Change", with its biped level of version 1 (no field,
+// written by hand), the NPC biped's and the NPC flyer's.
+void WriteCreatureControllerTemplateSeeds(const SeedFolder& seeds)
+{
+    gcPCBipedControllerTemplate pc(nullptr);
+    const gcNPCBipedControllerTemplate npc(nullptr);
+    const gcNPCFlyingControllerTemplate flyer(nullptr);
+    const auto twice = [&](const char* name, const gcEntityControllerTemplate& controllerTemplate) {
+        seeds.WriteDataFile(name, [&](cFile& file) {
+            controllerTemplate.Write(file);
+            controllerTemplate.Write(file);
+        });
+    };
+    twice("pc-biped-defaults", pc);
+    twice("npc-biped", npc);
+    twice("npc-flyer", flyer);
+    pc.SetAllowPitchChange(true);
+    twice("pc-biped-pitching", pc);
+    seeds.WriteDataFile("pc-biped-version-1", [&](cFile& file) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const cWriteBlock pcBlock(file, gcPCBipedControllerTemplate::kVersion);
+            const cWriteBlock bipedBlock(file, gcBipedControllerTemplate::kOldestVersion);
+            pc.gcCreatureControllerTemplate::Write(file);
+        }
+    });
 }
 
 // A flammable material then a flame template: as the classes write them (defaults, and

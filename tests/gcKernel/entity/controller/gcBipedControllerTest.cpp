@@ -386,4 +386,18 @@ TEST_F(gcBipedControllerTest, TemplateBlocksRoundTrip)
                                                [&](cFile& file) { source.Write(file); },
                                                [&](cFile& file) { return other.Read(file, m_scene.Pool()); }));
     }
+
+    // A biped level of version 1 holds no "Allow Pitch Change": the template keeps its own.
+    const gcPCBipedControllerTemplate old(nullptr);
+    gcPCBipedControllerTemplate read(nullptr);
+    read.SetAllowPitchChange(true);
+    EXPECT_TRUE(WriteThenReadInOuterBlock(
+        m_scene.Folder().Path("biped.et"),
+        [&](cFile& file) {
+            const cWriteBlock pcBlock(file, gcPCBipedControllerTemplate::kVersion);
+            const cWriteBlock bipedBlock(file, gcBipedControllerTemplate::kOldestVersion);
+            old.gcCreatureControllerTemplate::Write(file);
+        },
+        [&](cFile& file) { return read.Read(file, m_scene.Pool()); }));
+    EXPECT_TRUE(read.AllowsPitchChange());
 }
