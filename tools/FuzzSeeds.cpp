@@ -1895,6 +1895,7 @@ int main(int argc, char** argv)
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteCreatureControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteCreatureMovementSeeds(SeedFolder(root, "creatureMovement"));
     WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));

@@ -10,7 +10,6 @@ namespace {
 
 constexpr float kFloorHalf = 40.0f; // the floor spans -40 to 40 on x and y
 constexpr int kFloorCells = 16;
-constexpr int kAnimationTicks = 6000; // of one loop of a root-motion animation
 
 } // namespace
 
@@ -46,25 +45,11 @@ void tCreatureScene::TakeOutOfWorld(gcEntity* entity)
 
 cHandleT<eAnimation> tCreatureScene::RootMotion(const mVec3& velocity)
 {
-    // Every node of the sample mesh at its rest position; the root's position keyed at the
-    // start and the end of the loop.
-    const MeshParts sample = SampleMeshParts();
-    StoredAnimation walk;
-    walk.frameLength = kAnimationTicks;
-    walk.frames = 2;
-    walk.looping = true;
-    walk.positionScale = 1.0f / 64.0f;
-    mVec3 end;
-    end.Scale(velocity, float(kAnimationTicks) * cTimeValue::SECONDS_PER_TICK);
-    walk.nodeFlags.push_back(uint8_t(eAnimation::kNode_OneRotationKey | eAnimation::kNode_NoScale));
-    walk.positionKeys = {walk.Position(mVec3(0.0f)), walk.Position(end)};
-    walk.rotationKeys.push_back(StoredAnimation::RotationZ(0.0f));
-    for (size_t node = 1; node < sample.nodes.size(); ++node) {
-        walk.nodeFlags.push_back(
-            uint8_t(eAnimation::kNode_OneRotationKey | eAnimation::kNode_OnePositionKey | eAnimation::kNode_NoScale));
-        walk.rotationKeys.push_back(StoredAnimation::RotationZ(0.0f));
-        walk.positionKeys.push_back(walk.Position(sample.nodes[node].restPos));
+    std::vector<mVec3> rest;
+    for (const eDynamicMeshNode& node : SampleMeshParts().nodes) {
+        rest.push_back(node.restPos);
     }
+    const StoredAnimation walk = MakeRootMotionAnimation(velocity, rest);
     eAnimation* const animation = eAnimation::New(&m_biped.Scene().pool, nullptr);
     m_animations.emplace_back(animation);
     EXPECT_TRUE(WriteThenReadInOuterBlock(m_folder.Path("walk.anm"), [&](cFile& file) { walk.Write(file); },

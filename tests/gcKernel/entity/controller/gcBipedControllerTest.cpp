@@ -401,3 +401,4 @@ TEST_F(gcBipedControllerTest, TemplateBlocksRoundTrip)
         [&](cFile& file) { return read.Read(file, m_scene.Pool()); }));
     EXPECT_TRUE(read.AllowsPitchChange());
 }
+
