@@ -6,6 +6,7 @@
 
 #include "support/FuzzGame.h"
 
+#include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/controller/gcNPCBipedControllerTemplate.h"
 #include "gcKernel/entity/controller/gcNPCFlyingControllerTemplate.h"
