@@ -1,9 +1,9 @@
 // Controller template blocks: the bytes as a file holding a primary controller template's
 // stored form (its animation sets, two state machine handles, attack sets and dampening
 // values), read twice in a row into one template. Bad versions, short blocks, counts the block
-// cannot hold and stored sets (no set class is taken yet) must fail the read, and nothing may
-// stay behind once the template is deleted. Then, each from the start of the bytes, the PC
-// biped, NPC biped and NPC flying templates, read twice each.
+// cannot hold and sets of another class must fail the read, and nothing may stay behind once
+// the template is deleted. Then, each from the start of the bytes, the PC biped, NPC biped
+// and NPC flying templates, read twice each.
 
 #include "support/FuzzControllerTemplate.h"
 #include "support/FuzzDataFile.h"

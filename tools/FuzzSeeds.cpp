@@ -1898,6 +1898,8 @@ int main(int argc, char** argv)
     WriteCreatureMovementSeeds(SeedFolder(root, "creatureMovement"));
     WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
+    WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
+    WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/kernel/gcGame.h"
 
+#include "gcKernel/entity/controller/gcEntityCustomAttackGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
@@ -16,7 +17,6 @@
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
-#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
@@ -138,7 +138,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
     {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
     {&eLensFlareGroup::Type, &eLensFlare::Type},
-    {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
+    {&gcEntityCustomAttackGroup::Type, &gcEntityCustomAttack::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
     {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},

@@ -8,6 +8,7 @@
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityGroup.h"
+#include "gcKernel/entity/controller/gcEntityCustomAttackGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
@@ -25,7 +26,6 @@
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
-#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredFireDetector.h"
 #include "gcKernel/script/ref/gcDesiredFireVolume.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
@@ -146,7 +146,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&eRoomSetGroup::Type, &eRoomSet::Type},
     {&eRoomEnvironmentGroup::Type, &eRoomEnvironment::Type},
     {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
-    {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
+    {&gcEntityCustomAttackGroup::Type, &gcEntityCustomAttack::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
     {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},
