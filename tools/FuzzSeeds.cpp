@@ -1895,6 +1895,8 @@ int main(int argc, char** argv)
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteCreatureControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteCreatureMovementSeeds(SeedFolder(root, "creatureMovement"));
     WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
     WriteFireVolumeSeeds(SeedFolder(root, "fireVolumeBlocks"));

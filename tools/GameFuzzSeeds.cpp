@@ -24,10 +24,14 @@
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityCustomAnimation.h"
+#include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/entity/controller/gcLookAtControllerTemplate.h"
+#include "gcKernel/entity/controller/gcNPCBipedControllerTemplate.h"
+#include "gcKernel/entity/controller/gcNPCFlyingControllerTemplate.h"
+#include "gcKernel/entity/controller/gcPCBipedControllerTemplate.h"
 #include "gcKernel/entity/controller/gcPartialBodyControllerTemplate.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/gcEntity.h"
@@ -1312,6 +1316,79 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds)
             controllerTemplate.Write(file);
         });
     }
+}
+
+// The creature templates' blocks, twice each as the target reads them: the PC biped's with
+// its defaults and with "Allow Pitch Change", with its biped level of version 1 (no field,
+// written by hand), the NPC biped's and the NPC flyer's.
+void WriteCreatureControllerTemplateSeeds(const SeedFolder& seeds)
+{
+    gcPCBipedControllerTemplate pc(nullptr);
+    const gcNPCBipedControllerTemplate npc(nullptr);
+    const gcNPCFlyingControllerTemplate flyer(nullptr);
+    const auto twice = [&](const char* name, const gcEntityControllerTemplate& controllerTemplate) {
+        seeds.WriteDataFile(name, [&](cFile& file) {
+            controllerTemplate.Write(file);
+            controllerTemplate.Write(file);
+        });
+    };
+    twice("pc-biped-defaults", pc);
+    twice("npc-biped", npc);
+    twice("npc-flyer", flyer);
+    pc.SetAllowPitchChange(true);
+    twice("pc-biped-pitching", pc);
+    seeds.WriteDataFile("pc-biped-version-1", [&](cFile& file) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const cWriteBlock pcBlock(file, gcPCBipedControllerTemplate::kVersion);
+            const cWriteBlock bipedBlock(file, gcBipedControllerTemplate::kOldestVersion);
+            pc.gcCreatureControllerTemplate::Write(file);
+        }
+    });
+}
+
+// The movement each creature controller (PC biped, NPC biped, NPC flyer) writes for an entity
+// placed and turned, moving at half scale, as a full and as an incremental update; and the
+// PC biped's with a zero move scale, which leaves out the move direction.
+void WriteCreatureMovementSeeds(const SeedFolder& seeds)
+{
+    gcGame* const game = BeginMapSeeds();
+    if (game == nullptr) {
+        return;
+    }
+    cDynamicMemPool pool("CreatureMovementSeeds", 1u << 20, 0);
+    gcEntityTemplate* const creature = gcEntityTemplate::New(&pool, nullptr);
+    creature->SetGUID(cGUID(0xF0C1, 1));
+    cManager::Add(creature);
+    creature->GetControllers().Add(gcPCBipedControllerTemplate::New(&pool, creature));
+    creature->GetControllers().Add(gcNPCBipedControllerTemplate::New(&pool, creature));
+    creature->GetControllers().Add(gcNPCFlyingControllerTemplate::New(&pool, creature));
+    gcEntity* const entity = gcEntity::New(&pool, nullptr);
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(creature));
+    mOCS placed = mOCS::Identity();
+    placed.basis.SetHPR(45.0f, 0.0f, 0.0f);
+    placed.origin = mVec3(12.5f, -3.25f, 1.0f);
+    entity->SnapTo(placed, true);
+    gcEntityControllerCommonState& common = *entity->GetCommonControllerState();
+    const auto write = [&](const char* name, int controller, bool full) {
+        common.m_desiredRot = mVec3(30.0f, -10.0f, 5.0f);
+        common.m_fDesiredMoveScale = std::string(name).find("still") != std::string::npos ? 0.0f : 0.5f;
+        common.m_fDesiredMoveHeading = 90.0f;
+        common.m_fDesiredMovePitch = -20.0f;
+        std::string bytes(256, '\0');
+        cOutStream out(bytes.data(), static_cast<int>(bytes.size()), false);
+        entity->GetController(controller)->WriteMovement(out, full);
+        bytes.resize(static_cast<size_t>(out.NumBytesWritten()));
+        seeds.Write(name, bytes);
+    };
+    write("pc-biped-full", 0, true);
+    write("pc-biped-incremental", 0, false);
+    write("pc-biped-still", 0, false);
+    write("npc-biped-incremental", 1, false);
+    write("npc-flyer-full", 2, true);
+    write("npc-flyer-incremental", 2, false);
+    delete entity;
+    delete creature;
+    EndMapSeeds(game);
 }
 
 // A flammable material then a flame template: as the classes write them (defaults, and

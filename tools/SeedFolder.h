@@ -108,6 +108,12 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds);
 // A primary controller template's block, twice in a row: with its defaults and with values
 // (tools/GameFuzzSeeds.cpp).
 void WriteControllerTemplateSeeds(const SeedFolder& seeds);
+// The PC biped, NPC biped and NPC flying templates' blocks, twice each, and the PC biped's
+// with a biped level of version 1 (tools/GameFuzzSeeds.cpp).
+void WriteCreatureControllerTemplateSeeds(const SeedFolder& seeds);
+// The movement streams of the creature controllers, full and incremental
+// (tools/GameFuzzSeeds.cpp).
+void WriteCreatureMovementSeeds(const SeedFolder& seeds);
 // A custom animation, an animation config set, a config and its two event holders: defaults,
 // filled, and behind refused config blocks (tools/GameFuzzSeeds.cpp).
 void WriteAnimationConfigSeeds(const SeedFolder& seeds);

@@ -10,6 +10,8 @@
 // gcEntity::ProcessQueuedMessages; the peer keeps the same records in a std::vector and
 // delivers them with the same gcEntity::Send. The counter "message" gives the time of one.
 
+#include "BenchGameScope.h"
+
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 #include "gcKernel/entity/gcEntity.h"
@@ -73,47 +75,6 @@ public:
     const cType* GetControllerType() const override { return BenchController::Type(); }
 };
 
-// The game object the entities ask for their dynamic-instance pool, and the system messages
-// as a game file gives them: one entry per message of an enumeration in the object table.
-class GameScope {
-public:
-    static constexpr unsigned int kGamePoolBytes = 8 * 1024 * 1024;
-
-    GameScope()
-    {
-        gcConfiguration::Create();
-        cMemAllocator& pool = *gcGame::GetGamePool().GetAllocator();
-        if (pool.GetStart() == nullptr) {
-            pool.AllocPoolMemory(kGamePoolBytes, nullptr);
-        }
-        gcGame* const game = gcGame::New(&gcGame::GetGamePool(), nullptr);
-        m_pMessages = gcEnumeration::New(&gcGame::GetGamePool(), nullptr);
-        m_pMessages->SetGUID(cGUID(0xBE, 1));
-        cManager::Add(m_pMessages);
-        const cEnum* const names = cGetEnum(gcStateMessages::gcSystemMessage {});
-        for (int n = 0; n < gcStateMessages::kNumSystemMessages; ++n) {
-            gcEnumerationEntry* const entry = gcEnumerationEntry::New(&gcGame::GetGamePool(), m_pMessages);
-            entry->SetName(names->GetEntryName(n));
-            gcEnumEntryRef ref;
-            m_pMessages->AddNew(entry, &ref);
-        }
-        game->SetSystemMessages(cHandleT<gcEnumeration>(m_pMessages));
-        gcStateMessages::SetEnumeration(cHandleT<gcEnumeration>(m_pMessages));
-    }
-    ~GameScope()
-    {
-        gcStateMessages::SetEnumeration({});
-        delete m_pMessages;
-        gcGame::DeleteGame();
-        gcConfiguration::Uninitialize();
-    }
-    GameScope(const GameScope&) = delete;
-    GameScope& operator=(const GameScope&) = delete;
-
-private:
-    gcEnumeration* m_pMessages = nullptr;
-};
-
 // count placed entities of one template with one bench controller, in a world, active.
 class ActiveEntities {
 public:
@@ -154,7 +115,7 @@ public:
     gcEntity& First() const { return *m_entities.front(); }
 
 private:
-    GameScope m_game;
+    BenchGameScope m_game;
     cStaticMemPool m_pool {"gcEntityBench", 16 * 1024 * 1024, 0};
     eWorld m_world;
     gcEntityTemplate* m_pTemplate = nullptr;

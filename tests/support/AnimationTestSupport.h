@@ -147,3 +147,31 @@ inline StoredAnimation MakeWalkAnimation()
     walk.positionKeys.push_back(walk.Position(mVec3(0.0f, 2.0f, 0.0f)));
     return walk;
 }
+
+// A looping walk of root motion: node 0 moves by velocity (units per second, in the model's
+// axes) over frames keys of frameLength ticks, unturned and unscaled; node k > 0 rests at
+// restPositions[k] (restPositions[0] is not used). Over three frames at least, so that a
+// move past the last frame is told from one within a frame.
+inline StoredAnimation MakeRootMotionAnimation(const mVec3& velocity, const std::vector<mVec3>& restPositions,
+                                               int16_t frames = 11, int frameLength = 600)
+{
+    StoredAnimation walk;
+    walk.frameLength = frameLength;
+    walk.frames = frames;
+    walk.positionScale = 1.0f / 64.0f;
+    walk.nodeFlags.push_back(uint8_t(eAnimation::kNode_OneRotationKey | eAnimation::kNode_NoScale));
+    walk.rotationKeys.push_back(StoredAnimation::RotationZ(0.0f));
+    const float secondsPerFrame = float(frameLength) / 600.0f;
+    for (int k = 0; k < frames; ++k) {
+        walk.positionKeys.push_back(walk.Position(
+            mVec3(velocity.x * secondsPerFrame * float(k), velocity.y * secondsPerFrame * float(k),
+                  velocity.z * secondsPerFrame * float(k))));
+    }
+    for (size_t node = 1; node < restPositions.size(); ++node) {
+        walk.nodeFlags.push_back(
+            uint8_t(eAnimation::kNode_OneRotationKey | eAnimation::kNode_OnePositionKey | eAnimation::kNode_NoScale));
+        walk.rotationKeys.push_back(StoredAnimation::RotationZ(0.0f));
+        walk.positionKeys.push_back(walk.Position(restPositions[node]));
+    }
+    return walk;
+}

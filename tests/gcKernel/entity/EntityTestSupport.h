@@ -10,6 +10,8 @@
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/net/gcNetState.h"
 
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cManager.h"
@@ -208,6 +210,27 @@ public:
     {
         entity.CalcRumble(&config, &player);
     }
+};
+
+// Sets the network-state word and the local client id for one test.
+class tNetStateScope {
+public:
+    tNetStateScope(uint32_t state, int localClientId) : m_state(g_NetState), m_clientId(gcNetGame::GetLocalClientId())
+    {
+        g_NetState = state;
+        gcNetGame::SetLocalClientId(localClientId);
+    }
+    ~tNetStateScope()
+    {
+        g_NetState = m_state;
+        gcNetGame::SetLocalClientId(m_clientId);
+    }
+    tNetStateScope(const tNetStateScope&) = delete;
+    tNetStateScope& operator=(const tNetStateScope&) = delete;
+
+private:
+    uint32_t m_state;
+    int m_clientId;
 };
 
 extern template class cReflected<tTestController, gcEntityController>;

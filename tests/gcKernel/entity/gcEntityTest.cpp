@@ -27,27 +27,6 @@ tTestController* TestController(const gcEntity& entity, int index)
     return static_cast<tTestController*>(entity.GetController(index));
 }
 
-// Sets the network-state word and the local client id for one test.
-class tNetStateScope {
-public:
-    tNetStateScope(uint32_t state, int localClientId) : m_state(g_NetState), m_clientId(gcNetGame::GetLocalClientId())
-    {
-        g_NetState = state;
-        gcNetGame::SetLocalClientId(localClientId);
-    }
-    ~tNetStateScope()
-    {
-        g_NetState = m_state;
-        gcNetGame::SetLocalClientId(m_clientId);
-    }
-    tNetStateScope(const tNetStateScope&) = delete;
-    tNetStateScope& operator=(const tNetStateScope&) = delete;
-
-private:
-    uint32_t m_state;
-    int m_clientId;
-};
-
 class gcEntityTest : public testing::Test {
 protected:
     // An enumeration of count entries, filed so that handles to it resolve.

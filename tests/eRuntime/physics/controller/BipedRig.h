@@ -75,6 +75,8 @@ public:
     }
 
     eBipedControllerTemplate& Template() { return *m_template; }
+    // The model's template and mesh, for models of other owners (an entity's) made alike.
+    DynamicModelScene& Scene() { return m_scene; }
     eDynamicModel* Model() const { return m_scene.model; }
     eBipedController& Controller() const { return *m_pController; }
     // The capsule's centre.

@@ -46,6 +46,16 @@ public:
         m_hMoveTarget = cHandleT<gcEntity>();
         m_tMoveRemaining = cTimeValue();
     }
+    // Marks the nav-mesh position current again (bit 3) while bound to the nav mesh, unless a
+    // path is followed without heading for its start over the mesh: what a controller that
+    // applied its movement keeps.
+    void KeepNavMeshPosCurrent()
+    {
+        const bool onPathOffMesh = (m_nFlags & kFollowingPath) != 0 && (m_nFlags & kMovingToPathStart) == 0;
+        if ((m_nFlags & kBoundToNavMesh) != 0 && !onPathOffMesh) {
+            m_nFlags |= kNavMeshPosCurrent;
+        }
+    }
 
     mVec3 m_velocity {0.0f, 0.0f, 0.0f}; // units per second
     mVec3 m_netPosition {0.0f, 0.0f, 0.0f};
