@@ -1,0 +1,3 @@
+#include "gcKernel/entity/controller/gcVehicleController.h"
+
+template class cReflected<gcVehicleController, gcCreatureController>;

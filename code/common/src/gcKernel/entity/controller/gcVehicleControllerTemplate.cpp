@@ -1,0 +1,3 @@
+#include "gcKernel/entity/controller/gcVehicleControllerTemplate.h"
+
+template class cReflected<gcVehicleControllerTemplate, gcCreatureControllerTemplate>;
