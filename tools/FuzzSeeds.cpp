@@ -1894,6 +1894,7 @@ int main(int argc, char** argv)
     WriteSaveGameSeeds(SeedFolder(root, "saveGame"));
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteConcreteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;

@@ -105,6 +105,10 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds);
 // A primary controller template's block, twice in a row: with its defaults and with values
 // (tools/GameFuzzSeeds.cpp).
 void WriteControllerTemplateSeeds(const SeedFolder& seeds);
+// The plain controller template's block twice, then those of the rigid-body, projectile,
+// simple and stationary templates twice each, with the projectile's tuning stored in each
+// version its reader takes (tools/GameFuzzSeeds.cpp).
+void WriteConcreteControllerTemplateSeeds(const SeedFolder& seeds);
 void WriteFireDataSeeds(const SeedFolder& seeds);
 // A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
 // entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).

@@ -33,6 +33,7 @@ public:
 
     const cType* GetControllerType() const override;
 
+    uint32_t GetFlags() const { return m_nProjectileFlags; }
     bool GetFlag(int mask) const { return (m_nProjectileFlags & static_cast<uint32_t>(mask)) != 0; }
     void SetFlag(int mask, bool on);
     float GetGravityScale() const { return m_fGravityScale; }

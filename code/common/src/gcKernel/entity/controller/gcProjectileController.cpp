@@ -1,5 +1,6 @@
 #include "gcKernel/entity/controller/gcProjectileController.h"
 
+#include "gcKernel/entity/controller/gcControllerAngles.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/controller/gcProjectileControllerTemplate.h"
 #include "gcKernel/entity/controller/gcSurface.h"
@@ -105,8 +106,7 @@ void gcProjectileController::Move(cTimeValue step)
             frame.basis.SetDir(flight.direction);
         }
     } else {
-        mVec3 hpr;
-        modelFrame.basis.GetHPR(&hpr);
+        mVec3 hpr = gcControllerAngles::HeadingPitchRollOf(modelFrame);
         HandleHPRChange(&hpr, step);
         frame.basis.SetHPR(hpr);
     }

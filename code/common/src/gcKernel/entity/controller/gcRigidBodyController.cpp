@@ -1,5 +1,6 @@
 #include "gcKernel/entity/controller/gcRigidBodyController.h"
 
+#include "gcKernel/entity/controller/gcControllerAngles.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/controller/gcSurface.h"
@@ -11,7 +12,6 @@
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
-#include "mAlgebra/mAngle.h"
 
 template class cReflected<gcRigidBodyController, gcEntityController>;
 
@@ -122,7 +122,7 @@ void gcRigidBodyController::SteerTowardRootMotion(eSimulatedController& body, cT
     float degrees = 0.0f;
     rotation.GetAxisAngle(&axis, &degrees);
     mVec3 wantedAngular = axis;
-    wantedAngular.Scale(mAngle::ToRadians(mAngle::WrapOnce(degrees)) / seconds);
+    wantedAngular.Scale(mAngle::ToRadians(gcControllerAngles::WrapDifference(degrees)) / seconds);
 
     mVec3 linear;
     mVec3 angular;
