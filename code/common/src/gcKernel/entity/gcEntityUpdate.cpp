@@ -254,7 +254,9 @@ void gcEntity::UpdateFinal(cTimeValue step)
             child.UpdateFinal(step);
         }
     });
-    // The attack hit test of the controller's current attack runs here once attacks exist.
+    if (controller != nullptr) {
+        controller->PostUpdateFinal();
+    }
     for (int i = 0; i < m_partialControllers.GetSize(); ++i) {
         gcPartialEntityController* const partial = m_partialControllers[i];
         if (partial != nullptr && partial->IsActive()) {

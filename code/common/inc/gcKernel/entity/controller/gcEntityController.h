@@ -35,7 +35,9 @@ class gcEntityAttackState;
 class gcEntityControllerCommonState;
 class gcEvent;
 class gcReplicationVisitor;
+class mBasis;
 class mOCS;
+class mQuat;
 class mVec3;
 
 class gcEntityController : public cReflected<gcEntityController, cNamed> {
@@ -196,13 +198,40 @@ private:
     void UpdateStateMachine(gcControllerStateMachine machine, cTimeValue step);
     // The attack record follows the template's attack sets (Reset step 5).
     void ResetAttackState(cMemPool* pool);
+    // Frees the attack record to the allocator of the pool that holds it.
+    void DeleteAttackState();
     // Move-request step of ApplyMovement.
     void StepMoveRequest(cTimeValue step, mOCS* frame);
+    // Root motion delta steered along the desired move heading and pitch (UpdateLocalToWorld).
+    mVec3 SteerRootMotion(const mVec3& delta, const mBasis& basis) const;
+    // The animation's root rotation added to frame ("Force Meshroot Rotation").
+    void ApplyRootRotation(const mQuat& rotation, mOCS* frame, mVec3* hpr);
     // After a move or a snap: an entity bound to the nav mesh that no longer finds it is
     // unbound and told "NavMeshFailed".
     void CheckNavMeshBinding();
-    // After a completed or cancelled path (warning names why).
-    void RebindNavMeshAfterPath(const char* warning);
+    // After a completed or cancelled path: the nav-mesh position is looked up again, with a
+    // warning when none is found (ended: "completed" or "cancelled").
+    void RebindNavMeshAfterPath(const char* ended);
+
+    // ---- Animations and their streams ----
+
+    // The model plays the animation the entity's animation-state update just made current.
+    void StartCurrentAnimation(gcEntity& entity);
+    // branch names one of the attack record's two chains.
+    static bool IsChainBranch(int branch);
+    // The fields of Replicate's group in their order; what was read takes effect as it is read.
+    void WriteReplicated(cOutStream& out, bool full) const;
+    void ReadReplicated(cInStream& in, bool full);
+    void WriteCurrentAnimation(cOutStream& out) const;
+    void ReadCurrentAnimation(cInStream& in, bool full);
+    // The primary controller takes the sender's current animation config, played from time.
+    void FollowCurrentAnimation(gcEntity& entity, const gcEntityAnimationConfig* config, cTimeValue time,
+                                unsigned int sequence, bool full);
+    void WriteTimeScaleAndDampening(cOutStream& out) const;
+    void ReadTimeScaleAndDampening(cInStream& in);
+    // The template's sets; empty without a template.
+    const cBaseArrayT<gcEntityAnimationConfigSet>& GetAnimationSets() const;
+    const cBaseArrayT<gcEntityAttackSet>& GetAttackSets() const;
 
     const gcEntityControllerTemplate* m_pTemplate = nullptr; // not owned
     uint8_t m_nAnimSequence = 0; // non-looping animations started here, sent modulo 8

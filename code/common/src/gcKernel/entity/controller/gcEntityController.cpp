@@ -1,8 +1,16 @@
 #include "gcKernel/entity/controller/gcEntityController.h"
 
+#include "gcKernel/entity/controller/gcControllerAngles.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
+#include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 
+#include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/memory/cMemPoolAllocated.h"
+
 #include <cmath>
+#include <new>
 
 template class cReflected<gcEntityController, cNamed>;
 
@@ -11,33 +19,35 @@ namespace {
 // A movement scale this close to the desired one takes it exactly.
 constexpr float kMovementScaleSnap = 0.001f;
 
-mVec3 HeadingPitchRollOf(const mOCS& frame)
-{
-    mVec3 hpr {0.0f, 0.0f, 0.0f};
-    frame.basis.GetHPR(&hpr.x, &hpr.y, &hpr.z);
-    return hpr;
-}
-
 } // namespace
 
 gcEntityController::gcEntityController(cBase* owner) : cReflected(owner) {}
 
-// Stand-ins of the contract, built with the controllers.
-gcEntityController::~gcEntityController() = default;
+gcEntityController::~gcEntityController() { DeleteAttackState(); }
+
+// The attack record is each controller's own: a shared one would be freed twice.
 gcEntityController& gcEntityController::operator=(const gcEntityController& source)
 {
     cNamed::operator=(source);
     m_pTemplate = source.m_pTemplate;
     m_nFlags = source.m_nFlags;
+    m_nAnimSequence = source.m_nAnimSequence;
+    for (int machine = 0; machine < gcEntityControllerTemplate::kNumStateMachines; ++machine) {
+        m_stateInfo[machine] = source.m_stateInfo[machine];
+    }
+    m_pCurrentAnimation = source.m_pCurrentAnimation;
+    m_pNextAnimation = source.m_pNextAnimation;
+    m_tNextAnimationStart = source.m_tNextAnimationStart;
+    m_replication = source.m_replication;
+    m_fMovementScale = source.m_fMovementScale;
+    m_tNavMeshSearch = source.m_tNavMeshSearch;
     return *this;
 }
+
 void gcEntityController::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
 {
     cNamed::OnMemPoolReset(pool, flags);
 }
-void gcEntityController::SetPhysicsController(const cType*) {}
-void gcEntityController::ReleasePhysicsController() {}
-void gcEntityController::ResetAttackState(cMemPool*) {}
 
 gcEntity* gcEntityController::GetEntity() const { return gcEntity::Cast(GetOwner()); }
 
@@ -65,7 +75,6 @@ bool gcEntityController::IsCurrentController() const
     return entity != nullptr && entity->GetPrimaryController() == this;
 }
 
-// The attack record comes with the attacks: m_pAttackState stays null until then.
 void gcEntityController::Reset(cMemPool* pool, bool full)
 {
     if (full) {
@@ -79,10 +88,35 @@ void gcEntityController::Reset(cMemPool* pool, bool full)
         m_stateInfo[machine].Reset(stateMachine, initial ? entity->GetInitialState(machine) : gcStateRef());
     }
     if (gcEntityControllerCommonState* const common = GetCommonState()) {
-        common->m_desiredRot = HeadingPitchRollOf(entity->GetLocalToWorld());
+        common->m_desiredRot = gcControllerAngles::HeadingPitchRollOf(entity->GetLocalToWorld());
         if (m_pTemplate != nullptr) {
             common->m_rotDampening = m_pTemplate->GetRotDampening();
         }
+    }
+    ResetAttackState(pool);
+}
+
+void gcEntityController::ResetAttackState(cMemPool* pool)
+{
+    const bool wantsAttacks = m_pTemplate != nullptr && m_pTemplate->GetAttackSets().GetSize() > 0;
+    if (!wantsAttacks) {
+        DeleteAttackState();
+        return;
+    }
+    if (m_pAttackState != nullptr || pool == nullptr) {
+        return;
+    }
+    static_assert(alignof(gcEntityAttackState) <= 16);
+    void* const memory = pool->GetAllocator()->Malloc(sizeof(gcEntityAttackState), 16, __FILE__, __LINE__);
+    m_pAttackState = memory != nullptr ? new (memory) gcEntityAttackState() : nullptr;
+}
+
+void gcEntityController::DeleteAttackState()
+{
+    if (m_pAttackState != nullptr) {
+        m_pAttackState->~gcEntityAttackState();
+        cGlobalDelete(m_pAttackState);
+        m_pAttackState = nullptr;
     }
 }
 
@@ -147,16 +181,17 @@ void gcEntityController::OnDeactivated()
     }
 }
 
-// The current animation is played again from its start once animations come with the
-// controllers' animation configs.
 void gcEntityController::OnSelected()
 {
     gcEntity* const entity = GetEntity();
     if (entity == nullptr) {
         return;
     }
+    if (m_pCurrentAnimation != nullptr) {
+        entity->GetModel().PlayAnimation(m_pCurrentAnimation->GetAnimation(), cTimeValue(0));
+    }
     if (gcEntityControllerCommonState* const common = GetCommonState()) {
-        common->m_desiredRot = HeadingPitchRollOf(entity->GetLocalToWorld());
+        common->m_desiredRot = gcControllerAngles::HeadingPitchRollOf(entity->GetLocalToWorld());
     }
     entity->SendSystemMessage(gcStateMessages::kStateMachineEnter, false, gcEntity::kLowHighLevel);
 }
@@ -168,7 +203,6 @@ void gcEntityController::OnDeselected()
     }
 }
 
-// The attack helpers and the nav-mesh check come with attacks and movement.
 void gcEntityController::OnSnappedTo(const mOCS& frame, bool resetVelocity)
 {
     gcEntity* const entity = GetEntity();
@@ -176,10 +210,38 @@ void gcEntityController::OnSnappedTo(const mOCS& frame, bool resetVelocity)
         return;
     }
     if (gcEntityControllerCommonState* const common = GetCommonState()) {
-        common->m_desiredRot = HeadingPitchRollOf(entity->GetLocalToWorld());
+        common->m_desiredRot = gcControllerAngles::HeadingPitchRollOf(entity->GetLocalToWorld());
+        if (m_pAttackState != nullptr && m_pAttackState->m_pAttack != nullptr) {
+            m_pAttackState->GetHelperPositions(*entity, m_pAttackState->m_helperPositions);
+        }
         common->m_nFlags &= ~gcEntityControllerCommonState::kNavMeshPosCurrent;
         common->m_navMeshPos.navMesh = cHandleT<eNavMesh>();
+        CheckNavMeshBinding();
         common->m_netPosition = frame.origin;
     }
     entity->GetModel().SnapControllerTo(frame, resetVelocity);
+}
+
+// ---- The physics controller ----
+
+void gcEntityController::SetPhysicsController(const cType* type)
+{
+    gcEntity* const entity = GetEntity();
+    if (entity == nullptr) {
+        return;
+    }
+    m_nFlags &= ~kPhysicsBased;
+    eDynamicModel& model = entity->GetModel();
+    if (model.GetTemplate() != nullptr && model.SetPhysicsController(type) && type != nullptr) {
+        m_nFlags |= kPhysicsBased;
+    }
+}
+
+void gcEntityController::ReleasePhysicsController()
+{
+    m_nFlags &= ~kPhysicsBased;
+    gcEntity* const entity = GetEntity();
+    if (entity != nullptr && entity->GetModel().GetTemplate() != nullptr) {
+        entity->GetModel().SetPhysicsController(nullptr);
+    }
 }
