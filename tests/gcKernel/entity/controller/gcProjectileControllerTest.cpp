@@ -110,7 +110,7 @@ protected:
         TakeLog();
         return dart;
     }
-    static void Fly(gcEntity* dart, cTimeValue step = kStep) { dart->GetPrimaryController()->Move(step); }
+    static void Fly(gcEntity* dart, cTimeValue step = kStep) { dart->Move(step); }
     static const mVec3& Position(const gcEntity* dart) { return dart->GetLocalToWorld().origin; }
 
     void AddWall(float y, const eSurface* surface) { m_walls.walls.push_back({y, surface, nullptr}); }
