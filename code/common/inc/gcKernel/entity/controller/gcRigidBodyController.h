@@ -16,11 +16,6 @@ public:
         .id = 323};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    // Bits of a body's flags set (kBodyFlagsOn) and cleared (kBodyFlagsOff) when a streamed
-    // state is taken.
-    static constexpr unsigned int kBodyFlagsOn = 0x1;
-    static constexpr unsigned int kBodyFlagsOff = 0x20;
-
     explicit gcRigidBodyController(cBase* owner) : cReflected(owner) {}
 
     void Write(cFile& file) const override;

@@ -22,6 +22,9 @@ constexpr int kPositionBits[2] = {14, 11};
 constexpr int kBasisBits[2] = {9, 2};
 constexpr int kVelocityBits[2] = {12, 10};
 constexpr int kSubObjectCountBits = 8;
+// A body that takes a streamed state is in the world and placed.
+constexpr unsigned int kStreamedBodyFlagsOn = eRigidBodyState::kInWorld;
+constexpr unsigned int kStreamedBodyFlagsOff = eRigidBodyState::kNotPlaced;
 
 void WriteBodyState(cOutStream& stream, const eRigidBodyState& body, bool quantised)
 {
@@ -60,7 +63,7 @@ struct tStreamedBody {
         }
         body.InvalidatePairs();
         body.Update();
-        body.SetFlagsOnOff(gcRigidBodyController::kBodyFlagsOn, gcRigidBodyController::kBodyFlagsOff);
+        body.SetFlagsOnOff(kStreamedBodyFlagsOn, kStreamedBodyFlagsOff);
     }
 };
 
