@@ -1,15 +1,17 @@
-#include "../EntityTestSupport.h"
-
-#include "../../script/StateMachineTestSupport.h"
+#include "ControllerTestSupport.h"
 
 #include "support/DataFileTestSupport.h"
+#include "support/RoomWorldBuilder.h"
 
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/controller/gcProjectileController.h"
 #include "gcKernel/entity/controller/gcProjectileControllerTemplate.h"
 #include "gcKernel/entity/controller/gcSurface.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/collision/query/eRayCast.h"
+#include "eRuntime/collision/shape/eBoxShape.h"
+#include "eRuntime/model/eSkin.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "cFoundation/io/cWriteBlock.h"
@@ -277,6 +279,69 @@ TEST_F(gcProjectileControllerTest, AnAttractorPullsTheFlightTowardItsTarget)
         EXPECT_LE(velocity.x, 0.5f + 1e-5f);
         EXPECT_NEAR(velocity.y, 0.0f, 1e-6f);
     }
+}
+
+// ---- Spheres ----
+
+// A room, and a wall entity in it: a box collider on the stone surface whose face toward the
+// origin lies at y = 5; and a dart of sphere collision.
+class gcProjectileSphereTest : public tControllerTest {
+protected:
+    gcProjectileSphereTest()
+    {
+        m_rooms.AddRoom(mVec3(-50.0f), mVec3(50.0f));
+        m_rooms.AddToWorld(&m_world);
+        m_stone->SetCollisionMask(1);
+        eBoxShape* const box = eBoxShape::New(&m_pool, nullptr);
+        box->SetHalfExtents(mVec3(5.0f, 0.5f, 5.0f));
+        box->SetNodeIndex(kRootNode);
+        box->SetLocalFrame(mOCS::Identity());
+        box->SetSurfaceIndex(0);
+        eDynamicMesh* const mesh = MakeLive<eDynamicMesh>("Wall Mesh");
+        mesh->SetRadius(8.0f);
+        mesh->EditNodes().SetSize(1, eDynamicMeshNode());
+        mesh->EditNodes()[kRootNode] = MakeNode(-1, "Root", mVec3(0.0f, 0.0f, 0.0f), mBasis::Identity());
+        mesh->EditCollisionShapes().Add(box);
+        eSurfaceSet* const surfaces = MakeLive<eSurfaceSet>("Wall Surfaces");
+        surfaces->GetSurfaces().SetSize(1, cHandleT<eSurface>(m_stone));
+        eSkin* const skin = MakeLive<eSkin>("Wall Skin");
+        skin->GetSurfaceSets().SetSize(1, cHandleT<eSurfaceSet>(surfaces));
+        eDynamicModelTemplate* const model = MakeLive<eDynamicModelTemplate>("Wall Model");
+        model->SetMesh(cHandleT<eDynamicMesh>(mesh));
+        model->GetSkins().SetSize(1, cHandleT<eSkin>(skin));
+        model->Reset(&m_pool, false);
+        m_wallTemplate->SetModelTemplate(cHandleT<eDynamicModelTemplate>(model));
+
+        m_tuning->SetFlag(gcProjectileControllerTemplate::kUseSphereCollision, true);
+        m_tuning->GetProperties()->FindProperty("Radius")->SetValue(*m_tuning, 0.5f);
+    }
+
+    RoomWorldBuilder m_rooms;
+    gcSurface* m_stone = MakeLive<gcSurface>("Stone");
+    gcEntityTemplate* m_wallTemplate = m_scope.MakeTemplate("Wall");
+    gcEntityTemplate* m_dart = MakeWalkerTemplate("Dart", 0);
+    gcProjectileControllerTemplate* m_tuning = AddController<gcProjectileControllerTemplate>(*m_dart);
+};
+
+TEST_F(gcProjectileSphereTest, ASphereStopsItsRadiusShortOfWhatItHits)
+{
+    tStep* const touched = tStep::New(&m_pool, nullptr);
+    touched->tag = "Stone";
+    m_stone->GetOnTouchedProjectile().GetExpressions().AddExpression(touched);
+    gcEntity* const wall = Spawn(m_wallTemplate, "wall01", FrameAt(mVec3(0.0f, 5.5f, 0.0f)));
+    // Placed and collidable, its colliders where it stands, as its first update leaves it.
+    wall->GetModel().SetGeomFlagsOnOff(eGeom::kGeomPlaced | eGeom::kGeomCollidable, 0);
+    wall->GetModel().Update(cTimeValue(30));
+    gcEntity* const dart = Spawn(m_dart, "dart01", FrameAt(mVec3(1.0f, 0.0f, 0.0f)));
+    dart->SetVelocity(mVec3(0.0f, 100.0f, 0.0f));
+    TakeLog();
+    dart->Move(kStep);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string> {"Stone"}));
+    EXPECT_EQ(tStep::s_last.participant, wall);
+    EXPECT_TRUE(dart->GetLocalToWorld().origin.ApproxEqual(mVec3(1.0f, 4.5f, 0.0f), 1e-3f));
+    EXPECT_TRUE(dart->GetVelocity().ApproxEqual(mVec3(0.0f, -100.0f, 0.0f), 1e-2f));
+    delete dart; // before their room goes
+    delete wall;
 }
 
 // ---- The template ----
