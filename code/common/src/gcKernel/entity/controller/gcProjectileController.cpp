@@ -85,7 +85,7 @@ void gcProjectileController::Move(cTimeValue step)
     if (speed <= kRestSpeed) {
         return;
     }
-    const mOCS& modelFrame = entity->GetModel().GetLocalToWorld();
+    const mOCS modelFrame = entity->GetModel().GetLocalToWorld(); // the "Collided" handlers may move it
     mVec3 velocity = common->m_velocity;
     if (tuning->GetFlag(gcProjectileControllerTemplate::kGuided)) {
         velocity.Scale(modelFrame.basis[1], speed);
@@ -134,10 +134,7 @@ void gcProjectileController::Collide(const gcProjectileControllerTemplate& tunin
     if (sphere) {
         contact.AddScaled(hit.normal, -tuning.GetRadius());
     }
-    mVec3 direction;
-    direction.Sub(end, start);
-    direction.Normalize();
-    ReportHit(hit, contact, direction);
+    ReportHit(hit, contact, flight->direction);
 
     const eSurface* const surface = hit.surface.Get();
     if (surface != nullptr && surface->IsSoft()) {
@@ -167,7 +164,8 @@ void gcProjectileController::ReportHit(const eRayHit& hit, const mVec3& contact,
     location.basis.SetDir(hit.normal);
     cBase* const touched = hit.geom != nullptr ? hit.geom->GetOwner() : nullptr;
     gcEventParams params(entity, touched, &location);
-    if (gcSurface* const surface = gcSurface::FromHandle(hit.surface); surface != nullptr && entity->IsLocallyControlled()) {
+    gcSurface* const surface = gcSurface::FromHandle(hit.surface);
+    if (surface != nullptr && entity->IsLocallyControlled()) {
         gcEventStackData empty;
         surface->GetOnTouchedProjectile().Apply(params, empty);
     }

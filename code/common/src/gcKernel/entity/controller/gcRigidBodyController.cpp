@@ -80,8 +80,8 @@ eSimulatedController* gcRigidBodyController::GetSimulatedBody() const
         return nullptr;
     }
     ePhysicsController* const physics = entity->GetModel().GetCurrentPhysicsController();
-    return physics != nullptr && physics->IsA(eSimulatedController::Type()) ? static_cast<eSimulatedController*>(physics)
-                                                                            : nullptr;
+    const bool simulated = physics != nullptr && physics->IsA(eSimulatedController::Type());
+    return simulated ? static_cast<eSimulatedController*>(physics) : nullptr;
 }
 
 void gcRigidBodyController::Move(cTimeValue step)

@@ -15,7 +15,7 @@ void gcSimpleController::Move(cTimeValue step)
     if (entity == nullptr || entity->GetParent() != nullptr) {
         return;
     }
-    const mVec3& position = entity->GetLocalToWorld().origin;
+    const mVec3 position = entity->GetLocalToWorld().origin;
     mOCS frame = entity->GetLocalToWorld();
     UpdateLocalToWorld(step, &frame, nullptr);
     const gcEntityControllerCommonState* const common = GetCommonState();
