@@ -3,8 +3,8 @@
 // values), read twice in a row into one template, then the concrete templates' forms, each
 // read twice into one template: rigid body, projectile (its tuning, of versions 10 to 12,
 // owned by an entity template whose layer mask the old versions take), simple, stationary.
-// Bad versions, short blocks, counts the block cannot hold and stored sets (no set class is
-// taken yet) must fail the read, and nothing may stay behind once the templates are deleted.
+// Bad versions, short blocks, counts the block cannot hold and sets of another class must
+// fail the read, and nothing may stay behind once the templates are deleted.
 
 #include "support/FuzzControllerTemplate.h"
 #include "support/FuzzDataFile.h"

@@ -1895,7 +1895,10 @@ int main(int argc, char** argv)
     WriteEntityTemplateSeeds(SeedFolder(root, "entityTemplate"));
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteConcreteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
+    WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
+    WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
+    WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     return 0;
 }

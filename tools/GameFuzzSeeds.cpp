@@ -19,6 +19,8 @@
 #include "support/FuzzWidget.h"
 
 #include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityCustomAnimation.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/controller/gcProjectileControllerTemplate.h"
@@ -32,6 +34,9 @@
 #include "gcKernel/entity/gcMsgAckEntityState.h"
 #include "gcKernel/entity/gcMsgAttachEntity.h"
 #include "gcKernel/entity/gcMsgEntityDestroy.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcEntityCustomAttack.h"
+#include "gcKernel/entity/controller/gcSurface.h"
 #include "gcKernel/entity/gcMsgEntitySpawn.h"
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
@@ -60,6 +65,7 @@
 #include "gcKernel/ui/gcUITextControl.h"
 #include "gcKernel/ui/gcUIWidgetGroup.h"
 #include "gcKernel/ui/gcViewport.h"
+#include "gcKernel/value/gcValNumber.h"
 
 #include "nwLink/config/nwLinkConfig.h"
 
@@ -1101,8 +1107,75 @@ void WriteEntityTemplateSeeds(const SeedFolder& seeds)
     delete empty;
 }
 
+// An animation config with every field: flags, two sounds slots, a sound channel, events with
+// one action and a null and a set timed event.
+void FillAnimationConfig(gcEntityAnimationConfig& config, cMemPool* pool)
+{
+    config.SetFlag(gcEntityAnimationConfig::kDisableGravity | gcEntityAnimationConfig::kDisableBlendingOut, true);
+    config.GetSounds().SetSize(2, cHandleT<eSoundData>());
+    config.GetSoundChannel().SetValue(gcValNumber::Make(pool, 1.0f));
+    gcAnimationEvents* const events = gcAnimationEvents::New(pool, &config);
+    events->GetOnCompleted().GetExpressions().AddExpression(gcDoLog::New(pool, events));
+    config.SetEvents(events);
+    config.GetTimedEvents().SetSize(2);
+    gcAnimationEvent* const timed = gcAnimationEvent::New(pool, &config);
+    timed->SetTime(cTimeValue(300));
+    timed->GetEvent().GetExpressions().AddExpression(gcDoLog::New(pool, timed));
+    config.GetTimedEvents().Set(1, timed);
+}
+
+// A custom animation, a config set of three slots, a config, the playback events and a timed
+// event, in the order the target reads them: with their defaults, filled, and each block of
+// the config at versions 4 and 6 in front of the filled form.
+void WriteAnimationConfigSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("AnimationConfigSeeds", 1u << 20, 0);
+    for (const bool filled : {false, true}) {
+        gcEntityCustomAnimation* const custom = gcEntityCustomAnimation::New(&pool, nullptr);
+        gcEntityAnimationConfigSet* const set = gcEntityAnimationConfigSet::New(&pool, nullptr);
+        gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(&pool, nullptr);
+        if (filled) {
+            FillAnimationConfig(*custom->GetConfig(), &pool);
+            FillAnimationConfig(*config, &pool);
+            set->SetSize(3);
+            set->SetObject(0, static_cast<gcEntityAnimationConfig*>(config->Copy(&pool, nullptr)));
+            set->SetObject(2, gcEntityAnimationConfig::New(&pool, nullptr));
+        }
+        const gcAnimationEvents* const events = filled ? config->GetEvents() : nullptr;
+        const gcAnimationEvent* const timed = filled ? config->GetTimedEvent(1) : nullptr;
+        gcAnimationEvents emptyEvents(nullptr);
+        gcAnimationEvent emptyTimed(nullptr);
+        const auto writeAll = [&](cFile& file) {
+            custom->Write(file);
+            set->Write(file);
+            config->Write(file);
+            (events != nullptr ? static_cast<const cBase*>(events) : &emptyEvents)->Write(file);
+            (timed != nullptr ? static_cast<const cBase*>(timed) : &emptyTimed)->Write(file);
+        };
+        seeds.WriteDataFile(filled ? "filled" : "defaults", writeAll);
+        if (filled) {
+            for (const unsigned int version : {4u, 6u}) {
+                const std::string name = "config-version-" + std::to_string(version);
+                seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+                    {
+                        cWriteBlock block(file, version);
+                        config->cBase::Write(file);
+                    }
+                    writeAll(file);
+                });
+            }
+        }
+        delete config;
+        delete set;
+        delete custom;
+    }
+}
+
+// A controller template as the class writes it: defaults, and with values, an animation set
+// holding a config and an attack set holding an attack (null slots around them).
 void WriteControllerTemplateSeeds(const SeedFolder& seeds)
 {
+    cStaticMemPool pool("Controller Template Seeds", 64 * 1024, 0);
     for (const bool filled : {false, true}) {
         fuzz::PlainControllerTemplate controllerTemplate(nullptr);
         if (filled) {
@@ -1110,6 +1183,14 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds)
             properties->FindProperty("HPR Rot Dampening")->SetValue(controllerTemplate, mVec3 {0.5f, 0.6f, 0.7f});
             properties->FindProperty("HP Move Dampening")->SetValue(controllerTemplate, mVec2 {0.25f, 1.0f});
             properties->FindProperty("MovementScale Dampening")->SetValue(controllerTemplate, 0.9f);
+            gcEntityAnimationConfigSet* const animations = gcEntityAnimationConfigSet::New(&pool, &controllerTemplate);
+            animations->SetSize(3);
+            animations->SetObject(1, gcEntityAnimationConfig::New(&pool, animations));
+            controllerTemplate.GetAnimationSets().Add(animations);
+            gcEntityAttackSet* const attacks = gcEntityAttackSet::New(&pool, &controllerTemplate);
+            attacks->SetSize(2);
+            attacks->SetObject(0, gcEntityAttack::New(&pool, attacks));
+            controllerTemplate.GetAttackSets().Add(attacks);
         }
         seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
             controllerTemplate.Write(file);
@@ -1220,6 +1301,100 @@ void WriteFireDataSeeds(const SeedFolder& seeds)
                 cArray<cHandleT<eGeomTemplate>>().Write(block);
             }
         });
+    }
+}
+
+// A game surface: as the class writes it (defaults, and with flags and a script in each
+// event), and the older versions 2 to 4 with the events they stored, by hand.
+void WriteGameSurfaceSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("GameSurfaceFuzzSeeds", 1u << 18, 0);
+    gcSurface* const surface = gcSurface::New(&pool, nullptr);
+    seeds.WriteDataFile("defaults", [&](cFile& file) { surface->Write(file); });
+    surface->SetSurfaceFlag(gcSurface::kNoWallWalking | gcSurface::kForceRelative, true);
+    gcEvent* const events[] = {&surface->GetOnTouched(), &surface->GetOnTouchedCastRay(),
+        &surface->GetOnTouchedAttack(), &surface->GetOnTouchedProjectile(), &surface->GetOnTouchedRigidBody()};
+    for (gcEvent* const event : events) {
+        gcDoLog* const log = gcDoLog::New(&pool, event);
+        log->SetMessage(event->GetEventName());
+        event->GetExpressions().AddExpression(log);
+    }
+    seeds.WriteDataFile("filled", [&](cFile& file) { surface->Write(file); });
+    for (const unsigned int version : {2u, 3u, 4u}) {
+        const std::string name = "version-" + std::to_string(version);
+        seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+            cWriteBlock block(file, version);
+            surface->eSurface::Write(file);
+            const int stored = version == 2 ? 1 : (version == 3 ? 2 : 4);
+            for (int i = 0; i < stored; ++i) {
+                events[i]->Write(file);
+            }
+        });
+    }
+    delete surface;
+}
+
+// A helper, an attack, an attack set and a custom attack, each twice: as the classes write
+// them (defaults, and filled: two helpers, a hit script, the surface touch, a set of two
+// slots), and with the attack's version-5 block by hand.
+void WriteAttackSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("AttackFuzzSeeds", 1u << 18, 0);
+    const auto fill = [&](gcEntityAttack& attack) {
+        attack.SetCollideWindow(cTimeValue(66), cTimeValue(120));
+        attack.SetSurfaceMask(0x0Fu);
+        for (const char* node : {"Hand", ""}) {
+            gcEntityAttackHelper* const helper = gcEntityAttackHelper::New(&pool, nullptr);
+            helper->SetNode(cName(node));
+            helper->SetRadius(0.3f);
+            attack.GetHelpers().Add(helper);
+        }
+        gcDoLog* const log = gcDoLog::New(&pool, &attack.GetOnHit());
+        log->SetMessage("hit");
+        attack.GetOnHit().GetExpressions().AddExpression(log);
+        attack.SetHitSoftSurfaces(true);
+        attack.SetGenerateSurfaceTouch(true);
+    };
+    for (const bool filled : {false, true}) {
+        gcEntityAttackHelper* const helper = gcEntityAttackHelper::New(&pool, nullptr);
+        gcEntityAttackSet* const set = gcEntityAttackSet::New(&pool, nullptr);
+        gcEntityCustomAttack* const custom = gcEntityCustomAttack::New(&pool, nullptr);
+        gcEntityAttack* const attack = gcEntityAttack::New(&pool, nullptr);
+        if (filled) {
+            helper->SetNode(cName("Foot"));
+            helper->SetSearchAttached(true);
+            fill(*attack);
+            set->SetSize(2);
+            gcEntityAttack* const slot = gcEntityAttack::New(&pool, nullptr);
+            fill(*slot);
+            set->SetObject(1, slot);
+            fill(*custom->GetConfig());
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            for (const cBase* object : std::initializer_list<const cBase*> {helper, attack, set, custom}) {
+                object->Write(file);
+                object->Write(file);
+            }
+        });
+        if (filled) {
+            seeds.WriteDataFile("attack-version-5", [&](cFile& file) {
+                helper->Write(file);
+                for (int i = 0; i < 2; ++i) {
+                    cWriteBlock block(file, 5);
+                    attack->cBase::Write(file);
+                    attack->GetAnimationConfig().Write(file);
+                    attack->GetStartCollide().Write(block);
+                    attack->GetStopCollide().Write(block);
+                    attack->GetHelpers().Write(block);
+                    attack->GetOnHit().Write(file);
+                    cBitmask(attack->GetSurfaceMask()).Write(block);
+                }
+            });
+        }
+        delete attack;
+        delete custom;
+        delete set;
+        delete helper;
     }
 }
 

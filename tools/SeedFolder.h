@@ -109,7 +109,13 @@ void WriteControllerTemplateSeeds(const SeedFolder& seeds);
 // simple and stationary templates twice each, with the projectile's tuning stored in each
 // version its reader takes (tools/GameFuzzSeeds.cpp).
 void WriteConcreteControllerTemplateSeeds(const SeedFolder& seeds);
+// A custom animation, an animation config set, a config and its two event holders: defaults,
+// filled, and behind refused config blocks (tools/GameFuzzSeeds.cpp).
+void WriteAnimationConfigSeeds(const SeedFolder& seeds);
 void WriteFireDataSeeds(const SeedFolder& seeds);
+// The game surface's block, the attack data's blocks (tools/GameFuzzSeeds.cpp).
+void WriteGameSurfaceSeeds(const SeedFolder& seeds);
+void WriteAttackSeeds(const SeedFolder& seeds);
 // A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
 // entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
 void WriteEntitySeeds(const SeedFolder& seeds);

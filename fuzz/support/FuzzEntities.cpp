@@ -5,6 +5,9 @@
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/settings/gcConfig.h"
 
+template class cReflected<fController, gcEntityController>;
+template class cReflected<fControllerTemplate, gcEntityControllerTemplate>;
+
 namespace {
 
 constexpr const char* kEntryNames[] = {"Fuel", "Owner", "Heat"};
@@ -45,6 +48,7 @@ gcEntityTemplate* AddTemplate(gcMap& map, const char* name, uint32_t id, const g
         entityTemplate->GetVariables().Add(variables);
         entityTemplate->GetTimeSinceSets().SetSize(1, handle);
         entityTemplate->GetRelationshipSets().SetSize(1, handle);
+        entityTemplate->GetControllers().Add(fControllerTemplate::New(pool, entityTemplate));
         entityTemplate->Reset(pool, false); // the sets' values follow their enumerations
         variables->SetValue(0, 10.0f);
     }

@@ -4,12 +4,36 @@
 // a running map of the game without regions and, in its groups under fixed GUIDs, one
 // enumeration of three entries and two entity templates: "Crate", whose variables, time-since
 // counters and relationships are keyed by the enumeration, and "Marker" without script data.
-// Dynamic instances of them live in the game's "Dynamic Instances" pool.
+// Dynamic instances of them live in the game's "Dynamic Instances" pool. Each crate has one
+// primary controller (fController) whose state replicates with it.
 
+#include "gcKernel/entity/controller/gcEntityController.h"
+#include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+
+// A primary controller that only plays its animations; type ids 722 and 726: the fuzz
+// programs link no test classes.
+class fController : public cReflected<fController, gcEntityController> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "fController", .friendlyName = "Fuzz Controller", .id = 722};
+
+    explicit fController(cBase* owner) : cReflected(owner) {}
+
+    void Move(cTimeValue step) override { HandleNextAnimation(step); }
+};
+
+class fControllerTemplate : public cReflected<fControllerTemplate, gcEntityControllerTemplate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "fControllerTemplate",
+        .friendlyName = "Fuzz Controller Template", .id = 726};
+
+    explicit fControllerTemplate(cBase* owner) : cReflected(owner) {}
+
+    const cType* GetControllerType() const override { return fController::Type(); }
+};
 
 namespace fuzz {
 
@@ -38,3 +62,6 @@ private:
 };
 
 } // namespace fuzz
+
+extern template class cReflected<fController, gcEntityController>;
+extern template class cReflected<fControllerTemplate, gcEntityControllerTemplate>;

@@ -31,12 +31,12 @@ protected:
         for (gcEntityAnimationConfig* config : {&walk, &wave}) {
             config->SetAnimation(cHandleT<eAnimation>(animation));
         }
-        walk.SetEvents(&walkEvents);
-        wave.SetEvents(&waveEvents);
-        Log(walkEvents.GetOnCompleted(), "walk completed");
-        Log(walkEvents.GetOnStopped(), "walk stopped");
-        Log(walkEvents.GetOnUpdated(), "walk updated");
-        Log(waveEvents.GetOnStarted(), "wave started");
+        walk.SetEvents(gcAnimationEvents::New(&m_pool, &walk));
+        wave.SetEvents(gcAnimationEvents::New(&m_pool, &wave));
+        Log(walk.GetEvents()->GetOnCompleted(), "walk completed");
+        Log(walk.GetEvents()->GetOnStopped(), "walk stopped");
+        Log(walk.GetEvents()->GetOnUpdated(), "walk updated");
+        Log(wave.GetEvents()->GetOnStarted(), "wave started");
         animation->SetFrameLength(cTimeValue(20));
         animation->SetNumFrames(6); // 100 ticks
         TakeLog();
@@ -63,10 +63,8 @@ protected:
     gcStateMachine* machine = Machine("Body");
     gcState* idle = State(machine, "Idle");
     gcStateInfo info;
-    gcAnimationEvents walkEvents;
-    gcAnimationEvents waveEvents;
-    gcEntityAnimationConfig walk;
-    gcEntityAnimationConfig wave;
+    gcEntityAnimationConfig walk {nullptr};
+    gcEntityAnimationConfig wave {nullptr};
 };
 
 TEST_F(gcEntityAnimationStateTest, ALoopingAnimationStaysWhileItIsAlsoTheNextOne)
@@ -132,14 +130,14 @@ TEST_F(gcEntityAnimationStateTest, TheNextConfigurationReplacesTheCurrentOneWith
 
 TEST_F(gcEntityAnimationStateTest, TimedEventsRunInTheirStepsWindowAndPastTheEndOfALoop)
 {
-    gcAnimationEvent events[3];
     const int times[3] = {0, 50, 90};
     const char* const tags[3] = {"0", "50", "90"};
-    walk.GetTimedEvents().SetSize(4, nullptr); // the last one stays null and never runs
+    walk.GetTimedEvents().SetSize(4); // the last one stays null and never runs
     for (int i = 0; i < 3; ++i) {
-        events[i].SetTime(cTimeValue(times[i]));
-        Log(events[i].GetEvent(), tags[i]);
-        walk.GetTimedEvents()[i] = &events[i];
+        gcAnimationEvent* const event = gcAnimationEvent::New(&m_pool, &walk);
+        event->SetTime(cTimeValue(times[i]));
+        Log(event->GetEvent(), tags[i]);
+        walk.GetTimedEvents().Set(i, event);
     }
     struct tCase {
         bool looping;

@@ -51,6 +51,10 @@ public:
     {
         (c.*&tProtected::HandleHeightOnPath)(position);
     }
+    static void HandleNextAnimation(gcEntityController& c, cTimeValue step)
+    {
+        (c.*&tProtected::HandleNextAnimation)(step);
+    }
     static void SetPhysicsController(gcEntityController& c, const cType* type)
     {
         (c.*&tProtected::SetPhysicsController)(type);
@@ -72,6 +76,7 @@ private:
         using gcEntityController::HandleFollowPath;
         using gcEntityController::HandleHeightOnPath;
         using gcEntityController::HandleHPRChange;
+        using gcEntityController::HandleNextAnimation;
         using gcEntityController::ReleasePhysicsController;
         using gcEntityController::SetPhysicsController;
         using gcEntityController::UpdateLocalToWorld;

@@ -2,19 +2,14 @@
 // update hands the queued config to the model, and the attack record's begin, chain and
 // cancel.
 
-#include "../EntityTestSupport.h"
-
-#include "../../script/StateMachineTestSupport.h"
-#include "support/ConfigTestSupport.h"
+#include "ControllerTestSupport.h"
 
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
-#include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 
 #include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/anim/eModelAnimationState.h"
-#include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/model/eDynamicModel.h"
-#include "eRuntime/model/eDynamicModelTemplate.h"
 
 #include <gtest/gtest.h>
 
@@ -28,41 +23,46 @@ struct tAnimationStep : gcEntityController {
     }
 };
 
-// An entity whose model (an empty mesh) keeps animation states, with one test controller;
-// animations of 20-tick frames.
-class gcEntityControllerAnimationTest : public StateMachineTest {
+// A walker whose controller template holds one animation set of kSlots configs, made on
+// demand; animations of 20-tick frames.
+class gcEntityControllerAnimationTest : public tControllerTest {
 protected:
+    static constexpr int kSlots = 4;
+
     gcEntityControllerAnimationTest()
     {
-        mesh->Reset(&m_pool, false);
-        model->SetMesh(cHandleT<eDynamicMesh>(mesh));
-        model->Reset(&m_pool, false);
-        walkerTemplate->SetModelTemplate(cHandleT<eDynamicModelTemplate>(model));
-        entity = scope.MakeEntity(walkerTemplate, "Walker01");
+        gcEntityControllerTemplate& controllerTemplate = *walkerTemplate->GetControllers()[0];
+        set = gcEntityAnimationConfigSet::New(m_scope.Pool(), &controllerTemplate);
+        set->SetSize(kSlots);
+        controllerTemplate.GetAnimationSets().Add(set);
+        entity = Spawn(walkerTemplate, "Walker01");
         entity->SetPrimaryController(0, true);
         controller = entity->GetPrimaryController();
     }
 
-    // A config of a new animation of length ticks (a multiple of 20).
-    gcEntityAnimationConfig& Config(const char* name, int length, bool looping)
+    // A new animation of length ticks (a multiple of 20).
+    eAnimation* Animation(const char* name, int length, bool looping)
     {
         eAnimation* const animation = MakeLive<eAnimation>(name);
         animation->SetFrameLength(cTimeValue(20));
         animation->SetNumFrames(length / 20 + 1);
         SetProperty(*animation, "Looping", looping);
-        gcEntityAnimationConfig& config = configs[numConfigs++];
-        config.SetAnimation(cHandleT<eAnimation>(animation));
-        return config;
+        return animation;
+    }
+    // The set's next config, playing a new animation of length ticks.
+    gcEntityAnimationConfig& Config(const char* name, int length, bool looping)
+    {
+        gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(m_scope.Pool(), set);
+        config->SetAnimation(cHandleT<eAnimation>(Animation(name, length, looping)));
+        set->SetObject(numConfigs++, config);
+        return *config;
     }
     const eModelAnimationState* ModelState() const { return entity->GetModel().GetAnimationState(); }
 
-    tEntityScope scope;
-    gcEntityTemplate* walkerTemplate = scope.MakeTemplate("Walker");
-    eDynamicMesh* mesh = MakeLive<eDynamicMesh>("Walker Mesh");
-    eDynamicModelTemplate* model = MakeLive<eDynamicModelTemplate>("Walker Model");
+    gcEntityTemplate* walkerTemplate = MakeWalkerTemplate("Walker");
+    gcEntityAnimationConfigSet* set = nullptr;
     gcEntity* entity = nullptr;
     gcEntityController* controller = nullptr;
-    gcEntityAnimationConfig configs[4];
     int numConfigs = 0;
 };
 
@@ -85,9 +85,9 @@ TEST_F(gcEntityControllerAnimationTest, PlayAnimationAnswersTheTimeUntilTheAnima
         {100, false, true, 19, 1}, // one tick is left
         {60, false, true, 0, 0}, // shorter than the ease-out
     };
+    gcEntityAnimationConfig& config = Config("Walk", 20, true);
     for (const tCase& c : cases) {
-        numConfigs = 0;
-        gcEntityAnimationConfig& config = Config("Walk", c.length, c.looping);
+        config.SetAnimation(cHandleT<eAnimation>(Animation("Walk", c.length, c.looping)));
         config.SetFlag(gcEntityAnimationConfig::kDisableBlendingOut, !c.blendsOut);
         EXPECT_EQ(int {controller->PlayAnimation(&config, cTimeValue(c.start), false)}, c.expected)
             << c.length << (c.looping ? " looping" : "") << (c.blendsOut ? "" : " no blend-out") << " from " << c.start;
@@ -96,7 +96,8 @@ TEST_F(gcEntityControllerAnimationTest, PlayAnimationAnswersTheTimeUntilTheAnima
 
 TEST_F(gcEntityControllerAnimationTest, AConfigWithoutAnAnimationIsQueuedWithNoTimeLeft)
 {
-    gcEntityAnimationConfig& config = configs[0];
+    gcEntityAnimationConfig& config = Config("Walk", 20, true);
+    config.SetAnimation(cHandleT<eAnimation>());
     EXPECT_EQ(int {controller->PlayAnimation(&config, cTimeValue(40), false)}, 0);
     EXPECT_EQ(controller->GetNextAnimation(), &config);
     EXPECT_EQ(int {controller->PlayAnimation(nullptr, cTimeValue(), false)}, 0);
@@ -154,10 +155,9 @@ TEST_F(gcEntityControllerAnimationTest, TheNextUpdateStartsTheQueuedAnimationAnd
 // A loop that follows a loop takes up its phase, unless the states before it were dropped.
 TEST_F(gcEntityControllerAnimationTest, DisablingBlendingInDropsTheStatesBeforeTheNewAnimation)
 {
+    gcEntityAnimationConfig& walk = Config("Walk", 300, true);
+    gcEntityAnimationConfig& wave = Config("Wave", 600, true);
     for (const bool blendsIn : {true, false}) {
-        numConfigs = 0;
-        gcEntityAnimationConfig& walk = Config("Walk", 300, true);
-        gcEntityAnimationConfig& wave = Config("Wave", 600, true);
         wave.SetFlag(gcEntityAnimationConfig::kDisableBlendingIn, !blendsIn);
         controller->PlayAnimation(&walk, cTimeValue(150), false);
         tAnimationStep::Run(*controller, cTimeValue(20));

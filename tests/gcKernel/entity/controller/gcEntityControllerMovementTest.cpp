@@ -5,9 +5,13 @@
 #include "ControllerTestSupport.h"
 
 #include "gcKernel/entity/controller/gcControllerAngles.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 
+#include "mAlgebra/mQuat.h"
 #include "mAlgebra/mVec2.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +242,43 @@ TEST_F(gcEntityControllerRootMotionTest, TheUpdateTimeScaleScalesTheRootMotion)
     gcEntity* const entity = SpawnWalking();
     Common(*entity).m_fDesiredUpdateTimeScale = 0.5f;
     EXPECT_TRUE(StepDisplacement(*entity).ApproxEqual(mVec3(0.0f, 0.05f, 0.0f), 1e-4f));
+}
+
+TEST_F(gcEntityControllerRootMotionTest, ForcedMeshrootMovementGoesInTheEntitysOwnAxes)
+{
+    SetProperty(Template(), "HP Move Dampening", mVec2 {0.0f, 0.0f});
+    gcEntity* const entity = SpawnWalking(FrameAt(mVec3(0.0f, 0.0f, 0.0f), 90.0f));
+    Common(*entity).m_fDesiredMoveHeading = 0.0f;
+    m_controller->SetMovementScale(0.5f);
+    gcEntityAnimationConfig config(nullptr);
+    config.SetAnimation(entity->GetModel().GetAnimationState()->GetAnimation());
+    config.SetFlag(gcEntityAnimationConfig::kForceMeshrootMovement, true);
+    m_controller->PlayAnimation(&config, 0, false);
+    tControllerAccess::HandleNextAnimation(*m_controller, kStep);
+    ASSERT_EQ(m_controller->GetCurrentAnimation(), &config);
+    EXPECT_TRUE(StepDisplacement(*entity).ApproxEqual(mVec3(-0.1f, 0.0f, 0.0f), 1e-4f))
+        << "forward at heading 90, neither the desired heading nor the scale";
+}
+
+TEST_F(gcEntityControllerRootMotionTest, ForcedMeshrootRotationTurnsByTheAnimationAndSetsTheDesiredRotation)
+{
+    gcEntity* const entity = SpawnWalker(FrameAt(mVec3(0.0f, 0.0f, 0.0f), 30.0f));
+    gcEntityAnimationConfig config(nullptr);
+    config.SetAnimation(cHandleT<eAnimation>(MakeRootMotion(mVec3(0.0f, 0.0f, 0.0f), 60.0f, 600)));
+    config.SetFlag(gcEntityAnimationConfig::kForceMeshrootRotation, true);
+    m_controller->PlayAnimation(&config, 0, false);
+    tControllerAccess::HandleNextAnimation(*m_controller, kStep);
+    ASSERT_EQ(m_controller->GetCurrentAnimation(), &config);
+    mOCS frame;
+    mVec3 hpr;
+    tControllerAccess::UpdateLocalToWorld(*m_controller, kStep, &frame, &hpr);
+    // A sixtieth of the key's 60 degrees about z, in the heading's sense.
+    const float half = 0.5f * mAngle::ToRadians(1.0f);
+    mVec3 turn;
+    mQuat(0.0f, 0.0f, std::sin(half), std::cos(half)).GetHPR(&turn);
+    EXPECT_NEAR(gcControllerAngles::HeadingOf(frame.basis), 30.0f + turn.x, 0.05f);
+    EXPECT_NEAR(hpr.x, 30.0f + turn.x, 0.05f);
+    EXPECT_EQ(Common(*entity).m_desiredRot.x, hpr.x);
 }
 
 TEST_F(gcEntityControllerMovementTest, TheRotationEasesTowardTheDesiredOneByItsDampening)

@@ -1,14 +1,28 @@
+#include "ControllerTestSupport.h"
+
 #include "../EntityTestSupport.h"
 
 #include "../../script/StateMachineTestSupport.h"
 
 #include "support/DataFileTestSupport.h"
 
+#include "gcKernel/entity/controller/gcCreatureControllerTemplate.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityAttack.h"
+#include "gcKernel/entity/controller/gcEntityAttackHelper.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/script/data/gcFloatSet.h"
+#include "gcKernel/script/gcEnumeration.h"
 
+#include "eRuntime/anim/eModelAnimationState.h"
+#include "eRuntime/physics/controller/eKeyframedController.h"
+#include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
+#include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/world/eWorld.h"
 
 #include "cFoundation/io/cWriteBlock.h"
@@ -23,14 +37,6 @@ namespace {
 using tMachine = gcEntityControllerTemplate::gcControllerStateMachine;
 constexpr tMachine kLow = gcEntityControllerTemplate::kLowLevel;
 constexpr tMachine kHigh = gcEntityControllerTemplate::kHighLevel;
-
-template <class V>
-void SetProperty(cBase& object, const char* name, const V& value, int index = 0)
-{
-    const cPropertyDesc* const property = object.GetProperties()->FindProperty(name);
-    ASSERT_NE(property, nullptr) << name;
-    EXPECT_TRUE(property->SetValue(object, value, index)) << name;
-}
 
 class gcEntityControllerTest : public StateMachineTest {
 protected:
@@ -206,6 +212,172 @@ TEST_F(gcEntityControllerTest, SendGoesToTheStateInfoOfTheMachine)
     EXPECT_EQ(TakeLog(), std::vector<std::string> {"attack"});
 }
 
+// ---- The template's sets ----
+
+class gcEntityControllerSetsTest : public gcEntityControllerTest {
+protected:
+    gcEnumeration* MakeEnumeration(const char* name, int entries)
+    {
+        gcEnumeration* const enumeration = MakeLive<gcEnumeration>(name);
+        for (int i = 0; i < entries; ++i) {
+            gcEnumerationEntry* const entry = gcEnumerationEntry::New(&m_pool, enumeration);
+            entry->SetName((std::string(name) + std::to_string(i)).c_str());
+            gcEnumEntryRef ref;
+            enumeration->AddNew(entry, &ref);
+        }
+        return enumeration;
+    }
+    // A set of enumeration's size in the template's "Animation Sets", configs in no slot.
+    gcEntityAnimationConfigSet* AddSet(gcEntityControllerTemplate& controllerTemplate, gcEnumeration* enumeration)
+    {
+        gcEntityAnimationConfigSet* const set = gcEntityAnimationConfigSet::New(m_scope.Pool(), &controllerTemplate);
+        set->SetEnumeration(cHandleT<gcEnumeration>(enumeration));
+        set->SetSize(enumeration->GetSize());
+        controllerTemplate.GetAnimationSets().Add(set);
+        return set;
+    }
+    // An attack set of enumeration's size in the template's "Attack Sets".
+    gcEntityAttackSet* AddAttackSet(gcEntityControllerTemplate& controllerTemplate, gcEnumeration* enumeration)
+    {
+        gcEntityAttackSet* const set = gcEntityAttackSet::New(m_scope.Pool(), &controllerTemplate);
+        set->SetEnumeration(cHandleT<gcEnumeration>(enumeration));
+        set->SetSize(enumeration->GetSize());
+        controllerTemplate.GetAttackSets().Add(set);
+        return set;
+    }
+    gcEntityAnimationConfig* AddConfig(gcEntityAnimationConfigSet& set, int slot)
+    {
+        gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(m_scope.Pool(), &set);
+        set.SetObject(slot, config);
+        return config;
+    }
+
+    gcEnumeration* m_moves = MakeEnumeration("Moves", 3);
+    gcEnumeration* m_gestures = MakeEnumeration("Gestures", 2);
+};
+
+TEST_F(gcEntityControllerSetsTest, AnAnimationIsFoundByItsEnumerationEntryInTheFirstSetOfThatEnumeration)
+{
+    gcEntityControllerTemplate& controllerTemplate = ControllerTemplate(0);
+    const gcEnumEntryRef run = m_moves->Get(2);
+    EXPECT_EQ(controllerTemplate.FindAnimationSet(cHandleT<gcEnumeration>(m_moves)), -1) << "no sets";
+    EXPECT_EQ(controllerTemplate.GetAnimation(run), nullptr);
+
+    AddSet(controllerTemplate, m_gestures);
+    gcEntityAnimationConfigSet* const moves = AddSet(controllerTemplate, m_moves);
+    gcEntityAnimationConfigSet* const later = AddSet(controllerTemplate, m_moves);
+    const gcEntityAnimationConfig* const running = AddConfig(*moves, 2);
+    AddConfig(*later, 1);
+    EXPECT_EQ(controllerTemplate.FindAnimationSet(cHandleT<gcEnumeration>(m_moves)), 1);
+    EXPECT_EQ(controllerTemplate.FindAnimationSet(cHandleT<gcEnumeration>(MakeEnumeration("Other", 1))), -1);
+
+    struct tCase {
+        const char* what;
+        gcEnumEntryRef name;
+        const gcEntityAnimationConfig* expected;
+    };
+    const tCase cases[] = {
+        {"a filled slot", run, running},
+        {"an empty slot of the first set", m_moves->Get(1), nullptr},
+        {"an id the enumeration does not hold", gcEnumEntryRef(run.handle, cSubHandleT<gcEnumerationEntry>(0x7FFFu)),
+            nullptr},
+        {"an enumeration without a set", MakeEnumeration("Idle", 1)->Get(0), nullptr},
+    };
+    for (const tCase& c : cases) {
+        EXPECT_EQ(controllerTemplate.GetAnimation(c.name), c.expected) << c.what;
+    }
+    // An entry added after the set was sized names no slot.
+    gcEnumEntryRef added;
+    m_moves->AddNew(gcEnumerationEntry::New(&m_pool, m_moves), &added);
+    EXPECT_EQ(controllerTemplate.GetAnimation(added), nullptr);
+}
+
+TEST_F(gcEntityControllerSetsTest, AnAttackIsFoundLikeAnAnimation)
+{
+    gcEntityAttackSet* const moves = AddAttackSet(ControllerTemplate(0), m_moves);
+    gcEntityAttack* const punch = gcEntityAttack::New(m_scope.Pool(), moves);
+    moves->SetObject(1, punch);
+    EXPECT_EQ(ControllerTemplate(0).FindAttackSet(cHandleT<gcEnumeration>(m_moves)), 0);
+    EXPECT_EQ(ControllerTemplate(0).GetAttack(m_moves->Get(1)), punch);
+    EXPECT_EQ(ControllerTemplate(0).GetAttack(m_moves->Get(0)), nullptr);
+    EXPECT_EQ(ControllerTemplate(0).GetAttack(m_gestures->Get(1)), nullptr);
+}
+
+TEST_F(gcEntityControllerSetsTest, TheAttackRecordComesAndGoesWithTheTemplatesAttackSets)
+{
+    AddAttackSet(ControllerTemplate(0), m_moves);
+    gcEntity* const entity = MakeEntity();
+    EXPECT_NE(entity->GetController(0)->GetAttackState(), nullptr);
+    EXPECT_EQ(entity->GetController(1)->GetAttackState(), nullptr);
+    gcEntityAttackState* const record = entity->GetController(0)->GetAttackState();
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(m_crate));
+    EXPECT_EQ(entity->GetController(0)->GetAttackState(), record) << "a reset keeps the record";
+
+    ControllerTemplate(0).GetAttackSets().RemoveAll();
+    entity->SetTemplate(cHandleT<gcEntityTemplate>(m_crate));
+    EXPECT_EQ(entity->GetController(0)->GetAttackState(), nullptr);
+}
+
+TEST_F(gcEntityControllerSetsTest, ACopyTakesEveryFieldButTheAttackRecord)
+{
+    for (int i = 0; i < 2; ++i) {
+        AddAttackSet(ControllerTemplate(i), m_moves);
+    }
+    gcEntity* const entity = MakeEntity();
+    gcEntityController& source = *entity->GetController(0);
+    gcEntityController& copy = *entity->GetController(1);
+    source.SetMovementScale(0.25f);
+    gcEntityAttackState* const own = copy.GetAttackState();
+    ASSERT_NE(own, nullptr);
+    copy = source;
+    EXPECT_EQ(copy.GetMovementScale(), 0.25f);
+    EXPECT_EQ(copy.GetTemplate(), source.GetTemplate());
+    EXPECT_EQ(copy.GetAttackState(), own) << "sharing the record would free it twice";
+}
+
+TEST_F(gcEntityControllerSetsTest, AttacksOfAPoolThatGoesAreForgottenWithAWarning)
+{
+    AddAttackSet(ControllerTemplate(0), m_moves);
+    gcEntity* const entity = MakeEntity();
+    gcEntityController& controller = *entity->GetController(0);
+    gcEntityAttackState& record = *controller.GetAttackState();
+    cDynamicMemPool customs("Custom Attacks", 64 * 1024, 0);
+    gcEntityAttack* const kick = gcEntityAttack::New(&customs, nullptr);
+    const gcEntityAttack* const kept = gcEntityAttack::New(m_scope.Pool(), nullptr);
+    record.m_pAttack = kept;
+    record.m_pChain[1] = kick;
+    record.m_nClosedChains = 1;
+    record.m_helperPositions[0] = mVec3(1.0f, 2.0f, 3.0f);
+
+    const LogCapture log;
+    controller.OnMemPoolReset(&customs, 0);
+    EXPECT_EQ(log.Messages(),
+        std::vector<std::string> {"MemPool [Custom Attacks] containing Custom Attack for entity [crate01] is being deleted."});
+    EXPECT_EQ(record.m_pAttack, nullptr) << "the whole attack part goes";
+    EXPECT_EQ(record.m_pChain[1], nullptr);
+    EXPECT_EQ(record.m_nClosedChains, 0u);
+    EXPECT_EQ(record.m_helperPositions[0], mVec3(1.0f, 2.0f, 3.0f));
+    delete kick;
+    delete kept;
+}
+
+TEST_F(gcEntityControllerSetsTest, TheTemplateBlockCarriesItsSets)
+{
+    gcEntityAnimationConfigSet* const moves = AddSet(ControllerTemplate(0), m_moves);
+    AddConfig(*moves, 1)->SetFlag(gcEntityAnimationConfig::kForceMeshrootMovement, true);
+    gcEntityAttackSet* const attacks = AddAttackSet(ControllerTemplate(0), m_gestures);
+    attacks->SetObject(0, gcEntityAttack::New(m_scope.Pool(), attacks));
+    gcEntityControllerTemplate& read = ControllerTemplate(1);
+    EXPECT_TRUE(WriteThenReadInOuterBlock(
+        m_folder.Path("controller.dat"), [&](cFile& file) { ControllerTemplate(0).Write(file); },
+        [&](cFile& file) { return read.Read(file, m_scope.Pool()); }));
+    ASSERT_EQ(read.GetAnimationSets().GetSize(), 1);
+    EXPECT_NE(read.GetAttack(m_gestures->Get(0)), nullptr);
+    const gcEntityAnimationConfig* const config = read.GetAnimation(m_moves->Get(1));
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->GetFlag(gcEntityAnimationConfig::kForceMeshrootMovement));
+}
+
 // ---- The template's name and stored block ----
 
 TEST_F(gcEntityControllerTest, TheTemplateIsNamedAfterItsHighLevelMachineFirst)
@@ -256,7 +428,7 @@ TEST_F(gcEntityControllerTest, TheTemplateBlockReadsBackWhatWasWritten)
     EXPECT_EQ(read.GetMovementScaleDampening(), 0.6f);
 }
 
-TEST_F(gcEntityControllerTest, TheTemplateRefusesAnotherVersionAndSetsOfNoClassItTakes)
+TEST_F(gcEntityControllerTest, TheTemplateRefusesAnotherVersionAndSetsOfAnotherClass)
 {
     struct tCase {
         const char* what;
@@ -288,6 +460,175 @@ TEST_F(gcEntityControllerTest, TheTemplateRefusesAnotherVersionAndSetsOfNoClassI
         EXPECT_EQ(read.GetRotDampening().x, 0.85f);
     }
     delete stranger;
+}
+
+// ---- Selection, snapping and the physics controller, on an entity with a model ----
+
+class gcEntityControllerHookTest : public tControllerTest {
+protected:
+    gcEntityControllerHookTest()
+    {
+        gcState* const think = State(m_high, "Think");
+        On(think, Sys(gcStateMessages::kNavMeshFailed), "NavMeshFailed");
+        m_high->SetInitialState(0);
+        m_walker->GetControllers()[0]->SetStateMachine(kHigh, m_high);
+    }
+    gcEntity* SpawnWalker(const mOCS& frame = mOCS::Identity())
+    {
+        gcEntity* const entity = Spawn(m_walker, "walker01", frame);
+        m_controller = entity->GetPrimaryController();
+        m_controller->GetStateInfo(kHigh).Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
+        TakeLog();
+        return entity;
+    }
+
+    gcStateMachine* m_high = Machine("Walker High");
+    gcEntityTemplate* m_walker = MakeWalkerTemplate("Walker");
+    gcEntityController* m_controller = nullptr;
+};
+
+TEST_F(gcEntityControllerHookTest, SelectionPlaysTheCurrentAnimationAgainFromItsStart)
+{
+    gcEntity* const entity = SpawnWalker();
+    gcEntityAnimationConfig wave(nullptr);
+    wave.SetAnimation(cHandleT<eAnimation>(MakeRootMotion(mVec3(0.0f, 0.0f, 0.0f), 0.0f, 600)));
+    m_controller->PlayAnimation(&wave, 300, false);
+    tControllerAccess::HandleNextAnimation(*m_controller, 10);
+    ASSERT_EQ(m_controller->GetCurrentAnimation(), &wave);
+    eDynamicModel& model = entity->GetModel();
+    model.ResetAnimationState();
+    ASSERT_EQ(model.GetAnimationState(), nullptr);
+
+    m_controller->OnSelected();
+    const eModelAnimationState* const state = model.GetAnimationState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetAnimation(), wave.GetAnimation());
+    EXPECT_EQ(int(state->GetTime()), 0);
+}
+
+TEST_F(gcEntityControllerHookTest, ASnapOffTheNavMeshUnbindsTheEntity)
+{
+    MakeNavMesh(MakeSquareNavMesh(4.0f));
+    gcEntity* const entity = SpawnWalker(FrameAt(mVec3(1.0f, 2.0f, 0.5f)));
+    gcEntityControllerCommonState& common = Common(*entity);
+    common.m_nFlags |= gcEntityControllerCommonState::kBoundToNavMesh;
+    entity->SnapTo(FrameAt(mVec3(3.0f, 1.0f, 0.5f)), true);
+    EXPECT_TRUE(HasFlag(*entity, gcEntityControllerCommonState::kBoundToNavMesh));
+    EXPECT_TRUE(TakeLog().empty());
+
+    entity->SnapTo(FrameAt(mVec3(9.0f, 9.0f, 0.5f), 45.0f), true);
+    EXPECT_FALSE(HasFlag(*entity, gcEntityControllerCommonState::kBoundToNavMesh));
+    EXPECT_FALSE(common.m_navMeshPos.IsValid());
+    EXPECT_EQ(TakeLog(), std::vector<std::string> {"NavMeshFailed"});
+    EXPECT_EQ(common.m_netPosition.x, 9.0f);
+    EXPECT_NEAR(common.m_desiredRot.x, 45.0f, 1e-3f);
+}
+
+TEST_F(gcEntityControllerHookTest, ASnapStoresTheCurrentAttacksHelperPositionsAgain)
+{
+    gcEntityControllerTemplate& controllerTemplate = *m_walker->GetControllers()[0];
+    controllerTemplate.GetAttackSets().Add(gcEntityAttackSet::New(m_scope.Pool(), &controllerTemplate));
+    gcEntity* const entity = SpawnWalker();
+    gcEntityAttackState* const record = m_controller->GetAttackState();
+    ASSERT_NE(record, nullptr);
+    gcEntityAttack* const punch = gcEntityAttack::New(m_scope.Pool(), nullptr);
+    gcEntityAttackHelper* const fist = gcEntityAttackHelper::New(m_scope.Pool(), punch);
+    punch->GetHelpers().Add(fist);
+    const mVec3 unset(99.0f, 99.0f, 99.0f);
+    record->m_helperPositions[0] = unset;
+
+    entity->SnapTo(FrameAt(mVec3(5.0f, 0.0f, 0.0f)), true);
+    EXPECT_EQ(record->m_helperPositions[0], unset) << "no current attack";
+    record->m_pAttack = punch;
+    entity->SnapTo(FrameAt(mVec3(6.0f, 0.0f, 0.0f)), true);
+    EXPECT_EQ(record->m_helperPositions[0], mVec3(6.0f, 0.0f, 0.0f)) << "a helper of no node stands at the model";
+    record->ClearAttack();
+    delete punch;
+}
+
+TEST_F(gcEntityControllerHookTest, ThePhysicsBasedFlagFollowsTheModelsPhysicsController)
+{
+    m_modelTemplate->GetPhysicsControllerTemplates().Add(eKeyframedControllerTemplate::New(&m_pool, m_modelTemplate));
+    m_modelTemplate->Reset(&m_pool, false);
+    gcEntity* const entity = SpawnWalker();
+    eDynamicModel& model = entity->GetModel();
+
+    tControllerAccess::SetPhysicsController(*m_controller, eKeyframedController::Type());
+    EXPECT_TRUE(m_controller->IsPhysicsBased());
+    EXPECT_NE(model.GetCurrentPhysicsController(), nullptr);
+    // A class the model has no controller of is refused; none at all is not physics-based.
+    tControllerAccess::SetPhysicsController(*m_controller, eRigidBodyController::Type());
+    EXPECT_FALSE(m_controller->IsPhysicsBased());
+    tControllerAccess::SetPhysicsController(*m_controller, eKeyframedController::Type());
+    tControllerAccess::SetPhysicsController(*m_controller, nullptr);
+    EXPECT_FALSE(m_controller->IsPhysicsBased());
+    EXPECT_EQ(model.GetCurrentPhysicsController(), nullptr);
+
+    tControllerAccess::SetPhysicsController(*m_controller, eKeyframedController::Type());
+    tControllerAccess::ReleasePhysicsController(*m_controller);
+    EXPECT_FALSE(m_controller->IsPhysicsBased());
+    EXPECT_EQ(model.GetCurrentPhysicsController(), nullptr);
+}
+
+TEST_F(gcEntityControllerHookTest, AnimationConfigsOfAPoolThatGoesAreForgottenWithAWarning)
+{
+    gcEntity* const entity = SpawnWalker();
+    cDynamicMemPool customs("Custom Animations", 64 * 1024, 0);
+    gcEntityAnimationConfig* const wave = gcEntityAnimationConfig::New(&customs, nullptr);
+    gcEntityAnimationConfig* const bow = gcEntityAnimationConfig::New(&customs, nullptr);
+    wave->SetAnimation(cHandleT<eAnimation>(MakeRootMotion(mVec3(0.0f, 0.0f, 0.0f), 0.0f, 600)));
+    m_controller->PlayAnimation(wave, 0, false);
+    tControllerAccess::HandleNextAnimation(*m_controller, 10);
+    m_controller->PlayAnimation(bow, 0, false);
+    ASSERT_EQ(m_controller->GetCurrentAnimation(), wave);
+    ASSERT_EQ(m_controller->GetNextAnimation(), bow);
+
+    const LogCapture log;
+    m_controller->OnMemPoolReset(m_scope.Pool(), 0);
+    EXPECT_EQ(m_controller->GetCurrentAnimation(), wave) << "another pool";
+    m_controller->OnMemPoolReset(&customs, 0);
+    EXPECT_EQ(m_controller->GetCurrentAnimation(), nullptr);
+    EXPECT_EQ(m_controller->GetNextAnimation(), nullptr);
+    const std::string warning = "MemPool [Custom Animations] containing Animation Config for entity [walker01] is being deleted.";
+    EXPECT_EQ(log.Messages(), (std::vector<std::string> {warning, warning}));
+    (void)entity;
+    delete wave;
+    delete bow;
+}
+
+// ---- The creature template's block ----
+
+// A creature template that makes no controller: the smallest whole one.
+class tPlainCreatureTemplate : public gcCreatureControllerTemplate {
+public:
+    using gcCreatureControllerTemplate::gcCreatureControllerTemplate;
+    const cType* GetControllerType() const override { return nullptr; }
+};
+
+TEST_F(gcEntityControllerTest, TheCreatureTemplateReadsOnlyItsOwnVersionAroundTheBase)
+{
+    tPlainCreatureTemplate written(nullptr);
+    SetProperty(written, "MovementScale Dampening", 0.25f);
+    struct tCase {
+        unsigned int version;
+        bool reads;
+    };
+    for (const tCase c : {tCase {2, true}, tCase {1, false}, tCase {3, false}}) {
+        SCOPED_TRACE(c.version);
+        tPlainCreatureTemplate read(nullptr);
+        EXPECT_EQ(WriteThenReadInOuterBlock(
+                      m_folder.Path("creature.dat"),
+                      [&](cFile& file) {
+                          cWriteBlock block(file, c.version);
+                          written.gcEntityControllerTemplate::Write(file);
+                      },
+                      [&](cFile& file) { return read.Read(file, m_scope.Pool()); }),
+                  c.reads);
+        EXPECT_EQ(read.GetMovementScaleDampening(), c.reads ? 0.25f : 0.0f);
+    }
+    const cPropertyGroup* const group = gcCreatureControllerTemplate::Properties();
+    EXPECT_STREQ(group->GetName(), "General");
+    EXPECT_EQ(group->GetParent(), gcEntityControllerTemplate::Properties());
 }
 
 } // namespace

@@ -157,8 +157,6 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         const char* folder;
         const char* extension;
     } cases[] = {
-        {gcEntityCustomAnimationRecord::Type(), 406, "gcEntityCustomAnimation", "Entity Custom Animation", 3,
-         "CustomAnimations", "can"},
         {gcEntityCustomAttackRecord::Type(), 461, "gcEntityCustomAttack", "Entity Custom Attack", 3, "CustomAttacks",
          "cat"},
         {gcFireDetectorRecord::Type(), 645, "gcFireDetector", "FireDetector", 3, "FireDetectors", "fdt"},

@@ -32,14 +32,6 @@ struct gcExternalCinematicGroupRecord : gcTargetRecord<gcExternalCinematicGroupR
     static constexpr cTypeInfo kTypeInfo {.name = "gcExternalCinematicGroup",
         .friendlyName = "ExternalCinematicGroup", .id = 522, .flags = 8};
 };
-struct gcEntityCustomAnimationGroupRecord : gcTargetRecord<gcEntityCustomAnimationGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAnimationGroup",
-        .friendlyName = "EntityCustomAnimationGroup", .id = 407, .flags = 8};
-};
-struct gcEntityCustomAttackGroupRecord : gcTargetRecord<gcEntityCustomAttackGroupRecord, cGroup> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAttackGroup",
-        .friendlyName = "EntityCustomAttackGroup", .id = 462, .flags = 8};
-};
 struct gcFireContTemplateGroupRecord : gcTargetRecord<gcFireContTemplateGroupRecord, cGroup> {
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContTemplateGroup",
         .friendlyName = "FireContTemplateGroup", .id = 620, .flags = 8};

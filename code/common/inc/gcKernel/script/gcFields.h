@@ -89,6 +89,12 @@ constexpr bool kIsPairArray = false;
 template <class T, class S>
 constexpr bool kIsPairArray<cArray<cHandlePairT<T, S>>> = true;
 
+// A growable array of handles (cArray<cHandleT<T>>): visited handle by handle.
+template <class V>
+constexpr bool kIsHandleArray = false;
+template <class H>
+constexpr bool kIsHandleArray<cArray<H>> = std::is_base_of_v<cHandle, H>;
+
 // Bytes a stored handle pair takes at least: the marker of an empty handle and the sub-handle.
 constexpr unsigned int kMinStoredPairSize = 8;
 
@@ -199,6 +205,10 @@ void VisitOne(V& value, cBase& owner, const gcVisit& visit)
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i].handle, owner, visit);
         }
+    } else if constexpr (kIsHandleArray<V>) {
+        for (int i = 0; i < value.GetSize(); ++i) {
+            VisitOne(value[i], owner, visit);
+        }
     } else if constexpr (kIsEmbedded<V>) {
         visit.Referenced(&value, &owner);
     } else if constexpr (requires { value.VisitReferences(visit.mask, &owner, visit.visit, visit.context, visit.flags); }) {
@@ -213,7 +223,7 @@ constexpr bool VisitsAny()
         return VisitsAny<std::remove_extent_t<V>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || kIsPairArray<V> || kIsEmbedded<V> ||
+               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsEmbedded<V> ||
                requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }
@@ -310,6 +320,14 @@ public:
     gcField& ReadBy()
     {
         m_read = [](cBase& object, cReadBlock& block) { return F(static_cast<C&>(object).*M, block); };
+        return *this;
+    }
+    // Written by F(member, block) in place of the member's own form: for a field whose
+    // stored form depends on its value (an owned object not stored while it holds nothing).
+    template <void (*F)(const V& member, cWriteBlock& block)>
+    gcField& WriteBy()
+    {
+        m_write = [](const cBase& object, cWriteBlock& block) { F(static_cast<const C&>(object).*M, block); };
         return *this;
     }
     // Shown only.

@@ -2,6 +2,7 @@
 
 #include "gcKernel/debug/gcProfiler.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
+#include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
@@ -53,6 +54,16 @@ bool HasPhysicsBasedController(const gcEntity& entity)
 {
     const gcEntityController* const controller = entity.GetPrimaryController();
     return controller != nullptr && controller->IsPhysicsBased();
+}
+
+// A system message from entity to each of count state infos, with empty stack data.
+void SendToStateInfos(gcEntity* entity, gcStateMessages::gcSystemMessage message, gcStateInfo* stateInfos, int count)
+{
+    const gcEventParams params(entity, nullptr, nullptr);
+    const gcEventStackData stack;
+    for (int i = 0; i < count; ++i) {
+        stateInfos[i].Send(message, params, stack);
+    }
 }
 
 } // namespace
@@ -507,7 +518,7 @@ void gcEntity::ApplyAnimationEvent(gcEvent& event)
 
 bool gcEntity::UpdateAnimationState(cTimeValue step, const gcEntityAnimationConfig*& current,
                                     const gcEntityAnimationConfig*& next, const eModelAnimationState* state,
-                                    gcEntityAttackState* /*attack*/, gcStateInfo* stateInfos, int count)
+                                    gcEntityAttackState* attack, gcStateInfo* stateInfos, int count)
 {
     const eAnimation* const animation = current != nullptr ? current->GetAnimation().Get() : nullptr;
     if (animation != nullptr && animation->IsLooping()) {
@@ -520,14 +531,14 @@ bool gcEntity::UpdateAnimationState(cTimeValue step, const gcEntityAnimationConf
             ApplyAnimationEvent(events->GetOnCompleted());
         }
         if (IsLocallyControlled()) {
-            const gcEventParams params(this, nullptr, nullptr);
-            const gcEventStackData stack;
-            for (int i = 0; i < count; ++i) {
-                stateInfos[i].Send(gcStateMessages::kAnimationCompleted, params, stack);
+            SendToStateInfos(this, gcStateMessages::kAnimationCompleted, stateInfos, count);
+        }
+        if (attack != nullptr && attack->m_pAttack != nullptr) {
+            next = attack->HandleNextAttack(*this);
+            if (next == nullptr && IsLocallyControlled()) {
+                SendToStateInfos(this, gcStateMessages::kAttackCompleted, stateInfos, count);
             }
         }
-        // With attacks: the attack chain's next animation becomes next, or "AttackCompleted"
-        // goes to the state infos when none follows.
     }
     if (next == nullptr) {
         return true;
@@ -538,7 +549,10 @@ bool gcEntity::UpdateAnimationState(cTimeValue step, const gcEntityAnimationConf
         }
         current = next;
         next = nullptr;
-        // With attacks: the attack state's queued attack becomes its current one here.
+        if (attack != nullptr) {
+            attack->m_pAttack = attack->m_pQueuedAttack;
+            attack->m_pQueuedAttack = nullptr;
+        }
         if (gcAnimationEvents* const events = current->GetEvents()) {
             ApplyAnimationEvent(events->GetOnStarted()); // may queue the next config
         }
@@ -567,7 +581,7 @@ void gcEntity::ApplyAnimationUpdateEvents(const gcEntityAnimationConfig* config,
     if (gcAnimationEvents* const events = config->GetEvents()) {
         ApplyAnimationEvent(events->GetOnUpdated());
     }
-    const cArray<gcAnimationEvent*>& timed = config->GetTimedEvents();
+    const cBaseArrayT<gcAnimationEvent>& timed = config->GetTimedEvents();
     if (state == nullptr || timed.GetSize() == 0) {
         return;
     }
@@ -577,7 +591,7 @@ void gcEntity::ApplyAnimationUpdateEvents(const gcEntityAnimationConfig* config,
     const int from = state->GetTime();
     const int to = from + int {step};
     for (int i = 0; i < timed.GetSize(); ++i) {
-        gcAnimationEvent* const event = timed[i];
+        gcAnimationEvent* const event = config->GetTimedEvent(i);
         if (event == nullptr) {
             continue;
         }

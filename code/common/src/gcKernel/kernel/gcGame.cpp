@@ -1,5 +1,7 @@
+#include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/kernel/gcGame.h"
 
+#include "gcKernel/entity/controller/gcEntityCustomAttackGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
@@ -15,8 +17,6 @@
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
-#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
-#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
@@ -131,14 +131,14 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcGame::kNumGroups] = {
     {&gcTableTemplateGroup::Type, &gcTableTemplate::Type},
     {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
     {&eAnimationGroup::Type, &eAnimation::Type},
-    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&gcEntityCustomAnimationGroup::Type, &gcEntityCustomAnimation::Type},
     {&eSurfaceGroup::Type, &eSurface::Type},
     {&eSurfaceSetGroup::Type, &eSurfaceSet::Type},
     {&eSkinGroup::Type, &eSkin::Type},
     {&eGeomTemplateGroup::Type, &eGeomTemplate::Type},
     {&gcEntityTemplateGroup::Type, &gcEntityTemplate::Type},
     {&eLensFlareGroup::Type, &eLensFlare::Type},
-    {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
+    {&gcEntityCustomAttackGroup::Type, &gcEntityCustomAttack::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
     {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},

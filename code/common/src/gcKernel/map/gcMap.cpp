@@ -1,3 +1,4 @@
+#include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/map/gcMap.h"
 
 #include "gcKernel/map/gcRegion.h"
@@ -7,6 +8,7 @@
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityGroup.h"
+#include "gcKernel/entity/controller/gcEntityCustomAttackGroup.h"
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
@@ -24,8 +26,6 @@
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
-#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
-#include "gcKernel/script/ref/gcDesiredCustomAttack.h"
 #include "gcKernel/script/ref/gcDesiredFireDetector.h"
 #include "gcKernel/script/ref/gcDesiredFireVolume.h"
 #include "gcKernel/script/ref/gcDesiredUIDialog.h"
@@ -136,7 +136,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&gcStringTableGroup::Type, &gcStringTable::Type},
     {&eFontGroup::Type, &eFont::Type},
     {&gcCinematicGroupRecord::Type, &gcCinematicRecord::Type},
-    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&gcEntityCustomAnimationGroup::Type, &gcEntityCustomAnimation::Type},
     {&eLensFlareGroup::Type, &eLensFlare::Type},
     {&eCameraEffectGroup::Type, &eCameraEffect::Type},
     {&eSkyGroup::Type, &eSky::Type},
@@ -146,7 +146,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcMap::kNumGroups] = {
     {&eRoomSetGroup::Type, &eRoomSet::Type},
     {&eRoomEnvironmentGroup::Type, &eRoomEnvironment::Type},
     {&gcExternalCinematicGroupRecord::Type, &gcExternalCinematicRecord::Type},
-    {&gcEntityCustomAttackGroupRecord::Type, &gcEntityCustomAttackRecord::Type},
+    {&gcEntityCustomAttackGroup::Type, &gcEntityCustomAttack::Type},
     {&eSurfacePropertyTableGroup::Type, &eSurfacePropertyTable::Type},
     {&gcFireContTemplateGroupRecord::Type, &gcFireContTemplateRecord::Type},
     {&gcFlammableMaterialGroup::Type, &gcFlammableMaterial::Type},

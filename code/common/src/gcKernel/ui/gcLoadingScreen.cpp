@@ -1,3 +1,4 @@
+#include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 
 #include "gcKernel/entity/gcEntityTemplateGroup.h"
@@ -10,7 +11,6 @@
 #include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
-#include "gcKernel/script/ref/gcDesiredCustomAnimation.h"
 #include "gcKernel/ui/gcUIDialog.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -55,7 +55,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcLoadingScreen::kNumGroups] = {
     {&eSoundDataGroup::Type, &eSoundData::Type},
     {&eFontGroup::Type, &eFont::Type},
     {&eAnimationGroup::Type, &eAnimation::Type},
-    {&gcEntityCustomAnimationGroupRecord::Type, &gcEntityCustomAnimationRecord::Type},
+    {&gcEntityCustomAnimationGroup::Type, &gcEntityCustomAnimation::Type},
     {&eMaterialSetGroup::Type, &eMaterialSet::Type},
     {&eMeshGroup::Type, &eMesh::Type},
     {&eSurfaceGroup::Type, &eSurface::Type},

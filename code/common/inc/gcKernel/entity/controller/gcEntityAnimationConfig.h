@@ -2,61 +2,35 @@
 
 // gcEntityAnimationConfig: how one model animation plays on an entity: the animation, its
 // playback flags, the four script events that run as it starts, plays, completes and is
-// stopped (gcAnimationEvents) and the events that run at set play times (gcAnimationEvent).
-// Owned by an animation set, an attack or a custom animation; read by the entity's
-// animation-state update. Main thread only.
-//
-// A stand-in with what the entity's animation-state update reads: the reflected data
-// classes, their properties and blocks, the sounds and the sets come with the animation
-// configurations. Here the config does not own its events.
+// stopped (gcAnimationEvents) and the events that run at set play times (gcAnimationEvent),
+// with the sounds listed for its start. Plain data owned by an animation config set, an
+// attack or a custom animation; read by the controllers and the entity's animation-state
+// update. Main thread only.
 
-#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/entity/controller/gcAnimationEvent.h"
+#include "gcKernel/entity/controller/gcAnimationEvents.h"
+#include "gcKernel/script/gcScriptClass.h"
+#include "gcKernel/script/ref/gcDesiredValue.h"
 
 #include "eRuntime/anim/eAnimation.h"
+#include "eRuntime/sound/eSoundData.h"
 
 #include "cFoundation/container/cArray.h"
+#include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cHandle.h"
-#include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>
 
-// An event that runs when the animation's play time passes its time.
-class gcAnimationEvent {
+class cEnum;
+
+class gcEntityAnimationConfig : public gcScriptClass<gcEntityAnimationConfig, cBase> {
 public:
-    gcAnimationEvent() = default;
-    gcAnimationEvent(const gcAnimationEvent&) = delete;
-    gcAnimationEvent& operator=(const gcAnimationEvent&) = delete;
+    static constexpr cTypeInfo kTypeInfo {.name = "gcEntityAnimationConfig",
+        .friendlyName = "Entity Animation Config", .id = 176};
+    static constexpr unsigned int kVersion = 5; // of the stored block, the only one read
+    static constexpr int kTimedEventNameSize = 32; // characters GetTimedEventName appends at most
 
-    cTimeValue GetTime() const { return m_tTime; }
-    void SetTime(cTimeValue time) { m_tTime = time; }
-    gcEvent& GetEvent() { return m_event; }
-
-private:
-    cTimeValue m_tTime; // "Event Time", play time, 0 to 100 s
-    gcEvent m_event {nullptr, "Animation Event"};
-};
-
-// The four playback events of a config.
-class gcAnimationEvents {
-public:
-    gcAnimationEvents() = default;
-    gcAnimationEvents(const gcAnimationEvents&) = delete;
-    gcAnimationEvents& operator=(const gcAnimationEvents&) = delete;
-
-    gcEvent& GetOnStarted() { return m_onStarted; }
-    gcEvent& GetOnUpdated() { return m_onUpdated; }
-    gcEvent& GetOnCompleted() { return m_onCompleted; }
-    gcEvent& GetOnStopped() { return m_onStopped; }
-
-private:
-    gcEvent m_onStarted {nullptr, "OnStarted"};
-    gcEvent m_onUpdated {nullptr, "OnUpdated"};
-    gcEvent m_onCompleted {nullptr, "OnCompleted"};
-    gcEvent m_onStopped {nullptr, "OnStopped"};
-};
-
-class gcEntityAnimationConfig {
-public:
     // "Flags".
     enum gcFlags : uint32_t {
         kDisableGravity = 1,
@@ -67,24 +41,59 @@ public:
         kForceMeshrootRotation = 32,
     };
 
-    gcEntityAnimationConfig() = default;
-    gcEntityAnimationConfig(const gcEntityAnimationConfig&) = delete;
-    gcEntityAnimationConfig& operator=(const gcEntityAnimationConfig&) = delete;
+    using Sounds = cArray<cHandleT<eSoundData>>;
+
+    explicit gcEntityAnimationConfig(cBase* owner) : gcScriptClass(owner) {}
+    // Every field; the events, the sound channel and the timed events as copies of the source's.
+    gcEntityAnimationConfig& operator=(const gcEntityAnimationConfig& source) = default;
 
     const cHandleT<eAnimation>& GetAnimation() const { return m_hAnimation; }
     void SetAnimation(const cHandleT<eAnimation>& animation) { m_hAnimation = animation; }
+    // True when any bit of mask (gcFlags) is set.
     bool GetFlag(int mask) const { return (m_nFlags & static_cast<uint32_t>(mask)) != 0; }
-    void SetFlag(int mask, bool on) { m_nFlags = on ? (m_nFlags | static_cast<uint32_t>(mask)) : (m_nFlags & ~static_cast<uint32_t>(mask)); }
+    void SetFlag(int mask, bool on);
     // Null when the config has no playback events.
-    gcAnimationEvents* GetEvents() const { return m_pEvents; }
+    gcAnimationEvents* GetEvents() const { return m_pEvents.Get(); }
+    // Owns events (null: none) from now on, deleting the events held before.
     void SetEvents(gcAnimationEvents* events) { m_pEvents = events; }
     // "Timed Events"; elements may be null.
-    const cArray<gcAnimationEvent*>& GetTimedEvents() const { return m_timedEvents; }
-    cArray<gcAnimationEvent*>& GetTimedEvents() { return m_timedEvents; }
+    const cBaseArrayT<gcAnimationEvent>& GetTimedEvents() const { return m_timedEvents; }
+    cBaseArrayT<gcAnimationEvent>& GetTimedEvents() { return m_timedEvents; }
+    // Timed event index to run (runs change no data); null outside the array or for a null element.
+    gcAnimationEvent* GetTimedEvent(int index) const
+    {
+        return index >= 0 && index < m_timedEvents.GetSize() ? const_cast<gcAnimationEvent*>(m_timedEvents.Get(index))
+                                                              : nullptr;
+    }
+    // "Sounds" and "Sound Channel": stored and copied, played by no step of the controllers.
+    const Sounds& GetSounds() const { return m_sounds; }
+    Sounds& GetSounds() { return m_sounds; }
+    gcDesiredValue& GetSoundChannel() { return m_soundChannel; }
+    const gcDesiredValue& GetSoundChannel() const { return m_soundChannel; }
+
+    // out (cName::kTextSize characters): the animation's name, "<none>" when the handle does
+    // not resolve. GetText writes the same.
+    void GetName(char* out) const override;
+    void GetText(char* out) const { GetName(out); }
+    // Appends to out: "<none>" for a null or missing timed event index, else
+    // "Time: 1.50s" with the event's time in seconds.
+    void GetTimedEventName(int index, char* out) const;
+
+    static const gcFields& Fields();
 
 private:
+    // The events object, or the null object when it holds no action: such events are not saved.
+    static void WriteEvents(const cBasePtrT<gcAnimationEvents>& events, cWriteBlock& block);
+
     cHandleT<eAnimation> m_hAnimation;
-    gcAnimationEvents* m_pEvents = nullptr; // not owned here
+    Sounds m_sounds;
+    gcDesiredValue m_soundChannel {this};
+    cBasePtrT<gcAnimationEvents> m_pEvents {this};
     uint32_t m_nFlags = 0; // gcFlags
-    cArray<gcAnimationEvent*> m_timedEvents; // not owned here
+    cBaseArrayT<gcAnimationEvent> m_timedEvents {this};
 };
+
+// The table "Flags".
+const cEnum* cGetEnum(gcEntityAnimationConfig::gcFlags);
+
+extern template class cReflected<gcEntityAnimationConfig, cBase>;

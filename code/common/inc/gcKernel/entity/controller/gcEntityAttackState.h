@@ -15,6 +15,7 @@ class cBase;
 class gcEntity;
 class gcEntityAnimationConfig;
 class gcEntityAttack;
+struct eRayHit;
 
 class gcEntityAttackState {
 public:
@@ -36,6 +37,17 @@ public:
     // is returned; null when none (the record is then idle).
     const gcEntityAnimationConfig* HandleNextAttack(gcEntity& entity);
 
+private:
+    // Remembers a new target; false when the current attack hit it already. A null target
+    // (geometry without owner) is new every time and not remembered.
+    bool RememberHit(cBase* target);
+    // The touched surface's "OnTouchedAttack" when asked for, then the attack's "On attack
+    // hit", with the contact frame on the touched surface; false once a script ended the
+    // attack.
+    bool RunHitEvents(gcEntity& entity, const gcEntityAttack& attack, const eRayHit& hit, float radius,
+                      cBase* target);
+
+public:
     const gcEntityAttack* m_pAttack = nullptr; // the current attack
     const gcEntityAttack* m_pQueuedAttack = nullptr; // current once its animation starts
     const gcEntityAttack* m_pChain[kNumChains] = {}; // candidates to follow the current attack

@@ -193,6 +193,23 @@ protected:
     uint8_t m_nFlags = 0; // gcFlags
 
 private:
+    // ---- Animations and their streams ----
+
+    // The model plays the animation the entity's animation-state update just made current.
+    void StartCurrentAnimation(gcEntity& entity);
+    // branch names one of the attack record's two chains.
+    static bool IsChainBranch(int branch);
+    // The fields of Replicate's group in their order; what was read takes effect as it is read.
+    void WriteReplicated(cOutStream& out, bool full) const;
+    void ReadReplicated(cInStream& in, bool full);
+    void WriteCurrentAnimation(cOutStream& out) const;
+    void ReadCurrentAnimation(cInStream& in, bool full);
+    // The primary controller takes the sender's current animation config, played from time.
+    void FollowCurrentAnimation(gcEntity& entity, const gcEntityAnimationConfig* config, cTimeValue time,
+                                unsigned int sequence, bool full);
+    void WriteTimeScaleAndDampening(cOutStream& out) const;
+    void ReadTimeScaleAndDampening(cInStream& in);
+
     // The movement scale eased toward the common state's desired move scale.
     void EaseMovementScale();
     void UpdateStateMachine(gcControllerStateMachine machine, cTimeValue step);
@@ -212,26 +229,6 @@ private:
     // After a completed or cancelled path: the nav-mesh position is looked up again, with a
     // warning when none is found (ended: "completed" or "cancelled").
     void RebindNavMeshAfterPath(const char* ended);
-
-    // ---- Animations and their streams ----
-
-    // The model plays the animation the entity's animation-state update just made current.
-    void StartCurrentAnimation(gcEntity& entity);
-    // branch names one of the attack record's two chains.
-    static bool IsChainBranch(int branch);
-    // The fields of Replicate's group in their order; what was read takes effect as it is read.
-    void WriteReplicated(cOutStream& out, bool full) const;
-    void ReadReplicated(cInStream& in, bool full);
-    void WriteCurrentAnimation(cOutStream& out) const;
-    void ReadCurrentAnimation(cInStream& in, bool full);
-    // The primary controller takes the sender's current animation config, played from time.
-    void FollowCurrentAnimation(gcEntity& entity, const gcEntityAnimationConfig* config, cTimeValue time,
-                                unsigned int sequence, bool full);
-    void WriteTimeScaleAndDampening(cOutStream& out) const;
-    void ReadTimeScaleAndDampening(cInStream& in);
-    // The template's sets; empty without a template.
-    const cBaseArrayT<gcEntityAnimationConfigSet>& GetAnimationSets() const;
-    const cBaseArrayT<gcEntityAttackSet>& GetAttackSets() const;
 
     const gcEntityControllerTemplate* m_pTemplate = nullptr; // not owned
     uint8_t m_nAnimSequence = 0; // non-looping animations started here, sent modulo 8

@@ -94,8 +94,6 @@ private:
     static gcEntityController* NewController(cMemPool* pool, gcEntity* entity,
                                              const gcEntityControllerTemplate& entityTemplate);
     bool ReadFields(cReadBlock& block);
-    // Reads one of the set arrays; false (and empty) when it holds any set.
-    bool ReadSets(cReadBlock& block, cBaseArray& sets, const char* kind);
     void VisitSets(cBaseArray& sets, unsigned int mask, cVisitFunc visit, void* context, unsigned int flags);
     // The editor's view of the set array M: set index (null outside), a new set, the count.
     template <auto M>

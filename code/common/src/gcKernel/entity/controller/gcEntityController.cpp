@@ -2,10 +2,13 @@
 
 #include "gcKernel/entity/controller/gcControllerAngles.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
+#include "gcKernel/entity/controller/gcEntityAttack.h"
 #include "gcKernel/entity/controller/gcEntityAttackState.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
+#include "cFoundation/object/cObject.h"
+#include "cFoundation/system/cLog.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/memory/cMemPoolAllocated.h"
 
@@ -18,6 +21,20 @@ namespace {
 
 // A movement scale this close to the desired one takes it exactly.
 constexpr float kMovementScaleSnap = 0.001f;
+
+// Whether the current, queued or a chain attack of attack is about to go with pool.
+bool HoldsAttackOf(const gcEntityAttackState& attack, const cMemPool* pool, unsigned int flags)
+{
+    const gcEntityAttack* const held[] = {attack.m_pAttack, attack.m_pQueuedAttack, attack.m_pChain[0],
+                                          attack.m_pChain[1]};
+    static_assert(gcEntityAttackState::kNumChains == 2);
+    for (const gcEntityAttack* const each : held) {
+        if (each != nullptr && cObject::WillBeDeleted(each, pool, flags)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -47,6 +64,20 @@ gcEntityController& gcEntityController::operator=(const gcEntityController& sour
 void gcEntityController::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
 {
     cNamed::OnMemPoolReset(pool, flags);
+    const char* const poolName = pool != nullptr ? pool->GetName() : "???";
+    const gcEntity* const entity = GetEntity();
+    const char* const entityName = entity != nullptr ? entity->GetName() : "???";
+    for (const gcEntityAnimationConfig** config : {&m_pCurrentAnimation, &m_pNextAnimation}) {
+        if (*config != nullptr && cObject::WillBeDeleted(*config, pool, flags)) {
+            cLogWarn_("MemPool [%s] containing Animation Config for entity [%s] is being deleted.", poolName,
+                      entityName);
+            *config = nullptr;
+        }
+    }
+    if (m_pAttackState != nullptr && HoldsAttackOf(*m_pAttackState, pool, flags)) {
+        cLogWarn_("MemPool [%s] containing Custom Attack for entity [%s] is being deleted.", poolName, entityName);
+        m_pAttackState->ClearAttack();
+    }
 }
 
 gcEntity* gcEntityController::GetEntity() const { return gcEntity::Cast(GetOwner()); }

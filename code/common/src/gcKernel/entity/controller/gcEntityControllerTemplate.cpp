@@ -1,5 +1,7 @@
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/entity/controller/gcEntityController.h"
 
 #include "cFoundation/io/cReadBlock.h"
@@ -8,10 +10,34 @@
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cName.h"
-#include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcEntityControllerTemplate, cBase>;
+
+namespace {
+
+// The first set of sets whose enumeration is enumeration; -1 when none.
+template <class Set>
+int FindSet(const cBaseArrayT<Set>& sets, const cHandleT<gcEnumeration>& enumeration)
+{
+    for (int i = 0; i < sets.GetSize(); ++i) {
+        const Set* const set = sets[i];
+        if (set != nullptr && set->GetEnumeration() == enumeration) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The slot name's entry names in a set of its enumeration; -1 when the enumeration does not
+// resolve or does not hold the entry.
+int EntryIndex(const gcEnumEntryRef& name)
+{
+    const gcEnumeration* const enumeration = name.Get();
+    return enumeration != nullptr && enumeration->IsValid(name.sub, 0) ? name.sub.GetIndex() : -1;
+}
+
+} // namespace
 
 gcEntityControllerTemplate::gcEntityControllerTemplate(cBase* owner) : cReflected(owner) {}
 
@@ -93,10 +119,10 @@ bool gcEntityControllerTemplate::ReadFields(cReadBlock& block)
     mVec3 rotDampening = m_rotDampening;
     mVec2 moveDampening = m_moveDampening;
     float movementScaleDampening = m_fMovementScaleDampening;
-    bool read = ReadSets(block, m_animationSets, "animation");
+    bool read = m_animationSets.Read(block);
     read = machines[kLowLevel].ReadHeldBy(block, this) && read;
     read = machines[kHighLevel].ReadHeldBy(block, this) && read;
-    read = ReadSets(block, m_attackSets, "attack") && read;
+    read = m_attackSets.Read(block) && read;
     rotDampening.Read(block);
     moveDampening.Read(block);
     block.Read(movementScaleDampening);
@@ -111,22 +137,6 @@ bool gcEntityControllerTemplate::ReadFields(cReadBlock& block)
     m_moveDampening = moveDampening;
     m_fMovementScaleDampening = movementScaleDampening;
     return true;
-}
-
-// The classes of the sets come with the animations and attacks: until then a stored set is
-// of no class the template takes.
-bool gcEntityControllerTemplate::ReadSets(cReadBlock& block, cBaseArray& sets, const char* kind)
-{
-    const bool read = sets.Read(block);
-    if (sets.GetSize() == 0) {
-        return read;
-    }
-    char name[cName::kTextSize] = "";
-    GetName(name);
-    cLogWarn_("gcEntityControllerTemplate: [%s] holds %i %s sets, of no class it takes yet.", name, sets.GetSize(),
-              kind);
-    sets.RemoveAll();
-    return false;
 }
 
 void gcEntityControllerTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
@@ -172,11 +182,31 @@ int gcEntityControllerTemplate::GetSetCount() const
     return (this->*M).GetSize();
 }
 
-// Stand-ins of the contract, built with the animation and attack sets.
-int gcEntityControllerTemplate::FindAnimationSet(const cHandleT<gcEnumeration>&) const { return -1; }
-int gcEntityControllerTemplate::FindAttackSet(const cHandleT<gcEnumeration>&) const { return -1; }
-const gcEntityAnimationConfig* gcEntityControllerTemplate::GetAnimation(const gcEnumEntryRef&) const { return nullptr; }
-const gcEntityAttack* gcEntityControllerTemplate::GetAttack(const gcEnumEntryRef&) const { return nullptr; }
+// ---- The sets ----
+
+int gcEntityControllerTemplate::FindAnimationSet(const cHandleT<gcEnumeration>& enumeration) const
+{
+    return FindSet(m_animationSets, enumeration);
+}
+
+const gcEntityAnimationConfig* gcEntityControllerTemplate::GetAnimation(const gcEnumEntryRef& name) const
+{
+    const int set = FindAnimationSet(name.handle);
+    const int entry = EntryIndex(name);
+    return set >= 0 && entry >= 0 ? m_animationSets[set]->GetConfig(entry) : nullptr;
+}
+
+int gcEntityControllerTemplate::FindAttackSet(const cHandleT<gcEnumeration>& enumeration) const
+{
+    return FindSet(m_attackSets, enumeration);
+}
+
+const gcEntityAttack* gcEntityControllerTemplate::GetAttack(const gcEnumEntryRef& name) const
+{
+    const int set = FindAttackSet(name.handle);
+    const int entry = EntryIndex(name);
+    return set >= 0 && entry >= 0 ? m_attackSets[set]->GetAttack(entry) : nullptr;
+}
 
 const cPropertyGroup* gcEntityControllerTemplate::Properties()
 {

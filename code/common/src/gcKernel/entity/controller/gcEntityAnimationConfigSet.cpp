@@ -1,0 +1,3 @@
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+
+template class cReflected<gcEntityAnimationConfigSet, gcNamedSet>;

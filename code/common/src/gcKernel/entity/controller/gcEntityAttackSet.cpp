@@ -1,0 +1,3 @@
+#include "gcKernel/entity/controller/gcEntityAttackSet.h"
+
+template class cReflected<gcEntityAttackSet, gcNamedSet>;

@@ -1,0 +1,30 @@
+#include "gcKernel/entity/controller/gcEntityCustomAnimation.h"
+
+#include "cFoundation/memory/cMemPool.h"
+
+template class cReflected<gcEntityCustomAnimation, cObject>;
+
+gcEntityCustomAnimation::gcEntityCustomAnimation(cBase* owner) : gcScriptClass(owner)
+{
+    m_pConfig = gcEntityAnimationConfig::New(cMemPool::GetPoolFromPtr(this), this);
+}
+
+const gcFields& gcEntityCustomAnimation::Fields()
+{
+    using A = gcEntityCustomAnimation;
+    static const gcFieldTable<1> s_fields("General", cObject::Properties(), {
+        gcField<&A::m_pConfig>(cPropertyKind_SubObject, "Animation Config", nullptr),
+    });
+    return s_fields;
+}
+
+void gcEntityCustomAnimation::Reset(cMemPool* pool, bool full)
+{
+    if (full) {
+        gcScriptClass::Reset(pool, full);
+    }
+    const gcEntityAnimationConfig* const config = m_pConfig.Get();
+    if (GetName()[0] == '\0' && config != nullptr && config->GetAnimation().Get() != nullptr) {
+        SetName(config->GetAnimation().GetName());
+    }
+}

@@ -1,0 +1,3 @@
+#include "gcKernel/entity/controller/gcEntityCustomAnimationGroup.h"
+
+template class cReflected<gcEntityCustomAnimationGroup, cGroup>;

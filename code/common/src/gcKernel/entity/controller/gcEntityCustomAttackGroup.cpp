@@ -1,0 +1,3 @@
+#include "gcKernel/entity/controller/gcEntityCustomAttackGroup.h"
+
+template class cReflected<gcEntityCustomAttackGroup, cGroup>;
