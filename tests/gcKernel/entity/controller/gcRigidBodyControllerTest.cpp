@@ -110,7 +110,7 @@ TEST_F(gcRigidBodyControllerTest, TheBodyIsTakenOnActivationAndSelectionAndGiven
 TEST_F(gcRigidBodyControllerTest, WithoutForcedRootMotionTheBodyKeepsItsVelocities)
 {
     gcEntity* const crate = SpawnCrate();
-    gcEntityAnimationConfig config;
+    gcEntityAnimationConfig config(nullptr);
     config.SetFlag(gcEntityAnimationConfig::kDisableGravity, true);
     Play(*crate, config);
     BodyState(*crate).SetLinearVelocity(mVec3(1.0f, 2.0f, 3.0f));
@@ -120,7 +120,7 @@ TEST_F(gcRigidBodyControllerTest, WithoutForcedRootMotionTheBodyKeepsItsVelociti
     EXPECT_EQ(BodyState(*crate).GetAngularVelocity(), mVec3(0.0f, 0.0f, 0.5f));
     EXPECT_TRUE(Body(*crate)->IsGravityDisabled()) << "the animation's \"Disable Gravity\"";
 
-    gcEntityAnimationConfig falling;
+    gcEntityAnimationConfig falling(nullptr);
     Play(*crate, falling);
     crate->Move(kStep);
     EXPECT_FALSE(Body(*crate)->IsGravityDisabled());
@@ -135,7 +135,7 @@ TEST_F(gcRigidBodyControllerTest, ForcedRootMotionSteersTheBodyToTheFrameWithinT
         SCOPED_TRACE(step);
         gcEntity* const crate = SpawnCrate();
         Controller(*crate).SetMovementScale(1.0f);
-        gcEntityAnimationConfig config;
+        gcEntityAnimationConfig config(nullptr);
         config.SetFlag(gcEntityAnimationConfig::kForceMeshrootMovement, true);
         Play(*crate, config);
         crate->GetCommonControllerState()->m_desiredRot = mVec3(30.0f, 0.0f, 0.0f);

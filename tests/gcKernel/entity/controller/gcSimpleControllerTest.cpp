@@ -57,7 +57,7 @@ TEST_F(gcSimpleControllerTest, ASimpleEntityWalksWithItsRootMotionAndAStationary
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.entityTemplate->GetName() << (c.walks ? " walking" : " standing"));
-        gcEntityAnimationConfig config;
+        gcEntityAnimationConfig config(nullptr);
         gcEntity* const entity = SpawnPlaying(c.entityTemplate, config, c.walks);
         entity->Move(kStep);
         EXPECT_EQ(entity->GetPrimaryController()->GetCurrentAnimation(), &config) << "both play it";
@@ -71,7 +71,7 @@ TEST_F(gcSimpleControllerTest, AMoveRequestMovesASimpleEntityButNotAStationaryOn
 {
     for (gcEntityTemplate* entityTemplate : {m_prop, m_statue}) {
         SCOPED_TRACE(entityTemplate->GetName());
-        gcEntityAnimationConfig config;
+        gcEntityAnimationConfig config(nullptr);
         gcEntity* const entity = SpawnPlaying(entityTemplate, config, false);
         entity->LerpTo(FrameAt(mVec3(4.0f, 0.0f, 0.0f)), 0, true);
         entity->Move(kStep);
@@ -82,7 +82,7 @@ TEST_F(gcSimpleControllerTest, AMoveRequestMovesASimpleEntityButNotAStationaryOn
 
 TEST_F(gcSimpleControllerTest, AChildIsNotMovedByItsOwnController)
 {
-    gcEntityAnimationConfig config;
+    gcEntityAnimationConfig config(nullptr);
     gcEntity* const parent = SpawnPlaying(m_statue, config, false);
     gcEntity* const child = SpawnPlaying(m_prop, config);
     tEntityTestAccess::SetParentLink(*child, parent);
