@@ -298,6 +298,43 @@ TEST_F(gcEntityAttackStateTest, HelperPositionsFollowTheirNodesAndKeepSlotsOfNul
     EXPECT_EQ(attack->GetHelpers().GetSize(), 10);
 }
 
+TEST_F(gcEntityAttackStateTest, AHelperNodeTheModelLacksIsSoughtOnActiveAttachedChildren)
+{
+    DynamicModelScene body(0xA77C); // a model with the nodes "Root", "Spine" and "Head"
+    body.Build();
+    gcEntityTemplate* const armed = scope.MakeTemplate("Arm");
+    armed->SetModelTemplate(cHandleT<eDynamicModelTemplate>(body.modelTemplate));
+    gcEntity* const arm = scope.MakeEntity(armed, "Arm01");
+    arm->GetModel().SetLocalToWorld(At(3.0f, 14.0f, 1.0f));
+    arm->GetModel().Update(30);
+    const int head = arm->GetModel().GetSubObjectIndex(cName("Head"), 0);
+    ASSERT_GE(head, 0);
+    const mVec3 armHead = arm->GetModel().GetSubObjectToWorld(head)->origin;
+    const mVec3 own = attacker->GetModel().GetLocalToWorld().origin;
+    ASSERT_FALSE(armHead.ApproxEqual(own, 1e-3f));
+    arm->AttachToParent(attacker, cName(), false);
+    ASSERT_EQ(arm->GetParent(), attacker);
+
+    gcEntityAttackHelper* const helper = gcEntityAttackHelper::New(&m_pool, nullptr);
+    helper->SetNode(cName("Head"));
+    attack->GetHelpers().Add(helper);
+    Begin();
+    const struct {
+        bool search;
+        bool childActive;
+        bool onChild;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        helper->SetSearchAttached(c.search);
+        tEntityTestAccess::SetFlag(*arm, gcEntity::kActive, c.childActive);
+        mVec3 out[gcEntityAttackState::kMaxHelpers];
+        state.GetHelperPositions(*attacker, out);
+        EXPECT_TRUE(out[0].ApproxEqual(c.onChild ? armHead : own, 1e-4f)) << c.search << c.childActive;
+    }
+    tEntityTestAccess::SetFlag(*arm, gcEntity::kActive, false);
+    arm->Detach(false, true);
+}
+
 TEST_F(gcEntityAttackStateTest, TheChainPickTakesTheFirstOpenBranchAndClearsTheAttack)
 {
     gcEntityAttack* const jab = gcEntityAttack::New(&m_pool, nullptr);

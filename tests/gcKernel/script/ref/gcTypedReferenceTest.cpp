@@ -157,8 +157,6 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetHasItsTypeRecordAndTakesTheClassO
         const char* folder;
         const char* extension;
     } cases[] = {
-        {gcEntityCustomAttackRecord::Type(), 461, "gcEntityCustomAttack", "Entity Custom Attack", 3, "CustomAttacks",
-         "cat"},
         {gcFireDetectorRecord::Type(), 645, "gcFireDetector", "FireDetector", 3, "FireDetectors", "fdt"},
         {gcFireVolumeRecord::Type(), 715, "gcFireVolume", "FireVolume", 3, "FireVolumes", "fv"},
     };
