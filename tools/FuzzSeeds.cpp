@@ -1897,6 +1897,7 @@ int main(int argc, char** argv)
     WriteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteCreatureControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteCreatureMovementSeeds(SeedFolder(root, "creatureMovement"));
+    WriteConcreteControllerTemplateSeeds(SeedFolder(root, "controllerTemplateBlocks"));
     WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
     WriteFireVolumeSeeds(SeedFolder(root, "fireVolumeBlocks"));

@@ -34,6 +34,10 @@
 #include "gcKernel/entity/controller/gcPCBipedControllerTemplate.h"
 #include "gcKernel/entity/controller/gcPartialBodyControllerTemplate.h"
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
+#include "gcKernel/entity/controller/gcProjectileControllerTemplate.h"
+#include "gcKernel/entity/controller/gcRigidBodyControllerTemplate.h"
+#include "gcKernel/entity/controller/gcSimpleControllerTemplate.h"
+#include "gcKernel/entity/controller/gcStationaryControllerTemplate.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityRelationship.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
@@ -1389,6 +1393,63 @@ void WriteCreatureMovementSeeds(const SeedFolder& seeds)
     delete entity;
     delete creature;
     EndMapSeeds(game);
+}
+
+// A projectile template's block of an older version, as its writer once made it: version 10
+// and 11 without their newer fields (11 adds "Hit Soft surfaces").
+void WriteProjectileTemplateBlock(const gcProjectileControllerTemplate& projectile, cFile& file, unsigned int version)
+{
+    if (version == gcProjectileControllerTemplate::kVersion) {
+        projectile.Write(file);
+        return;
+    }
+    cWriteBlock block(file, version);
+    projectile.gcEntityControllerTemplate::Write(file);
+    projectile.GetSurfaceMask().Write(block);
+    block.Write(projectile.GetFlags());
+    for (const float value : {projectile.GetGravityScale(), projectile.GetRestitution(),
+                              projectile.GetAttractorInfluence(), projectile.GetAttractorMaxSpeed(),
+                              projectile.GetRadius()}) {
+        block.Write(value);
+    }
+    if (version >= gcProjectileControllerTemplate::kFirstHitSoftVersion) {
+        block.Write(projectile.HitsSoftSurfaces());
+    }
+}
+
+void WriteConcreteControllerTemplateSeeds(const SeedFolder& seeds)
+{
+    const fuzz::PlainControllerTemplate plain(nullptr);
+    const gcRigidBodyControllerTemplate rigidBody(nullptr);
+    gcProjectileControllerTemplate projectile(nullptr);
+    const gcSimpleControllerTemplate simple(nullptr);
+    const gcStationaryControllerTemplate stationary(nullptr);
+    projectile.SetFlag(gcProjectileControllerTemplate::kUseSphereCollision | gcProjectileControllerTemplate::kGuided,
+                       true);
+    const cPropertyGroup* const properties = projectile.GetProperties();
+    properties->FindProperty("Surface Mask To Hit")->SetValue(projectile, cBitmask(0x5u));
+    properties->FindProperty("Gravity Scale")->SetValue(projectile, 1.5f);
+    properties->FindProperty("Restitution")->SetValue(projectile, 0.5f);
+    properties->FindProperty("Attractor Influence")->SetValue(projectile, 2.0f);
+    properties->FindProperty("Attractor Max Speed")->SetValue(projectile, 8.0f);
+    properties->FindProperty("Radius")->SetValue(projectile, 0.25f);
+    properties->FindProperty("Hit Soft surfaces")->SetValue(projectile, true);
+    for (const unsigned int version : {12u, 11u, 10u}) {
+        const std::string name = "concrete-projectile-version-" + std::to_string(version);
+        seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+            const gcEntityControllerTemplate* const inOrder[] = {&plain, &rigidBody, &projectile, &simple,
+                                                                 &stationary};
+            for (const gcEntityControllerTemplate* controllerTemplate : inOrder) {
+                for (int pass = 0; pass < 2; ++pass) {
+                    if (controllerTemplate == &projectile) {
+                        WriteProjectileTemplateBlock(projectile, file, version);
+                    } else {
+                        controllerTemplate->Write(file);
+                    }
+                }
+            }
+        });
+    }
 }
 
 // A flammable material then a flame template: as the classes write them (defaults, and

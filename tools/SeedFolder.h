@@ -114,6 +114,10 @@ void WriteCreatureControllerTemplateSeeds(const SeedFolder& seeds);
 // The movement streams of the creature controllers, full and incremental
 // (tools/GameFuzzSeeds.cpp).
 void WriteCreatureMovementSeeds(const SeedFolder& seeds);
+// The plain controller template's block twice, then those of the rigid-body, projectile,
+// simple and stationary templates twice each, with the projectile's tuning stored in each
+// version its reader takes (tools/GameFuzzSeeds.cpp).
+void WriteConcreteControllerTemplateSeeds(const SeedFolder& seeds);
 // A custom animation, an animation config set, a config and its two event holders: defaults,
 // filled, and behind refused config blocks (tools/GameFuzzSeeds.cpp).
 void WriteAnimationConfigSeeds(const SeedFolder& seeds);
