@@ -26,9 +26,6 @@
 #include <string>
 #include <vector>
 
-// The sample model's material class, whose registration lives with the engine's tests.
-template class cReflected<tPlainModelMtl, eModelMtl>;
-
 namespace {
 
 using tLog = std::vector<std::string>;
