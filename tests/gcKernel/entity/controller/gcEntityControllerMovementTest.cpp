@@ -84,6 +84,10 @@ TEST_F(gcEntityControllerMovementTest, AMoveGivesTheVelocityAndMakesTheNavMeshPo
     EXPECT_FALSE(HasFlag(*entity, gcCommon::kNavMeshPosCurrent));
     EXPECT_EQ(m_controller->GetCurrentNavMeshPosition(), nullptr);
     EXPECT_EQ(entity->GetLocalToWorld().origin.y, 0.5f);
+    // A move within no time tells no velocity (rather than an infinite one).
+    mOCS jumped = FrameAt(mVec3(0.0f, 2.0f, 0.0f));
+    tControllerAccess::ApplyMovement(*m_controller, 0, &jumped);
+    EXPECT_EQ(common.m_velocity, mVec3(0.0f, 0.0f, 0.0f));
 
     // A frame just snapped to is kept for the rest of the frame.
     entity->SnapTo(FrameAt(mVec3(3.0f, 0.0f, 0.0f)), false);
