@@ -110,8 +110,6 @@ private:
     cEndpointList::cNodePool m_endpointPools[kAxes];
     cEndpointList m_axes[kAxes];
     int32_t m_maxObjects = 0;
-    int32_t m_maxPairEntries = 0;
-    cMemPool* m_pPool = nullptr;
     // Scratch made once: AddObjects' sorted endpoints, EmitHeat's copy of the partners.
     sEndpoint* m_pSortScratch = nullptr;
     int32_t* m_pPartnerScratch = nullptr;

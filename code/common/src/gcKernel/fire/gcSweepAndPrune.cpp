@@ -11,7 +11,7 @@
 #include <cassert>
 
 gcSweepAndPrune::gcSweepAndPrune(int maxObjects, int maxPairEntries, cMemPool* pool)
-    : m_pairs(maxObjects, maxPairEntries, pool), m_maxPairEntries(maxPairEntries), m_pPool(pool)
+    : m_pairs(maxObjects, maxPairEntries, pool)
 {
     m_maxObjects = std::max(maxObjects, 0);
     if (!Allocate(pool)) {

@@ -14,7 +14,7 @@ class cName;
 class ePoint;
 class gcEntity;
 class gcReplicationVisitor;
-struct mOCS;
+class mOCS;
 
 class gcSubGeomTarget {
 public:
