@@ -27,6 +27,14 @@ public:
 
     // The attack part: every field but the helper positions.
     void ClearAttack();
+    // The rules of its controller's attack calls. Begin queues attack (false, and nothing
+    // changes, for a null attack, or without force while one runs); the caller then plays
+    // its animation. Chain fills branch (0 or 1) while it is open, or queues attack when
+    // none runs; Cancel empties and closes it. Another branch names nothing.
+    bool Begin(const gcEntityAttack* attack, bool force);
+    void Chain(const gcEntityAttack* attack, int branch);
+    void Cancel(int branch);
+    bool IsActive() const { return m_pAttack != nullptr; }
     // The world positions of the current attack's first eight helpers into out; a null
     // helper leaves its slot as it was.
     void GetHelperPositions(const gcEntity& entity, mVec3 out[kMaxHelpers]) const;
@@ -48,6 +56,8 @@ private:
                       cBase* target);
 
 public:
+    static bool IsChainBranch(int branch) { return branch >= 0 && branch < kNumChains; }
+
     const gcEntityAttack* m_pAttack = nullptr; // the current attack
     const gcEntityAttack* m_pQueuedAttack = nullptr; // current once its animation starts
     const gcEntityAttack* m_pChain[kNumChains] = {}; // candidates to follow the current attack

@@ -199,8 +199,6 @@ private:
 
     // The model plays the animation the entity's animation-state update just made current.
     void StartCurrentAnimation(gcEntity& entity);
-    // branch names one of the attack record's two chains.
-    static bool IsChainBranch(int branch);
     // The fields of Replicate's group in their order; what was read takes effect as it is read.
     void WriteReplicated(cOutStream& out, bool full) const;
     void ReadReplicated(cInStream& in, bool full);

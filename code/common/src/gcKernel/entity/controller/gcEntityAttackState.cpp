@@ -81,6 +81,37 @@ void gcEntityAttackState::ClearAttack()
     std::fill(std::begin(m_pHit), std::end(m_pHit), nullptr);
 }
 
+bool gcEntityAttackState::Begin(const gcEntityAttack* attack, bool force)
+{
+    if (attack == nullptr || (!force && m_pAttack != nullptr)) {
+        return false;
+    }
+    ClearAttack();
+    m_pQueuedAttack = attack;
+    return true;
+}
+
+void gcEntityAttackState::Chain(const gcEntityAttack* attack, int branch)
+{
+    if (!IsChainBranch(branch)) {
+        return;
+    }
+    if (m_pAttack == nullptr) {
+        ClearAttack();
+        m_pQueuedAttack = attack;
+    } else if ((m_nClosedChains & (1u << branch)) == 0) {
+        m_pChain[branch] = attack;
+    }
+}
+
+void gcEntityAttackState::Cancel(int branch)
+{
+    if (IsChainBranch(branch)) {
+        m_pChain[branch] = nullptr;
+        m_nClosedChains |= 1u << branch;
+    }
+}
+
 void gcEntityAttackState::GetHelperPositions(const gcEntity& entity, mVec3 out[kMaxHelpers]) const
 {
     if (m_pAttack == nullptr) {

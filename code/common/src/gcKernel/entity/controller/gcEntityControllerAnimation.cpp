@@ -102,47 +102,27 @@ void gcEntityController::PostUpdateFinal()
 // Nothing is played for a null attack, forced or not: it has no animation to queue.
 cTimeValue gcEntityController::BeginAttack(const gcEntityAttack* attack, bool force)
 {
-    constexpr int kRefused = 1;
-    if (m_pAttackState == nullptr || attack == nullptr) {
-        return cTimeValue(kRefused);
+    if (m_pAttackState == nullptr || !m_pAttackState->Begin(attack, force)) {
+        return cTimeValue(1);
     }
-    if (!force && m_pAttackState->m_pAttack != nullptr) {
-        return cTimeValue(kRefused);
-    }
-    m_pAttackState->ClearAttack();
-    m_pAttackState->m_pQueuedAttack = attack;
     return PlayAnimation(&attack->GetAnimationConfig(), cTimeValue(), false);
 }
 
-// A branch outside the two chains names nothing.
 void gcEntityController::ChainAttack(const gcEntityAttack* attack, int branch)
 {
-    if (m_pAttackState == nullptr || !IsChainBranch(branch)) {
-        return;
-    }
-    if (m_pAttackState->m_pAttack == nullptr) {
-        m_pAttackState->ClearAttack();
-        m_pAttackState->m_pQueuedAttack = attack;
-    } else if ((m_pAttackState->m_nClosedChains & (1u << branch)) == 0) {
-        m_pAttackState->m_pChain[branch] = attack;
+    if (m_pAttackState != nullptr) {
+        m_pAttackState->Chain(attack, branch);
     }
 }
 
 void gcEntityController::CancelAttack(int branch)
 {
-    if (m_pAttackState == nullptr || !IsChainBranch(branch)) {
-        return;
+    if (m_pAttackState != nullptr) {
+        m_pAttackState->Cancel(branch);
     }
-    m_pAttackState->m_pChain[branch] = nullptr;
-    m_pAttackState->m_nClosedChains |= 1u << branch;
 }
 
 bool gcEntityController::IsAttackActive() const
 {
-    return m_pAttackState != nullptr && m_pAttackState->m_pAttack != nullptr;
-}
-
-bool gcEntityController::IsChainBranch(int branch)
-{
-    return branch >= 0 && branch < gcEntityAttackState::kNumChains;
+    return m_pAttackState != nullptr && m_pAttackState->IsActive();
 }

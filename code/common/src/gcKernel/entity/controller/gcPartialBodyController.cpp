@@ -57,8 +57,6 @@ bool IsNonLooping(const gcEntityAnimationConfig* config)
     return animation != nullptr && !animation->IsLooping();
 }
 
-bool IsChainBranch(int branch) { return branch >= 0 && branch < gcEntityAttackState::kNumChains; }
-
 } // namespace
 
 gcPartialBodyController& gcPartialBodyController::operator=(const gcPartialBodyController& source)
@@ -142,42 +140,29 @@ cTimeValue gcPartialBodyController::PlayAnimation(const gcEntityAnimationConfig*
 
 cTimeValue gcPartialBodyController::BeginAttack(const gcEntityAttack* attack, bool force)
 {
-    if (m_pAttackState == nullptr || attack == nullptr) {
+    if (m_pAttackState == nullptr || !m_pAttackState->Begin(attack, force)) {
         return cTimeValue(1);
     }
-    if (!force && m_pAttackState->m_pAttack != nullptr) {
-        return cTimeValue(1);
-    }
-    m_pAttackState->ClearAttack();
-    m_pAttackState->m_pQueuedAttack = attack;
     return PlayAnimation(&attack->GetAnimationConfig(), cTimeValue(), false);
 }
 
 void gcPartialBodyController::ChainAttack(const gcEntityAttack* attack, int branch)
 {
-    if (m_pAttackState == nullptr || !IsChainBranch(branch)) {
-        return;
-    }
-    if (m_pAttackState->m_pAttack == nullptr) {
-        m_pAttackState->ClearAttack();
-        m_pAttackState->m_pQueuedAttack = attack;
-    } else if ((m_pAttackState->m_nClosedChains & (1u << branch)) == 0) {
-        m_pAttackState->m_pChain[branch] = attack;
+    if (m_pAttackState != nullptr) {
+        m_pAttackState->Chain(attack, branch);
     }
 }
 
 void gcPartialBodyController::CancelAttack(int branch)
 {
-    if (m_pAttackState == nullptr || !IsChainBranch(branch)) {
-        return;
+    if (m_pAttackState != nullptr) {
+        m_pAttackState->Cancel(branch);
     }
-    m_pAttackState->m_pChain[branch] = nullptr;
-    m_pAttackState->m_nClosedChains |= 1u << branch;
 }
 
 bool gcPartialBodyController::IsAttackActive() const
 {
-    return m_pAttackState != nullptr && m_pAttackState->m_pAttack != nullptr;
+    return m_pAttackState != nullptr && m_pAttackState->IsActive();
 }
 
 // ---- Life ----
