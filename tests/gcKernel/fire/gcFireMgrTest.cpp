@@ -15,6 +15,7 @@
 #include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/effect/eFireParticleSys.h"
+#include "eRuntime/effect/eParticleSystem.h"
 #include "eRuntime/view/eCamera.h"
 
 #include "cFoundation/io/cFile.h"
@@ -120,6 +121,7 @@ TEST_F(gcFireMgrTest, TheFireParticlesLookAlongTheCamerasHorizontalForward)
     camera.SetCameraToWorld(frame, true);
     Step(0.1f);
     EXPECT_EQ(eFireParticleSys::s_vCamPos, frame.origin);
+    EXPECT_EQ(eParticleSystem::s_vCamPos, frame.origin);
     EXPECT_EQ(eFireParticleSys::s_vCamForward, mVec3(0.0f, 1.0f, 0.0f));
 
     frame.basis[1] = mVec3(0.0f, 0.0f, -1.0f); // straight down

@@ -3,8 +3,8 @@
 // eParticleSystem: a generic particle system placed as a dynamic geometry, drawn toward an
 // attractor point its owner sets. Shaped by its eParticleSystemTemplate. Main thread only.
 //
-// Only what the game's sub-geometry controllers call (the attractor); the simulation, its
-// drawing and its stored fields come with the particle system's own work.
+// Only what the game calls (the attractor, the camera the fire manager publishes); the
+// simulation, its drawing and its stored fields come with the particle system's own work.
 
 #include "cFoundation/system/cTimeValue.h"
 #include "eRuntime/geom/eDynamicGeom.h"
@@ -32,6 +32,9 @@ public:
     // own frame (so it moves with the system until it is set again).
     void SetAttractorPos(const mVec3& worldPosition);
     const mVec3& GetAttractorPos() const { return m_attractorPos; } // in the system's frame
+
+    // The camera position the systems use, written by the fire manager once per update.
+    static mVec3 s_vCamPos;
 
 private:
     mVec3 m_attractorPos {0.0f, 0.0f, 0.0f};

@@ -15,6 +15,7 @@
 
 #include "eRuntime/editor/eSphereHelper.h"
 #include "eRuntime/effect/eFireParticleSys.h"
+#include "eRuntime/effect/eParticleSystem.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
 
 #include "cFoundation/system/cLog.h"
@@ -166,6 +167,7 @@ void gcFireMgr::Update(cTimeValue frameTime)
     const cAutoLock lock(m_lock);
     UpdateRequests(seconds);
     eFireParticleSys::s_vCamPos = view.origin;
+    eParticleSystem::s_vCamPos = view.origin;
     mVec3 forward = view.basis[1];
     forward.z = 0.0f;
     const float length = std::sqrt(forward.Dot(forward));
