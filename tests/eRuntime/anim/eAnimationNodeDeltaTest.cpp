@@ -88,6 +88,21 @@ TEST_F(eAnimationNodeDeltaTest, MotionBetweenTwoTimes)
     }
 }
 
+// Two frames a second apart, 3 along x: from 0.75 s past the end to 0.25 s the root moves on
+// by 1.5, as a loop of more frames would; it does not jump back.
+TEST_F(eAnimationNodeDeltaTest, AWrapBetweenTheSameTwoFramesMovesOn)
+{
+    eAnimation walk(nullptr);
+    ASSERT_TRUE(Load(walk, MakeRootMotionAnimation(mVec3(3.0f, 0.0f, 0.0f), {mVec3(0.0f, 0.0f, 0.0f)}, 2, 600)));
+    mVec3 position(9.0f, 9.0f, 9.0f);
+    mQuat rotation = RotationZ(77.0f);
+    walk.CalcNodeDelta(0, 450, 150, 1.0f, &position, &rotation);
+    EXPECT_TRUE(position.ApproxEqual(mVec3(1.5f, 0.0f, 0.0f), 1e-3f))
+        << position.x << ", " << position.y << ", " << position.z;
+    walk.CalcNodeDelta(0, 150, 450, 1.0f, &position, &rotation);
+    EXPECT_TRUE(position.ApproxEqual(mVec3(1.5f, 0.0f, 0.0f), 1e-3f)) << "forward within the frames";
+}
+
 TEST_F(eAnimationNodeDeltaTest, WeightsBlendAndOtherNodesReadTheirOwnTracks)
 {
     eAnimation walk(nullptr);

@@ -526,8 +526,11 @@ void eAnimation::CalcNodeDelta(int node, cTimeValue t0, cTimeValue t1, float wei
     sample(to, &toPos, &toRot);
     mVec3 moved;
     mQuat turned;
-    if (to.key0 < from.key0) {
-        // Wrapped: from t0 on to the last frame, then from frame 0 on to t1.
+    // Wrapped when t1 comes before t0 in the animation, also between the same two frames (an
+    // animation of two frames wraps within them).
+    const bool wrapped = to.key0 < from.key0 || (to.key0 == from.key0 && to.fraction < from.fraction);
+    if (wrapped) {
+        // From t0 on to the last frame, then from frame 0 on to t1.
         const int last = std::max(int(m_nFrames) - 1, 0);
         mVec3 firstPos;
         mQuat firstRot;
