@@ -1,8 +1,8 @@
 #pragma once
 
-// gcFireObject: what the overlap finder asks of an object it holds. The fire containers
-// and the static scorch objects implement it when they come; until then only the tests
-// do. The finder never owns one: its owner removes it from the finder before deleting it.
+// gcFireObject: what the overlap finder asks of an object it holds: the fire containers and
+// the static scorch objects. The finder never owns one: its owner removes it from the finder
+// before deleting it.
 
 class cBase;
 class mVec3;

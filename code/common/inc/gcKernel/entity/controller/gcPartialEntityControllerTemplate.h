@@ -4,8 +4,6 @@
 // entity template's "Partial Controllers", that create an entity's partial controllers: the
 // identifier scripts find the controller by ("Name") and its state machine. Owned by its
 // entity template. Main thread only.
-//
-// The base in full; the partial body and look-at templates come with the controllers.
 
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcStateMachine.h"
