@@ -1,10 +1,11 @@
 // 100 entities walked by PC biped controllers over a bumpy triangle mesh and over a rolling
-// heightmap, 1,000 frames at 60 Hz: each entity plays a looping walk whose root motion moves it 1 m/s forward and heads
-// along +x, and every frame runs the entity update's passes (update, move, the physics step,
-// the post-physics move, the final update). The peer is Bullet's btKinematicCharacterController
-// moving 100 capsules over the same ground (bench/shared/BipedWalk.h, shared with the
-// engine's own biped benchmark). The time ratio of the two rows is the figure to watch; the
-// counters "x" and "z" are the last character's position after a run.
+// heightmap, 1,000 frames at 60 Hz: each entity plays a looping walk whose root motion moves
+// it 1 m/s forward and heads along +x, and every frame runs the entity update's passes
+// (update, move, the physics step, the post-physics move, the final update). The peer is
+// Bullet's btKinematicCharacterController moving 100 capsules over the same ground
+// (bench/shared/BipedWalk.h, shared with the engine's own biped benchmark). The time ratio
+// of each ground's two rows is the figure to watch; the counters "x" and "z" are the last
+// character's position after a run.
 
 #include "BenchGameScope.h"
 
@@ -136,7 +137,9 @@ private:
 BENCHMARK_TEMPLATE(WalkCharacters, EntityWorld<MeshGround>)
     ->Name("WalkingEntities/gcPCBipedController")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld<MeshGround>)->Name("WalkingEntities/Bullet")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld<MeshGround>)
+    ->Name("WalkingEntities/Bullet")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(WalkCharacters, EntityWorld<HeightmapGround>)
     ->Name("WalkingEntitiesOnHeightmap/gcPCBipedController")
     ->Unit(benchmark::kMillisecond);

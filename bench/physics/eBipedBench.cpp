@@ -3,10 +3,10 @@
 // eBipedController, moved through ePhysics::Update) against Bullet's
 // btKinematicCharacterController with the same capsule on the same ground (a
 // btBvhTriangleMeshShape of the same triangles, a btHeightfieldTerrainShape of the same
-// heights), stepped by its dynamics world. The characters stand on a 10 × 10 grid 6 m apart and walk along +x at 1 m/s, so
-// they meet only the ground. The time ratio of the two rows is the figure to watch; the
-// counters "x" and "z" are the last character's position after a run, so the rows can be
-// seen to walk alike.
+// heights), stepped by its dynamics world. The characters stand on a 10 × 10 grid 6 m
+// apart and walk along +x at 1 m/s, so they meet only the ground. The time ratio of each
+// ground's two rows is the figure to watch; the counters "x" and "z" are the last
+// character's position after a run, so the rows can be seen to walk alike.
 
 #include "shared/BipedWalk.h"
 
@@ -55,7 +55,9 @@ private:
 BENCHMARK_TEMPLATE(WalkCharacters, OurWorld<MeshGround>)
     ->Name("WalkingCharacters/eBipedController")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld<MeshGround>)->Name("WalkingCharacters/Bullet")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld<MeshGround>)
+    ->Name("WalkingCharacters/Bullet")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(WalkCharacters, OurWorld<HeightmapGround>)
     ->Name("WalkingCharactersOnHeightmap/eBipedController")
     ->Unit(benchmark::kMillisecond);
