@@ -1,10 +1,11 @@
-// 100 entities walked by PC biped controllers over a bumpy triangle mesh, 1,000 frames at
-// 60 Hz: each entity plays a looping walk whose root motion moves it 1 m/s forward and heads
-// along +x, and every frame runs the entity update's passes (update, move, the physics step,
-// the post-physics move, the final update). The peer is Bullet's btKinematicCharacterController
-// moving 100 capsules over the same triangles (bench/shared/BipedWalk.h, shared with the
-// engine's own biped benchmark). The time ratio of the two rows is the figure to watch; the
-// counters "x" and "z" are the last character's position after a run.
+// 100 entities walked by PC biped controllers over a bumpy triangle mesh and over a rolling
+// heightmap, 1,000 frames at 60 Hz: each entity plays a looping walk whose root motion moves
+// it 1 m/s forward and heads along +x, and every frame runs the entity update's passes
+// (update, move, the physics step, the post-physics move, the final update). The peer is
+// Bullet's btKinematicCharacterController moving 100 capsules over the same ground
+// (bench/shared/BipedWalk.h, shared with the engine's own biped benchmark). The time ratio
+// of each ground's two rows is the figure to watch; the counters "x" and "z" are the last
+// character's position after a run.
 
 #include "BenchGameScope.h"
 
@@ -42,15 +43,14 @@ StoredAnimation StoredWalk()
     return MakeRootMotionAnimation(mVec3(0.0f, kWalkSpeed, 0.0f), rest);
 }
 
-// Our world: the mesh as the one collider of a model, and an entity per character wearing
-// the biped rig's model, walked by a PC biped controller.
+// Our world: the ground, and an entity per character wearing the biped rig's model, walked
+// by a PC biped controller.
+template <class Ground>
 class EntityWorld {
 public:
     EntityWorld()
     {
         m_physics.SetTicksPerFrame(1);
-        m_ground.AddMesh(BumpyMesh());
-        m_ground.Place(&m_world.world, mOCS::Identity(), 0.75f * kCellSize * float(kCells));
         DynamicModelScene& dress = m_biped.Scene();
         dress.mesh->SetRadius(2.0f);
         dress.modelTemplate->Reset(&dress.pool, false);
@@ -99,7 +99,7 @@ public:
             gcEntity* const entity = m_entities[size_t(i)];
             mBasis towardX;
             towardX.SetH(-90.0f);
-            entity->SnapTo(mOCS(StartOf(i), towardX), true);
+            entity->SnapTo(mOCS(StartOf<Ground>(i), towardX), true);
             entity->GetCommonControllerState()->m_fDesiredMoveHeading = -90.0f;
             entity->GetCommonControllerState()->m_desiredRot = mVec3(-90.0f, 0.0f, 0.0f);
             entity->GetPrimaryController()->PlayAnimation(m_config.get(), cTimeValue(), false);
@@ -125,7 +125,7 @@ private:
     TemporaryDataFolder m_folder;
     ePhysics m_physics;
     BipedWorld m_world;
-    QueryModel m_ground {0xB1D0};
+    OurGround<Ground> m_ground {&m_world.world};
     BipedModel m_biped {0xB1E0}; // its template and mesh dress the entities
     std::unique_ptr<eAnimation> m_animation;
     std::unique_ptr<gcEntityAnimationConfig> m_config;
@@ -134,8 +134,18 @@ private:
     std::vector<gcEntity*> m_entities;
 };
 
-BENCHMARK_TEMPLATE(WalkCharacters, EntityWorld)->Name("WalkingEntities/gcPCBipedController")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld)->Name("WalkingEntities/Bullet")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, EntityWorld<MeshGround>)
+    ->Name("WalkingEntities/gcPCBipedController")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld<MeshGround>)
+    ->Name("WalkingEntities/Bullet")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, EntityWorld<HeightmapGround>)
+    ->Name("WalkingEntitiesOnHeightmap/gcPCBipedController")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld<HeightmapGround>)
+    ->Name("WalkingEntitiesOnHeightmap/Bullet")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,15 +1,15 @@
 #include "OurWorlds.h"
 
+#include "shared/BenchHeightmap.h"
+
 #include "collision/shape/MeshColliderBuilder.h"
 #include "geom/StaticModelTestSupport.h"
 #include "support/PhysicsScene.h"
-#include "terrain/TerrainTestSupport.h"
 
 #include "eRuntime/physics/eCollisionPair.h"
 #include "eRuntime/collision/eSurfaceSet.h"
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -78,39 +78,12 @@ public:
     OurTerrain& operator=(const OurTerrain&) = delete;
 
 private:
-    // A template of the terrain's size whose collision shape holds the terrain's heights
-    // tile by tile. The height file only gives the template its height range: its samples
-    // alternate between the terrain's lowest and highest, so that any window of it does.
+    // A heightmap of the terrain's size and heights.
     void BuildHeightmap(eSurface* surface)
     {
         constexpr Ground kGround = Ground::Heightmap;
-        constexpr int kFileSide = 33; // the smallest side a height file may have
-        const int side = Terrain::VerticesPerSide(kGround);
-        std::vector<mVec3> vertices;
-        std::vector<unsigned> indices;
-        Terrain::MakeMesh(kGround, &vertices, &indices);
-        const auto [low, high] = std::minmax_element(vertices.begin(), vertices.end(),
-            [](const mVec3& a, const mVec3& b) { return a.z < b.z; });
-        const float range[2] = {low->z, high->z};
-        m_heightmap.WriteHeightFile("drop", kFileSide,
-            [&range](int x, int y) { return range[(x + y) % 2] / eHeightmapTemplate::kMaxSampleHeight; });
-        m_heightmap.BuildTemplate("drop", side);
-        eHeightmapTemplate* const terrain = m_heightmap.heightmapTemplate;
-        const int tiles = terrain->GetTilesPerSide();
-        const float tileSize = 4.0f * Terrain::Spacing(kGround);
-        cArray<float>& heights = terrain->GetCollisionShape()->GetHeights();
-        heights.SetSize(tiles * tiles * eHeightmapShape::kTileVertCount, 0.0f);
-        for (int tile = 0; tile < tiles * tiles; ++tile) {
-            terrain->GetTile(tile).surface = cHandleT<eSurface>(surface);
-            const float x0 = static_cast<float>(tile % tiles - tiles / 2) * tileSize;
-            const float y0 = static_cast<float>(tile / tiles - tiles / 2) * tileSize;
-            for (int k = 0; k < eHeightmapShape::kTileVertCount; ++k) {
-                const float x = x0 + static_cast<float>(k % 5) * Terrain::Spacing(kGround);
-                const float y = y0 + static_cast<float>(k / 5) * Terrain::Spacing(kGround);
-                heights[tile * eHeightmapShape::kTileVertCount + k] = Terrain::Height(kGround, x, y);
-            }
-        }
-        m_heightmap.BuildHeightmap();
+        benchheightmap::BuildCentredHeightmap(&m_heightmap, "drop", Terrain::VerticesPerSide(kGround), surface,
+            [](float x, float y) { return Terrain::Height(kGround, x, y); });
     }
 
     // A static model whose collision mesh holds the bumpy grid, 16 triangles a leaf.

@@ -1,11 +1,12 @@
-// 100 walking characters over a bumpy triangle mesh, 1,000 steps at 60 Hz: our bipeds
-// (capsules of radius 0.5 and half height 0.5 swept and slid by eBipedController, moved
-// through ePhysics::Update) against Bullet's btKinematicCharacterController with the same
-// capsule on a btBvhTriangleMeshShape of the same triangles, stepped by its dynamics
-// world. The characters stand on a 10 × 10 grid 6 m apart and walk along +x at 1 m/s, so
-// they meet only the ground. The time ratio of the two rows is the figure to watch; the
-// counters "x" and "z" are the last character's position after a run, so the rows can be
-// seen to walk alike.
+// 100 walking characters over a bumpy triangle mesh and over a rolling heightmap, 1,000
+// steps at 60 Hz: our bipeds (capsules of radius 0.5 and half height 0.5 swept and slid by
+// eBipedController, moved through ePhysics::Update) against Bullet's
+// btKinematicCharacterController with the same capsule on the same ground (a
+// btBvhTriangleMeshShape of the same triangles, a btHeightfieldTerrainShape of the same
+// heights), stepped by its dynamics world. The characters stand on a 10 × 10 grid 6 m
+// apart and walk along +x at 1 m/s, so they meet only the ground. The time ratio of each
+// ground's two rows is the figure to watch; the counters "x" and "z" are the last
+// character's position after a run, so the rows can be seen to walk alike.
 
 #include "shared/BipedWalk.h"
 
@@ -20,24 +21,23 @@ namespace {
 
 using namespace bipedwalk;
 
-// Our world: the mesh as the one collider of a model, and a biped model per character.
+// Our world: the ground, and a biped model per character.
+template <class Ground>
 class OurWorld {
 public:
     OurWorld()
     {
         m_physics.SetTicksPerFrame(1);
-        m_ground.AddMesh(BumpyMesh());
-        m_ground.Place(&m_world.world, mOCS::Identity(), 0.75f * kCellSize * float(kCells));
         for (int i = 0; i < kCharacters; ++i) {
             m_bipeds.push_back(std::make_unique<BipedModel>(0xBE00 + uint32_t(i)));
-            m_bipeds.back()->Place(&m_world.world, StartOf(i));
+            m_bipeds.back()->Place(&m_world.world, StartOf<Ground>(i));
         }
     }
     void Start()
     {
         for (int i = 0; i < kCharacters; ++i) {
             eBipedController& biped = m_bipeds[i]->Controller();
-            biped.SetPosition(0, StartOf(i));
+            biped.SetPosition(0, StartOf<Ground>(i));
             biped.OnSnappedTo();
             biped.SetDesiredVelocity(mVec3(kWalkSpeed, 0.0f, 0.0f));
         }
@@ -48,12 +48,22 @@ public:
 private:
     ePhysics m_physics;
     BipedWorld m_world;
-    QueryModel m_ground {0xBD00};
+    OurGround<Ground> m_ground {&m_world.world};
     std::vector<std::unique_ptr<BipedModel>> m_bipeds; // leave the world before it goes
 };
 
-BENCHMARK_TEMPLATE(WalkCharacters, OurWorld)->Name("WalkingCharacters/eBipedController")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld)->Name("WalkingCharacters/Bullet")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, OurWorld<MeshGround>)
+    ->Name("WalkingCharacters/eBipedController")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld<MeshGround>)
+    ->Name("WalkingCharacters/Bullet")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, OurWorld<HeightmapGround>)
+    ->Name("WalkingCharactersOnHeightmap/eBipedController")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(WalkCharacters, BulletWorld<HeightmapGround>)
+    ->Name("WalkingCharactersOnHeightmap/Bullet")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
