@@ -72,6 +72,8 @@ public:
 
     tEntityScope& Scope() { return m_scope; }
     eWorld* World() { return &m_world.world; }
+    // The floor's surface: an engine surface, not a game one.
+    const eSurface* FloorSurface() const { return m_floor.Surface(QueryModel::kHard); }
     cMemPool* Pool() { return m_scope.Pool(); }
     const TemporaryDataFolder& Folder() const { return m_folder; }
 
