@@ -74,7 +74,8 @@ public:
     {
         return MakeTemplate(name, controllerTemplate);
     }
-    gcEntity* PlaceCreature(gcEntityTemplate* entityTemplate, const char* name, const mVec3& position, bool biped = true)
+    gcEntity* PlaceCreature(gcEntityTemplate* entityTemplate, const char* name, const mVec3& position,
+                            bool biped = true)
     {
         return Place(entityTemplate, name, position, biped, -1);
     }

@@ -17,9 +17,9 @@
 
 // Something to hit: the sample model with one sphere collider on a game surface of mask 1,
 // placed in the world and owned by an object of its own, the target the hit test names.
-class tTarget {
+class tHitTarget {
 public:
-    tTarget(uint32_t guidBase, eWorld* world, const mVec3& centre, float radius) : m_scene(guidBase)
+    tHitTarget(uint32_t guidBase, eWorld* world, const mVec3& centre, float radius) : m_scene(guidBase)
     {
         m_scene.Build();
         surface = gcSurface::New(&m_scene.pool, nullptr);
@@ -42,15 +42,15 @@ public:
         model->Update(30);
         model->SetOwner(&owner);
     }
-    ~tTarget()
+    ~tHitTarget()
     {
         m_scene.model->SetOwner(nullptr);
         m_scene.model->SetGeomFlagsOnOff(0, eGeom::kGeomPlaced | eGeom::kGeomCollidable);
         m_scene.model->RemoveFromWorld();
         delete surface;
     }
-    tTarget(const tTarget&) = delete;
-    tTarget& operator=(const tTarget&) = delete;
+    tHitTarget(const tHitTarget&) = delete;
+    tHitTarget& operator=(const tHitTarget&) = delete;
 
     cObject owner {nullptr};
     gcSurface* surface = nullptr;

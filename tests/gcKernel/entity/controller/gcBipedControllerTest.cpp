@@ -257,21 +257,25 @@ TEST_F(gcBipedControllerTest, APlayerBipedRunsTheOnTouchedOfTheGameSurfacesItTou
     const float h = tCreatureScene::kStandingHeight;
     const tCase cases[] = {
         {"walking against a game surface", kStart, mVec3(0.0f, -8.5f, h), 0.5f, true, false, true, true},
-        {"standing on a game surface", mVec3(10.0f, 0.0f, 0.5f + h), mVec3(10.0f, 0.0f, -2.5f), 3.0f, false, false, true, true},
+        {"standing on a game surface", mVec3(10.0f, 0.0f, 0.5f + h), mVec3(10.0f, 0.0f, -2.5f), 3.0f, false, false,
+            true, true},
         {"a remote biped walking against it", kStart, mVec3(0.0f, -8.5f, h), 0.5f, true, true, true, false},
         {"standing on the floor's engine surface", kStart, mVec3(20.0f, 20.0f, h), 0.5f, false, false, false, false},
     };
     uint32_t guidBase = 0xC4F0;
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.what);
-        tTarget target(guidBase++, m_scene.World(), c.centre, c.radius);
+        tHitTarget target(guidBase++, m_scene.World(), c.centre, c.radius);
         std::vector<mVec3> locations;
         tEventLog::s_lines.clear();
-        tEventLog::Into(target.surface->GetOnTouched(), "touched", [&locations] {
+        tEventLog::Into(target.surface->GetOnTouched(), "touched", [&locations, &c] {
             const mOCS* const location = gcEvent::GetCurParams()->location;
             ASSERT_NE(location, nullptr);
             locations.push_back(location->origin);
-            EXPECT_NEAR(location->basis[1].Length(), 1.0f, 1e-4f) << "its direction is the contact normal";
+            mVec3 radial;
+            radial.Sub(location->origin, c.centre);
+            radial.Normalize();
+            EXPECT_NEAR(std::fabs(location->basis[1].Dot(radial)), 1.0f, 1e-3f) << "its direction is the contact normal";
         });
         gcEntity* const walker = c.remote ? m_scene.MakeRemoteCreature<gcPCBipedControllerTemplate>("walker", c.start)
                                           : Make("walker", c.start);

@@ -89,8 +89,8 @@ protected:
 
     eWorld world;
     QueryTestRooms rooms {&world, 3};
-    tTarget right {0xA77A, &world, mVec3(2.0f, 15.0f, 0.0f), 0.5f};
-    tTarget left {0xA77B, &world, mVec3(-2.0f, 15.0f, 0.0f), 0.5f};
+    tHitTarget right {0xA77A, &world, mVec3(2.0f, 15.0f, 0.0f), 0.5f};
+    tHitTarget left {0xA77B, &world, mVec3(-2.0f, 15.0f, 0.0f), 0.5f};
     tEntityScope scope;
     gcEntity* attacker = scope.MakeEntity(scope.MakeTemplate("Fighter"), "Fighter01");
     gcEntityAttack* attack = gcEntityAttack::New(&m_pool, nullptr);

@@ -331,7 +331,7 @@ TEST(gcEntityControllerAttackFrame, AnAttackBegunThroughTheControllerHitsWhatItM
 {
     tCreatureScene scene;
     const mVec3 start(0.0f, 0.0f, 1.0f);
-    const tTarget target(0xA77E, scene.World(), mVec3(0.0f, 3.0f, 1.0f), 0.5f);
+    const tHitTarget target(0xA77E, scene.World(), mVec3(0.0f, 3.0f, 1.0f), 0.5f);
     gcSimpleControllerTemplate* controllerTemplate = nullptr;
     gcEntityTemplate* const strikerTemplate = scene.MakeCreatureTemplate("Striker", &controllerTemplate);
     gcEntityAttackSet* const attacks = gcEntityAttackSet::New(scene.Pool(), controllerTemplate);
