@@ -67,11 +67,26 @@ public:
         }
     }
 
+    // MakeCreature in two steps, for a controller template dressed (attack sets, ...) before
+    // its entity is made: the template, then a placed, activated entity of it.
+    template <class T>
+    gcEntityTemplate* MakeCreatureTemplate(const char* name, T** controllerTemplate)
+    {
+        return MakeTemplate(name, controllerTemplate);
+    }
+    gcEntity* PlaceCreature(gcEntityTemplate* entityTemplate, const char* name, const mVec3& position,
+                            bool biped = true)
+    {
+        return Place(entityTemplate, name, position, biped, -1);
+    }
+
     // The entity's model leaves the world: nothing meets it any more.
     static void TakeOutOfWorld(gcEntity* entity);
 
     tEntityScope& Scope() { return m_scope; }
     eWorld* World() { return &m_world.world; }
+    // The floor's surface: an engine surface, not a game one.
+    const eSurface* FloorSurface() const { return m_floor.Surface(QueryModel::kHard); }
     cMemPool* Pool() { return m_scope.Pool(); }
     const TemporaryDataFolder& Folder() const { return m_folder; }
 

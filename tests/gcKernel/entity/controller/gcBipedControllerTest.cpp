@@ -1,4 +1,7 @@
 #include "CreatureTestSupport.h"
+#include "HitTargetTestSupport.h"
+
+#include "../../script/EventLogTestSupport.h"
 
 #include "nav/PathTestSupport.h"
 
@@ -17,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -215,6 +220,95 @@ TEST_F(gcBipedControllerTest, ABipedInMidAirFallsUnlessItsAnimationDisablesGravi
     EXPECT_TRUE(Biped(faller)->IsOnGround());
     EXPECT_EQ(Biped(faller)->GetTimeSinceOnGround(), cTimeValue(0));
     EXPECT_NEAR(PositionOf(*faller).z, tCreatureScene::kStandingHeight, 0.05f);
+}
+
+// ---- Surface touches ----
+
+namespace {
+
+// True when the physics biped of entity saved a contact on surface in its last step.
+bool Touches(gcEntity* entity, const eSurface* surface)
+{
+    const eSavedContactList& contacts = PhysicsOf(entity)->GetSavedContacts();
+    for (int i = 0; i < contacts.GetNumContacts(); ++i) {
+        if (contacts.GetContact(i).surface == surface) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Each contact on a game surface runs its "OnTouched" once per step, for the biped's own
+// entity only; an engine surface (the floor's) has no event to run.
+TEST_F(gcBipedControllerTest, APlayerBipedRunsTheOnTouchedOfTheGameSurfacesItTouchesWhenItIsLocal)
+{
+    struct tCase {
+        const char* what;
+        mVec3 start;
+        mVec3 centre; // of the target sphere
+        float radius;
+        bool walks;
+        bool remote;
+        bool meetsTarget; // else it meets the floor alone
+        bool reports;
+    };
+    const float h = tCreatureScene::kStandingHeight;
+    const tCase cases[] = {
+        {"walking against a game surface", kStart, mVec3(0.0f, -8.5f, h), 0.5f, true, false, true, true},
+        {"standing on a game surface", mVec3(10.0f, 0.0f, 0.5f + h), mVec3(10.0f, 0.0f, -2.5f), 3.0f, false, false,
+            true, true},
+        {"a remote biped walking against it", kStart, mVec3(0.0f, -8.5f, h), 0.5f, true, true, true, false},
+        {"standing on the floor's engine surface", kStart, mVec3(20.0f, 20.0f, h), 0.5f, false, false, false, false},
+    };
+    uint32_t guidBase = 0xC4F0;
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        tHitTarget target(guidBase++, m_scene.World(), c.centre, c.radius);
+        std::vector<mVec3> locations;
+        tEventLog::s_lines.clear();
+        tEventLog::Into(target.surface->GetOnTouched(), "touched", [&locations, &c] {
+            const mOCS* const location = gcEvent::GetCurParams()->location;
+            ASSERT_NE(location, nullptr);
+            locations.push_back(location->origin);
+            mVec3 radial;
+            radial.Sub(location->origin, c.centre);
+            radial.Normalize();
+            EXPECT_NEAR(std::fabs(location->basis[1].Dot(radial)), 1.0f, 1e-3f) << "its direction is the contact normal";
+        });
+        gcEntity* const walker = c.remote ? m_scene.MakeRemoteCreature<gcPCBipedControllerTemplate>("walker", c.start)
+                                          : Make("walker", c.start);
+        const tLeavesWorld leaves(walker);
+        const std::unique_ptr<tRemoteScope> net(c.remote ? new tRemoteScope : nullptr);
+        ASSERT_EQ(walker->IsLocallyControlled(), !c.remote);
+        if (c.walks) {
+            Walk(walker);
+        }
+        int stepsTouching = 0;
+        bool touchedFloor = false;
+        for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+            m_scene.Step(walker);
+            stepsTouching += Touches(walker, target.surface) ? 1 : 0;
+            touchedFloor = touchedFloor || Touches(walker, m_scene.FloorSurface());
+        }
+        // The physics biped met the geometry in every case; only the reports differ.
+        if (c.meetsTarget) {
+            EXPECT_GT(stepsTouching, 0);
+        } else {
+            EXPECT_TRUE(touchedFloor);
+            EXPECT_EQ(stepsTouching, 0);
+        }
+        EXPECT_EQ(int(tEventLog::s_lines.size()), c.reports ? stepsTouching : 0);
+        for (const tEventLog::tLine& line : tEventLog::s_lines) {
+            EXPECT_EQ(line.initiator, walker);
+            EXPECT_EQ(line.participant, &target.owner);
+        }
+        for (const mVec3& location : locations) {
+            EXPECT_NEAR(location.Distance(c.centre), c.radius, 0.05f) << "at the contact, on the sphere";
+        }
+    }
+    tEventLog::s_lines.clear();
 }
 
 // ---- The network ----

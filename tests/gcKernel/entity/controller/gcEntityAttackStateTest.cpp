@@ -7,6 +7,8 @@
 #include "../../script/StateMachineTestSupport.h"
 #include "../EntityTestSupport.h"
 
+#include "HitTargetTestSupport.h"
+
 #include "collision/query/QueryTestRooms.h"
 #include "model/DynamicModelSample.h"
 #include "support/ConfigTestSupport.h"
@@ -17,7 +19,6 @@
 
 #include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/anim/eModelAnimationState.h"
-#include "eRuntime/collision/shape/eSphereShape.h"
 #include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/world/eWorld.h"
 
@@ -35,50 +36,6 @@ mOCS At(float x, float y, float z)
 {
     return mOCS(mVec3(x, y, z), mBasis::Identity());
 }
-
-// Something to hit: the sample model with one sphere collider on a game surface of mask 1,
-// placed in the world and owned by an object of its own, the target the hit test names.
-class tTarget {
-public:
-    tTarget(uint32_t guidBase, eWorld* world, const mVec3& centre, float radius) : m_scene(guidBase)
-    {
-        m_scene.Build();
-        surface = gcSurface::New(&m_scene.pool, nullptr);
-        m_scene.Register(surface);
-        m_scene.surfaceSet->GetSurfaces().SetSize(1, cHandleT<eSurface>(surface));
-        m_scene.mesh->EditCollisionShapes().RemoveAll();
-        eSphereShape* const sphere = new (&m_scene.pool, __FILE__, __LINE__) eSphereShape(nullptr);
-        sphere->SetRadius(radius);
-        sphere->SetNodeIndex(uint32_t(-1));
-        sphere->SetLocalFrame(mOCS::Identity());
-        sphere->SetSurfaceIndex(0);
-        m_scene.mesh->EditCollisionShapes().Add(sphere);
-        m_scene.mesh->SetRadius(radius + 1.0f);
-        m_scene.modelTemplate->Reset(&m_scene.pool, false);
-        eDynamicModel* const model = m_scene.model;
-        model->Reset(&m_scene.pool, false);
-        model->AddToWorld(world);
-        model->SetLocalToWorld(mOCS(centre, mBasis::Identity()));
-        model->SetGeomFlagsOnOff(eGeom::kGeomPlaced | eGeom::kGeomCollidable, 0);
-        model->Update(30);
-        model->SetOwner(&owner);
-    }
-    ~tTarget()
-    {
-        m_scene.model->SetOwner(nullptr);
-        m_scene.model->SetGeomFlagsOnOff(0, eGeom::kGeomPlaced | eGeom::kGeomCollidable);
-        m_scene.model->RemoveFromWorld();
-        delete surface;
-    }
-    tTarget(const tTarget&) = delete;
-    tTarget& operator=(const tTarget&) = delete;
-
-    cObject owner {nullptr};
-    gcSurface* surface = nullptr;
-
-private:
-    DynamicModelScene m_scene;
-};
 
 class gcEntityAttackStateTest : public StateMachineTest {
 protected:
@@ -132,8 +89,8 @@ protected:
 
     eWorld world;
     QueryTestRooms rooms {&world, 3};
-    tTarget right {0xA77A, &world, mVec3(2.0f, 15.0f, 0.0f), 0.5f};
-    tTarget left {0xA77B, &world, mVec3(-2.0f, 15.0f, 0.0f), 0.5f};
+    tHitTarget right {0xA77A, &world, mVec3(2.0f, 15.0f, 0.0f), 0.5f};
+    tHitTarget left {0xA77B, &world, mVec3(-2.0f, 15.0f, 0.0f), 0.5f};
     tEntityScope scope;
     gcEntity* attacker = scope.MakeEntity(scope.MakeTemplate("Fighter"), "Fighter01");
     gcEntityAttack* attack = gcEntityAttack::New(&m_pool, nullptr);

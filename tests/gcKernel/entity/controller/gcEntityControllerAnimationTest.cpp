@@ -1,14 +1,21 @@
 // A primary controller's animations: what PlayAnimation queues and answers, how the next
-// update hands the queued config to the model, and the attack record's begin, chain and
-// cancel.
+// update hands the queued config to the model, the attack record's begin, chain and
+// cancel, and an attack hitting in the entity's own frame.
 
 #include "ControllerTestSupport.h"
+#include "CreatureTestSupport.h"
+#include "HitTargetTestSupport.h"
+
+#include "../../script/EventLogTestSupport.h"
+
 
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityAttack.h"
+#include "gcKernel/entity/controller/gcEntityAttackHelper.h"
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/entity/controller/gcEntityAttackState.h"
+#include "gcKernel/entity/controller/gcSimpleControllerTemplate.h"
 
 #include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/anim/eModelAnimationState.h"
@@ -313,6 +320,55 @@ TEST_F(gcEntityControllerAnimationTest, PlayingWithTheClearAttackArgumentEndsThe
         EXPECT_EQ(Record().m_pChain[0], resetAttack ? nullptr : kick);
         EXPECT_EQ(Record().m_nClosedChains, resetAttack ? 0u : 2u);
     }
+}
+
+// ---- An attack in the entity's frame ----
+
+// A simple-controller striker whose attack walks it 6 units a second along +y, its one
+// helper at the model's position, through a target 3 units ahead (met about 225 ticks in),
+// frame by frame as the entity update runs: the hit test follows the entity's final update.
+TEST(gcEntityControllerAttackFrame, AnAttackBegunThroughTheControllerHitsWhatItMeetsInTheEntitysFrameOnce)
+{
+    tCreatureScene scene;
+    const mVec3 start(0.0f, 0.0f, 1.0f);
+    const tHitTarget target(0xA77E, scene.World(), mVec3(0.0f, 3.0f, 1.0f), 0.5f);
+    gcSimpleControllerTemplate* controllerTemplate = nullptr;
+    gcEntityTemplate* const strikerTemplate = scene.MakeCreatureTemplate("Striker", &controllerTemplate);
+    gcEntityAttackSet* const attacks = gcEntityAttackSet::New(scene.Pool(), controllerTemplate);
+    attacks->SetSize(1);
+    controllerTemplate->GetAttackSets().Add(attacks);
+    gcEntityAttack* const strike = gcEntityAttack::New(scene.Pool(), attacks);
+    attacks->SetObject(0, strike);
+    strike->GetAnimationConfig().SetAnimation(scene.RootMotion(mVec3(0.0f, 6.0f, 0.0f)));
+    strike->SetSurfaceMask(1);
+    gcEntityAttackHelper* const helper = gcEntityAttackHelper::New(scene.Pool(), strike);
+    helper->SetRadius(0.25f);
+    strike->GetHelpers().Add(helper);
+    tEventLog::Into(strike->GetOnHit(), "hit");
+
+    struct tCase {
+        int stopCollide; // ticks
+        bool hits;
+    };
+    for (const tCase& c : {tCase {cTimeValue::TICKS_PER_SECOND, true}, tCase {120, false}}) {
+        SCOPED_TRACE(testing::Message() << "collide window 0 to " << c.stopCollide);
+        strike->SetCollideWindow(cTimeValue(0), cTimeValue(c.stopCollide));
+        tEventLog::s_lines.clear();
+        gcEntity* const striker = scene.PlaceCreature(strikerTemplate, "Striker01", start, false);
+        const tLeavesWorld leaves(striker);
+        gcEntityController* const controller = striker->GetPrimaryController();
+        ASSERT_NE(controller, nullptr);
+        controller->BeginAttack(strike, false);
+        ASSERT_EQ(controller->GetNextAnimation(), &strike->GetAnimationConfig());
+        scene.Steps(striker, 60);
+        EXPECT_GT(PositionOf(*striker).y, 4.0f) << "it walked through the target";
+        ASSERT_EQ(tEventLog::s_lines.size(), c.hits ? 1u : 0u);
+        if (c.hits) {
+            EXPECT_EQ(tEventLog::s_lines[0].initiator, striker);
+            EXPECT_EQ(tEventLog::s_lines[0].participant, &target.owner);
+        }
+    }
+    tEventLog::s_lines.clear();
 }
 
 } // namespace

@@ -1,15 +1,21 @@
-// The simple and stationary controllers: one walks with its animation's root motion and
-// carries out move requests, the other only plays animations, and their templates.
+// The simple and stationary controllers: one walks with its animation's root motion,
+// carries out move requests and queries trigger volumes as it goes, the other only plays
+// animations, and their templates.
 
 #include "ControllerTestSupport.h"
+
+#include "../../script/EventLogTestSupport.h"
 
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcSimpleController.h"
 #include "gcKernel/entity/controller/gcSimpleControllerTemplate.h"
 #include "gcKernel/entity/controller/gcStationaryController.h"
 #include "gcKernel/entity/controller/gcStationaryControllerTemplate.h"
+#include "gcKernel/script/gcTrigger.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -78,6 +84,62 @@ TEST_F(gcSimpleControllerTest, AMoveRequestMovesASimpleEntityButNotAStationaryOn
         EXPECT_EQ(entity->GetLocalToWorld().origin.x, entityTemplate == m_prop ? 4.0f : 0.0f);
         delete entity;
     }
+}
+
+// Standing still, the entity still asks the volumes where it stands on every update: a
+// trigger around it runs its "OnInside" each time, one beside it nothing.
+TEST_F(gcSimpleControllerTest, ASimpleEntityStandingStillQueriesTriggersWhereItStandsEveryUpdate)
+{
+    constexpr int kUpdates = 3;
+    gcTrigger::SetCurrentWorld(&m_world);
+    gcTrigger* const trigger = gcTrigger::New(&m_pool, nullptr);
+    trigger->SetVolumeType(eVolume::kSphere);
+    trigger->SetVolumeRadius(1.0f);
+    trigger->GetProperties()->FindProperty("Responds To")->SetValue(*trigger, int32_t {gcTrigger::kEntities});
+    tEventLog::Into(trigger->GetOnEnter(), "Enter");
+    tEventLog::Into(trigger->GetOnInside(), "Inside");
+    tEventLog::Into(trigger->GetOnExit(), "Exit");
+    trigger->Activate(true);
+
+    struct tCase {
+        const char* what;
+        mVec3 position;
+        bool inside;
+    };
+    const tCase cases[] = {
+        {"inside the trigger", mVec3(0.5f, 0.0f, 0.0f), true},
+        {"beside it", mVec3(1.5f, 0.0f, 0.0f), false},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        gcEntityAnimationConfig config(nullptr);
+        gcEntity* const entity = SpawnPlaying(m_prop, config, false);
+        entity->SnapTo(FrameAt(c.position), true);
+        entity->Activate(true); // arrives where it stands
+        tEventLog::s_lines.clear();
+        std::string expected;
+        for (int update = 0; update < kUpdates; ++update) {
+            entity->Update(kStep);
+            entity->Move(kStep);
+            entity->UpdateFinal(kStep);
+            if (c.inside) {
+                expected += update == 0 ? "Inside" : " Inside";
+            }
+            EXPECT_EQ(tEventLog::Tags(), expected) << "after update " << update + 1;
+        }
+        EXPECT_EQ(entity->GetLocalToWorld().origin, c.position);
+        EXPECT_EQ(entity->GetVelocity(), mVec3(0.0f, 0.0f, 0.0f));
+        for (const tEventLog::tLine& line : tEventLog::s_lines) {
+            EXPECT_EQ(line.initiator, entity);
+            EXPECT_EQ(line.participant, trigger);
+        }
+        entity->Activate(false);
+        gcEntity::RemoveAllInactive();
+        delete entity;
+    }
+    delete trigger;
+    gcTrigger::SetCurrentWorld(nullptr);
+    tEventLog::s_lines.clear();
 }
 
 TEST_F(gcSimpleControllerTest, AChildIsNotMovedByItsOwnController)
