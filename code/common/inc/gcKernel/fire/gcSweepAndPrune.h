@@ -38,6 +38,7 @@ public:
         CIter minEnd[kAxes]; // null while the index is free
         CIter maxEnd[kAxes];
         gcFireObject* object;
+        mBox box; // the endpoints' coordinates, read by the overlap tests without their lists
     };
 
     // One object of AddObjects; index is written back (-1 when refused).

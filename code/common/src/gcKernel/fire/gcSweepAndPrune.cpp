@@ -106,6 +106,7 @@ int gcSweepAndPrune::AddObject(const mBox& box, gcFireObject* object)
     for (int axis = 0; axis < kAxes; ++axis) {
         InsertEndpoints(index, axis, box.GetMin(axis), box.GetMax(axis));
     }
+    m_pRecords[index].box = box;
     for (int j = 0; j < m_maxObjects; ++j) {
         if (j != index && IsRegistered(j) && Overlaps(box, j)) {
             m_pairs.AddPair(index, j);
@@ -149,6 +150,7 @@ void gcSweepAndPrune::AddObjects(sNewObject* objects, int count)
         objects[i].index = i < accepted ? PopIndex() : -1;
         if (i < accepted) {
             m_pRecords[objects[i].index].object = objects[i].object;
+            m_pRecords[objects[i].index].box = objects[i].box;
         }
     }
     for (int axis = 0; axis < kAxes; ++axis) {
@@ -192,6 +194,7 @@ void gcSweepAndPrune::UpdateObject(int index, const mBox& box)
         MoveMin(index, axis, box);
         MoveMax(index, axis, box);
     }
+    m_pRecords[index].box = box;
 }
 
 void gcSweepAndPrune::MoveMin(int index, int axis, const mBox& box)
@@ -274,10 +277,9 @@ gcSweepAndPrune::CIter gcSweepAndPrune::Relink(int axis, CIter node, CIter posit
 
 bool gcSweepAndPrune::Overlaps(const mBox& box, int j) const
 {
-    const sRecord& other = m_pRecords[j];
+    const mBox& other = m_pRecords[j].box;
     for (int axis = 0; axis < kAxes; ++axis) {
-        if (box.GetMin(axis) > other.maxEnd[axis]->GetValue().coord ||
-            box.GetMax(axis) < other.minEnd[axis]->GetValue().coord) {
+        if (box.GetMin(axis) > other.GetMax(axis) || box.GetMax(axis) < other.GetMin(axis)) {
             return false;
         }
     }
