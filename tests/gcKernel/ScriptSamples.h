@@ -46,7 +46,10 @@
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValConstant.h"
+#include "gcKernel/value/gcValEntityControllerVariable.h"
+#include "gcKernel/value/gcValEntityPartialControllerVariable.h"
 #include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValLookAtControllerVariable.h"
 #include "gcKernel/value/gcValExternalVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
@@ -90,6 +93,7 @@
 #include "cFoundation/text/cString.h"
 
 #include <type_traits>
+#include <utility>
 
 template <class T>
 struct tSample;
@@ -1244,6 +1248,47 @@ struct tSample<gcDesiredEntity> {
         reference->GetRelationshipSlot().SetHelper(
             gcDesiredEnumerationEntryHelper(gcDesiredEnumerationEntryHelper::kEnumParam1, gcDesiredEnumerationEntryHelper::kLast));
         return reference;
+    }
+};
+
+// The controller variables: an entity found by steps from a participant, a controller entry
+// from the frame, and a variable other than the default.
+template <class T>
+T* ControllerVariableSample(cMemPool* pool, typename std::decay_t<decltype(std::declval<T>().GetVariable())> variable)
+{
+    T* const value = T::New(pool, nullptr);
+    using H = gcDesiredEntityHelper;
+    value->GetEntityReference().SetHelper(H(H::kParticipant1, H::kParent));
+    value->SetVariable(variable);
+    if constexpr (requires { value->GetControllerReference(); }) {
+        value->GetControllerReference().SetHelper(gcDesiredEnumerationEntryHelper(
+            gcDesiredEnumerationEntryHelper::kEnumParam2, gcDesiredEnumerationEntryHelper::kFirst));
+    }
+    return value;
+}
+
+template <>
+struct tSample<gcValEntityControllerVariable> {
+    static gcValEntityControllerVariable* Make(cMemPool* pool)
+    {
+        return ControllerVariableSample<gcValEntityControllerVariable>(pool, gcValEntityControllerVariable::PathLeadTime);
+    }
+};
+
+template <>
+struct tSample<gcValEntityPartialControllerVariable> {
+    static gcValEntityPartialControllerVariable* Make(cMemPool* pool)
+    {
+        return ControllerVariableSample<gcValEntityPartialControllerVariable>(
+            pool, gcValEntityPartialControllerVariable::ControllerWeight);
+    }
+};
+
+template <>
+struct tSample<gcValLookAtControllerVariable> {
+    static gcValLookAtControllerVariable* Make(cMemPool* pool)
+    {
+        return ControllerVariableSample<gcValLookAtControllerVariable>(pool, gcValLookAtControllerVariable::LocalPitch);
     }
 };
 

@@ -46,7 +46,10 @@
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValConstant.h"
+#include "gcKernel/value/gcValEntityControllerVariable.h"
+#include "gcKernel/value/gcValEntityPartialControllerVariable.h"
 #include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValLookAtControllerVariable.h"
 #include "gcKernel/value/gcValExternalVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
@@ -152,6 +155,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValEventVar::Type(), 159, "gcValEventVar", "Event Variable", 109, false, 128},
         {gcValStateTimer::Type(), 279, "gcValStateTimer", "State Timer", 109, false, 128},
         {gcValSystem::Type(), 647, "gcValSystem", "System Variable", 109, false, 128},
+        {gcValEntityControllerVariable::Type(), 203, "gcValEntityControllerVariable", "Entity Controller Variable", 109,
+         false, 128},
+        {gcValEntityPartialControllerVariable::Type(), 519, "gcValEntityPartialControllerVariable",
+         "Entity Partial Body Controller Variable", 109, false, 128},
+        {gcValLookAtControllerVariable::Type(), 271, "gcValLookAtControllerVariable", "Entity LookAt Controller Variable",
+         109, false, 128},
         {gcEnumeration::Type(), 171, "gcEnumeration", "Enumeration", 3, false, 5, "Enumerations", "enu"},
         {gcEnumerationEntry::Type(), 170, "gcEnumerationEntry", "Enumeration Entry", 2, false, 0},
         {gcEnumerationGroup::Type(), 172, "gcEnumerationGroup", "EnumerationGroup", 4, false, 8},

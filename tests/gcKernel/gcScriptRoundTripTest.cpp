@@ -24,7 +24,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcTableColumnShort, gcTableColumnFloat, gcTableColumnGUID, gcTableColumnStringBuffer, gcTableColumnStringTable,
     gcTableTemplateGroup, gcValTableEntry, gcValTableInfo, gcGameSettings, gcDesiredEntity, gcRoomInstance,
     gcRoomInstanceGroup, gcStaticInstance, gcStaticInstanceGroup, gcGenericSubscriber, gcProfileSubscriber,
-    gcSaveGameSubscriber>;
+    gcSaveGameSubscriber, gcValEntityControllerVariable, gcValEntityPartialControllerVariable,
+    gcValLookAtControllerVariable>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
