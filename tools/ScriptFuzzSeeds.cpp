@@ -56,7 +56,10 @@
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValConstant.h"
+#include "gcKernel/value/gcValEntityControllerVariable.h"
+#include "gcKernel/value/gcValEntityPartialControllerVariable.h"
 #include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValLookAtControllerVariable.h"
 #include "gcKernel/value/gcValExternalVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
@@ -473,6 +476,29 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     entities->GetExpressions().AddExpression(ifTemplate);
     seeds.Write("entityReferences", WrittenFile([&](cFile& file) { entities->Write(file); }));
     delete entities;
+
+    // The controller variables as conditions: the initiator's common state, a participant's
+    // partial body weight under an explicit entry, a temporary's look-at pitch.
+    using EH = gcDesiredEntityHelper;
+    gcValEntityControllerVariable* const state = gcValEntityControllerVariable::New(&pool, nullptr);
+    state->SetVariable(gcValEntityControllerVariable::BoundToNavMesh);
+    gcValEntityPartialControllerVariable* const weight = gcValEntityPartialControllerVariable::New(&pool, nullptr);
+    weight->GetEntityReference().SetHelper(EH(EH::kParticipant1, EH::kParent));
+    weight->GetControllerReference().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x30001u))));
+    gcValLookAtControllerVariable* const pitch = gcValLookAtControllerVariable::New(&pool, nullptr);
+    pitch->GetEntityReference().SetHelper(EH(EH::kTempObject2));
+    pitch->GetControllerReference().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcDesiredEnumerationEntryHelper::kEnumParam1, gcDesiredEnumerationEntryHelper::kLast));
+    pitch->SetVariable(gcValLookAtControllerVariable::LocalPitch);
+    gcEvent* const controllers = gcEvent::New(&pool, nullptr);
+    for (gcExpression* const condition : std::initializer_list<gcExpression*> {state, weight, pitch}) {
+        gcDoEvaluation* const test = gcDoEvaluation::New(&pool, controllers);
+        test->SetChild(0, condition);
+        controllers->GetExpressions().AddExpression(test);
+    }
+    seeds.Write("controllerVariables", WrittenFile([&](cFile& file) { controllers->Write(file); }));
+    delete controllers;
 
     // Interface comparisons: the live dialog's widget with the dialog, the focused control
     // with a temporary, the widget under the mouse with the widget's slot under another tag.
