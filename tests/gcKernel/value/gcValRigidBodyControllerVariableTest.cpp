@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST_F(gcValRigidBodyControllerVariableTest, WithoutASimulatedControllerItReadsZ
     EXPECT_EQ(Physics().GetGravityScale(), 1.0f);
 }
 
-TEST_F(gcValRigidBodyControllerVariableTest, TheTextShowsTheSubObjectOnlyForTheBodyAndMotorVariables)
+TEST_F(gcValRigidBodyControllerVariableTest, TheTextAndTheEditorShowTheSubObjectOnlyForTheBodyAndMotorVariables)
 {
     const struct {
         V::gcRigidBodyVariable var;
@@ -184,7 +184,12 @@ TEST_F(gcValRigidBodyControllerVariableTest, TheTextShowsTheSubObjectOnlyForTheB
         {V::ControllerGravityScale, "<Initiator>.RigidBodyController.ControllerGravityScale"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ValueText(*Value(c.var, "Ball")), c.text);
+        SCOPED_TRACE(c.var);
+        const V* const value = Value(c.var, "Ball");
+        EXPECT_EQ(ValueText(*value), c.text);
+        const cPropertyDesc* const name = value->GetProperties()->FindProperty("Sub Object Name");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->IsApplicable(*value), std::string(c.text).ends_with("( Ball )"));
     }
     const V* const fresh = V::New(&m_pool, nullptr);
     EXPECT_EQ(fresh->GetVariable(), V::ControllerIsActive);
