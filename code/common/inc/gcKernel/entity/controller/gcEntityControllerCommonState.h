@@ -51,10 +51,15 @@ public:
     // applied its movement keeps.
     void KeepNavMeshPosCurrent()
     {
-        const bool onPathOffMesh = (m_nFlags & kFollowingPath) != 0 && (m_nFlags & kMovingToPathStart) == 0;
-        if ((m_nFlags & kBoundToNavMesh) != 0 && !onPathOffMesh) {
+        if ((m_nFlags & kBoundToNavMesh) != 0 && !IsFollowingPathOffNavMesh()) {
             m_nFlags |= kNavMeshPosCurrent;
         }
+    }
+    // A path is followed without heading for its start over the nav mesh: the path, not the
+    // mesh, holds the entity.
+    bool IsFollowingPathOffNavMesh() const
+    {
+        return (m_nFlags & kFollowingPath) != 0 && (m_nFlags & kMovingToPathStart) == 0;
     }
 
     mVec3 m_velocity {0.0f, 0.0f, 0.0f}; // units per second

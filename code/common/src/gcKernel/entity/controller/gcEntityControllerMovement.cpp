@@ -133,10 +133,8 @@ void gcEntityController::StepMoveRequest(cTimeValue step, mOCS* frame)
 void gcEntityController::CheckNavMeshBinding()
 {
     gcCommon& common = *GetCommonState();
-    const uint32_t flags = common.m_nFlags;
-    const bool followingWithoutStart =
-        (flags & gcCommon::kFollowingPath) != 0 && (flags & gcCommon::kMovingToPathStart) == 0;
-    if ((flags & gcCommon::kBoundToNavMesh) == 0 || followingWithoutStart || ValidateNavMeshPos()) {
+    if ((common.m_nFlags & gcCommon::kBoundToNavMesh) == 0 || common.IsFollowingPathOffNavMesh() ||
+        ValidateNavMeshPos()) {
         return;
     }
     common.m_navMeshPos.Empty();

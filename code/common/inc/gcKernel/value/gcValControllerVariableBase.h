@@ -1,0 +1,63 @@
+#pragma once
+
+// gcValControllerVariableBase<T, Var, kDefault>: what the assignable values of an entity's
+// controller state share: the entity reference ("Entity", by default the initiator), the
+// selected quantity ("Variable", an enumerator of Var, kDefault at first), the entity they
+// resolve to, the variable's name in their text, and the single heading wrap and pitch
+// clamp their assignments take. It is no block level of its own: T stores these fields in
+// its own block, through its field table built from EntityField() and VariableField().
+// Main thread only.
+
+#include "gcKernel/script/gcText.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
+#include "gcKernel/value/gcLValue.h"
+
+#include "cFoundation/object/cEnum.h"
+#include "mAlgebra/mAngle.h"
+
+#include <algorithm>
+
+template <class T, class Var, Var kDefault>
+class gcValControllerVariableBase : public gcScriptClass<T, gcLValue> {
+public:
+    gcDesiredEntity& GetEntityReference() { return m_Entity; }
+    const gcDesiredEntity& GetEntityReference() const { return m_Entity; }
+    Var GetVariable() const { return m_Variable; }
+    void SetVariable(Var variable) { m_Variable = variable; }
+
+    // A heading-like assignment: wrapped once by a turn toward -180..180 (600 gives 240).
+    static float WrapHeading(float degrees) { return mAngle::WrapOnce(degrees); }
+    // A pitch-like assignment: kept within -89.9..89.9.
+    static float ClampPitch(float degrees)
+    {
+        return degrees <= -kPitchLimit ? -kPitchLimit : std::min(kPitchLimit, degrees);
+    }
+
+protected:
+    static constexpr float kPitchLimit = 89.9f;
+
+    explicit gcValControllerVariableBase(cBase* owner) : gcScriptClass<T, gcLValue>(owner) {}
+
+    // The entity the reference names now; null when it names none.
+    gcEntity* FindEntity() const { return m_Entity.Get(true); }
+    // The entity when it is also controlled on this machine: the one assignments write to.
+    gcEntity* FindLocalEntity() const
+    {
+        gcEntity* const entity = FindEntity();
+        return entity != nullptr && entity->IsLocallyControlled() ? entity : nullptr;
+    }
+    // The Variable's enumerator name, "???" for a number Var does not list.
+    const char* GetVariableName() const { return cGetEnum(Var {})->GetEntryName(m_Variable); }
+
+    static auto EntityField()
+    {
+        return gcField<&gcValControllerVariableBase::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "");
+    }
+    static auto VariableField()
+    {
+        return gcField<&gcValControllerVariableBase::m_Variable>(cPropertyKind_Enum, "Variable", "");
+    }
+
+    gcDesiredEntity m_Entity {this};
+    Var m_Variable = kDefault;
+};
