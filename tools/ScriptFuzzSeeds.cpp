@@ -365,10 +365,10 @@ gcEvent* PhysicsVariableScript(cMemPool* pool)
     gcEvent* const event = gcEvent::New(pool, nullptr);
     gcDoSetValue* const set = gcDoSetValue::New(pool, event);
     gcValRigidBodyControllerVariable* const gravity = gcValRigidBodyControllerVariable::New(pool, nullptr);
-    gravity->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    gravity->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
     gravity->SetVariable(gcValRigidBodyControllerVariable::ControllerGravityScale);
     gcValBipedControllerVariable* const wallWalk = gcValBipedControllerVariable::New(pool, nullptr);
-    wallWalk->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    wallWalk->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
     wallWalk->SetVariable(gcValBipedControllerVariable::WallWalkEnabled);
     set->SetChild(0, gravity);
     set->SetChild(1, wallWalk);

@@ -1242,7 +1242,7 @@ struct tSample<gcValRigidBodyControllerVariable> {
     static gcValRigidBodyControllerVariable* Make(cMemPool* pool)
     {
         gcValRigidBodyControllerVariable* const value = gcValRigidBodyControllerVariable::New(pool, nullptr);
-        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
         value->SetVariable(gcValRigidBodyControllerVariable::BodyMass);
         value->SetSubObjectName(cName("Hull"));
         return value;
@@ -1254,7 +1254,7 @@ struct tSample<gcValBipedControllerVariable> {
     static gcValBipedControllerVariable* Make(cMemPool* pool)
     {
         gcValBipedControllerVariable* const value = gcValBipedControllerVariable::New(pool, nullptr);
-        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
         value->SetVariable(gcValBipedControllerVariable::WallWalkEnabled);
         return value;
     }
@@ -1265,7 +1265,7 @@ struct tSample<gcValFlyingControllerVariable> {
     static gcValFlyingControllerVariable* Make(cMemPool* pool)
     {
         gcValFlyingControllerVariable* const value = gcValFlyingControllerVariable::New(pool, nullptr);
-        value->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
         value->SetVariable(gcValFlyingControllerVariable::UnusedNavMeshAttachment);
         return value;
     }

@@ -6,35 +6,45 @@
 // the vertical movement scale are assigned; without a biped controller it reads 0 and
 // assigns nothing. Main thread.
 
-#include "gcKernel/script/ref/gcDesiredEntity.h"
-#include "gcKernel/value/gcLValue.h"
+#include "gcKernel/value/gcValControllerVariableBase.h"
 
 #include <cstdint>
 
 class gcBipedController;
 
-class gcValBipedControllerVariable : public gcScriptClass<gcValBipedControllerVariable, gcLValue> {
+namespace gcValBipedControllerVariableDetail {
+enum gcBipedVariable : int32_t {
+    UnusedDesiredH = 0,
+    UnusedStrafeH = 3,
+    UnusedMoveScale = 4,
+    UnusedHeadingK = 5,
+    IsFalling = 6,
+    BipedShape = 7,
+    TimeSinceLastOnGround = 8,
+    PrevVerticalVelocity = 9,
+    IsSliding = 10,
+    IsOnGround = 11,
+    WallWalkEnabled = 12,
+    DesiredMoveScaleV = 13,
+};
+// Found by argument-dependent lookup, as the field tables ask for it.
+const cEnum* cGetEnum(gcBipedVariable);
+} // namespace gcValBipedControllerVariableDetail
+
+class gcValBipedControllerVariable
+    : public gcValControllerVariableBase<gcValBipedControllerVariable,
+                                         gcValBipedControllerVariableDetail::gcBipedVariable,
+                                         gcValBipedControllerVariableDetail::IsFalling> {
 public:
     static constexpr cTypeInfo kTypeInfo {
         .name = "gcValBipedControllerVariable", .friendlyName = "Entity Biped Controller Variable", .id = 216};
+
+    using gcBipedVariable = gcValBipedControllerVariableDetail::gcBipedVariable;
+    using enum gcValBipedControllerVariableDetail::gcBipedVariable;
+
     static constexpr unsigned int kVersion = 1;
 
-    enum gcBipedVariable : int32_t {
-        UnusedDesiredH = 0,
-        UnusedStrafeH = 3,
-        UnusedMoveScale = 4,
-        UnusedHeadingK = 5,
-        IsFalling = 6,
-        BipedShape = 7,
-        TimeSinceLastOnGround = 8,
-        PrevVerticalVelocity = 9,
-        IsSliding = 10,
-        IsOnGround = 11,
-        WallWalkEnabled = 12,
-        DesiredMoveScaleV = 13,
-    };
-
-    explicit gcValBipedControllerVariable(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValBipedControllerVariable(cBase* owner) : gcValControllerVariableBase(owner) {}
 
     float Evaluate() const override;
     // WallWalkEnabled takes any number but 0 (NaN too) as on; DesiredMoveScaleV takes x.
@@ -42,19 +52,11 @@ public:
     // The entity's text, then ".BipedController[%s]" ("???" for an unlisted number).
     void GetText(gcText& out) const override;
 
-    gcDesiredEntity& GetEntity() { return m_Entity; }
-    gcBipedVariable GetVariable() const { return m_Var; }
-    void SetVariable(gcBipedVariable var) { m_Var = var; }
-
     static const gcFields& Fields();
 
 private:
     gcBipedController* FindController() const;
 
-    gcDesiredEntity m_Entity {this}; // "Entity": the initiator
-    gcBipedVariable m_Var = IsFalling; // "Variable"
 };
-
-const cEnum* cGetEnum(gcValBipedControllerVariable::gcBipedVariable);
 
 extern template class cReflected<gcValBipedControllerVariable, gcLValue>;

@@ -6,8 +6,7 @@
 // Only the gravity scale and a motor's activity are assigned. Without the controller, body
 // or motor it reads 0 and assigns nothing. Main thread.
 
-#include "gcKernel/script/ref/gcDesiredEntity.h"
-#include "gcKernel/value/gcLValue.h"
+#include "gcKernel/value/gcValControllerVariableBase.h"
 
 #include "cFoundation/text/cName.h"
 
@@ -15,27 +14,38 @@
 
 class eSimulatedController;
 
-class gcValRigidBodyControllerVariable : public gcScriptClass<gcValRigidBodyControllerVariable, gcLValue> {
+namespace gcValRigidBodyControllerVariableDetail {
+enum gcRigidBodyVariable : int32_t {
+    BodyIsActive = 0,
+    BodyMass = 1,
+    BodyInFluid = 2,
+    ControllerIsActive = 3,
+    ControllerInFluid = 4,
+    ControllerGravityScale = 5,
+    MotorActive = 6,
+    // Read by number only, not listed for the editor.
+    BodyLinearSpeed = 7,
+    BodyAngularSpeed = 8,
+};
+// Found by argument-dependent lookup, as the field tables ask for it.
+const cEnum* cGetEnum(gcRigidBodyVariable);
+} // namespace gcValRigidBodyControllerVariableDetail
+
+class gcValRigidBodyControllerVariable
+    : public gcValControllerVariableBase<gcValRigidBodyControllerVariable,
+                                         gcValRigidBodyControllerVariableDetail::gcRigidBodyVariable,
+                                         gcValRigidBodyControllerVariableDetail::ControllerIsActive> {
 public:
     static constexpr cTypeInfo kTypeInfo {
         .name = "gcValRigidBodyControllerVariable", .friendlyName = "Entity Rigid Body Controller Variable", .id = 417};
+
+    using gcRigidBodyVariable = gcValRigidBodyControllerVariableDetail::gcRigidBodyVariable;
+    using enum gcValRigidBodyControllerVariableDetail::gcRigidBodyVariable;
+
     static constexpr unsigned int kVersion = 2;
     static constexpr unsigned int kOldestVersion = 1; // without the sub-object name
 
-    enum gcRigidBodyVariable : int32_t {
-        BodyIsActive = 0,
-        BodyMass = 1,
-        BodyInFluid = 2,
-        ControllerIsActive = 3,
-        ControllerInFluid = 4,
-        ControllerGravityScale = 5,
-        MotorActive = 6,
-        // Read by number only, not listed for the editor.
-        BodyLinearSpeed = 7,
-        BodyAngularSpeed = 8,
-    };
-
-    explicit gcValRigidBodyControllerVariable(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValRigidBodyControllerVariable(cBase* owner) : gcValControllerVariableBase(owner) {}
 
     // BodyMass of a body the physics does not move (inverse mass 0) reads 0.
     float Evaluate() const override;
@@ -45,9 +55,6 @@ public:
     // sub-object's names; for the controller's own variables ".RigidBodyController.%s".
     void GetText(gcText& out) const override;
 
-    gcDesiredEntity& GetEntity() { return m_Entity; }
-    gcRigidBodyVariable GetVariable() const { return m_Var; }
-    void SetVariable(gcRigidBodyVariable var) { m_Var = var; }
     const cName& GetSubObjectName() const { return m_SubObjectName; }
     void SetSubObjectName(const cName& name) { m_SubObjectName = name; }
 
@@ -59,11 +66,7 @@ private:
     eSimulatedController* FindController() const;
     float EvaluateBody(const eSimulatedController& controller) const;
 
-    gcDesiredEntity m_Entity {this}; // "Entity": the initiator
-    gcRigidBodyVariable m_Var = ControllerIsActive; // "Variable"
     cName m_SubObjectName; // "Sub Object Name": a body or a motor; since version 2
 };
-
-const cEnum* cGetEnum(gcValRigidBodyControllerVariable::gcRigidBodyVariable);
 
 extern template class cReflected<gcValRigidBodyControllerVariable, gcLValue>;

@@ -7,7 +7,7 @@
 
 template class cReflected<gcValBipedControllerVariable, gcLValue>;
 
-const cEnum* cGetEnum(gcValBipedControllerVariable::gcBipedVariable)
+const cEnum* gcValBipedControllerVariableDetail::cGetEnum(gcBipedVariable)
 {
     using V = gcValBipedControllerVariable;
     static const cEnumTable s_table("Biped Variable", {
@@ -30,15 +30,15 @@ const cEnum* cGetEnum(gcValBipedControllerVariable::gcBipedVariable)
 const gcFields& gcValBipedControllerVariable::Fields()
 {
     static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        gcField<&gcValBipedControllerVariable::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", ""),
-        gcField<&gcValBipedControllerVariable::m_Var>(cPropertyKind_Enum, "Variable", ""),
+        EntityField(),
+        VariableField(),
     });
     return s_fields;
 }
 
 gcBipedController* gcValBipedControllerVariable::FindController() const
 {
-    const gcEntity* const entity = m_Entity.Get(true);
+    const gcEntity* const entity = FindEntity();
     return entity != nullptr ? entity->GetPrimaryController<gcBipedController>() : nullptr;
 }
 
@@ -48,7 +48,7 @@ float gcValBipedControllerVariable::Evaluate() const
     if (biped == nullptr) {
         return 0.0f;
     }
-    switch (m_Var) {
+    switch (m_Variable) {
     case IsFalling:
         return Truth(biped->IsFalling());
     case BipedShape:
@@ -80,9 +80,9 @@ void gcValBipedControllerVariable::Set(float value)
     if (biped == nullptr) {
         return;
     }
-    if (m_Var == WallWalkEnabled) {
+    if (m_Variable == WallWalkEnabled) {
         biped->EnableWallWalk(IsTrue(value));
-    } else if (m_Var == DesiredMoveScaleV) {
+    } else if (m_Variable == DesiredMoveScaleV) {
         biped->SetDesiredMoveScaleV(value);
     }
 }
@@ -90,5 +90,5 @@ void gcValBipedControllerVariable::Set(float value)
 void gcValBipedControllerVariable::GetText(gcText& out) const
 {
     m_Entity.GetText(out);
-    out.AppendF(".BipedController[%s]", cGetEnum(m_Var)->GetEntryName(m_Var));
+    out.AppendF(".BipedController[%s]", GetVariableName());
 }

@@ -7,7 +7,7 @@
 
 template class cReflected<gcValFlyingControllerVariable, gcLValue>;
 
-const cEnum* cGetEnum(gcValFlyingControllerVariable::gcFlyingVariable)
+const cEnum* gcValFlyingControllerVariableDetail::cGetEnum(gcFlyingVariable)
 {
     using V = gcValFlyingControllerVariable;
     static const cEnumTable s_table("Flying Variable", {
@@ -20,16 +20,16 @@ const cEnum* cGetEnum(gcValFlyingControllerVariable::gcFlyingVariable)
 const gcFields& gcValFlyingControllerVariable::Fields()
 {
     static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        gcField<&gcValFlyingControllerVariable::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", ""),
-        gcField<&gcValFlyingControllerVariable::m_Var>(cPropertyKind_Enum, "Variable", ""),
+        EntityField(),
+        VariableField(),
     });
     return s_fields;
 }
 
 float gcValFlyingControllerVariable::Evaluate() const
 {
-    const gcEntity* const entity = m_Entity.Get(true);
-    if (entity == nullptr || !entity->IsLocallyControlled() || m_Var != FlyingShape) {
+    const gcEntity* const entity = FindEntity();
+    if (entity == nullptr || !entity->IsLocallyControlled() || m_Variable != FlyingShape) {
         return 0.0f;
     }
     // The shape index is kept by the NPC flying controller, the one flying controller.
@@ -40,5 +40,5 @@ float gcValFlyingControllerVariable::Evaluate() const
 void gcValFlyingControllerVariable::GetText(gcText& out) const
 {
     m_Entity.GetText(out);
-    out.AppendF(".FlyingController[%s]", cGetEnum(m_Var)->GetEntryName(m_Var));
+    out.AppendF(".FlyingController[%s]", GetVariableName());
 }

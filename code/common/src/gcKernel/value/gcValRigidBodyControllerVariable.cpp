@@ -9,7 +9,7 @@
 
 template class cReflected<gcValRigidBodyControllerVariable, gcLValue>;
 
-const cEnum* cGetEnum(gcValRigidBodyControllerVariable::gcRigidBodyVariable)
+const cEnum* gcValRigidBodyControllerVariableDetail::cGetEnum(gcRigidBodyVariable)
 {
     using V = gcValRigidBodyControllerVariable;
     static const cEnumTable s_table("Rigid Body Variable", {
@@ -28,8 +28,8 @@ const gcFields& gcValRigidBodyControllerVariable::Fields()
 {
     using V = gcValRigidBodyControllerVariable;
     static const gcFieldTable<3> s_fields("General", gcLValue::Properties(), {
-        gcField<&V::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", ""),
-        gcField<&V::m_Var>(cPropertyKind_Enum, "Variable", ""),
+        EntityField(),
+        VariableField(),
         gcField<&V::m_SubObjectName>(cPropertyKind_Name, "Sub Object Name", "").Since(2).Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&V::NamesSubObject>();
         }),
@@ -39,18 +39,18 @@ const gcFields& gcValRigidBodyControllerVariable::Fields()
 
 bool gcValRigidBodyControllerVariable::NamesSubObject() const
 {
-    return m_Var != ControllerIsActive && m_Var != ControllerInFluid && m_Var != ControllerGravityScale;
+    return m_Variable != ControllerIsActive && m_Variable != ControllerInFluid && m_Variable != ControllerGravityScale;
 }
 
 eSimulatedController* gcValRigidBodyControllerVariable::FindController() const
 {
-    gcEntity* const entity = m_Entity.Get(true);
+    gcEntity* const entity = FindEntity();
     if (entity == nullptr) {
         return nullptr;
     }
     ePhysicsController* const physics = entity->GetModel().GetCurrentPhysicsController();
-    return physics != nullptr && physics->IsA(eSimulatedController::Type()) ? static_cast<eSimulatedController*>(physics)
-                                                                             : nullptr;
+    const bool simulated = physics != nullptr && physics->IsA(eSimulatedController::Type());
+    return simulated ? static_cast<eSimulatedController*>(physics) : nullptr;
 }
 
 float gcValRigidBodyControllerVariable::EvaluateBody(const eSimulatedController& controller) const
@@ -60,7 +60,7 @@ float gcValRigidBodyControllerVariable::EvaluateBody(const eSimulatedController&
         return 0.0f;
     }
     const eRigidBodyState* const state = controller.GetState(body)->GetBody();
-    switch (m_Var) {
+    switch (m_Variable) {
     case BodyIsActive:
         return state != nullptr ? Truth((state->GetFlags() & eRigidBodyState::kAsleep) == 0) : 0.0f;
     case BodyInFluid:
@@ -76,7 +76,7 @@ float gcValRigidBodyControllerVariable::EvaluateBody(const eSimulatedController&
         mVec3 linear;
         mVec3 angular;
         controller.GetVelocity(body, &linear, &angular);
-        return m_Var == BodyLinearSpeed ? linear.Length() : angular.Length();
+        return m_Variable == BodyLinearSpeed ? linear.Length() : angular.Length();
     }
     default:
         return 0.0f;
@@ -89,7 +89,7 @@ float gcValRigidBodyControllerVariable::Evaluate() const
     if (controller == nullptr) {
         return 0.0f;
     }
-    switch (m_Var) {
+    switch (m_Variable) {
     case ControllerIsActive:
         return Truth(!controller->GetSleepState());
     case ControllerInFluid:
@@ -111,9 +111,9 @@ void gcValRigidBodyControllerVariable::Set(float value)
     if (controller == nullptr) {
         return;
     }
-    if (m_Var == ControllerGravityScale) {
+    if (m_Variable == ControllerGravityScale) {
         controller->SetGravityScale(value);
-    } else if (m_Var == MotorActive) {
+    } else if (m_Variable == MotorActive) {
         eSimulatedMotor* const motor = controller->GetMotor(controller->GetMotorIndex(m_SubObjectName));
         if (motor != nullptr) {
             motor->Activate(value > 0.0f);
@@ -124,7 +124,7 @@ void gcValRigidBodyControllerVariable::Set(float value)
 void gcValRigidBodyControllerVariable::GetText(gcText& out) const
 {
     m_Entity.GetText(out);
-    const char* const name = cGetEnum(m_Var)->GetEntryName(m_Var);
+    const char* const name = GetVariableName();
     if (NamesSubObject()) {
         out.AppendF(".RigidBodyController.%s( %s )", name, m_SubObjectName.Get());
     } else {
