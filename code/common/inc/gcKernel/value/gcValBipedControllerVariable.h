@@ -56,7 +56,6 @@ public:
 
 private:
     gcBipedController* FindController() const;
-
 };
 
 extern template class cReflected<gcValBipedControllerVariable, gcLValue>;

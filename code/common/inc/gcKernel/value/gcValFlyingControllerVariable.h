@@ -39,7 +39,6 @@ public:
     void GetText(gcText& out) const override;
 
     static const gcFields& Fields();
-
 };
 
 extern template class cReflected<gcValFlyingControllerVariable, gcLValue>;
