@@ -54,6 +54,7 @@
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValBipedControllerVariable.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValConstant.h"
 #include "gcKernel/value/gcValEntityControllerVariable.h"
@@ -61,9 +62,11 @@
 #include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValLookAtControllerVariable.h"
 #include "gcKernel/value/gcValExternalVariable.h"
+#include "gcKernel/value/gcValFlyingControllerVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValRigidBodyControllerVariable.h"
 #include "gcKernel/value/gcValStateTimer.h"
 #include "gcKernel/value/gcValStringCompare.h"
 #include "gcKernel/value/gcValStringIndex.h"
@@ -358,6 +361,29 @@ gcEvent* TableScript(cMemPool* pool)
     return event;
 }
 
+// The physics controller's gravity scale of <Participant1> set to its biped's wall walking,
+// a named body's mass, and the flying shape of <Initiator>.
+gcEvent* PhysicsVariableScript(cMemPool* pool)
+{
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcDoSetValue* const set = gcDoSetValue::New(pool, event);
+    gcValRigidBodyControllerVariable* const gravity = gcValRigidBodyControllerVariable::New(pool, nullptr);
+    gravity->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    gravity->SetVariable(gcValRigidBodyControllerVariable::ControllerGravityScale);
+    gcValBipedControllerVariable* const wallWalk = gcValBipedControllerVariable::New(pool, nullptr);
+    wallWalk->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    wallWalk->SetVariable(gcValBipedControllerVariable::WallWalkEnabled);
+    set->SetChild(0, gravity);
+    set->SetChild(1, wallWalk);
+    event->GetExpressions().AddExpression(set);
+    gcValRigidBodyControllerVariable* const mass = gcValRigidBodyControllerVariable::New(pool, nullptr);
+    mass->SetVariable(gcValRigidBodyControllerVariable::BodyMass);
+    mass->SetSubObjectName(cName("Hull"));
+    event->GetExpressions().AddExpression(mass);
+    event->GetExpressions().AddExpression(gcValFlyingControllerVariable::New(pool, nullptr));
+    return event;
+}
+
 } // namespace
 
 void WriteScriptSeeds(const SeedFolder& seeds)
@@ -403,6 +429,10 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcEvent* const tables = TableScript(&pool);
     seeds.Write("tables", WrittenFile([&](cFile& file) { tables->Write(file); }));
     delete tables;
+
+    gcEvent* const physicsVariables = PhysicsVariableScript(&pool);
+    seeds.Write("physicsVariables", WrittenFile([&](cFile& file) { physicsVariables->Write(file); }));
+    delete physicsVariables;
 
     gcEvent* const references = ReferenceScript(&pool, data);
     seeds.Write("references", WrittenFile([&](cFile& file) { references->Write(file); }));

@@ -44,6 +44,7 @@
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValBipedControllerVariable.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValConstant.h"
 #include "gcKernel/value/gcValEntityControllerVariable.h"
@@ -51,9 +52,11 @@
 #include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValLookAtControllerVariable.h"
 #include "gcKernel/value/gcValExternalVariable.h"
+#include "gcKernel/value/gcValFlyingControllerVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValRigidBodyControllerVariable.h"
 #include "gcKernel/value/gcValStateTimer.h"
 #include "gcKernel/value/gcValStringCompare.h"
 #include "gcKernel/value/gcValStringIndex.h"
@@ -1232,6 +1235,42 @@ struct tSample<gcValTableInfo> {
         gcValTableInfo* const value = gcValTableInfo::New(pool, nullptr);
         value->GetTable().SetHelper(gcDesiredTableTemplateHelper(gcDesiredObjectHelper::kTempObject1));
         value->GetIndex() = tConstant::Make(pool, 7.0f);
+        return value;
+    }
+};
+
+// The controller variables of the first participant's parent, each on a variable other than
+// its default; the rigid body's names a body.
+template <>
+struct tSample<gcValRigidBodyControllerVariable> {
+    static gcValRigidBodyControllerVariable* Make(cMemPool* pool)
+    {
+        gcValRigidBodyControllerVariable* const value = gcValRigidBodyControllerVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        value->SetVariable(gcValRigidBodyControllerVariable::BodyMass);
+        value->SetSubObjectName(cName("Hull"));
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValBipedControllerVariable> {
+    static gcValBipedControllerVariable* Make(cMemPool* pool)
+    {
+        gcValBipedControllerVariable* const value = gcValBipedControllerVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        value->SetVariable(gcValBipedControllerVariable::WallWalkEnabled);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValFlyingControllerVariable> {
+    static gcValFlyingControllerVariable* Make(cMemPool* pool)
+    {
+        gcValFlyingControllerVariable* const value = gcValFlyingControllerVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        value->SetVariable(gcValFlyingControllerVariable::UnusedNavMeshAttachment);
         return value;
     }
 };

@@ -44,6 +44,7 @@
 #include "gcKernel/value/gcStringTableValue.h"
 #include "gcKernel/value/gcTableString.h"
 #include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValBipedControllerVariable.h"
 #include "gcKernel/value/gcValCaseRange.h"
 #include "gcKernel/value/gcValConstant.h"
 #include "gcKernel/value/gcValEntityControllerVariable.h"
@@ -51,9 +52,11 @@
 #include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValLookAtControllerVariable.h"
 #include "gcKernel/value/gcValExternalVariable.h"
+#include "gcKernel/value/gcValFlyingControllerVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
+#include "gcKernel/value/gcValRigidBodyControllerVariable.h"
 #include "gcKernel/value/gcValStateTimer.h"
 #include "gcKernel/value/gcValStringCompare.h"
 #include "gcKernel/value/gcValStringIndex.h"
@@ -219,6 +222,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcTableColumnGUID::Type(), 583, "gcTableColumnGUID", "TableColumnGUID", 577, false, 0},
         {gcValTableEntry::Type(), 536, "gcValTableEntry", "Table Entry", 109, false, 128},
         {gcValTableInfo::Type(), 584, "gcValTableInfo", "Table Info", 108, false, 128},
+        {gcValRigidBodyControllerVariable::Type(), 417, "gcValRigidBodyControllerVariable",
+            "Entity Rigid Body Controller Variable", 109, false, 128},
+        {gcValBipedControllerVariable::Type(), 216, "gcValBipedControllerVariable", "Entity Biped Controller Variable",
+            109, false, 128},
+        {gcValFlyingControllerVariable::Type(), 432, "gcValFlyingControllerVariable", "Entity Flying Controller Variable",
+            109, false, 128},
         {gcGameSettings::Type(), 435, "gcGameSettings", "Game Settings", 1, false, 0},
         {gcDesiredEntity::Type(), 301, "gcDesiredEntity", "Desired Entity", 300, false, 0},
         {gcRoomInstance::Type(), 544, "gcRoomInstance", "Room Instance", 3, false, 2, "RoomInstances", "rmi"},

@@ -22,7 +22,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcDesiredUIWidget, gcDesiredEnumerationEntry, gcDoConsoleOp, gcTimer, gcTimerGroup, gcTrigger, gcTriggerGroup,
     gcDesiredTimer, gcDesiredTrigger, gcStateDefaultHandler, gcMessageHandler, gcStateMachine, gcTableColumnByte,
     gcTableColumnShort, gcTableColumnFloat, gcTableColumnGUID, gcTableColumnStringBuffer, gcTableColumnStringTable,
-    gcTableTemplateGroup, gcValTableEntry, gcValTableInfo, gcGameSettings, gcDesiredEntity, gcRoomInstance,
+    gcTableTemplateGroup, gcValTableEntry, gcValTableInfo, gcValRigidBodyControllerVariable,
+    gcValBipedControllerVariable, gcValFlyingControllerVariable, gcGameSettings, gcDesiredEntity, gcRoomInstance,
     gcRoomInstanceGroup, gcStaticInstance, gcStaticInstanceGroup, gcGenericSubscriber, gcProfileSubscriber,
     gcSaveGameSubscriber, gcValEntityControllerVariable, gcValEntityPartialControllerVariable,
     gcValLookAtControllerVariable>;
