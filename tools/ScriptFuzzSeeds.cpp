@@ -65,6 +65,7 @@
 #include "gcKernel/value/gcValFlyingControllerVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValControllerState.h"
 #include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValRigidBodyControllerVariable.h"
 #include "gcKernel/value/gcValStateTimer.h"
@@ -217,6 +218,23 @@ gcEvent* OperatorScript(cMemPool* pool)
     clamp->SetChild(1, gcValNumber::Make(pool, 0.5f));
     set->SetChild(1, clamp);
     event->GetExpressions().AddExpression(set);
+    return event;
+}
+
+// if ( <Initiator>.Button1.Pressed + Controller[1].GetButtonDown( 14 ) ): the controller
+// state with its entity reference and both operands.
+gcEvent* ControllerStateScript(cMemPool* pool)
+{
+    gcEvent* const event = gcEvent::New(pool, nullptr);
+    gcValControllerState* const pressed = gcValControllerState::New(pool, nullptr);
+    gcValControllerState* const down = gcValControllerState::New(pool, nullptr);
+    down->SetSource(gcValControllerState::kSpecific);
+    down->SetState(gcValControllerState::kGetButtonDown);
+    down->GetSpecific() = gcValNumber::Make(pool, 1.0f);
+    down->GetParam() = gcValNumber::Make(pool, 14.0f);
+    gcDoEvaluation* const test = gcDoEvaluation::New(pool, event);
+    test->SetChild(0, Binary(pool, gcValBinaryOp::kAdd, pressed, down));
+    event->GetExpressions().AddExpression(test);
     return event;
 }
 
@@ -421,6 +439,10 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcEvent* const operators = OperatorScript(&pool);
     seeds.Write("operators", WrittenFile([&](cFile& file) { operators->Write(file); }));
     delete operators;
+
+    gcEvent* const controllerState = ControllerStateScript(&pool);
+    seeds.Write("controllerState", WrittenFile([&](cFile& file) { controllerState->Write(file); }));
+    delete controllerState;
 
     gcEvent* const strings = StringScript(&pool);
     seeds.Write("strings", WrittenFile([&](cFile& file) { strings->Write(file); }));

@@ -54,6 +54,7 @@
 #include "gcKernel/value/gcValExternalVariable.h"
 #include "gcKernel/value/gcValFlyingControllerVariable.h"
 #include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValControllerState.h"
 #include "gcKernel/value/gcValObjectCompare.h"
 #include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValRigidBodyControllerVariable.h"
@@ -446,6 +447,20 @@ struct tSample<gcValRandomNumber> {
         random->GetValueA() = gcValNumber::Make(pool, 10.0f);
         random->GetValueB() = tSample<gcValUnaryOp>::Make(pool);
         return random;
+    }
+};
+
+template <>
+struct tSample<gcValControllerState> {
+    static gcValControllerState* Make(cMemPool* pool)
+    {
+        gcValControllerState* const state = gcValControllerState::New(pool, nullptr);
+        state->SetSource(gcValControllerState::kPlayerEntity);
+        state->SetState(gcValControllerState::kGetButtonPressed);
+        state->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        state->GetSpecific() = gcValNumber::Make(pool, 2.0f);
+        state->GetParam() = tSample<gcValUnaryOp>::Make(pool);
+        return state;
     }
 };
 

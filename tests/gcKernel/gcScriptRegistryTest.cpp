@@ -55,6 +55,7 @@
 #include "gcKernel/value/gcValFlyingControllerVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValObjectCompare.h"
+#include "gcKernel/value/gcValControllerState.h"
 #include "gcKernel/value/gcValRandomNumber.h"
 #include "gcKernel/value/gcValRigidBodyControllerVariable.h"
 #include "gcKernel/value/gcValStateTimer.h"
@@ -131,6 +132,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValNumber::Type(), 114, "gcValNumber", "Number", 108, false, 128},
         {gcValCaseRange::Type(), 208, "gcValCaseRange", "Case Range", 108, false, 128},
         {gcValRandomNumber::Type(), 282, "gcValRandomNumber", "Random Number", 108, false, 128},
+        {gcValControllerState::Type(), 137, "gcValControllerState", "Controller State", 108, false, 128},
         {gcDoFunction::Type(), 115, "gcDoFunction", "Function", 107, false, 128},
         {gcDoStateFunction::Type(), 201, "gcDoStateFunction", "State Function", 107, false, 128},
         {gcDoStateParentHandler::Type(), 694, "gcDoStateParentHandler", "State Parent Handler", 107, false, 128},

@@ -13,7 +13,7 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcDoReturn, gcFunction, gcVariable, gcConstant, gcExternalVariable, gcStateFunction, gcState, gcStateHandler,
     gcDesiredEventParams, gcValVariable, gcValConstant, gcValExternalVariable, gcValEventVar, gcValStateTimer,
     gcValSystem, gcDoFunction, gcDoStateFunction, gcDoStateParentHandler, gcDoLog, gcDoSetValue, gcValNumber,
-    gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange, gcValRandomNumber, gcEnumeration, gcEnumerationEntry,
+    gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange, gcValRandomNumber, gcValControllerState, gcEnumeration, gcEnumerationEntry,
     gcEnumerationGroup, gcString, gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet, gcTableTemplate,
     gcDesiredTableTemplate, gcDesiredString, gcEventString, gcStringTableValue, gcTableString, gcValStringCompare,
     gcValStringIndex, gcValObjectCompare, gcDoSetStringValue, gcDesiredCustomAnimation, gcDesiredCustomAttack,
