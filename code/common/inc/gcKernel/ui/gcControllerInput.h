@@ -4,10 +4,9 @@
 // button reads. Used by the dialogs' input, cinematic skipping, cameras and scripts. Main
 // thread only.
 //
-// Built ahead of entities and of the script's controller state: an object is driven by the
-// player whose entity it is (the players' entity handles); the states read are those the
-// engine's joystick records hold; the button-binding, rumble and extension states read 0
-// until the controller-state value lands.
+// An object is driven by the player whose entity it is (the players' entity handles); the
+// states read are those the engine's joystick records hold; the button-binding, rumble and
+// extension states read 0 here (scripts read them through gcValControllerState).
 
 class gcEntity;
 
