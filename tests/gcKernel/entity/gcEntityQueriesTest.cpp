@@ -482,7 +482,7 @@ protected:
         eInputJoystick::s_state[kController].rumble = 0.0f;
     }
     float Rumble() const { return eInputJoystick::s_state[kController].rumble; }
-    float Shake() const { return m_world->camera.GetShake(); }
+    float Shake() const { return m_world->camera.GetShakeIntensity(); }
 
     static constexpr int kController = 1;
     std::unique_ptr<tCameraWorld> m_world;

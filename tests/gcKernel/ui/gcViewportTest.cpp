@@ -201,8 +201,8 @@ TEST_F(gcViewportTest, ResetAllStartsOverOnOneFullScreen)
         EXPECT_TRUE(viewport.IsWorldDrawn());
         EXPECT_FALSE(camera.IsPaused());
         ASSERT_EQ(camera.GetModeCount(), 1);
-        EXPECT_EQ(camera.GetMode(0).type, gcCamera::kLookFromPoint);
-        EXPECT_EQ(camera.GetMode(0).heading, 0.0f);
+        EXPECT_EQ(camera.GetMode(0).type, kCameraMode_LookFromPoint);
+        EXPECT_EQ(camera.GetMode(0).baseHPR.heading, 0.0f);
         const float farDistance = camera.GetEngineCamera().GetFar();
         const struct {
             const char* name;

@@ -1,5 +1,9 @@
 #include "gcKernel/camera/gcCamera.h"
 
+gcCamera* gcCamera::s_pCurrent = nullptr;
+bool gcCamera::s_bPauseMode = false;
+bool gcCamera::s_bFreeCameraHold = false;
+
 namespace {
 
 constexpr float kResetAcceleration = 0.5f;
@@ -32,7 +36,7 @@ void gcCamera::Reset()
 
     m_nModes = 1;
     m_modes[0] = gcCameraModeRecord {};
-    m_modes[0].type = kLookFromPoint;
+    m_modes[0].type = kCameraMode_LookFromPoint;
 
     m_engineCamera.Reset();
     m_ui.Reset();
@@ -54,3 +58,23 @@ void gcCamera::UpdateView(cTimeValue dt)
     m_engineCamera.Update(dt);
     m_ui.Update(dt);
 }
+
+void gcCamera::Update(cTimeValue /*dt*/) {}
+
+gcCameraModeRecord& gcCamera::PushMode(gcModeType type, cTimeValue blendLength, cHandleT<gcEntity> target)
+{
+    m_nModes = 1;
+    m_modes[0] = gcCameraModeRecord {};
+    m_modes[0].type = type;
+    m_modes[0].blendLength = blendLength;
+    m_modes[0].follow.target = target;
+    return m_modes[0];
+}
+
+void gcCamera::SetOrtho(bool ortho) { m_bOrtho = ortho; }
+void gcCamera::SetFOV(float /*fov*/, cTimeValue /*time*/) {}
+void gcCamera::SetOrthoZoom(float /*zoom*/, cTimeValue /*time*/) {}
+void gcCamera::SetFarCull(float /*farDistance*/) {}
+void gcCamera::SetAmbientColor(eColor /*color*/, cTimeValue /*time*/) {}
+
+bool gcCamera::IsFollowing(const gcEntity* /*entity*/) const { return false; }

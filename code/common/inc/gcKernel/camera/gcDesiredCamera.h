@@ -1,0 +1,68 @@
+#pragma once
+
+// gcDesiredCamera: how a script action or value names a game camera: the camera of one of
+// the five viewports, the camera whose update or mode push is running, or the camera that
+// belongs to an entity. Embedded in its owner and resolved afresh at each use; main thread.
+
+#include "gcKernel/camera/gcCamera.h"
+#include "gcKernel/script/gcScriptClass.h"
+#include "gcKernel/script/ref/gcDesiredEntity.h"
+
+#include "cFoundation/object/cBase.h"
+
+#include <cstdint>
+
+class gcText;
+
+inline constexpr cPropertyKind gcPropertyKind_DesiredCamera = static_cast<cPropertyKind>(166);
+
+class gcDesiredCamera : public gcScriptClass<gcDesiredCamera, cBase> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredCamera", .friendlyName = "Desired Camera", .id = 166};
+    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+
+    // "Desired Camera".
+    enum gcType : int32_t {
+        kEntity = 0,
+        kCinematic = 1,
+        kViewport1 = 2,
+        kViewport2 = 3,
+        kViewport3 = 4,
+        kViewport4 = 5,
+        kCurrent = 6,
+        kViewport5 = 7,
+    };
+
+    // Entity, with the entity reference at its defaults.
+    explicit gcDesiredCamera(cBase* owner);
+
+    // The camera named, or null.
+    gcCamera* Get(bool report) const;
+    // The camera that belongs to entity: the one it manages, its player's, or the first
+    // enabled one following it; null for none.
+    static gcCamera* GetFromEntity(const gcEntity* entity, bool report);
+    // The entity reference's text for Entity, else the type's name ("???" outside the
+    // table); then ".Camera".
+    void GetText(gcText& out) const;
+    // Entity, with the entity reference back to its defaults.
+    void Empty();
+
+    gcType GetCameraType() const { return m_Type; }
+    void SetCameraType(gcType type);
+    gcDesiredEntity& GetEntity() { return m_Entity; }
+    const gcDesiredEntity& GetEntity() const { return m_Entity; }
+
+    static const gcFields& Fields();
+
+private:
+    // The "Type" change handler: a type other than Entity clears the entity reference.
+    void OnCameraChanged();
+
+    gcType m_Type = kEntity;
+    gcDesiredEntity m_Entity {this};
+};
+
+// "Desired Camera".
+const cEnum* cGetEnum(gcDesiredCamera::gcType);
+
+extern template class cReflected<gcDesiredCamera, cBase>;

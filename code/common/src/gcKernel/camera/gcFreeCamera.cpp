@@ -1,0 +1,3 @@
+#include "gcKernel/camera/gcCamera.h"
+
+bool gcCamera::UpdateFreeCamera() { return false; }
