@@ -93,6 +93,10 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/action/gcDoPlayerSetEntity.h"
+#include "gcKernel/action/gcDoPlayerSetViewport.h"
+#include "gcKernel/action/gcDoPlayerWarp.h"
+#include "gcKernel/action/gcDoViewportSetConfig.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1425,3 +1429,42 @@ inline std::string SampleText(const cListSubscriber& subscriber)
 {
     return std::string(subscriber.GetType()->GetName()) + " items " + std::to_string(subscriber.GetNumItems());
 }
+
+template <>
+struct tSample<gcDoPlayerSetEntity> {
+    static gcDoPlayerSetEntity* Make(cMemPool* pool)
+    {
+        gcDoPlayerSetEntity* const set = gcDoPlayerSetEntity::New(pool, nullptr);
+        set->GetPlayer() = tSample<gcValBinaryOp>::Make(pool);
+        set->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2, gcDesiredEntityHelper::kParent));
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoPlayerSetViewport> {
+    static gcDoPlayerSetViewport* Make(cMemPool* pool)
+    {
+        gcDoPlayerSetViewport* const set = gcDoPlayerSetViewport::New(pool, nullptr);
+        set->GetPlayer() = gcValNumber::Make(pool, 3.0f);
+        set->GetViewport() = tSample<gcValUnaryOp>::Make(pool);
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoPlayerWarp> {
+    static gcDoPlayerWarp* Make(cMemPool* pool) { return gcDoPlayerWarp::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcDoViewportSetConfig> {
+    static gcDoViewportSetConfig* Make(cMemPool* pool)
+    {
+        gcDoViewportSetConfig* const set = gcDoViewportSetConfig::New(pool, nullptr);
+        set->SetAction(gcDoViewportSetConfig::kSetOrtho);
+        set->SetConfiguration(gcViewport::k2x2);
+        set->GetViewport() = tSample<gcValBinaryOp>::Make(pool);
+        return set;
+    }
+};

@@ -94,6 +94,10 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/action/gcDoPlayerSetEntity.h"
+#include "gcKernel/action/gcDoPlayerSetViewport.h"
+#include "gcKernel/action/gcDoPlayerWarp.h"
+#include "gcKernel/action/gcDoViewportSetConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +243,10 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcGenericSubscriber::Type(), 515, "gcGenericSubscriber", "Generic Subscriber", 391, false, 0},
         {gcProfileSubscriber::Type(), 495, "gcProfileSubscriber", "Profiles Subscriber", 391, false, 0},
         {gcSaveGameSubscriber::Type(), 437, "gcSaveGameSubscriber", "Save Game Subscriber", 391, false, 0},
+        {gcDoPlayerSetEntity::Type(), 167, "gcDoPlayerSetEntity", "Player Set Entity", 107, false, 0},
+        {gcDoPlayerSetViewport::Type(), 168, "gcDoPlayerSetViewport", "Player Set Viewport", 107, false, 0},
+        {gcDoPlayerWarp::Type(), 476, "gcDoPlayerWarp", "Player Warp", 107, false, 0},
+        {gcDoViewportSetConfig::Type(), 169, "gcDoViewportSetConfig", "Viewport Set Config", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
