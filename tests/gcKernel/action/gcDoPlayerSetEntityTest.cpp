@@ -7,11 +7,16 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/net/gcPlayer.h"
+#include "net/PlayerSlotsTestSupport.h"
 #include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValVariable.h"
 
+#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -31,24 +36,12 @@ public:
 
 class gcDoPlayerSetEntityTest : public ScriptDataTest {
 protected:
-    gcDoPlayerSetEntityTest()
-    {
-        ResetPlayers();
-        gcPlayer::SetWorld(&m_world);
-    }
+    gcDoPlayerSetEntityTest() { gcPlayer::SetWorld(&m_world); }
     ~gcDoPlayerSetEntityTest() override
     {
         delete m_action;
         g_NetState = m_savedNetState;
-        ResetPlayers();
         gcPlayer::SetWorld(nullptr);
-    }
-
-    static void ResetPlayers()
-    {
-        for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
-            *gcPlayer::Get(slot) = gcPlayer(nullptr, slot);
-        }
     }
 
     // An action for the player value player and the initiator rule.
@@ -68,6 +61,7 @@ protected:
         return action.Evaluate();
     }
 
+    const tFreshPlayerSlots m_slots;
     tEntityWorld m_world;
     A* m_action = nullptr;
     const uint32_t m_savedNetState = g_NetState;
@@ -84,7 +78,7 @@ TEST_F(gcDoPlayerSetEntityTest, BindsTheSlotThePlayerValueNamesAndNoOther)
     };
     gcEntity* const hero = MakeLive<gcEntity>("Hero");
     for (const Case& c : cases) {
-        ResetPlayers();
+        tFreshPlayerSlots::Reset();
         hero->SetPlayerIndex(-1);
         EXPECT_EQ(Run(Action(c.player), hero), c.slot >= 0 ? 1.0f : 0.0f) << c.player;
         for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
@@ -138,6 +132,28 @@ TEST_F(gcDoPlayerSetEntityTest, ListsThePlayerAndTheEntity)
     delete empty;
 }
 
+TEST_F(gcDoPlayerSetEntityTest, CopiesDeeplyAndVisitsThePlayerValueThenTheEntityReference)
+{
+    A& action = Action(0.0f);
+    gcValVariable* const variable = gcValVariable::New(&m_pool, nullptr);
+    variable->SetData(tScriptData::Get().variable);
+    action.GetPlayer() = variable;
+    action.GetEntity().SetHelper(H(H::kParticipant3, H::kOriginator));
+    A* const copy = static_cast<A*>(action.Copy(&m_pool, nullptr));
+    ASSERT_NE(copy->GetPlayer().Get(), nullptr);
+    EXPECT_NE(copy->GetPlayer().Get(), variable);
+    EXPECT_EQ(TextOf(*copy), TextOf(action));
+    delete copy;
+
+    std::vector<cBase*> visited;
+    action.VisitReferences(0, nullptr, [](cBase*, cBase* object, void* context) {
+        static_cast<std::vector<cBase*>*>(context)->push_back(object);
+    }, &visited, 0);
+    const std::vector<cBase*> expected {
+        &action, variable, tScriptData::Get().variable, &action.GetEntity(), &action.GetEntity().GetRelationshipSlot()};
+    EXPECT_EQ(visited, expected);
+}
+
 TEST_F(gcDoPlayerSetEntityTest, ShowsThePlayerValueAndTheEntityReference)
 {
     const cPropertyGroup* const group = A::Properties();
@@ -153,6 +169,30 @@ TEST_F(gcDoPlayerSetEntityTest, ShowsThePlayerValueAndTheEntityReference)
     EXPECT_STREQ(entity->GetName(), "Entity");
     EXPECT_EQ(entity->GetKind(), cPropertyKind(133));
     EXPECT_EQ(entity->GetNext(), nullptr);
+}
+
+TEST_F(gcDoPlayerSetEntityTest, StoresThePlayerValueThenTheReferenceAndReadsOnlyVersionTwo)
+{
+    A& action = Action(4.0f);
+    action.GetEntity().SetHelper(H(H::kParticipant1, H::kParent));
+    const auto writeByHand = [&action](unsigned int version) {
+        return [&action, version](cFile& file) {
+            cWriteBlock block(file, version);
+            action.gcAction::Write(file);
+            action.GetPlayer().Write(block);
+            action.GetEntity().Write(file);
+        };
+    };
+    EXPECT_EQ(WriteDataFile(m_folder.Path("set.dat"), [&](cFile& file) { action.Write(file); }),
+        WriteDataFile(m_folder.Path("hand.dat"), writeByHand(2)));
+    for (const unsigned int version : {1u, 3u}) {
+        const LogCapture log;
+        A* const read = A::New(&m_pool, nullptr);
+        EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("other.dat"), writeByHand(version),
+            [&](cFile& file) { return read->Read(file, &m_pool); }))
+            << version;
+        delete read;
+    }
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/net/gcPlayer.h"
+#include "net/PlayerSlotsTestSupport.h"
 #include "gcKernel/ui/gcViewport.h"
 #include "gcKernel/value/gcValNumber.h"
 
+#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
 #include <gtest/gtest.h>
@@ -22,22 +24,13 @@ class gcDoPlayerSetViewportTest : public ScriptTest {
 protected:
     gcDoPlayerSetViewportTest()
     {
-        ResetPlayers();
         EXPECT_TRUE(gcViewport::ConstructAll());
         gcViewport::SetConfig(gcViewport::k2x1);
     }
     ~gcDoPlayerSetViewportTest() override
     {
         delete m_action;
-        ResetPlayers();
         gcViewport::ResetAll();
-    }
-
-    static void ResetPlayers()
-    {
-        for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
-            *gcPlayer::Get(slot) = gcPlayer(nullptr, slot);
-        }
     }
 
     A& Action(float player, float viewport)
@@ -49,6 +42,7 @@ protected:
         return *m_action;
     }
 
+    const tFreshPlayerSlots m_slots;
     A* m_action = nullptr;
 };
 
@@ -64,7 +58,7 @@ TEST_F(gcDoPlayerSetViewportTest, SetsTheSlotsViewportOnlyForASlotAndViewportInR
         {8.0f, 1.0f, -1, 0}, {-1.0f, 1.0f, -1, 0}, {2.0f, 5.0f, -1, 0}, {2.0f, -1.0f, -1, 0},
     };
     for (const Case& c : cases) {
-        ResetPlayers();
+        tFreshPlayerSlots::Reset();
         const LogCapture log;
         EXPECT_EQ(Action(c.player, c.viewport).Evaluate(), 0.0f) << "the action always answers 0";
         for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
@@ -115,6 +109,30 @@ TEST_F(gcDoPlayerSetViewportTest, ShowsThePlayerAndTheViewportValues)
         record = record->GetNext();
     }
     EXPECT_EQ(record, nullptr);
+}
+
+TEST_F(gcDoPlayerSetViewportTest, StoresBothValuesInOrderAndReadsOnlyVersionFour)
+{
+    const TemporaryDataFolder folder;
+    A& action = Action(5.0f, 2.0f);
+    const auto writeByHand = [&action](unsigned int version) {
+        return [&action, version](cFile& file) {
+            cWriteBlock block(file, version);
+            action.gcAction::Write(file);
+            action.GetPlayer().Write(block);
+            action.GetViewport().Write(block);
+        };
+    };
+    EXPECT_EQ(WriteDataFile(folder.Path("set.dat"), [&](cFile& file) { action.Write(file); }),
+        WriteDataFile(folder.Path("hand.dat"), writeByHand(4)));
+    for (const unsigned int version : {3u, 5u}) {
+        const LogCapture log;
+        A* const read = A::New(&m_pool, nullptr);
+        EXPECT_FALSE(WriteThenReadInOuterBlock(folder.Path("other.dat"), writeByHand(version),
+            [&](cFile& file) { return read->Read(file, &m_pool); }))
+            << version;
+        delete read;
+    }
 }
 
 } // namespace
