@@ -18,13 +18,17 @@ namespace {
 
 constexpr float kFogOffMargin = 0.001f; // fog near this close to the far distance is off
 
-// Red, green and blue in 0 to 1; the colour word's channels are not clamped by their own
-// setters, so a spring that overshoots 1 would wrap to black.
+// One channel of 0 to 1, to the nearest step: the colour word's own float setters neither
+// clamp (a spring that overshoots 1 would wrap to black) nor round (a channel read back as a
+// float would lose one step).
+uint8_t ToChannel(float value)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
 eColor ToColor(const mVec3& rgb)
 {
-    eColor color(0xFF000000u);
-    color.Set(std::clamp(rgb.x, 0.0f, 1.0f), std::clamp(rgb.y, 0.0f, 1.0f), std::clamp(rgb.z, 0.0f, 1.0f));
-    return color;
+    return eColor(0xFF, ToChannel(rgb.x), ToChannel(rgb.y), ToChannel(rgb.z));
 }
 
 mVec3 ToRGB(eColor color)
