@@ -5,6 +5,7 @@
 // room's environment, and the projection settings.
 
 #include "entity/EntityTestSupport.h"
+#include "map/RegionTestSupport.h"
 #include "script/EventLogTestSupport.h"
 #include "script/StateMachineTestSupport.h"
 
@@ -488,6 +489,33 @@ TEST_F(gcCameraTest, TheRoomsEnvironmentSetsFogAndWeather)
     EXPECT_NEAR(m_camera.GetFogColor().current.x, 1.0f, kTolerance);
     EXPECT_NEAR(m_camera.GetFogColor().current.y, 128.0f / 255.0f, kTolerance);
     cManager::Remove(&environment);
+}
+
+// While the running map is paused the stack and the atmosphere stand still; the projection,
+// the engine camera and the interface go on, and the cut is over.
+class gcCameraPausedMapTest : public RegionTest {
+protected:
+    gcCamera m_camera {nullptr};
+};
+
+TEST_F(gcCameraPausedMapTest, APausedMapHoldsTheStackButNotTheProjection)
+{
+    m_camera.PushMode(kCameraMode_LookFromPoint, 0, {}).pivot = mVec3(4.0f, 0.0f, 0.0f);
+    m_camera.SetFOV(60.0f, 0);
+    m_map.SetFlag(gcMap::kFlag_Paused, true);
+    m_camera.UpdateView(Seconds(0.5f));
+    EXPECT_EQ(int(m_camera.GetTopMode().elapsed), 0);
+    EXPECT_EQ(m_camera.GetPosition(), mVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(m_camera.IsSnapping());
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+    m_camera.GetEngineCamera().GetFrustum().GetFOV(&horizontal, &vertical);
+    EXPECT_NEAR(std::max(horizontal, vertical), 60.0f, 0.01f);
+
+    m_map.SetFlag(gcMap::kFlag_Paused, false);
+    m_camera.UpdateView(Seconds(0.5f));
+    EXPECT_EQ(int(m_camera.GetTopMode().elapsed), 300);
+    EXPECT_EQ(m_camera.GetPosition(), mVec3(4.0f, 0.0f, 0.0f));
 }
 
 TEST_F(gcCameraTest, TheProjectionFollowsItsSpringsAndSettings)

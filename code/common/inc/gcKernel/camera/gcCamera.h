@@ -60,10 +60,13 @@ public:
     void SetFollowEntity(cTimeValue blendLength, cHandleT<gcEntity> target);
     void SetFollowEntityWithAvoidance(cTimeValue blendLength, cHandleT<gcEntity> target);
 
-    // The camera settings of the camera op action.
+    // The camera settings of the camera op action. SetOrtho acts only on a change; SetFOV
+    // switches to perspective and drops the old speed of a field of view that turns back;
+    // SetOrthoZoom switches to orthographic; SetFarCull moves the engine camera's far
+    // distance at once. A time of 0 (or less) is a cut.
     void SetOrtho(bool ortho);
-    void SetFOV(float fov, cTimeValue time); // perspective projection
-    void SetOrthoZoom(float zoom, cTimeValue time); // orthographic projection
+    void SetFOV(float fov, cTimeValue time);
+    void SetOrthoZoom(float zoom, cTimeValue time);
     void SetFarCull(float farDistance);
     void SetAmbientColor(eColor color, cTimeValue time);
 
