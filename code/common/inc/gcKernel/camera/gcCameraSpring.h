@@ -46,8 +46,8 @@ struct gcCameraSpringOf {
 
     // One step of length s seconds (s > 0; invS = 1 / s).
     void Update(float s, float invS);
-    // desired = value; over time (maximum speed = distance / time), or, for a time of 0, a
-    // cut (current = value, at rest).
+    // desired = value; over time (maximum speed = distance / time), or, for a time of 0 or
+    // less, a cut (current = value, at rest).
     void SetTarget(const V& value, cTimeValue time);
 
     // A cut: value taken at once as current and desired, at rest.
