@@ -97,6 +97,8 @@
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoPlayerWarp.h"
 #include "gcKernel/action/gcDoViewportSetConfig.h"
+#include "gcKernel/value/gcValKeyboardState.h"
+#include "gcKernel/value/gcValMouseState.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1466,5 +1468,28 @@ struct tSample<gcDoViewportSetConfig> {
         set->SetConfiguration(gcViewport::k2x2);
         set->GetViewport() = tSample<gcValBinaryOp>::Make(pool);
         return set;
+    }
+};
+
+template <>
+struct tSample<gcValKeyboardState> {
+    static gcValKeyboardState* Make(cMemPool* pool)
+    {
+        gcValKeyboardState* const keyboard = gcValKeyboardState::New(pool, nullptr);
+        keyboard->SetState(gcValKeyboardState::kGetKeyValueDown);
+        keyboard->SetKey(eInputKeyboard::kEnter);
+        keyboard->GetParam() = tSample<gcValUnaryOp>::Make(pool);
+        return keyboard;
+    }
+};
+
+template <>
+struct tSample<gcValMouseState> {
+    static gcValMouseState* Make(cMemPool* pool)
+    {
+        gcValMouseState* const mouse = gcValMouseState::New(pool, nullptr);
+        mouse->SetState(gcValMouseState::kDownTime);
+        mouse->SetButton(eInputMouse::kMiddle);
+        return mouse;
     }
 };

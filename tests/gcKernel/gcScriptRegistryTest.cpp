@@ -98,6 +98,8 @@
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoPlayerWarp.h"
 #include "gcKernel/action/gcDoViewportSetConfig.h"
+#include "gcKernel/value/gcValKeyboardState.h"
+#include "gcKernel/value/gcValMouseState.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoPlayerSetViewport::Type(), 168, "gcDoPlayerSetViewport", "Player Set Viewport", 107, false, 0},
         {gcDoPlayerWarp::Type(), 476, "gcDoPlayerWarp", "Player Warp", 107, false, 0},
         {gcDoViewportSetConfig::Type(), 169, "gcDoViewportSetConfig", "Viewport Set Config", 107, false, 0},
+        {gcValKeyboardState::Type(), 525, "gcValKeyboardState", "Keyboard State", 108, false, 128},
+        {gcValMouseState::Type(), 526, "gcValMouseState", "Mouse State", 108, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -27,7 +27,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcRoomInstanceGroup, gcStaticInstance, gcStaticInstanceGroup, gcGenericSubscriber, gcProfileSubscriber,
     gcSaveGameSubscriber, gcValEntityControllerVariable, gcValEntityPartialControllerVariable,
     gcValLookAtControllerVariable,
-    gcDoPlayerSetEntity, gcDoPlayerSetViewport, gcDoPlayerWarp, gcDoViewportSetConfig>;
+    gcDoPlayerSetEntity, gcDoPlayerSetViewport, gcDoPlayerWarp, gcDoViewportSetConfig,
+    gcValKeyboardState, gcValMouseState>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

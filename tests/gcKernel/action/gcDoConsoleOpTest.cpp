@@ -5,6 +5,7 @@
 #include "action/ConsoleOpOldBlocks.h"
 #include "ScriptSamples.h"
 
+#include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/ui/gcViewport.h"
 
@@ -46,6 +47,7 @@ struct tState {
     float gamma = 0.0f;
     bool vsync = false;
     bool pauseStep = false;
+    bool pauseMode = false; // the free camera's switch
     int language = 0; // text
     int savedWidth = 0; // in the window settings
     int savedHeight = 0;
@@ -66,6 +68,7 @@ struct tState {
         s.gamma = eVideoPlatform::GetGamma();
         s.vsync = eVideoPlatform::GetVSync();
         s.pauseStep = gcMap::s_bPauseStepMode;
+        s.pauseMode = gcCamera::IsPauseModeEnabled();
         s.language = cLanguage::GetCurrentLanguage(cLanguage::kText);
         eVideoPlatform::LoadWindowResolution(&s.savedWidth, &s.savedHeight);
         eVideoPlatform::LoadWindowGamma(&s.savedGamma);
@@ -79,7 +82,7 @@ std::ostream& operator<<(std::ostream& out, const tState& s)
     const eViewport& v = s.lastViewport;
     return out << "quit " << s.quitQueued << " restart " << s.restarting << " mode " << s.videoMode << " size "
                << s.width << "x" << s.height << " fullscreen " << s.fullscreen << " gamma " << s.gamma << " vsync "
-               << s.vsync << " pause " << s.pauseStep << " language " << s.language << " saved " << s.savedWidth << "x"
+               << s.vsync << " pause " << s.pauseStep << s.pauseMode << " language " << s.language << " saved " << s.savedWidth << "x"
                << s.savedHeight << " gamma " << s.savedGamma << " viewport " << v.x << "," << v.y << "," << v.width
                << "," << v.height;
 }
@@ -123,6 +126,7 @@ protected:
         eVideoPlatform::SaveWindowSettings();
         eVideo::SetVideoMode(kOtherVideoMode);
         gcMap::s_bPauseStepMode = false;
+        gcCamera::SetPauseModeEnabled(false);
         cLanguage::SetCurrentLanguage(cLanguage::kText, cLanguage::kGerman);
         gcViewport::SetConfig(gcViewport::k2x2);
     }
@@ -133,6 +137,7 @@ protected:
         eVideoPlatform::s_bFullscreen = false;
         eVideo::SetDefaultVideoMode();
         gcMap::s_bPauseStepMode = false;
+        gcCamera::SetPauseModeEnabled(false);
         cLanguage::SetCurrentLanguage(cLanguage::kText, cLanguage::kEnglish);
         SDL_FlushEvent(SDL_QUIT);
         cRestartApp(false);
@@ -185,8 +190,8 @@ TEST_F(gcDoConsoleOpTest, EachOperationChangesWhatItNamesAndNothingElse)
         {"gamma", Op::kSetGamma, 0.75f, [](tState& s) { s.gamma = s.savedGamma = 0.75f; }},
         {"gamma clamped", Op::kSetGamma, 3.0f, [](tState& s) { s.gamma = s.savedGamma = 1.0f; }},
         {"gamma without a number", Op::kSetGamma, {}, [](tState& s) { s.gamma = s.savedGamma = 0.0f; }},
-        {"pause mode", Op::kEnablePauseMode, 2.0f, [](tState& s) { s.pauseStep = true; }},
-        {"pause mode by NaN", Op::kEnablePauseMode, kNaN, [](tState& s) { s.pauseStep = true; }},
+        {"pause mode", Op::kEnablePauseMode, 2.0f, [](tState& s) { s.pauseStep = s.pauseMode = true; }},
+        {"pause mode by NaN", Op::kEnablePauseMode, kNaN, [](tState& s) { s.pauseStep = s.pauseMode = true; }},
         {"language cut toward zero", Op::kSetLanguage, 2.9f, [](tState& s) { s.language = cLanguage::kFrench; }},
         {"last language", Op::kSetLanguage, 11.0f, [](tState& s) { s.language = cLanguage::kRussian; }},
         {"language just below 0", Op::kSetLanguage, -0.5f, [](tState& s) { s.language = cLanguage::kEnglish; }},

@@ -1,11 +1,14 @@
 // The controller functions: the controller that drives an object, and the queries of a
-// button on one controller or summed over all four.
+// button on one controller or summed over all four, read as the controller state value
+// reads them.
 
 #include "ScriptDataTestSupport.h"
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/ui/gcControllerInput.h"
+#include "gcKernel/value/gcValControllerState.h"
+#include "gcKernel/value/gcValNumber.h"
 
 #include "eRuntime/input/eInputJoystick.h"
 
@@ -14,11 +17,24 @@
 namespace {
 
 using J = eInputJoystick;
+using S = gcValControllerState;
+
+// The slots' world as the game's links an entity to its player.
+class tEntityWorld : public gcPlayerWorld {
+public:
+    void SetPlayerIndex(cHandle entity, int player) override
+    {
+        if (gcEntity* const object = gcEntity::Cast(entity.Get())) {
+            object->SetPlayerIndex(player);
+        }
+    }
+};
 
 class gcControllerInputTest : public ScriptDataTest {
 protected:
     gcControllerInputTest()
     {
+        gcPlayer::SetWorld(&m_world);
         for (int slot = 0; slot < J::kNumSlots; ++slot) {
             m_saved[slot] = J::s_state[slot];
             J::s_state[slot] = J::eInputState();
@@ -36,8 +52,10 @@ protected:
             *gcPlayer::Get(slot) = gcPlayer(nullptr, slot);
         }
         gcPlayer::SetDefaultController(m_savedDefault);
+        gcPlayer::SetWorld(nullptr);
     }
 
+    tEntityWorld m_world;
     J::eInputState m_saved[J::kNumSlots];
     const int m_savedDefault = gcPlayer::GetDefaultController();
 };
@@ -53,6 +71,9 @@ TEST_F(gcControllerInputTest, AnObjectIsDrivenByThePlayerWhoseEntityItIs)
     EXPECT_EQ(gcGetControllerIndex(nullptr), 2) << "the main controller";
     EXPECT_EQ(gcGetControllerIndex(hero), 3);
     EXPECT_EQ(gcGetControllerIndex(crate), -1);
+    crate->AttachToParent(hero, -1, false);
+    EXPECT_EQ(gcGetControllerIndex(crate), 3) << "carried by the player's entity";
+    crate->Detach(false, false);
     gcPlayer::SetDefaultController(-1);
     EXPECT_EQ(gcGetControllerIndex(nullptr), -1);
 }
@@ -74,20 +95,64 @@ TEST_F(gcControllerInputTest, AQueryReadsOneControllerOrAddsUpAllFour)
         float value;
     };
     const Case cases[] = {
-        {"pressed on its controller", gcControllerQuery_Pressed, J::kButton1, 0, 1.0f},
-        {"not pressed on another", gcControllerQuery_Pressed, J::kButton1, 2, 0.0f},
-        {"down", gcControllerQuery_Down, J::kButton1, 0, 1.0f},
-        {"the values added up", gcControllerQuery_Value, J::kButton1, -1, 1.5f},
-        {"held half a second", gcControllerQuery_DownTime, J::kButton1, 2, 0.5f},
-        {"the last pressed", gcControllerQuery_LastPressed, J::kButton1, 2, 1.0f},
-        {"three of four present", gcControllerQuery_Present, J::kNone, -1, 3.0f},
-        {"a button outside the table", gcControllerQuery_Value, J::kNumButtons, 0, 0.0f},
-        {"a controller outside the slots", gcControllerQuery_Value, J::kButton1, J::kNumSlots, 0.0f},
+        {"pressed on its controller", S::kPressed, J::kButton1, 0, 1.0f},
+        {"not pressed on another", S::kPressed, J::kButton1, 2, 0.0f},
+        {"down", S::kDown, J::kButton1, 0, 1.0f},
+        {"the values added up", S::kValue, J::kButton1, -1, 1.5f},
+        {"held half a second", S::kDownTime, J::kButton1, 2, 0.5f},
+        {"the last pressed", S::kLastPressed, J::kButton1, 2, 1.0f},
+        {"three of four present", S::kPresent, J::kNone, -1, 3.0f},
+        {"a button outside the table", S::kValue, J::kNumButtons, 0, 0.0f},
+        {"a controller outside the slots", S::kValue, J::kButton1, J::kNumSlots, 0.0f},
         {"a query outside the table", 99, J::kButton1, 0, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FLOAT_EQ(gcGetControllerValue(c.query, c.button, c.controller, 0.0f), c.value);
+    }
+}
+
+TEST_F(gcControllerInputTest, AQueryReadsWhatTheControllerStateValueReads)
+{
+    // A stick at rest: its raw byte is 128, its value 0.
+    J::s_state[1].buttons[J::kLThumbX].raw = 128;
+    J::s_state[1].buttons[J::kButton1].pressed = true;
+    J::s_state[1].buttons[J::kButton1].doubleTap = true;
+    J::s_state[1].buttons[J::kButton1].value = 1.0f;
+    J::s_state[1].buttons[J::kButton2].pressed = true;
+    J::s_state[1].buttons[J::kButton2].value = 0.25f;
+    J::s_state[1].batteryLow = true;
+    for (int slot = 0; slot < J::kNumSlots; ++slot) {
+        J::s_state[slot].idleTime = 100 - slot * 10;
+    }
+    struct Case {
+        S::gcState state;
+        J::eButton button;
+        float option;
+        int controller;
+        float expected;
+    };
+    const Case cases[] = {
+        {S::kDown, J::kLThumbX, 0.0f, 1, 0.0f}, // the value, not the raw byte
+        {S::kDown, J::kButton2, 0.0f, 1, 0.25f},
+        {S::kDoublePressed, J::kButton1, 0.0f, -1, 1.0f},
+        {S::kIdleTime, J::kNone, 0.0f, -1, 70.0f / cTimeValue::TICKS_PER_SECOND}, // the least, not the sum
+        {S::kGetButtonPressed, J::kNone, static_cast<float>(J::kButton2) + 0.5f, 1, 1.0f},
+        {S::kGetButtonDown, J::kNone, static_cast<float>(J::kButton2), -1, 0.25f},
+        {S::kGetButtonDown, J::kNone, -1.0f, 1, 0.0f},
+        {S::kBatteryLow, J::kNone, 0.0f, -1, 1.0f},
+        {S::kBinding, J::kStart, 0.0f, 2, static_cast<float>(J::kStart)},
+    };
+    for (const Case& c : cases) {
+        S value(nullptr);
+        value.SetSource(c.controller < 0 ? S::kAll : S::kSpecific);
+        value.GetSpecific() = gcValNumber::Make(&m_pool, static_cast<float>(c.controller));
+        value.SelectButton(c.button);
+        value.SetState(c.state);
+        value.GetParam() = gcValNumber::Make(&m_pool, c.option);
+        const float read = gcGetControllerValue(c.state, c.button, c.controller, c.option);
+        EXPECT_FLOAT_EQ(read, c.expected) << TextOf(value);
+        EXPECT_EQ(read, value.Evaluate()) << TextOf(value);
     }
 }
 

@@ -4,31 +4,18 @@
 // button reads. Used by the dialogs' input, cinematic skipping, cameras and scripts. Main
 // thread only.
 //
-// An object is driven by the player whose entity it is (the players' entity handles); the
-// states read are those the engine's joystick records hold; the button-binding, rumble and
-// extension states read 0 here (scripts read them through gcValControllerState).
+// Both read as the controller state value does (gcValControllerState, whose reading they
+// share): an object is driven by its player's controller (gcEntity::GetPlayer), and a
+// query is one of the value's states.
 
 class gcEntity;
 
-// What gcGetControllerValue reads of a button or its controller.
-enum gcControllerQuery : int {
-    gcControllerQuery_Pressed = 0, // just pressed
-    gcControllerQuery_Down = 1,
-    gcControllerQuery_Released = 2, // just released
-    gcControllerQuery_DoublePressed = 3,
-    gcControllerQuery_LastPressed = 4, // the button is the last one pressed
-    gcControllerQuery_Value = 5, // analogue or digital value
-    gcControllerQuery_DownTime = 6, // seconds held
-    gcControllerQuery_IdleTime = 7, // seconds, of the controller
-    gcControllerQuery_Present = 8,
-    gcControllerQuery_Changed = 9, // just connected or disconnected
-};
-
 // null: the game's main controller (-1 when none); otherwise the controller of the player
-// whose entity it is, -1 when no player's.
+// driving the entity or the entity it is attached to, -1 when no player does.
 int gcGetControllerIndex(const gcEntity* entity);
 
-// query of button (an eInputJoystick::eButton) on controller, or summed over the four for a
-// negative controller; 0 for a controller, button or query outside their tables. option
-// passes through to the queries that take one (none yet).
+// query (a gcValControllerState::gcState) of button (an eInputJoystick::eButton) on
+// controller, or over the four for a negative controller (summed; the least for the idle
+// time); 0 for a controller, button or query outside their tables. option is the button
+// index the states GetButtonPressed and GetButtonDown read.
 float gcGetControllerValue(int query, int button, int controller, float option);

@@ -77,6 +77,16 @@ public:
     gcDesiredValue& GetSpecific() { return m_Specific; }
     gcDesiredValue& GetParam() { return m_Param; }
 
+    // The one reading of the controllers, shared with the interface's controller functions
+    // (gcGetControllerValue). state of button on controller (0.0 outside slots 0 to 3), or
+    // over the four: the sum, the least for IdleTime. option is the Param's value, the button
+    // index of GetButtonPressed and GetButtonDown; VibrateBurst starts the burst.
+    static float GetJoystickValueEx(int controller, gcState state, eInputJoystick::eButton button, float option);
+    static float GetJoystickValue(gcState state, eInputJoystick::eButton button, float option);
+    // The controller of the player driving entity or the entity it is attached to: the main
+    // controller for null, -1 without a player (gcGetControllerIndex too).
+    static int GetControllerOf(const gcEntity* entity);
+
     static const gcFields& Fields();
 
 private:
@@ -87,8 +97,8 @@ private:
     int PlayerEntityController() const;
     // The Entity rule is exactly "<none>" and no relationship stands in for it.
     bool NamesNoEntity() const;
-    // The state of controller slot for button and the button index param.
-    float ReadController(int slot, int param) const;
+    // state of button and of the button index param on controller slot (0 to 3).
+    static float ReadController(int slot, gcState state, eInputJoystick::eButton button, int param);
     static float ReadButton(int slot, int button, bool pressedOnly);
 
     // Editor rules.

@@ -1,5 +1,6 @@
 #include "gcKernel/action/gcDoConsoleOp.h"
 
+#include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
@@ -194,7 +195,7 @@ float gcDoConsoleOp::Evaluate() const
         eVideoPlatform::SaveWindowSettings();
         break;
     case kEnablePauseMode:
-        gcMap::s_bPauseStepMode = gcValue::IsTrue(m_Param.Evaluate());
+        SetPauseMode(gcValue::IsTrue(m_Param.Evaluate()));
         break;
     case kSetLanguage:
         ChangeLanguage(m_Param.Evaluate());
@@ -246,6 +247,12 @@ void gcDoConsoleOp::ChangeVSync(bool enabled)
     if (eVideoPlatform::GetVSync() != enabled) {
         eVideoPlatform::ChangeVSync(enabled);
     }
+}
+
+void gcDoConsoleOp::SetPauseMode(bool enabled)
+{
+    gcMap::s_bPauseStepMode = enabled;
+    gcCamera::SetPauseModeEnabled(enabled);
 }
 
 void gcDoConsoleOp::GetText(gcText& out) const

@@ -8,6 +8,7 @@
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/ui/gcControllerInput.h"
 #include "gcKernel/ui/gcUI.h"
+#include "gcKernel/value/gcValControllerState.h"
 
 #include "eRuntime/input/eInputJoystick.h"
 #include "eRuntime/input/eInputKeyboard.h"
@@ -29,7 +30,7 @@ constexpr gcUIWidget::gcUINeighbor kNearestOrder[] = {gcUIWidget::kDown, gcUIWid
 // controller (all four for a negative one) pressed button this frame.
 bool ControllerPressed(J::eButton button, int controller)
 {
-    return gcGetControllerValue(gcControllerQuery_Pressed, button, controller, 0.0f) != 0.0f;
+    return gcGetControllerValue(gcValControllerState::kPressed, button, controller, 0.0f) != 0.0f;
 }
 
 bool KeyPressed(K::eKey key) { return K::GetKeyState(key)->pressed; }

@@ -159,7 +159,11 @@ int gcValControllerState::PlayerEntityController() const
     if (NamesNoEntity() || IsFullscreenCinematicPlaying()) {
         return gcPlayer::GetDefaultController();
     }
-    const gcEntity* const entity = m_Entity.Get(false);
+    return GetControllerOf(m_Entity.Get(false));
+}
+
+int gcValControllerState::GetControllerOf(const gcEntity* entity)
+{
     if (entity == nullptr) {
         return gcPlayer::GetDefaultController();
     }
@@ -186,24 +190,24 @@ float gcValControllerState::ReadButton(int slot, int button, bool pressedOnly)
     return pressedOnly ? (record->pressed ? 1.0f : 0.0f) : record->value;
 }
 
-float gcValControllerState::ReadController(int slot, int param) const
+float gcValControllerState::ReadController(int slot, gcState state, eButton button, int param)
 {
-    const eInput::eButtonState* const record = eInputJoystick::GetButtonState(slot, m_Button);
+    const eInput::eButtonState* const record = eInputJoystick::GetButtonState(slot, button);
     const auto flag = [](bool set) { return set ? 1.0f : 0.0f; };
-    switch (m_State) {
+    switch (state) {
     case kPressed: return record != nullptr ? flag(record->pressed) : 0.0f;
     case kDown:
     case kValue: return record != nullptr ? record->value : 0.0f;
     case kReleased: return record != nullptr ? flag(record->released) : 0.0f;
     case kDoublePressed: return record != nullptr ? flag(record->doubleTap) : 0.0f;
-    case kLastPressed: return flag(eInputJoystick::GetLastButtonPressed(slot) == m_Button);
+    case kLastPressed: return flag(eInputJoystick::GetLastButtonPressed(slot) == button);
     case kDownTime: return record != nullptr ? record->heldTime.GetSeconds() : 0.0f;
     case kIdleTime: return eInputJoystick::GetIdleTime(slot).GetSeconds();
     case kPresent: return flag(eInputJoystick::IsControllerPresent(slot));
     case kChanged: return flag(eInputJoystick::IsControllerChanged(slot));
     case kControllerID: return static_cast<float>(slot);
     case kVibrateBurst: eInputJoystick::RumbleBurst(slot, cTimeValue(kBurstTicks)); return 0.0f;
-    case kBinding: return static_cast<float>(eInputJoystick::GetButtonBinding(slot, m_Button));
+    case kBinding: return static_cast<float>(eInputJoystick::GetButtonBinding(slot, button));
     case kBatteryLow: return flag(eInputJoystick::IsControllerBatteryLow(slot));
     case kBatteryLowTimerLoop: return flag(eInputJoystick::IsControllerBatteryLowTimer(slot));
     case kExtension: return static_cast<float>(eInputJoystick::GetControllerExtension(slot));
@@ -215,27 +219,36 @@ float gcValControllerState::ReadController(int slot, int param) const
     }
 }
 
+float gcValControllerState::GetJoystickValueEx(int controller, gcState state, eButton button, float option)
+{
+    if (controller < 0 || controller >= eInputJoystick::kNumSlots) {
+        return 0.0f;
+    }
+    return ReadController(controller, state, button, cTruncateToInt32(option));
+}
+
+float gcValControllerState::GetJoystickValue(gcState state, eButton button, float option)
+{
+    if (state == kIdleTime) {
+        return eInputJoystick::GetIdleTime(-1).GetSeconds();
+    }
+    const int param = cTruncateToInt32(option);
+    float sum = 0.0f;
+    for (int slot = 0; slot < eInputJoystick::kNumSlots; ++slot) {
+        sum += ReadController(slot, state, button, param);
+    }
+    return sum;
+}
+
 float gcValControllerState::Evaluate() const
 {
     const int controller = ControllerIndex();
     if (m_State == kControllerID) {
         return static_cast<float>(controller);
     }
-    const int param = cTruncateToInt32(m_Param.Evaluate());
-    if (controller >= eInputJoystick::kNumSlots) {
-        return 0.0f;
-    }
-    if (controller >= 0) {
-        return ReadController(controller, param);
-    }
-    if (m_State == kIdleTime) {
-        return eInputJoystick::GetIdleTime(-1).GetSeconds();
-    }
-    float sum = 0.0f;
-    for (int slot = 0; slot < eInputJoystick::kNumSlots; ++slot) {
-        sum += ReadController(slot, param);
-    }
-    return sum;
+    const float option = m_Param.Evaluate();
+    return controller >= 0 ? GetJoystickValueEx(controller, m_State, m_Button, option)
+                           : GetJoystickValue(m_State, m_Button, option);
 }
 
 void gcValControllerState::GetText(gcText& out) const
