@@ -126,7 +126,6 @@ protected:
         eVideoPlatform::SaveWindowSettings();
         eVideo::SetVideoMode(kOtherVideoMode);
         gcMap::s_bPauseStepMode = false;
-        gcCamera::SetPauseModeEnabled(false);
         cLanguage::SetCurrentLanguage(cLanguage::kText, cLanguage::kGerman);
         gcViewport::SetConfig(gcViewport::k2x2);
     }
@@ -137,7 +136,6 @@ protected:
         eVideoPlatform::s_bFullscreen = false;
         eVideo::SetDefaultVideoMode();
         gcMap::s_bPauseStepMode = false;
-        gcCamera::SetPauseModeEnabled(false);
         cLanguage::SetCurrentLanguage(cLanguage::kText, cLanguage::kEnglish);
         SDL_FlushEvent(SDL_QUIT);
         cRestartApp(false);

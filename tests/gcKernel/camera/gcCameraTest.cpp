@@ -408,17 +408,17 @@ TEST_F(gcCameraTest, TheViewUpdateWaitsForTimeAndForTheFreeCamerasStepInputs)
     m_camera.SetFreeCamera(true);
     const struct {
         const char* name;
-        uint8_t r1Raw;
+        float r1Value;
         bool r2Pressed;
         int elapsed;
     } cases[] = {
-        {"no step input", 0, false, 0},
-        {"R1 held", 1, false, 6},
-        {"R2 pressed", 0, true, 12},
+        {"no step input", 0.0f, false, 0},
+        {"R1 held", 1.0f, false, 6},
+        {"R2 pressed", 0.0f, true, 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pad.buttons[eInputJoystick::kR1].raw = c.r1Raw;
+        pad.buttons[eInputJoystick::kR1].value = c.r1Value;
         pad.buttons[eInputJoystick::kR2].pressed = c.r2Pressed;
         m_camera.UpdateView(6);
         EXPECT_EQ(int(m_camera.GetTopMode().elapsed), c.elapsed);

@@ -116,8 +116,6 @@ private:
     // other (NaN too) is logged and ignored.
     static void ChangeLanguage(float code);
     static void ChangeVSync(bool enabled);
-    // Pause mode on or off: the map's pause-step switch and the free camera's.
-    static void SetPauseMode(bool enabled);
 
     gcConsoleOp m_Op = kReturnToBrowser;
     gcConsoleOpSource m_Source = kIndex;

@@ -130,10 +130,11 @@ public:
     gcUI& GetUI() { return m_ui; }
     const gcUI& GetUI() const { return m_ui; }
 
-    // Process-wide switches of the free camera: pause mode (the console's "EnablePauseMode")
-    // and the hold that keeps a free camera in place while the regular camera runs.
-    static bool IsPauseModeEnabled() { return s_bPauseMode; }
-    static void SetPauseModeEnabled(bool on) { s_bPauseMode = on; }
+    // Process-wide switches of the free camera: pause mode, which is the map's pause-step
+    // switch the console's "EnablePauseMode" sets (gcMap::s_bPauseStepMode), and the hold
+    // that keeps a free camera in place while the regular camera runs.
+    static bool IsPauseModeEnabled();
+    static void SetPauseModeEnabled(bool on);
     static bool IsFreeCameraHeld() { return s_bFreeCameraHold; }
     static void SetFreeCameraHeld(bool on) { s_bFreeCameraHold = on; }
 
@@ -200,6 +201,5 @@ private:
     gcUI m_ui;
 
     static gcCamera* s_pCurrent;
-    static bool s_bPauseMode;
     static bool s_bFreeCameraHold;
 };

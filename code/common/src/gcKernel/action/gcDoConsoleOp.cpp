@@ -1,6 +1,5 @@
 #include "gcKernel/action/gcDoConsoleOp.h"
 
-#include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
@@ -195,7 +194,7 @@ float gcDoConsoleOp::Evaluate() const
         eVideoPlatform::SaveWindowSettings();
         break;
     case kEnablePauseMode:
-        SetPauseMode(gcValue::IsTrue(m_Param.Evaluate()));
+        gcMap::s_bPauseStepMode = gcValue::IsTrue(m_Param.Evaluate());
         break;
     case kSetLanguage:
         ChangeLanguage(m_Param.Evaluate());
@@ -247,12 +246,6 @@ void gcDoConsoleOp::ChangeVSync(bool enabled)
     if (eVideoPlatform::GetVSync() != enabled) {
         eVideoPlatform::ChangeVSync(enabled);
     }
-}
-
-void gcDoConsoleOp::SetPauseMode(bool enabled)
-{
-    gcMap::s_bPauseStepMode = enabled;
-    gcCamera::SetPauseModeEnabled(enabled);
 }
 
 void gcDoConsoleOp::GetText(gcText& out) const

@@ -16,7 +16,6 @@
 #include <algorithm>
 
 gcCamera* gcCamera::s_pCurrent = nullptr;
-bool gcCamera::s_bPauseMode = false;
 bool gcCamera::s_bFreeCameraHold = false;
 
 class gcCamera::gcCurrentScope {

@@ -5,6 +5,7 @@
 
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/ui/gcControllerInput.h"
+#include "gcKernel/value/gcValControllerState.h"
 
 #include "eRuntime/input/eInputJoystick.h"
 #include "eRuntime/system/eConfigBase.h"
@@ -67,8 +68,8 @@ void Step(gcCameraSpringOf<V>& spring, float s)
 bool gcCamera::IsDebugStepHeld()
 {
     constexpr int kAllControllers = -1;
-    return gcGetControllerValue(gcControllerQuery_Down, eInputJoystick::kR1, kAllControllers, 0.0f) != 0.0f ||
-           gcGetControllerValue(gcControllerQuery_Pressed, eInputJoystick::kR2, kAllControllers, 0.0f) != 0.0f;
+    return gcGetControllerValue(gcValControllerState::kDown, eInputJoystick::kR1, kAllControllers, 0.0f) != 0.0f ||
+           gcGetControllerValue(gcValControllerState::kPressed, eInputJoystick::kR2, kAllControllers, 0.0f) != 0.0f;
 }
 
 void gcCamera::UpdateView(cTimeValue dt)

@@ -67,9 +67,19 @@ void PutPlayerDownAt(const mOCS& camera)
 
 } // namespace
 
+bool gcCamera::IsPauseModeEnabled()
+{
+    return gcMap::s_bPauseStepMode;
+}
+
+void gcCamera::SetPauseModeEnabled(bool on)
+{
+    gcMap::s_bPauseStepMode = on;
+}
+
 bool gcCamera::UpdateFreeCamera()
 {
-    if (!s_bPauseMode) {
+    if (!IsPauseModeEnabled()) {
         return false;
     }
     const mOCS& frame = m_engineCamera.GetCameraToWorld();
