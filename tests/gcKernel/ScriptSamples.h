@@ -93,6 +93,9 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1425,3 +1428,44 @@ inline std::string SampleText(const cListSubscriber& subscriber)
 {
     return std::string(subscriber.GetType()->GetName()) + " items " + std::to_string(subscriber.GetNumItems());
 }
+
+// A custom animation of a temporary played part-way on a participant's parent.
+template <>
+struct tSample<gcDoEntityPlayAnimation> {
+    static gcDoEntityPlayAnimation* Make(cMemPool* pool)
+    {
+        gcDoEntityPlayAnimation* const play = gcDoEntityPlayAnimation::New(pool, nullptr);
+        play->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1,
+            gcDesiredEntityHelper::kParent));
+        play->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+        play->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject2));
+        play->GetStartOffset() = gcValNumber::Make(pool, 0.25f);
+        return play;
+    }
+};
+
+// Groups 1 and 3 destroyed over half a second.
+template <>
+struct tSample<gcDoEntityActivate> {
+    static gcDoEntityActivate* Make(cMemPool* pool)
+    {
+        gcDoEntityActivate* const activate = gcDoEntityActivate::New(pool, nullptr);
+        activate->SetActivationMask(cBitmask(0x5u));
+        activate->SetAction(gcDoEntityActivate::kDestroy);
+        activate->GetFadeTime() = gcValNumber::Make(pool, 0.5f);
+        return activate;
+    }
+};
+
+// Player 2's entity forced to its controller 2.
+template <>
+struct tSample<gcDoEntitySetPrimaryController> {
+    static gcDoEntitySetPrimaryController* Make(cMemPool* pool)
+    {
+        gcDoEntitySetPrimaryController* const set = gcDoEntitySetPrimaryController::New(pool, nullptr);
+        set->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer2));
+        set->GetController() = gcValNumber::Make(pool, 2.0f);
+        set->SetForce(true);
+        return set;
+    }
+};

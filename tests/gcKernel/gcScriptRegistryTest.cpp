@@ -94,6 +94,9 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,10 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcGenericSubscriber::Type(), 515, "gcGenericSubscriber", "Generic Subscriber", 391, false, 0},
         {gcProfileSubscriber::Type(), 495, "gcProfileSubscriber", "Profiles Subscriber", 391, false, 0},
         {gcSaveGameSubscriber::Type(), 437, "gcSaveGameSubscriber", "Save Game Subscriber", 391, false, 0},
+        {gcDoEntityPlayAnimation::Type(), 193, "gcDoEntityPlayAnimation", "Entity Play Animation", 107, false, 128},
+        {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
+        {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
+            107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
