@@ -67,15 +67,6 @@ protected:
     }
     ~gcDoEntityPlayAnimationTest() override { delete action; }
 
-    // A new animation of length ticks (a multiple of 20).
-    eAnimation* Animation(const char* name, int length, bool looping)
-    {
-        eAnimation* const animation = MakeLive<eAnimation>(name);
-        animation->SetFrameLength(cTimeValue(20));
-        animation->SetNumFrames(length / 20 + 1);
-        SetProperty(*animation, "Looping", looping);
-        return animation;
-    }
     gcEntityAnimationConfig* Config(gcEntityAnimationConfigSet& set, int slot, eAnimation* animation)
     {
         gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(m_scope.Pool(), &set);
