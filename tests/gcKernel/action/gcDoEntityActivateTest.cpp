@@ -263,14 +263,15 @@ TEST_F(gcDoEntityActivateTest, TheListingNamesTheEntityOrTheGroupsTheActionAndTh
     }
 }
 
-TEST_F(gcDoEntityActivateTest, ItsBlockHoldsEntityMaskActionFadeTimeAndModeInThatOrder)
+TEST_F(gcDoEntityActivateTest, ItsBlockHoldsEntityMaskActionFadeTimeAndModeInThatOrderAndNoOlderBlockIsRead)
 {
     gcDesiredEntity& entity = *gcDesiredEntity::New(&m_pool, nullptr);
     entity.SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3));
     gcDesiredValue fade(nullptr);
     fade = tConstant::Make(&m_pool, 2.5f);
+    unsigned int version = A::kVersion;
     const auto write = [&](cFile& file) {
-        cWriteBlock block(file, A::kVersion);
+        cWriteBlock block(file, version);
         static_cast<const gcAction&>(*m_action).gcAction::Write(file);
         entity.Write(file);
         block.Write(0x0Au);
@@ -287,6 +288,14 @@ TEST_F(gcDoEntityActivateTest, ItsBlockHoldsEntityMaskActionFadeTimeAndModeInTha
     EXPECT_FLOAT_EQ(read->GetFadeTime().Evaluate(), 2.5f);
     EXPECT_EQ(read->GetMode(), A::kSpecificEntity);
     delete read;
+
+    version = A::kVersion - 1;
+    A* const older = A::New(&m_pool, nullptr);
+    const LogCapture log;
+    EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("older.dat"), write,
+        [&](cFile& file) { return older->Read(file, &m_pool); }))
+        << "only version " << A::kVersion << " is read";
+    delete older;
     delete &entity;
 }
 

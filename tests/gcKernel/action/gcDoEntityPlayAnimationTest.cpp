@@ -277,7 +277,7 @@ TEST_F(gcDoEntityPlayAnimationTest, TheListingNamesTheAnimationAndTheOffset)
     EXPECT_EQ(Text(), "<Initiator>.PlayCustomAnimation( <none> )");
 }
 
-TEST_F(gcDoEntityPlayAnimationTest, ItsBlockHoldsEntityAnimationTypeCustomAnimationAndOffsetInThatOrder)
+TEST_F(gcDoEntityPlayAnimationTest, ItsBlockHoldsEntityAnimationTypeCustomAnimationAndOffsetInThatOrderAndNoOlderBlockIsRead)
 {
     gcDesiredEntity& entityRule = *gcDesiredEntity::New(&m_pool, nullptr);
     entityRule.SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
@@ -288,8 +288,9 @@ TEST_F(gcDoEntityPlayAnimationTest, ItsBlockHoldsEntityAnimationTypeCustomAnimat
     custom.SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject2));
     gcDesiredValue offset(nullptr);
     offset = tConstant::Make(&m_pool, 0.25f);
+    unsigned int version = A::kVersion;
     const auto write = [&](cFile& file) {
-        cWriteBlock block(file, A::kVersion);
+        cWriteBlock block(file, version);
         static_cast<const gcAction&>(*action).gcAction::Write(file);
         entityRule.Write(file);
         entry.Write(file);
@@ -306,6 +307,14 @@ TEST_F(gcDoEntityPlayAnimationTest, ItsBlockHoldsEntityAnimationTypeCustomAnimat
     EXPECT_EQ(read->GetCustomAnimation().GetHelper(), custom.GetHelper());
     EXPECT_FLOAT_EQ(read->GetStartOffset().Evaluate(), 0.25f);
     delete read;
+
+    version = A::kVersion - 1;
+    A* const older = A::New(&m_pool, nullptr);
+    const LogCapture log;
+    EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("older.dat"), write,
+        [&](cFile& file) { return older->Read(file, &m_pool); }))
+        << "only version " << A::kVersion << " is read";
+    delete older;
     delete &custom;
     delete &entry;
     delete &entityRule;

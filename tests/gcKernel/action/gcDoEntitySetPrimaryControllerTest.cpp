@@ -131,14 +131,15 @@ TEST_F(gcDoEntitySetPrimaryControllerTest, TheListingSaysSetOrForceAndPrimaryOrP
     }
 }
 
-TEST_F(gcDoEntitySetPrimaryControllerTest, ItsBlockHoldsEntityNumberUsePreviousAndForceInThatOrder)
+TEST_F(gcDoEntitySetPrimaryControllerTest, ItsBlockHoldsEntityNumberUsePreviousAndForceInThatOrderAndNoOlderBlockIsRead)
 {
     gcDesiredEntity& entity = *gcDesiredEntity::New(&m_pool, nullptr);
     entity.SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
     gcDesiredValue number(nullptr);
     number = tConstant::Make(&m_pool, 3.0f);
+    unsigned int version = A::kVersion;
     const auto write = [&](cFile& file) {
-        cWriteBlock block(file, A::kVersion);
+        cWriteBlock block(file, version);
         static_cast<const gcAction&>(*m_action).gcAction::Write(file);
         entity.Write(file);
         number.Write(block);
@@ -153,6 +154,14 @@ TEST_F(gcDoEntitySetPrimaryControllerTest, ItsBlockHoldsEntityNumberUsePreviousA
     EXPECT_TRUE(read->IsUsePrevious());
     EXPECT_FALSE(read->IsForce());
     delete read;
+
+    version = A::kVersion - 1;
+    A* const older = A::New(&m_pool, nullptr);
+    const LogCapture log;
+    EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("older.dat"), write,
+        [&](cFile& file) { return older->Read(file, &m_pool); }))
+        << "only version " << A::kVersion << " is read";
+    delete older;
     delete &entity;
 }
 
