@@ -83,6 +83,9 @@
 #include "gcKernel/action/gcDoViewportSetConfig.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
+#include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -629,6 +632,35 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     devices->GetExpressions().AddExpression(ifInput);
     seeds.Write("keyboardMouseState", WrittenFile([&](cFile& file) { devices->Write(file); }));
     delete devices;
+    // The entity actions: an entry's animation from a negative offset and a custom one, a
+    // specific entity faded out and a mask of groups revived, a numbered controller and the
+    // previous one forced.
+    gcEvent* const entityActions = gcEvent::New(&pool, nullptr);
+    gcDoEntityPlayAnimation* const walk = gcDoEntityPlayAnimation::New(&pool, entityActions);
+    walk->GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(
+        gcEnumEntryRef({}, cSubHandleT<gcEnumerationEntry>(0x10002u))));
+    walk->GetStartOffset() = gcValNumber::Make(&pool, -0.5f);
+    gcDoEntityPlayAnimation* const wave = gcDoEntityPlayAnimation::New(&pool, entityActions);
+    wave->GetEntity().SetHelper(EH(EH::kIterator));
+    wave->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+    wave->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kParticipant1));
+    gcDoEntityActivate* const fadeOut = gcDoEntityActivate::New(&pool, entityActions);
+    fadeOut->SetMode(gcDoEntityActivate::kSpecificEntity);
+    fadeOut->GetEntity().SetHelper(EH(EH::kTempObject1, EH::kParent));
+    fadeOut->SetAction(gcDoEntityActivate::kDeactivate);
+    fadeOut->GetFadeTime() = gcValNumber::Make(&pool, 0.5f);
+    gcDoEntityActivate* const revive = gcDoEntityActivate::New(&pool, entityActions);
+    revive->SetActivationMask(cBitmask(0x80000001u));
+    revive->SetAction(gcDoEntityActivate::kRevive);
+    gcDoEntitySetPrimaryController* const numbered = gcDoEntitySetPrimaryController::New(&pool, entityActions);
+    numbered->GetController() = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntitySetPrimaryController* const previous = gcDoEntitySetPrimaryController::New(&pool, entityActions);
+    previous->SetUsePrevious(true);
+    previous->SetForce(true);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {walk, wave, fadeOut, revive, numbered, previous}) {
+        entityActions->GetExpressions().AddExpression(action);
+    seeds.Write("entityActions", WrittenFile([&](cFile& file) { entityActions->Write(file); }));
+    delete entityActions;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -99,6 +99,9 @@
 #include "gcKernel/action/gcDoViewportSetConfig.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
+#include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1491,5 +1494,43 @@ struct tSample<gcValMouseState> {
         mouse->SetState(gcValMouseState::kDownTime);
         mouse->SetButton(eInputMouse::kMiddle);
         return mouse;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityPlayAnimation> {
+    static gcDoEntityPlayAnimation* Make(cMemPool* pool)
+    {
+        gcDoEntityPlayAnimation* const play = gcDoEntityPlayAnimation::New(pool, nullptr);
+        play->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1,
+            gcDesiredEntityHelper::kParent));
+        play->SetAnimationType(gcDoEntityPlayAnimation::kCustom);
+        play->GetCustomAnimation().SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject2));
+        play->GetStartOffset() = gcValNumber::Make(pool, 0.25f);
+        return play;
+    }
+};
+
+template <>
+struct tSample<gcDoEntityActivate> {
+    static gcDoEntityActivate* Make(cMemPool* pool)
+    {
+        gcDoEntityActivate* const activate = gcDoEntityActivate::New(pool, nullptr);
+        activate->SetActivationMask(cBitmask(0x5u));
+        activate->SetAction(gcDoEntityActivate::kDestroy);
+        activate->GetFadeTime() = gcValNumber::Make(pool, 0.5f);
+        return activate;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySetPrimaryController> {
+    static gcDoEntitySetPrimaryController* Make(cMemPool* pool)
+    {
+        gcDoEntitySetPrimaryController* const set = gcDoEntitySetPrimaryController::New(pool, nullptr);
+        set->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer2));
+        set->GetController() = gcValNumber::Make(pool, 2.0f);
+        set->SetForce(true);
+        return set;
     }
 };

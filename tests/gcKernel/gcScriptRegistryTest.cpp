@@ -100,6 +100,9 @@
 #include "gcKernel/action/gcDoViewportSetConfig.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
+#include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +254,10 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoViewportSetConfig::Type(), 169, "gcDoViewportSetConfig", "Viewport Set Config", 107, false, 0},
         {gcValKeyboardState::Type(), 525, "gcValKeyboardState", "Keyboard State", 108, false, 128},
         {gcValMouseState::Type(), 526, "gcValMouseState", "Mouse State", 108, false, 128},
+        {gcDoEntityPlayAnimation::Type(), 193, "gcDoEntityPlayAnimation", "Entity Play Animation", 107, false, 128},
+        {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
+        {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
+            107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -28,7 +28,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcSaveGameSubscriber, gcValEntityControllerVariable, gcValEntityPartialControllerVariable,
     gcValLookAtControllerVariable,
     gcDoPlayerSetEntity, gcDoPlayerSetViewport, gcDoPlayerWarp, gcDoViewportSetConfig,
-    gcValKeyboardState, gcValMouseState>;
+    gcValKeyboardState, gcValMouseState,
+    gcDoEntityPlayAnimation, gcDoEntityActivate, gcDoEntitySetPrimaryController>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -128,6 +128,15 @@ protected:
         return entity;
     }
 
+    // A looping (or not) animation of length ticks (a multiple of 20) that moves nothing.
+    eAnimation* Animation(const char* name, int length, bool looping)
+    {
+        eAnimation* const animation = MakeLive<eAnimation>(name);
+        animation->SetFrameLength(cTimeValue(20));
+        animation->SetNumFrames(length / 20 + 1);
+        SetProperty(*animation, "Looping", looping);
+        return animation;
+    }
     // A looping (or not) animation of ticks length whose root node moves by displacement
     // and turns by degrees about z, evenly.
     eAnimation* MakeRootMotion(const mVec3& displacement, float degrees, int ticks, bool looping = true)

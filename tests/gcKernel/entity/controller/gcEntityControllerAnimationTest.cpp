@@ -60,15 +60,6 @@ protected:
         controller = entity->GetPrimaryController();
     }
 
-    // A new animation of length ticks (a multiple of 20).
-    eAnimation* Animation(const char* name, int length, bool looping)
-    {
-        eAnimation* const animation = MakeLive<eAnimation>(name);
-        animation->SetFrameLength(cTimeValue(20));
-        animation->SetNumFrames(length / 20 + 1);
-        SetProperty(*animation, "Looping", looping);
-        return animation;
-    }
     // The set's next config, playing a new animation of length ticks.
     gcEntityAnimationConfig& Config(const char* name, int length, bool looping)
     {

@@ -106,14 +106,6 @@ protected:
         }
     }
 
-    eAnimation* Animation(const char* name, int length, bool looping)
-    {
-        eAnimation* const animation = MakeLive<eAnimation>(name);
-        animation->SetFrameLength(cTimeValue(20));
-        animation->SetNumFrames(length / 20 + 1);
-        SetProperty(*animation, "Looping", looping);
-        return animation;
-    }
     gcEntityAnimationConfig* AddConfig(gcEntityAnimationConfigSet& set, int slot, const char* name, int length,
                                        bool looping)
     {
