@@ -55,6 +55,8 @@ protected:
         }
     }
 
+    // A cut to a plain view from behind the origin: what any follow mode set next starts from.
+    void StartOver() { camera.SetLookFromPoint(cTimeValue(0), mVec3(0.0f, -20.0f, 5.0f), gcCameraHPR {}); }
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -71,20 +73,66 @@ protected:
     gcCamera camera {nullptr};
 };
 
-TEST_F(gcCameraModesTest, TheCollisionRadiusHoldsTheNearPlanesCorners)
+// The sphere holds the near-plane rectangle: the near distance for a narrow view, the
+// rectangle's corner for a wide one, or MinColliderRadius when that is larger.
+TEST_F(gcCameraModesTest, TheCollisionRadiusHoldsTheNearPlane)
 {
-    float nearDistance = 0.0f;
-    float farDistance = 0.0f;
-    float left = 0.0f;
-    float right = 0.0f;
-    float top = 0.0f;
-    float bottom = 0.0f;
-    const eCamera& engineCamera = camera.GetEngineCamera();
-    engineCamera.GetFrustum().GetPerspective(&nearDistance, &farDistance, &left, &right, &top, &bottom);
-    const float corner = std::hypot(std::max(std::fabs(left), std::fabs(right)), std::max(std::fabs(top), std::fabs(bottom)));
-    ASSERT_GT(corner, nearDistance) << "a wide view: its near-plane corner lies beyond the near distance";
-    EXPECT_NEAR(gcCameraCollision::Radius(engineCamera, 0.0f), corner, 1e-6f);
-    EXPECT_FLOAT_EQ(gcCameraCollision::Radius(engineCamera, 2.5f), 2.5f) << "MinColliderRadius above it wins";
+    struct Case {
+        float fov;
+        float minRadius;
+        const char* wins;
+    };
+    const Case cases[] = {{40.0f, 0.0f, "near"}, {140.0f, 0.0f, "corner"}, {140.0f, 2.5f, "minimum"}};
+    eCamera& engineCamera = camera.GetEngineCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wins);
+        engineCamera.SetFOV(c.fov, 0.5f, 600.0f);
+        float nearDistance = 0.0f;
+        float farDistance = 0.0f;
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+        engineCamera.GetFrustum().GetPerspective(&nearDistance, &farDistance, &left, &right, &top, &bottom);
+        const float corner = std::hypot(std::max(std::fabs(left), std::fabs(right)), std::max(std::fabs(top), std::fabs(bottom)));
+        const float expected = std::max({nearDistance, corner, c.minRadius});
+        EXPECT_FLOAT_EQ(gcCameraCollision::Radius(engineCamera, c.minRadius), expected);
+        EXPECT_EQ(expected == nearDistance, c.wins[0] == 'n');
+        EXPECT_EQ(expected == c.minRadius, c.wins[0] == 'm');
+    }
+}
+
+// The casts pass through the entity they are told to ignore and everything it hangs from,
+// and meet any other: three bipeds in a row along y, the middle one attached to the first.
+TEST_F(gcCameraModesTest, CastsPassThroughTheTargetAndItsParents)
+{
+    const float height = tCreatureScene::kStandingHeight; // the capsules' centres
+    gcEntity* const parent = scene.MakeCreature<tTestControllerTemplate>("parent", mVec3(0.0f, -3.0f, 0.0f));
+    gcEntity* const child = scene.MakeCreature<tTestControllerTemplate>("child", mVec3(0.0f, 0.0f, 0.0f));
+    gcEntity* const other = scene.MakeCreature<tTestControllerTemplate>("other", mVec3(0.0f, 3.0f, 0.0f));
+    tEntityTestAccess::SetParentLink(*child, parent);
+    for (gcEntity* entity : {parent, child, other}) { // a model collides once placed
+        entity->GetModel().SetGeomFlagsOnOff(eGeom::kGeomPlaced | eGeom::kGeomCollidable, 0);
+        entity->GetModel().Update(30);
+    }
+    struct Case {
+        const gcEntity* ignore;
+        const gcEntity* hit;
+    };
+    const Case cases[] = {{nullptr, parent}, {child, other}, {parent, child}, {other, parent}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ignore != nullptr ? c.ignore->GetName() : "nothing");
+        mVec3 to(0.0f, 10.0f, height);
+        ASSERT_TRUE(gcCameraCollision::SphereCast(camera.GetEngineCamera(), c.ignore, 0xFFFFFFFFu,
+                                                  mVec3(0.0f, -10.0f, height), to, 0.1f,
+                                                  gcCameraCollision::kPlainCast));
+        EXPECT_NEAR(to.y, PositionOf(*c.hit).y, 1.0f) << "met " << to.y;
+    }
+    mVec3 to(0.0f, 10.0f, height);
+    EXPECT_FALSE(gcCameraCollision::SphereCast(camera.GetEngineCamera(), nullptr, 0u, mVec3(0.0f, -10.0f, height), to,
+                                               0.1f, gcCameraCollision::kPlainCast))
+        << "a mask of 0 meets nothing";
+    tEntityTestAccess::SetParentLink(*child, nullptr);
 }
 
 // Mode 5 behind a wall: the pivot comes in to the wall, a radius in front of it, at once and
@@ -97,6 +145,7 @@ TEST_F(gcCameraModesTest, AFollowCameraBehindAWallPullsInAndSpringsBack)
     for (const bool blocking : {true, false}) {
         SCOPED_TRACE(blocking ? "CollisionMask all ones" : "CollisionMask 0");
         camera.SetCollisionMask(blocking ? 0xFFFFFFFFu : 0u);
+        StartOver();
         camera.SetFollowEntity(cTimeValue(0), cHandleT<gcEntity>(hero));
         const float r = Radius();
         const float expectedY = blocking ? -2.75f + r : -5.0f;
@@ -109,6 +158,7 @@ TEST_F(gcCameraModesTest, AFollowCameraBehindAWallPullsInAndSpringsBack)
     }
 
     camera.SetCollisionMask(0xFFFFFFFFu);
+    StartOver();
     camera.SetFollowEntity(cTimeValue(0), cHandleT<gcEntity>(hero));
     Frames(5);
     TakeOut(wall);
@@ -148,6 +198,7 @@ TEST_F(gcCameraModesTest, SuspendZHoldsTheTrackedHeightUnlessGroundIsFoundBelow)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Move(hero, mVec3(0.0f, 0.0f, kStandingHeight));
+        StartOver();
         camera.SetFollowEntityWithAvoidance(cTimeValue(0), cHandleT<gcEntity>(hero));
         Follow().suspendZ = c.suspendZ;
         Follow().minColliderRadius = 1.0f;
@@ -171,6 +222,7 @@ TEST_F(gcCameraModesTest, SuspendReorientKeepsTheFollowOrientation)
     gcEntity* const hero = MakeHero();
     for (const bool suspend : {true, false}) {
         SCOPED_TRACE(suspend ? "SuspendReorient" : "free to turn");
+        StartOver();
         camera.SetFollowEntityWithAvoidance(cTimeValue(0), cHandleT<gcEntity>(hero));
         const gcCameraHPR start = Follow().followHPR.current;
         Follow().useFixedHeading = true;
@@ -178,14 +230,17 @@ TEST_F(gcCameraModesTest, SuspendReorientKeepsTheFollowOrientation)
         Follow().followHPR.desired.heading = 90.0f;
         Follow().followHPR.desired.pitch = -30.0f;
         Frames(600);
+        // Free to turn, it stops short once a frame's turn would move the pivot by less than a
+        // millimetre (about 0.1 degree at this distance).
         const gcCameraHPR expected = suspend ? start : gcCameraHPR {90.0f, -30.0f, 0.0f};
-        EXPECT_NEAR(Follow().followHPR.current.heading, expected.heading, 0.05f);
-        EXPECT_NEAR(Follow().followHPR.current.pitch, expected.pitch, 0.05f);
+        const float tolerance = suspend ? 1e-4f : 0.15f;
+        EXPECT_NEAR(Follow().followHPR.current.heading, expected.heading, tolerance);
+        EXPECT_NEAR(Follow().followHPR.current.pitch, expected.pitch, tolerance);
         EXPECT_EQ(Top().baseHPR, Follow().followHPR.current);
         const mVec3 back = gcCameraAngles::Forward(expected.heading, expected.pitch);
         mVec3 pivot;
         pivot.AddScaled(mVec3(0.0f, 0.0f, kStandingHeight), back, -5.0f);
-        EXPECT_TRUE(Top().pivot.ApproxEqual(pivot, 0.01f))
+        EXPECT_TRUE(Top().pivot.ApproxEqual(pivot, 0.02f))
             << Top().pivot.x << ", " << Top().pivot.y << ", " << Top().pivot.z;
     }
 }
@@ -203,6 +258,7 @@ TEST_F(gcCameraModesTest, SteeringStopsAtThePitchLimits)
     gcEntity* const hero = MakeHero("hero", mVec3(0.0f, 0.0f, 10.0f)); // room for the camera below it
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.startPitch << " steered by " << c.steer);
+        StartOver();
         camera.SetFollowEntityWithAvoidance(cTimeValue(0), cHandleT<gcEntity>(hero));
         Follow().followHPR.current.pitch = Follow().followHPR.desired.pitch = c.startPitch;
         Top().pivot.AddScaled(mVec3(0.0f, 0.0f, 10.0f), gcCameraAngles::Forward(0.0f, c.startPitch), -5.0f);
@@ -259,16 +315,17 @@ TEST_F(gcCameraModesTest, SettingTheSameModeEveryFrameLeavesTheStack)
     const cTimeValue shorter {1190};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        camera.SetLookFromPoint(cTimeValue(0), mVec3(0.0f, -20.0f, 5.0f), gcCameraHPR {});
+        StartOver();
         Frames(2);
         c.set(camera, blend, false);
         ASSERT_EQ(camera.GetModeCount(), 2);
+        const int started = int(Top().elapsed);
         for (int frame = 0; frame < 40; ++frame) {
             camera.Update(kFrame);
             c.set(camera, frame % 2 == 0 ? blend : longer, false);
         }
         EXPECT_EQ(camera.GetModeCount(), 2);
-        EXPECT_GT(int(Top().elapsed), int(kFrame) * 30) << "the top was not restarted";
+        EXPECT_EQ(int(Top().elapsed), started + 40 * int(kFrame)) << "the top was not restarted";
 
         c.set(camera, blend, true);
         EXPECT_EQ(camera.GetModeCount(), 3) << "another parameter";
@@ -354,7 +411,7 @@ TEST_F(gcCameraModesTest, AvoidanceTracksItsTargetOnlyOverRecordsFollowingIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        camera.SetLookFromPoint(cTimeValue(0), mVec3(0.0f, -20.0f, 5.0f), gcCameraHPR {});
+        StartOver();
         c.below();
         Frames(2);
         camera.SetFollowEntityWithAvoidance(c.blend, cHandleT<gcEntity>(hero));
@@ -381,6 +438,7 @@ TEST_F(gcCameraModesTest, TheTrackedHeightConvergesToTheZOffset)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        StartOver();
         c.set();
         Follow().zOffset.desired = 1.0f;
         Frames(600);
