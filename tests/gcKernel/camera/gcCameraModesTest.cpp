@@ -336,6 +336,48 @@ TEST_F(gcCameraModesTest, SettingTheSameModeEveryFrameLeavesTheStack)
     }
 }
 
+// A snap (the target teleported) restarts the follow modes as a cut behind the target where
+// it is now; the other modes have no snap of their own and keep their pose.
+TEST_F(gcCameraModesTest, ASnapRestartsTheFollowModesBehindTheTarget)
+{
+    gcEntity* const hero = MakeHero();
+    const cHandleT<gcEntity> target(hero);
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"FollowEntity", [&] { camera.SetFollowEntity(kSecond, target); }, true},
+        {"FollowEntityWithAvoidance", [&] { camera.SetFollowEntityWithAvoidance(kSecond, target); }, true},
+        {"LookFromPointAtEntity",
+         [&] { camera.SetLookFromPointAtEntity(kSecond, mVec3(0.0f, -6.0f, 3.0f), target); }, false},
+    };
+    const mVec3 away(20.0f, 15.0f, kStandingHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Move(hero, mVec3(0.0f, 0.0f, kStandingHeight));
+        StartOver();
+        Frames(2);
+        c.set();
+        Frames(120);
+        const gcCameraModeRecord before = Top();
+        Move(hero, away);
+        camera.Snap();
+        ASSERT_EQ(camera.GetModeCount(), 1);
+        EXPECT_EQ(Top().type, before.type);
+        if (!c.follows) {
+            EXPECT_EQ(Top().pivot, before.pivot);
+            continue;
+        }
+        EXPECT_TRUE(camera.IsSnapping()) << "a cut";
+        EXPECT_EQ(Top().follow.target, target);
+        mVec3 behind;
+        behind.AddScaled(away, gcCameraAngles::Forward(Top().baseHPR.heading, Top().baseHPR.pitch), -5.0f);
+        EXPECT_TRUE(Top().pivot.ApproxEqual(behind, 1e-3f)) << Top().pivot.x << ", " << Top().pivot.y;
+    }
+}
+
 TEST_F(gcCameraModesTest, TheEntityNodeModeTakesTheNamedNodesFrame)
 {
     gcEntity* const hero = MakeHero();
