@@ -55,8 +55,13 @@ protected:
         }
     }
 
-    // A cut to a plain view from behind the origin: what any follow mode set next starts from.
-    void StartOver() { camera.SetLookFromPoint(cTimeValue(0), mVec3(0.0f, -20.0f, 5.0f), gcCameraHPR {}); }
+    // A cut to a plain view from behind the origin, looking along +y, taken for a frame:
+    // what any mode set next starts from.
+    void StartOver()
+    {
+        camera.SetLookFromPoint(cTimeValue(0), mVec3(0.0f, -20.0f, 5.0f), gcCameraHPR {});
+        camera.Update(kFrame);
+    }
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i) {
@@ -404,6 +409,9 @@ TEST_F(gcCameraModesTest, TheEntityNodeModeTakesTheNamedNodesFrame)
         frame.basis.GetHPR(hpr.heading, hpr.pitch, hpr.roll);
         EXPECT_EQ(Top().baseHPR, hpr);
     }
+    camera.SetLookFromEntityNode(cTimeValue(0), cHandleT<gcEntity>(), cName("Head"), false);
+    EXPECT_EQ(Top().type, kCameraMode_LookFromEntityNode) << "a target that does not resolve still pushes";
+    EXPECT_EQ(Follow().node, -1);
 }
 
 // Mode 2 stays where it was put and turns to look at the target as it moves; a target that
@@ -489,20 +497,70 @@ TEST_F(gcCameraModesTest, TheTrackedHeightConvergesToTheZOffset)
     }
 }
 
-// Mode 6 behind a wall stays on the hero's side of it, whatever the hero does on that side.
+// Mode 6 behind a wall stays on the hero's side of it while the hero moves about on that
+// side: the look-ahead probes keep it there, and so does the blocking test alone
+// (CollisionAvoidanceMask 0); with both masks 0 it passes through.
 TEST_F(gcCameraModesTest, AnAvoidanceCameraStaysOnItsTargetsSideOfAWall)
 {
+    struct Case {
+        uint32_t collisionMask;
+        uint32_t avoidanceMask;
+        bool staysInFront;
+    };
+    const Case cases[] = {{0xFFFFFFFFu, 0xFFFFFFFFu, true}, {0xFFFFFFFFu, 0u, true}, {0u, 0u, false}};
     gcEntity* const hero = MakeHero();
     PlaceWall(-2.75f);
-    camera.SetFollowEntityWithAvoidance(cTimeValue(0), cHandleT<gcEntity>(hero));
-    const float r = Radius();
-    for (int frame = 0; frame < 600; ++frame) {
-        const float t = float(frame) / 60.0f;
-        Move(hero, mVec3(3.0f * std::sin(t), 1.0f + std::cos(t), kStandingHeight));
-        camera.Update(kFrame);
-        ASSERT_GE(Top().pivot.y, -2.75f + r - 0.01f) << "frame " << frame;
-        ASSERT_TRUE(std::isfinite(Top().baseHPR.heading) && std::isfinite(Top().baseHPR.pitch));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "masks " << c.collisionMask << ", " << c.avoidanceMask);
+        camera.SetCollisionMask(c.collisionMask);
+        camera.SetCollisionAvoidanceMask(c.avoidanceMask);
+        Move(hero, mVec3(0.0f, 2.0f, kStandingHeight));
+        StartOver();
+        camera.SetFollowEntityWithAvoidance(cTimeValue(0), cHandleT<gcEntity>(hero));
+        const float inFront = -2.75f + Radius() - 0.01f;
+        float nearest = Top().pivot.y;
+        for (int frame = 0; frame < 600; ++frame) {
+            const float t = float(frame) / 60.0f;
+            Move(hero, mVec3(3.0f * std::sin(t), 1.0f + std::cos(t), kStandingHeight));
+            camera.Update(kFrame);
+            nearest = std::min(nearest, Top().pivot.y);
+            ASSERT_TRUE(std::isfinite(Top().baseHPR.heading) && std::isfinite(Top().baseHPR.pitch));
+        }
+        EXPECT_EQ(nearest >= inFront, c.staysInFront) << "nearest " << nearest;
     }
+}
+
+// A full stack merges its two bottom records; over a tracking record the merge is an
+// entity-relative record (mode 4), which keeps its place behind the moving target without
+// turning.
+TEST_F(gcCameraModesTest, AMergedTrackingRecordKeepsItsPlaceBehindTheTarget)
+{
+    gcEntity* const hero = MakeHero();
+    const cHandleT<gcEntity> target(hero);
+    const cTimeValue longBlend {600 * 30};
+    StartOver();
+    camera.SetFollowEntity(cTimeValue(0), target);
+    for (int push = 0; push < camera.kMaxModes; ++push) {
+        Frames(60);
+        if (push % 2 == 0) {
+            camera.SetFollowEntityWithAvoidance(longBlend, target);
+        } else {
+            camera.SetFollowEntity(longBlend, target);
+        }
+    }
+    ASSERT_EQ(camera.GetModeCount(), camera.kMaxModes);
+    const gcCameraModeRecord& merged = camera.GetMode(0);
+    ASSERT_EQ(merged.type, kCameraMode_EntityRelative);
+    Frames(1);
+    const gcCameraHPR orientation = merged.follow.followHPR.current;
+    const mVec3 moved(4.0f, -2.0f, kStandingHeight);
+    Move(hero, moved);
+    Frames(1);
+    EXPECT_EQ(merged.follow.followHPR.current, orientation) << "it does not turn";
+    mVec3 behind(moved.x, moved.y, merged.follow.trackedHeight.current);
+    behind.AddScaled(gcCameraAngles::Forward(orientation.heading, orientation.pitch),
+                     -merged.follow.followDistance.current);
+    EXPECT_TRUE(merged.pivot.ApproxEqual(behind, 1e-3f)) << merged.pivot.x << ", " << merged.pivot.y;
 }
 
 } // namespace
