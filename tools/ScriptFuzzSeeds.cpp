@@ -9,6 +9,9 @@
 
 #include "gcKernel/action/ConsoleOpOldBlocks.h"
 #include "gcKernel/action/gcDoBreak.h"
+#include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
 #include "gcKernel/action/gcDoLog.h"
@@ -83,9 +86,6 @@
 #include "gcKernel/action/gcDoViewportSetConfig.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
-#include "gcKernel/action/gcDoEntityActivate.h"
-#include "gcKernel/action/gcDoEntityPlayAnimation.h"
-#include "gcKernel/action/gcDoEntitySetPrimaryController.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -632,6 +632,7 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     devices->GetExpressions().AddExpression(ifInput);
     seeds.Write("keyboardMouseState", WrittenFile([&](cFile& file) { devices->Write(file); }));
     delete devices;
+
     // The entity actions: an entry's animation from a negative offset and a custom one, a
     // specific entity faded out and a mask of groups revived, a numbered controller and the
     // previous one forced.
@@ -659,6 +660,7 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     previous->SetForce(true);
     for (gcExpression* const action : std::initializer_list<gcExpression*> {walk, wave, fadeOut, revive, numbered, previous}) {
         entityActions->GetExpressions().AddExpression(action);
+    }
     seeds.Write("entityActions", WrittenFile([&](cFile& file) { entityActions->Write(file); }));
     delete entityActions;
 }
