@@ -93,6 +93,10 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
+#include "gcKernel/value/gcValCameraIsValid.h"
+#include "gcKernel/value/gcValCameraValue.h"
+#include "gcKernel/value/gcValCameraVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1425,3 +1429,41 @@ inline std::string SampleText(const cListSubscriber& subscriber)
 {
     return std::string(subscriber.GetType()->GetName()) + " items " + std::to_string(subscriber.GetNumItems());
 }
+
+// The camera values: a camera reference by entity steps and by viewport, so the embedded
+// reference's kind and entity reference both round-trip.
+template <>
+struct tSample<gcValCameraVariable> {
+    static gcValCameraVariable* Make(cMemPool* pool)
+    {
+        using H = gcDesiredEntityHelper;
+        gcValCameraVariable* const value = gcValCameraVariable::New(pool, nullptr);
+        value->GetCamera().GetEntity().SetHelper(H(H::kParticipant2, H::kParent));
+        value->SetCinematicChannel(true);
+        value->SetVar(gcValCameraVariable::DesiredFollowDistance);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValCameraIsValid> {
+    static gcValCameraIsValid* Make(cMemPool* pool)
+    {
+        gcValCameraIsValid* const value = gcValCameraIsValid::New(pool, nullptr);
+        value->GetCamera().SetCameraType(gcDesiredCamera::kViewport4);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValCameraValue> {
+    static gcValCameraValue* Make(cMemPool* pool) { return gcValCameraValue::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcValCameraFollowEntity3rdVariable> {
+    static gcValCameraFollowEntity3rdVariable* Make(cMemPool* pool)
+    {
+        return gcValCameraFollowEntity3rdVariable::New(pool, nullptr);
+    }
+};

@@ -94,6 +94,11 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/camera/gcDesiredCamera.h"
+#include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
+#include "gcKernel/value/gcValCameraIsValid.h"
+#include "gcKernel/value/gcValCameraValue.h"
+#include "gcKernel/value/gcValCameraVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +244,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcGenericSubscriber::Type(), 515, "gcGenericSubscriber", "Generic Subscriber", 391, false, 0},
         {gcProfileSubscriber::Type(), 495, "gcProfileSubscriber", "Profiles Subscriber", 391, false, 0},
         {gcSaveGameSubscriber::Type(), 437, "gcSaveGameSubscriber", "Save Game Subscriber", 391, false, 0},
+        {gcDesiredCamera::Type(), 166, "gcDesiredCamera", "Desired Camera", 1, false, 0},
+        {gcValCameraVariable::Type(), 595, "gcValCameraVariable", "Camera Variable", 109, false, 128},
+        {gcValCameraIsValid::Type(), 455, "gcValCameraIsValid", "Camera Is Valid", 108, false, 128},
+        {gcValCameraValue::Type(), 207, "gcValCameraValue", "Camera Value (Old)", 108, false, 128},
+        {gcValCameraFollowEntity3rdVariable::Type(), 202, "gcValCameraFollowEntity3rdVariable",
+            "Camera FollowEntity3rd Variable (Old)", 109, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

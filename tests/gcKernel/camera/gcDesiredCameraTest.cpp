@@ -1,12 +1,8 @@
 // The camera reference: the camera each kind names, the rules that find an entity's camera,
 // the text, the editor's handling of the entity reference, and the stored block.
 
+#include "CameraReferenceTestSupport.h"
 #include "../entity/EntityTestSupport.h"
-#include "ScriptDataTestSupport.h"
-
-#include "gcKernel/camera/gcDesiredCamera.h"
-#include "gcKernel/net/gcPlayer.h"
-#include "gcKernel/ui/gcViewport.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -14,54 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
 using C = gcDesiredCamera;
 using H = gcDesiredEntityHelper;
 
-// The five viewports built; the players and the cameras' manager entities as they were
-// afterwards.
-class gcDesiredCameraTest : public ScriptDataTest {
+class gcDesiredCameraTest : public CameraReferenceTest {
 protected:
-    gcDesiredCameraTest()
-    {
-        EXPECT_TRUE(gcViewport::ConstructAll());
-        ResetPlayers();
-    }
-    ~gcDesiredCameraTest() override
-    {
-        for (int i = 0; i < gcViewport::kNumViewports; ++i) {
-            Camera(i)->SetManagerEntity(cHandleT<gcEntity>());
-        }
-        gcViewport::ResetAll();
-        ResetPlayers();
-    }
-
-    static void ResetPlayers()
-    {
-        for (int slot = 0; slot < gcPlayer::kMaxPlayers; ++slot) {
-            *gcPlayer::Get(slot) = gcPlayer(nullptr, slot);
-        }
-    }
-
-    static gcCamera* Camera(int viewport) { return &gcViewport::Get(viewport)->GetCamera(); }
-
-    // An entity of player slot 1, whose viewport is viewport (-1 for none).
-    gcEntity* PlayerEntity(const char* name, int viewport)
-    {
-        gcEntity* const entity = MakeLive<gcEntity>(name);
-        entity->SetPlayerIndex(1);
-        gcPlayer::Get(1)->SetViewport(viewport);
-        return entity;
-    }
-
     // The camera the reference names with entity as the running event's initiator.
-    gcCamera* GetWithInitiator(const C& reference, gcEntity* entity)
+    gcCamera* GetWithInitiator(gcEntity* entity)
     {
-        SetParticipants({entity});
-        const gcEvent::gcStack frame(nullptr, m_params, m_data);
-        return reference.Get(true);
+        return WithInitiator(entity, [&] { return m_reference.Get(true); });
     }
 
     C m_reference {nullptr};
@@ -115,7 +76,7 @@ TEST_F(gcDesiredCameraTest, AnEntitysCameraIsTheOneItManagesElseItsPlayersViewpo
         }
         gcCamera* const expected = c.expected >= 0 ? Camera(c.expected) : nullptr;
         EXPECT_EQ(C::GetFromEntity(entity, false), expected) << c.what;
-        EXPECT_EQ(GetWithInitiator(m_reference, entity), expected) << c.what;
+        EXPECT_EQ(GetWithInitiator(entity), expected) << c.what;
         if (c.managerOf >= 0) {
             Camera(c.managerOf)->SetManagerEntity(cHandleT<gcEntity>());
         }
@@ -138,7 +99,7 @@ TEST_F(gcDesiredCameraTest, AnEntityControlledElsewhereGivesNoCamera)
     remote->SetNetClientId(3, nwConnectionHandle());
     const tNetStateScope net(kNetState_Networked | kNetState_Client, 1);
     ASSERT_FALSE(remote->IsLocallyControlled());
-    EXPECT_EQ(GetWithInitiator(m_reference, remote), nullptr);
+    EXPECT_EQ(GetWithInitiator(remote), nullptr);
     EXPECT_EQ(C::GetFromEntity(remote, false), Camera(0)) << "the entity's own camera is still found";
 }
 
