@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -219,6 +221,23 @@ TEST_F(gcValCameraVariableTest, TheTextNamesTheCameraAndTheVariable)
     for (const auto& c : cases) {
         m_value.GetCamera().SetCameraType(c.type);
         EXPECT_EQ(TextOf(Var(static_cast<V::gcVar>(c.var))), c.text);
+    }
+}
+
+TEST_F(gcValCameraVariableTest, TheVisitReachesWhatTheCamerasEntityReferenceNames)
+{
+    gcEntity* const hero = MakeLive<gcEntity>("Hero");
+    m_value.GetCamera().SetCameraType(C::kEntity);
+    m_value.GetCamera().GetEntity().SetHelper(gcDesiredEntityHelper(cHandle(hero)));
+    tRelationship* const relationship = tRelationship::New(&m_pool, nullptr);
+    m_value.GetCamera().GetEntity().SetRelationship(relationship);
+
+    std::vector<cBase*> visited;
+    m_value.VisitReferences(0, nullptr,
+        [](cBase*, cBase* object, void* context) { static_cast<std::vector<cBase*>*>(context)->push_back(object); },
+        &visited, 0);
+    for (const cBase* const object : {static_cast<cBase*>(hero), static_cast<cBase*>(relationship)}) {
+        EXPECT_NE(std::find(visited.begin(), visited.end(), object), visited.end()) << object->GetType()->GetName();
     }
 }
 
