@@ -4,7 +4,7 @@
 // the five viewports, the camera whose update or mode push is running, or the camera that
 // belongs to an entity. Embedded in its owner and resolved afresh at each use; main thread.
 // Its block (version 1) holds the type as a 32-bit word and then the entity reference's own
-// blocks; a reference that does not read fails the read.
+// blocks; an entity reference that fails to read fails the whole read.
 
 #include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/script/gcScriptClass.h"
