@@ -2,7 +2,6 @@
 // the text, the editor's handling of the entity reference, and the stored block.
 
 #include "CameraReferenceTestSupport.h"
-#include "../entity/EntityTestSupport.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
@@ -11,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +83,45 @@ TEST_F(gcDesiredCameraTest, AnEntitysCameraIsTheOneItManagesElseItsPlayersViewpo
     }
     EXPECT_EQ(C::GetFromEntity(nullptr, true), nullptr);
     EXPECT_EQ(m_reference.Get(true), nullptr) << "no event runs: the reference finds no entity";
+}
+
+TEST_F(gcDesiredCameraTest, ElseTheFirstActiveViewportFollowingTheEntityGivesItsCamera)
+{
+    gcViewport::SetConfig(gcViewport::k2x2);
+    gcEntity* const runner = m_scope.MakeEntity(m_scope.MakeTemplate("Runner", 0), "Runner");
+    const cHandleT<gcEntity> followed(runner);
+    Camera(4)->PushMode(kCameraMode_FollowEntity, 0, followed);
+    EXPECT_EQ(C::GetFromEntity(runner, false), nullptr) << "the fifth viewport is not active";
+    Camera(3)->PushMode(kCameraMode_FollowEntityWithAvoidance, 0, followed);
+    EXPECT_EQ(C::GetFromEntity(runner, false), Camera(3));
+    Camera(2)->PushMode(kCameraMode_LookFromPointAtEntity, 0, followed);
+    EXPECT_EQ(C::GetFromEntity(runner, false), Camera(3)) << "looking at it is not following it";
+    Camera(1)->PushMode(kCameraMode_FollowEntity, 0, followed);
+    EXPECT_EQ(C::GetFromEntity(runner, false), Camera(1));
+
+    runner->SetPlayerIndex(1);
+    gcPlayer::Get(1)->SetViewport(2);
+    EXPECT_EQ(C::GetFromEntity(runner, false), Camera(2)) << "the player's viewport first";
+}
+
+TEST_F(gcDesiredCameraTest, TheCurrentKindNamesTheCameraWhoseMessageIsBeingHandled)
+{
+    m_reference.SetCameraType(C::kCurrent);
+    std::vector<gcCamera*> seen;
+    gcEntity* const director = Listener("Director", gcStateMessages::kCameraModeSet,
+                                        [&] { seen.push_back(m_reference.Get(true)); });
+    gcEntity* const extra = Listener("Extra", gcStateMessages::kCameraUpdate, [&] {
+        seen.push_back(m_reference.Get(true));
+        Camera(3)->PushMode(kCameraMode_LookFromPoint, 0, cHandleT<gcEntity>(director));
+        seen.push_back(m_reference.Get(true));
+    });
+    Camera(2)->PushMode(kCameraMode_LookFromPoint, 0, cHandleT<gcEntity>(director));
+    Camera(2)->SetManagerEntity(cHandleT<gcEntity>(extra));
+    EXPECT_EQ(m_reference.Get(true), nullptr) << "between messages";
+    Camera(2)->Update(cTimeValue(10));
+    const std::vector<gcCamera*> expected {Camera(2), Camera(2), Camera(3), Camera(2)};
+    EXPECT_EQ(seen, expected) << "a handler's push on another camera leaves the update's camera current";
+    EXPECT_EQ(m_reference.Get(true), nullptr);
 }
 
 TEST_F(gcDesiredCameraTest, TheFirstOfSeveralManagedViewportsWins)

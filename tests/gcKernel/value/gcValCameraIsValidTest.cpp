@@ -1,7 +1,6 @@
 // The camera validity test: which references name a camera, and its text.
 
 #include "../camera/CameraReferenceTestSupport.h"
-#include "../entity/EntityTestSupport.h"
 
 #include "gcKernel/value/gcValCameraIsValid.h"
 
@@ -50,6 +49,17 @@ TEST_F(gcValCameraIsValidTest, AnEntityControlledElsewhereNamesNoCamera)
     EXPECT_EQ(EvaluateWith(remote), 0.0f);
     remote->SetNetClientId(1, nwConnectionHandle());
     EXPECT_EQ(EvaluateWith(remote), 1.0f) << "controlled here";
+}
+
+TEST_F(gcValCameraIsValidTest, TheCurrentCameraIsValidWhileItsMessageIsHandled)
+{
+    m_value.GetCamera().SetCameraType(C::kCurrent);
+    float during = 0.0f;
+    gcEntity* const director =
+        Listener("Director", gcStateMessages::kCameraModeSet, [&] { during = m_value.Evaluate(); });
+    Camera(0)->PushMode(kCameraMode_LookFromPoint, 0, cHandleT<gcEntity>(director));
+    EXPECT_EQ(during, 1.0f);
+    EXPECT_EQ(m_value.Evaluate(), 0.0f);
 }
 
 TEST_F(gcValCameraIsValidTest, TheTextIsTheReferencesThenIsValid)

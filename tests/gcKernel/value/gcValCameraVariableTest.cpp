@@ -93,6 +93,19 @@ TEST_F(gcValCameraVariableTest, EachNumberVariableReadsAndSetsItsFieldOfTheTopRe
     EXPECT_EQ(Camera(0)->GetTopMode().follow.desiredFollowDistance, 5.0f) << "only the named camera";
 }
 
+TEST_F(gcValCameraVariableTest, OnlyTheTopRecordIsTouched)
+{
+    Target().PushMode(kCameraMode_LookFromPoint, cTimeValue(60), {}).elapsed = cTimeValue(1); // started
+    Target().PushMode(kCameraMode_LookFromPoint, cTimeValue(60), {});
+    ASSERT_EQ(Target().GetModeCount(), 2);
+    const float below = Target().GetMode(0).follow.desiredFollowDistance;
+    Var(V::DesiredFollowDistance).Set(12.0f);
+    EXPECT_EQ(Top().follow.desiredFollowDistance, 12.0f);
+    EXPECT_EQ(Target().GetMode(0).follow.desiredFollowDistance, below);
+    Target().PushMode(kCameraMode_LookFromPoint, 0, {});
+    EXPECT_EQ(m_value.Evaluate(), below) << "a new mode starts from its own settings";
+}
+
 TEST_F(gcValCameraVariableTest, FlagsReadAsTruthsAndTakeAnyNonZeroValue)
 {
     struct Case {
@@ -131,12 +144,11 @@ TEST_F(gcValCameraVariableTest, FlagsReadAsTruthsAndTakeAnyNonZeroValue)
 
 TEST_F(gcValCameraVariableTest, TheCamerasOwnQuantitiesAreReadOnly)
 {
-    Target().SetShakeIntensity(0.25f);
-    EXPECT_EQ(Var(V::ShakeIntensity).Evaluate(), 0.25f);
-    m_value.Set(0.75f);
-    EXPECT_EQ(Target().GetShakeIntensity(), 0.25f);
-
+    gcCameraModeRecord& look = Target().PushMode(kCameraMode_LookFromPoint, 0, {});
+    look.baseHPR = {30.0f, -20.0f, 10.0f};
+    Target().Update(cTimeValue(1));
     const gcCameraHPR hpr = Target().GetHPR();
+    ASSERT_EQ(hpr, look.baseHPR);
     const struct {
         V::gcVar var;
         float expected;
@@ -146,6 +158,11 @@ TEST_F(gcValCameraVariableTest, TheCamerasOwnQuantitiesAreReadOnly)
         m_value.Set(45.0f);
         EXPECT_EQ(Target().GetHPR(), hpr) << TextOf(m_value);
     }
+
+    Target().SetShakeIntensity(0.25f);
+    EXPECT_EQ(Var(V::ShakeIntensity).Evaluate(), 0.25f);
+    m_value.Set(0.75f);
+    EXPECT_EQ(Target().GetShakeIntensity(), 0.25f);
 }
 
 TEST_F(gcValCameraVariableTest, AssignmentsReachOnlyCamerasOfTheValuesChannel)
@@ -203,6 +220,21 @@ TEST_F(gcValCameraVariableTest, AnEntitysCameraIsReadThroughTheRunningEvent)
         return 0;
     });
     EXPECT_EQ(Top().follow.minColliderRadius, 0.75f);
+}
+
+TEST_F(gcValCameraVariableTest, AHandlerOfTheCamerasMessageSetsItThroughTheCurrentCamera)
+{
+    m_value.GetCamera().SetCameraType(C::kCurrent);
+    Var(V::DesiredFollowDistance);
+    float before = 0.0f;
+    gcEntity* const director = Listener("Director", gcStateMessages::kCameraModeSet, [&] {
+        before = m_value.Evaluate();
+        m_value.Set(2.5f);
+    });
+    Camera(3)->PushMode(kCameraMode_FollowEntity, 0, cHandleT<gcEntity>(director));
+    EXPECT_EQ(before, 5.0f) << "the pushed record's own setting";
+    EXPECT_EQ(Camera(3)->GetTopMode().follow.desiredFollowDistance, 2.5f);
+    EXPECT_EQ(m_value.Evaluate(), 0.0f) << "no message is being handled";
 }
 
 TEST_F(gcValCameraVariableTest, TheTextNamesTheCameraAndTheVariable)
