@@ -86,6 +86,10 @@
 #include "gcKernel/action/gcDoViewportSetConfig.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
+#include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
+#include "gcKernel/value/gcValCameraIsValid.h"
+#include "gcKernel/value/gcValCameraValue.h"
+#include "gcKernel/value/gcValCameraVariable.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -663,6 +667,33 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entityActions", WrittenFile([&](cFile& file) { entityActions->Write(file); }));
     delete entityActions;
+
+    // The camera values: if the second viewport's camera is valid, the follow distance of
+    // <Participant1>'s camera on the cinematic channel takes the pending shake of a camera of
+    // a kind past the table; then the two old camera values, assigned one to the other.
+    gcEvent* const cameras = gcEvent::New(&pool, nullptr);
+    gcValCameraIsValid* const valid = gcValCameraIsValid::New(&pool, nullptr);
+    valid->GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
+    gcDoEvaluation* const ifValid = gcDoEvaluation::New(&pool, cameras);
+    ifValid->SetChild(0, valid);
+    gcValCameraVariable* const distance = gcValCameraVariable::New(&pool, nullptr);
+    distance->GetCamera().GetEntity().SetHelper(EH(EH::kParticipant1));
+    distance->SetCinematicChannel(true);
+    distance->SetVar(gcValCameraVariable::DesiredFollowDistance);
+    gcValCameraVariable* const shake = gcValCameraVariable::New(&pool, nullptr);
+    shake->GetCamera().SetCameraType(static_cast<gcDesiredCamera::gcType>(9));
+    shake->SetVar(gcValCameraVariable::ShakeIntensity);
+    gcDoSetValue* const follow = gcDoSetValue::New(&pool, ifValid);
+    follow->SetChild(0, distance);
+    follow->SetChild(1, shake);
+    ifValid->GetThen().AddExpression(follow);
+    cameras->GetExpressions().AddExpression(ifValid);
+    gcDoSetValue* const old = gcDoSetValue::New(&pool, cameras);
+    old->SetChild(0, gcValCameraFollowEntity3rdVariable::New(&pool, nullptr));
+    old->SetChild(1, gcValCameraValue::New(&pool, nullptr));
+    cameras->GetExpressions().AddExpression(old);
+    seeds.Write("cameraValues", WrittenFile([&](cFile& file) { cameras->Write(file); }));
+    delete cameras;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

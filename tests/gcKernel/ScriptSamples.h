@@ -102,6 +102,10 @@
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
+#include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
+#include "gcKernel/value/gcValCameraIsValid.h"
+#include "gcKernel/value/gcValCameraValue.h"
+#include "gcKernel/value/gcValCameraVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1532,5 +1536,43 @@ struct tSample<gcDoEntitySetPrimaryController> {
         set->GetController() = gcValNumber::Make(pool, 2.0f);
         set->SetForce(true);
         return set;
+    }
+};
+
+// The camera values: a camera reference by entity steps and by viewport, so the embedded
+// reference's kind and entity reference both round-trip.
+template <>
+struct tSample<gcValCameraVariable> {
+    static gcValCameraVariable* Make(cMemPool* pool)
+    {
+        using H = gcDesiredEntityHelper;
+        gcValCameraVariable* const value = gcValCameraVariable::New(pool, nullptr);
+        value->GetCamera().GetEntity().SetHelper(H(H::kParticipant2, H::kParent));
+        value->SetCinematicChannel(true);
+        value->SetVar(gcValCameraVariable::DesiredFollowDistance);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValCameraIsValid> {
+    static gcValCameraIsValid* Make(cMemPool* pool)
+    {
+        gcValCameraIsValid* const value = gcValCameraIsValid::New(pool, nullptr);
+        value->GetCamera().SetCameraType(gcDesiredCamera::kViewport4);
+        return value;
+    }
+};
+
+template <>
+struct tSample<gcValCameraValue> {
+    static gcValCameraValue* Make(cMemPool* pool) { return gcValCameraValue::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcValCameraFollowEntity3rdVariable> {
+    static gcValCameraFollowEntity3rdVariable* Make(cMemPool* pool)
+    {
+        return gcValCameraFollowEntity3rdVariable::New(pool, nullptr);
     }
 };

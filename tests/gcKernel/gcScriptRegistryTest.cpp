@@ -103,6 +103,11 @@
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEntitySetPrimaryController.h"
+#include "gcKernel/camera/gcDesiredCamera.h"
+#include "gcKernel/value/gcValCameraFollowEntity3rdVariable.h"
+#include "gcKernel/value/gcValCameraIsValid.h"
+#include "gcKernel/value/gcValCameraValue.h"
+#include "gcKernel/value/gcValCameraVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +263,12 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoEntityActivate::Type(), 195, "gcDoEntityActivate", "Entity Activate", 107, false, 0},
         {gcDoEntitySetPrimaryController::Type(), 285, "gcDoEntitySetPrimaryController", "Entity Set Primary Controller",
             107, false, 0},
+        {gcDesiredCamera::Type(), 166, "gcDesiredCamera", "Desired Camera", 1, false, 0},
+        {gcValCameraVariable::Type(), 595, "gcValCameraVariable", "Camera Variable", 109, false, 128},
+        {gcValCameraIsValid::Type(), 455, "gcValCameraIsValid", "Camera Is Valid", 108, false, 128},
+        {gcValCameraValue::Type(), 207, "gcValCameraValue", "Camera Value (Old)", 108, false, 128},
+        {gcValCameraFollowEntity3rdVariable::Type(), 202, "gcValCameraFollowEntity3rdVariable",
+            "Camera FollowEntity3rd Variable (Old)", 109, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

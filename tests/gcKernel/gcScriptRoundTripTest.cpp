@@ -29,7 +29,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValLookAtControllerVariable,
     gcDoPlayerSetEntity, gcDoPlayerSetViewport, gcDoPlayerWarp, gcDoViewportSetConfig,
     gcValKeyboardState, gcValMouseState,
-    gcDoEntityPlayAnimation, gcDoEntityActivate, gcDoEntitySetPrimaryController>;
+    gcDoEntityPlayAnimation, gcDoEntityActivate, gcDoEntitySetPrimaryController,
+    gcValCameraVariable, gcValCameraIsValid, gcValCameraValue, gcValCameraFollowEntity3rdVariable>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

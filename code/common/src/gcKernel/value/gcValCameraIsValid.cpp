@@ -1,0 +1,24 @@
+#include "gcKernel/value/gcValCameraIsValid.h"
+
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcValCameraIsValid, gcValue>;
+
+const gcFields& gcValCameraIsValid::Fields()
+{
+    static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
+        gcField<&gcValCameraIsValid::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", ""),
+    });
+    return s_fields;
+}
+
+float gcValCameraIsValid::Evaluate() const
+{
+    return Truth(m_Camera.Get(false) != nullptr);
+}
+
+void gcValCameraIsValid::GetText(gcText& out) const
+{
+    m_Camera.GetText(out);
+    out.Append(".IsValid( )");
+}
