@@ -9,7 +9,9 @@
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
+#include "gcKernel/map/gcGamePlayerWorld.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/data/gcStringTableGroup.h"
 #include "gcKernel/script/data/gcTableTemplateGroup.h"
 #include "gcKernel/script/gcConstant.h"
@@ -306,6 +308,7 @@ gcGame* gcGame::Create()
         return nullptr;
     }
     g_FireMgr.Create(); // once for the process; later passes keep what it built
+    gcPlayer::SetWorld(&gcGamePlayerWorld::Get());
     g_LumoSoundMgr.Create(static_cast<int>(config->GetSoundMgr()));
     gcGame* const game = New(&GamePool(), nullptr);
     if (game == nullptr) {
