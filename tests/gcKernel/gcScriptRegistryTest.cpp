@@ -94,6 +94,11 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/action/gcDoCameraFollowEntity.h"
+#include "gcKernel/action/gcDoCameraForceUpdate.h"
+#include "gcKernel/action/gcDoCameraLookFromEntityNode.h"
+#include "gcKernel/action/gcDoCameraLookFromPoint.h"
+#include "gcKernel/action/gcDoCameraOp.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +244,13 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcGenericSubscriber::Type(), 515, "gcGenericSubscriber", "Generic Subscriber", 391, false, 0},
         {gcProfileSubscriber::Type(), 495, "gcProfileSubscriber", "Profiles Subscriber", 391, false, 0},
         {gcSaveGameSubscriber::Type(), 437, "gcSaveGameSubscriber", "Save Game Subscriber", 391, false, 0},
+        {gcDoCameraMode::Type(), 591, "gcDoCameraMode", "Camera Mode", 107, true, 0},
+        {gcDoCameraFollowEntity::Type(), 593, "gcDoCameraFollowEntity", "Camera Follow Entity", 591, false, 0},
+        {gcDoCameraLookFromPoint::Type(), 592, "gcDoCameraLookFromPoint", "Camera Look From Point", 591, false, 0},
+        {gcDoCameraLookFromEntityNode::Type(), 594, "gcDoCameraLookFromEntityNode", "Camera Look From Entity Node",
+            591, false, 0},
+        {gcDoCameraOp::Type(), 589, "gcDoCameraOp", "Camera Op", 107, false, 0},
+        {gcDoCameraForceUpdate::Type(), 408, "gcDoCameraForceUpdate", "Camera Force Motion Update", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
