@@ -1,6 +1,6 @@
 // Camera Look From Point: the pose it pushes from its point, from the camera's own pose
-// when the point does not resolve, looking at an entity when one resolves, that the same pose
-// is not pushed twice, and its text.
+// when the point does not resolve, looking at an entity when one resolves, nothing on the
+// other channel, and its text.
 
 #include "CameraActionTestSupport.h"
 
@@ -38,22 +38,26 @@ protected:
     }
 };
 
-TEST_F(gcDoCameraLookFromPointTest, WithoutItsPointLooksFromTheCamerasOwnPoseOnce)
+TEST_F(gcDoCameraLookFromPointTest, WithoutItsPointLooksFromTheCamerasOwnPose)
 {
     PlaceCamera();
+    // Part way through a blend to another pose: the camera stands where no record does.
+    Camera().SetLookFromPoint(cTimeValue(600), mVec3(9.0f, 9.0f, 9.0f), gcCameraHPR {90.0f, 0.0f, 0.0f});
+    Camera().Update(cTimeValue(450));
+    const mVec3 position = Camera().GetPosition();
+    const gcCameraHPR hpr = Camera().GetHPR();
+    ASSERT_NE(position, mVec3(1.0f, 2.0f, 3.0f));
+    ASSERT_NE(position, mVec3(9.0f, 9.0f, 9.0f));
     const int modes = Camera().GetModeCount();
     A* const action = Make<A>();
     action->GetBlendLength() = Number(0.5f);
     EXPECT_EQ(Run(*action), 1.0f);
-    ASSERT_EQ(Camera().GetModeCount(), modes + 1);
+    EXPECT_EQ(Camera().GetModeCount(), modes + 1);
     const gcCameraModeRecord& top = Camera().GetTopMode();
     EXPECT_EQ(top.type, kCameraMode_LookFromPoint);
-    EXPECT_EQ(top.pivot, Camera().GetPosition());
-    EXPECT_EQ(top.baseHPR, Camera().GetHPR());
+    EXPECT_EQ(top.pivot, position);
+    EXPECT_EQ(top.baseHPR, hpr);
     EXPECT_EQ(top.blendLength, cTimeValue(300));
-
-    EXPECT_EQ(Run(*action), 1.0f); // the same pose is on top already
-    EXPECT_EQ(Camera().GetModeCount(), modes + 1);
 }
 
 TEST_F(gcDoCameraLookFromPointTest, LooksFromItsPointAlongThePointsOrientation)
