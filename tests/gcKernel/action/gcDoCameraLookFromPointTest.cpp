@@ -58,6 +58,15 @@ TEST_F(gcDoCameraLookFromPointTest, WithoutItsPointLooksFromTheCamerasOwnPose)
     EXPECT_EQ(top.blendLength, cTimeValue(300));
 }
 
+TEST_F(gcDoCameraLookFromPointTest, AgainAtTheSamePoseAndBlendPushesNothing)
+{
+    PlaceCamera(); // a cut at the camera's pose, 10 ticks old
+    A* const action = Make<A>();
+    EXPECT_EQ(Run(*action), 1.0f);
+    EXPECT_EQ(Camera().GetModeCount(), 1);
+    EXPECT_EQ(Camera().GetTopMode().elapsed, cTimeValue(10)); // not pushed again
+}
+
 TEST_F(gcDoCameraLookFromPointTest, LooksFromItsPointAlongThePointsOrientation)
 {
     PlaceCamera();
