@@ -30,6 +30,7 @@ TEST_F(gcDoCameraLookFromEntityNodeTest, AppendsTheIndexCutTowardZeroToTheNodeNa
         {"Head", 1.0f, "Head1"},
         {"Hand", 2.7f, "Hand2"},
         {"Hand", -1.5f, "Hand-1"},
+        {"Hand", 1e20f, "Hand2147483647"}, // saturated, not an undefined conversion
         {"", 0.0f, "0"},
         {"", std::nullopt, ""},
     };
