@@ -108,6 +108,11 @@
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
 #include "gcKernel/value/gcValCameraVariable.h"
+#include "gcKernel/action/gcDoCameraFollowEntity.h"
+#include "gcKernel/action/gcDoCameraForceUpdate.h"
+#include "gcKernel/action/gcDoCameraLookFromEntityNode.h"
+#include "gcKernel/action/gcDoCameraLookFromPoint.h"
+#include "gcKernel/action/gcDoCameraOp.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +274,13 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValCameraValue::Type(), 207, "gcValCameraValue", "Camera Value (Old)", 108, false, 128},
         {gcValCameraFollowEntity3rdVariable::Type(), 202, "gcValCameraFollowEntity3rdVariable",
             "Camera FollowEntity3rd Variable (Old)", 109, false, 128},
+        {gcDoCameraMode::Type(), 591, "gcDoCameraMode", "Camera Mode", 107, true, 0},
+        {gcDoCameraFollowEntity::Type(), 593, "gcDoCameraFollowEntity", "Camera Follow Entity", 591, false, 0},
+        {gcDoCameraLookFromPoint::Type(), 592, "gcDoCameraLookFromPoint", "Camera Look From Point", 591, false, 0},
+        {gcDoCameraLookFromEntityNode::Type(), 594, "gcDoCameraLookFromEntityNode", "Camera Look From Entity Node",
+            591, false, 0},
+        {gcDoCameraOp::Type(), 589, "gcDoCameraOp", "Camera Op", 107, false, 0},
+        {gcDoCameraForceUpdate::Type(), 408, "gcDoCameraForceUpdate", "Camera Force Motion Update", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

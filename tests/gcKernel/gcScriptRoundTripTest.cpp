@@ -30,7 +30,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcDoPlayerSetEntity, gcDoPlayerSetViewport, gcDoPlayerWarp, gcDoViewportSetConfig,
     gcValKeyboardState, gcValMouseState,
     gcDoEntityPlayAnimation, gcDoEntityActivate, gcDoEntitySetPrimaryController,
-    gcValCameraVariable, gcValCameraIsValid, gcValCameraValue, gcValCameraFollowEntity3rdVariable>;
+    gcValCameraVariable, gcValCameraIsValid, gcValCameraValue, gcValCameraFollowEntity3rdVariable,
+    gcDoCameraFollowEntity, gcDoCameraLookFromPoint, gcDoCameraLookFromEntityNode, gcDoCameraOp, gcDoCameraForceUpdate>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
