@@ -765,7 +765,8 @@ gcFireNodeSurface* gcFireContSurface::SpreadTo(sSpreadFrame& frame, int directio
     const mVec3& step = kDirections[node->m_nDirectionRow][direction];
     const mBasis& basis = GetLocalToWorld().basis;
     mVec3 place = node->GetPos();
-    place.AddScaled(basis[0], frame.distance * step.x, basis[1], frame.distance * step.y);
+    place.AddScaled(basis[0], frame.distance * step.x);
+    place.AddScaled(basis[1], frame.distance * step.y);
     if (!IsPointInside(place) || (volume != nullptr && !volume->IsPosInside(place))) {
         return nullptr;
     }

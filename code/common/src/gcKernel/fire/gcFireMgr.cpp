@@ -111,6 +111,7 @@ void gcFireMgr::Create()
     const gcConfig* const config = gcConfig::Get();
     CreatePool(m_fire1, config != nullptr ? config->GetFire1() : 0);
     CreatePool(m_fire2, config != nullptr ? config->GetFire2() : 0);
+    gcFireContSurface::CreateNodePool(&m_fire2);
     m_pSweepAndPrune = MakeIn<gcSweepAndPrune>(m_fire1, __LINE__, kMaxObjects, kMaxPairEntries, &m_fire1);
     if (m_pSweepAndPrune == nullptr) {
         return;
@@ -126,7 +127,6 @@ void gcFireMgr::Create()
     m_pManagers[gcFireCont::kGasJet] = MakeIn<gcFireContGasJetMgr>(m_fire2, __LINE__, &m_fire2, m_pSweepAndPrune);
     m_pManagers[gcFireCont::kHuman] = MakeIn<gcFireContHumanMgr>(m_fire2, __LINE__, &m_fire2, m_pSweepAndPrune);
     m_pManagers[gcFireCont::kSurface] = MakeIn<gcFireContSurfaceMgr>(m_fire1, __LINE__, &m_fire1, m_pSweepAndPrune);
-    gcFireContSurface::CreateNodePool(&m_fire1);
 }
 
 void gcFireMgr::OnMapStarted(const eWorld* world)
