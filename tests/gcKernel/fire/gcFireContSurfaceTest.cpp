@@ -3,8 +3,7 @@
 // the spread across the patch (rows, depth first inside a volume), water, the node update,
 // the pair test and its blockers, and the copy.
 
-#include "ScriptDataTestSupport.h"
-#include "ui/UITestSupport.h"
+#include "SurfaceTestSupport.h"
 
 #include "gcKernel/fire/gcFireContSurface.h"
 #include "gcKernel/fire/gcFireContSurfaceMgr.h"
@@ -25,98 +24,7 @@
 
 namespace {
 
-using Node = gcFireContSurface::gcFireNodeSurface;
-
-mTriangle Triangle(const mVec3& a, const mVec3& b, const mVec3& c)
-{
-    mTriangle triangle;
-    triangle.v[0] = a;
-    triangle.v[1] = b;
-    triangle.v[2] = c;
-    return triangle;
-}
-
-// A square of side in the plane z = height, facing +z (-z when flipped), corner at (x, y).
-std::vector<mTriangle> Square(float x, float y, float side, float height = 0.0f, bool flipped = false)
-{
-    const mVec3 a(x, y, height);
-    const mVec3 b(x + side, y, height);
-    const mVec3 c(x + side, y + side, height);
-    const mVec3 d(x, y + side, height);
-    if (flipped) {
-        return {Triangle(a, c, b), Triangle(a, d, c)};
-    }
-    return {Triangle(a, b, c), Triangle(a, c, d)};
-}
-
-std::vector<Node*> NodesOf(const gcFireContSurface& surface)
-{
-    std::vector<Node*> nodes;
-    for (auto entry = surface.GetNodes().GetHead(); entry != nullptr; entry = entry->GetNext()) {
-        nodes.push_back(entry->GetValue());
-    }
-    return nodes;
-}
-
-class gcFireContSurfaceTest : public ScriptDataTest {
-protected:
-    gcFireContSurfaceTest()
-    {
-        g_FireMgr.Create();
-        SetMaterial(10.0f, 5.0f, 100.0f);
-        const float levels[][3] = {{2.0f, 0.5f, 1.0f}, {4.0f, 1.0f, 1.5f}, {8.0f, 1.5f, 2.0f}}; // heat, radius, spread
-        m_template->GetFlameTemplates().SetSize(3, cHandleT<gcFlameSurfaceTemplate>());
-        int index = 0;
-        for (const auto& level : levels) {
-            gcFlameSurfaceTemplate* const flame = MakeLive<gcFlameSurfaceTemplate>("Level");
-            const cPropertyGroup& properties = *flame->GetProperties();
-            properties.FindProperty("Heat")->SetValue(*flame, level[0]);
-            properties.FindProperty("Radius")->SetValue(*flame, level[1]);
-            properties.FindProperty("Spread Radius")->SetValue(*flame, level[2]);
-            m_template->GetFlameTemplates()[index++] = cHandleT<gcFlameSurfaceTemplate>(flame);
-        }
-        m_template->SetFlammableMaterial(cHandleT<gcFlammableMaterial>(m_material));
-        m_volume->SetVolumeType(gcFireVolumeShape::kSphere);
-    }
-    ~gcFireContSurfaceTest() override
-    {
-        for (gcFireCont* surface : m_surfaces) {
-            delete surface;
-        }
-        delete m_volume;
-    }
-
-    void SetMaterial(float ignition, float cooldown, float maxTemp)
-    {
-        const cPropertyGroup& properties = *m_material->GetProperties();
-        properties.FindProperty("Ignition Temp")->SetValue(*m_material, ignition);
-        properties.FindProperty("Cooldown Rate")->SetValue(*m_material, cooldown);
-        properties.FindProperty("Max Temp")->SetValue(*m_material, maxTemp);
-    }
-
-    gcFireContSurface* Patch(const std::vector<mTriangle>& triangles)
-    {
-        gcFireCont* made = nullptr;
-        gcFireContTemplate::CreateAndResetInstance(&m_pool, nullptr, m_template, &made);
-        EXPECT_NE(made, nullptr);
-        gcFireContSurface* const surface = static_cast<gcFireContSurface*>(made);
-        surface->SetTriangles(triangles.data(), int(triangles.size()));
-        m_surfaces.push_back(surface);
-        return surface;
-    }
-
-    void PlaceVolume(const mVec3& centre, float radius)
-    {
-        m_volume->SetRadius(radius);
-        m_volume->GetVolume().SetLocalToWorld(mOCS(centre, mBasis::Identity()));
-    }
-
-    tGameScope m_game;
-    gcFlammableMaterial* m_material = MakeLive<gcFlammableMaterial>("Wood");
-    gcFireContSurfaceTemplate* m_template = MakeLive<gcFireContSurfaceTemplate>("Floor");
-    gcFireVolume* m_volume = gcFireVolume::New(&m_pool, nullptr);
-    std::vector<gcFireCont*> m_surfaces;
-};
+class gcFireContSurfaceTest : public SurfaceFireTest {};
 
 TEST_F(gcFireContSurfaceTest, APatchTakesItsFrameBoxAndPlaneFromItsTrianglesAndRegisters)
 {
@@ -170,7 +78,7 @@ TEST_F(gcFireContSurfaceTest, HeatMakesAndHeatsNodesOnlyFromInFrontWithinReach)
         surface->ApplyHeat(c.amount, c.centre, c.radius, true);
         ASSERT_EQ(surface->GetNodeCount(), c.nodes) << c.what;
         if (c.nodes > 0) {
-            const Node& node = *surface->GetNodes().GetHead()->GetValue();
+            const SurfaceNode& node = *surface->GetNodes().GetHead()->GetValue();
             EXPECT_NEAR(node.m_fTemp, c.temp, 1e-3f) << c.what;
             EXPECT_FALSE(node.m_bBurning) << c.what;
             EXPECT_FLOAT_EQ(node.m_fSpreadRadius, 1.0f) << c.what;
@@ -183,7 +91,7 @@ TEST_F(gcFireContSurfaceTest, HeatMakesAndHeatsNodesOnlyFromInFrontWithinReach)
     gcFireContSurface* const surface = Patch(Square(0.0f, 0.0f, 10.0f));
     surface->ApplyHeat(4.0f, mVec3(5.0f, -0.5f, 0.0f), 1.0f, true);
     ASSERT_EQ(surface->GetNodeCount(), 1);
-    Node& node = *surface->GetNodes().GetHead()->GetValue();
+    SurfaceNode& node = *surface->GetNodes().GetHead()->GetValue();
     const mVec3 centroid = surface->GetTriangle(0).centroid;
     mVec3 toCentroid;
     toCentroid.Sub(centroid, mVec3(5.0f, 0.0f, 0.0f));
@@ -213,7 +121,7 @@ TEST_F(gcFireContSurfaceTest, SurplusHeatGrowsOneLevelPerStartedMaxTempAndThenSp
         gcFireContSurface* const surface = Patch(Square(0.0f, 0.0f, 20.0f));
         surface->ApplyHeat(100.0f * (1.0f + c.surplusOfMax), mVec3(10.0f, 10.0f, 0.0f), 1.0f, true);
         ASSERT_GE(surface->GetNodeCount(), 1);
-        const Node& node = *surface->GetNodes().GetHead()->GetValue();
+        const SurfaceNode& node = *surface->GetNodes().GetHead()->GetValue();
         EXPECT_TRUE(node.m_bBurning) << c.surplusOfMax;
         EXPECT_EQ(node.m_nLevel, c.level) << c.surplusOfMax;
         EXPECT_FLOAT_EQ(node.m_fSpreadRadius, 1.0f + 0.5f * float(c.level)) << c.surplusOfMax;
@@ -232,14 +140,14 @@ TEST_F(gcFireContSurfaceTest, AMaxTempOfZeroEndsTheGrowthLoop)
     gcFireContSurface* const surface = Patch(Square(0.0f, 0.0f, 20.0f));
     // Abandoned growth: a bigger node beside the one that ignites.
     surface->SpawnNode(mVec3(10.0f, 11.5f, 0.0f), nullptr, false, 2);
-    Node* const small = surface->SpawnNode(mVec3(10.0f, 10.0f, 0.0f), nullptr, false, 0);
+    SurfaceNode* const small = surface->SpawnNode(mVec3(10.0f, 10.0f, 0.0f), nullptr, false, 0);
     surface->IgniteNode(small, 5.0f);
     EXPECT_EQ(small->m_nLevel, 0);
     EXPECT_TRUE(small->m_bBurning);
 
     // Growth that succeeds reaches the last level and spreads once.
     surface->FreeAllNodes();
-    Node* const lone = surface->SpawnNode(mVec3(10.0f, 10.0f, 0.0f), nullptr, false, 0);
+    SurfaceNode* const lone = surface->SpawnNode(mVec3(10.0f, 10.0f, 0.0f), nullptr, false, 0);
     surface->IgniteNode(lone, 5.0f);
     EXPECT_EQ(lone->m_nLevel, 2);
     EXPECT_GT(surface->GetNodeCount(), 1);
@@ -248,13 +156,13 @@ TEST_F(gcFireContSurfaceTest, AMaxTempOfZeroEndsTheGrowthLoop)
 TEST_F(gcFireContSurfaceTest, GrowingSwallowsSmallerNodesAndStopsAtABiggerOne)
 {
     gcFireContSurface* const surface = Patch(Square(0.0f, 0.0f, 20.0f));
-    Node* const node = surface->SpawnNode(mVec3(10.0f, 10.0f, 0.0f), nullptr, false, 0);
-    Node* const near = surface->SpawnNode(mVec3(10.0f, 11.2f, 0.0f), nullptr, false, 0);
-    Node* const far = surface->SpawnNode(mVec3(10.0f, 14.0f, 0.0f), nullptr, false, 0);
+    SurfaceNode* const node = surface->SpawnNode(mVec3(10.0f, 10.0f, 0.0f), nullptr, false, 0);
+    SurfaceNode* const near = surface->SpawnNode(mVec3(10.0f, 11.2f, 0.0f), nullptr, false, 0);
+    SurfaceNode* const far = surface->SpawnNode(mVec3(10.0f, 14.0f, 0.0f), nullptr, false, 0);
     node->m_bBurning = true;
     surface->Spread(node, nullptr, -1);
     EXPECT_EQ(node->m_nLevel, 1);
-    EXPECT_EQ(NodesOf(*surface), (std::vector<Node*> {node, far})) << "the node within 1.5 is swallowed";
+    EXPECT_EQ(NodesOf(*surface), (std::vector<SurfaceNode*> {node, far})) << "the node within 1.5 is swallowed";
     (void)near;
 
     surface->SpawnNode(mVec3(10.0f, 11.5f, 0.0f), nullptr, false, 2);
@@ -269,7 +177,7 @@ TEST_F(gcFireContSurfaceTest, RowsAreTakenInTurnAndAnOffPatchRowNeverSpreadsAgai
     gcFireContSurface* const surface = Patch(Square(0.0f, 0.0f, 100.0f));
     std::vector<int> rows;
     for (int i = 0; i < 9; ++i) {
-        Node* const node = surface->SpawnNode(mVec3(5.0f + 10.0f * float(i), 50.0f, 0.0f), nullptr, false, 2);
+        SurfaceNode* const node = surface->SpawnNode(mVec3(5.0f + 10.0f * float(i), 50.0f, 0.0f), nullptr, false, 2);
         node->m_bBurning = true;
         surface->Spread(node, nullptr, -1);
         rows.push_back(node->m_nDirectionRow);
@@ -279,7 +187,7 @@ TEST_F(gcFireContSurfaceTest, RowsAreTakenInTurnAndAnOffPatchRowNeverSpreadsAgai
     // A tiny patch: every direction of the first row falls off it.
     gcFireContSurface* const tiny = Patch({Triangle(mVec3(0.0f, 0.0f, 0.0f), mVec3(1.0f, 0.0f, 0.0f),
                                                     mVec3(0.0f, 1.0f, 0.0f))});
-    Node* const node = tiny->SpawnNode(mVec3(0.25f, 0.25f, 0.0f), nullptr, false, 2);
+    SurfaceNode* const node = tiny->SpawnNode(mVec3(0.25f, 0.25f, 0.0f), nullptr, false, 2);
     node->m_bBurning = true;
     node->m_fTemp = node->m_fMaxTemp;
     tiny->Spread(node, nullptr, -1);
@@ -297,12 +205,12 @@ TEST_F(gcFireContSurfaceTest, AVolumeSpreadsDepthFirstOverTheWholePoolWithoutRec
     surface->IgniteInVolume(m_volume, 0);
     EXPECT_EQ(gcFireContSurface::GetFreeNodeCount(), 0);
     EXPECT_EQ(surface->GetNodeCount(), gcFireContSurface::kNodePoolSize);
-    const std::vector<Node*> nodes = NodesOf(*surface);
+    const std::vector<SurfaceNode*> nodes = NodesOf(*surface);
     // Each new neighbour spreads before its parent's next direction.
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(nodes[i]->m_pParent, nodes[i - 1]) << i;
     }
-    for (Node* node : nodes) {
+    for (SurfaceNode* node : nodes) {
         EXPECT_TRUE(node->m_bBurning);
         EXPECT_EQ(node->m_nLevel, 0);
     }
@@ -332,7 +240,7 @@ TEST_F(gcFireContSurfaceTest, WaterDropsOneLevelOrPutsOutAndFreesOnlyACold)
     };
     for (const auto& c : cases) {
         gcFireContSurface* const surface = Patch(Square(0.0f, 0.0f, 10.0f));
-        Node* const node = surface->SpawnNode(mVec3(5.0f, 5.0f, 0.0f), nullptr, false, c.level);
+        SurfaceNode* const node = surface->SpawnNode(mVec3(5.0f, 5.0f, 0.0f), nullptr, false, c.level);
         node->m_fTemp = 100.0f;
         surface->IgniteNode(node, 0.0f);
         node->m_fSpreadCountdown = 0.1f;
@@ -354,7 +262,7 @@ TEST_F(gcFireContSurfaceTest, WaterDropsOneLevelOrPutsOutAndFreesOnlyACold)
 TEST_F(gcFireContSurfaceTest, TheNodeUpdateHeatsBurningNodesAndCoolsAndFreesTheOthers)
 {
     gcFireContSurface* const surface = Patch(Square(0.0f, 0.0f, 10.0f));
-    Node* const burning = surface->SpawnNode(mVec3(2.0f, 2.0f, 0.0f), nullptr, false, 0);
+    SurfaceNode* const burning = surface->SpawnNode(mVec3(2.0f, 2.0f, 0.0f), nullptr, false, 0);
     burning->m_fTemp = 50.0f;
     surface->IgniteNode(burning, 0.0f);
     surface->UpdateNode(burning, 0.5f);
@@ -364,7 +272,7 @@ TEST_F(gcFireContSurfaceTest, TheNodeUpdateHeatsBurningNodesAndCoolsAndFreesTheO
     EXPECT_FLOAT_EQ(burning->m_fSpreadCountdown, 1.0f) << "grown, then the countdown restarts";
     EXPECT_EQ(burning->m_nLevel, 1);
 
-    Node* const warm = surface->SpawnNode(mVec3(8.0f, 8.0f, 0.0f), nullptr, false, 0);
+    SurfaceNode* const warm = surface->SpawnNode(mVec3(8.0f, 8.0f, 0.0f), nullptr, false, 0);
     warm->m_fTemp = 4.0f;
     warm->m_bHeated = true;
     surface->UpdateNode(warm, 0.5f);
