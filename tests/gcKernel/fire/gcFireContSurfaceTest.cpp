@@ -214,8 +214,23 @@ TEST_F(gcFireContSurfaceTest, AVolumeSpreadsDepthFirstOverTheWholePoolWithoutRec
         EXPECT_TRUE(node->m_bBurning);
         EXPECT_EQ(node->m_nLevel, 0);
     }
-    // No node stands inside another's spread sphere.
-    EXPECT_EQ(surface->GetNodeNear(nodes[0]->GetPos(), nodes[0]), nullptr);
+    // No node stands inside another's spread sphere, and the node index finds what a walk
+    // over every node in spawn order finds.
+    EXPECT_GT(surface->GetGridCellCount(), 1);
+    for (const SurfaceNode* node : nodes) {
+        ASSERT_EQ(surface->GetNodeNear(node->GetPos(), node), nullptr);
+    }
+    for (int i = 0; i < 400; ++i) {
+        const mVec3 point(float((i * 37) % 400), float((i * 91) % 400), 0.0f);
+        const SurfaceNode* walked = nullptr;
+        for (const SurfaceNode* node : nodes) {
+            if (node->m_fSpreadRadius * node->m_fSpreadRadius > node->GetPos().DistanceSquared(point)) {
+                walked = node;
+                break;
+            }
+        }
+        ASSERT_EQ(surface->GetNodeNear(point, nullptr), walked) << point.x << " " << point.y;
+    }
 
     surface->ExtinguishInVolume(m_volume);
     EXPECT_EQ(surface->GetNodeCount(), 0);

@@ -35,6 +35,7 @@ public:
     static constexpr int kNodePoolSize = 8000;
     static constexpr int kMaxBlockers = 51;
     static constexpr int kDirectionRows = 8;
+    static constexpr int kMaxGridCells = 4096; // of a patch's node index
 
     // One patch triangle.
     struct STriangle {
@@ -74,6 +75,10 @@ public:
         const gcFlameSurfaceTemplate* m_pSurfaceFlameTemplate = nullptr;
         float m_fCountedHeat = 0.0f; // the heat rate its flame was counted with
         uint32_t m_nSpawn = 0; // how often it was taken from the pool
+        uint32_t m_nSpawnOrder = 0; // its place in its container's node list
+        gcFireNodeSurface* m_pCellNext = nullptr; // in its container's grid cell
+        gcFireNodeSurface* m_pCellPrev = nullptr;
+        int32_t m_nCell = -1;
     };
     using NodeList = gcFireNodeSurface::NodeList;
 
@@ -159,8 +164,14 @@ public:
     void SetRoom(eRoom* room) { m_pRoom = room; }
     bool IsEnabled() const { return m_bEnabled; }
 
+    // The node index: cells of at least the largest spread radius over the patch plane.
+    int GetGridCellCount() const { return m_nCellsU * m_nCellsV; }
+
 private:
     struct sSpreadFrame;
+    struct sCellRange {
+        int u0, u1, v0, v1;
+    };
 
     gcFireContSurfaceMgr* GetSurfaceMgr() const;
     // The template has a material and at least one flame level.
@@ -178,10 +189,23 @@ private:
     // Direction i of the frame; the neighbour made there, or null.
     gcFireNodeSurface* SpreadTo(sSpreadFrame& frame, int direction, const gcFireVolume* volume);
     // Step 5 of the heat: the nodes within reach of point heat up; false when none is.
-    bool HeatNodesNear(float amount, const mVec3& point, float radiusSq);
+    bool HeatNodesNear(float amount, const mVec3& point, float radius);
     bool IsPointInsideTriangle(const mVec3& point, const STriangle& triangle) const;
     // The node stops burning and its level's detectors forget it.
     void StopBurning(gcFireNodeSurface* node);
+    // The node index over the patch; without room for it every walk takes all nodes.
+    void BuildGrid();
+    void FreeGrid();
+    int CellCoord(float offset, int count) const;
+    int CellOf(const mVec3& point) const;
+    sCellRange CellsNear(const mVec3& point, float radius) const;
+    void GridInsert(gcFireNodeSurface* node);
+    void GridRemove(gcFireNodeSurface* node);
+    // Every node that may lie within radius of point (more may be visited), in no order.
+    template <class Visit>
+    void ForEachNodeNear(const mVec3& point, float radius, Visit&& visit) const;
+    // The nodes within radius of point (strictly), in spawn order, into out; their count.
+    int GatherNear(const mVec3& point, float radius, gcFireNodeSurface** out) const;
     void CopyTriangles(const STriangle* triangles, int count);
     // Room for count triangles in the container's pool (the old ones freed); false for none.
     bool AllocateTriangles(int count);
@@ -197,6 +221,14 @@ private:
     int32_t m_nBlockerCount = 0;
     eRoom* m_pRoom = nullptr;
     bool m_bEnabled = true;
+    gcFireNodeSurface** m_ppCells = nullptr; // owned, in the container's pool
+    int32_t m_nCellsU = 0;
+    int32_t m_nCellsV = 0;
+    float m_fCellSize = 1.0f;
+    float m_fGridU0 = 0.0f; // the patch's least coordinates along the frame's first two rows
+    float m_fGridV0 = 0.0f;
+    float m_fMaxSpreadRadius = 0.0f; // over the template's levels
+    uint32_t m_nNextSpawnOrder = 0;
 };
 
 extern template class cReflected<gcFireContSurface, gcFireCont>;

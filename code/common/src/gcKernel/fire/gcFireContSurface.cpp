@@ -171,6 +171,7 @@ gcFireContSurface::~gcFireContSurface()
 {
     FreeAllNodes();
     Unregister();
+    FreeGrid();
     FreeTriangles();
 }
 
@@ -200,6 +201,8 @@ gcFireContSurface& gcFireContSurface::operator=(const gcFireContSurface& source)
     m_nBlockerCount = source.m_nBlockerCount;
     m_pRoom = source.m_pRoom;
     m_bEnabled = source.m_bEnabled;
+    m_fMaxSpreadRadius = source.m_fMaxSpreadRadius;
+    BuildGrid();
     return *this;
 }
 
@@ -253,9 +256,11 @@ void gcFireContSurface::SetTriangles(const mTriangle* triangles, int count)
     }
 
     float reach = 0.0f;
+    m_fMaxSpreadRadius = 0.0f;
     const gcFireContSurfaceTemplate* const surfaceTemplate = GetSurfaceTemplate();
     for (int level = 0; surfaceTemplate != nullptr && level < surfaceTemplate->GetLevelCount(); ++level) {
         reach = std::max(reach, GetLevelRadius(level));
+        m_fMaxSpreadRadius = std::max(m_fMaxSpreadRadius, GetLevelSpreadRadius(level));
     }
     mVec3 boxLow;
     mVec3 boxHigh;
@@ -280,7 +285,161 @@ void gcFireContSurface::SetTriangles(const mTriangle* triangles, int count)
         m_fPlaneDist = frame.basis[2].Dot(first.corner0);
     }
     SetLocalToWorld(frame);
+    BuildGrid();
     Register(kSurface);
+}
+
+// ---- The node index ----
+
+void gcFireContSurface::BuildGrid()
+{
+    FreeGrid();
+    const mBasis& basis = GetLocalToWorld().basis;
+    float lowU = FLT_MAX;
+    float highU = -FLT_MAX;
+    float lowV = FLT_MAX;
+    float highV = -FLT_MAX;
+    for (int i = 0; i < m_nTriangleCount; ++i) {
+        const STriangle& triangle = m_pTriangles[i];
+        for (const mVec3* corner : {&triangle.corner0, &triangle.corner1, &triangle.corner2}) {
+            lowU = std::min(lowU, basis[0].Dot(*corner));
+            highU = std::max(highU, basis[0].Dot(*corner));
+            lowV = std::min(lowV, basis[1].Dot(*corner));
+            highV = std::max(highV, basis[1].Dot(*corner));
+        }
+    }
+    const float extentU = highU - lowU;
+    const float extentV = highV - lowV;
+    if (m_nTriangleCount < 1 || !std::isfinite(extentU) || !std::isfinite(extentV)) {
+        return;
+    }
+    float cell = std::max(m_fMaxSpreadRadius, 0.01f);
+    const auto cellsFor = [&](float size) {
+        return (static_cast<double>(extentU / size) + 1.0) * (static_cast<double>(extentV / size) + 1.0);
+    };
+    while (cellsFor(cell) > kMaxGridCells) {
+        cell *= 1.5f;
+    }
+    const int cellsU = static_cast<int>(extentU / cell) + 1;
+    const int cellsV = static_cast<int>(extentV / cell) + 1;
+    cMemPool* const pool = GetPool() != nullptr ? GetPool() : cMemPool::GetPoolFromPtr(this);
+    void* const block = pool->GetAllocator()->Malloc(unsigned(cellsU * cellsV) * sizeof(gcFireNodeSurface*),
+                                                     alignof(gcFireNodeSurface*), __FILE__, __LINE__);
+    if (block == nullptr) {
+        cLogWarn_("gcFireContSurface: no room for a node index of [%i] cells; the patch walks all its nodes.",
+                  cellsU * cellsV);
+        return;
+    }
+    m_ppCells = static_cast<gcFireNodeSurface**>(block);
+    std::fill(m_ppCells, m_ppCells + cellsU * cellsV, nullptr);
+    m_nCellsU = cellsU;
+    m_nCellsV = cellsV;
+    m_fCellSize = cell;
+    m_fGridU0 = lowU;
+    m_fGridV0 = lowV;
+}
+
+void gcFireContSurface::FreeGrid()
+{
+    if (m_ppCells != nullptr) {
+        cMemPool::GetPoolFromPtr(m_ppCells)->GetAllocator()->Free(m_ppCells);
+    }
+    m_ppCells = nullptr;
+    m_nCellsU = 0;
+    m_nCellsV = 0;
+}
+
+// Points off the patch fall into its edge cells.
+int gcFireContSurface::CellCoord(float offset, int count) const
+{
+    const float cell = offset / m_fCellSize;
+    if (!(cell >= 0.0f)) {
+        return 0;
+    }
+    return cell >= static_cast<float>(count) ? count - 1 : static_cast<int>(cell);
+}
+
+int gcFireContSurface::CellOf(const mVec3& point) const
+{
+    const mBasis& basis = GetLocalToWorld().basis;
+    return CellCoord(basis[0].Dot(point) - m_fGridU0, m_nCellsU) +
+        m_nCellsU * CellCoord(basis[1].Dot(point) - m_fGridV0, m_nCellsV);
+}
+
+gcFireContSurface::sCellRange gcFireContSurface::CellsNear(const mVec3& point, float radius) const
+{
+    const mBasis& basis = GetLocalToWorld().basis;
+    const float u = basis[0].Dot(point) - m_fGridU0;
+    const float v = basis[1].Dot(point) - m_fGridV0;
+    return {CellCoord(u - radius, m_nCellsU), CellCoord(u + radius, m_nCellsU), CellCoord(v - radius, m_nCellsV),
+            CellCoord(v + radius, m_nCellsV)};
+}
+
+void gcFireContSurface::GridInsert(gcFireNodeSurface* node)
+{
+    if (m_ppCells == nullptr) {
+        return;
+    }
+    const int cell = CellOf(node->GetPos());
+    node->m_nCell = cell;
+    node->m_pCellPrev = nullptr;
+    node->m_pCellNext = m_ppCells[cell];
+    if (node->m_pCellNext != nullptr) {
+        node->m_pCellNext->m_pCellPrev = node;
+    }
+    m_ppCells[cell] = node;
+}
+
+void gcFireContSurface::GridRemove(gcFireNodeSurface* node)
+{
+    if (m_ppCells == nullptr || node->m_nCell < 0) {
+        return;
+    }
+    if (node->m_pCellPrev != nullptr) {
+        node->m_pCellPrev->m_pCellNext = node->m_pCellNext;
+    } else {
+        m_ppCells[node->m_nCell] = node->m_pCellNext;
+    }
+    if (node->m_pCellNext != nullptr) {
+        node->m_pCellNext->m_pCellPrev = node->m_pCellPrev;
+    }
+    node->m_pCellNext = nullptr;
+    node->m_pCellPrev = nullptr;
+    node->m_nCell = -1;
+}
+
+template <class Visit>
+void gcFireContSurface::ForEachNodeNear(const mVec3& point, float radius, Visit&& visit) const
+{
+    if (m_ppCells == nullptr) {
+        for (NodeList::CIter entry = m_nodes.GetHead(); entry != nullptr; entry = entry->GetNext()) {
+            visit(entry->GetValue());
+        }
+        return;
+    }
+    const sCellRange range = CellsNear(point, radius);
+    for (int v = range.v0; v <= range.v1; ++v) {
+        for (int u = range.u0; u <= range.u1; ++u) {
+            for (gcFireNodeSurface* node = m_ppCells[u + v * m_nCellsU]; node != nullptr; node = node->m_pCellNext) {
+                visit(node);
+            }
+        }
+    }
+}
+
+int gcFireContSurface::GatherNear(const mVec3& point, float radius, gcFireNodeSurface** out) const
+{
+    int count = 0;
+    const float radiusSq = radius * radius;
+    ForEachNodeNear(point, radius, [&](gcFireNodeSurface* node) {
+        if (node->GetPos().DistanceSquared(point) < radiusSq) {
+            out[count++] = node;
+        }
+    });
+    std::sort(out, out + count, [](const gcFireNodeSurface* a, const gcFireNodeSurface* b) {
+        return a->m_nSpawnOrder < b->m_nSpawnOrder;
+    });
+    return count;
 }
 
 void gcFireContSurface::Reset(cMemPool* pool, bool full)
@@ -438,15 +597,17 @@ bool gcFireContSurface::IsPointInside(const mVec3& point) const
     return false;
 }
 
+// The first in spawn order among the indexed nodes around the point.
 gcFireNodeSurface* gcFireContSurface::GetNodeNear(const mVec3& point, const gcFireNodeSurface* exclude) const
 {
-    for (NodeList::CIter entry = m_nodes.GetHead(); entry != nullptr; entry = entry->GetNext()) {
-        gcFireNodeSurface* const node = entry->GetValue();
-        if (node != exclude && node->m_fSpreadRadius * node->m_fSpreadRadius > node->GetPos().DistanceSquared(point)) {
-            return node;
+    gcFireNodeSurface* first = nullptr;
+    ForEachNodeNear(point, m_fMaxSpreadRadius, [&](gcFireNodeSurface* node) {
+        if (node != exclude && node->m_fSpreadRadius * node->m_fSpreadRadius > node->GetPos().DistanceSquared(point) &&
+            (first == nullptr || node->m_nSpawnOrder < first->m_nSpawnOrder)) {
+            first = node;
         }
-    }
-    return nullptr;
+    });
+    return first;
 }
 
 // ---- Node life ----
@@ -480,6 +641,8 @@ gcFireNodeSurface* gcFireContSurface::SpawnNode(const mVec3& position, gcFireNod
     node->m_nLevel = level;
     node->m_pRoom = m_pRoom;
     ++node->m_nSpawn;
+    node->m_nSpawnOrder = m_nNextSpawnOrder++;
+    GridInsert(node);
     node->m_fCountedHeat = node->m_fHeatRate;
     AddFlame(node->m_fCountedHeat);
     if (gcFireContSurfaceMgr* const manager = GetSurfaceMgr()) {
@@ -516,6 +679,7 @@ void gcFireContSurface::FreeNode(gcFireNodeSurface* node)
             neighbour->m_pParent = nullptr;
         }
     }
+    GridRemove(node);
     m_nodes.Remove(node->m_nodeIter);
     node->m_nodeIter = nullptr;
     node->m_pContainer = nullptr;
@@ -605,7 +769,7 @@ void gcFireContSurface::ApplyHeat(float amount, const mVec3& centre, float radiu
     if (onBorder) {
         point = Towards(point, m_pTriangles[kept].centroid, 2.0f * GetLevelRadius(0));
     }
-    if (HeatNodesNear(amount, point, radiusSq)) {
+    if (HeatNodesNear(amount, point, radius)) {
         return;
     }
     gcFireNodeSurface* const node = GetFreeNodeCount() > 0 ? SpawnNode(point, nullptr, true, 0) : nullptr;
@@ -621,16 +785,15 @@ void gcFireContSurface::ApplyHeat(float amount, const mVec3& centre, float radiu
 
 // The nodes within the heat's reach at the start are heated in spawn order; one that a
 // growing neighbour swallowed meanwhile is passed over.
-bool gcFireContSurface::HeatNodesNear(float amount, const mVec3& point, float radiusSq)
+bool gcFireContSurface::HeatNodesNear(float amount, const mVec3& point, float radius)
 {
+    static gcFireNodeSurface* s_near[kPoolSize];
     static sNodeRef s_touched[kPoolSize];
-    int count = 0;
-    for (NodeList::CIter entry = m_nodes.GetHead(); entry != nullptr; entry = entry->GetNext()) {
-        gcFireNodeSurface* const node = entry->GetValue();
-        if (node->GetPos().DistanceSquared(point) < radiusSq) {
-            s_touched[count++] = {node, node->m_nSpawn};
-        }
+    const int count = GatherNear(point, radius, s_near);
+    for (int i = 0; i < count; ++i) {
+        s_touched[i] = {s_near[i], s_near[i]->m_nSpawn};
     }
+    const float radiusSq = radius * radius;
     const float ignitionTemp = GetMaterial()->GetIgnitionTemp();
     for (int i = 0; i < count; ++i) {
         gcFireNodeSurface* const node = s_touched[i].node;
@@ -715,10 +878,10 @@ bool gcFireContSurface::Grow(gcFireNodeSurface* node, const gcFireVolume* volume
             return false;
         }
     }
-    NodeList::CIter following = nullptr;
-    for (NodeList::CIter entry = m_nodes.GetHead(); entry != nullptr; entry = following) {
-        following = entry->GetNext();
-        gcFireNodeSurface* const other = entry->GetValue();
+    static gcFireNodeSurface* s_near[kPoolSize];
+    const int count = GatherNear(place, std::max(spreadRadius, m_fMaxSpreadRadius), s_near);
+    for (int i = 0; i < count; ++i) {
+        gcFireNodeSurface* const other = s_near[i];
         if (other == node) {
             continue;
         }
@@ -737,7 +900,9 @@ bool gcFireContSurface::Grow(gcFireNodeSurface* node, const gcFireVolume* volume
     if (manager != nullptr) {
         manager->OnNodeExtinguished(node);
     }
+    GridRemove(node);
     node->m_localToWorld.origin = place;
+    GridInsert(node);
     ++node->m_nLevel;
     node->SetFlameTemplate(next);
     if (manager != nullptr) {
