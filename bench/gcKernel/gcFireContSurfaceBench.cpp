@@ -1,6 +1,7 @@
 // Surface fire, with a fixed seed: one wooden patch (400 m square) burning from one node until
 // the pool's 8,000 nodes are alight, frame by frame at 30 Hz with the camera on the patch
-// (counters: the worst single manager update and its share of the frame, the frames taken,
+// (counters: the worst single manager update and its share of the frame, the worst of its
+// visual flames and of its node bands, the frames taken,
 // the nodes reached), and the heat of one burning node arriving at 1 to 256 partner patches
 // of 64 triangles and 64 nodes each (counter: time per partner). No peer: the goals are
 // absolute (the worst update at most 6% of a 1/30 s frame, under 1 µs per partner).
@@ -102,6 +103,16 @@ public:
 
     gcFireContSurfaceMgr& Manager() const { return *g_FireMgr.GetSurfaceMgr(); }
 
+    // A patch in the scene's own pool, past what the manager's pool holds.
+    gcFireContSurface* OwnPatch(const std::vector<mTriangle>& triangles)
+    {
+        gcFireCont* made = nullptr;
+        gcFireContTemplate::CreateAndResetInstance(&m_pool, nullptr, m_template, &made);
+        gcFireContSurface* const surface = static_cast<gcFireContSurface*>(made);
+        surface->SetTriangles(triangles.data(), int(triangles.size()));
+        return surface;
+    }
+
     gcFireContSurface* Patch(const std::vector<mTriangle>& triangles)
     {
         const int before = Manager().GetContainerCount();
@@ -120,7 +131,7 @@ private:
     }
 
     BenchGameScope m_game;
-    cDynamicMemPool m_pool {"gcFireContSurfaceBench", 4u << 20, 0};
+    cDynamicMemPool m_pool {"gcFireContSurfaceBench", 16u << 20, 0};
     gcFlammableMaterial* m_material = gcFlammableMaterial::New(&m_pool, nullptr);
     gcFireContSurfaceTemplate* m_template = gcFireContSurfaceTemplate::New(&m_pool, nullptr);
     gcFlameSurfaceTemplate* m_levels[3] = {};
@@ -136,6 +147,8 @@ void BM_SurfacePatchBurnTo8000(benchmark::State& state)
     mOCS camera = mOCS::Identity();
     camera.origin = mVec3(0.0f, 0.0f, 10.0f);
     double worst = 0.0;
+    double worstFlames = 0.0;
+    double worstNodes = 0.0;
     int frames = 0;
     for (auto _ : state) {
         patch->FreeAllNodes();
@@ -147,10 +160,15 @@ void BM_SurfacePatchBurnTo8000(benchmark::State& state)
             const uint64_t start = cGetTimeTicks();
             scene.Manager().Update(kFrameSeconds, kFrameSeconds, camera, frustum);
             worst = std::max(worst, cTicksToSeconds(cGetTimeTicks() - start));
+            const gcFireContSurfaceMgr& manager = scene.Manager();
+            worstFlames = std::max(worstFlames, double(manager.GetFlameTime()));
+            worstNodes = std::max(worstNodes, double(manager.GetNodeTime()));
         }
     }
     state.counters["worst_update_ms"] = worst * 1000.0;
     state.counters["frame_share_pct"] = worst / double(kFrameSeconds) * 100.0;
+    state.counters["worst_flames_ms"] = worstFlames * 1000.0;
+    state.counters["worst_nodes_ms"] = worstNodes * 1000.0;
     state.counters["frames"] = frames;
     state.counters["nodes"] = patch->GetNodeCount();
 }
@@ -166,7 +184,7 @@ void BM_SurfaceEmissionPerPartner(benchmark::State& state)
     std::vector<gcFireContSurface*> targets;
     for (int i = 0; i < partners; ++i) {
         // 64 triangles, 8 m by 4 m, their 64 nodes 0.5 m apart around the burning point.
-        gcFireContSurface* const target = scene.Patch(Grid(-4.0f, -2.0f, 8, 4, 1.0f));
+        gcFireContSurface* const target = scene.OwnPatch(Grid(-4.0f, -2.0f, 8, 4, 1.0f));
         for (int n = 0; n < 64; ++n) {
             const mVec3 at(-2.0f + 0.5f * float(n % 8) + jitter(random), -2.0f + 0.5f * float(n / 8), 0.0f);
             target->SpawnNode(at, nullptr, false, 0);
@@ -178,6 +196,9 @@ void BM_SurfaceEmissionPerPartner(benchmark::State& state)
         for (gcFireContSurface* target : targets) {
             target->ApplyHeat(0.5f, source, 0.4f, true);
         }
+    }
+    for (gcFireContSurface* target : targets) {
+        delete target;
     }
     state.counters["per_partner_us"] =
         benchmark::Counter(double(partners) * 1.0e-6, benchmark::Counter::kIsIterationInvariantRate |

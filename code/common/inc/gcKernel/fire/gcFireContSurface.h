@@ -191,6 +191,8 @@ private:
     // Step 5 of the heat: the nodes within reach of point heat up; false when none is.
     bool HeatNodesNear(float amount, const mVec3& point, float radius);
     bool IsPointInsideTriangle(const mVec3& point, const STriangle& triangle) const;
+    static float NearestOnTriangle(const mVec3& point, const STriangle& triangle, mVec3* nearest, float* s, float* t);
+    static bool IsOnBorder(const STriangle& triangle, const mVec3& nearest, float s, float t);
     // The node stops burning and its level's detectors forget it.
     void StopBurning(gcFireNodeSurface* node);
     // The node index over the patch; without room for it every walk takes all nodes.

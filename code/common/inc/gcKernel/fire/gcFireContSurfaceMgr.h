@@ -78,6 +78,8 @@ public:
     void CreateFireCont(const mTriangle* triangles, int count, const gcFireContSurfaceTemplate* surfaceTemplate,
                         eRoom* room);
 
+    // Seconds the last frame's node bands took.
+    float GetNodeTime() const { return m_fNodeTime; }
     int GetNodeBandCount() const { return m_nNodeBandCount; }
     const gcFireBand<gcFireNodeSurface>& GetNodeBand(int index) const { return m_nodeBands[index]; }
 
@@ -101,6 +103,7 @@ private:
     int m_nSurfaceTemplateCount = 0;
     gcFireBand<gcFireNodeSurface> m_nodeBands[kMaxBands];
     int32_t m_nNodeBandCount = 0;
+    float m_fNodeTime = 0.0f;
     mTriangle m_pieceTriangles[kMaxPatchTriangles];
     bool m_pieceTaken[kMaxPatchTriangles] = {};
     mTriangle m_planeTriangles[kMaxPatchTriangles];

@@ -76,6 +76,19 @@ struct sNodeRef {
 
 float Clamp(float value, float low, float high) { return std::max(low, std::min(value, high)); }
 
+// Squared distance from point to the box of the triangle's corners.
+float BoxDistanceSq(const mVec3& point, const gcFireContSurface::STriangle& triangle)
+{
+    float distSq = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = std::min({triangle.corner0[axis], triangle.corner1[axis], triangle.corner2[axis]});
+        const float high = std::max({triangle.corner0[axis], triangle.corner1[axis], triangle.corner2[axis]});
+        const float outside = point[axis] < low ? low - point[axis] : (point[axis] > high ? point[axis] - high : 0.0f);
+        distSq += outside * outside;
+    }
+    return distSq;
+}
+
 mVec3 Centroid(const mVec3& c0, const mVec3& c1, const mVec3& c2)
 {
     mVec3 sum;
@@ -512,6 +525,27 @@ gcFireContSurfaceMgr* gcFireContSurface::GetSurfaceMgr() const
 float gcFireContSurface::GetNearestPoint(const mVec3& point, const STriangle& triangle, mVec3* nearest,
                                          bool* onBorder)
 {
+    float s = 0.0f;
+    float t = 0.0f;
+    const float distSq = NearestOnTriangle(point, triangle, nearest, &s, &t);
+    *onBorder = IsOnBorder(triangle, *nearest, s, t);
+    return distSq;
+}
+
+bool gcFireContSurface::IsOnBorder(const STriangle& triangle, const mVec3& nearest, float s, float t)
+{
+    mVec3 alongEdge;
+    alongEdge.Sub(nearest, triangle.corner1);
+    mVec3 edge;
+    edge.Sub(triangle.corner2, triangle.corner1);
+    return std::fabs(s) < kBorderParam || std::fabs(t) < kBorderParam || alongEdge.IsColinear(edge);
+}
+
+// The closest point Corner0 + s (Corner1 - Corner0) + t (Corner2 - Corner0), by the region
+// of the (s, t) plane the point projects into.
+float gcFireContSurface::NearestOnTriangle(const mVec3& point, const STriangle& triangle, mVec3* nearest,
+                                           float* outS, float* outT)
+{
     const mVec3& a = triangle.corner0;
     mVec3 ab;
     mVec3 ac;
@@ -556,11 +590,8 @@ float gcFireContSurface::GetNearestPoint(const mVec3& point, const STriangle& tr
     nearest->Set(a);
     nearest->AddScaled(ab, s);
     nearest->AddScaled(ac, t);
-    mVec3 alongEdge;
-    alongEdge.Sub(*nearest, triangle.corner1);
-    mVec3 edge;
-    edge.Sub(triangle.corner2, triangle.corner1);
-    *onBorder = std::fabs(s) < kBorderParam || std::fabs(t) < kBorderParam || alongEdge.IsColinear(edge);
+    *outS = s;
+    *outT = t;
     return std::max(nearest->DistanceSquared(point), 0.0f);
 }
 
@@ -750,23 +781,31 @@ void gcFireContSurface::ApplyHeat(float amount, const mVec3& centre, float radiu
     const float radiusSq = radius * radius;
     int kept = -1;
     float keptDistSq = 0.0f;
+    float keptS = 0.0f;
+    float keptT = 0.0f;
     mVec3 point;
-    bool onBorder = false;
     for (int i = 0; i < m_nTriangleCount; ++i) {
+        // A triangle whose box is no nearer than the best so far cannot be nearer itself.
+        const float bound = kept < 0 ? radiusSq : keptDistSq;
+        if (BoxDistanceSq(centre, m_pTriangles[i]) >= bound) {
+            continue;
+        }
         mVec3 nearest;
-        bool border = false;
-        const float distSq = GetNearestPoint(centre, m_pTriangles[i], &nearest, &border);
-        if (distSq < radiusSq && (kept < 0 || distSq < keptDistSq)) {
+        float s = 0.0f;
+        float t = 0.0f;
+        const float distSq = NearestOnTriangle(centre, m_pTriangles[i], &nearest, &s, &t);
+        if (distSq < bound) {
             kept = i;
             keptDistSq = distSq;
+            keptS = s;
+            keptT = t;
             point = nearest;
-            onBorder = border;
         }
     }
     if (kept < 0) {
         return;
     }
-    if (onBorder) {
+    if (IsOnBorder(m_pTriangles[kept], point, keptS, keptT)) {
         point = Towards(point, m_pTriangles[kept].centroid, 2.0f * GetLevelRadius(0));
     }
     if (HeatNodesNear(amount, point, radius)) {

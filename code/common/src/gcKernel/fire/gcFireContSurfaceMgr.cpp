@@ -208,7 +208,9 @@ void gcFireContSurfaceMgr::Update(float seconds, float scaledSeconds, const mOCS
 {
     const uint64_t start = cGetTimeTicks();
     gcFireContMgr::Update(seconds, scaledSeconds, camera, frustum);
+    const uint64_t nodesStart = cGetTimeTicks();
     UpdateNodes(seconds, scaledSeconds);
+    m_fNodeTime = static_cast<float>(cTicksToSeconds(cGetTimeTicks() - nodesStart));
     SetTotalTime(static_cast<float>(cTicksToSeconds(cGetTimeTicks() - start)));
 }
 
