@@ -7,6 +7,9 @@
 #include "gcKernel/fire/gcFireContSurfaceMgr.h"
 
 #include "gcKernel/entity/controller/gcSurface.h"
+#include "geom/FlatStaticModel.h"
+
+#include "eRuntime/world/eWorld.h"
 #include "mAlgebra/mFrustum.h"
 
 #include <cmath>
@@ -117,6 +120,41 @@ TEST_F(gcFireContSurfaceMgrTest, AGroupSplitsIntoFlatConnectedPatches)
     for (const auto& c : cases) {
         EXPECT_EQ(Build(c.group), c.patches) << c.what;
     }
+}
+
+TEST_F(gcFireContSurfaceMgrTest, TheWorldsCollidableStaticModelsBurnWhereTheirWholeFrameIs)
+{
+    cArray<cHandleT<gcFireContSurfaceTemplate>> templates;
+    templates.SetSize(1, cHandleT<gcFireContSurfaceTemplate>(m_template));
+    g_FireMgr.RegisterSurfaces(templates);
+    eWorld world;
+    FlatStaticModel floor(0x5EED0000u, 2, m_planks);
+    floor.Place(&world, mVec3(0.0f, 0.0f, 0.0f));
+    // Turned a quarter about x and moved: the floor becomes a wall in the plane y = 5.
+    floor.Model()->SetLocalToWorld(mOCS(mVec3(10.0f, 5.0f, 1.0f),
+                                        mBasis(mVec3(1.0f, 0.0f, 0.0f), mVec3(0.0f, 0.0f, 1.0f), mVec3(0.0f, -1.0f, 0.0f))));
+
+    g_FireMgr.OnMapStarted(&world);
+    ASSERT_GT(m_manager.GetContainerCount(), 0);
+    for (int i = 0; i < m_manager.GetContainerCount(); ++i) {
+        const gcFireContSurface& surface = *static_cast<gcFireContSurface*>(m_manager.GetContainer(i));
+        EXPECT_NEAR(std::fabs(surface.GetNormal().y), 1.0f, 1e-5f) << i;
+        for (int t = 0; t < surface.GetTriangleCount(); ++t) {
+            EXPECT_NEAR(surface.GetTriangle(t).corner0.y, 5.0f, 1e-5f);
+            EXPECT_NEAR(surface.GetTriangle(t).corner2.x, 10.0f, 1.0f + 1e-5f);
+        }
+    }
+    m_manager.OnMapEnded();
+
+    // Without the collidable bit, or without a registered template, no surfaces.
+    floor.Model()->SetGeomFlagsOnOff(0, eGeom::kGeomCollidable);
+    g_FireMgr.OnMapStarted(&world);
+    EXPECT_EQ(m_manager.GetContainerCount(), 0);
+    floor.Model()->SetGeomFlagsOnOff(eGeom::kGeomCollidable, 0);
+    g_FireMgr.RegisterSurfaces({});
+    g_FireMgr.OnMapStarted(&world);
+    EXPECT_EQ(m_manager.GetContainerCount(), 0);
+    floor.Model()->RemoveFromWorld();
 }
 
 TEST_F(gcFireContSurfaceMgrTest, NodeBandsUpdateDueNodesAndReinsertThem)
