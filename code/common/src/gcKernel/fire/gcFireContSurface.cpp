@@ -61,9 +61,11 @@ struct sNodePool {
     gcFireContSurface::NodeList freeList;
 };
 
+// Never destroyed: surface containers the fire manager still holds at exit give their nodes
+// back after every function-local static is gone.
 sNodePool& NodePool()
 {
-    static sNodePool s_pool;
+    static sNodePool& s_pool = *new sNodePool;
     return s_pool;
 }
 
