@@ -1901,6 +1901,7 @@ int main(int argc, char** argv)
     WriteAnimationConfigSeeds(SeedFolder(root, "animationConfigBlocks"));
     WriteFireDataSeeds(SeedFolder(root, "fireDataBlocks"));
     WriteFireVolumeSeeds(SeedFolder(root, "fireVolumeBlocks"));
+    WriteSurfaceFireSeeds(SeedFolder(root, "surfaceFireBlocks"));
     WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
     WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));

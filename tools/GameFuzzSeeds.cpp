@@ -52,8 +52,10 @@
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
 #include "gcKernel/fire/gcFireCont.h"
+#include "gcKernel/fire/gcFireContSurfaceTemplate.h"
 #include "gcKernel/fire/gcFireDetector.h"
 #include "gcKernel/fire/gcFireVolume.h"
+#include "gcKernel/fire/gcFlameSurfaceTemplate.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
@@ -1498,6 +1500,34 @@ void WriteFireDataSeeds(const SeedFolder& seeds)
             }
         });
     }
+}
+
+// A surface container template then a surface flame template: as the classes write them
+// (defaults, and with a delay, two levels and a spread radius), and a version-1 flame block.
+void WriteSurfaceFireSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        gcFireContSurfaceTemplate surfaceTemplate(nullptr);
+        gcFlameSurfaceTemplate flameTemplate(nullptr);
+        if (filled) {
+            surfaceTemplate.GetProperties()->FindProperty("Spread Delay")->SetValue(surfaceTemplate, 2.5f);
+            surfaceTemplate.GetFlameTemplates().SetSize(2, cHandleT<gcFlameSurfaceTemplate>());
+            flameTemplate.GetProperties()->FindProperty("Spread Radius")->SetValue(flameTemplate, 1.5f);
+            flameTemplate.GetProperties()->FindProperty("Heat")->SetValue(flameTemplate, 25.0f);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            surfaceTemplate.Write(file);
+            surfaceTemplate.Write(file);
+            flameTemplate.Write(file);
+            flameTemplate.Write(file);
+        });
+    }
+    seeds.WriteDataFile("flame-version-1", [&](cFile& file) {
+        const gcFireContSurfaceTemplate surfaceTemplate(nullptr);
+        surfaceTemplate.Write(file);
+        cWriteBlock block(file, 1);
+        fuzz::PlainFlameTemplate(nullptr).Write(file);
+    });
 }
 
 // A fire detector then a fire volume: as the classes write them (defaults, and a box

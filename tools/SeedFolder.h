@@ -123,6 +123,9 @@ void WriteConcreteControllerTemplateSeeds(const SeedFolder& seeds);
 void WriteAnimationConfigSeeds(const SeedFolder& seeds);
 void WriteFireDataSeeds(const SeedFolder& seeds);
 void WriteFireVolumeSeeds(const SeedFolder& seeds);
+// A surface container template then a surface flame template: defaults, filled, and the
+// flame template's version-1 block (tools/GameFuzzSeeds.cpp).
+void WriteSurfaceFireSeeds(const SeedFolder& seeds);
 // The game surface's block, the attack data's blocks (tools/GameFuzzSeeds.cpp).
 void WriteGameSurfaceSeeds(const SeedFolder& seeds);
 void WriteAttackSeeds(const SeedFolder& seeds);

@@ -129,6 +129,14 @@ protected:
     // The system message to the owner's Low/High machines, handlers first, posted.
     void PostToOwner(gcStateMessages::gcSystemMessage message);
     void SetAABBox(const mBox& bounds) { m_bounds = bounds; }
+    // For the kinds without an owner, whose frame comes from their own shape.
+    void SetLocalToWorld(const mOCS& frame) { m_localToWorld = frame; }
+    // No flames and no heat: a copy that takes none of its source's nodes.
+    void ClearFlameCount()
+    {
+        m_nFlameCount = 0;
+        m_fHeatTotal = 0.0f;
+    }
 
 private:
     void OnIgnite();

@@ -125,6 +125,10 @@ protected:
     void InsertObjectBand(gcFireCont* container);
 
     const cLock& GetLock() const { return m_lock; }
+    // A kind whose frame does more than the base's measures its own total.
+    void SetTotalTime(float seconds) { m_fTotalTime = seconds; }
+    // The cube centre ± radius meets box, closed on every axis.
+    static bool CubeMeets(const mBox& box, const mVec3& centre, float radius);
 
 private:
     // The view of the frame: the camera's position and its widened frustum in world space.

@@ -21,6 +21,8 @@
 
 class cEnum;
 class gcFireContMgr;
+class eWorld;
+class gcFireContSurfaceMgr;
 class gcFireContSurfaceTemplate;
 class gcFireDetector;
 class gcFireVolume;
@@ -77,7 +79,8 @@ public:
     // once: a later call does nothing.
     void Create();
     bool IsCreated() const { return m_pSweepAndPrune != nullptr; }
-    void OnMapStarted();
+    // world: the one whose static models get surface containers (null: none).
+    void OnMapStarted(const eWorld* world = nullptr);
     void OnMapEnded();
     // Delayed requests, the camera of viewport 0, each kind's manager in kind order.
     void Update(cTimeValue frameTime);
@@ -105,6 +108,7 @@ public:
 
     // Null before Create or outside the kinds.
     gcFireContMgr* GetManager(int kind) const;
+    gcFireContSurfaceMgr* GetSurfaceMgr() const;
     gcSweepAndPrune* GetSweepAndPrune() const { return m_pSweepAndPrune; }
     gcStaticScorchMgr* GetScorchMgr() const { return m_pScorchMgr; }
     const cLock& GetLock() const { return m_lock; }

@@ -204,10 +204,7 @@ void gcFireContMgr::UpdateDetectorMembership(gcFireCont* container) const
 
 // ---- Heat and water ----
 
-namespace {
-
-// The cube centre ± radius meets box, closed on every axis.
-bool CubeMeets(const mBox& box, const mVec3& centre, float radius)
+bool gcFireContMgr::CubeMeets(const mBox& box, const mVec3& centre, float radius)
 {
     for (int axis = 0; axis < 3; ++axis) {
         if (centre[axis] + radius < box.GetMin(axis) || centre[axis] - radius > box.GetMax(axis)) {
@@ -216,8 +213,6 @@ bool CubeMeets(const mBox& box, const mVec3& centre, float radius)
     }
     return true;
 }
-
-} // namespace
 
 void gcFireContMgr::ApplyHeat(float amount, const mVec3& centre, float radius)
 {

@@ -6,6 +6,7 @@
 #include "gcKernel/fire/gcFireContFireSpreaderMgr.h"
 #include "gcKernel/fire/gcFireContGasJetMgr.h"
 #include "gcKernel/fire/gcFireContHumanMgr.h"
+#include "gcKernel/fire/gcFireContSurface.h"
 #include "gcKernel/fire/gcFireContSurfaceMgr.h"
 #include "gcKernel/fire/gcFireDetector.h"
 #include "gcKernel/fire/gcStaticScorchMgr.h"
@@ -110,6 +111,7 @@ void gcFireMgr::Create()
     const gcConfig* const config = gcConfig::Get();
     CreatePool(m_fire1, config != nullptr ? config->GetFire1() : 0);
     CreatePool(m_fire2, config != nullptr ? config->GetFire2() : 0);
+    gcFireContSurface::CreateNodePool(&m_fire2);
     m_pSweepAndPrune = MakeIn<gcSweepAndPrune>(m_fire1, __LINE__, kMaxObjects, kMaxPairEntries, &m_fire1);
     if (m_pSweepAndPrune == nullptr) {
         return;
@@ -127,10 +129,13 @@ void gcFireMgr::Create()
     m_pManagers[gcFireCont::kSurface] = MakeIn<gcFireContSurfaceMgr>(m_fire1, __LINE__, &m_fire1, m_pSweepAndPrune);
 }
 
-void gcFireMgr::OnMapStarted()
+void gcFireMgr::OnMapStarted(const eWorld* world)
 {
     const cAutoLock lock(m_lock);
     m_nExtinguishedCount = 0;
+    if (gcFireContSurfaceMgr* const surfaces = GetSurfaceMgr()) {
+        surfaces->SetWorld(world);
+    }
     if (m_pScorchMgr != nullptr) {
         m_pScorchMgr->OnMapStarted();
     }
@@ -286,18 +291,25 @@ void gcFireMgr::Extinguish(int kind, const gcFireVolume* volume)
     }
 }
 
-// The surface manager's volumes come with the surface fire.
-void gcFireMgr::DisableSurfaces(const gcFireVolume* /*volume*/, bool /*disable*/)
+void gcFireMgr::DisableSurfaces(const gcFireVolume* volume, bool disable)
 {
     const cAutoLock lock(m_lock);
+    if (gcFireContSurfaceMgr* const surfaces = GetSurfaceMgr()) {
+        surfaces->EnableSurfaces(volume, !disable);
+    }
 }
 
 void gcFireMgr::RegisterSurfaces(const cArray<cHandleT<gcFireContSurfaceTemplate>>& templates)
 {
     const cAutoLock lock(m_lock);
-    if (m_pManagers[gcFireCont::kSurface] != nullptr) {
-        static_cast<gcFireContSurfaceMgr*>(m_pManagers[gcFireCont::kSurface])->RegisterSurfaces(templates);
+    if (gcFireContSurfaceMgr* const surfaces = GetSurfaceMgr()) {
+        surfaces->RegisterSurfaces(templates);
     }
+}
+
+gcFireContSurfaceMgr* gcFireMgr::GetSurfaceMgr() const
+{
+    return static_cast<gcFireContSurfaceMgr*>(m_pManagers[gcFireCont::kSurface]);
 }
 
 void gcFireMgr::RegisterNoScorch(gcFireVolume* volume)
