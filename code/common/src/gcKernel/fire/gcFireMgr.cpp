@@ -287,7 +287,7 @@ void gcFireMgr::Extinguish(int kind, const gcFireVolume* volume)
 }
 
 // The surface manager's volumes come with the surface fire.
-void gcFireMgr::DisableSurfaces(const gcFireVolume* /*volume*/, bool /*disable*/)
+void gcFireMgr::DisableSurfaces(const gcFireVolume* /*volume*/, bool /*enable*/)
 {
     const cAutoLock lock(m_lock);
 }
@@ -307,12 +307,10 @@ void gcFireMgr::RegisterNoScorch(gcFireVolume* volume)
     }
 }
 
-void gcFireMgr::BuildScorchData()
+bool gcFireMgr::BuildScorchData()
 {
     const cAutoLock lock(m_lock);
-    if (m_pScorchMgr != nullptr) {
-        m_pScorchMgr->BuildScorchData();
-    }
+    return m_pScorchMgr != nullptr && m_pScorchMgr->BuildScorchData();
 }
 
 void gcFireMgr::OnObjectMoved(gcFireCont* container)
