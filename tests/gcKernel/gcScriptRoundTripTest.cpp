@@ -29,7 +29,10 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValLookAtControllerVariable,
     gcDoPlayerSetEntity, gcDoPlayerSetViewport, gcDoPlayerWarp, gcDoViewportSetConfig,
     gcValKeyboardState, gcValMouseState,
-    gcDoEntityPlayAnimation, gcDoEntityActivate, gcDoEntitySetPrimaryController>;
+    gcDoEntityPlayAnimation, gcDoEntityActivate, gcDoEntitySetPrimaryController,
+    gcDoFireMgrApplyHeat, gcDoFireMgrApplyWater, gcDoFireMgrBuildScorchData, gcDoFireVolumeExtinguish,
+    gcDoFireVolumeRegisterNoScorch, gcDoFireVolumeIgnite, gcDoFireMgrRegisterSurfaces, gcDoFireVolumeDisableSurfaces,
+    gcValFireMgrVariable>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
