@@ -113,6 +113,18 @@ TYPED_TEST(gcDoFireMgrApplyTest, EachLocationTypeFindsItsCentreOrAsksNothing)
     }
 }
 
+TYPED_TEST(gcDoFireMgrApplyTest, TheRadiusReachesABoxBesideTheCentre)
+{
+    mOCS eventLocation = this->At(mVec3(12.5f, 4.0f, 0.0f)); // 1.5 beyond the box's side
+    this->m_params.location = &eventLocation;
+    const auto frame = this->RunWith(nullptr);
+    EXPECT_EQ(this->m_action->Evaluate(), 1.0f);
+    EXPECT_EQ(this->Logged(), std::vector<std::string> {}) << "a radius of 0.5";
+    this->m_action->GetRadius() = gcValNumber::Make(&this->m_pool, 2.0f);
+    EXPECT_EQ(this->m_action->Evaluate(), 1.0f);
+    EXPECT_EQ(this->Logged(), std::vector<std::string> {tKind<TypeParam>::kLogged});
+}
+
 TYPED_TEST(gcDoFireMgrApplyTest, ThePointWithoutAChosenPointAsksNothing)
 {
     this->m_action->SetLocationType(kFireLocationPoint);
