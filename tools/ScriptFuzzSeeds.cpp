@@ -92,6 +92,15 @@
 #include "gcKernel/value/gcValCameraIsValid.h"
 #include "gcKernel/value/gcValCameraValue.h"
 #include "gcKernel/value/gcValCameraVariable.h"
+#include "gcKernel/action/gcDoFireMgrApplyHeat.h"
+#include "gcKernel/action/gcDoFireMgrApplyWater.h"
+#include "gcKernel/action/gcDoFireMgrBuildScorchData.h"
+#include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
+#include "gcKernel/action/gcDoFireVolumeDisableSurfaces.h"
+#include "gcKernel/action/gcDoFireVolumeExtinguish.h"
+#include "gcKernel/action/gcDoFireVolumeIgnite.h"
+#include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
+#include "gcKernel/value/gcValFireMgrVariable.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -760,6 +769,41 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     oldOp->GetValue() = gcValNumber::Make(&pool, 60.0f);
     writeOld("cameraOp1", oldOp);
     writeOld("cameraUpdate1", new (&pool, __FILE__, __LINE__) tCameraActionOfVersion<gcDoCameraForceUpdate>(nullptr, 1));
+
+    // The fire actions: heat at the event's location after a delay and water at a point, a
+    // volume ignited up to surface level 3, put out but for its fire paths, kept free of
+    // scorch and its surfaces enabled, two surface templates, the scorch data, and
+    // FireMgr[TimeScale] = 0.5.
+    using FH = gcDesiredFireVolumeHelper;
+    gcEvent* const fire = gcEvent::New(&pool, nullptr);
+    gcDoFireMgrApplyHeat* const heat = gcDoFireMgrApplyHeat::New(&pool, fire);
+    heat->GetAmount() = gcValNumber::Make(&pool, 40.0f);
+    heat->GetRadius() = gcValNumber::Make(&pool, 2.0f);
+    heat->GetDelay() = gcValNumber::Make(&pool, 1.5f);
+    gcDoFireMgrApplyWater* const water = gcDoFireMgrApplyWater::New(&pool, fire);
+    water->SetLocationType(kFireLocationPoint);
+    water->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+    water->GetAmount() = gcValNumber::Make(&pool, 10.0f);
+    gcDoFireVolumeIgnite* const ignite = gcDoFireVolumeIgnite::New(&pool, fire);
+    ignite->GetFireVolume().SetHelper(FH(FH::kIterator));
+    gcDoFireVolumeIgnite::Properties()->FindProperty("Max Level")->SetValue(*ignite, 3);
+    gcDoFireVolumeExtinguish* const extinguish = gcDoFireVolumeExtinguish::New(&pool, fire);
+    extinguish->SetFirePaths(false);
+    gcDoFireVolumeRegisterNoScorch* const noScorch = gcDoFireVolumeRegisterNoScorch::New(&pool, fire);
+    noScorch->GetFireVolume().SetHelper(FH(FH::kParticipant1));
+    gcDoFireVolumeDisableSurfaces* const enable = gcDoFireVolumeDisableSurfaces::New(&pool, fire);
+    enable->SetEnable(true);
+    gcDoFireMgrRegisterSurfaces* const surfaces = gcDoFireMgrRegisterSurfaces::New(&pool, fire);
+    surfaces->GetTemplates().SetSize(2, {});
+    gcDoSetValue* const timeScale = gcDoSetValue::New(&pool, fire);
+    timeScale->SetChild(0, new (&pool, __FILE__, __LINE__) gcValFireMgrVariable(timeScale, gcFireMgr::kTimeScale));
+    timeScale->SetChild(1, gcValNumber::Make(&pool, 0.5f));
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {heat, water, ignite, extinguish, noScorch,
+             enable, surfaces, gcDoFireMgrBuildScorchData::New(&pool, fire), timeScale}) {
+        fire->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("fireActions", WrittenFile([&](cFile& file) { fire->Write(file); }));
+    delete fire;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -19,7 +19,7 @@
 // programs link no test classes.
 class fController : public cReflected<fController, gcEntityController> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "fController", .friendlyName = "Fuzz Controller", .id = 722};
+    static constexpr cTypeInfo kTypeInfo {.name = "fController", .friendlyName = "Fuzz Controller", .id = 723};
 
     explicit fController(cBase* owner) : cReflected(owner) {}
 

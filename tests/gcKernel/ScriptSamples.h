@@ -111,6 +111,15 @@
 #include "gcKernel/action/gcDoCameraLookFromEntityNode.h"
 #include "gcKernel/action/gcDoCameraLookFromPoint.h"
 #include "gcKernel/action/gcDoCameraOp.h"
+#include "gcKernel/action/gcDoFireMgrApplyHeat.h"
+#include "gcKernel/action/gcDoFireMgrApplyWater.h"
+#include "gcKernel/action/gcDoFireMgrBuildScorchData.h"
+#include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
+#include "gcKernel/action/gcDoFireVolumeDisableSurfaces.h"
+#include "gcKernel/action/gcDoFireVolumeExtinguish.h"
+#include "gcKernel/action/gcDoFireVolumeIgnite.h"
+#include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
+#include "gcKernel/value/gcValFireMgrVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1652,5 +1661,93 @@ struct tSample<gcDoCameraForceUpdate> {
         gcDoCameraForceUpdate* const update = gcDoCameraForceUpdate::New(pool, nullptr);
         update->GetCamera().SetCameraType(gcDesiredCamera::kViewport5);
         return update;
+    }
+};
+
+// The heat and water requests: a point's location after a delay, and the entity's at once.
+template <class A>
+struct tFireApplySample {
+    static A* Make(cMemPool* pool)
+    {
+        A* const apply = A::New(pool, nullptr);
+        apply->SetLocationType(kFireLocationPoint);
+        apply->GetAmount() = gcValNumber::Make(pool, 40.0f);
+        apply->GetRadius() = tSample<gcValUnaryOp>::Make(pool);
+        apply->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject3));
+        apply->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        apply->GetDelay() = gcValNumber::Make(pool, 1.5f);
+        return apply;
+    }
+};
+template <>
+struct tSample<gcDoFireMgrApplyHeat> : tFireApplySample<gcDoFireMgrApplyHeat> {};
+template <>
+struct tSample<gcDoFireMgrApplyWater> : tFireApplySample<gcDoFireMgrApplyWater> {};
+
+template <>
+struct tSample<gcDoFireMgrBuildScorchData> {
+    static gcDoFireMgrBuildScorchData* Make(cMemPool* pool) { return gcDoFireMgrBuildScorchData::New(pool, nullptr); }
+};
+
+// The volume actions: each a volume of its own rule.
+template <>
+struct tSample<gcDoFireVolumeExtinguish> {
+    static gcDoFireVolumeExtinguish* Make(cMemPool* pool)
+    {
+        gcDoFireVolumeExtinguish* const extinguish = gcDoFireVolumeExtinguish::New(pool, nullptr);
+        extinguish->GetFireVolume().SetHelper(gcDesiredFireVolumeHelper(gcDesiredObjectHelper::kParticipant2));
+        extinguish->SetFirePaths(false);
+        return extinguish;
+    }
+};
+
+template <>
+struct tSample<gcDoFireVolumeRegisterNoScorch> {
+    static gcDoFireVolumeRegisterNoScorch* Make(cMemPool* pool)
+    {
+        gcDoFireVolumeRegisterNoScorch* const noScorch = gcDoFireVolumeRegisterNoScorch::New(pool, nullptr);
+        noScorch->GetFireVolume().SetHelper(gcDesiredFireVolumeHelper(gcDesiredObjectHelper::kTempObject5));
+        return noScorch;
+    }
+};
+
+template <>
+struct tSample<gcDoFireVolumeIgnite> {
+    static gcDoFireVolumeIgnite* Make(cMemPool* pool)
+    {
+        gcDoFireVolumeIgnite* const ignite = gcDoFireVolumeIgnite::New(pool, nullptr);
+        ignite->GetFireVolume().SetHelper(gcDesiredFireVolumeHelper(gcDesiredObjectHelper::kIterator));
+        return ignite;
+    }
+};
+
+template <>
+struct tSample<gcDoFireMgrRegisterSurfaces> {
+    static gcDoFireMgrRegisterSurfaces* Make(cMemPool* pool)
+    {
+        gcDoFireMgrRegisterSurfaces* const surfaces = gcDoFireMgrRegisterSurfaces::New(pool, nullptr);
+        surfaces->GetTemplates().SetSize(2, {});
+        return surfaces;
+    }
+};
+
+template <>
+struct tSample<gcDoFireVolumeDisableSurfaces> {
+    static gcDoFireVolumeDisableSurfaces* Make(cMemPool* pool)
+    {
+        gcDoFireVolumeDisableSurfaces* const surfaces = gcDoFireVolumeDisableSurfaces::New(pool, nullptr);
+        surfaces->GetFireVolume().SetHelper(gcDesiredFireVolumeHelper(gcDesiredObjectHelper::kTempObject1));
+        surfaces->SetEnable(true);
+        return surfaces;
+    }
+};
+
+template <>
+struct tSample<gcValFireMgrVariable> {
+    static gcValFireMgrVariable* Make(cMemPool* pool)
+    {
+        gcValFireMgrVariable* const variable = gcValFireMgrVariable::New(pool, nullptr);
+        variable->SetVar(gcFireMgr::kRoFcRealFlameCount);
+        return variable;
     }
 };

@@ -113,6 +113,15 @@
 #include "gcKernel/action/gcDoCameraLookFromEntityNode.h"
 #include "gcKernel/action/gcDoCameraLookFromPoint.h"
 #include "gcKernel/action/gcDoCameraOp.h"
+#include "gcKernel/action/gcDoFireMgrApplyHeat.h"
+#include "gcKernel/action/gcDoFireMgrApplyWater.h"
+#include "gcKernel/action/gcDoFireMgrBuildScorchData.h"
+#include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
+#include "gcKernel/action/gcDoFireVolumeDisableSurfaces.h"
+#include "gcKernel/action/gcDoFireVolumeExtinguish.h"
+#include "gcKernel/action/gcDoFireVolumeIgnite.h"
+#include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
+#include "gcKernel/value/gcValFireMgrVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +290,19 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
             591, false, 0},
         {gcDoCameraOp::Type(), 589, "gcDoCameraOp", "Camera Op", 107, false, 0},
         {gcDoCameraForceUpdate::Type(), 408, "gcDoCameraForceUpdate", "Camera Force Motion Update", 107, false, 0},
+        {gcDoFireMgrApplyHeat::Type(), 631, "gcDoFireMgrApplyHeat", "FireMgr Apply Heat", 107, false, 128},
+        {gcDoFireMgrApplyWater::Type(), 637, "gcDoFireMgrApplyWater", "FireMgr Apply Water", 107, false, 128},
+        {gcDoFireMgrBuildScorchData::Type(), 708, "gcDoFireMgrBuildScorchData", "FireMgr Build Scorch Data", 107, false,
+            128},
+        {gcDoFireVolumeExtinguish::Type(), 720, "gcDoFireVolumeExtinguish", "FireVolume Extinguish", 107, false, 128},
+        {gcDoFireVolumeRegisterNoScorch::Type(), 722, "gcDoFireVolumeRegisterNoScorch", "FireVolume Register No Scorch",
+            107, false, 128},
+        {gcDoFireVolumeIgnite::Type(), 719, "gcDoFireVolumeIgnite", "FireVolume Ignite", 107, false, 128},
+        {gcDoFireMgrRegisterSurfaces::Type(), 644, "gcDoFireMgrRegisterSurfaces", "FireMgr Register Surfaces", 107, false,
+            128},
+        {gcDoFireVolumeDisableSurfaces::Type(), 721, "gcDoFireVolumeDisableSurfaces", "FireVolume Disable Surfaces", 107,
+            false, 128},
+        {gcValFireMgrVariable::Type(), 632, "gcValFireMgrVariable", "FireMgr Variable", 109, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -27,7 +27,7 @@
 // messages, its state machines).
 class tTestController : public cReflected<tTestController, gcEntityController> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tTestController", .friendlyName = "Test Controller", .id = 721};
+    static constexpr cTypeInfo kTypeInfo {.name = "tTestController", .friendlyName = "Test Controller", .id = 698};
 
     explicit tTestController(cBase* owner) : cReflected(owner) {}
 
@@ -93,7 +93,7 @@ private:
 class tTestControllerTemplate : public cReflected<tTestControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tTestControllerTemplate",
-        .friendlyName = "Test Controller Template", .id = 720};
+        .friendlyName = "Test Controller Template", .id = 693};
 
     explicit tTestControllerTemplate(cBase* owner) : cReflected(owner) {}
 

@@ -44,7 +44,7 @@ public:
 class tHookControllerTemplate : public cReflected<tHookControllerTemplate, tTestControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tHookControllerTemplate",
-        .friendlyName = "Hook Controller Template", .id = 719};
+        .friendlyName = "Hook Controller Template", .id = 712};
     explicit tHookControllerTemplate(cBase* owner) : cReflected(owner) {}
     const cType* GetControllerType() const override { return tHookController::Type(); }
 };

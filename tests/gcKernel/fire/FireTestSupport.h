@@ -42,7 +42,7 @@ inline tFlameTemplate* MakeFlameTemplate(cMemPool* pool, float heat, float radiu
 // Registered with the fire manager's manager of kind when Join is called.
 class tFireCont : public cReflected<tFireCont, gcFireCont> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tFireCont", .friendlyName = "Test Fire Cont", .id = 722};
+    static constexpr cTypeInfo kTypeInfo {.name = "tFireCont", .friendlyName = "Test Fire Cont", .id = 699};
 
     explicit tFireCont(cBase* owner) : cReflected(owner) {}
     ~tFireCont() override

@@ -205,12 +205,12 @@ TEST_F(gcFireContSurfaceMgrTest, VolumesLightUpToMaxLevelMinusOnePutOutAndDisabl
     EXPECT_EQ(near.GetNodeCount(), 0);
 
     PlaceVolume(mVec3(5.0f, 5.0f, 0.0f), 8.0f);
-    g_FireMgr.DisableSurfaces(m_volume, true);
+    g_FireMgr.DisableSurfaces(m_volume, false);
     EXPECT_FALSE(near.IsEnabled());
     EXPECT_TRUE(far.IsEnabled());
     g_FireMgr.Ignite(gcFireCont::kSurface, m_volume, 3, 0, 0, 0);
     EXPECT_EQ(near.GetNodeCount(), 0);
-    g_FireMgr.DisableSurfaces(m_volume, false);
+    g_FireMgr.DisableSurfaces(m_volume, true);
     EXPECT_TRUE(near.IsEnabled());
 
     m_manager.OnMapEnded();

@@ -92,10 +92,12 @@ public:
     void ApplyWater(float amount, const mVec3& centre, float radius, float delay);
     void Ignite(int kind, const gcFireVolume* volume, int a, int b, int c, int d);
     void Extinguish(int kind, const gcFireVolume* volume);
-    void DisableSurfaces(const gcFireVolume* volume, bool disable);
+    // Enables (enable true) or disables the surfaces inside the volume.
+    void DisableSurfaces(const gcFireVolume* volume, bool enable);
     void RegisterSurfaces(const cArray<cHandleT<gcFireContSurfaceTemplate>>& templates);
     void RegisterNoScorch(gcFireVolume* volume);
-    void BuildScorchData();
+    // Writes the map's scorch data; false when nothing was written.
+    bool BuildScorchData();
     // The container's box moved in the overlap finder.
     void OnObjectMoved(gcFireCont* container);
     // Registers with each selected kind's manager (never the fire spreaders').

@@ -25,7 +25,9 @@ public:
     // The scorch objects leave the overlap finder; every count goes to 0.
     void OnMapEnded() { m_nNoScorchCount = 0; }
     void ApplyHeat(float /*amount*/, const mVec3& /*centre*/, float /*radius*/) {}
-    void BuildScorchData() {}
+    // Writes the map's scorch file; false when nothing was written (nothing is, until the
+    // exporter comes with the surface fire).
+    bool BuildScorchData() { return false; }
     void DrawDebug(const eCamera& /*camera*/) const {}
     // Refused (false) once the list is full.
     bool RegisterNoScorch(gcFireVolume* volume);

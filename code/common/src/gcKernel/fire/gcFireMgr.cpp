@@ -291,11 +291,11 @@ void gcFireMgr::Extinguish(int kind, const gcFireVolume* volume)
     }
 }
 
-void gcFireMgr::DisableSurfaces(const gcFireVolume* volume, bool disable)
+void gcFireMgr::DisableSurfaces(const gcFireVolume* volume, bool enable)
 {
     const cAutoLock lock(m_lock);
     if (gcFireContSurfaceMgr* const surfaces = GetSurfaceMgr()) {
-        surfaces->EnableSurfaces(volume, !disable);
+        surfaces->EnableSurfaces(volume, enable);
     }
 }
 
@@ -319,12 +319,10 @@ void gcFireMgr::RegisterNoScorch(gcFireVolume* volume)
     }
 }
 
-void gcFireMgr::BuildScorchData()
+bool gcFireMgr::BuildScorchData()
 {
     const cAutoLock lock(m_lock);
-    if (m_pScorchMgr != nullptr) {
-        m_pScorchMgr->BuildScorchData();
-    }
+    return m_pScorchMgr != nullptr && m_pScorchMgr->BuildScorchData();
 }
 
 void gcFireMgr::OnObjectMoved(gcFireCont* container)

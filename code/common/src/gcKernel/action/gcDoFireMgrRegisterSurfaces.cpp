@@ -1,0 +1,59 @@
+#include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
+
+#include "gcKernel/fire/gcFireContTemplate.h"
+#include "gcKernel/fire/gcFireMgr.h"
+#include "gcKernel/script/gcTargetRecord.h"
+#include "gcKernel/script/gcText.h"
+
+template class cReflected<gcDoFireMgrRegisterSurfaces, gcAction>;
+
+namespace {
+
+// The templates the list takes, until their class is built.
+struct gcFireContSurfaceTemplateRecord : gcTargetRecord<gcFireContSurfaceTemplateRecord, gcFireContTemplate> {
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFireContSurfaceTemplate",
+        .friendlyName = "Surface Fire Cont Template", .id = 641};
+};
+
+} // namespace
+
+const gcFields& gcDoFireMgrRegisterSurfaces::Fields()
+{
+    using T = gcDoFireMgrRegisterSurfaces;
+    static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
+        gcField<&T::m_SurfaceTemplates>(cPropertyDesc::List<&T::m_SurfaceTemplates>(cPropertyKind_FirstReference,
+            "Surface Fire Templates", "List of fire controllers used on surfaces.", kMaxTemplates)
+            .Accepts(gcFireContSurfaceTemplateRecord::Type()))
+            .ReadBy<&T::ReadTemplates>(),
+    });
+    return s_fields;
+}
+
+bool gcDoFireMgrRegisterSurfaces::ReadTemplates(Templates& templates, cReadBlock& block)
+{
+    int count = 0;
+    if (!block.ReadCount(cHandle::kStoredSize, kMaxTemplates, kTypeInfo.name, "surface templates", &count)) {
+        templates.Clear();
+        return false;
+    }
+    templates.SetSize(count, {});
+    if (templates.GetSize() != count) {
+        templates.Clear();
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        templates[i].Read(block);
+    }
+    return true;
+}
+
+float gcDoFireMgrRegisterSurfaces::Evaluate() const
+{
+    g_FireMgr.RegisterSurfaces(m_SurfaceTemplates);
+    return 1.0f;
+}
+
+void gcDoFireMgrRegisterSurfaces::GetText(gcText& out) const
+{
+    out.Append("FireMgr.RegisterSurfaces()");
+}
