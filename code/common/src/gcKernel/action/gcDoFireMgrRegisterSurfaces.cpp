@@ -1,21 +1,10 @@
 #include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
 
-#include "gcKernel/fire/gcFireContTemplate.h"
+#include "gcKernel/fire/gcFireContSurfaceTemplate.h"
 #include "gcKernel/fire/gcFireMgr.h"
-#include "gcKernel/script/gcTargetRecord.h"
 #include "gcKernel/script/gcText.h"
 
 template class cReflected<gcDoFireMgrRegisterSurfaces, gcAction>;
-
-namespace {
-
-// The templates the list takes, until their class is built.
-struct gcFireContSurfaceTemplateRecord : gcTargetRecord<gcFireContSurfaceTemplateRecord, gcFireContTemplate> {
-    static constexpr cTypeInfo kTypeInfo {.name = "gcFireContSurfaceTemplate",
-        .friendlyName = "Surface Fire Cont Template", .id = 641};
-};
-
-} // namespace
 
 const gcFields& gcDoFireMgrRegisterSurfaces::Fields()
 {
@@ -23,7 +12,7 @@ const gcFields& gcDoFireMgrRegisterSurfaces::Fields()
     static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
         gcField<&T::m_SurfaceTemplates>(cPropertyDesc::List<&T::m_SurfaceTemplates>(cPropertyKind_FirstReference,
             "Surface Fire Templates", "List of fire controllers used on surfaces.", kMaxTemplates)
-            .Accepts(gcFireContSurfaceTemplateRecord::Type()))
+            .Accepts(gcFireContSurfaceTemplate::Type()))
             .ReadBy<&T::ReadTemplates>(),
     });
     return s_fields;
