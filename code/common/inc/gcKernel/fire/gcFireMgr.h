@@ -92,7 +92,8 @@ public:
     void DisableSurfaces(const gcFireVolume* volume, bool disable);
     void RegisterSurfaces(const cArray<cHandleT<gcFireContSurfaceTemplate>>& templates);
     void RegisterNoScorch(gcFireVolume* volume);
-    void BuildScorchData();
+    // Writes the running map's scorch file; false (logged) when it is not written.
+    bool BuildScorchData();
     // The container's box moved in the overlap finder.
     void OnObjectMoved(gcFireCont* container);
     // Registers with each selected kind's manager (never the fire spreaders').

@@ -307,12 +307,10 @@ void gcFireMgr::RegisterNoScorch(gcFireVolume* volume)
     }
 }
 
-void gcFireMgr::BuildScorchData()
+bool gcFireMgr::BuildScorchData()
 {
     const cAutoLock lock(m_lock);
-    if (m_pScorchMgr != nullptr) {
-        m_pScorchMgr->BuildScorchData();
-    }
+    return m_pScorchMgr != nullptr && m_pScorchMgr->BuildScorchData();
 }
 
 void gcFireMgr::OnObjectMoved(gcFireCont* container)
