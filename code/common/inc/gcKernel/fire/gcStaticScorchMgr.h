@@ -56,7 +56,7 @@ public:
 
     // Every live object's ApplyHeat, in order.
     void ApplyHeat(float amount, const mVec3& centre, float radius);
-    // Exports the running map (see the other overload).
+    // Exports the running map (see the other overload); false (logged) without one.
     bool BuildScorchData();
     // Writes the scorch file of world as map mapIndex, leaving out the vertices in the
     // registered no-scorch volumes; false (logged) when the exporter cannot be made or the

@@ -236,8 +236,11 @@ bool gcStaticScorchMgr::BuildScorchData()
 {
     const gcMap* const map = gcMap::Get();
     const gcGame* const game = gcGame::Get();
-    const int mapIndex = map != nullptr && game != nullptr ? game->GetMapIndex(cGUIDT<gcMap>(map->GetGUID())) : -1;
-    return BuildScorchData(map != nullptr ? map->GetWorld() : nullptr, mapIndex);
+    if (map == nullptr || game == nullptr) {
+        cLogError_("gcStaticScorchMgr: no map is running; no scorch data is built.");
+        return false;
+    }
+    return BuildScorchData(map->GetWorld(), game->GetMapIndex(cGUIDT<gcMap>(map->GetGUID())));
 }
 
 bool gcStaticScorchMgr::BuildScorchData(const eWorld* world, int mapIndex)
