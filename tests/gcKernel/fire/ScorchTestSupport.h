@@ -20,7 +20,8 @@
 #include <memory>
 #include <string>
 
-// One quad of size × size in the model's x–z plane, its corner at corner.
+// A quad of size × size in the model's x–z plane at each corner: vertices corner, + z, + x,
+// + x + z, quad after quad.
 inline StaticMeshBuilder Quads(std::initializer_list<mVec3> corners, float size)
 {
     StaticMeshBuilder mesh;
@@ -44,8 +45,6 @@ class ScorchTest : public ::testing::Test {
 protected:
     static constexpr int kMap = 3;
 
-    ~ScorchTest() override { m_mgr.reset(); }
-
     uint32_t Colour(const eStaticModel& model, int vertex) const { return model.GetColorStream()->GetColors()[vertex]; }
     Bytes MapFile() const { return ReadFileBytes(m_data.Path("Scorch/3.sch")); }
 
@@ -53,5 +52,6 @@ protected:
     cDynamicMemPool m_pool {"ScorchTest", 1u << 23, 0};
     gcSweepAndPrune m_finder {5136, 90000, &m_pool};
     StaticModelWorldBuilder m_world {0x5C0};
+    // Last: it leaves the finder before the finder goes.
     std::unique_ptr<gcStaticScorchMgr> m_mgr = std::make_unique<gcStaticScorchMgr>(&m_pool, &m_finder);
 };

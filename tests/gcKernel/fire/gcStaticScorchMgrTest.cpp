@@ -3,6 +3,9 @@
 
 #include "ScorchTestSupport.h"
 
+#include "ui/UITestSupport.h"
+
+#include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/fire/gcFireVolume.h"
 
 #include <algorithm>
@@ -175,6 +178,20 @@ TEST_F(gcStaticScorchMgrTest, TheListsRefuseEntriesPastTheirEnds)
     EXPECT_FALSE(m_mgr->AddVisibilityData(nullptr));
     EXPECT_EQ(m_mgr->GetNoScorchCount(), 64);
     EXPECT_EQ(m_mgr->GetVisibilityCount(), 32);
+}
+
+} // namespace
+
+namespace {
+
+// The fire manager makes the scorch manager, with all its objects and entries, in its second
+// pool of the configuration's default size.
+TEST(gcStaticScorchMgrInFireMgrTest, FitsTheDefaultFirePool)
+{
+    const tGameScope game;
+    g_FireMgr.Create();
+    ASSERT_NE(g_FireMgr.GetScorchMgr(), nullptr);
+    EXPECT_EQ(g_FireMgr.GetScorchMgr()->GetObjectCount(), 0);
 }
 
 } // namespace
