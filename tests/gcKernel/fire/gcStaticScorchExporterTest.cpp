@@ -89,7 +89,7 @@ TEST_F(gcStaticScorchExporterTest, ModelsAreNumberedInTheReadersOrderAndThoseWit
 {
     m_world.AddModel(Quads({mVec3(0.0f)}, 0.5f), At(mVec3(0.0f)), 0, false); // number 0, no colours
     m_world.AddModel(Quads({mVec3(0.0f)}, 0.5f), At(mVec3(30.0f, 0.0f, 0.0f)), 0xFFFFFFFFu,
-                     true, gcStaticScorchModels::kSurfaceFireGeomFlag); // burns as a surface: not numbered
+                     true, eGeom::kGeomCollidable); // burns as a surface: not numbered
     m_world.AddModel(Quads({mVec3(0.0f)}, 0.5f), At(mVec3(20.0f, 0.0f, 0.0f)), 0xFFFFFFFFu); // number 1
     ASSERT_TRUE(m_mgr->BuildScorchData(&m_world.World(), kMap));
     const uint32_t twenty = FloatWord(20.0f);

@@ -41,7 +41,6 @@ public:
     // Back to the constructed state: at the origin, intensity 0, no vertices, not in the
     // overlap finder.
     void Clear();
-    void Destroy() { Clear(); }
     // The object darkens verts[0, count), whose colours live in streams (the manager's
     // list, which outlives the binding).
     void BindVerts(const SVert* verts, int count, eStaticModelColorStream* const* streams);

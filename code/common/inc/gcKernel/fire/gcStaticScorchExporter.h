@@ -42,9 +42,6 @@ public:
     // created or written. Logs the counts when it is written.
     bool Export(const eWorld* world, int mapIndex, gcFireVolume* const* volumes, int volumeCount);
 
-    int GetObjectCount() const { return m_nObjectCount; }
-    int GetVertCount() const { return m_nEntryCount; }
-
 private:
     struct sObject {
         mVec3 pos;

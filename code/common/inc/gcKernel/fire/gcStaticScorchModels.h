@@ -3,8 +3,8 @@
 // gcStaticScorchModels: the static models scorch darkens, in the one order that numbers them
 // for the scorch file: for each room along the world's room ring, the room's geometry list,
 // then the room's own static model; then the world's geometry outside rooms. A model is
-// scorchable when it is exactly an eStaticModel without the surface-fire geometry flag
-// (those carry surface fire instead). Each model is listed once, at its first place, and
+// scorchable when it is exactly an eStaticModel that is not collidable (the collidable ones
+// carry surface fire instead). Each model is listed once, at its first place, and
 // only the first kMaxModels are (the others logged): the file's writer and its reader both
 // number through this list, so an index names the same model on both sides. A value made
 // on the main thread from a world that does not change while it is used.
@@ -16,7 +16,6 @@ class eWorld;
 class gcStaticScorchModels {
 public:
     static constexpr int kMaxModels = 32;
-    static constexpr unsigned int kSurfaceFireGeomFlag = 0x02; // static models that burn as surfaces
 
     // Nothing for a null world.
     explicit gcStaticScorchModels(const eWorld* world);

@@ -33,7 +33,7 @@ gcStaticScorchModels::gcStaticScorchModels(const eWorld* world)
 void gcStaticScorchModels::Visit(const eGeom* geom)
 {
     if (geom == nullptr || !geom->IsExactlyA(eStaticModel::Type()) ||
-        (geom->GetGeomFlags() & kSurfaceFireGeomFlag) != 0) {
+        (geom->GetGeomFlags() & eGeom::kGeomCollidable) != 0) {
         return;
     }
     eStaticModel* const model = const_cast<eStaticModel*>(static_cast<const eStaticModel*>(geom));
