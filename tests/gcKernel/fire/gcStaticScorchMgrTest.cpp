@@ -185,13 +185,16 @@ TEST_F(gcStaticScorchMgrTest, TheListsRefuseEntriesPastTheirEnds)
 namespace {
 
 // The fire manager makes the scorch manager, with all its objects and entries, in its second
-// pool of the configuration's default size.
-TEST(gcStaticScorchMgrInFireMgrTest, FitsTheDefaultFirePool)
+// pool of the configuration's default size, and reports a build without a running map as
+// failed.
+TEST(gcStaticScorchMgrInFireMgrTest, FitsTheDefaultFirePoolAndReportsABuildWithoutAMap)
 {
     const tGameScope game;
     g_FireMgr.Create();
     ASSERT_NE(g_FireMgr.GetScorchMgr(), nullptr);
     EXPECT_EQ(g_FireMgr.GetScorchMgr()->GetObjectCount(), 0);
+    const LogCapture log;
+    EXPECT_FALSE(g_FireMgr.BuildScorchData());
 }
 
 } // namespace
