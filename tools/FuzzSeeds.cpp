@@ -1906,5 +1906,6 @@ int main(int argc, char** argv)
     WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     WritePartialControllerTemplateSeeds(SeedFolder(root, "partialControllerTemplateBlocks"));
+    WriteScorchFileSeeds(SeedFolder(root, "scorchFile"));
     return 0;
 }

@@ -7,15 +7,18 @@
 // instances; the profile files, a profile's options and captures of the running game; the
 // map's save-game state and its lists of dynamically loaded objects; entity templates, empty
 // and filled with their configurations, and a block of version 16; the save-game capture of
-// dynamic entities.
+// dynamic entities; scorch files from the exporter.
 
 #include "SeedFolder.h"
+
+#include "builders/StaticModelWorldBuilder.h"
 
 #include "support/FuzzControllerTemplate.h"
 #include "support/FuzzEntities.h"
 #include "support/FuzzFlameTemplate.h"
 #include "support/FuzzMapState.h"
 #include "support/FuzzProfile.h"
+#include "support/FuzzScorch.h"
 #include "support/FuzzSubGeoms.h"
 #include "support/FuzzWidget.h"
 
@@ -57,6 +60,7 @@
 #include "gcKernel/fire/gcFireVolume.h"
 #include "gcKernel/fire/gcFlameSurfaceTemplate.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
+#include "gcKernel/fire/gcStaticScorchExporter.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
@@ -107,12 +111,14 @@
 #include "cFoundation/text/cStr.h"
 #include "cFoundation/text/cString.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1734,4 +1740,40 @@ void WritePartialControllerTemplateSeeds(const SeedFolder& seeds)
         delete body;
         delete lookAt;
     }
+}
+
+// Scorch files as the exporter writes them for the scorch file target's models (four
+// colours, none, eight; the last two quads turned a quarter round): with all vertices, with
+// a no-scorch volume over the first model's corner, and of a map without models.
+void WriteScorchFileSeeds(const SeedFolder& seeds)
+{
+    const auto write = [&](const char* name, const eWorld& world, gcFireVolume* volume) {
+        const fuzz::ScratchFolder scratch;
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(scratch.GetRoot());
+        const auto exporter = std::make_unique<gcStaticScorchExporter>();
+        gcFireVolume* const volumes[] = {volume};
+        const bool written = exporter->Export(&world, 0, volumes, volume != nullptr ? 1 : 0);
+        std::ifstream in(scratch.GetRoot() / gcStaticScorchExporter::GetFileName(0).Get(), std::ios::binary);
+        std::filesystem::current_path(previous);
+        if (written) {
+            seeds.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+    };
+    StaticModelWorldBuilder models(0x5C3);
+    const mBasis turned(mVec3(0, 1, 0), mVec3(-1, 0, 0), mVec3(0, 0, 1));
+    for (int m = 0; m < int(std::size(fuzz::kScorchColourCounts)); ++m) {
+        StaticMeshBuilder mesh;
+        for (int quad = 0; quad < std::max(1, fuzz::kScorchColourCounts[m] / 4); ++quad) {
+            mesh.AddQuad(0, mVec3(3.0f * float(quad), 0.0f, 0.0f), mVec3(0.0f, 0.0f, 0.5f), mVec3(0.5f, 0.0f, 0.0f));
+        }
+        models.AddModel(mesh, mOCS(mVec3(20.0f * float(m), 0.0f, 0.0f), m == 2 ? turned : mBasis::Identity()),
+                        0xFFC08040u, fuzz::kScorchColourCounts[m] > 0);
+    }
+    write("filled", models.World(), nullptr);
+    gcFireVolume volume(nullptr);
+    volume.SetRadius(0.3f);
+    write("no-scorch", models.World(), &volume);
+    StaticModelWorldBuilder empty(0x5C4);
+    write("empty", empty.World(), nullptr);
 }

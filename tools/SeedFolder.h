@@ -135,3 +135,5 @@ void WriteEntitySeeds(const SeedFolder& seeds);
 // The look-at and partial body templates' blocks, twice each: with their defaults and with
 // values (tools/GameFuzzSeeds.cpp).
 void WritePartialControllerTemplateSeeds(const SeedFolder& seeds);
+// Scorch files from the exporter for the scorch file target (tools/GameFuzzSeeds.cpp).
+void WriteScorchFileSeeds(const SeedFolder& seeds);

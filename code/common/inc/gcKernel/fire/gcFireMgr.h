@@ -96,7 +96,7 @@ public:
     void DisableSurfaces(const gcFireVolume* volume, bool enable);
     void RegisterSurfaces(const cArray<cHandleT<gcFireContSurfaceTemplate>>& templates);
     void RegisterNoScorch(gcFireVolume* volume);
-    // Writes the map's scorch data; false when nothing was written.
+    // Writes the running map's scorch file; false (logged) when it is not written.
     bool BuildScorchData();
     // The container's box moved in the overlap finder.
     void OnObjectMoved(gcFireCont* container);
