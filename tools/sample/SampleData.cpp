@@ -1,12 +1,13 @@
 // emSampleData: writes the sample data the game starts on into a data folder, with the
 // system's own writers, and loads back what start-up and the game loop read of it: the game
 // configuration (GUID (1, 1) in "Configurations", "cfg") with the defaults but PNG images;
-// the game object (GUID (1, 1) in "Games", "gam"), listing the three maps and naming the
-// front map its "Initial Map" and the loading screen its default and its own; the loading
+// the game object (GUID (1, 1) in "Games", "gam"), listing the three maps, naming the
+// front map its "Initial Map" and the loading screen its default and its own, and holding
+// the "System Messages" state machines name their messages by; the loading
 // screen (GUID (1, 1) in "LoadingScreens", "ls") with its dialog, images and font
 // (sample/SampleLoadingScreenWriter.h); the empty front map, the play map and the CI map, the
-// play map with its objects and images beside it (sample/SampleMapWriter.h,
-// sample/SampleLayout.h).
+// play map with its objects, its player and images beside it (sample/SampleMapWriter.h,
+// sample/SamplePlayerWriter.h, sample/SampleLayout.h).
 //
 // Usage: emSampleData <data folder>. Exits 1 when a file cannot be written or does not load.
 
@@ -17,6 +18,9 @@
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUIDialog.h"
@@ -41,14 +45,15 @@ struct MapFile {
     cGUID guid;
     const char* name;
     bool playScene;
+    bool player;
     bool quitTimer;
 };
 
 // In the order of the game's "Maps".
 constexpr MapFile kMaps[] = {
-    {sample::kFrontMap, "Front Map", false, false},
-    {sample::kPlayMap, "Play Map", true, false},
-    {sample::kCiMap, "CI Map", true, true},
+    {sample::kFrontMap, "Front Map", false, false, false},
+    {sample::kPlayMap, "Play Map", true, true, false},
+    {sample::kCiMap, "CI Map", true, false, true},
 };
 static_assert(kMaps[sample::kPlayMapIndex].guid == sample::kPlayMap);
 static_assert(kMaps[sample::kCiMapIndex].guid == sample::kCiMap);
@@ -83,8 +88,8 @@ bool WriteMap(gcGame& game, const MapFile& file)
     }
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
-    bool written = (!file.playScene || writer.AddPlayScene()) && (!file.quitTimer || writer.AddQuitTimer(sample::kCiFrames))
-        && writer.Save();
+    bool written = (!file.playScene || writer.AddPlayScene()) && (!file.player || writer.AddPlayer())
+        && (!file.quitTimer || writer.AddQuitTimer(sample::kCiFrames)) && writer.Save();
     gcGame::DeleteMap();
     if (written && game.LoadMap(cGUIDT<gcMap>(file.guid), true) == nullptr) {
         cLogError_("emSampleData: the map [%s] does not load.", file.name);
@@ -158,10 +163,30 @@ bool WriteGame(gcGame& game)
     return true;
 }
 
+// The game's "System Messages": entry n names system message n, as the state machines of
+// the maps send and handle them.
+bool AddSystemMessages(gcGame& game)
+{
+    gcEnumeration* const messages = sample::AddObject<gcEnumeration>(game.GetGroup(gcGame::kEnumerations),
+        &gcGame::GetGamePool(), sample::guid::kSystemMessages, "System Messages");
+    if (messages == nullptr) {
+        return false;
+    }
+    const cEnum* const names = cGetEnum(gcStateMessages::gcSystemMessage {});
+    for (int n = 0; n < gcStateMessages::kNumSystemMessages; ++n) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(&gcGame::GetGamePool(), messages);
+        entry->SetName(names->GetEntryName(n));
+        gcEnumEntryRef added;
+        messages->AddNew(entry, &added);
+    }
+    game.SetSystemMessages(cHandleT<gcEnumeration>(messages));
+    return sample::SaveObject(*messages);
+}
+
 bool WriteGameAndMaps()
 {
     gcGame* const game = gcGame::Create();
-    bool written = game != nullptr && WriteLoadingScreen(*game);
+    bool written = game != nullptr && AddSystemMessages(*game) && WriteLoadingScreen(*game);
     for (const MapFile& map : kMaps) {
         written = written && WriteMap(*game, map);
     }

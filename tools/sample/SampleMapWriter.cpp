@@ -3,6 +3,7 @@
 #include "sample/SampleFiles.h"
 #include "sample/SampleImages.h"
 #include "sample/SampleLayout.h"
+#include "sample/SamplePlayerWriter.h"
 
 #include "builders/RoomBuilder.h"
 #include "builders/StaticMeshBuilder.h"
@@ -94,11 +95,7 @@ SampleMapWriter::SampleMapWriter(gcMap& map) : m_map(map), m_pool(cMemPool::GetP
 template <class T>
 T* SampleMapWriter::Add(int group, const cGUID& guid, const char* name)
 {
-    T* const object = AddObject<T>(m_map.GetGroup(group), m_pool, guid, name);
-    if (object != nullptr) {
-        m_files.Add(object);
-    }
-    return object;
+    return m_files.AddNew<T>(m_map.GetGroup(group), m_pool, guid, name);
 }
 
 bool SampleMapWriter::AddPlayScene()
@@ -223,6 +220,12 @@ bool SampleMapWriter::AddCrateEntity()
     crate->SetTemplate(cHandleT<gcEntityTemplate>(crateTemplate));
     crate->SetLocalToWorld(PlacedAt(kCrateCentre));
     return true;
+}
+
+bool SampleMapWriter::AddPlayer()
+{
+    SamplePlayerWriter player(m_map, m_files);
+    return player.AddPlayer();
 }
 
 bool SampleMapWriter::AddQuitTimer(int frames)

@@ -1,0 +1,310 @@
+#include "sample/SamplePlayerWriter.h"
+
+#include "sample/SampleLayout.h"
+
+#include "support/AnimationTestSupport.h"
+
+#include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcPCBipedControllerTemplate.h"
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcState.h"
+#include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/gcStateMessages.h"
+#include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValControllerState.h"
+#include "gcKernel/value/gcValEntityControllerVariable.h"
+#include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValTrinaryOp.h"
+#include "gcKernel/value/gcValUnaryOp.h"
+
+#include "eRuntime/anim/eAnimation.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/model/eDynamicMesh.h"
+#include "eRuntime/model/eDynamicModelTemplate.h"
+#include "eRuntime/physics/controller/eBipedControllerConfig.h"
+#include "eRuntime/physics/controller/eBipedControllerTemplate.h"
+
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/text/cStr.h"
+#include "mAlgebra/mBasis.h"
+#include "mAlgebra/mOCS.h"
+
+#include <vector>
+
+namespace sample {
+
+namespace {
+
+// The mesh's nodes: the root the capsule and the root motion ride on, and the nozzle ahead
+// of it at chest height.
+constexpr int kRootNode = 0;
+const mVec3 kNozzleRest(0.0f, 0.4f, 0.3f);
+// Slots of the animation set, entries of "Player Animations".
+constexpr int kIdleSlot = 0;
+constexpr int kWalkSlot = 1;
+constexpr const char* kAnimationNames[] = {"Idle", "Walk"};
+// Below this length the pushed direction counts as none: the player stands and keeps its
+// facing.
+constexpr float kDeadZone = 0.1f;
+// The smallest length the direction is divided by.
+constexpr float kMinLength = 0.001f;
+
+eDynamicMeshNode Node(int parent, const char* name, const mVec3& rest)
+{
+    eDynamicMeshNode node;
+    node.parent = parent;
+    node.name = cName(name);
+    node.restPos = rest;
+    node.restBasis = mBasis::Identity();
+    return node;
+}
+
+// The animation's stored form, written to its own file and read back, so that it holds what
+// the exporter would have made; its writer stores it again with the map.
+bool ReadStored(eAnimation& animation, const StoredAnimation& stored, cMemPool* pool)
+{
+    cStr path;
+    animation.GetFilename(&path);
+    if (!MakeFolderOf(path.Get())) {
+        return false;
+    }
+    {
+        cFile file;
+        if (!file.Create(path.Get())) {
+            cLogError_("emSampleData: [%s] cannot be written.", path.Get());
+            return false;
+        }
+        stored.Write(file);
+        file.Close(false);
+    }
+    cFile file;
+    if (!file.Open(path.Get()) || !animation.Read(file, pool)) {
+        cLogError_("emSampleData: the animation [%s] does not read.", path.Get());
+        return false;
+    }
+    return true;
+}
+
+// The script values the input steps are made of, each made in pool with no owner until an
+// operand slot takes it.
+class Values {
+public:
+    explicit Values(cMemPool* pool) : m_pool(pool) {}
+
+    gcExpression* Number(float number) const { return gcValNumber::Make(m_pool, number); }
+    // The player's own controller variable (the entity running the machine).
+    gcExpression* Controller(gcValEntityControllerVariable::gcEntityVariable variable) const
+    {
+        gcValEntityControllerVariable* const value = gcValEntityControllerVariable::New(m_pool, nullptr);
+        value->SetVariable(variable);
+        return value;
+    }
+    // The value of a button or stick axis of the default controller.
+    gcExpression* Stick(eInputJoystick::eButton axis) const
+    {
+        gcValControllerState* const value = gcValControllerState::New(m_pool, nullptr);
+        value->SetSource(gcValControllerState::kDefault);
+        value->SelectButton(axis);
+        return value;
+    }
+    gcExpression* Unary(gcValUnaryOp::gcOp op, gcExpression* x) const
+    {
+        gcValUnaryOp* const value = gcValUnaryOp::New(m_pool, nullptr);
+        value->SetOp(op);
+        value->SetChild(0, x);
+        return value;
+    }
+    gcExpression* Binary(gcValBinaryOp::gcOp op, gcExpression* left, gcExpression* right) const
+    {
+        gcValBinaryOp* const value = gcValBinaryOp::New(m_pool, nullptr);
+        value->SetOp(op);
+        value->SetChild(0, left);
+        value->SetChild(1, right);
+        return value;
+    }
+    gcExpression* Trinary(gcValTrinaryOp::gcOp op, gcExpression* v1, gcExpression* v2, gcExpression* v3) const
+    {
+        gcValTrinaryOp* const value = gcValTrinaryOp::New(m_pool, nullptr);
+        value->SetOp(op);
+        value->SetChild(0, v1);
+        value->SetChild(1, v2);
+        value->SetChild(2, v3);
+        return value;
+    }
+    // target = source, at the end of event's list.
+    void Assign(gcEvent& event, gcExpression* target, gcExpression* source) const
+    {
+        gcDoSetValue* const set = gcDoSetValue::New(m_pool, &event);
+        set->SetOp(gcDoSetValue::kAssign);
+        set->SetChild(0, target);
+        set->SetChild(1, source);
+        event.GetExpressions().AddExpression(set);
+    }
+
+private:
+    cMemPool* m_pool;
+};
+
+} // namespace
+
+SamplePlayerWriter::SamplePlayerWriter(gcMap& map, FactoryFiles& files)
+    : m_map(map), m_pool(cMemPool::GetPoolFromPtr(&map)), m_files(files)
+{
+}
+
+template <class T>
+T* SamplePlayerWriter::Add(int group, const cGUID& guid, const char* name)
+{
+    return m_files.AddNew<T>(m_map.GetGroup(group), m_pool, guid, name);
+}
+
+bool SamplePlayerWriter::AddPlayer()
+{
+    if (!AddModel() || !AddAnimations()) {
+        return false;
+    }
+    gcStateMachine* const machine = AddStateMachine();
+    return machine != nullptr && AddEntity(*machine);
+}
+
+bool SamplePlayerWriter::AddModel()
+{
+    eDynamicMesh* const mesh = Add<eDynamicMesh>(gcMap::kMeshes, guid::kPlayerMesh, kPlayerName);
+    m_model = Add<eDynamicModelTemplate>(gcMap::kGeomTemplates, guid::kPlayerModel, kPlayerName);
+    if (mesh == nullptr || m_model == nullptr) {
+        return false;
+    }
+    mesh->SetRadius(kPlayerStandingHeight + kPlayerRadius);
+    cArray<eDynamicMeshNode>& nodes = mesh->EditNodes();
+    nodes.SetSize(2, eDynamicMeshNode());
+    nodes[kRootNode] = Node(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
+    nodes[1] = Node(kRootNode, "Nozzle", kNozzleRest);
+    eCapsuleShape* const capsule = eCapsuleShape::New(m_pool, mesh);
+    capsule->SetSize(kPlayerRadius, kPlayerHalfHeight);
+    capsule->SetName(cName("Body"));
+    capsule->SetNodeIndex(kRootNode);
+    mesh->EditCollisionShapes().Add(capsule);
+
+    m_model->SetMesh(cHandleT<eDynamicMesh>(mesh));
+    eBipedControllerTemplate* const biped = eBipedControllerTemplate::New(m_pool, m_model);
+    eBipedControllerConfig* const body = eBipedControllerConfig::New(m_pool, biped);
+    body->SetConfigName(cName("Body"));
+    biped->GetBodyConfigs().Add(body);
+    m_model->GetPhysicsControllerTemplates().Add(biped);
+    m_model->Reset(m_pool, false);
+    return true;
+}
+
+bool SamplePlayerWriter::AddAnimations()
+{
+    m_idle = Add<eAnimation>(gcMap::kAnimations, guid::kPlayerIdle, "Player Idle");
+    m_walk = Add<eAnimation>(gcMap::kAnimations, guid::kPlayerWalk, "Player Walk");
+    if (m_idle == nullptr || m_walk == nullptr) {
+        return false;
+    }
+    const std::vector<mVec3> rest = {mVec3(0.0f, 0.0f, 0.0f), kNozzleRest};
+    return ReadStored(*m_idle, MakeRootMotionAnimation(mVec3(0.0f, 0.0f, 0.0f), rest), m_pool)
+        && ReadStored(*m_walk, MakeRootMotionAnimation(mVec3(0.0f, kPlayerWalkSpeed, 0.0f), rest), m_pool);
+}
+
+gcStateMachine* SamplePlayerWriter::AddStateMachine()
+{
+    const gcEnumEntryRef update = gcStateMessages::GetSystemMessage(gcStateMessages::kStateUpdate);
+    if (update.Get() == nullptr) {
+        cLogError_("emSampleData: the game's system messages do not resolve.");
+        return nullptr;
+    }
+    gcStateMachine* const machine =
+        Add<gcStateMachine>(gcMap::kStateMachines, guid::kPlayerStateMachine, kPlayerStateMachineName);
+    if (machine == nullptr) {
+        return nullptr;
+    }
+    gcState* const state = gcState::New(m_pool, machine);
+    state->SetName("Control");
+    machine->AddState(state);
+    machine->SetInitialStateRef(gcStateRef(machine, state->GetHandle()));
+    gcStateHandler* const handler = gcStateHandler::New(m_pool, state);
+    state->GetHandlers().Add(handler);
+    handler->SetMessage(update);
+    handler->SetAction(gcStateHandlerBase::kEvent);
+    gcEvent* const event = handler->GetEvent();
+    return event != nullptr && AddInputSteps(*event) ? machine : nullptr;
+}
+
+bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
+{
+    const Values v(m_pool);
+    using B = gcValBinaryOp;
+    using U = gcValUnaryOp;
+    using T = gcValTrinaryOp;
+    using C = gcValEntityControllerVariable;
+    // The pushed direction, x to the right and y ahead, and its length, spelled anew where
+    // each is used: the map's variables would be stored in the machine's own file too.
+    const auto x = [&] { return v.Stick(eInputJoystick::kLThumbX); };
+    const auto y = [&] { return v.Stick(eInputJoystick::kLThumbY); };
+    const auto length = [&] {
+        return v.Unary(U::kSqrt, v.Binary(B::kAdd, v.Unary(U::kSquare, x()), v.Unary(U::kSquare, y())));
+    };
+    v.Assign(event, v.Controller(C::DesiredMoveScale), v.Binary(B::kMin, length(), v.Number(1.0f)));
+    // Its heading from ahead, positive to the left: the angle from ahead, on the side x is
+    // not on.
+    gcExpression* const ahead = v.Trinary(T::kClamp,
+        v.Binary(B::kDivide, y(), v.Binary(B::kMax, length(), v.Number(kMinLength))), v.Number(-1.0f), v.Number(1.0f));
+    gcExpression* const local =
+        v.Binary(B::kMultiply, v.Unary(U::kSign, v.Unary(U::kNegate, x())), v.Unary(U::kArcCos, ahead));
+    v.Assign(event, v.Controller(C::DesiredMoveHeading), local);
+    // The player turns to where it walks, and keeps its facing while it stands.
+    v.Assign(event, v.Controller(C::DesiredRotHeading),
+        v.Trinary(T::kChoice, v.Binary(B::kGreater, length(), v.Number(kDeadZone)), v.Controller(C::DesiredMoveHeading),
+            v.Controller(C::DesiredRotHeading)));
+    return true;
+}
+
+bool SamplePlayerWriter::AddEntity(gcStateMachine& machine)
+{
+    m_animationNames = Add<gcEnumeration>(gcMap::kEnumerations, guid::kPlayerAnimationNames, "Player Animations");
+    gcEntityTemplate* const playerTemplate = Add<gcEntityTemplate>(gcMap::kEntityTemplates, guid::kPlayerTemplate, kPlayerName);
+    gcEntity* const player = Add<gcEntity>(gcMap::kEntities, guid::kPlayerEntity, kPlayerName);
+    if (m_animationNames == nullptr || playerTemplate == nullptr || player == nullptr) {
+        return false;
+    }
+    for (const char* name : kAnimationNames) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(m_pool, m_animationNames);
+        entry->SetName(name);
+        gcEnumEntryRef added;
+        m_animationNames->AddNew(entry, &added);
+    }
+
+    playerTemplate->SetModelTemplate(cHandleT<eDynamicModelTemplate>(m_model));
+    gcPCBipedControllerTemplate* const controller = gcPCBipedControllerTemplate::New(m_pool, playerTemplate);
+    playerTemplate->GetControllers().Add(controller);
+    controller->SetStateMachine(gcEntityControllerTemplate::kHighLevel, cHandleT<gcStateMachine>(&machine));
+    gcEntityAnimationConfigSet* const set = gcEntityAnimationConfigSet::New(m_pool, controller);
+    set->SetEnumeration(cHandleT<gcEnumeration>(m_animationNames));
+    set->SetSize(2);
+    for (const auto& [slot, animation] : {std::pair {kIdleSlot, m_idle}, std::pair {kWalkSlot, m_walk}}) {
+        gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(m_pool, set);
+        config->SetAnimation(cHandleT<eAnimation>(animation));
+        // The room's floor has no collision shape: the player walks at its standing height.
+        config->SetFlag(gcEntityAnimationConfig::kDisableGravity, true);
+        set->SetObject(slot, config);
+    }
+    controller->GetAnimationSets().Add(set);
+
+    player->SetTemplate(cHandleT<gcEntityTemplate>(playerTemplate));
+    player->SetLocalToWorld(mOCS(mVec3(kPlayerStart.x, kPlayerStart.y, kPlayerStart.z), mBasis::Identity()));
+    return true;
+}
+
+} // namespace sample
