@@ -3,6 +3,8 @@
 // gcDesiredCamera: how a script action or value names a game camera: the camera of one of
 // the five viewports, the camera whose update or mode push is running, or the camera that
 // belongs to an entity. Embedded in its owner and resolved afresh at each use; main thread.
+// Its block (version 1) holds the type as a 32-bit word and then the entity reference's own
+// blocks; a reference that does not read fails the read.
 
 #include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/script/gcScriptClass.h"
@@ -36,10 +38,14 @@ public:
     // Entity, with the entity reference at its defaults.
     explicit gcDesiredCamera(cBase* owner);
 
-    // The camera named, or null.
+    // The camera named, or null: for Entity, the camera of the entity the reference finds
+    // when this machine controls it (GetFromEntity); Cinematic and Viewport1 to Viewport5,
+    // the viewport's camera whether or not the viewport is active; Current, the camera whose
+    // message is being handled. report is handed on and changes nothing.
     gcCamera* Get(bool report) const;
-    // The camera that belongs to entity: the one it manages, its player's, or the first
-    // enabled one following it; null for none.
+    // The camera that belongs to entity, first match: the camera of the first viewport whose
+    // ManagerEntity it is, the viewport of its player (one of the five), or the camera of the
+    // first active viewport that follows it; null for none.
     static gcCamera* GetFromEntity(const gcEntity* entity, bool report);
     // The entity reference's text for Entity, else the type's name ("???" outside the
     // table); then ".Camera".
@@ -48,7 +54,9 @@ public:
     void Empty();
 
     gcType GetCameraType() const { return m_Type; }
-    void SetCameraType(gcType type);
+    // The type alone; the entity reference stays as it is (the editor's change goes through
+    // OnCameraChanged).
+    void SetCameraType(gcType type) { m_Type = type; }
     gcDesiredEntity& GetEntity() { return m_Entity; }
     const gcDesiredEntity& GetEntity() const { return m_Entity; }
 
@@ -57,6 +65,11 @@ public:
 private:
     // The "Type" change handler: a type other than Entity clears the entity reference.
     void OnCameraChanged();
+    // Whether the editor offers the entity reference: while the type is Entity.
+    bool UsesEntity() const { return m_Type == kEntity; }
+    // The entity reference at its defaults: the initiator, no steps, no relationship, an
+    // empty relationship slot.
+    void ClearEntity();
 
     gcType m_Type = kEntity;
     gcDesiredEntity m_Entity {this};

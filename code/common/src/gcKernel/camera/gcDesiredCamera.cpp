@@ -1,14 +1,56 @@
 #include "gcKernel/camera/gcDesiredCamera.h"
 
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "cFoundation/object/cEnum.h"
 
 template class cReflected<gcDesiredCamera, cBase>;
 
+namespace {
+
+using C = gcDesiredCamera;
+
+// The viewport a fixed type names, 0 to 4; -1 for Entity, Current and numbers outside the
+// table.
+int ViewportOf(C::gcType type)
+{
+    switch (type) {
+    case C::kCinematic:
+    case C::kViewport1: return 0;
+    case C::kViewport2: return 1;
+    case C::kViewport3: return 2;
+    case C::kViewport4: return 3;
+    case C::kViewport5: return 4;
+    default: return -1;
+    }
+}
+
+// The camera of viewport index; null outside the five and before the viewports are built.
+gcCamera* CameraOf(int index)
+{
+    gcViewport* const viewport = gcViewport::Get(index);
+    return viewport != nullptr ? &viewport->GetCamera() : nullptr;
+}
+
+// The camera of the first viewport whose ManagerEntity is entity, or null.
+gcCamera* CameraManagedBy(const gcEntity* entity)
+{
+    for (int i = 0; i < gcViewport::kNumViewports; ++i) {
+        gcCamera* const camera = CameraOf(i);
+        if (camera != nullptr && camera->GetManagerEntity().Get() == entity) {
+            return camera;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const cEnum* cGetEnum(gcDesiredCamera::gcType)
 {
-    using C = gcDesiredCamera;
     static const cEnumTable s_table("Desired Camera", {
         {"Entity", nullptr, C::kEntity},
         {"Current", nullptr, C::kCurrent},
@@ -26,18 +68,69 @@ gcDesiredCamera::gcDesiredCamera(cBase* owner) : gcScriptClass(owner) {}
 
 const gcFields& gcDesiredCamera::Fields()
 {
-    using C = gcDesiredCamera;
     static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
         gcField<&C::m_Type>(cPropertyKind_Enum, "Type", "Object to obtain camera from")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&C::OnCameraChanged>(); }),
-        gcField<&C::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to obtain camera from"),
+        gcField<&C::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to obtain camera from")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&C::UsesEntity>(); }),
     });
     return s_fields;
 }
 
-gcCamera* gcDesiredCamera::Get(bool /*report*/) const { return nullptr; }
-gcCamera* gcDesiredCamera::GetFromEntity(const gcEntity* /*entity*/, bool /*report*/) { return nullptr; }
-void gcDesiredCamera::GetText(gcText& /*out*/) const {}
-void gcDesiredCamera::Empty() {}
-void gcDesiredCamera::SetCameraType(gcType type) { m_Type = type; }
-void gcDesiredCamera::OnCameraChanged() {}
+gcCamera* gcDesiredCamera::Get(bool report) const
+{
+    switch (m_Type) {
+    case kEntity: {
+        const gcEntity* const entity = m_Entity.Get(true);
+        return entity != nullptr && entity->IsLocallyControlled() ? GetFromEntity(entity, report) : nullptr;
+    }
+    case kCurrent: return gcCamera::GetCurrent();
+    default: return CameraOf(ViewportOf(m_Type));
+    }
+}
+
+gcCamera* gcDesiredCamera::GetFromEntity(const gcEntity* entity, bool /*report*/)
+{
+    if (entity == nullptr) {
+        return nullptr;
+    }
+    if (gcCamera* const managed = CameraManagedBy(entity)) {
+        return managed;
+    }
+    // A player's viewport index outside the five names no camera: the search goes on.
+    if (const gcPlayer* const player = entity->GetPlayer()) {
+        if (gcCamera* const camera = CameraOf(player->GetViewport())) {
+            return camera;
+        }
+    }
+    gcViewport* const following = gcViewport::FindCameraFollowing(entity);
+    return following != nullptr ? &following->GetCamera() : nullptr;
+}
+
+void gcDesiredCamera::GetText(gcText& out) const
+{
+    if (m_Type == kEntity) {
+        m_Entity.GetText(out);
+    } else {
+        out.AppendEnum(m_Type);
+    }
+    out.Append(".Camera");
+}
+
+void gcDesiredCamera::Empty()
+{
+    m_Type = kEntity;
+    ClearEntity();
+}
+
+void gcDesiredCamera::OnCameraChanged()
+{
+    if (m_Type != kEntity) {
+        ClearEntity();
+    }
+}
+
+void gcDesiredCamera::ClearEntity()
+{
+    m_Entity.Clear(gcDesiredEntityHelper().GetRule());
+}
