@@ -77,6 +77,8 @@
 #include "gcKernel/value/gcValTableEntry.h"
 #include "gcKernel/value/gcValTableInfo.h"
 #include "gcKernel/value/gcValVariable.h"
+#include "gcKernel/value/gcValKeyboardState.h"
+#include "gcKernel/value/gcValMouseState.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -579,6 +581,25 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("interfaceReferences", WrittenFile([&](cFile& file) { interface->Write(file); }));
     delete interface;
+
+    // if ( Keyboard.GetKeyValueDown( 24 + 1 ) + Keyboard.W.Pressed + Mouse.Left.Down + Mouse.dX ):
+    // the keyboard and mouse states with the Param operand.
+    gcValKeyboardState* const keyDown = gcValKeyboardState::New(&pool, nullptr);
+    keyDown->SetState(gcValKeyboardState::kGetKeyValueDown);
+    keyDown->GetParam() = Binary(&pool, gcValBinaryOp::kAdd, gcValNumber::Make(&pool, 24.0f), gcValNumber::Make(&pool, 1.0f));
+    gcValKeyboardState* const keyPressed = gcValKeyboardState::New(&pool, nullptr);
+    keyPressed->SetKey(static_cast<eInputKeyboard::eKey>(eInputKeyboard::kA + ('W' - 'A')));
+    gcValMouseState* const buttonDown = gcValMouseState::New(&pool, nullptr);
+    buttonDown->SetState(gcValMouseState::kDown);
+    gcValMouseState* const motion = gcValMouseState::New(&pool, nullptr);
+    motion->SetState(gcValMouseState::kDX);
+    gcEvent* const devices = gcEvent::New(&pool, nullptr);
+    gcDoEvaluation* const ifInput = gcDoEvaluation::New(&pool, devices);
+    ifInput->SetChild(0, Binary(&pool, gcValBinaryOp::kAdd, Binary(&pool, gcValBinaryOp::kAdd, keyDown, keyPressed),
+                                Binary(&pool, gcValBinaryOp::kAdd, buttonDown, motion)));
+    devices->GetExpressions().AddExpression(ifInput);
+    seeds.Write("keyboardMouseState", WrittenFile([&](cFile& file) { devices->Write(file); }));
+    delete devices;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -93,6 +93,8 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/value/gcValKeyboardState.h"
+#include "gcKernel/value/gcValMouseState.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1425,3 +1427,26 @@ inline std::string SampleText(const cListSubscriber& subscriber)
 {
     return std::string(subscriber.GetType()->GetName()) + " items " + std::to_string(subscriber.GetNumItems());
 }
+
+template <>
+struct tSample<gcValKeyboardState> {
+    static gcValKeyboardState* Make(cMemPool* pool)
+    {
+        gcValKeyboardState* const keyboard = gcValKeyboardState::New(pool, nullptr);
+        keyboard->SetState(gcValKeyboardState::kGetKeyValueDown);
+        keyboard->SetKey(eInputKeyboard::kEnter);
+        keyboard->GetParam() = tSample<gcValUnaryOp>::Make(pool);
+        return keyboard;
+    }
+};
+
+template <>
+struct tSample<gcValMouseState> {
+    static gcValMouseState* Make(cMemPool* pool)
+    {
+        gcValMouseState* const mouse = gcValMouseState::New(pool, nullptr);
+        mouse->SetState(gcValMouseState::kDownTime);
+        mouse->SetButton(eInputMouse::kMiddle);
+        return mouse;
+    }
+};

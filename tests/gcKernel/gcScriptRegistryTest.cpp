@@ -94,6 +94,8 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcProfileSubscriber.h"
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
+#include "gcKernel/value/gcValKeyboardState.h"
+#include "gcKernel/value/gcValMouseState.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcGenericSubscriber::Type(), 515, "gcGenericSubscriber", "Generic Subscriber", 391, false, 0},
         {gcProfileSubscriber::Type(), 495, "gcProfileSubscriber", "Profiles Subscriber", 391, false, 0},
         {gcSaveGameSubscriber::Type(), 437, "gcSaveGameSubscriber", "Save Game Subscriber", 391, false, 0},
+        {gcValKeyboardState::Type(), 525, "gcValKeyboardState", "Keyboard State", 108, false, 128},
+        {gcValMouseState::Type(), 526, "gcValMouseState", "Mouse State", 108, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -26,7 +26,7 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValBipedControllerVariable, gcValFlyingControllerVariable, gcGameSettings, gcDesiredEntity, gcRoomInstance,
     gcRoomInstanceGroup, gcStaticInstance, gcStaticInstanceGroup, gcGenericSubscriber, gcProfileSubscriber,
     gcSaveGameSubscriber, gcValEntityControllerVariable, gcValEntityPartialControllerVariable,
-    gcValLookAtControllerVariable>;
+    gcValLookAtControllerVariable, gcValKeyboardState, gcValMouseState>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
