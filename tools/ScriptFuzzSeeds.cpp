@@ -79,6 +79,10 @@
 #include "gcKernel/value/gcValVariable.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
+#include "gcKernel/action/gcDoPlayerSetEntity.h"
+#include "gcKernel/action/gcDoPlayerSetViewport.h"
+#include "gcKernel/action/gcDoPlayerWarp.h"
+#include "gcKernel/action/gcDoViewportSetConfig.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -600,6 +604,31 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     devices->GetExpressions().AddExpression(ifInput);
     seeds.Write("keyboardMouseState", WrittenFile([&](cFile& file) { devices->Write(file); }));
     delete devices;
+    // The player and viewport actions: Player[ 1 + 1 ] bound to <Participant2>'s parent and
+    // shown in viewport 3, a warp, and one viewport action of each kind of operand (the
+    // layout, the overlay's render target, a viewport).
+    gcEvent* const players = gcEvent::New(&pool, nullptr);
+    gcDoPlayerSetEntity* const setEntity = gcDoPlayerSetEntity::New(&pool, players);
+    setEntity->GetPlayer() = Binary(&pool, gcValBinaryOp::kAdd, gcValNumber::Make(&pool, 1.0f), gcValNumber::Make(&pool, 1.0f));
+    setEntity->GetEntity().SetHelper(EH(EH::kParticipant2, EH::kParent));
+    players->GetExpressions().AddExpression(setEntity);
+    gcDoPlayerSetViewport* const setViewport = gcDoPlayerSetViewport::New(&pool, players);
+    setViewport->GetPlayer() = gcValNumber::Make(&pool, 2.0f);
+    setViewport->GetViewport() = gcValNumber::Make(&pool, 3.0f);
+    players->GetExpressions().AddExpression(setViewport);
+    players->GetExpressions().AddExpression(gcDoPlayerWarp::New(&pool, players));
+    using VC = gcDoViewportSetConfig;
+    for (const VC::gcSetConfig action : {VC::kSetConfiguration, VC::kEnableOverlay, VC::kSetOrtho}) {
+        VC* const config = VC::New(&pool, players);
+        config->SetAction(action);
+        config->SetConfiguration(gcViewport::k1x3x1);
+        if (action == VC::kSetOrtho) {
+            config->GetViewport() = gcValNumber::Make(&pool, 4.0f);
+        }
+        players->GetExpressions().AddExpression(config);
+    }
+    seeds.Write("players", WrittenFile([&](cFile& file) { players->Write(file); }));
+    delete players;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -95,6 +95,10 @@
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
+#include "gcKernel/action/gcDoPlayerSetEntity.h"
+#include "gcKernel/action/gcDoPlayerSetViewport.h"
+#include "gcKernel/action/gcDoPlayerWarp.h"
+#include "gcKernel/action/gcDoViewportSetConfig.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1441,6 +1445,17 @@ struct tSample<gcValKeyboardState> {
 };
 
 template <>
+struct tSample<gcDoPlayerSetEntity> {
+    static gcDoPlayerSetEntity* Make(cMemPool* pool)
+    {
+        gcDoPlayerSetEntity* const set = gcDoPlayerSetEntity::New(pool, nullptr);
+        set->GetPlayer() = tSample<gcValBinaryOp>::Make(pool);
+        set->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2, gcDesiredEntityHelper::kParent));
+        return set;
+    }
+};
+
+template <>
 struct tSample<gcValMouseState> {
     static gcValMouseState* Make(cMemPool* pool)
     {
@@ -1448,5 +1463,33 @@ struct tSample<gcValMouseState> {
         mouse->SetState(gcValMouseState::kDownTime);
         mouse->SetButton(eInputMouse::kMiddle);
         return mouse;
+    }
+};
+
+template <>
+struct tSample<gcDoPlayerSetViewport> {
+    static gcDoPlayerSetViewport* Make(cMemPool* pool)
+    {
+        gcDoPlayerSetViewport* const set = gcDoPlayerSetViewport::New(pool, nullptr);
+        set->GetPlayer() = gcValNumber::Make(pool, 3.0f);
+        set->GetViewport() = tSample<gcValUnaryOp>::Make(pool);
+        return set;
+    }
+};
+
+template <>
+struct tSample<gcDoPlayerWarp> {
+    static gcDoPlayerWarp* Make(cMemPool* pool) { return gcDoPlayerWarp::New(pool, nullptr); }
+};
+
+template <>
+struct tSample<gcDoViewportSetConfig> {
+    static gcDoViewportSetConfig* Make(cMemPool* pool)
+    {
+        gcDoViewportSetConfig* const set = gcDoViewportSetConfig::New(pool, nullptr);
+        set->SetAction(gcDoViewportSetConfig::kSetOrtho);
+        set->SetConfiguration(gcViewport::k2x2);
+        set->GetViewport() = tSample<gcValBinaryOp>::Make(pool);
+        return set;
     }
 };

@@ -96,6 +96,10 @@
 #include "gcKernel/settings/gcSaveGameSubscriber.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValMouseState.h"
+#include "gcKernel/action/gcDoPlayerSetEntity.h"
+#include "gcKernel/action/gcDoPlayerSetViewport.h"
+#include "gcKernel/action/gcDoPlayerWarp.h"
+#include "gcKernel/action/gcDoViewportSetConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +247,10 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcSaveGameSubscriber::Type(), 437, "gcSaveGameSubscriber", "Save Game Subscriber", 391, false, 0},
         {gcValKeyboardState::Type(), 525, "gcValKeyboardState", "Keyboard State", 108, false, 128},
         {gcValMouseState::Type(), 526, "gcValMouseState", "Mouse State", 108, false, 128},
+        {gcDoPlayerSetEntity::Type(), 167, "gcDoPlayerSetEntity", "Player Set Entity", 107, false, 0},
+        {gcDoPlayerSetViewport::Type(), 168, "gcDoPlayerSetViewport", "Player Set Viewport", 107, false, 0},
+        {gcDoPlayerWarp::Type(), 476, "gcDoPlayerWarp", "Player Warp", 107, false, 0},
+        {gcDoViewportSetConfig::Type(), 169, "gcDoViewportSetConfig", "Viewport Set Config", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -26,7 +26,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValBipedControllerVariable, gcValFlyingControllerVariable, gcGameSettings, gcDesiredEntity, gcRoomInstance,
     gcRoomInstanceGroup, gcStaticInstance, gcStaticInstanceGroup, gcGenericSubscriber, gcProfileSubscriber,
     gcSaveGameSubscriber, gcValEntityControllerVariable, gcValEntityPartialControllerVariable,
-    gcValLookAtControllerVariable, gcValKeyboardState, gcValMouseState>;
+    gcValLookAtControllerVariable, gcValKeyboardState, gcValMouseState,
+    gcDoPlayerSetEntity, gcDoPlayerSetViewport, gcDoPlayerWarp, gcDoViewportSetConfig>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 class cEnum;
+class eRenderTarget;
 class gcEntity;
 
 class gcViewport : public cReflected<gcViewport, cBase> {
@@ -65,6 +66,9 @@ public:
     // Closes every dialog of each viewport's interface, then of the full-screen interface,
     // at once (gcUI::CloseAllDialogs).
     static void CloseAllDialogs();
+    // The overlay: the fifth viewport is made active exactly when target resolves, and draws
+    // into target. Nothing before ConstructAll.
+    static void SetOverlay(const cHandleT<eRenderTarget>& target);
 
     // The last layout given to SetConfig; "1 x 1" before any.
     static gcConfig GetConfig() { return s_config; }
@@ -90,6 +94,8 @@ public:
     void SetWorldDrawn(bool drawn) { m_bDrawWorld = drawn ? 1 : 0; }
     gcCamera& GetCamera() { return m_camera; }
     const gcCamera& GetCamera() const { return m_camera; }
+    // What the fifth viewport draws into (SetOverlay); empty for the other four.
+    const cHandleT<eRenderTarget>& GetRenderTarget() const { return m_renderTarget; }
     // 0 to kNumViewports - 1 for one of the five; -1 for any other viewport.
     int GetIndex() const;
 
@@ -104,6 +110,7 @@ private:
     gcCamera m_camera;
     uint8_t m_bActive; // set by the layout
     uint8_t m_bDrawWorld; // the world is culled into an active viewport only while set
+    cHandleT<eRenderTarget> m_renderTarget; // the overlay's, not owned
 
     static gcViewport* s_pViewports; // the five, null before ConstructAll
     static gcConfig s_config;

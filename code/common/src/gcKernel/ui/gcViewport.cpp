@@ -3,6 +3,7 @@
 #include "gcKernel/net/gcNetState.h"
 
 #include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/render/material/eRenderTarget.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/text/cName.h"
@@ -174,6 +175,16 @@ void gcViewport::LeaveFullscreenMode()
 {
     SetConfig(s_savedConfig);
     s_bFullscreenMode = false;
+}
+
+void gcViewport::SetOverlay(const cHandleT<eRenderTarget>& target)
+{
+    if (s_pViewports == nullptr) {
+        return;
+    }
+    gcViewport& overlay = s_pViewports[kNumViewports - 1];
+    overlay.m_bActive = target.Get() != nullptr ? 1 : 0;
+    overlay.m_renderTarget = target;
 }
 
 void gcViewport::CloseAllDialogs()
