@@ -225,7 +225,11 @@ bool SampleMapWriter::AddCrateEntity()
 bool SampleMapWriter::AddPlayer()
 {
     SamplePlayerWriter player(m_map, m_files);
-    return player.AddPlayer();
+    if (!player.AddPlayer()) {
+        return false;
+    }
+    player.AddStartSteps(m_map.GetEvent(gcMap::kOnMapStarted));
+    return true;
 }
 
 bool SampleMapWriter::AddQuitTimer(int frames)

@@ -4,6 +4,8 @@
 
 #include "support/AnimationTestSupport.h"
 
+#include "gcKernel/action/gcDoPlayerSetEntity.h"
+#include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
@@ -21,6 +23,7 @@
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValControllerState.h"
 #include "gcKernel/value/gcValEntityControllerVariable.h"
+#include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
@@ -28,6 +31,7 @@
 #include "eRuntime/anim/eAnimation.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/input/eInputKeyboard.h"
 #include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/physics/controller/eBipedControllerConfig.h"
@@ -50,6 +54,9 @@ namespace {
 // of it at chest height.
 constexpr int kRootNode = 0;
 const mVec3 kNozzleRest(0.0f, 0.4f, 0.3f);
+// Player 1 is slot 0; it plays in the first viewport.
+constexpr float kPlayerSlot = 0.0f;
+constexpr float kPlayerViewport = 0.0f;
 // Slots of the animation set, entries of "Player Animations".
 constexpr int kIdleSlot = 0;
 constexpr int kWalkSlot = 1;
@@ -108,6 +115,14 @@ public:
     {
         gcValEntityControllerVariable* const value = gcValEntityControllerVariable::New(m_pool, nullptr);
         value->SetVariable(variable);
+        return value;
+    }
+    // 1 while key is down, else 0.
+    gcExpression* Key(char letter) const
+    {
+        gcValKeyboardState* const value = gcValKeyboardState::New(m_pool, nullptr);
+        value->SetState(gcValKeyboardState::kDown);
+        value->SetKey(static_cast<eInputKeyboard::eKey>(eInputKeyboard::kA + (letter - 'A')));
         return value;
     }
     // The value of a button or stick axis of the default controller.
@@ -176,6 +191,20 @@ bool SamplePlayerWriter::AddPlayer()
     }
     gcStateMachine* const machine = AddStateMachine();
     return machine != nullptr && AddEntity(*machine);
+}
+
+void SamplePlayerWriter::AddStartSteps(gcEvent& event) const
+{
+    const Values v(m_pool);
+    const gcDesiredEntityHelper player {cHandle(m_player)};
+    gcDoPlayerSetEntity* const body = gcDoPlayerSetEntity::New(m_pool, &event);
+    body->GetPlayer() = v.Number(kPlayerSlot);
+    body->GetEntity().SetHelper(player);
+    event.GetExpressions().AddExpression(body);
+    gcDoPlayerSetViewport* const view = gcDoPlayerSetViewport::New(m_pool, &event);
+    view->GetPlayer() = v.Number(kPlayerSlot);
+    view->GetViewport() = v.Number(kPlayerViewport);
+    event.GetExpressions().AddExpression(view);
 }
 
 bool SamplePlayerWriter::AddModel()
@@ -249,10 +278,14 @@ bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
     using U = gcValUnaryOp;
     using T = gcValTrinaryOp;
     using C = gcValEntityControllerVariable;
-    // The pushed direction, x to the right and y ahead, and its length, spelled anew where
-    // each is used: the map's variables would be stored in the machine's own file too.
-    const auto x = [&] { return v.Stick(eInputJoystick::kLThumbX); };
-    const auto y = [&] { return v.Stick(eInputJoystick::kLThumbY); };
+    // The pushed direction, x to the right and y ahead, of the keys and the stick together,
+    // and its length, spelled anew where each is used: the map's variables would be stored
+    // in the machine's own file too.
+    const auto axis = [&](char positive, char negative, eInputJoystick::eButton stick) {
+        return v.Binary(B::kAdd, v.Binary(B::kSubtract, v.Key(positive), v.Key(negative)), v.Stick(stick));
+    };
+    const auto x = [&] { return axis('D', 'A', eInputJoystick::kLThumbX); };
+    const auto y = [&] { return axis('W', 'S', eInputJoystick::kLThumbY); };
     const auto length = [&] {
         return v.Unary(U::kSqrt, v.Binary(B::kAdd, v.Unary(U::kSquare, x()), v.Unary(U::kSquare, y())));
     };
@@ -275,8 +308,8 @@ bool SamplePlayerWriter::AddEntity(gcStateMachine& machine)
 {
     m_animationNames = Add<gcEnumeration>(gcMap::kEnumerations, guid::kPlayerAnimationNames, "Player Animations");
     gcEntityTemplate* const playerTemplate = Add<gcEntityTemplate>(gcMap::kEntityTemplates, guid::kPlayerTemplate, kPlayerName);
-    gcEntity* const player = Add<gcEntity>(gcMap::kEntities, guid::kPlayerEntity, kPlayerName);
-    if (m_animationNames == nullptr || playerTemplate == nullptr || player == nullptr) {
+    m_player = Add<gcEntity>(gcMap::kEntities, guid::kPlayerEntity, kPlayerName);
+    if (m_animationNames == nullptr || playerTemplate == nullptr || m_player == nullptr) {
         return false;
     }
     for (const char* name : kAnimationNames) {
@@ -302,8 +335,8 @@ bool SamplePlayerWriter::AddEntity(gcStateMachine& machine)
     }
     controller->GetAnimationSets().Add(set);
 
-    player->SetTemplate(cHandleT<gcEntityTemplate>(playerTemplate));
-    player->SetLocalToWorld(mOCS(mVec3(kPlayerStart.x, kPlayerStart.y, kPlayerStart.z), mBasis::Identity()));
+    m_player->SetTemplate(cHandleT<gcEntityTemplate>(playerTemplate));
+    m_player->SetLocalToWorld(mOCS(mVec3(kPlayerStart.x, kPlayerStart.y, kPlayerStart.z), mBasis::Identity()));
     return true;
 }
 

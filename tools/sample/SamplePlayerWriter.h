@@ -16,6 +16,7 @@
 class cMemPool;
 class eAnimation;
 class eDynamicModelTemplate;
+class gcEntity;
 class gcEnumeration;
 class gcEvent;
 class gcMap;
@@ -30,6 +31,9 @@ public:
     // The player's objects; false when one cannot be made. The game's "System Messages"
     // must resolve, since the state machine's handlers name their messages there.
     bool AddPlayer();
+    // The map start's steps, after AddPlayer: player 1 takes the player entity and the first
+    // viewport.
+    void AddStartSteps(gcEvent& event) const;
 
 private:
     template <class T>
@@ -55,6 +59,7 @@ private:
     eAnimation* m_idle = nullptr;
     eAnimation* m_walk = nullptr;
     gcEnumeration* m_animationNames = nullptr;
+    gcEntity* m_player = nullptr;
 };
 
 } // namespace sample
