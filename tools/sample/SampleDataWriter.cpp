@@ -4,6 +4,7 @@
 #include "sample/SampleLayout.h"
 #include "sample/SampleLoadingScreenWriter.h"
 #include "sample/SampleMapWriter.h"
+#include "sample/SamplePlayerWriter.h"
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
@@ -124,7 +125,7 @@ bool WriteLoadingScreen(gcGame& game)
 
 // The game object start-up loads, listing the maps; its pools take their sizes from the
 // configuration, which is current while it is written.
-bool WriteGame(gcGame& game)
+bool WriteGame(gcGame& game, const sample::FactoryFiles& files)
 {
     cArray<cGUIDT<gcMap>> maps;
     for (const MapFile& map : kMaps) {
@@ -138,7 +139,7 @@ bool WriteGame(gcGame& game)
     game.SetLoadingScreens(screens);
     game.SetDefaultLoadingScreen(screen);
     game.SetGameLoadingScreen(screen);
-    if (!sample::SaveObject(game)) {
+    if (!files.Save(game)) {
         return false;
     }
     gcGame::DeleteGame();
@@ -154,9 +155,9 @@ bool WriteGame(gcGame& game)
 
 // The game's "System Messages": entry n names system message n, as the state machines of
 // the maps send and handle them.
-bool AddSystemMessages(gcGame& game)
+bool AddSystemMessages(gcGame& game, sample::FactoryFiles& files)
 {
-    gcEnumeration* const messages = sample::AddObject<gcEnumeration>(game.GetGroup(gcGame::kEnumerations),
+    gcEnumeration* const messages = files.AddNew<gcEnumeration>(game.GetGroup(gcGame::kEnumerations),
         &gcGame::GetGamePool(), sample::guid::kSystemMessages, "System Messages");
     if (messages == nullptr) {
         return false;
@@ -169,17 +170,19 @@ bool AddSystemMessages(gcGame& game)
         messages->AddNew(entry, &added);
     }
     game.SetSystemMessages(cHandleT<gcEnumeration>(messages));
-    return sample::SaveObject(*messages);
+    return true;
 }
 
 bool WriteGameAndMaps()
 {
     gcGame* const game = gcGame::Create();
-    bool written = game != nullptr && AddSystemMessages(*game) && WriteLoadingScreen(*game);
+    sample::FactoryFiles files; // the game's
+    bool written = game != nullptr && AddSystemMessages(*game, files) &&
+        sample::SamplePlayerWriter(*game, files).AddPlayerTemplate() && WriteLoadingScreen(*game);
     for (const MapFile& map : kMaps) {
         written = written && WriteMap(*game, map);
     }
-    written = written && WriteGame(*game);
+    written = written && WriteGame(*game, files);
     gcGame::Destroy();
     gcGame::DeleteGame();
     return written;

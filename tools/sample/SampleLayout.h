@@ -51,6 +51,7 @@ inline constexpr cGUID kCrateEntity {0x116, 1};
 // The player's (sample/SamplePlayerWriter.h).
 inline constexpr cGUID kPlayerMesh {0x118, 1};
 inline constexpr cGUID kPlayerModel {0x119, 1};
+inline constexpr cGUID kPlayerSkin {0x11C, 1};
 inline constexpr cGUID kPlayerIdle {0x11A, 1};
 inline constexpr cGUID kPlayerWalk {0x11A, 2};
 inline constexpr cGUID kPlayerAnimationNames {0x11B, 1};

@@ -3,16 +3,19 @@
 #include "sample/SampleFiles.h"
 #include "sample/SampleImages.h"
 #include "sample/SampleLayout.h"
-#include "sample/SamplePlayerWriter.h"
 
 #include "builders/RoomBuilder.h"
 #include "builders/StaticMeshBuilder.h"
 
 #include "gcKernel/action/gcDoConsoleOp.h"
+#include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/action/gcDoPlayerSetEntity.h"
+#include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
@@ -67,6 +70,10 @@ mBox Cube(float half)
 
 // The ambient light of the whole room: one sample of a plain light grey (5-6-5) at the
 // centre of its box, which every point of the room is nearest to and near enough for.
+// Player 1 is slot 0; it plays in the first viewport.
+constexpr float kPlayerSlot = 0.0f;
+constexpr float kPlayerViewport = 0.0f;
+
 constexpr uint16_t kAmbientSample = (26u << 11) | (52u << 5) | 26u;
 
 eLightGrid* MakeFlatLightGrid(cMemPool* pool, eRoom* room)
@@ -224,11 +231,33 @@ bool SampleMapWriter::AddCrateEntity()
 
 bool SampleMapWriter::AddPlayer()
 {
-    SamplePlayerWriter player(m_map, m_files);
-    if (!player.AddPlayer()) {
+    const gcGame* const game = gcGame::Get();
+    const cGroup* const templates = game != nullptr ? game->GetGroup(gcGame::kEntityTemplates) : nullptr;
+    cObject* const found = templates != nullptr ? templates->FindObject(guid::kPlayerTemplate) : nullptr;
+    gcEntity* const player = Add<gcEntity>(gcMap::kEntities, guid::kPlayerEntity, kPlayerName);
+    if (found == nullptr || !found->IsA(gcEntityTemplate::Type()) || player == nullptr) {
+        cLogError_("emSampleData: the game holds no player template for [%s].", kPlayerName);
         return false;
     }
-    player.AddStartSteps(m_map.GetEvent(gcMap::kOnMapStarted));
+    player->SetTemplate(cHandleT<gcEntityTemplate>(static_cast<gcEntityTemplate*>(found)));
+    player->SetLocalToWorld(PlacedAt(kPlayerStart));
+
+    // Player 1 (slot 0) takes the player and the first viewport; the player wakes.
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
+    const gcDesiredEntityHelper body {cHandle(player)};
+    gcDoPlayerSetEntity* const bind = gcDoPlayerSetEntity::New(m_pool, &start);
+    bind->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
+    bind->GetEntity().SetHelper(body);
+    Append(start, bind);
+    gcDoPlayerSetViewport* const view = gcDoPlayerSetViewport::New(m_pool, &start);
+    view->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
+    view->GetViewport() = gcValNumber::Make(m_pool, kPlayerViewport);
+    Append(start, view);
+    gcDoEntityActivate* const activate = gcDoEntityActivate::New(m_pool, &start);
+    activate->SetMode(gcDoEntityActivate::kSpecificEntity);
+    activate->GetEntity().SetHelper(body);
+    activate->SetAction(gcDoEntityActivate::kActivate);
+    Append(start, activate);
     return true;
 }
 

@@ -4,15 +4,15 @@
 
 #include "support/AnimationTestSupport.h"
 
-#include "gcKernel/action/gcDoPlayerSetEntity.h"
-#include "gcKernel/action/gcDoPlayerSetViewport.h"
+#include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/action/gcDoSwitch.h"
+#include "gcKernel/action/gcDoSwitchCase.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcPCBipedControllerTemplate.h"
-#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
-#include "gcKernel/map/gcMap.h"
+#include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/script/gcEvent.h"
@@ -34,15 +34,15 @@
 #include "eRuntime/input/eInputKeyboard.h"
 #include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
+#include "eRuntime/model/eSkin.h"
 #include "eRuntime/physics/controller/eBipedControllerConfig.h"
 #include "eRuntime/physics/controller/eBipedControllerTemplate.h"
 
 #include "cFoundation/io/cFile.h"
-#include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cStr.h"
 #include "mAlgebra/mBasis.h"
-#include "mAlgebra/mOCS.h"
 
 #include <vector>
 
@@ -54,9 +54,6 @@ namespace {
 // of it at chest height.
 constexpr int kRootNode = 0;
 const mVec3 kNozzleRest(0.0f, 0.4f, 0.3f);
-// Player 1 is slot 0; it plays in the first viewport.
-constexpr float kPlayerSlot = 0.0f;
-constexpr float kPlayerViewport = 0.0f;
 // Slots of the animation set, entries of "Player Animations".
 constexpr int kIdleSlot = 0;
 constexpr int kWalkSlot = 1;
@@ -173,45 +170,32 @@ private:
 
 } // namespace
 
-SamplePlayerWriter::SamplePlayerWriter(gcMap& map, FactoryFiles& files)
-    : m_map(map), m_pool(cMemPool::GetPoolFromPtr(&map)), m_files(files)
+SamplePlayerWriter::SamplePlayerWriter(gcGame& game, FactoryFiles& files)
+    : m_game(game), m_pool(&gcGame::GetGamePool()), m_files(files)
 {
 }
 
 template <class T>
 T* SamplePlayerWriter::Add(int group, const cGUID& guid, const char* name)
 {
-    return m_files.AddNew<T>(m_map.GetGroup(group), m_pool, guid, name);
+    return m_files.AddNew<T>(m_game.GetGroup(group), m_pool, guid, name);
 }
 
-bool SamplePlayerWriter::AddPlayer()
+bool SamplePlayerWriter::AddPlayerTemplate()
 {
     if (!AddModel() || !AddAnimations()) {
         return false;
     }
     gcStateMachine* const machine = AddStateMachine();
-    return machine != nullptr && AddEntity(*machine);
-}
-
-void SamplePlayerWriter::AddStartSteps(gcEvent& event) const
-{
-    const Values v(m_pool);
-    const gcDesiredEntityHelper player {cHandle(m_player)};
-    gcDoPlayerSetEntity* const body = gcDoPlayerSetEntity::New(m_pool, &event);
-    body->GetPlayer() = v.Number(kPlayerSlot);
-    body->GetEntity().SetHelper(player);
-    event.GetExpressions().AddExpression(body);
-    gcDoPlayerSetViewport* const view = gcDoPlayerSetViewport::New(m_pool, &event);
-    view->GetPlayer() = v.Number(kPlayerSlot);
-    view->GetViewport() = v.Number(kPlayerViewport);
-    event.GetExpressions().AddExpression(view);
+    return machine != nullptr && AddEntityTemplate(*machine);
 }
 
 bool SamplePlayerWriter::AddModel()
 {
-    eDynamicMesh* const mesh = Add<eDynamicMesh>(gcMap::kMeshes, guid::kPlayerMesh, kPlayerName);
-    m_model = Add<eDynamicModelTemplate>(gcMap::kGeomTemplates, guid::kPlayerModel, kPlayerName);
-    if (mesh == nullptr || m_model == nullptr) {
+    eDynamicMesh* const mesh = Add<eDynamicMesh>(gcGame::kMeshes, guid::kPlayerMesh, kPlayerName);
+    eSkin* const skin = Add<eSkin>(gcGame::kSkins, guid::kPlayerSkin, kPlayerName);
+    m_model = Add<eDynamicModelTemplate>(gcGame::kGeomTemplates, guid::kPlayerModel, kPlayerName);
+    if (mesh == nullptr || skin == nullptr || m_model == nullptr) {
         return false;
     }
     mesh->SetRadius(kPlayerStandingHeight + kPlayerRadius);
@@ -226,6 +210,8 @@ bool SamplePlayerWriter::AddModel()
     mesh->EditCollisionShapes().Add(capsule);
 
     m_model->SetMesh(cHandleT<eDynamicMesh>(mesh));
+    // A model without a skin is not valid: it would neither pose nor place its collider.
+    m_model->GetSkins().SetSize(1, cHandleT<eSkin>(skin));
     eBipedControllerTemplate* const biped = eBipedControllerTemplate::New(m_pool, m_model);
     eBipedControllerConfig* const body = eBipedControllerConfig::New(m_pool, biped);
     body->SetConfigName(cName("Body"));
@@ -237,10 +223,17 @@ bool SamplePlayerWriter::AddModel()
 
 bool SamplePlayerWriter::AddAnimations()
 {
-    m_idle = Add<eAnimation>(gcMap::kAnimations, guid::kPlayerIdle, "Player Idle");
-    m_walk = Add<eAnimation>(gcMap::kAnimations, guid::kPlayerWalk, "Player Walk");
-    if (m_idle == nullptr || m_walk == nullptr) {
+    m_idle = Add<eAnimation>(gcGame::kAnimations, guid::kPlayerIdle, "Player Idle");
+    m_walk = Add<eAnimation>(gcGame::kAnimations, guid::kPlayerWalk, "Player Walk");
+    m_animationNames = Add<gcEnumeration>(gcGame::kEnumerations, guid::kPlayerAnimationNames, "Player Animations");
+    if (m_idle == nullptr || m_walk == nullptr || m_animationNames == nullptr) {
         return false;
+    }
+    for (const char* name : kAnimationNames) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(m_pool, m_animationNames);
+        entry->SetName(name);
+        gcEnumEntryRef added;
+        m_animationNames->AddNew(entry, &added);
     }
     const std::vector<mVec3> rest = {mVec3(0.0f, 0.0f, 0.0f), kNozzleRest};
     return ReadStored(*m_idle, MakeRootMotionAnimation(mVec3(0.0f, 0.0f, 0.0f), rest), m_pool)
@@ -255,7 +248,7 @@ gcStateMachine* SamplePlayerWriter::AddStateMachine()
         return nullptr;
     }
     gcStateMachine* const machine =
-        Add<gcStateMachine>(gcMap::kStateMachines, guid::kPlayerStateMachine, kPlayerStateMachineName);
+        Add<gcStateMachine>(gcGame::kStateMachines, guid::kPlayerStateMachine, kPlayerStateMachineName);
     if (machine == nullptr) {
         return nullptr;
     }
@@ -296,27 +289,35 @@ bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
         v.Binary(B::kDivide, y(), v.Binary(B::kMax, length(), v.Number(kMinLength))), v.Number(-1.0f), v.Number(1.0f));
     gcExpression* const local =
         v.Binary(B::kMultiply, v.Unary(U::kSign, v.Unary(U::kNegate, x())), v.Unary(U::kArcCos, ahead));
-    v.Assign(event, v.Controller(C::DesiredMoveHeading), local);
-    // The player turns to where it walks, and keeps its facing while it stands.
+    // While it stands the player keeps its headings, so that the walk easing out goes on
+    // ahead; while it walks it turns to where it goes.
+    const auto moving = [&] { return v.Binary(B::kGreater, length(), v.Number(kDeadZone)); };
+    v.Assign(event, v.Controller(C::DesiredMoveHeading),
+        v.Trinary(T::kChoice, moving(), local, v.Controller(C::DesiredMoveHeading)));
     v.Assign(event, v.Controller(C::DesiredRotHeading),
-        v.Trinary(T::kChoice, v.Binary(B::kGreater, length(), v.Number(kDeadZone)), v.Controller(C::DesiredMoveHeading),
-            v.Controller(C::DesiredRotHeading)));
+        v.Trinary(T::kChoice, moving(), v.Controller(C::DesiredMoveHeading), v.Controller(C::DesiredRotHeading)));
+    // The walk plays while the player moves, the idle while it stands.
+    const auto play = [&](int slot, cBase* owner) {
+        gcDoEntityPlayAnimation* const animation = gcDoEntityPlayAnimation::New(m_pool, owner);
+        animation->GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(m_animationNames->Get(slot)));
+        return animation;
+    };
+    gcDoSwitch* const animation = gcDoSwitch::New(m_pool, &event);
+    animation->SetChild(0, moving());
+    gcDoSwitchCase* const walking = gcDoSwitchCase::New(m_pool, animation);
+    walking->SetChild(0, v.Number(1.0f));
+    walking->GetBody().AddExpression(play(kWalkSlot, walking));
+    animation->GetCases().AddExpression(walking);
+    animation->GetDefault().AddExpression(play(kIdleSlot, animation));
+    event.GetExpressions().AddExpression(animation);
     return true;
 }
 
-bool SamplePlayerWriter::AddEntity(gcStateMachine& machine)
+bool SamplePlayerWriter::AddEntityTemplate(gcStateMachine& machine)
 {
-    m_animationNames = Add<gcEnumeration>(gcMap::kEnumerations, guid::kPlayerAnimationNames, "Player Animations");
-    gcEntityTemplate* const playerTemplate = Add<gcEntityTemplate>(gcMap::kEntityTemplates, guid::kPlayerTemplate, kPlayerName);
-    m_player = Add<gcEntity>(gcMap::kEntities, guid::kPlayerEntity, kPlayerName);
-    if (m_animationNames == nullptr || playerTemplate == nullptr || m_player == nullptr) {
+    gcEntityTemplate* const playerTemplate = Add<gcEntityTemplate>(gcGame::kEntityTemplates, guid::kPlayerTemplate, kPlayerName);
+    if (playerTemplate == nullptr) {
         return false;
-    }
-    for (const char* name : kAnimationNames) {
-        gcEnumerationEntry* const entry = gcEnumerationEntry::New(m_pool, m_animationNames);
-        entry->SetName(name);
-        gcEnumEntryRef added;
-        m_animationNames->AddNew(entry, &added);
     }
 
     playerTemplate->SetModelTemplate(cHandleT<eDynamicModelTemplate>(m_model));
@@ -334,9 +335,6 @@ bool SamplePlayerWriter::AddEntity(gcStateMachine& machine)
         set->SetObject(slot, config);
     }
     controller->GetAnimationSets().Add(set);
-
-    m_player->SetTemplate(cHandleT<gcEntityTemplate>(playerTemplate));
-    m_player->SetLocalToWorld(mOCS(mVec3(kPlayerStart.x, kPlayerStart.y, kPlayerStart.z), mBasis::Identity()));
     return true;
 }
 

@@ -12,9 +12,11 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 
 #include "eRuntime/input/eInputKeyboardPlatform.h"
+#include "eRuntime/physics/ePhysics.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
@@ -44,15 +46,14 @@ struct Note {
     float heading = 0.0f; // the player's, degrees
 };
 
-constexpr int kFramesPerSecond = 60; // the default update rate
-
+// Map frames, at the default update rate of 30 a second.
 constexpr Phase kPhases[] = {
-    {"standing", "", kFramesPerSecond / 2},
-    {"walking", "W", 2 * kFramesPerSecond},
-    {"stopping", "", kFramesPerSecond / 2},
-    {"turning left", "A", kFramesPerSecond},
-    {"turning right", "D", kFramesPerSecond},
-    {"standing again", "", kFramesPerSecond},
+    {"standing", "", 15},
+    {"walking", "W", 60},
+    {"stopping", "", 15},
+    {"turning left", "A", 30},
+    {"turning right", "D", 30},
+    {"standing again", "", 30},
 };
 constexpr int kNumPhases = static_cast<int>(std::size(kPhases));
 
@@ -138,7 +139,8 @@ protected:
         }
         cSetCommandLine("/map 1");
         eInputKeyboardPlatform::s_pGetKeyboardState = &ScriptedKeyboard;
-        s_ran = gcGame::Run();
+        s_ran = ePhysics::Initialize() && gcGame::Run();
+        ePhysics::Uninitialize();
         gcConfiguration::Uninitialize();
     }
     void SetUp() override
@@ -164,7 +166,7 @@ TEST_F(PlayerWalkTest, WWalksThePlayerForwardAndNoKeyLetsItStand)
 
     mVec3 walked;
     walked.Sub(After(1).player, After(0).player);
-    const float seconds = float(kPhases[1].frames) / float(kFramesPerSecond);
+    const float seconds = float(kPhases[1].frames) * gcConfig::GetScaledUpdateTime().GetSeconds();
     EXPECT_GT(walked.y, 0.6f * sample::kPlayerWalkSpeed * seconds);
     EXPECT_LT(walked.y, 1.05f * sample::kPlayerWalkSpeed * seconds);
     EXPECT_NEAR(walked.x, 0.0f, 0.05f);
@@ -173,9 +175,10 @@ TEST_F(PlayerWalkTest, WWalksThePlayerForwardAndNoKeyLetsItStand)
 
     for (const int standing : {2, 5}) {
         SCOPED_TRACE(kPhases[standing].name);
-        // A walk stopping eases out within its first frames; then nothing moves.
+        // A walk stopping eases out within its first frames, and a turn under way ends; then
+        // nothing moves.
         EXPECT_LT(HorizontalDistance(After(standing).player, After(standing - 1).player), 0.5f);
-        EXPECT_NEAR(After(standing).heading, After(standing - 1).heading, 1.0f);
+        EXPECT_NEAR(After(standing).heading, After(standing - 1).heading, 3.0f);
     }
 }
 
