@@ -3,6 +3,8 @@
 // which cameras and interfaces the frame update reaches, and the viewport's type record,
 // names, copy and stored block.
 
+#include "entity/EntityTestSupport.h"
+
 #include "gcKernel/net/gcNetState.h"
 #include "gcKernel/ui/gcUIDialog.h"
 #include "gcKernel/ui/gcViewport.h"
@@ -411,4 +413,41 @@ TEST_F(gcViewportTest, StoredBlocksOfVersionOneOnly)
                 << "version " << version;
         }
     }
+}
+
+// The viewports' cameras that follow an entity: the first active one, in order, whose top
+// mode follows it; gcEntity::SnapTo cuts that camera.
+TEST_F(gcViewportTest, AnEntityIsFollowedByTheFirstActiveCameraWhoseTopModeFollowsIt)
+{
+    tEntityScope scope;
+    gcEntityTemplate* const heroTemplate = scope.MakeTemplate("Hero", 0);
+    gcEntity* const hero = scope.MakeEntity(heroTemplate, "Hero");
+    gcEntity* const other = scope.MakeEntity(heroTemplate, "Other");
+    gcViewport::SetConfig(gcViewport::k2x2);
+    const auto push = [](int viewport, gcCameraModeType type, gcEntity* target) {
+        Viewport(viewport).GetCamera().PushMode(type, cTimeValue::FromSeconds(1.0f), target);
+    };
+    EXPECT_EQ(gcViewport::FindCameraFollowing(hero), nullptr);
+    push(0, kCameraMode_LookFromEntityNode, hero); // looks at it, does not follow
+    push(4, kCameraMode_FollowEntity, hero); // the fifth is not active
+    push(1, kCameraMode_FollowEntity, other);
+    push(3, kCameraMode_FollowEntity, nullptr);
+    EXPECT_EQ(gcViewport::FindCameraFollowing(hero), nullptr);
+    EXPECT_EQ(gcViewport::FindCameraFollowing(nullptr), nullptr) << "a mode without target follows nobody";
+
+    push(3, kCameraMode_EntityRelative, hero);
+    EXPECT_EQ(gcViewport::FindCameraFollowing(hero), &Viewport(3));
+    push(2, kCameraMode_FollowEntityWithAvoidance, hero);
+    EXPECT_EQ(gcViewport::FindCameraFollowing(hero), &Viewport(2)) << "the first in order";
+    EXPECT_EQ(gcViewport::FindCameraFollowing(other), &Viewport(1));
+
+    gcCamera& camera = Viewport(2).GetCamera();
+    camera.Update(cTimeValue::FromSeconds(1.0f));
+    push(2, kCameraMode_LookFromPoint, nullptr);
+    camera.Update(cTimeValue::FromSeconds(0.1f));
+    push(2, kCameraMode_FollowEntity, hero);
+    ASSERT_EQ(camera.GetModeCount(), 3);
+    hero->SnapTo(mOCS::Identity(), true);
+    EXPECT_EQ(camera.GetModeCount(), 1) << "the snap collapsed the stack to its top mode";
+    EXPECT_EQ(camera.GetMode(0).type, kCameraMode_FollowEntity);
 }

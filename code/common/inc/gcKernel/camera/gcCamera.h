@@ -11,6 +11,7 @@
 
 #include "gcKernel/camera/gcCameraModeRecord.h"
 #include "gcKernel/camera/gcCameraSpring.h"
+#include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/ui/gcUI.h"
 
 #include "eRuntime/view/eColor.h"
@@ -68,6 +69,9 @@ public:
 
     // The debug free camera's step: true when it placed the camera this frame.
     bool UpdateFreeCamera();
+    // The debug step inputs that let a free camera's frame (and a paused world) run: "R1"
+    // held or "R2" just pressed, on any controller.
+    static bool IsDebugStepHeld();
 
     // The camera whose Update or PushMode is sending its message right now, else null.
     static gcCamera* GetCurrent() { return s_pCurrent; }
@@ -140,6 +144,34 @@ private:
     // offset angles (degrees) around the target.
     void PlaceFollowCamera(gcCameraModeRecord& record, float offsetHeading, float offsetPitch) const;
 
+    // Makes a camera current for its lifetime and restores the one before (gcCamera.cpp).
+    class gcCurrentScope;
+
+    // The slot a push of blendLength fills: record 0 for a cut, the top record when it has
+    // not started, a new top, or, on a full stack, the top after the bottom two merged.
+    gcCameraModeRecord& TakePushSlot(cTimeValue blendLength);
+    // lower with upper blended over it by upper's progress: a tracking blend into upper's
+    // target, or a pose blend. Keeps upper's angle accumulators.
+    gcCameraModeRecord Blend(const gcCameraModeRecord& lower, gcCameraModeRecord& upper, float nearDistance) const;
+    // The records below index leave the stack; index becomes the bottom.
+    void RemoveBelow(int index);
+    // The pending shake added to hpr, then cleared.
+    void ApplyShake(gcCameraHPR& hpr);
+    // message to the manager entity, else to record's target, with <Param1> = param and
+    // this camera current while it is handled; nothing when neither resolves, or while
+    // this camera is already sending (a handler that pushes or updates it sends no more).
+    void Send(gcStateMessages::gcSystemMessage message, const gcCameraModeRecord& record, float param);
+
+    // The view update (gcCameraView.cpp): fog and weather towards the room's environment
+    // (from the room change, or at once while snapping), then the springs written into the
+    // engine camera.
+    void UpdateAtmosphere(cTimeValue dt, bool roomChanged);
+    // The fog and weather targets of the engine camera's room: its environment's, over the
+    // environment's fade time or as a cut; fog off and no weather, at once, without a room
+    // or environment.
+    void RetargetEnvironment(bool cut);
+    void UpdateProjection(cTimeValue dt);
+
     mVec3 m_position {0.0f, 0.0f, 0.0f};
     gcCameraHPR m_hpr;
     int m_nModes = 0; // 1 to kMaxModes after Reset
@@ -159,6 +191,7 @@ private:
     bool m_bOrtho = false;
     bool m_bSnap = false; // the next engine-camera placement is a cut
     bool m_bPaused = false;
+    bool m_bSending = false; // a message of this camera is being handled
     eCamera m_engineCamera;
     cHandleT<gcEntity> m_hManagerEntity;
     gcUI m_ui;

@@ -80,8 +80,8 @@ public:
     // One of the five; null before ConstructAll and for an index outside 0 to
     // kNumViewports - 1.
     static gcViewport* Get(int index);
-    // The first of the five active viewports whose camera's current mode follows entity; a
-    // stand-in that finds none until the camera modes follow entities.
+    // The first of the five, in order, that is active and whose camera's top mode follows
+    // entity; null for none (and for a null entity).
     static gcViewport* FindCameraFollowing(const gcEntity* entity);
 
     // The camera's start state, as ResetAll gives each viewport. The base's Reset(pool, flag)

@@ -103,7 +103,16 @@ gcViewport* gcViewport::Get(int index)
     return &s_pViewports[index];
 }
 
-gcViewport* gcViewport::FindCameraFollowing(const gcEntity*) { return nullptr; }
+gcViewport* gcViewport::FindCameraFollowing(const gcEntity* entity)
+{
+    for (int i = 0; i < kNumViewports; ++i) {
+        gcViewport* const viewport = Get(i);
+        if (viewport != nullptr && viewport->IsActive() && viewport->m_camera.IsFollowing(entity)) {
+            return viewport;
+        }
+    }
+    return nullptr;
+}
 
 int gcViewport::GetIndex() const
 {
