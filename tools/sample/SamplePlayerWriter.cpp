@@ -92,11 +92,13 @@ bool ReadStored(eAnimation& animation, const StoredAnimation& stored, cMemPool* 
         stored.Write(file);
         file.Close(false);
     }
+    const cStr name(animation.GetName()); // reading takes the stored object's, which has none
     cFile file;
     if (!file.Open(path.Get()) || !animation.Read(file, pool)) {
         cLogError_("emSampleData: the animation [%s] does not read.", path.Get());
         return false;
     }
+    animation.SetName(name.Get());
     return true;
 }
 
