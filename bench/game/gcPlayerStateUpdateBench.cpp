@@ -41,7 +41,8 @@ const uint8_t* HeldKeys(int* outCount)
 {
     static const std::array<uint8_t, 512> s_keys = [] {
         std::array<uint8_t, 512> keys {};
-        for (const eInputKeyboard::eKey key : {eInputKeyboard::kW, eInputKeyboard::kD}) {
+        for (const char letter : {'W', 'D'}) {
+            const auto key = static_cast<eInputKeyboard::eKey>(eInputKeyboard::kA + (letter - 'A'));
             keys[static_cast<size_t>(eInputKeyboardPlatform::GetScancode(key))] = 1;
         }
         return keys;
@@ -63,7 +64,7 @@ local function update(keys, stick, p)
   local length = math.sqrt(x * x + y * y)
   p.moveScale = math.min(length, 1)
   if length > 0.1 then
-    local ahead = math.max(-1, math.min(1, y / math.max(length, 0.001)))
+    local ahead = math.max(-1, math.min(1, y / length))
     local side = -x < 0 and -1 or 1
     p.moveHeading = wrap(side * math.deg(math.acos(ahead)))
     p.rotHeading = p.moveHeading
@@ -125,8 +126,8 @@ public:
     // The update handler's event, run kUpdates times; the player's desired move heading.
     float RunOurs() const
     {
-        const gcEventParams params(m_player, nullptr, nullptr);
         for (int i = 0; i < kUpdates; ++i) {
+            gcEventParams params(m_player, nullptr, nullptr); // as the controller's update sends it
             gcEventStackData data;
             m_update->Apply(params, data);
         }

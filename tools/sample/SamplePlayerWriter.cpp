@@ -6,8 +6,7 @@
 
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoSetValue.h"
-#include "gcKernel/action/gcDoSwitch.h"
-#include "gcKernel/action/gcDoSwitchCase.h"
+#include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcPCBipedControllerTemplate.h"
@@ -16,16 +15,18 @@
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcExpressionList.h"
+#include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValControllerState.h"
+#include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValEntityControllerVariable.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValNumber.h"
-#include "gcKernel/value/gcValTrinaryOp.h"
 #include "gcKernel/value/gcValUnaryOp.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -61,8 +62,6 @@ constexpr const char* kAnimationNames[] = {"Idle", "Walk"};
 // Below this length the pushed direction counts as none: the player stands and keeps its
 // facing.
 constexpr float kDeadZone = 0.1f;
-// The smallest length the direction is divided by.
-constexpr float kMinLength = 0.001f;
 
 eDynamicMeshNode Node(int parent, const char* name, const mVec3& rest)
 {
@@ -147,23 +146,27 @@ public:
         value->SetChild(1, right);
         return value;
     }
-    gcExpression* Trinary(gcValTrinaryOp::gcOp op, gcExpression* v1, gcExpression* v2, gcExpression* v3) const
+    // expression at the end of list, owned by owner, which holds the list.
+    static void Append(gcExpressionList& list, cBase* owner, gcExpression* expression)
     {
-        gcValTrinaryOp* const value = gcValTrinaryOp::New(m_pool, nullptr);
-        value->SetOp(op);
-        value->SetChild(0, v1);
-        value->SetChild(1, v2);
-        value->SetChild(2, v3);
+        expression->SetOwner(owner);
+        list.AddExpression(expression);
+    }
+    // A temporary of the event's run.
+    gcExpression* Temp(gcEventStackData::gcTemp temp) const
+    {
+        gcValEventVar* const value = gcValEventVar::New(m_pool, nullptr);
+        value->Select(gcValEventVar::kEventTemporary, temp);
         return value;
     }
-    // target = source, at the end of event's list.
-    void Assign(gcEvent& event, gcExpression* target, gcExpression* source) const
+    // target = source.
+    gcExpression* Assign(gcExpression* target, gcExpression* source) const
     {
-        gcDoSetValue* const set = gcDoSetValue::New(m_pool, &event);
+        gcDoSetValue* const set = gcDoSetValue::New(m_pool, nullptr);
         set->SetOp(gcDoSetValue::kAssign);
         set->SetChild(0, target);
         set->SetChild(1, source);
-        event.GetExpressions().AddExpression(set);
+        return set;
     }
 
 private:
@@ -271,48 +274,42 @@ bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
     const Values v(m_pool);
     using B = gcValBinaryOp;
     using U = gcValUnaryOp;
-    using T = gcValTrinaryOp;
     using C = gcValEntityControllerVariable;
-    // The pushed direction, x to the right and y ahead, of the keys and the stick together,
-    // and its length, spelled anew where each is used: the map's variables would be stored
-    // in the machine's own file too.
+    using D = gcEventStackData;
+    const auto step = [&](gcExpression* expression) { v.Append(event.GetExpressions(), &event, expression); };
+    // The pushed direction of the keys and the stick together, x to the right and y ahead,
+    // its length and whether it counts, in the run's temporaries.
     const auto axis = [&](char positive, char negative, eInputJoystick::eButton stick) {
         return v.Binary(B::kAdd, v.Binary(B::kSubtract, v.Key(positive), v.Key(negative)), v.Stick(stick));
     };
-    const auto x = [&] { return axis('D', 'A', eInputJoystick::kLThumbX); };
-    const auto y = [&] { return axis('W', 'S', eInputJoystick::kLThumbY); };
-    const auto length = [&] {
-        return v.Unary(U::kSqrt, v.Binary(B::kAdd, v.Unary(U::kSquare, x()), v.Unary(U::kSquare, y())));
-    };
-    v.Assign(event, v.Controller(C::DesiredMoveScale), v.Binary(B::kMin, length(), v.Number(1.0f)));
-    // Its heading from ahead, positive to the left: the angle from ahead, on the side x is
-    // not on.
-    gcExpression* const ahead = v.Trinary(T::kClamp,
-        v.Binary(B::kDivide, y(), v.Binary(B::kMax, length(), v.Number(kMinLength))), v.Number(-1.0f), v.Number(1.0f));
+    step(v.Assign(v.Temp(D::kTemp1), axis('D', 'A', eInputJoystick::kLThumbX)));
+    step(v.Assign(v.Temp(D::kTemp2), axis('W', 'S', eInputJoystick::kLThumbY)));
+    step(v.Assign(v.Temp(D::kTemp3),
+        v.Unary(U::kSqrt, v.Binary(B::kAdd, v.Unary(U::kSquare, v.Temp(D::kTemp1)), v.Unary(U::kSquare, v.Temp(D::kTemp2))))));
+    step(v.Assign(v.Controller(C::DesiredMoveScale), v.Binary(B::kMin, v.Temp(D::kTemp3), v.Number(1.0f))));
+
+    // While it walks, the player heads and turns where the direction points: the angle from
+    // ahead, positive to the left, on the side x is not on; the walk plays. While it stands
+    // it keeps its headings, so that the walk easing out goes on ahead; the idle plays.
+    gcDoEvaluation* const moving = gcDoEvaluation::New(m_pool, nullptr);
+    moving->SetChild(0, v.Binary(B::kGreater, v.Temp(D::kTemp3), v.Number(kDeadZone)));
+    // The length is above the dead zone here; arccos holds its argument to -1..1.
+    gcExpression* const ahead = v.Binary(B::kDivide, v.Temp(D::kTemp2), v.Temp(D::kTemp3));
     gcExpression* const local =
-        v.Binary(B::kMultiply, v.Unary(U::kSign, v.Unary(U::kNegate, x())), v.Unary(U::kArcCos, ahead));
-    // While it stands the player keeps its headings, so that the walk easing out goes on
-    // ahead; while it walks it turns to where it goes.
-    const auto moving = [&] { return v.Binary(B::kGreater, length(), v.Number(kDeadZone)); };
-    v.Assign(event, v.Controller(C::DesiredMoveHeading),
-        v.Trinary(T::kChoice, moving(), local, v.Controller(C::DesiredMoveHeading)));
-    v.Assign(event, v.Controller(C::DesiredRotHeading),
-        v.Trinary(T::kChoice, moving(), v.Controller(C::DesiredMoveHeading), v.Controller(C::DesiredRotHeading)));
-    // The walk plays while the player moves, the idle while it stands.
-    const auto play = [&](int slot, cBase* owner) {
-        gcDoEntityPlayAnimation* const animation = gcDoEntityPlayAnimation::New(m_pool, owner);
-        animation->GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(m_animationNames->Get(slot)));
-        return animation;
-    };
-    gcDoSwitch* const animation = gcDoSwitch::New(m_pool, &event);
-    animation->SetChild(0, moving());
-    gcDoSwitchCase* const walking = gcDoSwitchCase::New(m_pool, animation);
-    walking->SetChild(0, v.Number(1.0f));
-    walking->GetBody().AddExpression(play(kWalkSlot, walking));
-    animation->GetCases().AddExpression(walking);
-    animation->GetDefault().AddExpression(play(kIdleSlot, animation));
-    event.GetExpressions().AddExpression(animation);
+        v.Binary(B::kMultiply, v.Unary(U::kSign, v.Unary(U::kNegate, v.Temp(D::kTemp1))), v.Unary(U::kArcCos, ahead));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredMoveHeading), local));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredRotHeading), v.Controller(C::DesiredMoveHeading)));
+    v.Append(moving->GetThen(), moving, Play(kWalkSlot));
+    v.Append(moving->GetElse(), moving, Play(kIdleSlot));
+    step(moving);
     return true;
+}
+
+gcExpression* SamplePlayerWriter::Play(int slot) const
+{
+    gcDoEntityPlayAnimation* const animation = gcDoEntityPlayAnimation::New(m_pool, nullptr);
+    animation->GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(m_animationNames->Get(slot)));
+    return animation;
 }
 
 bool SamplePlayerWriter::AddEntityTemplate(gcStateMachine& machine)

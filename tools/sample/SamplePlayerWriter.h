@@ -18,6 +18,7 @@ class eAnimation;
 class eDynamicModelTemplate;
 class gcEnumeration;
 class gcEvent;
+class gcExpression;
 class gcGame;
 class gcStateMachine;
 
@@ -45,6 +46,8 @@ private:
     // The input steps on event: the controller's desired movement and rotation from the
     // pushed direction, and the animation.
     bool AddInputSteps(gcEvent& event);
+    // An "Entity Play Animation" of the player's config in slot of the animation set.
+    gcExpression* Play(int slot) const;
     // The template of the PC biped controller running machine, its animation set naming the
     // idle and walk configs by the entries of the enumeration.
     bool AddEntityTemplate(gcStateMachine& machine);
