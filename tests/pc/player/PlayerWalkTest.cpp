@@ -8,12 +8,14 @@
 #include "sample/SampleDataWriter.h"
 #include "sample/SampleLayout.h"
 
+#include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/entity/controller/gcControllerAngles.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/input/eInputKeyboardPlatform.h"
 #include "eRuntime/physics/ePhysics.h"
@@ -44,6 +46,7 @@ struct Phase {
 struct Note {
     mVec3 player;
     float heading = 0.0f; // the player's, degrees
+    mVec3 camera; // the first viewport's
 };
 
 // Map frames, at the default update rate of 30 a second.
@@ -78,6 +81,7 @@ Note NoteOf(const gcEntity& player)
     Note note;
     note.player = player.GetLocalToWorld().origin;
     note.heading = gcControllerAngles::HeadingOf(player.GetLocalToWorld().basis);
+    note.camera = gcViewport::Get(0)->GetCamera().GetPosition();
     return note;
 }
 
@@ -190,6 +194,26 @@ TEST_F(PlayerWalkTest, ATurnsThePlayerLeftAndDTurnsItRight)
     EXPECT_LT(After(3).player.x, After(2).player.x - 0.5f); // from facing +y, left is -x
     const float right = gcControllerAngles::WrapDifference(After(4).heading - After(3).heading);
     EXPECT_LT(right, -45.0f);
+}
+
+// The first viewport's camera follows the player from behind: at the end of each phase it
+// stands a few metres back along the player's facing, above the floor, and looks the way the
+// player faces, once the turns have had their phase to settle.
+TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
+{
+    for (int phase = 0; phase < kNumPhases; ++phase) {
+        SCOPED_TRACE(kPhases[phase].name);
+        const Note& note = After(phase);
+        mVec3 toPlayer;
+        toPlayer.Sub(note.player, note.camera);
+        toPlayer.z = 0.0f;
+        const float back = toPlayer.Length();
+        EXPECT_GT(back, 1.0f);
+        EXPECT_LT(back, 12.0f);
+        EXPECT_GT(note.camera.z, sample::kFloorHeight);
+        EXPECT_NEAR(gcControllerAngles::WrapDifference(gcControllerAngles::HeadingOfDirection(toPlayer) - note.heading),
+                    0.0f, 30.0f);
+    }
 }
 
 } // namespace
