@@ -8,6 +8,8 @@
 #include "support/FuzzTableData.h"
 
 #include "gcKernel/action/ConsoleOpOldBlocks.h"
+#include "gcKernel/action/CameraActionOldBlocks.h"
+#include "gcKernel/action/gcDoCameraLookFromPoint.h"
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
 #include "gcKernel/action/gcDoFunction.h"
@@ -629,6 +631,70 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("players", WrittenFile([&](cFile& file) { players->Write(file); }));
     delete players;
+
+    // The camera actions: each mode on a camera named another way, with its blend, channel and
+    // operands; Camera Op with the operands of every Op; the forced update.
+    gcEvent* const camera = gcEvent::New(&pool, nullptr);
+    gcExpressionList& cameraActions = camera->GetExpressions();
+    for (const auto mode : {gcDoCameraFollowEntity::kStandard, gcDoCameraFollowEntity::kWithAvoidance}) {
+        gcDoCameraFollowEntity* const follow = gcDoCameraFollowEntity::New(&pool, camera);
+        follow->GetCamera().GetEntity().SetHelper(EH(EH::kPlayer1));
+        follow->GetBlendLength() = gcValNumber::Make(&pool, 1.5f);
+        follow->GetEntity().SetHelper(EH(EH::kParticipant2, EH::kParent));
+        follow->SetMode(mode);
+        cameraActions.AddExpression(follow);
+    }
+    gcDoCameraLookFromPoint* const fromPoint = gcDoCameraLookFromPoint::New(&pool, camera);
+    fromPoint->GetCamera().SetCameraType(gcDesiredCamera::kCurrent);
+    fromPoint->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject1));
+    fromPoint->GetAtEntity().SetHelper(EH(EH::kPlayer2));
+    cameraActions.AddExpression(fromPoint);
+    gcDoCameraLookFromEntityNode* const fromNode = gcDoCameraLookFromEntityNode::New(&pool, camera);
+    fromNode->GetCamera().SetCameraType(gcDesiredCamera::kCinematic);
+    fromNode->SetCinematicChannel(true);
+    fromNode->SetNode(cName("Hand"));
+    fromNode->GetNodeIndex() = EventVar(&pool, gcValEventVar::kEventTemporary, 2);
+    fromNode->SetPositionAtNear(true);
+    cameraActions.AddExpression(fromNode);
+    for (int32_t op = gcDoCameraOp::kAmbientColor; op <= gcDoCameraOp::kDisableNearFade; ++op) {
+        gcDoCameraOp* const change = gcDoCameraOp::New(&pool, camera);
+        change->GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
+        change->SetOp(static_cast<gcDoCameraOp::gcOp>(op));
+        change->GetValue() = gcValNumber::Make(&pool, 2.0f);
+        change->GetBlendTime() = gcValNumber::Make(&pool, 0.5f);
+        change->SetMask(cBitmask(0x11u));
+        change->SetColor(eColor(0xFF336699u));
+        change->GetEntity().SetHelper(EH(EH::kMap));
+        cameraActions.AddExpression(change);
+    }
+    gcDoCameraForceUpdate* const update = gcDoCameraForceUpdate::New(&pool, camera);
+    update->GetCamera().SetCameraType(gcDesiredCamera::kViewport5);
+    cameraActions.AddExpression(update);
+    seeds.Write("cameraActions", WrittenFile([&](cFile& file) { camera->Write(file); }));
+    delete camera;
+
+    // The older stored forms of the camera actions, one event each.
+    const auto writeOld = [&](const char* name, gcAction* action) {
+        gcEvent* const event = gcEvent::New(&pool, nullptr);
+        event->GetExpressions().AddExpression(action);
+        seeds.Write(name, WrittenFile([&](cFile& file) { event->Write(file); }));
+        delete event;
+    };
+    auto* const oldFollow = new (&pool, __FILE__, __LINE__) tCameraActionOfVersion<gcDoCameraFollowEntity>(nullptr, 1);
+    oldFollow->GetEntity().SetHelper(EH(EH::kTempObject3));
+    writeOld("cameraFollow1", oldFollow);
+    for (const unsigned int version : {1u, 2u}) {
+        auto* const oldNode =
+            new (&pool, __FILE__, __LINE__) tCameraActionOfVersion<gcDoCameraLookFromEntityNode>(nullptr, version);
+        oldNode->SetNode(cName("Head"));
+        oldNode->SetPositionAtNear(true);
+        writeOld(("cameraNode" + std::to_string(version)).c_str(), oldNode);
+    }
+    auto* const oldOp = new (&pool, __FILE__, __LINE__) tCameraActionOfVersion<gcDoCameraOp>(nullptr, 1);
+    oldOp->SetOp(gcDoCameraOp::kFoV);
+    oldOp->GetValue() = gcValNumber::Make(&pool, 60.0f);
+    writeOld("cameraOp1", oldOp);
+    writeOld("cameraUpdate1", new (&pool, __FILE__, __LINE__) tCameraActionOfVersion<gcDoCameraForceUpdate>(nullptr, 1));
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

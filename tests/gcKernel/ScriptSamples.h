@@ -99,6 +99,11 @@
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoPlayerWarp.h"
 #include "gcKernel/action/gcDoViewportSetConfig.h"
+#include "gcKernel/action/gcDoCameraFollowEntity.h"
+#include "gcKernel/action/gcDoCameraForceUpdate.h"
+#include "gcKernel/action/gcDoCameraLookFromEntityNode.h"
+#include "gcKernel/action/gcDoCameraLookFromPoint.h"
+#include "gcKernel/action/gcDoCameraOp.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1491,5 +1496,78 @@ struct tSample<gcDoViewportSetConfig> {
         set->SetConfiguration(gcViewport::k2x2);
         set->GetViewport() = tSample<gcValBinaryOp>::Make(pool);
         return set;
+    }
+};
+
+// The camera actions, each on a camera other than the default, with every operand they keep.
+template <class T>
+T* CameraModeSample(cMemPool* pool)
+{
+    T* const mode = T::New(pool, nullptr);
+    mode->GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
+    mode->GetBlendLength() = gcValNumber::Make(pool, 1.5f);
+    mode->SetCinematicChannel(true);
+    return mode;
+}
+
+template <>
+struct tSample<gcDoCameraFollowEntity> {
+    static gcDoCameraFollowEntity* Make(cMemPool* pool)
+    {
+        gcDoCameraFollowEntity* const follow = CameraModeSample<gcDoCameraFollowEntity>(pool);
+        follow->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer2));
+        follow->SetMode(gcDoCameraFollowEntity::kWithAvoidance);
+        return follow;
+    }
+};
+
+template <>
+struct tSample<gcDoCameraLookFromPoint> {
+    static gcDoCameraLookFromPoint* Make(cMemPool* pool)
+    {
+        gcDoCameraLookFromPoint* const look = CameraModeSample<gcDoCameraLookFromPoint>(pool);
+        look->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
+        look->GetAtEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        return look;
+    }
+};
+
+template <>
+struct tSample<gcDoCameraLookFromEntityNode> {
+    static gcDoCameraLookFromEntityNode* Make(cMemPool* pool)
+    {
+        gcDoCameraLookFromEntityNode* const look = CameraModeSample<gcDoCameraLookFromEntityNode>(pool);
+        look->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3));
+        look->SetNode(cName("Hand"));
+        look->GetNodeIndex() = gcValNumber::Make(pool, 2.0f);
+        look->SetPositionAtNear(true);
+        return look;
+    }
+};
+
+template <>
+struct tSample<gcDoCameraOp> {
+    static gcDoCameraOp* Make(cMemPool* pool)
+    {
+        gcDoCameraOp* const op = gcDoCameraOp::New(pool, nullptr);
+        op->GetCamera().SetCameraType(gcDesiredCamera::kCurrent);
+        op->SetOp(gcDoCameraOp::kManagerEntity);
+        op->SetCinematicChannel(true);
+        op->GetValue() = gcValNumber::Make(pool, 3.0f);
+        op->GetBlendTime() = tSample<gcValUnaryOp>::Make(pool);
+        op->SetMask(cBitmask(0x5u));
+        op->SetColor(eColor(0xFF204060u));
+        op->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kMap));
+        return op;
+    }
+};
+
+template <>
+struct tSample<gcDoCameraForceUpdate> {
+    static gcDoCameraForceUpdate* Make(cMemPool* pool)
+    {
+        gcDoCameraForceUpdate* const update = gcDoCameraForceUpdate::New(pool, nullptr);
+        update->GetCamera().SetCameraType(gcDesiredCamera::kViewport5);
+        return update;
     }
 };

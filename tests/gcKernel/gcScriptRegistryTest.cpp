@@ -100,6 +100,11 @@
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoPlayerWarp.h"
 #include "gcKernel/action/gcDoViewportSetConfig.h"
+#include "gcKernel/action/gcDoCameraFollowEntity.h"
+#include "gcKernel/action/gcDoCameraForceUpdate.h"
+#include "gcKernel/action/gcDoCameraLookFromEntityNode.h"
+#include "gcKernel/action/gcDoCameraLookFromPoint.h"
+#include "gcKernel/action/gcDoCameraOp.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +256,13 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoPlayerSetViewport::Type(), 168, "gcDoPlayerSetViewport", "Player Set Viewport", 107, false, 0},
         {gcDoPlayerWarp::Type(), 476, "gcDoPlayerWarp", "Player Warp", 107, false, 0},
         {gcDoViewportSetConfig::Type(), 169, "gcDoViewportSetConfig", "Viewport Set Config", 107, false, 0},
+        {gcDoCameraMode::Type(), 591, "gcDoCameraMode", "Camera Mode", 107, true, 0},
+        {gcDoCameraFollowEntity::Type(), 593, "gcDoCameraFollowEntity", "Camera Follow Entity", 591, false, 0},
+        {gcDoCameraLookFromPoint::Type(), 592, "gcDoCameraLookFromPoint", "Camera Look From Point", 591, false, 0},
+        {gcDoCameraLookFromEntityNode::Type(), 594, "gcDoCameraLookFromEntityNode", "Camera Look From Entity Node",
+            591, false, 0},
+        {gcDoCameraOp::Type(), 589, "gcDoCameraOp", "Camera Op", 107, false, 0},
+        {gcDoCameraForceUpdate::Type(), 408, "gcDoCameraForceUpdate", "Camera Force Motion Update", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
