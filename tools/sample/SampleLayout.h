@@ -4,7 +4,8 @@
 // writes, the play map's layout, the loading screen's title, the base colours of the images,
 // and the frames the CI map runs. The tool builds from them; the CI map's test checks the game's frame against
 // them. The layout is made for the default camera of a viewport, which stands at the world's
-// origin looking along +y with +z up (there are no camera modes yet).
+// origin looking along +y with +z up, as it does on the CI map; on the play map the camera
+// follows the player.
 
 #include "cFoundation/system/cGUID.h"
 

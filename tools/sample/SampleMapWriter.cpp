@@ -7,12 +7,14 @@
 #include "builders/RoomBuilder.h"
 #include "builders/StaticMeshBuilder.h"
 
+#include "gcKernel/action/gcDoCameraFollowEntity.h"
 #include "gcKernel/action/gcDoConsoleOp.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoPlayerSetEntity.h"
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -242,7 +244,8 @@ bool SampleMapWriter::AddPlayer()
     player->SetTemplate(cHandleT<gcEntityTemplate>(static_cast<gcEntityTemplate*>(found)));
     player->SetLocalToWorld(PlacedAt(kPlayerStart));
 
-    // Player 1 (slot 0) takes the player and the first viewport; the player wakes.
+    // Player 1 (slot 0) takes the player and the first viewport; the player wakes, and the
+    // viewport's camera follows it.
     gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
     const gcDesiredEntityHelper body {cHandle(player)};
     gcDoPlayerSetEntity* const bind = gcDoPlayerSetEntity::New(m_pool, &start);
@@ -258,6 +261,12 @@ bool SampleMapWriter::AddPlayer()
     activate->GetEntity().SetHelper(body);
     activate->SetAction(gcDoEntityActivate::kActivate);
     Append(start, activate);
+    // The first viewport's camera follows it, keeping clear of the walls and the crate.
+    gcDoCameraFollowEntity* const follow = gcDoCameraFollowEntity::New(m_pool, &start);
+    follow->GetCamera().SetCameraType(gcDesiredCamera::kViewport1);
+    follow->GetEntity().SetHelper(body);
+    follow->SetMode(gcDoCameraFollowEntity::kWithAvoidance);
+    Append(start, follow);
     return true;
 }
 

@@ -196,24 +196,36 @@ TEST_F(PlayerWalkTest, ATurnsThePlayerLeftAndDTurnsItRight)
     EXPECT_LT(right, -45.0f);
 }
 
-// The first viewport's camera follows the player from behind: at the end of each phase it
-// stands a few metres back along the player's facing, above the floor, and looks the way the
-// player faces, once the turns have had their phase to settle.
+// The first viewport's camera follows the player on a leash: it stays a few metres from it,
+// above the floor, at every phase's end; walking straight ahead leaves it right behind the
+// player, and on a quarter turn it trails where the player walks, the player ahead of it.
 TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
 {
+    const auto toPlayer = [](const Note& note) {
+        mVec3 to;
+        to.Sub(note.player, note.camera);
+        to.z = 0.0f;
+        return to;
+    };
     for (int phase = 0; phase < kNumPhases; ++phase) {
         SCOPED_TRACE(kPhases[phase].name);
-        const Note& note = After(phase);
-        mVec3 toPlayer;
-        toPlayer.Sub(note.player, note.camera);
-        toPlayer.z = 0.0f;
-        const float back = toPlayer.Length();
+        const float back = toPlayer(After(phase)).Length();
         EXPECT_GT(back, 1.0f);
         EXPECT_LT(back, 12.0f);
-        EXPECT_GT(note.camera.z, sample::kFloorHeight);
-        EXPECT_NEAR(gcControllerAngles::WrapDifference(gcControllerAngles::HeadingOfDirection(toPlayer) - note.heading),
-                    0.0f, 30.0f);
+        EXPECT_GT(After(phase).camera.z, sample::kFloorHeight);
     }
+    EXPECT_NEAR(gcControllerAngles::WrapDifference(gcControllerAngles::HeadingOfDirection(toPlayer(After(1))) -
+                                                   After(1).heading),
+                0.0f, 10.0f)
+        << "walking ahead";
+    constexpr int kQuarterTurn = 3; // turning left
+    mVec3 walked;
+    walked.Sub(After(kQuarterTurn).player, After(kQuarterTurn - 1).player);
+    walked.z = 0.0f;
+    mVec3 ahead = toPlayer(After(kQuarterTurn));
+    ahead.Normalize();
+    walked.Normalize();
+    EXPECT_GT(ahead.Dot(walked), 0.3f) << "turning left";
 }
 
 } // namespace
