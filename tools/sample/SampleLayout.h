@@ -107,10 +107,10 @@ inline constexpr Point kCrateCentre {1.6f, 7.0f, kFloorHeight + kCrateHalfSize};
 // The crate entity of the "Crate" template stands where the crate does; it has no model (the
 // builders make no dynamic meshes) and no controllers.
 inline constexpr const char* kCrateTemplateName = "Crate";
-// The player: the entity "Player" of the "Player" template, its capsule's centre at
-// kPlayerStart facing +y. It walks by its walk animation's root motion at kPlayerWalkSpeed,
-// scaled by how far the keys (W, A, S, D) or the left stick are pushed, toward where they
-// point as seen from the camera's heading; the camera follows it from behind.
+// The player: the play map's entity "Player" of the game's "Player" template, its capsule's
+// centre at kPlayerStart facing +y. It walks by its walk animation's root motion at
+// kPlayerWalkSpeed, scaled by how far the keys (W, A, S, D) or the left stick are pushed,
+// toward where they point (W: +y, A: -x); the first viewport's camera follows it.
 inline constexpr const char* kPlayerName = "Player";
 inline constexpr const char* kPlayerStateMachineName = "PlayerSM";
 inline constexpr float kPlayerRadius = 0.5f;

@@ -5,8 +5,8 @@
 #include "support/AnimationTestSupport.h"
 
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
-#include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcPCBipedControllerTemplate.h"
@@ -15,16 +15,16 @@
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcExpressionList.h"
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/script/gcExpressionList.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValControllerState.h"
-#include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValEntityControllerVariable.h"
+#include "gcKernel/value/gcValEventVar.h"
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValUnaryOp.h"
@@ -74,7 +74,7 @@ eDynamicMeshNode Node(int parent, const char* name, const mVec3& rest)
 }
 
 // The animation's stored form, written to its own file and read back, so that it holds what
-// the exporter would have made; its writer stores it again with the map.
+// the exporter would have made; its writer stores it again with the game.
 bool ReadStored(eAnimation& animation, const StoredAnimation& stored, cMemPool* pool)
 {
     cStr path;
