@@ -66,8 +66,9 @@ local function update(keys, stick, p)
   if length > 0.1 then
     local ahead = math.max(-1, math.min(1, y / length))
     local side = -x < 0 and -1 or 1
-    p.moveHeading = wrap(side * math.deg(math.acos(ahead)))
-    p.rotHeading = p.moveHeading
+    local heading = side * math.deg(math.acos(ahead))
+    p.moveHeading = wrap(heading)
+    p.rotHeading = wrap(heading)
     p.animation = "Walk"
   else
     p.animation = "Idle"

@@ -278,7 +278,7 @@ bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
     using D = gcEventStackData;
     const auto step = [&](gcExpression* expression) { v.Append(event.GetExpressions(), &event, expression); };
     // The pushed direction of the keys and the stick together, x to the right and y ahead,
-    // its length and whether it counts, in the run's temporaries.
+    // its length and the heading it points to, in the run's temporaries.
     const auto axis = [&](char positive, char negative, eInputJoystick::eButton stick) {
         return v.Binary(B::kAdd, v.Binary(B::kSubtract, v.Key(positive), v.Key(negative)), v.Stick(stick));
     };
@@ -297,8 +297,9 @@ bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
     gcExpression* const ahead = v.Binary(B::kDivide, v.Temp(D::kTemp2), v.Temp(D::kTemp3));
     gcExpression* const local =
         v.Binary(B::kMultiply, v.Unary(U::kSign, v.Unary(U::kNegate, v.Temp(D::kTemp1))), v.Unary(U::kArcCos, ahead));
-    v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredMoveHeading), local));
-    v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredRotHeading), v.Controller(C::DesiredMoveHeading)));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Temp(D::kTemp4), local));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredMoveHeading), v.Temp(D::kTemp4)));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredRotHeading), v.Temp(D::kTemp4)));
     v.Append(moving->GetThen(), moving, Play(kWalkSlot));
     v.Append(moving->GetElse(), moving, Play(kIdleSlot));
     step(moving);
