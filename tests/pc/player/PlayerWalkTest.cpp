@@ -17,6 +17,9 @@
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcViewport.h"
 
+#include "input/InputTestSupport.h"
+
+#include "eRuntime/input/eInput.h"
 #include "eRuntime/input/eInputKeyboardPlatform.h"
 #include "eRuntime/physics/ePhysics.h"
 
@@ -35,11 +38,13 @@
 
 namespace {
 
-// Which of W, A, S and D are down for how many map frames.
+// Which of W, A, S and D are down, and where the virtual pad's left stick stands (SDL's
+// axis, up negative), for how many map frames.
 struct Phase {
     const char* name;
     const char* keys;
     int frames;
+    int16_t stickY = 0;
 };
 
 // Where things stood at the end of a phase.
@@ -57,6 +62,7 @@ constexpr Phase kPhases[] = {
     {"turning left", "A", 30},
     {"turning right", "D", 30},
     {"standing again", "", 30},
+    {"stick ahead", "", 30, -32767},
 };
 constexpr int kNumPhases = static_cast<int>(std::size(kPhases));
 
@@ -66,6 +72,7 @@ struct Run {
     int frame = 0;
     std::vector<Note> notes;
     std::array<uint8_t, 512> keys {};
+    VirtualPad* pad = nullptr;
 };
 Run s_run;
 
@@ -118,6 +125,7 @@ const uint8_t* ScriptedKeyboard(int* outCount)
         }
     }
     HoldKeys(kPhases[s_run.phase].keys);
+    s_run.pad->SetAxis(SDL_CONTROLLER_AXIS_LEFTY, kPhases[s_run.phase].stickY); // read from the next frame on
     ++s_run.frame;
     return s_run.keys.data();
 }
@@ -142,9 +150,19 @@ protected:
             return;
         }
         cSetCommandLine("/map 1");
-        eInputKeyboardPlatform::s_pGetKeyboardState = &ScriptedKeyboard;
-        s_ran = ePhysics::Initialize() && gcGame::Run();
-        ePhysics::Uninitialize();
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0 || !eInput::Initialize()) {
+            return;
+        }
+        {
+            VirtualPad pad;
+            s_run.pad = &pad;
+            eInputKeyboardPlatform::s_pGetKeyboardState = &ScriptedKeyboard;
+            s_ran = ePhysics::Initialize() && gcGame::Run();
+            ePhysics::Uninitialize();
+            s_run.pad = nullptr;
+        }
+        eInput::Uninitialize();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         gcConfiguration::Uninitialize();
     }
     void SetUp() override
@@ -226,6 +244,18 @@ TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
     ahead.Normalize();
     walked.Normalize();
     EXPECT_GT(ahead.Dot(walked), 0.3f) << "turning left";
+}
+
+// The left stick pushed ahead walks the player ahead as W does.
+TEST_F(PlayerWalkTest, TheLeftStickWalksThePlayerAsTheKeysDo)
+{
+    constexpr int kStick = 6;
+    mVec3 walked;
+    walked.Sub(After(kStick).player, After(kStick - 1).player);
+    const float seconds = float(kPhases[kStick].frames) * gcConfig::GetScaledUpdateTime().GetSeconds();
+    EXPECT_GT(walked.y, 0.4f * sample::kPlayerWalkSpeed * seconds);
+    EXPECT_NEAR(walked.x, 0.0f, 0.2f * sample::kPlayerWalkSpeed * seconds);
+    EXPECT_NEAR(gcControllerAngles::WrapDifference(After(kStick).heading), 0.0f, 20.0f);
 }
 
 } // namespace
