@@ -47,6 +47,16 @@ public:
 
     // The object's own file, when its type is external.
     void Add(cObject* object);
+    // AddObject, with the new object's own file when its type is external.
+    template <class T>
+    T* AddNew(cGroup* group, cMemPool* pool, const cGUID& guid, const char* name)
+    {
+        T* const object = AddObject<T>(group, pool, guid, name);
+        if (object != nullptr) {
+            Add(object);
+        }
+        return object;
+    }
     // The image the texture's file names, written by write.
     void AddImage(const eTextureMap* texture, ImageWriter write);
     // The images, the external objects in the order added, then factory; false (logged) when

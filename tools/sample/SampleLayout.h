@@ -4,7 +4,8 @@
 // writes, the play map's layout, the loading screen's title, the base colours of the images,
 // and the frames the CI map runs. The tool builds from them; the CI map's test checks the game's frame against
 // them. The layout is made for the default camera of a viewport, which stands at the world's
-// origin looking along +y with +z up (there are no camera modes yet).
+// origin looking along +y with +z up, as it does on the CI map; on the play map the camera
+// follows the player.
 
 #include "cFoundation/system/cGUID.h"
 
@@ -48,6 +49,16 @@ inline constexpr cGUID kCrate {0x10B, 1};
 inline constexpr cGUID kStartPoint {0x10C, 1};
 inline constexpr cGUID kCrateTemplate {0x10F, 1};
 inline constexpr cGUID kCrateEntity {0x116, 1};
+// The player's (sample/SamplePlayerWriter.h).
+inline constexpr cGUID kPlayerMesh {0x118, 1};
+inline constexpr cGUID kPlayerModel {0x119, 1};
+inline constexpr cGUID kPlayerSkin {0x11C, 1};
+inline constexpr cGUID kPlayerIdle {0x11A, 1};
+inline constexpr cGUID kPlayerWalk {0x11A, 2};
+inline constexpr cGUID kPlayerAnimationNames {0x11B, 1};
+inline constexpr cGUID kPlayerStateMachine {0x11D, 1};
+inline constexpr cGUID kPlayerTemplate {0x11E, 1};
+inline constexpr cGUID kPlayerEntity {0x11F, 1};
 // The CI map's own.
 inline constexpr cGUID kFrameCount {0x10D, 1};
 inline constexpr cGUID kQuitTimer {0x10E, 1};
@@ -60,6 +71,8 @@ inline constexpr cGUID kLoadingSprite {0x112, 1};
 inline constexpr cGUID kTitleFont {0x113, 1};
 inline constexpr cGUID kLoadingDialog {0x114, 1};
 inline constexpr cGUID kTitleStrings {0x115, 1};
+// The game's: the "System Messages" enumeration state machines name their messages by.
+inline constexpr cGUID kSystemMessages {0x117, 1};
 } // namespace guid
 
 // The game's default loading screen, which is also the one the game object loads behind:
@@ -94,6 +107,17 @@ inline constexpr Point kCrateCentre {1.6f, 7.0f, kFloorHeight + kCrateHalfSize};
 // The crate entity of the "Crate" template stands where the crate does; it has no model (the
 // builders make no dynamic meshes) and no controllers.
 inline constexpr const char* kCrateTemplateName = "Crate";
+// The player: the play map's entity "Player" of the game's "Player" template, its capsule's
+// centre at kPlayerStart facing +y. It walks by its walk animation's root motion at
+// kPlayerWalkSpeed, scaled by how far the keys (W, A, S, D) or the left stick are pushed,
+// toward where they point (W: +y, A: -x); the first viewport's camera follows it.
+inline constexpr const char* kPlayerName = "Player";
+inline constexpr const char* kPlayerStateMachineName = "PlayerSM";
+inline constexpr float kPlayerRadius = 0.5f;
+inline constexpr float kPlayerHalfHeight = 0.5f; // of the capsule's straight part
+inline constexpr float kPlayerStandingHeight = kPlayerRadius + kPlayerHalfHeight;
+inline constexpr Point kPlayerStart {0.0f, 2.0f, kFloorHeight + kPlayerStandingHeight};
+inline constexpr float kPlayerWalkSpeed = 3.0f; // metres per second
 // The sky: a box of kSkyHalfSize about its viewer, seen from inside.
 inline constexpr float kSkyHalfSize = 50.0f;
 

@@ -7,11 +7,17 @@
 #include "builders/RoomBuilder.h"
 #include "builders/StaticMeshBuilder.h"
 
+#include "gcKernel/action/gcDoCameraFollowEntity.h"
 #include "gcKernel/action/gcDoConsoleOp.h"
+#include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/action/gcDoPlayerSetEntity.h"
+#include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRoomInstance.h"
 #include "gcKernel/map/gcStaticInstance.h"
@@ -66,6 +72,10 @@ mBox Cube(float half)
 
 // The ambient light of the whole room: one sample of a plain light grey (5-6-5) at the
 // centre of its box, which every point of the room is nearest to and near enough for.
+// Player 1 is slot 0; it plays in the first viewport.
+constexpr float kPlayerSlot = 0.0f;
+constexpr float kPlayerViewport = 0.0f;
+
 constexpr uint16_t kAmbientSample = (26u << 11) | (52u << 5) | 26u;
 
 eLightGrid* MakeFlatLightGrid(cMemPool* pool, eRoom* room)
@@ -94,11 +104,7 @@ SampleMapWriter::SampleMapWriter(gcMap& map) : m_map(map), m_pool(cMemPool::GetP
 template <class T>
 T* SampleMapWriter::Add(int group, const cGUID& guid, const char* name)
 {
-    T* const object = AddObject<T>(m_map.GetGroup(group), m_pool, guid, name);
-    if (object != nullptr) {
-        m_files.Add(object);
-    }
-    return object;
+    return m_files.AddNew<T>(m_map.GetGroup(group), m_pool, guid, name);
 }
 
 bool SampleMapWriter::AddPlayScene()
@@ -222,6 +228,45 @@ bool SampleMapWriter::AddCrateEntity()
     }
     crate->SetTemplate(cHandleT<gcEntityTemplate>(crateTemplate));
     crate->SetLocalToWorld(PlacedAt(kCrateCentre));
+    return true;
+}
+
+bool SampleMapWriter::AddPlayer()
+{
+    const gcGame* const game = gcGame::Get();
+    const cGroup* const templates = game != nullptr ? game->GetGroup(gcGame::kEntityTemplates) : nullptr;
+    cObject* const found = templates != nullptr ? templates->FindObject(guid::kPlayerTemplate) : nullptr;
+    gcEntity* const player = Add<gcEntity>(gcMap::kEntities, guid::kPlayerEntity, kPlayerName);
+    if (found == nullptr || !found->IsA(gcEntityTemplate::Type()) || player == nullptr) {
+        cLogError_("emSampleData: the game holds no player template for [%s].", kPlayerName);
+        return false;
+    }
+    player->SetTemplate(cHandleT<gcEntityTemplate>(static_cast<gcEntityTemplate*>(found)));
+    player->SetLocalToWorld(PlacedAt(kPlayerStart));
+
+    // Player 1 (slot 0) takes the player and the first viewport; the player wakes, and the
+    // viewport's camera follows it.
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
+    const gcDesiredEntityHelper body {cHandle(player)};
+    gcDoPlayerSetEntity* const bind = gcDoPlayerSetEntity::New(m_pool, &start);
+    bind->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
+    bind->GetEntity().SetHelper(body);
+    Append(start, bind);
+    gcDoPlayerSetViewport* const view = gcDoPlayerSetViewport::New(m_pool, &start);
+    view->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
+    view->GetViewport() = gcValNumber::Make(m_pool, kPlayerViewport);
+    Append(start, view);
+    gcDoEntityActivate* const activate = gcDoEntityActivate::New(m_pool, &start);
+    activate->SetMode(gcDoEntityActivate::kSpecificEntity);
+    activate->GetEntity().SetHelper(body);
+    activate->SetAction(gcDoEntityActivate::kActivate);
+    Append(start, activate);
+    // The first viewport's camera follows it, keeping clear of the walls and the crate.
+    gcDoCameraFollowEntity* const follow = gcDoCameraFollowEntity::New(m_pool, &start);
+    follow->GetCamera().SetCameraType(gcDesiredCamera::kViewport1);
+    follow->GetEntity().SetHelper(body);
+    follow->SetMode(gcDoCameraFollowEntity::kWithAvoidance);
+    Append(start, follow);
     return true;
 }
 

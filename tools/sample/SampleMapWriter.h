@@ -25,6 +25,11 @@ public:
     // sky and a flat ambient light), a crate and a crate entity where it stands, the point
     // the camera starts at, and the map's events. False when a part cannot be made.
     bool AddPlayScene();
+    // The player, an entity of the game's player template (sample/SamplePlayerWriter.h) at
+    // kPlayerStart, and the map start's steps that give it and the first viewport to player 1,
+    // activate it and have the viewport's camera follow it with avoidance. False when a part
+    // cannot be made.
+    bool AddPlayer();
     // The CI map's own: a frame count and a timer, started with the map, that counts its
     // updates and after frames of them logs the count and quits. False when a part cannot
     // be made.

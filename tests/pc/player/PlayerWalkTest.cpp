@@ -1,0 +1,261 @@
+// The game run whole on the sample data's play map, the keyboard held through the platform
+// layer's keyboard seam: the frame loop reads the keys each update, and the seam, which the
+// test replaces, follows a list of phases (which keys are down for how many map frames),
+// notes where the player and the first viewport's camera are, and quits after the last
+// phase. The checks read those notes back. One process, one run (CTest runs the program on
+// its own).
+
+#include "sample/SampleDataWriter.h"
+#include "sample/SampleLayout.h"
+
+#include "gcKernel/camera/gcCamera.h"
+#include "gcKernel/entity/controller/gcControllerAngles.h"
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/settings/gcConfig.h"
+#include "gcKernel/settings/gcConfiguration.h"
+#include "gcKernel/ui/gcViewport.h"
+
+#include "input/InputTestSupport.h"
+
+#include "eRuntime/input/eInput.h"
+#include "eRuntime/input/eInputKeyboardPlatform.h"
+#include "eRuntime/physics/ePhysics.h"
+
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/system/cApp.h"
+#include "cFoundation/system/cCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Which of W, A, S and D are down, and where the virtual pad's left stick stands (SDL's
+// axis, up negative), for how many map frames.
+struct Phase {
+    const char* name;
+    const char* keys;
+    int frames;
+    int16_t stickY = 0;
+};
+
+// Where things stood at the end of a phase.
+struct Note {
+    mVec3 player;
+    float heading = 0.0f; // the player's, degrees
+    mVec3 camera; // the first viewport's
+};
+
+// Map frames, at the default update rate of 30 a second.
+constexpr Phase kPhases[] = {
+    {"standing", "", 15},
+    {"walking", "W", 60},
+    {"stopping", "", 15},
+    {"turning left", "A", 30},
+    {"turning right", "D", 30},
+    {"standing again", "", 30},
+    {"stick ahead", "", 30, -32767},
+};
+constexpr int kNumPhases = static_cast<int>(std::size(kPhases));
+
+// What the seam has seen: the frame within the phase, the notes so far.
+struct Run {
+    int phase = 0;
+    int frame = 0;
+    std::vector<Note> notes;
+    std::array<uint8_t, 512> keys {};
+    VirtualPad* pad = nullptr;
+};
+Run s_run;
+
+gcEntity* FindPlayer()
+{
+    gcMap* const map = gcMap::Get();
+    cGroup* const entities = map != nullptr ? map->GetGroup(gcMap::kEntities) : nullptr;
+    return entities != nullptr ? static_cast<gcEntity*>(entities->FindObject(sample::guid::kPlayerEntity)) : nullptr;
+}
+
+Note NoteOf(const gcEntity& player)
+{
+    Note note;
+    note.player = player.GetLocalToWorld().origin;
+    note.heading = gcControllerAngles::HeadingOf(player.GetLocalToWorld().basis);
+    note.camera = gcViewport::Get(0)->GetCamera().GetPosition();
+    return note;
+}
+
+void HoldKeys(const char* keys)
+{
+    s_run.keys.fill(0);
+    for (const char* key = keys; *key != '\0'; ++key) {
+        const auto which = static_cast<eInputKeyboard::eKey>(eInputKeyboard::kA + (*key - 'A'));
+        s_run.keys[static_cast<size_t>(eInputKeyboardPlatform::GetScancode(which))] = 1;
+    }
+}
+
+// The keyboard as the phases hold it, once the play map runs; each phase's end notes the
+// player, and the last one quits.
+const uint8_t* ScriptedKeyboard(int* outCount)
+{
+    *outCount = static_cast<int>(s_run.keys.size());
+    const gcMap* const map = gcMap::Get();
+    const gcEntity* const player = FindPlayer();
+    if (map == nullptr || !map->IsRunning() || player == nullptr || s_run.phase >= kNumPhases) {
+        s_run.keys.fill(0);
+        return s_run.keys.data();
+    }
+    if (s_run.notes.empty()) {
+        s_run.notes.push_back(NoteOf(*player)); // where it started
+    }
+    if (s_run.frame == kPhases[s_run.phase].frames) {
+        s_run.notes.push_back(NoteOf(*player));
+        s_run.frame = 0;
+        if (++s_run.phase == kNumPhases) {
+            cQuitApp();
+            s_run.keys.fill(0);
+            return s_run.keys.data();
+        }
+    }
+    HoldKeys(kPhases[s_run.phase].keys);
+    s_run.pad->SetAxis(SDL_CONTROLLER_AXIS_LEFTY, kPhases[s_run.phase].stickY); // read from the next frame on
+    ++s_run.frame;
+    return s_run.keys.data();
+}
+
+float HorizontalDistance(const mVec3& a, const mVec3& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+class PlayerWalkTest : public testing::Test {
+protected:
+    // The run, once for the program; each test fails (rather than skips) when it did not
+    // get through.
+    static void SetUpTestSuite()
+    {
+        const std::string folder = std::string(std::getenv("TMPDIR")) + "/data_pc";
+        if (!sample::WriteSampleData(folder.c_str()) || !cFileSystem::Initialize("")) {
+            return;
+        }
+        cFile::SetDataDirectory(folder.c_str());
+        if (!gcConfiguration::Initialize()) {
+            return;
+        }
+        cSetCommandLine("/map 1");
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0 || !eInput::Initialize()) {
+            return;
+        }
+        {
+            VirtualPad pad;
+            s_run.pad = &pad;
+            eInputKeyboardPlatform::s_pGetKeyboardState = &ScriptedKeyboard;
+            s_ran = ePhysics::Initialize() && gcGame::Run();
+            ePhysics::Uninitialize();
+            s_run.pad = nullptr;
+        }
+        eInput::Uninitialize();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        gcConfiguration::Uninitialize();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_ran) << "the game did not run on the sample data";
+        ASSERT_EQ(s_run.notes.size(), size_t(kNumPhases + 1)) << "the player was not found on the running play map";
+    }
+
+    // The note at the end of phase i (0: the start).
+    static const Note& After(int phase) { return s_run.notes[static_cast<size_t>(phase + 1)]; }
+    static const Note& Start() { return s_run.notes[0]; }
+
+    static inline bool s_ran = false;
+};
+
+// W walks the player ahead, at about the walk's speed once it has eased in; with no key down
+// it stands where it is and keeps its facing.
+TEST_F(PlayerWalkTest, WWalksThePlayerForwardAndNoKeyLetsItStand)
+{
+    EXPECT_NEAR(Start().player.x, sample::kPlayerStart.x, 0.01f);
+    EXPECT_NEAR(Start().player.y, sample::kPlayerStart.y, 0.01f);
+    EXPECT_LT(HorizontalDistance(After(0).player, Start().player), 0.01f) << "standing";
+
+    mVec3 walked;
+    walked.Sub(After(1).player, After(0).player);
+    const float seconds = float(kPhases[1].frames) * gcConfig::GetScaledUpdateTime().GetSeconds();
+    EXPECT_GT(walked.y, 0.6f * sample::kPlayerWalkSpeed * seconds);
+    EXPECT_LT(walked.y, 1.05f * sample::kPlayerWalkSpeed * seconds);
+    EXPECT_NEAR(walked.x, 0.0f, 0.05f);
+    EXPECT_NEAR(walked.z, 0.0f, 0.05f);
+    EXPECT_NEAR(After(1).heading, 0.0f, 1.0f);
+
+    for (const int standing : {2, 5}) {
+        SCOPED_TRACE(kPhases[standing].name);
+        // A walk stopping eases out within its first frames, and a turn under way ends; then
+        // nothing moves.
+        EXPECT_LT(HorizontalDistance(After(standing).player, After(standing - 1).player), 0.5f);
+        EXPECT_NEAR(After(standing).heading, After(standing - 1).heading, 3.0f);
+    }
+}
+
+// A turns the player to its left (its heading grows) and walks it that way, D to its right.
+TEST_F(PlayerWalkTest, ATurnsThePlayerLeftAndDTurnsItRight)
+{
+    const float left = gcControllerAngles::WrapDifference(After(3).heading - After(2).heading);
+    EXPECT_GT(left, 45.0f);
+    EXPECT_LT(After(3).player.x, After(2).player.x - 0.5f); // from facing +y, left is -x
+    const float right = gcControllerAngles::WrapDifference(After(4).heading - After(3).heading);
+    EXPECT_LT(right, -45.0f);
+}
+
+// The first viewport's camera follows the player on a leash: it stays a few metres from it,
+// above the floor, at every phase's end; walking straight ahead leaves it right behind the
+// player, and on a quarter turn it trails where the player walks, the player ahead of it.
+TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
+{
+    const auto toPlayer = [](const Note& note) {
+        mVec3 to;
+        to.Sub(note.player, note.camera);
+        to.z = 0.0f;
+        return to;
+    };
+    for (int phase = 0; phase < kNumPhases; ++phase) {
+        SCOPED_TRACE(kPhases[phase].name);
+        const float back = toPlayer(After(phase)).Length();
+        EXPECT_GT(back, 1.0f);
+        EXPECT_LT(back, 12.0f);
+        EXPECT_GT(After(phase).camera.z, sample::kFloorHeight);
+    }
+    EXPECT_NEAR(gcControllerAngles::WrapDifference(gcControllerAngles::HeadingOfDirection(toPlayer(After(1))) -
+                                                   After(1).heading),
+                0.0f, 10.0f)
+        << "walking ahead";
+    constexpr int kQuarterTurn = 3; // turning left
+    mVec3 walked;
+    walked.Sub(After(kQuarterTurn).player, After(kQuarterTurn - 1).player);
+    walked.z = 0.0f;
+    mVec3 ahead = toPlayer(After(kQuarterTurn));
+    ahead.Normalize();
+    walked.Normalize();
+    EXPECT_GT(ahead.Dot(walked), 0.3f) << "turning left";
+}
+
+// The left stick pushed ahead walks the player ahead as W does.
+TEST_F(PlayerWalkTest, TheLeftStickWalksThePlayerAsTheKeysDo)
+{
+    constexpr int kStick = 6;
+    mVec3 walked;
+    walked.Sub(After(kStick).player, After(kStick - 1).player);
+    const float seconds = float(kPhases[kStick].frames) * gcConfig::GetScaledUpdateTime().GetSeconds();
+    EXPECT_GT(walked.y, 0.4f * sample::kPlayerWalkSpeed * seconds);
+    EXPECT_NEAR(walked.x, 0.0f, 0.2f * sample::kPlayerWalkSpeed * seconds);
+    EXPECT_NEAR(gcControllerAngles::WrapDifference(After(kStick).heading), 0.0f, 20.0f);
+}
+
+} // namespace

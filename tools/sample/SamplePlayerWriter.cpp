@@ -1,0 +1,341 @@
+#include "sample/SamplePlayerWriter.h"
+
+#include "sample/SampleLayout.h"
+
+#include "support/AnimationTestSupport.h"
+
+#include "gcKernel/action/gcDoEntityPlayAnimation.h"
+#include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoSetValue.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
+#include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
+#include "gcKernel/entity/controller/gcPCBipedControllerTemplate.h"
+#include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/script/gcExpressionList.h"
+#include "gcKernel/script/gcState.h"
+#include "gcKernel/script/gcStateHandler.h"
+#include "gcKernel/script/gcStateMachine.h"
+#include "gcKernel/script/gcStateMessages.h"
+#include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValControllerState.h"
+#include "gcKernel/value/gcValEntityControllerVariable.h"
+#include "gcKernel/value/gcValEventVar.h"
+#include "gcKernel/value/gcValKeyboardState.h"
+#include "gcKernel/value/gcValNumber.h"
+#include "gcKernel/value/gcValUnaryOp.h"
+
+#include "eRuntime/anim/eAnimation.h"
+#include "eRuntime/collision/shape/eCapsuleShape.h"
+#include "eRuntime/input/eInputJoystick.h"
+#include "eRuntime/input/eInputKeyboard.h"
+#include "eRuntime/model/eDynamicMesh.h"
+#include "eRuntime/model/eDynamicModelTemplate.h"
+#include "eRuntime/model/eSkin.h"
+#include "eRuntime/physics/controller/eBipedControllerConfig.h"
+#include "eRuntime/physics/controller/eBipedControllerTemplate.h"
+
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/memory/cStaticMemPool.h"
+#include "cFoundation/system/cLog.h"
+#include "cFoundation/text/cStr.h"
+#include "mAlgebra/mBasis.h"
+
+#include <vector>
+
+namespace sample {
+
+namespace {
+
+// The mesh's nodes: the root the capsule and the root motion ride on, and the nozzle ahead
+// of it at chest height.
+constexpr int kRootNode = 0;
+const mVec3 kNozzleRest(0.0f, 0.4f, 0.3f);
+// Slots of the animation set, entries of "Player Animations".
+constexpr int kIdleSlot = 0;
+constexpr int kWalkSlot = 1;
+constexpr const char* kAnimationNames[] = {"Idle", "Walk"};
+// Below this length the pushed direction counts as none: the player stands and keeps its
+// facing.
+constexpr float kDeadZone = 0.1f;
+
+eDynamicMeshNode Node(int parent, const char* name, const mVec3& rest)
+{
+    eDynamicMeshNode node;
+    node.parent = parent;
+    node.name = cName(name);
+    node.restPos = rest;
+    node.restBasis = mBasis::Identity();
+    return node;
+}
+
+// The animation's stored form, written to its own file and read back, so that it holds what
+// the exporter would have made; its writer stores it again with the game.
+bool ReadStored(eAnimation& animation, const StoredAnimation& stored, cMemPool* pool)
+{
+    cStr path;
+    animation.GetFilename(&path);
+    if (!MakeFolderOf(path.Get())) {
+        return false;
+    }
+    {
+        cFile file;
+        if (!file.Create(path.Get())) {
+            cLogError_("emSampleData: [%s] cannot be written.", path.Get());
+            return false;
+        }
+        stored.Write(file);
+        file.Close(false);
+    }
+    const cStr name(animation.GetName()); // reading takes the stored object's, which has none
+    cFile file;
+    if (!file.Open(path.Get()) || !animation.Read(file, pool)) {
+        cLogError_("emSampleData: the animation [%s] does not read.", path.Get());
+        return false;
+    }
+    animation.SetName(name.Get());
+    return true;
+}
+
+// The script values the input steps are made of, each made in pool with no owner until an
+// operand slot takes it.
+class Values {
+public:
+    explicit Values(cMemPool* pool) : m_pool(pool) {}
+
+    gcExpression* Number(float number) const { return gcValNumber::Make(m_pool, number); }
+    // The player's own controller variable (the entity running the machine).
+    gcExpression* Controller(gcValEntityControllerVariable::gcEntityVariable variable) const
+    {
+        gcValEntityControllerVariable* const value = gcValEntityControllerVariable::New(m_pool, nullptr);
+        value->SetVariable(variable);
+        return value;
+    }
+    // 1 while key is down, else 0.
+    gcExpression* Key(char letter) const
+    {
+        gcValKeyboardState* const value = gcValKeyboardState::New(m_pool, nullptr);
+        value->SetState(gcValKeyboardState::kDown);
+        value->SetKey(static_cast<eInputKeyboard::eKey>(eInputKeyboard::kA + (letter - 'A')));
+        return value;
+    }
+    // The value of a button or stick axis of the default controller.
+    gcExpression* Stick(eInputJoystick::eButton axis) const
+    {
+        gcValControllerState* const value = gcValControllerState::New(m_pool, nullptr);
+        value->SetSource(gcValControllerState::kDefault);
+        value->SelectButton(axis);
+        return value;
+    }
+    gcExpression* Unary(gcValUnaryOp::gcOp op, gcExpression* x) const
+    {
+        gcValUnaryOp* const value = gcValUnaryOp::New(m_pool, nullptr);
+        value->SetOp(op);
+        value->SetChild(0, x);
+        return value;
+    }
+    gcExpression* Binary(gcValBinaryOp::gcOp op, gcExpression* left, gcExpression* right) const
+    {
+        gcValBinaryOp* const value = gcValBinaryOp::New(m_pool, nullptr);
+        value->SetOp(op);
+        value->SetChild(0, left);
+        value->SetChild(1, right);
+        return value;
+    }
+    // expression at the end of list, owned by owner, which holds the list.
+    static void Append(gcExpressionList& list, cBase* owner, gcExpression* expression)
+    {
+        expression->SetOwner(owner);
+        list.AddExpression(expression);
+    }
+    // A temporary of the event's run.
+    gcExpression* Temp(gcEventStackData::gcTemp temp) const
+    {
+        gcValEventVar* const value = gcValEventVar::New(m_pool, nullptr);
+        value->Select(gcValEventVar::kEventTemporary, temp);
+        return value;
+    }
+    // target = source.
+    gcExpression* Assign(gcExpression* target, gcExpression* source) const
+    {
+        gcDoSetValue* const set = gcDoSetValue::New(m_pool, nullptr);
+        set->SetOp(gcDoSetValue::kAssign);
+        set->SetChild(0, target);
+        set->SetChild(1, source);
+        return set;
+    }
+
+private:
+    cMemPool* m_pool;
+};
+
+} // namespace
+
+SamplePlayerWriter::SamplePlayerWriter(gcGame& game, FactoryFiles& files)
+    : m_game(game), m_pool(&gcGame::GetGamePool()), m_files(files)
+{
+}
+
+template <class T>
+T* SamplePlayerWriter::Add(int group, const cGUID& guid, const char* name)
+{
+    return m_files.AddNew<T>(m_game.GetGroup(group), m_pool, guid, name);
+}
+
+bool SamplePlayerWriter::AddPlayerTemplate()
+{
+    if (!AddModel() || !AddAnimations()) {
+        return false;
+    }
+    gcStateMachine* const machine = AddStateMachine();
+    return machine != nullptr && AddEntityTemplate(*machine);
+}
+
+bool SamplePlayerWriter::AddModel()
+{
+    eDynamicMesh* const mesh = Add<eDynamicMesh>(gcGame::kMeshes, guid::kPlayerMesh, kPlayerName);
+    eSkin* const skin = Add<eSkin>(gcGame::kSkins, guid::kPlayerSkin, kPlayerName);
+    m_model = Add<eDynamicModelTemplate>(gcGame::kGeomTemplates, guid::kPlayerModel, kPlayerName);
+    if (mesh == nullptr || skin == nullptr || m_model == nullptr) {
+        return false;
+    }
+    mesh->SetRadius(kPlayerStandingHeight + kPlayerRadius);
+    cArray<eDynamicMeshNode>& nodes = mesh->EditNodes();
+    nodes.SetSize(2, eDynamicMeshNode());
+    nodes[kRootNode] = Node(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
+    nodes[1] = Node(kRootNode, "Nozzle", kNozzleRest);
+    eCapsuleShape* const capsule = eCapsuleShape::New(m_pool, mesh);
+    capsule->SetSize(kPlayerRadius, kPlayerHalfHeight);
+    capsule->SetName(cName("Body"));
+    capsule->SetNodeIndex(kRootNode);
+    mesh->EditCollisionShapes().Add(capsule);
+
+    m_model->SetMesh(cHandleT<eDynamicMesh>(mesh));
+    // A model without a skin is not valid: it would neither pose nor place its collider.
+    m_model->GetSkins().SetSize(1, cHandleT<eSkin>(skin));
+    eBipedControllerTemplate* const biped = eBipedControllerTemplate::New(m_pool, m_model);
+    eBipedControllerConfig* const body = eBipedControllerConfig::New(m_pool, biped);
+    body->SetConfigName(cName("Body"));
+    biped->GetBodyConfigs().Add(body);
+    m_model->GetPhysicsControllerTemplates().Add(biped);
+    m_model->Reset(m_pool, false);
+    return true;
+}
+
+bool SamplePlayerWriter::AddAnimations()
+{
+    m_idle = Add<eAnimation>(gcGame::kAnimations, guid::kPlayerIdle, "Player Idle");
+    m_walk = Add<eAnimation>(gcGame::kAnimations, guid::kPlayerWalk, "Player Walk");
+    m_animationNames = Add<gcEnumeration>(gcGame::kEnumerations, guid::kPlayerAnimationNames, "Player Animations");
+    if (m_idle == nullptr || m_walk == nullptr || m_animationNames == nullptr) {
+        return false;
+    }
+    for (const char* name : kAnimationNames) {
+        gcEnumerationEntry* const entry = gcEnumerationEntry::New(m_pool, m_animationNames);
+        entry->SetName(name);
+        gcEnumEntryRef added;
+        m_animationNames->AddNew(entry, &added);
+    }
+    const std::vector<mVec3> rest = {mVec3(0.0f, 0.0f, 0.0f), kNozzleRest};
+    return ReadStored(*m_idle, MakeRootMotionAnimation(mVec3(0.0f, 0.0f, 0.0f), rest), m_pool)
+        && ReadStored(*m_walk, MakeRootMotionAnimation(mVec3(0.0f, kPlayerWalkSpeed, 0.0f), rest), m_pool);
+}
+
+gcStateMachine* SamplePlayerWriter::AddStateMachine()
+{
+    const gcEnumEntryRef update = gcStateMessages::GetSystemMessage(gcStateMessages::kStateUpdate);
+    if (update.Get() == nullptr) {
+        cLogError_("emSampleData: the game's system messages do not resolve.");
+        return nullptr;
+    }
+    gcStateMachine* const machine =
+        Add<gcStateMachine>(gcGame::kStateMachines, guid::kPlayerStateMachine, kPlayerStateMachineName);
+    if (machine == nullptr) {
+        return nullptr;
+    }
+    gcState* const state = gcState::New(m_pool, machine);
+    state->SetName("Control");
+    machine->AddState(state);
+    machine->SetInitialStateRef(gcStateRef(machine, state->GetHandle()));
+    gcStateHandler* const handler = gcStateHandler::New(m_pool, state);
+    state->GetHandlers().Add(handler);
+    handler->SetMessage(update);
+    handler->SetAction(gcStateHandlerBase::kEvent);
+    gcEvent* const event = handler->GetEvent();
+    return event != nullptr && AddInputSteps(*event) ? machine : nullptr;
+}
+
+bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
+{
+    const Values v(m_pool);
+    using B = gcValBinaryOp;
+    using U = gcValUnaryOp;
+    using C = gcValEntityControllerVariable;
+    using D = gcEventStackData;
+    const auto step = [&](gcExpression* expression) { v.Append(event.GetExpressions(), &event, expression); };
+    // The pushed direction of the keys and the stick together, x to the right and y ahead,
+    // its length and the heading it points to, in the run's temporaries.
+    const auto axis = [&](char positive, char negative, eInputJoystick::eButton stick) {
+        return v.Binary(B::kAdd, v.Binary(B::kSubtract, v.Key(positive), v.Key(negative)), v.Stick(stick));
+    };
+    step(v.Assign(v.Temp(D::kTemp1), axis('D', 'A', eInputJoystick::kLThumbX)));
+    step(v.Assign(v.Temp(D::kTemp2), axis('W', 'S', eInputJoystick::kLThumbY)));
+    step(v.Assign(v.Temp(D::kTemp3),
+        v.Unary(U::kSqrt, v.Binary(B::kAdd, v.Unary(U::kSquare, v.Temp(D::kTemp1)), v.Unary(U::kSquare, v.Temp(D::kTemp2))))));
+    step(v.Assign(v.Controller(C::DesiredMoveScale), v.Binary(B::kMin, v.Temp(D::kTemp3), v.Number(1.0f))));
+
+    // While it walks, the player heads and turns where the direction points: the angle from
+    // ahead, positive to the left, on the side x is not on; the walk plays. While it stands
+    // it keeps its headings, so that the walk easing out goes on ahead; the idle plays.
+    gcDoEvaluation* const moving = gcDoEvaluation::New(m_pool, nullptr);
+    moving->SetChild(0, v.Binary(B::kGreater, v.Temp(D::kTemp3), v.Number(kDeadZone)));
+    // The length is above the dead zone here; arccos holds its argument to -1..1.
+    gcExpression* const ahead = v.Binary(B::kDivide, v.Temp(D::kTemp2), v.Temp(D::kTemp3));
+    gcExpression* const local =
+        v.Binary(B::kMultiply, v.Unary(U::kSign, v.Unary(U::kNegate, v.Temp(D::kTemp1))), v.Unary(U::kArcCos, ahead));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Temp(D::kTemp4), local));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredMoveHeading), v.Temp(D::kTemp4)));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredRotHeading), v.Temp(D::kTemp4)));
+    v.Append(moving->GetThen(), moving, Play(kWalkSlot));
+    v.Append(moving->GetElse(), moving, Play(kIdleSlot));
+    step(moving);
+    return true;
+}
+
+gcExpression* SamplePlayerWriter::Play(int slot) const
+{
+    gcDoEntityPlayAnimation* const animation = gcDoEntityPlayAnimation::New(m_pool, nullptr);
+    animation->GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(m_animationNames->Get(slot)));
+    return animation;
+}
+
+bool SamplePlayerWriter::AddEntityTemplate(gcStateMachine& machine)
+{
+    gcEntityTemplate* const playerTemplate = Add<gcEntityTemplate>(gcGame::kEntityTemplates, guid::kPlayerTemplate, kPlayerName);
+    if (playerTemplate == nullptr) {
+        return false;
+    }
+
+    playerTemplate->SetModelTemplate(cHandleT<eDynamicModelTemplate>(m_model));
+    gcPCBipedControllerTemplate* const controller = gcPCBipedControllerTemplate::New(m_pool, playerTemplate);
+    playerTemplate->GetControllers().Add(controller);
+    controller->SetStateMachine(gcEntityControllerTemplate::kHighLevel, cHandleT<gcStateMachine>(&machine));
+    gcEntityAnimationConfigSet* const set = gcEntityAnimationConfigSet::New(m_pool, controller);
+    set->SetEnumeration(cHandleT<gcEnumeration>(m_animationNames));
+    set->SetSize(2);
+    for (const auto& [slot, animation] : {std::pair {kIdleSlot, m_idle}, std::pair {kWalkSlot, m_walk}}) {
+        gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(m_pool, set);
+        config->SetAnimation(cHandleT<eAnimation>(animation));
+        // The room's floor has no collision shape: the player walks at its standing height.
+        config->SetFlag(gcEntityAnimationConfig::kDisableGravity, true);
+        set->SetObject(slot, config);
+    }
+    controller->GetAnimationSets().Add(set);
+    return true;
+}
+
+} // namespace sample
