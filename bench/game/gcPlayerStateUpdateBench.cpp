@@ -53,12 +53,13 @@ const uint8_t* HeldKeys(int* outCount)
 
 constexpr const char* kUpdateLua = R"(local keys = {W = 1, A = 0, S = 0, D = 1}
 local stick = {x = 0, y = 0}
+local camera = {heading = 0}
 local player = {moveScale = 0, moveHeading = 0, rotHeading = 0, animation = "Idle"}
 local function wrap(h)
   if h > 180 then return h - 360 elseif h < -180 then return h + 360 end
   return h
 end
-local function update(keys, stick, p)
+local function update(keys, stick, camera, p)
   local x = keys.D - keys.A + stick.x
   local y = keys.W - keys.S + stick.y
   local length = math.sqrt(x * x + y * y)
@@ -66,7 +67,7 @@ local function update(keys, stick, p)
   if length > 0.1 then
     local ahead = math.max(-1, math.min(1, y / length))
     local side = -x < 0 and -1 or 1
-    local heading = side * math.deg(math.acos(ahead))
+    local heading = camera.heading + side * math.deg(math.acos(ahead))
     p.moveHeading = wrap(heading)
     p.rotHeading = wrap(heading)
     p.animation = "Walk"
@@ -76,7 +77,7 @@ local function update(keys, stick, p)
 end
 return function()
   for i = 1, 100000 do
-    update(keys, stick, player)
+    update(keys, stick, camera, player)
   end
   return player.moveHeading
 end

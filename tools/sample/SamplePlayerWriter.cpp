@@ -22,6 +22,7 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValCameraVariable.h"
 #include "gcKernel/value/gcValControllerState.h"
 #include "gcKernel/value/gcValEntityControllerVariable.h"
 #include "gcKernel/value/gcValEventVar.h"
@@ -113,6 +114,13 @@ public:
     {
         gcValEntityControllerVariable* const value = gcValEntityControllerVariable::New(m_pool, nullptr);
         value->SetVariable(variable);
+        return value;
+    }
+    // The heading of the player's own camera (the camera of the entity running the machine).
+    gcExpression* CameraHeading() const
+    {
+        gcValCameraVariable* const value = gcValCameraVariable::New(m_pool, nullptr);
+        value->SetVar(gcValCameraVariable::Heading);
         return value;
     }
     // 1 while key is down, else 0.
@@ -288,8 +296,9 @@ bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
         v.Unary(U::kSqrt, v.Binary(B::kAdd, v.Unary(U::kSquare, v.Temp(D::kTemp1)), v.Unary(U::kSquare, v.Temp(D::kTemp2))))));
     step(v.Assign(v.Controller(C::DesiredMoveScale), v.Binary(B::kMin, v.Temp(D::kTemp3), v.Number(1.0f))));
 
-    // While it walks, the player heads and turns where the direction points: the angle from
-    // ahead, positive to the left, on the side x is not on; the walk plays. While it stands
+    // While it walks, the player heads and turns where the direction points, seen from its
+    // camera: the camera's heading and the angle from ahead, positive to the left, on the side
+    // x is not on; the walk plays. While it stands
     // it keeps its headings, so that the walk easing out goes on ahead; the idle plays.
     gcDoEvaluation* const moving = gcDoEvaluation::New(m_pool, nullptr);
     moving->SetChild(0, v.Binary(B::kGreater, v.Temp(D::kTemp3), v.Number(kDeadZone)));
@@ -297,7 +306,7 @@ bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
     gcExpression* const ahead = v.Binary(B::kDivide, v.Temp(D::kTemp2), v.Temp(D::kTemp3));
     gcExpression* const local =
         v.Binary(B::kMultiply, v.Unary(U::kSign, v.Unary(U::kNegate, v.Temp(D::kTemp1))), v.Unary(U::kArcCos, ahead));
-    v.Append(moving->GetThen(), moving, v.Assign(v.Temp(D::kTemp4), local));
+    v.Append(moving->GetThen(), moving, v.Assign(v.Temp(D::kTemp4), v.Binary(B::kAdd, v.CameraHeading(), local)));
     v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredMoveHeading), v.Temp(D::kTemp4)));
     v.Append(moving->GetThen(), moving, v.Assign(v.Controller(C::DesiredRotHeading), v.Temp(D::kTemp4)));
     v.Append(moving->GetThen(), moving, Play(kWalkSlot));

@@ -52,6 +52,7 @@ struct Note {
     mVec3 player;
     float heading = 0.0f; // the player's, degrees
     mVec3 camera; // the first viewport's
+    float cameraHeading = 0.0f;
 };
 
 // Map frames, at the default update rate of 30 a second.
@@ -59,9 +60,10 @@ constexpr Phase kPhases[] = {
     {"standing", "", 15},
     {"walking", "W", 60},
     {"stopping", "", 15},
-    {"turning left", "A", 30},
-    {"turning right", "D", 30},
-    {"standing again", "", 30},
+    {"turning left", "A", 15},
+    {"turning right", "D", 15},
+    {"settling", "", 15},
+    {"standing again", "", 15},
     {"stick ahead", "", 30, -32767},
 };
 constexpr int kNumPhases = static_cast<int>(std::size(kPhases));
@@ -89,6 +91,7 @@ Note NoteOf(const gcEntity& player)
     note.player = player.GetLocalToWorld().origin;
     note.heading = gcControllerAngles::HeadingOf(player.GetLocalToWorld().basis);
     note.camera = gcViewport::Get(0)->GetCamera().GetPosition();
+    note.cameraHeading = gcViewport::Get(0)->GetCamera().GetHPR().heading;
     return note;
 }
 
@@ -195,7 +198,7 @@ TEST_F(PlayerWalkTest, WWalksThePlayerForwardAndNoKeyLetsItStand)
     EXPECT_NEAR(walked.z, 0.0f, 0.05f);
     EXPECT_NEAR(After(1).heading, 0.0f, 1.0f);
 
-    for (const int standing : {2, 5}) {
+    for (const int standing : {2, 6}) {
         SCOPED_TRACE(kPhases[standing].name);
         // A walk stopping eases out within its first frames, and a turn under way ends; then
         // nothing moves.
@@ -204,7 +207,8 @@ TEST_F(PlayerWalkTest, WWalksThePlayerForwardAndNoKeyLetsItStand)
     }
 }
 
-// A turns the player to its left (its heading grows) and walks it that way, D to its right.
+// A turns the player to its left (its heading grows) and walks it that way, D to its right:
+// the keys steer as the camera sees the player, which stands behind it.
 TEST_F(PlayerWalkTest, ATurnsThePlayerLeftAndDTurnsItRight)
 {
     const float left = gcControllerAngles::WrapDifference(After(3).heading - After(2).heading);
@@ -215,8 +219,8 @@ TEST_F(PlayerWalkTest, ATurnsThePlayerLeftAndDTurnsItRight)
 }
 
 // The first viewport's camera follows the player on a leash: it stays a few metres from it,
-// above the floor, at every phase's end; walking straight ahead leaves it right behind the
-// player, and on a quarter turn it trails where the player walks, the player ahead of it.
+// above the floor, looking at it at every phase's end; walking straight ahead leaves it right
+// behind the player.
 TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
 {
     const auto toPlayer = [](const Note& note) {
@@ -231,25 +235,21 @@ TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
         EXPECT_GT(back, 1.0f);
         EXPECT_LT(back, 12.0f);
         EXPECT_GT(After(phase).camera.z, sample::kFloorHeight);
+        EXPECT_NEAR(gcControllerAngles::WrapDifference(gcControllerAngles::HeadingOfDirection(toPlayer(After(phase))) -
+                                                       After(phase).cameraHeading),
+                    0.0f, 30.0f)
+            << "looking at the player";
     }
     EXPECT_NEAR(gcControllerAngles::WrapDifference(gcControllerAngles::HeadingOfDirection(toPlayer(After(1))) -
                                                    After(1).heading),
                 0.0f, 10.0f)
         << "walking ahead";
-    constexpr int kQuarterTurn = 3; // turning left
-    mVec3 walked;
-    walked.Sub(After(kQuarterTurn).player, After(kQuarterTurn - 1).player);
-    walked.z = 0.0f;
-    mVec3 ahead = toPlayer(After(kQuarterTurn));
-    ahead.Normalize();
-    walked.Normalize();
-    EXPECT_GT(ahead.Dot(walked), 0.3f) << "turning left";
 }
 
 // The left stick pushed ahead walks the player ahead as W does.
 TEST_F(PlayerWalkTest, TheLeftStickWalksThePlayerAsTheKeysDo)
 {
-    constexpr int kStick = 6;
+    constexpr int kStick = 7;
     mVec3 walked;
     walked.Sub(After(kStick).player, After(kStick - 1).player);
     const float seconds = float(kPhases[kStick].frames) * gcConfig::GetScaledUpdateTime().GetSeconds();
