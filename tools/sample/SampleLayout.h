@@ -49,6 +49,8 @@ inline constexpr cGUID kCrate {0x10B, 1};
 inline constexpr cGUID kStartPoint {0x10C, 1};
 inline constexpr cGUID kCrateTemplate {0x10F, 1};
 inline constexpr cGUID kCrateEntity {0x116, 1};
+inline constexpr cGUID kSolidSurface {0x120, 1};
+inline constexpr cGUID kSolidSurfaceSet {0x121, 1};
 // The player's (sample/SamplePlayerWriter.h).
 inline constexpr cGUID kPlayerMesh {0x118, 1};
 inline constexpr cGUID kPlayerModel {0x119, 1};
@@ -93,7 +95,7 @@ struct Point {
 
 // The room: a box around the camera, its static model (unrotated, at the world's origin) a
 // concrete floor of kTileSize tiles at kFloorHeight, the camera's eye height below it, with a
-// flat wooden patch lying on it.
+// flat wooden patch lying on it. The floor, the box's sides and its top collide; so does the crate.
 inline constexpr Point kRoomMin {-12.0f, -4.0f, -4.0f};
 inline constexpr Point kRoomMax {12.0f, 34.0f, 10.0f};
 inline constexpr float kFloorHeight = -1.6f;

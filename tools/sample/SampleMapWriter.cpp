@@ -7,6 +7,8 @@
 #include "builders/RoomBuilder.h"
 #include "builders/StaticMeshBuilder.h"
 
+#include "eRuntime/collision/shape/MeshColliderBuilder.h"
+
 #include "gcKernel/action/gcDoCameraFollowEntity.h"
 #include "gcKernel/action/gcDoConsoleOp.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
@@ -15,6 +17,7 @@
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
+#include "gcKernel/entity/controller/gcSurface.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -27,6 +30,8 @@
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValVariable.h"
 
+#include "eRuntime/collision/eSurfaceSet.h"
+#include "eRuntime/collision/shape/eMeshShape.h"
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
@@ -47,6 +52,7 @@
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mOCS.h"
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -68,6 +74,27 @@ mOCS PlacedAt(const Point& p)
 mBox Cube(float half)
 {
     return mBox(mVec3(-half, -half, -half), mVec3(half, half, half));
+}
+
+// The six faces of box as a collision mesh, two triangles to a face, facing out; or facing
+// in, for a room closed around what stands in it.
+MeshSource BoxFaces(const mBox& box, bool inward)
+{
+    MeshSource faces;
+    for (int corner = 0; corner < 8; ++corner) { // bit 0 picks the x of max, bit 1 y, bit 2 z
+        faces.vertices.emplace_back((corner & 1) != 0 ? box.max.x : box.min.x,
+            (corner & 2) != 0 ? box.max.y : box.min.y, (corner & 4) != 0 ? box.max.z : box.min.z);
+    }
+    // Each face's corners counter-clockwise seen from outside: -x, +x, -y, +y, -z, +z.
+    constexpr uint16_t kFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    for (const auto& f : kFaces) {
+        for (const uint16_t third : {f[2], f[3]}) {
+            const uint16_t second = third == f[2] ? f[1] : f[2];
+            faces.triangles.push_back(inward ? std::array<uint16_t, 3> {f[0], third, second}
+                                             : std::array<uint16_t, 3> {f[0], second, third});
+        }
+    }
+    return faces;
 }
 
 // The ambient light of the whole room: one sample of a plain light grey (5-6-5) at the
@@ -128,9 +155,20 @@ bool SampleMapWriter::AddPlayScene()
     const Surface crate = surface(Image::kCrate, guid::kCrateTexture, guid::kCrateMaterial, "Crate");
     const Surface sky = surface(Image::kSky, guid::kSkyTexture, guid::kSkyMaterial, "Sky");
 
+    // The one collision surface the solid models are made of, which the player and the
+    // camera keep out of (the default collision mask).
+    gcSurface* const solid = Add<gcSurface>(gcMap::kSurfaces, guid::kSolidSurface, "Solid");
+    eSurfaceSet* const solidSet = Add<eSurfaceSet>(gcMap::kSurfaceSets, guid::kSolidSurfaceSet, "Solid");
+    if (solid == nullptr || solidSet == nullptr) {
+        return false;
+    }
+    solidSet->GetSurfaces().SetSize(1, cHandleT<eSurface>(solid));
+
     // The three models: the room's floor with its patch, the crate, the sky around its viewer.
+    // The room collides as its box from the floor up, the crate as its cube; the sky not.
     const auto model = [&](const cGUID& meshId, const cGUID& setId, const cGUID& modelId, const char* name,
-                           std::initializer_list<const Surface*> surfaces, const StaticMeshBuilder& builder) {
+                           std::initializer_list<const Surface*> surfaces, const StaticMeshBuilder& builder,
+                           const MeshSource* collision) {
         eStaticMesh* const mesh = Add<eStaticMesh>(gcMap::kMeshes, meshId, name);
         eModelMtlSet* const set = Add<eModelMtlSet>(gcMap::kMaterialSets, setId, name);
         eStaticModelTemplate* const made = Add<eStaticModelTemplate>(gcMap::kGeomTemplates, modelId, name);
@@ -138,6 +176,15 @@ bool SampleMapWriter::AddPlayScene()
             return static_cast<eStaticModelTemplate*>(nullptr);
         }
         builder.Build(*mesh, m_pool);
+        if (collision != nullptr) {
+            eMeshShape* const shape = eMeshShape::New(m_pool, mesh);
+            mesh->SetCollisionShape(shape);
+            if (!MeshColliderBuilder::Build(*collision, shape)) {
+                cLogError_("emSampleData: the collision mesh of [%s] does not build.", name);
+                return static_cast<eStaticModelTemplate*>(nullptr);
+            }
+            made->SetSurfaceSet(cHandleT<eSurfaceSet>(solidSet));
+        }
         for (const Surface* s : surfaces) {
             set->GetMaterials().SetSize(set->GetMaterials().GetSize() + 1, cHandleT<eMaterial>(s->material));
         }
@@ -152,16 +199,19 @@ bool SampleMapWriter::AddPlayScene()
         mVec3(floorSize.x, 0.0f, 0.0f), mVec2(floorSize.x / kTileSize, floorSize.y / kTileSize));
     ground.AddQuad(1, Vec(kPatchMin), mVec3(0.0f, kPatchSize, 0.0f), mVec3(kPatchSize, 0.0f, 0.0f),
         mVec2(kPatchSize / kPatchTileSize, kPatchSize / kPatchTileSize));
+    const MeshSource roomSolid =
+        BoxFaces(mBox(mVec3(kRoomMin.x, kRoomMin.y, kFloorHeight), Vec(kRoomMax)), true);
     eStaticModelTemplate* const roomModel =
-        model(guid::kRoomMesh, guid::kRoomMaterialSet, guid::kRoomModel, "Yard", {&concrete, &wood}, ground);
+        model(guid::kRoomMesh, guid::kRoomMaterialSet, guid::kRoomModel, "Yard", {&concrete, &wood}, ground, &roomSolid);
     StaticMeshBuilder box;
     box.AddBox(0, Cube(kCrateHalfSize));
+    const MeshSource crateSolid = BoxFaces(Cube(kCrateHalfSize), false);
     eStaticModelTemplate* const crateModel =
-        model(guid::kCrateMesh, guid::kCrateMaterialSet, guid::kCrateModel, "Crate", {&crate}, box);
+        model(guid::kCrateMesh, guid::kCrateMaterialSet, guid::kCrateModel, "Crate", {&crate}, box, &crateSolid);
     StaticMeshBuilder dome;
     dome.AddBox(0, Cube(kSkyHalfSize), true);
     eStaticModelTemplate* const skyModel =
-        model(guid::kSkyMesh, guid::kSkyMaterialSet, guid::kSkyModel, "Sky", {&sky}, dome);
+        model(guid::kSkyMesh, guid::kSkyMaterialSet, guid::kSkyModel, "Sky", {&sky}, dome, nullptr);
 
     // The sky and the environment it belongs to.
     eSky* const daylight = Add<eSky>(gcMap::kSkies, guid::kSky, "Daylight");

@@ -339,8 +339,6 @@ bool SamplePlayerWriter::AddEntityTemplate(gcStateMachine& machine)
     for (const auto& [slot, animation] : {std::pair {kIdleSlot, m_idle}, std::pair {kWalkSlot, m_walk}}) {
         gcEntityAnimationConfig* const config = gcEntityAnimationConfig::New(m_pool, set);
         config->SetAnimation(cHandleT<eAnimation>(animation));
-        // The room's floor has no collision shape: the player walks at its standing height.
-        config->SetFlag(gcEntityAnimationConfig::kDisableGravity, true);
         set->SetObject(slot, config);
     }
     controller->GetAnimationSets().Add(set);

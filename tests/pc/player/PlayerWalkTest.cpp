@@ -207,6 +207,16 @@ TEST_F(PlayerWalkTest, WWalksThePlayerForwardAndNoKeyLetsItStand)
     }
 }
 
+// Gravity pulls the player down and the room's floor holds it: at every phase's end it
+// stands at its standing height, walking or not.
+TEST_F(PlayerWalkTest, TheFloorHoldsThePlayerUp)
+{
+    for (int phase = 0; phase < kNumPhases; ++phase) {
+        SCOPED_TRACE(kPhases[phase].name);
+        EXPECT_NEAR(After(phase).player.z, sample::kPlayerStart.z, 0.05f);
+    }
+}
+
 // A turns the player to its left (its heading grows) and walks it that way, D to its right:
 // the keys steer as the camera sees the player, which stands behind it.
 TEST_F(PlayerWalkTest, ATurnsThePlayerLeftAndDTurnsItRight)
