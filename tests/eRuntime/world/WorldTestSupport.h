@@ -73,10 +73,13 @@ class tCullGeom : public eGeom {
 public:
     tCullGeom() : eGeom(nullptr) { SetGeomCullFlags(1); }
 
-    void Cull(unsigned int /*cullId*/, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins,
+    void Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins,
               unsigned int clipFlags, int overrideCount, const cHandleT<eMaterial>* /*overrideMaterials*/,
               float /*opacity*/) const override
     {
+        if (takesCullId && !TakeCullId(cullId)) {
+            return;
+        }
         if (notes != nullptr) {
             notes->push_back({this, clipFlags, frustum[mFrustum::mFrustumPlane_Far].GetOffset(), overrideCount});
         }
@@ -110,6 +113,9 @@ public:
 
     std::vector<CullNote>* notes = nullptr;
     bool queueRecord = false;
+    // Whether its cull takes the pass's id itself and skips a pass that has it, as the
+    // engine's models do.
+    bool takesCullId = false;
     std::function<void()> onCull;
 };
 

@@ -140,6 +140,19 @@ TEST_F(eWorldCullTest, ThePortalWalkGoesOnlyThroughWhatItSees)
     }
 }
 
+// A geometry whose own cull takes the pass's id, as the models do, is culled in its room all
+// the same: the room does not take the id before handing the geometry the pass.
+TEST_F(eWorldCullTest, AGeometryThatTakesTheCullIdItselfIsCulledInItsRoom)
+{
+    for (tCullGeom& geom : centres) {
+        geom.takesCullId = true;
+    }
+    camera.AddToWorld(&world, &rooms.Room(0));
+    Cull();
+    EXPECT_EQ(Culled(), (std::vector<int> {0, 1, 2, 3}));
+    camera.AddToWorld(nullptr, nullptr);
+}
+
 // Room 1's word for the doorway it is entered by names which of its doorways can be seen
 // through it: none makes it a dead end.
 TEST(eWorldPortalWordsTest, AnEntryWordOfZeroMakesADeadEnd)

@@ -36,9 +36,9 @@ void eRoom::Cull(uint32_t cullId, const eCamera& camera, const mFrustum& frustum
         const unsigned int clip = eWorld::ClipGeom(*geom, frustum);
         if (clip != 0) {
             // Stamped only when culled: another path may reach the room with a frustum
-            // that does see it.
-            geom->m_nLastCullId = cullId;
+            // that does see it. Stamped after: a geometry's own cull takes the id itself.
             geom->Cull(cullId, camera, frustum, bins, clip, overrideCount, overrideMaterials, opacity);
+            geom->m_nLastCullId = cullId;
         }
     }
     if (m_pStaticModel != nullptr && eWorld::IsOffered(*m_pStaticModel, *bins)) {
