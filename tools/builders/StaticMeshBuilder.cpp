@@ -37,11 +37,11 @@ int16_t Stored(float value, float scale)
     return static_cast<int16_t>(std::lround(value * scale));
 }
 
-eStaticMeshCompactVertex MakeVertex(const mVec3& position, const mVec3& normal, float u, float v)
+eStaticMeshCompactVertex MakeVertex(const mVec3& position, float positionScale, const mVec3& normal, float u, float v)
 {
     eStaticMeshCompactVertex vertex;
     for (int axis = 0; axis < 3; ++axis) {
-        vertex.position[axis] = Stored(position[axis], eStaticMesh::kPositionScale);
+        vertex.position[axis] = Stored(position[axis], positionScale);
         vertex.normal[axis] = Stored(normal[axis], kNormalScale);
     }
     vertex.u = Stored(u, kTexCoordScale);
@@ -110,35 +110,50 @@ mBox StaticMeshBuilder::GetBounds(int list) const
     return bounds;
 }
 
+void StaticMeshBuilder::AppendList(int list, float positionScale, std::vector<eStaticMeshCompactVertex>& vertices,
+                                   std::vector<uint16_t>& indices) const
+{
+    for (const Quad& quad : m_lists[list]) {
+        mVec3 normal;
+        normal.Cross(quad.right, quad.up);
+        normal.Normalize();
+        const Corners corners(quad.corner, quad.up, quad.right);
+        const auto first = static_cast<uint16_t>(vertices.size());
+        vertices.push_back(MakeVertex(corners.p[0], positionScale, normal, 0.0f, quad.repeats.y));
+        vertices.push_back(MakeVertex(corners.p[1], positionScale, normal, 0.0f, 0.0f));
+        vertices.push_back(MakeVertex(corners.p[2], positionScale, normal, quad.repeats.x, quad.repeats.y));
+        vertices.push_back(MakeVertex(corners.p[3], positionScale, normal, quad.repeats.x, 0.0f));
+        for (const int corner : {0, 2, 1, 1, 2, 3}) { // counter-clockwise from the front
+            indices.push_back(static_cast<uint16_t>(first + corner));
+        }
+    }
+}
+
+float StaticMeshBuilder::GetRadius() const
+{
+    float radius = 0.0f;
+    for (const std::vector<Quad>& quads : m_lists) {
+        for (const Quad& quad : quads) {
+            for (const mVec3& p : Corners(quad.corner, quad.up, quad.right).p) {
+                radius = std::max(radius, p.Length());
+            }
+        }
+    }
+    return radius;
+}
+
 void StaticMeshBuilder::Build(eStaticMesh& mesh, cMemPool* pool) const
 {
     const int numLists = GetNumLists();
     std::vector<eStaticMeshCompactVertex> vertices;
     std::vector<uint16_t> indices;
     std::vector<eStaticMeshVisTriList> lists;
-    float radius = 0.0f;
     for (int list = 0; list < numLists; ++list) {
         eStaticMeshVisTriList triList;
         triList.firstIndex = static_cast<uint32_t>(indices.size());
         triList.numPrims = static_cast<uint16_t>(2 * m_lists[list].size());
         triList.materialIndex = static_cast<uint16_t>(list);
-        for (const Quad& quad : m_lists[list]) {
-            mVec3 normal;
-            normal.Cross(quad.right, quad.up);
-            normal.Normalize();
-            const Corners corners(quad.corner, quad.up, quad.right);
-            const auto first = static_cast<uint16_t>(vertices.size());
-            vertices.push_back(MakeVertex(corners.p[0], normal, 0.0f, quad.repeats.y));
-            vertices.push_back(MakeVertex(corners.p[1], normal, 0.0f, 0.0f));
-            vertices.push_back(MakeVertex(corners.p[2], normal, quad.repeats.x, quad.repeats.y));
-            vertices.push_back(MakeVertex(corners.p[3], normal, quad.repeats.x, 0.0f));
-            for (const int corner : {0, 2, 1, 1, 2, 3}) { // counter-clockwise from the front
-                indices.push_back(static_cast<uint16_t>(first + corner));
-            }
-            for (const mVec3& p : corners.p) {
-                radius = std::max(radius, p.Length());
-            }
-        }
+        AppendList(list, eStaticMesh::kPositionScale, vertices, indices);
         lists.push_back(triList);
     }
     for (eStaticMeshVisTriList& list : lists) {
@@ -165,7 +180,7 @@ void StaticMeshBuilder::Build(eStaticMesh& mesh, cMemPool* pool) const
         data->SetIndices(static_cast<int>(indices.size()), indices.data());
     }
     mesh.SetNumMaterials(numLists);
-    mesh.SetRadius(radius);
+    mesh.SetRadius(GetRadius());
     mesh.GetLODs().SetSize(1, lod);
     mesh.SetVisData(data);
 }

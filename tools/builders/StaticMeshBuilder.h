@@ -13,10 +13,12 @@
 #include "mAlgebra/mVec2.h"
 #include "mAlgebra/mVec3.h"
 
+#include <cstdint>
 #include <vector>
 
 class cMemPool;
 class eStaticMesh;
+struct eStaticMeshCompactVertex;
 
 class StaticMeshBuilder {
 public:
@@ -36,6 +38,14 @@ public:
     // The mesh's material slots (one per list up to the last one used), radius, level and
     // visibility data, the data in the video pool of pool.
     void Build(eStaticMesh& mesh, cMemPool* pool) const;
+
+    // The vertices of list's quads, positions at positionScale stored units per model unit,
+    // and their triangles' indices into vertices, at the ends of vertices and indices: for
+    // the builders of other meshes drawn from quads.
+    void AppendList(int list, float positionScale, std::vector<eStaticMeshCompactVertex>& vertices,
+                    std::vector<uint16_t>& indices) const;
+    // The distance from the origin to the farthest corner of any quad.
+    float GetRadius() const;
 
 private:
     struct Quad {

@@ -49,6 +49,8 @@ float Brightness(Image image, int x, int y)
         return 0.8f + 0.35f * static_cast<float>(y) / static_cast<float>(kSide - 1);
     case Image::kLoading: // dark above, glowing towards the bottom, with sparks
         return 0.3f + 0.6f * static_cast<float>(y) / static_cast<float>(kSide - 1) + 0.04f * Noise(x, y);
+    case Image::kPlayer: // a plain cloth
+        return 1.0f + 0.04f * Noise(x, y);
     }
     return 1.0f;
 }
@@ -66,6 +68,8 @@ uint32_t BaseColour(Image image)
         return kSkyColour;
     case Image::kLoading:
         return kLoadingColour;
+    case Image::kPlayer:
+        return kPlayerColour;
     }
     return 0;
 }

@@ -61,6 +61,9 @@ inline constexpr cGUID kPlayerAnimationNames {0x11B, 1};
 inline constexpr cGUID kPlayerStateMachine {0x11D, 1};
 inline constexpr cGUID kPlayerTemplate {0x11E, 1};
 inline constexpr cGUID kPlayerEntity {0x11F, 1};
+inline constexpr cGUID kPlayerTexture {0x101, 5};
+inline constexpr cGUID kPlayerMaterial {0x102, 5};
+inline constexpr cGUID kPlayerMaterialSet {0x103, 4};
 // The CI map's own.
 inline constexpr cGUID kFrameCount {0x10D, 1};
 inline constexpr cGUID kQuitTimer {0x10E, 1};
@@ -129,6 +132,7 @@ inline constexpr uint32_t kWoodColour = 0xAA6E3C;
 inline constexpr uint32_t kCrateColour = 0x608240;
 inline constexpr uint32_t kSkyColour = 0x6EA0DC;
 inline constexpr uint32_t kLoadingColour = 0xC8561E; // embers
+inline constexpr uint32_t kPlayerColour = 0xD8C020; // a yellow fire suit
 
 // The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
 inline constexpr int kCiFrames = 150;

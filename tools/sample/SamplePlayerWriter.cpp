@@ -1,6 +1,10 @@
 #include "sample/SamplePlayerWriter.h"
 
+#include "sample/SampleImages.h"
 #include "sample/SampleLayout.h"
+
+#include "builders/DynamicMeshBuilder.h"
+#include "builders/StaticMeshBuilder.h"
 
 #include "support/AnimationTestSupport.h"
 
@@ -39,12 +43,16 @@
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/physics/controller/eBipedControllerConfig.h"
 #include "eRuntime/physics/controller/eBipedControllerTemplate.h"
+#include "eRuntime/render/material/eModelMtlSet.h"
+#include "eRuntime/render/material/eOnePassModelMtl.h"
+#include "eRuntime/render/material/eTextureMap.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cStr.h"
 #include "mAlgebra/mBasis.h"
+#include "mAlgebra/mBox.h"
 
 #include <vector>
 
@@ -63,6 +71,21 @@ constexpr const char* kAnimationNames[] = {"Idle", "Walk"};
 // Below this length the pushed direction counts as none: the player stands and keeps its
 // facing.
 constexpr float kDeadZone = 0.1f;
+
+// The body drawn on the root, about the capsule's centre and inside it: a trunk from the
+// feet to the shoulders, a head above it, and the nozzle's stub ahead at chest height (so
+// that its facing shows).
+StaticMeshBuilder BodyQuads()
+{
+    const float r = kPlayerRadius;
+    const float feet = -kPlayerStandingHeight;
+    const float shoulders = kPlayerHalfHeight + 0.2f;
+    StaticMeshBuilder body;
+    body.AddBox(0, mBox(mVec3(-0.8f * r, -0.5f * r, feet), mVec3(0.8f * r, 0.5f * r, shoulders)));
+    body.AddBox(0, mBox(mVec3(-0.45f * r, -0.45f * r, shoulders), mVec3(0.45f * r, 0.45f * r, kPlayerStandingHeight - 0.05f)));
+    body.AddBox(0, mBox(mVec3(-0.1f, 0.5f * r, kNozzleRest.z - 0.1f), mVec3(0.1f, kNozzleRest.y + 0.1f, kNozzleRest.z + 0.1f)));
+    return body;
+}
 
 eDynamicMeshNode Node(int parent, const char* name, const mVec3& rest)
 {
@@ -205,12 +228,21 @@ bool SamplePlayerWriter::AddPlayerTemplate()
 
 bool SamplePlayerWriter::AddModel()
 {
+    eTextureMap* const texture = Add<eTextureMap>(gcGame::kTextures, guid::kPlayerTexture, kPlayerName);
+    eOnePassModelMtl* const material = Add<eOnePassModelMtl>(gcGame::kMaterials, guid::kPlayerMaterial, kPlayerName);
+    eModelMtlSet* const materials = Add<eModelMtlSet>(gcGame::kMaterialSets, guid::kPlayerMaterialSet, kPlayerName);
     eDynamicMesh* const mesh = Add<eDynamicMesh>(gcGame::kMeshes, guid::kPlayerMesh, kPlayerName);
     eSkin* const skin = Add<eSkin>(gcGame::kSkins, guid::kPlayerSkin, kPlayerName);
     m_model = Add<eDynamicModelTemplate>(gcGame::kGeomTemplates, guid::kPlayerModel, kPlayerName);
-    if (mesh == nullptr || skin == nullptr || m_model == nullptr) {
+    if (texture == nullptr || material == nullptr || materials == nullptr || mesh == nullptr || skin == nullptr ||
+        m_model == nullptr) {
         return false;
     }
+    m_files.AddImage(texture, [](const char* path) { return WriteImage(Image::kPlayer, path); });
+    material->SetTexture(0, cHandleT<eTexture>(texture));
+    materials->GetMaterials().SetSize(1, cHandleT<eMaterial>(material));
+    skin->GetMaterialSets().SetSize(1, cHandleT<eModelMtlSet>(materials));
+    BuildRigidMesh(*mesh, m_pool, kRootNode, BodyQuads());
     mesh->SetRadius(kPlayerStandingHeight + kPlayerRadius);
     cArray<eDynamicMeshNode>& nodes = mesh->EditNodes();
     nodes.SetSize(2, eDynamicMeshNode());
