@@ -7,8 +7,6 @@
 
 #include "mAlgebra/mOCS.h"
 
-#include <algorithm>
-
 namespace {
 
 using eButton = eInputJoystick::eButton;
@@ -20,9 +18,9 @@ constexpr float kFastMoveScale = 10.0f; // while L2 has a value
 constexpr float kFastTurnScale = 2.0f;
 
 // The controller that flies a camera: that of the player looking through it, else 0.
-class tFreeCameraPad {
+class gcFreeCameraPad {
 public:
-    explicit tFreeCameraPad(const gcCamera* camera)
+    explicit gcFreeCameraPad(const gcCamera* camera)
     {
         int slot = 0;
         const gcPlayer* const player = gcPlayer::FindByCamera(camera, &slot);
@@ -85,7 +83,7 @@ bool gcCamera::UpdateFreeCamera()
     const mOCS& frame = m_engineCamera.GetCameraToWorld();
     gcCameraHPR hpr;
     frame.basis.GetHPR(&hpr.heading, &hpr.pitch, &hpr.roll);
-    const tFreeCameraPad pad(this);
+    const gcFreeCameraPad pad(this);
 
     if (pad.Pressed(eInputJoystick::kSelect) || pad.Pressed(eInputJoystick::kButton5)) {
         m_bFreeCamera = !m_bFreeCamera;
@@ -109,8 +107,7 @@ bool gcCamera::UpdateFreeCamera()
     placed.origin.AddScaled(frame.basis[1], rising ? 0.0f : ahead);
     placed.origin.AddScaled(frame.basis[2], rising ? ahead : 0.0f);
     hpr.heading += pad.Value(eInputJoystick::kRThumbX) * kHeadingPerFrame * turn;
-    hpr.pitch = std::clamp(hpr.pitch + pad.Value(eInputJoystick::kRThumbY) * kPitchPerFrame * turn,
-                           -gcCameraAngles::kMaxPitch, gcCameraAngles::kMaxPitch);
+    hpr.pitch = gcCameraAngles::ClampPitch(hpr.pitch + pad.Value(eInputJoystick::kRThumbY) * kPitchPerFrame * turn);
 
     if (pad.Pressed(eInputJoystick::kL1)) {
         s_bFreeCameraHold = !s_bFreeCameraHold;
