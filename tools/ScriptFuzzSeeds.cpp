@@ -9,6 +9,8 @@
 
 #include "gcKernel/action/ConsoleOpOldBlocks.h"
 #include "gcKernel/action/CameraActionOldBlocks.h"
+#include "gcKernel/action/UIShowDialogOldBlocks.h"
+#include "gcKernel/action/gcDoUIShowDialog.h"
 #include "gcKernel/action/gcDoCameraLookFromPoint.h"
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
@@ -804,6 +806,48 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("fireActions", WrittenFile([&](cFile& file) { fire->Write(file); }));
     delete fire;
+
+    // The dialog actions: a show on a viewport's camera with an offset transition, parameters,
+    // participants, the temp and both events; a hide with its return code; a hide of every
+    // interface's dialogs; then the old forms 9 to 11.
+    gcEvent* const dialogs = gcEvent::New(&pool, nullptr);
+    gcDoUIShowDialog* const show = gcDoUIShowDialog::New(&pool, dialogs);
+    show->SetCurrentUI(false);
+    show->GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
+    show->SetFlags(gcDoUIShowDialog::kOverrideTransition | gcDoUIShowDialog::kNoFocus, true);
+    show->SetTransition(gcUIDialog::kOffset);
+    show->SetFlags(gcDoUIShowDialog::kDampened, true);
+    show->GetTransitionTimeValue().SetValue(gcValNumber::Make(&pool, 0.5f));
+    show->SetOffsets(mVec2(-8.0f, 0.0f), mVec2(8.0f, 2.0f));
+    for (int i = 0; i < 3; ++i) {
+        show->GetParam(i).SetValue(gcValNumber::Make(&pool, float(i)));
+    }
+    for (int i = 0; i < 2; ++i) {
+        gcDesiredUIDialog* const participant = gcDesiredUIDialog::New(&pool, show);
+        participant->SetHelper(gcDesiredUIDialogHelper(gcDesiredObjectHelper::kTempObject1));
+        show->SetParticipant(i, participant);
+    }
+    show->SetAssignToTemp(true, gcEventStackData::kTempObject2);
+    show->MakeOnShown()->GetExpressions().AddExpression(gcDoBreak::New(&pool, nullptr));
+    show->MakeOnHidden()->GetExpressions().AddExpression(gcDoBreak::New(&pool, nullptr));
+    gcDoUIShowDialog* const hide = gcDoUIShowDialog::New(&pool, dialogs);
+    hide->SetFlags(gcDoUIShowDialog::kShow, false);
+    hide->GetParam(0).SetValue(gcValNumber::Make(&pool, 3.0f));
+    gcDoUIShowDialog* const hideAll = gcDoUIShowDialog::New(&pool, dialogs);
+    hideAll->SetFullscreenUI(true);
+    hideAll->SetHideAll(true);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {show, hide, hideAll}) {
+        dialogs->GetExpressions().AddExpression(action);
+    }
+    for (const unsigned int version : {9u, 10u, 11u}) {
+        auto* const old = new (&pool, __FILE__, __LINE__) tShowDialogOfVersion(dialogs, version);
+        old->SetFlags(gcDoUIShowDialog::kOverrideTransition, true);
+        old->SetTransition(gcUIDialog::kScale);
+        old->SetAssignToTemp(true, gcEventStackData::kTempObject5);
+        dialogs->GetExpressions().AddExpression(old);
+    }
+    seeds.Write("dialogActions", WrittenFile([&](cFile& file) { dialogs->Write(file); }));
+    delete dialogs;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

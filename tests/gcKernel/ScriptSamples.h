@@ -111,6 +111,7 @@
 #include "gcKernel/action/gcDoCameraLookFromEntityNode.h"
 #include "gcKernel/action/gcDoCameraLookFromPoint.h"
 #include "gcKernel/action/gcDoCameraOp.h"
+#include "gcKernel/action/gcDoUIShowDialog.h"
 #include "gcKernel/action/gcDoFireMgrApplyHeat.h"
 #include "gcKernel/action/gcDoFireMgrApplyWater.h"
 #include "gcKernel/action/gcDoFireMgrBuildScorchData.h"
@@ -1661,6 +1662,32 @@ struct tSample<gcDoCameraForceUpdate> {
         gcDoCameraForceUpdate* const update = gcDoCameraForceUpdate::New(pool, nullptr);
         update->GetCamera().SetCameraType(gcDesiredCamera::kViewport5);
         return update;
+    }
+};
+
+// A show on viewport 2's camera with an offset transition, parameters, a participant, the
+// temp and both events.
+template <>
+struct tSample<gcDoUIShowDialog> {
+    static gcDoUIShowDialog* Make(cMemPool* pool)
+    {
+        gcDoUIShowDialog* const show = gcDoUIShowDialog::New(pool, nullptr);
+        show->SetCurrentUI(false);
+        show->GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
+        show->GetDialog().SetHelper(gcDesiredUIDialogHelper(gcDesiredObjectHelper::kParticipant1));
+        show->SetFlags(gcDoUIShowDialog::kOverrideTransition, true);
+        show->SetTransition(gcUIDialog::kOffset);
+        show->GetTransitionTimeValue().SetValue(gcValNumber::Make(pool, 0.5f));
+        show->SetOffsets(mVec2(0.0f, -40.0f), mVec2(0.0f, 0.0f));
+        show->GetParam(0).SetValue(gcValNumber::Make(pool, 2.0f));
+        show->GetParam(2).SetValue(tSample<gcValUnaryOp>::Make(pool));
+        gcDesiredUIDialog* const participant = gcDesiredUIDialog::New(pool, show);
+        participant->SetHelper(gcDesiredUIDialogHelper(gcDesiredObjectHelper::kTempObject2));
+        show->SetParticipant(0, participant);
+        show->SetAssignToTemp(true, gcEventStackData::kTempObject3);
+        show->MakeOnShown()->GetExpressions().AddExpression(gcDoBreak::New(pool, nullptr));
+        show->MakeOnHidden()->GetExpressions().AddExpression(gcDoBreak::New(pool, nullptr));
+        return show;
     }
 };
 

@@ -113,6 +113,7 @@
 #include "gcKernel/action/gcDoCameraLookFromEntityNode.h"
 #include "gcKernel/action/gcDoCameraLookFromPoint.h"
 #include "gcKernel/action/gcDoCameraOp.h"
+#include "gcKernel/action/gcDoUIShowDialog.h"
 #include "gcKernel/action/gcDoFireMgrApplyHeat.h"
 #include "gcKernel/action/gcDoFireMgrApplyWater.h"
 #include "gcKernel/action/gcDoFireMgrBuildScorchData.h"
@@ -290,6 +291,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
             591, false, 0},
         {gcDoCameraOp::Type(), 589, "gcDoCameraOp", "Camera Op", 107, false, 0},
         {gcDoCameraForceUpdate::Type(), 408, "gcDoCameraForceUpdate", "Camera Force Motion Update", 107, false, 0},
+        {gcDoUIShowDialog::Type(), 138, "gcDoUIShowDialog", "UI Show Dialog", 107, false, 0},
         {gcDoFireMgrApplyHeat::Type(), 631, "gcDoFireMgrApplyHeat", "FireMgr Apply Heat", 107, false, 128},
         {gcDoFireMgrApplyWater::Type(), 637, "gcDoFireMgrApplyWater", "FireMgr Apply Water", 107, false, 128},
         {gcDoFireMgrBuildScorchData::Type(), 708, "gcDoFireMgrBuildScorchData", "FireMgr Build Scorch Data", 107, false,

@@ -31,7 +31,7 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValKeyboardState, gcValMouseState,
     gcDoEntityPlayAnimation, gcDoEntityActivate, gcDoEntitySetPrimaryController,
     gcValCameraVariable, gcValCameraIsValid, gcValCameraValue, gcValCameraFollowEntity3rdVariable,
-    gcDoCameraFollowEntity, gcDoCameraLookFromPoint, gcDoCameraLookFromEntityNode, gcDoCameraOp, gcDoCameraForceUpdate,
+    gcDoCameraFollowEntity, gcDoCameraLookFromPoint, gcDoCameraLookFromEntityNode, gcDoCameraOp, gcDoCameraForceUpdate, gcDoUIShowDialog,
     gcDoFireMgrApplyHeat, gcDoFireMgrApplyWater, gcDoFireMgrBuildScorchData, gcDoFireVolumeExtinguish, gcDoFireVolumeRegisterNoScorch, gcDoFireVolumeIgnite, gcDoFireMgrRegisterSurfaces, gcDoFireVolumeDisableSurfaces, gcValFireMgrVariable>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 

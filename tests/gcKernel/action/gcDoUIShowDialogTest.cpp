@@ -1,11 +1,16 @@
 // UI Show Dialog: its registration and defaults, the flag and transition rules and the
 // records they show, what it does with an unresolved dialog, a fade without its material,
-// a hide of a closed dialog and the temp object, its listing, and its block's refusal.
+// a hide of a closed dialog and the temp object, its listing, the camera that chooses the
+// interface, and its block in each version.
 
 #include "ScriptDataTestSupport.h"
+#include "UIShowDialogOldBlocks.h"
 
+#include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoUIShowDialog.h"
 #include "gcKernel/script/gcText.h"
+#include "gcKernel/script/ref/gcDesiredString.h"
+#include "gcKernel/ui/gcViewport.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/value/gcValNumber.h"
 
@@ -78,6 +83,14 @@ protected:
         m_params.initiator = initiator;
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
         return action.Evaluate();
+    }
+
+    // An action that writes the block of version; deleted with the fixture.
+    A& Old(unsigned int version)
+    {
+        A* const action = new (&m_pool, __FILE__, __LINE__) tShowDialogOfVersion(nullptr, version);
+        m_made.push_back(action);
+        return *action;
     }
 
     std::vector<cBase*> m_made;
@@ -224,13 +237,159 @@ TEST_F(gcDoUIShowDialogTest, TheListingNamesTheTempTheTransitionTheValuesAndTheE
     EXPECT_EQ(std::string(name), DialogText(*action));
 }
 
-TEST_F(gcDoUIShowDialogTest, ItsBlockIsRefusedUntilCameraReferencesCanBeRead)
+// Every field set away from its default, so that a field read into another's place shows.
+void Fill(A& action, eSpriteMtl* material, cMemPool* pool)
 {
-    A* const action = Action();
+    const auto number = [pool](cBase*, float value) { return gcValNumber::Make(pool, value); };
+    action.SetCurrentUI(false);
+    action.SetFlags(A::kOverrideTransition | A::kNoFocus, true);
+    action.SetTransition(D::kOffset);
+    action.SetFlags(A::kDampened, true);
+    action.GetTransitionTimeValue().SetValue(number(&action, 0.25f));
+    action.SetFadeMaterial(material);
+    action.SetOffsets(mVec2(-3.0f, 4.0f), mVec2(5.0f, -6.0f));
+    for (int i = 0; i < 3; ++i) {
+        action.GetParam(i).SetValue(number(&action, 1.0f + float(i)));
+    }
+    action.SetParticipant(0, gcDesiredString::New(pool, &action));
+    action.SetParticipant(1, gcDesiredString::New(pool, &action));
+    action.SetAssignToTemp(true, gcEventStackData::kTempObject4);
+    action.MakeOnShown()->GetExpressions().AddExpression(gcDoBreak::New(pool, nullptr));
+    action.MakeOnHidden()->GetExpressions().AddExpression(gcDoBreak::New(pool, nullptr));
+    action.GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
+}
+
+TEST_F(gcDoUIShowDialogTest, ItsBlockReadsBackEveryFieldInEachVersion)
+{
+    struct Case {
+        unsigned int version;
+        bool secondParticipant; // stored since 12
+        bool temp; // stored since 10
+    };
+    const Case cases[] = {{9, false, false}, {10, false, true}, {11, false, true}, {12, true, true}};
+    eSpriteMtl* const material = MakeLive<eStandardSpriteMtl>("Black");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        A& written = Old(c.version);
+        Fill(written, material, &m_pool);
+        A* const read = Action();
+        ASSERT_TRUE(RoundTrip(written, *read));
+        EXPECT_EQ(read->GetCamera().GetCameraType(), gcDesiredCamera::kViewport3);
+        EXPECT_EQ(DialogText(*read), DialogText(written));
+        EXPECT_EQ(read->GetFlags(), written.GetFlags());
+        EXPECT_EQ(read->GetTransition(), D::kOffset);
+        EXPECT_EQ(read->GetTransitionTime(), 0.25f);
+        EXPECT_EQ(read->GetFadeMaterial().Get(), material);
+        EXPECT_EQ(read->GetStartOffset().x, -3.0f);
+        EXPECT_EQ(read->GetEndOffset().y, -6.0f);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(read->GetParam(i).Evaluate(), 1.0f + float(i)) << i;
+        }
+        EXPECT_NE(read->GetParticipant(0), nullptr);
+        EXPECT_EQ(read->GetParticipant(1) != nullptr, c.secondParticipant);
+        EXPECT_EQ(read->IsAssignToTemp(), c.temp);
+        EXPECT_EQ(read->GetTemp(), c.temp ? gcEventStackData::kTempObject4 : gcEventStackData::kTempObject1);
+        ASSERT_NE(read->GetOnShown(), nullptr);
+        ASSERT_NE(read->GetOnHidden(), nullptr);
+        EXPECT_STREQ(read->GetOnShown()->GetEventName(), "OnShown");
+        EXPECT_STREQ(read->GetOnHidden()->GetEventName(), "OnHidden");
+        if (c.version == A::kVersion) {
+            EXPECT_EQ(Text(*read), Text(written));
+        }
+    }
+}
+
+TEST_F(gcDoUIShowDialogTest, ABlockBeforeElevenOverridesTheDialogsTransitionWhenItNamesOne)
+{
+    struct Case {
+        unsigned int version;
+        D::gcTransition transition;
+        bool overrides;
+    };
+    const Case cases[] = {
+        {9, D::kScale, true},
+        {10, D::kOpacityFade, true},
+        {10, D::kNoTransition, false},
+        {12, D::kNoTransition, true}, // the bit itself is stored since 11
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.version << " " << int(c.transition));
+        A& written = Old(c.version);
+        written.SetFlags(A::kOverrideTransition, true);
+        written.SetTransition(c.transition);
+        A* const read = Action();
+        ASSERT_TRUE(RoundTrip(written, *read));
+        EXPECT_EQ(read->GetFlag(A::kOverrideTransition), c.overrides);
+        EXPECT_EQ(read->GetTransition(), c.transition);
+    }
+}
+
+TEST_F(gcDoUIShowDialogTest, BlocksOutsideVersionsNineToTwelveAndEmptyEventsAreHandled)
+{
+    for (const unsigned int version : {8u, 13u}) {
+        SCOPED_TRACE(version);
+        const A& written = Old(version);
+        A* const read = Action();
+        const LogCapture log;
+        EXPECT_FALSE(RoundTrip(written, *read));
+    }
+    A* const written = Action();
+    written->MakeOnShown(); // holds no action: stored as the null object
     A* const read = Action();
-    const LogCapture log;
-    EXPECT_FALSE(RoundTrip(*action, *read));
-    EXPECT_TRUE(log.Contains("is not read before camera references can be"));
+    ASSERT_TRUE(RoundTrip(*written, *read));
+    EXPECT_EQ(read->GetOnShown(), nullptr);
+}
+
+TEST_F(gcDoUIShowDialogTest, WithoutANamedInterfaceTheCameraChoosesIt)
+{
+    gcViewport::ConstructAll();
+    A* const action = Action();
+    action->SetCurrentUI(false);
+    action->GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
+    EXPECT_EQ(action->GetTargetUI(), &gcViewport::Get(1)->GetCamera().GetUI());
+    EXPECT_TRUE(Record("Desired Camera").IsApplicable(*action));
+    char camera[gcText::kLineSize] = "";
+    gcText cameraText(camera);
+    action->GetCamera().GetText(cameraText);
+    EXPECT_EQ(Text(*action), std::string(camera) + ".Show( " + DialogText(*action) + " )");
+
+    D* const dialog = Dialog("Hud");
+    EXPECT_EQ(Run(*action, dialog), 1.0f);
+    EXPECT_EQ(dialog->GetUI(), &gcViewport::Get(1)->GetCamera().GetUI());
+    action->SetHideAll(true);
+    EXPECT_EQ(Text(*action), std::string(camera) + ".HideAll( )");
+    EXPECT_EQ(action->GetCamera().GetCameraType(), gcDesiredCamera::kViewport2) << "hide all keeps its camera";
+    EXPECT_EQ(Run(*action, nullptr), 1.0f);
+    EXPECT_FALSE(dialog->IsOpen());
+
+    action->GetCamera().SetCameraType(gcDesiredCamera::kEntity);
+    EXPECT_EQ(action->GetTargetUI(), &gcUI::s_fullscreenUI) << "a camera that does not resolve";
+    gcViewport::ResetAll();
+}
+
+TEST_F(gcDoUIShowDialogTest, TheFlagRuleResetsTheCameraOnceItIsNotUsed)
+{
+    struct Case {
+        const char* name;
+        void (*change)(A&);
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a show on the camera", [](A& a) { a.SetFlags(A::kNoFocus, true); }, true},
+        {"a hide", [](A& a) { a.SetFlags(A::kShow, false); }, false},
+        {"the full-screen interface", [](A& a) { a.SetFullscreenUI(true); }, false},
+        {"the current interface", [](A& a) { a.SetCurrentUI(true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        A* const action = Action();
+        action->SetCurrentUI(false);
+        action->GetCamera().SetCameraType(gcDesiredCamera::kViewport4);
+        c.change(*action);
+        EXPECT_EQ(action->GetCamera().GetCameraType(),
+            c.kept ? gcDesiredCamera::kViewport4 : gcDesiredCamera::kEntity);
+        EXPECT_EQ(Record("Desired Camera").IsApplicable(*action), c.kept);
+    }
 }
 
 } // namespace

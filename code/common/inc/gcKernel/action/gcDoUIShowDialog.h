@@ -8,12 +8,13 @@
 // and its events while it opens and closes; a pool reset drops the pointers of an action that
 // goes (gcUIDialog::OnMemPoolReset). Main thread only.
 //
-// Built ahead of the camera reference: a show or hide that names neither the full-screen nor
-// the current interface goes to the full-screen one, the flag rule resets no camera and the
-// script text has no camera prefix. The stored block, which begins with the camera
-// reference's, waits for it: the class writes an empty block and refuses to read one.
+// A show or hide-all that names neither the full-screen nor the current interface goes to the
+// interface of the camera its camera reference names (the full-screen one when the camera does
+// not resolve). Its block (version 12) begins with the camera reference's and the dialog
+// reference's own blocks; versions 9 to 11 are read too.
 
 #include "gcKernel/action/gcAction.h"
+#include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/ref/gcDesiredObject.h"
@@ -75,9 +76,13 @@ public:
     void SetHideAll(bool on) { SetFlags(kHideAll, on); }
     bool IsHideAll() const { return GetFlag(kHideAll); }
 
-    // The interface a show goes to: the current one, the full-screen one, or the full-screen
-    // one when the current one is asked for and none runs.
+    // The interface a show goes to: the current one, the full-screen one, or the camera's;
+    // the full-screen one when the current one is asked for and none runs, or the camera
+    // does not resolve.
     gcUI* GetTargetUI() const;
+
+    gcDesiredCamera& GetCamera() { return m_Camera; }
+    const gcDesiredCamera& GetCamera() const { return m_Camera; }
 
     gcDesiredUIDialog& GetDialog() { return m_Dialog; }
     const gcDesiredUIDialog& GetDialog() const { return m_Dialog; }
@@ -88,6 +93,7 @@ public:
     // Seconds; 0 when empty.
     float GetTransitionTime() const { return m_TransitionTime.Evaluate(); }
     gcDesiredValue& GetTransitionTimeValue() { return m_TransitionTime; }
+    const gcDesiredValue& GetTransitionTimeValue() const { return m_TransitionTime; }
     const cHandleT<eSpriteMtl>& GetFadeMaterial() const { return m_FadeMaterial; }
     void SetFadeMaterial(const cHandleT<eSpriteMtl>& material) { m_FadeMaterial = material; }
     const mVec2& GetStartOffset() const { return m_StartOffset; }
@@ -100,8 +106,16 @@ public:
 
     // index 0 to 2; the first is the return code of a hide.
     gcDesiredValue& GetParam(int index) { return *Params()[index]; }
+    const gcDesiredValue& GetParam(int index) const { return *Params()[index]; }
     // index 0 or 1; owned from now on.
     void SetParticipant(int index, gcDesiredObject* participant);
+    // index 0 or 1; null when empty.
+    const gcDesiredObject* GetParticipant(int index) const
+    {
+        return index == 0 ? m_Participant1.Get() : index == 1 ? m_Participant2.Get() : nullptr;
+    }
+    bool IsAssignToTemp() const { return m_AssignToTemp; }
+    gcEventStackData::gcTempObject GetTemp() const { return m_Temp; }
 
     void SetAssignToTemp(bool assign, gcEventStackData::gcTempObject temp)
     {
@@ -117,12 +131,14 @@ public:
     gcEvent* MakeOnHidden() { return gcEvent::GetOrMake(m_OnHidden, this); }
 
     static const gcFields& Fields();
-    // The stored form waits for the camera reference: any block is refused.
+    // A block older than 11 overrides the dialog's transition whenever it names one; the
+    // events read are named "OnShown" and "OnHidden".
     bool OnRead(unsigned int version);
 
 private:
     // After "Flags", "Hide All", "Fullscreen UI" or "Current UI" changed: what hiding all,
-    // hiding and No Parameters leave no use for is emptied; then the transition rule.
+    // hiding, a named interface and No Parameters leave no use for is emptied or reset; then
+    // the transition rule.
     void ApplyFlagRule();
     // Without the override the transition is none, the material goes without a fade, the
     // time without a transition, Dampened without "Scale" or "Offset".
@@ -145,8 +161,11 @@ private:
     static gcEvent* NonEmpty(gcEvent* event) { return event != nullptr && !event->IsEmpty() ? event : nullptr; }
     cHandle ResolveParticipant(int index) const;
     void HideAll() const;
+    // "FullscreenUI", "CurrentUI" or the camera reference's text.
+    void AppendInterface(gcText& out) const;
     void AssignTemp(gcUIDialog* dialog) const;
 
+    gcDesiredCamera m_Camera {this}; // without Fullscreen UI and Current UI
     gcDesiredUIDialog m_Dialog {this};
     uint32_t m_Flags = kDefaultFlags; // gcFlags
     gcUIDialog::gcTransition m_Transition = gcUIDialog::kNoTransition; // with kOverrideTransition

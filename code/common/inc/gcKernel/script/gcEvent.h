@@ -67,6 +67,8 @@ public:
     gcExpressionList& GetExpressions() { return m_expressions; }
     const gcExpressionList& GetExpressions() const { return m_expressions; }
     const char* GetEventName() const { return m_name; }
+    // name is not copied and never freed (null for none), as in the constructor.
+    void SetEventName(const char* name) { m_name = name; }
     const cGUID& GetIdentity() const { return m_identity; }
 
     static constexpr int kNameSize = 256; // characters GetName may write, terminator included

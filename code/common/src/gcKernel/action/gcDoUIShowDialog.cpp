@@ -1,5 +1,6 @@
 #include "gcKernel/action/gcDoUIShowDialog.h"
 
+#include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcViewport.h"
 
@@ -9,7 +10,6 @@
 #include "eRuntime/render/material/eMaterial.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/system/cLog.h"
 
 template class cReflected<gcDoUIShowDialog, gcAction>;
 
@@ -29,6 +29,7 @@ const cEnum* cGetEnum(gcDoUIShowDialog::gcFlags)
 
 namespace {
 
+constexpr cPropertyKind kDesiredCameraKind = cPropertyKind(116);
 constexpr cPropertyKind kDialogReferenceKind = cPropertyKind(147);
 constexpr cPropertyKind kOwnedObjectKind = cPropertyKind(24);
 constexpr cPropertyKind kOwnedEventKind = cPropertyKind(156);
@@ -39,11 +40,25 @@ gcUI* CurrentOrFullscreen()
     return current != nullptr ? current : &gcUI::s_fullscreenUI;
 }
 
+// An empty event slot is stored as the null object, like a slot whose event holds no action.
+void WriteEvent(const cBasePtrT<gcEvent>& slot, cWriteBlock& block)
+{
+    const gcEvent* const event = slot.Get();
+    block.WriteBase(event != nullptr && !event->IsEmpty() ? event : nullptr);
+}
+
 } // namespace
 
 gcUI* gcDoUIShowDialog::GetTargetUI() const
 {
-    return GetFlag(kCurrentUI) ? CurrentOrFullscreen() : &gcUI::s_fullscreenUI;
+    if (GetFlag(kCurrentUI)) {
+        return CurrentOrFullscreen();
+    }
+    if (GetFlag(kFullscreenUI)) {
+        return &gcUI::s_fullscreenUI;
+    }
+    gcCamera* const camera = m_Camera.Get(false);
+    return camera != nullptr ? &camera->GetUI() : &gcUI::s_fullscreenUI;
 }
 
 void gcDoUIShowDialog::SetParticipant(int index, gcDesiredObject* participant)
@@ -112,59 +127,67 @@ float gcDoUIShowDialog::Evaluate() const
     return 1.0f;
 }
 
-// The editor's records; none is stored until the block can begin with the camera reference.
+// In block order: the camera and dialog references, the flags, the transition, its time,
+// material and offsets, the params, the events, the participants, the temp.
 const gcFields& gcDoUIShowDialog::Fields()
 {
     using T = gcDoUIShowDialog;
-    static const gcFieldTable<23, 5> s_fields("General", gcAction::Properties(), {
+    static const gcFieldTable<24, 5> s_fields("General", gcAction::Properties(), {
         gcField<&T::m_Dialog>(kDialogReferenceKind, "Dialog", "Dialog to Show or Hide")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); })
+            .StoredAt(1),
+        gcField<&T::m_Camera>(kDesiredCameraKind, "Desired Camera", "Camera to open this dialog onto")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsCamera>(); })
+            .StoredAt(0),
         gcField<&T::m_AssignToTemp>(cPropertyKind_Bool, "Assign To Temp",
             "Set to allow spawned dialog to be assigned to stack temporary.")
-            .NotStored(),
+            .Since(10)
+            .StoredAt(15),
         gcField<&T::m_Temp>(cPropertyKind_Enum, "Temp", "Assign the spawned dialog to a stack temporary.")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTemp>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTemp>(); })
+            .Since(10)
+            .StoredAt(16),
         gcGroupStart("Transition"),
         gcField<&T::m_Transition>(cPropertyKind_Enum, "Transition", "Type of transition")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::Overrides>().OnChanged<&T::ApplyTransitionRule>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::Overrides>().OnChanged<&T::ApplyTransitionRule>(); })
+            .StoredAt(3),
         gcField<&T::m_TransitionTime>(cPropertyKind_OwnedValue, "Transition Time", "Time to transition")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTransitionTime>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTransitionTime>(); })
+            .StoredAt(4),
         gcField<&T::m_FadeMaterial>(cPropertyKind_Material, "Material", "Fade Material")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.Accepts(eSpriteMtl::Type()).ApplicableIf<&T::ShowsFadeMaterial>(); }),
+            .Shown([](cPropertyDesc& d) { d.Accepts(eSpriteMtl::Type()).ApplicableIf<&T::ShowsFadeMaterial>(); })
+            .StoredAt(5),
         gcField<&T::m_StartOffset>(cPropertyKind_Vec2, "Start Offset", "")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.Range(-2048.0, 2048.0).ApplicableIf<&T::ShowsOffsets>(); }),
+            .Shown([](cPropertyDesc& d) { d.Range(-2048.0, 2048.0).ApplicableIf<&T::ShowsOffsets>(); })
+            .StoredAt(6),
         gcField<&T::m_EndOffset>(cPropertyKind_Vec2, "End Offset", "")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.Range(-2048.0, 2048.0).ApplicableIf<&T::ShowsOffsets>(); }),
+            .Shown([](cPropertyDesc& d) { d.Range(-2048.0, 2048.0).ApplicableIf<&T::ShowsOffsets>(); })
+            .StoredAt(7),
         gcGroupStart("Parameters"),
         gcField<&T::m_Participant1>(kOwnedObjectKind, "Participant1",
             "Object passed into all dialog and control events as <Participant1>")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParticipants>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParticipants>(); })
+            .StoredAt(13),
         gcField<&T::m_Participant2>(kOwnedObjectKind, "Participant2",
             "Object passed into all dialog and control events as <Participant2>")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParticipants>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParticipants>(); })
+            .Since(12)
+            .StoredAt(14),
         gcField<&T::m_Param1>(cPropertyKind_OwnedValue, "Param1 / Return Code",
             "Param1 for showing, Return Code for hiding")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); })
+            .StoredAt(8),
         gcField<&T::m_Param2>(cPropertyKind_OwnedValue, "Param2", "Parameter for showing")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); })
+            .StoredAt(9),
         gcField<&T::m_Param3>(cPropertyKind_OwnedValue, "Param3", "Parameter for showing")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); })
+            .StoredAt(10),
         gcGroupStart("Flags"),
-        gcProperty(cPropertyDesc::Accessors<&T::SetFlags, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
+        gcField<&T::m_Flags>(cPropertyDesc::Accessors<&T::SetFlags, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
                 .Enum(cGetEnum(kShow))
-                .ApplicableIf<&T::ShowsDialog>()),
+                .ApplicableIf<&T::ShowsDialog>())
+            .StoredAt(2),
         gcProperty(cPropertyDesc::Accessors<&T::SetHideAll, &T::IsHideAll>(cPropertyKind_Bool, "Hide All",
             "Hides all dialogs (with no transitions)")),
         gcProperty(cPropertyDesc::Accessors<&T::SetFullscreenUI, &T::IsFullscreenUI>(cPropertyKind_Bool,
@@ -173,19 +196,29 @@ const gcFields& gcDoUIShowDialog::Fields()
             "Current UI")),
         gcGroupStart("Events"),
         gcField<&T::m_OnShown>(kOwnedEventKind, "OnShown", "Applied when the dialog is shown")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsOnShown>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsOnShown>(); })
+            .WriteBy<&WriteEvent>()
+            .StoredAt(11),
         gcField<&T::m_OnHidden>(kOwnedEventKind, "OnHidden", "Applied when the dialog is hidden")
-            .NotStored()
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); }),
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); })
+            .WriteBy<&WriteEvent>()
+            .StoredAt(12),
     });
     return s_fields;
 }
 
 bool gcDoUIShowDialog::OnRead(unsigned int version)
 {
-    cLogError_("gcDoUIShowDialog: a block of version [%u] is not read before camera references can be.", version);
-    return false;
+    if (version < 11 && m_Transition != gcUIDialog::kNoTransition) {
+        m_Flags |= kOverrideTransition;
+    }
+    if (m_OnShown.Get() != nullptr) {
+        m_OnShown->SetEventName("OnShown");
+    }
+    if (m_OnHidden.Get() != nullptr) {
+        m_OnHidden->SetEventName("OnHidden");
+    }
+    return true;
 }
 
 void gcDoUIShowDialog::SetFlags(int mask, bool on)
@@ -214,6 +247,10 @@ void gcDoUIShowDialog::ApplyFlagRule()
         m_Flags &= ~kShow;
         m_TransitionTime.Clear();
         m_FadeMaterial = cHandleT<eSpriteMtl>();
+    }
+    // A hide-all on the camera keeps it: it closes that camera's dialogs.
+    if (!ShowsCamera()) {
+        m_Camera.Empty();
     }
     if (GetFlag(kNoParameters)) {
         m_Participant1 = nullptr;
@@ -253,18 +290,30 @@ void gcDoUIShowDialog::GetName(char* out) const
     m_Dialog.GetText(text);
 }
 
+void gcDoUIShowDialog::AppendInterface(gcText& out) const
+{
+    if (IsFullscreenUI()) {
+        out.Append("FullscreenUI");
+    } else if (IsCurrentUI()) {
+        out.Append("CurrentUI");
+    } else {
+        m_Camera.GetText(out);
+    }
+}
+
 void gcDoUIShowDialog::GetText(gcText& out) const
 {
-    const char* const prefix = IsFullscreenUI() ? "FullscreenUI" : IsCurrentUI() ? "CurrentUI" : "";
     if (IsHideAll()) {
-        out.AppendF("%s.HideAll(", prefix);
+        AppendInterface(out);
+        out.Append(".HideAll(");
     } else {
         const bool show = GetFlag(kShow);
         if (m_AssignToTemp) {
             out.AppendF("%s = ", cGetEnum(m_Temp)->GetEntryName(m_Temp));
         }
         if (show) {
-            out.AppendF("%s.Show( ", prefix);
+            AppendInterface(out);
+            out.Append(".Show( ");
         } else {
             out.Append("Hide( ");
         }
