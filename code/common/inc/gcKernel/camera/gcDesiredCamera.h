@@ -16,7 +16,7 @@
 
 class gcText;
 
-inline constexpr cPropertyKind gcPropertyKind_DesiredCamera = static_cast<cPropertyKind>(166);
+inline constexpr cPropertyKind gcPropertyKind_DesiredCamera = static_cast<cPropertyKind>(116);
 
 class gcDesiredCamera : public gcScriptClass<gcDesiredCamera, cBase> {
 public:

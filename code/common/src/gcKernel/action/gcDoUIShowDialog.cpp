@@ -29,7 +29,6 @@ const cEnum* cGetEnum(gcDoUIShowDialog::gcFlags)
 
 namespace {
 
-constexpr cPropertyKind kDesiredCameraKind = cPropertyKind(116);
 constexpr cPropertyKind kDialogReferenceKind = cPropertyKind(147);
 constexpr cPropertyKind kOwnedObjectKind = cPropertyKind(24);
 constexpr cPropertyKind kOwnedEventKind = cPropertyKind(156);
@@ -136,7 +135,7 @@ const gcFields& gcDoUIShowDialog::Fields()
         gcField<&T::m_Dialog>(kDialogReferenceKind, "Dialog", "Dialog to Show or Hide")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); })
             .StoredAt(1),
-        gcField<&T::m_Camera>(kDesiredCameraKind, "Desired Camera", "Camera to open this dialog onto")
+        gcField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Desired Camera", "Camera to open this dialog onto")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsCamera>(); })
             .StoredAt(0),
         gcField<&T::m_AssignToTemp>(cPropertyKind_Bool, "Assign To Temp",
