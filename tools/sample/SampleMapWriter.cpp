@@ -128,7 +128,7 @@ void AddQuadFaces(MeshSource& faces, const mVec3& corner, const mVec3& first, co
     faces.surfaces.resize(faces.triangles.size(), surface);
 }
 
-// The number of the property name of object.
+// Sets the number property name of object to value.
 template <class T>
 void SetNumber(T& object, const char* name, float value)
 {
