@@ -79,7 +79,7 @@ bool WriteMap(gcGame& game, const MapFile& file)
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
     bool written = (!file.playScene || writer.AddPlayScene()) && (!file.player || writer.AddPlayer())
-        && (!file.quitTimer || writer.AddQuitTimer(sample::kCiFrames)) && writer.Save();
+        && (!file.quitTimer || (writer.AddFireTimers() && writer.AddQuitTimer(sample::kCiFrames))) && writer.Save();
     gcGame::DeleteMap();
     if (written && game.LoadMap(cGUIDT<gcMap>(file.guid), true) == nullptr) {
         cLogError_("emSampleData: the map [%s] does not load.", file.name);

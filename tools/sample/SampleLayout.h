@@ -51,6 +51,15 @@ inline constexpr cGUID kCrateTemplate {0x10F, 1};
 inline constexpr cGUID kCrateEntity {0x116, 1};
 inline constexpr cGUID kSolidSurface {0x120, 1};
 inline constexpr cGUID kSolidSurfaceSet {0x121, 1};
+// The wooden patch's fire (sample/SampleMapWriter.h): its collision surface, which the solid
+// set holds beside the solid one, the flammable wood, the flame levels, the surface template
+// and the point the start heats.
+inline constexpr cGUID kWoodSurface {0x120, 2};
+inline constexpr cGUID kFlammableWood {0x122, 1};
+inline constexpr cGUID kSmallFlame {0x123, 1};
+inline constexpr cGUID kLargeFlame {0x123, 2};
+inline constexpr cGUID kPatchFire {0x124, 1};
+inline constexpr cGUID kFireStartPoint {0x10C, 2};
 // The player's (sample/SamplePlayerWriter.h).
 inline constexpr cGUID kPlayerMesh {0x118, 1};
 inline constexpr cGUID kPlayerModel {0x119, 1};
@@ -67,6 +76,8 @@ inline constexpr cGUID kPlayerMaterialSet {0x103, 4};
 // The CI map's own.
 inline constexpr cGUID kFrameCount {0x10D, 1};
 inline constexpr cGUID kQuitTimer {0x10E, 1};
+inline constexpr cGUID kFlameCountTimer {0x10E, 2};
+inline constexpr cGUID kWaterTimer {0x10E, 3};
 // The loading screen's.
 inline constexpr cGUID kLoadingTexture {0x110, 1};
 inline constexpr cGUID kTitleFontTexture {0x110, 2};
@@ -106,6 +117,18 @@ inline constexpr float kTileSize = 2.0f;
 inline constexpr Point kPatchMin {-3.5f, 6.0f, kFloorHeight + 0.01f}; // the patch's near left corner
 inline constexpr float kPatchSize = 3.0f;
 inline constexpr float kPatchTileSize = 1.5f;
+// The patch burns: the map's start heats it at its middle, kFireHeatDelay seconds after the
+// start (once the fire manager has built the surfaces), with kFireHeat within kFireHeatRadius.
+// Its wood ignites at kWoodIgnitionTemp and burns up to kWoodMaxTemp; its flames have
+// kFlameLevels levels.
+inline constexpr Point kFireStart {kPatchMin.x + 0.5f * kPatchSize, kPatchMin.y + 0.5f * kPatchSize, kPatchMin.z + 0.1f};
+inline constexpr float kFireHeatDelay = 0.5f; // seconds
+inline constexpr float kFireHeat = 50.0f;
+inline constexpr float kFireHeatRadius = 0.5f;
+inline constexpr float kWoodIgnitionTemp = 10.0f;
+inline constexpr float kWoodCooldownRate = 5.0f;
+inline constexpr float kWoodMaxTemp = 100.0f;
+inline constexpr int kFlameLevels = 2;
 // The crate: a cube of kCrateHalfSize about kCrateCentre, standing on the floor.
 inline constexpr float kCrateHalfSize = 0.5f;
 inline constexpr Point kCrateCentre {1.6f, 7.0f, kFloorHeight + kCrateHalfSize};
@@ -137,5 +160,15 @@ inline constexpr uint32_t kPlayerColour = 0xD8C020; // a yellow fire suit
 // The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
 inline constexpr int kCiFrames = 150;
 inline constexpr const char* kCiLogLine = "CI map: quitting after its map frames";
+// The CI map's fire: after kCiFlameFrames it logs the patch's flames, after kCiWaterFrames it
+// waters the whole patch (with more than the wood's maximum temperature, once per flame
+// level), and before quitting it logs the flames left and how many were put out.
+inline constexpr int kCiFlameFrames = 90; // 3 seconds at the default 30 updates a second
+inline constexpr int kCiWaterFrames = 120; // 4 seconds
+inline constexpr float kCiWater = 2.0f * kWoodMaxTemp;
+inline constexpr float kCiWaterRadius = kPatchSize;
+inline constexpr const char* kCiFlamesLogLine = "CI map: flames on the patch";
+inline constexpr const char* kCiFlamesLeftLogLine = "CI map: flames left at the end";
+inline constexpr const char* kCiExtinguishedLogLine = "CI map: flames put out";
 
 } // namespace sample

@@ -12,6 +12,9 @@
 #include "gcKernel/action/gcDoCameraFollowEntity.h"
 #include "gcKernel/action/gcDoConsoleOp.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoFireMgrApplyHeat.h"
+#include "gcKernel/action/gcDoFireMgrApplyWater.h"
+#include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
 #include "gcKernel/action/gcDoLog.h"
 #include "gcKernel/action/gcDoPlayerSetEntity.h"
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
@@ -20,6 +23,11 @@
 #include "gcKernel/entity/controller/gcSurface.h"
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
+#include "gcKernel/fire/gcFireCont.h"
+#include "gcKernel/fire/gcFireContSurfaceTemplate.h"
+#include "gcKernel/fire/gcFireMgr.h"
+#include "gcKernel/fire/gcFlameSurfaceTemplate.h"
+#include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRoomInstance.h"
@@ -27,6 +35,9 @@
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/settings/gcConfig.h"
+#include "gcKernel/script/ref/gcDesiredPoint.h"
+#include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValVariable.h"
 
@@ -47,6 +58,7 @@
 
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cGroup.h"
+#include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "mAlgebra/mBasis.h"
@@ -55,6 +67,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 
 namespace sample {
 
@@ -97,11 +110,53 @@ MeshSource BoxFaces(const mBox& box, bool inward)
     return faces;
 }
 
+// The quad of corner and its two edges as two triangles of the surface slot, facing along
+// first × second.
+void AddQuadFaces(MeshSource& faces, const mVec3& corner, const mVec3& first, const mVec3& second, uint8_t surface)
+{
+    const auto base = static_cast<uint16_t>(faces.vertices.size());
+    mVec3 corners[4] = {corner, corner, corner, corner};
+    corners[1].Add(first);
+    corners[2].Add(first);
+    corners[2].Add(second);
+    corners[3].Add(second);
+    faces.vertices.insert(faces.vertices.end(), std::begin(corners), std::end(corners));
+    for (const uint16_t third : {uint16_t(2), uint16_t(3)}) {
+        faces.triangles.push_back({base, static_cast<uint16_t>(base + third - 1), static_cast<uint16_t>(base + third)});
+    }
+    faces.surfaces.resize(faces.triangles.size() - 2, 0); // the faces before it: slot 0
+    faces.surfaces.resize(faces.triangles.size(), surface);
+}
+
+// Sets the number property name of object to value.
+template <class T>
+void SetNumber(T& object, const char* name, float value)
+{
+    object.GetProperties()->FindProperty(name)->SetValue(object, value);
+}
+
+// The sum of the surface containers' flames, real and virtual: every burning surface node.
+gcExpression* SurfaceFlameCount(cMemPool* pool)
+{
+    gcValBinaryOp* const sum = gcValBinaryOp::New(pool, nullptr);
+    sum->SetOp(gcValBinaryOp::kAdd);
+    const int kinds[] = {gcFireMgr::kRoFcDynamicObjRealFlameCount, gcFireMgr::kRoFcDynamicObjVirtualFlameCount};
+    for (int operand = 0; operand < 2; ++operand) {
+        gcValFireMgrVariable* const count = gcValFireMgrVariable::New(pool, sum);
+        count->SetVar(static_cast<gcFireMgr::EVar>(kinds[operand] + gcFireCont::kSurface));
+        sum->SetChild(operand, count);
+    }
+    return sum;
+}
+
 // The ambient light of the whole room: one sample of a plain light grey (5-6-5) at the
 // centre of its box, which every point of the room is nearest to and near enough for.
 // Player 1 is slot 0; it plays in the first viewport.
 constexpr float kPlayerSlot = 0.0f;
 constexpr float kPlayerViewport = 0.0f;
+
+// The wooden patch's slot in the solid surface set.
+constexpr uint8_t kWoodSurfaceSlot = 1;
 
 constexpr uint16_t kAmbientSample = (26u << 11) | (52u << 5) | 26u;
 
@@ -157,12 +212,15 @@ bool SampleMapWriter::AddPlayScene()
 
     // The one collision surface the solid models are made of, which the player and the
     // camera keep out of (the default collision mask).
+    // The wooden patch is of a surface of its own, as solid, which its fire burns on.
     gcSurface* const solid = Add<gcSurface>(gcMap::kSurfaces, guid::kSolidSurface, "Solid");
+    gcSurface* const woodSurface = Add<gcSurface>(gcMap::kSurfaces, guid::kWoodSurface, "Wood");
     eSurfaceSet* const solidSet = Add<eSurfaceSet>(gcMap::kSurfaceSets, guid::kSolidSurfaceSet, "Solid");
-    if (solid == nullptr || solidSet == nullptr) {
+    if (solid == nullptr || woodSurface == nullptr || solidSet == nullptr) {
         return false;
     }
     solidSet->GetSurfaces().SetSize(1, cHandleT<eSurface>(solid));
+    solidSet->GetSurfaces().SetSize(2, cHandleT<eSurface>(woodSurface));
 
     // The three models: the room's floor with its patch, the crate, the sky around its viewer.
     // The room collides as its box from the floor up, the crate as its cube; the sky not.
@@ -199,8 +257,10 @@ bool SampleMapWriter::AddPlayScene()
         mVec3(floorSize.x, 0.0f, 0.0f), mVec2(floorSize.x / kTileSize, floorSize.y / kTileSize));
     ground.AddQuad(1, Vec(kPatchMin), mVec3(0.0f, kPatchSize, 0.0f), mVec3(kPatchSize, 0.0f, 0.0f),
         mVec2(kPatchSize / kPatchTileSize, kPatchSize / kPatchTileSize));
-    const MeshSource roomSolid =
-        BoxFaces(mBox(mVec3(kRoomMin.x, kRoomMin.y, kFloorHeight), Vec(kRoomMax)), true);
+    // The patch collides flush with the floor, so nothing steps over its edge.
+    MeshSource roomSolid = BoxFaces(mBox(mVec3(kRoomMin.x, kRoomMin.y, kFloorHeight), Vec(kRoomMax)), true);
+    AddQuadFaces(roomSolid, mVec3(kPatchMin.x, kPatchMin.y, kFloorHeight), mVec3(kPatchSize, 0.0f, 0.0f),
+        mVec3(0.0f, kPatchSize, 0.0f), kWoodSurfaceSlot);
     eStaticModelTemplate* const roomModel =
         model(guid::kRoomMesh, guid::kRoomMaterialSet, guid::kRoomModel, "Yard", {&concrete, &wood}, ground, &roomSolid);
     StaticMeshBuilder box;
@@ -263,6 +323,10 @@ bool SampleMapWriter::AddPlayScene()
         return false;
     }
 
+    if (!AddPatchFire(woodSurface)) {
+        return false;
+    }
+
     AddLog(m_map.GetEvent(gcMap::kOnMapStarted), "Sample map started.");
     AddLog(m_map.GetEvent(gcMap::kOnMapEnded), "Sample map ended.");
     return true;
@@ -279,6 +343,88 @@ bool SampleMapWriter::AddCrateEntity()
     crate->SetTemplate(cHandleT<gcEntityTemplate>(crateTemplate));
     crate->SetLocalToWorld(PlacedAt(kCrateCentre));
     return true;
+}
+
+bool SampleMapWriter::AddPatchFire(gcSurface* woodSurface)
+{
+    gcFlammableMaterial* const wood = Add<gcFlammableMaterial>(gcMap::kFlammableMaterials, guid::kFlammableWood, "Wood");
+    gcFlameSurfaceTemplate* const small = Add<gcFlameSurfaceTemplate>(gcMap::kFlameTemplates, guid::kSmallFlame, "Small");
+    gcFlameSurfaceTemplate* const large = Add<gcFlameSurfaceTemplate>(gcMap::kFlameTemplates, guid::kLargeFlame, "Large");
+    gcFireContSurfaceTemplate* const patch =
+        Add<gcFireContSurfaceTemplate>(gcMap::kFireControllerTemplates, guid::kPatchFire, "Wooden Patch");
+    ePoint* const heated = Add<ePoint>(gcMap::kPoints, guid::kFireStartPoint, "Fire Start");
+    if (wood == nullptr || small == nullptr || large == nullptr || patch == nullptr || heated == nullptr) {
+        return false;
+    }
+    SetNumber(*wood, "Ignition Temp", kWoodIgnitionTemp);
+    SetNumber(*wood, "Cooldown Rate", kWoodCooldownRate);
+    SetNumber(*wood, "Max Temp", kWoodMaxTemp);
+    // Heat, radius and spread radius of each level, the small flames first.
+    struct Level {
+        gcFlameSurfaceTemplate* flame;
+        float heat, radius, spread;
+    };
+    const Level levels[kFlameLevels] = {{small, 2.0f, 0.25f, 0.5f}, {large, 4.0f, 0.5f, 0.75f}};
+    for (const Level& level : levels) {
+        SetNumber(*level.flame, "Heat", level.heat);
+        SetNumber(*level.flame, "Radius", level.radius);
+        SetNumber(*level.flame, "Spread Radius", level.spread);
+        patch->GetFlameTemplates().SetSize(patch->GetFlameTemplates().GetSize() + 1,
+            cHandleT<gcFlameSurfaceTemplate>(level.flame));
+    }
+    patch->SetFlammableMaterial(cHandleT<gcFlammableMaterial>(wood));
+    patch->SetSurfaceType(cHandleT<eSurface>(woodSurface));
+    heated->SetFrame(PlacedAt(kFireStart));
+
+    // The start registers the template, and heats the patch once the surfaces are built.
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
+    gcDoFireMgrRegisterSurfaces* const registers = gcDoFireMgrRegisterSurfaces::New(m_pool, &start);
+    registers->GetTemplates().SetSize(1, cHandleT<gcFireContSurfaceTemplate>(patch));
+    Append(start, registers);
+    gcDoFireMgrApplyHeat* const heat = gcDoFireMgrApplyHeat::New(m_pool, &start);
+    heat->SetLocationType(kFireLocationPoint);
+    heat->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(heated)));
+    heat->GetAmount() = gcValNumber::Make(m_pool, kFireHeat);
+    heat->GetRadius() = gcValNumber::Make(m_pool, kFireHeatRadius);
+    heat->GetDelay() = gcValNumber::Make(m_pool, kFireHeatDelay);
+    Append(start, heat);
+    return true;
+}
+
+bool SampleMapWriter::AddFireTimers()
+{
+    gcTimer* const count = AddTimer(guid::kFlameCountTimer, "Flame Count", kCiFlameFrames);
+    gcTimer* const water = AddTimer(guid::kWaterTimer, "Water", kCiWaterFrames);
+    cObject* const heated = m_map.GetGroup(gcMap::kPoints)->FindObject(guid::kFireStartPoint);
+    if (count == nullptr || water == nullptr || heated == nullptr || !heated->IsA(ePoint::Type())) {
+        return false;
+    }
+    AddLog(count->GetOnCompleted(), kCiFlamesLogLine, SurfaceFlameCount(m_pool));
+    // Water lowers a burning node one flame level at a time: one dousing per level puts it out.
+    gcEvent& douse = water->GetOnCompleted();
+    for (int level = 0; level < kFlameLevels; ++level) {
+        gcDoFireMgrApplyWater* const apply = gcDoFireMgrApplyWater::New(m_pool, &douse);
+        apply->SetLocationType(kFireLocationPoint);
+        apply->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(static_cast<ePoint*>(heated))));
+        apply->GetAmount() = gcValNumber::Make(m_pool, kCiWater);
+        apply->GetRadius() = gcValNumber::Make(m_pool, kCiWaterRadius);
+        Append(douse, apply);
+    }
+    return true;
+}
+
+gcTimer* SampleMapWriter::AddTimer(const cGUID& guid, const char* name, int frames)
+{
+    gcTimer* const timer = Add<gcTimer>(gcMap::kTimers, guid, name);
+    if (timer == nullptr) {
+        return nullptr;
+    }
+    // Completes when its time alive passes its length: on the frames-th update at the
+    // fixed update rate.
+    const cTimeValue step = gcConfig::GetScaledUpdateTime();
+    timer->SetLength(cTimeValue(static_cast<int>(step) * (frames - 1)));
+    timer->SetFlag(gcTimer::kFlag_InitiallyActive, true);
+    return timer;
 }
 
 bool SampleMapWriter::AddPlayer()
@@ -323,15 +469,10 @@ bool SampleMapWriter::AddPlayer()
 bool SampleMapWriter::AddQuitTimer(int frames)
 {
     gcVariable* const count = Add<gcVariable>(gcMap::kVariables, guid::kFrameCount, "Map Frames");
-    gcTimer* const timer = Add<gcTimer>(gcMap::kTimers, guid::kQuitTimer, "Quit");
+    gcTimer* const timer = AddTimer(guid::kQuitTimer, "Quit", frames);
     if (count == nullptr || timer == nullptr) {
         return false;
     }
-    // Completes when its time alive passes its length: on the frames-th update at the
-    // fixed update rate.
-    const cTimeValue step = gcConfig::GetScaledUpdateTime();
-    timer->SetLength(cTimeValue(static_cast<int>(step) * (frames - 1)));
-    timer->SetFlag(gcTimer::kFlag_InitiallyActive, true);
     const auto countFrame = [&](gcEvent& event) {
         gcDoSetValue* const add = gcDoSetValue::New(m_pool, &event);
         gcValVariable* const target = gcValVariable::New(m_pool, add);
@@ -347,6 +488,10 @@ bool SampleMapWriter::AddQuitTimer(int frames)
     gcValVariable* const counted = gcValVariable::New(m_pool, nullptr);
     counted->SetData(count);
     AddLog(completed, kCiLogLine, counted);
+    AddLog(completed, kCiFlamesLeftLogLine, SurfaceFlameCount(m_pool));
+    gcValFireMgrVariable* const extinguished = gcValFireMgrVariable::New(m_pool, nullptr);
+    extinguished->SetVar(gcFireMgr::kRoExtinguishedCount);
+    AddLog(completed, kCiExtinguishedLogLine, extinguished);
     gcDoConsoleOp* const quit = gcDoConsoleOp::New(m_pool, &completed);
     quit->SetOp(gcDoConsoleOp::kQuit);
     Append(completed, quit);

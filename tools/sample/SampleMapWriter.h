@@ -14,6 +14,8 @@ class cMemPool;
 class gcEvent;
 class gcExpression;
 class gcMap;
+class gcSurface;
+class gcTimer;
 
 namespace sample {
 
@@ -31,9 +33,13 @@ public:
     // cannot be made.
     bool AddPlayer();
     // The CI map's own: a frame count and a timer, started with the map, that counts its
-    // updates and after frames of them logs the count and quits. False when a part cannot
-    // be made.
+    // updates and after frames of them logs the count, the patch's flames left and how many
+    // were put out, and quits. False when a part cannot be made.
     bool AddQuitTimer(int frames);
+    // The CI map's fire timers, started with the map, after the play scene: one logs the
+    // patch's flames after kCiFlameFrames, one waters the patch after kCiWaterFrames. False
+    // when a part cannot be made.
+    bool AddFireTimers();
 
     // The images, the objects of external types and then the map; false (logged) when a file
     // cannot be written.
@@ -45,6 +51,13 @@ private:
     T* Add(int group, const cGUID& guid, const char* name);
     // The "Crate" entity template and one placed entity of it at the crate.
     bool AddCrateEntity();
+    // The wooden patch's fire: the flammable wood, its flame levels and the surface template
+    // of woodSurface, and the map start's steps that register the template and heat the
+    // patch after kFireHeatDelay.
+    bool AddPatchFire(gcSurface* woodSurface);
+    // A timer, started with the map, that completes on the frames-th update; null when the
+    // pool is full.
+    gcTimer* AddTimer(const cGUID& guid, const char* name, int frames);
     // expression at the end of event's action list.
     static void Append(gcEvent& event, gcExpression* expression);
     // A log statement of message, and of number when given, at the end of event's list.

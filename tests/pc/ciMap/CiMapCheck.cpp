@@ -1,7 +1,8 @@
 // emCiMapCheck: the game run whole on the CI map. Starts the launcher on the sample data's CI
 // map (offscreen, in the environment CTest gives), asking the device layer for the frame the
 // map quits on as a PNG, and checks what came out: exit code 0, the timer's Log line with its
-// count of map frames, no error in the log, and the frame showing the room's concrete floor
+// count of map frames, the wooden patch burning at 3 seconds and its fire out, after the
+// water, by the end (by the map's fire Log lines), no error in the log, and the frame showing the room's concrete floor
 // and wooden patch, the crate and the sky where the camera sees them, not the clear colour.
 //
 // Usage: emCiMapCheck <starter> <frame.png>. Exits 0 when every check holds; each one that
@@ -79,6 +80,50 @@ int CountLinesEndingWith(const std::vector<std::string>& lines, const std::strin
     return int(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0;
     }));
+}
+
+// The number of the one line that ends a log line of message ("Log: <message>: <number>");
+// false when no line or more than one holds it.
+bool LoggedNumber(const std::vector<std::string>& lines, const char* message, double* number)
+{
+    const std::string prefix = std::string("Log: ") + message + ": ";
+    int found = 0;
+    for (const std::string& line : lines) {
+        const size_t at = line.find(prefix);
+        if (at != std::string::npos) {
+            *number = std::strtod(line.c_str() + at + prefix.size(), nullptr);
+            ++found;
+        }
+    }
+    return found == 1;
+}
+
+// The patch's fire as the CI map logs it: flames at 3 seconds, none left at the end, and
+// some put out by the water.
+int CheckFire(const std::vector<std::string>& lines)
+{
+    struct Expected {
+        const char* message;
+        bool positive; // more than 0; else exactly 0
+    };
+    constexpr Expected kExpected[] = {
+        {sample::kCiFlamesLogLine, true},
+        {sample::kCiFlamesLeftLogLine, false},
+        {sample::kCiExtinguishedLogLine, true},
+    };
+    int failures = 0;
+    for (const Expected& expected : kExpected) {
+        double number = 0.0;
+        if (!LoggedNumber(lines, expected.message, &number)) {
+            std::printf("emCiMapCheck: the log does not hold [%s] with a number once.\n", expected.message);
+            ++failures;
+        } else if (expected.positive ? !(number > 0.0) : number != 0.0) {
+            std::printf("emCiMapCheck: [%s] logged %g, not %s.\n", expected.message, number,
+                        expected.positive ? "more than 0" : "0");
+            ++failures;
+        }
+    }
+    return failures;
 }
 
 struct Colour {
@@ -243,6 +288,7 @@ int main(int argc, char** argv)
         std::printf("emCiMapCheck: the log does not hold [%s] once.\n", logLine.c_str());
         ++failures;
     }
+    failures += CheckFire(lines);
     if (const int errors = CountLinesHolding(lines, "[Error]"); errors != 0) {
         std::printf("emCiMapCheck: the log holds %d errors.\n", errors);
         ++failures;

@@ -1,8 +1,8 @@
 // The game run whole on the sample data's play map, the keyboard held through the platform
 // layer's keyboard seam: the frame loop reads the keys each update, and the seam, which the
 // test replaces, follows a list of phases (which keys are down for how many map frames),
-// notes where the player and the first viewport's camera are, and quits after the last
-// phase. The checks read those notes back. One process, one run (CTest runs the program on
+// notes where the player and the first viewport's camera are and how the wooden patch burns,
+// and quits after the last phase. The checks read those notes back. One process, one run (CTest runs the program on
 // its own).
 
 #include "sample/SampleDataWriter.h"
@@ -11,6 +11,8 @@
 #include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/entity/controller/gcControllerAngles.h"
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/fire/gcFireCont.h"
+#include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/settings/gcConfig.h"
@@ -53,6 +55,8 @@ struct Note {
     float heading = 0.0f; // the player's, degrees
     mVec3 camera; // the first viewport's
     float cameraHeading = 0.0f;
+    int surfaces = 0; // the fire manager's surface containers
+    int flames = 0; // their flames, real and virtual
 };
 
 // Map frames, at the default update rate of 30 a second.
@@ -92,6 +96,8 @@ Note NoteOf(const gcEntity& player)
     note.heading = gcControllerAngles::HeadingOf(player.GetLocalToWorld().basis);
     note.camera = gcViewport::Get(0)->GetCamera().GetPosition();
     note.cameraHeading = gcViewport::Get(0)->GetCamera().GetHPR().heading;
+    note.surfaces = g_FireMgr.GetFireContCount(gcFireCont::kSurface);
+    note.flames = g_FireMgr.GetFlameCount(gcFireCont::kSurface, false) + g_FireMgr.GetFlameCount(gcFireCont::kSurface, true);
     return note;
 }
 
@@ -266,6 +272,20 @@ TEST_F(PlayerWalkTest, TheLeftStickWalksThePlayerAsTheKeysDo)
     EXPECT_GT(walked.y, 0.4f * sample::kPlayerWalkSpeed * seconds);
     EXPECT_NEAR(walked.x, 0.0f, 0.2f * sample::kPlayerWalkSpeed * seconds);
     EXPECT_NEAR(gcControllerAngles::WrapDifference(After(kStick).heading), 0.0f, 20.0f);
+}
+
+// The map's start registers the wooden patch's surface template, so the fire manager builds
+// the patch's one container from the room's model, unlit; the heat the start applies after
+// its delay ignites it, and the fire spreads over the patch.
+TEST_F(PlayerWalkTest, HeatIgnitesTheWoodenPatchAndItsFlamesSpread)
+{
+    EXPECT_EQ(Start().surfaces, 1) << "the patch is one flat, connected piece";
+    EXPECT_EQ(Start().flames, 0) << "before the heat's delay";
+    const float heatedBy = sample::kFireHeatDelay / gcConfig::GetScaledUpdateTime().GetSeconds();
+    ASSERT_LT(heatedBy, float(kPhases[0].frames + kPhases[1].frames));
+    EXPECT_GT(After(1).flames, 0) << "after the heat";
+    EXPECT_GT(After(kNumPhases - 1).flames, After(1).flames) << "spread";
+    EXPECT_EQ(After(kNumPhases - 1).surfaces, 1);
 }
 
 } // namespace

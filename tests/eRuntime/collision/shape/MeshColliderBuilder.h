@@ -3,7 +3,9 @@
 // A small builder of mesh shapes for tests and benchmarks: a collider tree over indexed
 // triangles by median splits along the longest axis, one leaf per terminal node, and
 // feature masks that switch off the edges (and corners) a triangle shares with a coplanar
-// neighbour, so that flat ground has no seams. Also a flat or rolling grid of triangles.
+// neighbour, so that flat ground has no seams. Each leaf holds triangles of one surface slot:
+// a node whose triangles name more than one is split by slot first. Also a flat or rolling
+// grid of triangles.
 
 #include "eRuntime/collision/shape/eMeshShape.h"
 #include "mAlgebra/mTriangle.h"
@@ -20,6 +22,8 @@
 struct MeshSource {
     std::vector<mVec3> vertices;
     std::vector<std::array<uint16_t, 3>> triangles;
+    // Each triangle's surface slot of the geometry; empty: all slot 0.
+    std::vector<uint8_t> surfaces;
 };
 
 // A grid of cellsX × cellsY square cells of side spacing starting at (x0, y0), two
@@ -63,6 +67,11 @@ private:
         }
     }
 
+    uint8_t SurfaceOf(int triangle) const
+    {
+        return m_mesh.surfaces.empty() ? 0 : m_mesh.surfaces[static_cast<size_t>(triangle)];
+    }
+
     mVec3 Corner(int triangle, int k) const { return m_mesh.vertices[m_mesh.triangles[triangle][k]]; }
 
     mVec3 Normal(int triangle) const
@@ -103,21 +112,29 @@ private:
             const mBox box = BoxOf(pending.begin, pending.end);
             eMeshNode& node = m_nodes[static_cast<size_t>(pending.node)];
             node.box = static_cast<uint16_t>(AddBox(box));
-            if (pending.end - pending.begin <= maxLeafTriangles) {
+            const auto begin = m_order.begin() + pending.begin;
+            const auto end = m_order.begin() + pending.end;
+            const uint8_t surface = SurfaceOf(*begin);
+            const auto otherSurface = std::stable_partition(begin, end, [&](int t) { return SurfaceOf(t) == surface; });
+            if (otherSurface == end && pending.end - pending.begin <= maxLeafTriangles) {
                 eMeshLeaf leaf;
                 leaf.count = static_cast<uint8_t>((pending.end - pending.begin) | eMeshLeaf::kLastBit);
+                leaf.surface = surface;
                 leaf.firstTri = static_cast<uint16_t>(pending.begin);
                 leaf.box = static_cast<uint16_t>(AddBox(box));
                 node.code = static_cast<uint16_t>(m_leaves.size());
                 m_leaves.push_back(leaf);
                 continue;
             }
-            mVec3 size;
-            size.Sub(box.max, box.min);
-            const int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
-            const int mid = (pending.begin + pending.end) / 2;
-            std::nth_element(m_order.begin() + pending.begin, m_order.begin() + mid, m_order.begin() + pending.end,
-                [&](int a, int b) { return Centroid(a)[axis] < Centroid(b)[axis]; });
+            int mid = static_cast<int>(otherSurface - m_order.begin());
+            if (otherSurface == end) {
+                mVec3 size;
+                size.Sub(box.max, box.min);
+                const int axis = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
+                mid = (pending.begin + pending.end) / 2;
+                std::nth_element(begin, m_order.begin() + mid, end,
+                    [&](int a, int b) { return Centroid(a)[axis] < Centroid(b)[axis]; });
+            }
             const int children = static_cast<int>(m_nodes.size());
             node.code = static_cast<uint16_t>(0xC000 | children);
             m_nodes.resize(m_nodes.size() + 2);
@@ -200,8 +217,11 @@ private:
             triangle.plane = static_cast<uint16_t>(i);
             triangle.mask = masks[static_cast<size_t>(t)];
         }
-        return shape->SetData(vertices, planes, triangles, ToArray(m_boxes), ToArray(m_nodes), ToArray(m_leaves), 1,
-            bounds);
+        const uint16_t surfaceCount = m_mesh.surfaces.empty()
+            ? 1
+            : static_cast<uint16_t>(*std::max_element(m_mesh.surfaces.begin(), m_mesh.surfaces.end()) + 1);
+        return shape->SetData(vertices, planes, triangles, ToArray(m_boxes), ToArray(m_nodes), ToArray(m_leaves),
+            surfaceCount, bounds);
     }
 
     template <class T>

@@ -13,7 +13,9 @@
 #include "mAlgebra/mRay.h"
 #include "mAlgebra/mSphere.h"
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -95,6 +97,32 @@ TEST_F(eMeshShapeTest, NodeCodesNameChildrenOrLeaves)
             EXPECT_EQ(node.GetChildCount(), c.children) << c.code;
         }
     }
+}
+
+// The builder keeps each leaf to one surface slot, the one its triangles were given, and
+// stores every triangle once, however the slots interleave.
+TEST_F(eMeshShapeTest, BuilderLeavesHoldTrianglesOfOneSurface)
+{
+    MeshSource mesh = GridMesh(4, 4, 1.0f, 0, 0, [](float, float) { return 0.0f; });
+    std::map<std::array<uint16_t, 3>, uint8_t> slotOf;
+    for (size_t t = 0; t < mesh.triangles.size(); ++t) {
+        mesh.surfaces.push_back(t % 3 == 0 ? 1 : (t == 7 ? 2 : 0));
+        slotOf[mesh.triangles[t]] = mesh.surfaces.back();
+    }
+    eMeshShape shape {nullptr};
+    ASSERT_TRUE(MeshColliderBuilder::Build(mesh, &shape));
+    int stored = 0;
+    for (int l = 0; l < shape.GetLeaves().GetSize(); ++l) {
+        const eMeshLeaf& leaf = shape.GetLeaves()[l];
+        for (int t = leaf.firstTri; t < leaf.firstTri + leaf.GetTriCount(); ++t) {
+            const eMeshTri& triangle = shape.GetTriangles()[t];
+            const std::array<uint16_t, 3> corners {triangle.vertices[0], triangle.vertices[1], triangle.vertices[2]};
+            ASSERT_TRUE(slotOf.contains(corners)) << "leaf " << l;
+            EXPECT_EQ(leaf.surface, slotOf[corners]) << "leaf " << l << ", triangle " << t;
+            ++stored;
+        }
+    }
+    EXPECT_EQ(stored, int(mesh.triangles.size()));
 }
 
 TEST_F(eMeshShapeTest, BlockRoundTripsEveryArray)
