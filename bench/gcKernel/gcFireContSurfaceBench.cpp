@@ -3,10 +3,15 @@
 // (counters: the worst single manager update and its share of the frame, the worst of its
 // visual flames and of its node bands, the frames taken,
 // the nodes reached), and the heat of one burning node arriving at 1 to 256 partner patches
-// of 64 triangles and 64 nodes each (counter: time per partner). No peer: the goals are
-// absolute (the worst update at most 6% of a 1/30 s frame, under 1 µs per partner).
+// of 64 triangles and 64 nodes each (counter: time per partner), and the fire manager's map
+// start over a world of 1,300 surfaces and the 3,100 objects of its scorch file (counters:
+// the surfaces and scorch objects made, the share of the frame). No peer: the goals are
+// absolute (the worst update at most 6% of a 1/30 s frame, under 1 µs per partner, map start
+// under 50 ms).
 
 #include "BenchGameScope.h"
+#include "ScorchBenchModels.h"
+#include "support/DataFileTestSupport.h"
 
 #include "gcKernel/fire/gcFireContSurface.h"
 #include "gcKernel/fire/gcFireContSurfaceMgr.h"
@@ -14,6 +19,11 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/fire/gcFlameSurfaceTemplate.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
+#include "gcKernel/fire/gcStaticScorchMgr.h"
+#include "gcKernel/entity/controller/gcSurface.h"
+
+#include "eRuntime/collision/eSurfaceSet.h"
+#include "eRuntime/collision/shape/MeshColliderBuilder.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
@@ -25,6 +35,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -102,6 +113,7 @@ public:
     }
 
     gcFireContSurfaceMgr& Manager() const { return *g_FireMgr.GetSurfaceMgr(); }
+    gcFireContSurfaceTemplate& Template() const { return *m_template; }
 
     // A patch in the scene's own pool, past what the manager's pool holds.
     gcFireContSurface* OwnPatch(const std::vector<mTriangle>& triangles)
@@ -122,7 +134,7 @@ public:
             : nullptr;
     }
 
-private:
+    // Into the object table until the scene ends (it is not deleted by the scene).
     void File(cObject* object)
     {
         object->SetGUID(cGUID(0xF17Eu, uint32_t(m_filed.size() + 1)));
@@ -130,6 +142,7 @@ private:
         m_filed.push_back(object);
     }
 
+private:
     BenchGameScope m_game;
     cDynamicMemPool m_pool {"gcFireContSurfaceBench", 16u << 20, 0};
     gcFlammableMaterial* m_material = gcFlammableMaterial::New(&m_pool, nullptr);
@@ -205,5 +218,84 @@ void BM_SurfaceEmissionPerPartner(benchmark::State& state)
                                                           benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SurfaceEmissionPerPartner)->RangeMultiplier(4)->Range(1, 256)->Unit(benchmark::kMicrosecond);
+
+// A collision mesh of columns × rows squares of 1 m, 2 m apart, two triangles each. With
+// powers of two the collider's median splits part the squares whole, so with leaves of two
+// triangles each square is one surface patch.
+MeshSource SquaresApart(int columns, int rows)
+{
+    MeshSource mesh;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto first = static_cast<uint16_t>(mesh.vertices.size());
+            const float x = 2.0f * float(column);
+            const float y = 2.0f * float(row);
+            mesh.vertices.insert(mesh.vertices.end(), {mVec3(x, y, 0.0f), mVec3(x + 1.0f, y, 0.0f),
+                                                       mVec3(x + 1.0f, y + 1.0f, 0.0f), mVec3(x, y + 1.0f, 0.0f)});
+            mesh.triangles.push_back({first, uint16_t(first + 1), uint16_t(first + 2)});
+            mesh.triangles.push_back({first, uint16_t(first + 2), uint16_t(first + 3)});
+        }
+    }
+    return mesh;
+}
+
+void BM_FireMapStart(benchmark::State& state)
+{
+    // 10 × 128 + 16 + 4 squares: 1,300 patches.
+    const struct {
+        int columns;
+        int rows;
+        int models;
+    } kLayouts[] = {{16, 8, 10}, {4, 4, 1}, {2, 2, 1}};
+    TemporaryDataFolder data;
+    SurfaceScene scene(10.0f, 100.0f);
+    gcSurface* const planks = gcSurface::New(&gcGame::GetGamePool(), nullptr);
+    scene.File(planks);
+    scene.Template().SetSurfaceType(cHandleT<eSurface>(planks));
+    eSurfaceSet surfaces(nullptr); // leaves the object table as it goes
+    surfaces.SetGUID(cGUID(0x5C7u, 1));
+    cManager::Add(&surfaces);
+    surfaces.GetSurfaces().SetSize(1, cHandleT<eSurface>(planks));
+    StaticModelWorldBuilder world(0x5C6);
+    AddScorchModels(world);
+    StaticMeshBuilder floor; // what is drawn of the squares: one quad under them all
+    floor.AddQuad(0, mVec3(0.0f, 0.0f, 0.0f), mVec3(0.0f, 16.0f, 0.0f), mVec3(32.0f, 0.0f, 0.0f));
+    int placed = 0;
+    for (const auto& layout : kLayouts) {
+        const MeshSource squares = SquaresApart(layout.columns, layout.rows);
+        for (int m = 0; m < layout.models; ++m, ++placed) {
+            const mOCS frame(mVec3(40.0f * float(placed), 100.0f, 0.0f), mBasis::Identity());
+            if (world.AddCollidableModel(floor, squares, surfaces, frame, 2) == nullptr) {
+                state.SkipWithError("a collision mesh does not build");
+                return;
+            }
+        }
+    }
+    cArray<cHandleT<gcFireContSurfaceTemplate>> templates;
+    templates.SetSize(1, cHandleT<gcFireContSurfaceTemplate>(&scene.Template()));
+    g_FireMgr.RegisterSurfaces(templates);
+    if (!g_FireMgr.GetScorchMgr()->BuildScorchData(&world.World(), 0)) {
+        state.SkipWithError("the scorch file is not written");
+        return;
+    }
+    double seconds = 0.0;
+    int made = 0;
+    int scorch = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        g_FireMgr.OnMapStarted(&world.World(), 0);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        made = scene.Manager().GetContainerCount();
+        scorch = g_FireMgr.GetScorchObjCount();
+        g_FireMgr.OnMapEnded();
+        state.ResumeTiming();
+    }
+    g_FireMgr.RegisterSurfaces({});
+    state.counters["surfaces"] = made;
+    state.counters["scorch_objects"] = scorch;
+    state.counters["frame_share_pct"] = 100.0 * seconds / double(state.iterations()) / double(kFrameSeconds);
+}
+BENCHMARK(BM_FireMapStart)->Unit(benchmark::kMillisecond);
 
 } // namespace

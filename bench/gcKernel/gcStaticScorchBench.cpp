@@ -4,7 +4,7 @@
 // objects. Counter: the share of a 1/30 s frame, in per cent. No peer: the goals are absolute (map start,
 // with the surfaces, under 50 ms; a request well under a frame).
 
-#include "builders/StaticModelWorldBuilder.h"
+#include "ScorchBenchModels.h"
 #include "support/DataFileTestSupport.h"
 
 #include "gcKernel/fire/gcStaticScorchMgr.h"
@@ -20,26 +20,13 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 30.0;
-constexpr int kModels = 31;
-constexpr int kObjectsPerSide = 10; // per model: 10 × 10 objects 2 m apart
-constexpr int kQuadsPerObject = 6; // stacked: 24 vertices in one object
 
 // The models, their scorch file in a data folder of its own, a finder and a manager.
 class ScorchScene {
 public:
     ScorchScene()
     {
-        StaticMeshBuilder mesh;
-        for (int y = 0; y < kObjectsPerSide; ++y) {
-            for (int x = 0; x < kObjectsPerSide; ++x) {
-                for (int q = 0; q < kQuadsPerObject; ++q) {
-                    mesh.AddQuad(0, mVec3(2.0f * float(x), 0.0f, 2.0f * float(y)), mVec3(0, 0, 0.5f), mVec3(0.5f, 0, 0));
-                }
-            }
-        }
-        for (int m = 0; m < kModels; ++m) {
-            m_world.AddModel(mesh, mOCS(mVec3(30.0f * float(m), 0.0f, 0.0f), mBasis::Identity()), 0xFFC0A080u);
-        }
+        AddScorchModels(m_world);
         m_mgr->BuildScorchData(&m_world.World(), 0);
     }
 

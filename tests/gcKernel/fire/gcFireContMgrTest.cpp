@@ -247,6 +247,43 @@ TEST_F(gcFireContMgrTest, FlamesShowWithinTheBudgetAndTheDistanceAdaptsToIt)
     }
 }
 
+TEST_F(gcFireContMgrTest, APoolWithoutRoomForFlamesLowersTheBudgetOnceInsteadOfAskingEveryFrame)
+{
+    cDynamicMemPool small {"gcFireContMgrTest.small", 16 * 1024, 0};
+    tManager manager(4, 20, false, &small, &m_finder, {{FLT_MAX, 100.0f, 64, 64}}, {});
+    std::vector<void*> filler;
+    while (void* block = small.GetAllocator()->Malloc(64, 8, __FILE__, __LINE__)) {
+        filler.push_back(block);
+    }
+    for (int i = 0; i < 4 && !filler.empty(); ++i) { // room for a flame or two
+        small.GetAllocator()->Free(filler.back());
+        filler.pop_back();
+    }
+    for (int i = 0; i < 10; ++i) {
+        manager.AddNode(&Node(mVec3(0.0f, 2.0f + static_cast<float>(i) * 0.1f, 0.0f)));
+    }
+    manager.Update(0.1f, 0.1f, CameraAt(mVec3(0.0f, 0.0f, 0.0f)), m_frustum);
+    const int held = manager.GetRealFlameCount();
+    EXPECT_LT(held, 10);
+    EXPECT_EQ(manager.GetFlameBudget(), held);
+    EXPECT_TRUE(m_log.Contains("its budget is lowered"));
+    const size_t logged = m_log.Messages().size();
+    for (int frame = 0; frame < 5; ++frame) {
+        manager.Update(0.1f, 0.1f, CameraAt(mVec3(0.0f, 0.0f, 0.0f)), m_frustum);
+    }
+    EXPECT_EQ(m_log.Messages().size(), logged) << "the full pool is not asked again";
+    EXPECT_EQ(manager.GetRealFlameCount(), held);
+
+    manager.OnMapEnded();
+    EXPECT_EQ(manager.GetFlameBudget(), 20);
+    for (const auto& node : m_nodes) {
+        manager.RemoveNode(node.get());
+    }
+    for (void* block : filler) {
+        small.GetAllocator()->Free(block);
+    }
+}
+
 TEST_F(gcFireContMgrTest, AFlameOutOfViewGoesAtOnceAndComesBackWhole)
 {
     tManager& manager = Manager(4, 20, false, {{FLT_MAX, 100.0f, 64, 64}}, {});

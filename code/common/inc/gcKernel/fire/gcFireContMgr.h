@@ -66,7 +66,8 @@ public:
     virtual void Extinguish(const gcFireVolume* /*volume*/) {}
     virtual void LogStats() const;
     virtual void OnMapStarted() {}
-    // Movable kinds empty every detector's tracked list.
+    // Movable kinds empty every detector's tracked list; the flame budget is the capacity
+    // again.
     virtual void OnMapEnded();
     // The frame: clock, view, positions, object bands, heat emission, flame distance,
     // flames, detectors.
@@ -94,6 +95,9 @@ public:
     int GetContainerCapacity() const { return m_nContainerCapacity; }
     int GetRealFlameCount() const { return m_nRealFlameCount; }
     int GetFlameCapacity() const { return m_nFlameCapacity; }
+    // The flames the kind may hold: the capacity, lowered to the count held when the pool
+    // has no room for another, until the map ends.
+    int GetFlameBudget() const { return m_nFlameBudget; }
     int GetNodeCount() const { return m_nNodeCount; }
     float GetFlameDist() const { return m_fFlameDist; }
     float GetEmitHeatTime() const { return m_fEmitHeatTime; }
@@ -142,7 +146,8 @@ private:
     // Every detector's list takes the container when its position lies inside, drops it
     // otherwise.
     void UpdateDetectorMembership(gcFireCont* container) const;
-    // A new visual flame of the node's template at its frame; null without room.
+    // A new visual flame of the node's template at its frame; null without room (a pool with
+    // no room lowers the budget, so the flames are not asked for again frame after frame).
     gcFlame* CreateFlame(const gcFireNode& node);
     // Out of the flame list and deleted; the pointer is cleared.
     void DeleteFlame(gcFlame*& flame);
@@ -156,6 +161,7 @@ private:
     int32_t m_nRealFlameCount = 0;
     gcFlame** m_ppRealFlames = nullptr;
     int32_t m_nFlameCapacity = 0;
+    int32_t m_nFlameBudget = 0;
     int32_t m_nNodeCount = 0;
     float m_fFlameDist = kStartFlameDist;
     float m_fFlameDistSq = kStartFlameDist * kStartFlameDist;

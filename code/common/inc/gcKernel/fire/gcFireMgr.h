@@ -79,8 +79,9 @@ public:
     // once: a later call does nothing.
     void Create();
     bool IsCreated() const { return m_pSweepAndPrune != nullptr; }
-    // world: the one whose static models get surface containers (null: none).
-    void OnMapStarted(const eWorld* world = nullptr);
+    // world: the one whose static models get surface containers and scorch (null: none);
+    // mapIndex: the game's index of its map, which names its scorch file (-1: none).
+    void OnMapStarted(const eWorld* world = nullptr, int mapIndex = -1);
     void OnMapEnded();
     // Delayed requests, the camera of viewport 0, each kind's manager in kind order.
     void Update(cTimeValue frameTime);

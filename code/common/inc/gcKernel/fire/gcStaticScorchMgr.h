@@ -36,8 +36,6 @@ public:
     gcStaticScorchMgr(const gcStaticScorchMgr&) = delete;
     gcStaticScorchMgr& operator=(const gcStaticScorchMgr&) = delete;
 
-    // The running map's world and index (gcMap, gcGame; no world and index -1 without them).
-    void OnMapStarted();
     // The models of world are listed, then "Scorch/<mapIndex>.sch" is read when it exists.
     // Nothing is darkened: the objects start at intensity 0 with the colours the models
     // have now.

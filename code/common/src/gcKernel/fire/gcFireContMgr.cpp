@@ -48,6 +48,7 @@ gcFireContMgr::gcFireContMgr(int containerCapacity, int flameCapacity, bool mova
     m_nContainerCapacity = m_ppContainers != nullptr ? containerCapacity : 0;
     m_ppRealFlames = gcFireNewArray<gcFlame*>(pool, flameCapacity);
     m_nFlameCapacity = m_ppRealFlames != nullptr ? flameCapacity : 0;
+    m_nFlameBudget = m_nFlameCapacity;
     if (m_nContainerCapacity != containerCapacity || m_nFlameCapacity != flameCapacity) {
         cLogError_("gcFireContMgr: [%s] has no room for [%i] containers and [%i] flames.",
                    pool != nullptr ? pool->GetName() : "???", containerCapacity, flameCapacity);
@@ -293,6 +294,7 @@ void gcFireContMgr::OnNodeExtinguished(const gcFireNode* node)
 void gcFireContMgr::OnMapEnded()
 {
     const cAutoLock lock(m_lock);
+    m_nFlameBudget = m_nFlameCapacity;
     if (!m_bMovable) {
         return;
     }
@@ -404,7 +406,7 @@ void gcFireContMgr::UpdateHeat(float seconds)
 // only in a frame in which some node wanted a flame it did not get.
 void gcFireContMgr::UpdateFlameDist(float seconds)
 {
-    const int budget = m_nFlameCapacity;
+    const int budget = m_nFlameBudget;
     const int real = m_nRealFlameCount;
     if (m_nNodeCount != real && m_bFlameDistWanted) {
         if (real > budget - 10) {
@@ -459,7 +461,7 @@ void gcFireContMgr::UpdateNodeFlame(gcFireNode& node)
     const bool near = DistSqToView(node.GetPos()) < m_fFlameDistSq;
     if (node.m_pFlame == nullptr) {
         if (node.m_bBurning && seen) {
-            if (near && m_nRealFlameCount < m_nFlameCapacity) {
+            if (near && m_nRealFlameCount < m_nFlameBudget) {
                 node.m_pFlame = CreateFlame(node);
                 if (node.m_pFlame != nullptr && !node.m_bWasVisible) {
                     node.m_pFlame->SetOpactity(1.0f);
@@ -482,7 +484,7 @@ void gcFireContMgr::UpdateNodeFlame(gcFireNode& node)
         DeleteFlame(node.m_pFadingFlame);
         node.m_pFadingFlame = node.m_pFlame;
         node.m_pFadingFlame->SetIsActive(false);
-        node.m_pFlame = m_nRealFlameCount < m_nFlameCapacity ? CreateFlame(node) : nullptr;
+        node.m_pFlame = m_nRealFlameCount < m_nFlameBudget ? CreateFlame(node) : nullptr;
     }
 }
 
@@ -490,6 +492,9 @@ gcFlame* gcFireContMgr::CreateFlame(const gcFireNode& node)
 {
     gcFlame* const flame = gcFlame::New(m_pPool, nullptr);
     if (flame == nullptr) {
+        cLogWarn_("gcFireContMgr: [%s] has no room for more than [%i] flames; its budget is lowered.",
+                  gcFireCont::GetTypeName(m_nKind), m_nRealFlameCount);
+        m_nFlameBudget = m_nRealFlameCount;
         return nullptr;
     }
     flame->SetMgrIdx(m_nRealFlameCount);

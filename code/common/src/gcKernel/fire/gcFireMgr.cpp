@@ -129,7 +129,7 @@ void gcFireMgr::Create()
     m_pManagers[gcFireCont::kSurface] = MakeIn<gcFireContSurfaceMgr>(m_fire1, __LINE__, &m_fire1, m_pSweepAndPrune);
 }
 
-void gcFireMgr::OnMapStarted(const eWorld* world)
+void gcFireMgr::OnMapStarted(const eWorld* world, int mapIndex)
 {
     const cAutoLock lock(m_lock);
     m_nExtinguishedCount = 0;
@@ -137,7 +137,7 @@ void gcFireMgr::OnMapStarted(const eWorld* world)
         surfaces->SetWorld(world);
     }
     if (m_pScorchMgr != nullptr) {
-        m_pScorchMgr->OnMapStarted();
+        m_pScorchMgr->OnMapStarted(world, mapIndex);
     }
     for (gcFireContMgr* const manager : m_pManagers) {
         if (manager != nullptr) {

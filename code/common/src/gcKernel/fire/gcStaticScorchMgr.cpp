@@ -58,14 +58,6 @@ gcStaticScorchMgr::~gcStaticScorchMgr()
     ReleaseObjects();
 }
 
-void gcStaticScorchMgr::OnMapStarted()
-{
-    const gcMap* const map = gcMap::Get();
-    const gcGame* const game = gcGame::Get();
-    const int mapIndex = map != nullptr && game != nullptr ? game->GetMapIndex(cGUIDT<gcMap>(map->GetGUID())) : -1;
-    OnMapStarted(map != nullptr ? map->GetWorld() : nullptr, mapIndex);
-}
-
 void gcStaticScorchMgr::OnMapStarted(const eWorld* world, int mapIndex)
 {
     BuildVisibilityDataList(world);

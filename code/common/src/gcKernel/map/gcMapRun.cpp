@@ -161,7 +161,7 @@ void gcMap::Run()
     OnMapStarted();
     SetFlag(kFlag_Running, true);
     g_Profiler.SetMapRunStart();
-    g_FireMgr.OnMapStarted(GetWorld());
+    g_FireMgr.OnMapStarted(GetWorld(), gcGame::Get() != nullptr ? gcGame::Get()->GetMapIndex(cGUIDT<gcMap>(GetGUID())) : -1);
     QueueSoundCommand(eLumoSoundMgr::kCmd_OnMapStarted);
     gcModalLoopContext context {this, nullptr, &DrawMap};
     gcRunFrameLoop(context, &MapLoopUpdate, 1);
