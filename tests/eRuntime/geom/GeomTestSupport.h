@@ -1,9 +1,9 @@
 #pragma once
 
-// Stand-ins for the geometry tests, ids 626 to 628:
-//   tTestDynamicGeom (626) : eDynamicGeom           counts resets, records its culls
-//   tTestDynamicGeomTemplate (627) : eDynamicGeomTemplate   makes tTestDynamicGeom
-//   tOtherDynamicGeom (628) : tTestDynamicGeom      a second kind for type filters
+// Stand-ins for the geometry tests, ids 347 to 349:
+//   tTestDynamicGeom (347) : eDynamicGeom           counts resets, records its culls
+//   tTestDynamicGeomTemplate (348) : eDynamicGeomTemplate   makes tTestDynamicGeom
+//   tOtherDynamicGeom (349) : tTestDynamicGeom      a second kind for type filters
 // PlainGeom is a geometry of no registered kind. Both kinds note in PlacementUpdates()
 // each update that asks their world to place them again.
 
@@ -41,7 +41,7 @@ public:
 class tTestDynamicGeom : public cReflected<tTestDynamicGeom, eDynamicGeom> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tTestDynamicGeom", .friendlyName = "Test Dynamic Geom",
-        .id = 626};
+        .id = 347};
 
     explicit tTestDynamicGeom(cBase* owner = nullptr) : cReflected(owner) {}
 
@@ -71,7 +71,7 @@ public:
 class tOtherDynamicGeom : public cReflected<tOtherDynamicGeom, tTestDynamicGeom> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tOtherDynamicGeom", .friendlyName = "Other Dynamic Geom",
-        .id = 628};
+        .id = 349};
 
     explicit tOtherDynamicGeom(cBase* owner = nullptr) : cReflected(owner) {}
 };
@@ -79,7 +79,7 @@ public:
 class tTestDynamicGeomTemplate : public cReflected<tTestDynamicGeomTemplate, eDynamicGeomTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tTestDynamicGeomTemplate",
-        .friendlyName = "Test Dynamic Geom Template", .id = 627};
+        .friendlyName = "Test Dynamic Geom Template", .id = 348};
 
     explicit tTestDynamicGeomTemplate(cBase* owner = nullptr) : cReflected(owner) {}
 

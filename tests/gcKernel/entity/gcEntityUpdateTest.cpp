@@ -29,7 +29,7 @@ using tLog = std::vector<std::string>;
 // A test controller that runs the test's hook for its entity at each Update, after logging.
 class tHookController : public cReflected<tHookController, tTestController> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tHookController", .friendlyName = "Hook Controller", .id = 717};
+    static constexpr cTypeInfo kTypeInfo {.name = "tHookController", .friendlyName = "Hook Controller", .id = 374};
     explicit tHookController(cBase* owner) : cReflected(owner) {}
     void Update(cTimeValue step) override
     {

@@ -116,7 +116,7 @@ private:
 class tFireContTemplate : public cReflected<tFireContTemplate, gcFireContTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tFireContTemplate", .friendlyName = "Test Fire Cont Template",
-        .id = 724};
+        .id = 352};
 
     explicit tFireContTemplate(cBase* owner) : cReflected(owner) {}
     const cType* GetInstanceType() const override { return tFireCont::Type(); }

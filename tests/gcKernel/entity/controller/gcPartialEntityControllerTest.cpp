@@ -25,7 +25,7 @@ using M = gcStateMessages;
 class tPartialController : public cReflected<tPartialController, gcPartialEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tPartialController", .friendlyName = "Test Partial Controller",
-        .id = 727};
+        .id = 376};
     explicit tPartialController(cBase* owner) : cReflected(owner) {}
     void OnActivated() override { tStep::s_log.emplace_back("OnActivated"); }
     void OnDeactivated() override { tStep::s_log.emplace_back("OnDeactivated"); }
@@ -34,7 +34,7 @@ public:
 class tPartialTemplate : public cReflected<tPartialTemplate, gcPartialEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tPartialTemplate", .friendlyName = "Test Partial Template",
-        .id = 728};
+        .id = 383};
     explicit tPartialTemplate(cBase* owner) : cReflected(owner) {}
     const cType* GetControllerType() const override { return tPartialController::Type(); }
 };

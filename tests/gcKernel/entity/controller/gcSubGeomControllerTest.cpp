@@ -21,7 +21,7 @@ namespace {
 class tSubGeomController : public cReflected<tSubGeomController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tSubGeomController", .friendlyName = "Test Sub Geom Controller",
-        .id = 729};
+        .id = 398};
     explicit tSubGeomController(cBase* owner) : cReflected(owner) {}
 };
 
