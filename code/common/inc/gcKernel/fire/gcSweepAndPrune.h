@@ -94,6 +94,11 @@ private:
     // AddObject's sweep of one axis: places both endpoints and flags the objects that
     // overlap the new one on that axis.
     void InsertEndpoints(int index, int axis, float min, float max);
+    // The first endpoint a new maximum at max goes before (null: the tail's end): past every
+    // smaller coordinate and every minimum at max. The walk starts at the last added
+    // object's maximum, as objects are added in clusters (a surface after its neighbour), or
+    // at the tail.
+    CIter FindAboveNewMax(int axis, float max) const;
     // AddObjects' placement of one endpoint from the tail, after every one not greater.
     CIter InsertFromTail(int axis, const sEndpoint& endpoint);
     void MoveMin(int index, int axis, const mBox& box);
@@ -111,6 +116,7 @@ private:
     cEndpointList::cNodePool m_endpointPools[kAxes];
     cEndpointList m_axes[kAxes];
     int32_t m_maxObjects = 0;
+    int32_t m_lastAdded = -1; // AddObject's last object while it is registered
     // Scratch made once: AddObjects' sorted endpoints, EmitHeat's copy of the partners.
     sEndpoint* m_pSortScratch = nullptr;
     int32_t* m_pPartnerScratch = nullptr;

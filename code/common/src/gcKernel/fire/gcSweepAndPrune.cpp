@@ -81,6 +81,7 @@ void gcSweepAndPrune::Clear()
         m_pFreeIndices[i] = m_maxObjects - 1 - i; // the top of the stack is index 0
     }
     m_objectCount = 0;
+    m_lastAdded = -1;
     m_freeCount = m_maxObjects;
 }
 
@@ -113,6 +114,7 @@ int gcSweepAndPrune::AddObject(const mBox& box, gcFireObject* object)
         }
     }
     ++m_objectCount;
+    m_lastAdded = index;
     return index;
 }
 
@@ -123,20 +125,33 @@ void gcSweepAndPrune::InsertEndpoints(int index, int axis, float min, float max)
 {
     cEndpointList& list = m_axes[axis];
     sRecord& record = m_pRecords[index];
-    CIter above = nullptr; // the first endpoint that comes after the new maximum
-    for (CIter e = list.GetTail(); e != nullptr; e = e->GetPrev()) {
-        const sEndpoint& other = e->GetValue();
-        if (other.coord < max || (other.coord == max && !other.isMax)) {
-            break;
-        }
-        above = e;
-    }
-    record.maxEnd[axis] = list.InsertBefore(above, {max, index, true});
+    record.maxEnd[axis] = list.InsertBefore(FindAboveNewMax(axis, max), {max, index, true});
     CIter first = record.maxEnd[axis]; // the first endpoint at or above the new minimum
     for (CIter e = first->GetPrev(); e != nullptr && e->GetValue().coord >= min; e = e->GetPrev()) {
         first = e;
     }
     record.minEnd[axis] = list.InsertBefore(first, {min, index, false});
+}
+
+gcSweepAndPrune::CIter gcSweepAndPrune::FindAboveNewMax(int axis, float max) const
+{
+    const auto below = [max](CIter e) {
+        const sEndpoint& other = e->GetValue();
+        return other.coord < max || (other.coord == max && !other.isMax);
+    };
+    CIter e = IsRegistered(m_lastAdded) ? m_pRecords[m_lastAdded].maxEnd[axis] : m_axes[axis].GetTail();
+    if (e == nullptr) {
+        return nullptr;
+    }
+    if (below(e)) {
+        for (e = e->GetNext(); e != nullptr && below(e); e = e->GetNext()) {
+        }
+        return e;
+    }
+    while (e->GetPrev() != nullptr && !below(e->GetPrev())) {
+        e = e->GetPrev();
+    }
+    return e;
 }
 
 void gcSweepAndPrune::AddObjects(sNewObject* objects, int count)
@@ -300,6 +315,9 @@ void gcSweepAndPrune::RemoveObject(int index)
     m_pairs.RemoveAll(index);
     record = {};
     m_pFreeIndices[m_freeCount++] = index;
+    if (index == m_lastAdded) {
+        m_lastAdded = -1;
+    }
     --m_objectCount;
 }
 
