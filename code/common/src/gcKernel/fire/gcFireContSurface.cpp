@@ -328,7 +328,7 @@ void gcFireContSurface::BuildGrid()
     if (m_nTriangleCount < 1 || !std::isfinite(extentU) || !std::isfinite(extentV)) {
         return;
     }
-    float cell = std::max(m_fMaxSpreadRadius, 0.01f);
+    float cell = std::max(0.5f * m_fMaxSpreadRadius, 0.01f);
     const auto cellsFor = [&](float size) {
         return (static_cast<double>(extentU / size) + 1.0) * (static_cast<double>(extentV / size) + 1.0);
     };
