@@ -10,6 +10,9 @@
 #include "gcKernel/action/ConsoleOpOldBlocks.h"
 #include "gcKernel/action/CameraActionOldBlocks.h"
 #include "gcKernel/action/UIShowDialogOldBlocks.h"
+#include "gcKernel/action/Play2dSoundOldBlocks.h"
+#include "gcKernel/action/gcDoPlay2dSound.h"
+#include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/action/gcDoUIShowDialog.h"
 #include "gcKernel/action/gcDoCameraLookFromPoint.h"
 #include "gcKernel/action/gcDoBreak.h"
@@ -848,6 +851,28 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("dialogActions", WrittenFile([&](cFile& file) { dialogs->Write(file); }));
     delete dialogs;
+
+    // The sound actions: a play with a fade, a stop of every sound, a precache of two
+    // materials, then the old forms 8 to 11.
+    gcEvent* const sounds = gcEvent::New(&pool, nullptr);
+    gcDoPlay2dSound* const playSound = gcDoPlay2dSound::New(&pool, sounds);
+    playSound->GetSound().SetHelper(gcDesiredSoundDataHelper(gcDesiredObjectHelper::kTempObject2));
+    playSound->GetFadeTime() = gcValNumber::Make(&pool, 1.0f);
+    gcDoPlay2dSound* const stopAll = gcDoPlay2dSound::New(&pool, sounds);
+    stopAll->SetAction(gcDoPlay2dSound::kStopAllSounds);
+    gcDoPrecacheTextures* const precache = gcDoPrecacheTextures::New(&pool, sounds);
+    precache->GetMaterials().SetSize(2, {});
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {playSound, stopAll, precache}) {
+        sounds->GetExpressions().AddExpression(action);
+    }
+    for (const unsigned int version : {8u, 9u, 10u, 11u}) {
+        auto* const old = new (&pool, __FILE__, __LINE__) tPlay2dSoundOfVersion(sounds, version);
+        old->SetAction(gcDoPlay2dSound::kStopSound);
+        old->m_oldSpare = gcValNumber::Make(&pool, 2.0f);
+        sounds->GetExpressions().AddExpression(old);
+    }
+    seeds.Write("soundActions", WrittenFile([&](cFile& file) { sounds->Write(file); }));
+    delete sounds;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

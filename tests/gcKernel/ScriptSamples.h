@@ -121,6 +121,8 @@
 #include "gcKernel/action/gcDoFireVolumeIgnite.h"
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
+#include "gcKernel/action/gcDoPlay2dSound.h"
+#include "gcKernel/action/gcDoPrecacheTextures.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1776,5 +1778,27 @@ struct tSample<gcValFireMgrVariable> {
         gcValFireMgrVariable* const variable = gcValFireMgrVariable::New(pool, nullptr);
         variable->SetVar(gcFireMgr::kRoFcRealFlameCount);
         return variable;
+    }
+};
+
+template <>
+struct tSample<gcDoPlay2dSound> {
+    static gcDoPlay2dSound* Make(cMemPool* pool)
+    {
+        gcDoPlay2dSound* const sound = gcDoPlay2dSound::New(pool, nullptr);
+        sound->SetAction(gcDoPlay2dSound::kHasBeenCanceled);
+        sound->GetSound().SetHelper(gcDesiredSoundDataHelper(gcDesiredObjectHelper::kParticipant1));
+        sound->GetFadeTime() = gcValNumber::Make(pool, 0.75f);
+        return sound;
+    }
+};
+
+template <>
+struct tSample<gcDoPrecacheTextures> {
+    static gcDoPrecacheTextures* Make(cMemPool* pool)
+    {
+        gcDoPrecacheTextures* const precache = gcDoPrecacheTextures::New(pool, nullptr);
+        precache->GetMaterials().SetSize(3, {});
+        return precache;
     }
 };

@@ -123,6 +123,8 @@
 #include "gcKernel/action/gcDoFireVolumeIgnite.h"
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
+#include "gcKernel/action/gcDoPlay2dSound.h"
+#include "gcKernel/action/gcDoPrecacheTextures.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoFireVolumeDisableSurfaces::Type(), 721, "gcDoFireVolumeDisableSurfaces", "FireVolume Disable Surfaces", 107,
             false, 128},
         {gcValFireMgrVariable::Type(), 632, "gcValFireMgrVariable", "FireMgr Variable", 109, false, 128},
+        {gcDoPlay2dSound::Type(), 249, "gcDoPlay2dSound", "Play 2D Sound", 107, false, 128},
+        {gcDoPrecacheTextures::Type(), 732, "gcDoPrecacheTextures", "Precache Textures", 107, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

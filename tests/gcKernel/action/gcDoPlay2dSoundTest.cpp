@@ -1,0 +1,156 @@
+// Play 2D Sound: what each of its actions answers, its listing, the editor's reset of the
+// sound, and its block in each version it reads.
+
+#include "Play2dSoundOldBlocks.h"
+#include "ScriptDataTestSupport.h"
+
+#include "gcKernel/action/gcDoPlay2dSound.h"
+#include "gcKernel/script/gcText.h"
+#include "gcKernel/value/gcValNumber.h"
+
+#include "eRuntime/sound/eSoundDataMap.h"
+
+#include "cFoundation/object/cPropertyGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using A = gcDoPlay2dSound;
+
+class gcDoPlay2dSoundTest : public ScriptDataTest {
+protected:
+    ~gcDoPlay2dSoundTest() override
+    {
+        for (cBase* object : m_made) {
+            delete object;
+        }
+    }
+
+    A* Make()
+    {
+        A* const action = A::New(&m_pool, nullptr);
+        m_made.push_back(action);
+        return action;
+    }
+    tPlay2dSoundOfVersion& Old(unsigned int version)
+    {
+        auto* const action = new (&m_pool, __FILE__, __LINE__) tPlay2dSoundOfVersion(nullptr, version);
+        m_made.push_back(action);
+        return *action;
+    }
+    // A sound of two seconds, chosen by the action.
+    eSoundData* Sound(A& action)
+    {
+        eSoundData* const sound = MakeLive<eSoundDataMap>("Hose");
+        eSoundData::Properties()->FindProperty("Length")->SetValue(*sound, cTimeValue::FromSeconds(2.0f));
+        Choose(action, sound);
+        return sound;
+    }
+    static void Choose(A& action, eSoundData* sound)
+    {
+        action.GetSound().SetHelper(gcDesiredSoundDataHelper(cHandleT<eSoundData>(sound)));
+    }
+    gcValNumber* Number(cBase* owner, float value)
+    {
+        gcValNumber* const number = gcValNumber::New(&m_pool, owner);
+        number->SetNumber(value);
+        return number;
+    }
+    // In an event's frame, as scripts run: the answer.
+    float Run(const gcAction& action)
+    {
+        const gcEvent::gcStack frame(nullptr, m_params, m_data);
+        return action.Evaluate();
+    }
+    const eSoundData* SoundOf(const A& action)
+    {
+        const gcEvent::gcStack frame(nullptr, m_params, m_data);
+        return action.GetSound().Get(false);
+    }
+    static std::string Text(const gcAction& action)
+    {
+        char line[gcText::kLineSize] = "";
+        gcText text(line);
+        action.GetText(text);
+        return line;
+    }
+
+    std::vector<cBase*> m_made;
+};
+
+TEST_F(gcDoPlay2dSoundTest, EachActionAnswersItsQuestionAndNoSoundAnswersZero)
+{
+    A* const action = Make();
+    eSoundData* const sound = Sound(*action);
+    struct Case {
+        A::gcPlayAction action;
+        float answer;
+    } const cases[] = {
+        {A::kPlaySound, 2.0f}, // the length, though the sound manager is not running
+        {A::kStopSound, 0.0f},
+        {A::kIsSoundPlaying, 0.0f},
+        {A::kHasStarted, 0.0f},
+        {A::kHasBeenCanceled, 0.0f},
+        {A::kStopAllSounds, 0.0f},
+    };
+    for (const Case& c : cases) {
+        action->SetAction(c.action);
+        Choose(*action, sound); // a switch to StopAllSounds drops it
+        EXPECT_FLOAT_EQ(Run(*action), c.answer) << int(c.action);
+    }
+
+    Choose(*action, sound);
+    sound->AddInstance();
+    sound->SetDropped(true);
+    action->SetAction(A::kHasStarted);
+    EXPECT_EQ(Run(*action), 1.0f);
+    action->SetAction(A::kHasBeenCanceled);
+    EXPECT_EQ(Run(*action), 1.0f);
+    sound->RemoveInstance();
+
+    A* const none = Make();
+    EXPECT_EQ(Run(*none), 0.0f) << "PlaySound without a sound";
+}
+
+TEST_F(gcDoPlay2dSoundTest, TheListingNamesTheCallTheSoundAndTheFade)
+{
+    A* const action = Make();
+    Sound(*action);
+    EXPECT_EQ(Text(*action), "PlaySound( Hose )");
+    action->GetFadeTime() = Number(action, 1.5f);
+    EXPECT_EQ(Text(*action), "PlaySound( Hose, over 1.500 seconds )");
+    action->SetAction(A::kStopAllSounds);
+    EXPECT_EQ(Text(*action), "StopAllSounds(, over 1.500 seconds )") << "the fade stays, unused";
+    EXPECT_EQ(SoundOf(*action), nullptr) << "choosing StopAllSounds resets the sound";
+    EXPECT_NE(action->GetFadeTime().Get(), nullptr);
+    EXPECT_FALSE(A::Properties()->FindProperty("Sound")->IsApplicable(*action));
+}
+
+TEST_F(gcDoPlay2dSoundTest, BlocksOfVersionsEightToTwelveReadTheirFieldsAndTheSpareOfNine)
+{
+    for (const unsigned int version : {8u, 9u, 10u, 11u, 12u}) {
+        SCOPED_TRACE(version);
+        tPlay2dSoundOfVersion& written = Old(version);
+        written.SetAction(A::kStopSound);
+        eSoundData* const sound = Sound(written);
+        written.GetFadeTime() = Number(&written, 0.5f);
+        written.m_oldSpare = Number(&written, 9.0f);
+        A* const read = Make();
+        ASSERT_TRUE(RoundTrip(written, *read));
+        EXPECT_EQ(read->GetAction(), A::kStopSound);
+        EXPECT_EQ(SoundOf(*read), sound);
+        EXPECT_EQ(read->GetFadeTime().Evaluate(), 0.5f);
+        EXPECT_EQ(read->GetSpare().Evaluate(), version == 9 ? 9.0f : 0.0f);
+    }
+    for (const unsigned int version : {7u, 13u}) {
+        const LogCapture log;
+        A* const read = Make();
+        EXPECT_FALSE(RoundTrip(Old(version), *read)) << version;
+    }
+}
+
+} // namespace
