@@ -131,6 +131,10 @@ protected:
     void SetAABBox(const mBox& bounds) { m_bounds = bounds; }
     // For the kinds without an owner, whose frame comes from their own shape.
     void SetLocalToWorld(const mOCS& frame) { m_localToWorld = frame; }
+    // A kind's copy: source's base fields, while this container keeps its place with its
+    // manager, in its object band and in the overlap finder, and counts no flames (it takes
+    // none of its source's nodes).
+    void AssignKeepingRegistration(const gcFireCont& source);
     // No flames and no heat: a copy that takes none of its source's nodes.
     void ClearFlameCount()
     {

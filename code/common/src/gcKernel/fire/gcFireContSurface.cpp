@@ -196,18 +196,7 @@ gcFireContSurface& gcFireContSurface::operator=(const gcFireContSurface& source)
         return *this;
     }
     FreeAllNodes();
-    gcFireContMgr* const manager = GetFireContMgr();
-    const int finderIndex = GetSweepAndPruneIdx();
-    const auto updateEntry = GetUpdateListIter();
-    const int updateList = GetUpdateList();
-    const cTimeValue nextUpdate = GetNextUpdateTime();
-    gcFireCont::operator=(source);
-    SetFireContMgr(manager);
-    SetSweepAndPruneIdx(finderIndex);
-    SetUpdateListIter(updateEntry);
-    SetUpdateList(updateList);
-    SetNextUpdateTime(nextUpdate);
-    ClearFlameCount();
+    AssignKeepingRegistration(source);
     CopyTriangles(source.m_pTriangles, source.m_nTriangleCount);
     m_nDirectionCounter = source.m_nDirectionCounter;
     m_fPlaneDist = source.m_fPlaneDist;
