@@ -59,9 +59,20 @@ class ScriptDataTest : public ScriptTest {
 protected:
     ~ScriptDataTest() override
     {
+        for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it) {
+            delete *it;
+        }
         for (auto it = m_live.rbegin(); it != m_live.rend(); ++it) {
             delete *it;
         }
+    }
+
+    // object, deleted when the test ends, before the live objects it may name.
+    template <class T>
+    T* Own(T* object)
+    {
+        m_owned.push_back(object);
+        return object;
     }
 
     // A new T named name, filed in the object table.
@@ -95,6 +106,7 @@ protected:
     const TemporaryDataFolder m_folder;
 
 private:
+    std::vector<cBase*> m_owned;
     std::vector<cObject*> m_live;
     uint32_t m_lastGuid = 0;
 };

@@ -23,24 +23,10 @@ using A = gcDoPlay2dSound;
 
 class gcDoPlay2dSoundTest : public ScriptDataTest {
 protected:
-    ~gcDoPlay2dSoundTest() override
-    {
-        for (cBase* object : m_made) {
-            delete object;
-        }
-    }
-
-    A* Make()
-    {
-        A* const action = A::New(&m_pool, nullptr);
-        m_made.push_back(action);
-        return action;
-    }
+    A* Make() { return Own(A::New(&m_pool, nullptr)); }
     tPlay2dSoundOfVersion& Old(unsigned int version)
     {
-        auto* const action = new (&m_pool, __FILE__, __LINE__) tPlay2dSoundOfVersion(nullptr, version);
-        m_made.push_back(action);
-        return *action;
+        return *Own(new (&m_pool, __FILE__, __LINE__) tPlay2dSoundOfVersion(nullptr, version));
     }
     // A sound of two seconds, chosen by the action.
     eSoundData* Sound(A& action)
@@ -54,12 +40,6 @@ protected:
     {
         action.GetSound().SetHelper(gcDesiredSoundDataHelper(cHandleT<eSoundData>(sound)));
     }
-    gcValNumber* Number(cBase* owner, float value)
-    {
-        gcValNumber* const number = gcValNumber::New(&m_pool, owner);
-        number->SetNumber(value);
-        return number;
-    }
     // In an event's frame, as scripts run: the answer.
     float Run(const gcAction& action)
     {
@@ -71,15 +51,6 @@ protected:
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
         return action.GetSound().Get(false);
     }
-    static std::string Text(const gcAction& action)
-    {
-        char line[gcText::kLineSize] = "";
-        gcText text(line);
-        action.GetText(text);
-        return line;
-    }
-
-    std::vector<cBase*> m_made;
 };
 
 TEST_F(gcDoPlay2dSoundTest, EachActionAnswersItsQuestionAndNoSoundAnswersZero)
@@ -120,11 +91,11 @@ TEST_F(gcDoPlay2dSoundTest, TheListingNamesTheCallTheSoundAndTheFade)
 {
     A* const action = Make();
     Sound(*action);
-    EXPECT_EQ(Text(*action), "PlaySound( Hose )");
-    action->GetFadeTime() = Number(action, 1.5f);
-    EXPECT_EQ(Text(*action), "PlaySound( Hose, over 1.500 seconds )");
+    EXPECT_EQ(RuleText(*action), "PlaySound( Hose )");
+    action->GetFadeTime() = gcValNumber::Make(&m_pool, 1.5f);
+    EXPECT_EQ(RuleText(*action), "PlaySound( Hose, over 1.500 seconds )");
     action->SetAction(A::kStopAllSounds);
-    EXPECT_EQ(Text(*action), "StopAllSounds(, over 1.500 seconds )") << "the fade stays, unused";
+    EXPECT_EQ(RuleText(*action), "StopAllSounds(, over 1.500 seconds )") << "the fade stays, unused";
     EXPECT_EQ(SoundOf(*action), nullptr) << "choosing StopAllSounds resets the sound";
     EXPECT_NE(action->GetFadeTime().Get(), nullptr);
     EXPECT_FALSE(A::Properties()->FindProperty("Sound")->IsApplicable(*action));
@@ -137,8 +108,8 @@ TEST_F(gcDoPlay2dSoundTest, BlocksOfVersionsEightToTwelveReadTheirFieldsAndTheSp
         tPlay2dSoundOfVersion& written = Old(version);
         written.SetAction(A::kStopSound);
         eSoundData* const sound = Sound(written);
-        written.GetFadeTime() = Number(&written, 0.5f);
-        written.m_oldSpare = Number(&written, 9.0f);
+        written.GetFadeTime() = gcValNumber::Make(&m_pool, 0.5f);
+        written.m_oldSpare = gcValNumber::Make(&m_pool, 9.0f);
         A* const read = Make();
         ASSERT_TRUE(RoundTrip(written, *read));
         EXPECT_EQ(read->GetAction(), A::kStopSound);

@@ -4,15 +4,12 @@
 #include "ScriptDataTestSupport.h"
 
 #include "gcKernel/action/gcDoPrecacheTextures.h"
-#include "gcKernel/script/gcText.h"
 
 #include "eRuntime/render/eStandardSpriteMtl.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -20,30 +17,13 @@ using A = gcDoPrecacheTextures;
 
 class gcDoPrecacheTexturesTest : public ScriptDataTest {
 protected:
-    ~gcDoPrecacheTexturesTest() override
-    {
-        for (cBase* object : m_made) {
-            delete object;
-        }
-    }
-
-    A* Make()
-    {
-        A* const action = A::New(&m_pool, nullptr);
-        m_made.push_back(action);
-        return action;
-    }
-
-    std::vector<cBase*> m_made;
+    A* Make() { return Own(A::New(&m_pool, nullptr)); }
 };
 
 TEST_F(gcDoPrecacheTexturesTest, ItsMaterialsReadBackAndTheReferenceWalkReachesThoseThatResolve)
 {
     A* const precache = Make();
-    char line[gcText::kLineSize] = "";
-    gcText text(line);
-    precache->GetText(text);
-    EXPECT_STREQ(line, "PrecacheTextures()");
+    EXPECT_EQ(RuleText(*precache), "PrecacheTextures()");
     A* const empty = Make();
     ASSERT_TRUE(RoundTrip(*precache, *empty));
     EXPECT_EQ(empty->GetMaterials().GetSize(), 0);
