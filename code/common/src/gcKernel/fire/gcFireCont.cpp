@@ -66,6 +66,22 @@ void gcFireCont::Write(cFile& file) const { WriteBlock(file, kVersion); }
 
 bool gcFireCont::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
 
+void gcFireCont::AssignKeepingRegistration(const gcFireCont& source)
+{
+    gcFireContMgr* const manager = m_pFireContMgr;
+    const int finderIndex = m_nSweepAndPruneIdx;
+    const auto updateEntry = m_updateListIter;
+    const int updateList = m_nUpdateList;
+    const cTimeValue nextUpdate = m_tNextUpdateTime;
+    *this = source;
+    m_pFireContMgr = manager;
+    m_nSweepAndPruneIdx = finderIndex;
+    m_updateListIter = updateEntry;
+    m_nUpdateList = updateList;
+    m_tNextUpdateTime = nextUpdate;
+    ClearFlameCount();
+}
+
 // ---- Registration ----
 
 void gcFireCont::Register(EType type)
