@@ -73,7 +73,10 @@ protected:
         }
     }
 
-    void Set(const char* property, float value) { m_template->GetProperties()->FindProperty(property)->SetValue(*m_template, value); }
+    void Set(const char* property, float value)
+    {
+        m_template->GetProperties()->FindProperty(property)->SetValue(*m_template, value);
+    }
     void SetFlame(float heat) { gcFlameTemplate::Properties()->FindProperty("Heat")->SetValue(*m_flame, heat); }
 
     gcEntity* PlacedEntity(const char* name, const mVec3& position)
@@ -557,8 +560,8 @@ TEST_F(gcFireContFireSpreaderTest, TheEntityTemplateMakesTheSpreaderAndItsBlockR
 TEST_F(gcFireContFireSpreaderTest, ATemplateWithoutMaterialOrFlameLaysNoLine)
 {
     for (const bool material : {false, true}) {
-        m_template->SetFlammableMaterial(material ? cHandleT<gcFlammableMaterial>(m_material) : cHandleT<gcFlammableMaterial>());
-        m_template->SetFlameTemplate(material ? cHandleT<gcFlameFireSpreaderTemplate>() : cHandleT<gcFlameFireSpreaderTemplate>(m_flame));
+        m_template->SetFlammableMaterial(cHandleT<gcFlammableMaterial>(material ? m_material : nullptr));
+        m_template->SetFlameTemplate(cHandleT<gcFlameFireSpreaderTemplate>(material ? nullptr : m_flame));
         Spreader* const spreader = Make(PlacedEntity("Owner", kOwnerPos));
         Attempt(spreader, 5.0f);
         EXPECT_EQ(spreader->GetNodeCount(), 0) << material;

@@ -168,7 +168,8 @@ const gcFlammableMaterial* gcFireContFireSpreader::GetMaterial() const
 bool gcFireContFireSpreader::CanSpread() const
 {
     const gcFireContFireSpreaderTemplate* const spreader = GetSpreaderTemplate();
-    return spreader != nullptr && spreader->GetFlammableMaterial() != nullptr && spreader->GetFlameTemplate() != nullptr;
+    return spreader != nullptr && spreader->GetFlammableMaterial() != nullptr &&
+        spreader->GetFlameTemplate() != nullptr;
 }
 
 // ---- The update ----
