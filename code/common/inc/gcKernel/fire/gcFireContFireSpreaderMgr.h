@@ -1,9 +1,10 @@
 #pragma once
 
 // gcFireContFireSpreaderMgr: the manager of the fire spreaders (gcFireContFireSpreader),
-// with the bands of its kind: near spreaders update every frame's worth, far ones every 10
-// s. Fire volumes never light a spreader; an extinguishing volume takes the whole path of a
-// burning spreader that stands inside it. Owned by the fire manager. Main thread only.
+// with the bands of its kind: spreaders within 50 m of the camera update every 0.033 s, the
+// rest every 10 s. Fire volumes never light a spreader; an extinguishing volume takes the
+// whole path of a burning spreader that stands inside it. Owned by the fire manager. Main
+// thread only.
 
 #include "gcKernel/fire/gcFireContMgr.h"
 
