@@ -55,9 +55,11 @@
 #include "gcKernel/entity/gcMsgUpdateEntityState.h"
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
 #include "gcKernel/fire/gcFireCont.h"
+#include "gcKernel/fire/gcFireContFireSpreaderTemplate.h"
 #include "gcKernel/fire/gcFireContSurfaceTemplate.h"
 #include "gcKernel/fire/gcFireDetector.h"
 #include "gcKernel/fire/gcFireVolume.h"
+#include "gcKernel/fire/gcFlameFireSpreaderTemplate.h"
 #include "gcKernel/fire/gcFlameSurfaceTemplate.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/fire/gcStaticScorchExporter.h"
@@ -1776,4 +1778,51 @@ void WriteScorchFileSeeds(const SeedFolder& seeds)
     write("no-scorch", models.World(), &volume);
     StaticModelWorldBuilder empty(0x5C4);
     write("empty", empty.World(), nullptr);
+}
+
+// A fire spreader template then its flame template: as the classes write them (defaults, and
+// with path values, two effect slots and player targeting), and the template's blocks of
+// versions 1 (the base block alone) and 2 (an object list where the effects stand).
+void WriteSpreaderFireSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        gcFireContFireSpreaderTemplate spreaderTemplate(nullptr);
+        gcFlameFireSpreaderTemplate flameTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup& properties = *spreaderTemplate.GetProperties();
+            properties.FindProperty("Max Length")->SetValue(spreaderTemplate, 8.0f);
+            properties.FindProperty("Heading Variance")->SetValue(spreaderTemplate, 45.0f);
+            properties.FindProperty("Target Player")->SetValue(spreaderTemplate, true);
+            spreaderTemplate.GetEffectsParticles().SetSize(2, cHandleT<eGeomTemplate>());
+            flameTemplate.GetProperties()->FindProperty("Heat")->SetValue(flameTemplate, 25.0f);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            spreaderTemplate.Write(file);
+            spreaderTemplate.Write(file);
+            flameTemplate.Write(file);
+            flameTemplate.Write(file);
+        });
+    }
+    for (const unsigned int version : {1u, 2u}) {
+        const std::string name = "version-" + std::to_string(version);
+        seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+            cWriteBlock block(file, version);
+            {
+                cWriteBlock base(file, gcFireContTemplate::kVersion);
+                const cObject part(nullptr);
+                part.cObject::Write(file);
+            }
+            if (version == 2) {
+                cHandle().Write(block);
+                cHandle().Write(block);
+                for (int i = 0; i < 13; ++i) {
+                    block.Write(1.0f);
+                }
+                cArray<cHandle>().Write(block);
+                block.Write(15.0f);
+                block.Write(0.0f);
+                block.Write(false);
+            }
+        });
+    }
 }

@@ -137,3 +137,6 @@ void WriteEntitySeeds(const SeedFolder& seeds);
 void WritePartialControllerTemplateSeeds(const SeedFolder& seeds);
 // Scorch files from the exporter for the scorch file target (tools/GameFuzzSeeds.cpp).
 void WriteScorchFileSeeds(const SeedFolder& seeds);
+// A fire spreader template then its flame template: defaults, filled, and the template's
+// blocks of versions 1 and 2 (tools/GameFuzzSeeds.cpp).
+void WriteSpreaderFireSeeds(const SeedFolder& seeds);

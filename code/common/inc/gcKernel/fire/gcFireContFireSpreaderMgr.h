@@ -1,8 +1,10 @@
 #pragma once
 
-// gcFireContFireSpreaderMgr: the manager of the fire spreaders, with the bands of its kind. Its containers come
-// with the kind; until then it schedules and shows what the base does. Owned by the fire
-// manager. Main thread only.
+// gcFireContFireSpreaderMgr: the manager of the fire spreaders (gcFireContFireSpreader),
+// with the bands of its kind: spreaders within 50 m of the camera update every 0.033 s, the
+// rest every 10 s. Fire volumes never light a spreader; an extinguishing volume takes the
+// whole path of a burning spreader that stands inside it. Owned by the fire manager. Main
+// thread only.
 
 #include "gcKernel/fire/gcFireContMgr.h"
 
@@ -12,4 +14,6 @@ public:
     static constexpr int kFlameCapacity = 128;
 
     gcFireContFireSpreaderMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder);
+
+    void Extinguish(const gcFireVolume* volume) override;
 };

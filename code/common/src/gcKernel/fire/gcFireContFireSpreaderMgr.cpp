@@ -1,5 +1,8 @@
 #include "gcKernel/fire/gcFireContFireSpreaderMgr.h"
 
+#include "gcKernel/fire/gcFireContFireSpreader.h"
+#include "gcKernel/fire/gcFireVolume.h"
+
 #include <cfloat>
 
 namespace {
@@ -24,4 +27,16 @@ gcFireContFireSpreaderMgr::gcFireContFireSpreaderMgr(cDynamicMemPool* pool, gcSw
 {
     CreateEmitLists(kEmitBands);
     CreateObjLists(kObjBands);
+}
+
+void gcFireContFireSpreaderMgr::Extinguish(const gcFireVolume* volume)
+{
+    const cAutoLock lock(GetLock());
+    for (int i = 0; i < GetContainerCount(); ++i) {
+        gcFireCont* const container = GetContainer(i);
+        if (container->IsA(gcFireContFireSpreader::Type()) && container->GetFlameCount() >= 1 &&
+            volume->IsPosInside(container->GetPos())) {
+            static_cast<gcFireContFireSpreader*>(container)->FreeAllNodes();
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "gcKernel/fire/gcFireContDynamicObjMgr.h"
 #include "gcKernel/fire/gcFireContExplodeableMgr.h"
 #include "gcKernel/fire/gcFireContFirePathMgr.h"
+#include "gcKernel/fire/gcFireContFireSpreader.h"
 #include "gcKernel/fire/gcFireContFireSpreaderMgr.h"
 #include "gcKernel/fire/gcFireContGasJetMgr.h"
 #include "gcKernel/fire/gcFireContHumanMgr.h"
@@ -112,6 +113,7 @@ void gcFireMgr::Create()
     CreatePool(m_fire1, config != nullptr ? config->GetFire1() : 0);
     CreatePool(m_fire2, config != nullptr ? config->GetFire2() : 0);
     gcFireContSurface::CreateNodePool(&m_fire2);
+    gcFireContFireSpreader::CreateStaticPool(&m_fire2);
     m_pSweepAndPrune = MakeIn<gcSweepAndPrune>(m_fire1, __LINE__, kMaxObjects, kMaxPairEntries, &m_fire1);
     if (m_pSweepAndPrune == nullptr) {
         return;

@@ -1,0 +1,292 @@
+// The fire spreader's container template and flame template: type records and properties,
+// the stored blocks with the versions each reads, refused blocks that keep the fields, the
+// copy and the references visited.
+
+#include "ScriptDataTestSupport.h"
+
+#include "gcKernel/fire/gcFireContFireSpreader.h"
+#include "gcKernel/fire/gcFireContFireSpreaderTemplate.h"
+#include "gcKernel/fire/gcFlameFireSpreaderTemplate.h"
+#include "gcKernel/fire/gcFlammableMaterial.h"
+
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cPropertyGroup.h"
+#include "eRuntime/geom/eStaticModelTemplate.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using T = gcFireContFireSpreaderTemplate;
+
+class gcFireContFireSpreaderTemplateTest : public ScriptDataTest {
+protected:
+    ~gcFireContFireSpreaderTemplateTest() override
+    {
+        delete m_template;
+        delete m_flame;
+    }
+
+    template <class U>
+    bool ReadFrom(const std::string& path, U& object)
+    {
+        cFile file;
+        return file.Open(path.c_str()) && object.Read(file, &m_pool);
+    }
+
+    // A spreader block of version around an empty base block: material, flame, the path
+    // values 1 to 13, then (version 3) effectCount effects or (version 2) an object list,
+    // then shut-off 20, heading 30 and player targeting.
+    void WriteSpreaderBlock(const std::string& path, unsigned int version, unsigned int effectCount = 1)
+    {
+        WriteDataFile(path, [&](cFile& file) {
+            cWriteBlock block(file, version);
+            {
+                cWriteBlock base(file, gcFireContTemplate::kVersion);
+                const cObject part(nullptr);
+                part.cObject::Write(file);
+            }
+            if (version < 2) {
+                return;
+            }
+            cHandle(m_material).Write(block);
+            cHandle(m_flameLive).Write(block);
+            for (int i = 1; i <= 13; ++i) {
+                block.Write(float(i));
+            }
+            block.Write(effectCount);
+            for (unsigned int i = 0; i < effectCount && i < 2; ++i) {
+                cHandle(m_effect).Write(block);
+            }
+            block.Write(20.0f);
+            block.Write(30.0f);
+            block.Write(true);
+        });
+    }
+
+    gcFlammableMaterial* m_material = MakeLive<gcFlammableMaterial>("Oil");
+    gcFlameFireSpreaderTemplate* m_flameLive = MakeLive<gcFlameFireSpreaderTemplate>("Line");
+    eStaticModelTemplate* m_effect = MakeLive<eStaticModelTemplate>("Puff");
+    eStaticModelTemplate* m_oldEffect = MakeLive<eStaticModelTemplate>("Old");
+    T* m_template = T::New(&m_pool, nullptr);
+    gcFlameFireSpreaderTemplate* m_flame = gcFlameFireSpreaderTemplate::New(&m_pool, nullptr);
+};
+
+// The path values in stored order, as the getters give them.
+std::vector<float> PathValues(const T& t)
+{
+    return {t.GetDetectionRadius(), t.GetBurnDuration(), t.GetSpreadDelay(), t.GetSpreadFrequency(), t.GetMinHeat(),
+        t.GetMaxHeat(), t.GetMinOdds(), t.GetMaxOdds(), t.GetMinLength(), t.GetMaxLength(), t.GetMinNodeDistance(),
+        t.GetMaxNodeDistance(), t.GetNodeVariance()};
+}
+
+const std::vector<float> kDefaultPathValues {2.0f, 2.0f, 0.1f, 5.0f, 0.0f, 1.0f, 0.0f, 1.0f, 3.0f, 5.0f, 0.5f, 0.5f,
+    0.5f};
+
+TEST_F(gcFireContFireSpreaderTemplateTest, TypeRecordsPropertiesAndFreshValues)
+{
+    const struct {
+        const cType* type;
+        unsigned int id;
+        const char* friendly;
+        const char* parent;
+        const char* folder;
+    } types[] = {
+        {T::Type(), 729, "Fire Spreader Fire Cont Template", "gcFireContTemplate", "FireControllerTemplates"},
+        {gcFlameFireSpreaderTemplate::Type(), 728, "Flame Fire Spreader Template", "gcFlameTemplate",
+         "FlameTemplates"},
+        {gcFireContFireSpreader::Type(), 730, "Fire Spreader Fire Cont", "gcFireCont", nullptr},
+    };
+    for (const auto& row : types) {
+        EXPECT_EQ(row.type->GetTypeId(), row.id) << row.friendly;
+        EXPECT_STREQ(row.type->GetFriendlyName(), row.friendly);
+        EXPECT_STREQ(row.type->GetParentType()->GetName(), row.parent);
+        EXPECT_FALSE(row.type->IsAbstract()) << row.friendly;
+        if (row.folder != nullptr) {
+            EXPECT_STREQ(row.type->GetDataDirectory(), row.folder) << row.friendly;
+        }
+    }
+    EXPECT_EQ(m_template->GetInstanceType(), gcFireContFireSpreader::Type());
+    EXPECT_EQ(PathValues(*m_template), kDefaultPathValues);
+    EXPECT_FLOAT_EQ(m_template->GetShutoffDistance(), 15.0f);
+    EXPECT_FLOAT_EQ(m_template->GetHeadingVariance(), 0.0f);
+    EXPECT_FALSE(m_template->GetTargetPlayer());
+    EXPECT_EQ(m_template->GetFlammableMaterial(), nullptr);
+    EXPECT_EQ(m_template->GetFlameTemplate(), nullptr);
+    EXPECT_EQ(m_template->GetEffectsParticles().GetSize(), 0);
+
+    const cPropertyGroup* const general = T::Properties();
+    EXPECT_STREQ(general->GetName(), "General");
+    EXPECT_EQ(general->GetParent(), gcFireContTemplate::Properties());
+    EXPECT_EQ(gcFlameFireSpreaderTemplate::Properties(), gcFlameTemplate::Properties()) << "no property of its own";
+    const struct {
+        const char* name;
+        const char* description;
+        double minimum;
+        double maximum; // 0: no range
+        bool list;
+    } rows[] = {
+        {"Flammable Material", "Material that specifies how the object ignites and burns.", 0, 0, false},
+        {"Flame Template", "Flame template spawned on this object.", 0, 0, false},
+        {"Detection Radius", "Radius to detect heat within.", 0, 10000, false},
+        {"Burn Duration", "Amount of time the fire burns before burning out. 0 for infinite", 0, 10000, false},
+        {"Spread Delay", "Time delay before spreading to next node. 0 for single frame.", 0, 10000, false},
+        {"Spread Frequency", "Time between attempts to spread.", 0, 10000, false},
+        {"Min Heat", "Amount of heat required for spreading.  Corresponds to a probability of Min Odds.", 0, 10000,
+         false},
+        {"Max Heat", "Amount of heat required for a spread probability of Max Odds.", 0, 10000, false},
+        {"Min Odds", "Probability of spreading at Min Heat.", 0, 10000, false},
+        {"Max Odds", "Probability of spreading at Max Heat or greater.", 0, 10000, false},
+        {"Min Length", "Minimum length for the spawned path.", 0, 10000, false},
+        {"Max Length", "Maximum length for the spawned path.", 0, 10000, false},
+        {"Min Node Distance", "Minimum distance between fire nodes on the spawned path.", 0.1, 10000, false},
+        {"Max Node Distance", "Maximum distance between fire nodes on the spawned path.", 0.1, 10000, false},
+        {"Node Variance", "Maximum distance a fire node cam be spawned away from the center of the spawned path.", 0,
+         10000, false},
+        {"Effects Particles", "Particle system for spawn effect.", 0, 0, true},
+        {"Shutoff Distance", "Distance from player at which this spreader will shut off.", 5, 50, false},
+        {"Heading Variance", "Number of degrees the heading of this spreader will vary.", 0, 180, false},
+        {"Target Player", "Whether or not this spreader targets the player.", 0, 0, false},
+    };
+    for (const auto& row : rows) {
+        const cPropertyDesc* const desc = general->FindProperty(row.name);
+        ASSERT_NE(desc, nullptr) << row.name;
+        EXPECT_STREQ(desc->GetDescription(), row.description);
+        EXPECT_EQ(desc->IsList(), row.list) << row.name;
+        if (row.maximum > 0.0) {
+            ASSERT_NE(desc->GetParams(), nullptr) << row.name;
+            EXPECT_FLOAT_EQ(float(desc->GetParams()->minimum), float(row.minimum)) << row.name;
+            EXPECT_EQ(desc->GetParams()->maximum, row.maximum) << row.name;
+        }
+    }
+}
+
+TEST_F(gcFireContFireSpreaderTemplateTest, ReadsVersionsOneToThreeAndRefusesTheRestWithTheFieldsKept)
+{
+    const std::string path = m_folder.Path("spreader.fct");
+    std::vector<float> stored;
+    for (int i = 1; i <= 13; ++i) {
+        stored.push_back(float(i));
+    }
+    const struct {
+        unsigned int version;
+        unsigned int effects;
+        bool reads;
+        bool fields; // the fields after the base block were taken
+        bool effectsTaken;
+    } cases[] = {
+        {3, 1, true, true, true},
+        {2, 1, true, true, false}, // an object list, dropped
+        {1, 1, true, false, false}, // the base block alone
+        {4, 1, false, false, false},
+        {0, 1, false, false, false},
+        {3, 0x40000000u, false, false, false}, // an effect list the block cannot hold
+        {2, 0x40000000u, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << ", " << c.effects << " effects");
+        delete m_template;
+        m_template = T::New(&m_pool, nullptr);
+        m_template->GetEffectsParticles().SetSize(1, cHandleT<eGeomTemplate>(m_oldEffect));
+        WriteSpreaderBlock(path, c.version, c.effects);
+        const LogCapture log;
+        EXPECT_EQ(ReadFrom(path, *m_template), c.reads);
+        EXPECT_EQ(PathValues(*m_template), c.fields ? stored : kDefaultPathValues);
+        EXPECT_EQ(m_template->GetFlammableMaterial(), c.fields ? m_material : nullptr);
+        EXPECT_EQ(m_template->GetFlameTemplate(), c.fields ? m_flameLive : nullptr);
+        EXPECT_FLOAT_EQ(m_template->GetShutoffDistance(), c.fields ? 20.0f : 15.0f);
+        EXPECT_FLOAT_EQ(m_template->GetHeadingVariance(), c.fields ? 30.0f : 0.0f);
+        EXPECT_EQ(m_template->GetTargetPlayer(), c.fields);
+        ASSERT_EQ(m_template->GetEffectsParticles().GetSize(), 1);
+        EXPECT_EQ(m_template->GetEffectsParticles()[0].Get(), c.effectsTaken ? m_effect : m_oldEffect);
+        EXPECT_EQ(log.Contains("gcFireContFireSpreaderTemplate"), !c.reads);
+    }
+}
+
+TEST_F(gcFireContFireSpreaderTemplateTest, FlameTemplateReadsVersionsOneAndTwo)
+{
+    const std::string path = m_folder.Path("flame.ft");
+    const struct {
+        unsigned int version;
+        bool reads;
+    } cases[] = {{1, true}, {2, true}, {3, false}, {0, false}};
+    for (const auto& c : cases) {
+        delete m_flame;
+        m_flame = gcFlameFireSpreaderTemplate::New(&m_pool, nullptr);
+        WriteDataFile(path, [&](cFile& file) {
+            const cWriteBlock block(file, c.version);
+            cWriteBlock base(file, gcFlameTemplate::kVersion);
+            const cObject part(nullptr);
+            part.cObject::Write(file);
+            base.Write(7.0f);
+            base.Write(2.0f);
+            cArray<cHandleT<eGeomTemplate>>().Write(base);
+            cHandleT<eGeomTemplate>().Write(base);
+        });
+        const LogCapture log;
+        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_FLOAT_EQ(m_flame->GetHeat(), c.reads ? 7.0f : 0.0f) << c.version;
+        EXPECT_FLOAT_EQ(m_flame->GetRadius(), c.reads ? 2.0f : 0.0f) << c.version;
+    }
+}
+
+TEST_F(gcFireContFireSpreaderTemplateTest, RoundTripsCopiesWithItsOwnEffectsAndVisitsMaterialFlameThenEffects)
+{
+    const cPropertyGroup& properties = *T::Properties();
+    properties.FindProperty("Spread Delay")->SetValue(*m_template, 0.25f);
+    properties.FindProperty("Max Length")->SetValue(*m_template, 8.0f);
+    properties.FindProperty("Shutoff Distance")->SetValue(*m_template, 40.0f);
+    properties.FindProperty("Heading Variance")->SetValue(*m_template, 90.0f);
+    properties.FindProperty("Target Player")->SetValue(*m_template, true);
+    m_template->SetFlammableMaterial(cHandleT<gcFlammableMaterial>(m_material));
+    m_template->SetFlameTemplate(cHandleT<gcFlameFireSpreaderTemplate>(m_flameLive));
+    m_template->GetEffectsParticles().SetSize(2, cHandleT<eGeomTemplate>(m_effect));
+    m_template->GetEffectsParticles()[1] = cHandleT<eGeomTemplate>(m_oldEffect);
+
+    T* const read = T::New(&m_pool, nullptr);
+    EXPECT_TRUE(RoundTrip(*m_template, *read));
+    EXPECT_EQ(PathValues(*read), PathValues(*m_template));
+    EXPECT_FLOAT_EQ(read->GetSpreadDelay(), 0.25f);
+    EXPECT_FLOAT_EQ(read->GetMaxLength(), 8.0f);
+    EXPECT_FLOAT_EQ(read->GetShutoffDistance(), 40.0f);
+    EXPECT_FLOAT_EQ(read->GetHeadingVariance(), 90.0f);
+    EXPECT_TRUE(read->GetTargetPlayer());
+    EXPECT_EQ(read->GetFlammableMaterial(), m_material);
+    EXPECT_EQ(read->GetFlameTemplate(), m_flameLive);
+    ASSERT_EQ(read->GetEffectsParticles().GetSize(), 2);
+    EXPECT_EQ(read->GetEffectsParticles()[1].Get(), m_oldEffect);
+
+    std::vector<cBase*> visited;
+    read->VisitReferences(0, nullptr, [](cBase*, cBase* object, void* context) {
+        static_cast<std::vector<cBase*>*>(context)->push_back(object);
+    }, &visited, 0);
+    // Each is followed into what it refers to after it.
+    const std::vector<cBase*> order {read, m_material, m_flameLive, m_effect, m_oldEffect};
+    std::vector<cBase*> firsts;
+    for (cBase* const object : visited) {
+        if (std::find(order.begin(), order.end(), object) != order.end() &&
+            std::find(firsts.begin(), firsts.end(), object) == firsts.end()) {
+            firsts.push_back(object);
+        }
+    }
+    EXPECT_EQ(firsts, order);
+
+    // The copy owns its own effect list: it outlives the source.
+    T* const copy = T::New(&m_pool, nullptr);
+    *copy = *read;
+    delete read;
+    ASSERT_EQ(copy->GetEffectsParticles().GetSize(), 2);
+    EXPECT_EQ(copy->GetEffectsParticles()[0].Get(), m_effect);
+    EXPECT_FLOAT_EQ(copy->GetShutoffDistance(), 40.0f);
+    delete copy;
+
+    gcFlameTemplate::Properties()->FindProperty("Heat")->SetValue(*m_flame, 6.0f);
+    gcFlameFireSpreaderTemplate* const flame = gcFlameFireSpreaderTemplate::New(&m_pool, nullptr);
+    EXPECT_TRUE(RoundTrip(*m_flame, *flame));
+    EXPECT_FLOAT_EQ(flame->GetHeat(), 6.0f);
+    delete flame;
+}
+
+} // namespace
