@@ -141,9 +141,6 @@ protected:
         m_nFlameCount = 0;
         m_fHeatTotal = 0.0f;
     }
-    // The base fields of source for a kind's copy: this container keeps its own manager,
-    // finder entry and band place, and counts no flames.
-    void AssignKeepingRegistration(const gcFireCont& source);
 
 private:
     void OnIgnite();
