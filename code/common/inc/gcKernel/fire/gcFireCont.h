@@ -131,6 +131,9 @@ protected:
     void SetAABBox(const mBox& bounds) { m_bounds = bounds; }
     // For the kinds without an owner, whose frame comes from their own shape.
     void SetLocalToWorld(const mOCS& frame) { m_localToWorld = frame; }
+    // The base fields of source while this container keeps its own registration: its
+    // manager, its place in the overlap finder and in its object band (a kind's copy).
+    void AssignKeepingRegistration(const gcFireCont& source);
     // No flames and no heat: a copy that takes none of its source's nodes.
     void ClearFlameCount()
     {

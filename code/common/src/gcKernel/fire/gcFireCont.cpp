@@ -94,6 +94,21 @@ void gcFireCont::Unregister()
     m_nSweepAndPruneIdx = -1;
 }
 
+void gcFireCont::AssignKeepingRegistration(const gcFireCont& source)
+{
+    gcFireContMgr* const manager = m_pFireContMgr;
+    const int finderIndex = m_nSweepAndPruneIdx;
+    const gcFireBand<gcFireCont>::CIter updateEntry = m_updateListIter;
+    const int updateList = m_nUpdateList;
+    const cTimeValue nextUpdate = m_tNextUpdateTime;
+    *this = source;
+    m_pFireContMgr = manager;
+    m_nSweepAndPruneIdx = finderIndex;
+    m_updateListIter = updateEntry;
+    m_nUpdateList = updateList;
+    m_tNextUpdateTime = nextUpdate;
+}
+
 // ---- Flames and the owner's messages ----
 
 void gcFireCont::AddFlame(float heat)
