@@ -137,3 +137,6 @@ void WriteEntitySeeds(const SeedFolder& seeds);
 void WritePartialControllerTemplateSeeds(const SeedFolder& seeds);
 // Scorch files from the exporter for the scorch file target (tools/GameFuzzSeeds.cpp).
 void WriteScorchFileSeeds(const SeedFolder& seeds);
+// Human container templates, as written and of versions 1, 3 and 5, then a human container
+// (tools/GameFuzzSeeds.cpp).
+void WriteHumanFireSeeds(const SeedFolder& seeds);

@@ -121,6 +121,7 @@
 #include "gcKernel/action/gcDoFireVolumeIgnite.h"
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
+#include "gcKernel/value/gcValFireContHumanVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1776,5 +1777,18 @@ struct tSample<gcValFireMgrVariable> {
         gcValFireMgrVariable* const variable = gcValFireMgrVariable::New(pool, nullptr);
         variable->SetVar(gcFireMgr::kRoFcRealFlameCount);
         return variable;
+    }
+};
+
+// The heat from the back-left of the first participant's parent.
+template <>
+struct tSample<gcValFireContHumanVariable> {
+    static gcValFireContHumanVariable* Make(cMemPool* pool)
+    {
+        gcValFireContHumanVariable* const value = gcValFireContHumanVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(
+            gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        value->SetVariable(gcValFireContHumanVariable::kRoHeatBackLeft);
+        return value;
     }
 };
