@@ -1908,5 +1908,6 @@ int main(int argc, char** argv)
     WritePartialControllerTemplateSeeds(SeedFolder(root, "partialControllerTemplateBlocks"));
     WriteScorchFileSeeds(SeedFolder(root, "scorchFile"));
     WriteSpreaderFireSeeds(SeedFolder(root, "spreaderFireBlocks"));
+    WriteHumanFireSeeds(SeedFolder(root, "humanFireBlocks"));
     return 0;
 }

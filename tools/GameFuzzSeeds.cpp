@@ -56,6 +56,8 @@
 #include "gcKernel/entity/gcMsgUpdateEntityStateSimulated.h"
 #include "gcKernel/fire/gcFireCont.h"
 #include "gcKernel/fire/gcFireContFireSpreaderTemplate.h"
+#include "gcKernel/fire/gcFireContHuman.h"
+#include "gcKernel/fire/gcFireContHumanTemplate.h"
 #include "gcKernel/fire/gcFireContSurfaceTemplate.h"
 #include "gcKernel/fire/gcFireDetector.h"
 #include "gcKernel/fire/gcFireVolume.h"
@@ -1823,6 +1825,52 @@ void WriteSpreaderFireSeeds(const SeedFolder& seeds)
                 block.Write(0.0f);
                 block.Write(false);
             }
+        });
+    }
+}
+
+// A human container template twice, then a human container: as the classes write them
+// (defaults, and a radius, an insulation and both flags set), and template blocks of versions
+// 1, 3 and 5 as their writers laid them out.
+void WriteHumanFireSeeds(const SeedFolder& seeds)
+{
+    const gcFireContHuman sensor(nullptr);
+    for (const bool filled : {false, true}) {
+        gcFireContHumanTemplate humanTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup& properties = *humanTemplate.GetProperties();
+            properties.FindProperty("Detection Radius")->SetValue(humanTemplate, 2.5f);
+            properties.FindProperty("Insulation")->SetValue(humanTemplate, 4.0f);
+            properties.FindProperty("Ignore water")->SetValue(humanTemplate, true);
+            properties.FindProperty("Active Detection")->SetValue(humanTemplate, true);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            humanTemplate.Write(file);
+            humanTemplate.Write(file);
+            sensor.Write(file);
+        });
+    }
+    const gcFireContHumanTemplate base(nullptr);
+    for (const unsigned int version : {1u, 3u, 5u}) {
+        const std::string name = "version-" + std::to_string(version);
+        seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+            {
+                cWriteBlock block(file, version);
+                base.gcFireContTemplate::Write(file);
+                if (version <= 3) {
+                    block.Write(0.5f);
+                }
+                block.Write(3.0f);
+                block.Write(2.0f);
+                if (version <= 3) {
+                    block.Write(0.5f);
+                }
+                if (version >= 5) {
+                    block.Write(true);
+                }
+            }
+            base.Write(file);
+            sensor.Write(file);
         });
     }
 }

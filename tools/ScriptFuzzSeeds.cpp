@@ -106,6 +106,7 @@
 #include "gcKernel/action/gcDoFireVolumeIgnite.h"
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
+#include "gcKernel/value/gcValFireContHumanVariable.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -873,6 +874,21 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("soundActions", WrittenFile([&](cFile& file) { sounds->Write(file); }));
     delete sounds;
+
+    // A person's heat sensor: <Participant1>'s detection radius set to the heat it senses
+    // from its left.
+    gcEvent* const sensor = gcEvent::New(&pool, nullptr);
+    gcDoSetValue* const radius = gcDoSetValue::New(&pool, sensor);
+    gcValFireContHumanVariable* const detection = gcValFireContHumanVariable::New(&pool, nullptr);
+    detection->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    detection->SetVariable(gcValFireContHumanVariable::kDetectionRadius);
+    gcValFireContHumanVariable* const left = gcValFireContHumanVariable::New(&pool, nullptr);
+    left->SetVariable(gcValFireContHumanVariable::kRoHeatLeft);
+    radius->SetChild(0, detection);
+    radius->SetChild(1, left);
+    sensor->GetExpressions().AddExpression(radius);
+    seeds.Write("humanSensor", WrittenFile([&](cFile& file) { sensor->Write(file); }));
+    delete sensor;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -140,3 +140,6 @@ void WriteScorchFileSeeds(const SeedFolder& seeds);
 // A fire spreader template then its flame template: defaults, filled, and the template's
 // blocks of versions 1 and 2 (tools/GameFuzzSeeds.cpp).
 void WriteSpreaderFireSeeds(const SeedFolder& seeds);
+// Human container templates, as written and of versions 1, 3 and 5, then a human container
+// (tools/GameFuzzSeeds.cpp).
+void WriteHumanFireSeeds(const SeedFolder& seeds);

@@ -123,6 +123,7 @@
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPrecacheTextures.h"
+#include "gcKernel/value/gcValFireContHumanVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1800,5 +1801,18 @@ struct tSample<gcDoPrecacheTextures> {
         gcDoPrecacheTextures* const precache = gcDoPrecacheTextures::New(pool, nullptr);
         precache->GetMaterials().SetSize(3, {});
         return precache;
+    }
+};
+
+// The heat from the back-left of the first participant's parent.
+template <>
+struct tSample<gcValFireContHumanVariable> {
+    static gcValFireContHumanVariable* Make(cMemPool* pool)
+    {
+        gcValFireContHumanVariable* const value = gcValFireContHumanVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(
+            gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        value->SetVariable(gcValFireContHumanVariable::kRoHeatBackLeft);
+        return value;
     }
 };

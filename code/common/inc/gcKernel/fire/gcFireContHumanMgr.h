@@ -1,8 +1,9 @@
 #pragma once
 
-// gcFireContHumanMgr: the manager of the people's containers, with the bands of its kind. Its containers come
-// with the kind; until then it schedules and shows what the base does. Owned by the fire
-// manager. Main thread only.
+// gcFireContHumanMgr: the manager of the people's heat sensors (gcFireContHuman): one
+// object band over all distances that updates each sensor about every 0.03 s; no flames and
+// no emit band, since a sensor never burns. The base's frame does the rest. Owned by the
+// fire manager. Main thread only.
 
 #include "gcKernel/fire/gcFireContMgr.h"
 
