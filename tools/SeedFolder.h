@@ -137,3 +137,6 @@ void WriteEntitySeeds(const SeedFolder& seeds);
 void WritePartialControllerTemplateSeeds(const SeedFolder& seeds);
 // Scorch files from the exporter for the scorch file target (tools/GameFuzzSeeds.cpp).
 void WriteScorchFileSeeds(const SeedFolder& seeds);
+// An explodeable container template then an explosion flame template: defaults, filled, and
+// the older blocks each reads (tools/GameFuzzSeeds.cpp).
+void WriteExplodeableFireSeeds(const SeedFolder& seeds);

@@ -121,6 +121,7 @@
 #include "gcKernel/action/gcDoFireVolumeIgnite.h"
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
+#include "gcKernel/value/gcValFireContExplodeableVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1775,6 +1776,16 @@ struct tSample<gcValFireMgrVariable> {
     {
         gcValFireMgrVariable* const variable = gcValFireMgrVariable::New(pool, nullptr);
         variable->SetVar(gcFireMgr::kRoFcRealFlameCount);
+        return variable;
+    }
+};
+
+template <>
+struct tSample<gcValFireContExplodeableVariable> {
+    static gcValFireContExplodeableVariable* Make(cMemPool* pool)
+    {
+        gcValFireContExplodeableVariable* const variable = gcValFireContExplodeableVariable::New(pool, nullptr);
+        variable->SetVar(gcValFireContExplodeableVariable::kExplode);
         return variable;
     }
 };
