@@ -279,8 +279,9 @@ void gcFireContExplodeable::CreateEffect()
     if (flame == nullptr || flame->GetFireParticleSysTemplates().GetSize() == 0) {
         return;
     }
+    cMemPool* const pool = GetPool() != nullptr ? GetPool() : cMemPool::GetPoolFromPtr(this);
     eGeom* effect = nullptr;
-    eGeomTemplate::CreateAndResetInstance(GetPool(), this, flame->GetFireParticleSysTemplates()[0].Get(), &effect);
+    eGeomTemplate::CreateAndResetInstance(pool, this, flame->GetFireParticleSysTemplates()[0].Get(), &effect);
     if (effect != nullptr) {
         effect->SetLocalToWorld(GetLocalToWorld());
     }
