@@ -51,18 +51,19 @@ public:
         SetProperty(*m_flame, "LinearForce", 50.0f);
         m_flame->GetProperties()->GetParent()->FindProperty("Radius")->SetValue(*m_flame, 4.0f);
         SetProperty(*m_flame, "LifeTime", 0.5f);
+        for (cObject* const object : std::initializer_list<cObject*> {m_material, m_flame, m_fireTemplate, m_template}) {
+            File(object); // before the handles to it are taken
+        }
         m_fireTemplate->SetFlammableMaterial(cHandleT<gcFlammableMaterial>(m_material));
         m_fireTemplate->SetFlameTemplate(cHandleT<gcFlameExplosionTemplate>(m_flame));
         m_template->SetName("Barrel");
         m_template->SetFireContTemplate(cHandle(m_fireTemplate));
-        for (cObject* const object : std::initializer_list<cObject*> {m_material, m_flame, m_fireTemplate, m_template}) {
-            File(object);
-        }
         for (int i = 0; i < kBarrels; ++i) {
             gcEntity* const entity = gcEntity::New(&m_pool, nullptr);
             entity->SetName("Barrel");
             File(entity);
             entity->SetTemplate(cHandleT<gcEntityTemplate>(m_template));
+            entity->Reset(&m_pool, true); // makes its container
             entity->SetLocalToWorld(mOCS(mVec3(kSpacing * float(i), 0.0f, 0.0f), mBasis::Identity()));
             entity->Activate(true);
             m_barrels.push_back(entity);
