@@ -1909,5 +1909,6 @@ int main(int argc, char** argv)
     WriteScorchFileSeeds(SeedFolder(root, "scorchFile"));
     WriteSpreaderFireSeeds(SeedFolder(root, "spreaderFireBlocks"));
     WriteHumanFireSeeds(SeedFolder(root, "humanFireBlocks"));
+    WriteExplodeableFireSeeds(SeedFolder(root, "explodeableFireBlocks"));
     return 0;
 }

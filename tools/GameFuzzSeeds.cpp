@@ -65,6 +65,8 @@
 #include "gcKernel/fire/gcFlameSurfaceTemplate.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/fire/gcStaticScorchExporter.h"
+#include "gcKernel/fire/gcFireContExplodeableTemplate.h"
+#include "gcKernel/fire/gcFlameExplosionTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
@@ -1871,6 +1873,53 @@ void WriteHumanFireSeeds(const SeedFolder& seeds)
             }
             base.Write(file);
             sensor.Write(file);
+        });
+    }
+}
+
+// An explodeable container template then an explosion flame template, each twice: as the
+// classes write them (defaults, and with a delay, projectiles and a push and rumble), then
+// the container template's blocks of versions 1 and 2 and the flame template's of version 1.
+void WriteExplodeableFireSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        gcFireContExplodeableTemplate containerTemplate(nullptr);
+        gcFlameExplosionTemplate flameTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup* const projectiles = containerTemplate.GetProperties();
+            projectiles->FindProperty("Explosion Delay")->SetValue(containerTemplate, 0.5f);
+            projectiles->FindProperty("Count")->SetValue(containerTemplate, 3);
+            projectiles->FindProperty("Min Speed")->SetValue(containerTemplate, 2.0f);
+            const cPropertyGroup* const rumble = flameTemplate.GetProperties();
+            rumble->FindProperty("LinearForce")->SetValue(flameTemplate, 20.0f);
+            rumble->FindProperty("LifeTime")->SetValue(flameTemplate, 0.5f);
+            rumble->FindProperty("Camera Intensity")->SetValue(flameTemplate, 0.25f);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            containerTemplate.Write(file);
+            containerTemplate.Write(file);
+            flameTemplate.Write(file);
+            flameTemplate.Write(file);
+        });
+    }
+    for (const unsigned int version : {1u, 2u}) {
+        seeds.WriteDataFile(("container-version-" + std::to_string(version)).c_str(), [&](cFile& file) {
+            {
+                cWriteBlock block(file, version);
+                const gcFireContExplodeableTemplate plain(nullptr);
+                plain.gcFireContTemplate::Write(file);
+                cHandle().Write(block);
+                cHandle().Write(block);
+                if (version >= 2) {
+                    block.Write(0.75f);
+                }
+            }
+            {
+                cWriteBlock block(file, 1);
+                fuzz::PlainFlameTemplate(nullptr).Write(file);
+                block.Write(12.0f);
+                block.Write(3.0f);
+            }
         });
     }
 }

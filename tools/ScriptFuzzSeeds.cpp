@@ -107,6 +107,7 @@
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
+#include "gcKernel/value/gcValFireContExplodeableVariable.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -889,6 +890,17 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     sensor->GetExpressions().AddExpression(radius);
     seeds.Write("humanSensor", WrittenFile([&](cFile& file) { sensor->Write(file); }));
     delete sensor;
+
+    // The initiator's explodeable container set off: FireContExplodeable[Explode] = 1.
+    gcEvent* const explode = gcEvent::New(&pool, nullptr);
+    gcDoSetValue* const setOff = gcDoSetValue::New(&pool, explode);
+    gcValFireContExplodeableVariable* const variable = gcValFireContExplodeableVariable::New(&pool, setOff);
+    variable->SetVar(gcValFireContExplodeableVariable::kExplode);
+    setOff->SetChild(0, variable);
+    setOff->SetChild(1, gcValNumber::Make(&pool, 1.0f));
+    explode->GetExpressions().AddExpression(setOff);
+    seeds.Write("explodeableVariable", WrittenFile([&](cFile& file) { explode->Write(file); }));
+    delete explode;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

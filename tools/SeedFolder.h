@@ -143,3 +143,6 @@ void WriteSpreaderFireSeeds(const SeedFolder& seeds);
 // Human container templates, as written and of versions 1, 3 and 5, then a human container
 // (tools/GameFuzzSeeds.cpp).
 void WriteHumanFireSeeds(const SeedFolder& seeds);
+// An explodeable container template then an explosion flame template: defaults, filled, and
+// the older blocks each reads (tools/GameFuzzSeeds.cpp).
+void WriteExplodeableFireSeeds(const SeedFolder& seeds);

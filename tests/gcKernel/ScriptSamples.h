@@ -124,6 +124,7 @@
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
+#include "gcKernel/value/gcValFireContExplodeableVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1814,5 +1815,15 @@ struct tSample<gcValFireContHumanVariable> {
             gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
         value->SetVariable(gcValFireContHumanVariable::kRoHeatBackLeft);
         return value;
+    }
+};
+
+template <>
+struct tSample<gcValFireContExplodeableVariable> {
+    static gcValFireContExplodeableVariable* Make(cMemPool* pool)
+    {
+        gcValFireContExplodeableVariable* const variable = gcValFireContExplodeableVariable::New(pool, nullptr);
+        variable->SetVar(gcValFireContExplodeableVariable::kExplode);
+        return variable;
     }
 };

@@ -126,6 +126,7 @@
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
+#include "gcKernel/value/gcValFireContExplodeableVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoPrecacheTextures::Type(), 732, "gcDoPrecacheTextures", "Precache Textures", 107, false, 128},
         {gcValFireContHumanVariable::Type(), 640, "gcValFireContHumanVariable", "FireController Human Variable", 109,
             false, 128},
+        {gcValFireContExplodeableVariable::Type(), 635, "gcValFireContExplodeableVariable",
+            "FireController Explodeable Variable", 109, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

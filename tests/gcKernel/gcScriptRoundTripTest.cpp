@@ -34,7 +34,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcDoCameraFollowEntity, gcDoCameraLookFromPoint, gcDoCameraLookFromEntityNode, gcDoCameraOp, gcDoCameraForceUpdate, gcDoUIShowDialog,
     gcDoFireMgrApplyHeat, gcDoFireMgrApplyWater, gcDoFireMgrBuildScorchData, gcDoFireVolumeExtinguish, gcDoFireVolumeRegisterNoScorch, gcDoFireVolumeIgnite, gcDoFireMgrRegisterSurfaces, gcDoFireVolumeDisableSurfaces, gcValFireMgrVariable,
     gcDoPlay2dSound, gcDoPrecacheTextures,
-    gcValFireContHumanVariable>;
+    gcValFireContHumanVariable,
+    gcValFireContExplodeableVariable>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

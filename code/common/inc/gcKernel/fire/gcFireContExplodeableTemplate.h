@@ -1,0 +1,79 @@
+#pragma once
+
+// gcFireContExplodeableTemplate: how an entity blows up when it gets hot: the flammable
+// material whose ignition temperature arms it, the explosion flame template, the delay
+// between arming and the blast, and the projectiles the blast throws within its heading,
+// pitch and speed clamps. Named by an entity template's "Fire Controller Template"; makes
+// a gcFireContExplodeable. A data object in "FireControllerTemplates" ("fct"); read-only
+// once loaded, by any thread.
+
+#include "gcKernel/fire/gcFireContTemplate.h"
+
+#include "cFoundation/object/cHandle.h"
+
+#include <cstdint>
+
+class gcEntityTemplate;
+class gcFlameExplosionTemplate;
+class gcFlammableMaterial;
+
+class gcFireContExplodeableTemplate : public cReflected<gcFireContExplodeableTemplate, gcFireContTemplate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFireContExplodeableTemplate",
+        .friendlyName = "Explodeable Fire Cont Template", .id = 627};
+    static constexpr unsigned int kOldestVersion = 1; // the two handles only
+    static constexpr unsigned int kDelayVersion = 2; // adds "Explosion Delay"
+    static constexpr unsigned int kVersion = 3; // adds the projectiles
+    static constexpr int kMaxProjectiles = 100;
+
+    explicit gcFireContExplodeableTemplate(cBase* owner) : cReflected(owner) {}
+    gcFireContExplodeableTemplate& operator=(const gcFireContExplodeableTemplate& source) = default;
+
+    // "General" after the base groups ("Flammable Material", "Flame Template", "Explosion
+    // Delay"), then "Projectiles".
+    static const cPropertyGroup* Properties();
+    const cType* GetInstanceType() const override;
+
+    void Write(cFile& file) const override;
+    // Versions 1 to 3; fields an older block lacks keep their values. Another version, a
+    // failing part or a "Count" outside 0 to 100 (logged) skips the block and gives false
+    // with the fields as they were.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The object's own visit, then the material, the flame template and the projectile
+    // template.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+    // Null when the handle does not resolve.
+    const gcFlammableMaterial* GetFlammableMaterial() const;
+    const gcFlameExplosionTemplate* GetFlameTemplate() const;
+    gcEntityTemplate* GetProjectileTemplate() const;
+    float GetExplosionDelay() const { return m_fExplosionDelay; }
+    int GetProjectileCount() const { return m_nProjectileCount; }
+    // The projectiles' clamps, in degrees and metres per second.
+    float GetMinHeading() const { return m_fMinHeading; }
+    float GetMaxHeading() const { return m_fMaxHeading; }
+    float GetMinPitch() const { return m_fMinPitch; }
+    float GetMaxPitch() const { return m_fMaxPitch; }
+    float GetMinSpeed() const { return m_fMinSpeed; }
+    float GetMaxSpeed() const { return m_fMaxSpeed; }
+
+    void SetFlammableMaterial(cHandleT<gcFlammableMaterial> material) { m_flammableMaterial = material; }
+    void SetFlameTemplate(cHandleT<gcFlameExplosionTemplate> flameTemplate) { m_flameTemplate = flameTemplate; }
+    void SetProjectileTemplate(cHandleT<gcEntityTemplate> projectile) { m_projectileTemplate = projectile; }
+
+private:
+    cHandleT<gcFlammableMaterial> m_flammableMaterial;
+    cHandleT<gcFlameExplosionTemplate> m_flameTemplate;
+    float m_fExplosionDelay = 0.2f; // seconds, 0 to 1000
+    int32_t m_nProjectileCount = 0; // "Count", 0 to 100
+    cHandleT<gcEntityTemplate> m_projectileTemplate;
+    float m_fMinHeading = -180.0f;
+    float m_fMaxHeading = 180.0f;
+    float m_fMinPitch = -90.0f;
+    float m_fMaxPitch = 90.0f;
+    float m_fMinSpeed = 5.0f;
+    float m_fMaxSpeed = 10.0f;
+};
+
+extern template class cReflected<gcFireContExplodeableTemplate, gcFireContTemplate>;
