@@ -103,6 +103,7 @@
 #include "gcKernel/action/gcDoFireVolumeIgnite.h"
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
+#include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -848,6 +849,19 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("dialogActions", WrittenFile([&](cFile& file) { dialogs->Write(file); }));
     delete dialogs;
+
+    // A dynamic object's health set by a script: the initiator's health from its damage flag.
+    gcEvent* const burning = gcEvent::New(&pool, nullptr);
+    gcDoSetValue* const health = gcDoSetValue::New(&pool, burning);
+    auto* const healthValue = gcValFireContDynamicObjVariable::New(&pool, health);
+    healthValue->SetVariable(gcValFireContDynamicObjVariable::Health);
+    auto* const damaged = gcValFireContDynamicObjVariable::New(&pool, health);
+    damaged->SetVariable(gcValFireContDynamicObjVariable::IsDamagedByFire);
+    health->SetChild(0, healthValue);
+    health->SetChild(1, damaged);
+    burning->GetExpressions().AddExpression(health);
+    seeds.Write("dynamicObjectHealth", WrittenFile([&](cFile& file) { burning->Write(file); }));
+    delete burning;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -137,3 +137,6 @@ void WriteEntitySeeds(const SeedFolder& seeds);
 void WritePartialControllerTemplateSeeds(const SeedFolder& seeds);
 // Scorch files from the exporter for the scorch file target (tools/GameFuzzSeeds.cpp).
 void WriteScorchFileSeeds(const SeedFolder& seeds);
+// A dynamic-object container template then a dynamic-object flame template: defaults,
+// filled, and the flame template's older blocks (tools/GameFuzzSeeds.cpp).
+void WriteDynamicObjectFireSeeds(const SeedFolder& seeds);

@@ -121,6 +121,7 @@
 #include "gcKernel/action/gcDoFireVolumeIgnite.h"
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
+#include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1776,5 +1777,16 @@ struct tSample<gcValFireMgrVariable> {
         gcValFireMgrVariable* const variable = gcValFireMgrVariable::New(pool, nullptr);
         variable->SetVar(gcFireMgr::kRoFcRealFlameCount);
         return variable;
+    }
+};
+
+template <>
+struct tSample<gcValFireContDynamicObjVariable> {
+    static gcValFireContDynamicObjVariable* Make(cMemPool* pool)
+    {
+        gcValFireContDynamicObjVariable* const value = gcValFireContDynamicObjVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetVariable(gcValFireContDynamicObjVariable::IsDamagedByFire);
+        return value;
     }
 };

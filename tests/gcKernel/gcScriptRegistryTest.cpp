@@ -123,6 +123,7 @@
 #include "gcKernel/action/gcDoFireVolumeIgnite.h"
 #include "gcKernel/action/gcDoFireVolumeRegisterNoScorch.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
+#include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +306,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoFireVolumeDisableSurfaces::Type(), 721, "gcDoFireVolumeDisableSurfaces", "FireVolume Disable Surfaces", 107,
             false, 128},
         {gcValFireMgrVariable::Type(), 632, "gcValFireMgrVariable", "FireMgr Variable", 109, false, 128},
+        {gcValFireContDynamicObjVariable::Type(), 634, "gcValFireContDynamicObjVariable",
+            "FireController Dynamic Obj Variable", 109, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
