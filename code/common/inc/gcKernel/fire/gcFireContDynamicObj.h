@@ -113,7 +113,7 @@ public:
     float GetMaxHealth() const;
 
 private:
-    gcFireContDynamicObjMgr* GetDynamicObjMgr() const;
+    static gcFireContDynamicObjMgr* GetDestroyQueue();
     // The material's "Ignition Temp"; without a material none is ever reached.
     float GetIgnitionTemp() const;
     static const gcFlameDynObjTemplate* FlameTemplateOf(const gcFireNodeDynObj& node);
@@ -130,8 +130,9 @@ private:
     void SetBodyRadius(const eDynamicMesh& mesh);
     // The mesh node's rest frame relative to the model, through all its mesh ancestors.
     static mOCS MeshNodeToModel(const eDynamicMesh& mesh, int meshNode);
-    // Health falls by amount (to 0 at least); the look follows, and 0 destroys.
+    // Health falls by amount (to health, at least 0); the look follows, and 0 destroys.
     void TakeDamage(float amount);
+    void LowerHealth(float health);
     void MoveInFinder();
 
     gcFireNodeDynObj m_nodes[kMaxNodes];

@@ -65,7 +65,7 @@ gcFireContDynamicObj::gcFireContDynamicObj(cBase* owner) : cReflected(owner)
 gcFireContDynamicObj::~gcFireContDynamicObj()
 {
     ReleaseNodes(false);
-    if (gcFireContDynamicObjMgr* const manager = GetDynamicObjMgr()) {
+    if (gcFireContDynamicObjMgr* const manager = GetDestroyQueue()) {
         manager->ForgetDestroy(this);
     }
     Unregister();
@@ -141,11 +141,11 @@ float gcFireContDynamicObj::GetIgnitionTemp() const
     return material != nullptr ? material->GetIgnitionTemp() : FLT_MAX;
 }
 
-gcFireContDynamicObjMgr* gcFireContDynamicObj::GetDynamicObjMgr() const
+// The fire manager's, also for a container its manager did not adopt (beyond its capacity):
+// the destroys of every container wait for the end of the kind's frame.
+gcFireContDynamicObjMgr* gcFireContDynamicObj::GetDestroyQueue()
 {
-    gcFireContMgr* const manager = GetFireContMgr();
-    return manager != nullptr && manager->GetKind() == kDynamicObject ? static_cast<gcFireContDynamicObjMgr*>(manager)
-                                                                      : nullptr;
+    return static_cast<gcFireContDynamicObjMgr*>(g_FireMgr.GetManager(kDynamicObject));
 }
 
 const gcFlameDynObjTemplate* gcFireContDynamicObj::FlameTemplateOf(const gcFireNodeDynObj& node)
@@ -608,9 +608,11 @@ void gcFireContDynamicObj::Update(float period, float /*scaledPeriod*/)
 
 // ---- Damage ----
 
-void gcFireContDynamicObj::TakeDamage(float amount)
+void gcFireContDynamicObj::TakeDamage(float amount) { LowerHealth(m_fHealth - amount); }
+
+void gcFireContDynamicObj::LowerHealth(float health)
 {
-    m_fHealth = std::max(m_fHealth - amount, 0.0f);
+    m_fHealth = std::max(health, 0.0f);
     UpdateDamageTint();
     if (IsDestroyed()) {
         Destroy();
@@ -627,7 +629,7 @@ void gcFireContDynamicObj::SetHealth(float value)
         m_fHealth = health;
         return;
     }
-    TakeDamage(m_fHealth - health);
+    LowerHealth(health);
 }
 
 // A template "Health" of 0 leaves no scale for the damage: the look stays that of an intact
@@ -660,7 +662,7 @@ void gcFireContDynamicObj::UpdateDamageTint()
 void gcFireContDynamicObj::Destroy()
 {
     ReleaseNodes(true);
-    if (gcFireContDynamicObjMgr* const manager = GetDynamicObjMgr()) {
+    if (gcFireContDynamicObjMgr* const manager = GetDestroyQueue()) {
         manager->QueueDestroy(this);
     } else if (gcEntity* const owner = GetEntity()) {
         DestroyOwner(*owner);

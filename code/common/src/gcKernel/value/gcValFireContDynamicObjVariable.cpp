@@ -1,6 +1,5 @@
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 
-#include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/fire/gcFireContDynamicObj.h"
 #include "gcKernel/script/gcText.h"
 
