@@ -172,7 +172,7 @@ void gcFireContDynamicObj::Reset(cMemPool* pool, bool full)
     const float maxTemp = material != nullptr ? material->GetMaxTemp() : 0.0f;
     const gcEntity* const owner = GetEntity();
     const eDynamicMesh* const mesh = owner != nullptr ? owner->GetModel().GetMesh() : nullptr;
-    if (mesh == nullptr) {
+    if (mesh == nullptr || objTemplate == nullptr) {
         return;
     }
     BuildNodes(*mesh, maxTemp);
@@ -190,8 +190,7 @@ void gcFireContDynamicObj::Reset(cMemPool* pool, bool full)
 // past the 64th are left without fire (logged).
 void gcFireContDynamicObj::BuildNodes(const eDynamicMesh& mesh, float maxTemp)
 {
-    const gcFireContDynamicObjTemplate& objTemplate = *GetDynamicObjTemplate();
-    const gcFireContDynamicObjTemplate::FlameTemplates& flameTemplates = objTemplate.GetFlameTemplates();
+    const gcFireContDynamicObjTemplate::FlameTemplates& flameTemplates = GetDynamicObjTemplate()->GetFlameTemplates();
     gcFireNodeDynObj scratch[kMaxNodes];
     int count = 0;
     int dropped = 0;
