@@ -1910,5 +1910,6 @@ int main(int argc, char** argv)
     WriteSpreaderFireSeeds(SeedFolder(root, "spreaderFireBlocks"));
     WriteHumanFireSeeds(SeedFolder(root, "humanFireBlocks"));
     WriteExplodeableFireSeeds(SeedFolder(root, "explodeableFireBlocks"));
+    WriteDynamicObjectFireSeeds(SeedFolder(root, "dynamicObjectFireBlocks"));
     return 0;
 }

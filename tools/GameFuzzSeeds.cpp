@@ -67,6 +67,8 @@
 #include "gcKernel/fire/gcStaticScorchExporter.h"
 #include "gcKernel/fire/gcFireContExplodeableTemplate.h"
 #include "gcKernel/fire/gcFlameExplosionTemplate.h"
+#include "gcKernel/fire/gcFireContDynamicObjTemplate.h"
+#include "gcKernel/fire/gcFlameDynObjTemplate.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
@@ -1919,6 +1921,48 @@ void WriteExplodeableFireSeeds(const SeedFolder& seeds)
                 fuzz::PlainFlameTemplate(nullptr).Write(file);
                 block.Write(12.0f);
                 block.Write(3.0f);
+            }
+        });
+    }
+}
+
+// A dynamic-object container template then a dynamic-object flame template: as the classes
+// write them (defaults, and with health, no fire damage, two flame templates, a node name,
+// damage and delay), and flame blocks of versions 1 to 3 around the flame template's block.
+void WriteDynamicObjectFireSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        gcFireContDynamicObjTemplate objTemplate(nullptr);
+        gcFlameDynObjTemplate flameTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup& properties = *objTemplate.GetProperties();
+            properties.FindProperty("Health")->SetValue(objTemplate, 250.0f);
+            properties.FindProperty("Damaged By Fire")->SetValue(objTemplate, false);
+            objTemplate.GetFlameTemplates().SetSize(2, cHandleT<gcFlameDynObjTemplate>());
+            flameTemplate.SetNodeName(cName("Plank"));
+            flameTemplate.GetProperties()->FindProperty("Obj Damage")->SetValue(flameTemplate, 3.0f);
+            flameTemplate.GetProperties()->FindProperty("Ignite Delay")->SetValue(flameTemplate, 12.0f);
+            flameTemplate.GetProperties()->FindProperty("Heat")->SetValue(flameTemplate, 25.0f);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            objTemplate.Write(file);
+            objTemplate.Write(file);
+            flameTemplate.Write(file);
+            flameTemplate.Write(file);
+        });
+    }
+    for (const unsigned int version : {1u, 2u, 3u}) {
+        seeds.WriteDataFile(("flame-version-" + std::to_string(version)).c_str(), [&](cFile& file) {
+            const gcFireContDynamicObjTemplate objTemplate(nullptr);
+            objTemplate.Write(file);
+            cWriteBlock block(file, version);
+            fuzz::PlainFlameTemplate(nullptr).Write(file);
+            if (version == 1) {
+                block.Write(0.75f);
+            }
+            cName("Plank").Write(block);
+            if (version == 3) {
+                block.Write(2.0f);
             }
         });
     }

@@ -108,6 +108,7 @@
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
+#include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -901,6 +902,19 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     explode->GetExpressions().AddExpression(setOff);
     seeds.Write("explodeableVariable", WrittenFile([&](cFile& file) { explode->Write(file); }));
     delete explode;
+
+    // A dynamic object's health set by a script: the initiator's health from its damage flag.
+    gcEvent* const burning = gcEvent::New(&pool, nullptr);
+    gcDoSetValue* const health = gcDoSetValue::New(&pool, burning);
+    auto* const healthValue = gcValFireContDynamicObjVariable::New(&pool, health);
+    healthValue->SetVariable(gcValFireContDynamicObjVariable::Health);
+    auto* const damaged = gcValFireContDynamicObjVariable::New(&pool, health);
+    damaged->SetVariable(gcValFireContDynamicObjVariable::IsDamagedByFire);
+    health->SetChild(0, healthValue);
+    health->SetChild(1, damaged);
+    burning->GetExpressions().AddExpression(health);
+    seeds.Write("dynamicObjectHealth", WrittenFile([&](cFile& file) { burning->Write(file); }));
+    delete burning;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

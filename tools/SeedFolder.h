@@ -146,3 +146,6 @@ void WriteHumanFireSeeds(const SeedFolder& seeds);
 // An explodeable container template then an explosion flame template: defaults, filled, and
 // the older blocks each reads (tools/GameFuzzSeeds.cpp).
 void WriteExplodeableFireSeeds(const SeedFolder& seeds);
+// A dynamic-object container template then a dynamic-object flame template: defaults,
+// filled, and the flame template's older blocks (tools/GameFuzzSeeds.cpp).
+void WriteDynamicObjectFireSeeds(const SeedFolder& seeds);

@@ -125,6 +125,7 @@
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
+#include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1825,5 +1826,16 @@ struct tSample<gcValFireContExplodeableVariable> {
         gcValFireContExplodeableVariable* const variable = gcValFireContExplodeableVariable::New(pool, nullptr);
         variable->SetVar(gcValFireContExplodeableVariable::kExplode);
         return variable;
+    }
+};
+
+template <>
+struct tSample<gcValFireContDynamicObjVariable> {
+    static gcValFireContDynamicObjVariable* Make(cMemPool* pool)
+    {
+        gcValFireContDynamicObjVariable* const value = gcValFireContDynamicObjVariable::New(pool, nullptr);
+        value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        value->SetVariable(gcValFireContDynamicObjVariable::IsDamagedByFire);
+        return value;
     }
 };

@@ -127,6 +127,7 @@
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
+#include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,8 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
             false, 128},
         {gcValFireContExplodeableVariable::Type(), 635, "gcValFireContExplodeableVariable",
             "FireController Explodeable Variable", 109, false, 128},
+        {gcValFireContDynamicObjVariable::Type(), 634, "gcValFireContDynamicObjVariable",
+            "FireController Dynamic Obj Variable", 109, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -1,6 +1,12 @@
 #include "gcKernel/fire/gcFireContDynamicObjMgr.h"
 
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/fire/gcFireContDynamicObj.h"
+#include "gcKernel/fire/gcFireVolume.h"
+
+#include <algorithm>
 #include <cfloat>
+#include <iterator>
 
 namespace {
 
@@ -18,6 +24,8 @@ constexpr gcFireContMgr::sBandSpec kObjBands[] = {
     {kAll, 5.0f, 256, 1},
 };
 
+constexpr int kLitEntries = 4; // "A" to "D"
+
 } // namespace
 
 gcFireContDynamicObjMgr::gcFireContDynamicObjMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
@@ -25,4 +33,89 @@ gcFireContDynamicObjMgr::gcFireContDynamicObjMgr(cDynamicMemPool* pool, gcSweepA
 {
     CreateEmitLists(kEmitBands);
     CreateObjLists(kObjBands);
+}
+
+void gcFireContDynamicObjMgr::Extinguish(const gcFireVolume* volume)
+{
+    const cAutoLock lock(GetLock());
+    for (int i = 0; i < GetContainerCount(); ++i) {
+        gcFireCont* const container = GetContainer(i);
+        if (container->IsA(gcFireContDynamicObj::Type()) && container->GetFlameCount() > 0 &&
+            volume->IsPosInside(container->GetPos())) {
+            static_cast<gcFireContDynamicObj*>(container)->Extinguish();
+        }
+    }
+}
+
+// The containers are listed before any is lit, on the stack (at most the capacity), so the
+// shares follow the list as it was.
+void gcFireContDynamicObjMgr::Ignite(const gcFireVolume* volume, int a, int b, int c, int d)
+{
+    const cAutoLock lock(GetLock());
+    gcFireContDynamicObj* listed[kContainerCapacity];
+    int count = 0;
+    for (int i = 0; i < GetContainerCount() && count < kContainerCapacity; ++i) {
+        gcFireCont* const container = GetContainer(i);
+        const gcEntity* const owner = container->GetEntity();
+        if (container->IsA(gcFireContDynamicObj::Type()) && owner != nullptr && owner->IsActive() &&
+            volume->IsPosInside(container->GetPos())) {
+            listed[count++] = static_cast<gcFireContDynamicObj*>(container);
+        }
+    }
+    int remaining[kLitEntries] = {a, b, c, d};
+    for (int i = 0; i < count; ++i) {
+        if (std::all_of(std::begin(remaining), std::end(remaining), [](int n) { return n == 0; })) {
+            break;
+        }
+        const int left = count - i;
+        int share[kLitEntries];
+        for (int j = 0; j < kLitEntries; ++j) {
+            const int quotient = remaining[j] / left;
+            share[j] = quotient + (remaining[j] - quotient * left > 0 ? 1 : 0);
+            remaining[j] -= share[j];
+        }
+        listed[i]->IgniteNodes(share[0], share[1], share[2], share[3]);
+        for (int j = 0; j < kLitEntries; ++j) {
+            remaining[j] += share[j];
+        }
+    }
+}
+
+void gcFireContDynamicObjMgr::Update(float seconds, float scaledSeconds, const mOCS& camera, const mFrustum& frustum)
+{
+    gcFireContMgr::Update(seconds, scaledSeconds, camera, frustum);
+    FinishDestroys();
+}
+
+// ---- Deferred destroys ----
+
+void gcFireContDynamicObjMgr::QueueDestroy(gcFireContDynamicObj* container)
+{
+    const cAutoLock lock(GetLock());
+    gcFireContDynamicObj** const end = m_pQueuedDestroys + m_nQueuedDestroys;
+    if (std::find(m_pQueuedDestroys, end, container) == end && m_nQueuedDestroys < kContainerCapacity) {
+        m_pQueuedDestroys[m_nQueuedDestroys++] = container;
+    }
+}
+
+void gcFireContDynamicObjMgr::ForgetDestroy(const gcFireContDynamicObj* container)
+{
+    const cAutoLock lock(GetLock());
+    gcFireContDynamicObj** const end = m_pQueuedDestroys + m_nQueuedDestroys;
+    gcFireContDynamicObj** const kept = std::remove(m_pQueuedDestroys, end, container);
+    m_nQueuedDestroys = static_cast<int>(kept - m_pQueuedDestroys);
+}
+
+// Taken from the front one by one: a script run by one destroy may queue or delete others.
+void gcFireContDynamicObjMgr::FinishDestroys()
+{
+    const cAutoLock lock(GetLock());
+    while (m_nQueuedDestroys > 0) {
+        gcFireContDynamicObj* const container = m_pQueuedDestroys[0];
+        std::copy(m_pQueuedDestroys + 1, m_pQueuedDestroys + m_nQueuedDestroys, m_pQueuedDestroys);
+        --m_nQueuedDestroys;
+        if (gcEntity* const owner = container->GetEntity()) {
+            gcFireContDynamicObj::DestroyOwner(*owner);
+        }
+    }
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+// gcFireContDynamicObjTemplate: how an entity with a dynamic model burns: the flammable
+// material of its nodes, the health fire wears down, whether fire destroys it, and the flame
+// templates whose "Node Name" picks the mesh nodes that carry fire nodes. An entity template
+// naming it as "Fire Controller Template" gets a dynamic-object container
+// (gcFireContDynamicObj). A data object in "FireControllerTemplates" ("fct"); read-only once
+// loaded, by any thread.
+
+#include "gcKernel/fire/gcFireContTemplate.h"
+
+#include "cFoundation/container/cArray.h"
+#include "cFoundation/object/cHandle.h"
+
+class gcFlameDynObjTemplate;
+class gcFlammableMaterial;
+
+class gcFireContDynamicObjTemplate : public cReflected<gcFireContDynamicObjTemplate, gcFireContTemplate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "gcFireContDynamicObjTemplate",
+        .friendlyName = "Dynamic Object Fire Cont Template", .id = 618};
+    static constexpr unsigned int kVersion = 3; // of the stored block, the only one read
+
+    using FlameTemplates = cArray<cHandleT<gcFlameDynObjTemplate>>;
+
+    explicit gcFireContDynamicObjTemplate(cBase* owner) : cReflected(owner) {}
+    gcFireContDynamicObjTemplate& operator=(const gcFireContDynamicObjTemplate& source) = default;
+
+    // "General" after the base groups: "Flammable Material", "Health" (offered while "Damaged
+    // By Fire" is set), "Damaged By Fire", "Flame Templates".
+    static const cPropertyGroup* Properties();
+    const cType* GetInstanceType() const override;
+
+    // The base block, then material, health, the flag as one byte and the flame templates.
+    void Write(cFile& file) const override;
+    // Version 3 only. Another version, a failing base part or a list the block cannot hold
+    // skips the block and gives false with the fields as they were.
+    bool Read(cFile& file, cMemPool* pool) override;
+    // The object's own visit, then the material and each flame template in order.
+    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
+                         unsigned int flags) override;
+
+    // Null when the handle does not resolve.
+    const gcFlammableMaterial* GetFlammableMaterial() const;
+    void SetFlammableMaterial(cHandleT<gcFlammableMaterial> material) { m_flammableMaterial = material; }
+    float GetHealth() const { return m_fHealth; }
+    bool IsDamagedByFire() const { return m_bDamagedByFire; }
+    const FlameTemplates& GetFlameTemplates() const { return m_flameTemplates; }
+    FlameTemplates& GetFlameTemplates() { return m_flameTemplates; }
+
+private:
+    cHandleT<gcFlammableMaterial> m_flammableMaterial;
+    float m_fHealth = 1.0f; // 0 to 10000
+    bool m_bDamagedByFire = true;
+    FlameTemplates m_flameTemplates;
+};
+
+extern template class cReflected<gcFireContDynamicObjTemplate, gcFireContTemplate>;
