@@ -137,3 +137,6 @@ void WriteEntitySeeds(const SeedFolder& seeds);
 void WritePartialControllerTemplateSeeds(const SeedFolder& seeds);
 // Scorch files from the exporter for the scorch file target (tools/GameFuzzSeeds.cpp).
 void WriteScorchFileSeeds(const SeedFolder& seeds);
+// A gas-jet container template, a gas-jet flame template and a pilot flame template:
+// defaults, filled, and the flame templates' version-1 blocks (tools/GameFuzzSeeds.cpp).
+void WriteGasJetFireSeeds(const SeedFolder& seeds);
