@@ -1,8 +1,9 @@
 // Gas jets, with a fixed seed: the manager's full capacity of 32 jets, each with eight heat
 // spheres (256 burning nodes: the emit band full), one gas particle system each, and every
 // frame at 30 Hz four jets chosen at random turn their gas off (leaving their pilots) or on
-// again (counters: the worst and the mean manager update and the worst's share of the frame).
-// No peer: the goal is absolute (the worst update at most 2% of a 1/30 s frame).
+// again (counters: the worst, the 99th percentile and the mean manager update, and the shares
+// of the frame of the worst and the 99th percentile; on a shared machine the worst takes the
+// preemptions). No peer: the goal is absolute (an update at most 2% of a 1/30 s frame).
 
 #include "BenchGameScope.h"
 
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -112,13 +114,10 @@ void BM_GasJetsBurningAndToggling(benchmark::State& state)
     frustum.SetFOV(90.0f, 70.0f, 0.1f, 1000.0f);
     mOCS camera = mOCS::Identity();
     camera.origin = mVec3(0.0f, -10.0f, 2.0f);
-    double worst = 0.0;
-    double total = 0.0;
+    std::vector<double> updates(kFrames);
     for (auto _ : state) {
         std::mt19937 random(59);
         std::uniform_int_distribution<int> pick(0, int(jets.size()) - 1);
-        worst = 0.0;
-        total = 0.0;
         for (int frame = 0; frame < kFrames; ++frame) {
             const uint64_t start = cGetTimeTicks();
             for (int t = 0; t < kTogglesPerFrame; ++t) {
@@ -126,14 +125,18 @@ void BM_GasJetsBurningAndToggling(benchmark::State& state)
                 jet.SetGasOn(!jet.IsGasOn());
             }
             scene.Manager().Update(kFrameSeconds, kFrameSeconds, camera, frustum);
-            const double seconds = cTicksToSeconds(cGetTimeTicks() - start);
-            worst = std::max(worst, seconds);
-            total += seconds;
+            updates[size_t(frame)] = cTicksToSeconds(cGetTimeTicks() - start);
         }
     }
+    const double mean = std::accumulate(updates.begin(), updates.end(), 0.0) / kFrames;
+    std::sort(updates.begin(), updates.end());
+    const double worst = updates.back();
+    const double p99 = updates[size_t(kFrames * 99 / 100)];
     state.counters["worst_update_ms"] = worst * 1000.0;
-    state.counters["mean_update_ms"] = total / kFrames * 1000.0;
+    state.counters["p99_update_ms"] = p99 * 1000.0;
+    state.counters["mean_update_ms"] = mean * 1000.0;
     state.counters["frame_share_pct"] = worst / double(kFrameSeconds) * 100.0;
+    state.counters["p99_frame_share_pct"] = p99 / double(kFrameSeconds) * 100.0;
 }
 BENCHMARK(BM_GasJetsBurningAndToggling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
