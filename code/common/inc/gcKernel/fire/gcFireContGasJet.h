@@ -83,6 +83,8 @@ public:
 
     // ---- Readers ----
 
+    // The scripts' queries. IsBurning answers from the state (the main flame or the pilot
+    // lit), where the base's answers from the flame count.
     bool IsGasOn() const { return m_nState == kGasOn || m_nState == kBurning; }
     bool IsBurning() const { return m_nState == kBurning || m_nState == kPilotOnly; }
     bool HasPilotLight() const { return m_bHasPilotLight; }
