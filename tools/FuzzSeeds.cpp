@@ -1911,5 +1911,6 @@ int main(int argc, char** argv)
     WriteHumanFireSeeds(SeedFolder(root, "humanFireBlocks"));
     WriteExplodeableFireSeeds(SeedFolder(root, "explodeableFireBlocks"));
     WriteDynamicObjectFireSeeds(SeedFolder(root, "dynamicObjectFireBlocks"));
+    WriteGasJetFireSeeds(SeedFolder(root, "gasJetFireBlocks"));
     return 0;
 }

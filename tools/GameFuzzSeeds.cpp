@@ -58,10 +58,13 @@
 #include "gcKernel/fire/gcFireContFireSpreaderTemplate.h"
 #include "gcKernel/fire/gcFireContHuman.h"
 #include "gcKernel/fire/gcFireContHumanTemplate.h"
+#include "gcKernel/fire/gcFireContGasJetTemplate.h"
 #include "gcKernel/fire/gcFireContSurfaceTemplate.h"
 #include "gcKernel/fire/gcFireDetector.h"
 #include "gcKernel/fire/gcFireVolume.h"
 #include "gcKernel/fire/gcFlameFireSpreaderTemplate.h"
+#include "gcKernel/fire/gcFlameGasJetPilotTemplate.h"
+#include "gcKernel/fire/gcFlameGasJetTemplate.h"
 #include "gcKernel/fire/gcFlameSurfaceTemplate.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/fire/gcStaticScorchExporter.h"
@@ -1966,4 +1969,46 @@ void WriteDynamicObjectFireSeeds(const SeedFolder& seeds)
             }
         });
     }
+}
+
+// A gas-jet container template, a gas-jet flame template and a pilot flame template: as the
+// classes write them (defaults, and with two gas particle slots, its flags, radii and a
+// sphere count), and version-1 flame blocks.
+void WriteGasJetFireSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("fuzz seeds gas jets", 64 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        gcFireContGasJetTemplate jetTemplate(nullptr);
+        gcFlameGasJetTemplate flameTemplate(nullptr);
+        const gcFlameGasJetPilotTemplate pilotTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup& properties = *jetTemplate.GetProperties();
+            jetTemplate.GetGasParticles().Add(gcEntityGeomConfig::New(&pool, nullptr));
+            jetTemplate.GetGasParticles().Add(nullptr);
+            properties.FindProperty("Gas On")->SetValue(jetTemplate, true);
+            properties.FindProperty("Has Pilot Light")->SetValue(jetTemplate, true);
+            const cPropertyGroup& flame = *flameTemplate.GetProperties();
+            flame.FindProperty("Start Radius")->SetValue(flameTemplate, 0.5f);
+            flame.FindProperty("End Radius")->SetValue(flameTemplate, 1.5f);
+            flame.FindProperty("Sphere Count")->SetValue(flameTemplate, 6);
+            flame.FindProperty("Heat")->SetValue(flameTemplate, 25.0f);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            jetTemplate.Write(file);
+            jetTemplate.Write(file);
+            flameTemplate.Write(file);
+            flameTemplate.Write(file);
+            pilotTemplate.Write(file);
+            pilotTemplate.Write(file);
+        });
+    }
+    seeds.WriteDataFile("flames-version-1", [&](cFile& file) {
+        const gcFireContGasJetTemplate jetTemplate(nullptr);
+        jetTemplate.Write(file);
+        jetTemplate.Write(file);
+        for (int i = 0; i < 2; ++i) {
+            cWriteBlock block(file, 1);
+            fuzz::PlainFlameTemplate(nullptr).Write(file);
+        }
+    });
 }

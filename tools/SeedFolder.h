@@ -149,3 +149,6 @@ void WriteExplodeableFireSeeds(const SeedFolder& seeds);
 // A dynamic-object container template then a dynamic-object flame template: defaults,
 // filled, and the flame template's older blocks (tools/GameFuzzSeeds.cpp).
 void WriteDynamicObjectFireSeeds(const SeedFolder& seeds);
+// A gas-jet container template, a gas-jet flame template and a pilot flame template:
+// defaults, filled, and the flame templates' version-1 blocks (tools/GameFuzzSeeds.cpp).
+void WriteGasJetFireSeeds(const SeedFolder& seeds);

@@ -10,6 +10,8 @@
 #include "eRuntime/geom/eDynamicGeom.h"
 #include "mAlgebra/mVec3.h"
 
+#include <cstdint>
+
 class eParticleSystem : public cReflected<eParticleSystem, eDynamicGeom> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eParticleSystem", .friendlyName = "Particle System", .id = 48};
@@ -33,11 +35,23 @@ public:
     void SetAttractorPos(const mVec3& worldPosition);
     const mVec3& GetAttractorPos() const { return m_attractorPos; } // in the system's frame
 
+    // Bits of the update flags; kUpdateNoEmit stops the system emitting new particles.
+    enum eUpdateFlags : uint8_t {
+        kUpdateNoEmit = 0x01,
+    };
+    unsigned int GetUpdateFlags() const { return m_updateFlags; }
+    // New flags = (flags | on) & ~off.
+    void SetUpdateFlagsOnOff(unsigned int on, unsigned int off)
+    {
+        m_updateFlags = static_cast<uint8_t>((m_updateFlags | on) & ~off);
+    }
+
     // The camera position the systems use, written by the fire manager once per update.
     static mVec3 s_vCamPos;
 
 private:
     mVec3 m_attractorPos {0.0f, 0.0f, 0.0f};
+    uint8_t m_updateFlags = 0;
 };
 
 extern template class cReflected<eParticleSystem, eDynamicGeom>;

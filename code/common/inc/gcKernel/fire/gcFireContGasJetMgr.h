@@ -1,8 +1,8 @@
 #pragma once
 
-// gcFireContGasJetMgr: the manager of the gas jets, with the bands of its kind. Its containers come
-// with the kind; until then it schedules and shows what the base does. Owned by the fire
-// manager. Main thread only.
+// gcFireContGasJetMgr: the manager of the gas jets (gcFireContGasJet): one emit band and one
+// object band over every distance, and the fire volumes' requests: putting burning jets back
+// to flowing gas and lighting flowing ones. Owned by the fire manager. Main thread only.
 
 #include "gcKernel/fire/gcFireContMgr.h"
 
@@ -12,4 +12,11 @@ public:
     static constexpr int kFlameCapacity = 256;
 
     gcFireContGasJetMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder);
+    ~gcFireContGasJetMgr() override = default;
+
+    // Every burning jet inside the volume goes back to flowing gas; pilots stay lit.
+    void Extinguish(const gcFireVolume* volume) override;
+    // Lights up to count jets, in manager order, whose gas flows, whose owner is active and
+    // that lie inside the volume; the other counts are not used.
+    void Ignite(const gcFireVolume* volume, int count, int b, int c, int d) override;
 };
