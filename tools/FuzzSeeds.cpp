@@ -6,6 +6,7 @@
 #include "eRuntime/model/DynamicMeshSample.h"
 #include "support/AdpcmTestSupport.h"
 #include "support/AnimationTestSupport.h"
+#include "support/FuzzFireParticles.h"
 #include "support/FuzzFontText.h"
 #include "support/FuzzGeoms.h"
 #include "support/FuzzMaterials.h"
@@ -1806,6 +1807,28 @@ void WriteLensFlareSeeds(const SeedFolder& seeds)
     }
 }
 
+// A fire particle template of the fuzz kind written twice as its target reads it, then an
+// instance of it written twice: with the defaults, and with near fading off, a short far
+// fade and a larger particle count.
+void WriteFireParticleTemplateSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed fire particles", 256 * 1024, 0);
+    for (const bool shaped : {false, true}) {
+        fFireParticleSysTemplate fireTemplate(nullptr);
+        if (shaped) {
+            fireTemplate.SetNearFadeDist0(0.5f);
+            fireTemplate.SetNearFadeDist1(0.0f);
+            fireTemplate.SetFarFadeDist(80.0f);
+            fireTemplate.SetMaxParticles(64);
+        }
+        eGeom* instance = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, &fireTemplate, &instance);
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&fireTemplate, instance}); });
+        delete instance;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1912,5 +1935,6 @@ int main(int argc, char** argv)
     WriteExplodeableFireSeeds(SeedFolder(root, "explodeableFireBlocks"));
     WriteDynamicObjectFireSeeds(SeedFolder(root, "dynamicObjectFireBlocks"));
     WriteGasJetFireSeeds(SeedFolder(root, "gasJetFireBlocks"));
+    WriteFireParticleTemplateSeeds(SeedFolder(root, "fireParticleTemplateBlocks"));
     return 0;
 }

@@ -14,7 +14,7 @@
 #include "gcKernel/fire/gcStaticScorch.h"
 #include "gcKernel/ui/gcViewport.h"
 
-#include "eRuntime/effect/eFireParticleSys.h"
+#include "eRuntime/particle/eFireParticleSys.h"
 #include "eRuntime/effect/eParticleSystem.h"
 #include "eRuntime/view/eCamera.h"
 

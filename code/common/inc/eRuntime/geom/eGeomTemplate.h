@@ -28,9 +28,15 @@ public:
     // Makes *ioGeom the instance of geomTemplate, reset from it: a geometry of another
     // template is destroyed and replaced, one of this template is kept and only reset; a
     // null template destroys the geometry and leaves null. The geometry is made in pool
-    // with owner; *ioGeom stays null when none can be made.
+    // with owner; *ioGeom stays null when none can be made or the template has no room
+    // for another instance.
     static void CreateAndResetInstance(cMemPool* pool, cBase* owner, const eGeomTemplate* geomTemplate,
                                        eGeom** ioGeom);
+
+protected:
+    // Whether another instance may be made now; always here. A family whose instances
+    // take a slot of a fixed table refuses while the table is full.
+    virtual bool HasRoomForInstance() const { return true; }
 
 private:
     void AssignCopy(const cBase* source) override = 0;

@@ -43,6 +43,9 @@ void eGeomTemplate::CreateAndResetInstance(cMemPool* pool, cBase* owner, const e
         return;
     }
     if (*ioGeom == nullptr) {
+        if (!geomTemplate->HasRoomForInstance()) {
+            return;
+        }
         *ioGeom = NewInstance(pool, owner, *geomTemplate);
         if (*ioGeom == nullptr) {
             return;

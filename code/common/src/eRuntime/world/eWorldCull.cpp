@@ -2,7 +2,7 @@
 
 #include "eRuntime/world/eWorld.h"
 
-#include "eRuntime/effect/eFireParticleSysMgr.h"
+#include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/view/eCamera.h"
 #include "eRuntime/view/eCameraEffectMgr.h"

@@ -16,7 +16,7 @@
 #include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/editor/eSphereHelper.h"
-#include "eRuntime/effect/eFireParticleSys.h"
+#include "eRuntime/particle/eFireParticleSys.h"
 #include "eRuntime/effect/eParticleSystem.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
 

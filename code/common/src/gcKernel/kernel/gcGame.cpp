@@ -43,6 +43,7 @@
 #include "eRuntime/geom/eMeshGroup.h"
 #include "eRuntime/model/eSkin.h"
 #include "eRuntime/model/eSkinGroup.h"
+#include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/render/eFont.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/eSprite.h"
@@ -309,6 +310,7 @@ gcGame* gcGame::Create()
     }
     g_FireMgr.Create(); // once for the process; later passes keep what it built
     gcPlayer::SetWorld(&gcGamePlayerWorld::Get());
+    g_FireParticleSysMgr.Create(static_cast<int>(config->GetParticles()));
     g_LumoSoundMgr.Create(static_cast<int>(config->GetSoundMgr()));
     gcGame* const game = New(&GamePool(), nullptr);
     if (game == nullptr) {

@@ -2,7 +2,7 @@
 // decision and the map's end (gcMap.h).
 //
 // What the map calls of later changes is left out where that change is not built yet: the
-// fire particles, cinematics, the interface's dialogs (so no dialog pauses
+// cinematics, the interface's dialogs (so no dialog pauses
 // the map), the free camera (so the console's pause-step mode has nothing to act on yet),
 // the map's network messages.
 
@@ -33,6 +33,7 @@
 #include "eRuntime/input/eInput.h"
 #include "eRuntime/input/eInputJoystick.h"
 #include "eRuntime/input/eInputMouse.h"
+#include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/physics/ePhysics.h"
 #include "eRuntime/render/eCameraBins.h"
 #include "eRuntime/render/device/eVideo.h"
@@ -166,6 +167,7 @@ void gcMap::Run()
     gcModalLoopContext context {this, nullptr, &DrawMap};
     gcRunFrameLoop(context, &MapLoopUpdate, 1);
     g_FireMgr.OnMapEnded();
+    g_FireParticleSysMgr.OnMapEnded(); // what the flames did not own: script spawns
     if (!cUpdateOS()) {
         gcNetGame::StopNetworkGame();
     }
@@ -266,6 +268,7 @@ void gcMap::StepWorld()
     gcEntity::UpdateAll(step); // the physics step runs inside
     gcPlayer::UpdateAll(step);
     g_Profiler.EndScope(gcProfiler::Entities);
+    g_FireParticleSysMgr.Update(step.GetSeconds());
 }
 
 void gcMap::HandlePaused()
