@@ -131,6 +131,12 @@ protected:
     void SetAABBox(const mBox& bounds) { m_bounds = bounds; }
     // For the kinds without an owner, whose frame comes from their own shape.
     void SetLocalToWorld(const mOCS& frame) { m_localToWorld = frame; }
+    // The box: the cube around the owner model's position of half size its radius, at
+    // least 0.001; nothing without an owner entity.
+    void SetBoundsAroundOwner();
+    // A kind's copy: source's base fields, but this container keeps its place with its
+    // manager, in its object band and in the overlap finder, and counts no flames.
+    void AssignKeepingPlace(const gcFireCont& source);
     // No flames and no heat: a copy that takes none of its source's nodes.
     void ClearFlameCount()
     {

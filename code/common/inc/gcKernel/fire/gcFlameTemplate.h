@@ -45,6 +45,8 @@ public:
 
 protected:
     void AssignCopy(const cBase* source) override = 0;
+    // For a kind whose old blocks store the radius in a place of their own.
+    void SetRadius(float radius) { m_fRadius = radius; }
 
 private:
     float m_fHeat = 0.0f; // per second, 0 to 10000; a template never read gives no heat

@@ -28,13 +28,39 @@ gcFireCont::gcFireCont(cBase* owner) : cReflected(owner)
     m_bounds.SetEmpty();
     if (const gcEntity* const entity = GetEntity()) {
         m_localToWorld = entity->GetLocalToWorld();
-        const float reach = std::max(entity->GetRadius(), kLeastOwnerRadius);
-        mVec3 low;
-        mVec3 high;
-        low.Sub(m_localToWorld.origin, mVec3(reach));
-        high.Add(m_localToWorld.origin, mVec3(reach));
-        m_bounds.Set(low, high);
+        SetBoundsAroundOwner();
     }
+}
+
+void gcFireCont::SetBoundsAroundOwner()
+{
+    const gcEntity* const entity = GetEntity();
+    if (entity == nullptr) {
+        return;
+    }
+    const mVec3& centre = entity->GetLocalToWorld().origin;
+    const float reach = std::max(entity->GetRadius(), kLeastOwnerRadius);
+    mVec3 low;
+    mVec3 high;
+    low.Sub(centre, mVec3(reach));
+    high.Add(centre, mVec3(reach));
+    m_bounds.Set(low, high);
+}
+
+void gcFireCont::AssignKeepingPlace(const gcFireCont& source)
+{
+    gcFireContMgr* const manager = m_pFireContMgr;
+    const int finderIndex = m_nSweepAndPruneIdx;
+    const auto updateEntry = m_updateListIter;
+    const int updateList = m_nUpdateList;
+    const cTimeValue nextUpdate = m_tNextUpdateTime;
+    *this = source;
+    m_pFireContMgr = manager;
+    m_nSweepAndPruneIdx = finderIndex;
+    m_updateListIter = updateEntry;
+    m_nUpdateList = updateList;
+    m_tNextUpdateTime = nextUpdate;
+    ClearFlameCount();
 }
 
 const char* gcFireCont::GetTypeName(int type)
