@@ -1907,5 +1907,6 @@ int main(int argc, char** argv)
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
     WritePartialControllerTemplateSeeds(SeedFolder(root, "partialControllerTemplateBlocks"));
     WriteScorchFileSeeds(SeedFolder(root, "scorchFile"));
+    WriteFirePathSeeds(SeedFolder(root, "firePathBlocks"));
     return 0;
 }

@@ -137,3 +137,6 @@ void WriteEntitySeeds(const SeedFolder& seeds);
 void WritePartialControllerTemplateSeeds(const SeedFolder& seeds);
 // Scorch files from the exporter for the scorch file target (tools/GameFuzzSeeds.cpp).
 void WriteScorchFileSeeds(const SeedFolder& seeds);
+// A fire path container template then a fire path flame template: defaults, filled, and
+// both classes' version-1 blocks (tools/GameFuzzSeeds.cpp).
+void WriteFirePathSeeds(const SeedFolder& seeds);
