@@ -181,6 +181,21 @@ TEST_F(gcFireContFirePathTest, AModelWithoutTheFlameNodePlacesTheNodeAtTheModels
     EXPECT_TRUE(path->GetNode().m_bBurning) << "it still burns where it sits";
 }
 
+// Lighting reads the material's ignition temperature: without a material nothing lights the
+// path, and its maximum and cooldown are 0.
+TEST_F(gcFireContFirePathTest, WithoutAMaterialThePathNeverLights)
+{
+    m_template->SetFlammableMaterial(cHandleT<gcFlammableMaterial>());
+    gcFireContFirePath* const path = Path("Lamp");
+    EXPECT_FLOAT_EQ(path->GetNode().m_fMaxTemp, 0.0f);
+    EXPECT_FLOAT_EQ(path->GetCooldownRate(), 0.0f);
+    Heat(*path);
+    EXPECT_FALSE(path->GetNode().m_bBurning);
+    path->Ignite();
+    EXPECT_EQ(path->GetFlameCount(), 0);
+    EXPECT_EQ(m_manager->GetNodeCount(), 0);
+}
+
 TEST_F(gcFireContFirePathTest, HeatLightsOnlyStrictlyInsideItsSphereOnceTheReigniteDelayHasRun)
 {
     Set(*m_template, "Reignite Delay", 1.0f);
