@@ -1936,5 +1936,6 @@ int main(int argc, char** argv)
     WriteDynamicObjectFireSeeds(SeedFolder(root, "dynamicObjectFireBlocks"));
     WriteGasJetFireSeeds(SeedFolder(root, "gasJetFireBlocks"));
     WriteFireParticleTemplateSeeds(SeedFolder(root, "fireParticleTemplateBlocks"));
+    WriteFirePathSeeds(SeedFolder(root, "firePathBlocks"));
     return 0;
 }

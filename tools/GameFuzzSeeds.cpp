@@ -59,12 +59,14 @@
 #include "gcKernel/fire/gcFireContHuman.h"
 #include "gcKernel/fire/gcFireContHumanTemplate.h"
 #include "gcKernel/fire/gcFireContGasJetTemplate.h"
+#include "gcKernel/fire/gcFireContFirePathTemplate.h"
 #include "gcKernel/fire/gcFireContSurfaceTemplate.h"
 #include "gcKernel/fire/gcFireDetector.h"
 #include "gcKernel/fire/gcFireVolume.h"
 #include "gcKernel/fire/gcFlameFireSpreaderTemplate.h"
 #include "gcKernel/fire/gcFlameGasJetPilotTemplate.h"
 #include "gcKernel/fire/gcFlameGasJetTemplate.h"
+#include "gcKernel/fire/gcFlameFirePathTemplate.h"
 #include "gcKernel/fire/gcFlameSurfaceTemplate.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/fire/gcStaticScorchExporter.h"
@@ -2010,5 +2012,48 @@ void WriteGasJetFireSeeds(const SeedFolder& seeds)
             cWriteBlock block(file, 1);
             fuzz::PlainFlameTemplate(nullptr).Write(file);
         }
+    });
+}
+
+// A fire path container template then a fire path flame template: as the classes write them
+// (defaults, and with timers, water and a named flame), and both classes' version-1 blocks
+// (no reignite delay; the flame's radius between its base block and the name).
+void WriteFirePathSeeds(const SeedFolder& seeds)
+{
+    for (const bool filled : {false, true}) {
+        gcFireContFirePathTemplate pathTemplate(nullptr);
+        gcFlameFirePathTemplate flameTemplate(nullptr);
+        if (filled) {
+            const cPropertyGroup& properties = *pathTemplate.GetProperties();
+            properties.FindProperty("Burn Duration")->SetValue(pathTemplate, 6.0f);
+            properties.FindProperty("Spread Delay")->SetValue(pathTemplate, 0.5f);
+            properties.FindProperty("Water To Destroy")->SetValue(pathTemplate, 20.0f);
+            properties.FindProperty("Reignite Delay")->SetValue(pathTemplate, 3.0f);
+            flameTemplate.SetNodeName(cName("mh_flame"));
+            flameTemplate.GetProperties()->FindProperty("Heat")->SetValue(flameTemplate, 25.0f);
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) {
+            pathTemplate.Write(file);
+            pathTemplate.Write(file);
+            flameTemplate.Write(file);
+            flameTemplate.Write(file);
+        });
+    }
+    seeds.WriteDataFile("version-1", [&](cFile& file) {
+        const gcFireContFirePathTemplate pathTemplate(nullptr);
+        {
+            cWriteBlock block(file, 1);
+            pathTemplate.gcFireContTemplate::Write(file);
+            cHandle().Write(block);
+            cHandle().Write(block);
+            for (const float value : {2.0f, 0.5f, 10.0f}) {
+                block.Write(value);
+            }
+        }
+        const gcFlameFirePathTemplate flameTemplate(nullptr);
+        cWriteBlock block(file, 1);
+        flameTemplate.gcFlameTemplate::Write(file);
+        block.Write(1.5f);
+        cName("mh_flame").Write(block);
     });
 }

@@ -152,3 +152,6 @@ void WriteDynamicObjectFireSeeds(const SeedFolder& seeds);
 // A gas-jet container template, a gas-jet flame template and a pilot flame template:
 // defaults, filled, and the flame templates' version-1 blocks (tools/GameFuzzSeeds.cpp).
 void WriteGasJetFireSeeds(const SeedFolder& seeds);
+// A fire path container template then a fire path flame template: defaults, filled, and
+// both classes' version-1 blocks (tools/GameFuzzSeeds.cpp).
+void WriteFirePathSeeds(const SeedFolder& seeds);

@@ -135,6 +135,9 @@ protected:
     // manager, in its object band and in the overlap finder, and counts no flames (it takes
     // none of its source's nodes).
     void AssignKeepingRegistration(const gcFireCont& source);
+    // The box: the cube around the owner model's position of half size its radius, at
+    // least 0.001; nothing without an owner entity.
+    void SetBoundsAroundOwner();
     // No flames and no heat: a copy that takes none of its source's nodes.
     void ClearFlameCount()
     {

@@ -28,13 +28,23 @@ gcFireCont::gcFireCont(cBase* owner) : cReflected(owner)
     m_bounds.SetEmpty();
     if (const gcEntity* const entity = GetEntity()) {
         m_localToWorld = entity->GetLocalToWorld();
-        const float reach = std::max(entity->GetRadius(), kLeastOwnerRadius);
-        mVec3 low;
-        mVec3 high;
-        low.Sub(m_localToWorld.origin, mVec3(reach));
-        high.Add(m_localToWorld.origin, mVec3(reach));
-        m_bounds.Set(low, high);
+        SetBoundsAroundOwner();
     }
+}
+
+void gcFireCont::SetBoundsAroundOwner()
+{
+    const gcEntity* const entity = GetEntity();
+    if (entity == nullptr) {
+        return;
+    }
+    const mVec3& centre = entity->GetLocalToWorld().origin;
+    const float reach = std::max(entity->GetRadius(), kLeastOwnerRadius);
+    mVec3 low;
+    mVec3 high;
+    low.Sub(centre, mVec3(reach));
+    high.Add(centre, mVec3(reach));
+    m_bounds.Set(low, high);
 }
 
 const char* gcFireCont::GetTypeName(int type)
