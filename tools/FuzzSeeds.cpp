@@ -49,6 +49,7 @@
 #include "eRuntime/render/material/eProjectedDynamicMtl.h"
 #include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
+#include "eRuntime/render/material/eStandardParticleSystemMtl.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
@@ -1829,6 +1830,28 @@ void WriteFireParticleTemplateSeeds(const SeedFolder& seeds)
     }
 }
 
+// A standard particle-system material twice, as the particle material target reads it: with
+// its defaults, and additive, two-sided, without depth test, tinted, with a multipass list
+// of one empty entry.
+void WriteParticleMtlSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed particle materials", 64 * 1024, 0);
+    for (const bool filled : {false, true}) {
+        eStandardParticleSystemMtl* const material = eStandardParticleSystemMtl::New(&pool, nullptr);
+        if (filled) {
+            material->SetName("flames");
+            material->SetBlendMode(eMaterial::kBlendAdd);
+            material->SetCullMode(eGeomMtl::kCullTwoSided);
+            material->SetGeometryFlag(eGeomMtl::kNoZTest | eGeomMtl::kAlphaTest, true);
+            material->SetDiffuseColor(eColor(0xC0FF8020u));
+            material->GetMultipassMaterials().SetSize(1, cHandleT<eGeomMtl>());
+            material->CreateData();
+        }
+        seeds.WriteDataFile(filled ? "filled" : "defaults", [&](cFile& file) { WriteEachTwice(file, {material}); });
+        delete material;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1937,5 +1960,6 @@ int main(int argc, char** argv)
     WriteGasJetFireSeeds(SeedFolder(root, "gasJetFireBlocks"));
     WriteFireParticleTemplateSeeds(SeedFolder(root, "fireParticleTemplateBlocks"));
     WriteFirePathSeeds(SeedFolder(root, "firePathBlocks"));
+    WriteParticleMtlSeeds(SeedFolder(root, "particleMtlBlocks"));
     return 0;
 }

@@ -72,6 +72,8 @@ std::vector<Family> Catalogue()
         {"sprite", {&g_SpriteVS}, {&g_SpritePS}, kSpriteVertexLayout.members, {}},
         {"geometry trail", {&g_GeomTrailVS}, {&g_GeomTrailPS}, kGeomTrailVertexLayout.members,
             kGeomTrailPixelLayout.members},
+        {"particle system", {&g_ParticleSystemVS}, {&g_ParticleSystemPS}, kParticleSystemVertexLayout.members,
+            kParticleSystemPixelLayout.members},
     };
 }
 
@@ -131,6 +133,7 @@ std::vector<VertexFormat> VertexFormats()
         {&g_HeightmapVS, heightmap, grid},
         {&g_SpriteVS, sprite, {"inPosition", "inColor", "inTexCoord"}},
         {&g_GeomTrailVS, sprite, {"inPosition", "inColor", "inTexCoord"}},
+        {&g_ParticleSystemVS, sprite, {"inPosition", "inColor", "inTexCoord"}},
     };
 }
 
@@ -221,6 +224,8 @@ TEST(eMaterialProgramsTest, TheFogPairReachesEveryFoggingFamilyWithBlackFog)
             kHeightmapPixelLayout.Row("fogColor")},
         {g_GeomTrailVertexConstants, kGeomTrailVertexLayout.Row("fogConst"), g_GeomTrailPixelConstants,
             kGeomTrailPixelLayout.Row("fogColor")},
+        {g_ParticleSystemVertexConstants, kParticleSystemVertexLayout.Row("fogConst"), g_ParticleSystemPixelConstants,
+            kParticleSystemPixelLayout.Row("fogColor")},
     };
     for (const Fogged& family : families) {
         family.pixel.SetRow(family.fogColor, 1, 1, 1, 1);

@@ -1,14 +1,18 @@
 // The material pixel programs. Each program defines its family: ONE_PASS; TWO_PASS,
 // REFLECTION or REFRACTION with one of ADD, SUBTRACT, TRANSPARENT; COLOUR (the
-// interpolated colour); PROJECTED; HEIGHTMAP; TRAIL. Fog fades red, green and blue to fogColor
+// interpolated colour); PROJECTED; HEIGHTMAP; TRAIL or PARTICLE_SYSTEM (the effects' program:
+// the texture times the colour). Fog fades red, green and blue to fogColor
 // as vFog goes from 1 to 0. Texture stage s reads sampler s, except the projected
 // programs' stage 1, which reads sampler 0.
 
 #if defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION)
 #define LAYERED
 #endif
+#if defined(TRAIL) || defined(PARTICLE_SYSTEM)
+#define EFFECT
+#endif
 
-#if defined(ONE_PASS) || defined(HEIGHTMAP) || defined(TRAIL)
+#if defined(ONE_PASS) || defined(HEIGHTMAP) || defined(EFFECT)
 layout(std140) uniform PSConstants {
     vec4 fogColor;
 };
@@ -25,14 +29,14 @@ layout(std140) uniform PSConstants {
 };
 #endif
 
-#if defined(ONE_PASS) || defined(LAYERED) || defined(HEIGHTMAP) || defined(TRAIL)
+#if defined(ONE_PASS) || defined(LAYERED) || defined(HEIGHTMAP) || defined(EFFECT)
 uniform sampler2D texture0;
 #endif
 #if defined(LAYERED) || defined(HEIGHTMAP) || defined(PROJECTED)
 uniform sampler2D texture1;
 #endif
 
-#if defined(ONE_PASS) || defined(LAYERED) || defined(HEIGHTMAP) || defined(TRAIL)
+#if defined(ONE_PASS) || defined(LAYERED) || defined(HEIGHTMAP) || defined(EFFECT)
 vec3 Fog(vec3 rgb)
 {
     return mix(fogColor.rgb, rgb, vFog);
@@ -84,7 +88,7 @@ vec4 psMain()
 #elif defined(HEIGHTMAP)
     vec4 c = texture(texture0, vTexCoord0.xy) * vColor * texture(texture1, vTexCoord1.xy).a;
     return vec4(Fog(2.0 * c.rgb), 2.0 * c.a);
-#elif defined(TRAIL)
+#elif defined(EFFECT)
     vec4 c = texture(texture0, vTexCoord0.xy) * vColor;
     return vec4(Fog(c.rgb), c.a);
 #endif

@@ -1,5 +1,6 @@
 // The material vertex programs. Each program defines its family (ONE_PASS, TWO_PASS,
-// REFLECTION, REFRACTION, SILHOUETTE, SHADOW, DYNAMIC_LIGHT, PROJECTED, HEIGHTMAP, SPRITE, TRAIL)
+// REFLECTION, REFRACTION, SILHOUETTE, SHADOW, DYNAMIC_LIGHT, PROJECTED, HEIGHTMAP, SPRITE, TRAIL,
+// PARTICLE_SYSTEM)
 // and its variants: COLOR_STREAM (the model vertex with its colour stream), SPHERE_MAP,
 // ON_HEIGHTMAP (the heightmap vertex placed by the tile grid), FLOAT_POSITION (the
 // immediate vertex). Each block holds vec4 rows in the order of the engine's layouts.
@@ -13,10 +14,13 @@
 #if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(SILHOUETTE)
 #define LIT
 #endif
-#if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(HEIGHTMAP) || defined(TRAIL)
+#if defined(ONE_PASS) || defined(TWO_PASS) || defined(REFLECTION) || defined(REFRACTION) || defined(HEIGHTMAP)
 #define FOGGED
 #endif
-#if defined(SPRITE) || defined(TRAIL)
+#if defined(TRAIL) || defined(PARTICLE_SYSTEM)
+#define FOGGED
+#endif
+#if defined(SPRITE) || defined(TRAIL) || defined(PARTICLE_SYSTEM)
 #define IMMEDIATE
 #endif
 
@@ -219,6 +223,8 @@ vec4 vsMain()
     vTexCoord0.xy = vec2(dot(texMatrix0[0], vec4(v.uv, 1.0, 1.0)), dot(texMatrix0[1], vec4(v.uv, 1.0, 1.0)));
 #elif defined(TRAIL)
     vTexCoord0.xy = TexTransform(texMatrix0, v.uv);
+#elif defined(PARTICLE_SYSTEM)
+    vTexCoord0.xy = v.uv;
 #endif
     return clip;
 }

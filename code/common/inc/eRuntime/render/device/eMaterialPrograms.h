@@ -12,8 +12,11 @@
 #include <array>
 #include <cstdint>
 
+class eCamera;
+class eColor;
 class ePixelShader;
 class eVertexShader;
+class mOCS;
 
 // Layouts, in rows: a matrix is four rows, program row i = dot(row i, (x, y, z, 1)); a
 // two-row texture matrix maps (u, v) to dot(row.xyw, (u, v, 1)).
@@ -87,6 +90,13 @@ inline constexpr eShaderConstantLayout kGeomTrailVertexLayout {std::to_array<eSh
     {"localToProjection", 4}, {"texMatrix0", 2}, {"materialColor", 1}, {"fogConst", 1}})};
 inline constexpr eShaderConstantLayout kGeomTrailPixelLayout {std::to_array<eShaderConstantMember>({{"fogColor", 1}})};
 
+// The particle-system programs (generic and fire particles): the immediate vertex in the
+// system's frame, its texture coordinate as it is.
+inline constexpr eShaderConstantLayout kParticleSystemVertexLayout {std::to_array<eShaderConstantMember>({
+    {"localToProjection", 4}, {"materialColor", 1}, {"fogConst", 1}})};
+inline constexpr eShaderConstantLayout kParticleSystemPixelLayout {
+    std::to_array<eShaderConstantMember>({{"fogColor", 1}})};
+
 // The families' blocks.
 extern eShaderConstants<kOnePassVertexLayout.GetSize()> g_OnePassVertexConstants;
 extern eShaderConstants<kOnePassPixelLayout.GetSize()> g_OnePassPixelConstants;
@@ -108,10 +118,12 @@ extern eShaderConstants<kHeightmapPixelLayout.GetSize()> g_HeightmapPixelConstan
 extern eShaderConstants<kSpriteVertexLayout.GetSize()> g_SpriteVertexConstants;
 extern eShaderConstants<kGeomTrailVertexLayout.GetSize()> g_GeomTrailVertexConstants;
 extern eShaderConstants<kGeomTrailPixelLayout.GetSize()> g_GeomTrailPixelConstants;
+extern eShaderConstants<kParticleSystemVertexLayout.GetSize()> g_ParticleSystemVertexConstants;
+extern eShaderConstants<kParticleSystemPixelLayout.GetSize()> g_ParticleSystemPixelConstants;
 
 // Vertex programs. "Color" programs read the model vertex with its colour stream, "Lit"
 // and the others without; the heightmap programs read the heightmap vertex, the sprite
-// extruded shadow-volume and geometry-trail programs the immediate vertex.
+// extruded shadow-volume, geometry-trail and particle-system programs the immediate vertex.
 extern eVertexShader g_OnePassLitVS;
 extern eVertexShader g_OnePassColorVS;
 extern eVertexShader g_OnePassSphereLitVS;
@@ -140,6 +152,7 @@ extern eVertexShader g_ProjectedHeightmapVS;
 extern eVertexShader g_HeightmapVS;
 extern eVertexShader g_SpriteVS;
 extern eVertexShader g_GeomTrailVS;
+extern eVertexShader g_ParticleSystemVS;
 
 // Pixel programs.
 extern ePixelShader g_OnePassPS;
@@ -162,6 +175,7 @@ extern ePixelShader g_ProjectedHeightmapPS;
 extern ePixelShader g_HeightmapPS;
 extern ePixelShader g_SpritePS;
 extern ePixelShader g_GeomTrailPS;
+extern ePixelShader g_ParticleSystemPS;
 // The helper gizmos' program: the interpolated vertex colour, over the sprite vertex program.
 extern ePixelShader g_GeomHelperPS;
 
@@ -192,4 +206,11 @@ public:
     // of every fogging family's vertex block, and makes "fogColor" of their pixel blocks
     // black.
     static void WriteFog();
+
+    // The per-draw rows of the effect families (trails, particle systems): into the four
+    // rows from projectionRow, frame (its axes scaled by scale, its position as it is) to
+    // the camera's projection; into colorRow, colour with each byte / 255 and its alpha
+    // times opacity.
+    static void WriteEffectRows(eShaderConstantBlock& block, uint32_t projectionRow, uint32_t colorRow,
+        const eCamera& camera, const mOCS& frame, float scale, eColor color, float opacity);
 };

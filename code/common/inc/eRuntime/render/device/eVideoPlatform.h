@@ -99,8 +99,12 @@ public:
     static const osGpuDepthStencilState* s_pDepthStencilState;
     static osGpuSamplerDesc s_pSamplerDesc[kSamplerSlots];
     static const osGpuSamplerState* s_pSamplerState[kSamplerSlots];
-    // The texture bound to each pixel stage; null where the null texture is.
+    // The texture bound to each pixel stage; null where the null texture is, or nothing
+    // when s_bNoTexture says so.
     static const eTexture* s_pCurTexture[kSamplerSlots];
+    // The stages left with no device texture at all (they read transparent black) by
+    // SetNoTexture or ForgetTexture; any bind clears the mark.
+    static bool s_bNoTexture[kSamplerSlots];
 
     static bool s_bAlphaBlendEnable;
     static bool s_bAlphaWriteEnable;
@@ -236,6 +240,9 @@ public:
     static void ClearTextures();
     // The null texture on stage; the stage's record stays.
     static void SetNullTexture(int stage) { BindTextureResource(stage, s_pNullTextureResource.get()); }
+    // No device texture on stage, so that it reads transparent black, and no record;
+    // nothing when the stage holds none already.
+    static void SetNoTexture(int stage);
     // Binds a device texture to a pixel stage; textures apply themselves through it.
     static void BindTextureResource(int stage, osGpuTexture* texture);
     static void SetDefaultRenderTarget();

@@ -108,9 +108,9 @@ protected:
     // and "No Z-Test", comparison less-equal. The first step of a CreateData.
     void CreateMaterialData();
     // The shared part of Apply: the record's render state, back faces culled unless the
-    // material is two-sided, then the pixel program and the textures. The kind writes its
-    // static constants after it.
-    void ApplyGeometryState(const eCamera* camera, const eWorld* world) const;
+    // material is two-sided, then the pixel program and the textures of the first slots
+    // (both unless told). The kind writes its static constants after it.
+    void ApplyGeometryState(const eCamera* camera, const eWorld* world, int slots = kNumTextures) const;
 
 private:
     static void SetBits(uint8_t& bits, int mask, bool on)

@@ -55,6 +55,7 @@ const osGpuDepthStencilState* eVideoPlatform::s_pDepthStencilState = nullptr;
 osGpuSamplerDesc eVideoPlatform::s_pSamplerDesc[kSamplerSlots];
 const osGpuSamplerState* eVideoPlatform::s_pSamplerState[kSamplerSlots] = {};
 const eTexture* eVideoPlatform::s_pCurTexture[kSamplerSlots] = {};
+bool eVideoPlatform::s_bNoTexture[kSamplerSlots] = {};
 bool eVideoPlatform::s_bAlphaBlendEnable = false;
 bool eVideoPlatform::s_bAlphaWriteEnable = true;
 bool eVideoPlatform::s_bWireframe = false;
@@ -775,9 +776,10 @@ void eVideoPlatform::ClearSetTexture(const eTexture* texture)
 
 void eVideoPlatform::ForgetTexture(const eTexture* texture)
 {
-    for (const eTexture*& held : s_pCurTexture) {
-        if (held == texture) {
-            held = nullptr;
+    for (int stage = 0; stage < kSamplerSlots; ++stage) {
+        if (s_pCurTexture[stage] == texture) {
+            s_pCurTexture[stage] = nullptr;
+            s_bNoTexture[stage] = true;
         }
     }
 }
@@ -798,6 +800,17 @@ void eVideoPlatform::BindTextureResource(int stage, osGpuTexture* texture)
         return;
     }
     s_pD3DDeviceContext->PSSetShaderResources(static_cast<uint32_t>(stage), 1, &texture);
+    s_bNoTexture[stage] = false;
+}
+
+void eVideoPlatform::SetNoTexture(int stage)
+{
+    if (stage < 0 || stage >= kSamplerSlots || (s_pCurTexture[stage] == nullptr && s_bNoTexture[stage])) {
+        return;
+    }
+    BindTextureResource(stage, nullptr);
+    s_pCurTexture[stage] = nullptr;
+    s_bNoTexture[stage] = true;
 }
 
 void eVideoPlatform::SetDefaultRenderTarget()

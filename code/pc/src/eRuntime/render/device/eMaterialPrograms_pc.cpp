@@ -3,7 +3,11 @@
 #include "eRuntime/render/device/ePixelShader.h"
 #include "eRuntime/render/device/eVertexShader.h"
 #include "eRuntime/render/device/eVideo.h"
+#include "eRuntime/view/eCamera.h"
+#include "eRuntime/view/eColor.h"
 
+#include "mAlgebra/mMatrix4.h"
+#include "mAlgebra/mOCS.h"
 #include "osGpu/osGpuShader.h"
 
 namespace {
@@ -116,6 +120,10 @@ const osGpuShaderSource kSpritePSSource {"SpritePS", osGpuStage::Pixel, "", kSin
 const osGpuShaderSource kGeomTrailVSSource {"GeomTrailVS", osGpuStage::Vertex, "#define TRAIL\n", kMaterialVertexText, {}};
 const osGpuShaderSource kGeomTrailPSSource {"GeomTrailPS", osGpuStage::Pixel,
     "#define TRAIL\n", kMaterialPixelText, kTexture0};
+const osGpuShaderSource kParticleSystemVSSource {"ParticleSystemVS", osGpuStage::Vertex,
+    "#define PARTICLE_SYSTEM\n", kMaterialVertexText, {}};
+const osGpuShaderSource kParticleSystemPSSource {"ParticleSystemPS", osGpuStage::Pixel,
+    "#define PARTICLE_SYSTEM\n", kMaterialPixelText, kTexture0};
 const osGpuShaderSource kGeomHelperPSSource {"GeomHelperPS", osGpuStage::Pixel, "#define COLOUR\n", kMaterialPixelText, {}};
 
 } // namespace
@@ -140,6 +148,8 @@ eShaderConstants<kHeightmapPixelLayout.GetSize()> g_HeightmapPixelConstants;
 eShaderConstants<kSpriteVertexLayout.GetSize()> g_SpriteVertexConstants;
 eShaderConstants<kGeomTrailVertexLayout.GetSize()> g_GeomTrailVertexConstants;
 eShaderConstants<kGeomTrailPixelLayout.GetSize()> g_GeomTrailPixelConstants;
+eShaderConstants<kParticleSystemVertexLayout.GetSize()> g_ParticleSystemVertexConstants;
+eShaderConstants<kParticleSystemPixelLayout.GetSize()> g_ParticleSystemPixelConstants;
 
 eVertexShader g_OnePassLitVS(kOnePassLitVSSource,
     kOnePassVertexLayout.GetSize(), eVertexShader::s_compactModelElements);
@@ -195,6 +205,8 @@ eVertexShader g_HeightmapVS(kHeightmapVSSource,
     kHeightmapVertexLayout.GetSize(), eVertexShader::s_compactPositionColorElements);
 eVertexShader g_SpriteVS(kSpriteVSSource, kSpriteVertexLayout.GetSize(), eVertexShader::s_immediateElements);
 eVertexShader g_GeomTrailVS(kGeomTrailVSSource, kGeomTrailVertexLayout.GetSize(), eVertexShader::s_immediateElements);
+eVertexShader g_ParticleSystemVS(kParticleSystemVSSource, kParticleSystemVertexLayout.GetSize(),
+    eVertexShader::s_immediateElements);
 
 ePixelShader g_OnePassPS(kOnePassPSSource, kOnePassPixelLayout.GetSize());
 ePixelShader g_TwoPassAddPS(kTwoPassAddPSSource, kTwoPassPixelLayout.GetSize());
@@ -216,6 +228,7 @@ ePixelShader g_ProjectedHeightmapPS(kProjectedHeightmapPSSource, 0);
 ePixelShader g_HeightmapPS(kHeightmapPSSource, kHeightmapPixelLayout.GetSize());
 ePixelShader g_SpritePS(kSpritePSSource, 0);
 ePixelShader g_GeomTrailPS(kGeomTrailPSSource, kGeomTrailPixelLayout.GetSize());
+ePixelShader g_ParticleSystemPS(kParticleSystemPSSource, kParticleSystemPixelLayout.GetSize());
 ePixelShader g_GeomHelperPS(kGeomHelperPSSource, 0);
 
 eMaterialPrograms::VertexPair eMaterialPrograms::SelectTwoPass(uint32_t type)
@@ -255,6 +268,7 @@ void eMaterialPrograms::WriteFog()
         {g_RefractionVertexConstants, kRefractionVertexLayout.Row("fogConst")},
         {g_HeightmapVertexConstants, kHeightmapVertexLayout.Row("fogConst")},
         {g_GeomTrailVertexConstants, kGeomTrailVertexLayout.Row("fogConst")},
+        {g_ParticleSystemVertexConstants, kParticleSystemVertexLayout.Row("fogConst")},
     };
     const FogRow fogColors[] = {
         {g_OnePassPixelConstants, kOnePassPixelLayout.Row("fogColor")},
@@ -263,6 +277,7 @@ void eMaterialPrograms::WriteFog()
         {g_RefractionPixelConstants, kRefractionPixelLayout.Row("fogColor")},
         {g_HeightmapPixelConstants, kHeightmapPixelLayout.Row("fogColor")},
         {g_GeomTrailPixelConstants, kGeomTrailPixelLayout.Row("fogColor")},
+        {g_ParticleSystemPixelConstants, kParticleSystemPixelLayout.Row("fogColor")},
     };
     for (const FogRow& fog : fogConsts) {
         fog.block.SetRow(fog.row, eVideo::s_fogConst.scale, eVideo::s_fogConst.offset, 0.0f, 0.0f);
@@ -271,4 +286,22 @@ void eMaterialPrograms::WriteFog()
     for (const FogRow& fog : fogColors) {
         fog.block.SetRow(fog.row, 0.0f, 0.0f, 0.0f, 0.0f);
     }
+}
+
+void eMaterialPrograms::WriteEffectRows(eShaderConstantBlock& block, uint32_t projectionRow, uint32_t colorRow,
+    const eCamera& camera, const mOCS& frame, float scale, eColor color, float opacity)
+{
+    mOCS scaled = frame;
+    for (int row = 0; row < 3; ++row) {
+        scaled.basis[row].Scale(scale);
+    }
+    mMatrix4 toProjection;
+    toProjection.XformTranspose(mMatrix4(scaled), camera.GetWorldToProjection());
+    for (uint32_t i = 0; i < 4; ++i) {
+        const mVec4& row = toProjection[static_cast<int>(i)];
+        block.SetRow(projectionRow + i, row.x, row.y, row.z, row.w);
+    }
+    constexpr float kToUnit = 1.0f / 255.0f;
+    block.SetRow(colorRow, color.GetRed() * kToUnit, color.GetGreen() * kToUnit, color.GetBlue() * kToUnit,
+        color.GetAlpha() * kToUnit * opacity);
 }

@@ -21,11 +21,11 @@ void eGeomMtl::CreateMaterialData()
     m_pMaterialData->depthFunc = osGpuComparison::LessEqual;
 }
 
-void eGeomMtl::ApplyGeometryState(const eCamera* camera, const eWorld* world) const
+void eGeomMtl::ApplyGeometryState(const eCamera* camera, const eWorld* world, int slots) const
 {
     if (m_pMaterialData != nullptr) {
         ApplyMaterialData(*m_pMaterialData);
     }
     eVideoPlatform::SetBFCMode(GetCullMode() != kCullTwoSided ? 1 : 0);
-    ApplyProgramAndTextures(camera, world);
+    ApplyProgramAndTextures(camera, world, slots);
 }

@@ -89,7 +89,9 @@ void eMaterial::ApplyMaterialData(const eMaterialData& data)
 
 void eMaterial::ApplyTexture(int stage, const eTexture* texture, const eCamera* camera, const eWorld* world)
 {
-    if (eVideoPlatform::s_pCurTexture[stage] == texture) {
+    // A stage left without any device texture takes the null texture again when asked.
+    const bool unbound = texture == nullptr && eVideoPlatform::s_bNoTexture[stage];
+    if (eVideoPlatform::s_pCurTexture[stage] == texture && !unbound) {
         return;
     }
     if (texture == nullptr) {

@@ -2,9 +2,6 @@
 
 #include "eRuntime/render/device/eMaterialPrograms.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
-#include "eRuntime/view/eCamera.h"
-
-#include "mAlgebra/mMatrix4.h"
 
 namespace {
 constexpr uint32_t kLocalToProjectionRow = kGeomTrailVertexLayout.Row("localToProjection");
@@ -21,12 +18,8 @@ void eStandardGeomTrailMtl::CreateData()
 
 void eStandardGeomTrailMtl::Apply(const eCamera* camera, const eWorld* world) const
 {
-    if (m_pMaterialData != nullptr) {
-        ApplyMaterialData(*m_pMaterialData);
-    }
-    eVideoPlatform::SetBFCMode(GetCullMode() != kCullTwoSided ? 1 : 0);
     // Only the diffuse slot is read.
-    ApplyProgramAndTextures(camera, world, 1);
+    ApplyGeometryState(camera, world, 1);
     if (eVideoPlatform::HasVertexShaders()) {
         g_GeomTrailVertexConstants.SetRow(kTexMatrixRow, 1.0f, 0.0f, 0.0f, 0.0f);
         g_GeomTrailVertexConstants.SetRow(kTexMatrixRow + 1, 0.0f, 1.0f, 0.0f, 0.0f);
@@ -36,20 +29,8 @@ void eStandardGeomTrailMtl::Apply(const eCamera* camera, const eWorld* world) co
 void eStandardGeomTrailMtl::ApplyDynamic(const eCamera& camera, const mOCS& frame, float scale, float opacity) const
 {
     if (eVideoPlatform::HasVertexShaders()) {
-        mOCS scaled = frame;
-        for (int row = 0; row < 3; ++row) {
-            scaled.basis[row].Scale(scale);
-        }
-        mMatrix4 toProjection;
-        toProjection.XformTranspose(mMatrix4(scaled), camera.GetWorldToProjection());
-        for (uint32_t i = 0; i < 4; ++i) {
-            const mVec4& row = toProjection[static_cast<int>(i)];
-            g_GeomTrailVertexConstants.SetRow(kLocalToProjectionRow + i, row.x, row.y, row.z, row.w);
-        }
-        const eColor color = GetColor();
-        constexpr float kToUnit = 1.0f / 255.0f;
-        g_GeomTrailVertexConstants.SetRow(kMaterialColorRow, color.GetRed() * kToUnit, color.GetGreen() * kToUnit,
-            color.GetBlue() * kToUnit, color.GetAlpha() * kToUnit * opacity);
+        eMaterialPrograms::WriteEffectRows(g_GeomTrailVertexConstants, kLocalToProjectionRow, kMaterialColorRow,
+            camera, frame, scale, GetColor(), opacity);
     }
     UploadConstants(g_GeomTrailVertexConstants, &g_GeomTrailPixelConstants);
 }
