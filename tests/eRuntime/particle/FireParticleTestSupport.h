@@ -11,15 +11,16 @@
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
-#include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/render/material/eParticleSystemMtl.h"
 
 #include <cstdint>
 
-class tParticleMtl : public eGeomMtl {
+class tParticleMtl : public eParticleSystemMtl {
 public:
-    tParticleMtl() : eGeomMtl(nullptr) {}
+    tParticleMtl() : eParticleSystemMtl(nullptr) {}
 
     void Apply(const eCamera*, const eWorld*) const override {}
+    void ApplyDynamic(const eCamera&, const mOCS&, float, float) const override {}
     void Unapply() const override {}
     void CreateData() override {}
 

@@ -62,7 +62,7 @@ TEST_F(eFireParticleSysTemplateTest, StoredFormRoundTrips)
         source.SetNearFadeDist0(c.near0);
         source.SetNearFadeDist1(c.near1);
         source.SetFarFadeDist(c.far);
-        source.SetMaterial(c.withMaterial ? cHandleT<eGeomMtl>(&material) : cHandleT<eGeomMtl>());
+        source.SetMaterial(c.withMaterial ? cHandleT<eParticleSystemMtl>(&material) : cHandleT<eParticleSystemMtl>());
         tFireParticleSysTemplate read;
         ASSERT_TRUE(RoundTrip(source, &read));
         EXPECT_EQ(read.GetNearFadeDist0(), c.near0);
@@ -142,7 +142,7 @@ TEST_F(eFireParticleSysTemplateTest, CopiesTakeSettingsButNotTheInstance)
 {
     tFireParticleSysTemplate source;
     source.SetFarFadeDist(12.0f);
-    source.SetMaterial(cHandleT<eGeomMtl>(&material));
+    source.SetMaterial(cHandleT<eParticleSystemMtl>(&material));
     source.maxParticles = 3;
     tFireParticleSysTemplate prewarmedSource;
     ASSERT_TRUE(RoundTrip(source, &prewarmedSource));

@@ -37,7 +37,7 @@ protected:
     {
         material.SetGeometryCullFlag(eGeomMtl::kCullReflected, true);
         ASSERT_TRUE(cManager::Add(&material));
-        fireTemplate.SetMaterial(cHandleT<eGeomMtl>(&material));
+        fireTemplate.SetMaterial(cHandleT<eParticleSystemMtl>(&material));
         eGeom* geom = nullptr;
         eGeomTemplate::CreateAndResetInstance(&pool, nullptr, &fireTemplate, &geom);
         system = static_cast<tFireParticleSys*>(geom);
@@ -119,14 +119,14 @@ TEST_F(eFireParticleSysTest, CullQueuesNothingHiddenUnresolvedOrSeenOrthographic
     fireTemplate.SetNearFadeDist1(0.0f);
     EXPECT_TRUE(CullAt(10.0f));
 
-    fireTemplate.SetMaterial(cHandleT<eGeomMtl>());
+    fireTemplate.SetMaterial(cHandleT<eParticleSystemMtl>());
     EXPECT_FALSE(CullAt(10.0f));
 }
 
 TEST_F(eFireParticleSysTest, ResetTakesTheMaterialsCullFlags)
 {
     EXPECT_EQ(system->GetGeomCullFlags(), unsigned(eGeomMtl::kCullNormal | eGeomMtl::kCullReflected));
-    fireTemplate.SetMaterial(cHandleT<eGeomMtl>());
+    fireTemplate.SetMaterial(cHandleT<eParticleSystemMtl>());
     system->Reset(&pool, true);
     EXPECT_EQ(system->GetGeomCullFlags(), 0u);
 }

@@ -12,7 +12,7 @@
 #include "cFoundation/object/cHandle.h"
 
 class eFireParticleSys;
-class eGeomMtl;
+class eParticleSystemMtl;
 
 class eFireParticleSysTemplate : public cReflected<eFireParticleSysTemplate, eGeomTemplate> {
 public:
@@ -50,8 +50,8 @@ public:
     float GetFarFadeDist() const { return m_fFarFadeDist; }
     void SetFarFadeDist(float distance) { m_fFarFadeDist = distance; }
     // The particle material every instance is drawn with.
-    const cHandleT<eGeomMtl>& GetMaterial() const { return m_material; }
-    void SetMaterial(const cHandleT<eGeomMtl>& material) { m_material = material; }
+    const cHandleT<eParticleSystemMtl>& GetMaterial() const { return m_material; }
+    void SetMaterial(const cHandleT<eParticleSystemMtl>& material) { m_material = material; }
 
     // The opacity an instance at distance from the camera is drawn with: *ioOpacity faded
     // by the distances above. False when it is not drawn at all.
@@ -77,7 +77,7 @@ private:
     float m_fNearFadeDist0 = 1.0f; // metres
     float m_fNearFadeDist1 = 2.0f; // metres; 0 turns near fading off
     float m_fFarFadeDist = 300.0f; // metres
-    cHandleT<eGeomMtl> m_material;
+    cHandleT<eParticleSystemMtl> m_material;
     eFireParticleSys* m_pInstance = nullptr; // owned; never in the manager's table
     cMemPool* m_pPool = nullptr; // the pool the template was read into; not owned
 };

@@ -4,7 +4,7 @@
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
 #include "eRuntime/render/eCameraBins.h"
-#include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/render/material/eParticleSystemMtl.h"
 #include "eRuntime/view/eCamera.h"
 
 #include <algorithm>

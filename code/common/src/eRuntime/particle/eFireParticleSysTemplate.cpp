@@ -4,7 +4,7 @@
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/particle/eFireParticleSys.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
-#include "eRuntime/render/material/eGeomMtl.h"
+#include "eRuntime/render/material/eParticleSystemMtl.h"
 
 template class cReflected<eFireParticleSysTemplate, eGeomTemplate>;
 
@@ -47,7 +47,7 @@ const cPropertyGroup* eFireParticleSysTemplate::Properties()
             .Range(0.0, 1000.0, 2),
     });
     static const cPropertyTable s_material("Particle Material", &s_lod, {
-        cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "").Accepts(eGeomMtl::Type()),
+        cPropertyDesc::Field<&T::m_material>(cPropertyKind_Material, "Material", "").Accepts(eParticleSystemMtl::Type()),
     });
     return &s_material;
 }
