@@ -162,7 +162,7 @@ void BM_FirePathsBurning128(benchmark::State& state)
         for (int frame = 0; frame < kFrames; ++frame) {
             scene.Jiggle(random);
             const uint64_t start = cGetTimeTicks();
-            scene.Manager().Update(kFrameSeconds, kFrameSeconds, camera, frustum);
+            scene.Manager().Frame(kFrameSeconds, kFrameSeconds, camera, frustum);
             const double seconds = cTicksToSeconds(cGetTimeTicks() - start);
             worst = std::max(worst, seconds);
             total += seconds;

@@ -154,7 +154,7 @@ void BM_FireSpreaders64(benchmark::State& state)
         lines = 0;
         for (int frame = 0; frame < kFrames; ++frame) {
             const uint64_t start = cGetTimeTicks();
-            scene.Manager().Update(kFrameSeconds, kFrameSeconds, camera, frustum);
+            scene.Manager().Frame(kFrameSeconds, kFrameSeconds, camera, frustum);
             const double seconds = cTicksToSeconds(cGetTimeTicks() - start);
             worst = std::max(worst, seconds);
             total += seconds;

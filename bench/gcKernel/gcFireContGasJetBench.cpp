@@ -124,7 +124,7 @@ void BM_GasJetsBurningAndToggling(benchmark::State& state)
                 gcFireContGasJet& jet = *jets[size_t(pick(random))];
                 jet.SetGasOn(!jet.IsGasOn());
             }
-            scene.Manager().Update(kFrameSeconds, kFrameSeconds, camera, frustum);
+            scene.Manager().Frame(kFrameSeconds, kFrameSeconds, camera, frustum);
             updates[size_t(frame)] = cTicksToSeconds(cGetTimeTicks() - start);
         }
     }

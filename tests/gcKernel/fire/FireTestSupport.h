@@ -24,6 +24,7 @@ protected:
 
 #include "cFoundation/object/cPropertyGroup.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,22 @@ public:
     {
         m_log.push_back("water " + Number(amount));
     }
-    void Update(float period, float /*scaledPeriod*/) override { m_log.push_back("update " + Number(period)); }
+    // With m_bAsksForOwnerSteps it asks for its owner steps twice in each visit.
+    void Update(float period, float /*scaledPeriod*/) override
+    {
+        m_log.push_back("update " + Number(period));
+        if (m_bAsksForOwnerSteps) {
+            RequestOwnerSteps();
+            RequestOwnerSteps();
+        }
+    }
+    void RunOwnerSteps() override
+    {
+        m_log.push_back("owner steps");
+        if (m_onOwnerSteps) {
+            m_onOwnerSteps();
+        }
+    }
     void OnEntityMoved() override { m_log.push_back("moved"); }
     void Reset(cMemPool* pool, bool full) override
     {
@@ -96,6 +112,8 @@ public:
 
     std::vector<gcFireNode> m_nodes;
     bool m_bIgnitesOnHeat = false; // heat lights one flame of its amount
+    bool m_bAsksForOwnerSteps = false;
+    std::function<void()> m_onOwnerSteps; // what its owner's scripts do
 
 private:
     static std::string Number(float value)

@@ -110,7 +110,7 @@ TEST_F(gcFireContDynamicObjMgrTest, DestroysRunAfterTheWalksAndSurviveScriptsTha
     EXPECT_EQ(second, nullptr);
     EXPECT_EQ(first->GetFireCont(), nullptr);
     EXPECT_TRUE(first->IsMarkedForDestroy());
-    EXPECT_EQ(Manager().GetQueuedDestroyCount(), 0);
+    EXPECT_EQ(Manager().GetQueuedOwnerStepCount(), 0);
     EXPECT_EQ(Manager().GetContainerCount(), before);
     g_FireMgr.Update(cTimeValue::FromSeconds(1.0f));
     EXPECT_EQ(tEventLog::Tags(), "first");

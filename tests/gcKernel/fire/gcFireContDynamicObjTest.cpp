@@ -161,7 +161,9 @@ TEST_F(gcFireContDynamicObjTest, TheFireClimbsTheChainAndWaterOnAParentBringsBac
     EXPECT_EQ(tEventLog::Tags(), "ignite extinguish");
 }
 
-TEST_F(gcFireContDynamicObjTest, FireDamageDestroysTheOwnerOnceAtTheEndOfTheManagersFrame)
+// Outside the fire manager's frame the owner goes at once; inside it, after the frame's
+// walks (gcFireContDynamicObjMgrTest).
+TEST_F(gcFireContDynamicObjTest, FireDamageDestroysTheOwnerOnce)
 {
     SetFlameValue(*FlameTemplate(2), "Obj Damage", 30.0f);
     gcEntity* const crate = Crate(TreeNodes());
@@ -174,19 +176,14 @@ TEST_F(gcFireContDynamicObjTest, FireDamageDestroysTheOwnerOnceAtTheEndOfTheMana
     ASSERT_TRUE(fire.IsDestroyed());
     EXPECT_EQ(fire.GetHealth(), 0.0f);
     EXPECT_EQ(fire.GetFlameCount(), 0) << "every node out";
-    EXPECT_EQ(tEventLog::Tags(), "") << "not inside the walk";
-    EXPECT_FALSE(crate->IsMarkedForDestroy());
-    EXPECT_EQ(Manager().GetQueuedDestroyCount(), 1);
-
-    Manager().FinishDestroys();
     EXPECT_EQ(tEventLog::Tags(), "destroy");
     EXPECT_TRUE(crate->IsMarkedForDestroy());
+    EXPECT_EQ(Manager().GetQueuedOwnerStepCount(), 0);
 
     fire.ApplyHeat(20.0f, Beside(fire.GetNode(2).GetPos(), 0.1f), 1.0f, true);
     fire.ApplyWater(20.0f, fire.GetPos(), 5.0f);
     fire.Update(1.0f, 1.0f);
     fire.SetHealth(0.0f);
-    Manager().FinishDestroys();
     EXPECT_FALSE(fire.GetNode(2).m_bBurning);
     EXPECT_EQ(tEventLog::Tags(), "destroy") << "once";
 }
@@ -202,7 +199,6 @@ TEST_F(gcFireContDynamicObjTest, AnObjectFireDoesNotDamageBurnsOnAtNoHealth)
     EXPECT_FALSE(fire.IsDestroyed());
     fire.ApplyHeat(20.0f, Beside(fire.GetNode(2).GetPos(), 0.1f), 1.0f, true);
     EXPECT_TRUE(fire.GetNode(2).m_bBurning);
-    Manager().FinishDestroys();
     EXPECT_EQ(tEventLog::Tags(), "");
     EXPECT_FALSE(crate->IsMarkedForDestroy());
 }

@@ -485,7 +485,7 @@ TEST_F(gcFireContExplodeableTest, OwnerScriptsAndProjectilesThatMakeAndDeleteCon
     EXPECT_EQ(neighbourOwner->GetFireCont(), nullptr);
     EXPECT_EQ(Projectiles().size(), 6u);
     EXPECT_EQ(Manager().GetContainerCount(), before - 2 + 6);
-    EXPECT_EQ(Manager().GetQueuedCount(), 0);
+    EXPECT_EQ(Manager().GetQueuedOwnerStepCount(), 0);
     for (X* const blast : blasts) {
         EXPECT_EQ(blast->GetState(), X::kExploded);
     }

@@ -106,7 +106,7 @@ protected:
     void Step(float seconds, int frames = 1)
     {
         for (int i = 0; i < frames; ++i) {
-            m_manager->Update(seconds, seconds, mOCS::Identity(), m_frustum);
+            m_manager->Frame(seconds, seconds, mOCS::Identity(), m_frustum);
         }
     }
 
@@ -304,7 +304,8 @@ TEST_F(gcFireContFirePathTest, TheBurnTimeOfAllLightingsDestroysThePathAndItsOwn
 
 // Water counts toward destruction lit or not; the owner's destruction (its scripts) waits
 // for the manager's frame, outside the water's walk over the containers.
-TEST_F(gcFireContFirePathTest, WaterCountsTowardDestructionAndTheOwnerGoesAtTheManagersFrame)
+// Water outside the fire manager's frame: the owner goes at once.
+TEST_F(gcFireContFirePathTest, WaterCountsTowardDestructionAndDestroysTheOwner)
 {
     Set(*m_template, "Water To Destroy", 10.0f);
     gcFireContFirePath* const path = Path("Lamp");
@@ -324,9 +325,6 @@ TEST_F(gcFireContFirePathTest, WaterCountsTowardDestructionAndTheOwnerGoesAtTheM
     EXPECT_TRUE(other->IsActive()) << "unlit, 1 still to go";
     g_FireMgr.ApplyWater(5.0f, other->GetPos(), 2.5f, 0.0f); // the node is 2.24 m from the owner
     EXPECT_FALSE(other->IsActive());
-    EXPECT_FALSE(owner->IsMarkedForDestroy());
-    EXPECT_FALSE(static_cast<gcEntity*>(other->GetOwner())->IsMarkedForDestroy());
-    Step(0.1f);
     EXPECT_TRUE(owner->IsMarkedForDestroy());
     EXPECT_TRUE(static_cast<gcEntity*>(other->GetOwner())->IsMarkedForDestroy());
 }

@@ -148,6 +148,29 @@ TEST_F(gcFireContMgrTest, AnObjectBandUpdatesItsDueContainersAndPlacesThemAgain)
     EXPECT_EQ(manager.GetContainerCount(), 0);
 }
 
+// The owners' scripts may remove containers: steps asked for in a frame wait for its walks,
+// run once, and not for a container removed meanwhile; outside a frame they run at once.
+TEST_F(gcFireContMgrTest, OwnerStepsWaitForTheFramesWalksAndRunOnceForTheContainersStillThere)
+{
+    tManager& manager = Manager(8, 0, false, {}, {{FLT_MAX, 1.0f, 8, 8}});
+    tFireCont* const first = Container(mBox(mVec3(0.0f), mVec3(1.0f)));
+    tFireCont* const second = Container(mBox(mVec3(0.0f), mVec3(1.0f)));
+    for (tFireCont* const container : {first, second}) {
+        manager.AddObject(container);
+        container->m_bAsksForOwnerSteps = true;
+    }
+    first->m_onOwnerSteps = [&] { manager.RemoveObject(second); };
+    manager.Frame(1.0f, 1.0f, CameraAt(mVec3(0.0f, 0.0f, 0.0f)), m_frustum);
+    EXPECT_EQ(first->TakeLog(), (std::vector<std::string> {"update 1", "owner steps"}));
+    EXPECT_EQ(second->TakeLog(), std::vector<std::string> {"update 1"}) << "removed before its turn";
+    EXPECT_EQ(manager.GetQueuedOwnerStepCount(), 0);
+
+    first->m_onOwnerSteps = nullptr;
+    first->RequestOwnerSteps();
+    EXPECT_EQ(first->TakeLog(), std::vector<std::string> {"owner steps"}) << "outside a frame, at once";
+    manager.RemoveObject(first);
+}
+
 TEST_F(gcFireContMgrTest, HeatAndWaterReachTheContainersWhoseBoxMeetsTheCube)
 {
     tManager& manager = Manager(4, 0, false, {}, {{FLT_MAX, 1.0f, 4, 4}});

@@ -69,6 +69,15 @@ public:
     virtual void Update(float /*period*/, float /*scaledPeriod*/) {}
     // The owner moved: the kind places its nodes and box anew.
     virtual void OnEntityMoved() {}
+    // The steps that reach the owner (its messages, spawns, destruction), which run its
+    // scripts: run by the manager outside its frame's walks (gcFireContMgr::QueueOwnerSteps).
+    // They may delete this container: between steps, a kind asks its manager's
+    // IsRunningOwnerSteps before it touches the container again.
+    virtual void RunOwnerSteps() {}
+
+    // Asks for RunOwnerSteps through the manager, or the kind's manager for a container it
+    // did not adopt; at once without either.
+    void RequestOwnerSteps();
 
     // ---- The container's bookkeeping ----
 

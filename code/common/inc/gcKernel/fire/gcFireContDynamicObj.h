@@ -85,9 +85,8 @@ public:
     void UpdateDamageTint();
     // At most the template's "Health"; raising it leaves the look as it is; 0 destroys.
     void SetHealth(float value);
-    // "FcOnDestroy" to owner, then its fade out while its scripts left it alive; the
-    // destroy its manager deferred.
-    static void DestroyOwner(gcEntity& owner);
+    // "FcOnDestroy" to the owner, then its fade out while its scripts left it alive.
+    void RunOwnerSteps() override;
 
     // Each node at its mesh node, placed by its parent node or the owner's model.
     void UpdateNodeFrames();
@@ -113,7 +112,8 @@ public:
     float GetMaxHealth() const;
 
 private:
-    static gcFireContDynamicObjMgr* GetDestroyQueue();
+    // "FcOnDestroy" to owner, then its fade out while its scripts left it alive.
+    static void DestroyOwner(gcEntity& owner);
     // The material's "Ignition Temp"; without a material none is ever reached.
     float GetIgnitionTemp() const;
     static const gcFlameDynObjTemplate* FlameTemplateOf(const gcFireNodeDynObj& node);

@@ -74,12 +74,10 @@ public:
     // The blast: effect, rumble start, heat burst, push.
     void Explode();
 
-    // Runs steps for container, in order: warning, projectiles, owner's destruction. Each may
-    // run scripts that delete the container; the steps stop once acting no longer names it.
-    static void RunOwnerSteps(gcFireContExplodeable* container, uint32_t steps,
-                              gcFireContExplodeable* const& acting);
-    // The steps waiting for the manager, which it then owns.
-    uint32_t TakeOwnerSteps();
+    // The steps asked for, in order: warning, projectiles, owner's destruction. Each may run
+    // scripts that delete the container; the steps stop once the manager no longer runs
+    // this container's steps.
+    void RunOwnerSteps() override;
     uint32_t GetPendingSteps() const { return m_nPendingSteps; }
 
     // ---- Readers ----

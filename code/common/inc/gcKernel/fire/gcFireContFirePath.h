@@ -59,15 +59,15 @@ public:
     void Ignite();
     // Puts a burning node out; it waits "Reignite Delay" before it lights again.
     void Extinguish();
-    // Puts the path out for good, posts "FcOnDestroy" to the owner and leaves the owner's
-    // destruction to the manager, which does it after its walks.
+    // Puts the path out for good, posts "FcOnDestroy" to the owner and asks for the owner's
+    // destruction, which its manager runs after its walks.
     void Destroy();
     // The node at mesh node MeshNodeIdx of the owner's model, or at the model's own frame
     // when that is no node of the mesh; its flames follow it, its room is the model's.
     void UpdateNodePos();
 
-    // The owner Destroy left for the manager, once: null when none waits.
-    gcEntity* TakeOwnerToDestroy();
+    // The owner's destruction Destroy asked for.
+    void RunOwnerSteps() override;
 
     // ---- Readers ----
 
@@ -100,7 +100,6 @@ private:
     float m_fBurnTimer = 0.0f; // seconds of burning left over all lightings
     float m_fWaterLeft = 0.0f;
     float m_fReigniteTimer = 0.0f; // seconds before heat may light the node again
-    bool m_bOwnerToDestroy = false;
 };
 
 extern template class cReflected<gcFireContFirePath, gcFireCont>;

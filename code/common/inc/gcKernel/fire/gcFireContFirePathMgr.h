@@ -23,16 +23,10 @@ public:
     // Lights up to count unlit paths of active owners inside volume, in manager order,
     // whatever their reignite delay; the further arguments are not used.
     void Ignite(const gcFireVolume* volume, int count, int b, int c, int d) override;
-    // The base frame, then every path's update in manager order, then the owners of the
-    // paths destroyed meanwhile.
+    // The base frame, then every path's update in manager order.
     void Update(float seconds, float scaledSeconds, const mOCS& camera, const mFrustum& frustum) override;
 
 private:
     // The manager's index-th container as a fire path; null for another kind.
     gcFireContFirePath* GetPath(int index) const;
-    // Destroys each owner a destroyed path left; the owners' scripts may add and remove
-    // containers, so the list is searched afresh after each.
-    void DestroyOwners();
-    // The first owner a destroyed path left, taken from it; null when none is left.
-    gcEntity* TakeOwnerToDestroy() const;
 };

@@ -73,6 +73,29 @@ public:
     // flames, detectors.
     virtual void Update(float seconds, float scaledSeconds, const mOCS& camera, const mFrustum& frustum);
 
+    // ---- The frame and the owners' steps ----
+
+    // The frame as the fire manager runs it: the kind's Update, then the owner steps its
+    // walks asked for, in the order asked.
+    void Frame(float seconds, float scaledSeconds, const mOCS& camera, const mFrustum& frustum);
+    // What reaches a container's owner (its messages, its spawns, its destruction) runs the
+    // owner's scripts, which may make and delete entities and their containers; so it never
+    // runs inside a frame's walks. Asked for during a frame, the container's RunOwnerSteps
+    // waits for the frame's end; outside a frame it runs at once; while steps run, it waits
+    // for them. A container is queued once until its steps run, and leaves the queue when
+    // it is removed from the manager.
+    void QueueOwnerSteps(gcFireCont* container);
+    // Whether container's steps are running and it has not been removed meanwhile: a step
+    // that ran the owner's scripts asks before the next one touches the container.
+    bool IsRunningOwnerSteps(const gcFireCont* container) const
+    {
+        return container != nullptr && container == m_pActing;
+    }
+    // The container leaves the queue (RemoveObject does this; a container the manager did
+    // not adopt asks for it as it goes).
+    void ForgetOwnerSteps(const gcFireCont* container);
+    int GetQueuedOwnerStepCount() const { return m_nOwnerStepCount; }
+
     // ---- Requests of the fire manager ----
 
     // Every container whose box meets the cube centre ± radius, as queried heat.
@@ -151,6 +174,8 @@ private:
     gcFlame* CreateFlame(const gcFireNode& node);
     // Out of the flame list and deleted; the pointer is cleared.
     void DeleteFlame(gcFlame*& flame);
+    // Each queued container's steps, taken from the queue before they run.
+    void RunQueuedOwnerSteps();
     float DistSqToView(const mVec3& position) const;
 
     mVec3 m_viewPos {0.0f, 0.0f, 0.0f};
@@ -162,6 +187,10 @@ private:
     gcFlame** m_ppRealFlames = nullptr;
     int32_t m_nFlameCapacity = 0;
     int32_t m_nFlameBudget = 0;
+    gcFireCont** m_ppOwnerSteps = nullptr; // the queue, as long as the container list
+    int32_t m_nOwnerStepCount = 0;
+    gcFireCont* m_pActing = nullptr; // whose owner steps run; cleared when it is removed
+    bool m_bInFrame = false;
     int32_t m_nNodeCount = 0;
     float m_fFlameDist = kStartFlameDist;
     float m_fFlameDistSq = kStartFlameDist * kStartFlameDist;

@@ -92,6 +92,16 @@ void gcFireCont::AssignKeepingRegistration(const gcFireCont& source)
     ClearFlameCount();
 }
 
+void gcFireCont::RequestOwnerSteps()
+{
+    gcFireContMgr* const manager = m_pFireContMgr != nullptr ? m_pFireContMgr : g_FireMgr.GetManager(GetTypeEnum());
+    if (manager != nullptr) {
+        manager->QueueOwnerSteps(this);
+    } else {
+        RunOwnerSteps();
+    }
+}
+
 // ---- Registration ----
 
 void gcFireCont::Register(EType type)
@@ -112,6 +122,8 @@ void gcFireCont::Unregister()
     if (m_pFireContMgr != nullptr) {
         m_pFireContMgr->RemoveObject(this);
         m_pFireContMgr = nullptr;
+    } else if (gcFireContMgr* const kindManager = g_FireMgr.GetManager(GetTypeEnum())) {
+        kindManager->ForgetOwnerSteps(this);
     }
     gcSweepAndPrune* const finder = g_FireMgr.GetSweepAndPrune();
     if (finder != nullptr && m_nSweepAndPruneIdx >= 0) {

@@ -65,9 +65,6 @@ gcFireContDynamicObj::gcFireContDynamicObj(cBase* owner) : cReflected(owner)
 gcFireContDynamicObj::~gcFireContDynamicObj()
 {
     ReleaseNodes(false);
-    if (gcFireContDynamicObjMgr* const manager = GetDestroyQueue()) {
-        manager->ForgetDestroy(this);
-    }
     Unregister();
 }
 
@@ -77,18 +74,7 @@ gcFireContDynamicObj& gcFireContDynamicObj::operator=(const gcFireContDynamicObj
         return *this;
     }
     ReleaseNodes(false);
-    gcFireContMgr* const manager = GetFireContMgr();
-    const int finderIndex = GetSweepAndPruneIdx();
-    const auto updateEntry = GetUpdateListIter();
-    const int updateList = GetUpdateList();
-    const cTimeValue nextUpdate = GetNextUpdateTime();
-    gcFireCont::operator=(source);
-    SetFireContMgr(manager);
-    SetSweepAndPruneIdx(finderIndex);
-    SetUpdateListIter(updateEntry);
-    SetUpdateList(updateList);
-    SetNextUpdateTime(nextUpdate);
-    ClearFlameCount();
+    AssignKeepingRegistration(source);
     for (int i = 0; i < kMaxNodes; ++i) {
         gcFireNodeDynObj& node = m_nodes[i];
         node = source.m_nodes[i];
@@ -98,7 +84,7 @@ gcFireContDynamicObj& gcFireContDynamicObj::operator=(const gcFireContDynamicObj
         node.m_pFadingFlame = nullptr;
         node.m_emitIter = nullptr;
         node.m_nEmitBand = -1;
-        node.m_nSweepAndPruneIdx = finderIndex;
+        node.m_nSweepAndPruneIdx = GetSweepAndPruneIdx();
     }
     m_fHealth = source.m_fHealth;
     m_nNodeCount = source.m_nNodeCount;
@@ -139,13 +125,6 @@ float gcFireContDynamicObj::GetIgnitionTemp() const
 {
     const gcFlammableMaterial* const material = GetMaterial();
     return material != nullptr ? material->GetIgnitionTemp() : FLT_MAX;
-}
-
-// The fire manager's, also for a container its manager did not adopt (beyond its capacity):
-// the destroys of every container wait for the end of the kind's frame.
-gcFireContDynamicObjMgr* gcFireContDynamicObj::GetDestroyQueue()
-{
-    return static_cast<gcFireContDynamicObjMgr*>(g_FireMgr.GetManager(kDynamicObject));
 }
 
 const gcFlameDynObjTemplate* gcFireContDynamicObj::FlameTemplateOf(const gcFireNodeDynObj& node)
@@ -661,9 +640,12 @@ void gcFireContDynamicObj::UpdateDamageTint()
 void gcFireContDynamicObj::Destroy()
 {
     ReleaseNodes(true);
-    if (gcFireContDynamicObjMgr* const manager = GetDestroyQueue()) {
-        manager->QueueDestroy(this);
-    } else if (gcEntity* const owner = GetEntity()) {
+    RequestOwnerSteps();
+}
+
+void gcFireContDynamicObj::RunOwnerSteps()
+{
+    if (gcEntity* const owner = GetEntity()) {
         DestroyOwner(*owner);
     }
 }

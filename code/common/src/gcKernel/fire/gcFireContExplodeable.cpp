@@ -344,38 +344,30 @@ void gcFireContExplodeable::DrawHeatSphere() const
 
 void gcFireContExplodeable::RequestOwnerStep(EOwnerStep step)
 {
-    gcFireContMgr* const manager = GetFireContMgr();
-    if (manager == nullptr || manager->GetKind() != kExplodeable) {
-        gcFireContExplodeable* const acting = this;
-        RunOwnerSteps(this, step, acting);
-        return;
-    }
     const bool queued = m_nPendingSteps != 0;
     m_nPendingSteps |= step;
     if (!queued) {
-        static_cast<gcFireContExplodeableMgr*>(manager)->QueueOwnerSteps(this);
+        RequestOwnerSteps();
     }
 }
 
-uint32_t gcFireContExplodeable::TakeOwnerSteps()
+void gcFireContExplodeable::RunOwnerSteps()
 {
     const uint32_t steps = m_nPendingSteps;
     m_nPendingSteps = 0;
-    return steps;
-}
-
-void gcFireContExplodeable::RunOwnerSteps(gcFireContExplodeable* container, uint32_t steps,
-                                          gcFireContExplodeable* const& acting)
-{
+    const gcFireContMgr* const manager = GetFireContMgr();
+    gcFireContExplodeable* const self = this;
+    // Without a manager nothing can tell that a script deleted the container.
+    const auto alive = [manager, self] { return manager == nullptr || manager->IsRunningOwnerSteps(self); };
     if ((steps & kWarnOwner) != 0) {
-        container->WarnOwner();
+        WarnOwner();
     }
-    const int projectiles = (steps & kSpawnProjectiles) != 0 ? container->GetProjectileCount() : 0;
-    for (int i = 0; i < projectiles && acting == container; ++i) {
-        container->SpawnProjectile();
+    const int projectiles = (steps & kSpawnProjectiles) != 0 && alive() ? GetProjectileCount() : 0;
+    for (int i = 0; i < projectiles && alive(); ++i) {
+        SpawnProjectile();
     }
-    if ((steps & kDestroyOwner) != 0 && acting == container) {
-        if (gcEntity* const entity = container->GetEntity()) {
+    if ((steps & kDestroyOwner) != 0 && alive()) {
+        if (gcEntity* const entity = GetEntity()) {
             entity->Destroy(cTimeValue());
         }
     }

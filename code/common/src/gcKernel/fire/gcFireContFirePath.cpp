@@ -67,7 +67,6 @@ gcFireContFirePath& gcFireContFirePath::operator=(const gcFireContFirePath& sour
     m_fBurnTimer = source.m_fBurnTimer;
     m_fWaterLeft = source.m_fWaterLeft;
     m_fReigniteTimer = source.m_fReigniteTimer;
-    m_bOwnerToDestroy = false;
     return *this;
 }
 
@@ -112,7 +111,6 @@ void gcFireContFirePath::Reset(cMemPool* pool, bool full)
     m_fCooldownRate = material != nullptr ? material->GetCooldownRate() : 0.0f;
     m_fReigniteTimer = 0.0f;
     m_bActive = true;
-    m_bOwnerToDestroy = false;
     if (mesh == nullptr) {
         return;
     }
@@ -179,16 +177,14 @@ void gcFireContFirePath::Destroy()
     Extinguish();
     m_node.m_bFlammable = false;
     PostToOwner(gcStateMessages::kFcOnDestroy);
-    m_bOwnerToDestroy = GetEntity() != nullptr;
+    RequestOwnerSteps();
 }
 
-gcEntity* gcFireContFirePath::TakeOwnerToDestroy()
+void gcFireContFirePath::RunOwnerSteps()
 {
-    if (!m_bOwnerToDestroy) {
-        return nullptr;
+    if (gcEntity* const owner = GetEntity()) {
+        owner->Destroy(kOwnerFade);
     }
-    m_bOwnerToDestroy = false;
-    return GetEntity();
 }
 
 // ---- Heat and water ----

@@ -67,23 +67,4 @@ void gcFireContFirePathMgr::Update(float seconds, float scaledSeconds, const mOC
             path->Update(seconds, scaledSeconds);
         }
     }
-    DestroyOwners();
-}
-
-void gcFireContFirePathMgr::DestroyOwners()
-{
-    while (gcEntity* const owner = TakeOwnerToDestroy()) {
-        owner->Destroy(gcFireContFirePath::kOwnerFade);
-    }
-}
-
-gcEntity* gcFireContFirePathMgr::TakeOwnerToDestroy() const
-{
-    for (int i = 0; i < GetContainerCount(); ++i) {
-        gcFireContFirePath* const path = GetPath(i);
-        if (gcEntity* const owner = path != nullptr ? path->TakeOwnerToDestroy() : nullptr) {
-            return owner;
-        }
-    }
-    return nullptr;
 }

@@ -45,7 +45,8 @@ gcFireContMgr::gcFireContMgr(int containerCapacity, int flameCapacity, bool mova
     : m_bMovable(movable), m_pPool(pool), m_pSweepAndPrune(finder), m_nKind(kind)
 {
     m_ppContainers = gcFireNewArray<gcFireCont*>(pool, containerCapacity);
-    m_nContainerCapacity = m_ppContainers != nullptr ? containerCapacity : 0;
+    m_ppOwnerSteps = gcFireNewArray<gcFireCont*>(pool, containerCapacity);
+    m_nContainerCapacity = m_ppContainers != nullptr && m_ppOwnerSteps != nullptr ? containerCapacity : 0;
     m_ppRealFlames = gcFireNewArray<gcFlame*>(pool, flameCapacity);
     m_nFlameCapacity = m_ppRealFlames != nullptr ? flameCapacity : 0;
     m_nFlameBudget = m_nFlameCapacity;
@@ -61,6 +62,7 @@ gcFireContMgr::~gcFireContMgr()
         delete m_ppRealFlames[i];
     }
     cGlobalDelete(m_ppRealFlames);
+    cGlobalDelete(m_ppOwnerSteps);
     cGlobalDelete(m_ppContainers);
 }
 
@@ -194,6 +196,7 @@ void gcFireContMgr::RemoveObject(gcFireCont* container)
     if (found != end) {
         RemoveSwapLast(m_ppContainers, m_nContainerCount, static_cast<int>(found - m_ppContainers));
     }
+    ForgetOwnerSteps(container);
 }
 
 void gcFireContMgr::UpdateDetectorMembership(gcFireCont* container) const
@@ -322,6 +325,50 @@ void gcFireContMgr::Update(float seconds, float scaledSeconds, const mOCS& camer
         m_pDetectors[i]->Update();
     }
     m_fTotalTime = SecondsSince(start);
+}
+
+void gcFireContMgr::Frame(float seconds, float scaledSeconds, const mOCS& camera, const mFrustum& frustum)
+{
+    const cAutoLock lock(m_lock);
+    m_bInFrame = true;
+    Update(seconds, scaledSeconds, camera, frustum);
+    m_bInFrame = false;
+    RunQueuedOwnerSteps();
+}
+
+void gcFireContMgr::QueueOwnerSteps(gcFireCont* container)
+{
+    const cAutoLock lock(m_lock);
+    gcFireCont** const end = m_ppOwnerSteps + m_nOwnerStepCount;
+    if (std::find(m_ppOwnerSteps, end, container) == end && m_nOwnerStepCount < m_nContainerCapacity) {
+        m_ppOwnerSteps[m_nOwnerStepCount++] = container;
+    }
+    if (!m_bInFrame && m_pActing == nullptr) {
+        RunQueuedOwnerSteps();
+    }
+}
+
+void gcFireContMgr::ForgetOwnerSteps(const gcFireCont* container)
+{
+    const cAutoLock lock(m_lock);
+    gcFireCont** const end = m_ppOwnerSteps + m_nOwnerStepCount;
+    m_nOwnerStepCount = static_cast<int32_t>(std::remove(m_ppOwnerSteps, end, container) - m_ppOwnerSteps);
+    if (m_pActing == container) {
+        m_pActing = nullptr;
+    }
+}
+
+// Taken from the front one by one: a container's steps may queue, remove or delete others.
+void gcFireContMgr::RunQueuedOwnerSteps()
+{
+    while (m_nOwnerStepCount > 0) {
+        gcFireCont* const container = m_ppOwnerSteps[0];
+        std::copy(m_ppOwnerSteps + 1, m_ppOwnerSteps + m_nOwnerStepCount, m_ppOwnerSteps);
+        --m_nOwnerStepCount;
+        m_pActing = container;
+        container->RunOwnerSteps();
+        m_pActing = nullptr;
+    }
 }
 
 void gcFireContMgr::SetView(const mOCS& camera, const mFrustum& frustum)

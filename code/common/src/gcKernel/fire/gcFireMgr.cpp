@@ -184,7 +184,7 @@ void gcFireMgr::Update(cTimeValue frameTime)
     eFireParticleSys::s_vCamForward = forward;
     for (gcFireContMgr* const manager : m_pManagers) {
         if (manager != nullptr) {
-            manager->Update(seconds, scaledSeconds, view, frustum);
+            manager->Frame(seconds, scaledSeconds, view, frustum);
         }
     }
     if (camera != nullptr) {
