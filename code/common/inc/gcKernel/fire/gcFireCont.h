@@ -84,6 +84,13 @@ public:
     // The template the handle names; reset makes the container Reset itself in its pool.
     void SetTemplate(const cHandleT<gcFireContTemplate>& fireTemplate, bool reset);
     const gcFireContTemplate* GetTemplate() const { return m_pTemplate; }
+    // The template when it is a T (a kind's template class); null otherwise.
+    template <class T>
+    const T* GetTemplateOf() const
+    {
+        return HasTemplateOf(T::Type()) ? static_cast<const T*>(m_pTemplate) : nullptr;
+    }
+    bool HasTemplateOf(const cType* type) const;
     void SetFireContMgr(gcFireContMgr* manager) { m_pFireContMgr = manager; }
     gcFireContMgr* GetFireContMgr() const { return m_pFireContMgr; }
     void SetPool(cMemPool* pool) { m_pPool = pool; }

@@ -92,6 +92,11 @@ void gcFireCont::AssignKeepingRegistration(const gcFireCont& source)
     ClearFlameCount();
 }
 
+bool gcFireCont::HasTemplateOf(const cType* type) const
+{
+    return m_pTemplate != nullptr && m_pTemplate->IsA(type);
+}
+
 void gcFireCont::RequestOwnerSteps()
 {
     gcFireContMgr* const manager = m_pFireContMgr != nullptr ? m_pFireContMgr : g_FireMgr.GetManager(GetTypeEnum());

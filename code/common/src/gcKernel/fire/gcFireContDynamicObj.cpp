@@ -103,10 +103,7 @@ bool gcFireContDynamicObj::Read(cFile& file, cMemPool* pool) { return ReadBlock(
 
 const gcFireContDynamicObjTemplate* gcFireContDynamicObj::GetDynamicObjTemplate() const
 {
-    const gcFireContTemplate* const fireTemplate = GetTemplate();
-    return fireTemplate != nullptr && fireTemplate->IsA(gcFireContDynamicObjTemplate::Type())
-        ? static_cast<const gcFireContDynamicObjTemplate*>(fireTemplate)
-        : nullptr;
+    return GetTemplateOf<gcFireContDynamicObjTemplate>();
 }
 
 const gcFlammableMaterial* gcFireContDynamicObj::GetMaterial() const

@@ -111,10 +111,7 @@ bool gcFireContExplodeable::Read(cFile& file, cMemPool* pool) { return ReadBlock
 
 const gcFireContExplodeableTemplate* gcFireContExplodeable::GetExplodeableTemplate() const
 {
-    const gcFireContTemplate* const fireTemplate = GetTemplate();
-    return fireTemplate != nullptr && fireTemplate->IsA(gcFireContExplodeableTemplate::Type())
-        ? static_cast<const gcFireContExplodeableTemplate*>(fireTemplate)
-        : nullptr;
+    return GetTemplateOf<gcFireContExplodeableTemplate>();
 }
 
 const gcFlammableMaterial* gcFireContExplodeable::GetMaterial() const

@@ -74,10 +74,7 @@ gcFireContFirePath& gcFireContFirePath::operator=(const gcFireContFirePath& sour
 
 const gcFireContFirePathTemplate* gcFireContFirePath::GetPathTemplate() const
 {
-    const gcFireContTemplate* const fireTemplate = GetTemplate();
-    return fireTemplate != nullptr && fireTemplate->IsA(gcFireContFirePathTemplate::Type())
-               ? static_cast<const gcFireContFirePathTemplate*>(fireTemplate)
-               : nullptr;
+    return GetTemplateOf<gcFireContFirePathTemplate>();
 }
 
 const gcFlammableMaterial* gcFireContFirePath::GetMaterial() const

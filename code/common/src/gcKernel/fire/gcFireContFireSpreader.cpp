@@ -151,10 +151,7 @@ bool gcFireContFireSpreader::Read(cFile& file, cMemPool* pool) { return ReadBloc
 
 const gcFireContFireSpreaderTemplate* gcFireContFireSpreader::GetSpreaderTemplate() const
 {
-    const gcFireContTemplate* const fireTemplate = GetTemplate();
-    return fireTemplate != nullptr && fireTemplate->IsA(gcFireContFireSpreaderTemplate::Type())
-        ? static_cast<const gcFireContFireSpreaderTemplate*>(fireTemplate)
-        : nullptr;
+    return GetTemplateOf<gcFireContFireSpreaderTemplate>();
 }
 
 const gcFlammableMaterial* gcFireContFireSpreader::GetMaterial() const

@@ -129,10 +129,7 @@ void gcFireContGasJet::CopyNode(gcFireNode& node, const gcFireNode& source) cons
 
 const gcFireContGasJetTemplate* gcFireContGasJet::GetGasJetTemplate() const
 {
-    const gcFireContTemplate* const fireTemplate = GetTemplate();
-    return fireTemplate != nullptr && fireTemplate->IsA(gcFireContGasJetTemplate::Type())
-               ? static_cast<const gcFireContGasJetTemplate*>(fireTemplate)
-               : nullptr;
+    return GetTemplateOf<gcFireContGasJetTemplate>();
 }
 
 const gcFlameGasJetTemplate* gcFireContGasJet::GetMainFlame() const

@@ -61,10 +61,7 @@ bool gcFireContHuman::Read(cFile& file, cMemPool* pool) { return ReadBlock(file,
 
 const gcFireContHumanTemplate* gcFireContHuman::GetHumanTemplate() const
 {
-    const gcFireContTemplate* const fireTemplate = GetTemplate();
-    return fireTemplate != nullptr && fireTemplate->IsA(gcFireContHumanTemplate::Type())
-        ? static_cast<const gcFireContHumanTemplate*>(fireTemplate)
-        : nullptr;
+    return GetTemplateOf<gcFireContHumanTemplate>();
 }
 
 const mOCS& gcFireContHuman::GetOwnerFrame() const

@@ -464,10 +464,7 @@ bool gcFireContSurface::Read(cFile& file, cMemPool* pool) { return ReadBlock(fil
 
 const gcFireContSurfaceTemplate* gcFireContSurface::GetSurfaceTemplate() const
 {
-    const gcFireContTemplate* const fireTemplate = GetTemplate();
-    return fireTemplate != nullptr && fireTemplate->IsA(gcFireContSurfaceTemplate::Type())
-        ? static_cast<const gcFireContSurfaceTemplate*>(fireTemplate)
-        : nullptr;
+    return GetTemplateOf<gcFireContSurfaceTemplate>();
 }
 
 const gcFlammableMaterial* gcFireContSurface::GetMaterial() const
