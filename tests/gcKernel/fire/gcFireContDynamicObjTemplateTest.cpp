@@ -3,6 +3,7 @@
 // fields, the copy and the references visited.
 
 #include "ScriptDataTestSupport.h"
+#include "support/TypeRecordTestSupport.h"
 
 #include "gcKernel/fire/gcFireContDynamicObj.h"
 #include "gcKernel/fire/gcFireContDynamicObjTemplate.h"
@@ -62,27 +63,12 @@ protected:
 
 TEST_F(gcFireContDynamicObjTemplateTest, TypeRecordsPropertiesAndFreshValues)
 {
-    const struct {
-        const cType* type;
-        unsigned int id;
-        const char* friendly;
-        const char* parent;
-        const char* folder;
-    } types[] = {
+    ExpectTypeRecords({
         {gcFireContDynamicObjTemplate::Type(), 618, "Dynamic Object Fire Cont Template", "gcFireContTemplate",
          "FireControllerTemplates"},
         {gcFlameDynObjTemplate::Type(), 625, "Flame Dyn Obj Template", "gcFlameTemplate", "FlameTemplates"},
         {gcFireContDynamicObj::Type(), 619, "Dynamic Object Fire Cont", "gcFireCont", nullptr},
-    };
-    for (const auto& row : types) {
-        EXPECT_EQ(row.type->GetTypeId(), row.id) << row.friendly;
-        EXPECT_STREQ(row.type->GetFriendlyName(), row.friendly);
-        EXPECT_STREQ(row.type->GetParentType()->GetName(), row.parent);
-        EXPECT_FALSE(row.type->IsAbstract()) << row.friendly;
-        if (row.folder != nullptr) {
-            EXPECT_STREQ(row.type->GetDataDirectory(), row.folder) << row.friendly;
-        }
-    }
+    });
     EXPECT_EQ(m_template->GetInstanceType(), gcFireContDynamicObj::Type());
     EXPECT_FLOAT_EQ(m_template->GetHealth(), 1.0f);
     EXPECT_TRUE(m_template->IsDamagedByFire());

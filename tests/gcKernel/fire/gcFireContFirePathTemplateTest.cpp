@@ -3,6 +3,7 @@
 // copy and the references visited.
 
 #include "ScriptDataTestSupport.h"
+#include "support/TypeRecordTestSupport.h"
 
 #include "gcKernel/fire/gcFireContFirePath.h"
 #include "gcKernel/fire/gcFireContFirePathTemplate.h"
@@ -45,27 +46,12 @@ protected:
 
 TEST_F(gcFireContFirePathTemplateTest, TypeRecordsPropertiesAndFreshValues)
 {
-    const struct {
-        const cType* type;
-        unsigned int id;
-        const char* friendly;
-        const char* parent;
-        const char* folder;
-    } types[] = {
+    ExpectTypeRecords({
         {gcFireContFirePathTemplate::Type(), 713, "Fire Path Fire Cont Template", "gcFireContTemplate",
          "FireControllerTemplates"},
         {gcFlameFirePathTemplate::Type(), 726, "Flame Fire Path Template", "gcFlameTemplate", "FlameTemplates"},
         {gcFireContFirePath::Type(), 714, "Fire Path Fire Cont", "gcFireCont", nullptr},
-    };
-    for (const auto& row : types) {
-        EXPECT_EQ(row.type->GetTypeId(), row.id) << row.friendly;
-        EXPECT_STREQ(row.type->GetFriendlyName(), row.friendly);
-        EXPECT_STREQ(row.type->GetParentType()->GetName(), row.parent);
-        EXPECT_FALSE(row.type->IsAbstract()) << row.friendly;
-        if (row.folder != nullptr) {
-            EXPECT_STREQ(row.type->GetDataDirectory(), row.folder) << row.friendly;
-        }
-    }
+    });
     EXPECT_EQ(m_template->GetInstanceType(), gcFireContFirePath::Type());
     EXPECT_FLOAT_EQ(m_template->GetBurnDuration(), 2.0f);
     EXPECT_FLOAT_EQ(m_template->GetSpreadDelay(), 0.0f);

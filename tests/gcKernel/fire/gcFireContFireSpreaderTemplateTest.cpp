@@ -3,6 +3,7 @@
 // copy and the references visited.
 
 #include "ScriptDataTestSupport.h"
+#include "support/TypeRecordTestSupport.h"
 
 #include "gcKernel/fire/gcFireContFireSpreader.h"
 #include "gcKernel/fire/gcFireContFireSpreaderTemplate.h"
@@ -87,27 +88,12 @@ const std::vector<float> kDefaultPathValues {2.0f, 2.0f, 0.1f, 5.0f, 0.0f, 1.0f,
 
 TEST_F(gcFireContFireSpreaderTemplateTest, TypeRecordsPropertiesAndFreshValues)
 {
-    const struct {
-        const cType* type;
-        unsigned int id;
-        const char* friendly;
-        const char* parent;
-        const char* folder;
-    } types[] = {
+    ExpectTypeRecords({
         {T::Type(), 729, "Fire Spreader Fire Cont Template", "gcFireContTemplate", "FireControllerTemplates"},
         {gcFlameFireSpreaderTemplate::Type(), 728, "Flame Fire Spreader Template", "gcFlameTemplate",
          "FlameTemplates"},
         {gcFireContFireSpreader::Type(), 730, "Fire Spreader Fire Cont", "gcFireCont", nullptr},
-    };
-    for (const auto& row : types) {
-        EXPECT_EQ(row.type->GetTypeId(), row.id) << row.friendly;
-        EXPECT_STREQ(row.type->GetFriendlyName(), row.friendly);
-        EXPECT_STREQ(row.type->GetParentType()->GetName(), row.parent);
-        EXPECT_FALSE(row.type->IsAbstract()) << row.friendly;
-        if (row.folder != nullptr) {
-            EXPECT_STREQ(row.type->GetDataDirectory(), row.folder) << row.friendly;
-        }
-    }
+    });
     EXPECT_EQ(m_template->GetInstanceType(), gcFireContFireSpreader::Type());
     EXPECT_EQ(PathValues(*m_template), kDefaultPathValues);
     EXPECT_FLOAT_EQ(m_template->GetShutoffDistance(), 15.0f);

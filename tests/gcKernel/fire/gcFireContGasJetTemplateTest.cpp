@@ -3,6 +3,7 @@
 // copy that owns its own gas particle list and the references visited.
 
 #include "ScriptDataTestSupport.h"
+#include "support/TypeRecordTestSupport.h"
 
 #include "gcKernel/fire/gcFireContGasJet.h"
 #include "gcKernel/fire/gcFireContGasJetTemplate.h"
@@ -62,29 +63,14 @@ protected:
 
 TEST_F(gcFireContGasJetTemplateTest, TypeRecordsPropertiesAndFreshValues)
 {
-    const struct {
-        const cType* type;
-        unsigned int id;
-        const char* friendly;
-        const char* parent;
-        const char* folder;
-    } types[] = {
+    ExpectTypeRecords({
         {gcFireContGasJetTemplate::Type(), 616, "Gas Jet Fire Cont Template", "gcFireContTemplate",
          "FireControllerTemplates"},
         {gcFlameGasJetTemplate::Type(), 629, "Flame Gas Jet Template", "gcFlameTemplate", "FlameTemplates"},
         {gcFlameGasJetPilotTemplate::Type(), 727, "Flame Gas Jet Pilot Template", "gcFlameTemplate",
          "FlameTemplates"},
         {gcFireContGasJet::Type(), 617, "Gas Jet Fire Cont", "gcFireCont", nullptr},
-    };
-    for (const auto& row : types) {
-        EXPECT_EQ(row.type->GetTypeId(), row.id) << row.friendly;
-        EXPECT_STREQ(row.type->GetFriendlyName(), row.friendly);
-        EXPECT_STREQ(row.type->GetParentType()->GetName(), row.parent);
-        EXPECT_FALSE(row.type->IsAbstract()) << row.friendly;
-        if (row.folder != nullptr) {
-            EXPECT_STREQ(row.type->GetDataDirectory(), row.folder) << row.friendly;
-        }
-    }
+    });
     EXPECT_EQ(m_template->GetInstanceType(), gcFireContGasJet::Type());
     EXPECT_FALSE(m_template->IsGasOn());
     EXPECT_FALSE(m_template->IsBurning());

@@ -3,6 +3,7 @@
 // that keep the fields, the copy and the references visited.
 
 #include "ScriptDataTestSupport.h"
+#include "support/TypeRecordTestSupport.h"
 
 #include "gcKernel/entity/controller/gcSurface.h"
 #include "gcKernel/fire/gcFireContSurface.h"
@@ -64,27 +65,12 @@ protected:
 
 TEST_F(gcFireContSurfaceTemplateTest, TypeRecordsPropertiesAndFreshValues)
 {
-    const struct {
-        const cType* type;
-        unsigned int id;
-        const char* friendly;
-        const char* parent;
-        const char* folder;
-    } types[] = {
+    ExpectTypeRecords({
         {gcFireContSurfaceTemplate::Type(), 641, "Surface Fire Cont Template", "gcFireContTemplate",
          "FireControllerTemplates"},
         {gcFlameSurfaceTemplate::Type(), 643, "Flame Surface Template", "gcFlameTemplate", "FlameTemplates"},
         {gcFireContSurface::Type(), 642, "Surface Fire Cont", "gcFireCont", nullptr},
-    };
-    for (const auto& row : types) {
-        EXPECT_EQ(row.type->GetTypeId(), row.id) << row.friendly;
-        EXPECT_STREQ(row.type->GetFriendlyName(), row.friendly);
-        EXPECT_STREQ(row.type->GetParentType()->GetName(), row.parent);
-        EXPECT_FALSE(row.type->IsAbstract()) << row.friendly;
-        if (row.folder != nullptr) {
-            EXPECT_STREQ(row.type->GetDataDirectory(), row.folder) << row.friendly;
-        }
-    }
+    });
     EXPECT_EQ(m_template->GetInstanceType(), gcFireContSurface::Type());
     EXPECT_FLOAT_EQ(m_template->GetSpreadDelay(), 1.0f);
     EXPECT_EQ(m_template->GetLevelCount(), 0);
