@@ -50,6 +50,8 @@
 #include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/render/material/eStandardParticleSystemMtl.h"
+#include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
+#include "eRuntime/particle/eFireParticleSysWaterHoseTemplate.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
@@ -1852,6 +1854,37 @@ void WriteParticleMtlSeeds(const SeedFolder& seeds)
     }
 }
 
+// A water hose template and a hose fog template, each written twice as their target reads
+// them: with the defaults, and shaped: a segment of 12 variant quads that grows and fades,
+// and a bending spray of 24 quads over 12 m without random turns.
+void WriteWaterHoseTemplateSeeds(const SeedFolder& seeds)
+{
+    for (const bool shaped : {false, true}) {
+        eFireParticleSysWaterHoseTemplate hose;
+        eFireParticleSysWaterHoseFogTemplate fog;
+        if (shaped) {
+            hose.SetCount(12);
+            hose.SetSizeStart(0.5f);
+            hose.SetSizeEnd(2.0f);
+            hose.SetSizeTol(10.0f);
+            hose.SetOpagueTime(0.25f);
+            hose.SetFadeTime(1.5f);
+            hose.SetIsUsingQuads(true);
+            fog.SetDensityStart(2.0f);
+            fog.SetDensityEnd(2.0f);
+            fog.SetMaxLength(12.0f);
+            fog.SetSizeStart(0.5f);
+            fog.SetSizeEnd(3.0f);
+            fog.SetTurnSpeedScale(1.5f);
+            fog.SetTurnCurveScale(0.5f);
+            fog.SetOpaqueLength(4.0f);
+            fog.SetOpacityEnd(0.25f);
+            fog.SetUseRandomRotation(false);
+        }
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults", [&](cFile& file) { WriteEachTwice(file, {&hose, &fog}); });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1961,5 +1994,6 @@ int main(int argc, char** argv)
     WriteFireParticleTemplateSeeds(SeedFolder(root, "fireParticleTemplateBlocks"));
     WriteFirePathSeeds(SeedFolder(root, "firePathBlocks"));
     WriteParticleMtlSeeds(SeedFolder(root, "particleMtlBlocks"));
+    WriteWaterHoseTemplateSeeds(SeedFolder(root, "waterHoseTemplateBlocks"));
     return 0;
 }
