@@ -482,7 +482,7 @@ bool gcDoEntitySpawn::PlaceAndLaunch(gcEntity* instance, const mOCS& source, con
         if (m_OnlyWithinTolerance && (std::fabs(dH) > headingTolerance || std::fabs(dP) > pitchTolerance)) {
             return false;
         }
-        // std::clamp wants low <= high; a negative tolerance holds the aim at the source.
+        // Not std::clamp: a negative tolerance from data would break its low <= high.
         dH = std::max(-headingTolerance, std::min(dH, headingTolerance));
         dP = std::max(-pitchTolerance, std::min(dP, pitchTolerance));
         h = sourceH + dH;
