@@ -11,6 +11,7 @@
 #include "gcKernel/action/CameraActionOldBlocks.h"
 #include "gcKernel/action/UIShowDialogOldBlocks.h"
 #include "gcKernel/action/Play2dSoundOldBlocks.h"
+#include "gcKernel/action/EntitySpawnOldBlocks.h"
 #include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPrecacheTextures.h"
 #include "gcKernel/action/gcDoUIShowDialog.h"
@@ -915,6 +916,42 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     burning->GetExpressions().AddExpression(health);
     seeds.Write("dynamicObjectHealth", WrittenFile([&](cFile& file) { burning->Write(file); }));
     delete burning;
+
+    // Entity spawns: a projectile from the initiator's "Muzzle" led at <Participant1>'s head
+    // with a lob, one attached onto a node into a temporary slot, one at a point with a fade,
+    // then the old forms 15 and 16.
+    gcEvent* const spawns = gcEvent::New(&pool, nullptr);
+    gcDoEntitySpawn* const shot = gcDoEntitySpawn::New(&pool, spawns);
+    shot->GetTemplate().SetHelper(gcDesiredEntityTemplateHelper(gcDesiredObjectHelper::kTempObject2));
+    shot->SetOnFromNode(cName("Muzzle"));
+    shot->GetInitialSpeed() = gcValNumber::Make(&pool, 20.0f);
+    shot->SetTargetType(gcDoEntitySpawn::kTargetEntity);
+    shot->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    shot->SetTargetNode(cName("Head"));
+    shot->SetAdjustment(gcDoEntitySpawn::kLeadTarget);
+    shot->GetHeadingTolerance() = gcValNumber::Make(&pool, 30.0f);
+    shot->GetShotGravityScale() = gcValNumber::Make(&pool, 1.0f);
+    shot->GetRandomHeadingVariance() = gcValNumber::Make(&pool, 2.0f);
+    gcDoEntitySpawn* const attached = gcDoEntitySpawn::New(&pool, spawns);
+    attached->SetLocation(gcDoEntitySpawn::kOnEntity);
+    attached->SetOnFromNode(cName("Hand"));
+    attached->GetNodeIndex() = gcValNumber::Make(&pool, 2.0f);
+    attached->SetAssignToTemp(true, gcEventStackData::kTempObject4);
+    gcDoEntitySpawn* const atPoint = gcDoEntitySpawn::New(&pool, spawns);
+    atPoint->SetLocation(gcDoEntitySpawn::kPoint);
+    atPoint->GetFadeTime() = gcValNumber::Make(&pool, 0.5f);
+    atPoint->SetOffsetColliderHeight(true);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {shot, attached, atPoint}) {
+        spawns->GetExpressions().AddExpression(action);
+    }
+    for (const unsigned int version : {15u, 16u}) {
+        auto* const old = new (&pool, __FILE__, __LINE__) tEntitySpawnOfVersion(spawns, version);
+        old->SetLocation(gcDoEntitySpawn::kEventLocation);
+        old->GetYOffset() = gcValNumber::Make(&pool, 1.0f);
+        spawns->GetExpressions().AddExpression(old);
+    }
+    seeds.Write("entitySpawnActions", WrittenFile([&](cFile& file) { spawns->Write(file); }));
+    delete spawns;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

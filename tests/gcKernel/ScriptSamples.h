@@ -126,6 +126,7 @@
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
+#include "gcKernel/action/gcDoEntitySpawn.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1837,5 +1838,42 @@ struct tSample<gcValFireContDynamicObjVariable> {
         value->GetEntityReference().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
         value->SetVariable(gcValFireContDynamicObjVariable::IsDamagedByFire);
         return value;
+    }
+};
+
+template <>
+struct tSample<gcDoEntitySpawn> {
+    static gcDoEntitySpawn* Make(cMemPool* pool)
+    {
+        using A = gcDoEntitySpawn;
+        A* const spawn = A::New(pool, nullptr);
+        spawn->GetTemplate().SetHelper(gcDesiredEntityTemplateHelper(gcDesiredObjectHelper::kTempObject2));
+        spawn->SetLocation(A::kFromEntity);
+        spawn->GetOnFromEntity().SetHelper(
+            gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1, gcDesiredEntityHelper::kParent));
+        spawn->SetOnFromNode(cName("Muzzle"));
+        spawn->SetTargetType(A::kTargetEntity);
+        spawn->GetTargetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        spawn->SetTargetNode(cName("Head"));
+        spawn->SetAdjustment(A::kLeadTarget);
+        spawn->SetOnlyWithinTolerance(true);
+        spawn->SetActivate(false);
+        spawn->SetAssignToTemp(true, gcEventStackData::kTempObject3);
+        spawn->SetHighTrajectory(true);
+        spawn->SetForceSameTime(true);
+        spawn->SetOffsetColliderHeight(true);
+        float number = 1.0f;
+        for (gcDesiredValue* value :
+             {&spawn->GetNodeIndex(), &spawn->GetInitialSpeed(), &spawn->GetTargetNodeIndex(),
+              &spawn->GetHeadingTolerance(), &spawn->GetPitchTolerance(), &spawn->GetRandomHeadingVariance(),
+              &spawn->GetRandomPitchVariance(), &spawn->GetShotGravityScale(), &spawn->GetHeadingOffset(),
+              &spawn->GetPitchOffset(), &spawn->GetRollOffset(), &spawn->GetInitialControllerSlot(),
+              &spawn->GetInitialHeading(), &spawn->GetInitialPitch(), &spawn->GetInitialRoll(),
+              &spawn->GetOverrideSrcHeading(), &spawn->GetOverrideSrcPitch(), &spawn->GetFadeTime(),
+              &spawn->GetYOffset()}) {
+            *value = gcValNumber::Make(pool, number);
+            number += 1.0f;
+        }
+        return spawn;
     }
 };
