@@ -109,6 +109,9 @@
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
+#include "gcKernel/action/gcDoParticleSpawn.h"
+#include "gcKernel/action/gcDoDecalSpawn.h"
+#include "gcKernel/action/gcDoPhysicsOp.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -915,6 +918,31 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     burning->GetExpressions().AddExpression(health);
     seeds.Write("dynamicObjectHealth", WrittenFile([&](cFile& file) { burning->Write(file); }));
     delete burning;
+
+    // The effect and physics actions: a particle from a node of the initiator, a hose's fog
+    // with its stream settings, a decal of a fixed roll, and gravity set from a value.
+    gcEvent* const effects = gcEvent::New(&pool, nullptr);
+    gcDoParticleSpawn* const fromNode = gcDoParticleSpawn::New(&pool, effects);
+    fromNode->SetFromNode(cName("Hand"));
+    fromNode->GetNodeIndex() = gcValNumber::Make(&pool, 2.0f);
+    gcDoParticleSpawn* const fog = gcDoParticleSpawn::New(&pool, effects);
+    fog->SetLocation(gcDoParticleSpawn::kFogNozzle);
+    fog->SetFromNode(cName("Nozzle"));
+    fog->GetStreamNum() = gcValNumber::Make(&pool, 1.0f);
+    fog->GetHeading() = gcValNumber::Make(&pool, 15.0f);
+    fog->GetMaxLength() = gcValNumber::Make(&pool, 6.0f);
+    fog->SetLastSpawned(true);
+    gcDoDecalSpawn* const decal = gcDoDecalSpawn::New(&pool, effects);
+    decal->SetRandomRoll(false);
+    decal->GetRoll() = gcValNumber::Make(&pool, 45.0f);
+    gcDoPhysicsOp* const gravity = gcDoPhysicsOp::New(&pool, effects);
+    gravity->SetOp(gcDoPhysicsOp::kSetGravity);
+    gravity->GetValue() = gcValNumber::Make(&pool, -9.8f);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {fromNode, fog, decal, gravity}) {
+        effects->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("effectActions", WrittenFile([&](cFile& file) { effects->Write(file); }));
+    delete effects;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

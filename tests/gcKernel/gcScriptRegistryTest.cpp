@@ -128,6 +128,9 @@
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
+#include "gcKernel/action/gcDoParticleSpawn.h"
+#include "gcKernel/action/gcDoDecalSpawn.h"
+#include "gcKernel/action/gcDoPhysicsOp.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +321,9 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
             "FireController Explodeable Variable", 109, false, 128},
         {gcValFireContDynamicObjVariable::Type(), 634, "gcValFireContDynamicObjVariable",
             "FireController Dynamic Obj Variable", 109, false, 128},
+        {gcDoParticleSpawn::Type(), 724, "gcDoParticleSpawn", "Particle Spawn", 107, false, 0},
+        {gcDoDecalSpawn::Type(), 165, "gcDoDecalSpawn", "Decal Spawn", 107, false, 0},
+        {gcDoPhysicsOp::Type(), 612, "gcDoPhysicsOp", "Physics Op", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);
