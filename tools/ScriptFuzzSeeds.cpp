@@ -922,9 +922,9 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     // The effect and physics actions: a particle from a node of the initiator, a hose's fog
     // with its stream settings, a decal of a fixed roll, and gravity set from a value.
     gcEvent* const effects = gcEvent::New(&pool, nullptr);
-    gcDoParticleSpawn* const fromNode = gcDoParticleSpawn::New(&pool, effects);
-    fromNode->SetFromNode(cName("Hand"));
-    fromNode->GetNodeIndex() = gcValNumber::Make(&pool, 2.0f);
+    gcDoParticleSpawn* const fromHand = gcDoParticleSpawn::New(&pool, effects);
+    fromHand->SetFromNode(cName("Hand"));
+    fromHand->GetNodeIndex() = gcValNumber::Make(&pool, 2.0f);
     gcDoParticleSpawn* const fog = gcDoParticleSpawn::New(&pool, effects);
     fog->SetLocation(gcDoParticleSpawn::kFogNozzle);
     fog->SetFromNode(cName("Nozzle"));
@@ -938,7 +938,7 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     gcDoPhysicsOp* const gravity = gcDoPhysicsOp::New(&pool, effects);
     gravity->SetOp(gcDoPhysicsOp::kSetGravity);
     gravity->GetValue() = gcValNumber::Make(&pool, -9.8f);
-    for (gcExpression* const action : std::initializer_list<gcExpression*> {fromNode, fog, decal, gravity}) {
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {fromHand, fog, decal, gravity}) {
         effects->GetExpressions().AddExpression(action);
     }
     seeds.Write("effectActions", WrittenFile([&](cFile& file) { effects->Write(file); }));
