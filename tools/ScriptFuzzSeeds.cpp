@@ -110,6 +110,9 @@
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
+#include "gcKernel/action/gcDoParticleSpawn.h"
+#include "gcKernel/action/gcDoDecalSpawn.h"
+#include "gcKernel/action/gcDoPhysicsOp.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -952,6 +955,31 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("entitySpawnActions", WrittenFile([&](cFile& file) { spawns->Write(file); }));
     delete spawns;
+
+    // The effect and physics actions: a particle from a node of the initiator, a hose's fog
+    // with its stream settings, a decal of a fixed roll, and gravity set from a value.
+    gcEvent* const effects = gcEvent::New(&pool, nullptr);
+    gcDoParticleSpawn* const fromHand = gcDoParticleSpawn::New(&pool, effects);
+    fromHand->SetFromNode(cName("Hand"));
+    fromHand->GetNodeIndex() = gcValNumber::Make(&pool, 2.0f);
+    gcDoParticleSpawn* const fog = gcDoParticleSpawn::New(&pool, effects);
+    fog->SetLocation(gcDoParticleSpawn::kFogNozzle);
+    fog->SetFromNode(cName("Nozzle"));
+    fog->GetStreamNum() = gcValNumber::Make(&pool, 1.0f);
+    fog->GetHeading() = gcValNumber::Make(&pool, 15.0f);
+    fog->GetMaxLength() = gcValNumber::Make(&pool, 6.0f);
+    fog->SetLastSpawned(true);
+    gcDoDecalSpawn* const decal = gcDoDecalSpawn::New(&pool, effects);
+    decal->SetRandomRoll(false);
+    decal->GetRoll() = gcValNumber::Make(&pool, 45.0f);
+    gcDoPhysicsOp* const gravity = gcDoPhysicsOp::New(&pool, effects);
+    gravity->SetOp(gcDoPhysicsOp::kSetGravity);
+    gravity->GetValue() = gcValNumber::Make(&pool, -9.8f);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {fromHand, fog, decal, gravity}) {
+        effects->GetExpressions().AddExpression(action);
+    }
+    seeds.Write("effectActions", WrittenFile([&](cFile& file) { effects->Write(file); }));
+    delete effects;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -127,6 +127,9 @@
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
+#include "gcKernel/action/gcDoParticleSpawn.h"
+#include "gcKernel/action/gcDoDecalSpawn.h"
+#include "gcKernel/action/gcDoPhysicsOp.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1875,5 +1878,59 @@ struct tSample<gcDoEntitySpawn> {
             number += 1.0f;
         }
         return spawn;
+    }
+};
+
+// The hose's fog from its second nozzle, with every stream setting held.
+template <>
+struct tSample<gcDoParticleSpawn> {
+    static gcDoParticleSpawn* Make(cMemPool* pool)
+    {
+        gcDoParticleSpawn* const spawn = gcDoParticleSpawn::New(pool, nullptr);
+        spawn->SetLocation(gcDoParticleSpawn::kFogNozzle);
+        spawn->GetFromEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        spawn->SetFromNode(cName("Nozzle"));
+        spawn->GetNodeIndex() = gcValNumber::Make(pool, 2.0f);
+        spawn->GetStreamNum() = gcValNumber::Make(pool, 1.0f);
+        spawn->GetHeading() = tSample<gcValUnaryOp>::Make(pool);
+        spawn->GetMaxLength() = gcValNumber::Make(pool, 6.0f);
+        spawn->SetLastSpawned(true);
+        return spawn;
+    }
+};
+
+inline std::string SampleText(const gcDoParticleSpawn& spawn)
+{
+    return SampleText(static_cast<const gcExpression&>(spawn)) + "stream " + SampleText(*spawn.GetStreamNum().Get()) +
+           "heading " + SampleText(*spawn.GetHeading().Get()) + "max " + SampleText(*spawn.GetMaxLength().Get()) +
+           (spawn.IsLastSpawned() ? "last" : "");
+}
+
+template <>
+struct tSample<gcDoDecalSpawn> {
+    static gcDoDecalSpawn* Make(cMemPool* pool)
+    {
+        gcDoDecalSpawn* const spawn = gcDoDecalSpawn::New(pool, nullptr);
+        spawn->SetSize(0.75f);
+        spawn->SetRandomRoll(false);
+        spawn->GetRoll() = tSample<gcValBinaryOp>::Make(pool);
+        return spawn;
+    }
+};
+
+inline std::string SampleText(const gcDoDecalSpawn& spawn)
+{
+    return SampleText(static_cast<const gcExpression&>(spawn)) + "size " + std::to_string(spawn.GetSize()) +
+           (spawn.IsRandomRoll() ? " random" : "") + " roll " + SampleText(*spawn.GetRoll().Get());
+}
+
+template <>
+struct tSample<gcDoPhysicsOp> {
+    static gcDoPhysicsOp* Make(cMemPool* pool)
+    {
+        gcDoPhysicsOp* const op = gcDoPhysicsOp::New(pool, nullptr);
+        op->SetOp(gcDoPhysicsOp::kSetGravity);
+        op->GetValue() = tSample<gcValUnaryOp>::Make(pool);
+        return op;
     }
 };

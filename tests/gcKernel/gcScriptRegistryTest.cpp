@@ -129,6 +129,9 @@
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
 #include "gcKernel/action/gcDoEntitySpawn.h"
+#include "gcKernel/action/gcDoParticleSpawn.h"
+#include "gcKernel/action/gcDoDecalSpawn.h"
+#include "gcKernel/action/gcDoPhysicsOp.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +323,9 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcValFireContDynamicObjVariable::Type(), 634, "gcValFireContDynamicObjVariable",
             "FireController Dynamic Obj Variable", 109, false, 128},
         {gcDoEntitySpawn::Type(), 224, "gcDoEntitySpawn", "Entity Spawn", 107, false, 0},
+        {gcDoParticleSpawn::Type(), 724, "gcDoParticleSpawn", "Particle Spawn", 107, false, 0},
+        {gcDoDecalSpawn::Type(), 165, "gcDoDecalSpawn", "Decal Spawn", 107, false, 0},
+        {gcDoPhysicsOp::Type(), 612, "gcDoPhysicsOp", "Physics Op", 107, false, 0},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

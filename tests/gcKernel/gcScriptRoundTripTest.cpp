@@ -37,7 +37,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValFireContHumanVariable,
     gcValFireContExplodeableVariable,
     gcValFireContDynamicObjVariable,
-    gcDoEntitySpawn>;
+    gcDoEntitySpawn,
+    gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -1,0 +1,265 @@
+#include "gcKernel/action/gcDoParticleSpawn.h"
+
+#include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcText.h"
+
+#include "eRuntime/geom/eGeom.h"
+#include "eRuntime/geom/eGeomTemplate.h"
+#include "eRuntime/particle/eFireParticleSysMgr.h"
+#include "eRuntime/particle/eFireParticleSysTemplate.h"
+
+#include "cFoundation/object/cEnum.h"
+#include "cFoundation/system/cFloatToInt.h"
+#include "cFoundation/system/cLog.h"
+#include "mAlgebra/mOCS.h"
+
+#include <cmath>
+
+template class cReflected<gcDoParticleSpawn, gcAction>;
+
+namespace {
+
+// A geometry template's handle as the editor knows it.
+constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
+
+} // namespace
+
+const cEnum* cGetEnum(gcDoParticleSpawn::gcLocation)
+{
+    static const cEnumTable s_table("Location", {
+        {"Event Location", gcDoParticleSpawn::kEventLocation},
+        {"Point", gcDoParticleSpawn::kPoint},
+        {"From Entity", gcDoParticleSpawn::kFromEntity},
+        {"Fog Nozzle", gcDoParticleSpawn::kFogNozzle},
+    });
+    return &s_table;
+}
+
+// Shown in four groups, the hose's entity and node a second time under their fog names;
+// stored as Location, Point, From Entity, From Node, Node Index, then each later version's
+// fields.
+const gcFields& gcDoParticleSpawn::Fields()
+{
+    using T = gcDoParticleSpawn;
+    static const gcFieldTable<19, 4> s_fields("General", gcAction::Properties(), {
+        gcField<&T::m_Particle>(kHandleKind, "Particle", "The template to use for the spawned particle.")
+            .Since(2)
+            .StoredAt(5)
+            .Shown([](cPropertyDesc& d) { d.Accepts(eGeomTemplate::Type()); }),
+        gcField<&T::m_Location>(cPropertyKind_Enum, "Location", "Where the m_DesiredEntity will be spawned.")
+            .StoredAt(0)
+            .Shown([](cPropertyDesc& d) { d.OnChanged<&T::OnLocationChanged>(); }),
+        gcGroupStart("On Point"),
+        gcField<&T::m_Point>(gcPropertyKind_DesiredPoint, "Point", "")
+            .StoredAt(1)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsPoint>(); }),
+        gcGroupStart("From Entity"),
+        gcField<&T::m_FromEntity>(gcPropertyKind_DesiredEntity, "From Entity",
+            "The entity the spawned particle will be spawned from.")
+            .StoredAt(2)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFromEntity>(); }),
+        gcField<&T::m_FromNode>(cPropertyKind_Name, "From Node", "The node the spawned particle will be spawned from.")
+            .StoredAt(3)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFromEntity>(); }),
+        gcField<&T::m_NodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to Node")
+            .StoredAt(4)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFromEntity>(); }),
+        gcGroupStart("Fog Nozzle"),
+        gcField<&T::m_FromEntity>(gcPropertyKind_DesiredEntity, "Hose Entity", "Hose entity.")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_FromNode>(cPropertyKind_Name, "Spray Node", "Node on the hose to spray from.")
+            .NotStored()
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_StreamNum>(cPropertyKind_OwnedValue, "Stream Num", "Which stream this particle represents.")
+            .Since(3)
+            .StoredAt(6)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_Heading>(cPropertyKind_OwnedValue, "Heading", "Offset heading.")
+            .Since(4)
+            .StoredAt(8)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_Pitch>(cPropertyKind_OwnedValue, "Pitch", "Offset pitch.")
+            .Since(4)
+            .StoredAt(9)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_HeadingSpeed>(cPropertyKind_OwnedValue, "Heading Speed",
+            "Direction and speed of player heading change.")
+            .Since(3)
+            .StoredAt(7)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_PitchSpeed>(cPropertyKind_OwnedValue, "Pitch Speed",
+            "Direction and speed of player pitch change.")
+            .Since(5)
+            .StoredAt(11)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_MinLength>(cPropertyKind_OwnedValue, "Min Length", "Min Length.")
+            .Since(6)
+            .StoredAt(12)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_MaxLength>(cPropertyKind_OwnedValue, "Max Length", "Max Length.")
+            .Since(4)
+            .StoredAt(10)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+        gcField<&T::m_LastSpawned>(cPropertyKind_Bool, "Last Spawned", "Set to true when leaving the spray state.")
+            .Since(7)
+            .StoredAt(13)
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
+    });
+    return s_fields;
+}
+
+void gcDoParticleSpawn::SetLocation(gcLocation location)
+{
+    m_Location = location;
+    OnLocationChanged();
+}
+
+void gcDoParticleSpawn::OnLocationChanged()
+{
+    if (m_Location == kEventLocation || m_Location == kPoint) {
+        m_FromEntity.Clear(gcDesiredEntityHelper::kNone);
+        m_FromNode = cName();
+        m_NodeIndex.Clear();
+    }
+}
+
+void gcDoParticleSpawn::BuildNodeName(cName& outName) const
+{
+    if (m_NodeIndex.Get() == nullptr) {
+        outName = m_FromNode;
+        return;
+    }
+    outName.Set("%s%i", m_FromNode.Get(), cTruncateToInt32(m_NodeIndex.Evaluate()));
+}
+
+mVec3 gcDoParticleSpawn::StreamDirection(float headingDegrees, float pitchDegrees)
+{
+    const float heading = headingDegrees * kDegreesToRadians;
+    const float pitch = pitchDegrees * kDegreesToRadians;
+    return mVec3(-std::sin(heading) * std::cos(pitch), std::cos(heading) * std::cos(pitch), std::sin(pitch));
+}
+
+float gcDoParticleSpawn::Evaluate() const
+{
+    switch (m_Location) {
+    case kEventLocation:
+        SpawnAtEventLocation();
+        break;
+    case kPoint:
+        SpawnAtPoint();
+        break;
+    case kFromEntity:
+        SpawnFromEntity();
+        break;
+    case kFogNozzle:
+        SpawnFogNozzle();
+        break;
+    }
+    return 1.0f;
+}
+
+bool gcDoParticleSpawn::SpawnAtEventLocation() const
+{
+    const gcEventParams* const params = gcEvent::GetCurParams();
+    if (params == nullptr || params->location == nullptr) {
+        return false;
+    }
+    return CreateAt(*params->location);
+}
+
+bool gcDoParticleSpawn::SpawnAtPoint() const
+{
+    const ePoint* const point = m_Point.Get(true);
+    return point != nullptr && CreateAt(point->GetFrame());
+}
+
+bool gcDoParticleSpawn::FindNodeFrame(mOCS* outFrame) const
+{
+    const gcEntity* const entity = m_FromEntity.Get(true);
+    if (entity == nullptr || !entity->IsActive()) {
+        return false;
+    }
+    cName name;
+    BuildNodeName(name);
+    const eDynamicModel& model = entity->GetModel();
+    int node = -1; // the model's own frame
+    if (name.Get()[0] != '\0') {
+        node = model.GetSubObjectIndex(name, 0);
+        if (node < 0) {
+            return false;
+        }
+    }
+    model.GetSubObjectToWorld(node, outFrame);
+    outFrame->basis.Orthonormalize();
+    return true;
+}
+
+bool gcDoParticleSpawn::SpawnFromEntity() const
+{
+    mOCS frame;
+    return FindNodeFrame(&frame) && CreateAt(frame);
+}
+
+// The hose fog kind, the only template that qualifies, is not in the engine yet: nothing is
+// made, before any lookup, as for a template of another kind.
+bool gcDoParticleSpawn::SpawnFogNozzle() const
+{
+    return false;
+}
+
+mVec3 gcDoParticleSpawn::StreamEnd(const mOCS& nozzle, float headingDegrees, float pitchDegrees, float length)
+{
+    const mVec3 direction = StreamDirection(headingDegrees, pitchDegrees);
+    mVec3 end;
+    end.AddScaled(nozzle.basis[0], direction.x, nozzle.basis[1], direction.y, nozzle.basis[2], direction.z);
+    end.Scale(length);
+    end.Add(nozzle.origin);
+    return end;
+}
+
+bool gcDoParticleSpawn::CreateAt(const mOCS& frame) const
+{
+    const eGeomTemplate* const geomTemplate = m_Particle.Get();
+    if (geomTemplate == nullptr) {
+        return false;
+    }
+    if (!geomTemplate->IsA(eFireParticleSysTemplate::Type())) {
+        cLogWarn_("gcDoParticleSpawn: '%s' makes no fire particle system; nothing spawned.", geomTemplate->GetName());
+        return false;
+    }
+    eGeom* geom = nullptr;
+    eGeomTemplate::CreateAndResetInstance(g_FireParticleSysMgr.GetMemPool(), nullptr, geomTemplate, &geom);
+    if (geom != nullptr) {
+        geom->SetLocalToWorld(frame);
+    }
+    return true;
+}
+
+void gcDoParticleSpawn::GetText(gcText& out) const
+{
+    out.Append("SpawnParticle(");
+    switch (m_Location) {
+    case kEventLocation:
+        out.Append("at EventLocation");
+        break;
+    case kPoint:
+        out.Append("at ");
+        m_Point.GetText(out);
+        break;
+    case kFromEntity:
+    case kFogNozzle:
+        out.Append("from ");
+        m_FromEntity.GetText(out);
+        if (m_FromNode.Get()[0] != '\0') {
+            out.Append(".").Append(m_FromNode.Get());
+            if (const gcExpression* const index = m_NodeIndex.Get()) {
+                index->GetTextRecursive(out);
+            }
+        }
+        break;
+    }
+    out.Append(")");
+}

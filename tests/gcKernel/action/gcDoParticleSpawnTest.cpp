@@ -1,0 +1,354 @@
+// Particle Spawn: the fire particle system it creates at each kind of location (the event's,
+// a point, an entity's node), what it refuses (templates that do not resolve or make no fire
+// particle system, inactive entities, nodes a model lacks, the hose fog until its kind
+// exists), the stream geometry of a fog nozzle, the editor's groups and Location rule, its
+// text and its stored blocks old and new.
+
+#include "../ScriptTestSupport.h"
+#include "../entity/controller/CreatureTestSupport.h"
+#include "particle/FireParticleTestSupport.h"
+
+#include "gcKernel/action/gcDoParticleSpawn.h"
+#include "gcKernel/script/gcEvent.h"
+#include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/value/gcValNumber.h"
+
+#include "eRuntime/model/eDynamicModelTemplate.h"
+#include "eRuntime/nav/ePoint.h"
+#include "eRuntime/particle/eFireParticleSysMgr.h"
+
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cManager.h"
+#include "cFoundation/object/cPropertyDesc.h"
+#include "cFoundation/object/cPropertyGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using A = gcDoParticleSpawn;
+
+constexpr float kTolerance = 1e-5f;
+
+class gcDoParticleSpawnTest : public testing::Test {
+protected:
+    gcDoParticleSpawnTest()
+    {
+        g_FireParticleSysMgr.Create(256 * 1024);
+        File(m_fire, "Embers", 1);
+        m_action->SetParticle(cHandleT<eGeomTemplate>(&m_fire));
+        m_params.initiator = m_hero;
+    }
+    ~gcDoParticleSpawnTest() override
+    {
+        delete m_action;
+        g_FireParticleSysMgr.OnMapEnded();
+        for (cObject* object : m_filed) {
+            cManager::Remove(object);
+        }
+    }
+
+    void File(cObject& object, const char* name, uint32_t key)
+    {
+        object.SetName(name);
+        object.SetGUID(cGUID(0x9A5, key));
+        EXPECT_TRUE(cManager::Add(&object));
+        m_filed.push_back(&object);
+    }
+    // The action evaluated as the running event's, whose initiator is the hero.
+    float Run(mOCS* location = nullptr)
+    {
+        m_params.location = location;
+        const gcEvent::gcStack frame(nullptr, m_params, m_data);
+        return m_action->Evaluate();
+    }
+    // The frame of the one system the last evaluation made; none when it made none.
+    std::optional<mOCS> Made(int before) const
+    {
+        const int count = g_FireParticleSysMgr.GetCount();
+        EXPECT_LE(count, before + 1);
+        if (count == before) {
+            return std::nullopt;
+        }
+        return g_FireParticleSysMgr.GetSystem(count - 1)->GetLocalToWorld();
+    }
+    static mOCS At(const mVec3& origin)
+    {
+        mOCS frame = mOCS::Identity();
+        frame.origin = origin;
+        return frame;
+    }
+    static std::vector<std::string> Offered(const cBase& object)
+    {
+        std::vector<std::string> names;
+        for (const cPropertyGroup* g = object.GetProperties(); g != gcAction::Properties(); g = g->GetParent()) {
+            std::vector<std::string> group;
+            for (const cPropertyDesc* d = g->GetFirst(); d != nullptr; d = d->GetNext()) {
+                if (d->IsApplicable(object)) {
+                    group.emplace_back(d->GetName());
+                }
+            }
+            names.insert(names.begin(), group.begin(), group.end());
+        }
+        return names;
+    }
+
+    tCreatureScene m_scene;
+    gcEntity* const m_hero =
+        m_scene.MakeCreature<tTestControllerTemplate>("hero", mVec3(2.0f, 3.0f, tCreatureScene::kStandingHeight), false);
+    cDynamicMemPool m_pool {"ParticleSpawnTest", 1u << 16, 0};
+    tFireParticleSysTemplate m_fire;
+    A* const m_action = A::New(&m_pool, nullptr);
+    gcEventParams m_params;
+    gcEventStackData m_data;
+    std::vector<cObject*> m_filed;
+};
+
+TEST_F(gcDoParticleSpawnTest, FromAnEntityTheNodeFrameOrTheModelsOwnAndNothingForANodeItLacks)
+{
+    const eDynamicModel& model = m_hero->GetModel();
+    const int head = model.GetSubObjectIndex(cName("Head"), 0);
+    ASSERT_GE(head, 0);
+    mOCS headFrame;
+    model.GetSubObjectToWorld(head, &headFrame);
+    ASSERT_EQ(m_action->GetLocation(), A::kFromEntity);
+
+    struct Case {
+        const char* node;
+        std::optional<mOCS> expected;
+    };
+    const Case cases[] = {{"", model.GetLocalToWorld()}, {"Head", headFrame}, {"NoSuchNode", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        m_action->SetFromNode(cName(c.node));
+        const int before = g_FireParticleSysMgr.GetCount();
+        EXPECT_EQ(Run(), 1.0f);
+        const std::optional<mOCS> made = Made(before);
+        ASSERT_EQ(made.has_value(), c.expected.has_value());
+        if (made) {
+            EXPECT_TRUE(made->origin.ApproxEqual(c.expected->origin, kTolerance));
+            EXPECT_TRUE(made->basis.ApproxEqual(c.expected->basis, 1e-4f));
+        }
+    }
+
+    m_action->SetFromNode(cName());
+    m_hero->Activate(false);
+    const int before = g_FireParticleSysMgr.GetCount();
+    EXPECT_EQ(Run(), 1.0f);
+    EXPECT_FALSE(Made(before)) << "an inactive entity";
+}
+
+TEST_F(gcDoParticleSpawnTest, AtTheEventLocationOrAPointAndNothingWithoutEither)
+{
+    ePoint* const point = ePoint::New(&m_pool, nullptr);
+    point->SetFrame(At(mVec3(7.0f, 8.0f, 9.0f)));
+    File(*point, "Spot", 2);
+    mOCS event = At(mVec3(-1.0f, 5.0f, 0.5f));
+
+    int before = g_FireParticleSysMgr.GetCount();
+    m_action->SetLocation(A::kEventLocation);
+    EXPECT_EQ(Run(), 1.0f);
+    EXPECT_FALSE(Made(before)) << "no event location";
+    EXPECT_EQ(Run(&event), 1.0f);
+    EXPECT_EQ(Made(before)->origin, event.origin);
+
+    before = g_FireParticleSysMgr.GetCount();
+    m_action->SetLocation(A::kPoint);
+    EXPECT_EQ(Run(&event), 1.0f);
+    EXPECT_FALSE(Made(before)) << "no point chosen";
+    m_action->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(point)));
+    EXPECT_EQ(Run(&event), 1.0f);
+    EXPECT_EQ(Made(before)->origin, point->GetFrame().origin);
+    delete point;
+}
+
+// A template of geometry that no manager owns would be made and never deleted.
+TEST_F(gcDoParticleSpawnTest, CreatesNothingFromATemplateThatDoesNotResolveOrMakesNoFireParticles)
+{
+    eDynamicModelTemplate* const model = eDynamicModelTemplate::New(&m_pool, nullptr);
+    File(*model, "Crate", 3);
+    mOCS event = At(mVec3(0.0f, 0.0f, 0.0f));
+    m_action->SetLocation(A::kEventLocation);
+    const int before = g_FireParticleSysMgr.GetCount();
+
+    m_action->SetParticle(cHandleT<eGeomTemplate>());
+    EXPECT_EQ(Run(&event), 1.0f);
+    EXPECT_FALSE(m_action->CreateAt(event));
+
+    m_action->SetParticle(cHandleT<eGeomTemplate>(model));
+    {
+        const LogCapture log;
+        EXPECT_EQ(Run(&event), 1.0f);
+        EXPECT_TRUE(log.Contains("'Crate' makes no fire particle system"));
+    }
+    EXPECT_FALSE(Made(before));
+    delete model;
+}
+
+TEST_F(gcDoParticleSpawnTest, TheStreamTurnsWithHeadingAndPitchInTheNozzlesFrame)
+{
+    struct Case {
+        float heading;
+        float pitch;
+        mVec3 direction;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, mVec3(0.0f, 1.0f, 0.0f)},
+        {90.0f, 0.0f, mVec3(-1.0f, 0.0f, 0.0f)},
+        {-90.0f, 0.0f, mVec3(1.0f, 0.0f, 0.0f)},
+        {0.0f, 90.0f, mVec3(0.0f, 0.0f, 1.0f)},
+        {180.0f, 0.0f, mVec3(0.0f, -1.0f, 0.0f)},
+    };
+    // A nozzle turned a quarter about Z (its forward is the world's -X), at (1, 2, 3).
+    const mOCS nozzle(mVec3(1.0f, 2.0f, 3.0f),
+        mBasis(mVec3(0.0f, 1.0f, 0.0f), mVec3(-1.0f, 0.0f, 0.0f), mVec3(0.0f, 0.0f, 1.0f)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heading << ", " << c.pitch);
+        EXPECT_TRUE(A::StreamDirection(c.heading, c.pitch).ApproxEqual(c.direction, kTolerance));
+        mVec3 end;
+        end.AddScaled(nozzle.origin, 1.0f, nozzle.basis[0], 4.0f * c.direction.x, nozzle.basis[1], 4.0f * c.direction.y);
+        end.AddScaled(nozzle.basis[2], 4.0f * c.direction.z);
+        EXPECT_TRUE(A::StreamEnd(nozzle, c.heading, c.pitch, 4.0f).ApproxEqual(end, 1e-4f));
+    }
+    EXPECT_TRUE(A::StreamEnd(nozzle, 90.0f, 0.0f, 4.0f).ApproxEqual(mVec3(1.0f, -2.0f, 3.0f), 1e-4f));
+}
+
+TEST_F(gcDoParticleSpawnTest, AFogNozzleWithATemplateOfAnotherKindCreatesNothing)
+{
+    m_action->SetLocation(A::kFogNozzle);
+    m_action->GetMaxLength() = gcValNumber::Make(&m_pool, 5.0f);
+    const int before = g_FireParticleSysMgr.GetCount();
+    EXPECT_EQ(Run(), 1.0f);
+    EXPECT_FALSE(m_action->SpawnFogNozzle());
+    EXPECT_FALSE(Made(before));
+}
+
+TEST_F(gcDoParticleSpawnTest, TheEditorOffersTheRecordsOfTheLocationAndClearsTheEntityForAnEventOrAPoint)
+{
+    const cPropertyGroup* group = A::Properties();
+    for (const char* name : {"Fog Nozzle", "From Entity", "On Point", "General"}) {
+        ASSERT_NE(group, nullptr);
+        EXPECT_STREQ(group->GetName(), name);
+        group = group->GetParent();
+    }
+    EXPECT_EQ(group, gcAction::Properties());
+
+    struct Case {
+        A::gcLocation location;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {
+        {A::kEventLocation, {"Particle", "Location"}},
+        {A::kPoint, {"Particle", "Location", "Point"}},
+        {A::kFromEntity, {"Particle", "Location", "From Entity", "From Node", "Node Index"}},
+        {A::kFogNozzle, {"Particle", "Location", "Hose Entity", "Spray Node", "Stream Num", "Heading", "Pitch",
+                            "Heading Speed", "Pitch Speed", "Min Length", "Max Length", "Last Spawned"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        A* const action = A::New(&m_pool, nullptr);
+        action->SetFromNode(cName("Nozzle"));
+        action->GetNodeIndex() = gcValNumber::Make(&m_pool, 1.0f);
+        action->SetLocation(c.location);
+        EXPECT_EQ(Offered(*action), c.offered);
+        const bool cleared = c.location == A::kEventLocation || c.location == A::kPoint;
+        EXPECT_EQ(action->GetFromEntity().GetHelper().GetRule(),
+            cleared ? gcDesiredEntityHelper::kNone : gcDesiredEntityHelper::kInitiator);
+        EXPECT_EQ(action->GetFromNode() == cName(), cleared);
+        EXPECT_EQ(action->GetNodeIndex().Get() == nullptr, cleared);
+        delete action;
+    }
+}
+
+TEST_F(gcDoParticleSpawnTest, TextSaysWhereTheParticleGoes)
+{
+    EXPECT_EQ(TextOf(*m_action), "SpawnParticle(from <Initiator>)");
+    m_action->SetFromNode(cName("Hand"));
+    EXPECT_EQ(TextOf(*m_action), "SpawnParticle(from <Initiator>.Hand)");
+    m_action->GetNodeIndex() = gcValNumber::Make(&m_pool, 2.0f);
+    EXPECT_EQ(TextOf(*m_action), "SpawnParticle(from <Initiator>.Hand2.000)");
+    m_action->SetLocation(A::kEventLocation);
+    EXPECT_EQ(TextOf(*m_action), "SpawnParticle(at EventLocation)");
+    m_action->SetLocation(A::kPoint);
+    EXPECT_EQ(TextOf(*m_action).rfind("SpawnParticle(at ", 0), 0u);
+    m_action->SetLocation(static_cast<A::gcLocation>(4));
+    EXPECT_EQ(TextOf(*m_action), "SpawnParticle()");
+    EXPECT_EQ(Run(), 1.0f) << "a Location without an entry does nothing";
+}
+
+TEST_F(gcDoParticleSpawnTest, AVersionOneBlockReadsWithoutTemplateOrHoseSettingsAndVersionEightFails)
+{
+    const TemporaryDataFolder folder;
+    A* const written = A::New(&m_pool, nullptr);
+    written->SetFromNode(cName("Nozzle"));
+    written->GetNodeIndex() = gcValNumber::Make(&m_pool, 3.0f);
+    const auto writeVersion = [&](unsigned int version) {
+        return [&, version](cFile& file) {
+            cWriteBlock block(file, version);
+            written->gcAction::Write(file);
+            block.Write(int32_t {A::kFogNozzle});
+            written->GetPoint().Write(file);
+            written->GetFromEntity().Write(file);
+            written->GetFromNode().Write(block);
+            written->GetNodeIndex().Write(block);
+        };
+    };
+
+    A* const read = A::New(&m_pool, nullptr);
+    ASSERT_TRUE(WriteThenReadInOuterBlock(folder.Path("v1.dat"), writeVersion(1),
+        [&](cFile& file) { return read->Read(file, &m_pool); }));
+    EXPECT_EQ(read->GetLocation(), A::kFogNozzle);
+    EXPECT_EQ(TextOf(*read), "SpawnParticle(from <Initiator>.Nozzle3.000)");
+    EXPECT_EQ(read->GetParticle().Get(), nullptr);
+    for (const gcDesiredValue* value : {&read->GetStreamNum(), &read->GetHeadingSpeed(), &read->GetHeading(),
+             &read->GetPitch(), &read->GetMaxLength(), &read->GetPitchSpeed(), &read->GetMinLength()}) {
+        EXPECT_EQ(value->Get(), nullptr);
+    }
+    EXPECT_FALSE(read->IsLastSpawned());
+
+    const LogCapture log;
+    A* const newer = A::New(&m_pool, nullptr);
+    EXPECT_FALSE(WriteThenReadInOuterBlock(folder.Path("v8.dat"), writeVersion(8),
+        [&](cFile& file) { return newer->Read(file, &m_pool); }));
+    delete newer;
+    delete read;
+    delete written;
+}
+
+TEST_F(gcDoParticleSpawnTest, TheNewestBlockKeepsEveryFieldInItsPlace)
+{
+    const TemporaryDataFolder folder;
+    m_action->SetLocation(A::kFogNozzle);
+    m_action->SetFromNode(cName("Nozzle"));
+    gcDesiredValue* const values[] = {&m_action->GetNodeIndex(), &m_action->GetStreamNum(),
+        &m_action->GetHeadingSpeed(), &m_action->GetHeading(), &m_action->GetPitch(), &m_action->GetMaxLength(),
+        &m_action->GetPitchSpeed(), &m_action->GetMinLength()};
+    float number = 1.0f;
+    for (gcDesiredValue* value : values) {
+        *value = gcValNumber::Make(&m_pool, number++);
+    }
+    m_action->SetLastSpawned(true);
+    const Bytes stored = WriteDataFile(folder.Path("spawn.dat"), [&](cFile& file) { m_action->Write(file); });
+    const Bytes byHand = WriteDataFile(folder.Path("hand.dat"), [&](cFile& file) {
+        cWriteBlock block(file, 7);
+        m_action->gcAction::Write(file);
+        block.Write(int32_t {A::kFogNozzle});
+        m_action->GetPoint().Write(file);
+        m_action->GetFromEntity().Write(file);
+        m_action->GetFromNode().Write(block);
+        m_action->GetNodeIndex().Write(block);
+        m_action->GetParticle().Write(block);
+        for (int i = 1; i < 8; ++i) {
+            values[i]->Write(block);
+        }
+        block.Write(true);
+    });
+    EXPECT_EQ(stored, byHand);
+}
+
+} // namespace
