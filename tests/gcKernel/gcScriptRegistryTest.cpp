@@ -128,6 +128,7 @@
 #include "gcKernel/value/gcValFireContHumanVariable.h"
 #include "gcKernel/value/gcValFireContExplodeableVariable.h"
 #include "gcKernel/value/gcValFireContDynamicObjVariable.h"
+#include "gcKernel/action/gcDoEntityCastRay.h"
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
             "FireController Explodeable Variable", 109, false, 128},
         {gcValFireContDynamicObjVariable::Type(), 634, "gcValFireContDynamicObjVariable",
             "FireController Dynamic Obj Variable", 109, false, 128},
+        {gcDoEntityCastRay::Type(), 281, "gcDoEntityCastRay", "Entity Cast Ray", 107, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

@@ -36,7 +36,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcDoPlay2dSound, gcDoPrecacheTextures,
     gcValFireContHumanVariable,
     gcValFireContExplodeableVariable,
-    gcValFireContDynamicObjVariable>;
+    gcValFireContDynamicObjVariable,
+    gcDoEntityCastRay>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
