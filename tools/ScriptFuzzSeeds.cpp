@@ -113,6 +113,8 @@
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
+#include "gcKernel/action/EntityCastRayOldBlocks.h"
+#include "gcKernel/action/gcDoEntityCastRay.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -980,6 +982,38 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("effectActions", WrittenFile([&](cFile& file) { effects->Write(file); }));
     delete effects;
+
+    // The ray casts: the hose's ray from the initiator's "Nozzle" with a logging OnCollide
+    // and an ignore list, a sphere from the camera towards <Participant1>, then the old
+    // forms 16 to 19.
+    gcEvent* const casts = gcEvent::New(&pool, nullptr);
+    gcDoEntityCastRay* const hose = gcDoEntityCastRay::New(&pool, casts);
+    hose->SetFromNode(cName("Nozzle"));
+    hose->GetDistance() = gcValNumber::Make(&pool, 8.0f);
+    hose->GetPitchOffset() = gcValNumber::Make(&pool, -5.0f);
+    hose->GetIgnoreEntities().SetSize(2, gcDesiredEntityHelper());
+    gcDoLog* const hit = gcDoLog::New(&pool, &hose->GetOnCollide());
+    hit->SetMessage("hose hit");
+    hose->GetOnCollide().GetExpressions().AddExpression(hit);
+    gcDoEntityCastRay* const sphere = gcDoEntityCastRay::New(&pool, casts);
+    sphere->SetMode(gcDoEntityCastRay::kFromCameraToObject);
+    gcDesiredEntity* const target = gcDesiredEntity::New(&pool, sphere);
+    target->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    sphere->SetTargetObject(target);
+    sphere->GetSphereRadius() = gcValNumber::Make(&pool, 0.5f);
+    sphere->SetOverrideParams(gcDesiredEventParams::New(&pool, sphere));
+    sphere->SetGenerateSurfaceTouch(true);
+    for (gcExpression* const action : std::initializer_list<gcExpression*> {hose, sphere}) {
+        casts->GetExpressions().AddExpression(action);
+    }
+    for (const unsigned int version : {16u, 17u, 18u, 19u}) {
+        auto* const old = new (&pool, __FILE__, __LINE__) tEntityCastRayOfVersion(casts, version);
+        old->SetMode(gcDoEntityCastRay::kFromScreenXY);
+        old->GetFromOffset(0) = gcValNumber::Make(&pool, 12.0f);
+        casts->GetExpressions().AddExpression(old);
+    }
+    seeds.Write("castRayActions", WrittenFile([&](cFile& file) { casts->Write(file); }));
+    delete casts;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

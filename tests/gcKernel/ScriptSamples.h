@@ -130,6 +130,7 @@
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
+#include "gcKernel/action/gcDoEntityCastRay.h"
 
 #include "cFoundation/text/cString.h"
 
@@ -1932,5 +1933,35 @@ struct tSample<gcDoPhysicsOp> {
         op->SetOp(gcDoPhysicsOp::kSetGravity);
         op->GetValue() = tSample<gcValUnaryOp>::Make(pool);
         return op;
+    }
+};
+
+// A sphere from the first participant's "hand2" towards <Participant2>'s head, ignoring the
+// initiator, its OnCollide logging the hit.
+template <>
+struct tSample<gcDoEntityCastRay> {
+    static gcDoEntityCastRay* Make(cMemPool* pool)
+    {
+        gcDoEntityCastRay* const ray = gcDoEntityCastRay::New(pool, nullptr);
+        ray->SetMode(gcDoEntityCastRay::kFromEntityToObject);
+        ray->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+        ray->SetFromNode(cName("hand"));
+        ray->GetFromNodeIndex() = gcValNumber::Make(pool, 2.0f);
+        ray->GetDistance() = gcValNumber::Make(pool, 30.0f);
+        gcDesiredEntity* const target = gcDesiredEntity::New(pool, ray);
+        target->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        ray->SetTargetObject(target);
+        ray->SetTargetNode(cName("head"));
+        ray->GetToOffset(2) = gcValNumber::Make(pool, 0.5f);
+        ray->GetIgnoreEntities().SetSize(1, gcDesiredEntityHelper());
+        ray->GetSphereRadius() = gcValNumber::Make(pool, 0.25f);
+        ray->GetNumSlides() = gcValNumber::Make(pool, 2.0f);
+        ray->SetUseContactLoc(true);
+        ray->SetSurfaceMask(cBitmask(0x00FFu));
+        ray->SetHitSoftSurfaces(true);
+        gcDoLog* const log = gcDoLog::New(pool, &ray->GetOnCollide());
+        log->SetMessage("hit");
+        ray->GetOnCollide().GetExpressions().AddExpression(log);
+        return ray;
     }
 };

@@ -132,6 +132,7 @@
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoDecalSpawn.h"
 #include "gcKernel/action/gcDoPhysicsOp.h"
+#include "gcKernel/action/gcDoEntityCastRay.h"
 
 #include <gtest/gtest.h>
 
@@ -326,6 +327,7 @@ TEST(gcScriptRegistryTest, EveryScriptClassIsRegisteredUnderItsFixedId)
         {gcDoParticleSpawn::Type(), 724, "gcDoParticleSpawn", "Particle Spawn", 107, false, 0},
         {gcDoDecalSpawn::Type(), 165, "gcDoDecalSpawn", "Decal Spawn", 107, false, 0},
         {gcDoPhysicsOp::Type(), 612, "gcDoPhysicsOp", "Physics Op", 107, false, 0},
+        {gcDoEntityCastRay::Type(), 281, "gcDoEntityCastRay", "Entity Cast Ray", 107, false, 128},
     };
     for (const tRecord& r : records) {
         const cType* const type = cType::GetTypeFromId(r.id);

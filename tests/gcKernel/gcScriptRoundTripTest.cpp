@@ -38,7 +38,8 @@ using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoS
     gcValFireContExplodeableVariable,
     gcValFireContDynamicObjVariable,
     gcDoEntitySpawn,
-    gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp>;
+    gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
+    gcDoEntityCastRay>;
 TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
 
 TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)

@@ -20,6 +20,8 @@ class gcText;
 class gcDesiredEntityHelper {
 public:
     static constexpr unsigned int kVersion = 2; // of the stored rule
+    // Bytes a stored rule takes at least: its block's frame with the three codes.
+    static constexpr unsigned int kStoredSize = 16;
     static constexpr int kNumPlayerSlots = 8; // the game's player slots a temporary may number
 
     using Object = gcEntity;

@@ -1,0 +1,567 @@
+// Entity Cast Ray: the ray each mode builds, what a hit hands its events, the ignore list,
+// the block in each version it reads, its listing and its editor conditions.
+
+#include "EntityCastRayOldBlocks.h"
+
+#include "../entity/controller/SubGeomTestSupport.h"
+#include "../ScriptDataTestSupport.h"
+#include "../script/EventLogTestSupport.h"
+
+#include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/entity/controller/gcSurface.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/script/ref/gcDesiredPoint.h"
+
+#include "eRuntime/collision/query/eRayCast.h"
+#include "eRuntime/nav/ePoint.h"
+
+#include "cFoundation/object/cPropertyGroup.h"
+
+#include "support/DataFileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using A = gcDoEntityCastRay;
+
+// Stands in for the world: records each ray cast, and reports a hit at hitDistance along it
+// when the ray reaches that far (a negative length reaches everywhere).
+class tRayRecorder : public eRayCastWalk {
+public:
+    tRayRecorder() : m_previous(Install(this)) {}
+    ~tRayRecorder() { Install(m_previous); }
+
+    bool Walk(eRayCast& cast, const eWorld* /*world*/, const eRoom* /*hintRoom*/) override
+    {
+        ++casts;
+        ray = cast.ray;
+        ignoreCount = cast.GetIgnoreCount();
+        ignoreSoft = cast.GetIgnoreSoft();
+        stopAtFirstHit = cast.GetStopAtFirstHit();
+        mask = cast.GetCollisionMask();
+        if (hitDistance < 0.0f || (cast.ray.length >= 0.0f && hitDistance > cast.ray.length)) {
+            return false;
+        }
+        cast.hit.distance = hitDistance;
+        cast.hit.position.AddScaled(cast.ray.origin, cast.ray.direction, hitDistance);
+        cast.hit.normal = normal;
+        cast.hit.geom = geom;
+        cast.hit.surface = surface;
+        return true;
+    }
+
+    float hitDistance = -1.0f; // below 0: nothing is hit
+    mVec3 normal {0.0f, 0.0f, 1.0f};
+    const eGeom* geom = nullptr;
+    cHandleT<eSurface> surface;
+    int casts = 0;
+    mRay ray {};
+    int ignoreCount = 0;
+    bool ignoreSoft = false;
+    bool stopAtFirstHit = false;
+    unsigned int mask = 0;
+
+private:
+    eRayCastWalk* m_previous;
+};
+
+// What an event saw when it ran.
+struct tSeen {
+    std::string tag;
+    const cBase* initiator;
+    const cBase* participant1;
+    mOCS location;
+    float param1;
+    gcEnumEntryRef enumParam1;
+};
+
+void ExpectNear(const mVec3& actual, const mVec3& expected, const char* what)
+{
+    EXPECT_TRUE(actual.ApproxEqual(expected, 1e-4f))
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") expected (" << expected.x << ", "
+        << expected.y << ", " << expected.z << ")";
+}
+
+class gcDoEntityCastRayTest : public testing::Test {
+protected:
+    gcDoEntityCastRayTest()
+    {
+        tEventLog::s_lines.clear();
+        Place(*caster, mVec3(1.0f, 2.0f, 3.0f), 0.0f);
+    }
+    ~gcDoEntityCastRayTest() override
+    {
+        for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it) {
+            delete *it;
+        }
+        gcGame::DeleteMap();
+    }
+
+    A* Make()
+    {
+        A* const action = A::New(scope.Pool(), nullptr);
+        m_owned.push_back(action);
+        return action;
+    }
+    gcEntity* MakeEntity(const char* name) { return scope.MakeEntity(scope.MakeTemplate(name), name); }
+    static void Place(gcEntity& entity, const mVec3& position, float heading)
+    {
+        mBasis basis;
+        basis.SetHP(heading, 0.0f);
+        entity.SetLocalToWorld(mOCS(position, basis));
+    }
+    tConstant* Number(float value) { return tConstant::Make(scope.Pool(), value); }
+    // As scripts run it: the caster is the initiator.
+    float Run(const A& action)
+    {
+        gcEventParams params(caster, nullptr, nullptr);
+        gcEventStackData data;
+        const gcEvent::gcStack frame(nullptr, params, data);
+        return action.Evaluate();
+    }
+    void Record(gcEvent& event, const char* tag)
+    {
+        tEventLog::Into(event, tag, [this, tag] {
+            const gcEventParams& params = *gcEvent::GetCurParams();
+            const gcEventStackData& data = *gcEvent::GetCurStackData();
+            seen.push_back({tag, params.initiator, params.participants[0],
+                            params.location != nullptr ? *params.location : mOCS(), data.params[0],
+                            data.enumParams[0]});
+        });
+    }
+    void CreateMap() { scope.Game().CreateMap(cGUIDT<gcMap>(cGUID(0x4D, 7)), gcConfig::kWithoutRegions); }
+
+    SubGeomScope scope;
+    tRayRecorder walk;
+    gcEntity* const caster = MakeEntity("Caster");
+    std::vector<tSeen> seen;
+
+private:
+    std::vector<cBase*> m_owned;
+};
+
+// With a map whose world the recorder stands in for.
+class gcDoEntityCastRayMapTest : public gcDoEntityCastRayTest {
+protected:
+    gcDoEntityCastRayMapTest() { CreateMap(); }
+};
+
+TEST_F(gcDoEntityCastRayTest, ANewActionCastsFromTheInitiatorAtEverySurface)
+{
+    A* const action = Make();
+    EXPECT_EQ(action->GetMode(), A::kFromEntity);
+    EXPECT_EQ(action->GetSurfaceMask().GetMask(), 0xFFFFFFFFu);
+    EXPECT_EQ(action->GetEntity().GetHelper(), gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
+    EXPECT_TRUE(action->GetOnCollide().GetExpressions().IsEmpty());
+    EXPECT_FALSE(action->GetLOSTest() || action->GetHitSoftSurfaces() || action->GetRelativeOffsets() ||
+                 action->GetUseContactLoc() || action->GetGenerateSurfaceTouch());
+}
+
+TEST_F(gcDoEntityCastRayTest, WithoutAMapNothingIsCast)
+{
+    A* const action = Make();
+    action->GetDistance() = Number(10.0f);
+    walk.hitDistance = 1.0f;
+    EXPECT_EQ(Run(*action), 0.0f);
+    EXPECT_EQ(walk.casts, 0);
+}
+
+TEST_F(gcDoEntityCastRayMapTest, FromEntityAimsAtTheHeadingAndPitchPlusTheOffsets)
+{
+    Place(*caster, mVec3(1.0f, 2.0f, 3.0f), 30.0f);
+    struct Case {
+        float heading;
+        float pitch;
+        bool relative;
+        mVec3 direction;
+    } const cases[] = {
+        {10.0f, 0.0f, false, [] { mVec3 d; d.SetHP(40.0f, 0.0f); return d; }()},
+        {0.0f, 100.0f, false, [] { mVec3 d; d.SetHP(30.0f, 89.9f); return d; }()}, // clamped
+        {160.0f, 0.0f, false, [] { mVec3 d; d.SetHP(-170.0f, 0.0f); return d; }()}, // wrapped
+        {0.0f, 90.0f, true, mVec3(0.0f, 0.0f, 1.0f)}, // turns the frame: straight up, unclamped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.heading << " " << c.pitch << " " << c.relative);
+        A* const action = Make();
+        action->GetDistance() = Number(50.0f);
+        action->GetHeadingOffset() = Number(c.heading);
+        action->GetPitchOffset() = Number(c.pitch);
+        action->SetRelativeOffsets(c.relative);
+        EXPECT_EQ(Run(*action), 0.0f) << "nothing is hit";
+        ExpectNear(walk.ray.origin, mVec3(1.0f, 2.0f, 3.0f), "start");
+        ExpectNear(walk.ray.direction, c.direction, "direction");
+        EXPECT_FLOAT_EQ(walk.ray.length, 50.0f);
+    }
+}
+
+TEST_F(gcDoEntityCastRayMapTest, TheFromOffsetMovesAlongTheRayFromAnEntityAndAlongTheCasterTowardsATarget)
+{
+    Place(*caster, mVec3(0.0f, 0.0f, 0.0f), 90.0f); // facing -X
+    ePoint* const point = scope.MakeLive<ePoint>("Target");
+    point->SetFrame(mOCS(mVec3(-20.0f, 0.0f, 0.0f), mBasis::Identity()));
+
+    A* const along = Make();
+    along->GetDistance() = Number(10.0f);
+    along->GetHeadingOffset() = Number(90.0f); // heading 180: -Y
+    along->GetFromOffset(1) = Number(5.0f);
+    Run(*along);
+    ExpectNear(walk.ray.origin, mVec3(0.0f, -5.0f, 0.0f), "start along the ray");
+
+    A* const towards = Make();
+    towards->SetMode(A::kFromEntityToObject);
+    towards->SetTargetObject(gcDesiredPoint::New(scope.Pool(), towards));
+    static_cast<gcDesiredPoint*>(const_cast<gcDesiredObject*>(towards->GetTargetObject()))
+        ->SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(point)));
+    towards->GetFromOffset(1) = Number(5.0f);
+    Run(*towards);
+    ExpectNear(walk.ray.origin, mVec3(-5.0f, 0.0f, 0.0f), "start along the caster's forward axis");
+    ExpectNear(walk.ray.direction, mVec3(-1.0f, 0.0f, 0.0f), "towards the point");
+    EXPECT_FLOAT_EQ(walk.ray.length, 15.00001f);
+}
+
+TEST_F(gcDoEntityCastRayMapTest, TowardsATargetTheDistanceOnlyShortensTheRay)
+{
+    gcEntity* const target = MakeEntity("Target");
+    Place(*target, mVec3(1.0f, 22.0f, 3.0f), 0.0f);
+    struct Case {
+        float distance; // 0: none
+        float length;
+    } const cases[] = {{0.0f, 20.00001f}, {5.0f, 5.0f}, {50.0f, 20.00001f}, {-3.0f, 20.00001f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        A* const action = Make();
+        action->SetMode(A::kFromEntityToObject);
+        gcDesiredEntity* const reference = gcDesiredEntity::New(scope.Pool(), action);
+        reference->SetHelper(gcDesiredEntityHelper(cHandle(target)));
+        action->SetTargetObject(reference);
+        if (c.distance != 0.0f) {
+            action->GetDistance() = Number(c.distance);
+        }
+        walk.hitDistance = 10.0f;
+        const float answer = Run(*action);
+        EXPECT_FLOAT_EQ(walk.ray.length, c.length);
+        ExpectNear(walk.ray.direction, mVec3(0.0f, 1.0f, 0.0f), "direction");
+        EXPECT_FLOAT_EQ(answer, c.length > 10.0f ? 10.0f : 0.0f) << "a hit beyond the ray is not found";
+    }
+}
+
+TEST_F(gcDoEntityCastRayMapTest, ATargetThatIsMissingOrOfAnotherKindIsWarnedAndNothingIsCast)
+{
+    A* const none = Make();
+    none->SetMode(A::kFromEntityToObject);
+    A* const other = Make();
+    other->SetMode(A::kFromEntityToObject);
+    gcDesiredEntity* const gone = gcDesiredEntity::New(scope.Pool(), other);
+    gone->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3)); // finds none
+    other->SetTargetObject(gone);
+    A* const unknown = Make();
+    unknown->SetMode(A::gcEntityCastRayTypes(6));
+    struct Case {
+        const A* action;
+        const char* warning;
+    } const cases[] = {
+        {none, "Desired target object is invalid"},
+        {other, "Desired target object is invalid"},
+        {unknown, "Unknown raycast type"},
+    };
+    walk.hitDistance = 0.0f;
+    for (const Case& c : cases) {
+        const LogCapture log;
+        EXPECT_EQ(Run(*c.action), 0.0f);
+        EXPECT_TRUE(log.Contains(c.warning)) << c.warning;
+    }
+    EXPECT_EQ(walk.casts, 0);
+}
+
+TEST_F(gcDoEntityCastRayMapTest, AHitRunsOnCollideAtTheHitFrameWithTheCasterTheHitEntityAndTheDistance)
+{
+    gcEntity* const crate = MakeEntity("Crate");
+    walk.hitDistance = 4.0f;
+    walk.geom = &crate->GetModel();
+    A* const action = Make();
+    action->GetDistance() = Number(10.0f);
+    EXPECT_FLOAT_EQ(Run(*action), 4.0f) << "an empty OnCollide: the distance";
+
+    Record(action->GetOnCollide(), "collide");
+    EXPECT_FLOAT_EQ(Run(*action), 0.0f) << "the event's own result";
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].initiator, caster);
+    EXPECT_EQ(seen[0].participant1, crate);
+    EXPECT_FLOAT_EQ(seen[0].param1, 4.0f);
+    ExpectNear(seen[0].location.origin, mVec3(1.0f, 6.0f, 3.0f), "location");
+    ExpectNear(seen[0].location.basis[1], mVec3(0.0f, 0.0f, 1.0f), "forward axis: the normal");
+
+    action->GetOnCollide().GetExpressions().AddExpression(tProbe::Make(scope.Pool(), 7, tProbe::kReturn));
+    EXPECT_FLOAT_EQ(Run(*action), 7.0f);
+}
+
+TEST_F(gcDoEntityCastRayTest, TheHitFrameTurnsItsForwardAxisToTheNormal)
+{
+    struct Case {
+        mVec3 normal;
+        mVec3 rows[3];
+    } const cases[] = {
+        {{0.0f, 0.0f, 1.0f}, {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}}}, // a floor
+        {{1.0f, 0.0f, 0.0f}, {{0.0f, 0.0f, -1.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}}, // a wall facing +X
+        {{0.0f, 1.0f, 0.0f}, {{-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}}}, // facing +Y
+        {{0.0f, -1.0f, 0.0f}, {{-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}}, // facing -Y
+    };
+    for (const Case& c : cases) {
+        const mBasis frame = A::BuildHitFrame(c.normal);
+        for (int row = 0; row < 3; ++row) {
+            ExpectNear(frame[row], c.rows[row], "row");
+        }
+    }
+}
+
+TEST_F(gcDoEntityCastRayMapTest, TheIgnoreListKeepsFourEntitiesAndTheCastSkipsSoftSurfacesUnlessAsked)
+{
+    A* const action = Make();
+    action->GetDistance() = Number(10.0f);
+    action->SetLOSTest(true);
+    action->SetSurfaceMask(cBitmask(0x30u));
+    const char* const names[] = {"One", "Two", "Three", "Four", "Five"};
+    cArray<gcDesiredEntityHelper>& ignored = action->GetIgnoreEntities();
+    ignored.SetSize(6, gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2)); // finds none
+    for (int i = 0; i < 5; ++i) {
+        ignored[i + 1] = gcDesiredEntityHelper(cHandle(MakeEntity(names[i])));
+    }
+    Run(*action);
+    EXPECT_EQ(walk.ignoreCount, 4);
+    EXPECT_TRUE(walk.ignoreSoft);
+    EXPECT_TRUE(walk.stopAtFirstHit);
+    EXPECT_EQ(walk.mask, 0x30u);
+
+    action->SetHitSoftSurfaces(true);
+    Run(*action);
+    EXPECT_FALSE(walk.ignoreSoft);
+}
+
+TEST_F(gcDoEntityCastRayMapTest, TheTouchedSurfaceRunsFirstAndBothSeeTheSurfaceParameter)
+{
+    gcEnumeration* const kinds = scope.MakeLive<gcEnumeration>("Kinds");
+    gcEnumEntryRef entry;
+    for (int i = 0; i < 2; ++i) {
+        gcEnumerationEntry* const made = gcEnumerationEntry::New(scope.Pool(), kinds);
+        made->SetName("Kind");
+        kinds->AddNew(made, &entry);
+    }
+    gcSurface* const surface = scope.MakeLive<gcSurface>("Stone");
+    Record(surface->GetOnTouchedCastRay(), "touched");
+    walk.surface = cHandleT<eSurface>(surface);
+    walk.hitDistance = 2.0f;
+
+    A* const action = Make();
+    action->GetDistance() = Number(10.0f);
+    action->GetSurfaceParameter().SetHelper(gcDesiredEnumerationEntryHelper(entry));
+    Record(action->GetOnCollide(), "collide");
+    Run(*action);
+    ASSERT_EQ(seen.size(), 1u) << "no touch event unless asked";
+
+    seen.clear();
+    action->SetGenerateSurfaceTouch(true);
+    Run(*action);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].tag, "touched");
+    EXPECT_EQ(seen[1].tag, "collide");
+    EXPECT_EQ(seen[0].enumParam1, entry);
+    EXPECT_EQ(seen[1].enumParam1, entry);
+}
+
+TEST_F(gcDoEntityCastRayTest, NodeNamesTakeTheTruncatedIndex)
+{
+    A* const action = Make();
+    EXPECT_EQ(A::GetNodeName(cName("hand"), action->GetFromNodeIndex()), cName("hand"));
+    action->GetFromNodeIndex() = Number(2.7f);
+    EXPECT_EQ(A::GetNodeName(cName("hand"), action->GetFromNodeIndex()), cName("hand2"));
+}
+
+TEST_F(gcDoEntityCastRayTest, TheListingFollowsTheModeTheSphereAndTheTarget)
+{
+    A* const ray = Make();
+    ray->SetFromNode(cName("hand"));
+    ray->GetFromNodeIndex() = Number(2.0f);
+    ray->GetDistance() = Number(10.0f);
+    ray->GetHeadingOffset() = Number(5.0f);
+    EXPECT_EQ(RuleText(*ray), "<Initiator>.hand2.000.CastRay( 10.000m ), offset_heading[5.000]");
+
+    A* const sphere = Make();
+    sphere->GetSphereRadius() = Number(0.0f); // set, whatever its value
+    sphere->GetNumSlides() = Number(0.0f);
+    EXPECT_EQ(RuleText(*sphere), "<Initiator>.CastSphere( 0m, [center] )");
+    sphere->GetNumSlides() = Number(3.5f);
+    sphere->SetUseContactLoc(true);
+    EXPECT_EQ(RuleText(*sphere), "<Initiator>.CastSphere( 0m, [contact], 3 slides )");
+
+    A* const screen = Make();
+    screen->SetMode(A::kFromScreenXY);
+    screen->GetFromOffset(0) = Number(4.0f);
+    EXPECT_EQ(RuleText(*screen), RuleText(screen->GetCamera()) + ".CastRay( 0m, X=4.000, Y=0 )");
+
+    A* const towards = Make();
+    towards->SetMode(A::kFromCameraToObject);
+    gcDesiredEntity* const target = gcDesiredEntity::New(scope.Pool(), towards);
+    target->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
+    towards->SetTargetObject(target);
+    towards->SetTargetNode(cName("head"));
+    EXPECT_EQ(RuleText(*towards), RuleText(towards->GetCamera()) + ".CastRay( max_dist=0m ), towards( " +
+                                      "Entity( <Participant1> ).head )");
+}
+
+TEST_F(gcDoEntityCastRayTest, TheEditorOffersWhatTheModeAndTheSphereUse)
+{
+    A* const action = Make();
+    const auto applicable = [&](const char* group, const char* name) {
+        const cPropertyGroup* properties = A::Properties();
+        while (properties != nullptr && std::string(properties->GetName()) != group) {
+            properties = properties->GetParent();
+        }
+        EXPECT_NE(properties, nullptr) << group;
+        const cPropertyDesc* const property = properties != nullptr ? properties->FindProperty(name) : nullptr;
+        EXPECT_NE(property, nullptr) << name;
+        return property != nullptr && property->IsApplicable(*action);
+    };
+    EXPECT_TRUE(applicable("General", "LOS Test"));
+    EXPECT_FALSE(applicable("Sphere Cast", "Num Slides"));
+    EXPECT_FALSE(applicable("Sphere Cast", "Use Contact Loc"));
+    EXPECT_FALSE(applicable("General", "Camera"));
+    action->GetSphereRadius() = Number(0.0f);
+    EXPECT_FALSE(applicable("General", "LOS Test"));
+    EXPECT_TRUE(applicable("Sphere Cast", "Num Slides"));
+    action->SetMode(A::kFromScreenXY);
+    EXPECT_TRUE(applicable("General", "Entity"));
+    EXPECT_TRUE(applicable("General", "Camera"));
+    EXPECT_FALSE(applicable("From Offsets", "Heading offset"));
+    EXPECT_FALSE(applicable("To Object", "Target Node"));
+    EXPECT_TRUE(applicable("To Object", "x offset"));
+    EXPECT_FALSE(applicable("Collision Event", "Surface Parameter"));
+    action->SetGenerateSurfaceTouch(true);
+    EXPECT_TRUE(applicable("Collision Event", "Surface Parameter"));
+    EXPECT_STREQ(A::Properties()->GetName(), "Collision Event");
+}
+
+// A block of every field under version 16 to 21 (and 15), read into a new action.
+class gcDoEntityCastRayBlockTest : public gcDoEntityCastRayTest {
+protected:
+    // Every field away from its default.
+    void Fill(A& action)
+    {
+        action.SetMode(A::kFromEntityToObject);
+        action.SetFromNode(cName("hand"));
+        action.SetTargetNode(cName("head"));
+        action.GetOnCollide().GetExpressions().AddExpression(tProbe::Make(scope.Pool(), 3));
+        action.GetDistance() = Number(12.0f);
+        action.SetTargetObject(gcDesiredEntity::New(scope.Pool(), &action));
+        action.SetOverrideParams(gcDesiredEventParams::New(scope.Pool(), &action));
+        action.GetIgnoreEntities().SetSize(1, gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        action.GetToOffset(2) = Number(1.5f);
+        action.SetSurfaceMask(cBitmask(0x0F0Fu));
+        action.SetLOSTest(true);
+        action.GetSphereRadius() = Number(0.25f);
+        action.GetNumSlides() = Number(2.0f);
+        action.SetUseContactLoc(true);
+        action.SetHitSoftSurfaces(true);
+        action.SetRelativeOffsets(true);
+    }
+    bool ReadAs(unsigned int version, A& into)
+    {
+        auto* const old = new (scope.Pool(), __FILE__, __LINE__) tEntityCastRayOfVersion(nullptr, version);
+        Fill(*old);
+        const bool read = StoreAndRead(m_folder.Path("ray.dat"), *old, into);
+        delete old;
+        return read;
+    }
+    const TemporaryDataFolder m_folder;
+};
+
+TEST_F(gcDoEntityCastRayBlockTest, EachVersionReadsTheFieldsItStores)
+{
+    struct Case {
+        unsigned int version;
+        bool sphere;
+        bool lateFlags;
+    } const cases[] = {{16, false, false}, {17, false, false}, {18, true, false}, {19, true, true}, {20, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        A* const read = Make();
+        ASSERT_TRUE(ReadAs(c.version, *read));
+        EXPECT_EQ(read->GetMode(), A::kFromEntityToObject);
+        EXPECT_EQ(read->GetFromNode(), cName("hand"));
+        EXPECT_EQ(read->GetTargetNode(), cName("head"));
+        EXPECT_FALSE(read->GetOnCollide().GetExpressions().IsEmpty());
+        EXPECT_FLOAT_EQ(read->GetDistance().Evaluate(), 12.0f);
+        EXPECT_NE(read->GetTargetObject(), nullptr);
+        EXPECT_NE(read->GetOverrideParams(), nullptr);
+        ASSERT_EQ(read->GetIgnoreEntities().GetSize(), 1);
+        EXPECT_EQ(read->GetIgnoreEntities()[0], gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant2));
+        EXPECT_FLOAT_EQ(read->GetToOffset(2).Evaluate(), 1.5f);
+        EXPECT_EQ(read->GetSurfaceMask().GetMask(), 0x0F0Fu);
+        EXPECT_TRUE(read->GetLOSTest());
+        EXPECT_EQ(read->GetSphereRadius().Get() != nullptr, c.sphere);
+        EXPECT_EQ(read->GetNumSlides().Get() != nullptr, c.sphere);
+        EXPECT_EQ(read->GetUseContactLoc(), c.sphere);
+        EXPECT_EQ(read->GetHitSoftSurfaces(), c.lateFlags);
+        EXPECT_EQ(read->GetRelativeOffsets(), c.lateFlags);
+    }
+}
+
+TEST_F(gcDoEntityCastRayBlockTest, ABlockOutsideVersionsSixteenToTwentyFailsTheRead)
+{
+    for (const unsigned int version : {15u, 21u}) {
+        SCOPED_TRACE(version);
+        A* const read = Make();
+        const LogCapture log;
+        EXPECT_FALSE(ReadAs(version, *read));
+    }
+}
+
+TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountEmptiesIt)
+{
+    A* const empty = Make();
+    A* const read = Make();
+    read->GetIgnoreEntities().SetSize(1, gcDesiredEntityHelper());
+    ASSERT_TRUE(StoreAndRead(m_folder.Path("empty.dat"), *empty, *read));
+    EXPECT_EQ(read->GetIgnoreEntities().GetSize(), 0);
+
+    for (const int32_t count : {-1, 1000000}) {
+        SCOPED_TRACE(count);
+        WriteDataFile(m_folder.Path("list.dat"), [&](cFile& file) {
+            cWriteBlock block(file, 1);
+            block.Write(count);
+        });
+        cArray<gcDesiredEntityHelper> list;
+        list.SetSize(1, gcDesiredEntityHelper());
+        cFile file;
+        ASSERT_TRUE(file.Open(m_folder.Path("list.dat").c_str()));
+        const LogCapture log;
+        cReadBlock block(file, 1, false);
+        EXPECT_FALSE(A::ReadEntityArray(list, block));
+        EXPECT_EQ(list.GetSize(), 0);
+        EXPECT_FALSE(log.Messages().empty());
+    }
+}
+
+TEST_F(gcDoEntityCastRayBlockTest, ACopyOwnsItsOwnValuesAndEvent)
+{
+    A* const source = Make();
+    Fill(*source);
+    A* const copy = static_cast<A*>(source->Copy(scope.Pool(), nullptr));
+    ASSERT_NE(copy, nullptr);
+    const std::unique_ptr<A> ownCopy(copy);
+    EXPECT_EQ(RuleText(*copy), RuleText(*source));
+    EXPECT_NE(copy->GetTargetObject(), source->GetTargetObject());
+    EXPECT_NE(copy->GetDistance().Get(), source->GetDistance().Get());
+    EXPECT_NE(copy->GetOnCollide().GetExpressions().GetHead(), source->GetOnCollide().GetExpressions().GetHead());
+    EXPECT_EQ(copy->GetIgnoreEntities().GetSize(), 1);
+    EXPECT_TRUE(copy->GetUseContactLoc());
+}
+
+} // namespace
