@@ -134,8 +134,6 @@ private:
     // The aim's heading and pitch from source position from towards target, lobbed with Shot
     // Gravity Scale, as *outH and *outP.
     void AimAt(const mVec3& from, const mVec3& target, float speed, float* outH, float* outP) const;
-    // " <node><index>" as ".<combination>", nothing when both are empty.
-    static void AppendNodeText(gcText& out, const cName& node, const gcDesiredValue& index);
     void AppendLocationText(gcText& out) const;
     void AppendTargetText(gcText& out) const;
 

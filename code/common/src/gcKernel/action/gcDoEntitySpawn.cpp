@@ -1,5 +1,7 @@
 #include "gcKernel/action/gcDoEntitySpawn.h"
 
+#include "gcKernel/action/gcDoEntityCastRay.h"
+
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/script/gcEvent.h"
@@ -271,11 +273,7 @@ void gcDoEntitySpawn::OnLocationChanged()
 
 void gcDoEntitySpawn::BuildIndexedNodeName(cName& outName, const cName& node, const gcDesiredValue& index)
 {
-    if (index.Get() == nullptr) {
-        outName = node;
-        return;
-    }
-    outName.Set("%s%i", node.Get(), cTruncateToInt32(index.Evaluate()));
+    outName = gcDoEntityCastRay::GetNodeName(node, index);
 }
 
 void gcDoEntitySpawn::AssignTemp(gcEntity* instance) const
@@ -509,19 +507,6 @@ bool gcDoEntitySpawn::PlaceAndLaunch(gcEntity* instance, const mOCS& source, con
 
 // ---- Text ----
 
-void gcDoEntitySpawn::AppendNodeText(gcText& out, const cName& node, const gcDesiredValue& index)
-{
-    char line[gcText::kLineSize] = "";
-    gcText combination(line);
-    combination.Append(node.Get());
-    if (index.Get() != nullptr) {
-        index.GetText(combination);
-    }
-    if (line[0] != '\0') {
-        out.AppendF(".%s", line);
-    }
-}
-
 void gcDoEntitySpawn::AppendLocationText(gcText& out) const
 {
     const char* const verb = m_InitialSpeed.Get() != nullptr ? "from" : "at";
@@ -537,7 +522,7 @@ void gcDoEntitySpawn::AppendLocationText(gcText& out) const
     case kFromEntity:
         out.Append(m_Location == kOnEntity ? "on " : "from ");
         m_OnFromEntity.GetText(out);
-        AppendNodeText(out, m_OnFromNode, m_NodeIndex);
+        gcDoEntityCastRay::AppendNodeText(out, m_OnFromNode, m_NodeIndex);
         return;
     }
 }
@@ -553,7 +538,7 @@ void gcDoEntitySpawn::AppendTargetText(gcText& out) const
             return;
         }
         m_TargetEntity.GetText(out);
-        AppendNodeText(out, m_TargetNode, m_TargetNodeIndex);
+        gcDoEntityCastRay::AppendNodeText(out, m_TargetNode, m_TargetNodeIndex);
         return;
     case kTargetPoint:
         out.Append(" to ");

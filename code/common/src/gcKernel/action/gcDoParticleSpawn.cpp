@@ -1,5 +1,7 @@
 #include "gcKernel/action/gcDoParticleSpawn.h"
 
+#include "gcKernel/action/gcDoEntitySpawn.h"
+
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventParams.h"
@@ -128,11 +130,7 @@ void gcDoParticleSpawn::OnLocationChanged()
 
 void gcDoParticleSpawn::BuildNodeName(cName& outName) const
 {
-    if (m_NodeIndex.Get() == nullptr) {
-        outName = m_FromNode;
-        return;
-    }
-    outName.Set("%s%i", m_FromNode.Get(), cTruncateToInt32(m_NodeIndex.Evaluate()));
+    gcDoEntitySpawn::BuildIndexedNodeName(outName, m_FromNode, m_NodeIndex);
 }
 
 mVec3 gcDoParticleSpawn::StreamDirection(float headingDegrees, float pitchDegrees)
