@@ -52,6 +52,7 @@
 #include "eRuntime/render/material/eStandardParticleSystemMtl.h"
 #include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
 #include "eRuntime/particle/eFireParticleSysWaterHoseTemplate.h"
+#include "eRuntime/particle/eFireParticleSysSmokeSimpleTemplate.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
@@ -1885,6 +1886,39 @@ void WriteWaterHoseTemplateSeeds(const SeedFolder& seeds)
     }
 }
 
+// A simple smoke template written twice as its target reads it, then an instance of it
+// written twice: with the defaults, and with a birth box, tolerances, colours and roll.
+void WriteSmokeParticleTemplateSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed smoke particles", 256 * 1024, 0);
+    for (const bool shaped : {false, true}) {
+        eFireParticleSysSmokeSimpleTemplate smoke(nullptr);
+        if (shaped) {
+            smoke.SetEmitterSize(mVec3(0.5f, 0.5f, 0.25f));
+            smoke.SetBirthRate(12);
+            smoke.SetBirthRateTol(50.0f);
+            smoke.SetParticleLifetime(3.0f);
+            smoke.SetParticleLifetimeTol(20.0f);
+            smoke.SetColorStart(eColor(0xC0404040u));
+            smoke.SetColorEnd(eColor(0x20A0A0A0u));
+            smoke.SetSizeStart(0.5f);
+            smoke.SetSizeEnd(2.0f);
+            smoke.SetSizeTol(10.0f);
+            smoke.SetRollRateStart(30.0f);
+            smoke.SetRollRateEnd(-10.0f);
+            smoke.SetRollRateTol(0.25f);
+            smoke.SetSpeedStart(1.5f);
+            smoke.SetSpeedEnd(0.5f);
+            smoke.SetSpeedTol(15.0f);
+        }
+        eGeom* instance = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, &smoke, &instance);
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&smoke, instance}); });
+        delete instance;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1995,5 +2029,6 @@ int main(int argc, char** argv)
     WriteFirePathSeeds(SeedFolder(root, "firePathBlocks"));
     WriteParticleMtlSeeds(SeedFolder(root, "particleMtlBlocks"));
     WriteWaterHoseTemplateSeeds(SeedFolder(root, "waterHoseTemplateBlocks"));
+    WriteSmokeParticleTemplateSeeds(SeedFolder(root, "smokeParticleTemplateBlocks"));
     return 0;
 }

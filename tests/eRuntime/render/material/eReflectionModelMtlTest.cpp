@@ -21,7 +21,7 @@ namespace {
 // Settings that store one word and choose no programs, owned by the material that holds them.
 class tStoredSettings : public cReflected<tStoredSettings, eMaterialXboxSettings> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tStoredSettings", .friendlyName = "Stored Settings", .id = 668};
+    static constexpr cTypeInfo kTypeInfo {.name = "tStoredSettings", .friendlyName = "Stored Settings", .id = 297};
 
     explicit tStoredSettings(cBase* owner) : cReflected(owner) {}
 

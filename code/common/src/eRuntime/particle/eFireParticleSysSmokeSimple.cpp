@@ -1,0 +1,197 @@
+#include "eRuntime/particle/eFireParticleSysSmokeSimple.h"
+
+#include "cFoundation/system/cFloatToInt.h"
+#include "cFoundation/system/cRandom.h"
+#include "eRuntime/particle/eFireParticleSysSmokeSimpleTemplate.h"
+#include "eRuntime/render/device/eDynamicVertChunk.h"
+#include "eRuntime/render/material/eDrawInfo.h"
+#include "eRuntime/render/material/eParticleSystemMtl.h"
+#include "eRuntime/view/eCamera.h"
+#include "mAlgebra/mBasis.h"
+#include "mAlgebra/mVec2.h"
+
+#include <cmath>
+
+template class cReflected<eFireParticleSysSmokeSimple, eFireParticleSys>;
+
+namespace {
+
+constexpr float kFullTurn = 360.0f; // degrees
+
+} // namespace
+
+eFireParticleSysSmokeSimple& eFireParticleSysSmokeSimple::operator=(const eFireParticleSysSmokeSimple& source)
+{
+    const int ownIndex = GetMgrIdx();
+    eFireParticleSys::operator=(source);
+    SetMgrIdx(ownIndex);
+    m_particles = source.m_particles;
+    m_nLiveCount = source.m_nLiveCount;
+    m_fSpawnTimer = source.m_fSpawnTimer;
+    return *this;
+}
+
+void eFireParticleSysSmokeSimple::Write(cFile& file) const { WriteBlock(file, kVersion); }
+
+bool eFireParticleSysSmokeSimple::Read(cFile& file, cMemPool* pool)
+{
+    return ReadBlock(file, pool, kVersion, kVersion);
+}
+
+void eFireParticleSysSmokeSimple::Reset(cMemPool* pool, bool full)
+{
+    eFireParticleSys::Reset(pool, full);
+    m_nLiveCount = 0;
+    m_fSpawnTimer = 0.0f;
+    const eFireParticleSysSmokeSimpleTemplate* const smoke = GetSmokeTemplate();
+    m_particles.Clear();
+    m_particles.SetSize(smoke != nullptr ? smoke->GetNeededParticles() : 0, SParticleSmokeSimple {});
+}
+
+bool eFireParticleSysSmokeSimple::Update(float seconds)
+{
+    const eFireParticleSysSmokeSimpleTemplate* const smoke = GetSmokeTemplate();
+    if (smoke == nullptr) {
+        return true;
+    }
+    const int needed = smoke->GetNeededParticles();
+    if (m_particles.GetSize() < needed) {
+        m_particles.SetSize(needed, SParticleSmokeSimple {});
+    }
+    for (int i = 0; i < m_nLiveCount;) {
+        SParticleSmokeSimple& particle = m_particles[i];
+        UpdateParticle(&particle, seconds);
+        if (particle.age >= particle.lifetime) {
+            particle = m_particles[--m_nLiveCount];
+        } else {
+            ++i;
+        }
+    }
+    m_fSpawnTimer += seconds;
+    if (GetEmitEnable() && m_nLiveCount < m_particles.GetSize() && m_fSpawnTimer > DrawBirthInterval(*smoke)) {
+        SpawnParticle();
+        m_fSpawnTimer = 0.0f;
+    }
+    if (m_nLiveCount > 1) {
+        SortBackToFront(&m_particles[0], m_nLiveCount);
+    }
+    return true;
+}
+
+void eFireParticleSysSmokeSimple::SpawnParticle()
+{
+    const eFireParticleSysSmokeSimpleTemplate& smoke = *GetSmokeTemplate();
+    SParticleSmokeSimple& particle = m_particles[m_nLiveCount];
+    particle.rollFactor = 1.0f + (1.0f - 2.0f * cIRandUnit()) * smoke.GetRollRateTol();
+    particle.angle = cIRandUnit() * kFullTurn;
+    particle.size = GetFloatWithTolClamp(smoke.GetSizeStart(), smoke.GetSizeTol());
+    particle.lifetime = GetFloatWithTol(smoke.GetParticleLifetime(), smoke.GetParticleLifetimeTol());
+    particle.age = 0.0f;
+    particle.velocity = mVec3(0.0f, 0.0f, GetFloatWithTolClamp(smoke.GetSpeedStart(), smoke.GetSpeedTol()));
+    const mVec3& size = smoke.GetEmitterSize();
+    mVec3 offset;
+    for (int axis = 0; axis < 3; ++axis) {
+        offset[axis] = (1.0f - 2.0f * cIRandUnit()) * size[axis] * 0.5f;
+    }
+    particle.position.Add(GetLocalToWorld().origin, offset);
+    particle.color = smoke.GetColorStart();
+    particle.color.SetAlpha(uint8_t(0));
+    ++m_nLiveCount;
+}
+
+void eFireParticleSysSmokeSimple::UpdateParticle(SParticleSmokeSimple* particle, float seconds) const
+{
+    const eFireParticleSysSmokeSimpleTemplate& smoke = *GetSmokeTemplate();
+    SParticleSmokeSimple& p = *particle;
+    const float f = p.age / p.lifetime;
+    const float k = seconds / p.lifetime;
+    p.color.Lerp(smoke.GetColorStart(), smoke.GetColorEnd(), f);
+    const float alpha = float(p.color.GetAlpha());
+    if (smoke.GetFadeInTime() > p.age) {
+        p.color.SetAlpha(cTruncateTo<uint8_t>(p.age / smoke.GetFadeInTime() * alpha));
+    } else if (p.age > p.lifetime - smoke.GetFadeOutTime()) {
+        p.color.SetAlpha(cTruncateTo<uint8_t>((p.lifetime - p.age) / smoke.GetFadeOutTime() * alpha));
+    }
+    p.velocity.z += (smoke.GetSpeedEnd() - smoke.GetSpeedStart()) * k;
+    p.position.AddScaled(p.position, p.velocity, seconds);
+    const float rollRate = smoke.GetRollRateStart() + (smoke.GetRollRateEnd() - smoke.GetRollRateStart()) * f;
+    p.angle = WrapDegrees(p.angle + rollRate * p.rollFactor * seconds);
+    p.size += (smoke.GetSizeEnd() - smoke.GetSizeStart()) * k;
+    p.age += seconds;
+}
+
+void eFireParticleSysSmokeSimple::Draw(const eDrawInfo& drawInfo) const
+{
+    if (m_nLiveCount == 0 || drawInfo.material == nullptr || !drawInfo.material->IsA(eParticleSystemMtl::Type())) {
+        return;
+    }
+    eDynamicVertChunk chunk;
+    if (!chunk.BeginQuads(m_nLiveCount, GetRadius(), mVec3::Zero())) {
+        return;
+    }
+    const eCamera& camera = *drawInfo.camera;
+    const mBasis& view = camera.GetCameraToWorld().basis;
+    for (int i = 0; i < m_nLiveCount; ++i) {
+        const SParticleSmokeSimple& p = m_particles[i];
+        mBasis roll;
+        roll.SetAxisAngle(view[1], p.angle);
+        mVec3 side;
+        side.Xform(view[0], roll);
+        side.Scale(p.size);
+        mVec3 up;
+        up.Xform(view[2], roll);
+        up.Scale(p.size);
+        eColor color = p.color;
+        color.SetAlpha(cTruncateTo<uint8_t>(eColor::ChannelToFloat(p.color.GetAlpha()) * drawInfo.opacity * 255.0f));
+        mVec3 corner = p.position;
+        corner.AddScaled(corner, side, -0.5f);
+        corner.AddScaled(corner, up, -0.5f);
+        chunk.SetQuad0(corner, color, mVec2(0.0f, 1.0f));
+        corner.Add(side);
+        chunk.SetQuad1(corner, color, mVec2(1.0f, 1.0f));
+        corner.Sub(side);
+        corner.Add(up);
+        chunk.SetQuad2(corner, color, mVec2(0.0f, 0.0f));
+        corner.Add(side);
+        chunk.SetQuad3(corner, color, mVec2(1.0f, 0.0f));
+    }
+    chunk.End(nullptr);
+    static_cast<const eParticleSystemMtl*>(drawInfo.material)
+        ->ApplyDynamic(camera, mOCS::Identity(), GetScale(), 1.0f);
+    chunk.Draw();
+}
+
+void eFireParticleSysSmokeSimple::Clone(const eFireParticleSys& source, const mOCS& frame)
+{
+    eFireParticleSys::Clone(source, frame);
+    const auto& same = static_cast<const eFireParticleSysSmokeSimple&>(source);
+    m_nLiveCount = same.m_nLiveCount;
+    m_fSpawnTimer = same.m_fSpawnTimer;
+    m_particles = same.m_particles;
+    for (int i = 0; i < m_particles.GetSize(); ++i) {
+        m_particles[i].position.Add(frame.origin);
+    }
+}
+
+const eFireParticleSysSmokeSimpleTemplate* eFireParticleSysSmokeSimple::GetSmokeTemplate() const
+{
+    const eFireParticleSysTemplate* const fireTemplate = GetFireTemplate();
+    return fireTemplate != nullptr && fireTemplate->IsA(eFireParticleSysSmokeSimpleTemplate::Type())
+        ? static_cast<const eFireParticleSysSmokeSimpleTemplate*>(fireTemplate)
+        : nullptr;
+}
+
+float eFireParticleSysSmokeSimple::DrawBirthInterval(const eFireParticleSysSmokeSimpleTemplate& smoke)
+{
+    return GetFloatWithTolClamp(1.0f / float(smoke.GetBirthRate()), smoke.GetBirthRateTol());
+}
+
+// fmod rather than repeated steps of a turn, so an angle grown beyond all bounds cannot hang.
+float eFireParticleSysSmokeSimple::WrapDegrees(float degrees)
+{
+    float wrapped = std::fmod(degrees, kFullTurn);
+    if (wrapped < 0.0f) {
+        wrapped += kFullTurn;
+    }
+    return wrapped < kFullTurn ? wrapped : 0.0f;
+}
