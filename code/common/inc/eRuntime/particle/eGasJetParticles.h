@@ -26,6 +26,17 @@
 template <class Record>
 class eGasJetParticles {
 public:
+    eGasJetParticles() = default;
+    eGasJetParticles(const eGasJetParticles& source) { *this = source; }
+    // Every record and counter; no more live records than the copy could get room for.
+    eGasJetParticles& operator=(const eGasJetParticles& source)
+    {
+        m_records = source.m_records;
+        m_nLive = std::min(source.m_nLive, m_records.GetSize());
+        m_fSpawnTimer = source.m_fSpawnTimer;
+        return *this;
+    }
+
     int GetCapacity() const { return m_records.GetSize(); }
     int GetLiveCount() const { return m_nLive; }
     float GetSpawnTimer() const { return m_fSpawnTimer; }
@@ -76,11 +87,12 @@ public:
     }
 
     // Advances the timer; true, with the timer back at 0, when one birth is due: emitting,
-    // room for it, and more than 1 / birthRate seconds since the last.
+    // room for it, and more than 1 / birthRate seconds since the last (never for a rate of
+    // 0 or less).
     bool TakeBirth(float seconds, bool emit, int birthRate)
     {
         m_fSpawnTimer += seconds;
-        if (!emit || m_nLive >= GetCapacity() || !(m_fSpawnTimer > 1.0f / float(birthRate))) {
+        if (!emit || m_nLive >= GetCapacity() || !(m_fSpawnTimer * float(birthRate) > 1.0f)) {
             return false;
         }
         m_fSpawnTimer = 0.0f;
@@ -94,9 +106,7 @@ public:
     // origin, are carried into frame. Velocities are local and stay.
     void CloneFrom(const eGasJetParticles& source, const mOCS& frame)
     {
-        m_records = source.m_records;
-        m_nLive = std::min(source.m_nLive, m_records.GetSize());
-        m_fSpawnTimer = source.m_fSpawnTimer;
+        *this = source;
         for (int i = 0; i < m_records.GetSize(); ++i) {
             mVec3& position = m_records[i].position;
             const mVec3 local = position;
