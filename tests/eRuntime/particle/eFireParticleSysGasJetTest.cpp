@@ -99,14 +99,15 @@ TEST_F(eFireParticleSysGasJetTest, DeadParticlesTakeTheLastOneUpdatedInTheSamePa
     EXPECT_EQ(Particle(0).age, 0.0f);
 }
 
-// Lifetime Tol % 100: lifetimes between 0 and twice Lifetime.
+// Lifetime Tol % 100: lifetimes between 0 and twice Lifetime (a very short one may die at
+// once, so the count is not fixed).
 TEST_F(eFireParticleSysGasJetTest, LifetimeToleranceStaysWithinTwiceTheLifetime)
 {
     settings.SetBirthRate(1000);
     settings.SetParticleLifetimeTol(100.0f);
     Make();
     Run(50, 0.002f);
-    ASSERT_EQ(Live(), 50);
+    ASSERT_GT(Live(), 40);
     for (int i = 0; i < Live(); ++i) {
         EXPECT_GE(Particle(i).lifetime, 0.0f);
         EXPECT_LE(Particle(i).lifetime, 4.0f);
