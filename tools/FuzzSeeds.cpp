@@ -148,6 +148,8 @@
 #include "mAlgebra/mBasis.h"
 #include "settings/osSettingsFile.h"
 #include "settings/osSettingsNode.h"
+#include "eRuntime/particle/eFireParticleSysGasJetStraightTemplate.h"
+#include "eRuntime/particle/eFireParticleSysGasJetTemplate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -1919,6 +1921,37 @@ void WriteSmokeParticleTemplateSeeds(const SeedFolder& seeds)
     }
 }
 
+// The two gas-jet templates, each written twice, as the gas-jet particle target reads them:
+// with their defaults, and shaped: coloured, a frame sheet of 2 x 2, a cone of 12 degrees,
+// tolerances and a spinning roll.
+void WriteGasJetParticleTemplateSeeds(const SeedFolder& seeds)
+{
+    for (const bool shaped : {false, true}) {
+        eFireParticleSysGasJetTemplate jet(nullptr);
+        eFireParticleSysGasJetStraightTemplate straight(nullptr);
+        if (shaped) {
+            jet.SetColorStart(eColor(0xFFFFA040u));
+            jet.SetColorEnd(eColor(0x00FF2000u));
+            jet.SetBirthRate(50);
+            jet.SetParticleLifetimeTol(40.0f);
+            jet.SetFrameXCount(2);
+            jet.SetFrameYCount(2);
+            jet.SetRollRateStart(90.0f);
+            jet.SetRollRateEnd(-45.0f);
+            jet.SetRollRateTol(3.0f);
+            jet.SetSpeedEnd(4.0f);
+            straight.SetColorStart(eColor(0xFF40A0FFu));
+            straight.SetBirthRate(80);
+            straight.SetConeAngle(12.0f);
+            straight.SetSizeTol(50.0f);
+            straight.SetFrameYCount(2);
+            straight.SetFrameRate(30);
+        }
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&jet, &straight}); });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2030,5 +2063,6 @@ int main(int argc, char** argv)
     WriteParticleMtlSeeds(SeedFolder(root, "particleMtlBlocks"));
     WriteWaterHoseTemplateSeeds(SeedFolder(root, "waterHoseTemplateBlocks"));
     WriteSmokeParticleTemplateSeeds(SeedFolder(root, "smokeParticleTemplateBlocks"));
+    WriteGasJetParticleTemplateSeeds(SeedFolder(root, "gasJetParticleTemplateBlocks"));
     return 0;
 }
