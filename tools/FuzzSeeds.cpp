@@ -50,6 +50,7 @@
 #include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/render/material/eStandardParticleSystemMtl.h"
+#include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
@@ -1852,6 +1853,28 @@ void WriteParticleMtlSeeds(const SeedFolder& seeds)
     }
 }
 
+// A steam template written twice as its target reads it, then a puff of it written twice:
+// with the defaults, and with an emitter size, a long life, growth and a sinking speed.
+void WriteSteamParticleTemplateSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed steam", 256 * 1024, 0);
+    for (const bool shaped : {false, true}) {
+        eFireParticleSysSteamTemplate steamTemplate(nullptr);
+        if (shaped) {
+            steamTemplate.SetEmitterSize(mVec3(0.5f, 0.25f, 0.0f));
+            steamTemplate.SetParticleLifetime(1.5f);
+            steamTemplate.SetSizeStart(0.2f);
+            steamTemplate.SetSizeEnd(3.0f);
+            steamTemplate.SetSpeed(-1.0f);
+        }
+        eGeom* instance = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, &steamTemplate, &instance);
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&steamTemplate, instance}); });
+        delete instance;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1961,5 +1984,6 @@ int main(int argc, char** argv)
     WriteFireParticleTemplateSeeds(SeedFolder(root, "fireParticleTemplateBlocks"));
     WriteFirePathSeeds(SeedFolder(root, "firePathBlocks"));
     WriteParticleMtlSeeds(SeedFolder(root, "particleMtlBlocks"));
+    WriteSteamParticleTemplateSeeds(SeedFolder(root, "steamParticleTemplateBlocks"));
     return 0;
 }
