@@ -36,8 +36,14 @@ protected:
     }
 
     // The quad's edge length along x and z: equal for an upright square.
-    static float EdgeX(const eFireParticleSysSteam& puff) { return puff.GetQuad()[1].position.x - puff.GetQuad()[0].position.x; }
-    static float EdgeZ(const eFireParticleSysSteam& puff) { return puff.GetQuad()[2].position.z - puff.GetQuad()[0].position.z; }
+    static float EdgeX(const eFireParticleSysSteam& puff)
+    {
+        return puff.GetQuad()[1].position.x - puff.GetQuad()[0].position.x;
+    }
+    static float EdgeZ(const eFireParticleSysSteam& puff)
+    {
+        return puff.GetQuad()[2].position.z - puff.GetQuad()[0].position.z;
+    }
 
     TemporaryDataFolder folder;
     cDynamicMemPool pool {"eFireParticleSysSteamTest", 1024 * 1024, 0};
@@ -99,8 +105,8 @@ TEST_F(eFireParticleSysSteamTest, ADefaultPuffGrowsFadesRisesAndIsDeletedAtItsLi
 }
 
 // The first update ends a puff whose lifetime is 0, negative or not a number (one of those
-// read from a file would otherwise hold one of the 64 places for ever); a negative speed
-// sinks it.
+// read from a file would otherwise hold one of the 64 places for ever), or that has no
+// template; a negative speed sinks it.
 TEST_F(eFireParticleSysSteamTest, LifetimesAndSpeedsFromTheTemplate)
 {
     struct Case {
@@ -127,6 +133,11 @@ TEST_F(eFireParticleSysSteamTest, LifetimesAndSpeedsFromTheTemplate)
         }
         delete puff;
     }
+
+    eFireParticleSysSteam* const orphan = eFireParticleSysSteam::New(&pool, nullptr);
+    orphan->Reset(&pool, true);
+    EXPECT_FALSE(orphan->Update(0.1f)) << "without a template";
+    delete orphan;
 }
 
 // Offsets stay within the emitter size (none for a zero size) and every puff shows exactly

@@ -60,9 +60,11 @@ bool eFireParticleSysSteam::Read(cFile& file, cMemPool* pool) { return ReadBlock
 void eFireParticleSysSteam::Reset(cMemPool* pool, bool full)
 {
     eFireParticleSys::Reset(pool, full);
-    const eFireParticleSysSteamTemplate defaults(nullptr);
-    const eFireParticleSysSteamTemplate* const steamTemplate =
-        GetSteamTemplate() != nullptr ? GetSteamTemplate() : &defaults;
+    const eFireParticleSysSteamTemplate* const steamTemplate = GetSteamTemplate();
+    if (steamTemplate == nullptr) {
+        m_fLifetime = 0.0f; // nothing to show: the first update ends the puff
+        return;
+    }
     m_fLifetime = steamTemplate->GetParticleLifetime();
     m_fInvLifetime = 1.0f / m_fLifetime;
     m_fEndSize = steamTemplate->GetSizeEnd();
