@@ -12,7 +12,8 @@
 
 // A loader thread reads steam templates, each read pre-warming a puff, while the main
 // thread makes puffs and the manager deletes them: the count of puffs is changed from both
-// threads and must come back to where it was (ThreadSanitizer sees an unguarded change).
+// threads and must come back to where it was, and the loader's puffs must leave the main
+// thread's random sequence alone (ThreadSanitizer sees an unguarded change of either).
 TEST(eFireParticleSysSteamThreadTest, PuffsPrewarmedOnTheLoaderAndMadeOnTheMainThreadAreCountedExactly)
 {
     const TemporaryDataFolder folder;
