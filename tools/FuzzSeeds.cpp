@@ -53,6 +53,7 @@
 #include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
 #include "eRuntime/particle/eFireParticleSysWaterHoseTemplate.h"
 #include "eRuntime/particle/eFireParticleSysSmokeSimpleTemplate.h"
+#include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
@@ -1952,6 +1953,28 @@ void WriteGasJetParticleTemplateSeeds(const SeedFolder& seeds)
     }
 }
 
+// A steam template written twice as its target reads it, then a puff of it written twice:
+// with the defaults, and with an emitter size, a long life, growth and a sinking speed.
+void WriteSteamParticleTemplateSeeds(const SeedFolder& seeds)
+{
+    cDynamicMemPool pool("seed steam", 256 * 1024, 0);
+    for (const bool shaped : {false, true}) {
+        eFireParticleSysSteamTemplate steamTemplate(nullptr);
+        if (shaped) {
+            steamTemplate.SetEmitterSize(mVec3(0.5f, 0.25f, 0.0f));
+            steamTemplate.SetParticleLifetime(1.5f);
+            steamTemplate.SetSizeStart(0.2f);
+            steamTemplate.SetSizeEnd(3.0f);
+            steamTemplate.SetSpeed(-1.0f);
+        }
+        eGeom* instance = nullptr;
+        eGeomTemplate::CreateAndResetInstance(&pool, nullptr, &steamTemplate, &instance);
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&steamTemplate, instance}); });
+        delete instance;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2064,5 +2087,6 @@ int main(int argc, char** argv)
     WriteWaterHoseTemplateSeeds(SeedFolder(root, "waterHoseTemplateBlocks"));
     WriteSmokeParticleTemplateSeeds(SeedFolder(root, "smokeParticleTemplateBlocks"));
     WriteGasJetParticleTemplateSeeds(SeedFolder(root, "gasJetParticleTemplateBlocks"));
+    WriteSteamParticleTemplateSeeds(SeedFolder(root, "steamParticleTemplateBlocks"));
     return 0;
 }

@@ -8,7 +8,11 @@
 
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/particle/eFireParticleSysSteam.h"
+#include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
 #include "mAlgebra/mOCS.h"
+
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,29 @@ TEST_F(gcFlameTest, WaterHitsWithinATenthOfASecondRaiseOnePuff)
     m_flame->Create(m_template, m_frame, true, &m_pool);
     EXPECT_EQ(m_flame->SpawnSteam(), nullptr);
     EXPECT_LE(m_flame->GetSteamDelay(), 0.0f);
+}
+
+// While 64 puffs exist (a template's pre-warmed ones among them) water raises none; once
+// one is deleted, the next hit raises one.
+TEST_F(gcFlameTest, NoPuffWhileSixtyFourExist)
+{
+    m_template->SetSteamTemplate(cHandleT<eGeomTemplate>(MakeLive<eFireParticleSysSteamTemplate>("Puff")));
+    m_flame->Create(m_template, m_frame, true, &m_pool);
+    std::vector<eFireParticleSysSteam*> others;
+    while (eFireParticleSysSteam::CanCreateInstance()) {
+        others.push_back(eFireParticleSysSteam::New(&m_pool, nullptr));
+    }
+    EXPECT_EQ(m_flame->SpawnSteam(), nullptr);
+    EXPECT_LE(m_flame->GetSteamDelay(), 0.0f) << "a refused puff keeps the delay run out";
+    delete others.back();
+    others.pop_back();
+    eGeom* const puff = m_flame->SpawnSteam();
+    ASSERT_NE(puff, nullptr);
+    EXPECT_TRUE(puff->IsA(eFireParticleSysSteam::Type()));
+    delete puff;
+    for (eFireParticleSysSteam* other : others) {
+        delete other;
+    }
 }
 
 TEST_F(gcFlameTest, ACopyOwnsGeometryOfItsOwn)

@@ -38,7 +38,8 @@ public:
     void Update(float seconds);
     // A steam puff of the template's "Steam" in the flame's pool at its first instance's
     // frame, handed to the caller, who owns it; null while the delay runs, without a steam
-    // template or without an instance. A puff restarts the delay.
+    // template, without an instance or while eFireParticleSysSteam::kMaxInstances puffs
+    // exist. A puff restarts the delay.
     eGeom* SpawnSteam();
 
     void SetLocalToWorld(const mOCS& frame);

@@ -3,6 +3,7 @@
 #include "gcKernel/fire/gcFlameTemplate.h"
 
 #include "eRuntime/geom/eGeom.h"
+#include "eRuntime/particle/eFireParticleSysSteam.h"
 #include "mAlgebra/mOCS.h"
 
 #include <algorithm>
@@ -78,7 +79,8 @@ void gcFlame::Update(float seconds)
 
 eGeom* gcFlame::SpawnSteam()
 {
-    if (m_fSteamDelay > 0.0f || m_pTemplate == nullptr || m_geoms.GetSize() == 0 || m_geoms[0] == nullptr) {
+    if (m_fSteamDelay > 0.0f || m_pTemplate == nullptr || m_geoms.GetSize() == 0 || m_geoms[0] == nullptr ||
+        !eFireParticleSysSteam::CanCreateInstance()) {
         return nullptr;
     }
     eGeom* steam = nullptr;
