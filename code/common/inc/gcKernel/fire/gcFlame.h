@@ -37,9 +37,9 @@ public:
     // steam delay down.
     void Update(float seconds);
     // A steam puff of the template's "Steam" in the flame's pool at its first instance's
-    // frame, handed to the caller, who owns it; null while the delay runs, without a steam
-    // template, without an instance or while eFireParticleSysSteam::kMaxInstances puffs
-    // exist. A puff restarts the delay.
+    // frame; the particle manager deletes it once it has run its course. Null while the
+    // delay runs, without a steam template, without an instance or while
+    // eFireParticleSysSteam::kMaxInstances puffs exist. A puff restarts the delay.
     eGeom* SpawnSteam();
 
     void SetLocalToWorld(const mOCS& frame);

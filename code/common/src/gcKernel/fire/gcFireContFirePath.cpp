@@ -220,11 +220,11 @@ void gcFireContFirePath::ApplyWater(float amount, const mVec3& centre, float rad
     }
 }
 
-// No effect system takes the puff yet, so it is not kept.
+// The puff belongs to the particle manager, which deletes it when it has run its course.
 void gcFireContFirePath::SpawnSteam() const
 {
     if (m_node.m_pFlame != nullptr) {
-        delete m_node.m_pFlame->SpawnSteam();
+        m_node.m_pFlame->SpawnSteam();
     }
 }
 
