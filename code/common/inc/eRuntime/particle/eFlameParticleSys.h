@@ -117,7 +117,7 @@ void eFlameParticleSys<Record>::DrawQuads(const Record* records, int count, floa
         mVec3 y;
         quadSides(record, &x, &y);
         mVec3 corner;
-        corner.AddScaled(record.position, -0.5f, x, 1.0f);
+        corner.AddScaled(record.position, x, -0.5f);
         corner.AddScaled(y, -0.5f);
         eColor colour = record.colour;
         colour.SetAlpha(cTruncateToRange<uint8_t>(float(colour.GetAlpha()) / 255.0f * draw.opacity * 255.0f, 0, 255));
