@@ -54,6 +54,8 @@
 #include "eRuntime/particle/eFireParticleSysWaterHoseTemplate.h"
 #include "eRuntime/particle/eFireParticleSysSmokeSimpleTemplate.h"
 #include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
+#include "eRuntime/particle/eFireParticleSysFireDynObjTemplate.h"
+#include "eRuntime/particle/eFireParticleSysFireGroundTemplate.h"
 #include "eRuntime/geom/eStaticGeomTemplate.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticMeshVisData.h"
@@ -1975,6 +1977,34 @@ void WriteSteamParticleTemplateSeeds(const SeedFolder& seeds)
     }
 }
 
+// A burning-object fire template and a ground fire template, each written twice, as the
+// flame template target reads them: with their defaults, and with a box, tolerances, a
+// sprite sheet of 8 by 2 and fades of their own.
+void WriteFlameParticleTemplateSeeds(const SeedFolder& seeds)
+{
+    for (const bool shaped : {false, true}) {
+        eFireParticleSysFireDynObjTemplate dynObj(nullptr);
+        eFireParticleSysFireGroundTemplate ground(nullptr);
+        if (shaped) {
+            for (eFlameParticleSysTemplate* const flame : {static_cast<eFlameParticleSysTemplate*>(&dynObj),
+                     static_cast<eFlameParticleSysTemplate*>(&ground)}) {
+                flame->SetEmitterSize(mVec3(1.0f, 2.0f, 0.5f));
+                flame->SetParticleLifetimeTol(20.0f);
+                flame->SetBirthRate(45);
+                flame->SetRollRateStart(-90.0f);
+                flame->SetRollRateTol(0.25f);
+                flame->SetAlphaEnd(0.0f);
+                flame->SetFrameXCount(8);
+                flame->SetFrameYCount(2);
+                flame->SetSizeTol(30.0f);
+                flame->SetConvergeSpeedEnd(0.5f);
+            }
+        }
+        seeds.WriteDataFile(shaped ? "shaped" : "defaults",
+            [&](cFile& file) { WriteEachTwice(file, {&dynObj}); WriteEachTwice(file, {&ground}); });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2088,5 +2118,6 @@ int main(int argc, char** argv)
     WriteSmokeParticleTemplateSeeds(SeedFolder(root, "smokeParticleTemplateBlocks"));
     WriteGasJetParticleTemplateSeeds(SeedFolder(root, "gasJetParticleTemplateBlocks"));
     WriteSteamParticleTemplateSeeds(SeedFolder(root, "steamParticleTemplateBlocks"));
+    WriteFlameParticleTemplateSeeds(SeedFolder(root, "flameParticleTemplateBlocks"));
     return 0;
 }

@@ -47,7 +47,7 @@ namespace {
 // A texture of one texel that binds itself to the stage it is applied on.
 class tTexelTexture : public cReflected<tTexelTexture, eTexture> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tTexelTexture", .friendlyName = "Texel Texture", .id = 669};
+    static constexpr cTypeInfo kTypeInfo {.name = "tTexelTexture", .friendlyName = "Texel Texture", .id = 93};
 
     explicit tTexelTexture(cBase* owner) : cReflected(owner) {}
 

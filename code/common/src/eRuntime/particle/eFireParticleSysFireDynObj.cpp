@@ -1,0 +1,61 @@
+#include "eRuntime/particle/eFireParticleSysFireDynObj.h"
+
+#include "cFoundation/system/cRandom.h"
+#include "eRuntime/particle/eFlameParticleSysTemplate.h"
+#include "eRuntime/view/eCamera.h"
+#include "mAlgebra/mBasis.h"
+
+template class cReflected<eFireParticleSysFireDynObj, eFlameParticleSys<SParticleFireDynObj>>;
+
+bool eFireParticleSysFireDynObj::Update(float seconds)
+{
+    eFlameParticleSys::Update(seconds);
+    SortBackToFront(GetLiveParticles(), m_nLive);
+    return true;
+}
+
+void eFireParticleSysFireDynObj::Clone(const eFireParticleSys& source, const mOCS& frame)
+{
+    eFlameParticleSys::Clone(source, frame);
+    for (int i = 0; i < m_nLive; ++i) {
+        m_particles[i].position.Add(frame.origin);
+    }
+}
+
+void eFireParticleSysFireDynObj::Draw(const eDrawInfo& draw) const
+{
+    DrawParticles(GetLiveParticles(), m_nLive, GetRadius(), GetScale(), draw);
+}
+
+void eFireParticleSysFireDynObj::DrawParticles(const SParticleFireDynObj* particles, int count, float radius,
+                                               float scale, const eDrawInfo& draw)
+{
+    if (count <= 0) {
+        return;
+    }
+    const mBasis& view = draw.camera->GetCameraToWorld().basis;
+    const mVec3& right = view[0];
+    const mVec3& forward = view[1];
+    const mVec3& up = view[2];
+    DrawQuads(particles, count, radius, mOCS::Identity(), scale, draw,
+        [&](const SParticleFireDynObj& record, mVec3* x, mVec3* y) {
+            mBasis roll;
+            roll.SetAxisAngle(forward, record.roll);
+            x->Xform(right, roll);
+            x->Scale(record.size);
+            y->Xform(up, roll);
+            y->Scale(record.size);
+        });
+}
+
+void eFireParticleSysFireDynObj::PlaceParticle(SParticleFireDynObj* record) const
+{
+    const eFlameParticleSysTemplate& flame = *GetFlameTemplate();
+    mVec3 half;
+    half.Scale(flame.GetEmitterSize(), 0.5f);
+    const mVec3& centre = GetLocalToWorld().origin;
+    record->position = mVec3(centre.x + (1.0f - 2.0f * cIRandUnit()) * half.x,
+        centre.y + (1.0f - 2.0f * cIRandUnit()) * half.y, centre.z + (1.0f - 2.0f * cIRandUnit()) * half.z);
+    record->convergeDirection = mVec3(centre.x - record->position.x, centre.y - record->position.y, 0.0f);
+    record->convergeDirection.Normalize(); // zero when born on the axis
+}
