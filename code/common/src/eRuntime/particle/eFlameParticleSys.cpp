@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-template class eFlameParticleSys<SParticleFireDynObj>;
-template class eFlameParticleSys<SParticleFireGround>;
-
 namespace {
 
 constexpr float kFullTurn = 360.0f; // degrees
@@ -164,3 +161,6 @@ void eFlameParticleSys<Record>::UpdateParticle(Record* record, float seconds) co
     p.size += (flame.GetSizeEnd() - flame.GetSizeStart()) * seconds / p.lifetime;
     p.age += seconds;
 }
+
+template class eFlameParticleSys<SParticleFireDynObj>;
+template class eFlameParticleSys<SParticleFireGround>;
