@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -201,4 +203,24 @@ TEST(eFireParticleSysToolsTest, SortOrdersRecordsBackToFront)
         }
     }
     eFireParticleSys::s_vCamPos = mVec3(0.0f, 0.0f, 0.0f);
+}
+
+// The kinds' angle wrap, reached from outside the kinds.
+struct tWrap : eFireParticleSys {
+    using eFireParticleSys::WrapDegrees;
+};
+
+// An angle rate from a file is not bounded: a wrap by whole turns must end at once.
+TEST(eFireParticleSysAngles, WrapDegreesBringsAnyAngleIntoOneTurnAtOnce)
+{
+    const struct {
+        float degrees;
+        float wrapped;
+    } cases[] = {{370.0f, 10.0f}, {-90.0f, 270.0f}, {360.0f, 0.0f}, {-1.0e-8f, 0.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(tWrap::WrapDegrees(c.degrees), c.wrapped) << c.degrees;
+    }
+    const float huge = tWrap::WrapDegrees(1.0e30f);
+    EXPECT_TRUE(huge >= 0.0f && huge < 360.0f) << huge;
+    EXPECT_EQ(tWrap::WrapDegrees(std::nanf("")), 0.0f);
 }

@@ -87,6 +87,9 @@ public:
 protected:
     // value varied by up to ± tolerance per cent, a fresh draw of cIRand each call.
     static float GetFloatWithTol(float value, float tolerancePercent);
+    // degrees brought into [0, 360) by whole turns, at once however far they have grown (an
+    // angle rate from a file is not bounded); one that is not a number gives 0.
+    static float WrapDegrees(float degrees);
     // The same, never below 0.
     static float GetFloatWithTolClamp(float value, float tolerancePercent);
     // time varied by up to ± tolerance per cent; zero time when that is negative.

@@ -66,8 +66,6 @@ private:
     const eFireParticleSysSmokeSimpleTemplate* GetSmokeTemplate() const;
     // The seconds until the next birth, drawn anew at each update that may give birth.
     static float DrawBirthInterval(const eFireParticleSysSmokeSimpleTemplate& smoke);
-    // Into [0, 360).
-    static float WrapDegrees(float degrees);
 
     cArray<SParticleSmokeSimple> m_particles;
     int32_t m_nLiveCount = 0; // 0 to the capacity

@@ -8,6 +8,7 @@
 #include "eRuntime/view/eCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 template class cReflected<eFireParticleSys, eGeom>;
 
@@ -87,6 +88,14 @@ const eFireParticleSysTemplate* eFireParticleSys::GetFireTemplate() const
     return geomTemplate != nullptr && geomTemplate->IsA(eFireParticleSysTemplate::Type())
         ? static_cast<const eFireParticleSysTemplate*>(geomTemplate)
         : nullptr;
+}
+
+float eFireParticleSys::WrapDegrees(float degrees)
+{
+    constexpr float kFullTurn = 360.0f;
+    const float wrapped = std::fmod(degrees, kFullTurn);
+    const float turned = wrapped < 0.0f ? wrapped + kFullTurn : wrapped;
+    return turned < kFullTurn ? turned : 0.0f; // a tiny negative angle rounds up to a full turn
 }
 
 float eFireParticleSys::GetFloatWithTol(float value, float tolerancePercent)

@@ -12,17 +12,6 @@ namespace {
 
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-// angle brought into [0, 360) by whole turns.
-float WrapDegrees(float angle)
-{
-    while (angle >= 360.0f) {
-        angle -= 360.0f;
-    }
-    while (angle < 0.0f) {
-        angle += 360.0f;
-    }
-    return angle;
-}
 
 } // namespace
 

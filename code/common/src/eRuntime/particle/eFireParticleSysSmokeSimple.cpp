@@ -186,12 +186,3 @@ float eFireParticleSysSmokeSimple::DrawBirthInterval(const eFireParticleSysSmoke
     return GetFloatWithTolClamp(1.0f / float(smoke.GetBirthRate()), smoke.GetBirthRateTol());
 }
 
-// fmod rather than repeated steps of a turn, so an angle grown beyond all bounds cannot hang.
-float eFireParticleSysSmokeSimple::WrapDegrees(float degrees)
-{
-    float wrapped = std::fmod(degrees, kFullTurn);
-    if (wrapped < 0.0f) {
-        wrapped += kFullTurn;
-    }
-    return wrapped < kFullTurn ? wrapped : 0.0f;
-}

@@ -14,12 +14,6 @@ constexpr float kFullTurn = 360.0f; // degrees
 // 0 to 255 from a value meant to lie there; saturated, and 0 for one that is not a number.
 int ToAlpha(float value) { return cTruncateToRange<int>(value, 0, 255); }
 
-// Into [0, 360); a roll that is not a number stays so.
-float WrapDegrees(float degrees)
-{
-    const float wrapped = std::fmod(degrees, kFullTurn);
-    return wrapped < 0.0f ? wrapped + kFullTurn : wrapped;
-}
 
 } // namespace
 
