@@ -60,6 +60,15 @@ inline constexpr cGUID kSmallFlame {0x123, 1};
 inline constexpr cGUID kLargeFlame {0x123, 2};
 inline constexpr cGUID kPatchFire {0x124, 1};
 inline constexpr cGUID kFireStartPoint {0x10C, 2};
+// The fire particles, in the game's groups so that every map's flames and the player's hose
+// share them: the soft round texture and its particle material, the flame, smoke and steam
+// systems of the flame levels, and the hose's fog.
+inline constexpr cGUID kParticleTexture {0x125, 1};
+inline constexpr cGUID kParticleMaterial {0x126, 1};
+inline constexpr cGUID kFlameParticles {0x127, 1};
+inline constexpr cGUID kSmokeParticles {0x127, 2};
+inline constexpr cGUID kSteamParticles {0x127, 3};
+inline constexpr cGUID kHoseFogParticles {0x127, 4};
 // The player's (sample/SamplePlayerWriter.h).
 inline constexpr cGUID kPlayerMesh {0x118, 1};
 inline constexpr cGUID kPlayerModel {0x119, 1};

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 // The writer alone, built here with its functions static; only its PNG writer is called.
@@ -28,46 +29,74 @@ osGpuFrameCapture osGpuFrameCapture::FromEnvironment()
 {
     osGpuFrameCapture capture;
     const char* const text = std::getenv(kVariable);
-    if (text != nullptr && !Parse(text, &capture.m_frame, &capture.m_path)) {
-        cLogError_("osGpuFrameCapture: %s [%.200s] is not <frame>:<file.png>; no frame is captured.", kVariable, text);
+    if (text != nullptr && !Parse(text, &capture.m_frames, &capture.m_path)) {
+        cLogError_("osGpuFrameCapture: %s [%.200s] is not <frame>[,<frame>...]:<file.png>; no frame is captured.",
+                   kVariable, text);
     }
     return capture;
 }
 
-bool osGpuFrameCapture::Parse(const char* text, uint64_t* outFrame, std::string* outPath)
+bool osGpuFrameCapture::Parse(const char* text, std::vector<uint64_t>* outFrames, std::string* outPath)
 {
-    uint64_t frame = 0;
+    std::vector<uint64_t> frames;
     const char* c = text;
-    for (; *c >= '0' && *c <= '9'; ++c) {
-        const uint64_t digit = static_cast<uint64_t>(*c - '0');
-        if (frame > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
+    for (;;) {
+        const char* const digits = c;
+        uint64_t frame = 0;
+        for (; *c >= '0' && *c <= '9'; ++c) {
+            const uint64_t digit = static_cast<uint64_t>(*c - '0');
+            if (frame > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
+                return false;
+            }
+            frame = frame * 10 + digit;
+        }
+        const bool rising = frames.empty() || frame > frames.back();
+        if (c == digits || frame == 0 || !rising || frames.size() == kMaxFrames) {
             return false;
         }
-        frame = frame * 10 + digit;
+        frames.push_back(frame);
+        if (*c != ',') {
+            break;
+        }
+        ++c;
     }
-    if (c == text || frame == 0 || *c != ':' || c[1] == '\0') {
+    if (*c != ':' || c[1] == '\0') {
         return false;
     }
-    *outFrame = frame;
+    *outFrames = std::move(frames);
     *outPath = c + 1;
     return true;
 }
 
+std::string osGpuFrameCapture::PathOf(const std::string& path, size_t nFrames, uint64_t frame)
+{
+    if (nFrames == 1) {
+        return path;
+    }
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    const size_t end = dot == std::string::npos || dot <= nameStart ? path.size() : dot;
+    return path.substr(0, end) + "-" + std::to_string(frame) + path.substr(end);
+}
+
 void osGpuFrameCapture::OnPresent(osGpuContext& context, const osGpuTexture& backBuffer)
 {
-    if (!IsRequested() || ++m_nPresents != m_frame) {
+    ++m_nPresents;
+    if (m_nextFrame == m_frames.size() || m_frames[m_nextFrame] != m_nPresents) {
         return;
     }
-    if (Write(context, backBuffer)) {
-        cLogInfo_("osGpuFrameCapture: frame %llu written to [%s].", static_cast<unsigned long long>(m_frame),
-                  m_path.c_str());
+    ++m_nextFrame;
+    const std::string path = PathOf(m_path, m_frames.size(), m_nPresents);
+    const auto frame = static_cast<unsigned long long>(m_nPresents);
+    if (Write(context, backBuffer, path)) {
+        cLogInfo_("osGpuFrameCapture: frame %llu written to [%s].", frame, path.c_str());
     } else {
-        cLogError_("osGpuFrameCapture: frame %llu could not be written to [%s].",
-                   static_cast<unsigned long long>(m_frame), m_path.c_str());
+        cLogError_("osGpuFrameCapture: frame %llu could not be written to [%s].", frame, path.c_str());
     }
 }
 
-bool osGpuFrameCapture::Write(osGpuContext& context, const osGpuTexture& backBuffer) const
+bool osGpuFrameCapture::Write(osGpuContext& context, const osGpuTexture& backBuffer, const std::string& path)
 {
     std::vector<uint32_t> words;
     if (!context.ReadPixels(backBuffer, &words)) {
@@ -81,7 +110,7 @@ bool osGpuFrameCapture::Write(osGpuContext& context, const osGpuTexture& backBuf
                      {static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)});
     }
     const int width = static_cast<int>(desc.width);
-    return stbi_write_png(m_path.c_str(), width, static_cast<int>(desc.height), kChannels, bytes.data(),
+    return stbi_write_png(path.c_str(), width, static_cast<int>(desc.height), kChannels, bytes.data(),
                width * kChannels)
         != 0;
 }

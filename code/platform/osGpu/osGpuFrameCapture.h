@@ -2,12 +2,14 @@
 
 // osGpuFrameCapture: the swap chain's frame capture for tests that look at what the game
 // drew. The environment variable EMBERLAKE_CAPTURE="<frame>:<file.png>" asks for the back
-// buffer of the frame-th present (counted from 1) as a PNG; nothing above the device layer
-// knows of it. Held by its swap chain, which counts its presents through it; used under the
+// buffer of the frame-th present (counted from 1) as a PNG; "<frame>,<frame>...:<file.png>"
+// for several, in rising order, each written beside the file's name with its frame number
+// ("shot.png" gives "shot-90.png" for frame 90). Nothing above the device layer knows of it. Held by its swap chain, which counts its presents through it; used under the
 // device's context.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class osGpuContext;
 class osGpuTexture;
@@ -15,26 +17,31 @@ class osGpuTexture;
 class osGpuFrameCapture {
 public:
     static constexpr const char* kVariable = "EMBERLAKE_CAPTURE";
+    static constexpr size_t kMaxFrames = 64; // of one request
 
     // The request the environment holds, read now; none without the variable, or (logged)
     // when its text is not a request.
     static osGpuFrameCapture FromEnvironment();
-    // "<frame>:<file>": frame a decimal count from 1, then a path that is not empty. False
-    // for any other text; the outputs are then untouched.
-    static bool Parse(const char* text, uint64_t* outFrame, std::string* outPath);
+    // "<frame>[,<frame>...]:<file>": up to kMaxFrames decimal counts from 1 in rising order,
+    // then a path that is not empty. False for any other text; the outputs are then untouched.
+    static bool Parse(const char* text, std::vector<uint64_t>* outFrames, std::string* outPath);
+    // The file frame of a request for frames is written to: path itself when it asks for one
+    // frame, else path with "-<frame>" before the extension of its last name.
+    static std::string PathOf(const std::string& path, size_t nFrames, uint64_t frame);
 
-    bool IsRequested() const { return m_frame != 0; }
-    uint64_t GetFrame() const { return m_frame; }
+    bool IsRequested() const { return !m_frames.empty(); }
+    const std::vector<uint64_t>& GetFrames() const { return m_frames; }
     const std::string& GetPath() const { return m_path; }
 
-    // One present of backBuffer: the requested one is read back and written (logged, and
+    // One present of backBuffer: a requested one is read back and written (logged, and
     // logged when it cannot be).
     void OnPresent(osGpuContext& context, const osGpuTexture& backBuffer);
 
 private:
-    bool Write(osGpuContext& context, const osGpuTexture& backBuffer) const;
+    static bool Write(osGpuContext& context, const osGpuTexture& backBuffer, const std::string& path);
 
-    uint64_t m_frame = 0; // 0: nothing is captured
+    std::vector<uint64_t> m_frames; // rising; empty: nothing is captured
     std::string m_path;
+    size_t m_nextFrame = 0; // index into m_frames of the next one to capture
     uint64_t m_nPresents = 0;
 };

@@ -14,39 +14,81 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-TEST(osGpuFrameCaptureParseTest, AFrameFromOneAndAPathAreTakenAndAnythingElseIsRefused)
+TEST(osGpuFrameCaptureParseTest, RisingFramesFromOneAndAPathAreTakenAndAnythingElseIsRefused)
 {
     struct Case {
         const char* text;
         bool taken;
-        uint64_t frame;
+        std::vector<uint64_t> frames;
         const char* path;
     };
     const Case cases[] = {
-        {"3:frame.png", true, 3, "frame.png"},
-        {"120:/tmp/a:b.png", true, 120, "/tmp/a:b.png"}, // the first colon ends the frame
-        {"18446744073709551615:x", true, 18446744073709551615u, "x"},
-        {"18446744073709551616:x", false, 0, ""},
-        {"0:frame.png", false, 0, ""},
-        {"3:", false, 0, ""},
-        {"3", false, 0, ""},
-        {":frame.png", false, 0, ""},
-        {"-3:frame.png", false, 0, ""},
-        {"+3:frame.png", false, 0, ""},
-        {" 3:frame.png", false, 0, ""},
-        {"3 :frame.png", false, 0, ""},
-        {"", false, 0, ""},
+        {"3:frame.png", true, {3}, "frame.png"},
+        {"120:/tmp/a:b.png", true, {120}, "/tmp/a:b.png"}, // the first colon ends the frames
+        {"18446744073709551615:x", true, {18446744073709551615u}, "x"},
+        {"1,90,150:f.png", true, {1, 90, 150}, "f.png"},
+        {"18446744073709551616:x", false, {}, ""},
+        {"0:frame.png", false, {}, ""},
+        {"3:", false, {}, ""},
+        {"3", false, {}, ""},
+        {":frame.png", false, {}, ""},
+        {"-3:frame.png", false, {}, ""},
+        {"+3:frame.png", false, {}, ""},
+        {" 3:frame.png", false, {}, ""},
+        {"3 :frame.png", false, {}, ""},
+        {"", false, {}, ""},
+        {"3,3:f.png", false, {}, ""}, // not rising
+        {"5,4:f.png", false, {}, ""},
+        {"3,:f.png", false, {}, ""},
+        {",3:f.png", false, {}, ""},
+        {"3,0:f.png", false, {}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        uint64_t frame = 0;
+        std::vector<uint64_t> frames;
         std::string path;
-        EXPECT_EQ(osGpuFrameCapture::Parse(c.text, &frame, &path), c.taken);
-        EXPECT_EQ(frame, c.frame);
+        EXPECT_EQ(osGpuFrameCapture::Parse(c.text, &frames, &path), c.taken);
+        EXPECT_EQ(frames, c.frames);
         EXPECT_EQ(path, c.path);
+    }
+}
+
+TEST(osGpuFrameCaptureParseTest, ARequestHoldsAtMostItsLimitOfFrames)
+{
+    std::string text;
+    for (size_t frame = 1; frame <= osGpuFrameCapture::kMaxFrames; ++frame) {
+        text += std::to_string(frame) + ",";
+    }
+    std::vector<uint64_t> frames;
+    std::string path;
+    EXPECT_TRUE(osGpuFrameCapture::Parse((text.substr(0, text.size() - 1) + ":f.png").c_str(), &frames, &path));
+    EXPECT_EQ(frames.size(), osGpuFrameCapture::kMaxFrames);
+    frames.clear();
+    EXPECT_FALSE(osGpuFrameCapture::Parse((text + "999:f.png").c_str(), &frames, &path));
+    EXPECT_TRUE(frames.empty());
+}
+
+TEST(osGpuFrameCaptureParseTest, EachOfSeveralFramesIsWrittenBesideTheNamedFile)
+{
+    struct Case {
+        const char* path;
+        size_t nFrames;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"out/shot.png", 1, "out/shot.png"},
+        {"out/shot.png", 2, "out/shot-90.png"},
+        {"out.d/shot", 2, "out.d/shot-90"}, // a dot of a folder is no extension
+        {"shot", 3, "shot-90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(osGpuFrameCapture::PathOf(c.path, c.nFrames, 90), c.written);
     }
 }
 
@@ -115,6 +157,27 @@ TEST_F(osGpuFrameCaptureTest, TheRequestedPresentIsWrittenAndTestPresentsAreNotC
     ASSERT_EQ(width, int(kSize));
     ASSERT_EQ(height, int(kSize));
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x8040C0u), std::ptrdiff_t(pixels.size()));
+}
+
+TEST_F(osGpuFrameCaptureTest, SeveralRequestedPresentsAreEachWrittenToTheirOwnFile)
+{
+    SetUpWithRequest("1,3:" + m_path);
+    ASSERT_FALSE(HasFatalFailure());
+    const uint32_t colours[] = {0xFF102030, 0xFF405060, 0xFF8040C0, 0xFF00FF00};
+    for (const uint32_t colour : colours) {
+        PresentColour(colour);
+    }
+    for (const auto& [frame, colour] : {std::pair {1, 0x102030u}, std::pair {3, 0x8040C0u}}) {
+        const std::string path = osGpuFrameCapture::PathOf(m_path, 2, uint64_t(frame));
+        int width = 0;
+        int height = 0;
+        const std::vector<uint32_t> pixels = LoadImage(path, &width, &height);
+        ASSERT_FALSE(pixels.empty()) << path;
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), colour), std::ptrdiff_t(pixels.size())) << path;
+        std::filesystem::remove(path);
+    }
+    EXPECT_FALSE(std::filesystem::exists(osGpuFrameCapture::PathOf(m_path, 2, 2)));
+    EXPECT_FALSE(std::filesystem::exists(m_path));
 }
 
 TEST_F(osGpuFrameCaptureTest, ARequestThatDoesNotReadIsLoggedAndCapturesNothing)
