@@ -28,19 +28,17 @@ public:
         float size; // side of the square
         float age; // seconds
         float lifetime; // seconds
-        float angle; // degrees, in [0, 360)
+        float roll; // degrees, in [0, 360): the spin
         float rollFactor;
         eColor colour; // alpha carries the fade
         int32_t frameColumn;
         int32_t frameRow;
         float frameTimer; // seconds to the next frame
-        float left, right, top, bottom; // texture rectangle of the current frame
+        float leftU, rightU, topV, bottomV; // texture rectangle of the current frame
     };
 
     explicit eFireParticleSysGasJet(cBase* owner);
     ~eFireParticleSysGasJet() override;
-    // Member by member; the manager slot stays this system's own.
-    eFireParticleSysGasJet& operator=(const eFireParticleSysGasJet& source);
 
     // One empty block around the base's.
     void Write(cFile& file) const override;
@@ -48,7 +46,8 @@ public:
     bool Read(cFile& file, cMemPool* pool) override;
     // No live particles; as many zeroed records as the template needs.
     void Reset(cMemPool* pool, bool full) override;
-    // One camera-facing square per live particle, back to front, in one chunk.
+    // One camera-facing square per live particle turned by its spin, back to front, in one
+    // chunk: the burning objects' drawing (eFireParticleQuads::DrawRolledSquares).
     void Draw(const eDrawInfo& drawInfo) const override;
     // The pre-warmed source's particles carried into frame.
     void Clone(const eFireParticleSys& source, const mOCS& frame) override;
@@ -59,12 +58,12 @@ public:
     const eGasJetParticles<SParticleGasJet>& GetParticles() const { return m_particles; }
 
 protected:
-    // Fills the record after the live ones at the emitter's position.
-    void SpawnParticle();
-    void UpdateParticle(SParticleGasJet* particle, float seconds);
+    // Fills the record after the live ones at the emitter's position, as settings say.
+    void SpawnParticle(const eFireParticleSysGasJetTemplate& settings);
+    void UpdateParticle(const eFireParticleSysGasJetTemplate& settings, SParticleGasJet* particle, float seconds);
 
 private:
-    // The template of this kind; null without one.
+    // The template of this kind; null without one. Resolved once per update.
     const eFireParticleSysGasJetTemplate* GetGasJetTemplate() const;
 
     eGasJetParticles<SParticleGasJet> m_particles;

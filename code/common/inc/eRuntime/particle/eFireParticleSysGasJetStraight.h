@@ -31,13 +31,11 @@ public:
         int32_t frameColumn;
         int32_t frameRow;
         float frameTimer; // seconds to the next frame
-        float left, right, top, bottom; // texture rectangle of the current frame
+        float leftU, rightU, topV, bottomV; // texture rectangle of the current frame
     };
 
     explicit eFireParticleSysGasJetStraight(cBase* owner);
     ~eFireParticleSysGasJetStraight() override;
-    // Member by member; the manager slot stays this system's own.
-    eFireParticleSysGasJetStraight& operator=(const eFireParticleSysGasJetStraight& source);
 
     // One empty block around the base's.
     void Write(cFile& file) const override;
@@ -56,12 +54,13 @@ public:
     const eGasJetParticles<SParticleGasJet>& GetParticles() const { return m_particles; }
 
 protected:
-    // Fills the record after the live ones at the emitter's position.
-    void SpawnParticle();
-    void UpdateParticle(SParticleGasJet* particle, float seconds);
+    // Fills the record after the live ones at the emitter's position, as settings say.
+    void SpawnParticle(const eFireParticleSysGasJetStraightTemplate& settings);
+    void UpdateParticle(const eFireParticleSysGasJetStraightTemplate& settings, SParticleGasJet* particle,
+                        float seconds);
 
 private:
-    // The template of this kind; null without one.
+    // The template of this kind; null without one. Resolved once per update.
     const eFireParticleSysGasJetStraightTemplate* GetStraightTemplate() const;
 
     eGasJetParticles<SParticleGasJet> m_particles;

@@ -22,9 +22,7 @@ constexpr float kFullTurn = 360.0f; // degrees
 
 eFireParticleSysSmokeSimple& eFireParticleSysSmokeSimple::operator=(const eFireParticleSysSmokeSimple& source)
 {
-    const int ownIndex = GetMgrIdx();
     eFireParticleSys::operator=(source);
-    SetMgrIdx(ownIndex);
     m_particles = source.m_particles;
     m_nLiveCount = source.m_nLiveCount;
     m_fSpawnTimer = source.m_fSpawnTimer;
