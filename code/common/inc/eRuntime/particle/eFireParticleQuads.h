@@ -15,7 +15,6 @@
 #include "eRuntime/view/eCamera.h"
 #include "eRuntime/view/eColor.h"
 #include "mAlgebra/mOCS.h"
-#include "mAlgebra/mVec2.h"
 #include "mAlgebra/mVec3.h"
 
 #include <cmath>
@@ -31,6 +30,11 @@ public:
     static constexpr int kQuadrantCount = 4;
     static constexpr int kWholeTexture = -1;
 
+    // A rectangle of the texture; v grows downwards.
+    struct TextureSpan {
+        float uLow, uHigh, vLow, vHigh;
+    };
+
     // A variant from one fresh draw of cIRand: 0 up to r 0.25, 1 up to 0.5, 2 below 0.75,
     // 3 from there.
     static int PickQuadrant();
@@ -39,6 +43,9 @@ public:
     // (u high, v high), (u low, v low), (u high, v low) of quadrant.
     static void WriteQuad(eDynamicVertChunk& chunk, const mVec3& corner, const mVec3& right, const mVec3& up,
                           uint32_t colour, int quadrant);
+    // The same with the texture rectangle span.
+    static void WriteQuad(eDynamicVertChunk& chunk, const mVec3& corner, const mVec3& right, const mVec3& up,
+                          uint32_t colour, const TextureSpan& span);
 
     // White with alpha (0 to 1) in the alpha byte, truncated.
     static uint32_t White(float alpha);
@@ -86,14 +93,7 @@ void eFireParticleQuads::DrawRecords(const Record* records, int count, float rad
         corners(record, &corner, &x, &y);
         eColor colour = record.colour;
         colour.SetAlpha(cTruncateToRange<uint8_t>(float(colour.GetAlpha()) / 255.0f * draw.opacity * 255.0f, 0, 255));
-        chunk.SetQuad0(corner, colour, mVec2(record.leftU, record.bottomV));
-        mVec3 next;
-        next.Add(corner, x);
-        chunk.SetQuad1(next, colour, mVec2(record.rightU, record.bottomV));
-        next.Add(corner, y);
-        chunk.SetQuad2(next, colour, mVec2(record.leftU, record.topV));
-        next.Add(x);
-        chunk.SetQuad3(next, colour, mVec2(record.rightU, record.topV));
+        WriteQuad(chunk, corner, x, y, colour, TextureSpan {record.leftU, record.rightU, record.topV, record.bottomV});
     }
     chunk.End(nullptr);
     static_cast<const eParticleSystemMtl*>(draw.material)->ApplyDynamic(*draw.camera, frame, scale, 1.0f);

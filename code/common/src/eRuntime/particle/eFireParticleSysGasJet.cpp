@@ -2,9 +2,9 @@
 
 #include "cFoundation/system/cRandom.h"
 #include "eRuntime/particle/eFireParticleQuads.h"
-#include "eRuntime/particle/eFireParticleSysGasJetTemplate.h"
 
-template class cReflected<eFireParticleSysGasJet, eFireParticleSys>;
+template class cReflected<eFireParticleSysGasJet,
+    eGasJetParticleSys<eFireParticleSysGasJet, SParticleGasJetSpinning, eFireParticleSysGasJetTemplate>>;
 
 eFireParticleSysGasJet::eFireParticleSysGasJet(cBase* owner)
     : cReflected(owner)
@@ -16,28 +16,6 @@ eFireParticleSysGasJet::~eFireParticleSysGasJet() = default;
 void eFireParticleSysGasJet::Write(cFile& file) const { WriteBlock(file, kVersion); }
 
 bool eFireParticleSysGasJet::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
-void eFireParticleSysGasJet::Reset(cMemPool* pool, bool full)
-{
-    eFireParticleSys::Reset(pool, full);
-    const eFireParticleSysGasJetTemplate* const settings = GetGasJetTemplate();
-    m_particles.Reset(settings != nullptr ? settings->GetNeededParticles() : 0);
-}
-
-bool eFireParticleSysGasJet::Update(float seconds)
-{
-    const eFireParticleSysGasJetTemplate* const settings = GetGasJetTemplate();
-    if (settings == nullptr) {
-        return true;
-    }
-    m_particles.GrowTo(settings->GetNeededParticles());
-    m_particles.UpdateLive([&](SParticleGasJet& particle) { UpdateParticle(*settings, &particle, seconds); });
-    if (m_particles.TakeBirth(seconds, GetEmitEnable(), settings->GetBirthRate())) {
-        SpawnParticle(*settings);
-    }
-    SortBackToFront(m_particles.GetRecords(), m_particles.GetLiveCount());
-    return true;
-}
 
 void eFireParticleSysGasJet::SpawnParticle(const eFireParticleSysGasJetTemplate& settings)
 {
@@ -60,14 +38,9 @@ void eFireParticleSysGasJet::SpawnParticle(const eFireParticleSysGasJetTemplate&
     eGasJetParticles<SParticleGasJet>::StartFrames(particle, settings, randomColumn, cIRandUnit());
 }
 
-// A particle whose lifetime is not above 0 only ages: it is removed in this update.
 void eFireParticleSysGasJet::UpdateParticle(const eFireParticleSysGasJetTemplate& settings, SParticleGasJet* particle,
                                             float seconds)
 {
-    if (!(particle->lifetime > 0.0f)) {
-        particle->age += seconds;
-        return;
-    }
     const float f = particle->age / particle->lifetime;
     eGasJetParticles<SParticleGasJet>::AnimateLook(*particle, settings, f, seconds);
     const float spreadSpeed =
@@ -85,20 +58,4 @@ void eFireParticleSysGasJet::Draw(const eDrawInfo& drawInfo) const
 {
     eFireParticleQuads::DrawRolledSquares(m_particles.GetRecords(), m_particles.GetLiveCount(), GetRadius(), GetScale(),
         drawInfo);
-}
-
-void eFireParticleSysGasJet::Clone(const eFireParticleSys& source, const mOCS& frame)
-{
-    eFireParticleSys::Clone(source, frame);
-    if (source.IsA(Type())) {
-        m_particles.CloneFrom(static_cast<const eFireParticleSysGasJet&>(source).m_particles, frame);
-    }
-}
-
-const eFireParticleSysGasJetTemplate* eFireParticleSysGasJet::GetGasJetTemplate() const
-{
-    const eGeomTemplate* const geomTemplate = GetTemplate();
-    return geomTemplate != nullptr && geomTemplate->IsA(eFireParticleSysGasJetTemplate::Type())
-        ? static_cast<const eFireParticleSysGasJetTemplate*>(geomTemplate)
-        : nullptr;
 }

@@ -2,13 +2,13 @@
 
 #include "cFoundation/system/cRandom.h"
 #include "eRuntime/particle/eFireParticleQuads.h"
-#include "eRuntime/particle/eFireParticleSysGasJetStraightTemplate.h"
 #include "eRuntime/view/eCamera.h"
 
 #include <algorithm>
 #include <cmath>
 
-template class cReflected<eFireParticleSysGasJetStraight, eFireParticleSys>;
+template class cReflected<eFireParticleSysGasJetStraight,
+    eGasJetParticleSys<eFireParticleSysGasJetStraight, SParticleGasJetStraight, eFireParticleSysGasJetStraightTemplate>>;
 
 namespace {
 
@@ -31,28 +31,6 @@ bool eFireParticleSysGasJetStraight::Read(cFile& file, cMemPool* pool)
     return ReadBlock(file, pool, kVersion, kVersion);
 }
 
-void eFireParticleSysGasJetStraight::Reset(cMemPool* pool, bool full)
-{
-    eFireParticleSys::Reset(pool, full);
-    const eFireParticleSysGasJetStraightTemplate* const settings = GetStraightTemplate();
-    m_particles.Reset(settings != nullptr ? settings->GetNeededParticles() : 0);
-}
-
-bool eFireParticleSysGasJetStraight::Update(float seconds)
-{
-    const eFireParticleSysGasJetStraightTemplate* const settings = GetStraightTemplate();
-    if (settings == nullptr) {
-        return true;
-    }
-    m_particles.GrowTo(settings->GetNeededParticles());
-    m_particles.UpdateLive([&](SParticleGasJet& particle) { UpdateParticle(*settings, &particle, seconds); });
-    if (m_particles.TakeBirth(seconds, GetEmitEnable(), settings->GetBirthRate())) {
-        SpawnParticle(*settings);
-    }
-    SortBackToFront(m_particles.GetRecords(), m_particles.GetLiveCount());
-    return true;
-}
-
 void eFireParticleSysGasJetStraight::SpawnParticle(const eFireParticleSysGasJetStraightTemplate& settings)
 {
     SParticleGasJet& particle = m_particles.AddLive();
@@ -70,14 +48,9 @@ void eFireParticleSysGasJetStraight::SpawnParticle(const eFireParticleSysGasJetS
     eGasJetParticles<SParticleGasJet>::StartFrames(particle, settings, randomColumn, cIRandUnit());
 }
 
-// A particle whose lifetime is not above 0 only ages: it is removed in this update.
 void eFireParticleSysGasJetStraight::UpdateParticle(const eFireParticleSysGasJetStraightTemplate& settings,
                                                     SParticleGasJet* particle, float seconds)
 {
-    if (!(particle->lifetime > 0.0f)) {
-        particle->age += seconds;
-        return;
-    }
     const float f = particle->age / particle->lifetime;
     eGasJetParticles<SParticleGasJet>::AnimateLook(*particle, settings, f, seconds);
     eGasJetParticles<SParticleGasJet>::Move(*particle, settings, GetLocalToWorld(), seconds);
@@ -108,20 +81,4 @@ void eFireParticleSysGasJetStraight::Draw(const eDrawInfo& drawInfo) const
             x->Scale(flight, -length);
             y->Scale(side, p.size);
         });
-}
-
-void eFireParticleSysGasJetStraight::Clone(const eFireParticleSys& source, const mOCS& frame)
-{
-    eFireParticleSys::Clone(source, frame);
-    if (source.IsA(Type())) {
-        m_particles.CloneFrom(static_cast<const eFireParticleSysGasJetStraight&>(source).m_particles, frame);
-    }
-}
-
-const eFireParticleSysGasJetStraightTemplate* eFireParticleSysGasJetStraight::GetStraightTemplate() const
-{
-    const eGeomTemplate* const geomTemplate = GetTemplate();
-    return geomTemplate != nullptr && geomTemplate->IsA(eFireParticleSysGasJetStraightTemplate::Type())
-        ? static_cast<const eFireParticleSysGasJetStraightTemplate*>(geomTemplate)
-        : nullptr;
 }
