@@ -7,7 +7,11 @@
 
 #include <algorithm>
 
+namespace {
+
 using T = eSpriteParticleSysTemplate;
+
+} // namespace
 
 void eSpriteParticleSysTemplate::SetFrameXCount(int count)
 {
