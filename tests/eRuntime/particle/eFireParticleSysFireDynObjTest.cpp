@@ -169,7 +169,7 @@ TEST_F(eFireParticleSysFireDynObjTest, AlphaFollowsTheRampAndTheFades)
     for (const Case c : {Case {0.0f, 0}, {0.2f, 229}, {1.0f, 127}, {1.5f, 31}}) {
         SParticleFireDynObj record = Born(0, 2.0f);
         record.age = c.age;
-        probe.UpdateParticle(&record, 0.01f);
+        probe.UpdateParticle(fireTemplate, &record, 0.01f);
         EXPECT_EQ(record.colour.GetAlpha(), c.alpha) << "at " << c.age;
     }
     // Values a file may give that fall outside 0 to 1 saturate instead of wrapping.
@@ -177,7 +177,7 @@ TEST_F(eFireParticleSysFireDynObjTest, AlphaFollowsTheRampAndTheFades)
     fireTemplate.SetAlphaEnd(3.0f);
     SParticleFireDynObj record = Born(0, 2.0f);
     record.age = 0.5f;
-    probe.UpdateParticle(&record, 0.01f);
+    probe.UpdateParticle(fireTemplate, &record, 0.01f);
     EXPECT_EQ(record.colour.GetAlpha(), 255);
 }
 
@@ -191,7 +191,7 @@ TEST_F(eFireParticleSysFireDynObjTest, SpriteFramesTrailTheStoredColumnByOne)
     SParticleFireDynObj record = Born(2, 100.0f);
     std::vector<float> shown {record.leftU};
     for (int i = 0; i < 5; ++i) {
-        probe.UpdateParticle(&record, fireTemplate.GetFrameTime());
+        probe.UpdateParticle(fireTemplate, &record, fireTemplate.GetFrameTime());
         shown.push_back(record.leftU);
         EXPECT_EQ(record.rightU, record.leftU + 0.25f);
     }
@@ -202,11 +202,11 @@ TEST_F(eFireParticleSysFireDynObjTest, SpriteFramesTrailTheStoredColumnByOne)
     fireTemplate.SetFrameYCount(2);
     record = Born(0, 100.0f);
     record.leftU = 0.0f;
-    probe.UpdateParticle(&record, fireTemplate.GetFrameTime());
+    probe.UpdateParticle(fireTemplate, &record, fireTemplate.GetFrameTime());
     EXPECT_EQ(record.frameRow, 1);
     EXPECT_EQ(record.topV, 0.5f);
     EXPECT_EQ(record.bottomV, 1.0f);
-    probe.UpdateParticle(&record, fireTemplate.GetFrameTime());
+    probe.UpdateParticle(fireTemplate, &record, fireTemplate.GetFrameTime());
     EXPECT_EQ(record.frameRow, 0);
     EXPECT_EQ(record.topV, 0.0f);
 }
@@ -232,7 +232,7 @@ TEST_F(eFireParticleSysFireDynObjTest, ParticleUpdateMovesRollsAndGrows)
     record.size = 2.0f;
     record.roll = 350.0f;
     record.rollFactor = -1.0f;
-    probe.UpdateParticle(&record, 0.5f);
+    probe.UpdateParticle(fireTemplate, &record, 0.5f);
     EXPECT_FLOAT_EQ(record.velocity.x, 3.0f);
     EXPECT_FLOAT_EQ(record.velocity.z, 1.5f);
     EXPECT_FLOAT_EQ(record.position.x, 1.5f);
@@ -242,14 +242,14 @@ TEST_F(eFireParticleSysFireDynObjTest, ParticleUpdateMovesRollsAndGrows)
     EXPECT_FLOAT_EQ(record.age, 1.5f);
 
     record.rollFactor = 1.0f;
-    probe.UpdateParticle(&record, 0.5f); // t = 0.75: 250 + 125 wraps once
+    probe.UpdateParticle(fireTemplate, &record, 0.5f); // t = 0.75: 250 + 125 wraps once
     EXPECT_NEAR(record.roll, 15.0f, 1e-3f);
 
     // A roll rate no loop of whole turns could bring back still ends in range.
     fireTemplate.SetRollRateStart(1e30f);
     fireTemplate.SetRollRateEnd(1e30f);
     record = Born(0, 2.0f);
-    probe.UpdateParticle(&record, 0.5f);
+    probe.UpdateParticle(fireTemplate, &record, 0.5f);
     EXPECT_GE(record.roll, 0.0f);
     EXPECT_LT(record.roll, 360.0f);
 }

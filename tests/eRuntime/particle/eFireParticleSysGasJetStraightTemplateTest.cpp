@@ -169,9 +169,9 @@ TEST_F(eFireParticleSysGasJetStraightTemplateTest, BadVersionsAndCountsFailWitho
     const Case cases[] = {
         {-1, 2.0f, 4, "births a second"},
         {1001, 0.5f, 4, "births a second"},
-        {1000, 1.5f, 4, "needed particles"},
-        {10, 1e30f, 4, "needed particles"},
-        {10, 2.0f, 1001, "frame columns"},
+        {1000, 1.5f, 4, "particles needed"},
+        {10, 1e30f, 4, "particles needed"},
+        {10, 2.0f, 1001, "sprite-sheet columns"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);

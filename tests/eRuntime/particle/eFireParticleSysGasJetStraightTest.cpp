@@ -75,7 +75,7 @@ TEST_F(eFireParticleSysGasJetStraightTest, QuadsStretchAlongTheFlight)
         const mVec3 expected[4] = {
             mVec3(p.position.x + length, p.position.y, half), mVec3(p.position.x, p.position.y, half),
             mVec3(p.position.x + length, p.position.y, -half), mVec3(p.position.x, p.position.y, -half)};
-        const float uv[4][2] = {{p.left, p.bottom}, {p.right, p.bottom}, {p.left, p.top}, {p.right, p.top}};
+        const float uv[4][2] = {{p.leftU, p.bottomV}, {p.rightU, p.bottomV}, {p.leftU, p.topV}, {p.rightU, p.topV}};
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             EXPECT_TRUE(v[i].position.ApproxEqual(expected[i], 1e-4f));

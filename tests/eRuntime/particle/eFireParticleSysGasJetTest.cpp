@@ -124,15 +124,15 @@ TEST_F(eFireParticleSysGasJetTest, FramesCycleTheColumnsOfTheRow)
     Run(1, 1.01f);
     ASSERT_EQ(Live(), 1);
     const int start = Particle(0).frameColumn;
-    EXPECT_EQ(Particle(0).left, 0.25f * float(start));
-    EXPECT_EQ(Particle(0).top, 0.0f);
-    EXPECT_EQ(Particle(0).bottom, 1.0f);
+    EXPECT_EQ(Particle(0).leftU, 0.25f * float(start));
+    EXPECT_EQ(Particle(0).topV, 0.0f);
+    EXPECT_EQ(Particle(0).bottomV, 1.0f);
     std::vector<int> shown {start};
     for (int i = 0; i < 7; ++i) {
         Run(1, 0.1f);
-        shown.push_back(int(std::lround(Particle(0).left * 4.0f)));
+        shown.push_back(int(std::lround(Particle(0).leftU * 4.0f)));
         EXPECT_EQ(Particle(0).frameRow, 0);
-        EXPECT_EQ(Particle(0).right - Particle(0).left, 0.25f);
+        EXPECT_EQ(Particle(0).rightU - Particle(0).leftU, 0.25f);
     }
     const std::vector<int> expected {start, start, (start + 1) % 4, (start + 2) % 4, (start + 3) % 4, start,
         (start + 1) % 4, (start + 2) % 4};
@@ -170,8 +170,8 @@ TEST_F(eFireParticleSysGasJetTest, ParticlesFlyFadeGrowAndSpin)
     EXPECT_EQ(Particle(0).colour, eColor(0x7F1F0000u));
     EXPECT_NEAR(Particle(0).velocity.y, 2.0f, 1e-5f);
     EXPECT_NEAR(Particle(0).size, 2.0f, 1e-5f);
-    EXPECT_GE(Particle(0).angle, 0.0f);
-    EXPECT_LT(Particle(0).angle, 360.0f);
+    EXPECT_GE(Particle(0).roll, 0.0f);
+    EXPECT_LT(Particle(0).roll, 360.0f);
 
     frame.basis = mBasis(mVec3(0.0f, 1.0f, 0.0f), mVec3(-1.0f, 0.0f, 0.0f), mVec3(0.0f, 0.0f, 1.0f));
     system->SetLocalToWorld(frame);
@@ -263,10 +263,10 @@ TEST_F(eFireParticleSysGasJetTest, DrawsCameraFacingSquaresTurnedByTheSpin)
     const auto& p = Particle(0);
     const std::vector<eVertexPCT> v = Drawn(0.5f);
     ASSERT_EQ(v.size(), 4u);
-    const float c = std::cos(p.angle * 0.017453292f);
-    const float s = std::sin(p.angle * 0.017453292f);
+    const float c = std::cos(p.roll * 0.017453292f);
+    const float s = std::sin(p.roll * 0.017453292f);
     const float signs[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-    const float uv[4][2] = {{p.left, p.bottom}, {p.right, p.bottom}, {p.left, p.top}, {p.right, p.top}};
+    const float uv[4][2] = {{p.leftU, p.bottomV}, {p.rightU, p.bottomV}, {p.leftU, p.topV}, {p.rightU, p.topV}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(v[i].position.x, signs[i][0] * c - signs[i][1] * s, 1e-4f);

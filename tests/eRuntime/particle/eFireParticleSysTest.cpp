@@ -29,6 +29,7 @@ public:
     using eFireParticleSys::GetFloatWithTolClamp;
     using eFireParticleSys::GetTimeWithTol;
     using eFireParticleSys::SortBackToFront;
+    using tFireParticleSys::AssignCopy;
 };
 
 // One system of the test kind made from a template with a live material, culled from a
@@ -158,6 +159,31 @@ TEST_F(eFireParticleSysTest, MidLifeStartClonesThePrewarmedInstance)
     EXPECT_EQ(system->liveCount, fireTemplate.maxParticles);
     EXPECT_EQ(system->GetOpacity(), 1.0f);
     EXPECT_EQ(system->GetLocalToWorld().origin, frame.origin);
+}
+
+// A kind that copies with the implicit assignment inherits the base's: the copy takes the
+// source's opacity and emit switch but stays in its own manager slot, and the manager still
+// lists both systems where they were.
+TEST(eFireParticleSysCopyTest, AssignCopyKeepsTheCopysManagerSlot)
+{
+    tToolSys source;
+    tToolSys copy;
+    source.SetOpacity(0.25f);
+    source.SetEmitEnabled(false);
+    const int sourceSlot = source.GetMgrIdx();
+    const int copySlot = copy.GetMgrIdx();
+    ASSERT_NE(sourceSlot, -1);
+    ASSERT_NE(copySlot, -1);
+    ASSERT_NE(copySlot, sourceSlot);
+
+    copy.AssignCopy(&source);
+
+    EXPECT_EQ(copy.GetOpacity(), 0.25f);
+    EXPECT_FALSE(copy.GetEmitEnable());
+    EXPECT_EQ(copy.GetMgrIdx(), copySlot);
+    EXPECT_EQ(source.GetMgrIdx(), sourceSlot);
+    EXPECT_EQ(g_FireParticleSysMgr.GetSystem(copySlot), &copy);
+    EXPECT_EQ(g_FireParticleSysMgr.GetSystem(sourceSlot), &source);
 }
 
 TEST(eFireParticleSysToolsTest, TolerancesStayWithinTheirPercentage)

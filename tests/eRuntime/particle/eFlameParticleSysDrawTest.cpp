@@ -15,6 +15,7 @@
 #include "cFoundation/object/cManager.h"
 #include "eRuntime/render/device/eVideo.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
+#include "eRuntime/render/material/eDrawInfo.h"
 #include "eRuntime/render/material/eStandardParticleSystemMtl.h"
 #include "eRuntime/view/eCamera.h"
 

@@ -33,6 +33,9 @@ public:
     explicit eFireParticleSys(cBase* owner);
     // Unregisters.
     ~eFireParticleSys() override;
+    // The geometry's copy, the opacity and the emit switch. The manager slot stays this
+    // system's own: it names where the manager lists this system, not the source.
+    eFireParticleSys& operator=(const eFireParticleSys& source);
 
     // Instances are never saved: one empty block around the geometry's.
     void Write(cFile& file) const override;

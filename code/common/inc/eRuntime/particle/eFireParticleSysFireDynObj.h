@@ -21,17 +21,12 @@ public:
     // The shared take-over, with every particle moved by the frame's position: the
     // pre-warmed source ran at the origin.
     void Clone(const eFireParticleSys& source, const mOCS& frame) override;
+    // Camera-facing squares turned by their roll (eFireParticleQuads::DrawRolledSquares).
     void Draw(const eDrawInfo& draw) const override;
-
-    // Draws count world-space records as camera-facing squares turned by their roll, with
-    // draw's camera, material (an eParticleSystemMtl, else nothing) and opacity, in one quad
-    // batch of radius: the drawing of this kind and of the gas jets.
-    static void DrawParticles(const SParticleFireDynObj* particles, int count, float radius, float scale,
-                              const eDrawInfo& draw);
 
 protected:
     // Within the emitter box around the system's position, converging on its vertical axis.
-    void PlaceParticle(SParticleFireDynObj* record) const override;
+    void PlaceParticle(const eFlameParticleSysTemplate& flame, SParticleFireDynObj* record) const override;
 };
 
 extern template class cReflected<eFireParticleSysFireDynObj, eFlameParticleSys<SParticleFireDynObj>>;

@@ -24,7 +24,7 @@ public:
 protected:
     // Within the emitter box around the local origin, converging on the local z axis, with
     // a random heading.
-    void PlaceParticle(SParticleFireGround* record) const override;
+    void PlaceParticle(const eFlameParticleSysTemplate& flame, SParticleFireGround* record) const override;
 };
 
 extern template class cReflected<eFireParticleSysFireGround, eFlameParticleSys<SParticleFireGround>>;

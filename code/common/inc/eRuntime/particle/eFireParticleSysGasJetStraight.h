@@ -6,65 +6,60 @@
 // their flight. Emits until its owner deletes it; never finishes by itself. Made from an
 // eFireParticleSysGasJetStraightTemplate; owned and threaded as every eFireParticleSys.
 
-#include "eRuntime/particle/eFireParticleSys.h"
-#include "eRuntime/particle/eGasJetParticles.h"
+#include "eRuntime/particle/eFireParticleSysGasJetStraightTemplate.h"
+#include "eRuntime/particle/eGasJetParticleSys.h"
 
 #include "eRuntime/view/eColor.h"
 
 #include <cstdint>
 
-class eFireParticleSysGasJetStraightTemplate;
+class eFireParticleSysGasJetStraight;
 
-class eFireParticleSysGasJetStraight : public cReflected<eFireParticleSysGasJetStraight, eFireParticleSys> {
+// One particle of eFireParticleSysGasJetStraight (eFireParticleSysGasJetStraight::SParticleGasJet).
+struct SParticleGasJetStraight {
+    mVec3 position; // world
+    mVec3 velocity; // the emitter's local axes
+    float size; // width of the quad
+    float age; // seconds
+    float lifetime; // seconds
+    eColor colour; // alpha carries the fade
+    int32_t frameColumn;
+    int32_t frameRow;
+    float frameTimer; // seconds to the next frame
+    float leftU, rightU, topV, bottomV; // texture rectangle of the current frame
+};
+
+class eFireParticleSysGasJetStraight
+    : public cReflected<eFireParticleSysGasJetStraight, eGasJetParticleSys<eFireParticleSysGasJetStraight,
+          SParticleGasJetStraight, eFireParticleSysGasJetStraightTemplate>> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eFireParticleSysGasJetStraight", .friendlyName = "Particle: Gas Jet",
         .id = 679};
     static constexpr unsigned int kVersion = 1; // of its own block, which holds nothing else
 
-    struct SParticleGasJet {
-        mVec3 position; // world
-        mVec3 velocity; // the emitter's local axes
-        float size; // width of the quad
-        float age; // seconds
-        float lifetime; // seconds
-        eColor colour; // alpha carries the fade
-        int32_t frameColumn;
-        int32_t frameRow;
-        float frameTimer; // seconds to the next frame
-        float left, right, top, bottom; // texture rectangle of the current frame
-    };
+    using SParticleGasJet = SParticleGasJetStraight;
 
     explicit eFireParticleSysGasJetStraight(cBase* owner);
     ~eFireParticleSysGasJetStraight() override;
-    // Member by member; the manager slot stays this system's own.
-    eFireParticleSysGasJetStraight& operator=(const eFireParticleSysGasJetStraight& source);
 
     // One empty block around the base's.
     void Write(cFile& file) const override;
     // Version 1 only; another is skipped and gives false.
     bool Read(cFile& file, cMemPool* pool) override;
-    // No live particles; as many zeroed records as the template needs.
-    void Reset(cMemPool* pool, bool full) override;
     // One quad per live particle along its flight, back to front, in one chunk.
     void Draw(const eDrawInfo& drawInfo) const override;
-    // The pre-warmed source's particles carried into frame.
-    void Clone(const eFireParticleSys& source, const mOCS& frame) override;
-    // Ages and moves the particles, removes the dead, gives at most one birth, sorts back
-    // to front. Always true.
-    bool Update(float seconds) override;
-
-    const eGasJetParticles<SParticleGasJet>& GetParticles() const { return m_particles; }
 
 protected:
-    // Fills the record after the live ones at the emitter's position.
-    void SpawnParticle();
-    void UpdateParticle(SParticleGasJet* particle, float seconds);
+    // Fills the record after the live ones at the emitter's position, as settings say.
+    void SpawnParticle(const eFireParticleSysGasJetStraightTemplate& settings);
+    // Colour, frame, flight and growth of a particle with a lifetime.
+    void UpdateParticle(const eFireParticleSysGasJetStraightTemplate& settings, SParticleGasJet* particle,
+                        float seconds);
 
 private:
-    // The template of this kind; null without one.
-    const eFireParticleSysGasJetStraightTemplate* GetStraightTemplate() const;
-
-    eGasJetParticles<SParticleGasJet> m_particles;
+    friend class eGasJetParticleSys<eFireParticleSysGasJetStraight, SParticleGasJetStraight,
+        eFireParticleSysGasJetStraightTemplate>;
 };
 
-extern template class cReflected<eFireParticleSysGasJetStraight, eFireParticleSys>;
+extern template class cReflected<eFireParticleSysGasJetStraight,
+    eGasJetParticleSys<eFireParticleSysGasJetStraight, SParticleGasJetStraight, eFireParticleSysGasJetStraightTemplate>>;

@@ -56,13 +56,14 @@ public:
     const cArray<SParticleSmokeSimple>& GetParticles() const { return m_particles; }
 
 protected:
-    // Fills the record at the live count from the template and the emitter's position.
-    void SpawnParticle();
-    // One step of seconds for particle.
-    void UpdateParticle(SParticleSmokeSimple* particle, float seconds) const;
+    // Fills the record at the live count from smoke and the emitter's position.
+    void SpawnParticle(const eFireParticleSysSmokeSimpleTemplate& smoke);
+    // One step of seconds for particle, as smoke says.
+    static void UpdateParticle(const eFireParticleSysSmokeSimpleTemplate& smoke, SParticleSmokeSimple* particle,
+                               float seconds);
 
 private:
-    // Null without a template of this kind.
+    // Null without a template of this kind. Resolved once per update.
     const eFireParticleSysSmokeSimpleTemplate* GetSmokeTemplate() const;
     // The seconds until the next birth, drawn anew at each update that may give birth.
     static float DrawBirthInterval(const eFireParticleSysSmokeSimpleTemplate& smoke);

@@ -11,12 +11,7 @@
 #include "eRuntime/particle/eFireParticleSys.h"
 
 #include "cFoundation/container/cArray.h"
-#include "cFoundation/system/cFloatToInt.h"
-#include "eRuntime/render/device/eDynamicVertChunk.h"
-#include "eRuntime/render/material/eDrawInfo.h"
-#include "eRuntime/render/material/eParticleSystemMtl.h"
 #include "eRuntime/view/eColor.h"
-#include "mAlgebra/mVec2.h"
 
 #include <cstdint>
 
@@ -71,26 +66,18 @@ public:
     // Records 0..GetLiveCount()-1; null when none lives.
     const Record* GetLiveParticles() const { return m_nLive > 0 ? &m_particles[0] : nullptr; }
 
-    // The template as a flame template; null without one or for another family.
+    // The template as a flame template; null without one or for another family. A
+    // dynamic_cast: the update and the spawn resolve it once and hand it on.
     const eFlameParticleSysTemplate* GetFlameTemplate() const;
 
 protected:
-    // Takes the record after the live ones and starts it as the template says, placed by
+    // Takes the record after the live ones and starts it as flame says, placed by
     // PlaceParticle.
-    void SpawnParticle();
+    void SpawnParticle(const eFlameParticleSysTemplate& flame);
     // Sets a fresh record's position and converge direction (and the ground fire's heading).
-    virtual void PlaceParticle(Record* record) const = 0;
-    // Ages, animates, fades, moves, rolls and grows one particle by seconds.
-    void UpdateParticle(Record* record, float seconds) const;
-
-    // Draws count records as one quad batch of radius with draw's material (an
-    // eParticleSystemMtl, else nothing) applied with frame and scale: quadSides(record,
-    // &x, &y) gives each record's two sides, and the square is centred on its position.
-    // Vertex colours carry the record's alpha times draw's opacity. Nothing without records
-    // or when the batch cannot begin.
-    template <class QuadSides>
-    static void DrawQuads(const Record* records, int count, float radius, const mOCS& frame, float scale,
-                          const eDrawInfo& draw, QuadSides&& quadSides);
+    virtual void PlaceParticle(const eFlameParticleSysTemplate& flame, Record* record) const = 0;
+    // Ages, animates, fades, moves, rolls and grows one particle by seconds as flame says.
+    static void UpdateParticle(const eFlameParticleSysTemplate& flame, Record* record, float seconds);
 
     Record* GetLiveParticles() { return m_nLive > 0 ? &m_particles[0] : nullptr; }
 
@@ -98,42 +85,6 @@ protected:
     int32_t m_nLive = 0;
     float m_fSpawnTimer = 0.0f; // seconds since the last birth
 };
-
-template <class Record>
-template <class QuadSides>
-void eFlameParticleSys<Record>::DrawQuads(const Record* records, int count, float radius, const mOCS& frame,
-                                          float scale, const eDrawInfo& draw, QuadSides&& quadSides)
-{
-    if (count <= 0 || draw.material == nullptr || !draw.material->IsA(eParticleSystemMtl::Type())) {
-        return;
-    }
-    eDynamicVertChunk chunk;
-    if (!chunk.BeginQuads(count, radius, mVec3::Zero())) {
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const Record& record = records[i];
-        mVec3 x;
-        mVec3 y;
-        quadSides(record, &x, &y);
-        mVec3 corner;
-        corner.AddScaled(record.position, x, -0.5f);
-        corner.AddScaled(y, -0.5f);
-        eColor colour = record.colour;
-        colour.SetAlpha(cTruncateToRange<uint8_t>(float(colour.GetAlpha()) / 255.0f * draw.opacity * 255.0f, 0, 255));
-        chunk.SetQuad0(corner, colour, mVec2(record.leftU, record.bottomV));
-        mVec3 next;
-        next.Add(corner, x);
-        chunk.SetQuad1(next, colour, mVec2(record.rightU, record.bottomV));
-        next.Add(corner, y);
-        chunk.SetQuad2(next, colour, mVec2(record.leftU, record.topV));
-        next.Add(x);
-        chunk.SetQuad3(next, colour, mVec2(record.rightU, record.topV));
-    }
-    chunk.End(nullptr);
-    static_cast<const eParticleSystemMtl*>(draw.material)->ApplyDynamic(*draw.camera, frame, scale, 1.0f);
-    chunk.Draw();
-}
 
 extern template class eFlameParticleSys<SParticleFireDynObj>;
 extern template class eFlameParticleSys<SParticleFireGround>;

@@ -4,21 +4,17 @@
 // (eFireParticleSysGasJet, eFireParticleSysGasJetStraight) share: one array of records
 // sized from the template, the live ones first, a spawn timer, the removal of dead records
 // by moving the last live one into their slot, the frame animation, colour and fade, the
-// flight along the emitter's current axes, and the one chunk of quads a system draws.
+// flight along the emitter's current axes. The kinds draw through eFireParticleQuads.
 // Held by value by its system; main thread (or the loader thread for a template's
 // pre-warmed instance, which no other thread sees).
 //
 // Record has position and velocity (mVec3), size, age and lifetime (float), colour
-// (eColor), frameColumn, frameRow (int32_t), frameTimer, left, right, top, bottom (float).
+// (eColor), frameColumn, frameRow (int32_t), frameTimer, leftU, rightU, topV, bottomV (float).
 // Settings is the kind's template with its getters.
 
 #include "cFoundation/container/cArray.h"
-#include "eRuntime/render/device/eDynamicVertChunk.h"
-#include "eRuntime/render/material/eDrawInfo.h"
-#include "eRuntime/render/material/eParticleSystemMtl.h"
 #include "eRuntime/view/eColor.h"
 #include "mAlgebra/mOCS.h"
-#include "mAlgebra/mVec2.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,16 +37,8 @@ public:
     int GetLiveCount() const { return m_nLive; }
     float GetSpawnTimer() const { return m_fSpawnTimer; }
     Record* GetRecords() { return m_nLive > 0 ? &m_records[0] : nullptr; }
+    const Record* GetRecords() const { return m_nLive > 0 ? &m_records[0] : nullptr; }
     const Record& GetRecord(int index) const { return m_records[index]; }
-
-    // max(1, trunc(birthRate x lifetime)), at most kMostNeeded (a lifetime that is not a
-    // number gives 1).
-    static constexpr int kMostNeeded = 1 << 24;
-    static int NeededFor(int birthRate, float lifetime)
-    {
-        const float product = float(birthRate) * lifetime;
-        return !(product >= 1.0f) ? 1 : product >= float(kMostNeeded) ? kMostNeeded : int(product);
-    }
 
     // No live records, the timer at 0, capacity records all zero.
     void Reset(int capacity)
@@ -124,10 +112,10 @@ public:
         record.frameColumn = RandomFrame(settings.GetFrameXCount(), randomColumn);
         record.frameRow = RandomFrame(settings.GetFrameYCount(), randomRow);
         record.frameTimer = settings.GetFrameTime();
-        record.left = float(record.frameColumn) * settings.GetTexFrameWidth();
-        record.right = record.left + settings.GetTexFrameWidth();
-        record.top = float(record.frameRow) * settings.GetTexFrameHeight();
-        record.bottom = record.top + settings.GetTexFrameHeight();
+        record.leftU = float(record.frameColumn) * settings.GetTexFrameWidth();
+        record.rightU = record.leftU + settings.GetTexFrameWidth();
+        record.topV = float(record.frameRow) * settings.GetTexFrameHeight();
+        record.bottomV = record.topV + settings.GetTexFrameHeight();
     }
 
     // Colour, fade and frame of a record of age fraction f. The left and right edges
@@ -147,15 +135,15 @@ public:
             return;
         }
         record.frameTimer += settings.GetFrameTime();
-        record.left = float(record.frameColumn) * settings.GetTexFrameWidth();
-        record.right = record.left + settings.GetTexFrameWidth();
+        record.leftU = float(record.frameColumn) * settings.GetTexFrameWidth();
+        record.rightU = record.leftU + settings.GetTexFrameWidth();
         if (++record.frameColumn >= settings.GetFrameXCount()) {
             record.frameColumn = 0;
             if (++record.frameRow >= settings.GetFrameYCount()) {
                 record.frameRow = 0;
             }
-            record.top = float(record.frameRow) * settings.GetTexFrameHeight();
-            record.bottom = record.top + settings.GetTexFrameHeight();
+            record.topV = float(record.frameRow) * settings.GetTexFrameHeight();
+            record.bottomV = record.topV + settings.GetTexFrameHeight();
         }
     }
 
@@ -170,37 +158,6 @@ public:
         worldVelocity.AddScaled(frame.basis[2], record.velocity.z);
         record.position.AddScaled(worldVelocity, seconds);
         record.size += (settings.GetSizeEnd() - settings.GetSizeStart()) * seconds / record.lifetime;
-    }
-
-    // The record's colour with its alpha scaled by the draw's opacity.
-    static uint32_t DrawColour(const Record& record, float opacity)
-    {
-        eColor colour = record.colour;
-        colour.SetAlpha(eColor::ChannelFromFloat(eColor::ChannelToFloat(colour.GetAlpha()) * std::clamp(opacity, 0.0f, 1.0f)));
-        return colour;
-    }
-
-    // One quad per live record, in array order, into one chunk: writeQuad(chunk, record)
-    // writes its four vertices. The draw's particle material is applied in world space,
-    // then the chunk drawn. Nothing without live records, a particle material or vertices.
-    template <class WriteQuad>
-    void DrawQuads(const eDrawInfo& drawInfo, float radius, float scale, WriteQuad&& writeQuad) const
-    {
-        if (m_nLive == 0 || drawInfo.material == nullptr || drawInfo.camera == nullptr ||
-            !drawInfo.material->IsA(eParticleSystemMtl::Type())) {
-            return;
-        }
-        eDynamicVertChunk chunk;
-        if (!chunk.BeginQuads(m_nLive, radius, mVec3::Zero())) {
-            return;
-        }
-        for (int i = 0; i < m_nLive; ++i) {
-            writeQuad(chunk, m_records[i]);
-        }
-        chunk.End(nullptr);
-        static_cast<const eParticleSystemMtl*>(drawInfo.material)
-            ->ApplyDynamic(*drawInfo.camera, mOCS::Identity(), scale, 1.0f);
-        chunk.Draw();
     }
 
 private:

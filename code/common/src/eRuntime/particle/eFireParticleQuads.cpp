@@ -13,9 +13,7 @@
 
 namespace {
 
-struct TextureSpan {
-    float uLow, uHigh, vLow, vHigh;
-};
+using TextureSpan = eFireParticleQuads::TextureSpan;
 
 constexpr TextureSpan kQuadrantSpans[eFireParticleQuads::kQuadrantCount] = {
     {0.5f, 1.0f, 0.5f, 1.0f},
@@ -36,8 +34,13 @@ int eFireParticleQuads::PickQuadrant()
 void eFireParticleQuads::WriteQuad(eDynamicVertChunk& chunk, const mVec3& corner, const mVec3& right,
                                    const mVec3& up, uint32_t colour, int quadrant)
 {
-    const TextureSpan& span =
-        quadrant >= 0 && quadrant < kQuadrantCount ? kQuadrantSpans[quadrant] : kWholeSpan;
+    WriteQuad(chunk, corner, right, up, colour,
+        quadrant >= 0 && quadrant < kQuadrantCount ? kQuadrantSpans[quadrant] : kWholeSpan);
+}
+
+void eFireParticleQuads::WriteQuad(eDynamicVertChunk& chunk, const mVec3& corner, const mVec3& right,
+                                   const mVec3& up, uint32_t colour, const TextureSpan& span)
+{
     mVec3 position = corner;
     chunk.SetQuad0(position, colour, mVec2(span.uLow, span.vHigh));
     position.Add(corner, right);

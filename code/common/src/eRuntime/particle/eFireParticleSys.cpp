@@ -26,6 +26,14 @@ eFireParticleSys::~eFireParticleSys()
     g_FireParticleSysMgr.Remove(this);
 }
 
+eFireParticleSys& eFireParticleSys::operator=(const eFireParticleSys& source)
+{
+    eGeom::operator=(source);
+    m_fOpacity = source.m_fOpacity;
+    m_bEmitEnabled = source.m_bEmitEnabled;
+    return *this;
+}
+
 void eFireParticleSys::Write(cFile& file) const { WriteBlock(file, kVersion); }
 
 bool eFireParticleSys::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }

@@ -1,9 +1,8 @@
 #include "eRuntime/particle/eFireParticleSysFireDynObj.h"
 
 #include "cFoundation/system/cRandom.h"
+#include "eRuntime/particle/eFireParticleQuads.h"
 #include "eRuntime/particle/eFlameParticleSysTemplate.h"
-#include "eRuntime/view/eCamera.h"
-#include "mAlgebra/mBasis.h"
 
 template class cReflected<eFireParticleSysFireDynObj, eFlameParticleSys<SParticleFireDynObj>>;
 
@@ -24,33 +23,11 @@ void eFireParticleSysFireDynObj::Clone(const eFireParticleSys& source, const mOC
 
 void eFireParticleSysFireDynObj::Draw(const eDrawInfo& draw) const
 {
-    DrawParticles(GetLiveParticles(), m_nLive, GetRadius(), GetScale(), draw);
+    eFireParticleQuads::DrawRolledSquares(GetLiveParticles(), m_nLive, GetRadius(), GetScale(), draw);
 }
 
-void eFireParticleSysFireDynObj::DrawParticles(const SParticleFireDynObj* particles, int count, float radius,
-                                               float scale, const eDrawInfo& draw)
+void eFireParticleSysFireDynObj::PlaceParticle(const eFlameParticleSysTemplate& flame, SParticleFireDynObj* record) const
 {
-    if (count <= 0) {
-        return;
-    }
-    const mBasis& view = draw.camera->GetCameraToWorld().basis;
-    const mVec3& right = view[0];
-    const mVec3& forward = view[1];
-    const mVec3& up = view[2];
-    DrawQuads(particles, count, radius, mOCS::Identity(), scale, draw,
-        [&](const SParticleFireDynObj& record, mVec3* x, mVec3* y) {
-            mBasis roll;
-            roll.SetAxisAngle(forward, record.roll);
-            x->Xform(right, roll);
-            x->Scale(record.size);
-            y->Xform(up, roll);
-            y->Scale(record.size);
-        });
-}
-
-void eFireParticleSysFireDynObj::PlaceParticle(SParticleFireDynObj* record) const
-{
-    const eFlameParticleSysTemplate& flame = *GetFlameTemplate();
     mVec3 half;
     half.Scale(flame.GetEmitterSize(), 0.5f);
     const mVec3& centre = GetLocalToWorld().origin;

@@ -1,6 +1,7 @@
 #include "eRuntime/particle/eFireParticleSysFireGround.h"
 
 #include "cFoundation/system/cRandom.h"
+#include "eRuntime/particle/eFireParticleQuads.h"
 #include "eRuntime/particle/eFlameParticleSysTemplate.h"
 #include "mAlgebra/mBasis.h"
 
@@ -21,18 +22,18 @@ mOCS eFireParticleSysFireGround::GetDrawFrame() const
 // With heading and roll 0 a square stands upright in the local x-z plane, facing along y.
 void eFireParticleSysFireGround::Draw(const eDrawInfo& draw) const
 {
-    DrawQuads(GetLiveParticles(), m_nLive, GetRadius(), GetDrawFrame(), GetScale(), draw,
-        [](const SParticleFireGround& record, mVec3* x, mVec3* y) {
+    eFireParticleQuads::DrawRecords(GetLiveParticles(), m_nLive, GetRadius(), GetDrawFrame(), GetScale(), draw,
+        [](const SParticleFireGround& record, mVec3* corner, mVec3* x, mVec3* y) {
             mBasis turn;
             turn.SetHR(record.heading, record.roll);
             x->Scale(turn[0], record.size);
             y->Scale(turn[2], record.size);
+            corner->AddScaled(record.position, 1.0f, *x, -0.5f, *y, -0.5f);
         });
 }
 
-void eFireParticleSysFireGround::PlaceParticle(SParticleFireGround* record) const
+void eFireParticleSysFireGround::PlaceParticle(const eFlameParticleSysTemplate& flame, SParticleFireGround* record) const
 {
-    const eFlameParticleSysTemplate& flame = *GetFlameTemplate();
     mVec3 half;
     half.Scale(flame.GetEmitterSize(), 0.5f);
     record->position = mVec3((1.0f - 2.0f * cIRandUnit()) * half.x, (1.0f - 2.0f * cIRandUnit()) * half.y,

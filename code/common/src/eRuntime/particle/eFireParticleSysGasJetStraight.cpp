@@ -1,13 +1,14 @@
 #include "eRuntime/particle/eFireParticleSysGasJetStraight.h"
 
 #include "cFoundation/system/cRandom.h"
-#include "eRuntime/particle/eFireParticleSysGasJetStraightTemplate.h"
+#include "eRuntime/particle/eFireParticleQuads.h"
 #include "eRuntime/view/eCamera.h"
 
 #include <algorithm>
 #include <cmath>
 
-template class cReflected<eFireParticleSysGasJetStraight, eFireParticleSys>;
+template class cReflected<eFireParticleSysGasJetStraight,
+    eGasJetParticleSys<eFireParticleSysGasJetStraight, SParticleGasJetStraight, eFireParticleSysGasJetStraightTemplate>>;
 
 namespace {
 
@@ -23,15 +24,6 @@ eFireParticleSysGasJetStraight::eFireParticleSysGasJetStraight(cBase* owner)
 
 eFireParticleSysGasJetStraight::~eFireParticleSysGasJetStraight() = default;
 
-eFireParticleSysGasJetStraight& eFireParticleSysGasJetStraight::operator=(const eFireParticleSysGasJetStraight& source)
-{
-    const int slot = GetMgrIdx();
-    eFireParticleSys::operator=(source);
-    SetMgrIdx(slot);
-    m_particles = source.m_particles;
-    return *this;
-}
-
 void eFireParticleSysGasJetStraight::Write(cFile& file) const { WriteBlock(file, kVersion); }
 
 bool eFireParticleSysGasJetStraight::Read(cFile& file, cMemPool* pool)
@@ -39,31 +31,8 @@ bool eFireParticleSysGasJetStraight::Read(cFile& file, cMemPool* pool)
     return ReadBlock(file, pool, kVersion, kVersion);
 }
 
-void eFireParticleSysGasJetStraight::Reset(cMemPool* pool, bool full)
+void eFireParticleSysGasJetStraight::SpawnParticle(const eFireParticleSysGasJetStraightTemplate& settings)
 {
-    eFireParticleSys::Reset(pool, full);
-    const eFireParticleSysGasJetStraightTemplate* const settings = GetStraightTemplate();
-    m_particles.Reset(settings != nullptr ? settings->GetNeededParticles() : 0);
-}
-
-bool eFireParticleSysGasJetStraight::Update(float seconds)
-{
-    const eFireParticleSysGasJetStraightTemplate* const settings = GetStraightTemplate();
-    if (settings == nullptr) {
-        return true;
-    }
-    m_particles.GrowTo(settings->GetNeededParticles());
-    m_particles.UpdateLive([&](SParticleGasJet& particle) { UpdateParticle(&particle, seconds); });
-    if (m_particles.TakeBirth(seconds, GetEmitEnable(), settings->GetBirthRate())) {
-        SpawnParticle();
-    }
-    SortBackToFront(m_particles.GetRecords(), m_particles.GetLiveCount());
-    return true;
-}
-
-void eFireParticleSysGasJetStraight::SpawnParticle()
-{
-    const eFireParticleSysGasJetStraightTemplate& settings = *GetStraightTemplate();
     SParticleGasJet& particle = m_particles.AddLive();
     particle.size = GetFloatWithTolClamp(settings.GetSizeStart(), settings.GetSizeTol());
     particle.age = 0.0f;
@@ -79,14 +48,9 @@ void eFireParticleSysGasJetStraight::SpawnParticle()
     eGasJetParticles<SParticleGasJet>::StartFrames(particle, settings, randomColumn, cIRandUnit());
 }
 
-// A particle whose lifetime is not above 0 only ages: it is removed in this update.
-void eFireParticleSysGasJetStraight::UpdateParticle(SParticleGasJet* particle, float seconds)
+void eFireParticleSysGasJetStraight::UpdateParticle(const eFireParticleSysGasJetStraightTemplate& settings,
+                                                    SParticleGasJet* particle, float seconds)
 {
-    if (!(particle->lifetime > 0.0f)) {
-        particle->age += seconds;
-        return;
-    }
-    const eFireParticleSysGasJetStraightTemplate& settings = *GetStraightTemplate();
     const float f = particle->age / particle->lifetime;
     eGasJetParticles<SParticleGasJet>::AnimateLook(*particle, settings, f, seconds);
     eGasJetParticles<SParticleGasJet>::Move(*particle, settings, GetLocalToWorld(), seconds);
@@ -94,7 +58,8 @@ void eFireParticleSysGasJetStraight::UpdateParticle(SParticleGasJet* particle, f
 }
 
 // Each quad is as wide as its particle and reaches from it forward along its flight by
-// half its size, at most kMostQuadLength.
+// half its size, at most kMostQuadLength: its first corner is ahead on the left, the second
+// beside the particle on the left, the third ahead on the right.
 void eFireParticleSysGasJetStraight::Draw(const eDrawInfo& drawInfo) const
 {
     if (drawInfo.camera == nullptr) {
@@ -102,40 +67,18 @@ void eFireParticleSysGasJetStraight::Draw(const eDrawInfo& drawInfo) const
     }
     const mVec3& forward = drawInfo.camera->GetCameraToWorld().basis[1];
     const mBasis& axes = GetLocalToWorld().basis;
-    m_particles.DrawQuads(drawInfo, GetRadius(), GetScale(), [&](eDynamicVertChunk& chunk, const SParticleGasJet& p) {
-        mVec3 flight;
-        flight.AddScaled(axes[0], p.velocity.x, axes[1], p.velocity.y, axes[2], p.velocity.z);
-        flight.Normalize();
-        mVec3 side;
-        side.Cross(forward, flight);
-        side.Normalize();
-        const float half = p.size * 0.5f;
-        const float length = std::min(half, kMostQuadLength);
-        const uint32_t colour = eGasJetParticles<SParticleGasJet>::DrawColour(p, drawInfo.opacity);
-        mVec3 corner;
-        corner.AddScaled(p.position, 1.0f, side, -half, flight, length);
-        chunk.SetQuad0(corner, colour, mVec2(p.left, p.bottom));
-        corner.AddScaled(p.position, side, -half);
-        chunk.SetQuad1(corner, colour, mVec2(p.right, p.bottom));
-        corner.AddScaled(p.position, 1.0f, side, half, flight, length);
-        chunk.SetQuad2(corner, colour, mVec2(p.left, p.top));
-        corner.AddScaled(p.position, side, half);
-        chunk.SetQuad3(corner, colour, mVec2(p.right, p.top));
-    });
-}
-
-void eFireParticleSysGasJetStraight::Clone(const eFireParticleSys& source, const mOCS& frame)
-{
-    eFireParticleSys::Clone(source, frame);
-    if (source.IsA(Type())) {
-        m_particles.CloneFrom(static_cast<const eFireParticleSysGasJetStraight&>(source).m_particles, frame);
-    }
-}
-
-const eFireParticleSysGasJetStraightTemplate* eFireParticleSysGasJetStraight::GetStraightTemplate() const
-{
-    const eGeomTemplate* const geomTemplate = GetTemplate();
-    return geomTemplate != nullptr && geomTemplate->IsA(eFireParticleSysGasJetStraightTemplate::Type())
-        ? static_cast<const eFireParticleSysGasJetStraightTemplate*>(geomTemplate)
-        : nullptr;
+    eFireParticleQuads::DrawRecords(m_particles.GetRecords(), m_particles.GetLiveCount(), GetRadius(),
+        mOCS::Identity(), GetScale(), drawInfo, [&](const SParticleGasJet& p, mVec3* corner, mVec3* x, mVec3* y) {
+            mVec3 flight;
+            flight.AddScaled(axes[0], p.velocity.x, axes[1], p.velocity.y, axes[2], p.velocity.z);
+            flight.Normalize();
+            mVec3 side;
+            side.Cross(forward, flight);
+            side.Normalize();
+            const float half = p.size * 0.5f;
+            const float length = std::min(half, kMostQuadLength);
+            corner->AddScaled(p.position, 1.0f, side, -half, flight, length);
+            x->Scale(flight, -length);
+            y->Scale(side, p.size);
+        });
 }

@@ -5,7 +5,7 @@
 #include "cFoundation/object/cPropertyGroup.h"
 #include "eRuntime/particle/eFireParticleSysGasJet.h"
 
-template class cReflected<eFireParticleSysGasJetTemplate, eFireParticleSysTemplate>;
+template class cReflected<eFireParticleSysGasJetTemplate, eGasJetParticleSysTemplate>;
 
 eFireParticleSysGasJetTemplate::eFireParticleSysGasJetTemplate(cBase* owner)
     : cReflected(owner)
@@ -15,56 +15,13 @@ eFireParticleSysGasJetTemplate::eFireParticleSysGasJetTemplate(cBase* owner)
 const cPropertyGroup* eFireParticleSysGasJetTemplate::Properties()
 {
     using T = eFireParticleSysGasJetTemplate;
-    static const cPropertyTable s_emitter("Emitter", eFireParticleSysTemplate::Properties(), {
-        cPropertyDesc::Accessors<nullptr, &T::GetNeededParticles>(cPropertyKind_Int, "Approx Needed Particles", "")
-            .Range(0.0, 1000.0),
-    });
-    static const cPropertyTable s_material("Particle Material", &s_emitter, {
-        cPropertyDesc::Accessors<&T::SetColorStart, &T::GetColorStart>(cPropertyKind_Color, "Color Start", ""),
-        cPropertyDesc::Accessors<&T::SetColorEnd, &T::GetColorEnd>(cPropertyKind_Color, "Color End", ""),
-        cPropertyDesc::Accessors<&T::SetFrameXCount, &T::GetFrameXCount>(cPropertyKind_Int, "Frame X Count", "")
-            .Range(1.0, 1000.0),
-        cPropertyDesc::Accessors<&T::SetFrameYCount, &T::GetFrameYCount>(cPropertyKind_Int, "Frame Y Count", "")
-            .Range(1.0, 1000.0),
-        cPropertyDesc::Accessors<&T::SetFrameRate, &T::GetFrameRate>(cPropertyKind_Int, "Frame Rate", "")
-            .Range(1.0, 30.0),
-    });
-    static const cPropertyTable s_emission("Particle Emission", &s_material, {
-        cPropertyDesc::Accessors<&T::SetBirthRate, &T::GetBirthRate>(cPropertyKind_Int, "Birth Rate", "")
-            .Range(1.0, 1000.0),
-        cPropertyDesc::Accessors<&T::SetParticleLifetime, &T::GetParticleLifetime>(cPropertyKind_Float, "Lifetime", "")
-            .Range(0.0, 100.0, 2),
-        cPropertyDesc::Accessors<&T::SetParticleLifetimeTol, &T::GetParticleLifetimeTol>(cPropertyKind_Float,
-            "Lifetime Tol %", "")
-            .Range(0.0, 100.0, 2),
-    });
-    static const cPropertyTable s_appearance("Particle Appearance", &s_emission, {
-        cPropertyDesc::Accessors<&T::SetFadeInTime, &T::GetFadeInTime>(cPropertyKind_Float, "Fade In Time", "")
-            .Range(0.01, 100.0, 2),
-        cPropertyDesc::Accessors<&T::SetFadeOutTime, &T::GetFadeOutTime>(cPropertyKind_Float, "Fade Out Time", "")
-            .Range(0.01, 100.0, 2),
-        cPropertyDesc::Accessors<&T::SetSizeStart, &T::GetSizeStart>(cPropertyKind_Float, "Size Start", "")
-            .Range(0.0, 500.0, 2),
-        cPropertyDesc::Accessors<&T::SetSizeEnd, &T::GetSizeEnd>(cPropertyKind_Float, "Size End", "")
-            .Range(0.0, 500.0, 2),
-        cPropertyDesc::Accessors<&T::SetSizeTol, &T::GetSizeTol>(cPropertyKind_Float, "Size Tol %", "")
-            .Range(0.0, 100.0, 2),
-    });
-    static const cPropertyTable s_orientation("Particle Orientation", &s_appearance, {
-        cPropertyDesc::Accessors<&T::SetRollRateStart, &T::GetRollRateStart>(cPropertyKind_Float, "Roll Rate Start", "")
-            .Range(-1000.0, 1000.0, 2),
-        cPropertyDesc::Accessors<&T::SetRollRateEnd, &T::GetRollRateEnd>(cPropertyKind_Float, "Roll Rate End", "")
-            .Range(-1000.0, 1000.0, 2),
-        cPropertyDesc::Accessors<&T::SetRollRateTol, &T::GetRollRateTol>(cPropertyKind_Float, "Roll Rate Tol %", "")
-            .Range(0.0, 100.0, 2),
-    });
+    static const cPropertyTable s_orientation("Particle Orientation", eGasJetParticleSysTemplate::Properties(),
+        OrientationRecords());
+    const auto& speed = SpeedRecords();
     static const cPropertyTable s_movement("Particle Movement", &s_orientation, {
-        cPropertyDesc::Accessors<&T::SetSpeedStart, &T::GetSpeedStart>(cPropertyKind_Float, "Speed Start", "")
-            .Range(0.0, 1000.0, 2),
-        cPropertyDesc::Accessors<&T::SetSpeedEnd, &T::GetSpeedEnd>(cPropertyKind_Float, "Speed End", "")
-            .Range(0.0, 1000.0, 2),
-        cPropertyDesc::Accessors<&T::SetSpeedTol, &T::GetSpeedTol>(cPropertyKind_Float, "Speed Tol %", "")
-            .Range(0.0, 100.0, 2),
+        speed[0],
+        speed[1],
+        speed[2],
         cPropertyDesc::Accessors<&T::SetSpreadSpeedStart, &T::GetSpreadSpeedStart>(cPropertyKind_Float,
             "Spread Speed Start", "")
             .Range(0.0, 10.0, 2),
@@ -78,30 +35,12 @@ const cPropertyGroup* eFireParticleSysGasJetTemplate::Properties()
 void eFireParticleSysGasJetTemplate::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_settings.colorStart.Write(block);
-        m_settings.colorEnd.Write(block);
-        block.Write(m_settings.lifetime);
-        block.Write(m_settings.lifetimeTol);
-        block.Write(m_settings.birthRate);
-        block.Write(m_settings.speedStart);
-        block.Write(m_settings.speedTol);
-        block.Write(m_settings.speedEnd);
-        block.Write(m_settings.rollRateStart);
-        block.Write(m_settings.rollRateEnd);
-        block.Write(m_settings.rollRateTol);
-        block.Write(m_settings.frameXCount);
-        block.Write(m_settings.frameYCount);
-        block.Write(m_settings.texFrameWidth);
-        block.Write(m_settings.texFrameHeight);
-        block.Write(m_settings.frameRate);
-        block.Write(m_settings.frameTime);
-        block.Write(m_settings.sizeStart);
-        block.Write(m_settings.sizeTol);
-        block.Write(m_settings.sizeEnd);
-        block.Write(m_settings.fadeInTime);
-        block.Write(m_settings.fadeOutTime);
-        block.Write(m_settings.spreadSpeedStart);
-        block.Write(m_settings.spreadSpeedEnd);
+        WriteColours(block, GetColours());
+        WriteLifeAndSpeed(block, GetSpriteFields());
+        WriteRollRates(block, GetSpriteFields());
+        WriteSheetSizeAndFades(block, GetSpriteFields());
+        block.Write(m_spread.start);
+        block.Write(m_spread.end);
     });
 }
 
@@ -110,7 +49,9 @@ void eFireParticleSysGasJetTemplate::Write(cFile& file) const
 // count has passed.
 bool eFireParticleSysGasJetTemplate::Read(cFile& file, cMemPool* pool)
 {
-    SSettings settings = m_settings;
+    Colours colours = GetColours();
+    SpriteFields sprite = GetSpriteFields();
+    Spread spread = m_spread;
     const bool read = ReadBlock(file, pool, 1, kVersion, [&](cReadBlock& block) {
         const bool old = block.GetVersion() < 2;
         float dropped = 0.0f;
@@ -119,76 +60,26 @@ bool eFireParticleSysGasJetTemplate::Read(cFile& file, cMemPool* pool)
             block.Read(dropped);
             block.Read(dropped);
         } else {
-            settings.colorStart.Read(block);
-            settings.colorEnd.Read(block);
+            ReadColours(block, colours);
         }
-        block.Read(settings.lifetime);
-        block.Read(settings.lifetimeTol);
-        block.Read(settings.birthRate);
-        block.Read(settings.speedStart);
-        block.Read(settings.speedTol);
-        block.Read(settings.speedEnd);
-        block.Read(settings.rollRateStart);
-        block.Read(settings.rollRateEnd);
-        block.Read(settings.rollRateTol);
+        ReadLifeAndSpeed(block, sprite);
+        ReadRollRates(block, sprite);
         if (old) {
             block.Read(dropped);
             block.Read(dropped);
         }
-        block.Read(settings.frameXCount);
-        block.Read(settings.frameYCount);
-        block.Read(settings.texFrameWidth);
-        block.Read(settings.texFrameHeight);
-        block.Read(settings.frameRate);
-        block.Read(settings.frameTime);
-        block.Read(settings.sizeStart);
-        block.Read(settings.sizeTol);
-        block.Read(settings.sizeEnd);
-        block.Read(settings.fadeInTime);
-        block.Read(settings.fadeOutTime);
-        block.Read(settings.spreadSpeedStart);
-        block.Read(settings.spreadSpeedEnd);
-        return AreCountsInRange(settings);
+        ReadSheetSizeAndFades(block, sprite);
+        block.Read(spread.start);
+        block.Read(spread.end);
+        return AreCountsInRange(sprite);
     });
     if (!read) {
         return false;
     }
-    m_settings = settings;
+    TakeRead(colours, sprite);
+    m_spread = spread;
     InitializeInstance();
     return true;
 }
 
 const cType* eFireParticleSysGasJetTemplate::GetInstanceType() const { return eFireParticleSysGasJet::Type(); }
-
-int eFireParticleSysGasJetTemplate::GetNeededParticles() const
-{
-    return eGasJetParticles<eFireParticleSysGasJet::SParticleGasJet>::NeededFor(m_settings.birthRate, m_settings.lifetime);
-}
-
-void eFireParticleSysGasJetTemplate::SetFrameXCount(int count)
-{
-    m_settings.frameXCount = count;
-    m_settings.texFrameWidth = 1.0f / float(count);
-}
-
-void eFireParticleSysGasJetTemplate::SetFrameYCount(int count)
-{
-    m_settings.frameYCount = count;
-    m_settings.texFrameHeight = 1.0f / float(count);
-}
-
-void eFireParticleSysGasJetTemplate::SetFrameRate(int rate)
-{
-    m_settings.frameRate = rate;
-    m_settings.frameTime = 1.0f / float(rate);
-}
-
-bool eFireParticleSysGasJetTemplate::AreCountsInRange(const SSettings& settings) const
-{
-    const int needed =
-        eGasJetParticles<eFireParticleSysGasJet::SParticleGasJet>::NeededFor(settings.birthRate, settings.lifetime);
-    return IsCountInRange("births a second", settings.birthRate, kMaxParticles) &&
-           IsCountInRange("needed particles", needed, kMaxParticles) &&
-           IsCountInRange("frame columns", settings.frameXCount, kMaxFrames) &&
-           IsCountInRange("frame rows", settings.frameYCount, kMaxFrames);
-}

@@ -22,9 +22,7 @@ constexpr float kFullTurn = 360.0f; // degrees
 
 eFireParticleSysSmokeSimple& eFireParticleSysSmokeSimple::operator=(const eFireParticleSysSmokeSimple& source)
 {
-    const int ownIndex = GetMgrIdx();
     eFireParticleSys::operator=(source);
-    SetMgrIdx(ownIndex);
     m_particles = source.m_particles;
     m_nLiveCount = source.m_nLiveCount;
     m_fSpawnTimer = source.m_fSpawnTimer;
@@ -60,7 +58,7 @@ bool eFireParticleSysSmokeSimple::Update(float seconds)
     }
     for (int i = 0; i < m_nLiveCount;) {
         SParticleSmokeSimple& particle = m_particles[i];
-        UpdateParticle(&particle, seconds);
+        UpdateParticle(*smoke, &particle, seconds);
         if (particle.age >= particle.lifetime) {
             particle = m_particles[--m_nLiveCount];
         } else {
@@ -69,7 +67,7 @@ bool eFireParticleSysSmokeSimple::Update(float seconds)
     }
     m_fSpawnTimer += seconds;
     if (GetEmitEnable() && m_nLiveCount < m_particles.GetSize() && m_fSpawnTimer > DrawBirthInterval(*smoke)) {
-        SpawnParticle();
+        SpawnParticle(*smoke);
         m_fSpawnTimer = 0.0f;
     }
     if (m_nLiveCount > 1) {
@@ -78,9 +76,8 @@ bool eFireParticleSysSmokeSimple::Update(float seconds)
     return true;
 }
 
-void eFireParticleSysSmokeSimple::SpawnParticle()
+void eFireParticleSysSmokeSimple::SpawnParticle(const eFireParticleSysSmokeSimpleTemplate& smoke)
 {
-    const eFireParticleSysSmokeSimpleTemplate& smoke = *GetSmokeTemplate();
     SParticleSmokeSimple& particle = m_particles[m_nLiveCount];
     particle.rollFactor = 1.0f + (1.0f - 2.0f * cIRandUnit()) * smoke.GetRollRateTol();
     particle.angle = cIRandUnit() * kFullTurn;
@@ -99,9 +96,9 @@ void eFireParticleSysSmokeSimple::SpawnParticle()
     ++m_nLiveCount;
 }
 
-void eFireParticleSysSmokeSimple::UpdateParticle(SParticleSmokeSimple* particle, float seconds) const
+void eFireParticleSysSmokeSimple::UpdateParticle(const eFireParticleSysSmokeSimpleTemplate& smoke,
+                                                 SParticleSmokeSimple* particle, float seconds)
 {
-    const eFireParticleSysSmokeSimpleTemplate& smoke = *GetSmokeTemplate();
     SParticleSmokeSimple& p = *particle;
     const float f = p.age / p.lifetime;
     const float k = seconds / p.lifetime;

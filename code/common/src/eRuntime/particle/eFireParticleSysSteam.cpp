@@ -43,9 +43,7 @@ eFireParticleSysSteam::~eFireParticleSysSteam() { --s_nInstanceCount; }
 
 eFireParticleSysSteam& eFireParticleSysSteam::operator=(const eFireParticleSysSteam& source)
 {
-    const int ownIndex = GetMgrIdx();
     eFireParticleSys::operator=(source);
-    SetMgrIdx(ownIndex);
     std::copy(source.m_quad, source.m_quad + 4, m_quad);
     m_fLifetime = source.m_fLifetime;
     m_fInvLifetime = source.m_fInvLifetime;

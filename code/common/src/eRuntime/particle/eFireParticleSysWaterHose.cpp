@@ -11,9 +11,7 @@ template class cReflected<eFireParticleSysWaterHose, eFireParticleSys>;
 
 eFireParticleSysWaterHose& eFireParticleSysWaterHose::operator=(const eFireParticleSysWaterHose& source)
 {
-    const int slot = GetMgrIdx();
     eFireParticleSys::operator=(source);
-    SetMgrIdx(slot);
     m_vPos = source.m_vPos;
     m_pNextPos = source.m_pNextPos == &source.m_vPos ? &m_vPos : source.m_pNextPos;
     m_nCount = source.m_nCount;

@@ -16,9 +16,7 @@ int32_t eFireParticleSysWaterHoseFog::s_anPrevQuad[kStreamCount][kMaxQuads] = {}
 
 eFireParticleSysWaterHoseFog& eFireParticleSysWaterHoseFog::operator=(const eFireParticleSysWaterHoseFog& source)
 {
-    const int slot = GetMgrIdx();
     eFireParticleSys::operator=(source);
-    SetMgrIdx(slot);
     m_vHosePos = source.m_vHosePos;
     m_pHosePos = source.m_pHosePos;
     m_nStreamNum = source.m_nStreamNum;

@@ -20,9 +20,7 @@ int ToAlpha(float value) { return cTruncateToRange<int>(value, 0, 255); }
 template <class Record>
 eFlameParticleSys<Record>& eFlameParticleSys<Record>::operator=(const eFlameParticleSys& source)
 {
-    const int ownSlot = GetMgrIdx();
     eFireParticleSys::operator=(source);
-    SetMgrIdx(ownSlot);
     m_particles = source.m_particles;
     m_nLive = source.m_nLive;
     m_fSpawnTimer = source.m_fSpawnTimer;
@@ -58,7 +56,7 @@ bool eFlameParticleSys<Record>::Update(float seconds)
     }
     for (int i = 0; i < m_nLive;) {
         Record& record = m_particles[i];
-        UpdateParticle(&record, seconds);
+        UpdateParticle(*flame, &record, seconds);
         if (record.age >= record.lifetime) {
             record = m_particles[--m_nLive];
         } else {
@@ -69,7 +67,7 @@ bool eFlameParticleSys<Record>::Update(float seconds)
     const int birthRate = flame->GetBirthRate();
     if (GetEmitEnable() && m_nLive < m_particles.GetSize() && birthRate > 0 &&
         m_fSpawnTimer > 1.0f / float(birthRate)) {
-        SpawnParticle();
+        SpawnParticle(*flame);
         m_fSpawnTimer = 0.0f;
     }
     return true;
@@ -87,9 +85,8 @@ void eFlameParticleSys<Record>::Clone(const eFireParticleSys& source, const mOCS
 
 // Every draw of r is a fresh one, in the order of the fields below.
 template <class Record>
-void eFlameParticleSys<Record>::SpawnParticle()
+void eFlameParticleSys<Record>::SpawnParticle(const eFlameParticleSysTemplate& flame)
 {
-    const eFlameParticleSysTemplate& flame = *GetFlameTemplate();
     Record& record = m_particles[m_nLive++];
     const float rollTol = flame.GetRollRateTol(); // a fraction
     record.rollFactor = cIRandUnit() > 0.5f ? 1.0f + (1.0f - 2.0f * cIRandUnit()) * rollTol
@@ -109,15 +106,14 @@ void eFlameParticleSys<Record>::SpawnParticle()
     record.rightU = record.leftU + flame.GetTexFrameWidth();
     record.topV = float(record.frameRow) * flame.GetTexFrameHeight();
     record.bottomV = record.topV + flame.GetTexFrameHeight();
-    PlaceParticle(&record);
+    PlaceParticle(flame, &record);
 }
 
 // t is the age's share of the lifetime before the age advances. The texture rectangle
 // trails the stored column by one: the frame shown at birth stays for two frame periods.
 template <class Record>
-void eFlameParticleSys<Record>::UpdateParticle(Record* record, float seconds) const
+void eFlameParticleSys<Record>::UpdateParticle(const eFlameParticleSysTemplate& flame, Record* record, float seconds)
 {
-    const eFlameParticleSysTemplate& flame = *GetFlameTemplate();
     Record& p = *record;
     const float t = p.age / p.lifetime;
 
