@@ -4,8 +4,8 @@
 // ticks: per phase the last completed frame's time, a five-frame average and a maximum, which
 // the maxima forget once, two seconds into each map run (loading hitches). The owners of the
 // phases bracket them with BeginScope and EndScope; nested phases include the ones inside.
-// A listener may be told of each frame as it closes, and the clock may be changed between
-// frames (a benchmark's per-frame record, in the main thread's CPU time).
+// A listener may be told of each frame as it closes, and the clock may be changed (a
+// benchmark's record of every frame, in the main thread's CPU time).
 // One instance, g_Profiler, made when the library loads; main thread only; allocates nothing.
 
 #include <cstdint>
