@@ -83,9 +83,10 @@ TEST(eVideoPaceTest, EachWaitStepIsToldTheTicksLeftToTheSlotAndALateFrameNone)
 {
     const FakeFrameClock clock;
     PresentJournal journal;
-    eVideo::Flip(); // starts the pace
+    const uint64_t start = FakeFrameClock::Now();
+    eVideo::Flip(); // starts the pace and waits out its first frame
     FakeFrameClock::Advance(FakeFrameClock::Ms(10));
-    const uint64_t slot = FakeFrameClock::Now() - FakeFrameClock::Ms(10) + FrameTicks();
+    const uint64_t slot = start + 2 * FrameTicks();
     eVideo::Flip();
     // The last step began less than one step before the slot.
     EXPECT_GT(FakeFrameClock::s_lastTicksLeft, 0u);
