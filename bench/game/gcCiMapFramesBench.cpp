@@ -1,6 +1,6 @@
 // The whole CI map, frame by frame: the game run headless on the sample data's CI map by
 // emCiMapFrames (bench/drivers/CiMapFrames.cpp), which records every map frame's phases in
-// the main thread's CPU time, three runs one after another. The map is deterministic (a fixed
+// the main thread's CPU time, five runs one after another. The map is deterministic (a fixed
 // update time, the same timers), so frame n does the same work in each run: each frame counts
 // with its median over the runs, which keeps a hitch that every run has and drops one a
 // neighbour on the shared machine caused. Of those frames, the update (the game's frame
@@ -33,7 +33,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;
 constexpr double kFrameBudget = 0.25; // of a frame, update and draw together
 constexpr double kSettleSeconds = 1.0; // the map's first second, reported apart
 
