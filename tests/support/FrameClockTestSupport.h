@@ -40,14 +40,16 @@ public:
     static uint64_t Step() { return Ms(0.1); }
 
     static uint64_t Now() { return s_now; }
-    static void Wait()
+    static void Wait(uint64_t ticksLeft)
     {
         s_now += Step();
         ++s_waits;
+        s_lastTicksLeft = ticksLeft;
     }
 
     static inline uint64_t s_now = 0;
     static inline int s_waits = 0;
+    static inline uint64_t s_lastTicksLeft = 0; // what the pacing told the last wait step
 
 private:
     const eVideo::TickSource m_previousTicks;

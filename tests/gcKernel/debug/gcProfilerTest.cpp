@@ -66,4 +66,49 @@ TEST_F(gcProfilerTest, MaximaOfTheFirstTwoSecondsOfAMapRunAreForgotten)
     EXPECT_FLOAT_EQ(profiler.GetMax(gcProfiler::Physics), 0.0f);
 }
 
+TEST_F(gcProfilerTest, TheListenerIsToldOfEachClosedFrameUntilItIsCleared)
+{
+    struct Seen {
+        int frames = 0;
+        float physics = 0.0f;
+    } seen;
+    const auto listener = [](const gcProfiler& profiler, void* context) {
+        Seen& into = *static_cast<Seen*>(context);
+        ++into.frames;
+        into.physics = profiler.GetCurrent(gcProfiler::Physics);
+    };
+    gcProfiler profiler(&FakeNow);
+    profiler.SetFrameListener(listener, &seen);
+    Frame(profiler, 2.0);
+    Frame(profiler, 3.0);
+    EXPECT_EQ(seen.frames, 2);
+    EXPECT_FLOAT_EQ(seen.physics, 3.0f);
+    profiler.SetFrameListener(nullptr, nullptr);
+    Frame(profiler, 4.0);
+    EXPECT_EQ(seen.frames, 2);
+}
+
+uint64_t s_otherNow = 0;
+uint64_t OtherNow() { return s_otherNow; }
+
+// A clock far behind the first: a phase open across the change counts only its time on the
+// new clock, never the difference of the two.
+TEST_F(gcProfilerTest, PhasesOpenAcrossAClockChangeRestartOnTheNewClock)
+{
+    gcProfiler profiler(&FakeNow);
+    profiler.BeginScope(gcProfiler::Draw);
+    Advance(1.0);
+    s_otherNow = cSecondsToTicks(5.0);
+    profiler.SetTickSource(&OtherNow);
+    s_otherNow += cSecondsToTicks(0.5);
+    profiler.EndScope(gcProfiler::Draw);
+    profiler.NewFrame();
+    EXPECT_FLOAT_EQ(profiler.GetCurrent(gcProfiler::Draw), 0.5f);
+    EXPECT_FLOAT_EQ(profiler.GetCurrent(gcProfiler::FullFrame), 0.5f);
+
+    profiler.SetTickSource(nullptr); // back to the high-resolution clock, far ahead of OtherNow
+    profiler.NewFrame();
+    EXPECT_LT(profiler.GetCurrent(gcProfiler::FullFrame), 1.0f);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "gcKernel/map/gcMap.h"
 
 #include "../kernel/GameTestSupport.h"
+#include "gcKernel/debug/gcProfiler.h"
 
 #include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/map/gcRegionSetGroup.h"
@@ -431,6 +432,24 @@ TEST_F(MapTest, TheUpdateEndsTheLoopOnceExitingAndUnpausesWithoutADialog)
     map.SetExit();
     EXPECT_FALSE(map.Update(dt));
     EXPECT_FALSE(map.IsPaused());
+}
+
+// Each phase the world's step brackets is timed, the fire particles' inside the entities'
+// (on a clock that moves at every reading, so that any bracket takes time).
+TEST_F(MapTest, TheWorldsStepTimesItsPhasesWithTheParticlesInsideTheEntities)
+{
+    static uint64_t s_ticks = 0;
+    gcMap& map = NewMap();
+    g_Profiler.SetTickSource([] { return ++s_ticks; });
+    map.Update(eConfigBase::GetUpdateTime());
+    g_Profiler.NewFrame();
+    const float particles = g_Profiler.GetCurrent(gcProfiler::FireParticles);
+    const float fire = g_Profiler.GetCurrent(gcProfiler::Fire);
+    const float entities = g_Profiler.GetCurrent(gcProfiler::Entities);
+    g_Profiler.SetTickSource(nullptr);
+    EXPECT_GT(particles, 0.0f);
+    EXPECT_GT(fire, 0.0f);
+    EXPECT_GT(entities, particles);
 }
 
 // A dialog that pauses the game, open on the full-screen interface or on a viewport's,

@@ -79,6 +79,44 @@ TEST(eVideoPaceTest, ALateFrameIsPresentedAtOnceAndTheNextSlotStartsThen)
     EXPECT_LT(journal.m_presents[2], slot + FakeFrameClock::Step());
 }
 
+TEST(eVideoPaceTest, EachWaitStepIsToldTheTicksLeftToTheSlotAndALateFrameNone)
+{
+    const FakeFrameClock clock;
+    PresentJournal journal;
+    const uint64_t start = FakeFrameClock::Now();
+    eVideo::Flip(); // starts the pace and waits out its first frame
+    FakeFrameClock::Advance(FakeFrameClock::Ms(10));
+    const uint64_t slot = start + 2 * FrameTicks();
+    eVideo::Flip();
+    // The last step began less than one step before the slot.
+    EXPECT_GT(FakeFrameClock::s_lastTicksLeft, 0u);
+    EXPECT_LE(FakeFrameClock::s_lastTicksLeft, FakeFrameClock::Step());
+    EXPECT_EQ(journal.m_presents[1] - FakeFrameClock::Step() + FakeFrameClock::s_lastTicksLeft, slot);
+    FakeFrameClock::Advance(2 * FrameTicks());
+    eVideo::Flip();
+    EXPECT_EQ(FakeFrameClock::s_lastTicksLeft, 0u);
+}
+
+// The default wait sleeps through all but the last kPaceYieldSeconds of what is left, and
+// yields through that last part: it never sleeps past the slot.
+TEST(eVideoPaceTest, ThePaceSleepsAllButItsYieldingMargin)
+{
+    const uint64_t margin = cSecondsToTicks(eVideo::kPaceYieldSeconds);
+    const struct {
+        uint64_t ticksLeft;
+        uint64_t sleep;
+    } kCases[] = {
+        {0, 0},
+        {margin / 2, 0},
+        {margin, 0},
+        {margin + 1, 1},
+        {FrameTicks(), FrameTicks() - margin},
+    };
+    for (const auto& test : kCases) {
+        EXPECT_EQ(eVideo::PaceSleepTicks(test.ticksLeft), test.sleep) << test.ticksLeft;
+    }
+}
+
 TEST(eVideoPaceTest, AFlipGivesTheRegistrarsTheirFrameAndZeroesTheStatistics)
 {
     const FakeFrameClock clock;

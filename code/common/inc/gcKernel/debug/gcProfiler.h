@@ -4,6 +4,8 @@
 // ticks: per phase the last completed frame's time, a five-frame average and a maximum, which
 // the maxima forget once, two seconds into each map run (loading hitches). The owners of the
 // phases bracket them with BeginScope and EndScope; nested phases include the ones inside.
+// A listener may be told of each frame as it closes, and the clock may be changed (a
+// benchmark's record of every frame, in the main thread's CPU time).
 // One instance, g_Profiler, made when the library loads; main thread only; allocates nothing.
 
 #include <cstdint>
@@ -27,6 +29,8 @@ public:
     static constexpr double kMaximaSettle = 2.0; // seconds into a map run before maxima count
 
     using cTickSource = uint64_t (*)();
+    // Told of each frame by NewFrame once its records are closed: GetCurrent answers for it.
+    using cFrameListener = void (*)(const gcProfiler& profiler, void* context);
 
     // Every record zero, then FullFrame begun. now: the clock (a test's own, or the system's).
     explicit gcProfiler(cTickSource now = nullptr);
@@ -42,6 +46,11 @@ public:
     void NewFrame();
     // A map has started running: its maxima are forgotten kMaximaSettle seconds from now.
     void SetMapRunStart();
+    // The clock from now on, counting in the high-resolution clock's ticks (null: that clock);
+    // the phases open now and the map run's settle time restart on it, so none spans both.
+    void SetTickSource(cTickSource now);
+    // Null stops the calls.
+    void SetFrameListener(cFrameListener listener, void* context);
 
     // Seconds of the last completed frame, of the five-frame average, of the largest frame.
     float GetCurrent(gcScope id) const;
@@ -61,6 +70,8 @@ private:
     const gcRecord* RecordOf(gcScope id) const;
 
     cTickSource m_now;
+    cFrameListener m_listener = nullptr;
+    void* m_listenerContext = nullptr;
     gcRecord m_records[kNumScopes];
     int m_stack[kMaxDepth];
     int m_depth = 0;

@@ -65,12 +65,30 @@ void gcProfiler::NewFrame()
         }
     }
     m_historyIndex = (m_historyIndex + 1) % kHistory;
+    if (m_listener != nullptr) {
+        m_listener(*this, m_listenerContext);
+    }
 }
 
 void gcProfiler::SetMapRunStart()
 {
     m_mapRunStart = m_now();
     m_bMaximaCleared = false;
+}
+
+void gcProfiler::SetTickSource(cTickSource now)
+{
+    m_now = now != nullptr ? now : &cGetTimeTicks;
+    for (int i = 0; i < m_depth; ++i) {
+        m_records[m_stack[i]].start = m_now();
+    }
+    m_mapRunStart = m_now();
+}
+
+void gcProfiler::SetFrameListener(cFrameListener listener, void* context)
+{
+    m_listener = listener;
+    m_listenerContext = context;
 }
 
 const gcProfiler::gcRecord* gcProfiler::RecordOf(gcScope id) const

@@ -267,8 +267,10 @@ void gcMap::StepWorld()
     g_Profiler.BeginScope(gcProfiler::Entities);
     gcEntity::UpdateAll(step); // the physics step runs inside
     gcPlayer::UpdateAll(step);
-    g_Profiler.EndScope(gcProfiler::Entities);
+    g_Profiler.BeginScope(gcProfiler::FireParticles);
     g_FireParticleSysMgr.Update(step.GetSeconds());
+    g_Profiler.EndScope(gcProfiler::FireParticles);
+    g_Profiler.EndScope(gcProfiler::Entities);
 }
 
 void gcMap::HandlePaused()

@@ -40,12 +40,19 @@ public:
         bool operator==(const FogPair&) const = default;
     };
 
-    // The clock Flip paces by (cGetTimeTicks) and what it does while it waits
-    // (cThread::Yield); tests put their own clock in.
+    // The clock Flip paces by (cGetTimeTicks) and what it does while it waits, told the ticks
+    // left until the frame's slot (0 for a late frame): PaceWait; tests put their own in.
     using TickSource = uint64_t (*)();
-    using WaitStep = void (*)();
+    using WaitStep = void (*)(uint64_t ticksLeft);
     static TickSource s_pGetTicks;
     static WaitStep s_pWaitStep;
+    // The last part of a paced wait, which PaceWait yields through instead of sleeping, so
+    // that a sleep that wakes late still presents on time.
+    static constexpr double kPaceYieldSeconds = 0.001;
+    // The default wait step: sleeps through all of ticksLeft but the last kPaceYieldSeconds
+    // (PaceSleepTicks), else yields once; a paced frame so holds no core while it waits.
+    static void PaceWait(uint64_t ticksLeft);
+    static uint64_t PaceSleepTicks(uint64_t ticksLeft);
 
     // Head of the ring of registrars; null while none is registered.
     static eIVideoRegisterInit* s_pRegisterInit;

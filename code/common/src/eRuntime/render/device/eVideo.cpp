@@ -25,7 +25,9 @@
 #include "osGpu/osGpuTarget.h"
 
 #include <cfenv>
+#include <chrono>
 #include <climits>
+#include <thread>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -44,7 +46,7 @@ int eVideo::s_nVertexShaderSwitch = 0;
 eViewport eVideo::s_fullscreenViewport;
 eVideo::eVideoMode eVideo::s_videoMode = eVideo::kNTSC;
 eVideo::TickSource eVideo::s_pGetTicks = &cGetTimeTicks;
-eVideo::WaitStep eVideo::s_pWaitStep = &cThread::Yield;
+eVideo::WaitStep eVideo::s_pWaitStep = &eVideo::PaceWait;
 bool eVideo::s_bOverdrawView = false;
 eVideo::FogPair eVideo::s_fogConst;
 uint64_t eVideo::s_nLastPresentTicks = 0;
@@ -184,11 +186,11 @@ void eVideo::Flip()
     const uint64_t frame = cSecondsToTicks(maxFrameTime);
     const uint64_t elapsed = s_pGetTicks() - s_nLastPresentTicks;
     if (elapsed < frame) {
-        while (s_pGetTicks() - s_nLastPresentTicks < frame) {
-            s_pWaitStep();
+        for (uint64_t waited = elapsed; waited < frame; waited = s_pGetTicks() - s_nLastPresentTicks) {
+            s_pWaitStep(frame - waited);
         }
     } else {
-        s_pWaitStep();
+        s_pWaitStep(0);
     }
 
     osGpuSwapChain* const swapChain = eVideoPlatform::GetSwapChain();
@@ -214,6 +216,21 @@ void eVideo::Flip()
         s_nLastPresentTicks = s_pGetTicks();
     } else {
         s_nLastPresentTicks += frame;
+    }
+}
+
+uint64_t eVideo::PaceSleepTicks(uint64_t ticksLeft)
+{
+    const uint64_t yield = cSecondsToTicks(kPaceYieldSeconds);
+    return ticksLeft > yield ? ticksLeft - yield : 0;
+}
+
+void eVideo::PaceWait(uint64_t ticksLeft)
+{
+    if (const uint64_t sleep = PaceSleepTicks(ticksLeft)) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(cTicksToSeconds(sleep)));
+    } else {
+        cThread::Yield();
     }
 }
 
