@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -523,7 +524,7 @@ TEST_F(gcDoEntityCastRayBlockTest, ABlockOutsideVersionsSixteenToTwentyFailsTheR
     }
 }
 
-TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountEmptiesIt)
+TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountOrEntryEmptiesIt)
 {
     A* const empty = Make();
     A* const read = Make();
@@ -531,11 +532,37 @@ TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountEmptie
     ASSERT_TRUE(StoreAndRead(m_folder.Path("empty.dat"), *empty, *read));
     EXPECT_EQ(read->GetIgnoreEntities().GetSize(), 0);
 
-    for (const int32_t count : {-1, 1000000}) {
-        SCOPED_TRACE(count);
+    // A rule whose explicit handle names a class no type registers (id 290), so that
+    // nothing can stand in for it.
+    const auto badRule = [](cWriteBlock& outer) {
+        cWriteBlock rule(outer.GetFile(), gcDesiredEntityHelper::kVersion);
+        rule.Write(uint8_t {gcDesiredEntityHelper::kExplicit});
+        rule.Write(uint16_t {0});
+        rule.Write(uint16_t {290});
+        rule.Write(uint16_t {0});
+        rule.Write(cGUID(0x290, 1));
+        cName("Gone").Write(rule);
+        rule.Write(uint8_t {0});
+    };
+    struct Case {
+        const char* what;
+        bool countLogged;
+        std::function<void(cWriteBlock&)> write;
+    } const cases[] = {
+        {"a negative count", true, [](cWriteBlock& block) { block.Write(int32_t {-1}); }},
+        {"a count the block cannot hold", true, [](cWriteBlock& block) { block.Write(int32_t {1000000}); }},
+        {"a rule that fails its read", false,
+            [&](cWriteBlock& block) {
+                block.Write(int32_t {2});
+                gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1).Write(block);
+                badRule(block);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         WriteDataFile(m_folder.Path("list.dat"), [&](cFile& file) {
             cWriteBlock block(file, 1);
-            block.Write(count);
+            c.write(block);
         });
         cArray<gcDesiredEntityHelper> list;
         list.SetSize(1, gcDesiredEntityHelper());
@@ -543,9 +570,11 @@ TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountEmptie
         ASSERT_TRUE(file.Open(m_folder.Path("list.dat").c_str()));
         const LogCapture log;
         cReadBlock block(file, 1, false);
-        EXPECT_FALSE(A::ReadEntityArray(list, block));
+        EXPECT_FALSE(gcDesiredEntityHelper::ReadArray(list, block));
         EXPECT_EQ(list.GetSize(), 0);
-        EXPECT_FALSE(log.Messages().empty());
+        if (c.countLogged) {
+            EXPECT_FALSE(log.Messages().empty());
+        }
     }
 }
 
