@@ -9,6 +9,7 @@
 #include "../entity/controller/CreatureTestSupport.h"
 #include "particle/FireParticleTestSupport.h"
 #include "particle/WaterParticleTestSupport.h"
+#include "ParticleSpawnOldBlocks.h"
 
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/script/gcEvent.h"
@@ -323,6 +324,48 @@ TEST_F(gcDoParticleSpawnTest, AVersionOneBlockReadsWithoutTemplateOrHoseSettings
     delete newer;
     delete read;
     delete written;
+}
+
+// Each version reads the fields it holds; what came later keeps its default.
+TEST_F(gcDoParticleSpawnTest, EachOlderBlockReadsTheFieldsOfItsVersion)
+{
+    const TemporaryDataFolder folder;
+    struct Field {
+        const char* name;
+        unsigned int since;
+        std::function<gcDesiredValue&(A&)> value;
+    };
+    const Field fields[] = {
+        {"Stream Num", 3, [](A& a) -> gcDesiredValue& { return a.GetStreamNum(); }},
+        {"Heading Speed", 3, [](A& a) -> gcDesiredValue& { return a.GetHeadingSpeed(); }},
+        {"Heading", 4, [](A& a) -> gcDesiredValue& { return a.GetHeading(); }},
+        {"Pitch", 4, [](A& a) -> gcDesiredValue& { return a.GetPitch(); }},
+        {"Max Length", 4, [](A& a) -> gcDesiredValue& { return a.GetMaxLength(); }},
+        {"Pitch Speed", 5, [](A& a) -> gcDesiredValue& { return a.GetPitchSpeed(); }},
+        {"Min Length", 6, [](A& a) -> gcDesiredValue& { return a.GetMinLength(); }},
+    };
+    for (unsigned int version = A::kOldestVersion; version <= A::kVersion; ++version) {
+        SCOPED_TRACE(version);
+        tParticleSpawnOfVersion* const written = new (&m_pool, __FILE__, __LINE__) tParticleSpawnOfVersion(nullptr, version);
+        written->SetLocation(A::kFogNozzle);
+        written->SetFromNode(cName("Nozzle"));
+        written->SetParticle(cHandleT<eGeomTemplate>(&m_fire));
+        for (const Field& field : fields) {
+            field.value(*written) = gcValNumber::Make(&m_pool, 1.0f);
+        }
+        written->SetLastSpawned(true);
+        A* const read = A::New(&m_pool, nullptr);
+        ASSERT_TRUE(StoreAndRead(folder.Path("old.dat"), *written, *read));
+        EXPECT_EQ(read->GetLocation(), A::kFogNozzle);
+        EXPECT_EQ(read->GetFromNode(), cName("Nozzle"));
+        EXPECT_EQ(read->GetParticle().Get() != nullptr, version >= 2);
+        for (const Field& field : fields) {
+            EXPECT_EQ(field.value(*read).Get() != nullptr, version >= field.since) << field.name;
+        }
+        EXPECT_EQ(read->IsLastSpawned(), version >= 7);
+        delete read;
+        delete written;
+    }
 }
 
 TEST_F(gcDoParticleSpawnTest, TheNewestBlockKeepsEveryFieldInItsPlace)
