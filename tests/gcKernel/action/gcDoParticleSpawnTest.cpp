@@ -542,6 +542,39 @@ TEST_F(gcDoParticleSpawnFogTest, TheFogFollowsTheNozzleAsTheEntityMoves)
     }
 }
 
+// The hose may go while its last fog still recedes: the fog no longer reads the node frame
+// that went with it, draws nothing more and is still ended by the manager.
+TEST_F(gcDoParticleSpawnFogTest, AFogWhoseHoseGoesFirstStopsFollowingItsNode)
+{
+    // A hose of a model without nodes sprays from the model's own frame.
+    tEntityScope& scope = m_scene.Scope();
+    gcEntity* const hose = scope.MakeEntity(scope.MakeTemplate("hose"), "hose");
+    hose->SetLocalToWorld(mOCS(mVec3(-3.0f, 3.0f, 1.0f), mBasis::Identity()));
+    hose->Activate(true);
+    ASSERT_TRUE(hose->IsActive());
+    m_params.initiator = hose;
+    m_action->SetLastSpawned(true);
+    m_action->SetFromNode(cName());
+    Fog* const fog = Spawn();
+    m_params.initiator = m_hero;
+    m_action->SetFromNode(cName("Head"));
+    Fog* const other = Spawn();
+    ASSERT_NE(fog, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(fog->GetOwner(), hose);
+    EXPECT_FALSE(DrawnBy(*fog).empty());
+
+    delete hose;
+    EXPECT_EQ(fog->GetOwner(), nullptr);
+    EXPECT_TRUE(DrawnBy(*fog).empty());
+    EXPECT_FALSE(DrawnBy(*other).empty()) << "another hose's fog follows its own";
+    const int before = g_FireParticleSysMgr.GetCount();
+    for (int update = 0; update < 10; ++update) {
+        g_FireParticleSysMgr.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(g_FireParticleSysMgr.GetCount(), before - 2) << "both receded and ended";
+}
+
 // An ordinary puff is released at its second update; the last spawned recedes a metre an
 // update from its Min Length and is released once that reaches Max Length.
 TEST_F(gcDoParticleSpawnFogTest, APuffEndsAtItsSecondUpdateAndTheLastSpawnedOnceItHasReceded)

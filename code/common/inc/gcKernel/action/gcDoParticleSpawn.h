@@ -3,7 +3,8 @@
 // gcDoParticleSpawn: "Particle Spawn", the script action that creates one fire particle
 // system from its Particle template, in the fire particle manager's pool, at the event's
 // location, at a point, at a node of an entity, or as the fog of a hose nozzle. The action
-// keeps nothing of what it creates: the manager lists, updates and deletes the systems.
+// keeps nothing of what it creates: the manager lists, updates and deletes the systems (a
+// hose's fog is owned by the hose, which stops it following its node when it goes first).
 // Main thread only.
 
 #include "gcKernel/action/gcAction.h"
@@ -114,13 +115,13 @@ private:
     bool ShowsFogNozzle() const { return m_Location == kFogNozzle; }
     void OnLocationChanged();
     // From Entity when it resolves and is active, else null.
-    const gcEntity* GetActiveEntity() const;
+    gcEntity* GetActiveEntity() const;
     // The orthonormalised frame of entity's node (From Node with Node Index), or of its
     // model for an empty name; false when the model lacks the node.
     bool FindNodeFrame(const gcEntity& entity, mOCS* outFrame) const;
-    // An instance of geomTemplate in the fire particle manager's pool, placed at frame; null
-    // when the template makes none.
-    static eGeom* CreateInstance(const eGeomTemplate& geomTemplate, const mOCS& frame);
+    // An instance of geomTemplate in the fire particle manager's pool, owned by owner (may be
+    // null), placed at frame; null when the template makes none.
+    static eGeom* CreateInstance(const eGeomTemplate& geomTemplate, const mOCS& frame, cBase* owner);
 
     cHandleT<eGeomTemplate> m_Particle;
     gcLocation m_Location = kFromEntity;

@@ -176,9 +176,9 @@ bool gcDoParticleSpawn::SpawnAtPoint() const
     return point != nullptr && CreateAt(point->GetFrame());
 }
 
-const gcEntity* gcDoParticleSpawn::GetActiveEntity() const
+gcEntity* gcDoParticleSpawn::GetActiveEntity() const
 {
-    const gcEntity* const entity = m_FromEntity.Get(true);
+    gcEntity* const entity = m_FromEntity.Get(true);
     return entity != nullptr && entity->IsActive() ? entity : nullptr;
 }
 
@@ -208,10 +208,11 @@ bool gcDoParticleSpawn::SpawnFromEntity() const
 
 // The system stands at the stream's end, turned as the nozzle is; it reads the nozzle's
 // live position (the Spray Node's frame without Node Index, the model's own for a name the
-// model lacks) for as long as it lives.
+// model lacks) for as long as it lives. The hose owns it, so that the hose, when it goes
+// first, can stop it reading its node.
 bool gcDoParticleSpawn::SpawnFogNozzle() const
 {
-    const gcEntity* const hose = GetActiveEntity();
+    gcEntity* const hose = GetActiveEntity();
     mOCS frame;
     if (hose == nullptr || !FindNodeFrame(*hose, &frame)) {
         return false;
@@ -222,7 +223,7 @@ bool gcDoParticleSpawn::SpawnFogNozzle() const
         return false;
     }
     // An exact fog template makes fog systems only.
-    auto* const fog = static_cast<eFireParticleSysWaterHoseFog*>(CreateInstance(*fogTemplate, frame));
+    auto* const fog = static_cast<eFireParticleSysWaterHoseFog*>(CreateInstance(*fogTemplate, frame, hose));
     if (fog != nullptr) {
         fog->SetHosePos(&hose->GetNodeToWorld(m_FromNode)->origin);
         fog->SetStreamNum(cTruncateToInt32(m_StreamNum.Evaluate()));
@@ -254,14 +255,14 @@ bool gcDoParticleSpawn::CreateAt(const mOCS& frame) const
         cLogWarn_("gcDoParticleSpawn: '%s' makes no fire particle system; nothing spawned.", geomTemplate->GetName());
         return false;
     }
-    CreateInstance(*geomTemplate, frame);
+    CreateInstance(*geomTemplate, frame, nullptr);
     return true;
 }
 
-eGeom* gcDoParticleSpawn::CreateInstance(const eGeomTemplate& geomTemplate, const mOCS& frame)
+eGeom* gcDoParticleSpawn::CreateInstance(const eGeomTemplate& geomTemplate, const mOCS& frame, cBase* owner)
 {
     eGeom* geom = nullptr;
-    eGeomTemplate::CreateAndResetInstance(g_FireParticleSysMgr.GetMemPool(), nullptr, &geomTemplate, &geom);
+    eGeomTemplate::CreateAndResetInstance(g_FireParticleSysMgr.GetMemPool(), owner, &geomTemplate, &geom);
     if (geom != nullptr) {
         geom->SetLocalToWorld(frame);
     }
