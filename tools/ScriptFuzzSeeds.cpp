@@ -115,6 +115,7 @@
 #include "gcKernel/action/gcDoPhysicsOp.h"
 #include "gcKernel/action/EntityCastRayOldBlocks.h"
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/action/ParticleSpawnOldBlocks.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cOutStream.h"
@@ -1014,6 +1015,21 @@ void WriteScriptSeeds(const SeedFolder& seeds)
     }
     seeds.Write("castRayActions", WrittenFile([&](cFile& file) { casts->Write(file); }));
     delete casts;
+
+    // Particle spawns of the old forms 1 to 6, each a hose's fog with every stream setting.
+    gcEvent* const oldSpawns = gcEvent::New(&pool, nullptr);
+    for (const unsigned int version : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        auto* const old = new (&pool, __FILE__, __LINE__) tParticleSpawnOfVersion(oldSpawns, version);
+        old->SetLocation(gcDoParticleSpawn::kFogNozzle);
+        old->SetFromNode(cName("Nozzle"));
+        for (gcDesiredValue* const value : {&old->GetStreamNum(), &old->GetHeadingSpeed(), &old->GetHeading(),
+                 &old->GetPitch(), &old->GetMaxLength(), &old->GetPitchSpeed(), &old->GetMinLength()}) {
+            *value = gcValNumber::Make(&pool, float(version));
+        }
+        oldSpawns->GetExpressions().AddExpression(old);
+    }
+    seeds.Write("particleSpawnOldActions", WrittenFile([&](cFile& file) { oldSpawns->Write(file); }));
+    delete oldSpawns;
 }
 
 void WriteEnumerationSeeds(const SeedFolder& seeds)

@@ -487,6 +487,25 @@ TEST_F(eSoundDataTest, SetFilenameNamesTheSoundAfterTheWaveAndDecodesIt)
     EXPECT_STREQ(dependency.Get(), "WAVs/Crash.wav");
 }
 
+// A sound's name comes from data and names a wave in "WAVs": a name holding a path names
+// no file at all, so a wave beside the folder, or outside the data folder, is never read.
+TEST_F(eSoundDataTest, ANameHoldingAPathNamesNoFile)
+{
+    PutWave("../Beside.wav");
+    for (const char* name : {"../Beside", "..\\Beside", "/tmp/Beside", "Sub/Beside"}) {
+        SCOPED_TRACE(name);
+        const LogCapture log;
+        eSoundDataMap& sound = NewSound(name);
+        sound.CreateData();
+        EXPECT_STREQ(sound.GetFilename().Get(), "");
+        EXPECT_STREQ(sound.GetRelativeFilename(0, cLanguage::kEnglish).Get(), "");
+        EXPECT_TRUE(sound.GetWaveData() == nullptr || !sound.GetWaveData()->HasSamples());
+        EXPECT_TRUE(log.Contains("holds a path"));
+    }
+    eSoundDataMap& beside = NewSound("Beside");
+    EXPECT_STREQ(beside.GetRelativeFilename(eSoundData::kNoPlatform, eSoundData::kNoLanguage).Get(), "WAVs/Beside.wav");
+}
+
 // The variants are tried for platform and language, platform alone, language alone and
 // neither; one found in a language folder marks the sound.
 TEST_F(eSoundDataTest, FindsTheWaveOfPlatformAndVoiceLanguage)

@@ -8,15 +8,19 @@
 #include "../script/EventLogTestSupport.h"
 
 #include "gcKernel/action/gcDoEntityCastRay.h"
+#include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/entity/controller/gcSurface.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/script/ref/gcDesiredPoint.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/collision/query/eRayCast.h"
 #include "eRuntime/nav/ePoint.h"
+
+#include "collision/query/QueryTestWorld.h"
 
 #include "cFoundation/object/cPropertyGroup.h"
 
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +308,165 @@ TEST_F(gcDoEntityCastRayMapTest, AHitRunsOnCollideAtTheHitFrameWithTheCasterTheH
     EXPECT_FLOAT_EQ(Run(*action), 7.0f);
 }
 
+// With viewport 1's camera looking from (0, -20, 5) along heading 30, pitch 10.
+class gcDoEntityCastRayCameraTest : public gcDoEntityCastRayMapTest {
+protected:
+    gcDoEntityCastRayCameraTest()
+    {
+        gcViewport::ConstructAll();
+        Camera().SetLookFromPoint(cTimeValue(0), kEye, gcCameraHPR {30.0f, 10.0f, 0.0f});
+        Camera().Update(cTimeValue(10));
+    }
+    ~gcDoEntityCastRayCameraTest() override { gcViewport::ResetAll(); }
+
+    static gcCamera& Camera() { return gcViewport::Get(0)->GetCamera(); }
+    A* MakeOnCamera(A::gcEntityCastRayTypes mode)
+    {
+        A* const action = Make();
+        action->SetMode(mode);
+        action->GetCamera().SetCameraType(gcDesiredCamera::kViewport1);
+        return action;
+    }
+
+    static inline const mVec3 kEye {0.0f, -20.0f, 5.0f};
+};
+
+// From the camera the ray starts at its position moved by the from offset (in world axes)
+// and runs along its heading and pitch plus the offsets; towards an object it runs to the
+// target; from the screen's centre it runs on along the view from the near plane. A hit hands OnCollide the hit frame and distance with no initiator, a miss
+// gives 0 and runs nothing.
+TEST_F(gcDoEntityCastRayCameraTest, FromTheCameraAlongItsViewOrTowardsATargetHitsAndMisses)
+{
+    ASSERT_TRUE(Camera().GetPosition().ApproxEqual(kEye, 1e-4f));
+    ePoint* const point = scope.MakeLive<ePoint>("Target");
+    point->SetFrame(mOCS(mVec3(0.0f, 0.0f, 5.0f), mBasis::Identity()));
+    gcEntity* const crate = MakeEntity("Crate");
+
+    A* const along = MakeOnCamera(A::kFromCamera);
+    along->GetDistance() = Number(30.0f);
+    along->GetHeadingOffset() = Number(-30.0f);
+    along->GetPitchOffset() = Number(-10.0f);
+    along->GetFromOffset(2) = Number(1.0f);
+    A* const towards = MakeOnCamera(A::kFromCameraToObject);
+    towards->SetTargetObject(gcDesiredPoint::New(scope.Pool(), towards));
+    static_cast<gcDesiredPoint*>(const_cast<gcDesiredObject*>(towards->GetTargetObject()))
+        ->SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(point)));
+    struct Case {
+        const char* what;
+        A* action;
+        mVec3 start;
+        mVec3 direction;
+        float length;
+    } const cases[] = {
+        {"along the view", along, mVec3(0.0f, -20.0f, 6.0f), mVec3(0.0f, 1.0f, 0.0f), 30.0f},
+        {"towards the point", towards, kEye, mVec3(0.0f, 1.0f, 0.0f), 20.00001f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record(c.action->GetOnCollide(), "collide");
+        walk.hitDistance = -1.0f;
+        seen.clear();
+        EXPECT_EQ(Run(*c.action), 0.0f) << "a miss";
+        EXPECT_TRUE(seen.empty());
+        ExpectNear(walk.ray.origin, c.start, "start");
+        ExpectNear(walk.ray.direction, c.direction, "direction");
+        EXPECT_FLOAT_EQ(walk.ray.length, c.length);
+
+        walk.hitDistance = 8.0f;
+        walk.geom = &crate->GetModel();
+        walk.normal = mVec3(0.0f, -1.0f, 0.0f);
+        Run(*c.action);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].initiator, nullptr) << "a camera casts for no entity";
+        EXPECT_EQ(seen[0].participant1, crate);
+        EXPECT_FLOAT_EQ(seen[0].param1, 8.0f);
+        mVec3 at;
+        at.AddScaled(c.start, c.direction, 8.0f);
+        ExpectNear(seen[0].location.origin, at, "location");
+        ExpectNear(seen[0].location.basis[1], walk.normal, "forward axis: the normal");
+    }
+
+    // The screen's centre: from the near plane on along the view, without end.
+    A* const screen = MakeOnCamera(A::kFromScreenXY);
+    walk.hitDistance = -1.0f;
+    EXPECT_EQ(Run(*screen), 0.0f);
+    mVec3 view;
+    view.SetHP(30.0f, 10.0f);
+    ExpectNear(walk.ray.direction, view, "direction");
+    EXPECT_LT(walk.ray.length, 0.0f);
+    mVec3 fromEye;
+    fromEye.Sub(walk.ray.origin, kEye);
+    EXPECT_GT(fromEye.Length(), 0.0f) << "on the near plane";
+    mVec3 onView;
+    onView.AddScaled(kEye, view, fromEye.Length());
+    ExpectNear(walk.ray.origin, onView, "start");
+
+    A* const lost = MakeOnCamera(A::kFromCamera);
+    lost->GetCamera().SetCameraType(gcDesiredCamera::kCinematic); // none plays
+    walk.casts = 0;
+    EXPECT_EQ(Run(*lost), 0.0f);
+    EXPECT_EQ(walk.casts, 0) << "no camera, no cast";
+}
+
+// A wall across the caster's view in the map's world: its face at y = 8, 10 wide and high.
+class gcDoEntityCastRaySphereTest : public gcDoEntityCastRayMapTest {
+protected:
+    gcDoEntityCastRaySphereTest()
+    {
+        wall.AddBox(mOCS::Identity(), mVec3(5.0f, 0.25f, 5.0f));
+        wall.Place(gcMap::Get()->GetWorld(), mOCS(mVec3(1.0f, 8.25f, 3.0f), mBasis::Identity()), 8.0f);
+    }
+
+    QueryModel wall {0xCA5};
+};
+
+// A sphere (radius above 0) sweeps along the ray: a hit reports the sphere's centre where it
+// meets the wall, or with Use Contact Loc the contact point on the wall, with the distance
+// to it; a sweep that meets nothing gives 0 and runs nothing.
+TEST_F(gcDoEntityCastRaySphereTest, ASphereStopsWithItsCentreOrItsContactAtTheWall)
+{
+    struct Case {
+        const char* what;
+        float heading;
+        bool contact;
+        float distance; // 0: a miss
+        mVec3 location;
+    } const cases[] = {
+        {"the centre", 0.0f, false, 5.5f, mVec3(1.0f, 7.5f, 3.0f)},
+        {"the contact", 0.0f, true, 6.0f, mVec3(1.0f, 8.0f, 3.0f)},
+        {"away from the wall", 180.0f, false, 0.0f, mVec3()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Place(*caster, mVec3(1.0f, 2.0f, 3.0f), c.heading);
+        A* const action = Make();
+        action->GetDistance() = Number(10.0f);
+        action->GetSphereRadius() = Number(0.5f);
+        action->SetUseContactLoc(c.contact);
+        Record(action->GetOnCollide(), "collide");
+        seen.clear();
+        Run(*action);
+        EXPECT_EQ(walk.casts, 0) << "a sphere casts no ray";
+        if (c.distance == 0.0f) {
+            EXPECT_TRUE(seen.empty());
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].initiator, caster);
+        EXPECT_EQ(seen[0].participant1, nullptr) << "the wall is no entity";
+        EXPECT_NEAR(seen[0].param1, c.distance, 1e-3f);
+        EXPECT_TRUE(seen[0].location.origin.ApproxEqual(c.location, 1e-3f));
+        ExpectNear(seen[0].location.basis[1], mVec3(0.0f, -1.0f, 0.0f), "forward axis: the wall's normal");
+    }
+
+    A* const ray = Make();
+    ray->GetDistance() = Number(10.0f);
+    ray->GetSphereRadius() = Number(0.0f);
+    Place(*caster, mVec3(1.0f, 2.0f, 3.0f), 0.0f);
+    Run(*ray);
+    EXPECT_EQ(walk.casts, 1) << "a radius of 0 casts a ray";
+}
+
 TEST_F(gcDoEntityCastRayTest, TheHitFrameTurnsItsForwardAxisToTheNormal)
 {
     struct Case {
@@ -523,7 +687,7 @@ TEST_F(gcDoEntityCastRayBlockTest, ABlockOutsideVersionsSixteenToTwentyFailsTheR
     }
 }
 
-TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountEmptiesIt)
+TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountOrEntryEmptiesIt)
 {
     A* const empty = Make();
     A* const read = Make();
@@ -531,11 +695,37 @@ TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountEmptie
     ASSERT_TRUE(StoreAndRead(m_folder.Path("empty.dat"), *empty, *read));
     EXPECT_EQ(read->GetIgnoreEntities().GetSize(), 0);
 
-    for (const int32_t count : {-1, 1000000}) {
-        SCOPED_TRACE(count);
+    // A rule whose explicit handle names a class no type registers (id 290), so that
+    // nothing can stand in for it.
+    const auto badRule = [](cWriteBlock& outer) {
+        cWriteBlock rule(outer.GetFile(), gcDesiredEntityHelper::kVersion);
+        rule.Write(uint8_t {gcDesiredEntityHelper::kExplicit});
+        rule.Write(uint16_t {0});
+        rule.Write(uint16_t {290});
+        rule.Write(uint16_t {0});
+        rule.Write(cGUID(0x290, 1));
+        cName("Gone").Write(rule);
+        rule.Write(uint8_t {0});
+    };
+    struct Case {
+        const char* what;
+        bool countLogged;
+        std::function<void(cWriteBlock&)> write;
+    } const cases[] = {
+        {"a negative count", true, [](cWriteBlock& block) { block.Write(int32_t {-1}); }},
+        {"a count the block cannot hold", true, [](cWriteBlock& block) { block.Write(int32_t {1000000}); }},
+        {"a rule that fails its read", false,
+            [&](cWriteBlock& block) {
+                block.Write(int32_t {2});
+                gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1).Write(block);
+                badRule(block);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         WriteDataFile(m_folder.Path("list.dat"), [&](cFile& file) {
             cWriteBlock block(file, 1);
-            block.Write(count);
+            c.write(block);
         });
         cArray<gcDesiredEntityHelper> list;
         list.SetSize(1, gcDesiredEntityHelper());
@@ -543,9 +733,11 @@ TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountEmptie
         ASSERT_TRUE(file.Open(m_folder.Path("list.dat").c_str()));
         const LogCapture log;
         cReadBlock block(file, 1, false);
-        EXPECT_FALSE(A::ReadEntityArray(list, block));
+        EXPECT_FALSE(gcDesiredEntityHelper::ReadArray(list, block));
         EXPECT_EQ(list.GetSize(), 0);
-        EXPECT_FALSE(log.Messages().empty());
+        if (c.countLogged) {
+            EXPECT_FALSE(log.Messages().empty());
+        }
     }
 }
 

@@ -1,12 +1,15 @@
 // Particle Spawn: the fire particle system it creates at each kind of location (the event's,
-// a point, an entity's node), what it refuses (templates that do not resolve or make no fire
-// particle system, inactive entities, nodes a model lacks, the hose fog until its kind
-// exists), the stream geometry of a fog nozzle, the editor's groups and Location rule, its
-// text and its stored blocks old and new.
+// a point, an entity's node, a hose's nozzle), what it refuses (templates that do not resolve
+// or make no fire particle system, a fog nozzle's template of any other kind, inactive
+// entities, nodes a model lacks), the stream geometry of a fog nozzle, the fog that follows
+// the nozzle and ends, the editor's groups and Location rule, its text and its stored
+// blocks old and new.
 
 #include "../ScriptTestSupport.h"
 #include "../entity/controller/CreatureTestSupport.h"
 #include "particle/FireParticleTestSupport.h"
+#include "particle/WaterParticleTestSupport.h"
+#include "ParticleSpawnOldBlocks.h"
 
 #include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/script/gcEvent.h"
@@ -17,6 +20,8 @@
 #include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/nav/ePoint.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
+#include "eRuntime/particle/eFireParticleSysWaterHoseFog.h"
+#include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cManager.h"
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -320,6 +326,48 @@ TEST_F(gcDoParticleSpawnTest, AVersionOneBlockReadsWithoutTemplateOrHoseSettings
     delete written;
 }
 
+// Each version reads the fields it holds; what came later keeps its default.
+TEST_F(gcDoParticleSpawnTest, EachOlderBlockReadsTheFieldsOfItsVersion)
+{
+    const TemporaryDataFolder folder;
+    struct Field {
+        const char* name;
+        unsigned int since;
+        std::function<gcDesiredValue&(A&)> value;
+    };
+    const Field fields[] = {
+        {"Stream Num", 3, [](A& a) -> gcDesiredValue& { return a.GetStreamNum(); }},
+        {"Heading Speed", 3, [](A& a) -> gcDesiredValue& { return a.GetHeadingSpeed(); }},
+        {"Heading", 4, [](A& a) -> gcDesiredValue& { return a.GetHeading(); }},
+        {"Pitch", 4, [](A& a) -> gcDesiredValue& { return a.GetPitch(); }},
+        {"Max Length", 4, [](A& a) -> gcDesiredValue& { return a.GetMaxLength(); }},
+        {"Pitch Speed", 5, [](A& a) -> gcDesiredValue& { return a.GetPitchSpeed(); }},
+        {"Min Length", 6, [](A& a) -> gcDesiredValue& { return a.GetMinLength(); }},
+    };
+    for (unsigned int version = A::kOldestVersion; version <= A::kVersion; ++version) {
+        SCOPED_TRACE(version);
+        tParticleSpawnOfVersion* const written = new (&m_pool, __FILE__, __LINE__) tParticleSpawnOfVersion(nullptr, version);
+        written->SetLocation(A::kFogNozzle);
+        written->SetFromNode(cName("Nozzle"));
+        written->SetParticle(cHandleT<eGeomTemplate>(&m_fire));
+        for (const Field& field : fields) {
+            field.value(*written) = gcValNumber::Make(&m_pool, 1.0f);
+        }
+        written->SetLastSpawned(true);
+        A* const read = A::New(&m_pool, nullptr);
+        ASSERT_TRUE(StoreAndRead(folder.Path("old.dat"), *written, *read));
+        EXPECT_EQ(read->GetLocation(), A::kFogNozzle);
+        EXPECT_EQ(read->GetFromNode(), cName("Nozzle"));
+        EXPECT_EQ(read->GetParticle().Get() != nullptr, version >= 2);
+        for (const Field& field : fields) {
+            EXPECT_EQ(field.value(*read).Get() != nullptr, version >= field.since) << field.name;
+        }
+        EXPECT_EQ(read->IsLastSpawned(), version >= 7);
+        delete read;
+        delete written;
+    }
+}
+
 TEST_F(gcDoParticleSpawnTest, TheNewestBlockKeepsEveryFieldInItsPlace)
 {
     const TemporaryDataFolder folder;
@@ -349,6 +397,236 @@ TEST_F(gcDoParticleSpawnTest, TheNewestBlockKeepsEveryFieldInItsPlace)
         block.Write(true);
     });
     EXPECT_EQ(stored, byHand);
+}
+
+// A hose fog template of a kind of its own: not exactly the fog template.
+class tDerivedFogTemplate : public cReflected<tDerivedFogTemplate, eFireParticleSysWaterHoseFogTemplate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tDerivedFogTemplate", .friendlyName = "Test Derived Fog Template",
+        .id = 286};
+
+    explicit tDerivedFogTemplate(cBase* owner = nullptr) : cReflected(owner) {}
+};
+
+// A fog nozzle on the hero's head: a spray of one quad a metre over 10 m, drawn from a
+// camera at the origin looking along +y.
+class gcDoParticleSpawnFogTest
+    : public tWaterParticleTest<eFireParticleSysWaterHoseFog, eFireParticleSysWaterHoseFogTemplate> {
+protected:
+    using Fog = eFireParticleSysWaterHoseFog;
+
+    void SetUp() override
+    {
+        tWaterParticleTest::SetUp();
+        g_FireParticleSysMgr.Create(256 * 1024);
+        fireTemplate.SetDensityStart(1.0f);
+        fireTemplate.SetDensityEnd(1.0f);
+        fireTemplate.SetUseRandomRotation(false);
+        fireTemplate.SetName("Fog");
+        fireTemplate.SetGUID(cGUID(0x9A6, 1));
+        ASSERT_TRUE(cManager::Add(&fireTemplate));
+        m_action->SetLocation(A::kFogNozzle);
+        m_action->SetFromNode(cName("Head"));
+        m_action->SetParticle(cHandleT<eGeomTemplate>(&fireTemplate));
+        m_action->GetMaxLength() = gcValNumber::Make(&m_actionPool, 10.0f);
+        m_params.initiator = m_hero;
+    }
+    void TearDown() override
+    {
+        delete m_action;
+        g_FireParticleSysMgr.OnMapEnded();
+        cManager::Remove(&fireTemplate);
+        tWaterParticleTest::TearDown();
+    }
+
+    // The fog system one evaluation makes; null when it makes none.
+    Fog* Spawn()
+    {
+        const int before = g_FireParticleSysMgr.GetCount();
+        const gcEvent::gcStack frame(nullptr, m_params, m_data);
+        EXPECT_EQ(m_action->Evaluate(), 1.0f);
+        const int count = g_FireParticleSysMgr.GetCount();
+        EXPECT_LE(count, before + 1);
+        return count == before ? nullptr : static_cast<Fog*>(g_FireParticleSysMgr.GetSystem(count - 1));
+    }
+    // The quads one draw of fog writes.
+    std::vector<eVertexPCT> DrawnBy(Fog& fog)
+    {
+        system = &fog;
+        std::vector<eVertexPCT> drawn = Drawn();
+        system = nullptr; // the manager owns it
+        return drawn;
+    }
+    mVec3 Head() const
+    {
+        const eDynamicModel& model = m_hero->GetModel();
+        return model.GetSubObjectToWorld(model.GetSubObjectIndex(cName("Head"), 0))->origin;
+    }
+    mOCS HeadFrame() const
+    {
+        const eDynamicModel& model = m_hero->GetModel();
+        mOCS frame;
+        model.GetSubObjectToWorld(model.GetSubObjectIndex(cName("Head"), 0), &frame);
+        frame.basis.Orthonormalize();
+        return frame;
+    }
+    // The hero stands at position, facing +y, its nodes brought there.
+    void MoveHero(const mVec3& position)
+    {
+        m_hero->SetLocalToWorld(mOCS(position, mBasis::Identity()));
+        m_hero->GetModel().Update(30);
+    }
+
+    tCreatureScene m_scene;
+    gcEntity* const m_hero =
+        m_scene.MakeCreature<tTestControllerTemplate>("hero", mVec3(2.0f, 3.0f, tCreatureScene::kStandingHeight), false);
+    cDynamicMemPool m_actionPool {"ParticleSpawnFogTest", 1u << 16, 0};
+    A* const m_action = A::New(&m_actionPool, nullptr);
+    gcEventParams m_params;
+    gcEventStackData m_data;
+};
+
+// The system stands Max Length along the stream from the nozzle and takes the stream's
+// settings; Stream Num is cut towards zero.
+TEST_F(gcDoParticleSpawnFogTest, AFogStandsAtTheStreamsEndWithTheStreamsSettings)
+{
+    m_action->GetHeading() = gcValNumber::Make(&m_actionPool, 90.0f);
+    m_action->GetStreamNum() = gcValNumber::Make(&m_actionPool, 2.7f);
+    m_action->GetMinLength() = gcValNumber::Make(&m_actionPool, 1.5f);
+    m_action->SetLastSpawned(true);
+    const mOCS head = HeadFrame();
+    Fog* const fog = Spawn();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_TRUE(fog->GetLocalToWorld().origin.ApproxEqual(A::StreamEnd(head, 90.0f, 0.0f, 10.0f), 1e-4f));
+    EXPECT_TRUE(fog->GetLocalToWorld().basis.ApproxEqual(head.basis, 1e-4f)) << "turned as the nozzle is";
+    EXPECT_TRUE(fog->GetHosePosCopy().ApproxEqual(Head(), kTolerance));
+    EXPECT_EQ(fog->GetStreamNum(), 2);
+    EXPECT_FLOAT_EQ(fog->GetMinLength(), 1.5f);
+    EXPECT_TRUE(fog->IsLastSpawned());
+
+    m_action->GetStreamNum() = gcValNumber::Make(&m_actionPool, -1.5f);
+    m_action->SetLastSpawned(false);
+    Fog* const next = Spawn();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetStreamNum(), -1);
+    EXPECT_FALSE(next->IsLastSpawned());
+}
+
+// The spray's near end is drawn from where the nozzle is now: one metre from the head
+// wherever the hero has walked since the spawn.
+TEST_F(gcDoParticleSpawnFogTest, TheFogFollowsTheNozzleAsTheEntityMoves)
+{
+    MoveHero(mVec3(0.0f, 5.0f, 0.0f));
+    Fog* const fog = Spawn();
+    ASSERT_NE(fog, nullptr);
+    const mVec3 end = fog->GetLocalToWorld().origin;
+    for (const mVec3& position : {mVec3(0.0f, 5.0f, 0.0f), mVec3(1.5f, 6.0f, 0.0f), mVec3(-2.0f, 4.0f, 0.5f)}) {
+        SCOPED_TRACE(testing::Message() << position.x << ", " << position.y << ", " << position.z);
+        MoveHero(position);
+        const mVec3 nozzle = Head();
+        mVec3 walked;
+        walked.Sub(nozzle, fog->GetHosePosCopy());
+        mVec3 step;
+        step.Sub(position, mVec3(0.0f, 5.0f, 0.0f));
+        EXPECT_NEAR(walked.Length(), step.Length(), 1e-3f) << "the head went where the hero did";
+        const std::vector<eVertexPCT> drawn = DrawnBy(*fog);
+        ASSERT_FALSE(drawn.empty());
+        const int last = int(drawn.size() / 4) - 1;
+        mVec3 towardsEnd;
+        towardsEnd.Sub(end, nozzle);
+        towardsEnd.Normalize();
+        mVec3 nearest;
+        nearest.AddScaled(nozzle, towardsEnd, 1.0f);
+        EXPECT_TRUE(QuadCentre(drawn, last).ApproxEqual(nearest, 1e-3f))
+            << "the quad nearest the nozzle lies a metre from the head";
+    }
+}
+
+// The hose may go while its last fog still recedes: the fog no longer reads the node frame
+// that went with it, draws nothing more and is still ended by the manager.
+TEST_F(gcDoParticleSpawnFogTest, AFogWhoseHoseGoesFirstStopsFollowingItsNode)
+{
+    // A hose of a model without nodes sprays from the model's own frame.
+    tEntityScope& scope = m_scene.Scope();
+    gcEntity* const hose = scope.MakeEntity(scope.MakeTemplate("hose"), "hose");
+    hose->SetLocalToWorld(mOCS(mVec3(-3.0f, 3.0f, 1.0f), mBasis::Identity()));
+    hose->Activate(true);
+    ASSERT_TRUE(hose->IsActive());
+    m_params.initiator = hose;
+    m_action->SetLastSpawned(true);
+    m_action->SetFromNode(cName());
+    Fog* const fog = Spawn();
+    m_params.initiator = m_hero;
+    m_action->SetFromNode(cName("Head"));
+    Fog* const other = Spawn();
+    ASSERT_NE(fog, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(fog->GetOwner(), hose);
+    EXPECT_FALSE(DrawnBy(*fog).empty());
+
+    delete hose;
+    EXPECT_EQ(fog->GetOwner(), nullptr);
+    EXPECT_TRUE(DrawnBy(*fog).empty());
+    EXPECT_FALSE(DrawnBy(*other).empty()) << "another hose's fog follows its own";
+    const int before = g_FireParticleSysMgr.GetCount();
+    for (int update = 0; update < 10; ++update) {
+        g_FireParticleSysMgr.Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(g_FireParticleSysMgr.GetCount(), before - 2) << "both receded and ended";
+}
+
+// An ordinary puff is released at its second update; the last spawned recedes a metre an
+// update from its Min Length and is released once that reaches Max Length.
+TEST_F(gcDoParticleSpawnFogTest, APuffEndsAtItsSecondUpdateAndTheLastSpawnedOnceItHasReceded)
+{
+    struct Case {
+        bool lastSpawned;
+        float minLength;
+        int updatesLived; // updates the manager keeps it for
+    } const cases[] = {{false, 0.0f, 1}, {true, 7.0f, 2}, {true, 12.0f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lastSpawned << " " << c.minLength);
+        m_action->SetLastSpawned(c.lastSpawned);
+        m_action->GetMinLength() = gcValNumber::Make(&m_actionPool, c.minLength);
+        const int before = g_FireParticleSysMgr.GetCount();
+        ASSERT_NE(Spawn(), nullptr);
+        for (int update = 0; update < c.updatesLived; ++update) {
+            g_FireParticleSysMgr.Update(1.0f / 60.0f);
+            EXPECT_EQ(g_FireParticleSysMgr.GetCount(), before + 1) << "after update " << update + 1;
+        }
+        g_FireParticleSysMgr.Update(1.0f / 60.0f);
+        EXPECT_EQ(g_FireParticleSysMgr.GetCount(), before) << "released";
+    }
+}
+
+// Only exactly the fog template makes a fog: a kind derived from it, a template that does
+// not resolve, an inactive hose and a spray node its model lacks make nothing.
+TEST_F(gcDoParticleSpawnFogTest, NothingIsMadeWithoutExactlyAFogTemplateAnActiveHoseAndItsNode)
+{
+    tDerivedFogTemplate derived;
+    derived.SetName("DerivedFog");
+    derived.SetGUID(cGUID(0x9A6, 2));
+    ASSERT_TRUE(cManager::Add(&derived));
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    } const cases[] = {
+        {"a derived template", [&] { m_action->SetParticle(cHandleT<eGeomTemplate>(&derived)); }},
+        {"no template", [&] { m_action->SetParticle(cHandleT<eGeomTemplate>()); }},
+        {"a node the model lacks", [&] { m_action->SetFromNode(cName("Nozzle")); }},
+        {"an inactive hose", [&] { m_hero->Activate(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_action->SetParticle(cHandleT<eGeomTemplate>(&fireTemplate));
+        m_action->SetFromNode(cName("Head"));
+        m_hero->Activate(true);
+        ASSERT_NE(Spawn(), nullptr) << "the fog nozzle as it stands";
+        c.arrange();
+        EXPECT_EQ(Spawn(), nullptr);
+        EXPECT_FALSE(m_action->SpawnFogNozzle());
+    }
+    cManager::Remove(&derived);
 }
 
 } // namespace

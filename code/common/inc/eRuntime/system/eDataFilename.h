@@ -12,6 +12,7 @@ inline constexpr unsigned int kNoDataFileLanguage = 12;
 
 // "<folder>/[<language>/][<platform>/]<name>.<extension>": the language's short name when
 // language is below kNoDataFileLanguage, the platform's folder when platform is below
-// kNoDataFilePlatform. Empty for an empty name.
+// kNoDataFilePlatform. Empty for an empty name, and for a name holding a folder separator
+// ('/' or '\\'), logged: a name from data never leads out of the folder.
 cFilename eGetRelativeDataFilename(const char* folder, const char* name, const char* extension,
                                    unsigned int platform, unsigned int language);

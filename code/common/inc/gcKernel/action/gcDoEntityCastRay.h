@@ -61,11 +61,6 @@ public:
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                          unsigned int flags) override;
 
-    // The count as a signed 32-bit integer, then each entry's own record.
-    static void WriteEntityArray(const cArray<gcDesiredEntityHelper>& array, cWriteBlock& block);
-    // Mirrors WriteEntityArray; new entries start as "<Initiator>". A count below 0 or beyond
-    // what the rest of the block holds fails the read, logged, with the array empty.
-    static bool ReadEntityArray(cArray<gcDesiredEntityHelper>& array, cReadBlock& block);
     // "." and the node name followed by the index's text, when that is not empty.
     static void AppendNodeText(gcText& out, const cName& node, const gcDesiredValue& index);
     // node alone without an index expression; else "%s%i" with the index truncated.

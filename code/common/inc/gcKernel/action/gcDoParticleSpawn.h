@@ -3,11 +3,9 @@
 // gcDoParticleSpawn: "Particle Spawn", the script action that creates one fire particle
 // system from its Particle template, in the fire particle manager's pool, at the event's
 // location, at a point, at a node of an entity, or as the fog of a hose nozzle. The action
-// keeps nothing of what it creates: the manager lists, updates and deletes the systems.
+// keeps nothing of what it creates: the manager lists, updates and deletes the systems (a
+// hose's fog is owned by the hose, which stops it following its node when it goes first).
 // Main thread only.
-//
-// The hose fog particle kind is not in the engine yet: until it is, "Fog Nozzle" creates
-// nothing (SpawnFogNozzle); StreamEnd places its systems.
 
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/script/ref/gcDesiredEntity.h"
@@ -20,6 +18,7 @@
 
 #include <cstdint>
 
+class eGeom;
 class eGeomTemplate;
 class gcEntity;
 class mOCS;
@@ -60,8 +59,10 @@ public:
     // At the node of From Entity (active only) that From Node and Node Index name, or at the
     // model's own frame for an empty name; nothing for a name the model lacks.
     bool SpawnFromEntity() const;
-    // The fog of the hose From Entity at its Spray Node, Max Length metres along the stream;
-    // false until the hose fog kind exists.
+    // A hose fog system (Particle exactly a hose fog template) Max Length metres along the
+    // stream from the Spray Node of the active hose From Entity, following the node's live
+    // position, with the stream's number, turning speeds, minimum length and last-spawned
+    // flag; nothing for another template or a node the model lacks.
     bool SpawnFogNozzle() const;
     // An instance of Particle placed at frame; false when Particle does not resolve or makes
     // no fire particle system (logged: nobody would own it).
@@ -113,10 +114,14 @@ private:
     bool ShowsFromEntity() const { return m_Location == kFromEntity; }
     bool ShowsFogNozzle() const { return m_Location == kFogNozzle; }
     void OnLocationChanged();
-    // The orthonormalised frame of From Entity's node (From Node with Node Index), or of its
-    // model for an empty name; false when the entity does not resolve or is not active, or
-    // the model lacks the node.
-    bool FindNodeFrame(mOCS* outFrame) const;
+    // From Entity when it resolves and is active, else null.
+    gcEntity* GetActiveEntity() const;
+    // The orthonormalised frame of entity's node (From Node with Node Index), or of its
+    // model for an empty name; false when the model lacks the node.
+    bool FindNodeFrame(const gcEntity& entity, mOCS* outFrame) const;
+    // An instance of geomTemplate in the fire particle manager's pool, owned by owner (may be
+    // null), placed at frame; null when the template makes none.
+    static eGeom* CreateInstance(const eGeomTemplate& geomTemplate, const mOCS& frame, cBase* owner);
 
     cHandleT<eGeomTemplate> m_Particle;
     gcLocation m_Location = kFromEntity;

@@ -144,10 +144,11 @@ const cPropertyGroup* eSoundData::Properties()
 
 cFilename eSoundData::GetFilename() const
 {
-    if (GetName()[0] == '\0') {
+    const cFilename relative = GetRelativeFilename(kNoPlatform, kNoLanguage);
+    if (relative.Get()[0] == '\0') {
         return cFilename();
     }
-    return cFilename("%s/%s", cFile::GetDataDirectory(), GetRelativeFilename(kNoPlatform, kNoLanguage).Get());
+    return cFilename("%s/%s", cFile::GetDataDirectory(), relative.Get());
 }
 
 void eSoundData::SetFilename(cFilename path)
@@ -208,8 +209,9 @@ cFilename eSoundData::FindWaveFile()
     const Variant variants[] = {{platform, language}, {platform, kNoLanguage}, {kNoPlatform, language},
                                 {kNoPlatform, kNoLanguage}};
     cFilename path;
-    // A nameless sound's variants all name the data folder itself, which is no wave.
-    const bool named = GetName()[0] != '\0';
+    // The variants of a sound without a name, or named by a path, all name the data folder
+    // itself, which is no wave.
+    const bool named = GetRelativeFilename(kNoPlatform, kNoLanguage).Get()[0] != '\0';
     for (const Variant& variant : variants) {
         path = cFilename("%s/%s", cFile::GetDataDirectory(),
                          GetRelativeFilename(variant.platform, variant.language).Get());

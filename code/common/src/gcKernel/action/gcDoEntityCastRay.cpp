@@ -157,8 +157,8 @@ const gcFields& gcDoEntityCastRay::Fields()
             .StoredAt(4),
         gcField<&T::m_IgnoreEntities>(cPropertyDesc::List<&T::m_IgnoreEntities>(gcPropertyKind_DesiredEntity,
                                           "Ignore Entities", "Entities to ignore", kMaxIgnoreEntitiesShown))
-            .ReadBy<&T::ReadEntityArray>()
-            .WriteBy<&T::WriteEntityArray>()
+            .ReadBy<&gcDesiredEntityHelper::ReadArray>()
+            .WriteBy<&gcDesiredEntityHelper::WriteArray>()
             .StoredAt(12),
         gcField<&T::m_SurfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Collision Mask").StoredAt(19),
         gcField<&T::m_LOSTest>(cPropertyKind_Bool, "LOS Test",
@@ -233,32 +233,6 @@ const gcFields& gcDoEntityCastRay::Fields()
             .StoredAt(22),
     });
     return s_fields;
-}
-
-void gcDoEntityCastRay::WriteEntityArray(const cArray<gcDesiredEntityHelper>& array, cWriteBlock& block)
-{
-    array.Write(block);
-}
-
-// As cArray's own read, but an entry that fails its read fails the list.
-bool gcDoEntityCastRay::ReadEntityArray(cArray<gcDesiredEntityHelper>& array, cReadBlock& block)
-{
-    int count = 0;
-    if (!block.ReadCount(gcDesiredEntityHelper::kStoredSize, cArrayStorage::kMaxCount, "gcDoEntityCastRay",
-                         "entities to ignore", &count)) {
-        array.Clear();
-        return false;
-    }
-    array.SetSize(count, gcDesiredEntityHelper());
-    if (array.GetSize() != count) {
-        array.Clear();
-        return false;
-    }
-    bool read = true;
-    for (int i = 0; i < count; ++i) {
-        read = array[i].Read(block) && read;
-    }
-    return read;
 }
 
 void gcDoEntityCastRay::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,

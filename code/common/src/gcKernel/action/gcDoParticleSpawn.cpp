@@ -11,6 +11,8 @@
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
+#include "eRuntime/particle/eFireParticleSysWaterHoseFog.h"
+#include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/system/cFloatToInt.h"
@@ -174,15 +176,17 @@ bool gcDoParticleSpawn::SpawnAtPoint() const
     return point != nullptr && CreateAt(point->GetFrame());
 }
 
-bool gcDoParticleSpawn::FindNodeFrame(mOCS* outFrame) const
+gcEntity* gcDoParticleSpawn::GetActiveEntity() const
 {
-    const gcEntity* const entity = m_FromEntity.Get(true);
-    if (entity == nullptr || !entity->IsActive()) {
-        return false;
-    }
+    gcEntity* const entity = m_FromEntity.Get(true);
+    return entity != nullptr && entity->IsActive() ? entity : nullptr;
+}
+
+bool gcDoParticleSpawn::FindNodeFrame(const gcEntity& entity, mOCS* outFrame) const
+{
     cName name;
     BuildNodeName(name);
-    const eDynamicModel& model = entity->GetModel();
+    const eDynamicModel& model = entity.GetModel();
     int node = -1; // the model's own frame
     if (name.Get()[0] != '\0') {
         node = model.GetSubObjectIndex(name, 0);
@@ -197,15 +201,38 @@ bool gcDoParticleSpawn::FindNodeFrame(mOCS* outFrame) const
 
 bool gcDoParticleSpawn::SpawnFromEntity() const
 {
+    const gcEntity* const entity = GetActiveEntity();
     mOCS frame;
-    return FindNodeFrame(&frame) && CreateAt(frame);
+    return entity != nullptr && FindNodeFrame(*entity, &frame) && CreateAt(frame);
 }
 
-// The hose fog kind, the only template that qualifies, is not in the engine yet: nothing is
-// made, before any lookup, as for a template of another kind.
+// The system stands at the stream's end, turned as the nozzle is; it reads the nozzle's
+// live position (the Spray Node's frame without Node Index, the model's own for a name the
+// model lacks) for as long as it lives. The hose owns it, so that the hose, when it goes
+// first, can stop it reading its node.
 bool gcDoParticleSpawn::SpawnFogNozzle() const
 {
-    return false;
+    gcEntity* const hose = GetActiveEntity();
+    mOCS frame;
+    if (hose == nullptr || !FindNodeFrame(*hose, &frame)) {
+        return false;
+    }
+    frame.origin = StreamEnd(frame, m_Heading.Evaluate(), m_Pitch.Evaluate(), m_MaxLength.Evaluate());
+    const eGeomTemplate* const fogTemplate = m_Particle.Get();
+    if (fogTemplate == nullptr || !fogTemplate->IsExactlyA(eFireParticleSysWaterHoseFogTemplate::Type())) {
+        return false;
+    }
+    // An exact fog template makes fog systems only.
+    auto* const fog = static_cast<eFireParticleSysWaterHoseFog*>(CreateInstance(*fogTemplate, frame, hose));
+    if (fog != nullptr) {
+        fog->SetHosePos(&hose->GetNodeToWorld(m_FromNode)->origin);
+        fog->SetStreamNum(cTruncateToInt32(m_StreamNum.Evaluate()));
+        fog->SetHeadingSpeed(m_HeadingSpeed.Evaluate());
+        fog->SetPitchSpeed(m_PitchSpeed.Evaluate());
+        fog->SetMinLength(m_MinLength.Evaluate());
+        fog->SetLastSpawned(m_LastSpawned);
+    }
+    return true;
 }
 
 mVec3 gcDoParticleSpawn::StreamEnd(const mOCS& nozzle, float headingDegrees, float pitchDegrees, float length)
@@ -228,12 +255,18 @@ bool gcDoParticleSpawn::CreateAt(const mOCS& frame) const
         cLogWarn_("gcDoParticleSpawn: '%s' makes no fire particle system; nothing spawned.", geomTemplate->GetName());
         return false;
     }
+    CreateInstance(*geomTemplate, frame, nullptr);
+    return true;
+}
+
+eGeom* gcDoParticleSpawn::CreateInstance(const eGeomTemplate& geomTemplate, const mOCS& frame, cBase* owner)
+{
     eGeom* geom = nullptr;
-    eGeomTemplate::CreateAndResetInstance(g_FireParticleSysMgr.GetMemPool(), nullptr, geomTemplate, &geom);
+    eGeomTemplate::CreateAndResetInstance(g_FireParticleSysMgr.GetMemPool(), owner, &geomTemplate, &geom);
     if (geom != nullptr) {
         geom->SetLocalToWorld(frame);
     }
-    return true;
+    return geom;
 }
 
 void gcDoParticleSpawn::GetText(gcText& out) const

@@ -17,6 +17,8 @@
 
 #include "eRuntime/geom/eDynamicGeom.h"
 #include "eRuntime/model/eSkin.h"
+#include "eRuntime/particle/eFireParticleSysMgr.h"
+#include "eRuntime/particle/eFireParticleSysWaterHoseFog.h"
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemPool.h"
@@ -81,6 +83,20 @@ void DeleteCommonState(gcEntityControllerCommonState*& state)
     }
 }
 
+// A hose fog made from one of entity's nodes (Particle Spawn's "Fog Nozzle") is owned by the
+// entity and reads the node's frame while it lives: it stops reading it, and draws nothing
+// more, when the entity goes; the fire particle manager still ends it.
+void ReleaseHoseFogs(const gcEntity& entity)
+{
+    for (int i = 0; i < g_FireParticleSysMgr.GetCount(); ++i) {
+        eFireParticleSys* const system = g_FireParticleSysMgr.GetSystem(i);
+        if (system->GetOwner() == &entity && system->IsExactlyA(eFireParticleSysWaterHoseFog::Type())) {
+            static_cast<eFireParticleSysWaterHoseFog*>(system)->SetHosePos(nullptr);
+            system->SetOwner(nullptr);
+        }
+    }
+}
+
 } // namespace
 
 gcEntity::gcEntity(cBase* owner) : cReflected(owner)
@@ -92,6 +108,7 @@ gcEntity::gcEntity(cBase* owner) : cReflected(owner)
 
 gcEntity::~gcEntity()
 {
+    ReleaseHoseFogs(*this);
     DeleteOwned(m_particles);
     delete m_pFireCont;
     LeaveRing();

@@ -24,7 +24,6 @@ public:
     static constexpr int kMinSegments = 1;
     static constexpr int kMaxSegments = 4;
     static constexpr int kMaxIgnoredEntities = 4; // the test ignores no more
-    static constexpr int kMaxStoredIgnoreEntities = 1024; // a stored list beyond is refused
 
     explicit gcGeomCurveConfig(cBase* owner);
     // The base's settings and every field of the curve, the override parameters copied.
@@ -66,7 +65,6 @@ public:
     cArray<gcDesiredEntityHelper>& GetIgnoreEntities() { return m_ignoreEntities; }
 
 private:
-    bool ReadIgnoreEntities(cReadBlock& block);
     void ClearCurveFields();
     bool AreCollideEventsOn() const { return m_bCollideEvents; }
     bool IsSurfaceTouchOn() const { return m_bCollideEvents && m_bGenerateSurfaceTouch; }

@@ -14,6 +14,8 @@
 
 class cReadBlock;
 class cWriteBlock;
+template <class T>
+class cArray;
 class gcEntity;
 class gcText;
 
@@ -98,6 +100,13 @@ public:
     // An older owner's block holds only a handle: the explicit primary with the handle read;
     // the steps stay.
     bool ReadExplicit(cReadBlock& block);
+    // A list of rules inside an owner's block: the count as a signed 32-bit integer, then
+    // each rule's own block.
+    static void WriteArray(const cArray<gcDesiredEntityHelper>& array, cWriteBlock& owner);
+    // Mirrors WriteArray; new entries start as "<Initiator>". A count below 0 or beyond what
+    // the rest of the block holds, or a rule that fails its read, fails the read, the count
+    // logged, with the array empty.
+    static bool ReadArray(cArray<gcDesiredEntityHelper>& array, cReadBlock& owner);
     // The explicit entity, by the foundation's visiting rule, owner as referrer.
     void VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context, unsigned int flags);
 

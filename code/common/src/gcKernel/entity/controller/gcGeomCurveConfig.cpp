@@ -11,13 +11,6 @@
 
 template class cReflected<gcGeomCurveConfig, gcEntityGeomConfig>;
 
-namespace {
-
-// The least a stored entity reference takes: its block's frame.
-constexpr unsigned int kMinStoredReference = 16;
-
-} // namespace
-
 gcGeomCurveConfig::gcGeomCurveConfig(cBase* owner) : cReflected(owner) { SetControllable(true); }
 
 gcGeomCurveConfig& gcGeomCurveConfig::operator=(const gcGeomCurveConfig& source)
@@ -55,10 +48,7 @@ void gcGeomCurveConfig::Write(cFile& file) const
         block.Write(m_bGenerateSurfaceTouch);
         m_surfaceParameter.handle.Write(block);
         block.Write(m_surfaceParameter.sub.GetValue());
-        block.Write(m_ignoreEntities.GetSize());
-        for (int i = 0; i < m_ignoreEntities.GetSize(); ++i) {
-            m_ignoreEntities[i].Write(block);
-        }
+        gcDesiredEntityHelper::WriteArray(m_ignoreEntities, block);
     });
 }
 
@@ -75,26 +65,12 @@ bool gcGeomCurveConfig::Read(cFile& file, cMemPool* pool)
         uint32_t entry = 0;
         block.Read(entry);
         m_surfaceParameter.sub = cSubHandleT<gcEnumerationEntry>(entry);
-        return ReadIgnoreEntities(block);
+        return gcDesiredEntityHelper::ReadArray(m_ignoreEntities, block);
     });
     if (!read) {
         ClearCurveFields();
     }
     return read;
-}
-
-bool gcGeomCurveConfig::ReadIgnoreEntities(cReadBlock& block)
-{
-    int count = 0;
-    if (!block.ReadCount(kMinStoredReference, kMaxStoredIgnoreEntities, "gcGeomCurveConfig", "entities to ignore",
-                         &count)) {
-        return false;
-    }
-    m_ignoreEntities.SetSize(count, gcDesiredEntityHelper());
-    for (int i = 0; i < m_ignoreEntities.GetSize(); ++i) {
-        m_ignoreEntities[i].Read(block);
-    }
-    return m_ignoreEntities.GetSize() == count;
 }
 
 void gcGeomCurveConfig::ClearCurveFields()

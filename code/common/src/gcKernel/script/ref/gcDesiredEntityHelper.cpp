@@ -5,6 +5,7 @@
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/container/cArray.h"
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cObject.h"
@@ -171,6 +172,28 @@ bool gcDesiredEntityHelper::ReadExplicit(cReadBlock& block)
 {
     m_Primary = kExplicit;
     return m_Explicit.Read(block);
+}
+
+void gcDesiredEntityHelper::WriteArray(const cArray<gcDesiredEntityHelper>& array, cWriteBlock& owner)
+{
+    array.Write(owner);
+}
+
+// As cArray's own read, but a rule that fails its read fails the list.
+bool gcDesiredEntityHelper::ReadArray(cArray<gcDesiredEntityHelper>& array, cReadBlock& owner)
+{
+    int count = 0;
+    bool read = owner.ReadCount(kStoredSize, cArrayStorage::kMaxCount, "gcDesiredEntityHelper", "entity references",
+                                &count);
+    array.SetSize(count, gcDesiredEntityHelper());
+    read = read && array.GetSize() == count;
+    for (int i = 0; read && i < count; ++i) {
+        read = array[i].Read(owner);
+    }
+    if (!read) {
+        array.Clear();
+    }
+    return read;
 }
 
 void gcDesiredEntityHelper::VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit, void* context,
