@@ -188,9 +188,9 @@ inline constexpr float kHoseSoundSeconds = 1.0f;
 inline constexpr float kAmbientSoundSeconds = 4.0f;
 // On the CI map the player stands beyond the patch facing back towards the camera (heading
 // kCiPlayerHeading), out of the lines from the camera to the frame's probes, its hose
-// hitting the floor at kCiHoseAim: between the patch's middle and the crate, so that the
-// water reaches both.
-inline constexpr Point kCiHoseAim {-1.0f, 7.5f, kFloorHeight};
+// hitting the patch's middle (kCiHoseAim), from where the water reaches the whole patch and
+// what burns at its edges.
+inline constexpr Point kCiHoseAim {kPatchMin.x + 0.5f * kPatchSize, kPatchMin.y + 0.5f * kPatchSize, kFloorHeight};
 inline constexpr float kCiPlayerHeading = 180.0f; // degrees
 // The sky: a box of kSkyHalfSize about its viewer, seen from inside.
 inline constexpr float kSkyHalfSize = 50.0f;

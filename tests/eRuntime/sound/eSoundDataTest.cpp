@@ -103,9 +103,10 @@ protected:
     }
 
     bool ReadMap(eSoundData& target, unsigned int mapVersion, unsigned int version,
-                 const std::function<void(cWriteBlock&)>& fill, unsigned int platformVersion = 1)
+                 const std::function<void(cWriteBlock&)>& fill, unsigned int platformVersion = 1,
+                 const char* storedName = "old")
     {
-        const eSoundDataMap& named = NewSound("old");
+        const eSoundDataMap& named = NewSound(storedName);
         return WriteThenReadInOuterBlock(
             m_folder.Path("sound.snd"), [&](cFile& file) { WriteMap(file, named, mapVersion, version, fill, platformVersion); },
             [&](cFile& file) { return target.Read(file, &m_pool); });
@@ -403,6 +404,7 @@ TEST_F(eSoundDataTest, RefusesBadVersionsAndCategories)
         unsigned int mapVersion, version;
         int category;
         const char* logged;
+        const char* name = "old";
     };
     const Case cases[] = {
         {"map version 1", 1, 10, 0, "eSoundDataMap"},
@@ -411,11 +413,13 @@ TEST_F(eSoundDataTest, RefusesBadVersionsAndCategories)
         {"sound version 11", 2, 11, 0, "eSoundData"},
         {"category 3", 2, 10, 3, "category 3"},
         {"category -1", 2, 10, -1, "category -1"},
+        {"a name leading out of the waves", 2, 10, 0, "names no wave", "../../Outside"},
+        {"a name with a backslash", 2, 10, 0, "names no wave", "..\\Outside"},
     };
     for (const Case& c : cases) {
         eSoundDataMap& target = NewSound();
         const LogCapture log;
-        EXPECT_FALSE(ReadMap(target, c.mapVersion, c.version, fields(c.category))) << c.what;
+        EXPECT_FALSE(ReadMap(target, c.mapVersion, c.version, fields(c.category), 1, c.name)) << c.what;
         EXPECT_TRUE(log.Contains(c.logged)) << c.what;
         EXPECT_EQ(SettingsOf(target), kDefaults) << c.what;
         EXPECT_EQ(target.GetWaveData(), nullptr) << c.what;
@@ -546,6 +550,26 @@ TEST_F(eSoundDataTest, NothingIsDecodedWithoutTheSoundPoolOrTheWave)
     ASSERT_NE(missing.GetWaveData(), nullptr);
     EXPECT_FALSE(missing.GetWaveData()->HasSamples());
     EXPECT_TRUE(log.Contains("Unable to load WAV file: " + m_folder.Path("WAVs/Nowhere.wav")));
+}
+
+// A name made in code is kept from leaving "WAVs" too: a wave it would lead to outside is
+// never read, and the sound names no file and no dependency.
+TEST_F(eSoundDataTest, ANameWithAFolderSeparatorNamesNoWave)
+{
+    PutWave("../Outside.wav"); // in the data folder, beside "WAVs"
+    PutWave("sub/Inside.wav");
+    for (const char* name : {"../Outside", "sub/Inside", "..\\Outside"}) {
+        eSoundDataMap& sound = NewSound(name);
+        const LogCapture log;
+        sound.CreateData();
+        EXPECT_TRUE(log.Contains("names no wave")) << name;
+        ASSERT_NE(sound.GetWaveData(), nullptr) << name;
+        EXPECT_FALSE(sound.GetWaveData()->HasSamples()) << name;
+        EXPECT_FALSE(sound.NamesWave()) << name;
+        EXPECT_STREQ(sound.GetFilename().Get(), "") << name;
+        EXPECT_EQ(sound.GetNumExternalDependencies(), 0) << name;
+    }
+    EXPECT_TRUE(NewSound("Outside").NamesWave());
 }
 
 TEST_F(eSoundDataTest, LengthAtAPitch)

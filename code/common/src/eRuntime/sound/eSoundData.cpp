@@ -15,6 +15,7 @@
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cSetPlatform.h"
 
+#include <cstring>
 #include <optional>
 
 template class cReflected<eSoundData, cObject>;
@@ -142,9 +143,19 @@ const cPropertyGroup* eSoundData::Properties()
     return &s_general;
 }
 
+bool eSoundData::NamesWave() const
+{
+    return GetName()[0] != '\0' && !NameLeavesWaveFolder();
+}
+
+bool eSoundData::NameLeavesWaveFolder() const
+{
+    return std::strpbrk(GetName(), "/\\") != nullptr;
+}
+
 cFilename eSoundData::GetFilename() const
 {
-    if (GetName()[0] == '\0') {
+    if (!NamesWave()) {
         return cFilename();
     }
     return cFilename("%s/%s", cFile::GetDataDirectory(), GetRelativeFilename(kNoPlatform, kNoLanguage).Get());
@@ -209,7 +220,7 @@ cFilename eSoundData::FindWaveFile()
                                 {kNoPlatform, kNoLanguage}};
     cFilename path;
     // A nameless sound's variants all name the data folder itself, which is no wave.
-    const bool named = GetName()[0] != '\0';
+    const bool named = NamesWave();
     for (const Variant& variant : variants) {
         path = cFilename("%s/%s", cFile::GetDataDirectory(),
                          GetRelativeFilename(variant.platform, variant.language).Get());
@@ -236,6 +247,10 @@ void eSoundData::CreateData()
         }
     }
     m_pWaveData->FreeSamples();
+    if (NameLeavesWaveFolder()) {
+        cLogError_("eSoundData: the sound [%s] names no wave in [%s]: nothing is read.", GetName(), kWaveFolder);
+        return;
+    }
     eSoundLoadData(FindWaveFile().Get(), m_pWaveData, &m_length, soundPool);
 }
 
@@ -356,6 +371,10 @@ bool eSoundData::Read(cFile& file, cMemPool* pool)
             return false;
         }
         suspend.reset();
+        if (NameLeavesWaveFolder()) {
+            cLogError_("eSoundData: the sound [%s] names no wave in [%s]: the read fails.", GetName(), kWaveFolder);
+            return false;
+        }
         SetSettings(settings);
         CreateData();
         return true;
