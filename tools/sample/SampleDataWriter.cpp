@@ -5,6 +5,7 @@
 #include "sample/SampleLoadingScreenWriter.h"
 #include "sample/SampleMapWriter.h"
 #include "sample/SamplePlayerWriter.h"
+#include "sample/SampleSoundWriter.h"
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
@@ -177,7 +178,7 @@ bool WriteGameAndMaps()
 {
     gcGame* const game = gcGame::Create();
     sample::FactoryFiles files; // the game's
-    bool written = game != nullptr && AddSystemMessages(*game, files) &&
+    bool written = game != nullptr && AddSystemMessages(*game, files) && sample::SampleSoundWriter(*game, files).AddSounds() &&
         sample::SamplePlayerWriter(*game, files).AddPlayerTemplate() && WriteLoadingScreen(*game);
     for (const MapFile& map : kMaps) {
         written = written && WriteMap(*game, map);

@@ -86,7 +86,6 @@ inline constexpr cGUID kPlayerMaterialSet {0x103, 4};
 inline constexpr cGUID kFrameCount {0x10D, 1};
 inline constexpr cGUID kQuitTimer {0x10E, 1};
 inline constexpr cGUID kFlameCountTimer {0x10E, 2};
-inline constexpr cGUID kWaterTimer {0x10E, 3};
 // The loading screen's.
 inline constexpr cGUID kLoadingTexture {0x110, 1};
 inline constexpr cGUID kTitleFontTexture {0x110, 2};
@@ -155,6 +154,44 @@ inline constexpr float kPlayerHalfHeight = 0.5f; // of the capsule's straight pa
 inline constexpr float kPlayerStandingHeight = kPlayerRadius + kPlayerHalfHeight;
 inline constexpr Point kPlayerStart {0.0f, 2.0f, kFloorHeight + kPlayerStandingHeight};
 inline constexpr float kPlayerWalkSpeed = 3.0f; // metres per second
+// The player's hose: while Space, the controller's first button or the game's variable
+// "Hose Held" is held, the player's machine casts a ray of kHoseReach from its "Nozzle" node
+// (kNozzleAhead before the capsule's centre, kNozzleHeight above it), kHosePitch below its
+// facing, waters where it hits with kHoseWater a frame within kHoseWaterRadius, counts the
+// hit in "Hose Hits", and sprays the hose fog along the ray to the floor. Pressing starts the
+// looping "Hose" sound, releasing stops it ("Hose On" holds whether it plays); the maps play
+// the looping "Ambience" from their start. The tool writes the sounds' waves: mono, 16-bit
+// samples at kSoundRate, stored as the 4-bit ADPCM the voices play.
+namespace guid {
+inline constexpr cGUID kHoseSound {0x140, 1};
+inline constexpr cGUID kAmbientSound {0x140, 2};
+inline constexpr cGUID kHoseHeld {0x141, 1};
+inline constexpr cGUID kHoseOn {0x141, 2};
+inline constexpr cGUID kHoseHits {0x141, 3};
+inline constexpr cGUID kHoseOnTimer {0x142, 1};
+inline constexpr cGUID kHoseOffTimer {0x142, 2};
+} // namespace guid
+inline constexpr const char* kHoseHeldName = "Hose Held";
+inline constexpr const char* kHoseOnName = "Hose On";
+inline constexpr const char* kHoseHitsName = "Hose Hits";
+inline constexpr const char* kNozzleName = "Nozzle";
+inline constexpr float kNozzleAhead = 0.4f;
+inline constexpr float kNozzleHeight = 0.3f;
+inline constexpr float kHosePitch = -30.0f; // degrees
+inline constexpr float kHoseReach = 8.0f; // metres
+inline constexpr float kHoseWater = 10.0f;
+inline constexpr float kHoseWaterRadius = 3.0f; // metres
+inline constexpr const char* kHoseSoundName = "Hose";
+inline constexpr const char* kAmbientSoundName = "Ambience";
+inline constexpr int kSoundRate = 22050; // samples a second
+inline constexpr float kHoseSoundSeconds = 1.0f;
+inline constexpr float kAmbientSoundSeconds = 4.0f;
+// On the CI map the player stands beyond the patch facing back towards the camera (heading
+// kCiPlayerHeading), out of the lines from the camera to the frame's probes, its hose
+// hitting the patch's middle (kCiHoseAim), from where the water reaches the whole patch and
+// what burns at its edges.
+inline constexpr Point kCiHoseAim {kPatchMin.x + 0.5f * kPatchSize, kPatchMin.y + 0.5f * kPatchSize, kFloorHeight};
+inline constexpr float kCiPlayerHeading = 180.0f; // degrees
 // The sky: a box of kSkyHalfSize about its viewer, seen from inside.
 inline constexpr float kSkyHalfSize = 50.0f;
 
@@ -169,15 +206,15 @@ inline constexpr uint32_t kPlayerColour = 0xD8C020; // a yellow fire suit
 // The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
 inline constexpr int kCiFrames = 150;
 inline constexpr const char* kCiLogLine = "CI map: quitting after its map frames";
-// The CI map's fire: after kCiFlameFrames it logs the patch's flames, after kCiWaterFrames it
-// waters the whole patch (with more than the wood's maximum temperature, once per flame
-// level), and before quitting it logs the flames left and how many were put out.
+// The CI map's fire: after kCiFlameFrames it logs the patch's flames; from kCiHoseOnFrames to
+// kCiHoseOffFrames its timers hold the player's hose ("Hose Held" 1), and before quitting it
+// logs the flames left (of every fire kind), how many were put out and how often the hose hit.
 inline constexpr int kCiFlameFrames = 90; // 3 seconds at the default 30 updates a second
-inline constexpr int kCiWaterFrames = 120; // 4 seconds
-inline constexpr float kCiWater = 2.0f * kWoodMaxTemp;
-inline constexpr float kCiWaterRadius = kPatchSize;
+inline constexpr int kCiHoseOnFrames = kCiFlameFrames + 1;
+inline constexpr int kCiHoseOffFrames = kCiFrames - 15;
 inline constexpr const char* kCiFlamesLogLine = "CI map: flames on the patch";
 inline constexpr const char* kCiFlamesLeftLogLine = "CI map: flames left at the end";
 inline constexpr const char* kCiExtinguishedLogLine = "CI map: flames put out";
+inline constexpr const char* kCiHoseHitsLogLine = "CI map: hose hits";
 
 } // namespace sample

@@ -13,9 +13,10 @@
 #include "gcKernel/action/gcDoConsoleOp.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
 #include "gcKernel/action/gcDoFireMgrApplyHeat.h"
-#include "gcKernel/action/gcDoFireMgrApplyWater.h"
 #include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
 #include "gcKernel/action/gcDoLog.h"
+#include "gcKernel/action/gcDoParticleSpawn.h"
+#include "gcKernel/action/gcDoPlay2dSound.h"
 #include "gcKernel/action/gcDoPlayerSetEntity.h"
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
@@ -50,6 +51,7 @@
 #include "eRuntime/render/material/eModelMtlSet.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 #include "eRuntime/render/material/eTextureMap.h"
+#include "eRuntime/sound/eSoundData.h"
 #include "eRuntime/world/eLightGrid.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
@@ -135,15 +137,15 @@ void SetNumber(T& object, const char* name, float value)
     object.GetProperties()->FindProperty(name)->SetValue(object, value);
 }
 
-// The sum of the surface containers' flames, real and virtual: every burning surface node.
-gcExpression* SurfaceFlameCount(cMemPool* pool)
+// The flames of every fire kind, real and virtual: every burning node.
+gcExpression* FlameCount(cMemPool* pool)
 {
     gcValBinaryOp* const sum = gcValBinaryOp::New(pool, nullptr);
     sum->SetOp(gcValBinaryOp::kAdd);
-    const int kinds[] = {gcFireMgr::kRoFcDynamicObjRealFlameCount, gcFireMgr::kRoFcDynamicObjVirtualFlameCount};
+    const gcFireMgr::EVar kinds[] = {gcFireMgr::kRoFcRealFlameCount, gcFireMgr::kRoFcVirtualFlameCount};
     for (int operand = 0; operand < 2; ++operand) {
         gcValFireMgrVariable* const count = gcValFireMgrVariable::New(pool, sum);
-        count->SetVar(static_cast<gcFireMgr::EVar>(kinds[operand] + gcFireCont::kSurface));
+        count->SetVar(kinds[operand]);
         sum->SetChild(operand, count);
     }
     return sum;
@@ -394,22 +396,17 @@ bool SampleMapWriter::AddPatchFire(gcSurface* woodSurface)
 bool SampleMapWriter::AddFireTimers()
 {
     gcTimer* const count = AddTimer(guid::kFlameCountTimer, "Flame Count", kCiFlameFrames);
-    gcTimer* const water = AddTimer(guid::kWaterTimer, "Water", kCiWaterFrames);
-    cObject* const heated = m_map.GetGroup(gcMap::kPoints)->FindObject(guid::kFireStartPoint);
-    if (count == nullptr || water == nullptr || heated == nullptr || !heated->IsA(ePoint::Type())) {
+    gcTimer* const hoseOn = AddTimer(guid::kHoseOnTimer, "Hose On", kCiHoseOnFrames);
+    gcTimer* const hoseOff = AddTimer(guid::kHoseOffTimer, "Hose Off", kCiHoseOffFrames);
+    gcVariable* const held = FindInGame<gcVariable>(gcGame::kVariables, guid::kHoseHeld);
+    if (count == nullptr || hoseOn == nullptr || hoseOff == nullptr || held == nullptr || !AddCiPlayer() ||
+        !AddAmbience()) {
         return false;
     }
-    AddLog(count->GetOnCompleted(), kCiFlamesLogLine, SurfaceFlameCount(m_pool));
-    // Water lowers a burning node one flame level at a time: one dousing per level puts it out.
-    gcEvent& douse = water->GetOnCompleted();
-    for (int level = 0; level < kFlameLevels; ++level) {
-        gcDoFireMgrApplyWater* const apply = gcDoFireMgrApplyWater::New(m_pool, &douse);
-        apply->SetLocationType(kFireLocationPoint);
-        apply->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(static_cast<ePoint*>(heated))));
-        apply->GetAmount() = gcValNumber::Make(m_pool, kCiWater);
-        apply->GetRadius() = gcValNumber::Make(m_pool, kCiWaterRadius);
-        Append(douse, apply);
-    }
+    AddLog(count->GetOnCompleted(), kCiFlamesLogLine, FlameCount(m_pool));
+    // The player's hose, held from the frame after the flames are counted until the fire is out.
+    SetVariable(hoseOn->GetOnCompleted(), *held, 1.0f);
+    SetVariable(hoseOff->GetOnCompleted(), *held, 0.0f);
     return true;
 }
 
@@ -429,38 +426,20 @@ gcTimer* SampleMapWriter::AddTimer(const cGUID& guid, const char* name, int fram
 
 bool SampleMapWriter::AddPlayer()
 {
-    const gcGame* const game = gcGame::Get();
-    const cGroup* const templates = game != nullptr ? game->GetGroup(gcGame::kEntityTemplates) : nullptr;
-    cObject* const found = templates != nullptr ? templates->FindObject(guid::kPlayerTemplate) : nullptr;
-    gcEntity* const player = Add<gcEntity>(gcMap::kEntities, guid::kPlayerEntity, kPlayerName);
-    if (found == nullptr || !found->IsA(gcEntityTemplate::Type()) || player == nullptr) {
-        cLogError_("emSampleData: the game holds no player template for [%s].", kPlayerName);
+    gcEntity* const player = PlacePlayer(PlacedAt(kPlayerStart));
+    if (player == nullptr || !AddAmbience()) {
         return false;
     }
-    player->SetTemplate(cHandleT<gcEntityTemplate>(static_cast<gcEntityTemplate*>(found)));
-    player->SetLocalToWorld(PlacedAt(kPlayerStart));
-
-    // Player 1 (slot 0) takes the player and the first viewport; the player wakes, and the
-    // viewport's camera follows it.
+    // Player 1 plays in the first viewport, whose camera follows the player, keeping clear
+    // of the walls and the crate.
     gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
-    const gcDesiredEntityHelper body {cHandle(player)};
-    gcDoPlayerSetEntity* const bind = gcDoPlayerSetEntity::New(m_pool, &start);
-    bind->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
-    bind->GetEntity().SetHelper(body);
-    Append(start, bind);
     gcDoPlayerSetViewport* const view = gcDoPlayerSetViewport::New(m_pool, &start);
     view->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
     view->GetViewport() = gcValNumber::Make(m_pool, kPlayerViewport);
     Append(start, view);
-    gcDoEntityActivate* const activate = gcDoEntityActivate::New(m_pool, &start);
-    activate->SetMode(gcDoEntityActivate::kSpecificEntity);
-    activate->GetEntity().SetHelper(body);
-    activate->SetAction(gcDoEntityActivate::kActivate);
-    Append(start, activate);
-    // The first viewport's camera follows it, keeping clear of the walls and the crate.
     gcDoCameraFollowEntity* const follow = gcDoCameraFollowEntity::New(m_pool, &start);
     follow->GetCamera().SetCameraType(gcDesiredCamera::kViewport1);
-    follow->GetEntity().SetHelper(body);
+    follow->GetEntity().SetHelper(gcDesiredEntityHelper {cHandle(player)});
     follow->SetMode(gcDoCameraFollowEntity::kWithAvoidance);
     Append(start, follow);
     return true;
@@ -488,10 +467,17 @@ bool SampleMapWriter::AddQuitTimer(int frames)
     gcValVariable* const counted = gcValVariable::New(m_pool, nullptr);
     counted->SetData(count);
     AddLog(completed, kCiLogLine, counted);
-    AddLog(completed, kCiFlamesLeftLogLine, SurfaceFlameCount(m_pool));
+    AddLog(completed, kCiFlamesLeftLogLine, FlameCount(m_pool));
     gcValFireMgrVariable* const extinguished = gcValFireMgrVariable::New(m_pool, nullptr);
     extinguished->SetVar(gcFireMgr::kRoExtinguishedCount);
     AddLog(completed, kCiExtinguishedLogLine, extinguished);
+    gcVariable* const hits = FindInGame<gcVariable>(gcGame::kVariables, guid::kHoseHits);
+    if (hits == nullptr) {
+        return false;
+    }
+    gcValVariable* const hitCount = gcValVariable::New(m_pool, nullptr);
+    hitCount->SetData(hits);
+    AddLog(completed, kCiHoseHitsLogLine, hitCount);
     gcDoConsoleOp* const quit = gcDoConsoleOp::New(m_pool, &completed);
     quit->SetOp(gcDoConsoleOp::kQuit);
     Append(completed, quit);
@@ -517,6 +503,83 @@ void SampleMapWriter::AddLog(gcEvent& event, const char* message, gcExpression* 
 bool SampleMapWriter::Save() const
 {
     return m_files.Save(m_map);
+}
+
+template <class T>
+T* SampleMapWriter::FindInGame(int group, const cGUID& guid)
+{
+    const gcGame* const game = gcGame::Get();
+    const cGroup* const objects = game != nullptr ? game->GetGroup(group) : nullptr;
+    cObject* const found = objects != nullptr ? objects->FindObject(guid) : nullptr;
+    if (found == nullptr || !found->IsA(T::Type())) {
+        cLogError_("emSampleData: the game holds no [%s] of [%08X %08X].", T::kTypeInfo.name, guid.word0, guid.word1);
+        return nullptr;
+    }
+    return static_cast<T*>(found);
+}
+
+gcEntity* SampleMapWriter::PlacePlayer(const mOCS& frame)
+{
+    gcEntityTemplate* const playerTemplate = FindInGame<gcEntityTemplate>(gcGame::kEntityTemplates, guid::kPlayerTemplate);
+    gcEntity* const player = Add<gcEntity>(gcMap::kEntities, guid::kPlayerEntity, kPlayerName);
+    if (playerTemplate == nullptr || player == nullptr) {
+        return nullptr;
+    }
+    player->SetTemplate(cHandleT<gcEntityTemplate>(playerTemplate));
+    player->SetLocalToWorld(frame);
+
+    // Player 1 (slot 0) takes the player, which wakes.
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
+    const gcDesiredEntityHelper body {cHandle(player)};
+    gcDoPlayerSetEntity* const bind = gcDoPlayerSetEntity::New(m_pool, &start);
+    bind->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
+    bind->GetEntity().SetHelper(body);
+    Append(start, bind);
+    gcDoEntityActivate* const activate = gcDoEntityActivate::New(m_pool, &start);
+    activate->SetMode(gcDoEntityActivate::kSpecificEntity);
+    activate->GetEntity().SetHelper(body);
+    activate->SetAction(gcDoEntityActivate::kActivate);
+    Append(start, activate);
+    return player;
+}
+
+bool SampleMapWriter::AddCiPlayer()
+{
+    // The nozzle's ray, kHosePitch below level, meets the floor this far ahead of the nozzle.
+    const float nozzleHeight = kPlayerStandingHeight + kNozzleHeight;
+    const float reach = nozzleHeight / std::tan(-kHosePitch * gcDoParticleSpawn::kDegreesToRadians);
+    mOCS frame;
+    frame.basis.SetH(kCiPlayerHeading);
+    mVec3 back = frame.basis[1]; // its facing
+    back.Scale(-(reach + kNozzleAhead));
+    frame.origin = mVec3(kCiHoseAim.x, kCiHoseAim.y, kFloorHeight + kPlayerStandingHeight);
+    frame.origin.Add(back);
+    return PlacePlayer(frame) != nullptr;
+}
+
+bool SampleMapWriter::AddAmbience()
+{
+    eSoundData* const ambience = FindInGame<eSoundData>(gcGame::kSounds, guid::kAmbientSound);
+    if (ambience == nullptr) {
+        return false;
+    }
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
+    gcDoPlay2dSound* const play = gcDoPlay2dSound::New(m_pool, &start);
+    play->SetAction(gcDoPlay2dSound::kPlaySound);
+    play->GetSound().SetHelper(gcDesiredSoundDataHelper(cHandleT<eSoundData>(ambience)));
+    Append(start, play);
+    return true;
+}
+
+void SampleMapWriter::SetVariable(gcEvent& event, gcVariable& variable, float value) const
+{
+    gcDoSetValue* const set = gcDoSetValue::New(m_pool, &event);
+    gcValVariable* const target = gcValVariable::New(m_pool, set);
+    target->SetData(&variable);
+    set->SetOp(gcDoSetValue::kAssign);
+    set->SetChild(0, target);
+    set->SetChild(1, gcValNumber::Make(m_pool, value, set));
+    Append(event, set);
 }
 
 } // namespace sample

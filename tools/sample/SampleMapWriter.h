@@ -11,9 +11,12 @@
 #include "cFoundation/system/cGUID.h"
 
 class cMemPool;
+class gcEntity;
 class gcEvent;
 class gcExpression;
 class gcMap;
+class gcVariable;
+class mOCS;
 class gcSurface;
 class gcTimer;
 
@@ -29,16 +32,18 @@ public:
     bool AddPlayScene();
     // The player, an entity of the game's player template (sample/SamplePlayerWriter.h) at
     // kPlayerStart, and the map start's steps that give it and the first viewport to player 1,
-    // activate it and have the viewport's camera follow it with avoidance. False when a part
-    // cannot be made.
+    // activate it and have the viewport's camera follow it with avoidance; the ambience
+    // plays from the start. False when a part cannot be made.
     bool AddPlayer();
     // The CI map's own: a frame count and a timer, started with the map, that counts its
-    // updates and after frames of them logs the count, the patch's flames left and how many
-    // were put out, and quits. False when a part cannot be made.
+    // updates and after frames of them logs the count, the flames left, how many were put
+    // out and how often the hose hit, and quits. False when a part cannot be made.
     bool AddQuitTimer(int frames);
-    // The CI map's fire timers, started with the map, after the play scene: one logs the
-    // patch's flames after kCiFlameFrames, one waters the patch after kCiWaterFrames. False
-    // when a part cannot be made.
+    // The CI map's fire, after the play scene: the player given to player 1 where its hose
+    // hits kCiHoseAim (the viewport keeps its default camera), the ambience from the start,
+    // and timers started with the map: one logs the flames after kCiFlameFrames, two hold
+    // the hose ("Hose Held") from kCiHoseOnFrames to kCiHoseOffFrames. False when a part
+    // cannot be made.
     bool AddFireTimers();
 
     // The images, the objects of external types and then the map; false (logged) when a file
@@ -62,6 +67,19 @@ private:
     static void Append(gcEvent& event, gcExpression* expression);
     // A log statement of message, and of number when given, at the end of event's list.
     void AddLog(gcEvent& event, const char* message, gcExpression* number = nullptr) const;
+
+    // The game's object of T in group; null (logged) when there is none.
+    template <class T>
+    static T* FindInGame(int group, const cGUID& guid);
+    // The player of the game's template at frame, and the map start's steps that give it to
+    // player 1 and activate it; null when it cannot be made.
+    gcEntity* PlacePlayer(const mOCS& frame);
+    // The CI map's player: beyond the patch, facing kCiPlayerHeading, its hose hitting kCiHoseAim.
+    bool AddCiPlayer();
+    // The map start's step that plays the game's ambience.
+    bool AddAmbience();
+    // The step variable = value at the end of event's list.
+    void SetVariable(gcEvent& event, gcVariable& variable, float value) const;
 
     gcMap& m_map;
     cMemPool* m_pool;

@@ -8,8 +8,11 @@
 
 #include "support/AnimationTestSupport.h"
 
+#include "gcKernel/action/gcDoEntityCastRay.h"
 #include "gcKernel/action/gcDoEntityPlayAnimation.h"
 #include "gcKernel/action/gcDoEvaluation.h"
+#include "gcKernel/action/gcDoFireMgrApplyWater.h"
+#include "gcKernel/action/gcDoParticleSpawn.h"
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
@@ -25,6 +28,7 @@
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcStateMessages.h"
+#include "gcKernel/script/gcVariable.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCameraVariable.h"
 #include "gcKernel/value/gcValControllerState.h"
@@ -33,8 +37,11 @@
 #include "gcKernel/value/gcValKeyboardState.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValUnaryOp.h"
+#include "gcKernel/value/gcValVariable.h"
 
 #include "eRuntime/anim/eAnimation.h"
+#include "eRuntime/geom/eGeomTemplate.h"
+#include "eRuntime/sound/eSoundData.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/input/eInputJoystick.h"
 #include "eRuntime/input/eInputKeyboard.h"
@@ -54,6 +61,7 @@
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mBox.h"
 
+#include <cmath>
 #include <vector>
 
 namespace sample {
@@ -63,7 +71,7 @@ namespace {
 // The mesh's nodes: the root the capsule and the root motion ride on, and the nozzle ahead
 // of it at chest height.
 constexpr int kRootNode = 0;
-const mVec3 kNozzleRest(0.0f, 0.4f, 0.3f);
+const mVec3 kNozzleRest(0.0f, kNozzleAhead, kNozzleHeight);
 // Slots of the animation set, entries of "Player Animations".
 constexpr int kIdleSlot = 0;
 constexpr int kWalkSlot = 1;
@@ -147,11 +155,31 @@ public:
         return value;
     }
     // 1 while key is down, else 0.
-    gcExpression* Key(char letter) const
+    gcExpression* Key(eInputKeyboard::eKey key) const
     {
         gcValKeyboardState* const value = gcValKeyboardState::New(m_pool, nullptr);
         value->SetState(gcValKeyboardState::kDown);
-        value->SetKey(static_cast<eInputKeyboard::eKey>(eInputKeyboard::kA + (letter - 'A')));
+        value->SetKey(key);
+        return value;
+    }
+    gcExpression* Key(char letter) const
+    {
+        return Key(static_cast<eInputKeyboard::eKey>(eInputKeyboard::kA + (letter - 'A')));
+    }
+    // 1 while button of the default controller is down, else 0.
+    gcExpression* Button(eInputJoystick::eButton button) const
+    {
+        gcValControllerState* const value = gcValControllerState::New(m_pool, nullptr);
+        value->SetSource(gcValControllerState::kDefault);
+        value->SelectButton(button);
+        value->SetState(gcValControllerState::kDown);
+        return value;
+    }
+    // The number of variable, which scripts may assign.
+    gcExpression* Variable(gcVariable* variable) const
+    {
+        gcValVariable* const value = gcValVariable::New(m_pool, nullptr);
+        value->SetData(variable);
         return value;
     }
     // The value of a button or stick axis of the default controller.
@@ -190,11 +218,11 @@ public:
         value->Select(gcValEventVar::kEventTemporary, temp);
         return value;
     }
-    // target = source.
-    gcExpression* Assign(gcExpression* target, gcExpression* source) const
+    // target = source, or target += source.
+    gcExpression* Assign(gcExpression* target, gcExpression* source, gcDoSetValue::gcOp op = gcDoSetValue::kAssign) const
     {
         gcDoSetValue* const set = gcDoSetValue::New(m_pool, nullptr);
-        set->SetOp(gcDoSetValue::kAssign);
+        set->SetOp(op);
         set->SetChild(0, target);
         set->SetChild(1, source);
         return set;
@@ -219,7 +247,7 @@ T* SamplePlayerWriter::Add(int group, const cGUID& guid, const char* name)
 
 bool SamplePlayerWriter::AddPlayerTemplate()
 {
-    if (!AddModel() || !AddAnimations()) {
+    if (!AddModel() || !AddAnimations() || !AddHoseObjects()) {
         return false;
     }
     gcStateMachine* const machine = AddStateMachine();
@@ -247,7 +275,7 @@ bool SamplePlayerWriter::AddModel()
     cArray<eDynamicMeshNode>& nodes = mesh->EditNodes();
     nodes.SetSize(2, eDynamicMeshNode());
     nodes[kRootNode] = Node(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
-    nodes[1] = Node(kRootNode, "Nozzle", kNozzleRest);
+    nodes[1] = Node(kRootNode, kNozzleName, kNozzleRest);
     eCapsuleShape* const capsule = eCapsuleShape::New(m_pool, mesh);
     capsule->SetSize(kPlayerRadius, kPlayerHalfHeight);
     capsule->SetName(cName("Body"));
@@ -306,7 +334,11 @@ gcStateMachine* SamplePlayerWriter::AddStateMachine()
     handler->SetMessage(update);
     handler->SetAction(gcStateHandlerBase::kEvent);
     gcEvent* const event = handler->GetEvent();
-    return event != nullptr && AddInputSteps(*event) ? machine : nullptr;
+    if (event == nullptr || !AddInputSteps(*event)) {
+        return nullptr;
+    }
+    AddHoseSteps(*event);
+    return machine;
 }
 
 bool SamplePlayerWriter::AddInputSteps(gcEvent& event)
@@ -352,6 +384,94 @@ gcExpression* SamplePlayerWriter::Play(int slot) const
     gcDoEntityPlayAnimation* const animation = gcDoEntityPlayAnimation::New(m_pool, nullptr);
     animation->GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(m_animationNames->Get(slot)));
     return animation;
+}
+
+bool SamplePlayerWriter::AddHoseObjects()
+{
+    m_hoseHeld = Add<gcVariable>(gcGame::kVariables, guid::kHoseHeld, kHoseHeldName);
+    m_hoseOn = Add<gcVariable>(gcGame::kVariables, guid::kHoseOn, kHoseOnName);
+    m_hoseHits = Add<gcVariable>(gcGame::kVariables, guid::kHoseHits, kHoseHitsName);
+    cObject* const sound = m_game.GetGroup(gcGame::kSounds)->FindObject(guid::kHoseSound);
+    if (m_hoseHeld == nullptr || m_hoseOn == nullptr || m_hoseHits == nullptr || sound == nullptr ||
+        !sound->IsA(eSoundData::Type())) {
+        cLogError_("emSampleData: the player's hose has no variables or no sound [%s].", kHoseSoundName);
+        return false;
+    }
+    m_hoseSound = static_cast<eSoundData*>(sound);
+    cObject* const fog = m_game.GetGroup(gcGame::kGeomTemplates)->FindObject(guid::kHoseFogParticles);
+    m_hoseFog = fog != nullptr && fog->IsA(eGeomTemplate::Type()) ? static_cast<eGeomTemplate*>(fog) : nullptr;
+    return true;
+}
+
+void SamplePlayerWriter::AddHoseSteps(gcEvent& event) const
+{
+    const Values v(m_pool);
+    using B = gcValBinaryOp;
+    using D = gcEventStackData;
+    const auto step = [&](gcExpression* expression) { v.Append(event.GetExpressions(), &event, expression); };
+    gcExpression* const keys = v.Binary(B::kOr, v.Key(eInputKeyboard::kSpace), v.Button(eInputJoystick::kButton1));
+    step(v.Assign(v.Temp(D::kTemp5), v.Binary(B::kOr, keys, v.Binary(B::kNotEqual, v.Variable(m_hoseHeld), v.Number(0.0f)))));
+
+    gcDoEvaluation* const changed = gcDoEvaluation::New(m_pool, nullptr);
+    changed->SetChild(0, v.Binary(B::kNotEqual, v.Temp(D::kTemp5), v.Variable(m_hoseOn)));
+    gcDoEvaluation* const pressed = gcDoEvaluation::New(m_pool, nullptr);
+    pressed->SetChild(0, v.Temp(D::kTemp5));
+    v.Append(pressed->GetThen(), pressed, HoseSound(gcDoPlay2dSound::kPlaySound));
+    v.Append(pressed->GetElse(), pressed, HoseSound(gcDoPlay2dSound::kStopSound));
+    v.Append(pressed->GetElse(), pressed, SprayFog(true));
+    v.Append(changed->GetThen(), changed, pressed);
+    v.Append(changed->GetThen(), changed, v.Assign(v.Variable(m_hoseOn), v.Temp(D::kTemp5)));
+    step(changed);
+
+    gcDoEvaluation* const held = gcDoEvaluation::New(m_pool, nullptr);
+    held->SetChild(0, v.Temp(D::kTemp5));
+    v.Append(held->GetThen(), held, CastHose());
+    v.Append(held->GetThen(), held, SprayFog(false));
+    step(held);
+}
+
+gcExpression* SamplePlayerWriter::CastHose() const
+{
+    const Values v(m_pool);
+    gcDoEntityCastRay* const ray = gcDoEntityCastRay::New(m_pool, nullptr);
+    ray->SetMode(gcDoEntityCastRay::kFromEntity); // the player running the machine
+    ray->SetFromNode(cName(kNozzleName));
+    ray->GetDistance() = v.Number(kHoseReach);
+    ray->GetPitchOffset() = v.Number(kHosePitch);
+    ray->GetIgnoreEntities().SetSize(1, gcDesiredEntityHelper()); // its own body, which holds the nozzle
+    gcEvent& hit = ray->GetOnCollide();
+    gcDoFireMgrApplyWater* const water = gcDoFireMgrApplyWater::New(m_pool, nullptr);
+    water->SetLocationType(kFireLocationEvent); // the hit
+    water->GetAmount() = v.Number(kHoseWater);
+    water->GetRadius() = v.Number(kHoseWaterRadius);
+    v.Append(hit.GetExpressions(), &hit, water);
+    v.Append(hit.GetExpressions(), &hit, v.Assign(v.Variable(m_hoseHits), v.Number(1.0f), gcDoSetValue::kAdd));
+    return ray;
+}
+
+gcExpression* SamplePlayerWriter::SprayFog(bool last) const
+{
+    const Values v(m_pool);
+    gcDoParticleSpawn* const fog = gcDoParticleSpawn::New(m_pool, nullptr);
+    fog->SetLocation(gcDoParticleSpawn::kFogNozzle); // of the player running the machine
+    if (m_hoseFog != nullptr) {
+        fog->SetParticle(cHandleT<eGeomTemplate>(m_hoseFog));
+    }
+    fog->SetFromNode(cName(kNozzleName));
+    fog->GetPitch() = v.Number(kHosePitch);
+    // Along the ray from the nozzle at standing height down to the floor.
+    const float nozzleHeight = kPlayerStandingHeight + kNozzleHeight;
+    fog->GetMaxLength() = v.Number(nozzleHeight / std::sin(-kHosePitch * gcDoParticleSpawn::kDegreesToRadians));
+    fog->SetLastSpawned(last);
+    return fog;
+}
+
+gcExpression* SamplePlayerWriter::HoseSound(gcDoPlay2dSound::gcPlayAction action) const
+{
+    gcDoPlay2dSound* const sound = gcDoPlay2dSound::New(m_pool, nullptr);
+    sound->SetAction(action);
+    sound->GetSound().SetHelper(gcDesiredSoundDataHelper(cHandleT<eSoundData>(m_hoseSound)));
+    return sound;
 }
 
 bool SamplePlayerWriter::AddEntityTemplate(gcStateMachine& machine)

@@ -7,20 +7,27 @@
 // template whose PC biped controller runs the state machine "PlayerSM". The machine's one
 // state, on each update, turns the keys (W, A, S, D) and the left stick into the controller's
 // desired move scale and heading and its rotation heading, and plays the walk while the
-// player moves, the idle while it stands. The objects go into the game's groups, whose order
+// player moves, the idle while it stands; then it runs the hose (SampleLayout.h): while the
+// hose is held it casts the water ray from the nozzle and sprays the fog, and pressing and
+// releasing start and stop the hose's sound. The objects go into the game's groups, whose order
 // loads each before the objects that name it, and into the writer's FactoryFiles; every GUID
 // and fact comes from SampleLayout.h. Main thread; the game and the files outlive the writer.
 
 #include "sample/SampleFiles.h"
 
+#include "gcKernel/action/gcDoPlay2dSound.h"
+
 class cMemPool;
 class eAnimation;
 class eDynamicModelTemplate;
+class eGeomTemplate;
+class eSoundData;
 class gcEnumeration;
 class gcEvent;
 class gcExpression;
 class gcGame;
 class gcStateMachine;
+class gcVariable;
 
 namespace sample {
 
@@ -29,7 +36,9 @@ public:
     SamplePlayerWriter(gcGame& game, FactoryFiles& files);
 
     // The player's objects; false when one cannot be made. The game's "System Messages"
-    // must resolve, since the state machine's handler names its message there.
+    // must resolve, since the state machine's handler names its message there, and so must
+    // the hose's sound (sample/SampleSoundWriter.h); the hose's fog template is taken when
+    // the game holds it, and the fog spawns nothing while it does not.
     bool AddPlayerTemplate();
 
 private:
@@ -48,6 +57,18 @@ private:
     bool AddInputSteps(gcEvent& event);
     // An "Entity Play Animation" of the player's config in slot of the animation set.
     gcExpression* Play(int slot) const;
+    // The game's "Hose Held", "Hose On" and "Hose Hits", and the hose's sound and fog.
+    bool AddHoseObjects();
+    // The hose steps on event, after the input steps: the held state into the run's fifth
+    // temporary; on a change, the sound started or stopped (and the last fog on release)
+    // and "Hose On" set; while held, the water ray and the fog.
+    void AddHoseSteps(gcEvent& event) const;
+    // The ray from the nozzle, kHosePitch below its facing, that waters where it hits and
+    // counts the hit.
+    gcExpression* CastHose() const;
+    // A fog of the nozzle's stream, reaching the floor; the last of a spray when last.
+    gcExpression* SprayFog(bool last) const;
+    gcExpression* HoseSound(gcDoPlay2dSound::gcPlayAction action) const;
     // The template of the PC biped controller running machine, its animation set naming the
     // idle and walk configs by the entries of the enumeration.
     bool AddEntityTemplate(gcStateMachine& machine);
@@ -59,6 +80,11 @@ private:
     eAnimation* m_idle = nullptr;
     eAnimation* m_walk = nullptr;
     gcEnumeration* m_animationNames = nullptr;
+    gcVariable* m_hoseHeld = nullptr;
+    gcVariable* m_hoseOn = nullptr;
+    gcVariable* m_hoseHits = nullptr;
+    eSoundData* m_hoseSound = nullptr;
+    eGeomTemplate* m_hoseFog = nullptr; // null while the game holds no fog template
 };
 
 } // namespace sample

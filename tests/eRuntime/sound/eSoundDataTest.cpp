@@ -103,9 +103,10 @@ protected:
     }
 
     bool ReadMap(eSoundData& target, unsigned int mapVersion, unsigned int version,
-                 const std::function<void(cWriteBlock&)>& fill, unsigned int platformVersion = 1)
+                 const std::function<void(cWriteBlock&)>& fill, unsigned int platformVersion = 1,
+                 const char* storedName = "old")
     {
-        const eSoundDataMap& named = NewSound("old");
+        const eSoundDataMap& named = NewSound(storedName);
         return WriteThenReadInOuterBlock(
             m_folder.Path("sound.snd"), [&](cFile& file) { WriteMap(file, named, mapVersion, version, fill, platformVersion); },
             [&](cFile& file) { return target.Read(file, &m_pool); });
@@ -403,6 +404,7 @@ TEST_F(eSoundDataTest, RefusesBadVersionsAndCategories)
         unsigned int mapVersion, version;
         int category;
         const char* logged;
+        const char* name = "old";
     };
     const Case cases[] = {
         {"map version 1", 1, 10, 0, "eSoundDataMap"},
@@ -411,11 +413,13 @@ TEST_F(eSoundDataTest, RefusesBadVersionsAndCategories)
         {"sound version 11", 2, 11, 0, "eSoundData"},
         {"category 3", 2, 10, 3, "category 3"},
         {"category -1", 2, 10, -1, "category -1"},
+        {"a name leading out of the waves", 2, 10, 0, "names no wave", "../../Outside"},
+        {"a name with a backslash", 2, 10, 0, "names no wave", "..\\Outside"},
     };
     for (const Case& c : cases) {
         eSoundDataMap& target = NewSound();
         const LogCapture log;
-        EXPECT_FALSE(ReadMap(target, c.mapVersion, c.version, fields(c.category))) << c.what;
+        EXPECT_FALSE(ReadMap(target, c.mapVersion, c.version, fields(c.category), 1, c.name)) << c.what;
         EXPECT_TRUE(log.Contains(c.logged)) << c.what;
         EXPECT_EQ(SettingsOf(target), kDefaults) << c.what;
         EXPECT_EQ(target.GetWaveData(), nullptr) << c.what;
@@ -489,23 +493,6 @@ TEST_F(eSoundDataTest, SetFilenameNamesTheSoundAfterTheWaveAndDecodesIt)
 
 // A sound's name comes from data and names a wave in "WAVs": a name holding a path names
 // no file at all, so a wave beside the folder, or outside the data folder, is never read.
-TEST_F(eSoundDataTest, ANameHoldingAPathNamesNoFile)
-{
-    PutWave("../Beside.wav");
-    for (const char* name : {"../Beside", "..\\Beside", "/tmp/Beside", "Sub/Beside"}) {
-        SCOPED_TRACE(name);
-        const LogCapture log;
-        eSoundDataMap& sound = NewSound(name);
-        sound.CreateData();
-        EXPECT_STREQ(sound.GetFilename().Get(), "");
-        EXPECT_STREQ(sound.GetRelativeFilename(0, cLanguage::kEnglish).Get(), "");
-        EXPECT_TRUE(sound.GetWaveData() == nullptr || !sound.GetWaveData()->HasSamples());
-        EXPECT_TRUE(log.Contains("holds a path"));
-    }
-    eSoundDataMap& beside = NewSound("Beside");
-    EXPECT_STREQ(beside.GetRelativeFilename(eSoundData::kNoPlatform, eSoundData::kNoLanguage).Get(), "WAVs/Beside.wav");
-}
-
 // The variants are tried for platform and language, platform alone, language alone and
 // neither; one found in a language folder marks the sound.
 TEST_F(eSoundDataTest, FindsTheWaveOfPlatformAndVoiceLanguage)
@@ -565,6 +552,30 @@ TEST_F(eSoundDataTest, NothingIsDecodedWithoutTheSoundPoolOrTheWave)
     ASSERT_NE(missing.GetWaveData(), nullptr);
     EXPECT_FALSE(missing.GetWaveData()->HasSamples());
     EXPECT_TRUE(log.Contains("Unable to load WAV file: " + m_folder.Path("WAVs/Nowhere.wav")));
+}
+
+// A name made in code is kept from leaving "WAVs" too: a wave it would lead to outside is
+// never read, and the sound names no file, no variant and no dependency.
+TEST_F(eSoundDataTest, ANameWithAFolderSeparatorNamesNoWave)
+{
+    PutWave("../Outside.wav"); // in the data folder, beside "WAVs"
+    PutWave("sub/Inside.wav");
+    for (const char* name : {"../Outside", "sub/Inside", "..\\Outside", "/tmp/Outside"}) {
+        SCOPED_TRACE(name);
+        eSoundDataMap& sound = NewSound(name);
+        const LogCapture log;
+        sound.CreateData();
+        EXPECT_TRUE(log.Contains("names no wave"));
+        ASSERT_NE(sound.GetWaveData(), nullptr);
+        EXPECT_FALSE(sound.GetWaveData()->HasSamples());
+        EXPECT_FALSE(sound.NamesWave());
+        EXPECT_STREQ(sound.GetFilename().Get(), "");
+        EXPECT_STREQ(sound.GetRelativeFilename(0, cLanguage::kEnglish).Get(), "");
+        EXPECT_EQ(sound.GetNumExternalDependencies(), 0);
+    }
+    const eSoundDataMap& outside = NewSound("Outside");
+    EXPECT_TRUE(outside.NamesWave());
+    EXPECT_STREQ(outside.GetRelativeFilename(eSoundData::kNoPlatform, eSoundData::kNoLanguage).Get(), "WAVs/Outside.wav");
 }
 
 TEST_F(eSoundDataTest, LengthAtAPitch)

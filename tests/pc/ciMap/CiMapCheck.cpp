@@ -1,8 +1,8 @@
 // emCiMapCheck: the game run whole on the CI map. Starts the launcher on the sample data's CI
 // map (offscreen, in the environment CTest gives), asking the device layer for the frame the
 // map quits on as a PNG, and checks what came out: exit code 0, the timer's Log line with its
-// count of map frames, the wooden patch burning at 3 seconds and its fire out, after the
-// water, by the end (by the map's fire Log lines), no error in the log, and the frame showing the room's concrete floor
+// count of map frames, the wooden patch burning at 3 seconds and every fire out, after the
+// player's hose has hit it, by the end (by the map's fire Log lines), no error in the log, and the frame showing the room's concrete floor
 // and wooden patch, the crate and the sky where the camera sees them, not the clear colour.
 //
 // Usage: emCiMapCheck <starter> <frame.png>. Exits 0 when every check holds; each one that
@@ -54,6 +54,18 @@ int CheckFire(const std::vector<std::string>& lines)
         }
     }
     return failures;
+}
+
+// The player's hose on the CI map hit the fire: the log's count of hits is above 0. (That
+// every fire is out at the end, CheckFire reads from the flames left, which count every kind.)
+int CheckHose(const std::vector<std::string>& lines)
+{
+    double hits = 0.0;
+    if (!LoggedNumber(lines, sample::kCiHoseHitsLogLine, &hits) || !(hits > 0.0)) {
+        std::printf("emCiMapCheck: the log does not hold [%s] once with more than 0.\n", sample::kCiHoseHitsLogLine);
+        return 1;
+    }
+    return 0;
 }
 
 // The sample images, by their base colours.
@@ -158,6 +170,7 @@ int main(int argc, char** argv)
         ++failures;
     }
     failures += CheckFire(lines);
+    failures += CheckHose(lines);
     if (const int errors = CountLinesHolding(lines, "[Error]"); errors != 0) {
         std::printf("emCiMapCheck: the log holds %d errors.\n", errors);
         ++failures;

@@ -48,8 +48,11 @@ public:
 
     static const cPropertyGroup* Properties();
 
-    // "<data>/WAVs/<name>.wav"; empty for an empty name.
+    // "<data>/WAVs/<name>.wav"; empty for a name that names no wave (NamesWave).
     cFilename GetFilename() const;
+    // The name is a wave's title: not empty, and without a folder separator that would lead
+    // the wave's path out of "WAVs" (a name from data is never a path).
+    bool NamesWave() const;
     // Names the sound after the file's title, then decodes it.
     void SetFilename(cFilename path);
     // "WAVs/[<language>/][<platform>/]<name>.wav"; kNoPlatform and kNoLanguage name no folder.
@@ -60,14 +63,14 @@ public:
     // The wave: in the current platform's folder when the sound is platform-specific, in the
     // current voice language's when its wave was found there.
     void GetExternalDependency(int index, cFilename* out) const override;
-    int GetNumExternalDependencies() const override { return GetName()[0] != '\0' ? 1 : 0; }
+    int GetNumExternalDependencies() const override { return NamesWave() ? 1 : 0; }
 
     // The length at a pitch factor (2 plays twice as fast).
     cTimeValue GetLength(float pitch) const;
     float GetLengthInSeconds(float pitch) const;
 
     // Decodes the wave of the current platform and voice language into the sound memory pool;
-    // without that pool nothing is decoded.
+    // without that pool nothing is decoded, nor (logged) for a name that names no wave.
     virtual void CreateData();
     // Frees the wave data.
     void PlatformFree();
@@ -79,7 +82,8 @@ public:
 
     void Write(cFile& file) const override;
     // Versions 2 to 10; false, with the block skipped and the sound unchanged past its
-    // object part, for another version, a category beyond the table or a bad platform chunk.
+    // object part, for another version, a category beyond the table, a bad platform chunk or
+    // (logged) a name holding a folder separator.
     bool Read(cFile& file, cMemPool* pool) override;
 
     float GetMinVolume() const { return m_fMinVolume; }
@@ -127,6 +131,8 @@ private:
     static bool ReadSettings(cReadBlock& block, eSettings& settings);
 
     bool IsNotPlayOnController() const { return !m_bPlayOnController; }
+    // The name holds a folder separator.
+    bool NameLeavesWaveFolder() const;
     bool IsNotStreamed() const { return !m_bStreamed; }
     // The pool the holding pool names for sound data; null when none.
     cMemPool* FindSoundPool() const;

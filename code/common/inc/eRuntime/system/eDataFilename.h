@@ -16,3 +16,6 @@ inline constexpr unsigned int kNoDataFileLanguage = 12;
 // ('/' or '\\'), logged: a name from data never leads out of the folder.
 cFilename eGetRelativeDataFilename(const char* folder, const char* name, const char* extension,
                                    unsigned int platform, unsigned int language);
+
+// Whether name holds a folder separator ('/' or '\\'), and so names no file of a folder.
+bool eDataFileNameHoldsPath(const char* name);

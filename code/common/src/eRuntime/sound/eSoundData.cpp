@@ -15,6 +15,7 @@
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cSetPlatform.h"
 
+#include <cstring>
 #include <optional>
 
 template class cReflected<eSoundData, cObject>;
@@ -142,13 +143,22 @@ const cPropertyGroup* eSoundData::Properties()
     return &s_general;
 }
 
+bool eSoundData::NamesWave() const
+{
+    return GetName()[0] != '\0' && !NameLeavesWaveFolder();
+}
+
+bool eSoundData::NameLeavesWaveFolder() const
+{
+    return eDataFileNameHoldsPath(GetName());
+}
+
 cFilename eSoundData::GetFilename() const
 {
-    const cFilename relative = GetRelativeFilename(kNoPlatform, kNoLanguage);
-    if (relative.Get()[0] == '\0') {
+    if (!NamesWave()) {
         return cFilename();
     }
-    return cFilename("%s/%s", cFile::GetDataDirectory(), relative.Get());
+    return cFilename("%s/%s", cFile::GetDataDirectory(), GetRelativeFilename(kNoPlatform, kNoLanguage).Get());
 }
 
 void eSoundData::SetFilename(cFilename path)
@@ -209,9 +219,8 @@ cFilename eSoundData::FindWaveFile()
     const Variant variants[] = {{platform, language}, {platform, kNoLanguage}, {kNoPlatform, language},
                                 {kNoPlatform, kNoLanguage}};
     cFilename path;
-    // The variants of a sound without a name, or named by a path, all name the data folder
-    // itself, which is no wave.
-    const bool named = GetRelativeFilename(kNoPlatform, kNoLanguage).Get()[0] != '\0';
+    // A nameless sound's variants all name the data folder itself, which is no wave.
+    const bool named = NamesWave();
     for (const Variant& variant : variants) {
         path = cFilename("%s/%s", cFile::GetDataDirectory(),
                          GetRelativeFilename(variant.platform, variant.language).Get());
@@ -238,6 +247,10 @@ void eSoundData::CreateData()
         }
     }
     m_pWaveData->FreeSamples();
+    if (NameLeavesWaveFolder()) {
+        cLogError_("eSoundData: the sound [%s] names no wave in [%s]: nothing is read.", GetName(), kWaveFolder);
+        return;
+    }
     eSoundLoadData(FindWaveFile().Get(), m_pWaveData, &m_length, soundPool);
 }
 
@@ -358,6 +371,10 @@ bool eSoundData::Read(cFile& file, cMemPool* pool)
             return false;
         }
         suspend.reset();
+        if (NameLeavesWaveFolder()) {
+            cLogError_("eSoundData: the sound [%s] names no wave in [%s]: the read fails.", GetName(), kWaveFolder);
+            return false;
+        }
         SetSettings(settings);
         CreateData();
         return true;

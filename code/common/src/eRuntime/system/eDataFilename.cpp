@@ -14,7 +14,7 @@ cFilename eGetRelativeDataFilename(const char* folder, const char* name, const c
         return path;
     }
     // A name comes from data: one holding a folder separator could lead out of the data folder.
-    if (std::strpbrk(name, "/\\") != nullptr) {
+    if (eDataFileNameHoldsPath(name)) {
         cLogWarn_("Data file name [%s] holds a path; it names no file.", name);
         return path;
     }
@@ -27,4 +27,9 @@ cFilename eGetRelativeDataFilename(const char* folder, const char* name, const c
     }
     path.Append("%s.%s", name, extension);
     return path;
+}
+
+bool eDataFileNameHoldsPath(const char* name)
+{
+    return std::strpbrk(name, "/\\") != nullptr;
 }

@@ -1,0 +1,189 @@
+// The player's hose, run whole on the sample data's CI map, where the player stands by the
+// wooden patch with its hose aimed at it: the keyboard seam holds Space for a few frames
+// before the patch burns, the map's own timers then hold the hose ("Hose Held") on the
+// burning patch, and the seam notes every map frame what the hose and the fire do, until the
+// map quits itself. The checks read the notes back. One process, one run (CTest runs each
+// test on its own).
+
+#include "sample/SampleDataWriter.h"
+#include "sample/SampleLayout.h"
+
+#include "gcKernel/fire/gcFireMgr.h"
+#include "gcKernel/kernel/gcGame.h"
+#include "gcKernel/map/gcMap.h"
+#include "gcKernel/script/gcVariable.h"
+#include "gcKernel/settings/gcConfiguration.h"
+
+#include "eRuntime/input/eInput.h"
+#include "eRuntime/input/eInputKeyboardPlatform.h"
+#include "eRuntime/physics/ePhysics.h"
+#include "eRuntime/sound/eLumoSoundMgr.h"
+#include "eRuntime/sound/eSoundData.h"
+
+#include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cFileSystem.h"
+#include "cFoundation/system/cCommandLine.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Map frames during which the seam holds Space: before the fire is lit (kFireHeatDelay).
+constexpr int kSpaceFrom = 3;
+constexpr int kSpaceTo = 13;
+// Frames a started or stopped sound may take to reach the sound worker's voices.
+constexpr int kSoundLag = 8;
+
+// One map frame as the seam saw it: what the updates before it left, and the keys of its own.
+struct Note {
+    bool space = false; // the seam holds it for this frame's update
+    bool held = false; // the game's "Hose Held", which the CI map's timers set
+    float hits = 0.0f; // the game's "Hose Hits"
+    float flames = 0.0f; // every fire kind's burning nodes
+    bool hoseSounds = false;
+    bool ambienceSounds = false;
+};
+
+std::vector<Note> s_notes;
+std::array<uint8_t, 512> s_keys {};
+
+template <class T>
+const T* FindInGame(int group, const cGUID& guid)
+{
+    const gcGame* const game = gcGame::Get();
+    const cObject* const found = game != nullptr ? game->GetGroup(group)->FindObject(guid) : nullptr;
+    return found != nullptr && found->IsA(T::Type()) ? static_cast<const T*>(found) : nullptr;
+}
+
+bool Sounds(const cGUID& guid)
+{
+    const eSoundData* const sound = FindInGame<eSoundData>(gcGame::kSounds, guid);
+    return sound != nullptr && g_LumoSoundMgr.HasActiveInstance(*sound);
+}
+
+float ValueOf(const cGUID& guid)
+{
+    const gcVariable* const variable = FindInGame<gcVariable>(gcGame::kVariables, guid);
+    return variable != nullptr ? variable->GetValue() : -1.0f;
+}
+
+// Notes each frame of the running map and holds Space for the frames of kSpaceFrom to kSpaceTo.
+const uint8_t* ScriptedKeyboard(int* outCount)
+{
+    *outCount = static_cast<int>(s_keys.size());
+    s_keys.fill(0);
+    const gcMap* const map = gcMap::Get();
+    if (map == nullptr || !map->IsRunning()) {
+        return s_keys.data();
+    }
+    Note note;
+    const int frame = static_cast<int>(s_notes.size());
+    note.space = frame >= kSpaceFrom && frame < kSpaceTo;
+    note.held = ValueOf(sample::guid::kHoseHeld) != 0.0f;
+    note.hits = ValueOf(sample::guid::kHoseHits);
+    note.flames = g_FireMgr.GetVariable(gcFireMgr::kRoFcRealFlameCount) + g_FireMgr.GetVariable(gcFireMgr::kRoFcVirtualFlameCount);
+    note.hoseSounds = Sounds(sample::guid::kHoseSound);
+    note.ambienceSounds = Sounds(sample::guid::kAmbientSound);
+    s_notes.push_back(note);
+    if (note.space) {
+        s_keys[static_cast<size_t>(eInputKeyboardPlatform::GetScancode(eInputKeyboard::kSpace))] = 1;
+    }
+    return s_keys.data();
+}
+
+// The notes of a hold: from the first taken after a held update to the first after the last.
+struct Hold {
+    int from = -1;
+    int to = -1;
+};
+
+class PlayerHoseTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string folder = std::string(std::getenv("TMPDIR")) + "/data_pc";
+        if (!sample::WriteSampleData(folder.c_str()) || !cFileSystem::Initialize("")) {
+            return;
+        }
+        cFile::SetDataDirectory(folder.c_str());
+        if (!gcConfiguration::Initialize()) {
+            return;
+        }
+        static_assert(sample::kCiMapIndex == 2);
+        cSetCommandLine("/map 2"); // kept, not copied
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0 || !eInput::Initialize()) {
+            return;
+        }
+        eInputKeyboardPlatform::s_pGetKeyboardState = &ScriptedKeyboard;
+        s_ran = ePhysics::Initialize() && gcGame::Run();
+        ePhysics::Uninitialize();
+        eInput::Uninitialize();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        gcConfiguration::Uninitialize();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_ran) << "the game did not run on the sample data";
+        ASSERT_GE(s_notes.size(), size_t(sample::kCiHoseOffFrames)) << "the CI map did not run to its end";
+    }
+
+    // The Space hold, and the timers' hold ("Hose Held", set before the player's update of a
+    // frame: its note already shows it).
+    static Hold SpaceHold() { return {kSpaceFrom + 1, kSpaceTo + 1}; }
+    static Hold TimerHold()
+    {
+        Hold hold;
+        for (int frame = 0; frame < int(s_notes.size()) && hold.to < 0; ++frame) {
+            if (s_notes[size_t(frame)].held && hold.from < 0) {
+                hold.from = frame;
+            } else if (!s_notes[size_t(frame)].held && hold.from >= 0) {
+                hold.to = frame;
+            }
+        }
+        return hold;
+    }
+    static const Note& At(int frame) { return s_notes[size_t(frame)]; }
+
+    static inline bool s_ran = false;
+};
+
+// Each held frame the ray from the nozzle hits the floor before the player and counts a
+// hit, Space and "Hose Held" alike; held on the burning patch, the water puts every flame
+// out before the hose is released, and nothing burns again by the end.
+TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
+{
+    for (const Hold& hold : {SpaceHold(), TimerHold()}) {
+        SCOPED_TRACE(hold.from);
+        ASSERT_GE(hold.from, 0);
+        ASSERT_GT(hold.to, hold.from);
+        EXPECT_NEAR(At(hold.to).hits - At(hold.from).hits, float(hold.to - hold.from), 1.0f) << "a hit each held frame";
+        EXPECT_EQ(At(hold.to + kSoundLag).hits, At(hold.to).hits) << "no hit once released";
+    }
+    const Hold timers = TimerHold();
+    EXPECT_EQ(At(SpaceHold().to).flames, 0.0f) << "Space was held before the fire was lit";
+    EXPECT_GT(At(timers.from - 1).flames, 0.0f) << "the patch burns when the hose comes on";
+    EXPECT_EQ(At(timers.to).flames, 0.0f) << "the hose put every flame out";
+    EXPECT_EQ(s_notes.back().flames, 0.0f);
+}
+
+// Pressing the hose starts its sound and releasing stops it; the ambience plays from the
+// map's start to its end.
+TEST_F(PlayerHoseTest, PressingStartsTheHoseSoundAndReleasingStopsIt)
+{
+    for (const Hold& hold : {SpaceHold(), TimerHold()}) {
+        SCOPED_TRACE(hold.from);
+        EXPECT_FALSE(At(hold.from - 2).hoseSounds) << "silent before it is pressed";
+        EXPECT_TRUE(At(hold.to - 1).hoseSounds) << "playing while held";
+        EXPECT_FALSE(At(hold.to + kSoundLag).hoseSounds) << "stopped once released";
+    }
+    EXPECT_TRUE(At(kSoundLag).ambienceSounds);
+    EXPECT_TRUE(s_notes.back().ambienceSounds);
+}
+
+} // namespace
