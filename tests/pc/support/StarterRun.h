@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +34,16 @@ public:
     // starter started with options, split at spaces; IsStarted says whether it was.
     StarterProcess(const std::string& starter, const std::string& options)
     {
+        std::vector<std::string> words {starter};
+        std::istringstream split(options);
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
         int fds[2];
         if (pipe(fds) != 0) {
             return;
@@ -44,15 +54,16 @@ public:
             dup2(fds[1], STDERR_FILENO);
             close(fds[0]);
             close(fds[1]);
-            Exec(starter, options);
+            execv(starter.c_str(), argv.data());
             _exit(127);
         }
         close(fds[1]);
-        m_output = fds[0];
         if (m_pid < 0) {
-            close(m_output);
-            m_output = -1;
+            close(fds[0]);
+            return;
         }
+        m_output = fds[0];
+        m_open = true;
     }
     ~StarterProcess()
     {
@@ -69,7 +80,6 @@ public:
 
     bool IsStarted() const { return m_pid > 0 && m_output >= 0; }
     pid_t GetPid() const { return m_pid; }
-    const std::string& GetOutput() const { return m_text; }
 
     // Reads output until a line holding part has come, the output ends, or seconds pass;
     // true for the first.
@@ -115,22 +125,6 @@ private:
         return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     }
 
-    [[noreturn]] static void Exec(const std::string& starter, const std::string& options)
-    {
-        std::vector<std::string> words {starter};
-        std::istringstream split(options);
-        for (std::string word; split >> word;) {
-            words.push_back(word);
-        }
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        execv(starter.c_str(), argv.data());
-        _exit(127);
-    }
-
     // Whether a whole line read so far holds part.
     bool HoldsLine(const std::string& part) const
     {
@@ -168,7 +162,7 @@ private:
 
     pid_t m_pid = -1;
     int m_output = -1; // the pipe's reading end
-    bool m_open = true; // until the output ends
+    bool m_open = false; // from the start until the output ends
     std::string m_text; // all it wrote so far
 };
 
