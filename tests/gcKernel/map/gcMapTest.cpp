@@ -28,6 +28,7 @@
 #include "cFoundation/object/cType.h"
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cLog.h"
+#include "cFoundation/system/cRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -600,6 +602,34 @@ TEST_F(MapTest, AHostedMapStartHoldsTheLobbyFlagOnlyWhileInTheLobby)
     g_NetState = previousState;
     EXPECT_TRUE(s_bLobbyAtEvent);
     EXPECT_FALSE(map.IsInGameLobby());
+}
+
+// The shared random sequence starts at the same state at every map start, whatever drew
+// before or seeded it, in a network game or not: two runs of a map draw the same values.
+TEST_F(MapTest, EveryStartBeginsTheSharedRandomSequenceAtOneSeed)
+{
+    gcMap& map = NewMap();
+    const uint32_t previousState = g_NetState;
+    std::vector<uint32_t> firstDraws;
+    for (const uint32_t netState : {0u, uint32_t(kNetState_LockStep)}) {
+        for (const uint32_t before : {0xC0FFEEu, 77u}) {
+            g_NetState = netState;
+            cSetRandomSeed(before, before);
+            map.OnMapStarted();
+            uint32_t seed = 0;
+            uint32_t counter = 1;
+            cGetRandomSeed(&seed, &counter);
+            EXPECT_EQ(seed, gcMap::kStartRandomSeed);
+            EXPECT_EQ(counter, 0u);
+            const std::vector<uint32_t> draws {cRand(), cRand(), cRand()};
+            if (firstDraws.empty()) {
+                firstDraws = draws;
+            }
+            EXPECT_EQ(draws, firstDraws);
+            map.RemoveFromWorld();
+        }
+    }
+    g_NetState = previousState;
 }
 
 TEST_F(MapTest, TheMapsRecordsStandInFourChainedGroupsWithTheirConditions)

@@ -1,7 +1,8 @@
 #pragma once
 
 // A frame the launcher wrote as a PNG (EMBERLAKE_CAPTURE), read back for the sample maps'
-// checks: where the default camera of a viewport sees a world point, and the colours there.
+// checks: where the default camera of a viewport sees a world point, the colours there, and
+// how two frames differ.
 
 #include "sample/SampleLayout.h"
 
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace starter_run {
@@ -82,6 +84,24 @@ public:
             }
         }
         return {sum.r / count, sum.g / count, sum.b / count};
+    }
+
+    // The number of pixels whose bytes differ from those of other, the first of them (in
+    // reading order) in outFirst; -1 when the frames' sizes differ.
+    long CountDifferentPixels(const FrameImage& other, std::array<int, 2>* outFirst) const
+    {
+        if (m_width != other.m_width || m_height != other.m_height) {
+            return -1;
+        }
+        long count = 0;
+        for (int i = 0; i < m_width * m_height; ++i) {
+            if (std::memcmp(m_pixels + 3 * i, other.m_pixels + 3 * i, 3) != 0) {
+                if (count++ == 0) {
+                    *outFirst = {i % m_width, i / m_width};
+                }
+            }
+        }
+        return count;
     }
 
 private:

@@ -1,14 +1,23 @@
 #pragma once
 
 // Running the launcher whole from a test program, and reading what it logged: its output, line
-// by line, and its exit code. Used by the programs that check the sample maps (tests/pc/).
+// by line, and its exit code. A StarterProcess is the launcher started by fork and exec, its
+// standard output and error read through one pipe, so that a program can wait for a line,
+// signal it and then collect its end; RunStarter runs it to its end in one call. Used by the
+// programs that check the sample maps (tests/pc/); one thread each.
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,22 +28,150 @@ struct Run {
     int exitCode = -1; // -1 when it did not exit by itself
 };
 
+// The launcher running in a process of its own, with the environment this program has.
+class StarterProcess {
+public:
+    // starter started with options, split at spaces; IsStarted says whether it was.
+    StarterProcess(const std::string& starter, const std::string& options)
+    {
+        std::vector<std::string> words {starter};
+        std::istringstream split(options);
+        for (std::string word; split >> word;) {
+            words.push_back(word);
+        }
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            dup2(fds[1], STDERR_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execv(starter.c_str(), argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        if (m_pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        m_output = fds[0];
+        m_open = true;
+    }
+    ~StarterProcess()
+    {
+        if (m_pid > 0) { // never collected: it must not outlive the check
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_output >= 0) {
+            close(m_output);
+        }
+    }
+    StarterProcess(const StarterProcess&) = delete;
+    StarterProcess& operator=(const StarterProcess&) = delete;
+
+    bool IsStarted() const { return m_pid > 0 && m_output >= 0; }
+    pid_t GetPid() const { return m_pid; }
+
+    // Reads output until a line holding part has come, the output ends, or seconds pass;
+    // true for the first.
+    bool WaitForLineHolding(const std::string& part, double seconds)
+    {
+        const auto deadline = Clock::now() + ToDuration(seconds);
+        while (!HoldsLine(part)) {
+            if (!ReadSome(deadline)) {
+                return HoldsLine(part);
+            }
+        }
+        return true;
+    }
+
+    // Reads the output to its end and collects the exit; when that takes more than seconds
+    // the process is killed and the run's exit code is -1.
+    Run Finish(double seconds)
+    {
+        const auto deadline = Clock::now() + ToDuration(seconds);
+        while (ReadSome(deadline)) {
+        }
+        Run run;
+        run.output = m_text;
+        if (m_pid <= 0) {
+            return run;
+        }
+        int status = 0;
+        if (m_open) { // still writing at the deadline
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        } else if (waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status)) {
+            run.exitCode = WEXITSTATUS(status);
+        }
+        m_pid = -1;
+        return run;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static Clock::duration ToDuration(double seconds)
+    {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    }
+
+    // Whether a whole line read so far holds part.
+    bool HoldsLine(const std::string& part) const
+    {
+        const size_t at = m_text.find(part);
+        return at != std::string::npos && m_text.find('\n', at) != std::string::npos;
+    }
+
+    // Reads what the output holds, waiting for it until deadline; false once it has ended
+    // or the deadline has passed.
+    bool ReadSome(Clock::time_point deadline)
+    {
+        if (!m_open) {
+            return false;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd wait {m_output, POLLIN, 0};
+        if (poll(&wait, 1, int(std::min<long long>(left, 1000))) <= 0) {
+            return true; // nothing yet (or a signal): the deadline decides
+        }
+        std::array<char, 4096> buffer {};
+        const ssize_t read = ::read(m_output, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR) {
+            return true;
+        }
+        if (read <= 0) {
+            m_open = false;
+            return false;
+        }
+        m_text.append(buffer.data(), size_t(read));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_output = -1; // the pipe's reading end
+    bool m_open = false; // from the start until the output ends
+    std::string m_text; // all it wrote so far
+};
+
 // starter run with options (in the environment this program has), to its end.
 inline Run RunStarter(const std::string& starter, const std::string& options)
 {
-    Run run;
-    const std::string command = "'" + starter + "' " + options + " 2>&1";
-    FILE* const pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer {};
-    for (size_t read; (read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.output.append(buffer.data(), read);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    constexpr double kNoEnd = 24.0 * 3600.0; // the test's own timeout ends a run that hangs
+    StarterProcess process(starter, options);
+    return process.Finish(kNoEnd);
 }
 
 // The output's lines, without their ends.

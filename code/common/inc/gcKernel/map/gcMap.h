@@ -57,6 +57,8 @@ public:
     static constexpr int kMaxRegions = 400; // GUIDs the region list holds
     // Times the single-region path starts a region that fails before it drops the request.
     static constexpr int kMaxRegionLoadAttempts = 3;
+    // The shared random sequence's seed at every map start (cRand), its counter from 0.
+    static constexpr uint32_t kStartRandomSeed = 1;
 
     // The state flags; no other bit is ever set.
     enum gcFlags : uint32_t {
@@ -374,7 +376,7 @@ public:
     void PostUpdate();
     // The interfaces' overlay: the viewports', the full screen's and the mouse cursor.
     static void DrawOverlay();
-    // Map start: the network seed, gravity, the player slots, the world, the lobby wait, the
+    // Map start: the shared random sequence's seed, gravity, the player slots, the world, the lobby wait, the
     // start events and the binding of the local controllers.
     void OnMapStarted();
     // The viewports take the map's world and the game's static camera effects, the world its

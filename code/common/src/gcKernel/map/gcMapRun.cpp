@@ -352,9 +352,9 @@ void gcMap::DrawOverlay()
 
 void gcMap::OnMapStarted()
 {
-    if (gcNetIsLockStep()) {
-        cSetRandomSeed(1, 0);
-    }
+    // Every start begins the shared sequence afresh, so that what the map draws from it does
+    // not hang on the calendar or on what drew before; lock-step machines agree by it.
+    cSetRandomSeed(kStartRandomSeed, 0);
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->SetGravity(m_gravity.Length());
     }
