@@ -4,8 +4,7 @@
 // "Flame" entry of its flame template, faded in while active and out while not, and the
 // timer that spaces the steam puffs water raises. Owned by the manager whose flame pass made
 // it, which deletes it (and so its geometry) once it has faded out; the fire lock's holder
-// only. The engine's fire particle systems are not built yet: the opacity is kept here, and
-// the instances start at the frame given whether or not midLife is asked for.
+// only. The opacity is kept here.
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cReflected.h"
@@ -28,8 +27,9 @@ public:
     // the frame of source's first instance (two flames never share an instance).
     gcFlame& operator=(const gcFlame& source);
 
-    // The instances of flameTemplate's "Flame" list in pool, placed at frame. Without a
-    // fire particle system to start in mid-life, midLife places them as well.
+    // The instances of flameTemplate's "Flame" list in pool, placed at frame; with midLife,
+    // each fire particle system among them starts in mid-life there, from its template's
+    // pre-warmed instance.
     void Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool midLife, cMemPool* pool);
     // Deletes every instance; the template becomes null.
     void Destroy();
@@ -61,7 +61,7 @@ public:
     static void SetFadeRate(float rate) { sm_fFadeRate = rate; }
 
 private:
-    void CreateGeoms(const mOCS& frame);
+    void CreateGeoms(const mOCS& frame, bool midLife);
 
     static float sm_fFadeRate;
 
