@@ -1,9 +1,11 @@
 #include "sample/SampleDataWriter.h"
 
+#include "sample/SampleCrateWriter.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleLayout.h"
 #include "sample/SampleLoadingScreenWriter.h"
 #include "sample/SampleMapWriter.h"
+#include "sample/SampleParticleWriter.h"
 #include "sample/SamplePlayerWriter.h"
 
 #include "gcKernel/kernel/gcGame.h"
@@ -79,7 +81,8 @@ bool WriteMap(gcGame& game, const MapFile& file)
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
     bool written = (!file.playScene || writer.AddPlayScene()) && (!file.player || writer.AddPlayer())
-        && (!file.quitTimer || (writer.AddFireTimers() && writer.AddQuitTimer(sample::kCiFrames))) && writer.Save();
+        && (!file.quitTimer || (writer.AddFireTimers() && writer.AddQuitTimer(sample::kCiFrames)))
+        && (!file.quitTimer || writer.AddCrateFlameLog()) && writer.Save();
     gcGame::DeleteMap();
     if (written && game.LoadMap(cGUIDT<gcMap>(file.guid), true) == nullptr) {
         cLogError_("emSampleData: the map [%s] does not load.", file.name);
@@ -178,6 +181,8 @@ bool WriteGameAndMaps()
     gcGame* const game = gcGame::Create();
     sample::FactoryFiles files; // the game's
     bool written = game != nullptr && AddSystemMessages(*game, files) &&
+        sample::SampleParticleWriter(*game, files).AddParticles() &&
+        sample::SampleCrateWriter(*game, files).AddCrateModel() &&
         sample::SamplePlayerWriter(*game, files).AddPlayerTemplate() && WriteLoadingScreen(*game);
     for (const MapFile& map : kMaps) {
         written = written && WriteMap(*game, map);
