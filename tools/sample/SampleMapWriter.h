@@ -25,8 +25,8 @@ public:
     explicit SampleMapWriter(gcMap& map);
 
     // The play map: one room (its concrete floor with a wooden patch, its environment and
-    // sky and a flat ambient light), a crate and a crate entity where it stands, the point
-    // the camera starts at, and the map's events. False when a part cannot be made.
+    // sky and a flat ambient light), a crate and a burning crate entity by the patch's edge,
+    // the point the camera starts at, and the map's events. False when a part cannot be made.
     bool AddPlayScene();
     // The player, an entity of the game's player template (sample/SamplePlayerWriter.h) at
     // kPlayerStart, and the map start's steps that give it and the first viewport to player 1,

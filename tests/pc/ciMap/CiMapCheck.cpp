@@ -4,6 +4,9 @@
 // count of map frames, the wooden patch burning at 3 seconds and its fire out, after the
 // water, by the end (by the map's fire Log lines), no error in the log, and the frame showing the room's concrete floor
 // and wooden patch, the crate and the sky where the camera sees them, not the clear colour.
+// It also asks for the frame at kCiFlameFrames, before the water, and checks the crate entity
+// burning then (its Log line) and that frame showing flame colours over the patch and none on
+// the floor or in the sky. The frames go beside <frame.png>, each named with its number.
 //
 // Usage: emCiMapCheck <starter> <frame.png>. Exits 0 when every check holds; each one that
 // does not is printed.
