@@ -194,8 +194,9 @@ TEST_F(gcFlameTest, ACopyOwnsGeometryOfItsOwn)
 }
 
 // Asked for mid-life, a flame's fire particle system takes the state of its template's
-// pre-warmed instance (a full cloud at once); otherwise it starts empty.
-TEST_F(gcFlameTest, MidLifeStartsTheFireParticleSystemsFromThePrewarmedInstance)
+// pre-warmed instance (a full cloud at once); otherwise it starts empty. Either way it is
+// drawn at the flame's opacity as the flame fades.
+TEST_F(gcFlameTest, ItsFireParticleSystemsStartInMidLifeAndFadeWithIt)
 {
     g_FireParticleSysMgr.Create(64 * 1024);
     TemporaryDataFolder folder;
@@ -215,6 +216,12 @@ TEST_F(gcFlameTest, MidLifeStartsTheFireParticleSystemsFromThePrewarmedInstance)
         const auto* const system = static_cast<const tFireParticleSys*>(m_flame->GetGeoms()[0]);
         EXPECT_EQ(system->liveCount, midLife ? 4 : 0) << "mid-life " << midLife;
         EXPECT_EQ(system->GetLocalToWorld().origin, m_frame.origin);
+        EXPECT_EQ(system->GetOpacity(), m_flame->GetOpactity());
+        m_flame->SetOpactity(1.0f);
+        m_flame->SetIsActive(false);
+        UpdateFor(0.5f);
+        EXPECT_FLOAT_EQ(system->GetOpacity(), m_flame->GetOpactity());
+        EXPECT_LT(system->GetOpacity(), 1.0f);
     }
     m_flame->Destroy();
     g_FireParticleSysMgr.OnMapEnded();

@@ -61,6 +61,7 @@ void gcFlame::CreateGeoms(const mOCS& frame, bool midLife)
             static_cast<eFireParticleSys*>(m_geoms[i])->InitializeMidLife(frame);
         }
     }
+    ApplyOpacity();
 }
 
 void gcFlame::Destroy()
@@ -79,7 +80,23 @@ void gcFlame::Update(float seconds)
     } else if (m_fOpacity < 1.0f) {
         m_fOpacity = std::min(m_fOpacity + sm_fFadeRate * seconds, 1.0f);
     }
+    ApplyOpacity();
     m_fSteamDelay -= seconds;
+}
+
+void gcFlame::SetOpactity(float opacity)
+{
+    m_fOpacity = opacity;
+    ApplyOpacity();
+}
+
+void gcFlame::ApplyOpacity() const
+{
+    for (int i = 0; i < m_geoms.GetSize(); ++i) {
+        if (m_geoms[i] != nullptr && m_geoms[i]->IsA(eFireParticleSys::Type())) {
+            static_cast<eFireParticleSys*>(m_geoms[i])->SetOpacity(m_fOpacity);
+        }
+    }
 }
 
 eGeom* gcFlame::SpawnSteam()
