@@ -1,9 +1,11 @@
 #include "sample/SampleDataWriter.h"
 
+#include "sample/SampleCrateWriter.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleLayout.h"
 #include "sample/SampleLoadingScreenWriter.h"
 #include "sample/SampleMapWriter.h"
+#include "sample/SampleParticleWriter.h"
 #include "sample/SamplePlayerWriter.h"
 #include "sample/SampleSoundWriter.h"
 
@@ -80,7 +82,8 @@ bool WriteMap(gcGame& game, const MapFile& file)
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
     bool written = (!file.playScene || writer.AddPlayScene()) && (!file.player || writer.AddPlayer())
-        && (!file.quitTimer || (writer.AddFireTimers() && writer.AddQuitTimer(sample::kCiFrames))) && writer.Save();
+        && (!file.quitTimer || (writer.AddFireTimers() && writer.AddCrateFlameLog() && writer.AddQuitTimer(sample::kCiFrames)))
+        && writer.Save();
     gcGame::DeleteMap();
     if (written && game.LoadMap(cGUIDT<gcMap>(file.guid), true) == nullptr) {
         cLogError_("emSampleData: the map [%s] does not load.", file.name);
@@ -178,7 +181,9 @@ bool WriteGameAndMaps()
 {
     gcGame* const game = gcGame::Create();
     sample::FactoryFiles files; // the game's
-    bool written = game != nullptr && AddSystemMessages(*game, files) && sample::SampleSoundWriter(*game, files).AddSounds() &&
+    bool written = game != nullptr && AddSystemMessages(*game, files) &&
+        sample::SampleSoundWriter(*game, files).AddSounds() && sample::SampleParticleWriter(*game, files).AddParticles() &&
+        sample::SampleCrateWriter(*game, files).AddCrateModel() &&
         sample::SamplePlayerWriter(*game, files).AddPlayerTemplate() && WriteLoadingScreen(*game);
     for (const MapFile& map : kMaps) {
         written = written && WriteMap(*game, map);

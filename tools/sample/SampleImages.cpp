@@ -93,4 +93,25 @@ bool WriteImage(Image image, const char* path)
     return stbi_write_png(path, kSide, kSide, kChannels, pixels.data(), kSide * kChannels) != 0;
 }
 
+bool WriteParticleImage(const char* path)
+{
+    constexpr int kCell = kSide / 2;
+    constexpr int kRgba = 4;
+    std::vector<uint8_t> pixels;
+    pixels.reserve(kSide * kSide * kRgba);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            // The distance from the cell's centre, 1 at its edge, a little uneven so that
+            // the four puffs differ.
+            const float dx = (static_cast<float>(x % kCell) + 0.5f) / (0.5f * kCell) - 1.0f;
+            const float dy = (static_cast<float>(y % kCell) + 0.5f) / (0.5f * kCell) - 1.0f;
+            const float distance = std::sqrt(dx * dx + dy * dy) * (1.0f + 0.08f * Noise(x / 4, y / 4));
+            const float fall = std::clamp(1.0f - distance, 0.0f, 1.0f);
+            const float alpha = fall * fall * (3.0f - 2.0f * fall); // smooth to the rim
+            pixels.insert(pixels.end(), {255, 255, 255, static_cast<uint8_t>(std::lround(255.0f * alpha))});
+        }
+    }
+    return stbi_write_png(path, kSide, kSide, kRgba, pixels.data(), kSide * kRgba) != 0;
+}
+
 } // namespace sample

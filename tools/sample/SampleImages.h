@@ -18,4 +18,10 @@ enum class Image {
 // False when the file cannot be written.
 bool WriteImage(Image image, const char* path);
 
+// The fire particles' sheet: a 64 × 64 RGBA PNG of 2 × 2 soft round puffs, white, each opaque
+// at its centre and fading to clear at its cell's edge, so that the particle material's colour
+// and the particles' own give the hue, and a system showing one cell (a sprite frame, a steam
+// puff's quarter) shows one whole puff. False when the file cannot be written.
+bool WriteParticleImage(const char* path);
+
 } // namespace sample

@@ -69,6 +69,23 @@ inline constexpr cGUID kFlameParticles {0x127, 1};
 inline constexpr cGUID kSmokeParticles {0x127, 2};
 inline constexpr cGUID kSteamParticles {0x127, 3};
 inline constexpr cGUID kHoseFogParticles {0x127, 4};
+// The taller flames of the patch's large level, and the material the pale particles (smoke,
+// steam, fog) blend with, since the fire particle material adds its own orange. The burning
+// crate entity's model, in the game's groups (sample/SampleCrateWriter.h): its texture,
+// material, material set, mesh, skin and model; and in each map its wood, its flame, its fire
+// container template (sample/SampleMapWriter.h) and the CI map's timer that logs its flames.
+inline constexpr cGUID kLargeFlameParticles {0x127, 5};
+inline constexpr cGUID kMistMaterial {0x126, 2};
+inline constexpr cGUID kCrateEntityTexture {0x128, 4};
+inline constexpr cGUID kCrateEntityMaterial {0x128, 5};
+inline constexpr cGUID kCrateEntityMaterialSet {0x128, 6};
+inline constexpr cGUID kCrateEntityMesh {0x128, 1};
+inline constexpr cGUID kCrateEntitySkin {0x128, 2};
+inline constexpr cGUID kCrateEntityModel {0x128, 3};
+inline constexpr cGUID kCrateWood {0x122, 2};
+inline constexpr cGUID kCrateFlame {0x123, 3};
+inline constexpr cGUID kCrateFire {0x124, 2};
+inline constexpr cGUID kCrateFlameTimer {0x10E, 4};
 // The player's (sample/SamplePlayerWriter.h).
 inline constexpr cGUID kPlayerMesh {0x118, 1};
 inline constexpr cGUID kPlayerModel {0x119, 1};
@@ -140,8 +157,8 @@ inline constexpr int kFlameLevels = 2;
 // The crate: a cube of kCrateHalfSize about kCrateCentre, standing on the floor.
 inline constexpr float kCrateHalfSize = 0.5f;
 inline constexpr Point kCrateCentre {1.6f, 7.0f, kFloorHeight + kCrateHalfSize};
-// The crate entity of the "Crate" template stands where the crate does; it has no model (the
-// builders make no dynamic meshes) and no controllers.
+// The crate entity of the "Crate" template: a second crate, a dynamic one, standing by the
+// patch's edge (kCrateEntityCentre) so that the patch's fire sets it burning.
 inline constexpr const char* kCrateTemplateName = "Crate";
 // The player: the play map's entity "Player" of the game's "Player" template, its capsule's
 // centre at kPlayerStart facing +y. It walks by its walk animation's root motion at
@@ -204,17 +221,33 @@ inline constexpr uint32_t kLoadingColour = 0xC8561E; // embers
 inline constexpr uint32_t kPlayerColour = 0xD8C020; // a yellow fire suit
 
 // The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
-inline constexpr int kCiFrames = 150;
+inline constexpr int kCiFrames = 200;
 inline constexpr const char* kCiLogLine = "CI map: quitting after its map frames";
 // The CI map's fire: after kCiFlameFrames it logs the patch's flames; from kCiHoseOnFrames to
 // kCiHoseOffFrames its timers hold the player's hose ("Hose Held" 1), and before quitting it
 // logs the flames left (of every fire kind), how many were put out and how often the hose hit.
+// The hose goes off well before the end: a node put out counts among the flames until its
+// flame has faded and its container's next update has let it go (up to two seconds).
 inline constexpr int kCiFlameFrames = 90; // 3 seconds at the default 30 updates a second
 inline constexpr int kCiHoseOnFrames = kCiFlameFrames + 1;
-inline constexpr int kCiHoseOffFrames = kCiFrames - 15;
+inline constexpr int kCiHoseOffFrames = kCiFlameFrames + 45;
 inline constexpr const char* kCiFlamesLogLine = "CI map: flames on the patch";
 inline constexpr const char* kCiFlamesLeftLogLine = "CI map: flames left at the end";
 inline constexpr const char* kCiExtinguishedLogLine = "CI map: flames put out";
 inline constexpr const char* kCiHoseHitsLogLine = "CI map: hose hits";
+
+// The burning crate entity: a cube of kCrateHalfSize standing on the floor at the wooden
+// patch's +x edge, over the patch's rim by kCrateOverPatch so that the flames of the patch's
+// edge reach its fire nodes: kCrateFireNodes leaves, two low on its side towards the patch
+// and one on its top, each in the dynamic-object fire's node names (kCrateFlameNodeName and
+// two characters).
+// Its wood lights at kCrateIgnitionTemp. The CI map logs its flames after kCiFlameFrames.
+inline constexpr float kCrateOverPatch = 0.5f;
+inline constexpr Point kCrateEntityCentre {kPatchMin.x + kPatchSize + kCrateHalfSize - kCrateOverPatch,
+    kPatchMin.y + 0.5f * kPatchSize, kFloorHeight + kCrateHalfSize};
+inline constexpr int kCrateFireNodes = 3;
+inline constexpr const char* kCrateFlameNodeName = "Flame";
+inline constexpr float kCrateIgnitionTemp = 0.5f;
+inline constexpr const char* kCiCrateFlamesLogLine = "CI map: flames on the crate";
 
 } // namespace sample

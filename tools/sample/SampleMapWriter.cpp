@@ -25,8 +25,10 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/fire/gcFireCont.h"
+#include "gcKernel/fire/gcFireContDynamicObjTemplate.h"
 #include "gcKernel/fire/gcFireContSurfaceTemplate.h"
 #include "gcKernel/fire/gcFireMgr.h"
+#include "gcKernel/fire/gcFlameDynObjTemplate.h"
 #include "gcKernel/fire/gcFlameSurfaceTemplate.h"
 #include "gcKernel/fire/gcFlammableMaterial.h"
 #include "gcKernel/kernel/gcGame.h"
@@ -47,6 +49,7 @@
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticMesh.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/model/eDynamicModelTemplate.h"
 #include "eRuntime/nav/ePoint.h"
 #include "eRuntime/render/material/eModelMtlSet.h"
 #include "eRuntime/render/material/eOnePassModelMtl.h"
@@ -137,18 +140,32 @@ void SetNumber(T& object, const char* name, float value)
     object.GetProperties()->FindProperty(name)->SetValue(object, value);
 }
 
-// The flames of every fire kind, real and virtual: every burning node.
-gcExpression* FlameCount(cMemPool* pool)
+// The sum of the fire manager's counts of real and virtual flames: every burning node they
+// count.
+gcExpression* FlameSum(cMemPool* pool, gcFireMgr::EVar real, gcFireMgr::EVar virtualFlames)
 {
     gcValBinaryOp* const sum = gcValBinaryOp::New(pool, nullptr);
     sum->SetOp(gcValBinaryOp::kAdd);
-    const gcFireMgr::EVar kinds[] = {gcFireMgr::kRoFcRealFlameCount, gcFireMgr::kRoFcVirtualFlameCount};
+    const gcFireMgr::EVar counts[] = {real, virtualFlames};
     for (int operand = 0; operand < 2; ++operand) {
         gcValFireMgrVariable* const count = gcValFireMgrVariable::New(pool, sum);
-        count->SetVar(kinds[operand]);
+        count->SetVar(counts[operand]);
         sum->SetChild(operand, count);
     }
     return sum;
+}
+
+// The flames of every fire kind.
+gcExpression* FlameCount(cMemPool* pool)
+{
+    return FlameSum(pool, gcFireMgr::kRoFcRealFlameCount, gcFireMgr::kRoFcVirtualFlameCount);
+}
+
+// The flames of one kind's containers.
+gcExpression* FlameCount(cMemPool* pool, gcFireCont::EType kind)
+{
+    const auto ofKind = [kind](gcFireMgr::EVar first) { return static_cast<gcFireMgr::EVar>(int(first) + int(kind)); };
+    return FlameSum(pool, ofKind(gcFireMgr::kRoFcDynamicObjRealFlameCount), ofKind(gcFireMgr::kRoFcDynamicObjVirtualFlameCount));
 }
 
 // The ambient light of the whole room: one sample of a plain light grey (5-6-5) at the
@@ -179,6 +196,41 @@ eLightGrid* MakeFlatLightGrid(cMemPool* pool, eRoom* room)
     }
     sample.colour = kAmbientSample;
     return grid;
+}
+
+// The game's object of guid in group when it is a T; null (logged) otherwise.
+template <class T>
+T* GameObject(int group, const cGUID& guid)
+{
+    const gcGame* const game = gcGame::Get();
+    const cGroup* const objects = game != nullptr ? game->GetGroup(group) : nullptr;
+    cObject* const found = objects != nullptr ? objects->FindObject(guid) : nullptr;
+    if (found == nullptr || !found->IsA(T::Type())) {
+        cLogError_("emSampleData: the game holds no [%s] of GUID [0x%08x, 0x%08x].", T::Type()->GetName(),
+                   guid.word0, guid.word1);
+        return nullptr;
+    }
+    return static_cast<T*>(found);
+}
+
+// flame's particle systems, the game's geometry templates of particles, and its steam, the
+// game's steam puff; false (logged) when the game holds one of them not.
+bool NameFireParticles(gcFlameTemplate& flame, std::initializer_list<cGUID> particles)
+{
+    eGeomTemplate* const steam = GameObject<eGeomTemplate>(gcGame::kGeomTemplates, guid::kSteamParticles);
+    if (steam == nullptr) {
+        return false;
+    }
+    flame.SetSteamTemplate(cHandleT<eGeomTemplate>(steam));
+    for (const cGUID& guid : particles) {
+        eGeomTemplate* const system = GameObject<eGeomTemplate>(gcGame::kGeomTemplates, guid);
+        if (system == nullptr) {
+            return false;
+        }
+        flame.GetFireParticleSysTemplates().SetSize(flame.GetFireParticleSysTemplates().GetSize() + 1,
+            cHandleT<eGeomTemplate>(system));
+    }
+    return true;
 }
 
 } // namespace
@@ -336,14 +388,25 @@ bool SampleMapWriter::AddPlayScene()
 
 bool SampleMapWriter::AddCrateEntity()
 {
+    eDynamicModelTemplate* const model = GameObject<eDynamicModelTemplate>(gcGame::kGeomTemplates, guid::kCrateEntityModel);
+    gcFireContDynamicObjTemplate* const fire = AddCrateFire();
     gcEntityTemplate* const crateTemplate =
         Add<gcEntityTemplate>(gcMap::kEntityTemplates, guid::kCrateTemplate, kCrateTemplateName);
     gcEntity* const crate = Add<gcEntity>(gcMap::kEntities, guid::kCrateEntity, kCrateTemplateName);
-    if (crateTemplate == nullptr || crate == nullptr) {
+    if (model == nullptr || fire == nullptr || crateTemplate == nullptr || crate == nullptr) {
         return false;
     }
+    crateTemplate->SetModelTemplate(cHandleT<eDynamicModelTemplate>(model));
+    crateTemplate->SetFireContTemplate(cHandle(fire));
     crate->SetTemplate(cHandleT<gcEntityTemplate>(crateTemplate));
-    crate->SetLocalToWorld(PlacedAt(kCrateCentre));
+    crate->SetLocalToWorld(PlacedAt(kCrateEntityCentre));
+    // Only an active entity takes heat.
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
+    gcDoEntityActivate* const activate = gcDoEntityActivate::New(m_pool, &start);
+    activate->SetMode(gcDoEntityActivate::kSpecificEntity);
+    activate->GetEntity().SetHelper(gcDesiredEntityHelper {cHandle(crate)});
+    activate->SetAction(gcDoEntityActivate::kActivate);
+    Append(start, activate);
     return true;
 }
 
@@ -366,7 +429,13 @@ bool SampleMapWriter::AddPatchFire(gcSurface* woodSurface)
         gcFlameSurfaceTemplate* flame;
         float heat, radius, spread;
     };
-    const Level levels[kFlameLevels] = {{small, 2.0f, 0.25f, 0.5f}, {large, 4.0f, 0.5f, 0.75f}};
+    // The large flames, about a metre high, warm what stands within a metre of them.
+    const Level levels[kFlameLevels] = {{small, 2.0f, 0.25f, 0.5f}, {large, 4.0f, 1.0f, 0.75f}};
+    // Small flames; large ones, with smoke above them; steam from both.
+    if (!NameFireParticles(*small, {guid::kFlameParticles}) ||
+        !NameFireParticles(*large, {guid::kLargeFlameParticles, guid::kSmokeParticles})) {
+        return false;
+    }
     for (const Level& level : levels) {
         SetNumber(*level.flame, "Heat", level.heat);
         SetNumber(*level.flame, "Radius", level.radius);
@@ -580,6 +649,39 @@ void SampleMapWriter::SetVariable(gcEvent& event, gcVariable& variable, float va
     set->SetChild(0, target);
     set->SetChild(1, gcValNumber::Make(m_pool, value, set));
     Append(event, set);
+}
+
+gcFireContDynamicObjTemplate* SampleMapWriter::AddCrateFire()
+{
+    gcFlammableMaterial* const wood = Add<gcFlammableMaterial>(gcMap::kFlammableMaterials, guid::kCrateWood, "Crate Wood");
+    gcFlameDynObjTemplate* const flame = Add<gcFlameDynObjTemplate>(gcMap::kFlameTemplates, guid::kCrateFlame, "Crate");
+    gcFireContDynamicObjTemplate* const fire =
+        Add<gcFireContDynamicObjTemplate>(gcMap::kFireControllerTemplates, guid::kCrateFire, "Crate");
+    if (wood == nullptr || flame == nullptr || fire == nullptr || !NameFireParticles(*flame, {guid::kFlameParticles})) {
+        return nullptr;
+    }
+    // It lights at the patch's edge and keeps burning: it cools slowly and fire never
+    // wears it away.
+    SetNumber(*wood, "Ignition Temp", kCrateIgnitionTemp);
+    SetNumber(*wood, "Cooldown Rate", 0.2f);
+    SetNumber(*wood, "Max Temp", kWoodMaxTemp);
+    flame->SetNodeName(cName(kCrateFlameNodeName));
+    SetNumber(*flame, "Heat", 8.0f);
+    SetNumber(*flame, "Radius", 3.0f * kCrateHalfSize); // one burning node soon lights the others
+    fire->SetFlammableMaterial(cHandleT<gcFlammableMaterial>(wood));
+    fire->GetProperties()->FindProperty("Damaged By Fire")->SetValue(*fire, false);
+    fire->GetFlameTemplates().SetSize(1, cHandleT<gcFlameDynObjTemplate>(flame));
+    return fire;
+}
+
+bool SampleMapWriter::AddCrateFlameLog()
+{
+    gcTimer* const timer = AddTimer(guid::kCrateFlameTimer, "Crate Flame Count", kCiFlameFrames);
+    if (timer == nullptr) {
+        return false;
+    }
+    AddLog(timer->GetOnCompleted(), kCiCrateFlamesLogLine, FlameCount(m_pool, gcFireCont::kDynamicObject));
+    return true;
 }
 
 } // namespace sample

@@ -14,6 +14,7 @@ class cMemPool;
 class gcEntity;
 class gcEvent;
 class gcExpression;
+class gcFireContDynamicObjTemplate;
 class gcMap;
 class gcVariable;
 class mOCS;
@@ -27,8 +28,8 @@ public:
     explicit SampleMapWriter(gcMap& map);
 
     // The play map: one room (its concrete floor with a wooden patch, its environment and
-    // sky and a flat ambient light), a crate and a crate entity where it stands, the point
-    // the camera starts at, and the map's events. False when a part cannot be made.
+    // sky and a flat ambient light), a crate and a burning crate entity by the patch's edge,
+    // the point the camera starts at, and the map's events. False when a part cannot be made.
     bool AddPlayScene();
     // The player, an entity of the game's player template (sample/SamplePlayerWriter.h) at
     // kPlayerStart, and the map start's steps that give it and the first viewport to player 1,
@@ -45,6 +46,9 @@ public:
     // the hose ("Hose Held") from kCiHoseOnFrames to kCiHoseOffFrames. False when a part
     // cannot be made.
     bool AddFireTimers();
+    // The CI map's: a timer, started with the map, that logs the crate entity's flames after
+    // kCiFlameFrames. False when a part cannot be made.
+    bool AddCrateFlameLog();
 
     // The images, the objects of external types and then the map; false (logged) when a file
     // cannot be written.
@@ -54,11 +58,13 @@ private:
     // A new object of T in the map's group, with guid and name; null when the pool is full.
     template <class T>
     T* Add(int group, const cGUID& guid, const char* name);
-    // The "Crate" entity template and one placed entity of it at the crate.
+    // The "Crate" entity template, a burning crate wearing the game's crate model
+    // (sample/SampleCrateWriter.h), and one entity of it at kCrateEntityCentre, which the
+    // map's start activates.
     bool AddCrateEntity();
-    // The wooden patch's fire: the flammable wood, its flame levels and the surface template
-    // of woodSurface, and the map start's steps that register the template and heat the
-    // patch after kFireHeatDelay.
+    // The wooden patch's fire: the flammable wood, its flame levels (their flames, smoke and
+    // steam the game's fire particles) and the surface template of woodSurface, and the map
+    // start's steps that register the template and heat the patch after kFireHeatDelay.
     bool AddPatchFire(gcSurface* woodSurface);
     // A timer, started with the map, that completes on the frames-th update; null when the
     // pool is full.
@@ -67,6 +73,9 @@ private:
     static void Append(gcEvent& event, gcExpression* expression);
     // A log statement of message, and of number when given, at the end of event's list.
     void AddLog(gcEvent& event, const char* message, gcExpression* number = nullptr) const;
+    // How the crate burns: its wood, its flame (the game's flame particles and steam) and
+    // its dynamic-object fire container template; null when a part cannot be made.
+    gcFireContDynamicObjTemplate* AddCrateFire();
 
     // The game's object of T in group; null (logged) when there is none.
     template <class T>

@@ -3,6 +3,7 @@
 // adaptive flame distance, the detectors of a movable kind, and the capacities it refuses.
 
 #include "FireTestSupport.h"
+#include "particle/FireParticleTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
 #include "gcKernel/fire/gcFireContMgr.h"
@@ -10,7 +11,10 @@
 #include "gcKernel/fire/gcFlame.h"
 #include "gcKernel/fire/gcSweepAndPrune.h"
 
+#include "eRuntime/particle/eFireParticleSysMgr.h"
+
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cManager.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +350,36 @@ TEST_F(gcFireContMgrTest, AFlameTemplateChangeFadesTheOldFlameWhileTheNewOneCome
     manager.RemoveNode(&node);
     EXPECT_EQ(manager.GetRealFlameCount(), 0);
     delete hotter;
+}
+
+// The map's end runs the fire's end, then the particle manager deletes the systems left; the
+// node of an entity's container gives its flame back only when the entity goes, later.
+TEST_F(gcFireContMgrTest, TheMapsEndTakesTheFlamesParticleSystemsBeforeTheParticleManagerSweeps)
+{
+    g_FireParticleSysMgr.Create(64 * 1024);
+    tFireParticleSysTemplate particles;
+    particles.SetGUID(cGUID(0x297, 1));
+    ASSERT_TRUE(cManager::Add(&particles));
+    m_flameTemplate->GetFireParticleSysTemplates().SetSize(1, cHandleT<eGeomTemplate>(&particles));
+    for (const bool movable : {false, true}) {
+        tManager& manager = Manager(4, 20, movable, {{FLT_MAX, 100.0f, 64, 64}}, {});
+        gcFireNode& node = Node(mVec3(0.0f, 5.0f, 0.0f));
+        manager.AddNode(&node);
+        Step(0.1f);
+        ASSERT_NE(node.m_pFlame, nullptr);
+        ASSERT_EQ(node.m_pFlame->GetGeoms().GetSize(), 1);
+        EXPECT_EQ(g_FireParticleSysMgr.GetCount(), 1);
+
+        manager.OnMapEnded();
+        EXPECT_EQ(g_FireParticleSysMgr.GetCount(), 0) << "movable " << movable;
+        ASSERT_NE(node.m_pFlame, nullptr) << "the node keeps its flame";
+        EXPECT_EQ(node.m_pFlame->GetGeoms().GetSize(), 0);
+        g_FireParticleSysMgr.OnMapEnded();
+        manager.RemoveNode(&node); // deletes the flame, which holds nothing the sweep deleted
+        EXPECT_EQ(manager.GetRealFlameCount(), 0);
+    }
+    m_flameTemplate->GetFireParticleSysTemplates().Clear();
+    cManager::Remove(&particles);
 }
 
 TEST_F(gcFireContMgrTest, AMovableKindKeepsTheDetectorsListsOfTheContainersInside)

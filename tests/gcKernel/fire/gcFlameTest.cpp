@@ -1,16 +1,22 @@
-// The flame: its geometry made from the template and deleted again, its fade in and out, the
-// steam puffs it spaces, copies that own their geometry.
+// The flame: its geometry made from the template and deleted again, its fire particle systems
+// started in mid-life, its fade in and out, the steam puffs it spaces, copies that own their
+// geometry.
 
 #include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 
 #include "gcKernel/fire/gcFlame.h"
+#include "particle/FireParticleTestSupport.h"
+#include "support/DataFileTestSupport.h"
 
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/particle/eFireParticleSysSteam.h"
 #include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
 #include "mAlgebra/mOCS.h"
+
+#include "cFoundation/object/cManager.h"
 
 #include <vector>
 
@@ -185,6 +191,41 @@ TEST_F(gcFlameTest, ACopyOwnsGeometryOfItsOwn)
     EXPECT_EQ(copy->GetGeoms()[0]->GetLocalToWorld().origin, m_frame.origin);
     delete copy; // the original's geometry stays whole
     m_flame->SetLocalToWorld(m_frame);
+}
+
+// Asked for mid-life, a flame's fire particle system takes the state of its template's
+// pre-warmed instance (a full cloud at once); otherwise it starts empty. Either way it is
+// drawn at the flame's opacity as the flame fades.
+TEST_F(gcFlameTest, ItsFireParticleSystemsStartInMidLifeAndFadeWithIt)
+{
+    g_FireParticleSysMgr.Create(64 * 1024);
+    TemporaryDataFolder folder;
+    tFireParticleSysTemplate particles; // read back, so that it pre-warms
+    particles.maxParticles = 4;
+    ASSERT_TRUE(WriteThenReadInOuterBlock(
+        folder.Path("fire.gt"), [&](cFile& file) { particles.Write(file); },
+        [&](cFile& file) { return particles.Read(file, &m_pool); }));
+    ASSERT_NE(particles.GetInstance(), nullptr);
+    particles.SetGUID(cGUID(0x297, 2));
+    ASSERT_TRUE(cManager::Add(&particles));
+    m_template->GetFireParticleSysTemplates().Clear();
+    m_template->GetFireParticleSysTemplates().SetSize(1, cHandleT<eGeomTemplate>(&particles));
+    for (const bool midLife : {true, false}) {
+        m_flame->Create(m_template, m_frame, midLife, &m_pool);
+        ASSERT_EQ(m_flame->GetGeoms().GetSize(), 1);
+        const auto* const system = static_cast<const tFireParticleSys*>(m_flame->GetGeoms()[0]);
+        EXPECT_EQ(system->liveCount, midLife ? 4 : 0) << "mid-life " << midLife;
+        EXPECT_EQ(system->GetLocalToWorld().origin, m_frame.origin);
+        EXPECT_EQ(system->GetOpacity(), m_flame->GetOpactity());
+        m_flame->SetOpactity(1.0f);
+        m_flame->SetIsActive(false);
+        UpdateFor(0.5f);
+        EXPECT_FLOAT_EQ(system->GetOpacity(), m_flame->GetOpactity());
+        EXPECT_LT(system->GetOpacity(), 1.0f);
+    }
+    m_flame->Destroy();
+    g_FireParticleSysMgr.OnMapEnded();
+    cManager::Remove(&particles);
 }
 
 } // namespace

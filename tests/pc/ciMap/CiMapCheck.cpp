@@ -4,6 +4,9 @@
 // count of map frames, the wooden patch burning at 3 seconds and every fire out, after the
 // player's hose has hit it, by the end (by the map's fire Log lines), no error in the log, and the frame showing the room's concrete floor
 // and wooden patch, the crate and the sky where the camera sees them, not the clear colour.
+// It also asks for the frame at kCiFlameFrames, before the water, and checks the crate entity
+// burning then (its Log line) and that frame showing flame colours over the patch and none on
+// the floor or in the sky. The frames go beside <frame.png>, each named with its number.
 //
 // Usage: emCiMapCheck <starter> <frame.png>. Exits 0 when every check holds; each one that
 // does not is printed.
@@ -13,9 +16,12 @@
 
 #include "sample/SampleLayout.h"
 
+#include "osGpu/osGpuFrameCapture.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -144,6 +150,76 @@ int CheckFrame(const char* path)
     return failures;
 }
 
+// The flames' least share of the band over the patch, in pixels of the 320 × 240 frame.
+constexpr int kMinFlamePixels = 40;
+
+// Flames as the fire particle material draws them: orange to a yellow white where they crowd,
+// brighter than anything the room's lighting gives its surfaces, and never blue.
+bool IsFlameColour(const Colour& colour)
+{
+    return colour.r >= 180.0 && colour.g >= 90.0 && colour.r >= 0.9 * colour.g && colour.b <= 0.75 * colour.g;
+}
+
+// The fire at kCiFlameFrames, before any water: the crate entity by the patch burns (its Log
+// line), the frame shows flame colours over the patch, in the band from its surface to a
+// metre above it across its middle, where its fire started, and none on the floor before
+// it or in the sky.
+int CheckFlames(const std::vector<std::string>& lines, const std::string& path)
+{
+    int failures = 0;
+    double crateFlames = 0.0;
+    if (!LoggedNumber(lines, sample::kCiCrateFlamesLogLine, &crateFlames) || !(crateFlames > 0.0)) {
+        std::printf("emCiMapCheck: the log does not hold [%s] with a number above 0 once.\n",
+                    sample::kCiCrateFlamesLogLine);
+        ++failures;
+    }
+    const FrameImage frame(path.c_str());
+    if (!frame.IsLoaded()) {
+        std::printf("emCiMapCheck: the frame [%s] was not written or does not load.\n", path.c_str());
+        return failures + 1;
+    }
+    using namespace sample;
+    // The band over the patch: its corners' pixels, the near left low and the far right high.
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
+    const float middle = kPatchMin.y + 0.5f * kPatchSize;
+    if (!frame.Project({kPatchMin.x, middle, kPatchMin.z}, &left, &bottom) ||
+        !frame.Project({kPatchMin.x + kPatchSize, middle, kPatchMin.z + 1.0f}, &right, &top)) {
+        std::printf("emCiMapCheck: the patch's flames are outside the frame.\n");
+        return failures + 1;
+    }
+    int flamePixels = 0;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            flamePixels += IsFlameColour(frame.At(x, y)) ? 1 : 0;
+        }
+    }
+    const int band = (right - left + 1) * (bottom - top + 1);
+    std::printf("emCiMapCheck: at frame %d, %d of the %d pixels over the patch show flame colours.\n",
+                kCiFlameFrames, flamePixels, band);
+    if (flamePixels < kMinFlamePixels) {
+        std::printf("emCiMapCheck: fewer than %d pixels over the patch show flame colours at frame %d.\n",
+                    kMinFlamePixels, kCiFlameFrames);
+        ++failures;
+    }
+    const Probe elsewhere[] = {
+        {"the room's floor", {-2.0f, 4.0f, kFloorHeight}, "concrete"},
+        {"the sky", {0.0f, 40.0f, 20.0f}, "sky"},
+    };
+    for (const Probe& probe : elsewhere) {
+        int x = 0;
+        int y = 0;
+        if (!frame.Project(probe.at, &x, &y) || IsFlameColour(frame.Mean(x, y))) {
+            std::printf("emCiMapCheck: %s shows flame colours at frame %d, or is outside it.\n", probe.what,
+                        kCiFlameFrames);
+            ++failures;
+        }
+    }
+    return failures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,8 +228,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: emCiMapCheck <starter> <frame.png>\n");
         return 2;
     }
-    std::remove(argv[2]);
-    const std::string capture = std::to_string(sample::kCiFrames) + ":" + argv[2];
+    // The frame the fire burns in, and the frame the map quits on.
+    const std::vector<uint64_t> frames = {uint64_t(sample::kCiFlameFrames), uint64_t(sample::kCiFrames)};
+    const auto framePath = [&](int frame) { return osGpuFrameCapture::PathOf(argv[2], frames.size(), uint64_t(frame)); };
+    std::string capture;
+    for (const uint64_t frame : frames) {
+        std::remove(framePath(int(frame)).c_str());
+        capture += (capture.empty() ? "" : ",") + std::to_string(frame);
+    }
+    capture += std::string(":") + argv[2];
     setenv("EMBERLAKE_CAPTURE", capture.c_str(), 1);
     const Run run = RunStarter(argv[1], kOptions);
     std::fputs(run.output.c_str(), stdout);
@@ -175,6 +258,7 @@ int main(int argc, char** argv)
         std::printf("emCiMapCheck: the log holds %d errors.\n", errors);
         ++failures;
     }
-    failures += CheckFrame(argv[2]);
+    failures += CheckFrame(framePath(sample::kCiFrames).c_str());
+    failures += CheckFlames(lines, framePath(sample::kCiFlameFrames));
     return failures == 0 ? 0 : 1;
 }

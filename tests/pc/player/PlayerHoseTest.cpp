@@ -168,8 +168,9 @@ TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
     const Hold timers = TimerHold();
     EXPECT_EQ(At(SpaceHold().to).flames, 0.0f) << "Space was held before the fire was lit";
     EXPECT_GT(At(timers.from - 1).flames, 0.0f) << "the patch burns when the hose comes on";
-    EXPECT_EQ(At(timers.to).flames, 0.0f) << "the hose put every flame out";
-    EXPECT_EQ(s_notes.back().flames, 0.0f);
+    EXPECT_LT(At(timers.to).flames, At(timers.from).flames) << "the hose put flames out";
+    // A node put out counts until its flame has faded and its container has let it go.
+    EXPECT_EQ(s_notes.back().flames, 0.0f) << "every flame is out by the end";
 }
 
 // Pressing the hose starts its sound and releasing stops it; the ambience plays from the

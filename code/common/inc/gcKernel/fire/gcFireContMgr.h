@@ -66,8 +66,9 @@ public:
     virtual void Extinguish(const gcFireVolume* /*volume*/) {}
     virtual void LogStats() const;
     virtual void OnMapStarted() {}
-    // Movable kinds empty every detector's tracked list; the flame budget is the capacity
-    // again.
+    // Every flame deletes its particle systems (the flame stays its node's until the node
+    // goes); movable kinds empty every detector's tracked list; the flame budget is the
+    // capacity again.
     virtual void OnMapEnded();
     // The frame: clock, view, positions, object bands, heat emission, flame distance,
     // flames, detectors.

@@ -4,8 +4,7 @@
 // "Flame" entry of its flame template, faded in while active and out while not, and the
 // timer that spaces the steam puffs water raises. Owned by the manager whose flame pass made
 // it, which deletes it (and so its geometry) once it has faded out; the fire lock's holder
-// only. The engine's fire particle systems are not built yet: the opacity is kept here, and
-// the instances start at the frame given whether or not midLife is asked for.
+// only. Its fire particle systems are drawn at its opacity.
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cReflected.h"
@@ -28,13 +27,14 @@ public:
     // the frame of source's first instance (two flames never share an instance).
     gcFlame& operator=(const gcFlame& source);
 
-    // The instances of flameTemplate's "Flame" list in pool, placed at frame. Without a
-    // fire particle system to start in mid-life, midLife places them as well.
+    // The instances of flameTemplate's "Flame" list in pool, placed at frame; with midLife,
+    // each fire particle system among them starts in mid-life there, from its template's
+    // pre-warmed instance.
     void Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool midLife, cMemPool* pool);
     // Deletes every instance; the template becomes null.
     void Destroy();
-    // Fades by the fade rate over seconds (in while active, out while not) and counts the
-    // steam delay down.
+    // Fades by the fade rate over seconds (in while active, out while not), its fire
+    // particle systems with it, and counts the steam delay down.
     void Update(float seconds);
     // A steam puff of the template's "Steam" in the flame's pool at its first instance's
     // frame; the particle manager deletes it once it has run its course. Null while the
@@ -45,7 +45,8 @@ public:
     void SetLocalToWorld(const mOCS& frame);
     void SetIsActive(bool active) { m_bIsActive = active; }
     bool GetIsActive() const { return m_bIsActive; }
-    void SetOpactity(float opacity) { m_fOpacity = opacity; }
+    // The flame's opacity, and its fire particle systems'.
+    void SetOpactity(float opacity);
     float GetOpactity() const { return m_fOpacity; }
     void SetMgrIdx(int index) { m_nMgrIdx = index; }
     int GetMgrIdx() const { return m_nMgrIdx; }
@@ -61,7 +62,9 @@ public:
     static void SetFadeRate(float rate) { sm_fFadeRate = rate; }
 
 private:
-    void CreateGeoms(const mOCS& frame);
+    void CreateGeoms(const mOCS& frame, bool midLife);
+    // Each fire particle system takes the flame's opacity.
+    void ApplyOpacity() const;
 
     static float sm_fFadeRate;
 

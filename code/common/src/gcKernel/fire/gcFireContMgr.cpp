@@ -298,6 +298,12 @@ void gcFireContMgr::OnMapEnded()
 {
     const cAutoLock lock(m_lock);
     m_nFlameBudget = m_nFlameCapacity;
+    // The flames' particle systems go now, while the flames hold them: the particle manager
+    // deletes whatever systems are left right after, and a container its entity owns hands
+    // its flames back only when the entity goes, later.
+    for (int i = 0; i < m_nRealFlameCount; ++i) {
+        m_ppRealFlames[i]->Destroy();
+    }
     if (!m_bMovable) {
         return;
     }

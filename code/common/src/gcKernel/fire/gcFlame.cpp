@@ -3,6 +3,7 @@
 #include "gcKernel/fire/gcFlameTemplate.h"
 
 #include "eRuntime/geom/eGeom.h"
+#include "eRuntime/particle/eFireParticleSys.h"
 #include "eRuntime/particle/eFireParticleSysSteam.h"
 #include "mAlgebra/mOCS.h"
 
@@ -31,31 +32,36 @@ gcFlame& gcFlame::operator=(const gcFlame& source)
     m_fSteamDelay = source.m_fSteamDelay;
     if (m_pTemplate != nullptr) {
         const bool placed = source.m_geoms.GetSize() > 0 && source.m_geoms[0] != nullptr;
-        CreateGeoms(placed ? source.m_geoms[0]->GetLocalToWorld() : mOCS::Identity());
+        CreateGeoms(placed ? source.m_geoms[0]->GetLocalToWorld() : mOCS::Identity(), false);
     }
     return *this;
 }
 
-void gcFlame::Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool /*midLife*/, cMemPool* pool)
+void gcFlame::Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool midLife, cMemPool* pool)
 {
     Destroy();
     m_pTemplate = flameTemplate;
     m_pPool = pool;
     if (m_pTemplate != nullptr) {
-        CreateGeoms(frame);
+        CreateGeoms(frame, midLife);
     }
 }
 
-void gcFlame::CreateGeoms(const mOCS& frame)
+void gcFlame::CreateGeoms(const mOCS& frame, bool midLife)
 {
     const gcFlameTemplate::GeomTemplates& geomTemplates = m_pTemplate->GetFireParticleSysTemplates();
     m_geoms.SetSize(geomTemplates.GetSize(), nullptr);
     for (int i = 0; i < m_geoms.GetSize(); ++i) {
         eGeomTemplate::CreateAndResetInstance(m_pPool, this, geomTemplates[i].Get(), &m_geoms[i]);
-        if (m_geoms[i] != nullptr) {
-            m_geoms[i]->SetLocalToWorld(frame);
+        if (m_geoms[i] == nullptr) {
+            continue;
+        }
+        m_geoms[i]->SetLocalToWorld(frame);
+        if (midLife && m_geoms[i]->IsA(eFireParticleSys::Type())) {
+            static_cast<eFireParticleSys*>(m_geoms[i])->InitializeMidLife(frame);
         }
     }
+    ApplyOpacity();
 }
 
 void gcFlame::Destroy()
@@ -74,7 +80,23 @@ void gcFlame::Update(float seconds)
     } else if (m_fOpacity < 1.0f) {
         m_fOpacity = std::min(m_fOpacity + sm_fFadeRate * seconds, 1.0f);
     }
+    ApplyOpacity();
     m_fSteamDelay -= seconds;
+}
+
+void gcFlame::SetOpactity(float opacity)
+{
+    m_fOpacity = opacity;
+    ApplyOpacity();
+}
+
+void gcFlame::ApplyOpacity() const
+{
+    for (int i = 0; i < m_geoms.GetSize(); ++i) {
+        if (m_geoms[i] != nullptr && m_geoms[i]->IsA(eFireParticleSys::Type())) {
+            static_cast<eFireParticleSys*>(m_geoms[i])->SetOpacity(m_fOpacity);
+        }
+    }
 }
 
 eGeom* gcFlame::SpawnSteam()

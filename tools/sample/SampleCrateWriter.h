@@ -1,0 +1,33 @@
+#pragma once
+
+// SampleCrateWriter: adds the burning crate's model to the game object, for a map's crate
+// entity to wear: the crate's image and material in a material set and skin of its own, and
+// a dynamic model of the crate's cube on a root node with kCrateFireNodes fire nodes below it,
+// on its side towards the patch (SampleLayout.h). In the game's groups, whose order loads the
+// skin before the model that names it (a map's does not). The objects go into the writer's
+// FactoryFiles. Main thread; the game and the files outlive the writer.
+
+#include "sample/SampleFiles.h"
+
+class cMemPool;
+class gcGame;
+
+namespace sample {
+
+class SampleCrateWriter {
+public:
+    SampleCrateWriter(gcGame& game, FactoryFiles& files);
+
+    // False when a part cannot be made.
+    bool AddCrateModel();
+
+private:
+    template <class T>
+    T* Add(int group, const cGUID& guid, const char* name);
+
+    gcGame& m_game;
+    cMemPool* m_pool;
+    FactoryFiles& m_files;
+};
+
+} // namespace sample

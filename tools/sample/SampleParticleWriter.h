@@ -1,0 +1,53 @@
+#pragma once
+
+// SampleParticleWriter: adds the fire particles to the game object, for every map's flames and
+// the player's hose to name: the soft round particle sheet (sample/SampleImages.h), the fire
+// particle material that adds the flames' orange and the mist material the pale particles
+// blend with, and the templates of the flames (small and large), the smoke, the steam and the
+// hose's fog. The objects go into the game's groups and into the writer's FactoryFiles; every
+// GUID comes from SampleLayout.h. Runs before the player's writer, whose state machine names
+// the fog. Main thread; the game and the files outlive the writer.
+
+#include "sample/SampleFiles.h"
+
+#include "eRuntime/render/material/eMaterial.h"
+#include "eRuntime/view/eColor.h"
+
+class cMemPool;
+class eFireParticleSysTemplate;
+class eStandardParticleSystemMtl;
+class eTextureMap;
+class gcGame;
+
+namespace sample {
+
+class SampleParticleWriter {
+public:
+    SampleParticleWriter(gcGame& game, FactoryFiles& files);
+
+    // The sheet, both materials and the five templates; false when one cannot be made.
+    bool AddParticles();
+
+private:
+    template <class T>
+    T* Add(int group, const cGUID& guid, const char* name);
+
+    // A particle material of the sheet: its blend mode and diffuse colour, drawn without
+    // writing depth.
+    eStandardParticleSystemMtl* AddMaterial(const cGUID& guid, const char* name, eMaterial::eBlendMode blend,
+                                            eColor colour);
+    // A new template of T drawn with material; null when there is no room.
+    template <class T>
+    T* AddTemplate(const cGUID& guid, const char* name, eStandardParticleSystemMtl* material);
+    bool AddFlames(eStandardParticleSystemMtl* fire);
+    bool AddSmoke(eStandardParticleSystemMtl* mist);
+    bool AddSteam(eStandardParticleSystemMtl* mist);
+    bool AddHoseFog(eStandardParticleSystemMtl* mist);
+
+    gcGame& m_game;
+    cMemPool* m_pool;
+    FactoryFiles& m_files;
+    eTextureMap* m_sheet = nullptr;
+};
+
+} // namespace sample
