@@ -10,9 +10,13 @@
 
 namespace {
 
-constexpr int kDigitBits = 8;
-constexpr int kDigitCount = 64 / kDigitBits;
+// Six passes of 11 bits cover the key; the counts of all six (48 KiB) stay in the cache.
+constexpr int kDigitBits = 11;
+constexpr int kDigitCount = (64 + kDigitBits - 1) / kDigitBits;
 constexpr int kBuckets = 1 << kDigitBits;
+// Records ahead of the one being placed whose memory is asked for: the records are read in
+// key order, all over the array, and each read would otherwise wait for memory alone.
+constexpr int kPrefetchAhead = 16;
 
 // Bit positions of the key, from the top.
 constexpr int kViewportShift = 56;
@@ -48,6 +52,14 @@ int Order(T a, T b)
 int Digit(uint64_t key, int digit)
 {
     return int(key >> (digit * kDigitBits) & (kBuckets - 1));
+}
+
+// Both cache lines a record may span.
+void Prefetch(const eDrawInfo& record)
+{
+    const char* const bytes = reinterpret_cast<const char*>(&record);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof(eDrawInfo) - 1);
 }
 
 } // namespace
@@ -173,6 +185,9 @@ bool eDrawInfoSort::Sort(eDrawInfo* records, int count, const Scratch& scratch)
     }
     RadixSort(scratch.entries, scratch.entriesSwap, count);
     for (int i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) {
+            Prefetch(records[scratch.entries[i + kPrefetchAhead].index]);
+        }
         scratch.records[i] = records[scratch.entries[i].index];
     }
     SortEqualKeys(scratch.records, scratch.entries, count);
