@@ -73,7 +73,7 @@ struct Sorter {
 };
 
 // Sorts input and checks it against a stable sort by the comparison; the records'
-// insertion numbers must be unique, so that they tell every record apart.
+// insertion and part numbers together must be unique, so that they tell every record apart.
 void ExpectSortedAsCompared(std::vector<eDrawInfo> input)
 {
     const int count = int(input.size());
@@ -85,6 +85,7 @@ void ExpectSortedAsCompared(std::vector<eDrawInfo> input)
     ASSERT_TRUE(eDrawInfoSort::Sort(input.data(), count, sorter.scratch));
     for (int i = 0; i < count; ++i) {
         ASSERT_EQ(input[size_t(i)].insertion, expected[size_t(i)].insertion) << count << " records, at " << i;
+        ASSERT_EQ(input[size_t(i)].subObject, expected[size_t(i)].subObject) << count << " records, at " << i;
     }
 }
 
@@ -235,23 +236,28 @@ TEST(eDrawInfoSortTest, SortMatchesTheComparisonAndKeepsTies)
 }
 
 // Keys that differ in every bit, from the viewport's byte at the top to the low bits of
-// depth and group, so that every digit of the sort has to order them.
+// depth and group, so that every digit of the sort has to order them: a few thousand, and
+// more than the sort takes in one piece, where the top digit splits them into large parts
+// (two viewports) and many small ones (the rest).
 TEST(eDrawInfoSortTest, KeysDifferingInEveryBitSortAsTheComparisonSays)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> depth(-1e6f, 1e6f);
     const uint16_t flags[] = {0, 4, 32, 128, 128 | 8, 256 | 128, 0xF000 | 128, 0xA000 | 64};
-    std::vector<eDrawInfo> input;
-    for (int i = 0; i < 20000; ++i) {
-        input.push_back(Make({.viewport = int(random() % 256),
-                              .layer = int(1 + random() % 6),
-                              .flags = flags[random() % std::size(flags)],
-                              .depth = depth(random),
-                              .insertion = uint16_t(i + 1),
-                              .group = uint16_t(random()),
-                              .material = int(random() % 4)}));
+    for (int count : {20000, 150000}) {
+        std::vector<eDrawInfo> input;
+        for (int i = 0; i < count; ++i) {
+            input.push_back(Make({.viewport = int(random() % 10 != 0 ? random() % 2 : random() % 256),
+                                  .layer = int(1 + random() % 6),
+                                  .flags = flags[random() % std::size(flags)],
+                                  .depth = depth(random),
+                                  .insertion = uint16_t(i),
+                                  .group = uint16_t(random()),
+                                  .material = int(random() % 4),
+                                  .subObject = uint16_t(i >> 16)}));
+        }
+        ExpectSortedAsCompared(input);
     }
-    ExpectSortedAsCompared(input);
 }
 
 TEST(eDrawInfoSortTest, MoreRecordsThanTheWorkingMemoryAreRefused)
