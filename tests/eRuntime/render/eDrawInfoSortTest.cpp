@@ -72,6 +72,23 @@ struct Sorter {
     eDrawInfoSort::Scratch scratch;
 };
 
+// Sorts input and checks it against a stable sort by the comparison; the records'
+// insertion and part numbers together must be unique, so that they tell every record apart.
+void ExpectSortedAsCompared(std::vector<eDrawInfo> input)
+{
+    const int count = int(input.size());
+    std::vector<eDrawInfo> expected = input;
+    std::stable_sort(expected.begin(), expected.end(), [](const eDrawInfo& a, const eDrawInfo& b) {
+        return eDrawInfoSort::Compare(a, b) < 0;
+    });
+    Sorter sorter(count);
+    ASSERT_TRUE(eDrawInfoSort::Sort(input.data(), count, sorter.scratch));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(input[size_t(i)].insertion, expected[size_t(i)].insertion) << count << " records, at " << i;
+        ASSERT_EQ(input[size_t(i)].subObject, expected[size_t(i)].subObject) << count << " records, at " << i;
+    }
+}
+
 } // namespace
 
 TEST(eDrawInfoSortTest, PairsOrderAsTheQueueDraws)
@@ -214,15 +231,32 @@ TEST(eDrawInfoSortTest, SortMatchesTheComparisonAndKeepsTies)
         // Layer 0 keeps the order of adding by its key alone: shuffle, so that the sort has
         // to restore it.
         std::shuffle(input.begin(), input.end(), random);
-        std::vector<eDrawInfo> expected = input;
-        std::stable_sort(expected.begin(), expected.end(), [](const eDrawInfo& a, const eDrawInfo& b) {
-            return eDrawInfoSort::Compare(a, b) < 0;
-        });
-        Sorter sorter(count);
-        ASSERT_TRUE(eDrawInfoSort::Sort(input.data(), count, sorter.scratch));
+        ExpectSortedAsCompared(input);
+    }
+}
+
+// Keys that differ in every bit, from the viewport's byte at the top to the low bits of
+// depth and group, so that every digit of the sort has to order them: a few thousand, and
+// more than the sort takes in one piece, where the top digit splits them into large parts
+// (two viewports) and many small ones (the rest).
+TEST(eDrawInfoSortTest, KeysDifferingInEveryBitSortAsTheComparisonSays)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> depth(-1e6f, 1e6f);
+    const uint16_t flags[] = {0, 4, 32, 128, 128 | 8, 256 | 128, 0xF000 | 128, 0xA000 | 64};
+    for (int count : {20000, 150000}) {
+        std::vector<eDrawInfo> input;
         for (int i = 0; i < count; ++i) {
-            ASSERT_EQ(input[size_t(i)].insertion, expected[size_t(i)].insertion) << count << " records, at " << i;
+            input.push_back(Make({.viewport = int(random() % 10 != 0 ? random() % 2 : random() % 256),
+                                  .layer = int(1 + random() % 6),
+                                  .flags = flags[random() % std::size(flags)],
+                                  .depth = depth(random),
+                                  .insertion = uint16_t(i),
+                                  .group = uint16_t(random()),
+                                  .material = int(random() % 4),
+                                  .subObject = uint16_t(i >> 16)}));
         }
+        ExpectSortedAsCompared(input);
     }
 }
 

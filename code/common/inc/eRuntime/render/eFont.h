@@ -129,15 +129,19 @@ private:
     // password; none for spaces, tabs and line ends otherwise; none for a glyph whose page
     // cannot be drawn. Measuring counts quads with it, so every drawn glyph has its quad.
     const eFontCharKern* GetDrawnKern(char16_t character, bool password) const;
+    // The same with the count of drawable pages (GetNumPages) known: printing's loops.
+    const eFontCharKern* GetDrawnKern(char16_t character, bool password, int pages) const;
     int GetNumPages() const;
+    // GetKern's look-up, inlined into printing's loops.
+    const eFontCharKern* FindKern(char16_t character) const;
     const eFontCharKern* SearchKern(char16_t character) const;
     // "^" and "~" replaced from the lists into out, which holds kTextSize characters.
     static void ParseTags(const eFontDraw& draw, char16_t* out);
     // Break indices, line widths and quad counts of text, in font units.
     void ComputeWordBreaksAndLineWidths(const char16_t* text, const eFontDraw& draw, float maxWidth,
                                         Layout* out) const;
-    // Places one glyph at the pen, appends its quad to its page's batch when emit, and
-    // moves the pen on.
+    // Places one glyph at the pen, appends its quad to its page's batch when emit (a glyph
+    // GetDrawnKern gave, so its page is drawable), and moves the pen on.
     void PrintChar(GlyphBatch* batches, const eFontCharKern* kern, int index, int lineStart, mVec2* pen, bool emit,
                    const eFontDraw& draw) const;
     // Draws every begun batch with frame moved by offset in the screen plane.

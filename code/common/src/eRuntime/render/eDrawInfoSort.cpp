@@ -10,9 +10,17 @@
 
 namespace {
 
-constexpr int kDigitBits = 8;
-constexpr int kDigitCount = 64 / kDigitBits;
+// Six passes of 11 bits cover the key; the counts of all six (48 KiB) stay in the cache.
+constexpr int kDigitBits = 11;
+constexpr int kDigitCount = (64 + kDigitBits - 1) / kDigitBits;
 constexpr int kBuckets = 1 << kDigitBits;
+// Records ahead of the one being placed whose memory is asked for: the records are read in
+// key order, all over the array, and each read would otherwise wait for memory alone.
+constexpr int kPrefetchAhead = 16;
+// Entries (16 bytes each) the low digits sort in one go: 2 MiB of them and as much to swap.
+constexpr int kSplitAbove = 1 << 17;
+// Parts of the split this small are put in order one entry at a time.
+constexpr int kInsertionSortUpTo = 32;
 
 // Bit positions of the key, from the top.
 constexpr int kViewportShift = 56;
@@ -48,6 +56,14 @@ int Order(T a, T b)
 int Digit(uint64_t key, int digit)
 {
     return int(key >> (digit * kDigitBits) & (kBuckets - 1));
+}
+
+// Both cache lines a record may span.
+void Prefetch(const eDrawInfo& record)
+{
+    const char* const bytes = reinterpret_cast<const char*>(&record);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + sizeof(eDrawInfo) - 1);
 }
 
 } // namespace
@@ -102,19 +118,23 @@ int eDrawInfoSort::Compare(const eDrawInfo& a, const eDrawInfo& b)
     return CompareState(a, b);
 }
 
-// Least significant digit first; a digit that every key shares is skipped. Stable, so
-// records of equal keys stay in the order they had. The result ends in entries.
-void eDrawInfoSort::RadixSort(Entry* entries, Entry* swap, int count)
+namespace {
+
+// Least significant digit first, over the low digits of the keys; a digit that every key
+// shares is skipped. Stable, so entries of equal keys stay in the order they had. The result
+// ends in entries.
+void SortLowDigits(eDrawInfoSort::Entry* entries, eDrawInfoSort::Entry* swap, int count, int digits)
 {
-    int counts[kDigitCount][kBuckets] = {};
+    int counts[kDigitCount][kBuckets];
+    std::fill_n(&counts[0][0], digits * kBuckets, 0);
     for (int i = 0; i < count; ++i) {
-        for (int digit = 0; digit < kDigitCount; ++digit) {
+        for (int digit = 0; digit < digits; ++digit) {
             ++counts[digit][Digit(entries[i].key, digit)];
         }
     }
-    Entry* from = entries;
-    Entry* to = swap;
-    for (int digit = 0; digit < kDigitCount; ++digit) {
+    eDrawInfoSort::Entry* from = entries;
+    eDrawInfoSort::Entry* to = swap;
+    for (int digit = 0; digit < digits; ++digit) {
         int* const bucket = counts[digit];
         if (bucket[Digit(from[0].key, digit)] == count) {
             continue;
@@ -131,7 +151,61 @@ void eDrawInfoSort::RadixSort(Entry* entries, Entry* swap, int count)
         std::swap(from, to);
     }
     if (from != entries) {
-        std::memcpy(entries, from, sizeof(Entry) * size_t(count));
+        std::memcpy(entries, from, sizeof(eDrawInfoSort::Entry) * size_t(count));
+    }
+}
+
+// A few entries are put in order by moving each back past the larger keys before it: stable.
+void InsertionSort(eDrawInfoSort::Entry* entries, int count)
+{
+    for (int i = 1; i < count; ++i) {
+        const eDrawInfoSort::Entry entry = entries[i];
+        int j = i;
+        for (; j > 0 && entries[j - 1].key > entry.key; --j) {
+            entries[j] = entries[j - 1];
+        }
+        entries[j] = entry;
+    }
+}
+
+} // namespace
+
+// Past the cache's size every digit's pass would go to memory: the top digit then splits
+// the entries first, stably, and each part, small enough to stay in the cache, is sorted
+// by the low digits and copied back while it is there. Keys that all share the top digit
+// are sorted by the low digits alone.
+void eDrawInfoSort::RadixSort(Entry* entries, Entry* swap, int count)
+{
+    constexpr int kTop = kDigitCount - 1;
+    if (count <= kSplitAbove) {
+        SortLowDigits(entries, swap, count, kDigitCount);
+        return;
+    }
+    int starts[kBuckets + 1] = {};
+    for (int i = 0; i < count; ++i) {
+        ++starts[Digit(entries[i].key, kTop) + 1];
+    }
+    if (starts[Digit(entries[0].key, kTop) + 1] == count) {
+        SortLowDigits(entries, swap, count, kTop);
+        return;
+    }
+    for (int value = 0; value < kBuckets; ++value) {
+        starts[value + 1] += starts[value];
+    }
+    int next[kBuckets];
+    std::copy_n(starts, kBuckets, next);
+    for (int i = 0; i < count; ++i) {
+        swap[next[Digit(entries[i].key, kTop)]++] = entries[i];
+    }
+    for (int value = 0; value < kBuckets; ++value) {
+        const int first = starts[value];
+        const int size = starts[value + 1] - first;
+        if (size <= kInsertionSortUpTo) {
+            InsertionSort(swap + first, size);
+        } else {
+            SortLowDigits(swap + first, entries + first, size, kTop);
+        }
+        std::memcpy(entries + first, swap + first, sizeof(Entry) * size_t(size));
     }
 }
 
@@ -173,6 +247,9 @@ bool eDrawInfoSort::Sort(eDrawInfo* records, int count, const Scratch& scratch)
     }
     RadixSort(scratch.entries, scratch.entriesSwap, count);
     for (int i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) {
+            Prefetch(records[scratch.entries[i + kPrefetchAhead].index]);
+        }
         scratch.records[i] = records[scratch.entries[i].index];
     }
     SortEqualKeys(scratch.records, scratch.entries, count);

@@ -61,20 +61,23 @@ struct eFont::Placement {
     }
 };
 
-// The quads of one page in a vertex chunk: never more are written than were reserved, and
-// the reserved ones left unwritten are closed as empty quads, so the chunk draws nothing
-// stale whatever the counts it was given.
+// The quads of one page in a vertex chunk, written straight into the chunk's mapped
+// vertices: never more are written than were reserved, and the reserved ones left unwritten
+// are closed as empty quads, so the chunk draws nothing stale whatever the counts it was
+// given.
 class eFont::GlyphBatch {
 public:
     bool Begin(int quads, float radius)
     {
         m_begun = quads > 0 && m_chunk.BeginQuads(quads, radius, mVec3::Zero());
         m_reserved = m_begun ? quads : 0;
+        m_next = m_begun ? m_chunk.GetCurVert() : nullptr;
         return m_begun;
     }
     bool IsBegun() const { return m_begun; }
 
-    // Nothing once the reserved quads are written.
+    // Nothing once the reserved quads are written. The corners of eSprite::DrawQuad: a text
+    // writes thousands of them a frame.
     void AddQuad(const mVec2& position, const mVec2& size, eColor colour, const mVec2& uv0, const mVec2& uv1,
                  const mVec2& uv2, const mVec2& uv3)
     {
@@ -82,17 +85,13 @@ public:
             return;
         }
         ++m_written;
-        // The corners of eSprite::DrawQuad, copied into the chunk at once: a text writes
-        // thousands of them a frame.
         const float right = position.x + size.x;
         const float top = position.y + size.y;
-        const eVertexPCT corners[4] = {
-            {mVec3(position.x, 0.0f, position.y), uint32_t(colour), uv0, 0},
-            {mVec3(right, 0.0f, position.y), uint32_t(colour), uv1, 0},
-            {mVec3(position.x, 0.0f, top), uint32_t(colour), uv2, 0},
-            {mVec3(right, 0.0f, top), uint32_t(colour), uv3, 0},
-        };
-        m_chunk.AddVerts(corners, 4);
+        m_next[0] = {mVec3(position.x, 0.0f, position.y), uint32_t(colour), uv0, 0};
+        m_next[1] = {mVec3(right, 0.0f, position.y), uint32_t(colour), uv1, 0};
+        m_next[2] = {mVec3(position.x, 0.0f, top), uint32_t(colour), uv2, 0};
+        m_next[3] = {mVec3(right, 0.0f, top), uint32_t(colour), uv3, 0};
+        m_next += 4;
     }
 
     void End()
@@ -104,12 +103,14 @@ public:
         while (m_written < m_reserved) {
             AddQuad(zero, zero, eColor(0u), zero, zero, zero, zero);
         }
+        m_next = nullptr;
         m_chunk.End(nullptr);
     }
     void Draw() const { m_chunk.Draw(); }
 
 private:
     eDynamicVertChunk m_chunk;
+    eVertexPCT* m_next = nullptr; // the next quad's first vertex in the mapped chunk
     int m_reserved = 0;
     int m_written = 0;
     bool m_begun = false;
@@ -179,7 +180,7 @@ const cPropertyGroup* eFont::Properties()
 // Printing looks a glyph up for every character it measures and draws; the table may have
 // been edited since Reset, so an index that no longer names the character falls back to the
 // search.
-const eFontCharKern* eFont::GetKern(char16_t character) const
+inline const eFontCharKern* eFont::FindKern(char16_t character) const
 {
     if (character < kDirectCharacters) {
         const int index = m_directIndex[character];
@@ -189,6 +190,8 @@ const eFontCharKern* eFont::GetKern(char16_t character) const
     }
     return SearchKern(character);
 }
+
+const eFontCharKern* eFont::GetKern(char16_t character) const { return FindKern(character); }
 
 const eFontCharKern* eFont::SearchKern(char16_t character) const
 {
@@ -377,11 +380,16 @@ int eFont::GetNumPages() const { return std::min({m_materials.GetSize(), m_texel
 
 const eFontCharKern* eFont::GetDrawnKern(char16_t character, bool password) const
 {
+    return GetDrawnKern(character, password, GetNumPages());
+}
+
+inline const eFontCharKern* eFont::GetDrawnKern(char16_t character, bool password, int pages) const
+{
     if (!password && (IsSpace(character) || character == u'\n' || character == u'\r')) {
         return nullptr;
     }
-    const eFontCharKern* const kern = GetKern(password ? u'*' : character);
-    return kern != nullptr && kern->material < GetNumPages() ? kern : nullptr;
+    const eFontCharKern* const kern = FindKern(password ? u'*' : character);
+    return kern != nullptr && kern->material < pages ? kern : nullptr;
 }
 
 // Text that does not fit the buffer is cut; a number goes in whole or not at all.
@@ -422,6 +430,7 @@ void eFont::ComputeWordBreaksAndLineWidths(const char16_t* text, const eFontDraw
     const bool password = (draw.flags & eFontDraw::kPassword) != 0;
     const bool wrap = (draw.flags & eFontDraw::kWrap) != 0;
     const bool truncate = (draw.flags & eFontDraw::kTruncate) != 0;
+    const int pages = GetNumPages();
     float lineWidth = 0.0f;
     int lineStart = 0;
     // The last break opportunity of the line: where it is, the line's width there, and the
@@ -448,14 +457,16 @@ void eFont::ComputeWordBreaksAndLineWidths(const char16_t* text, const eFontDraw
     };
     for (int i = 0; text[i] != 0; ++i) {
         const char16_t c = text[i];
-        const eFontCharKern* const drawn = GetDrawnKern(c, password);
+        const eFontCharKern* const drawn = GetDrawnKern(c, password, pages);
         if (!password && c == u'\n') {
             if (!out->IsFull()) {
                 newLine(lineWidth, i + 1, 0.0f);
             }
             continue;
         }
-        const eFontCharKern* const kern = password || IsUnmeasured(c) || c == u'\r' ? nullptr : GetKern(c);
+        // Drawn or not, the glyph measured is the character's own.
+        const eFontCharKern* const kern =
+            password || IsUnmeasured(c) || c == u'\r' ? nullptr : (drawn != nullptr ? drawn : FindKern(c));
         if (kern == nullptr || out->IsFull()) {
             out->CountQuad(drawn);
             continue;
@@ -494,7 +505,7 @@ void eFont::ComputeWordBreaksAndLineWidths(const char16_t* text, const eFontDraw
     out->AddLine(std::ceil(lineWidth - std::min(lastC, 0)));
 }
 
-void eFont::PrintChar(GlyphBatch* batches, const eFontCharKern* kern, int index, int lineStart, mVec2* pen,
+inline void eFont::PrintChar(GlyphBatch* batches, const eFontCharKern* kern, int index, int lineStart, mVec2* pen,
                       bool emit, const eFontDraw& draw) const
 {
     if (kern == nullptr) {
@@ -502,7 +513,7 @@ void eFont::PrintChar(GlyphBatch* batches, const eFontCharKern* kern, int index,
     }
     const float x = pen->x + (index != lineStart ? kern->a : 0);
     const float y = kern->yOffset + m_fBaseLine + pen->y;
-    if (emit && kern->material < GetNumPages()) {
+    if (emit) {
         const mVec2& texel = m_texelSizes[kern->material];
         const float s0 = kern->x * texel.x;
         const float t0 = kern->y * texel.y;
@@ -626,6 +637,7 @@ mVec2 eFont::EmitGlyphs(const char16_t* text, const eFontDraw& draw, const Layou
     }
     const bool password = (draw.flags & eFontDraw::kPassword) != 0;
     const bool wrap = (draw.flags & eFontDraw::kWrap) != 0;
+    const int pages = GetNumPages();
     const bool hasCursorSprite = draw.cursorSprite.Get() != nullptr;
     const mVec2 origin(place.frame.origin.x, place.frame.origin.z);
     mVec2 pen = place.firstPen;
@@ -659,9 +671,9 @@ mVec2 eFont::EmitGlyphs(const char16_t* text, const eFontDraw& draw, const Layou
         if (!password && c == u'\n') {
             newLine(i);
         } else if (!password && IsSpace(c)) {
-            PrintChar(batches, GetKern(c), i, lineStart, &pen, false, draw);
+            PrintChar(batches, FindKern(c), i, lineStart, &pen, false, draw);
         } else if (password || c != u'\r') {
-            PrintChar(batches, GetDrawnKern(c, password), i, lineStart, &pen, true, draw);
+            PrintChar(batches, GetDrawnKern(c, password, pages), i, lineStart, &pen, true, draw);
         }
     }
     if (draw.cursor >= 0 && (draw.cursor == 0 || draw.cursor == i)) {
