@@ -45,7 +45,8 @@ test: deps $(TEST_DIR)/build.ninja $(TSAN_DIR)/build.ninja
 # The game from the release tree: builds the launcher, writes the sample data into data_pc
 # beside it and starts it on the map of entry MAP of the game's "Maps" (1, the play map; 2,
 # the CI map). ARGS adds options: make run ARGS="/demo /attract". On the play map W, A, S and
-# D or the left stick walk the player, and the camera follows it.
+# D or the left stick walk the player, the camera follows it, and Space or the first button
+# holds the hose.
 run: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target starter sample-data
 	$(RELEASE_DIR)/bin/starter /map $(MAP) $(ARGS)
