@@ -3,9 +3,7 @@
 // cLock: the recursive lock of the foundation. The thread that holds it may take it
 // again and must release it as often. A thread that finds it taken spins briefly before
 // it sleeps, since the locks guard short sections (an allocator's Malloc or Free) that
-// the holder often leaves sooner than a sleep and a wake-up would take; it looks at the
-// lock ever more rarely while it spins, so that it keeps the holder's cache line busy as
-// little as it can. cAutoLock and
+// the holder often leaves sooner than a sleep and a wake-up would take. cAutoLock and
 // cLockRef hold one for a scope. Lock and Unlock are const so that const objects can
 // guard their own state.
 
