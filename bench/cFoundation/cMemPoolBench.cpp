@@ -173,10 +173,12 @@ void MixedSizes(benchmark::State& state)
 
 } // namespace
 
-// Argument: threads replaying at once (several threads share the thread-safe pool). The
-// median of several repetitions keeps a busy machine from deciding the ratios.
+// Argument: threads replaying at once (several threads share the thread-safe pool; two are
+// the loader and the main thread). The median of several repetitions keeps a busy machine
+// from deciding the ratios.
 BENCHMARK(MixedSizes)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(kThreads)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)

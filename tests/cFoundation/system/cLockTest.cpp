@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -83,6 +84,47 @@ TEST(cLockTest, KeepsOutEveryOtherThread)
     }
     EXPECT_EQ(counter, kThreads * kRounds);
     EXPECT_TRUE(OtherThreadCanTake(shared));
+}
+
+// Waiters that find the lock held for milliseconds run out of spins and sleep; each one let
+// in holds it as long again, so the others sleep once more after every wake-up. A wake-up
+// lost on the way (a woken thread taking the lock without marking that others still sleep)
+// leaves a waiter asleep for ever: the generous bound fails the test instead of hanging it.
+constexpr auto kSleeperHold = std::chrono::milliseconds(10);
+
+TEST(cLockTest, WakesEverySleeperInTurn)
+{
+    constexpr int kWaiters = 3;
+    const auto lock = std::make_shared<const cLock>();
+    const auto inside = std::make_shared<std::atomic<int>>(0);
+    lock->Lock();
+    std::vector<std::future<void>> done;
+    std::vector<std::thread> waiters;
+    for (int w = 0; w < kWaiters; ++w) {
+        const auto taken = std::make_shared<std::promise<void>>();
+        done.push_back(taken->get_future());
+        waiters.emplace_back([lock, inside, taken] {
+            const cAutoLock hold(*lock);
+            EXPECT_EQ(inside->fetch_add(1), 0) << "two threads inside at once";
+            std::this_thread::sleep_for(kSleeperHold);
+            inside->fetch_sub(1);
+            taken->set_value();
+        });
+    }
+    std::this_thread::sleep_for(kSleeperHold);
+    lock->Unlock();
+    bool allIn = true;
+    for (std::future<void>& waiter : done) {
+        allIn = allIn && waiter.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    }
+    for (std::thread& waiter : waiters) {
+        if (allIn) {
+            waiter.join();
+        } else {
+            waiter.detach();
+        }
+    }
+    EXPECT_TRUE(allIn) << "a waiter was never woken";
 }
 
 } // namespace

@@ -9,11 +9,15 @@
 
 namespace {
 
-// Looks at a taken lock before sleeping. Four threads sharing one allocator on an idle
-// machine: 100 spins sent waiters to sleep so often that the futex round trips took five
-// times as long as the allocations; 1000 and 5000 did equally well, and on a loaded machine
-// long spinning hands the allocator's cache lines from core to core, so the shorter wins.
-constexpr int kSpinCount = 1000;
+// A waiter reads the taken lock word ever more rarely, then sleeps. Each read takes the
+// word's cache line from the holder, whose next Lock or Unlock must fetch it back, and each
+// sleep costs the holder a wake-up call when it lets go: two threads sharing one allocator
+// ran fastest when the waiter read the word seldom (pauses doubling up to 256 between reads,
+// some 7 µs on a pause of 26 ns) and slept only after some 3,300 pauses, when the holder
+// plainly keeps the lock a while. A waiter reading it after every pause, for 1,000 pauses, gave
+// the two threads 60% of that speed.
+constexpr int kSpinReads = 20;       // reads of the lock word before the waiter sleeps
+constexpr int kMaxPausesPerRead = 256;
 
 uintptr_t CurrentThread()
 {
@@ -73,19 +77,30 @@ void cLock::Unlock() const
 }
 
 // Spins on plain reads, so waiters do not take the cache line from the holder, then
-// sleeps. A thread that slept takes the lock marked as having sleepers, since it cannot
-// know whether others still sleep; the last of them costs one needless wake-up.
+// sleeps, and spins again once woken. A thread that slept takes the lock marked as having
+// sleepers, since it cannot know whether others still sleep; the last of them costs one
+// needless wake-up. A woken thread may take the lock unmarked only before it marks it
+// again itself, and it does either before it sleeps again, so no sleeper is forgotten.
 void cLock::WaitAndTake() const
 {
-    for (int spin = 0; spin < kSpinCount; ++spin) {
-        uint32_t expected = kFree;
-        if (m_state.load(std::memory_order_relaxed) == kFree &&
-            m_state.compare_exchange_weak(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed)) {
+    uint32_t taken = kTaken;
+    for (;;) {
+        int pauses = 1;
+        for (int read = 0; read < kSpinReads; ++read) {
+            for (int pause = 0; pause < pauses; ++pause) {
+                CpuRelax();
+            }
+            pauses = pauses < kMaxPausesPerRead ? 2 * pauses : kMaxPausesPerRead;
+            uint32_t expected = kFree;
+            if (m_state.load(std::memory_order_relaxed) == kFree &&
+                m_state.compare_exchange_weak(expected, taken, std::memory_order_acquire, std::memory_order_relaxed)) {
+                return;
+            }
+        }
+        if (m_state.exchange(kTakenWithSleepers, std::memory_order_acquire) == kFree) {
             return;
         }
-        CpuRelax();
-    }
-    while (m_state.exchange(kTakenWithSleepers, std::memory_order_acquire) != kFree) {
         FutexWait(m_state, kTakenWithSleepers);
+        taken = kTakenWithSleepers;
     }
 }
