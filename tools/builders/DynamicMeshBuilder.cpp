@@ -6,6 +6,7 @@
 #include "eRuntime/model/eDynamicMeshVisData.h"
 
 #include "cFoundation/container/cArray.h"
+#include "mAlgebra/mBasis.h"
 
 #include <cstdint>
 #include <utility>
@@ -53,4 +54,14 @@ void BuildRigidMesh(eDynamicMesh& mesh, cMemPool* pool, int node, const StaticMe
     }
     mesh.SetNumMaterials(lists.empty() ? 0 : lists.back().first + 1);
     mesh.SetVisData(data);
+}
+
+eDynamicMeshNode RestNode(int parent, const char* name, const mVec3& rest)
+{
+    eDynamicMeshNode node;
+    node.parent = parent;
+    node.name = cName(name);
+    node.restPos = rest;
+    node.restBasis = mBasis::Identity();
+    return node;
 }

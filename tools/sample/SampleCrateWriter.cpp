@@ -27,16 +27,6 @@ namespace {
 
 constexpr int kRootNode = 0;
 
-eDynamicMeshNode Node(int parent, const char* name, const mVec3& rest)
-{
-    eDynamicMeshNode node;
-    node.parent = parent;
-    node.name = cName(name);
-    node.restPos = rest;
-    node.restBasis = mBasis::Identity();
-    return node;
-}
-
 // The root, then the fire nodes: low on the -x side at its front and back, which the patch
 // lights, and one on the top, which they light and the camera sees.
 void AddNodes(eDynamicMesh& mesh)
@@ -47,26 +37,17 @@ void AddNodes(eDynamicMesh& mesh)
         mVec3(side, 0.6f * kCrateHalfSize, low), mVec3(0.5f * side, 0.0f, kCrateHalfSize)};
     cArray<eDynamicMeshNode>& nodes = mesh.EditNodes();
     nodes.SetSize(1 + kCrateFireNodes, eDynamicMeshNode());
-    nodes[kRootNode] = Node(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
+    nodes[kRootNode] = RestNode(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
     for (int n = 0; n < kCrateFireNodes; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%02d", kCrateFlameNodeName, n + 1);
-        nodes[1 + n] = Node(kRootNode, name, places[n]);
+        nodes[1 + n] = RestNode(kRootNode, name, places[n]);
     }
 }
 
 } // namespace
 
-SampleCrateWriter::SampleCrateWriter(gcGame& game, FactoryFiles& files)
-    : m_game(game), m_pool(&gcGame::GetGamePool()), m_files(files)
-{
-}
-
-template <class T>
-T* SampleCrateWriter::Add(int group, const cGUID& guid, const char* name)
-{
-    return m_files.AddNew<T>(m_game.GetGroup(group), m_pool, guid, name);
-}
+SampleCrateWriter::SampleCrateWriter(gcGame& game, FactoryFiles& files) : SampleGameWriter(game, files) {}
 
 bool SampleCrateWriter::AddCrateModel()
 {

@@ -5,29 +5,19 @@
 // a dynamic model of the crate's cube on a root node with kCrateFireNodes fire nodes below it,
 // on its side towards the patch (SampleLayout.h). In the game's groups, whose order loads the
 // skin before the model that names it (a map's does not). The objects go into the writer's
-// FactoryFiles. Main thread; the game and the files outlive the writer.
+// FactoryFiles. Main thread; the game and the files outlive the writer (SampleGameWriter).
 
-#include "sample/SampleFiles.h"
+#include "sample/SampleGameWriter.h"
 
-class cMemPool;
-class gcGame;
 
 namespace sample {
 
-class SampleCrateWriter {
+class SampleCrateWriter : private SampleGameWriter {
 public:
     SampleCrateWriter(gcGame& game, FactoryFiles& files);
 
     // False when a part cannot be made.
     bool AddCrateModel();
-
-private:
-    template <class T>
-    T* Add(int group, const cGUID& guid, const char* name);
-
-    gcGame& m_game;
-    cMemPool* m_pool;
-    FactoryFiles& m_files;
 };
 
 } // namespace sample

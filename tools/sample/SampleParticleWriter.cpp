@@ -40,16 +40,7 @@ const FlameLook kFlameLooks[] = {
 
 } // namespace
 
-SampleParticleWriter::SampleParticleWriter(gcGame& game, FactoryFiles& files)
-    : m_game(game), m_pool(&gcGame::GetGamePool()), m_files(files)
-{
-}
-
-template <class T>
-T* SampleParticleWriter::Add(int group, const cGUID& guid, const char* name)
-{
-    return m_files.AddNew<T>(m_game.GetGroup(group), m_pool, guid, name);
-}
+SampleParticleWriter::SampleParticleWriter(gcGame& game, FactoryFiles& files) : SampleGameWriter(game, files) {}
 
 bool SampleParticleWriter::AddParticles()
 {

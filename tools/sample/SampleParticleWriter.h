@@ -6,22 +6,20 @@
 // blend with, and the templates of the flames (small and large), the smoke, the steam and the
 // hose's fog. The objects go into the game's groups and into the writer's FactoryFiles; every
 // GUID comes from SampleLayout.h. Runs before the player's writer, whose state machine names
-// the fog. Main thread; the game and the files outlive the writer.
+// the fog. Main thread; the game and the files outlive the writer (SampleGameWriter).
 
-#include "sample/SampleFiles.h"
+#include "sample/SampleGameWriter.h"
 
 #include "eRuntime/render/material/eMaterial.h"
 #include "eRuntime/view/eColor.h"
 
-class cMemPool;
 class eFireParticleSysTemplate;
 class eStandardParticleSystemMtl;
 class eTextureMap;
-class gcGame;
 
 namespace sample {
 
-class SampleParticleWriter {
+class SampleParticleWriter : private SampleGameWriter {
 public:
     SampleParticleWriter(gcGame& game, FactoryFiles& files);
 
@@ -29,9 +27,6 @@ public:
     bool AddParticles();
 
 private:
-    template <class T>
-    T* Add(int group, const cGUID& guid, const char* name);
-
     // A particle material of the sheet: its blend mode and diffuse colour, drawn without
     // writing depth.
     eStandardParticleSystemMtl* AddMaterial(const cGUID& guid, const char* name, eMaterial::eBlendMode blend,
@@ -44,9 +39,6 @@ private:
     bool AddSteam(eStandardParticleSystemMtl* mist);
     bool AddHoseFog(eStandardParticleSystemMtl* mist);
 
-    gcGame& m_game;
-    cMemPool* m_pool;
-    FactoryFiles& m_files;
     eTextureMap* m_sheet = nullptr;
 };
 

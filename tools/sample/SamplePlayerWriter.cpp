@@ -95,16 +95,6 @@ StaticMeshBuilder BodyQuads()
     return body;
 }
 
-eDynamicMeshNode Node(int parent, const char* name, const mVec3& rest)
-{
-    eDynamicMeshNode node;
-    node.parent = parent;
-    node.name = cName(name);
-    node.restPos = rest;
-    node.restBasis = mBasis::Identity();
-    return node;
-}
-
 // The animation's stored form, written to its own file and read back, so that it holds what
 // the exporter would have made; its writer stores it again with the game.
 bool ReadStored(eAnimation& animation, const StoredAnimation& stored, cMemPool* pool)
@@ -234,16 +224,7 @@ private:
 
 } // namespace
 
-SamplePlayerWriter::SamplePlayerWriter(gcGame& game, FactoryFiles& files)
-    : m_game(game), m_pool(&gcGame::GetGamePool()), m_files(files)
-{
-}
-
-template <class T>
-T* SamplePlayerWriter::Add(int group, const cGUID& guid, const char* name)
-{
-    return m_files.AddNew<T>(m_game.GetGroup(group), m_pool, guid, name);
-}
+SamplePlayerWriter::SamplePlayerWriter(gcGame& game, FactoryFiles& files) : SampleGameWriter(game, files) {}
 
 bool SamplePlayerWriter::AddPlayerTemplate()
 {
@@ -274,8 +255,8 @@ bool SamplePlayerWriter::AddModel()
     mesh->SetRadius(kPlayerStandingHeight + kPlayerRadius);
     cArray<eDynamicMeshNode>& nodes = mesh->EditNodes();
     nodes.SetSize(2, eDynamicMeshNode());
-    nodes[kRootNode] = Node(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
-    nodes[1] = Node(kRootNode, kNozzleName, kNozzleRest);
+    nodes[kRootNode] = RestNode(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
+    nodes[1] = RestNode(kRootNode, kNozzleName, kNozzleRest);
     eCapsuleShape* const capsule = eCapsuleShape::New(m_pool, mesh);
     capsule->SetSize(kPlayerRadius, kPlayerHalfHeight);
     capsule->SetName(cName("Body"));

@@ -11,13 +11,12 @@
 // hose is held it casts the water ray from the nozzle and sprays the fog, and pressing and
 // releasing start and stop the hose's sound. The objects go into the game's groups, whose order
 // loads each before the objects that name it, and into the writer's FactoryFiles; every GUID
-// and fact comes from SampleLayout.h. Main thread; the game and the files outlive the writer.
+// and fact comes from SampleLayout.h. Main thread; the game and the files outlive the writer (SampleGameWriter).
 
-#include "sample/SampleFiles.h"
+#include "sample/SampleGameWriter.h"
 
 #include "gcKernel/action/gcDoPlay2dSound.h"
 
-class cMemPool;
 class eAnimation;
 class eDynamicModelTemplate;
 class eGeomTemplate;
@@ -25,13 +24,12 @@ class eSoundData;
 class gcEnumeration;
 class gcEvent;
 class gcExpression;
-class gcGame;
 class gcStateMachine;
 class gcVariable;
 
 namespace sample {
 
-class SamplePlayerWriter {
+class SamplePlayerWriter : private SampleGameWriter {
 public:
     SamplePlayerWriter(gcGame& game, FactoryFiles& files);
 
@@ -42,9 +40,6 @@ public:
     bool AddPlayerTemplate();
 
 private:
-    template <class T>
-    T* Add(int group, const cGUID& guid, const char* name);
-
     // The model template wearing the player's mesh and skin, with its biped physics template.
     bool AddModel();
     // The idle and walk animations, read from their stored form, and the enumeration that
@@ -73,9 +68,6 @@ private:
     // idle and walk configs by the entries of the enumeration.
     bool AddEntityTemplate(gcStateMachine& machine);
 
-    gcGame& m_game;
-    cMemPool* m_pool;
-    FactoryFiles& m_files;
     eDynamicModelTemplate* m_model = nullptr;
     eAnimation* m_idle = nullptr;
     eAnimation* m_walk = nullptr;

@@ -46,10 +46,7 @@ bool WriteBytes(const char* path, const adpcm::Bytes& bytes)
 
 } // namespace
 
-SampleSoundWriter::SampleSoundWriter(gcGame& game, FactoryFiles& files)
-    : m_game(game), m_pool(&gcGame::GetGamePool()), m_files(files)
-{
-}
+SampleSoundWriter::SampleSoundWriter(gcGame& game, FactoryFiles& files) : SampleGameWriter(game, files) {}
 
 bool SampleSoundWriter::AddSounds()
 {
@@ -92,7 +89,7 @@ std::vector<int16_t> SampleSoundWriter::LoopedNoise(int count, float smoothing, 
 
 bool SampleSoundWriter::AddSound(const cGUID& guid, const char* name, const std::vector<int16_t>& samples)
 {
-    eSoundDataMap* const sound = m_files.AddNew<eSoundDataMap>(m_game.GetGroup(gcGame::kSounds), m_pool, guid, name);
+    eSoundDataMap* const sound = Add<eSoundDataMap>(gcGame::kSounds, guid, name);
     if (sound == nullptr) {
         return false;
     }

@@ -5,19 +5,17 @@
 // group, named after the wave it plays, and that wave, which the writer makes itself: noise
 // filtered so that it loops without a seam, mono 16-bit samples at kSoundRate stored as the
 // ADPCM the voices play, in the data folder's "WAVs". Every GUID and fact comes from
-// SampleLayout.h. Main thread; the game and the files outlive the writer.
+// SampleLayout.h. Main thread; the game and the files outlive the writer (SampleGameWriter).
 
-#include "sample/SampleFiles.h"
+#include "sample/SampleGameWriter.h"
 
 #include <cstdint>
 #include <vector>
 
-class cMemPool;
-class gcGame;
 
 namespace sample {
 
-class SampleSoundWriter {
+class SampleSoundWriter : private SampleGameWriter {
 public:
     SampleSoundWriter(gcGame& game, FactoryFiles& files);
 
@@ -33,10 +31,6 @@ public:
 private:
     // A looping sound object of name in the game's sounds, after writing its wave of samples.
     bool AddSound(const cGUID& guid, const char* name, const std::vector<int16_t>& samples);
-
-    gcGame& m_game;
-    cMemPool* m_pool;
-    FactoryFiles& m_files;
 };
 
 } // namespace sample

@@ -1,0 +1,31 @@
+#pragma once
+
+// SampleGameWriter: what the writers of the game object's own sample objects share: the game,
+// its pool, and the FactoryFiles the new objects' files go into, with the one way to add an
+// object to one of the game's groups. Main thread; the game and the files outlive the writer.
+
+#include "sample/SampleFiles.h"
+
+#include "gcKernel/kernel/gcGame.h"
+
+class cMemPool;
+
+namespace sample {
+
+class SampleGameWriter {
+protected:
+    SampleGameWriter(gcGame& game, FactoryFiles& files) : m_game(game), m_pool(&gcGame::GetGamePool()), m_files(files) {}
+
+    // A new object of the game's group, in the game's pool; null (logged) when it cannot be made.
+    template <class T>
+    T* Add(int group, const cGUID& guid, const char* name)
+    {
+        return m_files.AddNew<T>(m_game.GetGroup(group), m_pool, guid, name);
+    }
+
+    gcGame& m_game;
+    cMemPool* m_pool;
+    FactoryFiles& m_files;
+};
+
+} // namespace sample
