@@ -116,10 +116,9 @@ TYPED_TEST(eFireParticleSysMgrSeedTest, PrewarmUsesTheTemplatesSeedAndClonesTake
     const std::string path = folder.Path("flame.gt");
     typename TestFixture::Template first {nullptr};
     typename TestFixture::Template second {nullptr};
-    ASSERT_TRUE(WriteThenReadInOuterBlock(
-        path, [&](cFile& file) { this->flame.Write(file); }, [&](cFile& file) { return first.Read(file, &this->pool); }));
-    ASSERT_TRUE(WriteThenReadInOuterBlock(
-        path, [&](cFile& file) { this->flame.Write(file); }, [&](cFile& file) { return second.Read(file, &this->pool); }));
+    const auto writeFlame = [&](cFile& file) { this->flame.Write(file); };
+    ASSERT_TRUE(WriteThenReadInOuterBlock(path, writeFlame, [&](cFile& file) { return first.Read(file, &this->pool); }));
+    ASSERT_TRUE(WriteThenReadInOuterBlock(path, writeFlame, [&](cFile& file) { return second.Read(file, &this->pool); }));
     EXPECT_EQ(g_FireParticleSysMgr.GetSystemsMade(), 0u);
     using System = typename TestFixture::System;
     const auto* const prewarmed = static_cast<const System*>(first.GetInstance());

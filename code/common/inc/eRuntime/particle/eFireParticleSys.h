@@ -7,8 +7,9 @@
 // emit switch, its manager slot, the fade-by-distance cull into one draw record, the start
 // in mid-life from the template's pre-warmed instance, the random tolerances, the system's
 // own random sequence every draw of its kind comes from (seeded by the manager when the
-// system is made, never copied from another) and the back-to-front order of particle records. Owned by its creator (a flame, a script spawn)
-// or, once its Update returns false, deleted by the manager. Main thread only, except that
+// system is made, never copied from another) and the back-to-front order of particle
+// records. Owned by its creator (a flame, a script spawn) or, once its Update returns
+// false, deleted by the manager. Main thread only, except that
 // a template's pre-warmed instance is built and run on the thread that reads the template.
 
 #include "eRuntime/geom/eGeom.h"
@@ -64,8 +65,9 @@ public:
     // placed at frame; nothing when the template has none.
     void InitializeMidLife(const mOCS& frame);
     // Takes over source's running state and stands at frame. Here the opacity and the emit
-    // switch (the random sequence stays this system's own); the emitter kinds copy their particles too, and a kind that keeps nothing to
-    // take over overrides it with nothing at all. source is of this system's kind.
+    // switch (the random sequence stays this system's own); the emitter kinds copy their
+    // particles too, and a kind that keeps nothing to take over overrides it with nothing
+    // at all. source is of this system's kind.
     virtual void Clone(const eFireParticleSys& source, const mOCS& frame);
 
     // 0 to 1, written by the owner every frame; 0 hides the system without deleting it.

@@ -69,7 +69,8 @@ public:
 protected:
     // Builds the pre-warmed instance afresh, in the pool Read remembered, with this template
     // as owner and template and seeded with GetPrewarmSeed: kPrewarmSteps updates of
-    // kPrewarmStepSeconds at the origin, outside the manager's table. A kind's Read calls it once its own block has been read.
+    // kPrewarmStepSeconds at the origin, outside the manager's table. A kind's Read calls it
+    // once its own block has been read.
     void InitializeInstance();
 
     // False when a count read from a file lies outside 0 to most: logged with the template's

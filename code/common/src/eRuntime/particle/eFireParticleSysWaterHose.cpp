@@ -91,7 +91,8 @@ void eFireParticleSysWaterHose::Draw(const eDrawInfo& drawInfo) const
     }
     const uint32_t colour = eFireParticleQuads::White(m_fAlpha * drawInfo.opacity);
     for (int i = 0; i < m_nCount; ++i) {
-        const int quadrant = m_bUseQuads ? eFireParticleQuads::PickQuadrant(Random()) : eFireParticleQuads::kWholeTexture;
+        const int quadrant =
+            m_bUseQuads ? eFireParticleQuads::PickQuadrant(Random()) : eFireParticleQuads::kWholeTexture;
         mVec3 edgeRight;
         edgeRight.Scale(right, size);
         mVec3 edgeUp;
