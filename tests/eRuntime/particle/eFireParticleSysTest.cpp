@@ -188,17 +188,19 @@ TEST(eFireParticleSysCopyTest, AssignCopyKeepsTheCopysManagerSlot)
 
 TEST(eFireParticleSysToolsTest, TolerancesStayWithinTheirPercentage)
 {
+    cRandomSequence random(7);
     for (int i = 0; i < 1000; ++i) {
-        const float varied = tToolSys::GetFloatWithTol(10.0f, 20.0f);
+        const float varied = tToolSys::GetFloatWithTol(random, 10.0f, 20.0f);
         EXPECT_GE(varied, 8.0f);
         EXPECT_LE(varied, 12.0f);
-        EXPECT_GE(tToolSys::GetFloatWithTolClamp(1.0f, 300.0f), 0.0f);
-        const float seconds = tToolSys::GetTimeWithTol(cTimeValue::FromSeconds(2.0f), 50.0f).GetSeconds();
+        EXPECT_GE(tToolSys::GetFloatWithTolClamp(random, 1.0f, 300.0f), 0.0f);
+        const float seconds = tToolSys::GetTimeWithTol(random, cTimeValue::FromSeconds(2.0f), 50.0f).GetSeconds();
         EXPECT_GE(seconds, 0.99f);
         EXPECT_LE(seconds, 3.01f);
-        EXPECT_GE(int(tToolSys::GetTimeWithTol(cTimeValue::FromSeconds(1.0f), 400.0f)), 0);
+        EXPECT_GE(int(tToolSys::GetTimeWithTol(random, cTimeValue::FromSeconds(1.0f), 400.0f)), 0);
     }
-    EXPECT_EQ(tToolSys::GetFloatWithTol(10.0f, 0.0f), 10.0f);
+    EXPECT_EQ(tToolSys::GetFloatWithTol(random, 10.0f, 0.0f), 10.0f);
+    EXPECT_EQ(random.GetCounter(), 4001u) << "one draw from the sequence passed per call";
 }
 
 // Back to front from the camera, whatever the count, ties and input order; the records

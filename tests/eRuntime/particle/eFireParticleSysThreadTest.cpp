@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -59,4 +60,49 @@ TEST(eFireParticleSysThreadTest, PrewarmingOnTheLoaderLeavesTheTableToTheMainThr
     for (eGeom* system : systems) {
         delete system;
     }
+}
+
+// Pre-warming on the loader seeds from the template alone: while a loader thread reads
+// templates, the main thread's systems take the same seeds, in the same order, as without
+// it (ThreadSanitizer sees any touch of the manager's seed sequence from the loader).
+TEST(eFireParticleSysThreadTest, PrewarmingOnTheLoaderLeavesTheMainSeedsAsTheyWere)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("loaded.gt");
+    WriteDataFile(path, [](cFile& file) { tFireParticleSysTemplate().Write(file); });
+    cDynamicMemPool mainPool {"eFireParticleSysThreadTest seeds", 1024 * 1024, 0};
+    tFireParticleSysTemplate running;
+    ASSERT_EQ(g_FireParticleSysMgr.GetCount(), 0);
+    const auto makeSeeds = [&](int count) {
+        g_FireParticleSysMgr.OnMapEnded(); // the map starts over
+        std::vector<uint32_t> seeds;
+        for (int i = 0; i < count; ++i) {
+            eGeom* system = nullptr;
+            eGeomTemplate::CreateAndResetInstance(&mainPool, nullptr, &running, &system);
+            EXPECT_NE(system, nullptr);
+            seeds.push_back(static_cast<eFireParticleSys*>(system)->GetRandomSequence().GetSeed());
+            delete system;
+        }
+        return seeds;
+    };
+    const std::vector<uint32_t> alone = makeSeeds(200);
+
+    std::atomic<bool> started {false};
+    std::thread loader([&] {
+        cDynamicMemPool loadPool {"eFireParticleSysThreadTest seeds load", 1024 * 1024, 0};
+        tFireParticleSysTemplate read;
+        for (int i = 0; i < 30; ++i) {
+            cFile file;
+            EXPECT_TRUE(file.Open(path.c_str()) && read.Read(file, &loadPool));
+            started = true;
+        }
+    });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    const std::vector<uint32_t> withLoader = makeSeeds(200);
+    loader.join();
+    EXPECT_EQ(withLoader, alone);
+    EXPECT_EQ(g_FireParticleSysMgr.GetSystemsMade(), 200u);
+    g_FireParticleSysMgr.OnMapEnded();
 }

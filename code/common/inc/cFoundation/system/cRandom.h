@@ -6,15 +6,16 @@
 //   and a map can restart its sequence. Main thread only.
 // cIRand: the local generator (handle tag bits, local effects). Seeded from the
 //   calendar time at its first call; its state is private. Any thread.
+// Both are cRandomSequence's function; a system that must repeat its own draws whatever
+// else runs keeps a cRandomSequence of its own instead.
+
+#include "cFoundation/system/cRandomSequence.h"
 
 #include <cstdint>
 
 uint32_t cRand();
 uint32_t cIRand();
 
-// A draw as a float in [0, 1): the value over 2^32, by a factor a shade under 2^-32 so that
-// the largest draw stays below 1.
-inline constexpr float kRandomToUnit = 2.328306e-10f;
 inline float cRandUnit() { return float(cRand()) * kRandomToUnit; }
 inline float cIRandUnit() { return float(cIRand()) * kRandomToUnit; }
 

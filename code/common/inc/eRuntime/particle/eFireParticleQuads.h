@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 
+class cRandomSequence;
 class eFireParticleSys;
 
 class eFireParticleQuads {
@@ -35,9 +36,9 @@ public:
         float uLow, uHigh, vLow, vHigh;
     };
 
-    // A variant from one fresh draw of cIRand: 0 up to r 0.25, 1 up to 0.5, 2 below 0.75,
+    // A variant from one fresh draw of random: 0 up to r 0.25, 1 up to 0.5, 2 below 0.75,
     // 3 from there.
-    static int PickQuadrant();
+    static int PickQuadrant(cRandomSequence& random);
 
     // The corner, corner + right, corner + up and corner + both, with (u low, v high),
     // (u high, v high), (u low, v low), (u high, v low) of quadrant.

@@ -5,13 +5,16 @@
 // g_FireParticleSysMgr while it lives and is updated and culled by the manager, not by the
 // world's rooms. It holds what every kind shares: the opacity its owner fades it by, the
 // emit switch, its manager slot, the fade-by-distance cull into one draw record, the start
-// in mid-life from the template's pre-warmed instance, the random tolerances and the
-// back-to-front order of particle records. Owned by its creator (a flame, a script spawn)
-// or, once its Update returns false, deleted by the manager. Main thread only, except that
+// in mid-life from the template's pre-warmed instance, the random tolerances, the system's
+// own random sequence every draw of its kind comes from (seeded by the manager when the
+// system is made, never copied from another) and the back-to-front order of particle
+// records. Owned by its creator (a flame, a script spawn) or, once its Update returns
+// false, deleted by the manager. Main thread only, except that
 // a template's pre-warmed instance is built and run on the thread that reads the template.
 
 #include "eRuntime/geom/eGeom.h"
 
+#include "cFoundation/system/cRandomSequence.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "mAlgebra/mVec3.h"
 
@@ -28,13 +31,13 @@ public:
         .id = 665, .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of its own block, which holds nothing else
 
-    // Registers with the manager (not while an eFireParticleSysMgr::UnlistedScope lives on
-    // this thread, nor when the manager is full).
+    // Takes its random seed from the manager and registers with it (not while an
+    // eFireParticleSysMgr::UnlistedScope lives on this thread, nor when the manager is full).
     explicit eFireParticleSys(cBase* owner);
     // Unregisters.
     ~eFireParticleSys() override;
-    // The geometry's copy, the opacity and the emit switch. The manager slot stays this
-    // system's own: it names where the manager lists this system, not the source.
+    // The geometry's copy, the opacity and the emit switch. The manager slot and the random
+    // sequence stay this system's own: a copy draws particles of its own.
     eFireParticleSys& operator=(const eFireParticleSys& source);
 
     // Instances are never saved: one empty block around the geometry's.
@@ -62,8 +65,9 @@ public:
     // placed at frame; nothing when the template has none.
     void InitializeMidLife(const mOCS& frame);
     // Takes over source's running state and stands at frame. Here the opacity and the emit
-    // switch; the emitter kinds copy their particles too, and a kind that keeps nothing to
-    // take over overrides it with nothing at all. source is of this system's kind.
+    // switch (the random sequence stays this system's own); the emitter kinds copy their
+    // particles too, and a kind that keeps nothing to take over overrides it with nothing
+    // at all. source is of this system's kind.
     virtual void Clone(const eFireParticleSys& source, const mOCS& frame);
 
     // 0 to 1, written by the owner every frame; 0 hides the system without deleting it.
@@ -77,6 +81,9 @@ public:
     int GetMgrIdx() const { return m_nMgrIdx; }
     void SetMgrIdx(int index) { m_nMgrIdx = index; }
 
+    // The sequence every random draw of this system comes from, as it stands.
+    const cRandomSequence& GetRandomSequence() const { return m_random; }
+
     // The template the system was made from; null without one or for a geometry template
     // of another family.
     const eFireParticleSysTemplate* GetFireTemplate() const;
@@ -88,15 +95,24 @@ public:
     static mVec3 s_vCamForward;
 
 protected:
-    // value varied by up to ± tolerance per cent, a fresh draw of cIRand each call.
-    static float GetFloatWithTol(float value, float tolerancePercent);
+    // The sequence to draw from. Drawing is not part of the system's state as its owner sees
+    // it, so const members draw too (a draw that picks texture variants, a particle placed
+    // by a const helper).
+    cRandomSequence& Random() const { return m_random; }
+
+    // A point of the box of size centred on the origin: on each axis (1 - 2r) x half the
+    // size, with r drawn for x, y and z in turn.
+    mVec3 DrawOffsetInBox(const mVec3& size) const;
+
+    // value varied by up to ± tolerance per cent, a fresh draw of random each call.
+    static float GetFloatWithTol(cRandomSequence& random, float value, float tolerancePercent);
     // degrees brought into [0, 360) by whole turns, at once however far they have grown (an
     // angle rate from a file is not bounded); one that is not a number gives 0.
     static float WrapDegrees(float degrees);
     // The same, never below 0.
-    static float GetFloatWithTolClamp(float value, float tolerancePercent);
+    static float GetFloatWithTolClamp(cRandomSequence& random, float value, float tolerancePercent);
     // time varied by up to ± tolerance per cent; zero time when that is negative.
-    static cTimeValue GetTimeWithTol(cTimeValue time, float tolerancePercent);
+    static cTimeValue GetTimeWithTol(cRandomSequence& random, cTimeValue time, float tolerancePercent);
 
     // Orders records[0..count) back to front: the one farthest from s_vCamPos first. The
     // key is the squared distance to the record's position, its first three floats. An
@@ -111,6 +127,7 @@ private:
     template <class Record>
     static void SelectionSortBackToFront(Record* records, int first, int last);
 
+    mutable cRandomSequence m_random; // see Random
     float m_fOpacity = 1.0f; // 0 to 1
     int32_t m_nMgrIdx = -1;
     bool m_bEmitEnabled = true;

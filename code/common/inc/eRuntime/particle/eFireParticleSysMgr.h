@@ -7,9 +7,15 @@
 // systems without owning them, but deletes one whose update has finished and all of them
 // at map end. The table is the main thread's alone: a system built on another thread (a
 // template's pre-warmed instance on the loader thread) is built inside an UnlistedScope
-// and never joins it.
+// and never joins it. It also seeds every system's own random sequence: on the main thread
+// from the count of systems made since the map started, so that every run of a map draws
+// the same particles; inside an UnlistedScope from the scope's fixed seed, so that building
+// off the table touches nothing shared.
 
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/system/cRandomSequence.h"
+
+#include <cstdint>
 
 class eCamera;
 class eCameraBins;
@@ -22,14 +28,20 @@ public:
 
     // While one lives, systems constructed on its thread are not registered: they belong
     // to whoever builds them, and the manager neither updates, culls nor deletes them.
+    // Each is seeded with seed (the innermost scope's), not from the manager's count.
     class UnlistedScope {
     public:
-        UnlistedScope();
+        explicit UnlistedScope(uint32_t seed = 0);
         ~UnlistedScope();
         UnlistedScope(const UnlistedScope&) = delete;
         UnlistedScope& operator=(const UnlistedScope&) = delete;
 
         static bool IsActive();
+        // The innermost scope's seed on this thread; 0 without one.
+        static uint32_t GetSeed();
+
+    private:
+        uint32_t m_nOuterSeed; // the seed of the scope this one is inside, restored at its end
     };
 
     // No systems; the pool "Particles" without memory.
@@ -48,6 +60,13 @@ public:
     // Whether a new system would be registered: there is a free slot, or it is built
     // inside an UnlistedScope. Creators ask first, so a system beyond the table is never made.
     bool HasRoom() const;
+    // The seed of the random sequence of a system being made: inside an UnlistedScope the
+    // scope's; else the next value of the manager's seed sequence, whose counter is the
+    // number of systems made since the map started. Every system's constructor takes one.
+    uint32_t TakeSystemSeed();
+    // Systems seeded from the manager since the map started.
+    uint32_t GetSystemsMade() const { return m_seeds.GetCounter(); }
+
     // Appends the system and gives it its slot; nothing inside an UnlistedScope, and a
     // system beyond kMaxSystems is not registered (logged) and keeps slot -1.
     void Add(eFireParticleSys* system);
@@ -61,7 +80,8 @@ public:
     // System" off, or without systems; else each system's own cull, in table order. The
     // cull id is not passed on.
     void Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins) const;
-    // Deletes every registered system, the last first.
+    // Deletes every registered system, the last first, and starts the seed sequence over
+    // for the next map.
     void OnMapEnded();
 
     int GetCount() const { return m_nCount; }
@@ -69,9 +89,12 @@ public:
     cDynamicMemPool* GetMemPool() { return &m_memPool; }
 
 private:
+    static constexpr uint32_t kSystemSeeds = 0x5EED0F1Au; // the seed of the systems' seeds
+
     eFireParticleSys* m_pSystems[kMaxSystems] = {};
     int m_nCount = 0; // 0 to kMaxSystems
     cDynamicMemPool m_memPool;
+    cRandomSequence m_seeds {kSystemSeeds}; // main thread only
 };
 
 extern eFireParticleSysMgr g_FireParticleSysMgr;

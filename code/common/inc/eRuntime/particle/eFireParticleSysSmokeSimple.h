@@ -66,7 +66,7 @@ private:
     // Null without a template of this kind. Resolved once per update.
     const eFireParticleSysSmokeSimpleTemplate* GetSmokeTemplate() const;
     // The seconds until the next birth, drawn anew at each update that may give birth.
-    static float DrawBirthInterval(const eFireParticleSysSmokeSimpleTemplate& smoke);
+    float DrawBirthInterval(const eFireParticleSysSmokeSimpleTemplate& smoke) const;
 
     cArray<SParticleSmokeSimple> m_particles;
     int32_t m_nLiveCount = 0; // 0 to the capacity

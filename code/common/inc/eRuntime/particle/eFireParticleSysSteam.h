@@ -33,8 +33,7 @@ public:
     bool Read(cFile& file, cMemPool* pool) override;
     // Takes lifetime, sizes and speed from the template, age 0, and a random sideways and
     // depth offset within the template's emitter size and one quarter of the texture.
-    // Without a steam template the first update ends the puff. A puff built off the
-    // manager's table (pre-warmed) takes its offsets from cIRand, the others from cRand.
+    // Without a steam template the first update ends the puff.
     void Reset(cMemPool* pool, bool full) override;
     // Ages the puff; false once its age reaches the lifetime. Otherwise sizes and fades the
     // quad by the age and raises the position by speed x seconds.

@@ -11,6 +11,8 @@
 
 #include "cFoundation/object/cHandle.h"
 
+#include <cstdint>
+
 class eFireParticleSys;
 class eParticleSystemMtl;
 
@@ -59,11 +61,16 @@ public:
 
     // The pre-warmed instance; null before pre-warming or when the pool had no room.
     const eFireParticleSys* GetInstance() const { return m_pInstance; }
+    // The seed of the pre-warmed instance's random sequence: the CRC-32 of the template's
+    // name, so that every read of a template pre-warms the same particles on any thread and
+    // takes no seed from the manager.
+    uint32_t GetPrewarmSeed() const;
 
 protected:
     // Builds the pre-warmed instance afresh, in the pool Read remembered, with this template
-    // as owner and template: kPrewarmSteps updates of kPrewarmStepSeconds at the origin,
-    // outside the manager's table. A kind's Read calls it once its own block has been read.
+    // as owner and template and seeded with GetPrewarmSeed: kPrewarmSteps updates of
+    // kPrewarmStepSeconds at the origin, outside the manager's table. A kind's Read calls it
+    // once its own block has been read.
     void InitializeInstance();
 
     // False when a count read from a file lies outside 0 to most: logged with the template's

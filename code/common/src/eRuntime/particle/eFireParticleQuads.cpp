@@ -1,7 +1,7 @@
 #include "eRuntime/particle/eFireParticleQuads.h"
 
 #include "cFoundation/system/cFloatToInt.h"
-#include "cFoundation/system/cRandom.h"
+#include "cFoundation/system/cRandomSequence.h"
 #include "eRuntime/particle/eFireParticleSys.h"
 #include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/material/eDrawInfo.h"
@@ -25,9 +25,9 @@ constexpr TextureSpan kWholeSpan {0.0f, 1.0f, 0.0f, 1.0f};
 
 } // namespace
 
-int eFireParticleQuads::PickQuadrant()
+int eFireParticleQuads::PickQuadrant(cRandomSequence& random)
 {
-    const float r = cIRandUnit();
+    const float r = random.NextUnit();
     return r <= 0.25f ? 0 : r <= 0.5f ? 1 : r < 0.75f ? 2 : 3;
 }
 

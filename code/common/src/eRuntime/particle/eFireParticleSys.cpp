@@ -1,6 +1,5 @@
 #include "eRuntime/particle/eFireParticleSys.h"
 
-#include "cFoundation/system/cRandom.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
 #include "eRuntime/render/eCameraBins.h"
@@ -17,6 +16,7 @@ mVec3 eFireParticleSys::s_vCamForward {0.0f, 0.0f, 0.0f};
 
 eFireParticleSys::eFireParticleSys(cBase* owner)
     : cReflected(owner)
+    , m_random(g_FireParticleSysMgr.TakeSystemSeed())
 {
     g_FireParticleSysMgr.Add(this);
 }
@@ -106,19 +106,28 @@ float eFireParticleSys::WrapDegrees(float degrees)
     return turned < kFullTurn ? turned : 0.0f; // a tiny negative angle rounds up to a full turn
 }
 
-float eFireParticleSys::GetFloatWithTol(float value, float tolerancePercent)
+mVec3 eFireParticleSys::DrawOffsetInBox(const mVec3& size) const
 {
-    return value + (1.0f - 2.0f * cIRandUnit()) * (tolerancePercent * 0.01f) * value;
+    mVec3 offset;
+    for (int axis = 0; axis < 3; ++axis) {
+        offset[axis] = (1.0f - 2.0f * m_random.NextUnit()) * (size[axis] * 0.5f);
+    }
+    return offset;
 }
 
-float eFireParticleSys::GetFloatWithTolClamp(float value, float tolerancePercent)
+float eFireParticleSys::GetFloatWithTol(cRandomSequence& random, float value, float tolerancePercent)
 {
-    return std::max(GetFloatWithTol(value, tolerancePercent), 0.0f);
+    return value + (1.0f - 2.0f * random.NextUnit()) * (tolerancePercent * 0.01f) * value;
 }
 
-cTimeValue eFireParticleSys::GetTimeWithTol(cTimeValue time, float tolerancePercent)
+float eFireParticleSys::GetFloatWithTolClamp(cRandomSequence& random, float value, float tolerancePercent)
+{
+    return std::max(GetFloatWithTol(random, value, tolerancePercent), 0.0f);
+}
+
+cTimeValue eFireParticleSys::GetTimeWithTol(cRandomSequence& random, cTimeValue time, float tolerancePercent)
 {
     const float seconds = time.GetSeconds();
-    const float varied = seconds + (1.0f - 2.0f * cIRandUnit()) * (tolerancePercent * 0.01f * seconds);
+    const float varied = seconds + (1.0f - 2.0f * random.NextUnit()) * (tolerancePercent * 0.01f * seconds);
     return varied < 0.0f ? cTimeValue(0) : cTimeValue::FromSeconds(varied);
 }

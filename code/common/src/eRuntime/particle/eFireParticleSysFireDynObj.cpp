@@ -28,11 +28,8 @@ void eFireParticleSysFireDynObj::Draw(const eDrawInfo& draw) const
 
 void eFireParticleSysFireDynObj::PlaceParticle(const eFlameParticleSysTemplate& flame, SParticleFireDynObj* record) const
 {
-    mVec3 half;
-    half.Scale(flame.GetEmitterSize(), 0.5f);
     const mVec3& centre = GetLocalToWorld().origin;
-    record->position = mVec3(centre.x + (1.0f - 2.0f * cIRandUnit()) * half.x,
-        centre.y + (1.0f - 2.0f * cIRandUnit()) * half.y, centre.z + (1.0f - 2.0f * cIRandUnit()) * half.z);
+    record->position.Add(centre, DrawOffsetInBox(flame.GetEmitterSize()));
     record->convergeDirection = mVec3(centre.x - record->position.x, centre.y - record->position.y, 0.0f);
     record->convergeDirection.Normalize(); // zero when born on the axis
 }

@@ -34,11 +34,8 @@ void eFireParticleSysFireGround::Draw(const eDrawInfo& draw) const
 
 void eFireParticleSysFireGround::PlaceParticle(const eFlameParticleSysTemplate& flame, SParticleFireGround* record) const
 {
-    mVec3 half;
-    half.Scale(flame.GetEmitterSize(), 0.5f);
-    record->position = mVec3((1.0f - 2.0f * cIRandUnit()) * half.x, (1.0f - 2.0f * cIRandUnit()) * half.y,
-        (1.0f - 2.0f * cIRandUnit()) * half.z);
+    record->position = DrawOffsetInBox(flame.GetEmitterSize());
     record->convergeDirection = mVec3(-record->position.x, -record->position.y, 0.0f);
     record->convergeDirection.Normalize(); // zero when born on the axis
-    record->heading = (1.0f - 2.0f * cIRandUnit()) * kMaxHeading;
+    record->heading = (1.0f - 2.0f * Random().NextUnit()) * kMaxHeading;
 }

@@ -20,13 +20,13 @@ bool eFireParticleSysGasJet::Read(cFile& file, cMemPool* pool) { return ReadBloc
 void eFireParticleSysGasJet::SpawnParticle(const eFireParticleSysGasJetTemplate& settings)
 {
     SParticleGasJet& particle = m_particles.AddLive();
-    const float side = cIRandUnit() > 0.5f ? 1.0f : -1.0f;
-    particle.rollFactor = side + (1.0f - 2.0f * cIRandUnit()) * settings.GetRollRateTol();
-    particle.roll = cIRandUnit() * 360.0f;
-    particle.size = GetFloatWithTolClamp(settings.GetSizeStart(), settings.GetSizeTol());
+    const float side = Random().NextUnit() > 0.5f ? 1.0f : -1.0f;
+    particle.rollFactor = side + (1.0f - 2.0f * Random().NextUnit()) * settings.GetRollRateTol();
+    particle.roll = Random().NextUnit() * 360.0f;
+    particle.size = GetFloatWithTolClamp(Random(), settings.GetSizeStart(), settings.GetSizeTol());
     particle.age = 0.0f;
-    particle.lifetime = GetFloatWithTol(settings.GetParticleLifetime(), settings.GetParticleLifetimeTol());
-    particle.velocity.Set(0.0f, GetFloatWithTolClamp(settings.GetSpeedStart(), settings.GetSpeedTol()), 0.0f);
+    particle.lifetime = GetFloatWithTol(Random(), settings.GetParticleLifetime(), settings.GetParticleLifetimeTol());
+    particle.velocity.Set(0.0f, GetFloatWithTolClamp(Random(), settings.GetSpeedStart(), settings.GetSpeedTol()), 0.0f);
     particle.position = GetLocalToWorld().origin;
     // Born at the emitter, so the horizontal offset (and the spread it drives) is zero.
     particle.spreadDirection.Set(GetLocalToWorld().origin.x - particle.position.x,
@@ -34,8 +34,8 @@ void eFireParticleSysGasJet::SpawnParticle(const eFireParticleSysGasJetTemplate&
     particle.spreadDirection.Normalize();
     particle.colour = settings.GetColorStart();
     particle.colour.SetAlpha(uint8_t(0));
-    const float randomColumn = cIRandUnit();
-    eGasJetParticles<SParticleGasJet>::StartFrames(particle, settings, randomColumn, cIRandUnit());
+    const float randomColumn = Random().NextUnit();
+    eGasJetParticles<SParticleGasJet>::StartFrames(particle, settings, randomColumn, Random().NextUnit());
 }
 
 void eFireParticleSysGasJet::UpdateParticle(const eFireParticleSysGasJetTemplate& settings, SParticleGasJet* particle,

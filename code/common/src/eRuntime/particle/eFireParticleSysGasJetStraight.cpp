@@ -34,18 +34,18 @@ bool eFireParticleSysGasJetStraight::Read(cFile& file, cMemPool* pool)
 void eFireParticleSysGasJetStraight::SpawnParticle(const eFireParticleSysGasJetStraightTemplate& settings)
 {
     SParticleGasJet& particle = m_particles.AddLive();
-    particle.size = GetFloatWithTolClamp(settings.GetSizeStart(), settings.GetSizeTol());
+    particle.size = GetFloatWithTolClamp(Random(), settings.GetSizeStart(), settings.GetSizeTol());
     particle.age = 0.0f;
-    particle.lifetime = GetFloatWithTol(settings.GetParticleLifetime(), settings.GetParticleLifetimeTol());
-    const float a = (1.0f - 2.0f * cIRandUnit()) * settings.GetConeAngle() * kRadiansPerDegree;
-    const float b = (1.0f - 2.0f * cIRandUnit()) * settings.GetConeAngle() * kRadiansPerDegree;
-    const float speed = GetFloatWithTolClamp(settings.GetSpeedStart(), settings.GetSpeedTol());
+    particle.lifetime = GetFloatWithTol(Random(), settings.GetParticleLifetime(), settings.GetParticleLifetimeTol());
+    const float a = (1.0f - 2.0f * Random().NextUnit()) * settings.GetConeAngle() * kRadiansPerDegree;
+    const float b = (1.0f - 2.0f * Random().NextUnit()) * settings.GetConeAngle() * kRadiansPerDegree;
+    const float speed = GetFloatWithTolClamp(Random(), settings.GetSpeedStart(), settings.GetSpeedTol());
     particle.velocity.Set(-std::sin(b) * std::cos(a) * speed, std::cos(b) * std::cos(a) * speed, std::sin(a) * speed);
     particle.position = GetLocalToWorld().origin;
     particle.colour = settings.GetColorStart();
     particle.colour.SetAlpha(uint8_t(0));
-    const float randomColumn = cIRandUnit();
-    eGasJetParticles<SParticleGasJet>::StartFrames(particle, settings, randomColumn, cIRandUnit());
+    const float randomColumn = Random().NextUnit();
+    eGasJetParticles<SParticleGasJet>::StartFrames(particle, settings, randomColumn, Random().NextUnit());
 }
 
 void eFireParticleSysGasJetStraight::UpdateParticle(const eFireParticleSysGasJetStraightTemplate& settings,

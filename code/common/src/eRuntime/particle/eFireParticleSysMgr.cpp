@@ -14,14 +14,26 @@ namespace {
 constexpr unsigned int kDynamicLightPass = 0x10; // geometry cull flag of the dynamic-light pass
 
 thread_local int t_nUnlistedDepth = 0; // UnlistedScopes alive on this thread
+thread_local uint32_t t_nUnlistedSeed = 0; // the innermost one's seed
 
 } // namespace
 
-eFireParticleSysMgr::UnlistedScope::UnlistedScope() { ++t_nUnlistedDepth; }
+eFireParticleSysMgr::UnlistedScope::UnlistedScope(uint32_t seed)
+    : m_nOuterSeed(t_nUnlistedSeed)
+{
+    ++t_nUnlistedDepth;
+    t_nUnlistedSeed = seed;
+}
 
-eFireParticleSysMgr::UnlistedScope::~UnlistedScope() { --t_nUnlistedDepth; }
+eFireParticleSysMgr::UnlistedScope::~UnlistedScope()
+{
+    --t_nUnlistedDepth;
+    t_nUnlistedSeed = m_nOuterSeed;
+}
 
 bool eFireParticleSysMgr::UnlistedScope::IsActive() { return t_nUnlistedDepth > 0; }
+
+uint32_t eFireParticleSysMgr::UnlistedScope::GetSeed() { return t_nUnlistedSeed; }
 
 eFireParticleSysMgr::eFireParticleSysMgr()
     : m_memPool("Particles", 0, 0)
@@ -38,6 +50,11 @@ void eFireParticleSysMgr::Create(int size)
 }
 
 bool eFireParticleSysMgr::HasRoom() const { return UnlistedScope::IsActive() || m_nCount < kMaxSystems; }
+
+uint32_t eFireParticleSysMgr::TakeSystemSeed()
+{
+    return UnlistedScope::IsActive() ? UnlistedScope::GetSeed() : m_seeds.Next();
+}
 
 void eFireParticleSysMgr::Add(eFireParticleSys* system)
 {
@@ -96,4 +113,5 @@ void eFireParticleSysMgr::OnMapEnded()
     while (m_nCount != 0) {
         delete m_pSystems[m_nCount - 1];
     }
+    m_seeds = cRandomSequence(kSystemSeeds);
 }

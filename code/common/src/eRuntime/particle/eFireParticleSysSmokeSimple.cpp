@@ -79,18 +79,13 @@ bool eFireParticleSysSmokeSimple::Update(float seconds)
 void eFireParticleSysSmokeSimple::SpawnParticle(const eFireParticleSysSmokeSimpleTemplate& smoke)
 {
     SParticleSmokeSimple& particle = m_particles[m_nLiveCount];
-    particle.rollFactor = 1.0f + (1.0f - 2.0f * cIRandUnit()) * smoke.GetRollRateTol();
-    particle.angle = cIRandUnit() * kFullTurn;
-    particle.size = GetFloatWithTolClamp(smoke.GetSizeStart(), smoke.GetSizeTol());
-    particle.lifetime = GetFloatWithTol(smoke.GetParticleLifetime(), smoke.GetParticleLifetimeTol());
+    particle.rollFactor = 1.0f + (1.0f - 2.0f * Random().NextUnit()) * smoke.GetRollRateTol();
+    particle.angle = Random().NextUnit() * kFullTurn;
+    particle.size = GetFloatWithTolClamp(Random(), smoke.GetSizeStart(), smoke.GetSizeTol());
+    particle.lifetime = GetFloatWithTol(Random(), smoke.GetParticleLifetime(), smoke.GetParticleLifetimeTol());
     particle.age = 0.0f;
-    particle.velocity = mVec3(0.0f, 0.0f, GetFloatWithTolClamp(smoke.GetSpeedStart(), smoke.GetSpeedTol()));
-    const mVec3& size = smoke.GetEmitterSize();
-    mVec3 offset;
-    for (int axis = 0; axis < 3; ++axis) {
-        offset[axis] = (1.0f - 2.0f * cIRandUnit()) * size[axis] * 0.5f;
-    }
-    particle.position.Add(GetLocalToWorld().origin, offset);
+    particle.velocity = mVec3(0.0f, 0.0f, GetFloatWithTolClamp(Random(), smoke.GetSpeedStart(), smoke.GetSpeedTol()));
+    particle.position.Add(GetLocalToWorld().origin, DrawOffsetInBox(smoke.GetEmitterSize()));
     particle.color = smoke.GetColorStart();
     particle.color.SetAlpha(uint8_t(0));
     ++m_nLiveCount;
@@ -178,8 +173,8 @@ const eFireParticleSysSmokeSimpleTemplate* eFireParticleSysSmokeSimple::GetSmoke
         : nullptr;
 }
 
-float eFireParticleSysSmokeSimple::DrawBirthInterval(const eFireParticleSysSmokeSimpleTemplate& smoke)
+float eFireParticleSysSmokeSimple::DrawBirthInterval(const eFireParticleSysSmokeSimpleTemplate& smoke) const
 {
-    return GetFloatWithTolClamp(1.0f / float(smoke.GetBirthRate()), smoke.GetBirthRateTol());
+    return GetFloatWithTolClamp(Random(), 1.0f / float(smoke.GetBirthRate()), smoke.GetBirthRateTol());
 }
 

@@ -1,7 +1,5 @@
 #include "eRuntime/particle/eFireParticleSysSteam.h"
 
-#include "cFoundation/system/cRandom.h"
-#include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
 #include "eRuntime/render/device/eDynamicVertChunk.h"
 #include "eRuntime/render/material/eDrawInfo.h"
@@ -26,10 +24,6 @@ mOCS FacingFrame(const mVec3& origin)
     const mVec3& forward = eFireParticleSys::s_vCamForward;
     return mOCS(origin, mBasis(mVec3(forward.y, -forward.x, 0.0f), forward, mVec3(0.0f, 0.0f, 1.0f)));
 }
-
-// cRand is the main thread's reproducible sequence; a pre-warmed puff, built off the
-// manager's table and perhaps on the loader thread, draws from the thread-safe cIRand.
-float OffsetRandomUnit() { return eFireParticleSysMgr::UnlistedScope::IsActive() ? cIRandUnit() : cRandUnit(); }
 
 } // namespace
 
@@ -77,10 +71,10 @@ void eFireParticleSysSteam::Reset(cMemPool* pool, bool full)
     m_fAlpha = 0.0f;
 
     const mVec3& emitterSize = steamTemplate->GetEmitterSize();
-    m_fSideOffset = (1.0f - 2.0f * OffsetRandomUnit()) * emitterSize.x;
-    const float depthOffset = (1.0f - 2.0f * OffsetRandomUnit()) * emitterSize.y;
-    const float left = cIRandUnit() < 0.5f ? 0.0f : kQuarter;
-    const float top = cIRandUnit() < 0.5f ? 0.0f : kQuarter;
+    m_fSideOffset = (1.0f - 2.0f * Random().NextUnit()) * emitterSize.x;
+    const float depthOffset = (1.0f - 2.0f * Random().NextUnit()) * emitterSize.y;
+    const float left = Random().NextUnit() < 0.5f ? 0.0f : kQuarter;
+    const float top = Random().NextUnit() < 0.5f ? 0.0f : kQuarter;
     const mVec2 uvs[4] = {mVec2(left, top + kQuarter), mVec2(left + kQuarter, top + kQuarter), mVec2(left, top),
         mVec2(left + kQuarter, top)};
     for (int i = 0; i < 4; ++i) {

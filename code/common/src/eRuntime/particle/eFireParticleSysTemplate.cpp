@@ -1,10 +1,13 @@
 #include "eRuntime/particle/eFireParticleSysTemplate.h"
 
+#include "cFoundation/io/cCRC.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/particle/eFireParticleSys.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/render/material/eParticleSystemMtl.h"
+
+#include <cstring>
 
 template class cReflected<eFireParticleSysTemplate, eGeomTemplate>;
 
@@ -100,13 +103,21 @@ bool eFireParticleSysTemplate::ApplyDistanceFade(float distance, float* ioOpacit
     return true;
 }
 
+uint32_t eFireParticleSysTemplate::GetPrewarmSeed() const
+{
+    constexpr unsigned int kStandardCrc = 0xFFFFFFFFu;
+    const char* const name = GetName();
+    return name != nullptr ? cCRC::Calc(name, static_cast<int>(std::strlen(name)), kStandardCrc) : 0u;
+}
+
 // The instance is built and run inside an UnlistedScope: reading may happen on the loader
-// thread while the main thread walks the manager's table, so the instance never joins it.
+// thread while the main thread walks the manager's table, so the instance never joins it
+// nor takes a seed from it.
 void eFireParticleSysTemplate::InitializeInstance()
 {
     delete m_pInstance;
     m_pInstance = nullptr;
-    const eFireParticleSysMgr::UnlistedScope unlisted;
+    const eFireParticleSysMgr::UnlistedScope unlisted(GetPrewarmSeed());
     eGeom* instance = nullptr;
     CreateAndResetInstance(m_pPool, this, this, &instance);
     if (instance == nullptr) {

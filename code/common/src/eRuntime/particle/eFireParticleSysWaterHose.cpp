@@ -33,7 +33,7 @@ void eFireParticleSysWaterHose::Reset(cMemPool* pool, bool full)
 {
     const auto* const hoseTemplate = static_cast<const eFireParticleSysWaterHoseTemplate*>(GetFireTemplate());
     const float tolerance = hoseTemplate != nullptr ? hoseTemplate->GetSizeTol() : 0.0f;
-    const float factor = 1.0f + (1.0f - 2.0f * cIRandUnit()) * (tolerance * 0.01f);
+    const float factor = 1.0f + (1.0f - 2.0f * Random().NextUnit()) * (tolerance * 0.01f);
     eFireParticleSys::Reset(pool, full);
     m_vPos = mVec3(0.0f, 0.0f, 0.0f);
     m_pNextPos = &m_vPos;
@@ -91,7 +91,8 @@ void eFireParticleSysWaterHose::Draw(const eDrawInfo& drawInfo) const
     }
     const uint32_t colour = eFireParticleQuads::White(m_fAlpha * drawInfo.opacity);
     for (int i = 0; i < m_nCount; ++i) {
-        const int quadrant = m_bUseQuads ? eFireParticleQuads::PickQuadrant() : eFireParticleQuads::kWholeTexture;
+        const int quadrant =
+            m_bUseQuads ? eFireParticleQuads::PickQuadrant(Random()) : eFireParticleQuads::kWholeTexture;
         mVec3 edgeRight;
         edgeRight.Scale(right, size);
         mVec3 edgeUp;

@@ -52,7 +52,7 @@ void eFireParticleSysWaterHoseFog::Reset(cMemPool* pool, bool full)
 {
     const auto* const fogTemplate = static_cast<const eFireParticleSysWaterHoseFogTemplate*>(GetFireTemplate());
     const float tolerance = fogTemplate != nullptr ? fogTemplate->GetSizeTol() : 0.0f;
-    const float factor = 1.0f + (1.0f - 2.0f * cIRandUnit()) * (tolerance * 0.01f);
+    const float factor = 1.0f + (1.0f - 2.0f * Random().NextUnit()) * (tolerance * 0.01f);
     eFireParticleSys::Reset(pool, full);
     m_pHosePos = nullptr;
     m_fHeadingSpeed = 0.0f;
@@ -83,10 +83,10 @@ bool eFireParticleSysWaterHoseFog::Update(float /*seconds*/)
     for (int slot = 0; slot < kMaxQuads; ++slot) {
         int quadrant = 0;
         do {
-            quadrant = int(4.0f * cIRandUnit());
+            quadrant = int(4.0f * Random().NextUnit());
         } while (quadrant == row[slot]);
         row[slot] = quadrant;
-        m_afAngles[slot] = 360.0f * cIRandUnit();
+        m_afAngles[slot] = 360.0f * Random().NextUnit();
     }
     if (m_bLastSpawned) {
         m_fMinLength += 1.0f;

@@ -89,18 +89,18 @@ void eFlameParticleSys<Record>::SpawnParticle(const eFlameParticleSysTemplate& f
 {
     Record& record = m_particles[m_nLive++];
     const float rollTol = flame.GetRollRateTol(); // a fraction
-    record.rollFactor = cIRandUnit() > 0.5f ? 1.0f + (1.0f - 2.0f * cIRandUnit()) * rollTol
-                                            : -1.0f + (1.0f - 2.0f * cIRandUnit()) * rollTol;
-    record.roll = cIRandUnit() * kFullTurn;
-    record.size = GetFloatWithTolClamp(flame.GetSizeStart(), flame.GetSizeTol());
+    record.rollFactor = Random().NextUnit() > 0.5f ? 1.0f + (1.0f - 2.0f * Random().NextUnit()) * rollTol
+                                            : -1.0f + (1.0f - 2.0f * Random().NextUnit()) * rollTol;
+    record.roll = Random().NextUnit() * kFullTurn;
+    record.size = GetFloatWithTolClamp(Random(), flame.GetSizeStart(), flame.GetSizeTol());
     record.age = 0.0f;
-    record.lifetime = GetFloatWithTol(flame.GetParticleLifetime(), flame.GetParticleLifetimeTol());
-    record.velocity = mVec3(0.0f, 0.0f, GetFloatWithTolClamp(flame.GetSpeedStart(), flame.GetSpeedTol()));
+    record.lifetime = GetFloatWithTol(Random(), flame.GetParticleLifetime(), flame.GetParticleLifetimeTol());
+    record.velocity = mVec3(0.0f, 0.0f, GetFloatWithTolClamp(Random(), flame.GetSpeedStart(), flame.GetSpeedTol()));
     record.colour = eColor(0, 255, 255, 255); // alpha first
     const int columns = flame.GetFrameXCount();
     const int rows = flame.GetFrameYCount();
-    record.frameColumn = std::min(columns - 1, cTruncateTo<int>(cIRandUnit() * float(columns)));
-    record.frameRow = std::min(rows - 1, cTruncateTo<int>(cIRandUnit() * float(rows)));
+    record.frameColumn = std::min(columns - 1, cTruncateTo<int>(Random().NextUnit() * float(columns)));
+    record.frameRow = std::min(rows - 1, cTruncateTo<int>(Random().NextUnit() * float(rows)));
     record.frameTimer = flame.GetFrameTime();
     record.leftU = float(record.frameColumn) * flame.GetTexFrameWidth();
     record.rightU = record.leftU + flame.GetTexFrameWidth();
