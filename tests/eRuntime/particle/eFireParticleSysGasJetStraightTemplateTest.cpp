@@ -1,12 +1,10 @@
 #include "eRuntime/particle/eFireParticleSysGasJetStraightTemplate.h"
 
 #include "FireParticleTestSupport.h"
+#include "GasJetTemplateTestSupport.h"
 
 #include "cFoundation/io/cWriteBlock.h"
-#include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/object/cPropertyGroup.h"
 #include "eRuntime/particle/eFireParticleSysGasJetStraight.h"
-#include "support/DataFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +16,7 @@ namespace {
 
 using T = eFireParticleSysGasJetStraightTemplate;
 
-class eFireParticleSysGasJetStraightTemplateTest : public testing::Test {
-protected:
-    bool Read(const std::function<void(cFile&)>& write)
-    {
-        return WriteThenReadInOuterBlock(folder.Path("jet.gt"), write,
-                                         [&](cFile& file) { return read.Read(file, &pool); });
-    }
-
-    TemporaryDataFolder folder;
-    cDynamicMemPool pool {"eFireParticleSysGasJetStraightTemplateTest", 1024 * 1024, 0};
-    T read {nullptr};
-};
-
-std::vector<std::string> GroupNames(const cPropertyGroup* group, const cPropertyGroup* end)
-{
-    std::vector<std::string> names;
-    for (; group != end; group = group->GetParent()) {
-        names.insert(names.begin(), group->GetName());
-    }
-    return names;
-}
+using eFireParticleSysGasJetStraightTemplateTest = GasJetTemplateTest<T>;
 
 } // namespace
 
@@ -149,41 +127,4 @@ TEST_F(eFireParticleSysGasJetStraightTemplateTest, VersionOneKeepsTheConeAngle)
     EXPECT_EQ(read.GetFadeOutTime(), 1.0f);
     EXPECT_EQ(read.GetConeAngle(), 3.0f);
     EXPECT_NE(read.GetInstance(), nullptr);
-}
-
-// Another version, or a count beyond its bound, fails the read: the settings stay as they
-// were and nothing is pre-warmed.
-TEST_F(eFireParticleSysGasJetStraightTemplateTest, BadVersionsAndCountsFailWithoutChange)
-{
-    const LogCapture log;
-    EXPECT_FALSE(Read([&](cFile& file) {
-        cWriteBlock block(file, 3);
-        read.eFireParticleSysTemplate::Write(file);
-    }));
-    struct Case {
-        int birthRate;
-        float lifetime;
-        int frames;
-        const char* logged;
-    };
-    const Case cases[] = {
-        {-1, 2.0f, 4, "births a second"},
-        {1001, 0.5f, 4, "births a second"},
-        {1000, 1.5f, 4, "particles needed"},
-        {10, 1e30f, 4, "particles needed"},
-        {10, 2.0f, 1001, "sprite-sheet columns"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.logged);
-        T source(nullptr);
-        source.SetBirthRate(c.birthRate);
-        source.SetParticleLifetime(c.lifetime);
-        source.SetFrameXCount(c.frames);
-        EXPECT_FALSE(Read([&](cFile& file) { source.Write(file); }));
-        EXPECT_EQ(read.GetBirthRate(), 30);
-        EXPECT_EQ(read.GetParticleLifetime(), 2.0f);
-        EXPECT_EQ(read.GetFrameXCount(), 4);
-        EXPECT_EQ(read.GetInstance(), nullptr);
-        EXPECT_TRUE(log.Contains(c.logged));
-    }
 }
