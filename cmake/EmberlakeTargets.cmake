@@ -69,17 +69,19 @@ endfunction()
 
 # em_add_test_program(<name> FOLDER <tests/...> LINKS <targets>...
 #                     [TIMEOUT <seconds>] [ENVIRONMENT <VAR=value>...] [PER_SUITE]
-#                     [THREAD_TESTS <files>...])
+#                     [OWN_PROCESS <suites>...] [THREAD_TESTS <files>...])
 # One GoogleTest executable from every .cpp below the folder, each test registered
 # with CTest in a process of its own, run in the headless environment with a timeout
 # (default 300 s). PER_SUITE registers a test per test suite instead, whose tests share one
-# process: for a program whose start-up costs more than most of its tests.
+# process: for a program whose start-up costs more than most of its tests. OWN_PROCESS names
+# the suites of such a program whose tests need a fresh process each (a quit request, say,
+# lasts for the process), registered a test per test.
 # Headers below the folder are included by their path inside it ("io/DataFileTestSupport.h").
 # THREAD_TESTS names the sources below the folder that test code starting threads, with
 # the support sources they need: in the ThreadSanitizer tree (EMBERLAKE_TSAN) the program is
 # built from those alone, and a program without them is not built there.
 function(em_add_test_program name)
-  cmake_parse_arguments(ARG "PER_SUITE" "FOLDER;TIMEOUT" "LINKS;ENVIRONMENT;THREAD_TESTS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_SUITE" "FOLDER;TIMEOUT" "LINKS;ENVIRONMENT;THREAD_TESTS;OWN_PROCESS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -104,6 +106,7 @@ function(em_add_test_program name)
 "set(EM_TEST_PROGRAM [==[$<TARGET_FILE:${name}>]==])
 set(EM_TEST_ENVIRONMENT [==[${EM_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}]==])
 set(EM_TEST_TIMEOUT ${ARG_TIMEOUT})
+set(EM_TEST_OWN_PROCESS [==[${ARG_OWN_PROCESS}]==])
 set(EM_TEST_LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/EmberlakeTestSuites.cmake]==])
 ")

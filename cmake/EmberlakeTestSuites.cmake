@@ -6,7 +6,8 @@
 #
 # Set by the caller: EM_TEST_PROGRAM (the executable), EM_TEST_ENVIRONMENT (VAR=value
 # entries for `env`), EM_TEST_TIMEOUT (seconds per suite), EM_TEST_LIST_FILE (where the
-# generated registrations go).
+# generated registrations go), EM_TEST_OWN_PROCESS (suites registered a test per test, for
+# tests that need a fresh process each).
 
 execute_process(
   COMMAND env ${EM_TEST_ENVIRONMENT} ${EM_TEST_PROGRAM} --gtest_list_tests
@@ -28,12 +29,26 @@ else()
   foreach(entry ${EM_TEST_ENVIRONMENT})
     string(APPEND environment " [==[${entry}]==]")
   endforeach()
+  # Registers the CTest test <name> running the program's tests that match <filter>.
+  macro(em_register_tests name filter)
+    string(APPEND registrations
+      "add_test([==[${name}]==] env${environment} [==[${EM_TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${EM_TEST_TIMEOUT})\n")
+  endmacro()
+  set(suite "")
+  set(per_test FALSE)
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.")
       set(suite "${CMAKE_MATCH_1}")
-      string(APPEND registrations
-        "add_test([==[${suite}]==] env${environment} [==[${EM_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${EM_TEST_TIMEOUT})\n")
+      list(FIND EM_TEST_OWN_PROCESS "${suite}" own_process) # CTest's scripts lack IN_LIST
+      if(NOT own_process EQUAL -1)
+        set(per_test TRUE)
+      else()
+        set(per_test FALSE)
+        em_register_tests("${suite}" "${suite}.*")
+      endif()
+    elseif(per_test AND line MATCHES "^  ([^ #]+)")
+      em_register_tests("${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
     endif()
   endforeach()
 endif()

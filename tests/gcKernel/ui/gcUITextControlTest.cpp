@@ -31,7 +31,7 @@ namespace {
 // A string value with a text of its own and, when given, a string reference.
 class tStringValue : public gcScriptClass<tStringValue, gcStringValue> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tStringValue", .friendlyName = "Test String", .id = 760};
+    static constexpr cTypeInfo kTypeInfo {.name = "tStringValue", .friendlyName = "Test String", .id = 6};
 
     explicit tStringValue(cBase* owner) : gcScriptClass(owner) {}
 
