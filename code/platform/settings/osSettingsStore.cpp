@@ -16,7 +16,7 @@ const osSettingsKey osSettingsUserRoot {};
 
 namespace {
 
-constexpr char kPathSeparator = '\\';
+constexpr char kStorePathSeparator = '\\';
 constexpr size_t kProductDepth = 3; // "Software", the company, the title
 constexpr const char* kSoftware = "Software";
 constexpr const char* kFileName = "settings.reg";
@@ -34,7 +34,7 @@ bool SplitPath(const char* path, std::vector<std::string>* outNames)
     }
     for (const char* start = path;; ++start) {
         const char* end = start;
-        while (*end != '\0' && *end != kPathSeparator) {
+        while (*end != '\0' && *end != kStorePathSeparator) {
             ++end;
         }
         if (end == start) {
@@ -53,7 +53,7 @@ std::string JoinPath(const std::vector<std::string>& names)
     std::string path;
     for (const std::string& name : names) {
         if (!path.empty()) {
-            path += kPathSeparator;
+            path += kStorePathSeparator;
         }
         path += name;
     }

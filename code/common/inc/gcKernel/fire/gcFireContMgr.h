@@ -15,6 +15,7 @@
 #include "mAlgebra/mFrustum.h"
 #include "mAlgebra/mVec3.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <span>
 
@@ -34,8 +35,11 @@ public:
     static constexpr float kStartFlameDist = 20.0f;
     static constexpr float kFrustumWidening = 1.1f;
 
-    // One band of a kind's schedule: outer distance (FLT_MAX: all), period, capacity, most
-    // members per frame.
+    // The outer distance of a band that reaches every member.
+    static constexpr float kEveryDistance = FLT_MAX;
+
+    // One band of a kind's schedule: outer distance (kEveryDistance: all), period, capacity,
+    // most members per frame.
     struct sBandSpec {
         float distance;
         float periodSeconds;

@@ -7,6 +7,8 @@
 
 #include "cFoundation/object/cPropertyDesc.h"
 
+// A handle to a data object the editor picks (a template, a sound, a light ...).
+inline constexpr cPropertyKind gcPropertyKind_Handle = static_cast<cPropertyKind>(68);
 // Handles to enumerations.
 inline constexpr cPropertyKind gcPropertyKind_Enumeration = static_cast<cPropertyKind>(120);
 // A string-table handle with the sub-handle of one of its strings.

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr cViewRect kDefaultRect {0, 0, 400, 240}; // pixels, before it is placed
+constexpr cViewRect kMemoryViewRect {0, 0, 400, 240}; // pixels, before it is placed
 
 cView* CreateMemoryView(cViewRegister* owner)
 {
@@ -31,7 +31,7 @@ cViewRegister cMemoryView::s_register(CreateMemoryView, nullptr, "Memory", "F4",
 
 cViewWindow* cMemoryView::Create(cViewWindow* parent)
 {
-    m_window.Open(parent, kTitle, kDefaultRect);
+    m_window.Open(parent, kTitle, kMemoryViewRect);
     return &m_window;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr cViewRect kDefaultRect {0, 0, 400, 240}; // pixels, before it is placed
+constexpr cViewRect kOutputViewRect {0, 0, 400, 240}; // pixels, before it is placed
 
 cView* CreateOutputView(cViewRegister* owner)
 {
@@ -31,7 +31,7 @@ cOutputView::~cOutputView()
 
 cViewWindow* cOutputView::Create(cViewWindow* parent)
 {
-    m_window.Open(parent, "", kDefaultRect);
+    m_window.Open(parent, "", kOutputViewRect);
     return &m_window;
 }
 

@@ -60,7 +60,7 @@ bool IsSeparator(char c)
 }
 
 // Index just past the last '/' of path, 0 when it has none.
-int FileNameStart(const char* path)
+int NameStartAfterSlash(const char* path)
 {
     const char* slash = std::strrchr(path, '/');
     return slash != nullptr ? static_cast<int>(slash - path) + 1 : 0;
@@ -153,7 +153,7 @@ std::unique_ptr<cFileHandle> LoadWhole(int fd)
 int CreateTemporaryBeside(const cStr& path, cStr* outName)
 {
     static std::atomic<unsigned int> s_counter {0};
-    const int nameStart = FileNameStart(path);
+    const int nameStart = NameStartAfterSlash(path);
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         const unsigned int serial = s_counter.fetch_add(1);
         outName->Set("%.*s.%s.%d-%u.tmp", nameStart, path.Get(), path.Get() + nameStart, static_cast<int>(getpid()), serial);
@@ -183,7 +183,7 @@ struct BackupPlace {
 
     explicit BackupPlace(const char* name) : path(cFileSystem::GetSystemPath(name))
     {
-        const int nameStart = FileNameStart(path);
+        const int nameStart = NameStartAfterSlash(path);
         folder.Set("%.*s", nameStart, path.Get());
         file = path.Get() + nameStart;
     }
@@ -229,7 +229,7 @@ bool cFileSystem::Initialize(const char* commandLine)
     if (length < 0) {
         cLogWarn_("cFileSystem: the executable's path is unknown.");
     }
-    const int folderLength = std::max(FileNameStart(executable) - 1, 0);
+    const int folderLength = std::max(NameStartAfterSlash(executable) - 1, 0);
     cFile::SetDataDirectory(cStr("%.*s/data_pc", folderLength, executable));
     if (chdir(cFile::GetDataDirectory()) != 0) {
         cLogWarn_("cFileSystem: data folder [%s] not found.", cFile::GetDataDirectory());

@@ -4,7 +4,7 @@
 
 namespace {
 
-uint64_t RoundUp(uint64_t value, uint64_t multiple)
+uint64_t RoundUpToMultiple(uint64_t value, uint64_t multiple)
 {
     return (value + multiple - 1) / multiple * multiple;
 }
@@ -39,8 +39,8 @@ void* cFastMemAllocator::Malloc(unsigned int size, int align, const char*, int)
     }
     const cLockRef hold(GetAllocatorLock(), IsThreadSafe());
     const uint64_t alignment = uint64_t(std::max(align, 4));
-    const uint64_t result = RoundUp(m_current, alignment);
-    const uint64_t next = result + RoundUp(size, alignment);
+    const uint64_t result = RoundUpToMultiple(m_current, alignment);
+    const uint64_t next = result + RoundUpToMultiple(size, alignment);
     if (next > GetEndAddress()) {
         LogOutOfMemory(size);
         return nullptr;

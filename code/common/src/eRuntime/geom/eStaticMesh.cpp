@@ -11,7 +11,7 @@ template class cReflected<eStaticMesh, eMesh>;
 
 namespace {
 
-constexpr const char* kClassName = "eStaticMesh";
+constexpr const char* kStaticMeshClassName = "eStaticMesh";
 constexpr unsigned int kInterleavedVersion = 5; // the last version storing nodes and boxes interleaved
 constexpr unsigned int kLevelFieldsSize = 12; // reserved, list count, first list
 constexpr unsigned int kBoxSize = 24; // two corners of three floats
@@ -37,7 +37,7 @@ bool Resize(cArray<T>& array, int count)
 bool ReadInterleavedNodes(cReadBlock& block, eStaticMeshVisLOD& lod)
 {
     int count = 0;
-    if (!block.ReadCount(kInterleavedEntrySize, eStaticMeshVisLOD::kMaxNodes, kClassName, "nodes", &count) ||
+    if (!block.ReadCount(kInterleavedEntrySize, eStaticMeshVisLOD::kMaxNodes, kStaticMeshClassName, "nodes", &count) ||
         !Resize(lod.nodes, count) || !Resize(lod.boxes, count)) {
         return false;
     }
@@ -52,7 +52,7 @@ template <class T>
 bool ReadArray(cReadBlock& block, unsigned int elementSize, const char* what, cArray<T>& array)
 {
     int count = 0;
-    if (!block.ReadCount(elementSize, eStaticMeshVisLOD::kMaxNodes, kClassName, what, &count) ||
+    if (!block.ReadCount(elementSize, eStaticMeshVisLOD::kMaxNodes, kStaticMeshClassName, what, &count) ||
         !Resize(array, count)) {
         return false;
     }
@@ -69,7 +69,7 @@ bool ReadSeparateNodes(cReadBlock& block, eStaticMeshVisLOD& lod)
         return false;
     }
     if (lod.boxes.GetSize() != lod.nodes.GetSize()) {
-        cLogError_("%s: [%i] boxes for [%i] nodes in [%s].", kClassName, lod.boxes.GetSize(), lod.nodes.GetSize(),
+        cLogError_("%s: [%i] boxes for [%i] nodes in [%s].", kStaticMeshClassName, lod.boxes.GetSize(), lod.nodes.GetSize(),
                    block.GetFile().GetFilename());
         return false;
     }
@@ -82,7 +82,7 @@ bool ReadLODs(cReadBlock& block, cArray<eStaticMeshVisLOD>& lods)
     // Each level holds at least its fields and one count, two from version 6 on.
     const unsigned int leastSize = kLevelFieldsSize + (interleaved ? 4 : 8);
     int count = 0;
-    if (!block.ReadCount(leastSize, std::numeric_limits<int>::max(), kClassName, "levels", &count) ||
+    if (!block.ReadCount(leastSize, std::numeric_limits<int>::max(), kStaticMeshClassName, "levels", &count) ||
         !Resize(lods, count)) {
         return false;
     }
@@ -220,7 +220,7 @@ bool eStaticMesh::IsConsistent() const
             }
         }
         if (fault != nullptr) {
-            cLogError_("%s: level [%i] of [%s] is refused: %s.", kClassName, level, GetName(), fault);
+            cLogError_("%s: level [%i] of [%s] is refused: %s.", kStaticMeshClassName, level, GetName(), fault);
             return false;
         }
     }

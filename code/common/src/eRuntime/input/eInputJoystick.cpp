@@ -30,7 +30,7 @@ constexpr uint8_t kStickRest = 128;
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kGestureMinimum = 0.00001f;
 constexpr float kGestureTurn = 270.0f; // degrees of turning one way that fire a gesture
-constexpr uint8_t kHeld = 255;
+constexpr uint8_t kJoystickHeld = 255;
 constexpr uint8_t kStickLow = 96; // below: pushed to the left or down
 constexpr uint8_t kStickHigh = 161; // from here: pushed to the right or up
 const cTimeValue kBatteryCheckInterval(120 * cTimeValue::TICKS_PER_SECOND);
@@ -60,7 +60,7 @@ bool IsHeld(const eInputJoystick::eInputState& state, eButton button)
 
 uint8_t Reading(bool held)
 {
-    return held ? kHeld : 0;
+    return held ? kJoystickHeld : 0;
 }
 
 bool RepeatsInInterface(int button)
@@ -117,10 +117,10 @@ void UpdateGesture(float px, float py, float cx, float cy, float* ioTurned, eInp
         *ioTurned = *ioTurned >= 0.0f ? *ioTurned - angle : -angle;
     }
     if (*ioTurned >= kGestureTurn) {
-        counterClockwise.raw = kHeld;
+        counterClockwise.raw = kJoystickHeld;
         *ioTurned = 0.0f;
     } else if (*ioTurned <= -kGestureTurn) {
-        clockwise.raw = kHeld;
+        clockwise.raw = kJoystickHeld;
         *ioTurned = 0.0f;
     }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kGeometryTolerance = 1e-5f;
 constexpr float kMaxHeight = 10000.0f; // above the mesh's origin, and the first best height
 constexpr float kProbeHeight = 1.0f; // above the highest vertex
 constexpr float kFallbackWeight = 0.3333f;
@@ -19,16 +19,9 @@ constexpr float kCenterWeight = 0.33333334f;
 constexpr float kEndMargin = 0.02f; // kept from an edge's ends
 constexpr float kPickReach = 256.0f;
 
-mVec3 Difference(const mVec3& a, const mVec3& b)
-{
-    mVec3 d;
-    d.Sub(a, b);
-    return d;
-}
-
 mVec3 UnitDifference(const mVec3& a, const mVec3& b)
 {
-    mVec3 d = Difference(a, b);
+    mVec3 d = mDifference(a, b);
     d.Normalize();
     return d;
 }
@@ -152,7 +145,7 @@ eNavMesh::eNavEdge eNavMesh::ClampToEdge(int tri, mVec3* from, const mVec3* to, 
         const float ex = b.x - a.x;
         const float ey = b.y - a.y;
         const float den = dy * ex - dx * ey;
-        if (std::fabs(den) <= kTolerance) {
+        if (std::fabs(den) <= kGeometryTolerance) {
             continue; // parallel
         }
         const float wx = a.x - from->x;
@@ -197,7 +190,7 @@ bool eNavMesh::IsBelowEveryVert(int tri, const mVec3& local) const
 {
     mVec3 v[3];
     GetNavTriVerts(tri, v);
-    return std::all_of(v, v + 3, [&](const mVec3& vert) { return vert.z - kTolerance > local.z; });
+    return std::all_of(v, v + 3, [&](const mVec3& vert) { return vert.z - kGeometryTolerance > local.z; });
 }
 
 bool eNavMesh::ContainsPointAtTri(const mVec3& point, uint8_t tri) const
@@ -206,7 +199,7 @@ bool eNavMesh::ContainsPointAtTri(const mVec3& point, uint8_t tri) const
     if (!GetTriCenter(tri, &walk)) {
         return false;
     }
-    const mVec3 local = Difference(point, m_worldOffset);
+    const mVec3 local = mDifference(point, m_worldOffset);
     if (IsBelowEveryVert(tri, local)) {
         return false;
     }
@@ -214,7 +207,7 @@ bool eNavMesh::ContainsPointAtTri(const mVec3& point, uint8_t tri) const
         return true;
     }
     // On the border: the crossing is the point itself.
-    return std::fabs(walk.x - local.x) <= kTolerance && std::fabs(walk.y - local.y) <= kTolerance;
+    return std::fabs(walk.x - local.x) <= kGeometryTolerance && std::fabs(walk.y - local.y) <= kGeometryTolerance;
 }
 
 bool eNavMesh::IsNearTriBounds(int tri, const mVec3& local) const
@@ -235,7 +228,7 @@ bool eNavMesh::IsNearTriBounds(int tri, const mVec3& local) const
 bool eNavMesh::IsInsideExtents(const mVec3& local) const
 {
     return m_extents.min.x <= local.x && local.x <= m_extents.max.x && m_extents.min.y <= local.y &&
-           local.y <= m_extents.max.y && m_extents.min.z - kTolerance <= local.z && local.z <= kMaxHeight;
+           local.y <= m_extents.max.y && m_extents.min.z - kGeometryTolerance <= local.z && local.z <= kMaxHeight;
 }
 
 bool eNavMesh::FindTriBelow(const mVec3& local, float& height, uint8_t& tri) const
@@ -264,7 +257,7 @@ bool eNavMesh::FindTriBelow(const mVec3& local, float& height, uint8_t& tri) con
 
 bool eNavMesh::Contains(const mVec3& point, float& height, uint8_t& tri, bool quick) const
 {
-    const mVec3 local = Difference(point, m_worldOffset);
+    const mVec3 local = mDifference(point, m_worldOffset);
     if (!IsInsideExtents(local)) {
         return false;
     }
@@ -312,7 +305,7 @@ float eNavMesh::GetHeightOverNavTri(const eNavMeshPos* position)
     if (mesh == nullptr || !mesh->IsTriIndex(position->tri)) {
         return 0.0f;
     }
-    const mVec3 local = Difference(position->pos, mesh->m_worldOffset);
+    const mVec3 local = mDifference(position->pos, mesh->m_worldOffset);
     mVec3 surface = local;
     mesh->GetPointOnNavTri(&surface, position->tri);
     return local.z - surface.z;
@@ -329,14 +322,14 @@ bool eNavMesh::FindClosestPoint(mVec3* point, uint8_t tri, eNavEdge edge) const
     const mVec3& a = ends[0];
     const mVec3& b = ends[1];
     const mVec3 along = UnitDifference(b, a);
-    if (UnitDifference(*point, a).Dot(along) < kTolerance) {
+    if (UnitDifference(*point, a).Dot(along) < kGeometryTolerance) {
         *point = Offset(a, along, kEndMargin); // behind a
         return true;
     }
     const mVec3 back = UnitDifference(a, b);
-    const float reach = Difference(*point, b).Length();
+    const float reach = mDifference(*point, b).Length();
     const float t = UnitDifference(*point, b).Dot(back);
-    *point = t >= kTolerance ? Offset(b, back, reach * t) : Offset(b, back, kEndMargin);
+    *point = t >= kGeometryTolerance ? Offset(b, back, reach * t) : Offset(b, back, kEndMargin);
     return true;
 }
 
@@ -348,7 +341,7 @@ bool eNavMesh::Intersect(mRay& ray, int* tri, int* vert, int* edge, float size) 
     if (vert != nullptr) {
         *vert = -1;
     }
-    mRay local(Difference(ray.origin, m_worldOffset), ray.direction, ray.length);
+    mRay local(mDifference(ray.origin, m_worldOffset), ray.direction, ray.length);
     if (size <= 0.0f && !local.Intersect(m_extents)) {
         return false;
     }
@@ -376,7 +369,7 @@ bool eNavMesh::Intersect(mRay& ray, int* tri, int* vert, int* edge, float size) 
             if (edge != nullptr) {
                 mVec3 walk(0.0f);
                 GetTriCenter(uint8_t(i), &walk);
-                const mVec3 reach = Offset(walk, Difference(hit.point, walk), kPickReach);
+                const mVec3 reach = Offset(walk, mDifference(hit.point, walk), kPickReach);
                 const eNavEdge crossed = ClampToEdge(i, &walk, &reach, nullptr, nullptr, eNavTri::kNone);
                 if (crossed != None) {
                     *edge = crossed - 1;

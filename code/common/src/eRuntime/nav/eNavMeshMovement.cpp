@@ -13,20 +13,13 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kMovementTolerance = 1e-5f;
 constexpr float kRandomHalfTurn = 179.9f; // degrees either way
 constexpr float kProbeStart = 10000.0f; // a random position is dropped from this height
 constexpr float kClampWeight = 0.333333f; // of each vertex in the walk's starting point
 constexpr float kLinkStep = 0.01f; // beyond a crossed linked edge
 constexpr int kMaxLocalSteps = 50; // triangles walked in one mesh
 constexpr int kMaxCrossings = eNavMesh::kMaxActive; // links crossed in one movement
-
-mVec3 Difference(const mVec3& a, const mVec3& b)
-{
-    mVec3 d;
-    d.Sub(a, b);
-    return d;
-}
 
 mVec3 Sum(const mVec3& a, const mVec3& b)
 {
@@ -37,7 +30,7 @@ mVec3 Sum(const mVec3& a, const mVec3& b)
 
 bool DiffersFrom(const mVec3& a, const mVec3& b)
 {
-    return !a.ApproxEqual(b, kTolerance);
+    return !a.ApproxEqual(b, kMovementTolerance);
 }
 
 } // namespace
@@ -81,7 +74,7 @@ bool eNavMesh::ClampPoint(eNavMeshPos* position, bool closest, bool* inside) con
         return false;
     }
 
-    const mVec3 local = Difference(position->pos, m_worldOffset);
+    const mVec3 local = mDifference(position->pos, m_worldOffset);
     float best = -1.0f;
     bool foundInside = false;
     eNavEdge bestEdge = None;
@@ -154,7 +147,7 @@ bool eNavMesh::ClampToClosest(eNavMeshPos* position)
         eNavMeshPos onCurrent = *position;
         current->ClampPoint(&onCurrent, false, nullptr);
         const float distanceSquared = onCurrent.pos.DistanceSquared(position->pos);
-        if (std::fabs(distanceSquared) <= kTolerance) {
+        if (std::fabs(distanceSquared) <= kMovementTolerance) {
             *position = onCurrent;
             return true;
         }
@@ -223,9 +216,9 @@ const eNavPortal* eNavMesh::ClampLocalMovement(eNavMeshPos* position, const mVec
         position->pos = *target;
         return nullptr;
     }
-    mVec3 from = Difference(position->pos, m_worldOffset);
-    const mVec3 to = Difference(*target, m_worldOffset);
-    if (std::fabs(position->pos.x - target->x) <= kTolerance && std::fabs(position->pos.y - target->y) <= kTolerance) {
+    mVec3 from = mDifference(position->pos, m_worldOffset);
+    const mVec3 to = mDifference(*target, m_worldOffset);
+    if (std::fabs(position->pos.x - target->x) <= kMovementTolerance && std::fabs(position->pos.y - target->y) <= kMovementTolerance) {
         const float surface = GetSurfaceHeight(from, position->tri);
         if (keepAboveSurface && surface + s_fSurfaceOffset > from.z) {
             position->pos.z = m_worldOffset.z + surface + s_fSurfaceOffset;
@@ -247,7 +240,7 @@ const eNavPortal* eNavMesh::ClampLocalMovement(eNavMeshPos* position, const mVec
             // Still on the triangle whose edge it crossed, the walk takes that edge's link.
             const eNavPortal* const link = FindFirstLink(position->tri, next == eNavTri::kNone ? edge : None);
             if (link != nullptr && IsCrossable(*link)) {
-                mVec3 onward = Difference(to, from);
+                mVec3 onward = mDifference(to, from);
                 onward.Normalize();
                 position->tri = link->linkedTri;
                 position->navMesh = link->navMesh;
@@ -324,7 +317,7 @@ float eNavMesh::FindNavDistanceSquared(const eNavMeshPos* a, const eNavMeshPos* 
         return -1.0f;
     }
     const auto surfacePoint = [](const eNavMesh& mesh, const eNavMeshPos& position) {
-        mVec3 point = Difference(position.pos, mesh.m_worldOffset);
+        mVec3 point = mDifference(position.pos, mesh.m_worldOffset);
         point.z += s_fSurfaceOffset;
         mesh.GetPointOnNavTri(&point, position.tri);
         return point;

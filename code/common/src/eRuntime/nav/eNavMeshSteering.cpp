@@ -15,13 +15,6 @@ constexpr float kPortalMargin = 0.01f; // m², kept from a portal edge's ends
 constexpr int kLinkDepth = 5;
 constexpr float kNotSolid = -2.0f; // below any cosine
 
-mVec3 Difference(const mVec3& a, const mVec3& b)
-{
-    mVec3 d;
-    d.Sub(a, b);
-    return d;
-}
-
 // The horizontal part of v, normalised (zero stays zero).
 mVec3 Horizontal(const mVec3& v)
 {
@@ -53,7 +46,7 @@ void eNavMesh::GetShrunkEdgeEnds(uint8_t tri, eNavEdge edge, const mVec3& origin
         HorizontalDistanceSquared(origin, ends[1]) < r2 || HorizontalDistanceSquared(ends[0], ends[1]) <= r2) {
         return;
     }
-    const mVec3 toFirst = Horizontal(Difference(ends[0], ends[1]));
+    const mVec3 toFirst = Horizontal(mDifference(ends[0], ends[1]));
     ends[0].AddScaled(toFirst, -radius);
     ends[1].AddScaled(toFirst, radius);
 }
@@ -86,20 +79,20 @@ bool eNavMesh::InitializeTestRays(uint8_t tri, eNavEdge edge, const mVec3& origi
     const bool solidA = solid[0] >= 0;
     const bool solidB = solid[1] >= 0;
     if (solidA) {
-        funnel.rays[0] = Horizontal(Difference(ends[0], origin));
+        funnel.rays[0] = Horizontal(mDifference(ends[0], origin));
         if (!solidB) {
             funnel.rays[1].Negate(funnel.rays[0]);
         }
     }
     if (solidB) {
-        funnel.rays[1] = Horizontal(Difference(ends[1], origin));
+        funnel.rays[1] = Horizontal(mDifference(ends[1], origin));
         if (!solidA) {
             funnel.rays[0].Negate(funnel.rays[1]);
         }
     }
     if (solidA != solidB) {
         mVec3 nudged;
-        nudged.AddScaled(funnel.rays[1], Difference(Midpoint(ends[0], ends[1]), origin), kSingleCornerNudge);
+        nudged.AddScaled(funnel.rays[1], mDifference(Midpoint(ends[0], ends[1]), origin), kSingleCornerNudge);
         funnel.rays[1] = Horizontal(nudged);
     }
     funnel.CenterOnRays();
@@ -119,24 +112,24 @@ bool eNavMesh::ConstrainTestRays(uint8_t tri, eNavEdge edge, const mVec3& origin
     float dA = kNotSolid;
     float dB = kNotSolid;
     if (solid[0] >= 0) {
-        a = Horizontal(Difference(ends[0], origin));
+        a = Horizontal(mDifference(ends[0], origin));
         dA = funnel.middle.Dot(a);
     }
     if (solid[1] >= 0) {
-        b = Horizontal(Difference(ends[1], origin));
+        b = Horizontal(mDifference(ends[1], origin));
         dB = funnel.middle.Dot(b);
     }
     if (dA >= funnel.cosine && dB >= funnel.cosine) {
         funnel.rays[0] = a;
         funnel.rays[1] = b;
     } else {
-        const mVec3 m = Horizontal(Difference(Midpoint(ends[0], ends[1]), origin));
+        const mVec3 m = Horizontal(mDifference(Midpoint(ends[0], ends[1]), origin));
         if (funnel.cosine >= funnel.middle.Dot(m)) {
             return false; // the edge's middle is not inside the funnel
         }
         // The corner replaces the ray on its own side of the edge's middle.
         const auto replace = [&](const mVec3& corner) {
-            const int side = Difference(corner, m).Dot(Difference(funnel.rays[0], m)) > 0.0f ? 0 : 1;
+            const int side = mDifference(corner, m).Dot(mDifference(funnel.rays[0], m)) > 0.0f ? 0 : 1;
             funnel.rays[side] = corner;
         };
         if (dA > 0.0f && dA > funnel.cosine) {
@@ -158,19 +151,19 @@ bool eNavMesh::FindLocalPath(mVec3* direction, const eNavMeshPos* from, const eN
         return false;
     }
     if (from->tri == to->tri) {
-        *direction = Horizontal(Difference(to->pos, from->pos));
+        *direction = Horizontal(mDifference(to->pos, from->pos));
         return true;
     }
     eNavEdge edge = GetConnection(from->tri, to->tri);
     if (edge == None) {
         return false;
     }
-    const mVec3 origin = Difference(from->pos, m_worldOffset);
-    const mVec3 goal = Difference(to->pos, m_worldOffset);
+    const mVec3 origin = mDifference(from->pos, m_worldOffset);
+    const mVec3 goal = mDifference(to->pos, m_worldOffset);
     const int steps = std::max(lookahead, 1);
     cTestRays funnel;
     bool valid = InitializeTestRays(from->tri, edge, origin, funnel, radius);
-    mVec3 straight = Horizontal(Difference(goal, origin));
+    mVec3 straight = Horizontal(mDifference(goal, origin));
 
     uint8_t current = from->tri;
     for (int pass = 1;; ++pass) {
@@ -243,9 +236,9 @@ bool eNavMesh::FindPath(mVec3* direction, const eNavMeshPos* from, const eNavMes
         mVec3 ends[2];
         int index[2];
         mesh->GetEdgeVerts(link->tri, edge, ends, index);
-        const mVec3 local = Difference(from->pos, mesh->m_worldOffset);
-        const bool besideEdge = Difference(local, ends[0]).Dot(Difference(ends[1], ends[0])) > kPortalMargin &&
-                                Difference(local, ends[1]).Dot(Difference(ends[0], ends[1])) > kPortalMargin;
+        const mVec3 local = mDifference(from->pos, mesh->m_worldOffset);
+        const bool besideEdge = mDifference(local, ends[0]).Dot(mDifference(ends[1], ends[0])) > kPortalMargin &&
+                                mDifference(local, ends[1]).Dot(mDifference(ends[0], ends[1])) > kPortalMargin;
         if (from->tri == link->tri && besideEdge) {
             mesh->GetEdgeNormal(link->tri, edge, *direction);
             return true;

@@ -34,13 +34,6 @@ float InterpolateRoll(float from, float to, float fraction)
     return WrapDegrees(from + WrapDegrees(to - from) * fraction);
 }
 
-mVec3 Difference(const mVec3& a, const mVec3& b)
-{
-    mVec3 d;
-    d.Sub(a, b);
-    return d;
-}
-
 } // namespace
 
 ePath& ePath::operator=(const ePath& source)
@@ -144,7 +137,7 @@ void ePath::GetBasisAt(float t, mBasis* out, bool reverse) const
     float pitch = 0.0f;
     const float length = std::fabs(m_points[to].distance - m_points[from].distance);
     if (length > 0.0f) {
-        mVec3 d = Difference(m_points[to].pos, m_points[from].pos);
+        mVec3 d = mDifference(m_points[to].pos, m_points[from].pos);
         d.Scale(1.0f / length);
         heading = mAngle::ToDegrees(mAngle::Atan2(-d.x, d.y));
         if (heading <= -180.0f) {
@@ -170,7 +163,7 @@ float ePath::GetSegmentDir(int i, int j, mVec3* out) const
         *out = mVec3::Zero();
         return 0.0f;
     }
-    *out = Difference(m_points[j].pos, m_points[i].pos);
+    *out = mDifference(m_points[j].pos, m_points[i].pos);
     out->Scale(1.0f / length);
     return length;
 }
@@ -219,8 +212,8 @@ float ePath::FindClosestPoint(const mVec3& point, bool horizontal) const
     float bestT = 0.0f;
     float best = -1.0f;
     for (int k = 0; k + 1 < GetNumPoints(); ++k) {
-        mVec3 along = Difference(m_points[k + 1].pos, m_points[k].pos);
-        mVec3 offset = Difference(point, m_points[k].pos);
+        mVec3 along = mDifference(m_points[k + 1].pos, m_points[k].pos);
+        mVec3 offset = mDifference(point, m_points[k].pos);
         if (horizontal) {
             along.z = 0.0f;
             offset.z = 0.0f;
@@ -258,12 +251,12 @@ float ePath::FindClosestPointMinDist(float fromT, float defaultT, float radius, 
         const ePathPoint& start = m_points[k];
         const ePathPoint& end = m_points[k + step];
         const float length = std::fabs(end.distance - start.distance);
-        mVec3 along = Difference(end.pos, start.pos);
+        mVec3 along = mDifference(end.pos, start.pos);
         along.Normalize();
         if (!(length > 0.0f)) {
             along = mVec3::Zero();
         }
-        const mVec3 offset = Difference(point, start.pos);
+        const mVec3 offset = mDifference(point, start.pos);
         const float a = along.Dot(offset);
         if (a < -radius) {
             return fromT;
@@ -312,7 +305,7 @@ int ePath::AddPoint(float distance)
         if (span == 0.0f) {
             WarnZeroLength();
         } else {
-            added.pos.AddScaled(Difference(m_points[n - 1].pos, m_points[n - 2].pos), distance / span);
+            added.pos.AddScaled(mDifference(m_points[n - 1].pos, m_points[n - 2].pos), distance / span);
         }
     } else {
         added.pos.y += distance;

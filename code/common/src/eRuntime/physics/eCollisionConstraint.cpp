@@ -45,7 +45,7 @@ float SubStepRate()
     return kFrameRate * static_cast<float>(world != nullptr ? world->GetTicksPerFrame() : kDefaultTicksPerFrame);
 }
 
-mVec3 ComponentProduct(const mVec3& a, const mVec3& b)
+mVec3 ConstraintComponentProduct(const mVec3& a, const mVec3& b)
 {
     mVec3 out;
     out.CompMult(a, b);
@@ -146,8 +146,8 @@ ImpulseTerms PushTerms(const ConstraintTerms& terms, const mVec3& direction)
     leverA.Cross(terms.a.arm, terms.a.direction);
     mVec3 leverB;
     leverB.Cross(terms.b.arm, terms.b.direction);
-    impulse.angularA = ComponentProduct(terms.a.invInertia, leverA);
-    impulse.angularB = ComponentProduct(terms.b.invInertia, leverB);
+    impulse.angularA = ConstraintComponentProduct(terms.a.invInertia, leverA);
+    impulse.angularB = ConstraintComponentProduct(terms.b.invInertia, leverB);
     impulse.rowA = leverA;
     impulse.rowB = leverB;
     impulse.inverseMass =
@@ -161,8 +161,8 @@ ImpulseTerms TurnTerms(const ConstraintTerms& terms)
     ImpulseTerms impulse;
     impulse.linearA.Set(0.0f);
     impulse.linearB.Set(0.0f);
-    impulse.angularA = ComponentProduct(terms.a.invInertia, terms.a.direction);
-    impulse.angularB = ComponentProduct(terms.b.invInertia, terms.b.direction);
+    impulse.angularA = ConstraintComponentProduct(terms.a.invInertia, terms.a.direction);
+    impulse.angularB = ConstraintComponentProduct(terms.b.invInertia, terms.b.direction);
     impulse.rowA = terms.a.direction;
     impulse.rowB = terms.b.direction;
     impulse.inverseMass = std::fabs(terms.a.direction.Dot(impulse.angularA)) +

@@ -24,7 +24,7 @@ namespace {
 constexpr float kTiny = 1e-5f;
 constexpr eColor kWhite {0xFFFFFFFFu};
 constexpr eColor kShadowBlack {0xFF000000u};
-constexpr float kShadowOffset = 1.5f;
+constexpr float kSpriteShadowOffset = 1.5f;
 constexpr float kMaxChunkQuads = static_cast<float>(std::numeric_limits<int>::max() / 4);
 
 bool IsTiny(float value) { return std::fabs(value) <= kTiny; }
@@ -329,7 +329,7 @@ void eSprite::DrawShadowed(const eCamera& camera, const mOCS& frame, const mVec2
     }
     const mVec2 lowerLeft(-quad.x * 0.5f, -quad.y * 0.5f);
     DrawChunk(2, QuadRadius(quad.x, quad.y), [&](eDynamicVertChunk& chunk) {
-        const mVec2 shadow(lowerLeft.x + kShadowOffset, lowerLeft.y - kShadowOffset);
+        const mVec2 shadow(lowerLeft.x + kSpriteShadowOffset, lowerLeft.y - kSpriteShadowOffset);
         DrawQuad(chunk, shadow, quad, kShadowBlack, uv[0], uv[1], uv[2], uv[3]);
         DrawQuad(chunk, lowerLeft, quad, kWhite, uv[0], uv[1], uv[2], uv[3]);
     });

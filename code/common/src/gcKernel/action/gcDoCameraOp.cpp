@@ -1,6 +1,7 @@
 #include "gcKernel/action/gcDoCameraOp.h"
 
 #include "gcKernel/camera/gcCamera.h"
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 #include "eRuntime/effect/eCameraEffect.h"
@@ -11,12 +12,6 @@
 #include <cstdio>
 
 template class cReflected<gcDoCameraOp, gcAction>;
-
-namespace {
-
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
-
-} // namespace
 
 const cEnum* cGetEnum(gcDoCameraOp::gcOp)
 {
@@ -63,7 +58,7 @@ const gcFields& gcDoCameraOp::Fields()
         gcField<&T::m_Mask>(cPropertyKind_Bitmask, "Mask", "Mask value used for certain operations.")
             .Shown([](cPropertyDesc& d) { d.BitCount(32).ApplicableIf<&T::UsesMask>(); })
             .StoredAt(5),
-        gcField<&T::m_Effect>(kHandleKind, "Effect", "Effect")
+        gcField<&T::m_Effect>(gcPropertyKind_Handle, "Effect", "Effect")
             .Shown([](cPropertyDesc& d) { d.Accepts(eCameraEffect::Type()).ApplicableIf<&T::UsesEffect>(); })
             .StoredAt(7),
         gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity")

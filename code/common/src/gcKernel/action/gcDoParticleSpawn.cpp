@@ -5,6 +5,7 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 #include "eRuntime/geom/eGeom.h"
@@ -22,13 +23,6 @@
 #include <cmath>
 
 template class cReflected<gcDoParticleSpawn, gcAction>;
-
-namespace {
-
-// A geometry template's handle as the editor knows it.
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
-
-} // namespace
 
 const cEnum* cGetEnum(gcDoParticleSpawn::gcLocation)
 {
@@ -48,7 +42,7 @@ const gcFields& gcDoParticleSpawn::Fields()
 {
     using T = gcDoParticleSpawn;
     static const gcFieldTable<19, 4> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Particle>(kHandleKind, "Particle", "The template to use for the spawned particle.")
+        gcField<&T::m_Particle>(gcPropertyKind_Handle, "Particle", "The template to use for the spawned particle.")
             .Since(2)
             .StoredAt(5)
             .Shown([](cPropertyDesc& d) { d.Accepts(eGeomTemplate::Type()); }),

@@ -12,35 +12,35 @@
 
 template class cReflected<gcDoViewportSetConfig, gcAction>;
 
-using C = gcDoViewportSetConfig;
+using SetConfig = gcDoViewportSetConfig;
 
 const cEnum* cGetEnum(gcDoViewportSetConfig::gcSetConfig)
 {
     static const cEnumTable s_table("Set Configuration", {
-        {"ViewportSetConfiguration", C::kSetConfiguration},
-        {"ViewportPushFullscreen", C::kPushFullscreen},
-        {"ViewportPopConfiguration", C::kPopConfiguration},
-        {"ViewportEnableOverlay", "Sets the render target for the extra overlay viewport", C::kEnableOverlay},
-        {"ViewportEnable3D", C::kEnable3D},
-        {"ViewportDisable3D", C::kDisable3D},
-        {"ViewportSetOrtho", C::kSetOrtho},
-        {"ViewportSetPrespective", C::kSetPerspective},
+        {"ViewportSetConfiguration", SetConfig::kSetConfiguration},
+        {"ViewportPushFullscreen", SetConfig::kPushFullscreen},
+        {"ViewportPopConfiguration", SetConfig::kPopConfiguration},
+        {"ViewportEnableOverlay", "Sets the render target for the extra overlay viewport", SetConfig::kEnableOverlay},
+        {"ViewportEnable3D", SetConfig::kEnable3D},
+        {"ViewportDisable3D", SetConfig::kDisable3D},
+        {"ViewportSetOrtho", SetConfig::kSetOrtho},
+        {"ViewportSetPrespective", SetConfig::kSetPerspective},
     });
-    static_assert(std::is_same_v<decltype(s_table), const cEnumTable<C::kNumSetConfigs>>, "one name for every action");
+    static_assert(std::is_same_v<decltype(s_table), const cEnumTable<SetConfig::kNumSetConfigs>>, "one name for every action");
     return &s_table;
 }
 
 const gcFields& gcDoViewportSetConfig::Fields()
 {
     static const gcFieldTable<4> s_fields("General", gcAction::Properties(), {
-        gcField<&C::m_Action>(cPropertyKind_Enum, "Action", "Set Viewport Configuration")
-            .Shown([](cPropertyDesc& d) { d.OnChanged<&C::OnActionChanged>(); }),
-        gcField<&C::m_Configuration>(cPropertyKind_Enum, "Configuration", "Viewport layout")
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&C::TakesConfiguration>(); }),
-        gcField<&C::m_RenderTarget>(cPropertyKind_FirstReference, "Render Target", "")
-            .Shown([](cPropertyDesc& d) { d.Accepts(eRenderTarget::Type()).ApplicableIf<&C::TakesRenderTarget>(); }),
-        gcField<&C::m_Viewport>(cPropertyKind_OwnedValue, "Viewport", "")
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&C::TakesViewport>(); }),
+        gcField<&SetConfig::m_Action>(cPropertyKind_Enum, "Action", "Set Viewport Configuration")
+            .Shown([](cPropertyDesc& d) { d.OnChanged<&SetConfig::OnActionChanged>(); }),
+        gcField<&SetConfig::m_Configuration>(cPropertyKind_Enum, "Configuration", "Viewport layout")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&SetConfig::TakesConfiguration>(); }),
+        gcField<&SetConfig::m_RenderTarget>(cPropertyKind_FirstReference, "Render Target", "")
+            .Shown([](cPropertyDesc& d) { d.Accepts(eRenderTarget::Type()).ApplicableIf<&SetConfig::TakesRenderTarget>(); }),
+        gcField<&SetConfig::m_Viewport>(cPropertyKind_OwnedValue, "Viewport", "")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&SetConfig::TakesViewport>(); }),
     });
     return s_fields;
 }

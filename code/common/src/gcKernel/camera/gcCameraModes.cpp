@@ -29,13 +29,6 @@ constexpr float kBlockedAdvance = 0.25f; // share of a blocked move that still c
 constexpr float kLookAtFactor = 0.5f; // mode 2's follow orientation factors
 constexpr float kLookAtMaxSpeed = 180.0f; // degrees per second
 
-mVec3 Difference(const mVec3& a, const mVec3& b)
-{
-    mVec3 d;
-    d.Sub(a, b);
-    return d;
-}
-
 // point − distance × direction: a camera distance back from what it looks at.
 mVec3 Behind(const mVec3& point, float distance, const mVec3& direction)
 {
@@ -58,8 +51,8 @@ mVec3 NodePosition(const gcEntity& entity, int node) { return NodeFrame(entity, 
 bool CrossesPlane(const mVec3& start, const mVec3& end, const mVec3& onPlane, const mVec3& normal,
                   float* outFraction)
 {
-    const float startSide = normal.Dot(Difference(start, onPlane));
-    const float endSide = normal.Dot(Difference(end, onPlane));
+    const float startSide = normal.Dot(mDifference(start, onPlane));
+    const float endSide = normal.Dot(mDifference(end, onPlane));
     if ((startSide > 0.0f && endSide > 0.0f) || (startSide < 0.0f && endSide < 0.0f) || startSide == endSide) {
         return false;
     }
@@ -162,7 +155,7 @@ struct ModeFrame {
 void LookFromPointAtEntity(const ModeFrame& frame)
 {
     gcCameraFollowState& follow = frame.follow;
-    const mVec3 toTarget = Difference(frame.UpdateFollowTarget(), frame.record.pivot);
+    const mVec3 toTarget = mDifference(frame.UpdateFollowTarget(), frame.record.pivot);
     if (toTarget.Length() > 0.0f) {
         follow.followHPR.desired.heading = HeadingOf(toTarget);
         follow.followHPR.desired.pitch = PitchOf(toTarget);
@@ -248,7 +241,7 @@ private:
     // target's vertical motion only.
     void AimAvoidance(const mVec3& lookFrom)
     {
-        const mVec3 toTarget = Difference(m_target, lookFrom);
+        const mVec3 toTarget = mDifference(m_target, lookFrom);
         if (toTarget.Length() == 0.0f) {
             return;
         }
@@ -361,7 +354,7 @@ private:
         mVec3& pivot = m_frame.record.pivot;
         const mVec3 direction = ViewDirection();
         pivot = Behind(m_target, m_follow.followDistance.current, direction);
-        const mVec3 move = Difference(pivot, m_lastPivot);
+        const mVec3 move = mDifference(pivot, m_lastPivot);
         const float moveLength = move.Length();
         if (moveLength < kStill) {
             pivot = m_lastPivot;
@@ -373,12 +366,12 @@ private:
         if (pivot.Distance(m_lastPivot) <= kStill) {
             pivot = m_lastPivot;
         }
-        const float advance = Difference(pivot, m_lastPivot).Dot(move) / moveLength;
+        const float advance = mDifference(pivot, m_lastPivot).Dot(move) / moveLength;
         if (m_follow.followDistance.current > kOverstretched * m_follow.desiredFollowDistance &&
             advance < kBlockedAdvance * moveLength) {
             pivot = Behind(m_target, m_follow.followDistance.current, direction);
         }
-        const mVec3 toTarget = Difference(m_target, pivot);
+        const mVec3 toTarget = mDifference(m_target, pivot);
         const float reach = toTarget.Length();
         m_follow.followDistance.current = reach;
         m_follow.followDistance.desired = std::min(m_follow.followDistance.desired, reach);
@@ -473,7 +466,7 @@ void PushFollowEntityWithAvoidance(gcCamera& camera, cTimeValue blendLength, cHa
     }
     StartFollowing(follow, *entity);
     float heading = follow.followHPR.desired.heading;
-    const mVec3 fromCamera = Difference(follow.previousTargetPoint, camera.GetPosition());
+    const mVec3 fromCamera = mDifference(follow.previousTargetPoint, camera.GetPosition());
     if (blendLength > 0 && !follow.useFixedHeading && fromCamera.Length() > kSamePoint) {
         heading = HeadingOf(fromCamera);
     }
@@ -511,7 +504,7 @@ void gcCamera::SetLookFromPointAtEntity(cTimeValue blendLength, const mVec3& pos
         mVec3 point = NodePosition(*entity, -1);
         point.z += follow.zOffset.current;
         follow.trackedHeight.current = follow.trackedHeight.desired = point.z;
-        const mVec3 toTarget = Difference(point, position);
+        const mVec3 toTarget = mDifference(point, position);
         if (toTarget.Length() > kSamePoint) {
             orientation.heading = HeadingOf(toTarget);
             orientation.pitch = PitchOf(toTarget);

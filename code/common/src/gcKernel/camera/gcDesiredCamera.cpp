@@ -11,19 +11,19 @@ template class cReflected<gcDesiredCamera, cBase>;
 
 namespace {
 
-using C = gcDesiredCamera;
+using DesiredCamera = gcDesiredCamera;
 
 // The viewport a fixed type names, 0 to 4; -1 for Entity, Current and numbers outside the
 // table.
-int ViewportOf(C::gcType type)
+int ViewportOf(DesiredCamera::gcType type)
 {
     switch (type) {
-    case C::kCinematic:
-    case C::kViewport1: return 0;
-    case C::kViewport2: return 1;
-    case C::kViewport3: return 2;
-    case C::kViewport4: return 3;
-    case C::kViewport5: return 4;
+    case DesiredCamera::kCinematic:
+    case DesiredCamera::kViewport1: return 0;
+    case DesiredCamera::kViewport2: return 1;
+    case DesiredCamera::kViewport3: return 2;
+    case DesiredCamera::kViewport4: return 3;
+    case DesiredCamera::kViewport5: return 4;
     default: return -1;
     }
 }
@@ -52,14 +52,14 @@ gcCamera* CameraManagedBy(const gcEntity* entity)
 const cEnum* cGetEnum(gcDesiredCamera::gcType)
 {
     static const cEnumTable s_table("Desired Camera", {
-        {"Entity", nullptr, C::kEntity},
-        {"Current", nullptr, C::kCurrent},
-        {"Cinematic", nullptr, C::kCinematic},
-        {"Viewport1", nullptr, C::kViewport1},
-        {"Viewport2", nullptr, C::kViewport2},
-        {"Viewport3", nullptr, C::kViewport3},
-        {"Viewport4", nullptr, C::kViewport4},
-        {"Viewport5", "Used as overlay or picture-in-picture", C::kViewport5},
+        {"Entity", nullptr, DesiredCamera::kEntity},
+        {"Current", nullptr, DesiredCamera::kCurrent},
+        {"Cinematic", nullptr, DesiredCamera::kCinematic},
+        {"Viewport1", nullptr, DesiredCamera::kViewport1},
+        {"Viewport2", nullptr, DesiredCamera::kViewport2},
+        {"Viewport3", nullptr, DesiredCamera::kViewport3},
+        {"Viewport4", nullptr, DesiredCamera::kViewport4},
+        {"Viewport5", "Used as overlay or picture-in-picture", DesiredCamera::kViewport5},
     });
     return &s_table;
 }
@@ -69,10 +69,10 @@ gcDesiredCamera::gcDesiredCamera(cBase* owner) : gcScriptClass(owner) {}
 const gcFields& gcDesiredCamera::Fields()
 {
     static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
-        gcField<&C::m_Type>(cPropertyKind_Enum, "Type", "Object to obtain camera from")
-            .Shown([](cPropertyDesc& d) { d.OnChanged<&C::OnCameraChanged>(); }),
-        gcField<&C::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to obtain camera from")
-            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&C::UsesEntity>(); }),
+        gcField<&DesiredCamera::m_Type>(cPropertyKind_Enum, "Type", "Object to obtain camera from")
+            .Shown([](cPropertyDesc& d) { d.OnChanged<&DesiredCamera::OnCameraChanged>(); }),
+        gcField<&DesiredCamera::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to obtain camera from")
+            .Shown([](cPropertyDesc& d) { d.ApplicableIf<&DesiredCamera::UsesEntity>(); }),
     });
     return s_fields;
 }

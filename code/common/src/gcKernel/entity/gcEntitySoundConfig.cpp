@@ -6,12 +6,12 @@
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/text/cString.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 template class cReflected<gcEntitySoundConfig, cBase>;
 
 namespace {
 
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
 constexpr double kMaxStartDelay = 60.0; // seconds
 
 } // namespace
@@ -29,7 +29,7 @@ const cPropertyGroup* gcEntitySoundConfig::Properties()
 {
     using S = gcEntitySoundConfig;
     static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Field<&S::m_hSound>(kHandleKind, "Sound", "3D sound data used for playback.")
+        cPropertyDesc::Field<&S::m_hSound>(gcPropertyKind_Handle, "Sound", "3D sound data used for playback.")
             .Accepts(eSoundData::Type()),
         cPropertyDesc::Field<&S::m_attachNode>(cPropertyKind_Name, "Attach Node",
             "Model node to use for positioning the 3D sound ( center if empty )."),

@@ -25,8 +25,6 @@ template class cReflected<gcEntityTemplate, cObject>;
 
 namespace {
 
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
-
 // The most elements the editor offers in each list.
 constexpr uint32_t kMaxConfigs = 50; // sub-geometries, sounds, rumble
 constexpr uint32_t kMaxControllers = 8; // primary and partial
@@ -109,7 +107,7 @@ const cPropertyGroup* gcEntityTemplate::Properties()
 {
     using T = gcEntityTemplate;
     static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&T::m_hModelTemplate>(kHandleKind, "Model Template", "Selects the primary model template.")
+        cPropertyDesc::Field<&T::m_hModelTemplate>(gcPropertyKind_Handle, "Model Template", "Selects the primary model template.")
             .Accepts(eDynamicModelTemplate::Type()),
         OwnedList<&T::m_subGeoms>("Sub-Geoms", "Configurations for dynamic sub-geoms.", kMaxConfigs),
         OwnedList<&T::m_sounds>("Sounds", "Configurations for attached sounds.", kMaxConfigs),
@@ -156,10 +154,10 @@ const cPropertyGroup* gcEntityTemplate::Properties()
             "Can be used when attaching an instance of this template to another entity."),
         cPropertyDesc::Field<&T::m_spawnFromNode>(cPropertyKind_Name, "Spawn From Node",
             "Used when spawning an instance of this template to a node."),
-        cPropertyDesc::Field<&T::m_hFireContTemplate>(kHandleKind, "Fire Controller Template",
+        cPropertyDesc::Field<&T::m_hFireContTemplate>(gcPropertyKind_Handle, "Fire Controller Template",
             "Selects the fire controller template.")
             .Accepts(gcFireContTemplate::Type()),
-        cPropertyDesc::List<&T::m_particles>(kHandleKind, "Particles", "New particle systems.", kMaxParticles)
+        cPropertyDesc::List<&T::m_particles>(gcPropertyKind_Handle, "Particles", "New particle systems.", kMaxParticles)
             .Accepts(eGeomTemplate::Type()),
     });
     return &s_misc;

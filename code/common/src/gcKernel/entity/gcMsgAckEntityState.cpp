@@ -11,7 +11,7 @@
 
 namespace {
 
-const nwMsgType* const s_pRegistered = gcMsgAckEntityState::Type();
+const nwMsgType* const s_pAckEntityStateRegistered = gcMsgAckEntityState::Type();
 
 } // namespace
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const nwMsgType* const s_pRegistered = gcMsgAttachEntity::Type();
+const nwMsgType* const s_pAttachEntityRegistered = gcMsgAttachEntity::Type();
 
 } // namespace
 

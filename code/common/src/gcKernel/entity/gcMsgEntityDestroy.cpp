@@ -2,7 +2,7 @@
 
 namespace {
 
-const nwMsgType* const s_pRegistered = gcMsgEntityDestroy::Type();
+const nwMsgType* const s_pEntityDestroyRegistered = gcMsgEntityDestroy::Type();
 
 } // namespace
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const nwMsgType* const s_pRegistered = gcMsgEntitySpawn::Type();
+const nwMsgType* const s_pEntitySpawnRegistered = gcMsgEntitySpawn::Type();
 
 } // namespace
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const nwMsgType* const s_pRegistered = gcMsgUpdateEntityState::Type();
+const nwMsgType* const s_pUpdateEntityStateRegistered = gcMsgUpdateEntityState::Type();
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-const nwMsgType* const s_pRegistered = gcMsgUpdateEntityStateSimulated::Type();
+const nwMsgType* const s_pUpdateEntityStateSimulatedRegistered = gcMsgUpdateEntityStateSimulated::Type();
 
 } // namespace
 

@@ -5,23 +5,20 @@
 #include "gcKernel/fire/gcFireVolume.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <iterator>
 
 namespace {
 
-constexpr float kAll = FLT_MAX;
-
-constexpr gcFireContMgr::sBandSpec kEmitBands[] = {
+constexpr gcFireContMgr::sBandSpec kDynamicObjEmitBands[] = {
     {10.0f, 0.5f, 800, 20},
     {20.0f, 2.0f, 1000, 20},
     {30.0f, 10.0f, 1200, 10},
-    {kAll, 20.0f, 2000, 5},
+    {gcFireContMgr::kEveryDistance, 20.0f, 2000, 5},
 };
 
-constexpr gcFireContMgr::sBandSpec kObjBands[] = {
+constexpr gcFireContMgr::sBandSpec kDynamicObjObjBands[] = {
     {10.0f, 1.0f, 64, 10},
-    {kAll, 5.0f, 256, 1},
+    {gcFireContMgr::kEveryDistance, 5.0f, 256, 1},
 };
 
 constexpr int kLitEntries = 4; // "A" to "D"
@@ -31,8 +28,8 @@ constexpr int kLitEntries = 4; // "A" to "D"
 gcFireContDynamicObjMgr::gcFireContDynamicObjMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
     : gcFireContMgr(kContainerCapacity, kFlameCapacity, true, pool, finder, gcFireCont::kDynamicObject)
 {
-    CreateEmitLists(kEmitBands);
-    CreateObjLists(kObjBands);
+    CreateEmitLists(kDynamicObjEmitBands);
+    CreateObjLists(kDynamicObjObjBands);
 }
 
 void gcFireContDynamicObjMgr::Extinguish(const gcFireVolume* volume)

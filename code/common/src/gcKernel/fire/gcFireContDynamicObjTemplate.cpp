@@ -8,6 +8,7 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "eRuntime/system/eReadHandles.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 #include <cstdint>
 
@@ -15,7 +16,6 @@ template class cReflected<gcFireContDynamicObjTemplate, gcFireContTemplate>;
 
 namespace {
 
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
 constexpr uint32_t kMaxFlameTemplatesOffered = 8; // entries an editor offers
 
 } // namespace
@@ -24,7 +24,7 @@ const cPropertyGroup* gcFireContDynamicObjTemplate::Properties()
 {
     using T = gcFireContDynamicObjTemplate;
     static const cPropertyTable s_general("General", gcFireContTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_flammableMaterial>(kHandleKind, "Flammable Material",
+        cPropertyDesc::Field<&T::m_flammableMaterial>(gcPropertyKind_Handle, "Flammable Material",
             "Material that specifies how the object ignites and burns.")
             .Accepts(gcFlammableMaterial::Type()),
         cPropertyDesc::Field<&T::m_fHealth>(cPropertyKind_Float, "Health",
@@ -33,7 +33,7 @@ const cPropertyGroup* gcFireContDynamicObjTemplate::Properties()
             .ApplicableIf<&T::IsDamagedByFire>(),
         cPropertyDesc::Field<&T::m_bDamagedByFire>(cPropertyKind_Bool, "Damaged By Fire",
             "Fire will decrease the object's health and eventually destroy it."),
-        cPropertyDesc::List<&T::m_flameTemplates>(kHandleKind, "Flame Templates",
+        cPropertyDesc::List<&T::m_flameTemplates>(gcPropertyKind_Handle, "Flame Templates",
             "List of flame templates spawned on this object.", kMaxFlameTemplatesOffered)
             .Accepts(gcFlameDynObjTemplate::Type()),
     });

@@ -5,18 +5,14 @@
 #include "gcKernel/fire/gcFireVolume.h"
 
 #include <algorithm>
-#include <cfloat>
-
 namespace {
 
-constexpr float kAll = FLT_MAX;
-
-constexpr gcFireContMgr::sBandSpec kEmitBands[] = {
-    {kAll, 0.03f, 64, 64},
+constexpr gcFireContMgr::sBandSpec kExplodeableEmitBands[] = {
+    {gcFireContMgr::kEveryDistance, 0.03f, 64, 64},
 };
 
-constexpr gcFireContMgr::sBandSpec kObjBands[] = {
-    {kAll, 0.03f, 64, 64},
+constexpr gcFireContMgr::sBandSpec kExplodeableObjBands[] = {
+    {gcFireContMgr::kEveryDistance, 0.03f, 64, 64},
 };
 
 } // namespace
@@ -24,8 +20,8 @@ constexpr gcFireContMgr::sBandSpec kObjBands[] = {
 gcFireContExplodeableMgr::gcFireContExplodeableMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
     : gcFireContMgr(kContainerCapacity, kFlameCapacity, true, pool, finder, gcFireCont::kExplodeable)
 {
-    CreateEmitLists(kEmitBands);
-    CreateObjLists(kObjBands);
+    CreateEmitLists(kExplodeableEmitBands);
+    CreateObjLists(kExplodeableObjBands);
 }
 
 // ---- Volume ignition ----

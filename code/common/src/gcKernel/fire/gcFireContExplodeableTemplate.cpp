@@ -9,31 +9,26 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 template class cReflected<gcFireContExplodeableTemplate, gcFireContTemplate>;
-
-namespace {
-
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
-
-} // namespace
 
 // The projectile fields are declared with "Count" first; the group shows the template first.
 const cPropertyGroup* gcFireContExplodeableTemplate::Properties()
 {
     using T = gcFireContExplodeableTemplate;
     static const cPropertyTable s_general("General", gcFireContTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_flammableMaterial>(kHandleKind, "Flammable Material",
+        cPropertyDesc::Field<&T::m_flammableMaterial>(gcPropertyKind_Handle, "Flammable Material",
             "Material that specifies how the object ignites and burns.")
             .Accepts(gcFlammableMaterial::Type()),
-        cPropertyDesc::Field<&T::m_flameTemplate>(kHandleKind, "Flame Template", "Template for an explosion flame.")
+        cPropertyDesc::Field<&T::m_flameTemplate>(gcPropertyKind_Handle, "Flame Template", "Template for an explosion flame.")
             .Accepts(gcFlameExplosionTemplate::Type()),
         cPropertyDesc::Field<&T::m_fExplosionDelay>(cPropertyKind_Float, "Explosion Delay",
             "The time in seconds that the object delays its explosion after reaching its ignition temperature.")
             .Range(0.0, 1000.0, 2),
     });
     static const cPropertyTable s_projectiles("Projectiles", &s_general, {
-        cPropertyDesc::Field<&T::m_projectileTemplate>(kHandleKind, "Projectile Template",
+        cPropertyDesc::Field<&T::m_projectileTemplate>(gcPropertyKind_Handle, "Projectile Template",
             "Template for spawned projectiles.")
             .Accepts(gcEntityTemplate::Type()),
         cPropertyDesc::Field<&T::m_nProjectileCount>(cPropertyKind_Int, "Count", "The number to spawn.")

@@ -20,7 +20,7 @@ template class cReflected<gcFireContFirePath, gcFireCont>;
 
 namespace {
 
-constexpr unsigned int kNodeColour = 0xFF00FF00u;
+constexpr unsigned int kFirePathNodeColour = 0xFF00FF00u;
 constexpr unsigned int kHeatColour = 0xFFFF0000u;
 
 // The mesh node's rest frame in model space: its frame relative to its parent, carried up
@@ -310,7 +310,7 @@ void gcFireContFirePath::DrawDebug(const eCamera& camera) const
     gcFireCont::DrawDebug(camera);
     const gcFireContMgr* const manager = GetFireContMgr();
     if (manager != nullptr && manager->IsDebugDrawEnabled()) {
-        eSphereHelper(m_node.GetPos(), m_node.m_fRadius, kNodeColour, 0).Cull(camera);
+        eSphereHelper(m_node.GetPos(), m_node.m_fRadius, kFirePathNodeColour, 0).Cull(camera);
     }
     if (g_FireMgr.IsDebugDrawHeat() && m_node.m_bBurning) {
         eSphereHelper(m_node.GetPos(), m_node.m_fRadius, kHeatColour, 0).Cull(camera);

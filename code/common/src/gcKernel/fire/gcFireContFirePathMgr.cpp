@@ -4,15 +4,11 @@
 #include "gcKernel/fire/gcFireContFirePath.h"
 #include "gcKernel/fire/gcFireVolume.h"
 
-#include <cfloat>
-
 namespace {
 
-constexpr float kAll = FLT_MAX;
-
-constexpr gcFireContMgr::sBandSpec kEmitBands[] = {
+constexpr gcFireContMgr::sBandSpec kFirePathEmitBands[] = {
     {10.0f, 0.5f, 64, 10},
-    {kAll, 1.0f, 128, 5},
+    {gcFireContMgr::kEveryDistance, 1.0f, 128, 5},
 };
 
 } // namespace
@@ -20,7 +16,7 @@ constexpr gcFireContMgr::sBandSpec kEmitBands[] = {
 gcFireContFirePathMgr::gcFireContFirePathMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
     : gcFireContMgr(kContainerCapacity, kFlameCapacity, true, pool, finder, gcFireCont::kFirePath)
 {
-    CreateEmitLists(kEmitBands);
+    CreateEmitLists(kFirePathEmitBands);
 }
 
 gcFireContFirePath* gcFireContFirePathMgr::GetPath(int index) const

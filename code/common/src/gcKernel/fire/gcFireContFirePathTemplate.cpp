@@ -7,23 +7,18 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 template class cReflected<gcFireContFirePathTemplate, gcFireContTemplate>;
-
-namespace {
-
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
-
-} // namespace
 
 const cPropertyGroup* gcFireContFirePathTemplate::Properties()
 {
     using T = gcFireContFirePathTemplate;
     static const cPropertyTable s_general("General", gcFireContTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_flammableMaterial>(kHandleKind, "Flammable Material",
+        cPropertyDesc::Field<&T::m_flammableMaterial>(gcPropertyKind_Handle, "Flammable Material",
             "Material that specifies how the object ignites and burns.")
             .Accepts(gcFlammableMaterial::Type()),
-        cPropertyDesc::Field<&T::m_flameTemplate>(kHandleKind, "Flame Template",
+        cPropertyDesc::Field<&T::m_flameTemplate>(gcPropertyKind_Handle, "Flame Template",
             "Flame template spawned on this object.")
             .Accepts(gcFlameFirePathTemplate::Type()),
         cPropertyDesc::Field<&T::m_fBurnDuration>(cPropertyKind_Float, "Burn Duration",

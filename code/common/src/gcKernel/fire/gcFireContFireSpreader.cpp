@@ -32,7 +32,7 @@ constexpr float kNever = -1.0f; // odds no draw meets
 constexpr unsigned int kBoxColour = 0xFFFFFFFFu;
 constexpr unsigned int kDetectionColour = 0xFF00FF00u;
 constexpr unsigned int kFlameNodeColour = 0xFFFF0000u;
-constexpr unsigned int kNodeColour = 0xFF7F0000u;
+constexpr unsigned int kSpreaderNodeColour = 0xFF7F0000u;
 
 // The nodes every spreader takes from, the free list (last freed first) and the entries of
 // the spreaders' paths.
@@ -545,7 +545,7 @@ void gcFireContFireSpreader::DrawDebug(const eCamera& camera) const
     }
     for (NodeList::CIter entry = m_pathNodes.GetHead(); entry != nullptr; entry = entry->GetNext()) {
         const gcFireNodeFireSpreader& node = *entry->GetValue();
-        eSphereHelper(node.GetPos(), node.m_fRadius, node.m_pFlame != nullptr ? kFlameNodeColour : kNodeColour, 0)
+        eSphereHelper(node.GetPos(), node.m_fRadius, node.m_pFlame != nullptr ? kFlameNodeColour : kSpreaderNodeColour, 0)
             .Cull(camera);
     }
 }

@@ -3,21 +3,17 @@
 #include "gcKernel/fire/gcFireContFireSpreader.h"
 #include "gcKernel/fire/gcFireVolume.h"
 
-#include <cfloat>
-
 namespace {
 
-constexpr float kAll = FLT_MAX;
-
-constexpr gcFireContMgr::sBandSpec kEmitBands[] = {
+constexpr gcFireContMgr::sBandSpec kFireSpreaderEmitBands[] = {
     {10.0f, 0.5f, 100, 20},
     {20.0f, 2.0f, 100, 20},
-    {kAll, 20.0f, 100, 5},
+    {gcFireContMgr::kEveryDistance, 20.0f, 100, 5},
 };
 
-constexpr gcFireContMgr::sBandSpec kObjBands[] = {
+constexpr gcFireContMgr::sBandSpec kFireSpreaderObjBands[] = {
     {50.0f, 0.033333f, 64, 10},
-    {kAll, 10.0f, 256, 1},
+    {gcFireContMgr::kEveryDistance, 10.0f, 256, 1},
 };
 
 } // namespace
@@ -25,8 +21,8 @@ constexpr gcFireContMgr::sBandSpec kObjBands[] = {
 gcFireContFireSpreaderMgr::gcFireContFireSpreaderMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
     : gcFireContMgr(kContainerCapacity, kFlameCapacity, true, pool, finder, gcFireCont::kFireSpreader)
 {
-    CreateEmitLists(kEmitBands);
-    CreateObjLists(kObjBands);
+    CreateEmitLists(kFireSpreaderEmitBands);
+    CreateObjLists(kFireSpreaderObjBands);
 }
 
 void gcFireContFireSpreaderMgr::Extinguish(const gcFireVolume* volume)

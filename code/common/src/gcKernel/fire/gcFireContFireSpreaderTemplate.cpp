@@ -9,6 +9,7 @@
 #include "cFoundation/object/cPropertyGroup.h"
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/system/eReadHandles.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,7 +18,6 @@ template class cReflected<gcFireContFireSpreaderTemplate, gcFireContTemplate>;
 
 namespace {
 
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
 constexpr uint32_t kMaxEffectsOffered = 8; // entries an editor offers
 constexpr double kMaxValue = 10000.0;
 
@@ -39,10 +39,10 @@ float T::* const T::kPathValues[kPathValueCount] = {&T::m_fDetectionRadius, &T::
 const cPropertyGroup* gcFireContFireSpreaderTemplate::Properties()
 {
     static const cPropertyTable s_general("General", gcFireContTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_flammableMaterial>(kHandleKind, "Flammable Material",
+        cPropertyDesc::Field<&T::m_flammableMaterial>(gcPropertyKind_Handle, "Flammable Material",
             "Material that specifies how the object ignites and burns.")
             .Accepts(gcFlammableMaterial::Type()),
-        cPropertyDesc::Field<&T::m_flameTemplate>(kHandleKind, "Flame Template",
+        cPropertyDesc::Field<&T::m_flameTemplate>(gcPropertyKind_Handle, "Flame Template",
             "Flame template spawned on this object.")
             .Accepts(gcFlameFireSpreaderTemplate::Type()),
         Value<&T::m_fDetectionRadius>("Detection Radius",
@@ -70,7 +70,7 @@ const cPropertyGroup* gcFireContFireSpreaderTemplate::Properties()
             "Maximum distance between fire nodes on the spawned path.", 0.1),
         Value<&T::m_fNodeVariance>("Node Variance",
             "Maximum distance a fire node cam be spawned away from the center of the spawned path."),
-        cPropertyDesc::List<&T::m_effectsParticles>(kHandleKind, "Effects Particles",
+        cPropertyDesc::List<&T::m_effectsParticles>(gcPropertyKind_Handle, "Effects Particles",
             "Particle system for spawn effect.", kMaxEffectsOffered)
             .Accepts(eGeomTemplate::Type()),
         Value<&T::m_fShutoffDistance>("Shutoff Distance",

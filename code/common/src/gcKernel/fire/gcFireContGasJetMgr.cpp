@@ -2,18 +2,14 @@
 
 #include "gcKernel/fire/gcFireContGasJet.h"
 
-#include <cfloat>
-
 namespace {
 
-constexpr float kAll = FLT_MAX;
-
-constexpr gcFireContMgr::sBandSpec kEmitBands[] = {
-    {kAll, 0.1f, 256, 64},
+constexpr gcFireContMgr::sBandSpec kGasJetEmitBands[] = {
+    {gcFireContMgr::kEveryDistance, 0.1f, 256, 64},
 };
 
-constexpr gcFireContMgr::sBandSpec kObjBands[] = {
-    {kAll, 0.03f, 32, 32},
+constexpr gcFireContMgr::sBandSpec kGasJetObjBands[] = {
+    {gcFireContMgr::kEveryDistance, 0.03f, 32, 32},
 };
 
 gcFireContGasJet* AsGasJet(gcFireCont* container)
@@ -27,8 +23,8 @@ gcFireContGasJet* AsGasJet(gcFireCont* container)
 gcFireContGasJetMgr::gcFireContGasJetMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
     : gcFireContMgr(kContainerCapacity, kFlameCapacity, true, pool, finder, gcFireCont::kGasJet)
 {
-    CreateEmitLists(kEmitBands);
-    CreateObjLists(kObjBands);
+    CreateEmitLists(kGasJetEmitBands);
+    CreateObjLists(kGasJetObjBands);
 }
 
 void gcFireContGasJetMgr::Extinguish(const gcFireVolume* volume)

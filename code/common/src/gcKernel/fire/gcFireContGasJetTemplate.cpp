@@ -7,12 +7,12 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 template class cReflected<gcFireContGasJetTemplate, gcFireContTemplate>;
 
 namespace {
 
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
 constexpr uint32_t kMaxGasParticlesOffered = 8; // entries an editor offers
 
 } // namespace
@@ -21,10 +21,10 @@ const cPropertyGroup* gcFireContGasJetTemplate::Properties()
 {
     using T = gcFireContGasJetTemplate;
     static const cPropertyTable s_general("General", gcFireContTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_mainFlameTemplate>(kHandleKind, "Main Flame Template",
+        cPropertyDesc::Field<&T::m_mainFlameTemplate>(gcPropertyKind_Handle, "Main Flame Template",
             "Template for the main gas jet flame.")
             .Accepts(gcFlameGasJetTemplate::Type()),
-        cPropertyDesc::Field<&T::m_pilotFlameTemplate>(kHandleKind, "Pilot Flame Template",
+        cPropertyDesc::Field<&T::m_pilotFlameTemplate>(gcPropertyKind_Handle, "Pilot Flame Template",
             "Template for the small pilot light flame.")
             .Accepts(gcFlameGasJetPilotTemplate::Type()),
         cPropertyDesc::ListAccessors<&T::SetGasParticle, &T::GetGasParticle, &T::GetGasParticleCount>(

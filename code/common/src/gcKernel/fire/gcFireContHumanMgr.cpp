@@ -1,13 +1,9 @@
 #include "gcKernel/fire/gcFireContHumanMgr.h"
 
-#include <cfloat>
-
 namespace {
 
-constexpr float kAll = FLT_MAX;
-
-constexpr gcFireContMgr::sBandSpec kObjBands[] = {
-    {kAll, 0.03f, 128, 128},
+constexpr gcFireContMgr::sBandSpec kHumanObjBands[] = {
+    {gcFireContMgr::kEveryDistance, 0.03f, 128, 128},
 };
 
 } // namespace
@@ -15,5 +11,5 @@ constexpr gcFireContMgr::sBandSpec kObjBands[] = {
 gcFireContHumanMgr::gcFireContHumanMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
     : gcFireContMgr(kContainerCapacity, kFlameCapacity, true, pool, finder, gcFireCont::kHuman)
 {
-    CreateObjLists(kObjBands);
+    CreateObjLists(kHumanObjBands);
 }

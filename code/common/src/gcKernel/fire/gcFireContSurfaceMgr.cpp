@@ -16,24 +16,21 @@
 #include "eRuntime/world/eWorld.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 
 namespace {
 
-constexpr float kAll = FLT_MAX;
-
-constexpr gcFireContMgr::sBandSpec kEmitBands[] = {
+constexpr gcFireContMgr::sBandSpec kSurfaceEmitBands[] = {
     {10.0f, 0.5f, 1200, 20},
     {20.0f, 2.0f, 2000, 20},
     {30.0f, 10.0f, 3000, 10},
-    {kAll, 20.0f, 8000, 5},
+    {gcFireContMgr::kEveryDistance, 20.0f, 8000, 5},
 };
 
 constexpr gcFireContMgr::sBandSpec kNodeBands[] = {
     {10.0f, 1.0f, 1200, 30},
     {20.0f, 2.0f, 2000, 20},
-    {kAll, 5.0f, 8000, 10},
+    {gcFireContMgr::kEveryDistance, 5.0f, 8000, 10},
 };
 
 constexpr unsigned int kSurfaceGeomFlag = 2; // a static model whose surfaces may burn
@@ -95,7 +92,7 @@ bool IsSurfaceModel(const eGeom* geom)
 gcFireContSurfaceMgr::gcFireContSurfaceMgr(cDynamicMemPool* pool, gcSweepAndPrune* finder)
     : gcFireContMgr(kContainerCapacity, kFlameCapacity, false, pool, finder, gcFireCont::kSurface)
 {
-    CreateEmitLists(kEmitBands);
+    CreateEmitLists(kSurfaceEmitBands);
     for (const sBandSpec& band : kNodeBands) {
         CreateNodeList(band.distance, band.periodSeconds, band.capacity, band.maxPerFrame);
     }

@@ -9,12 +9,12 @@
 #include "cFoundation/object/cPropertyGroup.h"
 #include "eRuntime/collision/eSurface.h"
 #include "eRuntime/system/eReadHandles.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 template class cReflected<gcFireContSurfaceTemplate, gcFireContTemplate>;
 
 namespace {
 
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
 constexpr uint32_t kMaxLevelsOffered = 8; // entries an editor offers
 
 } // namespace
@@ -23,7 +23,7 @@ const cPropertyGroup* gcFireContSurfaceTemplate::Properties()
 {
     using T = gcFireContSurfaceTemplate;
     static const cPropertyTable s_general("General", gcFireContTemplate::Properties(), {
-        cPropertyDesc::Field<&T::m_flammableMaterial>(kHandleKind, "Flammable Material",
+        cPropertyDesc::Field<&T::m_flammableMaterial>(gcPropertyKind_Handle, "Flammable Material",
             "Material that specifies how the object ignites and burns.")
             .Accepts(gcFlammableMaterial::Type()),
         cPropertyDesc::Field<&T::m_fSpreadDelay>(cPropertyKind_Float, "Spread Delay",
@@ -32,7 +32,7 @@ const cPropertyGroup* gcFireContSurfaceTemplate::Properties()
         cPropertyDesc::Field<&T::m_surfaceType>(ePropertyKind_Surface, "Brennic Surface",
             "Collision surface type that this surface will spawn flames from.")
             .Accepts(eSurface::Type()),
-        cPropertyDesc::List<&T::m_flameTemplates>(kHandleKind, "Flame Templates",
+        cPropertyDesc::List<&T::m_flameTemplates>(gcPropertyKind_Handle, "Flame Templates",
             "List of flame templates spawned on this object.", kMaxLevelsOffered)
             .Accepts(gcFlameSurfaceTemplate::Type()),
     });

@@ -5,12 +5,12 @@
 #include "cFoundation/object/cNamed.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "eRuntime/system/eReadHandles.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 template class cReflected<gcFlameTemplate, cObject>;
 
 namespace {
 
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
 constexpr uint32_t kMaxFlameGeoms = 4; // entries an editor offers
 
 } // namespace
@@ -19,10 +19,10 @@ const cPropertyGroup* gcFlameTemplate::Properties()
 {
     using T = gcFlameTemplate;
     static const cPropertyTable s_particles("Particles", cNamed::Properties(), {
-        cPropertyDesc::List<&T::m_fireParticleSysTemplates>(kHandleKind, "Flame", "Particle system for the main flame.",
+        cPropertyDesc::List<&T::m_fireParticleSysTemplates>(gcPropertyKind_Handle, "Flame", "Particle system for the main flame.",
             kMaxFlameGeoms)
             .Accepts(eGeomTemplate::Type()),
-        cPropertyDesc::Field<&T::m_steam>(kHandleKind, "Steam", "Particle system for the steam effect.")
+        cPropertyDesc::Field<&T::m_steam>(gcPropertyKind_Handle, "Steam", "Particle system for the steam effect.")
             .Accepts(eGeomTemplate::Type()),
     });
     static const cPropertyTable s_heat("Heat", &s_particles, {

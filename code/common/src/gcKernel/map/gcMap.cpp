@@ -18,6 +18,7 @@
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcFunction.h"
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
@@ -163,9 +164,6 @@ const gcConfig* Config()
     return gcConfig::Get();
 }
 
-// The property kind of a handle to a data object the editor picks.
-constexpr cPropertyKind kPropertyKind_Handle = static_cast<cPropertyKind>(68);
-
 } // namespace
 
 const cPropertyGroup* gcMap::Properties()
@@ -175,7 +173,7 @@ const cPropertyGroup* gcMap::Properties()
         cPropertyDesc::Accessors<nullptr, &M::GetWeatherObject>(cPropertyKind_SubObject, "Weather",
             "Set up the weather for the map")
             .Accepts(eWeatherSystem::Type()),
-        cPropertyDesc::Field<&M::m_sunLight>(kPropertyKind_Handle, "Sun Light", "Select sunlight for use by lens flare")
+        cPropertyDesc::Field<&M::m_sunLight>(gcPropertyKind_Handle, "Sun Light", "Select sunlight for use by lens flare")
             .Accepts(eStaticSunLight::Type()),
         cPropertyDesc::Field<&M::m_gravity>(cPropertyKind_Vec3, "World Gravity", "World gravity for map")
             .Range(-100.0, 100.0, 2),

@@ -28,7 +28,7 @@
 
 namespace {
 
-void SendVolume(eLumoSoundMgr::ECmd command, float volume)
+void SendProfilesVolume(eLumoSoundMgr::ECmd command, float volume)
 {
     if (g_LumoSoundMgr.IsCreated()) {
         g_LumoSoundMgr.AddCmd(command, volume);
@@ -60,9 +60,9 @@ void gcGameSettings::ProfileResetOptions(gcProfile* profile, bool notify)
     if (profile == nullptr) {
         return;
     }
-    SendVolume(eLumoSoundMgr::kCmd_SetMusicVolume, 1.0f);
-    SendVolume(eLumoSoundMgr::kCmd_SetSfxVolume, 1.0f);
-    SendVolume(eLumoSoundMgr::kCmd_SetVoiceVolume, 1.0f);
+    SendProfilesVolume(eLumoSoundMgr::kCmd_SetMusicVolume, 1.0f);
+    SendProfilesVolume(eLumoSoundMgr::kCmd_SetSfxVolume, 1.0f);
+    SendProfilesVolume(eLumoSoundMgr::kCmd_SetVoiceVolume, 1.0f);
     eMovie::SetVolume(1.0f);
     const int controller = profile->GetControllerIndex();
     if (controller >= 0) {

@@ -52,7 +52,7 @@ bool HasTags(const char16_t* text)
     return cStrChr(text, u'^') != nullptr || cStrChr(text, u'~') != nullptr;
 }
 
-int16_t TruncateToInt16(float value) { return static_cast<int16_t>(static_cast<int>(value)); }
+int16_t TextTruncateToInt16(float value) { return static_cast<int16_t>(static_cast<int>(value)); }
 
 // A buffer of size characters holding the empty text (none for size 0), its start kept.
 void ResizeBuffer(cArray<char16_t>& buffer, int size)
@@ -334,15 +334,15 @@ mVec2 gcUITextControl::GetTextMarginsRightBottom() const { return mVec2(m_margin
 
 void gcUITextControl::SetTextMarginsLeftTop(const mVec2& pixels)
 {
-    m_margins[0] = TruncateToInt16(pixels.x);
-    m_margins[1] = TruncateToInt16(pixels.y);
+    m_margins[0] = TextTruncateToInt16(pixels.x);
+    m_margins[1] = TextTruncateToInt16(pixels.y);
     OnLayoutChanged();
 }
 
 void gcUITextControl::SetTextMarginsRightBottom(const mVec2& pixels)
 {
-    m_margins[2] = TruncateToInt16(pixels.x);
-    m_margins[3] = TruncateToInt16(pixels.y);
+    m_margins[2] = TextTruncateToInt16(pixels.x);
+    m_margins[3] = TextTruncateToInt16(pixels.y);
     OnLayoutChanged();
 }
 
@@ -390,7 +390,7 @@ void gcUITextControl::OnLayoutChanged()
 
 void gcUITextControl::ApplyResolution(float factor)
 {
-    m_nWordBreakWidth = TruncateToInt16(static_cast<float>(m_nAuthoredWordBreakWidth) * factor);
+    m_nWordBreakWidth = TextTruncateToInt16(static_cast<float>(m_nAuthoredWordBreakWidth) * factor);
     OnLayoutChanged();
 }
 
@@ -525,7 +525,7 @@ void gcUITextControl::VisitReferences(unsigned int mask, cBase* referrer, cVisit
 int16_t gcUITextControl::GetStoredWordBreakWidth() const
 {
     const float factor = eVideoPlatform::GetResolutionMultiplier();
-    if (factor <= 0.0f || m_nWordBreakWidth == TruncateToInt16(static_cast<float>(m_nAuthoredWordBreakWidth) * factor)) {
+    if (factor <= 0.0f || m_nWordBreakWidth == TextTruncateToInt16(static_cast<float>(m_nAuthoredWordBreakWidth) * factor)) {
         return m_nAuthoredWordBreakWidth;
     }
     return static_cast<int16_t>(std::lround(static_cast<float>(m_nWordBreakWidth) / factor));

@@ -15,7 +15,7 @@ template class cReflected<gcValControllerState, gcValue>;
 namespace {
 
 using eButton = eInputJoystick::eButton;
-using C = gcValControllerState;
+using ControllerState = gcValControllerState;
 
 constexpr int kBurstTicks = cTimeValue::TICKS_PER_SECOND / 48; // the length of a rumble burst
 
@@ -39,14 +39,14 @@ bool IsStickMeasure(int button)
 // The states that read the controller as a whole, shown as "Controller.<state>".
 bool IsControllerState(int state)
 {
-    return state == C::kIdleTime || state == C::kPresent || state == C::kChanged || state == C::kExtension
-        || state == C::kNunchuk;
+    return state == ControllerState::kIdleTime || state == ControllerState::kPresent || state == ControllerState::kChanged || state == ControllerState::kExtension
+        || state == ControllerState::kNunchuk;
 }
 
 // The states shown by their name alone; they name no button.
 bool IsNamedState(int state)
 {
-    return state == C::kControllerID || state == C::kGetButtonPressed || state == C::kGetButtonDown;
+    return state == ControllerState::kControllerID || state == ControllerState::kGetButtonPressed || state == ControllerState::kGetButtonDown;
 }
 
 bool IsFullscreenCinematicPlaying()
@@ -60,10 +60,10 @@ bool IsFullscreenCinematicPlaying()
 const cEnum* cGetEnum(gcValControllerState::gcSource)
 {
     static const cEnumTable s_table("Source", {
-        {"Default", "Default Controller", C::kDefault},
-        {"Player Entity", "Player Entity Controller", C::kPlayerEntity},
-        {"Specific", "Specific Controller", C::kSpecific},
-        {"All", "All controllers", C::kAll},
+        {"Default", "Default Controller", ControllerState::kDefault},
+        {"Player Entity", "Player Entity Controller", ControllerState::kPlayerEntity},
+        {"Specific", "Specific Controller", ControllerState::kSpecific},
+        {"All", "All controllers", ControllerState::kAll},
     });
     return &s_table;
 }
@@ -71,28 +71,28 @@ const cEnum* cGetEnum(gcValControllerState::gcSource)
 const cEnum* cGetEnum(gcValControllerState::gcState)
 {
     static const cEnumTable s_table("State", {
-        {"Pressed", "Button was just pressed", C::kPressed},
-        {"Down", "Button is currently down", C::kDown},
-        {"Released", "Button was just released", C::kReleased},
-        {"DoublePressed", "Button was double pressed", C::kDoublePressed},
-        {"LastPressed", "Button is the last button pressed", C::kLastPressed},
-        {"Value", "Analog/Digital state of the button", C::kValue},
-        {"DownTime", "Length of time button has been down/pressed", C::kDownTime},
-        {"IdleTime", "Controller's idle time", C::kIdleTime},
-        {"Present", "Controller is connected", C::kPresent},
-        {"Changed", "Controller was either just connected or disconnected", C::kChanged},
-        {"ControllerID", "Controller ID the specified entity is bound to", C::kControllerID},
-        {"VibrateBurst", "Vibrate the controller for a quick burst", C::kVibrateBurst},
-        {"Binding", "Button binding", C::kBinding},
-        {"BatteryLow", "Battery is low", C::kBatteryLow},
-        {"BatteryLowTimerLoop", "True once every 60 seconds that the battery is low", C::kBatteryLowTimerLoop},
-        {"Extension", "Platform-specific controller extenstions", C::kExtension},
-        {"Nunchuk", "Nunchuk is connected", C::kNunchuk},
-        {"GetButtonValue", "Return the value of a button that was pressed", C::kGetButtonValue},
-        {"GetButtonPressed", "Button was just pressed ( Based of value )", C::kGetButtonPressed},
-        {"GetButtonDown", "Button is currently down ( Based on value )", C::kGetButtonDown},
+        {"Pressed", "Button was just pressed", ControllerState::kPressed},
+        {"Down", "Button is currently down", ControllerState::kDown},
+        {"Released", "Button was just released", ControllerState::kReleased},
+        {"DoublePressed", "Button was double pressed", ControllerState::kDoublePressed},
+        {"LastPressed", "Button is the last button pressed", ControllerState::kLastPressed},
+        {"Value", "Analog/Digital state of the button", ControllerState::kValue},
+        {"DownTime", "Length of time button has been down/pressed", ControllerState::kDownTime},
+        {"IdleTime", "Controller's idle time", ControllerState::kIdleTime},
+        {"Present", "Controller is connected", ControllerState::kPresent},
+        {"Changed", "Controller was either just connected or disconnected", ControllerState::kChanged},
+        {"ControllerID", "Controller ID the specified entity is bound to", ControllerState::kControllerID},
+        {"VibrateBurst", "Vibrate the controller for a quick burst", ControllerState::kVibrateBurst},
+        {"Binding", "Button binding", ControllerState::kBinding},
+        {"BatteryLow", "Battery is low", ControllerState::kBatteryLow},
+        {"BatteryLowTimerLoop", "True once every 60 seconds that the battery is low", ControllerState::kBatteryLowTimerLoop},
+        {"Extension", "Platform-specific controller extenstions", ControllerState::kExtension},
+        {"Nunchuk", "Nunchuk is connected", ControllerState::kNunchuk},
+        {"GetButtonValue", "Return the value of a button that was pressed", ControllerState::kGetButtonValue},
+        {"GetButtonPressed", "Button was just pressed ( Based of value )", ControllerState::kGetButtonPressed},
+        {"GetButtonDown", "Button is currently down ( Based on value )", ControllerState::kGetButtonDown},
     });
-    static_assert(std::is_same_v<decltype(s_table), const cEnumTable<C::kNumStates>>, "one name for every state");
+    static_assert(std::is_same_v<decltype(s_table), const cEnumTable<ControllerState::kNumStates>>, "one name for every state");
     return &s_table;
 }
 

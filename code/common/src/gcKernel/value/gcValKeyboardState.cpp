@@ -12,19 +12,19 @@ template class cReflected<gcValKeyboardState, gcValue>;
 
 namespace {
 
-using C = gcValKeyboardState;
+using KeyboardState = gcValKeyboardState;
 using eKeyboard = eInputKeyboard;
 
 // The button states are numbered as the shared reads are.
-static_assert(int(C::kPressed) == gcInputButtonRead_Pressed && int(C::kDown) == gcInputButtonRead_Down
-    && int(C::kReleased) == gcInputButtonRead_Released && int(C::kDoublePressed) == gcInputButtonRead_DoublePressed
-    && int(C::kValue) == gcInputButtonRead_Value && int(C::kDownTime) == gcInputButtonRead_DownTime);
+static_assert(int(KeyboardState::kPressed) == gcInputButtonRead_Pressed && int(KeyboardState::kDown) == gcInputButtonRead_Down
+    && int(KeyboardState::kReleased) == gcInputButtonRead_Released && int(KeyboardState::kDoublePressed) == gcInputButtonRead_DoublePressed
+    && int(KeyboardState::kValue) == gcInputButtonRead_Value && int(KeyboardState::kDownTime) == gcInputButtonRead_DownTime);
 
 // The states shown by their name alone.
 bool IsNamedState(int state)
 {
-    return state == C::kIdleTime || state == C::kPresent || state == C::kChanged || state == C::kGetKeyValuePressed
-        || state == C::kGetKeyValueDown;
+    return state == KeyboardState::kIdleTime || state == KeyboardState::kPresent || state == KeyboardState::kChanged || state == KeyboardState::kGetKeyValuePressed
+        || state == KeyboardState::kGetKeyValueDown;
 }
 
 // The record of key; null for a number that names no key.
@@ -38,20 +38,20 @@ const eInput::eButtonState* KeyRecord(int key)
 const cEnum* cGetEnum(gcValKeyboardState::gcState)
 {
     static const cEnumTable s_table("State", {
-        {"Pressed", "Key was just pressed", C::kPressed},
-        {"Down", "Key is currently down", C::kDown},
-        {"Released", "Key was just released", C::kReleased},
-        {"DoublePressed", "Key was double pressed", C::kDoublePressed},
-        {"Value", "Analog/Digital state of the key", C::kValue},
-        {"DownTime", "Length of time key has been down/pressed", C::kDownTime},
-        {"IdleTime", "Keyboard's idle time", C::kIdleTime},
-        {"Present", "Keyboard is connected", C::kPresent},
-        {"Changed", "Keyboard was either just connected or disconnected", C::kChanged},
-        {"GetKeyValue", "Get the value of the key", C::kGetKeyValue},
-        {"GetKeyValuePressed", "Key was just pressed (based on value)", C::kGetKeyValuePressed},
-        {"GetKeyValueDown", "Key is currently down (based on value)", C::kGetKeyValueDown},
+        {"Pressed", "Key was just pressed", KeyboardState::kPressed},
+        {"Down", "Key is currently down", KeyboardState::kDown},
+        {"Released", "Key was just released", KeyboardState::kReleased},
+        {"DoublePressed", "Key was double pressed", KeyboardState::kDoublePressed},
+        {"Value", "Analog/Digital state of the key", KeyboardState::kValue},
+        {"DownTime", "Length of time key has been down/pressed", KeyboardState::kDownTime},
+        {"IdleTime", "Keyboard's idle time", KeyboardState::kIdleTime},
+        {"Present", "Keyboard is connected", KeyboardState::kPresent},
+        {"Changed", "Keyboard was either just connected or disconnected", KeyboardState::kChanged},
+        {"GetKeyValue", "Get the value of the key", KeyboardState::kGetKeyValue},
+        {"GetKeyValuePressed", "Key was just pressed (based on value)", KeyboardState::kGetKeyValuePressed},
+        {"GetKeyValueDown", "Key is currently down (based on value)", KeyboardState::kGetKeyValueDown},
     });
-    static_assert(std::is_same_v<decltype(s_table), const cEnumTable<C::kNumStates>>, "one name for every state");
+    static_assert(std::is_same_v<decltype(s_table), const cEnumTable<KeyboardState::kNumStates>>, "one name for every state");
     return &s_table;
 }
 

@@ -11,13 +11,13 @@ template class cReflected<gcValMouseState, gcValue>;
 
 namespace {
 
-using C = gcValMouseState;
+using MouseState = gcValMouseState;
 using eMouse = eInputMouse;
 
 // The button states are numbered as the shared reads are.
-static_assert(int(C::kPressed) == gcInputButtonRead_Pressed && int(C::kDown) == gcInputButtonRead_Down
-    && int(C::kReleased) == gcInputButtonRead_Released && int(C::kDoublePressed) == gcInputButtonRead_DoublePressed
-    && int(C::kValue) == gcInputButtonRead_Value && int(C::kDownTime) == gcInputButtonRead_DownTime);
+static_assert(int(MouseState::kPressed) == gcInputButtonRead_Pressed && int(MouseState::kDown) == gcInputButtonRead_Down
+    && int(MouseState::kReleased) == gcInputButtonRead_Released && int(MouseState::kDoublePressed) == gcInputButtonRead_DoublePressed
+    && int(MouseState::kValue) == gcInputButtonRead_Value && int(MouseState::kDownTime) == gcInputButtonRead_DownTime);
 
 // The record of button; null for a number that names no button.
 const eInput::eButtonState* ButtonRecord(int button)
@@ -32,25 +32,25 @@ const cEnum* cGetEnum(gcValMouseState::gcState)
 {
     // In the order the editor lists them.
     static const cEnumTable s_table("State", {
-        {"Pressed", "Button was just pressed", C::kPressed},
-        {"Down", "Button is currently down", C::kDown},
-        {"Released", "Button was just released", C::kReleased},
-        {"DoublePressed", "Button was double pressed", C::kDoublePressed},
-        {"Value", "Analog/Digital state of the button", C::kValue},
-        {"DownTime", "Length of time button has been down/pressed", C::kDownTime},
-        {"IdleTime", "Mouse's idle time", C::kIdleTime},
-        {"Present", "Mouse is connected", C::kPresent},
-        {"Changed", "Mouse was either just connected or disconnected", C::kChanged},
-        {"Dragging", "Mouse is dragging", C::kDragging},
-        {"DragEmpty", "Mouse drag box is empty", C::kDragEmpty},
-        {"Moved", "Mouse moved this frame", C::kMoved},
-        {"Trapped", "Mouse is trapped (no cursor or movement)", C::kTrapped},
-        {"X", "Mouse X location", C::kX},
-        {"Y", "Mouse Y location", C::kY},
-        {"dX", "Mouse X change", C::kDX},
-        {"dY", "Mouse Y change", C::kDY},
+        {"Pressed", "Button was just pressed", MouseState::kPressed},
+        {"Down", "Button is currently down", MouseState::kDown},
+        {"Released", "Button was just released", MouseState::kReleased},
+        {"DoublePressed", "Button was double pressed", MouseState::kDoublePressed},
+        {"Value", "Analog/Digital state of the button", MouseState::kValue},
+        {"DownTime", "Length of time button has been down/pressed", MouseState::kDownTime},
+        {"IdleTime", "Mouse's idle time", MouseState::kIdleTime},
+        {"Present", "Mouse is connected", MouseState::kPresent},
+        {"Changed", "Mouse was either just connected or disconnected", MouseState::kChanged},
+        {"Dragging", "Mouse is dragging", MouseState::kDragging},
+        {"DragEmpty", "Mouse drag box is empty", MouseState::kDragEmpty},
+        {"Moved", "Mouse moved this frame", MouseState::kMoved},
+        {"Trapped", "Mouse is trapped (no cursor or movement)", MouseState::kTrapped},
+        {"X", "Mouse X location", MouseState::kX},
+        {"Y", "Mouse Y location", MouseState::kY},
+        {"dX", "Mouse X change", MouseState::kDX},
+        {"dY", "Mouse Y change", MouseState::kDY},
     });
-    static_assert(std::is_same_v<decltype(s_table), const cEnumTable<C::kNumStates>>, "one name for every state");
+    static_assert(std::is_same_v<decltype(s_table), const cEnumTable<MouseState::kNumStates>>, "one name for every state");
     return &s_table;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 constexpr uint32_t kLocalToProjectionRow = kSpriteVertexLayout.Row("localToProjection");
 constexpr uint32_t kTexMatrixRow = kSpriteVertexLayout.Row("texMatrix0");
-constexpr uint32_t kMaterialColorRow = kSpriteVertexLayout.Row("materialColor");
+constexpr uint32_t kGeomHelperMtlColorRow = kSpriteVertexLayout.Row("materialColor");
 } // namespace
 
 void eGeomHelperMtl::CreateData()
@@ -52,7 +52,7 @@ void eGeomHelperMtl::ApplyDynamic(const mOCS& frame, const eCamera& camera, bool
         }
         g_SpriteVertexConstants.SetRow(kTexMatrixRow, 1.0f, 0.0f, 0.0f, 0.0f);
         g_SpriteVertexConstants.SetRow(kTexMatrixRow + 1, 0.0f, 1.0f, 0.0f, 0.0f);
-        g_SpriteVertexConstants.SetRow(kMaterialColorRow, 1.0f, 1.0f, 1.0f, 1.0f);
+        g_SpriteVertexConstants.SetRow(kGeomHelperMtlColorRow, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     UploadConstants(g_SpriteVertexConstants, nullptr);
 }

@@ -21,7 +21,7 @@ constexpr uint16_t kFullMagnitude = 0xFFFF;
 constexpr float kAxisScale = 1.0f / 32767.0f;
 constexpr float kStickGain = 1.28f; // so that full deflection is reached before the rim
 constexpr float kStickMinimum = 0.0001f;
-constexpr uint8_t kHeld = 255;
+constexpr uint8_t kPadHeld = 255;
 constexpr int16_t kTriggerFull = 32767;
 
 // −1 to 1 as a byte: 127 exactly at rest, 0 to 127 below, 128 to 255 above.
@@ -174,11 +174,11 @@ void eInputJoystickPlatform::Read(int slotIndex, eInputJoystick::eInputState& io
         {eInputJoystick::kStart, SDL_CONTROLLER_BUTTON_START},
     };
     for (const auto& button : kButtons) {
-        buttons[button.channel].raw = SDL_GameControllerGetButton(controller, button.source) != 0 ? kHeld : 0;
+        buttons[button.channel].raw = SDL_GameControllerGetButton(controller, button.source) != 0 ? kPadHeld : 0;
     }
     // A trigger counts only at full travel.
     const auto trigger = [controller](SDL_GameControllerAxis which) {
-        return SDL_GameControllerGetAxis(controller, which) / kTriggerFull >= 1 ? kHeld : uint8_t(0);
+        return SDL_GameControllerGetAxis(controller, which) / kTriggerFull >= 1 ? kPadHeld : uint8_t(0);
     };
     buttons[eInputJoystick::kL2].raw = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     buttons[eInputJoystick::kR2].raw = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);

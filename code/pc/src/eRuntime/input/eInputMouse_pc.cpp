@@ -30,7 +30,7 @@ int CaptureSDLMouse(bool on)
 }
 
 constexpr double kWideAspect = 1.7777777777777777; // 16:9
-constexpr uint8_t kHeld = 255;
+constexpr uint8_t kMouseHeld = 255;
 
 bool IsDesktopFullscreen()
 {
@@ -41,7 +41,7 @@ bool IsDesktopFullscreen()
 uint8_t WheelReading(int32_t amount)
 {
     if (amount > 0) {
-        return kHeld;
+        return kMouseHeld;
     }
     return amount < 0 ? 0 : 128;
 }
@@ -109,7 +109,7 @@ void eInputMousePlatform::HandleEvent(const SDL_Event& event, eInputMouse::eInpu
 void eInputMousePlatform::ReadButtons(eInputMouse::eInputState& ioState)
 {
     const uint32_t bits = s_calls.getMouseState(nullptr, nullptr);
-    const auto reading = [bits](uint32_t mask) { return (bits & mask) != 0 ? kHeld : uint8_t(0); };
+    const auto reading = [bits](uint32_t mask) { return (bits & mask) != 0 ? kMouseHeld : uint8_t(0); };
     ioState.buttons[eInputMouse::kLeft].raw = reading(SDL_BUTTON_LMASK);
     ioState.buttons[eInputMouse::kMiddle].raw = reading(SDL_BUTTON_MMASK);
     ioState.buttons[eInputMouse::kRight].raw = reading(SDL_BUTTON_RMASK);

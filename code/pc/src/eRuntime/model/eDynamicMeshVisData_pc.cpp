@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kClassName = "eDynamicMeshVisData";
+constexpr const char* kVisDataClassName = "eDynamicMeshVisData";
 
 // One record; those that check themselves say so.
 template <class T>
@@ -36,7 +36,7 @@ template <class T>
 bool MakeRoom(cReadBlock& block, int count, uint64_t recordSize, const char* what, cArray<T>& records)
 {
     if (uint64_t(count) * recordSize > block.GetBytesLeft()) {
-        cLogError_("%s: [%i] %s do not fit the [%u] bytes left in [%s].", kClassName, count, what,
+        cLogError_("%s: [%i] %s do not fit the [%u] bytes left in [%s].", kVisDataClassName, count, what,
             block.GetBytesLeft(), block.GetFile().GetFilename());
         return false;
     }
@@ -123,7 +123,7 @@ std::unique_ptr<osGpuBuffer> MakeFilledBuffer(uint32_t bindFlags, const void* da
         return nullptr;
     }
     if (buffer == nullptr) {
-        cLogError_("%s: the device made no buffer of [%u] bytes.", kClassName, bytes);
+        cLogError_("%s: the device made no buffer of [%u] bytes.", kVisDataClassName, bytes);
         return nullptr;
     }
     eVideoPlatform::LockDevice(true);
@@ -189,7 +189,7 @@ void eDynamicMeshMorphTarget::Write(cWriteBlock& block) const
 bool eDynamicMeshMorphTarget::Read(cReadBlock& block)
 {
     int count = 0;
-    const bool fits = block.ReadCount(kVertBytes, cArray<eDynamicMeshMorphVert>::kMaxSize, kClassName,
+    const bool fits = block.ReadCount(kVertBytes, cArray<eDynamicMeshMorphVert>::kMaxSize, kVisDataClassName,
         "morph vertices", &count);
     block.Read(scale);
     verts.SetSize(count, eDynamicMeshMorphVert());
@@ -325,20 +325,20 @@ bool eDynamicMeshVisData::ReadVertices(cReadBlock& block)
 {
     constexpr int kMaxCount = cArrayStorage::kMaxCount;
     int skinVerts = 0;
-    if (!block.ReadCount(sizeof(eDynamicMeshSkinVert) + sizeof(eDynamicMeshTexCoord), kMaxCount, kClassName,
+    if (!block.ReadCount(sizeof(eDynamicMeshSkinVert) + sizeof(eDynamicMeshTexCoord), kMaxCount, kVisDataClassName,
             "skin vertices", &skinVerts) ||
         !ReadRawRecords(block, skinVerts, "skin vertices", m_skinVerts) ||
         !ReadRawRecords(block, skinVerts, "texture coordinates", m_texCoords)) {
         return false;
     }
     // The rigid vertices lie in the nested blocks, which check their own sizes.
-    if (!block.ReadCount(0, kMaxCount, kClassName, "rigid vertices", &m_nNumRigidVerts) ||
+    if (!block.ReadCount(0, kMaxCount, kVisDataClassName, "rigid vertices", &m_nNumRigidVerts) ||
         !ReadVertexBlock(block, UsesCompactVerts(), m_rigidVerts) ||
         !ReadVertexBlock(block, !UsesCompactVerts(), m_rigidFullVerts)) {
         return false;
     }
     int indices = 0;
-    if (!block.ReadCount(sizeof(uint16_t), kMaxCount, kClassName, "indices", &indices) ||
+    if (!block.ReadCount(sizeof(uint16_t), kMaxCount, kVisDataClassName, "indices", &indices) ||
         !MakeRoom(block, indices, sizeof(uint16_t), "indices", m_indices)) {
         return false;
     }
@@ -358,7 +358,7 @@ bool eDynamicMeshVisData::ReadVertexBlock(cReadBlock& block, bool load, cArray<V
         return true;
     }
     if (vertices.GetVersion() != kVertexBlockVersion) {
-        cLogError_("%s: a vertex block of version [%u] in [%s].", kClassName, vertices.GetVersion(),
+        cLogError_("%s: a vertex block of version [%u] in [%s].", kVisDataClassName, vertices.GetVersion(),
             block.GetFile().GetFilename());
         vertices.Skip();
         return false;
@@ -373,7 +373,7 @@ bool eDynamicMeshVisData::IsConsistent(const char* filename) const
         for (int i = 0; i < slot.skinLists.GetSize(); ++i) {
             if (!IsSkinListValid(slot.skinLists[i])) {
                 cLogError_("%s: skin list [%i] of slot [%i] does not fit the vertex and index data in [%s].",
-                    kClassName, i, s, filename);
+                    kVisDataClassName, i, s, filename);
                 return false;
             }
         }
@@ -382,7 +382,7 @@ bool eDynamicMeshVisData::IsConsistent(const char* filename) const
             if (list.firstVert + list.numVerts > m_nNumRigidVerts ||
                 !AreIndicesValid(list.startIndex, list.numTris, list.numVerts)) {
                 cLogError_("%s: rigid list [%i] of slot [%i] does not fit the vertex and index data in [%s].",
-                    kClassName, i, s, filename);
+                    kVisDataClassName, i, s, filename);
                 return false;
             }
         }
@@ -391,14 +391,14 @@ bool eDynamicMeshVisData::IsConsistent(const char* filename) const
         const int targets = slot.morphTargets.GetSize();
         if (targets > kMaxMorphTargets || (targets > 0 && skinned > kMaxMorphVerts)) {
             cLogError_("%s: slot [%i] morphs [%i] targets over [%i] vertices (at most [%i] and [%i]) in [%s].",
-                kClassName, s, targets, skinned, kMaxMorphTargets, kMaxMorphVerts, filename);
+                kVisDataClassName, s, targets, skinned, kMaxMorphTargets, kMaxMorphVerts, filename);
             return false;
         }
         for (int t = 0; t < targets; ++t) {
             const cArray<eDynamicMeshMorphVert>& verts = slot.morphTargets[t].verts;
             for (int i = 0; i < verts.GetSize(); ++i) {
                 if (verts[i].vert >= skinned) {
-                    cLogError_("%s: morph target [%i] of slot [%i] moves vertex [%u] of [%i] in [%s].", kClassName,
+                    cLogError_("%s: morph target [%i] of slot [%i] moves vertex [%u] of [%i] in [%s].", kVisDataClassName,
                         t, s, verts[i].vert, skinned, filename);
                     return false;
                 }
@@ -452,14 +452,14 @@ bool eDynamicMeshVisData::FitsHierarchy(int nodeCount, int boneCount, const char
         const eSlot& slot = m_slots[s];
         for (int i = 0; i < slot.triLists.GetSize(); ++i) {
             if (slot.triLists[i].node >= nodeCount) {
-                cLogError_("%s: rigid list [%i] of slot [%i] follows node [%u] of [%i] in [%s].", kClassName, i, s,
+                cLogError_("%s: rigid list [%i] of slot [%i] follows node [%u] of [%i] in [%s].", kVisDataClassName, i, s,
                     slot.triLists[i].node, nodeCount, filename);
                 return false;
             }
         }
         for (int i = 0; i < slot.skinLists.GetSize(); ++i) {
             if (!AreBonesValid(slot.skinLists[i], boneCount)) {
-                cLogError_("%s: skin list [%i] of slot [%i] names a bone outside [%i] in [%s].", kClassName, i, s,
+                cLogError_("%s: skin list [%i] of slot [%i] names a bone outside [%i] in [%s].", kVisDataClassName, i, s,
                     boneCount, filename);
                 return false;
             }

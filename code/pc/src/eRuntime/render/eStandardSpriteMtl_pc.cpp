@@ -15,7 +15,7 @@
 namespace {
 constexpr uint32_t kLocalToProjectionRow = kSpriteVertexLayout.Row("localToProjection");
 constexpr uint32_t kTexMatrixRow = kSpriteVertexLayout.Row("texMatrix0");
-constexpr uint32_t kMaterialColorRow = kSpriteVertexLayout.Row("materialColor");
+constexpr uint32_t kStandardSpriteMtlColorRow = kSpriteVertexLayout.Row("materialColor");
 } // namespace
 
 // Sprites test depth with less, not less-equal: a sprite at exactly the depth of what lies
@@ -82,7 +82,7 @@ void eStandardSpriteMtl::ApplyDynamic(const eCamera& camera, const mOCS& frame, 
     }
     color.Modulate(GetDiffuseColor());
     constexpr float kToUnit = 1.0f / 255.0f;
-    g_SpriteVertexConstants.SetRow(kMaterialColorRow, color.GetRed() * kToUnit, color.GetGreen() * kToUnit,
+    g_SpriteVertexConstants.SetRow(kStandardSpriteMtlColorRow, color.GetRed() * kToUnit, color.GetGreen() * kToUnit,
         color.GetBlue() * kToUnit, color.GetAlpha() * kToUnit * opacity);
     // The block's only program is SpriteVS, also for an animated material, which selects
     // none of its own: its draws take their constants from the block all the same.

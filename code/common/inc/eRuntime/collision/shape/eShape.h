@@ -147,6 +147,10 @@ public:
     float GetThickness() const { return m_thickness; }
 
 protected:
+    // The tolerance on the cosines of a support direction within which the shapes take a
+    // face or an edge, rather than one point, as the support feature.
+    static constexpr float kSupportTolerance = 5e-5f;
+
     // Runs the class's block read (read returns its success); when it fails the shape's own
     // fields get back what they held, so a refused block leaves no half-read base behind.
     template <class ReadCall>

@@ -24,13 +24,6 @@ constexpr float kEpaTolerance = 1e-5f;
 constexpr float kFlatVolume = 1e-6f;
 constexpr uint32_t kAllTriangleFlags = 0xFF;
 
-mVec3 Difference(const mVec3& a, const mVec3& b)
-{
-    mVec3 d;
-    d.Sub(a, b);
-    return d;
-}
-
 mVec3 Negated(const mVec3& v)
 {
     mVec3 n;
@@ -83,7 +76,7 @@ void GJKCopySimplex(int count, const mVec3* simplex, int* countOut, mVec3* out)
 bool UpdateSimplexLine(mVec3* simplex, int* count, mVec3* direction)
 {
     const mVec3 a = simplex[1];
-    const mVec3 ab = Difference(simplex[0], a);
+    const mVec3 ab = mDifference(simplex[0], a);
     const mVec3 ao = Negated(a);
     if (ab.Dot(ao) > 0.0f) {
         *direction = TowardAcross(ab, ao);
@@ -114,8 +107,8 @@ bool UpdateSimplexTri(mVec3* simplex, int* count, mVec3* direction)
     const mVec3 c = simplex[0];
     const mVec3 b = simplex[1];
     const mVec3 a = simplex[2];
-    const mVec3 ab = Difference(b, a);
-    const mVec3 ac = Difference(c, a);
+    const mVec3 ab = mDifference(b, a);
+    const mVec3 ac = mDifference(c, a);
     const mVec3 ao = Negated(a);
     const mVec3 n = CrossOf(ab, ac);
     if (CrossOf(n, ac).Dot(ao) > 0.0f) {
@@ -206,9 +199,9 @@ bool UpdateSimplexTetra(mVec3* simplex, int* count, mVec3* direction)
     const mVec3 c = simplex[1];
     const mVec3 b = simplex[2];
     const mVec3 a = simplex[3];
-    const mVec3 ab = Difference(b, a);
-    const mVec3 ac = Difference(c, a);
-    const mVec3 ad = Difference(d, a);
+    const mVec3 ab = mDifference(b, a);
+    const mVec3 ac = mDifference(c, a);
+    const mVec3 ad = mDifference(d, a);
     const mVec3 ao = Negated(a);
     ClosestFeature best {a.LengthSquared(), {a}, 1, ao};
     UpdateClosestLine(ab, a, b, ao, &best);
@@ -420,8 +413,8 @@ bool EpaPolytope::Start(const mVec3* simplex)
         AddVertex(simplex[i]);
     }
     const float volume =
-        CrossOf(Difference(simplex[1], simplex[0]), Difference(simplex[2], simplex[0])).Dot(
-            Difference(simplex[3], simplex[0]));
+        CrossOf(mDifference(simplex[1], simplex[0]), mDifference(simplex[2], simplex[0])).Dot(
+            mDifference(simplex[3], simplex[0]));
     float scale = 0.0f;
     for (int i = 1; i < 4; ++i) {
         scale = std::max(scale, simplex[i].DistanceSquared(simplex[0]));
@@ -754,7 +747,7 @@ bool eCollision::TestSeperationAxis(float minA, float maxA, float minB, float ma
 
 bool eCollision::IsBehindTriangle(const mVec3* triangle, const mOCS& frame, mPlane* plane)
 {
-    mVec3 normal = CrossOf(Difference(triangle[1], triangle[0]), Difference(triangle[2], triangle[0]));
+    mVec3 normal = CrossOf(mDifference(triangle[1], triangle[0]), mDifference(triangle[2], triangle[0]));
     normal.Normalize();
     const float offset = normal.Dot(triangle[0]);
     *plane = mPlane(normal, offset);

@@ -22,10 +22,9 @@
 template class cReflected<eCapsuleShape, eShape>;
 
 namespace {
-constexpr float kPi = 3.1415927f;
+constexpr float kCapsulePi = 3.1415927f;
 constexpr float kSphereVolumeFactor = 4.1887903f; // 4π/3
-constexpr float kTwelfth = 0.083333336f;
-constexpr float kSupportTolerance = 5e-5f;
+constexpr float kCapsuleTwelfth = 0.083333336f;
 
 // The two ends of the core segment placed by frame: O − h·Z and O + h·Z.
 void GetEnds(float halfHeight, const mOCS& frame, mVec3* outLow, mVec3* outHigh)
@@ -202,13 +201,13 @@ bool eCapsuleShape::Collide(const eShape* other, int thisPrimitive, int otherPri
 void eCapsuleShape::GetCapsuleInertialTensor(float radius, float halfHeight, float mass, mVec3* outDiagonal)
 {
     const float r2 = radius * radius;
-    const float cylinderVolume = kPi * r2 * 2.0f * halfHeight;
+    const float cylinderVolume = kCapsulePi * r2 * 2.0f * halfHeight;
     const float sphereVolume = kSphereVolumeFactor * r2 * radius;
     const float cylinderMass = mass * cylinderVolume / (cylinderVolume + sphereVolume);
     const float sphereMass = mass * sphereVolume / (cylinderVolume + sphereVolume);
     const float height = 2.0f * halfHeight;
     const float z = 0.5f * cylinderMass * r2 + 0.4f * sphereMass * r2;
-    const float xy = cylinderMass * kTwelfth * (height * height + 3.0f * r2) + 0.4f * sphereMass * r2;
+    const float xy = cylinderMass * kCapsuleTwelfth * (height * height + 3.0f * r2) + 0.4f * sphereMass * r2;
     *outDiagonal = mVec3(xy, xy, z);
 }
 
@@ -219,7 +218,7 @@ void eCapsuleShape::GetInertialTensor(float mass, mVec3* outDiagonal) const
 
 float eCapsuleShape::GetCapsuleVolume(float radius, float halfHeight)
 {
-    return kPi * radius * radius * 2.0f * halfHeight + kSphereVolumeFactor * radius * radius * radius;
+    return kCapsulePi * radius * radius * 2.0f * halfHeight + kSphereVolumeFactor * radius * radius * radius;
 }
 
 float eCapsuleShape::GetVolume() const

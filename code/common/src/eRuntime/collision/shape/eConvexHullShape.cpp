@@ -22,7 +22,6 @@ template class cReflected<eConvexHullShape, eShape>;
 
 namespace {
 constexpr float kParallelTolerance = 1e-5f;
-constexpr float kSupportTolerance = 5e-5f;
 constexpr uint32_t kFanVertexFlags =
     mTriangle::mTriFlag_Vertex0 | mTriangle::mTriFlag_Vertex1 | mTriangle::mTriFlag_Vertex2;
 

@@ -14,9 +14,8 @@
 template class cReflected<eCylinderShape, eShape>;
 
 namespace {
-constexpr float kPi = 3.1415927f;
-constexpr float kTwelfth = 0.083333336f;
-constexpr float kSupportTolerance = 5e-5f;
+constexpr float kCylinderPi = 3.1415927f;
+constexpr float kCylinderTwelfth = 0.083333336f;
 constexpr uint32_t kSideEdgeFlags = 255;
 
 // The cap centres placed by frame: O − h·Z and O + h·Z.
@@ -159,13 +158,13 @@ void eCylinderShape::GetInertialTensor(float mass, mVec3* outDiagonal) const
 {
     const float r2 = m_radius * m_radius;
     const float height = 2.0f * m_halfHeight;
-    const float xy = mass * kTwelfth * (height * height + 3.0f * r2);
+    const float xy = mass * kCylinderTwelfth * (height * height + 3.0f * r2);
     *outDiagonal = mVec3(xy, xy, 0.5f * mass * r2);
 }
 
 float eCylinderShape::GetVolume() const
 {
-    return kPi * m_radius * m_radius * 2.0f * m_halfHeight;
+    return kCylinderPi * m_radius * m_radius * 2.0f * m_halfHeight;
 }
 
 void eCylinderShape::GetProjectedMinMax(const mVec3& axis, const mOCS& frame, float* outMin, float* outMax) const

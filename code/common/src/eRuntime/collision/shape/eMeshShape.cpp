@@ -318,7 +318,6 @@ const eSurface* LeafSurfaceOf(const eCollisionInfo& info)
 void eMeshShape::GetLocalSupport(const mVec3* corners, const mVec3* edges, const mVec3& normal, uint32_t mask,
                                  const mVec3& direction, eCollisionSupport* outFeature)
 {
-    constexpr float kSupportTolerance = 5e-5f;
     if (std::fabs(std::fabs(normal.Dot(direction)) - 1.0f) <= kSupportTolerance) {
         outFeature->SetTriangle(corners[0], corners[1], corners[2], mask & 7u);
         return;

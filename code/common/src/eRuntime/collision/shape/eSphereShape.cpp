@@ -22,7 +22,7 @@
 template class cReflected<eSphereShape, eShape>;
 
 namespace {
-constexpr float kPi = 3.1415927f;
+constexpr float kSpherePi = 3.1415927f;
 constexpr float kSphereVolumeFactor = 4.1887903f; // 4π/3
 
 void AddDragArea(eDragAreaUtil* drag, float area)
@@ -185,11 +185,11 @@ void eSphereShape::GetVolumeUnderPlane(eDragAreaUtil* drag, const mPlane& plane,
     }
     if (c + r <= d) {
         *outVolume = GetVolume();
-        AddDragArea(drag, kPi * r * r);
+        AddDragArea(drag, kSpherePi * r * r);
         return;
     }
     const float t = d - (c - r);
-    *outVolume = kPi * t * t * (3.0f * r - t) / 3.0f;
+    *outVolume = kSpherePi * t * t * (3.0f * r - t) / 3.0f;
     const float below = 3.0f * (2.0f * r - t) * (2.0f * r - t) / (4.0f * (3.0f * r - t));
     outCentre->AddScaled(normal, -below);
     const float angle = std::acos(std::clamp((r - t) / r, -1.0f, 1.0f));

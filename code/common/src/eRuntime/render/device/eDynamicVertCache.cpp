@@ -20,7 +20,7 @@ int eDynamicVertCache::s_nAllocatedVerts = kMaxVerts;
 
 namespace {
 
-eStaticVideoRegisterInit<&eDynamicVertCache::Initialize, &eDynamicVertCache::Uninitialize, &eDynamicVertCache::Flip> s_registerInit("eDynamicVertCacheInit");
+eStaticVideoRegisterInit<&eDynamicVertCache::Initialize, &eDynamicVertCache::Uninitialize, &eDynamicVertCache::Flip> s_dynamicVertCacheInit("eDynamicVertCacheInit");
 
 } // namespace
 

@@ -16,7 +16,7 @@ const ePixelShader* ePixelShader::s_pOverridePixelShader = nullptr;
 
 namespace {
 
-eStaticVideoRegisterInit<&ePixelShader::Initialize, &ePixelShader::Uninitialize, &ePixelShader::Flip> s_registerInit("ePixelShaderInit");
+eStaticVideoRegisterInit<&ePixelShader::Initialize, &ePixelShader::Uninitialize, &ePixelShader::Flip> s_pixelShaderInit("ePixelShaderInit");
 
 } // namespace
 

@@ -34,7 +34,7 @@ constexpr osGpuInputElementDesc kImmediate[] = {
     {"TEXCOORD", 0, osGpuFormat::R32G32_FLOAT, 0, 20},
 };
 
-eStaticVideoRegisterInit<&eVertexShader::Initialize, &eVertexShader::Uninitialize, &eVertexShader::Flip> s_registerInit("eVertexShaderInit");
+eStaticVideoRegisterInit<&eVertexShader::Initialize, &eVertexShader::Uninitialize, &eVertexShader::Flip> s_vertexShaderInit("eVertexShaderInit");
 
 } // namespace
 

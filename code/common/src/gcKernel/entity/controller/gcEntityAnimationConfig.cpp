@@ -4,6 +4,7 @@
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/text/cString.h"
+#include "gcKernel/script/gcPropertyKind.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,6 @@ template class cReflected<gcEntityAnimationConfig, cBase>;
 
 namespace {
 
-constexpr cPropertyKind kHandleKind = static_cast<cPropertyKind>(68);
 constexpr uint32_t kMaxSounds = 16; // sounds an editor offers
 constexpr uint32_t kMaxTimedEvents = 64; // timed events an editor offers
 
@@ -41,10 +41,10 @@ const gcFields& gcEntityAnimationConfig::Fields()
 {
     using C = gcEntityAnimationConfig;
     static const gcFieldTable<7, 2> s_fields("General", cBase::Properties(), {
-        gcField<&C::m_hAnimation>(kHandleKind, "Animation", "The animation to play.")
+        gcField<&C::m_hAnimation>(gcPropertyKind_Handle, "Animation", "The animation to play.")
             .Shown([](cPropertyDesc& record) { record.Accepts(eAnimation::Type()); })
             .StoredAt(0),
-        gcField<&C::m_sounds>(cPropertyDesc::List<&C::m_sounds>(kHandleKind, "Sounds",
+        gcField<&C::m_sounds>(cPropertyDesc::List<&C::m_sounds>(gcPropertyKind_Handle, "Sounds",
             "Sounds randomly picked to play at the start of an animation ( sound channel 0 ).", kMaxSounds)
                                   .Accepts(eSoundData::Type()))
             .StoredAt(1),

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr uint32_t kTexMatrixRow = kOnePassVertexLayout.Row("texMatrix0");
-constexpr uint32_t kMaterialColorRow = kOnePassVertexLayout.Row("materialColor");
+constexpr uint32_t kOnePassModelMtlColorRow = kOnePassVertexLayout.Row("materialColor");
 } // namespace
 
 void eOnePassModelMtl::CreateData()
@@ -46,6 +46,6 @@ void eOnePassModelMtl::ApplyDynamic(const eDrawInfo& record, const mOCS& frame, 
                                     unsigned int flags, eColor lightColor) const
 {
     ApplyCommonDynamic(record, frame, positionScale, flags, lightColor);
-    WriteColor(g_OnePassVertexConstants, kMaterialColorRow, GetDiffuseColor(), record.opacity);
+    WriteColor(g_OnePassVertexConstants, kOnePassModelMtlColorRow, GetDiffuseColor(), record.opacity);
     UploadConstants(g_OnePassVertexConstants, &g_OnePassPixelConstants);
 }

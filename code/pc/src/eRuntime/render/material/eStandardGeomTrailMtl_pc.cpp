@@ -6,7 +6,7 @@
 namespace {
 constexpr uint32_t kLocalToProjectionRow = kGeomTrailVertexLayout.Row("localToProjection");
 constexpr uint32_t kTexMatrixRow = kGeomTrailVertexLayout.Row("texMatrix0");
-constexpr uint32_t kMaterialColorRow = kGeomTrailVertexLayout.Row("materialColor");
+constexpr uint32_t kStandardGeomTrailMtlColorRow = kGeomTrailVertexLayout.Row("materialColor");
 } // namespace
 
 void eStandardGeomTrailMtl::CreateData()
@@ -29,7 +29,7 @@ void eStandardGeomTrailMtl::Apply(const eCamera* camera, const eWorld* world) co
 void eStandardGeomTrailMtl::ApplyDynamic(const eCamera& camera, const mOCS& frame, float scale, float opacity) const
 {
     if (eVideoPlatform::HasVertexShaders()) {
-        eMaterialPrograms::WriteEffectRows(g_GeomTrailVertexConstants, kLocalToProjectionRow, kMaterialColorRow,
+        eMaterialPrograms::WriteEffectRows(g_GeomTrailVertexConstants, kLocalToProjectionRow, kStandardGeomTrailMtlColorRow,
             camera, frame, scale, GetColor(), opacity);
     }
     UploadConstants(g_GeomTrailVertexConstants, &g_GeomTrailPixelConstants);

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr uint32_t kLocalToProjectionRow = kParticleSystemVertexLayout.Row("localToProjection");
-constexpr uint32_t kMaterialColorRow = kParticleSystemVertexLayout.Row("materialColor");
+constexpr uint32_t kStandardParticleSystemMtlColorRow = kParticleSystemVertexLayout.Row("materialColor");
 } // namespace
 
 void eStandardParticleSystemMtl::CreateData()
@@ -33,7 +33,7 @@ void eStandardParticleSystemMtl::ApplyDynamic(const eCamera& camera, const mOCS&
                                               float opacity) const
 {
     if (eVideoPlatform::HasVertexShaders()) {
-        eMaterialPrograms::WriteEffectRows(g_ParticleSystemVertexConstants, kLocalToProjectionRow, kMaterialColorRow,
+        eMaterialPrograms::WriteEffectRows(g_ParticleSystemVertexConstants, kLocalToProjectionRow, kStandardParticleSystemMtlColorRow,
             camera, frame, scale, GetDiffuseColor(), opacity);
     }
     eVideoPlatform::SetBlendMode(GetBlendMode());

@@ -9,7 +9,7 @@
 namespace {
 constexpr uint32_t kTexMatrix0Row = kTwoPassVertexLayout.Row("texMatrix0");
 constexpr uint32_t kTexMatrix1Row = kTwoPassVertexLayout.Row("texMatrix1");
-constexpr uint32_t kMaterialColorRow = kTwoPassVertexLayout.Row("materialColor");
+constexpr uint32_t kTwoPassModelMtlColorRow = kTwoPassVertexLayout.Row("materialColor");
 constexpr uint32_t kMaterialColor2Row = kTwoPassPixelLayout.Row("materialColor2");
 
 const ePixelShader* SelectPixelProgram(eTwoPassModelMtl::eTwoPassBlendMode mode)
@@ -61,7 +61,7 @@ void eTwoPassModelMtl::ApplyDynamic(const eDrawInfo& record, const mOCS& frame, 
                                     unsigned int flags, eColor lightColor) const
 {
     ApplyCommonDynamic(record, frame, positionScale, flags, lightColor);
-    WriteColor(g_TwoPassVertexConstants, kMaterialColorRow, GetDiffuseColor(), record.opacity);
+    WriteColor(g_TwoPassVertexConstants, kTwoPassModelMtlColorRow, GetDiffuseColor(), record.opacity);
     WriteColor(g_TwoPassPixelConstants, kMaterialColor2Row, m_diffuseColor2, record.GetOpacity2());
     UploadConstants(g_TwoPassVertexConstants, &g_TwoPassPixelConstants);
 }
