@@ -1,7 +1,7 @@
 // Wave files: the bytes as a file, opened by the wave reader and decoded
-// into a sound's record. Broken chunks, sizes past the file and formats the voices cannot
-// play must fail, and an accepted file must hold a whole data block with block sizes that
-// fit its format.
+// into a sound's record. Broken chunks, sizes past the file, formats the voices cannot
+// play and blocks that do not decode must fail, and an accepted file must hold a whole data
+// block with block sizes that fit its format, decoded into every frame of its whole blocks.
 
 #include "support/FuzzSupport.h"
 
@@ -42,8 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cTimeValue length;
     if (eSoundLoadData(path.c_str(), &record, &length, nullptr)) {
         const eSoundWaveData copy = record;
-        if (copy.GetDataSize() != record.GetDataSize() || copy.GetFormat().channels == 0) {
+        if (copy.GetDataSize() != record.GetDataSize() || copy.GetFormat().channels == 0 ||
+            copy.GetPcmFrames() != record.GetDataSize() / record.GetFormat().blockAlign * record.GetSamplesPerBlock()) {
             __builtin_trap();
+        }
+        if (copy.GetPcmFrames() > 0) {
+            volatile int16_t last = copy.GetPcmSamples()[copy.GetPcmFrames() * copy.GetFormat().channels - 1];
+            (void)last;
         }
     }
     return 0;

@@ -1,18 +1,22 @@
-// The cost of playing sound: 32 looping ADPCM voices decoded and mixed through the voices
-// and the audio layer into memory for 60 s of output, against libsndfile decoding the same
-// files (written by the tests' ADPCM encoder) alone. Both report the processor time they take (every thread of the process, the
-// mixer's included) per second of output; the mixer is paced by the layer's capture, so it
-// runs as fast as it can and never waits for a sound card.
+// The cost of playing sound: 32 looping ADPCM voices (decoded at load, before the clock
+// starts) mixed through the voices and the audio layer into memory for 60 s of output,
+// against libsndfile decoding the same files (written by the tests' ADPCM encoder) alone.
+// Both report the processor time they take (every thread of the process, the mixer's
+// included) per second of output; the mixer is paced by the layer's capture, so it runs as
+// fast as it can and never waits for a sound card. What decoding at load costs is measured
+// apart: the 32 waves loaded as the game loads them, against libsndfile reading them whole.
 
 #include "eRuntime/sound/eAudioPoolId.h"
 #include "eRuntime/sound/eLumoSound.h"
 #include "eRuntime/sound/eLumoSoundMgr.h"
+#include "eRuntime/sound/eSoundLoadData.h"
 #include "eRuntime/sound/eSoundDataMap.h"
 #include "eRuntime/sound/eSoundWaveData.h"
 
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/system/cTimeValue.h"
 #include "osAudio/osAudioCapture.h"
 
 #include "support/AdpcmTestSupport.h"
@@ -183,11 +187,49 @@ void BM_LibsndfileDecode32Files(benchmark::State& state)
     state.counters["cpu_per_output_s"] = cpu / outputSeconds;
 }
 
+// Loading: each wave read and decoded whole, as the loader does once per sound.
+void BM_EngineLoad32Waves(benchmark::State& state)
+{
+    const Waves waves(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (int v = 0; v < kVoices; ++v) {
+            eSoundWaveData record;
+            cTimeValue length;
+            if (!eSoundLoadData(waves.Path(v).c_str(), &record, &length, nullptr)) {
+                state.SkipWithError("a wave would not load");
+                return;
+            }
+            benchmark::DoNotOptimize(record.GetPcmSamples());
+        }
+    }
+}
+
+void BM_LibsndfileRead32Files(benchmark::State& state)
+{
+    const Waves waves(static_cast<int>(state.range(0)));
+    std::vector<short> samples(static_cast<size_t>(kWaveSeconds * kRate) + 4096);
+    for (auto _ : state) {
+        for (int v = 0; v < kVoices; ++v) {
+            SF_INFO info {};
+            SNDFILE* const file = sf_open(waves.Path(v).c_str(), SFM_READ, &info);
+            if (file == nullptr) {
+                state.SkipWithError("a wave would not open");
+                return;
+            }
+            benchmark::DoNotOptimize(sf_readf_short(file, samples.data(), static_cast<sf_count_t>(samples.size())));
+            sf_close(file);
+        }
+    }
+}
+
 // Samples per block: 1012 is what a 512-byte block holds, the usual size for mono waves at
-// these rates; the engine's mixer decodes whole blocks, so the size weighs on it.
+// these rates. The waves are decoded once at load, so the size should no longer weigh on the
+// mix; when the mixer decoded the blocks itself it decoded a whole one for every pass.
 BENCHMARK(BM_EngineMix32Voices)->Arg(500)->Arg(1012)->Arg(2036)->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_LibsndfileDecode32Files)->Arg(500)->Arg(1012)->Arg(2036)->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BM_EngineLoad32Waves)->Arg(500)->Arg(1012)->Arg(2036)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibsndfileRead32Files)->Arg(500)->Arg(1012)->Arg(2036)->Unit(benchmark::kMillisecond);
 
 } // namespace

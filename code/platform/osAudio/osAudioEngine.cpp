@@ -16,6 +16,12 @@ namespace {
 
 constexpr osAudioResult kFailed = 0x80004005;
 
+FAudioWaveFormatEx FAudioFormatOf(const osAudioWaveFormat& wave)
+{
+    return {wave.formatTag, wave.channels, wave.samplesPerSec, wave.avgBytesPerSec, wave.blockAlign,
+        wave.bitsPerSample, wave.extraSize};
+}
+
 } // namespace
 
 // FAudio hands its engine callbacks the table it was given; the table leads this record.
@@ -114,13 +120,10 @@ osAudioResult osAudioEngine::CreateMasteringVoice(osAudioMasteringVoice** outVoi
 osAudioResult osAudioEngine::CreateSourceVoice(osAudioSourceVoice** outVoice, const osAudioAdpcmFormat& format,
     uint32_t flags, float maxFrequencyRatio, osAudioVoiceCallback* callback, osAudioVoice* output)
 {
-    *outVoice = nullptr;
     // FAudio reads the coefficient pairs straight after its packed header, as a file stores them.
     alignas(8) uint8_t adpcm[sizeof(FAudioADPCMWaveFormat) + sizeof(FAudioADPCMCoefSet) * osAudio_AdpcmCoefCount];
     FAudioADPCMWaveFormat header {};
-    const osAudioWaveFormat& wave = format.format;
-    header.wfx = {wave.formatTag, wave.channels, wave.samplesPerSec, wave.avgBytesPerSec, wave.blockAlign,
-        wave.bitsPerSample, wave.extraSize};
+    header.wfx = FAudioFormatOf(format.format);
     header.wSamplesPerBlock = format.samplesPerBlock;
     header.wNumCoef = format.coefCount;
     std::memcpy(adpcm, &header, sizeof(header));
@@ -128,15 +131,28 @@ osAudioResult osAudioEngine::CreateSourceVoice(osAudioSourceVoice** outVoice, co
         const FAudioADPCMCoefSet pair {format.coefs[i].coef1, format.coefs[i].coef2};
         std::memcpy(adpcm + sizeof(header) + sizeof(pair) * i, &pair, sizeof(pair));
     }
+    return CreateSourceVoiceOf(outVoice, reinterpret_cast<const FAudioWaveFormatEx*>(adpcm), flags,
+        maxFrequencyRatio, callback, output);
+}
 
+osAudioResult osAudioEngine::CreateSourceVoice(osAudioSourceVoice** outVoice, const osAudioWaveFormat& format,
+    uint32_t flags, float maxFrequencyRatio, osAudioVoiceCallback* callback, osAudioVoice* output)
+{
+    const FAudioWaveFormatEx pcm = FAudioFormatOf(format);
+    return CreateSourceVoiceOf(outVoice, &pcm, flags, maxFrequencyRatio, callback, output);
+}
+
+osAudioResult osAudioEngine::CreateSourceVoiceOf(osAudioSourceVoice** outVoice, const FAudioWaveFormatEx* format,
+    uint32_t flags, float maxFrequencyRatio, osAudioVoiceCallback* callback, osAudioVoice* output)
+{
+    *outVoice = nullptr;
     auto* voice = new osAudioSourceVoice();
     voice->Bind(callback);
     FAudioSendDescriptor send {0, output != nullptr ? output->m_voice : nullptr};
     FAudioVoiceSends sends {1, &send};
     FAudioSourceVoice* handle = nullptr;
-    const osAudioResult result = FAudio_CreateSourceVoice(m_audio, &handle, reinterpret_cast<const FAudioWaveFormatEx*>(adpcm), flags,
-        maxFrequencyRatio, callback != nullptr ? &voice->m_bridge.table : nullptr,
-        output != nullptr ? &sends : nullptr, nullptr);
+    const osAudioResult result = FAudio_CreateSourceVoice(m_audio, &handle, format, flags, maxFrequencyRatio,
+        callback != nullptr ? &voice->m_bridge.table : nullptr, output != nullptr ? &sends : nullptr, nullptr);
     if (result != osAudioResult_Ok) {
         delete voice;
         return result;

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct FAudio;
+struct FAudioWaveFormatEx;
 class osAudioCapture;
 class osAudioEngineCallback;
 class osAudioMasteringVoice;
@@ -36,8 +37,13 @@ public:
     // Opens the default output device with the given channels and rate.
     osAudioResult CreateMasteringVoice(osAudioMasteringVoice** outVoice, uint32_t inputChannels,
         uint32_t inputSampleRate, uint32_t flags, osAudioStreamCategory category);
-    // A voice of the given ADPCM format with one send to output; callback may be null.
+    // A voice of the given ADPCM format with one send to output; callback may be null. The
+    // mixer decodes a whole block for every stretch it plays of one, so each block is
+    // decoded again in every pass that reaches into it.
     osAudioResult CreateSourceVoice(osAudioSourceVoice** outVoice, const osAudioAdpcmFormat& format, uint32_t flags,
+        float maxFrequencyRatio, osAudioVoiceCallback* callback, osAudioVoice* output);
+    // The same for a format of 16-bit PCM (osAudio_FormatPcm), which the mixer reads as it is.
+    osAudioResult CreateSourceVoice(osAudioSourceVoice** outVoice, const osAudioWaveFormat& format, uint32_t flags,
         float maxFrequencyRatio, osAudioVoiceCallback* callback, osAudioVoice* output);
 
     osAudioResult StartEngine();
@@ -54,6 +60,10 @@ private:
 
     explicit osAudioEngine(FAudio* audio);
     ~osAudioEngine();
+
+    // Both formats' voices: format is FAudio's record, followed by its format-specific fields.
+    osAudioResult CreateSourceVoiceOf(osAudioSourceVoice** outVoice, const FAudioWaveFormatEx* format,
+        uint32_t flags, float maxFrequencyRatio, osAudioVoiceCallback* callback, osAudioVoice* output);
 
     static void EngineProcedure(MixFunction mix, FAudio* audio, float* output, void* user);
     // One mixing pass, handed to the capture while one is attached.

@@ -1,8 +1,8 @@
 #pragma once
 
-// osAudioSourceVoice: a voice that plays submitted buffers of ADPCM data into the voice it
-// sends to, under XAudio2's call names, and tells its callback about them on the engine's
-// mixing thread. Made by osAudioEngine::CreateSourceVoice; any thread may call it.
+// osAudioSourceVoice: a voice that plays submitted buffers of ADPCM or 16-bit PCM data into
+// the voice it sends to, under XAudio2's call names, and tells its callback about them on the
+// engine's mixing thread. Made by osAudioEngine::CreateSourceVoice; any thread may call it.
 
 #include "osAudio/osAudioVoice.h"
 

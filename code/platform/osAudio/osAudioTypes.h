@@ -15,6 +15,7 @@ constexpr uint32_t osAudio_EndOfStream = 0x40;     // buffer flag: no more data 
 constexpr uint32_t osAudio_LoopInfinite = 255;     // buffer loop count
 constexpr uint32_t osAudio_VoiceUseFilter = 0x8;   // source voice flag
 constexpr uint32_t osAudio_CommitNow = 0;          // operation set of immediate changes
+constexpr uint16_t osAudio_FormatPcm = 1;          // integer PCM
 constexpr uint16_t osAudio_FormatAdpcm = 2;        // Microsoft ADPCM
 constexpr int osAudio_AdpcmCoefCount = 7;
 

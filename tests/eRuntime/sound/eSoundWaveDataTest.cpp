@@ -46,6 +46,9 @@ TEST_F(eSoundWaveDataTest, LoadDataTakesTheFormatTheBlockAndTheLength)
     EXPECT_EQ(record.GetFormat().blockAlign, 1024);
     EXPECT_EQ(record.GetSamplesPerBlock(), 1012);
     EXPECT_EQ(record.GetSampleFrames(), data.size() * 8 / (4 * 2));
+    const adpcm::Samples decoded = adpcm::Decode(data, 2, 1012);
+    ASSERT_EQ(record.GetPcmFrames() * 2u, decoded.size());
+    EXPECT_EQ(adpcm::Samples(record.GetPcmSamples(), record.GetPcmSamples() + decoded.size()), decoded);
     // 44 blocks of 1012 frames at 22050 per second: 2.02 s, not 2 ms.
     EXPECT_EQ(static_cast<int>(length), 44 * 1012 * 600 / 22050);
 }
@@ -82,6 +85,8 @@ TEST_F(eSoundWaveDataTest, CopiesOwnTheirBlocks)
     ASSERT_TRUE(eSoundLoadData(PutWave({}, adpcm::Sine(2000, 1, 22050, 440.0, 3000.0)).c_str(), source, &length,
                                nullptr));
     const Bytes bytes(source->GetData(), source->GetData() + source->GetDataSize());
+    const std::vector<int16_t> pcm(source->GetPcmSamples(), source->GetPcmSamples() + source->GetPcmFrames());
+    ASSERT_EQ(pcm.size(), 2000u); // four whole blocks
     const eSoundWaveData constructed(*source);
     eSoundWaveData assigned;
     assigned = *source;
@@ -90,6 +95,8 @@ TEST_F(eSoundWaveDataTest, CopiesOwnTheirBlocks)
     for (const eSoundWaveData* copy : {&constructed, static_cast<const eSoundWaveData*>(&assigned)}) {
         ASSERT_EQ(copy->GetDataSize(), bytes.size());
         EXPECT_EQ(std::memcmp(copy->GetData(), bytes.data(), bytes.size()), 0);
+        ASSERT_EQ(copy->GetPcmFrames(), pcm.size());
+        EXPECT_EQ(std::vector<int16_t>(copy->GetPcmSamples(), copy->GetPcmSamples() + pcm.size()), pcm);
         EXPECT_EQ(copy->GetSamplesPerBlock(), 500);
         EXPECT_EQ(copy->GetFormat().samplesPerSec, 22050u);
     }
@@ -97,6 +104,8 @@ TEST_F(eSoundWaveDataTest, CopiesOwnTheirBlocks)
     assigned = empty;
     EXPECT_FALSE(assigned.HasSamples());
     EXPECT_EQ(assigned.GetDataSize(), 0u);
+    EXPECT_EQ(assigned.GetPcmSamples(), nullptr);
+    EXPECT_EQ(assigned.GetPcmSize(), 0u);
 }
 
 TEST_F(eSoundWaveDataTest, FreeSamplesEmptiesTheRecord)
@@ -108,6 +117,8 @@ TEST_F(eSoundWaveDataTest, FreeSamplesEmptiesTheRecord)
     record.FreeSamples();
     EXPECT_FALSE(record.HasSamples());
     EXPECT_EQ(record.GetDataSize(), 0u);
+    EXPECT_EQ(record.GetPcmSamples(), nullptr);
+    EXPECT_EQ(record.GetPcmFrames(), 0u);
 }
 
 std::vector<short> Resampled(const std::vector<short>& source, double from, double to)

@@ -1,9 +1,9 @@
 #pragma once
 
 // eLumoSound: one voice of the sound manager: a source voice of the audio layer playing one
-// sound's ADPCM samples, with its state machine, fades, random volume and pitch, pause and
-// reference counts and, for 3D sounds, distance gain and left/right panning against the
-// listener frame the manager shares. The manager owns its 80 voices for its whole life and
+// sound's samples (decoded from ADPCM at load), with its state machine, fades, random volume
+// and pitch, pause and reference counts and, for 3D sounds, distance gain and left/right
+// panning against the listener frame the manager shares. The manager owns its 80 voices for its whole life and
 // recycles them. The worker steps a voice while the game stops, moves and references it, so
 // every operation holds the voice's own lock; OnStreamEnd arrives on the mixer's thread and
 // only raises a flag. A recycled voice counts one generation on, which is what the game's

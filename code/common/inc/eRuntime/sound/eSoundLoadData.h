@@ -1,9 +1,9 @@
 #pragma once
 
-// eSoundLoadData: decodes the wave file at path into record (format, samples per block and
-// a copy of the data block) and gives its playing time in outLength. A file that cannot be
-// read or played is logged ("Unable to load WAV file: %s") and leaves both as they were:
-// false. The pool is not used. Any thread, for records it owns.
+// eSoundLoadData: decodes the wave file at path into record (format, samples per block, a
+// copy of the data block and its samples decoded) and gives its playing time in outLength. A
+// file that cannot be read, decoded or played is logged ("Unable to load WAV file: %s") and
+// leaves both as they were: false. The pool is not used. Any thread, for records it owns.
 
 class cMemPool;
 class cTimeValue;

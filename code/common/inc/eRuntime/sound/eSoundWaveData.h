@@ -1,9 +1,11 @@
 #pragma once
 
 // eSoundWaveData: the decoded form of one wave file that a sound asset keeps and its voices
-// play: the format record, the samples per block and the whole ADPCM data block, which the
-// record owns (a copy owns a copy of the block). The record itself lives in the sound memory
-// pool. Filled on the loader thread, read by the sound worker while the sound plays.
+// play: the format record, the samples per block, the whole ADPCM data block as stored, and
+// its samples decoded once at load into 16-bit PCM, which the voices play (four times the
+// block's bytes: the mixer then decodes nothing while it plays). The record owns both (a copy
+// owns copies). The record itself lives in the sound memory pool. Filled on the loader
+// thread, read by the sound worker while the sound plays.
 
 #include "eRuntime/sound/eWaveFormat.h"
 
@@ -23,7 +25,7 @@ public:
         int16_t coef2;
     };
     // The standard predictors every block of these files chooses from, in the order blocks
-    // number them; the voices hand them to the decoder with the format.
+    // number them; the decoder takes them from here.
     static constexpr std::array<eAdpcmCoefficients, 7> kAdpcmCoefficients {{
         {256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232},
     }};
@@ -33,10 +35,11 @@ public:
     eSoundWaveData& operator=(const eSoundWaveData& source);
     ~eSoundWaveData() = default;
 
-    // Takes file's format, samples per block and a copy of its data block in place of what
-    // the record held.
-    void Assign(const eWaveFile& file);
-    // Frees the data block; the record then holds no samples.
+    // Takes file's format, samples per block, a copy of its data block and the block's
+    // samples decoded in place of what the record held; false (logged, the record as it was)
+    // when the block does not decode.
+    bool Assign(const eWaveFile& file);
+    // Frees the data block and the decoded samples; the record then holds no samples.
     void FreeSamples();
 
     bool HasSamples() const { return m_data != nullptr; }
@@ -45,6 +48,10 @@ public:
     const eWaveFormat& GetFormat() const { return m_format; }
     uint16_t GetSamplesPerBlock() const { return m_samplesPerBlock; }
     uint32_t GetSampleFrames() const { return m_sampleFrames; }
+    // The whole blocks' frames decoded, channels interleaved; null when there are no samples.
+    const int16_t* GetPcmSamples() const { return m_pcm.get(); }
+    uint32_t GetPcmFrames() const { return m_pcmFrames; }
+    uint32_t GetPcmSize() const { return m_pcmFrames * m_format.channels * uint32_t {sizeof(int16_t)}; } // bytes
 
     // Box-filters sourceCount 16-bit samples at sourceRate into destination at
     // destinationRate. ioCount: in, the samples destination holds; out, the samples written.
@@ -56,10 +63,13 @@ public:
 
 private:
     void CopyBlock(const uint8_t* data, uint32_t size);
+    void CopyPcm(const int16_t* samples, uint32_t frames, uint32_t channels);
 
     uint32_t m_dataSize = 0; // bytes in m_data
     std::unique_ptr<uint8_t[]> m_data; // the data chunk; null when there are no samples
     eWaveFormat m_format;
     uint16_t m_samplesPerBlock = 0;
     uint32_t m_sampleFrames = 0; // m_dataSize * 8 / (bits per sample * channels)
+    std::unique_ptr<int16_t[]> m_pcm; // m_pcmFrames × channels samples; null with m_data
+    uint32_t m_pcmFrames = 0;
 };

@@ -81,13 +81,11 @@ void eLumoSound::CreateSourceVoice()
     if (m_engine == nullptr || wave == nullptr || !wave->HasSamples()) {
         return;
     }
+    // The voice plays the samples decoded at load: the mixer then reads them as they are.
     const eWaveFormat& f = wave->GetFormat();
-    osAudioAdpcmFormat format {{f.formatTag, f.channels, f.samplesPerSec, f.avgBytesPerSec, f.blockAlign,
-                                   f.bitsPerSample, f.extraSize},
-        wave->GetSamplesPerBlock(), osAudio_AdpcmCoefCount, {}};
-    for (int i = 0; i < osAudio_AdpcmCoefCount; ++i) {
-        format.coefs[i] = {eSoundWaveData::kAdpcmCoefficients[i].coef1, eSoundWaveData::kAdpcmCoefficients[i].coef2};
-    }
+    const uint16_t frameBytes = static_cast<uint16_t>(f.channels * sizeof(int16_t));
+    const osAudioWaveFormat format {osAudio_FormatPcm, f.channels, f.samplesPerSec, f.samplesPerSec * frameBytes,
+        frameBytes, 16, 0};
     const osAudioResult result = m_engine->CreateSourceVoice(&m_sourceVoice, format, osAudio_VoiceUseFilter,
         kMaxFrequencyRatio, this, m_masterVoice);
     if (result != osAudioResult_Ok) {
@@ -101,8 +99,8 @@ void eLumoSound::CreateSourceVoice()
 void eLumoSound::FillBuffers()
 {
     const eSoundWaveData* const wave = m_sound->GetWaveData();
-    const uint8_t* const data = wave != nullptr ? wave->GetData() : nullptr;
-    const uint32_t size = wave != nullptr ? wave->GetDataSize() : 0;
+    const uint8_t* const data = wave != nullptr ? reinterpret_cast<const uint8_t*>(wave->GetPcmSamples()) : nullptr;
+    const uint32_t size = wave != nullptr ? wave->GetPcmSize() : 0;
     m_oneShotBuffer = {osAudio_EndOfStream, size, data, 0, 0, 0, 0, 0, nullptr};
     m_loopingBuffer = {0, size, data, 0, 0, 0, 0, osAudio_LoopInfinite, nullptr};
 }

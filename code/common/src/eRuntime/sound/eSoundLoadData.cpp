@@ -9,11 +9,10 @@
 bool eSoundLoadData(const char* path, eSoundWaveData* record, cTimeValue* outLength, cMemPool* /*pool*/)
 {
     eWaveFile file;
-    if (!file.Open(path)) {
+    if (!file.Open(path) || !record->Assign(file)) {
         cLogWarn_("Unable to load WAV file: %s", path != nullptr ? path : "");
         return false;
     }
     *outLength = file.GetLength();
-    record->Assign(file);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "eRuntime/sound/eSoundWaveData.h"
 
+#include "eRuntime/sound/eAdpcmDecoder.h"
 #include "eRuntime/sound/eWaveFile.h"
 
 #include "cFoundation/system/cFloatToInt.h"
@@ -17,6 +18,7 @@ eSoundWaveData& eSoundWaveData::operator=(const eSoundWaveData& source)
 {
     if (this != &source) {
         CopyBlock(source.m_data.get(), source.m_dataSize);
+        CopyPcm(source.m_pcm.get(), source.m_pcmFrames, source.m_format.channels);
         m_format = source.m_format;
         m_samplesPerBlock = source.m_samplesPerBlock;
         m_sampleFrames = source.m_sampleFrames;
@@ -35,19 +37,43 @@ void eSoundWaveData::CopyBlock(const uint8_t* data, uint32_t size)
     }
 }
 
-void eSoundWaveData::Assign(const eWaveFile& file)
+void eSoundWaveData::CopyPcm(const int16_t* samples, uint32_t frames, uint32_t channels)
 {
+    m_pcm.reset();
+    m_pcmFrames = 0;
+    if (samples != nullptr) {
+        const size_t count = size_t {frames} * channels;
+        m_pcm = std::make_unique<int16_t[]>(count);
+        std::copy(samples, samples + count, m_pcm.get());
+        m_pcmFrames = frames;
+    }
+}
+
+bool eSoundWaveData::Assign(const eWaveFile& file)
+{
+    const eWaveFormat& format = file.GetFormat();
+    const uint16_t samplesPerBlock = static_cast<uint16_t>(file.GetSamplesPerBlock());
+    const uint32_t frames = eAdpcmDecoder::CountFrames(file.GetSize(), format, samplesPerBlock);
+    auto pcm = std::make_unique<int16_t[]>(size_t {frames} * format.channels);
+    if (!eAdpcmDecoder::Decode(file.GetData(), file.GetSize(), format, samplesPerBlock, pcm.get())) {
+        return false;
+    }
     CopyBlock(file.GetData(), file.GetSize());
-    m_format = file.GetFormat();
-    m_samplesPerBlock = static_cast<uint16_t>(file.GetSamplesPerBlock());
+    m_pcm = std::move(pcm);
+    m_pcmFrames = frames;
+    m_format = format;
+    m_samplesPerBlock = samplesPerBlock;
     // The file refuses formats without bits or channels.
     m_sampleFrames = static_cast<uint32_t>(uint64_t {m_dataSize} * 8 / (m_format.bitsPerSample * m_format.channels));
+    return true;
 }
 
 void eSoundWaveData::FreeSamples()
 {
     m_data.reset();
     m_dataSize = 0;
+    m_pcm.reset();
+    m_pcmFrames = 0;
 }
 
 namespace {
