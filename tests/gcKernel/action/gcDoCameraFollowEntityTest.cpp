@@ -74,13 +74,16 @@ TEST_F(gcDoCameraFollowEntityTest, LeavesTheCameraAloneWhenItCannotAct)
         float result;
     };
     const tCase cases[] = {
-        {"no camera", gcDesiredCamera::kEntity, EntityHelper(EntityHelper::kInitiator), false, false, CameraFollowEntity::kStandard, 0.0f},
-        {"no entity", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kNone), false, false, CameraFollowEntity::kStandard, 0.0f},
-        {"normal action, cinematic camera", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), false, true, CameraFollowEntity::kStandard,
-         0.0f},
-        {"cinematic action, normal camera", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), true, false, CameraFollowEntity::kStandard,
-         0.0f},
-        {"a Mode outside the table", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), false, false, 7, 1.0f},
+        {"no camera", gcDesiredCamera::kEntity, EntityHelper(EntityHelper::kInitiator), false, false,
+            CameraFollowEntity::kStandard, 0.0f},
+        {"no entity", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kNone), false, false,
+            CameraFollowEntity::kStandard, 0.0f},
+        {"normal action, cinematic camera", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), false,
+            true, CameraFollowEntity::kStandard, 0.0f},
+        {"cinematic action, normal camera", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), true,
+            false, CameraFollowEntity::kStandard, 0.0f},
+        {"a Mode outside the table", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), false, false,
+            7, 1.0f},
     };
     for (const tCase& c : cases) {
         gcViewport::ResetAll();

@@ -69,7 +69,8 @@ TEST_F(gcDoCameraLookFromEntityNodeTest, LeavesTheCameraAloneWithoutItsEntityOrO
         EntityHelper entity;
         bool cinematic;
     };
-    for (const tCase& c : {tCase {EntityHelper(EntityHelper::kParticipant3), false}, tCase {EntityHelper(EntityHelper::kInitiator), true}}) {
+    for (const tCase& c : {tCase {EntityHelper(EntityHelper::kParticipant3), false},
+             tCase {EntityHelper(EntityHelper::kInitiator), true}}) {
         gcViewport::ResetAll();
         const int modes = Camera().GetModeCount();
         CameraLookFromEntityNode* const action = Make<CameraLookFromEntityNode>();

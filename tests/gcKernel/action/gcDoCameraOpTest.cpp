@@ -297,7 +297,9 @@ TEST_F(gcDoCameraOpTest, AVersionOneBlockKeepsTheDefaultEntity)
         EXPECT_EQ(read->GetMask().GetMask(), 0x30u) << version;
         EXPECT_EQ(static_cast<uint32_t>(read->GetColor()), 0x80102030u) << version;
         EXPECT_EQ(read->GetEffect().Get(), m_effect) << version;
-        EXPECT_EQ(read->GetEntity().GetHelper(), EntityHelper(version >= 2 ? EntityHelper::kPlayer3 : EntityHelper::kInitiator)) << version;
+        EXPECT_EQ(read->GetEntity().GetHelper(),
+            EntityHelper(version >= 2 ? EntityHelper::kPlayer3 : EntityHelper::kInitiator))
+            << version;
     }
 }
 

@@ -211,8 +211,9 @@ TEST_F(gcDoConsoleOpTest, EachOperationChangesWhatItNamesAndNothingElse)
 // do nothing, whatever their operands.
 TEST_F(gcDoConsoleOpTest, RequestsWithoutAServiceHereDoNothing)
 {
-    std::vector<int32_t> codes = {ConsoleOp::kXboxLiveAccountManagement, ConsoleOp::kXboxLiveAutoUpdate, ConsoleOp::kXboxLiveOutOfMemory,
-        10, ConsoleOp::kEnableScreenDimming, ConsoleOp::kWiiDisableReset, 42, 1000, -1};
+    std::vector<int32_t> codes = {ConsoleOp::kXboxLiveAccountManagement, ConsoleOp::kXboxLiveAutoUpdate,
+        ConsoleOp::kXboxLiveOutOfMemory, 10, ConsoleOp::kEnableScreenDimming, ConsoleOp::kWiiDisableReset, 42, 1000,
+        -1};
     for (int32_t code = ConsoleOp::kXbox360ShowMarketplace; code <= ConsoleOp::kWiiDisconnectWiiRemote4; ++code) {
         codes.push_back(code);
     }
@@ -311,18 +312,23 @@ TEST_F(gcDoConsoleOpTest, TextListsTheOperationAndTheParametersItTakes)
     };
     const tCase cases[] = {
         {ConsoleOp::kQuit, ConsoleOp::kIndex, true, true, "Console.Quit(  )"},
-        {ConsoleOp::kXboxLiveAccountManagement, ConsoleOp::kIndex, false, false, "Console.XboxLive-Account Management(  )"},
+        {ConsoleOp::kXboxLiveAccountManagement, ConsoleOp::kIndex, false, false,
+            "Console.XboxLive-Account Management(  )"},
         {10, ConsoleOp::kIndex, true, false, "Console.??" "?(  )"},
         {99, ConsoleOp::kString, true, true, "Console.??" "?(  )"},
         {ConsoleOp::kSetGamma, ConsoleOp::kIndex, true, true, "Console.SetGamma( 1.000 )"},
         {ConsoleOp::kSetGamma, ConsoleOp::kIndex, false, false, "Console.SetGamma( 0 )"},
         {ConsoleOp::kSetGamma, ConsoleOp::kString, true, true, "Console.SetGamma( EventString )"},
-        {ConsoleOp::kWiiEnableHomeButtonMenu, ConsoleOp::kString, false, false, "Console.Wii-EnableHomeButtonMenu( <none> )"},
+        {ConsoleOp::kWiiEnableHomeButtonMenu, ConsoleOp::kString, false, false,
+            "Console.Wii-EnableHomeButtonMenu( <none> )"},
         {ConsoleOp::kXbox360SetContext, ConsoleOp::kIndex, true, true, "Console.Xbox360-SetContext( 1.000, 2.000 )"},
         {ConsoleOp::kXbox360SetContext, ConsoleOp::kIndex, false, false, "Console.Xbox360-SetContext( 0, 0 )"},
-        {ConsoleOp::kXbox360SetContext, ConsoleOp::kString, true, true, "Console.Xbox360-SetContext( EventString, EventString )"},
-        {ConsoleOp::kXbox360SetContext, ConsoleOp::kString, false, false, "Console.Xbox360-SetContext( <none>, <none> )"},
-        {ConsoleOp::kXbox360SetProperty, ConsoleOp::kString, true, true, "Console.Xbox360-SetProperty( EventString, 2.000 )"},
+        {ConsoleOp::kXbox360SetContext, ConsoleOp::kString, true, true,
+            "Console.Xbox360-SetContext( EventString, EventString )"},
+        {ConsoleOp::kXbox360SetContext, ConsoleOp::kString, false, false,
+            "Console.Xbox360-SetContext( <none>, <none> )"},
+        {ConsoleOp::kXbox360SetProperty, ConsoleOp::kString, true, true,
+            "Console.Xbox360-SetProperty( EventString, 2.000 )"},
         {ConsoleOp::kXbox360SetProperty, ConsoleOp::kString, false, false, "Console.Xbox360-SetProperty( <none>, 0 )"},
         {ConsoleOp::kXbox360SetRichPresence, ConsoleOp::kIndex, true, true, "Console.Xbox360-SetRichPresence( 1.000 )"},
     };

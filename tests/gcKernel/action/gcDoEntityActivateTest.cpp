@@ -192,7 +192,8 @@ TEST_F(gcDoEntityActivateTest, TheEditorShowsAndKeepsOnlyWhatTheModeAndActionUse
     delete fresh;
 
     std::vector<std::string> names;
-    for (const cPropertyDesc* record = EntityActivate::Properties()->GetFirst(); record != nullptr; record = record->GetNext()) {
+    for (const cPropertyDesc* record = EntityActivate::Properties()->GetFirst(); record != nullptr;
+         record = record->GetNext()) {
         names.emplace_back(record->GetName());
     }
     EXPECT_EQ(names, (std::vector<std::string> {"Action", "Mode", "Entity", "ActivationMask", "FadeTime"}));
@@ -216,14 +217,16 @@ TEST_F(gcDoEntityActivateTest, TheEditorShowsAndKeepsOnlyWhatTheModeAndActionUse
     EXPECT_FALSE(entity.IsApplicable(*m_action));
     EXPECT_TRUE(mask.IsApplicable(*m_action));
 
-    for (const EntityActivate::gcActivationAction kept : {EntityActivate::kActivate, EntityActivate::kDeactivate, EntityActivate::kDestroy}) {
+    for (const EntityActivate::gcActivationAction kept :
+        {EntityActivate::kActivate, EntityActivate::kDeactivate, EntityActivate::kDestroy}) {
         FadeOver(1.0f);
         ASSERT_TRUE(action.SetValue(*m_action, int32_t {kept}));
         action.NotifyChanged(*m_action);
         EXPECT_NE(m_action->GetFadeTime().Get(), nullptr) << kept;
         EXPECT_TRUE(fade.IsApplicable(*m_action)) << kept;
     }
-    for (const EntityActivate::gcActivationAction dropped : {EntityActivate::kRevive, EntityActivate::kRigidBodyWakeUp, EntityActivate::kRigidBodySleep}) {
+    for (const EntityActivate::gcActivationAction dropped :
+        {EntityActivate::kRevive, EntityActivate::kRigidBodyWakeUp, EntityActivate::kRigidBodySleep}) {
         FadeOver(1.0f);
         ASSERT_TRUE(action.SetValue(*m_action, int32_t {dropped}));
         action.NotifyChanged(*m_action);
@@ -242,7 +245,8 @@ TEST_F(gcDoEntityActivateTest, TheListingNamesTheEntityOrTheGroupsTheActionAndTh
         const char* text;
     };
     const tCase cases[] = {
-        {EntityActivate::kSpecificEntity, EntityActivate::kDeactivate, 0, true, "<Initiator>.Deactivate( over 0.500 seconds )"},
+        {EntityActivate::kSpecificEntity, EntityActivate::kDeactivate, 0, true,
+            "<Initiator>.Deactivate( over 0.500 seconds )"},
         {EntityActivate::kSpecificEntity, EntityActivate::kRevive, 0, true, "<Initiator>.Revive( )"},
         {EntityActivate::kSpecificEntity, EntityActivate::kActivate, 0, false, "<Initiator>.Activate( )"},
         {EntityActivate::kMask, EntityActivate::kActivate, 5, false, "EntityActivate( 1, 3 )"},

@@ -87,7 +87,8 @@ TEST_F(gcDoEntitySetPrimaryControllerTest, AnEntityNotFoundOrControlledElsewhere
 TEST_F(gcDoEntitySetPrimaryControllerTest, TheEditorKeepsTheNumberAndUsePreviousApart)
 {
     std::vector<std::string> names;
-    for (const cPropertyDesc* record = EntitySetPrimaryController::Properties()->GetFirst(); record != nullptr; record = record->GetNext()) {
+    for (const cPropertyDesc* record = EntitySetPrimaryController::Properties()->GetFirst(); record != nullptr;
+         record = record->GetNext()) {
         names.emplace_back(record->GetName());
     }
     EXPECT_EQ(names, (std::vector<std::string> {"Entity", "Controller", "Use Previous", "Force"}));

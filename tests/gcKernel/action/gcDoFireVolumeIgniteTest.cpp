@@ -89,7 +89,8 @@ TEST_F(gcDoFireVolumeIgniteTest, ListsItsVolumeAndShowsSixGroupsEachTheParentOfT
     EXPECT_EQ(TextOf(*m_action), "<Initiator>.Ignite()");
 
     std::vector<std::string> chain;
-    for (const cPropertyGroup* group = FireVolumeIgnite::Properties(); group != gcAction::Properties(); group = group->GetParent()) {
+    for (const cPropertyGroup* group = FireVolumeIgnite::Properties(); group != gcAction::Properties();
+         group = group->GetParent()) {
         ASSERT_NE(group, nullptr);
         std::string names = std::string(group->GetName()) + ":";
         for (const cPropertyDesc* d = group->GetFirst(); d != nullptr; d = d->GetNext()) {

@@ -143,8 +143,14 @@ TEST_F(gcDoViewportSetConfigTest, WorldDrawingAndProjectionChangeOnlyTheViewport
         int changed; // -1: none
     };
     const Case cases[] = {
-        {ViewportSetConfig::kDisable3D, 2.0f, 2}, {ViewportSetConfig::kDisable3D, 4.9f, 4}, {ViewportSetConfig::kDisable3D, 0.0f, 0}, {ViewportSetConfig::kDisable3D, 5.0f, -1},
-        {ViewportSetConfig::kDisable3D, -1.0f, -1}, {ViewportSetConfig::kSetOrtho, 1.0f, 1}, {ViewportSetConfig::kSetOrtho, 4.0f, 4}, {ViewportSetConfig::kSetOrtho, 5.0f, -1},
+        {ViewportSetConfig::kDisable3D, 2.0f, 2},
+        {ViewportSetConfig::kDisable3D, 4.9f, 4},
+        {ViewportSetConfig::kDisable3D, 0.0f, 0},
+        {ViewportSetConfig::kDisable3D, 5.0f, -1},
+        {ViewportSetConfig::kDisable3D, -1.0f, -1},
+        {ViewportSetConfig::kSetOrtho, 1.0f, 1},
+        {ViewportSetConfig::kSetOrtho, 4.0f, 4},
+        {ViewportSetConfig::kSetOrtho, 5.0f, -1},
         {ViewportSetConfig::kSetOrtho, -0.5f, 0},
     };
     for (const Case& c : cases) {
@@ -152,10 +158,15 @@ TEST_F(gcDoViewportSetConfigTest, WorldDrawingAndProjectionChangeOnlyTheViewport
         for (int i = 0; i < Viewport::kNumViewports; ++i) {
             const Viewport& viewport = *Viewport::Get(i);
             const bool changed = i == c.changed;
-            EXPECT_EQ(viewport.IsWorldDrawn(), !(changed && c.action == ViewportSetConfig::kDisable3D)) << c.viewport << " " << i;
-            EXPECT_EQ(viewport.GetCamera().IsOrtho(), changed && c.action == ViewportSetConfig::kSetOrtho) << c.viewport << " " << i;
+            EXPECT_EQ(viewport.IsWorldDrawn(), !(changed && c.action == ViewportSetConfig::kDisable3D))
+                << c.viewport << " " << i;
+            EXPECT_EQ(viewport.GetCamera().IsOrtho(), changed && c.action == ViewportSetConfig::kSetOrtho)
+                << c.viewport << " " << i;
         }
-        OnViewport(c.action == ViewportSetConfig::kDisable3D ? ViewportSetConfig::kEnable3D : ViewportSetConfig::kSetPerspective, c.viewport).Evaluate();
+        OnViewport(c.action == ViewportSetConfig::kDisable3D ? ViewportSetConfig::kEnable3D
+                                                             : ViewportSetConfig::kSetPerspective,
+            c.viewport)
+            .Evaluate();
         for (int i = 0; i < Viewport::kNumViewports; ++i) {
             EXPECT_TRUE(Viewport::Get(i)->IsWorldDrawn());
             EXPECT_FALSE(Viewport::Get(i)->GetCamera().IsOrtho());
@@ -199,7 +210,9 @@ TEST_F(gcDoViewportSetConfigTest, ShowsEachRecordForTheActionsThatTakeIt)
         {"Action", "Set Viewport Configuration", cPropertyKind_Enum, {}},
         {"Configuration", "Viewport layout", cPropertyKind_Enum, {ViewportSetConfig::kSetConfiguration}},
         {"Render Target", "", cPropertyKind(51), {ViewportSetConfig::kEnableOverlay}},
-        {"Viewport", "", cPropertyKind(107), {ViewportSetConfig::kEnable3D, ViewportSetConfig::kDisable3D, ViewportSetConfig::kSetOrtho, ViewportSetConfig::kSetPerspective}},
+        {"Viewport", "", cPropertyKind(107),
+            {ViewportSetConfig::kEnable3D, ViewportSetConfig::kDisable3D, ViewportSetConfig::kSetOrtho,
+                ViewportSetConfig::kSetPerspective}},
     };
     const cPropertyGroup* const group = ViewportSetConfig::Properties();
     EXPECT_STREQ(group->GetName(), "General");

@@ -192,7 +192,8 @@ TEST_F(gcDesiredCameraTest, LeavingTheEntityKindInTheEditorClearsTheEntityRefere
 
     m_reference.GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant2));
     type->NotifyChanged(m_reference);
-    EXPECT_EQ(m_reference.GetEntity().GetHelper(), EntityHelper(EntityHelper::kParticipant2)) << "the entity kind keeps its reference";
+    EXPECT_EQ(m_reference.GetEntity().GetHelper(), EntityHelper(EntityHelper::kParticipant2))
+        << "the entity kind keeps its reference";
 
     m_reference.SetCameraType(C::kViewport3);
     m_reference.Empty();
@@ -255,7 +256,8 @@ TEST_F(gcDesiredCameraTest, TheBlockKeepsAnyStoredKindAndRefusesOtherVersionsAnd
 
 TEST_F(gcDesiredCameraTest, TheEntityReferenceReadsBackAndCopies)
 {
-    m_reference.GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant2, EntityHelper::kParent, EntityHelper::kOriginator));
+    m_reference.GetEntity().SetHelper(
+        EntityHelper(EntityHelper::kParticipant2, EntityHelper::kParent, EntityHelper::kOriginator));
     C read(nullptr);
     ASSERT_TRUE(RoundTrip(m_reference, read));
     EXPECT_EQ(RuleText(read), RuleText(m_reference));

@@ -227,7 +227,8 @@ TEST_F(gcFreeCameraTest, TheControllerIsThatOfThePlayerLookingThroughTheCamera)
     J::s_state[0] = J::eInputState();
     J::s_state[0].buttons[J::kLThumbX].value = 1.0f;
     ASSERT_TRUE(other.UpdateFreeCamera());
-    EXPECT_TRUE(other.GetEngineCamera().GetCameraToWorld().origin.ApproxEqual(mVec3(0.1f, 0.0f, 0.0f), kFreeCameraTolerance));
+    EXPECT_TRUE(
+        other.GetEngineCamera().GetCameraToWorld().origin.ApproxEqual(mVec3(0.1f, 0.0f, 0.0f), kFreeCameraTolerance));
 }
 
 TEST_F(gcFreeCameraTest, DPadLeftPutsThePlayersOutermostEntityAtTheCameraAndEndsTheFreeCamera)

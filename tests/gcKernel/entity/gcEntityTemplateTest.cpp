@@ -214,7 +214,8 @@ TEST_F(gcEntityTemplateTest, PropertiesStandInTheirGroups)
     EXPECT_EQ(group, cNamed::Properties());
 
     EntityTemplate* const entityTemplate = MakeTemplate("Props", 2);
-    const cPropertyDesc* const controllers = EntityTemplate::Properties()->GetParent()->GetParent()->FindProperty("Controllers");
+    const cPropertyDesc* const controllers =
+        EntityTemplate::Properties()->GetParent()->GetParent()->FindProperty("Controllers");
     ASSERT_NE(controllers, nullptr);
     EXPECT_EQ(controllers->GetCount(*entityTemplate), 2);
     gcFloatSet* const set = gcFloatSet::New(&m_pool, nullptr);

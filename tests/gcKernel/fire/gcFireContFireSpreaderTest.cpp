@@ -146,7 +146,8 @@ protected:
     static bool Holds(const mBox& box, const mVec3& point, float reach)
     {
         for (int axis = 0; axis < 3; ++axis) {
-            if (point[axis] - reach < box.min[axis] - kSpreadTolerance || point[axis] + reach > box.max[axis] + kSpreadTolerance) {
+            if (point[axis] - reach < box.min[axis] - kSpreadTolerance ||
+                point[axis] + reach > box.max[axis] + kSpreadTolerance) {
                 return false;
             }
         }

@@ -38,8 +38,8 @@ std::vector<mVec3> ObjectPoints(const Bytes& file)
     std::vector<mVec3> points;
     size_t offset = 8;
     for (uint32_t i = 0; file.size() >= 8 && i < StoredWordAt(file, 0); ++i) {
-        points.emplace_back(std::bit_cast<float>(StoredWordAt(file, offset)), std::bit_cast<float>(StoredWordAt(file, offset + 4)),
-                            std::bit_cast<float>(StoredWordAt(file, offset + 8)));
+        points.emplace_back(std::bit_cast<float>(StoredWordAt(file, offset)),
+            std::bit_cast<float>(StoredWordAt(file, offset + 4)), std::bit_cast<float>(StoredWordAt(file, offset + 8)));
         offset += 16 + 8 * StoredWordAt(file, offset + 12);
     }
     return points;

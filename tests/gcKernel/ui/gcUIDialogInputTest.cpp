@@ -116,7 +116,10 @@ protected:
     Widget* Named(const std::string& name) { return m_byName.at(name); }
 
     // Links from to to in direction.
-    static void Link(Widget* from, Widget::gcUINeighbor direction, const Widget* to) { from->SetNeighbor(direction, to->GetHandle()); }
+    static void Link(Widget* from, Widget::gcUINeighbor direction, const Widget* to)
+    {
+        from->SetNeighbor(direction, to->GetHandle());
+    }
 
     // A handler of handlers for message whose event logs tag and answers result.
     void On(cBaseArrayT<gcMessageHandler>& handlers, M::gcSystemMessage message, const std::string& tag,

@@ -76,7 +76,8 @@ protected:
     // A widget of that content placed last in cell of group.
     tGroupedWidget* Put(gcUIWidgetGroup* group, gcUICell cell, float width = 10.0f, float height = 10.0f)
     {
-        tGroupedWidget* const widget = new (&m_pool, __FILE__, __LINE__) tGroupedWidget(nullptr, width, height, &m_deletions);
+        tGroupedWidget* const widget =
+            new (&m_pool, __FILE__, __LINE__) tGroupedWidget(nullptr, width, height, &m_deletions);
         group->InsertInDrawOrder(cell, widget, nullptr);
         return widget;
     }

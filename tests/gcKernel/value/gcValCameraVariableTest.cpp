@@ -44,33 +44,54 @@ struct tNumberCase {
 };
 
 const tNumberCase kNumbers[] = {
-    {CameraVariable::DesiredLocalHeading, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.heading; }, true},
+    {CameraVariable::DesiredLocalHeading, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.heading; },
+        true},
     {CameraVariable::DesiredLocalPitch, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.pitch; }, true},
     {CameraVariable::DesiredLocalRoll, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.roll; }, true},
-    {CameraVariable::CurrentLocalHeading, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.heading; }, false},
-    {CameraVariable::CurrentLocalPitch, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.pitch; }, false},
+    {CameraVariable::CurrentLocalHeading, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.heading; },
+        false},
+    {CameraVariable::CurrentLocalPitch, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.pitch; },
+        false},
     {CameraVariable::CurrentLocalRoll, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.roll; }, false},
     {CameraVariable::LocalHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.localHPR.maxSpeed; }, true},
-    {CameraVariable::DesiredFollowHeading, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.desired.heading; }, true},
-    {CameraVariable::DesiredFollowPitch, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.desired.pitch; }, true},
-    {CameraVariable::CurrentFollowHeading, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.current.heading; }, false},
-    {CameraVariable::CurrentFollowPitch, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.current.pitch; }, false},
+    {CameraVariable::DesiredFollowHeading,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.desired.heading; }, true},
+    {CameraVariable::DesiredFollowPitch,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.desired.pitch; }, true},
+    {CameraVariable::CurrentFollowHeading,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.current.heading; }, false},
+    {CameraVariable::CurrentFollowPitch,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.current.pitch; }, false},
     {CameraVariable::HPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.maxSpeed; }, true},
-    {CameraVariable::HPRAcceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.acceleration; }, true},
-    {CameraVariable::HPRDeceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.deceleration; }, true},
-    {CameraVariable::DesiredAdditionalHeading, [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.desired.heading; }, true},
-    {CameraVariable::DesiredAdditionalPitch, [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.desired.pitch; }, true},
-    {CameraVariable::AdditionalHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.maxSpeed; }, true},
-    {CameraVariable::DesiredOffsetHeading, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.desired.heading; }, true},
-    {CameraVariable::DesiredOffsetPitch, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.desired.pitch; }, true},
-    {CameraVariable::OffsetHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.maxSpeed; }, true},
-    {CameraVariable::OffsetHPRAcceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.acceleration; }, true},
-    {CameraVariable::OffsetHPRDeceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.deceleration; }, true},
+    {CameraVariable::HPRAcceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.acceleration; },
+        true},
+    {CameraVariable::HPRDeceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.deceleration; },
+        true},
+    {CameraVariable::DesiredAdditionalHeading,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.desired.heading; }, true},
+    {CameraVariable::DesiredAdditionalPitch,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.desired.pitch; }, true},
+    {CameraVariable::AdditionalHPRMaxSpeed,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.maxSpeed; }, true},
+    {CameraVariable::DesiredOffsetHeading,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.desired.heading; }, true},
+    {CameraVariable::DesiredOffsetPitch,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.desired.pitch; }, true},
+    {CameraVariable::OffsetHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.maxSpeed; },
+        true},
+    {CameraVariable::OffsetHPRAcceleration,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.acceleration; }, true},
+    {CameraVariable::OffsetHPRDeceleration,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.deceleration; }, true},
     {CameraVariable::DesiredZOffset, [](gcCameraModeRecord& r) -> float& { return r.follow.zOffset.desired; }, true},
-    {CameraVariable::DesiredFollowDistance, [](gcCameraModeRecord& r) -> float& { return r.follow.desiredFollowDistance; }, true},
-    {CameraVariable::MinFollowDistance, [](gcCameraModeRecord& r) -> float& { return r.follow.minFollowDistance; }, true},
-    {CameraVariable::FollowDistanceMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.followDistance.maxSpeed; }, true},
-    {CameraVariable::MinColliderRadius, [](gcCameraModeRecord& r) -> float& { return r.follow.minColliderRadius; }, true},
+    {CameraVariable::DesiredFollowDistance,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.desiredFollowDistance; }, true},
+    {CameraVariable::MinFollowDistance, [](gcCameraModeRecord& r) -> float& { return r.follow.minFollowDistance; },
+        true},
+    {CameraVariable::FollowDistanceMaxSpeed,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followDistance.maxSpeed; }, true},
+    {CameraVariable::MinColliderRadius, [](gcCameraModeRecord& r) -> float& { return r.follow.minColliderRadius; },
+        true},
 };
 
 TEST_F(gcValCameraVariableTest, EachNumberVariableReadsAndSetsItsFieldOfTheTopRecord)
@@ -152,7 +173,8 @@ TEST_F(gcValCameraVariableTest, TheCamerasOwnQuantitiesAreReadOnly)
     const struct {
         CameraVariable::gcVar var;
         float expected;
-    } cases[] = {{CameraVariable::Heading, hpr.heading}, {CameraVariable::Pitch, hpr.pitch}, {CameraVariable::Roll, hpr.roll}};
+    } cases[] = {
+        {CameraVariable::Heading, hpr.heading}, {CameraVariable::Pitch, hpr.pitch}, {CameraVariable::Roll, hpr.roll}};
     for (const auto& c : cases) {
         EXPECT_EQ(Var(c.var).Evaluate(), c.expected) << TextOf(m_value);
         m_value.Set(45.0f);

@@ -87,7 +87,8 @@ TEST_F(gcValFireContHumanVariableTest, OnlyTheRadiusAndTheActiveModeTakeAValue)
 
     sensor.ApplyEmittedHeat(30.0f, mVec3(2.0f, 1.0f, 0.0f), 1.0f);
     const float heat = Read(FireContHumanVariable::kHeat);
-    for (const int var : {int(FireContHumanVariable::kHeat), int(FireContHumanVariable::kRoInsulation), int(FireContHumanVariable::kRoHeatFront), int(FireContHumanVariable::kRoHeatFrontRight), 12}) {
+    for (const int var : {int(FireContHumanVariable::kHeat), int(FireContHumanVariable::kRoInsulation),
+             int(FireContHumanVariable::kRoHeatFront), int(FireContHumanVariable::kRoHeatFrontRight), 12}) {
         Value(var)->Set(50.0f);
     }
     EXPECT_EQ(Read(FireContHumanVariable::kHeat), heat);

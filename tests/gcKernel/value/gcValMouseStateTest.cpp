@@ -86,7 +86,8 @@ TEST_F(gcValMouseStateTest, EachStateReadsItsButtonOrTheMouse)
     }
 
     Mouse::s_state = Mouse::eInputState(); // a frame without motion, drag or trap
-    const MouseState::gcState still[] = {MouseState::kDX, MouseState::kDY, MouseState::kMoved, MouseState::kTrapped, MouseState::kDragging};
+    const MouseState::gcState still[] = {
+        MouseState::kDX, MouseState::kDY, MouseState::kMoved, MouseState::kTrapped, MouseState::kDragging};
     for (const MouseState::gcState state : still) {
         EXPECT_EQ(Value(state).Evaluate(), 0.0f) << TextOf(m_value);
     }

@@ -106,14 +106,17 @@ TEST_F(gcValRigidBodyControllerVariableTest, ABodyWithoutAStateOrANameThatMatche
     for (const char* name : {"Ghost", "Nothing", ""}) {
         SCOPED_TRACE(name);
         for (const RigidBodyControllerVariable::gcRigidBodyVariable var :
-             {RigidBodyControllerVariable::BodyIsActive, RigidBodyControllerVariable::BodyMass, RigidBodyControllerVariable::BodyInFluid, RigidBodyControllerVariable::BodyLinearSpeed, RigidBodyControllerVariable::BodyAngularSpeed, RigidBodyControllerVariable::MotorActive}) {
+            {RigidBodyControllerVariable::BodyIsActive, RigidBodyControllerVariable::BodyMass,
+                RigidBodyControllerVariable::BodyInFluid, RigidBodyControllerVariable::BodyLinearSpeed,
+                RigidBodyControllerVariable::BodyAngularSpeed, RigidBodyControllerVariable::MotorActive}) {
             SCOPED_TRACE(var);
             const float read = Value(var, name)->Evaluate();
             EXPECT_EQ(read, 0.0f) << "a body the physics does not move has no mass to show, not infinity";
         }
         Value(RigidBodyControllerVariable::MotorActive, name)->Set(1.0f);
         EXPECT_FALSE(Physics().GetMotor(0)->IsActive());
-        EXPECT_EQ(Value(RigidBodyControllerVariable::ControllerGravityScale, name)->Evaluate(), 1.0f) << "the controller still answers";
+        EXPECT_EQ(Value(RigidBodyControllerVariable::ControllerGravityScale, name)->Evaluate(), 1.0f)
+            << "the controller still answers";
     }
 }
 

@@ -41,7 +41,8 @@ eBipedController* PhysicsOf(gcEntity* entity)
 class gcBipedControllerTest : public testing::Test {
 protected:
     template <class T = gcPCBipedControllerTemplate>
-    gcEntity* Make(const char* name, const mVec3& position = kBipedStart, bool biped = true, T** controllerTemplate = nullptr)
+    gcEntity* Make(
+        const char* name, const mVec3& position = kBipedStart, bool biped = true, T** controllerTemplate = nullptr)
     {
         return m_scene.MakeCreature<T>(name, position, biped, controllerTemplate);
     }

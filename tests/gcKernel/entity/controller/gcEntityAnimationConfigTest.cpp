@@ -73,8 +73,8 @@ protected:
         EXPECT_EQ(config.GetSounds()[1].Get(), m_grunt);
         EXPECT_TRUE(config.GetFlag(AnimationConfig::kDisableGravity));
         EXPECT_TRUE(config.GetFlag(AnimationConfig::kForceMeshrootRotation));
-        EXPECT_FALSE(config.GetFlag(AnimationConfig::kDisableCollision | AnimationConfig::kDisableBlendingIn | AnimationConfig::kDisableBlendingOut |
-                                    AnimationConfig::kForceMeshrootMovement));
+        EXPECT_FALSE(config.GetFlag(AnimationConfig::kDisableCollision | AnimationConfig::kDisableBlendingIn |
+            AnimationConfig::kDisableBlendingOut | AnimationConfig::kForceMeshrootMovement));
         ASSERT_NE(config.GetEvents(), nullptr);
         EXPECT_FALSE(config.GetEvents()->GetOnStarted().IsEmpty());
         EXPECT_TRUE(config.GetEvents()->GetOnStopped().IsEmpty());

@@ -46,14 +46,18 @@ TEST_F(gcDesiredEntityTest, TheRuleShowsItsPrimaryAndTheStepsItTakes)
         EntityHelper rule;
         const char* text;
     } cases[] = {
-        {EntityHelper(EntityHelper::kParticipant1, EntityHelper::kParent, EntityHelper::kOriginator), "<Participant1>.Parent.Originator"},
-        {EntityHelper(EntityHelper::kInitiator, EntityHelper::kSelf, EntityHelper::kParent), "<Initiator>"}, // no first step: the second is not taken
+        {EntityHelper(EntityHelper::kParticipant1, EntityHelper::kParent, EntityHelper::kOriginator),
+            "<Participant1>.Parent.Originator"},
+        {EntityHelper(EntityHelper::kInitiator, EntityHelper::kSelf, EntityHelper::kParent),
+            "<Initiator>"}, // no first step: the second is not taken
         {EntityHelper(EntityHelper::kPlayerTemp1, EntityHelper::kOriginator), "<Player[Temp1]>.Originator"},
         {EntityHelper(EntityHelper::kPlayer4), "<Player4>"},
         {EntityHelper(EntityHelper::kTempObject3), "<TempObject3>"},
         {EntityHelper(EntityHelper::kMap, EntityHelper::kParent, EntityHelper::kParent), "<Map>.Parent.Parent"},
         {EntityHelper(EntityHelper::kNone), "<none>"},
-        {EntityHelper(static_cast<EntityHelper::gcPrimary>(22), static_cast<EntityHelper::gcRelationship>(3), EntityHelper::kParent), "?.?.Parent"},
+        {EntityHelper(static_cast<EntityHelper::gcPrimary>(22), static_cast<EntityHelper::gcRelationship>(3),
+             EntityHelper::kParent),
+            "?.?.Parent"},
         {EntityHelper(cHandle()), "[???]"},
         {EntityHelper(cHandle(notAnEntity)), "[???]"}, // an explicit handle names entities only
     };
@@ -99,7 +103,9 @@ TEST_F(gcDesiredEntityTest, NoRuleFindsWhatIsNotAnEntityNorAnythingOutsideARunni
     }
     SetSlotFromParameter(m_reference);
     for (int code = 0; code < 32; ++code) {
-        const EntityHelper rule = code == EntityHelper::kExplicit ? EntityHelper(cHandle(crate)) : EntityHelper(static_cast<EntityHelper::gcPrimary>(code));
+        const EntityHelper rule = code == EntityHelper::kExplicit
+            ? EntityHelper(cHandle(crate))
+            : EntityHelper(static_cast<EntityHelper::gcPrimary>(code));
         m_reference.SetHelper(rule);
         {
             const gcEvent::gcStack frame(nullptr, m_params, m_data);
@@ -137,7 +143,8 @@ TEST_F(gcDesiredEntityTest, TheReferenceReadsBackWithItsRuleAndSlotAndCodesPastT
     gcTableTemplate* const chosen = MakeLive<gcTableTemplate>("Chosen");
     const EntityHelper rules[] = {
         EntityHelper(EntityHelper::kPlayerTemp5, EntityHelper::kOriginator, EntityHelper::kParent),
-        EntityHelper(static_cast<EntityHelper::gcPrimary>(250), static_cast<EntityHelper::gcRelationship>(9), static_cast<EntityHelper::gcRelationship>(4)),
+        EntityHelper(static_cast<EntityHelper::gcPrimary>(250), static_cast<EntityHelper::gcRelationship>(9),
+            static_cast<EntityHelper::gcRelationship>(4)),
         EntityHelper(cHandle(chosen)),
     };
     for (const EntityHelper& rule : rules) {
@@ -201,7 +208,9 @@ TEST_F(gcDesiredEntityTest, AnOlderOwnersBareHandleGivesTheExplicitPrimaryAndKee
         gcDesiredEntity old(nullptr);
         old.SetHelper(EntityHelper(EntityHelper::kInitiator, EntityHelper::kParent, EntityHelper::kOriginator));
         ReadFirstBlock(path, [&](cReadBlock& owner) { EXPECT_TRUE(old.ReadHandle(owner, 2)); });
-        const EntityHelper expected = ownerVersion == 1 ? EntityHelper(EntityHelper::kExplicit, EntityHelper::kParent, EntityHelper::kOriginator) : m_reference.GetHelper();
+        const EntityHelper expected = ownerVersion == 1
+            ? EntityHelper(EntityHelper::kExplicit, EntityHelper::kParent, EntityHelper::kOriginator)
+            : m_reference.GetHelper();
         EXPECT_EQ(old.GetHelper().GetRule(), expected.GetRule()) << ownerVersion;
         EXPECT_EQ(old.GetHelper().GetFirstStep(), expected.GetFirstStep()) << ownerVersion;
         EXPECT_EQ(old.GetHelper().GetSecondStep(), expected.GetSecondStep()) << ownerVersion;

@@ -43,10 +43,18 @@ TEST_F(gcDesiredObjectTest, EachRuleNamesItsObjectOfTheRunningScript)
         ObjectHelper::gcPrimary rule;
         const cBase* object;
     } cases[] = {
-        {ObjectHelper::kNone, nullptr},        {ObjectHelper::kInitiator, objects[0]},   {ObjectHelper::kParticipant1, objects[1]},
-        {ObjectHelper::kParticipant2, objects[2]}, {ObjectHelper::kParticipant3, objects[3]}, {ObjectHelper::kIterator, objects[4]},
-        {ObjectHelper::kTempObject1, objects[5]}, {ObjectHelper::kExplicit, chosen},      {ObjectHelper::kTempObject2, objects[6]},
-        {ObjectHelper::kTempObject3, objects[7]}, {ObjectHelper::kTempObject4, objects[8]}, {ObjectHelper::kTempObject5, objects[9]},
+        {ObjectHelper::kNone, nullptr},
+        {ObjectHelper::kInitiator, objects[0]},
+        {ObjectHelper::kParticipant1, objects[1]},
+        {ObjectHelper::kParticipant2, objects[2]},
+        {ObjectHelper::kParticipant3, objects[3]},
+        {ObjectHelper::kIterator, objects[4]},
+        {ObjectHelper::kTempObject1, objects[5]},
+        {ObjectHelper::kExplicit, chosen},
+        {ObjectHelper::kTempObject2, objects[6]},
+        {ObjectHelper::kTempObject3, objects[7]},
+        {ObjectHelper::kTempObject4, objects[8]},
+        {ObjectHelper::kTempObject5, objects[9]},
         {static_cast<ObjectHelper::gcPrimary>(12), nullptr},
     };
     const ObjectHelper::gcPrimary explicitRule = ObjectHelper::kExplicit;
@@ -146,8 +154,11 @@ TEST_F(gcDesiredObjectTest, ARuleBlockOfAnotherVersionOrAnUnknownRuleFailsTheRea
         unsigned int rule;
         bool reads;
     } cases[] = {
-        {ObjectHelper::kVersion, ObjectHelper::kTempObject5, true}, {ObjectHelper::kVersion + 1, ObjectHelper::kIterator, false},
-        {ObjectHelper::kVersion - 1, ObjectHelper::kIterator, false}, {ObjectHelper::kVersion, 12, false}, {ObjectHelper::kVersion, 0xFFFFFFFFu, false},
+        {ObjectHelper::kVersion, ObjectHelper::kTempObject5, true},
+        {ObjectHelper::kVersion + 1, ObjectHelper::kIterator, false},
+        {ObjectHelper::kVersion - 1, ObjectHelper::kIterator, false},
+        {ObjectHelper::kVersion, 12, false},
+        {ObjectHelper::kVersion, 0xFFFFFFFFu, false},
     };
     for (const auto& c : cases) {
         WriteDataFile(path, [&](cFile& file) {

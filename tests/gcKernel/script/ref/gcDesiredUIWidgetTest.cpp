@@ -92,7 +92,8 @@ TEST_F(gcDesiredUIWidgetTest, EachRuleNamesItsObjectOfTheRunningScriptAsAWidgetO
             EXPECT_EQ(rule.GetWidget(gcUIWidget::Type(), false), c.widget) << c.rule;
             EXPECT_EQ(rule.GetDialog(false), c.dialog) << c.rule;
         }
-        EXPECT_EQ(WidgetHelper(WidgetHelper::kInitiator).GetWidget(gcUIDialog::Type(), false), nullptr) << "a widget of another type";
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kInitiator).GetWidget(gcUIDialog::Type(), false), nullptr)
+            << "a widget of another type";
         // An interface that has no focused dialog names no focused or pointed-at widget.
         gcUI ui(nullptr);
         const gcUI::gcSetCurrent current(&ui);
@@ -164,7 +165,8 @@ TEST_F(gcDesiredUIWidgetTest, ASpawnableDialogsWidgetIsFoundInItsOpenCopyAndTheI
     EXPECT_NE(copy->GetControl(m_quit), Widget(m_quit));
     EXPECT_EQ(chosen.GetWidget(gcUIWidget::Type(), false), copy->GetControl(m_quit));
     EXPECT_EQ(chosen.GetDialog(false), copy);
-    EXPECT_EQ(WidgetHelper(m_menu, cSubHandleT<gcUIWidget>(m_quit.GetValue() ^ 0x20000u)).GetWidget(gcUIWidget::Type(), false),
+    EXPECT_EQ(WidgetHelper(m_menu, cSubHandleT<gcUIWidget>(m_quit.GetValue() ^ 0x20000u))
+                  .GetWidget(gcUIWidget::Type(), false),
         nullptr)
         << "the copy's slot under another tag";
     EXPECT_EQ(RuleText(chosen), "Menu.Quit");
@@ -172,11 +174,14 @@ TEST_F(gcDesiredUIWidgetTest, ASpawnableDialogsWidgetIsFoundInItsOpenCopyAndTheI
     copy->GetMouseOver().current = copy->GetControl(m_play);
     {
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
-        EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetWidget(gcUIWidget::Type(), false), copy->GetControl(m_play));
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetWidget(gcUIWidget::Type(), false),
+            copy->GetControl(m_play));
         EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetDialog(false), copy);
-        EXPECT_EQ(WidgetHelper(WidgetHelper::kFocusedControl).GetWidget(gcUIWidget::Type(), false), nullptr) << "no control has the focus";
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kFocusedControl).GetWidget(gcUIWidget::Type(), false), nullptr)
+            << "no control has the focus";
     }
-    EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetWidget(gcUIWidget::Type(), false), nullptr) << "outside a running script";
+    EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetWidget(gcUIWidget::Type(), false), nullptr)
+        << "outside a running script";
     ui.ActualCloseDialog(copy, false);
     delete copy;
 }
@@ -275,7 +280,8 @@ TEST_F(gcDesiredUIWidgetTest, ARuleBlockOfAnyVersionReadsButAnUnknownRuleOrABadB
         WidgetHelper rule(WidgetHelper::kTempObject1);
         const LogCapture log;
         ReadFirstBlock(path, [&](cReadBlock& owner) { EXPECT_EQ(rule.Read(owner), c.reads) << c.rule; });
-        EXPECT_EQ(rule.GetRule(), c.reads ? c.rule : WidgetHelper::kTempObject1) << "a refused block leaves the rule as it was";
+        EXPECT_EQ(rule.GetRule(), c.reads ? c.rule : WidgetHelper::kTempObject1)
+            << "a refused block leaves the rule as it was";
         EXPECT_EQ(gcUIWidgetRef(rule), c.reads ? gcUIWidgetRef(m_menu, m_play) : gcUIWidgetRef()) << c.rule;
         EXPECT_EQ(log.Contains("gcDesiredUIWidgetHelper"), !c.reads) << c.rule;
     }
