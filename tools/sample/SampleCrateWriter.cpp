@@ -25,7 +25,7 @@ namespace sample {
 
 namespace {
 
-constexpr int kRootNode = 0;
+constexpr int kCrateRootNode = 0;
 
 // The root, then the fire nodes: low on the -x side at its front and back, which the patch
 // lights, and one on the top, which they light and the camera sees.
@@ -37,11 +37,11 @@ void AddNodes(eDynamicMesh& mesh)
         mVec3(side, 0.6f * kCrateHalfSize, low), mVec3(0.5f * side, 0.0f, kCrateHalfSize)};
     cArray<eDynamicMeshNode>& nodes = mesh.EditNodes();
     nodes.SetSize(1 + kCrateFireNodes, eDynamicMeshNode());
-    nodes[kRootNode] = RestNode(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
+    nodes[kCrateRootNode] = RestNode(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
     for (int n = 0; n < kCrateFireNodes; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%02d", kCrateFlameNodeName, n + 1);
-        nodes[1 + n] = RestNode(kRootNode, name, places[n]);
+        nodes[1 + n] = RestNode(kCrateRootNode, name, places[n]);
     }
 }
 
@@ -69,7 +69,7 @@ bool SampleCrateWriter::AddCrateModel()
     StaticMeshBuilder box;
     box.AddBox(0, mBox(mVec3(-kCrateHalfSize, -kCrateHalfSize, -kCrateHalfSize),
         mVec3(kCrateHalfSize, kCrateHalfSize, kCrateHalfSize)));
-    BuildRigidMesh(*mesh, m_pool, kRootNode, box);
+    BuildRigidMesh(*mesh, m_pool, kCrateRootNode, box);
     mesh->SetRadius(std::sqrt(3.0f) * kCrateHalfSize);
     AddNodes(*mesh);
     model->SetMesh(cHandleT<eDynamicMesh>(mesh));

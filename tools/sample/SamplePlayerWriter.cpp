@@ -70,7 +70,7 @@ namespace {
 
 // The mesh's nodes: the root the capsule and the root motion ride on, and the nozzle ahead
 // of it at chest height.
-constexpr int kRootNode = 0;
+constexpr int kPlayerRootNode = 0;
 const mVec3 kNozzleRest(0.0f, kNozzleAhead, kNozzleHeight);
 // Slots of the animation set, entries of "Player Animations".
 constexpr int kIdleSlot = 0;
@@ -251,16 +251,16 @@ bool SamplePlayerWriter::AddModel()
     material->SetTexture(0, cHandleT<eTexture>(texture));
     materials->GetMaterials().SetSize(1, cHandleT<eMaterial>(material));
     skin->GetMaterialSets().SetSize(1, cHandleT<eModelMtlSet>(materials));
-    BuildRigidMesh(*mesh, m_pool, kRootNode, BodyQuads());
+    BuildRigidMesh(*mesh, m_pool, kPlayerRootNode, BodyQuads());
     mesh->SetRadius(kPlayerStandingHeight + kPlayerRadius);
     cArray<eDynamicMeshNode>& nodes = mesh->EditNodes();
     nodes.SetSize(2, eDynamicMeshNode());
-    nodes[kRootNode] = RestNode(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
-    nodes[1] = RestNode(kRootNode, kNozzleName, kNozzleRest);
+    nodes[kPlayerRootNode] = RestNode(-1, "Root", mVec3(0.0f, 0.0f, 0.0f));
+    nodes[1] = RestNode(kPlayerRootNode, kNozzleName, kNozzleRest);
     eCapsuleShape* const capsule = eCapsuleShape::New(m_pool, mesh);
     capsule->SetSize(kPlayerRadius, kPlayerHalfHeight);
     capsule->SetName(cName("Body"));
-    capsule->SetNodeIndex(kRootNode);
+    capsule->SetNodeIndex(kPlayerRootNode);
     mesh->EditCollisionShapes().Add(capsule);
 
     m_model->SetMesh(cHandleT<eDynamicMesh>(mesh));

@@ -1,4 +1,5 @@
 #include "ScriptTestSupport.h"
+#include "value/NumberTestSupport.h"
 
 #include "gcKernel/action/gcDoBreak.h"
 #include "gcKernel/action/gcDoEvaluation.h"
@@ -12,8 +13,6 @@
 #include <limits>
 
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Counts its runs, and what the frame's iterator object was at each.
 class tIteratorProbe : public gcScriptClass<tIteratorProbe, gcAction> {

@@ -14,8 +14,8 @@
 
 namespace {
 
-using A = gcDoCameraFollowEntity;
-using H = gcDesiredEntityHelper;
+using CameraFollowEntity = gcDoCameraFollowEntity;
+using EntityHelper = gcDesiredEntityHelper;
 
 // What a push changes of a camera's stack.
 struct tStack {
@@ -37,19 +37,19 @@ class gcDoCameraFollowEntityTest : public CameraActionTest {};
 TEST_F(gcDoCameraFollowEntityTest, PushesTheFollowModeOfItsModeWithItsBlend)
 {
     struct tCase {
-        A::gcFollowMode mode;
+        CameraFollowEntity::gcFollowMode mode;
         std::optional<float> blendSeconds;
         gcCameraModeType pushed;
         cTimeValue blendLength;
     };
     const tCase cases[] = {
-        {A::kStandard, 1.5f, kCameraMode_FollowEntity, cTimeValue(900)},
-        {A::kWithAvoidance, 0.25f, kCameraMode_FollowEntityWithAvoidance, cTimeValue(150)},
-        {A::kStandard, std::nullopt, kCameraMode_FollowEntity, cTimeValue(0)}, // empty: a cut
+        {CameraFollowEntity::kStandard, 1.5f, kCameraMode_FollowEntity, cTimeValue(900)},
+        {CameraFollowEntity::kWithAvoidance, 0.25f, kCameraMode_FollowEntityWithAvoidance, cTimeValue(150)},
+        {CameraFollowEntity::kStandard, std::nullopt, kCameraMode_FollowEntity, cTimeValue(0)}, // empty: a cut
     };
     for (const tCase& c : cases) {
         gcViewport::ResetAll();
-        A* const action = Make<A>();
+        CameraFollowEntity* const action = Make<CameraFollowEntity>();
         action->SetMode(c.mode);
         if (c.blendSeconds) {
             action->GetBlendLength() = Number(*c.blendSeconds);
@@ -67,29 +67,32 @@ TEST_F(gcDoCameraFollowEntityTest, LeavesTheCameraAloneWhenItCannotAct)
     struct tCase {
         const char* what;
         gcDesiredCamera::gcType camera;
-        H entity;
+        EntityHelper entity;
         bool actionCinematic;
         bool cameraCinematic;
         int32_t mode;
         float result;
     };
     const tCase cases[] = {
-        {"no camera", gcDesiredCamera::kEntity, H(H::kInitiator), false, false, A::kStandard, 0.0f},
-        {"no entity", gcDesiredCamera::kViewport1, H(H::kNone), false, false, A::kStandard, 0.0f},
-        {"normal action, cinematic camera", gcDesiredCamera::kViewport1, H(H::kInitiator), false, true, A::kStandard,
-         0.0f},
-        {"cinematic action, normal camera", gcDesiredCamera::kViewport1, H(H::kInitiator), true, false, A::kStandard,
-         0.0f},
-        {"a Mode outside the table", gcDesiredCamera::kViewport1, H(H::kInitiator), false, false, 7, 1.0f},
+        {"no camera", gcDesiredCamera::kEntity, EntityHelper(EntityHelper::kInitiator), false, false,
+            CameraFollowEntity::kStandard, 0.0f},
+        {"no entity", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kNone), false, false,
+            CameraFollowEntity::kStandard, 0.0f},
+        {"normal action, cinematic camera", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), false,
+            true, CameraFollowEntity::kStandard, 0.0f},
+        {"cinematic action, normal camera", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), true,
+            false, CameraFollowEntity::kStandard, 0.0f},
+        {"a Mode outside the table", gcDesiredCamera::kViewport1, EntityHelper(EntityHelper::kInitiator), false, false,
+            7, 1.0f},
     };
     for (const tCase& c : cases) {
         gcViewport::ResetAll();
-        A* const action = Make<A>();
+        CameraFollowEntity* const action = Make<CameraFollowEntity>();
         action->GetCamera().SetCameraType(c.camera);
-        action->GetCamera().GetEntity().SetHelper(H(H::kParticipant3)); // names nobody
+        action->GetCamera().GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant3)); // names nobody
         action->GetEntity().SetHelper(c.entity);
         action->SetCinematicChannel(c.actionCinematic);
-        action->SetMode(static_cast<A::gcFollowMode>(c.mode));
+        action->SetMode(static_cast<CameraFollowEntity::gcFollowMode>(c.mode));
         Camera().SetCinematicChannel(c.cameraCinematic);
         const tStack before = tStack::Of(Camera());
         EXPECT_EQ(Run(*action), c.result) << c.what;
@@ -104,46 +107,46 @@ TEST_F(gcDoCameraFollowEntityTest, TextNamesTheFollowStyle)
         const char* call;
     };
     const tCase cases[] = {
-        {A::kStandard, ".FollowEntityStandard( <Initiator> )"},
-        {A::kWithAvoidance, ".FollowEntityWithAvoidance( <Initiator> )"},
+        {CameraFollowEntity::kStandard, ".FollowEntityStandard( <Initiator> )"},
+        {CameraFollowEntity::kWithAvoidance, ".FollowEntityWithAvoidance( <Initiator> )"},
         {5, ".FollowEntity??" "?( <Initiator> )"},
     };
     for (const tCase& c : cases) {
-        A* const action = Make<A>();
-        action->SetMode(static_cast<A::gcFollowMode>(c.mode));
+        CameraFollowEntity* const action = Make<CameraFollowEntity>();
+        action->SetMode(static_cast<CameraFollowEntity::gcFollowMode>(c.mode));
         EXPECT_EQ(Text(*action), CameraText(action->GetCamera()) + c.call);
     }
 }
 
 TEST_F(gcDoCameraFollowEntityTest, ANewActionFollowsPlainlyAndAVersionOneBlockWithAvoidance)
 {
-    EXPECT_EQ(Make<A>()->GetMode(), A::kStandard);
+    EXPECT_EQ(Make<CameraFollowEntity>()->GetMode(), CameraFollowEntity::kStandard);
 
     struct tCase {
         unsigned int version;
-        A::gcFollowMode stored;
-        A::gcFollowMode read;
+        CameraFollowEntity::gcFollowMode stored;
+        CameraFollowEntity::gcFollowMode read;
     };
     const tCase cases[] = {
-        {1, A::kStandard, A::kWithAvoidance}, // no Mode stored
-        {2, A::kStandard, A::kStandard},
-        {2, A::kWithAvoidance, A::kWithAvoidance},
+        {1, CameraFollowEntity::kStandard, CameraFollowEntity::kWithAvoidance}, // no Mode stored
+        {2, CameraFollowEntity::kStandard, CameraFollowEntity::kStandard},
+        {2, CameraFollowEntity::kWithAvoidance, CameraFollowEntity::kWithAvoidance},
     };
     const TemporaryDataFolder folder;
     for (const tCase& c : cases) {
-        tCameraActionOfVersion<A> written(nullptr, c.version);
+        tCameraActionOfVersion<CameraFollowEntity> written(nullptr, c.version);
         written.GetCamera().SetCameraType(gcDesiredCamera::kViewport3);
         written.GetBlendLength() = Number(2.0f);
         written.SetCinematicChannel(true);
-        written.GetEntity().SetHelper(H(H::kPlayer2));
+        written.GetEntity().SetHelper(EntityHelper(EntityHelper::kPlayer2));
         written.SetMode(c.stored);
-        A* const read = Make<A>();
+        CameraFollowEntity* const read = Make<CameraFollowEntity>();
         ASSERT_TRUE(StoreAndRead(folder.Path("follow.dat"), written, *read)) << c.version;
         EXPECT_EQ(read->GetMode(), c.read) << c.version;
         EXPECT_EQ(read->GetCamera().GetCameraType(), gcDesiredCamera::kViewport3) << c.version;
         EXPECT_EQ(read->GetBlendTime(), cTimeValue(1200)) << c.version;
         EXPECT_TRUE(read->IsCinematicChannel()) << c.version;
-        EXPECT_EQ(read->GetEntity().GetHelper(), H(H::kPlayer2)) << c.version;
+        EXPECT_EQ(read->GetEntity().GetHelper(), EntityHelper(EntityHelper::kPlayer2)) << c.version;
     }
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using A = gcDoCameraForceUpdate;
+using CameraForceUpdate = gcDoCameraForceUpdate;
 
 class gcDoCameraForceUpdateTest : public CameraActionTest {};
 
@@ -21,14 +21,14 @@ TEST_F(gcDoCameraForceUpdateTest, AdvancesTheTopModesBlendByOneThirtiethOfASecon
         Camera().SetCinematicChannel(cinematic);
         Camera().SetLookFromPoint(cTimeValue(600), mVec3(4.0f, 0.0f, 0.0f), gcCameraHPR {});
         const cTimeValue before = Camera().GetTopMode().elapsed;
-        EXPECT_EQ(Run(*Make<A>()), 1.0f) << cinematic;
+        EXPECT_EQ(Run(*Make<CameraForceUpdate>()), 1.0f) << cinematic;
         EXPECT_EQ(Camera().GetTopMode().elapsed, cTimeValue(before + 20)) << cinematic;
     }
 }
 
 TEST_F(gcDoCameraForceUpdateTest, DoesNothingWithoutACamera)
 {
-    A* const action = Make<A>();
+    CameraForceUpdate* const action = Make<CameraForceUpdate>();
     action->GetCamera().SetCameraType(gcDesiredCamera::kEntity);
     action->GetCamera().GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3));
     EXPECT_EQ(Run(*action), 0.0f);
@@ -36,12 +36,12 @@ TEST_F(gcDoCameraForceUpdateTest, DoesNothingWithoutACamera)
 
 TEST_F(gcDoCameraForceUpdateTest, TextAndBothStoredVersions)
 {
-    EXPECT_EQ(Text(*Make<A>()), "Viewport1.Camera.ForceMotionUpdate");
+    EXPECT_EQ(Text(*Make<CameraForceUpdate>()), "Viewport1.Camera.ForceMotionUpdate");
     const TemporaryDataFolder folder;
     for (const unsigned int version : {1u, 2u}) {
-        tCameraActionOfVersion<A> written(nullptr, version);
+        tCameraActionOfVersion<CameraForceUpdate> written(nullptr, version);
         written.GetCamera().SetCameraType(gcDesiredCamera::kViewport5);
-        A* const read = Make<A>();
+        CameraForceUpdate* const read = Make<CameraForceUpdate>();
         ASSERT_TRUE(StoreAndRead(folder.Path("update.dat"), written, *read)) << version;
         EXPECT_EQ(read->GetCamera().GetCameraType(), gcDesiredCamera::kViewport5) << version;
     }

@@ -13,8 +13,8 @@
 
 namespace {
 
-using A = gcDoCameraLookFromEntityNode;
-using H = gcDesiredEntityHelper;
+using CameraLookFromEntityNode = gcDoCameraLookFromEntityNode;
+using EntityHelper = gcDesiredEntityHelper;
 
 class gcDoCameraLookFromEntityNodeTest : public CameraActionTest {};
 
@@ -35,7 +35,7 @@ TEST_F(gcDoCameraLookFromEntityNodeTest, AppendsTheIndexCutTowardZeroToTheNodeNa
         {"", std::nullopt, ""},
     };
     for (const tCase& c : cases) {
-        A* const action = Make<A>();
+        CameraLookFromEntityNode* const action = Make<CameraLookFromEntityNode>();
         action->SetNode(cName(c.node));
         if (c.index) {
             action->GetNodeIndex() = Number(*c.index);
@@ -50,7 +50,7 @@ TEST_F(gcDoCameraLookFromEntityNodeTest, PushesTheNodeModeOnItsEntity)
 {
     for (const bool atNear : {false, true}) {
         gcViewport::ResetAll();
-        A* const action = Make<A>();
+        CameraLookFromEntityNode* const action = Make<CameraLookFromEntityNode>();
         action->SetNode(cName("Head"));
         action->SetPositionAtNear(atNear);
         action->GetBlendLength() = Number(1.0f);
@@ -66,13 +66,14 @@ TEST_F(gcDoCameraLookFromEntityNodeTest, PushesTheNodeModeOnItsEntity)
 TEST_F(gcDoCameraLookFromEntityNodeTest, LeavesTheCameraAloneWithoutItsEntityOrOnTheOtherChannel)
 {
     struct tCase {
-        H entity;
+        EntityHelper entity;
         bool cinematic;
     };
-    for (const tCase& c : {tCase {H(H::kParticipant3), false}, tCase {H(H::kInitiator), true}}) {
+    for (const tCase& c : {tCase {EntityHelper(EntityHelper::kParticipant3), false},
+             tCase {EntityHelper(EntityHelper::kInitiator), true}}) {
         gcViewport::ResetAll();
         const int modes = Camera().GetModeCount();
-        A* const action = Make<A>();
+        CameraLookFromEntityNode* const action = Make<CameraLookFromEntityNode>();
         action->GetEntity().SetHelper(c.entity);
         action->SetCinematicChannel(c.cinematic);
         EXPECT_EQ(Run(*action), 0.0f);
@@ -83,7 +84,7 @@ TEST_F(gcDoCameraLookFromEntityNodeTest, LeavesTheCameraAloneWithoutItsEntityOrO
 
 TEST_F(gcDoCameraLookFromEntityNodeTest, TextQuotesTheNodeWithTheIndexExpression)
 {
-    A* const action = Make<A>();
+    CameraLookFromEntityNode* const action = Make<CameraLookFromEntityNode>();
     const std::string camera = CameraText(action->GetCamera());
     action->SetNode(cName("Head"));
     EXPECT_EQ(Text(*action), camera + ".LookFromEntityNode( <Initiator>, 'Head' )");
@@ -105,18 +106,18 @@ TEST_F(gcDoCameraLookFromEntityNodeTest, OlderBlocksKeepTheDefaultsOfWhatTheyDoN
     };
     const TemporaryDataFolder folder;
     for (const tCase& c : cases) {
-        tCameraActionOfVersion<A> written(nullptr, c.version);
+        tCameraActionOfVersion<CameraLookFromEntityNode> written(nullptr, c.version);
         written.GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
         written.GetBlendLength() = Number(0.5f);
-        written.GetEntity().SetHelper(H(H::kPlayer1));
+        written.GetEntity().SetHelper(EntityHelper(EntityHelper::kPlayer1));
         written.SetNode(cName("Hand"));
         written.GetNodeIndex() = Number(4.0f);
         written.SetPositionAtNear(true);
-        A* const read = Make<A>();
+        CameraLookFromEntityNode* const read = Make<CameraLookFromEntityNode>();
         ASSERT_TRUE(StoreAndRead(folder.Path("node.dat"), written, *read)) << c.version;
         EXPECT_EQ(read->GetCamera().GetCameraType(), gcDesiredCamera::kViewport2) << c.version;
         EXPECT_EQ(read->GetBlendTime(), cTimeValue(300)) << c.version;
-        EXPECT_EQ(read->GetEntity().GetHelper(), H(H::kPlayer1)) << c.version;
+        EXPECT_EQ(read->GetEntity().GetHelper(), EntityHelper(EntityHelper::kPlayer1)) << c.version;
         EXPECT_STREQ(read->GetNode().Get(), "Hand") << c.version;
         EXPECT_EQ(read->IsPositionAtNear(), c.positionAtNear) << c.version;
         EXPECT_EQ(read->GetNodeIndex().Get() != nullptr, c.hasIndex) << c.version;

@@ -10,8 +10,8 @@
 
 namespace {
 
-using A = gcDoCameraLookFromPoint;
-using H = gcDesiredEntityHelper;
+using CameraLookFromPoint = gcDoCameraLookFromPoint;
+using EntityHelper = gcDesiredEntityHelper;
 
 class gcDoCameraLookFromPointTest : public CameraActionTest {
 protected:
@@ -47,7 +47,7 @@ TEST_F(gcDoCameraLookFromPointTest, WithoutItsPointLooksFromTheCamerasOwnPose)
     ASSERT_NE(position, mVec3(1.0f, 2.0f, 3.0f));
     ASSERT_NE(position, mVec3(9.0f, 9.0f, 9.0f));
     const int modes = Camera().GetModeCount();
-    A* const action = Make<A>();
+    CameraLookFromPoint* const action = Make<CameraLookFromPoint>();
     action->GetBlendLength() = Number(0.5f);
     EXPECT_EQ(Run(*action), 1.0f);
     EXPECT_EQ(Camera().GetModeCount(), modes + 1);
@@ -61,7 +61,7 @@ TEST_F(gcDoCameraLookFromPointTest, WithoutItsPointLooksFromTheCamerasOwnPose)
 TEST_F(gcDoCameraLookFromPointTest, AgainAtTheSamePoseAndBlendPushesNothing)
 {
     PlaceCamera(); // a cut at the camera's pose, 10 ticks old
-    A* const action = Make<A>();
+    CameraLookFromPoint* const action = Make<CameraLookFromPoint>();
     EXPECT_EQ(Run(*action), 1.0f);
     EXPECT_EQ(Camera().GetModeCount(), 1);
     EXPECT_EQ(Camera().GetTopMode().elapsed, cTimeValue(10)); // not pushed again
@@ -70,7 +70,7 @@ TEST_F(gcDoCameraLookFromPointTest, AgainAtTheSamePoseAndBlendPushesNothing)
 TEST_F(gcDoCameraLookFromPointTest, LooksFromItsPointAlongThePointsOrientation)
 {
     PlaceCamera();
-    A* const action = Make<A>();
+    CameraLookFromPoint* const action = Make<CameraLookFromPoint>();
     action->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(Point())));
     EXPECT_EQ(Run(*action), 1.0f);
     const gcCameraModeRecord& top = Camera().GetTopMode();
@@ -84,11 +84,11 @@ TEST_F(gcDoCameraLookFromPointTest, LooksAtItsEntityFromItsPointOrFromTheCamera)
     for (const bool withPoint : {true, false}) {
         gcViewport::ResetAll();
         PlaceCamera();
-        A* const action = Make<A>();
+        CameraLookFromPoint* const action = Make<CameraLookFromPoint>();
         if (withPoint) {
             action->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(Point())));
         }
-        action->GetAtEntity().SetHelper(H(H::kParticipant1));
+        action->GetAtEntity().SetHelper(EntityHelper(EntityHelper::kParticipant1));
         EXPECT_EQ(Run(*action), 1.0f);
         const gcCameraModeRecord& top = Camera().GetTopMode();
         EXPECT_EQ(top.type, kCameraMode_LookFromPointAtEntity) << withPoint;
@@ -100,9 +100,9 @@ TEST_F(gcDoCameraLookFromPointTest, LooksAtItsEntityFromItsPointOrFromTheCamera)
 TEST_F(gcDoCameraLookFromPointTest, AnAtEntityThatFindsNobodyLooksAlongThePoint)
 {
     PlaceCamera();
-    A* const action = Make<A>();
+    CameraLookFromPoint* const action = Make<CameraLookFromPoint>();
     action->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(Point())));
-    action->GetAtEntity().SetHelper(H(H::kParticipant3));
+    action->GetAtEntity().SetHelper(EntityHelper(EntityHelper::kParticipant3));
     EXPECT_EQ(Run(*action), 1.0f);
     EXPECT_EQ(Camera().GetTopMode().type, kCameraMode_LookFromPoint);
     ExpectHPR(Camera().GetTopMode().baseHPR, -45.0f, 20.0f);
@@ -112,7 +112,7 @@ TEST_F(gcDoCameraLookFromPointTest, DoesNothingOnTheOtherChannel)
 {
     PlaceCamera();
     const int modes = Camera().GetModeCount();
-    A* const action = Make<A>();
+    CameraLookFromPoint* const action = Make<CameraLookFromPoint>();
     action->GetBlendLength() = Number(0.5f);
     action->SetCinematicChannel(true);
     EXPECT_EQ(Run(*action), 0.0f);
@@ -121,12 +121,12 @@ TEST_F(gcDoCameraLookFromPointTest, DoesNothingOnTheOtherChannel)
 
 TEST_F(gcDoCameraLookFromPointTest, TextAddsAtEntityOnlyWhenOneIsNamed)
 {
-    A* const action = Make<A>();
+    CameraLookFromPoint* const action = Make<CameraLookFromPoint>();
     const std::string camera = CameraText(action->GetCamera());
     EXPECT_EQ(camera, "Viewport1.Camera");
     EXPECT_EQ(Text(*action), camera + ".LookFromPoint( <none> )");
     action->GetPoint().SetHelper(gcDesiredPointHelper(gcDesiredObjectHelper::kTempObject2));
-    action->GetAtEntity().SetHelper(H(H::kParticipant1));
+    action->GetAtEntity().SetHelper(EntityHelper(EntityHelper::kParticipant1));
     EXPECT_EQ(Text(*action), camera + ".LookFromPointAtEntity( <TempObject2>, <Participant1> )");
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 using Names = std::vector<std::string>;
-using H = gcDesiredEntityHelper;
+using EntityHelper = gcDesiredEntityHelper;
 
 Names NamesOf(const cPropertyGroup& group)
 {
@@ -57,18 +57,18 @@ TEST_F(gcDoCameraModeTest, ANewModeCutsToItsModeOnTheInitiatorsCameraInNormalPla
     gcDoCameraLookFromPoint* const point = gcDoCameraLookFromPoint::New(&m_pool, nullptr);
     for (const gcDoCameraMode* mode : std::initializer_list<const gcDoCameraMode*> {follow, node, point}) {
         EXPECT_EQ(mode->GetCamera().GetCameraType(), gcDesiredCamera::kEntity);
-        EXPECT_EQ(mode->GetCamera().GetEntity().GetHelper(), H(H::kInitiator));
+        EXPECT_EQ(mode->GetCamera().GetEntity().GetHelper(), EntityHelper(EntityHelper::kInitiator));
         EXPECT_EQ(mode->GetBlendTime(), cTimeValue(0));
         EXPECT_FALSE(mode->IsCinematicChannel());
     }
-    EXPECT_EQ(follow->GetEntity().GetHelper(), H(H::kInitiator));
-    EXPECT_EQ(node->GetEntity().GetHelper(), H(H::kInitiator));
+    EXPECT_EQ(follow->GetEntity().GetHelper(), EntityHelper(EntityHelper::kInitiator));
+    EXPECT_EQ(node->GetEntity().GetHelper(), EntityHelper(EntityHelper::kInitiator));
     EXPECT_STREQ(node->GetNode().Get(), "");
     EXPECT_EQ(node->GetNodeIndex().Get(), nullptr);
     EXPECT_FALSE(node->IsPositionAtNear());
     EXPECT_EQ(point->GetPoint().GetHelper(), gcDesiredPointHelper());
     EXPECT_EQ(point->GetPoint().GetHelper().GetRule(), gcDesiredObjectHelper::kExplicit);
-    EXPECT_EQ(point->GetAtEntity().GetHelper(), H(H::kNone));
+    EXPECT_EQ(point->GetAtEntity().GetHelper(), EntityHelper(EntityHelper::kNone));
     delete point;
     delete node;
     delete follow;

@@ -19,8 +19,8 @@
 
 namespace {
 
-using A = gcDoCameraOp;
-using H = gcDesiredEntityHelper;
+using CameraOp = gcDoCameraOp;
+using EntityHelper = gcDesiredEntityHelper;
 using Names = std::vector<std::string>;
 
 // What the operations may change of a camera, all of it.
@@ -63,16 +63,16 @@ protected:
 
     // An op on viewport 1's camera with Value 60, Blend Time 2, Color 0xFF336699, Mask bits
     // 1 and 3, the effect and Guide as its Entity.
-    A* Op(int32_t op)
+    CameraOp* Op(int32_t op)
     {
-        A* const action = Make<A>();
-        action->SetOp(static_cast<A::gcOp>(op));
+        CameraOp* const action = Make<CameraOp>();
+        action->SetOp(static_cast<CameraOp::gcOp>(op));
         action->GetValue() = Number(60.0f);
         action->GetBlendTime() = Number(2.0f);
         action->SetColor(eColor(0xFF336699u));
         action->SetMask(cBitmask(0x5u));
         action->SetEffect(cHandleT<eCameraEffect>(m_effect));
-        action->GetEntity().SetHelper(H(H::kParticipant1));
+        action->GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant1));
         return action;
     }
 
@@ -87,8 +87,8 @@ protected:
 
 TEST_F(gcDoCameraOpTest, ANewOpSetsTheAmbientColorOfTheInitiatorsCamera)
 {
-    A* const action = A::New(&m_pool, nullptr);
-    EXPECT_EQ(action->GetOp(), A::kAmbientColor);
+    CameraOp* const action = CameraOp::New(&m_pool, nullptr);
+    EXPECT_EQ(action->GetOp(), CameraOp::kAmbientColor);
     EXPECT_EQ(static_cast<uint32_t>(action->GetColor()), 0u);
     EXPECT_EQ(action->GetMask().GetMask(), 0xFFFFFFFFu);
     EXPECT_FALSE(action->IsCinematicChannel());
@@ -96,8 +96,8 @@ TEST_F(gcDoCameraOpTest, ANewOpSetsTheAmbientColorOfTheInitiatorsCamera)
     EXPECT_EQ(action->GetBlendTime().Get(), nullptr);
     EXPECT_EQ(action->GetEffect().Get(), nullptr);
     EXPECT_EQ(action->GetCamera().GetCameraType(), gcDesiredCamera::kEntity);
-    EXPECT_EQ(action->GetCamera().GetEntity().GetHelper(), H(H::kInitiator));
-    EXPECT_EQ(action->GetEntity().GetHelper(), H(H::kInitiator));
+    EXPECT_EQ(action->GetCamera().GetEntity().GetHelper(), EntityHelper(EntityHelper::kInitiator));
+    EXPECT_EQ(action->GetEntity().GetHelper(), EntityHelper(EntityHelper::kInitiator));
     delete action;
 }
 
@@ -109,29 +109,29 @@ TEST_F(gcDoCameraOpTest, EachOpOffersTheRecordsItUses)
         Names more;
     };
     const tCase cases[] = {
-        {A::kAmbientColor, {"Blend Time", "Color"}},
-        {A::kFoV, {"Value", "Blend Time"}},
-        {A::kOrthoZoom, {"Value", "Blend Time"}},
-        {A::kFarCull, {"Value"}},
-        {A::kMaterialOverride, {"Value"}},
-        {A::kCollisionMask, {"Mask"}},
-        {A::kEnableCinematicChannel, {}},
-        {A::kDisableCinematicChannel, {}},
-        {A::kEnableEffect, {"Value", "Blend Time", "Effect"}},
-        {A::kDisableEffect, {"Value", "Blend Time"}},
-        {A::kCollisionAvoidanceMask, {"Mask"}},
-        {A::kManagerEntity, {"Value", "Entity"}},
-        {A::kEnableNearFade, {}},
-        {A::kDisableNearFade, {}},
+        {CameraOp::kAmbientColor, {"Blend Time", "Color"}},
+        {CameraOp::kFoV, {"Value", "Blend Time"}},
+        {CameraOp::kOrthoZoom, {"Value", "Blend Time"}},
+        {CameraOp::kFarCull, {"Value"}},
+        {CameraOp::kMaterialOverride, {"Value"}},
+        {CameraOp::kCollisionMask, {"Mask"}},
+        {CameraOp::kEnableCinematicChannel, {}},
+        {CameraOp::kDisableCinematicChannel, {}},
+        {CameraOp::kEnableEffect, {"Value", "Blend Time", "Effect"}},
+        {CameraOp::kDisableEffect, {"Value", "Blend Time"}},
+        {CameraOp::kCollisionAvoidanceMask, {"Mask"}},
+        {CameraOp::kManagerEntity, {"Value", "Entity"}},
+        {CameraOp::kEnableNearFade, {}},
+        {CameraOp::kDisableNearFade, {}},
     };
     for (const tCase& c : cases) {
-        A* const action = Op(c.op);
+        CameraOp* const action = Op(c.op);
         Names expected = always;
         expected.insert(expected.end(), c.more.begin(), c.more.end());
         EXPECT_EQ(Offered(*action), expected) << c.op;
     }
     // The editor's order, Color before Mask, with every record offered by some Op.
-    const cPropertyGroup* const group = Op(A::kAmbientColor)->GetProperties();
+    const cPropertyGroup* const group = Op(CameraOp::kAmbientColor)->GetProperties();
     Names all;
     for (const cPropertyDesc* d = group->GetFirst(); d != nullptr; d = d->GetNext()) {
         all.emplace_back(d->GetName());
@@ -149,24 +149,24 @@ TEST_F(gcDoCameraOpTest, EachOpChangesItsSettingOfTheCamera)
         float value = 60.0f;
     };
     const tCase cases[] = {
-        {A::kAmbientColor, false, [](tSettings& s) { s.ambientDesired = mVec3(0.2f, 0.4f, 0.6f); }},
-        {A::kFoV, false, [](tSettings& s) { s.fovDesired = 60.0f; }},
-        {A::kOrthoZoom, false, [](tSettings& s) { s.ortho = true, s.zoomDesired = 60.0f; }},
-        {A::kFarCull, false, [](tSettings& s) { s.far = 60.0f; }},
-        {A::kMaterialOverride, false, [](tSettings& s) { s.materialOverride = 60; }},
-        {A::kCollisionMask, false, [](tSettings& s) { s.collisionMask = 0x5u; }},
-        {A::kCollisionAvoidanceMask, false, [](tSettings& s) { s.avoidanceMask = 0x5u; }},
-        {A::kEnableCinematicChannel, false, [](tSettings& s) { s.cinematic = true; }},
-        {A::kDisableCinematicChannel, true, [](tSettings& s) { s.cinematic = false; }},
-        {A::kEnableEffect, false, [](tSettings& s) { s.slotEnabled = true; }, 2.0f},
-        {A::kManagerEntity, false, [this](tSettings& s) { s.manager = m_guide; }},
-        {A::kDisableNearFade, false, [](tSettings& s) { s.noNearFade = true; }},
+        {CameraOp::kAmbientColor, false, [](tSettings& s) { s.ambientDesired = mVec3(0.2f, 0.4f, 0.6f); }},
+        {CameraOp::kFoV, false, [](tSettings& s) { s.fovDesired = 60.0f; }},
+        {CameraOp::kOrthoZoom, false, [](tSettings& s) { s.ortho = true, s.zoomDesired = 60.0f; }},
+        {CameraOp::kFarCull, false, [](tSettings& s) { s.far = 60.0f; }},
+        {CameraOp::kMaterialOverride, false, [](tSettings& s) { s.materialOverride = 60; }},
+        {CameraOp::kCollisionMask, false, [](tSettings& s) { s.collisionMask = 0x5u; }},
+        {CameraOp::kCollisionAvoidanceMask, false, [](tSettings& s) { s.avoidanceMask = 0x5u; }},
+        {CameraOp::kEnableCinematicChannel, false, [](tSettings& s) { s.cinematic = true; }},
+        {CameraOp::kDisableCinematicChannel, true, [](tSettings& s) { s.cinematic = false; }},
+        {CameraOp::kEnableEffect, false, [](tSettings& s) { s.slotEnabled = true; }, 2.0f},
+        {CameraOp::kManagerEntity, false, [this](tSettings& s) { s.manager = m_guide; }},
+        {CameraOp::kDisableNearFade, false, [](tSettings& s) { s.noNearFade = true; }},
         {14, false, [](tSettings&) {}}, // outside the table
     };
     for (const tCase& c : cases) {
         gcViewport::ResetAll();
         Camera().SetCinematicChannel(c.cinematic);
-        A* const action = Op(c.op);
+        CameraOp* const action = Op(c.op);
         action->SetCinematicChannel(c.cinematic);
         action->GetValue() = Number(c.value);
         tSettings expected = tSettings::Of(Camera());
@@ -184,29 +184,29 @@ TEST_F(gcDoCameraOpTest, EachOpChangesItsSettingOfTheCamera)
 TEST_F(gcDoCameraOpTest, TheEffectSlotAndTheSwitchesGoBackOff)
 {
     const auto run = [this](int32_t op, float blend, bool cinematic) {
-        A* const action = Op(op);
+        CameraOp* const action = Op(op);
         action->GetValue() = Number(2.9f); // slot 2
         action->GetBlendTime() = Number(blend);
         action->SetCinematicChannel(cinematic);
         EXPECT_EQ(Run(*action), 1.0f) << op;
     };
-    run(A::kEnableEffect, 0.0f, false);
+    run(CameraOp::kEnableEffect, 0.0f, false);
     const eCameraEffectMgrEntry& slot = Camera().GetEngineCamera().GetCameraEffectMgr().GetEntry(2);
     EXPECT_TRUE(slot.enabled);
     EXPECT_EQ(slot.effect.Get(), m_effect);
     EXPECT_EQ(slot.opacity, 1.0f);
-    run(A::kDisableEffect, 0.5f, false);
+    run(CameraOp::kDisableEffect, 0.5f, false);
     EXPECT_EQ(slot.fadeDirection, -1.0f);
     EXPECT_EQ(slot.fadeTime, cTimeValue(300));
-    run(A::kDisableEffect, 0.0f, false);
+    run(CameraOp::kDisableEffect, 0.0f, false);
     EXPECT_FALSE(slot.enabled);
 
-    run(A::kDisableNearFade, 0.0f, false);
-    run(A::kEnableNearFade, 0.0f, false);
+    run(CameraOp::kDisableNearFade, 0.0f, false);
+    run(CameraOp::kEnableNearFade, 0.0f, false);
     EXPECT_FALSE(Camera().GetEngineCamera().IsNearFadeDisabled());
 
-    A* const manager = Op(A::kManagerEntity);
-    manager->GetEntity().SetHelper(H(H::kParticipant3)); // names nobody
+    CameraOp* const manager = Op(CameraOp::kManagerEntity);
+    manager->GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant3)); // names nobody
     Camera().SetManagerEntity(cHandleT<gcEntity>(m_hero));
     EXPECT_EQ(Run(*manager), 1.0f);
     EXPECT_EQ(Camera().GetManagerEntity().Get(), nullptr);
@@ -216,7 +216,7 @@ TEST_F(gcDoCameraOpTest, FieldOfViewSwitchesToPerspectiveAndBlendsOverItsTime)
 {
     Camera().SetOrtho(true);
     const float start = Camera().GetFOV().current;
-    A* const action = Op(A::kFoV);
+    CameraOp* const action = Op(CameraOp::kFoV);
     EXPECT_EQ(Run(*action), 1.0f);
     EXPECT_FALSE(Camera().IsOrtho());
     EXPECT_EQ(Camera().GetFOV().desired, 60.0f);
@@ -234,7 +234,7 @@ TEST_F(gcDoCameraOpTest, LeavesACameraOnTheOtherChannelAlone)
     for (const bool cinematic : {false, true}) {
         gcViewport::ResetAll();
         Camera().SetCinematicChannel(!cinematic);
-        A* const action = Op(cinematic ? A::kDisableCinematicChannel : A::kEnableCinematicChannel);
+        CameraOp* const action = Op(cinematic ? CameraOp::kDisableCinematicChannel : CameraOp::kEnableCinematicChannel);
         action->SetCinematicChannel(cinematic);
         const tSettings before = tSettings::Of(Camera());
         EXPECT_EQ(Run(*action), 0.0f) << cinematic;
@@ -249,25 +249,25 @@ TEST_F(gcDoCameraOpTest, TextShowsTheOperandsOfItsOp)
         const char* call;
     };
     const tCase cases[] = {
-        {A::kAmbientColor, ".SetAmbientColor( 0xff336699, 2.000 )"},
-        {A::kFoV, ".SetFoV( 60.000, 2.000 )"},
-        {A::kOrthoZoom, ".SetOrthoZoom( 60.000, 2.000 )"},
-        {A::kFarCull, ".SetFarCull( 60.000 )"},
-        {A::kMaterialOverride, ".SetMaterialOverride( 60.000 )"},
-        {A::kCollisionMask, ".SetCollisionMask( 1, 3 )"},
-        {A::kCollisionAvoidanceMask, ".CollisionAvoidanceMask( 1, 3 )"},
-        {A::kEnableCinematicChannel, ".EnableCinematicChannel(  )"},
-        {A::kEnableEffect, ".EnableEffect( 60.000, 2.000, Heat )"},
-        {A::kDisableEffect, ".DisableEffect( 60.000, 2.000, Heat )"},
-        {A::kManagerEntity, ".ManagerEntity( <Participant1> )"},
-        {A::kDisableNearFade, ".DisableNearFade(  )"},
+        {CameraOp::kAmbientColor, ".SetAmbientColor( 0xff336699, 2.000 )"},
+        {CameraOp::kFoV, ".SetFoV( 60.000, 2.000 )"},
+        {CameraOp::kOrthoZoom, ".SetOrthoZoom( 60.000, 2.000 )"},
+        {CameraOp::kFarCull, ".SetFarCull( 60.000 )"},
+        {CameraOp::kMaterialOverride, ".SetMaterialOverride( 60.000 )"},
+        {CameraOp::kCollisionMask, ".SetCollisionMask( 1, 3 )"},
+        {CameraOp::kCollisionAvoidanceMask, ".CollisionAvoidanceMask( 1, 3 )"},
+        {CameraOp::kEnableCinematicChannel, ".EnableCinematicChannel(  )"},
+        {CameraOp::kEnableEffect, ".EnableEffect( 60.000, 2.000, Heat )"},
+        {CameraOp::kDisableEffect, ".DisableEffect( 60.000, 2.000, Heat )"},
+        {CameraOp::kManagerEntity, ".ManagerEntity( <Participant1> )"},
+        {CameraOp::kDisableNearFade, ".DisableNearFade(  )"},
         {14, ".??" "?(  )"},
     };
     for (const tCase& c : cases) {
-        A* const action = Op(c.op);
+        CameraOp* const action = Op(c.op);
         EXPECT_EQ(Text(*action), "Viewport1.Camera" + std::string(c.call));
     }
-    A* const withoutEffect = Op(A::kDisableEffect);
+    CameraOp* const withoutEffect = Op(CameraOp::kDisableEffect);
     withoutEffect->SetEffect(cHandleT<eCameraEffect>());
     withoutEffect->GetBlendTime().Clear();
     EXPECT_EQ(Text(*withoutEffect), "Viewport1.Camera.DisableEffect( 60.000, 0, none )");
@@ -277,27 +277,29 @@ TEST_F(gcDoCameraOpTest, AVersionOneBlockKeepsTheDefaultEntity)
 {
     const TemporaryDataFolder folder;
     for (const unsigned int version : {1u, 2u}) {
-        tCameraActionOfVersion<A> written(nullptr, version);
+        tCameraActionOfVersion<CameraOp> written(nullptr, version);
         written.GetCamera().SetCameraType(gcDesiredCamera::kViewport4);
-        written.SetOp(A::kEnableEffect);
+        written.SetOp(CameraOp::kEnableEffect);
         written.SetCinematicChannel(true);
         written.GetValue() = Number(3.0f);
         written.GetBlendTime() = Number(0.5f);
         written.SetMask(cBitmask(0x30u));
         written.SetColor(eColor(0x80102030u));
         written.SetEffect(cHandleT<eCameraEffect>(m_effect));
-        written.GetEntity().SetHelper(H(H::kPlayer3));
-        A* const read = Make<A>();
+        written.GetEntity().SetHelper(EntityHelper(EntityHelper::kPlayer3));
+        CameraOp* const read = Make<CameraOp>();
         ASSERT_TRUE(StoreAndRead(folder.Path("op.dat"), written, *read)) << version;
         EXPECT_EQ(read->GetCamera().GetCameraType(), gcDesiredCamera::kViewport4) << version;
-        EXPECT_EQ(read->GetOp(), A::kEnableEffect) << version;
+        EXPECT_EQ(read->GetOp(), CameraOp::kEnableEffect) << version;
         EXPECT_TRUE(read->IsCinematicChannel()) << version;
         EXPECT_EQ(read->GetValue().Evaluate(), 3.0f) << version;
         EXPECT_EQ(read->GetBlendTime().Evaluate(), 0.5f) << version;
         EXPECT_EQ(read->GetMask().GetMask(), 0x30u) << version;
         EXPECT_EQ(static_cast<uint32_t>(read->GetColor()), 0x80102030u) << version;
         EXPECT_EQ(read->GetEffect().Get(), m_effect) << version;
-        EXPECT_EQ(read->GetEntity().GetHelper(), H(version >= 2 ? H::kPlayer3 : H::kInitiator)) << version;
+        EXPECT_EQ(read->GetEntity().GetHelper(),
+            EntityHelper(version >= 2 ? EntityHelper::kPlayer3 : EntityHelper::kInitiator))
+            << version;
     }
 }
 

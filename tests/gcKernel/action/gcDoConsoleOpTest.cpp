@@ -3,6 +3,7 @@
 // switch; its text, its stored forms old and new, and which properties an editor shows.
 
 #include "action/ConsoleOpOldBlocks.h"
+#include "value/NumberTestSupport.h"
 #include "ScriptSamples.h"
 
 #include "gcKernel/camera/gcCamera.h"
@@ -31,8 +32,7 @@
 
 namespace {
 
-using Op = gcDoConsoleOp;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using ConsoleOp = gcDoConsoleOp;
 // A mode none of the operations sets, so that every mode they set shows.
 constexpr auto kOtherVideoMode = static_cast<eVideo::eVideoMode>(7);
 
@@ -146,7 +146,7 @@ protected:
     gcDoConsoleOp* Make(int32_t op, std::optional<float> param = std::nullopt)
     {
         gcDoConsoleOp* const action = gcDoConsoleOp::New(&m_pool, nullptr);
-        action->SetOp(static_cast<Op::gcConsoleOp>(op));
+        action->SetOp(static_cast<ConsoleOp::gcConsoleOp>(op));
         if (param) {
             action->GetParam() = tConstant::Make(&m_pool, *param);
         }
@@ -173,30 +173,30 @@ TEST_F(gcDoConsoleOpTest, EachOperationChangesWhatItNamesAndNothingElse)
         void (*expect)(tState& s);
     };
     const tCase cases[] = {
-        {"return to browser", Op::kReturnToBrowser, {}, [](tState& s) { s.quitQueued = true; }},
-        {"quit", Op::kQuit, {}, [](tState& s) { s.quitQueued = true; }},
-        {"progressive", Op::kSetVideoModeProgressive, {}, [](tState& s) { s.videoMode = eVideo::kProgressive; }},
-        {"default mode", Op::kSetVideoModeDefault, {}, [](tState& s) { s.videoMode = eVideo::kNTSC; }},
-        {"NTSC", Op::kSetVideoModeNTSC, {}, [](tState& s) { s.videoMode = eVideo::kNTSC; }},
-        {"PAL", Op::kSetVideoModePAL, {}, [](tState& s) { s.videoMode = eVideo::kPAL; }},
-        {"1280", Op::kSetResolution1280, {}, [](tState& s) { Resized(s, 1280, 720); }},
-        {"1366", Op::kSetResolution1366, {}, [](tState& s) { Resized(s, 1366, 768); }},
-        {"1600", Op::kSetResolution1600, {}, [](tState& s) { Resized(s, 1600, 900); }},
-        {"1920", Op::kSetResolution1920, {}, [](tState& s) { Resized(s, 1920, 1080); }},
-        {"2048", Op::kSetResolution2048, {}, [](tState& s) { Resized(s, 2048, 1152); }},
-        {"2560", Op::kSetResolution2560, {}, [](tState& s) { Resized(s, 2560, 1440); }},
-        {"gamma", Op::kSetGamma, 0.75f, [](tState& s) { s.gamma = s.savedGamma = 0.75f; }},
-        {"gamma clamped", Op::kSetGamma, 3.0f, [](tState& s) { s.gamma = s.savedGamma = 1.0f; }},
-        {"gamma without a number", Op::kSetGamma, {}, [](tState& s) { s.gamma = s.savedGamma = 0.0f; }},
-        {"pause mode", Op::kEnablePauseMode, 2.0f, [](tState& s) { s.pauseStep = s.pauseMode = true; }},
-        {"pause mode by NaN", Op::kEnablePauseMode, kNaN, [](tState& s) { s.pauseStep = s.pauseMode = true; }},
-        {"language cut toward zero", Op::kSetLanguage, 2.9f, [](tState& s) { s.language = cLanguage::kFrench; }},
-        {"last language", Op::kSetLanguage, 11.0f, [](tState& s) { s.language = cLanguage::kRussian; }},
-        {"language just below 0", Op::kSetLanguage, -0.5f, [](tState& s) { s.language = cLanguage::kEnglish; }},
-        {"language without a number", Op::kSetLanguage, {}, [](tState& s) { s.language = cLanguage::kEnglish; }},
-        {"restart", Op::kRestart, {}, [](tState& s) { s.restarting = true; }},
-        {"vertical sync on", Op::kEnableVSync, {}, [](tState& s) { s.vsync = true; }},
-        {"vertical sync off while off", Op::kDisableVSync, {}, [](tState&) {}},
+        {"return to browser", ConsoleOp::kReturnToBrowser, {}, [](tState& s) { s.quitQueued = true; }},
+        {"quit", ConsoleOp::kQuit, {}, [](tState& s) { s.quitQueued = true; }},
+        {"progressive", ConsoleOp::kSetVideoModeProgressive, {}, [](tState& s) { s.videoMode = eVideo::kProgressive; }},
+        {"default mode", ConsoleOp::kSetVideoModeDefault, {}, [](tState& s) { s.videoMode = eVideo::kNTSC; }},
+        {"NTSC", ConsoleOp::kSetVideoModeNTSC, {}, [](tState& s) { s.videoMode = eVideo::kNTSC; }},
+        {"PAL", ConsoleOp::kSetVideoModePAL, {}, [](tState& s) { s.videoMode = eVideo::kPAL; }},
+        {"1280", ConsoleOp::kSetResolution1280, {}, [](tState& s) { Resized(s, 1280, 720); }},
+        {"1366", ConsoleOp::kSetResolution1366, {}, [](tState& s) { Resized(s, 1366, 768); }},
+        {"1600", ConsoleOp::kSetResolution1600, {}, [](tState& s) { Resized(s, 1600, 900); }},
+        {"1920", ConsoleOp::kSetResolution1920, {}, [](tState& s) { Resized(s, 1920, 1080); }},
+        {"2048", ConsoleOp::kSetResolution2048, {}, [](tState& s) { Resized(s, 2048, 1152); }},
+        {"2560", ConsoleOp::kSetResolution2560, {}, [](tState& s) { Resized(s, 2560, 1440); }},
+        {"gamma", ConsoleOp::kSetGamma, 0.75f, [](tState& s) { s.gamma = s.savedGamma = 0.75f; }},
+        {"gamma clamped", ConsoleOp::kSetGamma, 3.0f, [](tState& s) { s.gamma = s.savedGamma = 1.0f; }},
+        {"gamma without a number", ConsoleOp::kSetGamma, {}, [](tState& s) { s.gamma = s.savedGamma = 0.0f; }},
+        {"pause mode", ConsoleOp::kEnablePauseMode, 2.0f, [](tState& s) { s.pauseStep = s.pauseMode = true; }},
+        {"pause mode by NaN", ConsoleOp::kEnablePauseMode, kNaN, [](tState& s) { s.pauseStep = s.pauseMode = true; }},
+        {"language cut toward zero", ConsoleOp::kSetLanguage, 2.9f, [](tState& s) { s.language = cLanguage::kFrench; }},
+        {"last language", ConsoleOp::kSetLanguage, 11.0f, [](tState& s) { s.language = cLanguage::kRussian; }},
+        {"language just below 0", ConsoleOp::kSetLanguage, -0.5f, [](tState& s) { s.language = cLanguage::kEnglish; }},
+        {"language without a number", ConsoleOp::kSetLanguage, {}, [](tState& s) { s.language = cLanguage::kEnglish; }},
+        {"restart", ConsoleOp::kRestart, {}, [](tState& s) { s.restarting = true; }},
+        {"vertical sync on", ConsoleOp::kEnableVSync, {}, [](tState& s) { s.vsync = true; }},
+        {"vertical sync off while off", ConsoleOp::kDisableVSync, {}, [](tState&) {}},
     };
     for (const tCase& c : cases) {
         Close();
@@ -211,9 +211,10 @@ TEST_F(gcDoConsoleOpTest, EachOperationChangesWhatItNamesAndNothingElse)
 // do nothing, whatever their operands.
 TEST_F(gcDoConsoleOpTest, RequestsWithoutAServiceHereDoNothing)
 {
-    std::vector<int32_t> codes = {Op::kXboxLiveAccountManagement, Op::kXboxLiveAutoUpdate, Op::kXboxLiveOutOfMemory,
-        10, Op::kEnableScreenDimming, Op::kWiiDisableReset, 42, 1000, -1};
-    for (int32_t code = Op::kXbox360ShowMarketplace; code <= Op::kWiiDisconnectWiiRemote4; ++code) {
+    std::vector<int32_t> codes = {ConsoleOp::kXboxLiveAccountManagement, ConsoleOp::kXboxLiveAutoUpdate,
+        ConsoleOp::kXboxLiveOutOfMemory, 10, ConsoleOp::kEnableScreenDimming, ConsoleOp::kWiiDisableReset, 42, 1000,
+        -1};
+    for (int32_t code = ConsoleOp::kXbox360ShowMarketplace; code <= ConsoleOp::kWiiDisconnectWiiRemote4; ++code) {
         codes.push_back(code);
     }
     const tState before = tState::Now();
@@ -221,7 +222,7 @@ TEST_F(gcDoConsoleOpTest, RequestsWithoutAServiceHereDoNothing)
         gcDoConsoleOp* const action = Make(code, 1.0f);
         action->GetParam2() = tConstant::Make(&m_pool, 2.0f);
         action->SetStringParam(gcEventString::New(&m_pool, nullptr));
-        action->SetSource(Op::kString);
+        action->SetSource(ConsoleOp::kString);
         EXPECT_EQ(Run(action), before) << code;
     }
 }
@@ -235,19 +236,19 @@ TEST_F(gcDoConsoleOpTest, PauseModeAndVerticalSyncFollowTheirOperations)
         bool after;
     };
     const tCase cases[] = {
-        {Op::kEnablePauseMode, 0.0f, true, false},
-        {Op::kEnablePauseMode, {}, true, false},
-        {Op::kEnablePauseMode, -0.0f, true, false},
-        {Op::kEnablePauseMode, 0.001f, false, true},
-        {Op::kEnablePauseMode, kNaN, false, true},
-        {Op::kEnablePauseMode, 1.0f, true, true},
-        {Op::kEnableVSync, {}, false, true},
-        {Op::kEnableVSync, {}, true, true},
-        {Op::kDisableVSync, {}, true, false},
-        {Op::kDisableVSync, {}, false, false},
+        {ConsoleOp::kEnablePauseMode, 0.0f, true, false},
+        {ConsoleOp::kEnablePauseMode, {}, true, false},
+        {ConsoleOp::kEnablePauseMode, -0.0f, true, false},
+        {ConsoleOp::kEnablePauseMode, 0.001f, false, true},
+        {ConsoleOp::kEnablePauseMode, kNaN, false, true},
+        {ConsoleOp::kEnablePauseMode, 1.0f, true, true},
+        {ConsoleOp::kEnableVSync, {}, false, true},
+        {ConsoleOp::kEnableVSync, {}, true, true},
+        {ConsoleOp::kDisableVSync, {}, true, false},
+        {ConsoleOp::kDisableVSync, {}, false, false},
     };
     for (const tCase& c : cases) {
-        const bool pause = c.op == Op::kEnablePauseMode;
+        const bool pause = c.op == ConsoleOp::kEnablePauseMode;
         bool& flag = pause ? gcMap::s_bPauseStepMode : eVideoPlatform::s_bVSyncEnabled;
         flag = c.before;
         const tState state = Run(Make(c.op, c.param));
@@ -262,7 +263,7 @@ TEST_F(gcDoConsoleOpTest, ANumberThatNamesNoLanguageIsLoggedAndLeavesTheLanguage
     for (const float number : numbers) {
         const LogCapture log;
         const tState before = tState::Now();
-        EXPECT_EQ(Run(Make(Op::kSetLanguage, number)), before) << number;
+        EXPECT_EQ(Run(Make(ConsoleOp::kSetLanguage, number)), before) << number;
         EXPECT_TRUE(log.Contains("names no language")) << number;
     }
 }
@@ -280,7 +281,7 @@ TEST_F(gcDoConsoleOpTest, AResolutionKeepsFullScreenModeAndLaysTheViewportsOutAg
         expected.width = expected.savedWidth = 1600;
         expected.height = expected.savedHeight = 900;
         expected.lastViewport = eViewport(1600 - 533, 300 + 300, 533, 900 - 300 - 300);
-        EXPECT_EQ(Run(Make(Op::kSetResolution1600)), expected) << fullscreen;
+        EXPECT_EQ(Run(Make(ConsoleOp::kSetResolution1600)), expected) << fullscreen;
         EXPECT_EQ(gcViewport::GetConfig(), gcViewport::k1x3x1);
         EXPECT_EQ(gcViewport::GetNumActive(), 4);
     }
@@ -296,7 +297,7 @@ TEST_F(gcDoConsoleOpTest, AResolutionTheRendererCannotTakeIsLoggedAndNotStored)
     expected.width = 1920; // what the back buffer was given
     expected.height = 1080;
     expected.lastViewport = eViewport(960, 540, 960, 540);
-    EXPECT_EQ(Run(Make(Op::kSetResolution1920)), expected);
+    EXPECT_EQ(Run(Make(ConsoleOp::kSetResolution1920)), expected);
     EXPECT_TRUE(log.Contains("gcDoConsoleOp: the screen could not change to 1920 x 1080"));
 }
 
@@ -304,27 +305,32 @@ TEST_F(gcDoConsoleOpTest, TextListsTheOperationAndTheParametersItTakes)
 {
     struct tCase {
         int32_t op;
-        Op::gcConsoleOpSource source;
+        ConsoleOp::gcConsoleOpSource source;
         bool numbers; // both number operands set
         bool strings; // both string operands set
         const char* text;
     };
     const tCase cases[] = {
-        {Op::kQuit, Op::kIndex, true, true, "Console.Quit(  )"},
-        {Op::kXboxLiveAccountManagement, Op::kIndex, false, false, "Console.XboxLive-Account Management(  )"},
-        {10, Op::kIndex, true, false, "Console.??" "?(  )"},
-        {99, Op::kString, true, true, "Console.??" "?(  )"},
-        {Op::kSetGamma, Op::kIndex, true, true, "Console.SetGamma( 1.000 )"},
-        {Op::kSetGamma, Op::kIndex, false, false, "Console.SetGamma( 0 )"},
-        {Op::kSetGamma, Op::kString, true, true, "Console.SetGamma( EventString )"},
-        {Op::kWiiEnableHomeButtonMenu, Op::kString, false, false, "Console.Wii-EnableHomeButtonMenu( <none> )"},
-        {Op::kXbox360SetContext, Op::kIndex, true, true, "Console.Xbox360-SetContext( 1.000, 2.000 )"},
-        {Op::kXbox360SetContext, Op::kIndex, false, false, "Console.Xbox360-SetContext( 0, 0 )"},
-        {Op::kXbox360SetContext, Op::kString, true, true, "Console.Xbox360-SetContext( EventString, EventString )"},
-        {Op::kXbox360SetContext, Op::kString, false, false, "Console.Xbox360-SetContext( <none>, <none> )"},
-        {Op::kXbox360SetProperty, Op::kString, true, true, "Console.Xbox360-SetProperty( EventString, 2.000 )"},
-        {Op::kXbox360SetProperty, Op::kString, false, false, "Console.Xbox360-SetProperty( <none>, 0 )"},
-        {Op::kXbox360SetRichPresence, Op::kIndex, true, true, "Console.Xbox360-SetRichPresence( 1.000 )"},
+        {ConsoleOp::kQuit, ConsoleOp::kIndex, true, true, "Console.Quit(  )"},
+        {ConsoleOp::kXboxLiveAccountManagement, ConsoleOp::kIndex, false, false,
+            "Console.XboxLive-Account Management(  )"},
+        {10, ConsoleOp::kIndex, true, false, "Console.??" "?(  )"},
+        {99, ConsoleOp::kString, true, true, "Console.??" "?(  )"},
+        {ConsoleOp::kSetGamma, ConsoleOp::kIndex, true, true, "Console.SetGamma( 1.000 )"},
+        {ConsoleOp::kSetGamma, ConsoleOp::kIndex, false, false, "Console.SetGamma( 0 )"},
+        {ConsoleOp::kSetGamma, ConsoleOp::kString, true, true, "Console.SetGamma( EventString )"},
+        {ConsoleOp::kWiiEnableHomeButtonMenu, ConsoleOp::kString, false, false,
+            "Console.Wii-EnableHomeButtonMenu( <none> )"},
+        {ConsoleOp::kXbox360SetContext, ConsoleOp::kIndex, true, true, "Console.Xbox360-SetContext( 1.000, 2.000 )"},
+        {ConsoleOp::kXbox360SetContext, ConsoleOp::kIndex, false, false, "Console.Xbox360-SetContext( 0, 0 )"},
+        {ConsoleOp::kXbox360SetContext, ConsoleOp::kString, true, true,
+            "Console.Xbox360-SetContext( EventString, EventString )"},
+        {ConsoleOp::kXbox360SetContext, ConsoleOp::kString, false, false,
+            "Console.Xbox360-SetContext( <none>, <none> )"},
+        {ConsoleOp::kXbox360SetProperty, ConsoleOp::kString, true, true,
+            "Console.Xbox360-SetProperty( EventString, 2.000 )"},
+        {ConsoleOp::kXbox360SetProperty, ConsoleOp::kString, false, false, "Console.Xbox360-SetProperty( <none>, 0 )"},
+        {ConsoleOp::kXbox360SetRichPresence, ConsoleOp::kIndex, true, true, "Console.Xbox360-SetRichPresence( 1.000 )"},
     };
     for (const tCase& c : cases) {
         gcDoConsoleOp* const action = Make(c.op);
@@ -348,24 +354,24 @@ TEST_F(gcDoConsoleOpTest, AnEditorShowsTheParametersTheOperationAndSourceTake)
 {
     struct tCase {
         int32_t op;
-        Op::gcConsoleOpSource source;
+        ConsoleOp::gcConsoleOpSource source;
         std::set<std::string> shown;
     };
     const tCase cases[] = {
-        {Op::kQuit, Op::kIndex, {"Operation"}},
-        {Op::kQuit, Op::kString, {"Operation"}},
-        {Op::kSetGamma, Op::kIndex, {"Operation", "Param"}},
-        {Op::kSetLanguage, Op::kString, {"Operation", "String Param"}},
-        {Op::kXbox360ShowGamerCardForUser, Op::kIndex, {"Operation", "Param"}},
-        {Op::kXbox360SetRichPresence, Op::kIndex, {"Operation", "Source", "Param"}},
-        {Op::kXbox360SetContext, Op::kIndex, {"Operation", "Source", "Param", "Param2"}},
-        {Op::kXbox360SetContext, Op::kString, {"Operation", "Source", "String Param", "String Param2"}},
-        {Op::kXbox360SetProperty, Op::kIndex, {"Operation", "Source", "Param", "Param2"}},
-        {Op::kXbox360SetProperty, Op::kString, {"Operation", "Source", "Param2", "String Param"}},
-        {Op::kXbox360AwardGamerPicture, Op::kString, {"Operation", "Source", "String Param"}},
-        {Op::kXbox360ShowGamerCardForLeaderboard, Op::kIndex, {"Operation", "Param"}},
-        {Op::kWiiEnableHomeButtonMenu, Op::kString, {"Operation", "String Param"}},
-        {Op::kWiiReturnToDataManagementMenu, Op::kIndex, {"Operation"}},
+        {ConsoleOp::kQuit, ConsoleOp::kIndex, {"Operation"}},
+        {ConsoleOp::kQuit, ConsoleOp::kString, {"Operation"}},
+        {ConsoleOp::kSetGamma, ConsoleOp::kIndex, {"Operation", "Param"}},
+        {ConsoleOp::kSetLanguage, ConsoleOp::kString, {"Operation", "String Param"}},
+        {ConsoleOp::kXbox360ShowGamerCardForUser, ConsoleOp::kIndex, {"Operation", "Param"}},
+        {ConsoleOp::kXbox360SetRichPresence, ConsoleOp::kIndex, {"Operation", "Source", "Param"}},
+        {ConsoleOp::kXbox360SetContext, ConsoleOp::kIndex, {"Operation", "Source", "Param", "Param2"}},
+        {ConsoleOp::kXbox360SetContext, ConsoleOp::kString, {"Operation", "Source", "String Param", "String Param2"}},
+        {ConsoleOp::kXbox360SetProperty, ConsoleOp::kIndex, {"Operation", "Source", "Param", "Param2"}},
+        {ConsoleOp::kXbox360SetProperty, ConsoleOp::kString, {"Operation", "Source", "Param2", "String Param"}},
+        {ConsoleOp::kXbox360AwardGamerPicture, ConsoleOp::kString, {"Operation", "Source", "String Param"}},
+        {ConsoleOp::kXbox360ShowGamerCardForLeaderboard, ConsoleOp::kIndex, {"Operation", "Param"}},
+        {ConsoleOp::kWiiEnableHomeButtonMenu, ConsoleOp::kString, {"Operation", "String Param"}},
+        {ConsoleOp::kWiiReturnToDataManagementMenu, ConsoleOp::kIndex, {"Operation"}},
     };
     const cPropertyGroup* const group = gcDoConsoleOp::Properties();
     for (const tCase& c : cases) {
@@ -430,8 +436,8 @@ TEST_F(gcDoConsoleOpTest, OlderBlocksReadTheFieldsTheirVersionStores)
     const TemporaryDataFolder folder;
     for (const tCase& c : cases) {
         tConsoleOpOfVersion stored(nullptr, c.version);
-        stored.SetOp(Op::kXbox360SetContext);
-        stored.SetSource(Op::kString);
+        stored.SetOp(ConsoleOp::kXbox360SetContext);
+        stored.SetSource(ConsoleOp::kString);
         stored.GetParam() = tConstant::Make(&m_pool, 1.0f);
         stored.GetParam2() = tConstant::Make(&m_pool, 2.0f);
         stored.SetStringParam2(gcEventString::New(&m_pool, nullptr));

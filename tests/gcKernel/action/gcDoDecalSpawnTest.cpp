@@ -28,7 +28,7 @@
 
 namespace {
 
-using A = gcDoDecalSpawn;
+using DecalSpawn = gcDoDecalSpawn;
 
 class gcDoDecalSpawnTest : public GameTest {
 protected:
@@ -73,7 +73,7 @@ protected:
 
     cDynamicMemPool m_pool {"DecalSpawnTest", 1u << 16, 0};
     tParticleMtl m_material;
-    A* const m_action = A::New(&m_pool, nullptr);
+    DecalSpawn* const m_action = DecalSpawn::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoDecalSpawnTest, ANewActionHasARandomRollSoItsRollIsOfferedOnlyOnceThatIsCleared)
@@ -83,10 +83,10 @@ TEST_F(gcDoDecalSpawnTest, ANewActionHasARandomRollSoItsRollIsOfferedOnlyOnceTha
     EXPECT_EQ(Offered(*m_action), (std::vector<std::string> {"Size", "Random Roll", "Material"}));
     m_action->SetRandomRoll(false);
     EXPECT_EQ(Offered(*m_action), (std::vector<std::string> {"Size", "Random Roll", "Roll", "Material"}));
-    const cPropertyDesc* const material = A::Properties()->FindProperty("Material");
+    const cPropertyDesc* const material = DecalSpawn::Properties()->FindProperty("Material");
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->GetParams()->acceptedType, eParticleSystemMtl::Type());
-    const cPropertyParams* const size = A::Properties()->FindProperty("Size")->GetParams();
+    const cPropertyParams* const size = DecalSpawn::Properties()->FindProperty("Size")->GetParams();
     EXPECT_EQ(size->maximum, 20.0);
     EXPECT_EQ(size->precision, 2);
 }
@@ -151,7 +151,7 @@ TEST_F(gcDoDecalSpawnTest, StoresRandomRollSizeMaterialRollAndReadsOnlyVersionTh
     });
     EXPECT_EQ(written, byHand);
 
-    A* const read = A::New(&m_pool, nullptr);
+    DecalSpawn* const read = DecalSpawn::New(&m_pool, nullptr);
     ASSERT_TRUE(StoreAndRead(folder.Path("back.dat"), *m_action, *read));
     EXPECT_EQ(read->GetSize(), 0.5f);
     EXPECT_FALSE(read->IsRandomRoll());
@@ -161,7 +161,7 @@ TEST_F(gcDoDecalSpawnTest, StoresRandomRollSizeMaterialRollAndReadsOnlyVersionTh
 
     for (const unsigned int version : {2u, 4u}) {
         const LogCapture log;
-        A* const other = A::New(&m_pool, nullptr);
+        DecalSpawn* const other = DecalSpawn::New(&m_pool, nullptr);
         EXPECT_FALSE(WriteThenReadInOuterBlock(
             folder.Path("other.dat"),
             [&](cFile& file) {

@@ -27,9 +27,9 @@
 
 namespace {
 
-using A = gcDoEntityActivate;
+using EntityActivate = gcDoEntityActivate;
 
-std::string Text(const A& action)
+std::string ListingOf(const EntityActivate& action)
 {
     return ValueText(action);
 }
@@ -38,7 +38,7 @@ std::string Text(const A& action)
 // rigid-body controller of one 4 kg body.
 class gcDoEntityActivateTest : public tControllerTest {
 protected:
-    gcDoEntityActivateTest() { m_action->SetMode(A::kSpecificEntity); }
+    gcDoEntityActivateTest() { m_action->SetMode(EntityActivate::kSpecificEntity); }
     ~gcDoEntityActivateTest() override
     {
         delete m_action;
@@ -81,14 +81,14 @@ protected:
     static bool Fading(const gcEntity& entity, uint32_t direction) { return (entity.GetFlags() & direction) != 0; }
 
     gcEntityTemplate* m_crateTemplate = MakeWalkerTemplate("Crate");
-    A* m_action = A::New(&m_pool, nullptr);
+    EntityActivate* m_action = EntityActivate::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoEntityActivateTest, EachActionChangesTheEntityAsItsFadeTimeSays)
 {
     struct tCase {
         const char* what;
-        A::gcActivationAction action;
+        EntityActivate::gcActivationAction action;
         bool hasFade;
         float seconds;
         bool startsActive;
@@ -97,16 +97,16 @@ TEST_F(gcDoEntityActivateTest, EachActionChangesTheEntityAsItsFadeTimeSays)
         uint32_t fading;
     };
     const tCase cases[] = {
-        {"activate", A::kActivate, false, 0.0f, false, true, false, 0},
-        {"activate over half a second", A::kActivate, true, 0.5f, false, true, false, gcEntity::kFadingIn},
-        {"deactivate at once", A::kDeactivate, false, 0.0f, true, false, false, 0},
-        {"deactivate under a tick", A::kDeactivate, true, 0.001f, true, false, false, 0},
-        {"deactivate over half a second", A::kDeactivate, true, 0.5f, true, true, false, gcEntity::kFadingOut},
-        {"deactivate over a negative time", A::kDeactivate, true, -1.0f, true, false, false, 0},
-        {"destroy at once", A::kDestroy, false, 0.0f, true, false, true, 0},
-        {"destroy over half a second", A::kDestroy, true, 0.5f, true, true, true, gcEntity::kFadingOut},
-        {"destroy over a negative time", A::kDestroy, true, -1.0f, true, false, true, 0},
-        {"an action the table lacks", static_cast<A::gcActivationAction>(9), false, 0.0f, true, true, false, 0},
+        {"activate", EntityActivate::kActivate, false, 0.0f, false, true, false, 0},
+        {"activate over half a second", EntityActivate::kActivate, true, 0.5f, false, true, false, gcEntity::kFadingIn},
+        {"deactivate at once", EntityActivate::kDeactivate, false, 0.0f, true, false, false, 0},
+        {"deactivate under a tick", EntityActivate::kDeactivate, true, 0.001f, true, false, false, 0},
+        {"deactivate over half a second", EntityActivate::kDeactivate, true, 0.5f, true, true, false, gcEntity::kFadingOut},
+        {"deactivate over a negative time", EntityActivate::kDeactivate, true, -1.0f, true, false, false, 0},
+        {"destroy at once", EntityActivate::kDestroy, false, 0.0f, true, false, true, 0},
+        {"destroy over half a second", EntityActivate::kDestroy, true, 0.5f, true, true, true, gcEntity::kFadingOut},
+        {"destroy over a negative time", EntityActivate::kDestroy, true, -1.0f, true, false, true, 0},
+        {"an action the table lacks", static_cast<EntityActivate::gcActivationAction>(9), false, 0.0f, true, true, false, 0},
     };
     int made = 0;
     for (const tCase& c : cases) {
@@ -133,7 +133,7 @@ TEST_F(gcDoEntityActivateTest, ReviveBringsADestroyedEntityBack)
     gcEntity* const crate = Crate("crate01");
     crate->Destroy(cTimeValue());
     ASSERT_FALSE(crate->IsActive());
-    m_action->SetAction(A::kRevive);
+    m_action->SetAction(EntityActivate::kRevive);
     EXPECT_EQ(Run(crate), 1.0f);
     EXPECT_FALSE(crate->IsMarkedForDestroy());
     EXPECT_TRUE(crate->IsActive());
@@ -148,23 +148,23 @@ TEST_F(gcDoEntityActivateTest, TheRigidBodyActionsPutASimulatedControllerToSleep
     eSimulatedController& simulated = *static_cast<eSimulatedController*>(physics);
     simulated.ForceSleepState(false);
 
-    m_action->SetAction(A::kRigidBodySleep);
+    m_action->SetAction(EntityActivate::kRigidBodySleep);
     EXPECT_EQ(Run(ball), 1.0f);
     EXPECT_TRUE(simulated.IsSleeping());
-    m_action->SetAction(A::kRigidBodyWakeUp);
+    m_action->SetAction(EntityActivate::kRigidBodyWakeUp);
     EXPECT_EQ(Run(ball), 1.0f);
     EXPECT_FALSE(simulated.IsSleeping());
 
     gcEntity* const crate = Crate("crate01");
     ASSERT_EQ(crate->GetModel().GetCurrentPhysicsController(), nullptr);
-    m_action->SetAction(A::kRigidBodySleep);
+    m_action->SetAction(EntityActivate::kRigidBodySleep);
     EXPECT_EQ(Run(crate), 1.0f) << "without a simulated controller nothing sleeps";
 }
 
 TEST_F(gcDoEntityActivateTest, AnEntityNotFoundOrControlledElsewhereIsLeftAloneWithZero)
 {
     gcEntity* const crate = Crate("crate01");
-    m_action->SetAction(A::kDeactivate);
+    m_action->SetAction(EntityActivate::kDeactivate);
     EXPECT_EQ(m_action->Evaluate(), 0.0f) << "no script runs";
     EXPECT_EQ(Run(nullptr), 0.0f);
 
@@ -178,52 +178,55 @@ TEST_F(gcDoEntityActivateTest, AnEntityNotFoundOrControlledElsewhereIsLeftAloneW
 TEST_F(gcDoEntityActivateTest, MaskModeWithoutAMapAnswersZero)
 {
     ASSERT_EQ(gcMap::Get(), nullptr);
-    m_action->SetMode(A::kMask);
+    m_action->SetMode(EntityActivate::kMask);
     m_action->SetActivationMask(cBitmask(1u));
     EXPECT_EQ(Run(nullptr), 0.0f);
 }
 
 TEST_F(gcDoEntityActivateTest, TheEditorShowsAndKeepsOnlyWhatTheModeAndActionUse)
 {
-    A* const fresh = A::New(&m_pool, nullptr);
-    EXPECT_EQ(fresh->GetMode(), A::kMask);
-    EXPECT_EQ(fresh->GetAction(), A::kActivate);
+    EntityActivate* const fresh = EntityActivate::New(&m_pool, nullptr);
+    EXPECT_EQ(fresh->GetMode(), EntityActivate::kMask);
+    EXPECT_EQ(fresh->GetAction(), EntityActivate::kActivate);
     EXPECT_EQ(fresh->GetActivationMask().GetMask(), 0u);
     delete fresh;
 
     std::vector<std::string> names;
-    for (const cPropertyDesc* record = A::Properties()->GetFirst(); record != nullptr; record = record->GetNext()) {
+    for (const cPropertyDesc* record = EntityActivate::Properties()->GetFirst(); record != nullptr;
+         record = record->GetNext()) {
         names.emplace_back(record->GetName());
     }
     EXPECT_EQ(names, (std::vector<std::string> {"Action", "Mode", "Entity", "ActivationMask", "FadeTime"}));
-    const cPropertyDesc& mode = *A::Properties()->FindProperty("Mode");
-    const cPropertyDesc& action = *A::Properties()->FindProperty("Action");
-    const cPropertyDesc& entity = *A::Properties()->FindProperty("Entity");
-    const cPropertyDesc& mask = *A::Properties()->FindProperty("ActivationMask");
-    const cPropertyDesc& fade = *A::Properties()->FindProperty("FadeTime");
+    const cPropertyDesc& mode = *EntityActivate::Properties()->FindProperty("Mode");
+    const cPropertyDesc& action = *EntityActivate::Properties()->FindProperty("Action");
+    const cPropertyDesc& entity = *EntityActivate::Properties()->FindProperty("Entity");
+    const cPropertyDesc& mask = *EntityActivate::Properties()->FindProperty("ActivationMask");
+    const cPropertyDesc& fade = *EntityActivate::Properties()->FindProperty("FadeTime");
 
     m_action->SetActivationMask(cBitmask(6u));
-    ASSERT_TRUE(mode.SetValue(*m_action, int32_t {A::kSpecificEntity}));
+    ASSERT_TRUE(mode.SetValue(*m_action, int32_t {EntityActivate::kSpecificEntity}));
     mode.NotifyChanged(*m_action);
     EXPECT_EQ(m_action->GetActivationMask().GetMask(), 0u);
     EXPECT_TRUE(entity.IsApplicable(*m_action));
     EXPECT_FALSE(mask.IsApplicable(*m_action));
 
     m_action->GetEntity().SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
-    ASSERT_TRUE(mode.SetValue(*m_action, int32_t {A::kMask}));
+    ASSERT_TRUE(mode.SetValue(*m_action, int32_t {EntityActivate::kMask}));
     mode.NotifyChanged(*m_action);
     EXPECT_EQ(m_action->GetEntity().GetHelper(), gcDesiredEntityHelper(gcDesiredEntityHelper::kNone));
     EXPECT_FALSE(entity.IsApplicable(*m_action));
     EXPECT_TRUE(mask.IsApplicable(*m_action));
 
-    for (const A::gcActivationAction kept : {A::kActivate, A::kDeactivate, A::kDestroy}) {
+    for (const EntityActivate::gcActivationAction kept :
+        {EntityActivate::kActivate, EntityActivate::kDeactivate, EntityActivate::kDestroy}) {
         FadeOver(1.0f);
         ASSERT_TRUE(action.SetValue(*m_action, int32_t {kept}));
         action.NotifyChanged(*m_action);
         EXPECT_NE(m_action->GetFadeTime().Get(), nullptr) << kept;
         EXPECT_TRUE(fade.IsApplicable(*m_action)) << kept;
     }
-    for (const A::gcActivationAction dropped : {A::kRevive, A::kRigidBodyWakeUp, A::kRigidBodySleep}) {
+    for (const EntityActivate::gcActivationAction dropped :
+        {EntityActivate::kRevive, EntityActivate::kRigidBodyWakeUp, EntityActivate::kRigidBodySleep}) {
         FadeOver(1.0f);
         ASSERT_TRUE(action.SetValue(*m_action, int32_t {dropped}));
         action.NotifyChanged(*m_action);
@@ -235,30 +238,31 @@ TEST_F(gcDoEntityActivateTest, TheEditorShowsAndKeepsOnlyWhatTheModeAndActionUse
 TEST_F(gcDoEntityActivateTest, TheListingNamesTheEntityOrTheGroupsTheActionAndTheFade)
 {
     struct tCase {
-        A::gcActivationMode mode;
-        A::gcActivationAction action;
+        EntityActivate::gcActivationMode mode;
+        EntityActivate::gcActivationAction action;
         unsigned int mask;
         bool hasFade;
         const char* text;
     };
     const tCase cases[] = {
-        {A::kSpecificEntity, A::kDeactivate, 0, true, "<Initiator>.Deactivate( over 0.500 seconds )"},
-        {A::kSpecificEntity, A::kRevive, 0, true, "<Initiator>.Revive( )"},
-        {A::kSpecificEntity, A::kActivate, 0, false, "<Initiator>.Activate( )"},
-        {A::kMask, A::kActivate, 5, false, "EntityActivate( 1, 3 )"},
-        {A::kMask, A::kDestroy, 2, true, "EntityDestroy( 2, over 0.500 seconds )"},
-        {A::kMask, A::kRigidBodySleep, 0, false, "EntityRigidBodySleep( <none> )"},
-        {A::kMask, static_cast<A::gcActivationAction>(9), 1, false, "Entity??" "?( 1 )"},
+        {EntityActivate::kSpecificEntity, EntityActivate::kDeactivate, 0, true,
+            "<Initiator>.Deactivate( over 0.500 seconds )"},
+        {EntityActivate::kSpecificEntity, EntityActivate::kRevive, 0, true, "<Initiator>.Revive( )"},
+        {EntityActivate::kSpecificEntity, EntityActivate::kActivate, 0, false, "<Initiator>.Activate( )"},
+        {EntityActivate::kMask, EntityActivate::kActivate, 5, false, "EntityActivate( 1, 3 )"},
+        {EntityActivate::kMask, EntityActivate::kDestroy, 2, true, "EntityDestroy( 2, over 0.500 seconds )"},
+        {EntityActivate::kMask, EntityActivate::kRigidBodySleep, 0, false, "EntityRigidBodySleep( <none> )"},
+        {EntityActivate::kMask, static_cast<EntityActivate::gcActivationAction>(9), 1, false, "Entity??" "?( 1 )"},
     };
     for (const tCase& c : cases) {
-        A* const action = A::New(&m_pool, nullptr);
+        EntityActivate* const action = EntityActivate::New(&m_pool, nullptr);
         action->SetMode(c.mode);
         action->SetAction(c.action);
         action->SetActivationMask(cBitmask(c.mask));
         if (c.hasFade) {
             action->GetFadeTime() = tConstant::Make(&m_pool, 0.5f);
         }
-        EXPECT_EQ(Text(*action), c.text);
+        EXPECT_EQ(ListingOf(*action), c.text);
         delete action;
     }
 }
@@ -269,32 +273,32 @@ TEST_F(gcDoEntityActivateTest, ItsBlockHoldsEntityMaskActionFadeTimeAndModeInTha
     entity.SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3));
     gcDesiredValue fade(nullptr);
     fade = tConstant::Make(&m_pool, 2.5f);
-    unsigned int version = A::kVersion;
+    unsigned int version = EntityActivate::kVersion;
     const auto write = [&](cFile& file) {
         cWriteBlock block(file, version);
         static_cast<const gcAction&>(*m_action).gcAction::Write(file);
         entity.Write(file);
         block.Write(0x0Au);
-        block.Write(int32_t {A::kRevive});
+        block.Write(int32_t {EntityActivate::kRevive});
         fade.Write(block);
-        block.Write(int32_t {A::kSpecificEntity});
+        block.Write(int32_t {EntityActivate::kSpecificEntity});
     };
-    A* const read = A::New(&m_pool, nullptr);
+    EntityActivate* const read = EntityActivate::New(&m_pool, nullptr);
     EXPECT_TRUE(WriteThenReadInOuterBlock(m_folder.Path("activate.dat"), write,
         [&](cFile& file) { return read->Read(file, &m_pool); }));
     EXPECT_EQ(read->GetEntity().GetHelper(), entity.GetHelper());
     EXPECT_EQ(read->GetActivationMask().GetMask(), 0x0Au);
-    EXPECT_EQ(read->GetAction(), A::kRevive);
+    EXPECT_EQ(read->GetAction(), EntityActivate::kRevive);
     EXPECT_FLOAT_EQ(read->GetFadeTime().Evaluate(), 2.5f);
-    EXPECT_EQ(read->GetMode(), A::kSpecificEntity);
+    EXPECT_EQ(read->GetMode(), EntityActivate::kSpecificEntity);
     delete read;
 
-    version = A::kVersion - 1;
-    A* const older = A::New(&m_pool, nullptr);
+    version = EntityActivate::kVersion - 1;
+    EntityActivate* const older = EntityActivate::New(&m_pool, nullptr);
     const LogCapture log;
     EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("older.dat"), write,
         [&](cFile& file) { return older->Read(file, &m_pool); }))
-        << "only version " << A::kVersion << " is read";
+        << "only version " << EntityActivate::kVersion << " is read";
     delete older;
     delete &entity;
 }
@@ -336,7 +340,7 @@ protected:
 
     cDynamicMemPool m_pool {"Activate Test", 1u << 20, 0};
     gcEntityTemplate* m_crate = nullptr;
-    A* m_action = A::New(&m_pool, nullptr);
+    EntityActivate* m_action = EntityActivate::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoEntityActivateMaskTest, EveryEntitySharingAGroupIsActedOnInTheMapAndItsLoadedRegions)
@@ -369,7 +373,7 @@ TEST_F(gcDoEntityActivateMaskTest, EveryEntitySharingAGroupIsActedOnInTheMapAndI
         entities.push_back(&entity);
     }
 
-    m_action->SetAction(A::kDeactivate);
+    m_action->SetAction(EntityActivate::kDeactivate);
     EXPECT_EQ(m_action->Evaluate(), 1.0f) << "a new action's empty mask matches nothing";
     for (const gcEntity* entity : entities) {
         EXPECT_TRUE(entity->IsActive());

@@ -35,7 +35,7 @@
 
 namespace {
 
-using A = gcDoEntityCastRay;
+using EntityCastRay = gcDoEntityCastRay;
 
 // Stands in for the world: records each ray cast, and reports a hit at hitDistance along it
 // when the ray reaches that far (a negative length reaches everywhere).
@@ -110,9 +110,9 @@ protected:
         gcGame::DeleteMap();
     }
 
-    A* Make()
+    EntityCastRay* Make()
     {
-        A* const action = A::New(scope.Pool(), nullptr);
+        EntityCastRay* const action = EntityCastRay::New(scope.Pool(), nullptr);
         m_owned.push_back(action);
         return action;
     }
@@ -125,7 +125,7 @@ protected:
     }
     tConstant* Number(float value) { return tConstant::Make(scope.Pool(), value); }
     // As scripts run it: the caster is the initiator.
-    float Run(const A& action)
+    float Run(const EntityCastRay& action)
     {
         gcEventParams params(caster, nullptr, nullptr);
         gcEventStackData data;
@@ -161,8 +161,8 @@ protected:
 
 TEST_F(gcDoEntityCastRayTest, ANewActionCastsFromTheInitiatorAtEverySurface)
 {
-    A* const action = Make();
-    EXPECT_EQ(action->GetMode(), A::kFromEntity);
+    EntityCastRay* const action = Make();
+    EXPECT_EQ(action->GetMode(), EntityCastRay::kFromEntity);
     EXPECT_EQ(action->GetSurfaceMask().GetMask(), 0xFFFFFFFFu);
     EXPECT_EQ(action->GetEntity().GetHelper(), gcDesiredEntityHelper(gcDesiredEntityHelper::kInitiator));
     EXPECT_TRUE(action->GetOnCollide().GetExpressions().IsEmpty());
@@ -172,7 +172,7 @@ TEST_F(gcDoEntityCastRayTest, ANewActionCastsFromTheInitiatorAtEverySurface)
 
 TEST_F(gcDoEntityCastRayTest, WithoutAMapNothingIsCast)
 {
-    A* const action = Make();
+    EntityCastRay* const action = Make();
     action->GetDistance() = Number(10.0f);
     walk.hitDistance = 1.0f;
     EXPECT_EQ(Run(*action), 0.0f);
@@ -195,7 +195,7 @@ TEST_F(gcDoEntityCastRayMapTest, FromEntityAimsAtTheHeadingAndPitchPlusTheOffset
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.heading << " " << c.pitch << " " << c.relative);
-        A* const action = Make();
+        EntityCastRay* const action = Make();
         action->GetDistance() = Number(50.0f);
         action->GetHeadingOffset() = Number(c.heading);
         action->GetPitchOffset() = Number(c.pitch);
@@ -213,15 +213,15 @@ TEST_F(gcDoEntityCastRayMapTest, TheFromOffsetMovesAlongTheRayFromAnEntityAndAlo
     ePoint* const point = scope.MakeLive<ePoint>("Target");
     point->SetFrame(mOCS(mVec3(-20.0f, 0.0f, 0.0f), mBasis::Identity()));
 
-    A* const along = Make();
+    EntityCastRay* const along = Make();
     along->GetDistance() = Number(10.0f);
     along->GetHeadingOffset() = Number(90.0f); // heading 180: -Y
     along->GetFromOffset(1) = Number(5.0f);
     Run(*along);
     ExpectNear(walk.ray.origin, mVec3(0.0f, -5.0f, 0.0f), "start along the ray");
 
-    A* const towards = Make();
-    towards->SetMode(A::kFromEntityToObject);
+    EntityCastRay* const towards = Make();
+    towards->SetMode(EntityCastRay::kFromEntityToObject);
     towards->SetTargetObject(gcDesiredPoint::New(scope.Pool(), towards));
     static_cast<gcDesiredPoint*>(const_cast<gcDesiredObject*>(towards->GetTargetObject()))
         ->SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(point)));
@@ -242,8 +242,8 @@ TEST_F(gcDoEntityCastRayMapTest, TowardsATargetTheDistanceOnlyShortensTheRay)
     } const cases[] = {{0.0f, 20.00001f}, {5.0f, 5.0f}, {50.0f, 20.00001f}, {-3.0f, 20.00001f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        A* const action = Make();
-        action->SetMode(A::kFromEntityToObject);
+        EntityCastRay* const action = Make();
+        action->SetMode(EntityCastRay::kFromEntityToObject);
         gcDesiredEntity* const reference = gcDesiredEntity::New(scope.Pool(), action);
         reference->SetHelper(gcDesiredEntityHelper(cHandle(target)));
         action->SetTargetObject(reference);
@@ -260,17 +260,17 @@ TEST_F(gcDoEntityCastRayMapTest, TowardsATargetTheDistanceOnlyShortensTheRay)
 
 TEST_F(gcDoEntityCastRayMapTest, ATargetThatIsMissingOrOfAnotherKindIsWarnedAndNothingIsCast)
 {
-    A* const none = Make();
-    none->SetMode(A::kFromEntityToObject);
-    A* const other = Make();
-    other->SetMode(A::kFromEntityToObject);
+    EntityCastRay* const none = Make();
+    none->SetMode(EntityCastRay::kFromEntityToObject);
+    EntityCastRay* const other = Make();
+    other->SetMode(EntityCastRay::kFromEntityToObject);
     gcDesiredEntity* const gone = gcDesiredEntity::New(scope.Pool(), other);
     gone->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant3)); // finds none
     other->SetTargetObject(gone);
-    A* const unknown = Make();
-    unknown->SetMode(A::gcEntityCastRayTypes(6));
+    EntityCastRay* const unknown = Make();
+    unknown->SetMode(EntityCastRay::gcEntityCastRayTypes(6));
     struct Case {
-        const A* action;
+        const EntityCastRay* action;
         const char* warning;
     } const cases[] = {
         {none, "Desired target object is invalid"},
@@ -291,7 +291,7 @@ TEST_F(gcDoEntityCastRayMapTest, AHitRunsOnCollideAtTheHitFrameWithTheCasterTheH
     gcEntity* const crate = MakeEntity("Crate");
     walk.hitDistance = 4.0f;
     walk.geom = &crate->GetModel();
-    A* const action = Make();
+    EntityCastRay* const action = Make();
     action->GetDistance() = Number(10.0f);
     EXPECT_FLOAT_EQ(Run(*action), 4.0f) << "an empty OnCollide: the distance";
 
@@ -320,9 +320,9 @@ protected:
     ~gcDoEntityCastRayCameraTest() override { gcViewport::ResetAll(); }
 
     static gcCamera& Camera() { return gcViewport::Get(0)->GetCamera(); }
-    A* MakeOnCamera(A::gcEntityCastRayTypes mode)
+    EntityCastRay* MakeOnCamera(EntityCastRay::gcEntityCastRayTypes mode)
     {
-        A* const action = Make();
+        EntityCastRay* const action = Make();
         action->SetMode(mode);
         action->GetCamera().SetCameraType(gcDesiredCamera::kViewport1);
         return action;
@@ -342,18 +342,18 @@ TEST_F(gcDoEntityCastRayCameraTest, FromTheCameraAlongItsViewOrTowardsATargetHit
     point->SetFrame(mOCS(mVec3(0.0f, 0.0f, 5.0f), mBasis::Identity()));
     gcEntity* const crate = MakeEntity("Crate");
 
-    A* const along = MakeOnCamera(A::kFromCamera);
+    EntityCastRay* const along = MakeOnCamera(EntityCastRay::kFromCamera);
     along->GetDistance() = Number(30.0f);
     along->GetHeadingOffset() = Number(-30.0f);
     along->GetPitchOffset() = Number(-10.0f);
     along->GetFromOffset(2) = Number(1.0f);
-    A* const towards = MakeOnCamera(A::kFromCameraToObject);
+    EntityCastRay* const towards = MakeOnCamera(EntityCastRay::kFromCameraToObject);
     towards->SetTargetObject(gcDesiredPoint::New(scope.Pool(), towards));
     static_cast<gcDesiredPoint*>(const_cast<gcDesiredObject*>(towards->GetTargetObject()))
         ->SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(point)));
     struct Case {
         const char* what;
-        A* action;
+        EntityCastRay* action;
         mVec3 start;
         mVec3 direction;
         float length;
@@ -387,7 +387,7 @@ TEST_F(gcDoEntityCastRayCameraTest, FromTheCameraAlongItsViewOrTowardsATargetHit
     }
 
     // The screen's centre: from the near plane on along the view, without end.
-    A* const screen = MakeOnCamera(A::kFromScreenXY);
+    EntityCastRay* const screen = MakeOnCamera(EntityCastRay::kFromScreenXY);
     walk.hitDistance = -1.0f;
     EXPECT_EQ(Run(*screen), 0.0f);
     mVec3 view;
@@ -401,7 +401,7 @@ TEST_F(gcDoEntityCastRayCameraTest, FromTheCameraAlongItsViewOrTowardsATargetHit
     onView.AddScaled(kEye, view, fromEye.Length());
     ExpectNear(walk.ray.origin, onView, "start");
 
-    A* const lost = MakeOnCamera(A::kFromCamera);
+    EntityCastRay* const lost = MakeOnCamera(EntityCastRay::kFromCamera);
     lost->GetCamera().SetCameraType(gcDesiredCamera::kCinematic); // none plays
     walk.casts = 0;
     EXPECT_EQ(Run(*lost), 0.0f);
@@ -439,7 +439,7 @@ TEST_F(gcDoEntityCastRaySphereTest, ASphereStopsWithItsCentreOrItsContactAtTheWa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Place(*caster, mVec3(1.0f, 2.0f, 3.0f), c.heading);
-        A* const action = Make();
+        EntityCastRay* const action = Make();
         action->GetDistance() = Number(10.0f);
         action->GetSphereRadius() = Number(0.5f);
         action->SetUseContactLoc(c.contact);
@@ -459,7 +459,7 @@ TEST_F(gcDoEntityCastRaySphereTest, ASphereStopsWithItsCentreOrItsContactAtTheWa
         ExpectNear(seen[0].location.basis[1], mVec3(0.0f, -1.0f, 0.0f), "forward axis: the wall's normal");
     }
 
-    A* const ray = Make();
+    EntityCastRay* const ray = Make();
     ray->GetDistance() = Number(10.0f);
     ray->GetSphereRadius() = Number(0.0f);
     Place(*caster, mVec3(1.0f, 2.0f, 3.0f), 0.0f);
@@ -479,7 +479,7 @@ TEST_F(gcDoEntityCastRayTest, TheHitFrameTurnsItsForwardAxisToTheNormal)
         {{0.0f, -1.0f, 0.0f}, {{-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}}, // facing -Y
     };
     for (const Case& c : cases) {
-        const mBasis frame = A::BuildHitFrame(c.normal);
+        const mBasis frame = EntityCastRay::BuildHitFrame(c.normal);
         for (int row = 0; row < 3; ++row) {
             ExpectNear(frame[row], c.rows[row], "row");
         }
@@ -488,7 +488,7 @@ TEST_F(gcDoEntityCastRayTest, TheHitFrameTurnsItsForwardAxisToTheNormal)
 
 TEST_F(gcDoEntityCastRayMapTest, TheIgnoreListKeepsFourEntitiesAndTheCastSkipsSoftSurfacesUnlessAsked)
 {
-    A* const action = Make();
+    EntityCastRay* const action = Make();
     action->GetDistance() = Number(10.0f);
     action->SetLOSTest(true);
     action->SetSurfaceMask(cBitmask(0x30u));
@@ -523,7 +523,7 @@ TEST_F(gcDoEntityCastRayMapTest, TheTouchedSurfaceRunsFirstAndBothSeeTheSurfaceP
     walk.surface = cHandleT<eSurface>(surface);
     walk.hitDistance = 2.0f;
 
-    A* const action = Make();
+    EntityCastRay* const action = Make();
     action->GetDistance() = Number(10.0f);
     action->GetSurfaceParameter().SetHelper(gcDesiredEnumerationEntryHelper(entry));
     Record(action->GetOnCollide(), "collide");
@@ -542,22 +542,22 @@ TEST_F(gcDoEntityCastRayMapTest, TheTouchedSurfaceRunsFirstAndBothSeeTheSurfaceP
 
 TEST_F(gcDoEntityCastRayTest, NodeNamesTakeTheTruncatedIndex)
 {
-    A* const action = Make();
-    EXPECT_EQ(A::GetNodeName(cName("hand"), action->GetFromNodeIndex()), cName("hand"));
+    EntityCastRay* const action = Make();
+    EXPECT_EQ(EntityCastRay::GetNodeName(cName("hand"), action->GetFromNodeIndex()), cName("hand"));
     action->GetFromNodeIndex() = Number(2.7f);
-    EXPECT_EQ(A::GetNodeName(cName("hand"), action->GetFromNodeIndex()), cName("hand2"));
+    EXPECT_EQ(EntityCastRay::GetNodeName(cName("hand"), action->GetFromNodeIndex()), cName("hand2"));
 }
 
 TEST_F(gcDoEntityCastRayTest, TheListingFollowsTheModeTheSphereAndTheTarget)
 {
-    A* const ray = Make();
+    EntityCastRay* const ray = Make();
     ray->SetFromNode(cName("hand"));
     ray->GetFromNodeIndex() = Number(2.0f);
     ray->GetDistance() = Number(10.0f);
     ray->GetHeadingOffset() = Number(5.0f);
     EXPECT_EQ(RuleText(*ray), "<Initiator>.hand2.000.CastRay( 10.000m ), offset_heading[5.000]");
 
-    A* const sphere = Make();
+    EntityCastRay* const sphere = Make();
     sphere->GetSphereRadius() = Number(0.0f); // set, whatever its value
     sphere->GetNumSlides() = Number(0.0f);
     EXPECT_EQ(RuleText(*sphere), "<Initiator>.CastSphere( 0m, [center] )");
@@ -565,13 +565,13 @@ TEST_F(gcDoEntityCastRayTest, TheListingFollowsTheModeTheSphereAndTheTarget)
     sphere->SetUseContactLoc(true);
     EXPECT_EQ(RuleText(*sphere), "<Initiator>.CastSphere( 0m, [contact], 3 slides )");
 
-    A* const screen = Make();
-    screen->SetMode(A::kFromScreenXY);
+    EntityCastRay* const screen = Make();
+    screen->SetMode(EntityCastRay::kFromScreenXY);
     screen->GetFromOffset(0) = Number(4.0f);
     EXPECT_EQ(RuleText(*screen), RuleText(screen->GetCamera()) + ".CastRay( 0m, X=4.000, Y=0 )");
 
-    A* const towards = Make();
-    towards->SetMode(A::kFromCameraToObject);
+    EntityCastRay* const towards = Make();
+    towards->SetMode(EntityCastRay::kFromCameraToObject);
     gcDesiredEntity* const target = gcDesiredEntity::New(scope.Pool(), towards);
     target->SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kParticipant1));
     towards->SetTargetObject(target);
@@ -582,9 +582,9 @@ TEST_F(gcDoEntityCastRayTest, TheListingFollowsTheModeTheSphereAndTheTarget)
 
 TEST_F(gcDoEntityCastRayTest, TheEditorOffersWhatTheModeAndTheSphereUse)
 {
-    A* const action = Make();
+    EntityCastRay* const action = Make();
     const auto applicable = [&](const char* group, const char* name) {
-        const cPropertyGroup* properties = A::Properties();
+        const cPropertyGroup* properties = EntityCastRay::Properties();
         while (properties != nullptr && std::string(properties->GetName()) != group) {
             properties = properties->GetParent();
         }
@@ -600,7 +600,7 @@ TEST_F(gcDoEntityCastRayTest, TheEditorOffersWhatTheModeAndTheSphereUse)
     action->GetSphereRadius() = Number(0.0f);
     EXPECT_FALSE(applicable("General", "LOS Test"));
     EXPECT_TRUE(applicable("Sphere Cast", "Num Slides"));
-    action->SetMode(A::kFromScreenXY);
+    action->SetMode(EntityCastRay::kFromScreenXY);
     EXPECT_TRUE(applicable("General", "Entity"));
     EXPECT_TRUE(applicable("General", "Camera"));
     EXPECT_FALSE(applicable("From Offsets", "Heading offset"));
@@ -609,16 +609,16 @@ TEST_F(gcDoEntityCastRayTest, TheEditorOffersWhatTheModeAndTheSphereUse)
     EXPECT_FALSE(applicable("Collision Event", "Surface Parameter"));
     action->SetGenerateSurfaceTouch(true);
     EXPECT_TRUE(applicable("Collision Event", "Surface Parameter"));
-    EXPECT_STREQ(A::Properties()->GetName(), "Collision Event");
+    EXPECT_STREQ(EntityCastRay::Properties()->GetName(), "Collision Event");
 }
 
 // A block of every field under version 16 to 21 (and 15), read into a new action.
 class gcDoEntityCastRayBlockTest : public gcDoEntityCastRayTest {
 protected:
     // Every field away from its default.
-    void Fill(A& action)
+    void Fill(EntityCastRay& action)
     {
-        action.SetMode(A::kFromEntityToObject);
+        action.SetMode(EntityCastRay::kFromEntityToObject);
         action.SetFromNode(cName("hand"));
         action.SetTargetNode(cName("head"));
         action.GetOnCollide().GetExpressions().AddExpression(tProbe::Make(scope.Pool(), 3));
@@ -635,7 +635,7 @@ protected:
         action.SetHitSoftSurfaces(true);
         action.SetRelativeOffsets(true);
     }
-    bool ReadAs(unsigned int version, A& into)
+    bool ReadAs(unsigned int version, EntityCastRay& into)
     {
         auto* const old = new (scope.Pool(), __FILE__, __LINE__) tEntityCastRayOfVersion(nullptr, version);
         Fill(*old);
@@ -655,9 +655,9 @@ TEST_F(gcDoEntityCastRayBlockTest, EachVersionReadsTheFieldsItStores)
     } const cases[] = {{16, false, false}, {17, false, false}, {18, true, false}, {19, true, true}, {20, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        A* const read = Make();
+        EntityCastRay* const read = Make();
         ASSERT_TRUE(ReadAs(c.version, *read));
-        EXPECT_EQ(read->GetMode(), A::kFromEntityToObject);
+        EXPECT_EQ(read->GetMode(), EntityCastRay::kFromEntityToObject);
         EXPECT_EQ(read->GetFromNode(), cName("hand"));
         EXPECT_EQ(read->GetTargetNode(), cName("head"));
         EXPECT_FALSE(read->GetOnCollide().GetExpressions().IsEmpty());
@@ -681,7 +681,7 @@ TEST_F(gcDoEntityCastRayBlockTest, ABlockOutsideVersionsSixteenToTwentyFailsTheR
 {
     for (const unsigned int version : {15u, 21u}) {
         SCOPED_TRACE(version);
-        A* const read = Make();
+        EntityCastRay* const read = Make();
         const LogCapture log;
         EXPECT_FALSE(ReadAs(version, *read));
     }
@@ -689,8 +689,8 @@ TEST_F(gcDoEntityCastRayBlockTest, ABlockOutsideVersionsSixteenToTwentyFailsTheR
 
 TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountOrEntryEmptiesIt)
 {
-    A* const empty = Make();
-    A* const read = Make();
+    EntityCastRay* const empty = Make();
+    EntityCastRay* const read = Make();
     read->GetIgnoreEntities().SetSize(1, gcDesiredEntityHelper());
     ASSERT_TRUE(StoreAndRead(m_folder.Path("empty.dat"), *empty, *read));
     EXPECT_EQ(read->GetIgnoreEntities().GetSize(), 0);
@@ -743,11 +743,11 @@ TEST_F(gcDoEntityCastRayBlockTest, TheIgnoreListWritesItsCountAndABadCountOrEntr
 
 TEST_F(gcDoEntityCastRayBlockTest, ACopyOwnsItsOwnValuesAndEvent)
 {
-    A* const source = Make();
+    EntityCastRay* const source = Make();
     Fill(*source);
-    A* const copy = static_cast<A*>(source->Copy(scope.Pool(), nullptr));
+    EntityCastRay* const copy = static_cast<EntityCastRay*>(source->Copy(scope.Pool(), nullptr));
     ASSERT_NE(copy, nullptr);
-    const std::unique_ptr<A> ownCopy(copy);
+    const std::unique_ptr<EntityCastRay> ownCopy(copy);
     EXPECT_EQ(RuleText(*copy), RuleText(*source));
     EXPECT_NE(copy->GetTargetObject(), source->GetTargetObject());
     EXPECT_NE(copy->GetDistance().Get(), source->GetDistance().Get());

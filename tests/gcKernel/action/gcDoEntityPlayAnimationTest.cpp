@@ -27,7 +27,7 @@
 
 namespace {
 
-using A = gcDoEntityPlayAnimation;
+using EntityPlayAnimation = gcDoEntityPlayAnimation;
 
 constexpr float kOneTick = 1.0f / 600.0f;
 
@@ -83,12 +83,12 @@ protected:
     }
     void PlayEntry(const gcEnumEntryRef& entry)
     {
-        action->SetAnimationType(A::kController);
+        action->SetAnimationType(EntityPlayAnimation::kController);
         action->GetAnimation().SetHelper(gcDesiredEnumerationEntryHelper(entry));
     }
     void PlayCustom(const gcEntityCustomAnimation* custom)
     {
-        action->SetAnimationType(A::kCustom);
+        action->SetAnimationType(EntityPlayAnimation::kCustom);
         action->GetCustomAnimation().SetHelper(
             gcDesiredCustomAnimationHelper(cHandleT<gcEntityCustomAnimation>(const_cast<gcEntityCustomAnimation*>(custom))));
     }
@@ -120,7 +120,7 @@ protected:
     gcEntityAttack* punch = nullptr;
     gcEntity* entity = nullptr;
     gcEntityController* controller = nullptr;
-    A* action = A::New(&m_pool, nullptr);
+    EntityPlayAnimation* action = EntityPlayAnimation::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoEntityPlayAnimationTest, TheEntrysConfigIsQueuedAndTheAttackChainCleared)
@@ -232,8 +232,8 @@ TEST_F(gcDoEntityPlayAnimationTest, AnEntityNotFoundOrControlledElsewhereAnswers
 
 TEST_F(gcDoEntityPlayAnimationTest, TheTypeShowsAndKeepsOnlyTheReferenceItUses)
 {
-    EXPECT_EQ(action->GetAnimationType(), A::kController);
-    const cPropertyGroup* const group = A::Properties();
+    EXPECT_EQ(action->GetAnimationType(), EntityPlayAnimation::kController);
+    const cPropertyGroup* const group = EntityPlayAnimation::Properties();
     EXPECT_STREQ(group->GetName(), "Animation");
     ASSERT_NE(group->GetParent(), nullptr);
     EXPECT_STREQ(group->GetParent()->GetName(), "General");
@@ -244,13 +244,13 @@ TEST_F(gcDoEntityPlayAnimationTest, TheTypeShowsAndKeepsOnlyTheReferenceItUses)
     ASSERT_NE(type, nullptr);
     ASSERT_NE(animation, nullptr);
     ASSERT_NE(custom, nullptr);
-    EXPECT_EQ(type->GetEnum(), cGetEnum(A::kController));
+    EXPECT_EQ(type->GetEnum(), cGetEnum(EntityPlayAnimation::kController));
     EXPECT_TRUE(animation->IsApplicable(*action));
     EXPECT_FALSE(custom->IsApplicable(*action));
 
     PlayEntry(walkEntry);
     action->GetAnimation().GetOffset() = tConstant::Make(&m_pool, 1.0f);
-    ASSERT_TRUE(type->SetValue(*action, int32_t {A::kCustom}));
+    ASSERT_TRUE(type->SetValue(*action, int32_t {EntityPlayAnimation::kCustom}));
     type->NotifyChanged(*action);
     EXPECT_TRUE(action->GetAnimation().IsEmpty()) << "the entry goes";
     EXPECT_EQ(action->GetAnimation().GetOffset().Get(), nullptr);
@@ -258,7 +258,7 @@ TEST_F(gcDoEntityPlayAnimationTest, TheTypeShowsAndKeepsOnlyTheReferenceItUses)
     EXPECT_TRUE(custom->IsApplicable(*action));
 
     PlayCustom(Custom("Wave", nullptr));
-    ASSERT_TRUE(type->SetValue(*action, int32_t {A::kController}));
+    ASSERT_TRUE(type->SetValue(*action, int32_t {EntityPlayAnimation::kController}));
     type->NotifyChanged(*action);
     EXPECT_EQ(action->GetCustomAnimation().GetHelper(), gcDesiredCustomAnimationHelper()) << "the custom one goes";
     EXPECT_TRUE(action->GetAnimation().IsEmpty());
@@ -288,32 +288,32 @@ TEST_F(gcDoEntityPlayAnimationTest, ItsBlockHoldsEntityAnimationTypeCustomAnimat
     custom.SetHelper(gcDesiredCustomAnimationHelper(gcDesiredObjectHelper::kTempObject2));
     gcDesiredValue offset(nullptr);
     offset = tConstant::Make(&m_pool, 0.25f);
-    unsigned int version = A::kVersion;
+    unsigned int version = EntityPlayAnimation::kVersion;
     const auto write = [&](cFile& file) {
         cWriteBlock block(file, version);
         static_cast<const gcAction&>(*action).gcAction::Write(file);
         entityRule.Write(file);
         entry.Write(file);
-        block.Write(int32_t {A::kCustom});
+        block.Write(int32_t {EntityPlayAnimation::kCustom});
         custom.Write(file);
         offset.Write(block);
     };
-    A* const read = A::New(&m_pool, nullptr);
+    EntityPlayAnimation* const read = EntityPlayAnimation::New(&m_pool, nullptr);
     EXPECT_TRUE(WriteThenReadInOuterBlock(m_folder.Path("play.dat"), write,
         [&](cFile& file) { return read->Read(file, &m_pool); }));
     EXPECT_EQ(read->GetEntity().GetHelper(), entityRule.GetHelper());
     EXPECT_EQ(read->GetAnimation().GetHelper(), entry.GetHelper());
-    EXPECT_EQ(read->GetAnimationType(), A::kCustom);
+    EXPECT_EQ(read->GetAnimationType(), EntityPlayAnimation::kCustom);
     EXPECT_EQ(read->GetCustomAnimation().GetHelper(), custom.GetHelper());
     EXPECT_FLOAT_EQ(read->GetStartOffset().Evaluate(), 0.25f);
     delete read;
 
-    version = A::kVersion - 1;
-    A* const older = A::New(&m_pool, nullptr);
+    version = EntityPlayAnimation::kVersion - 1;
+    EntityPlayAnimation* const older = EntityPlayAnimation::New(&m_pool, nullptr);
     const LogCapture log;
     EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("older.dat"), write,
         [&](cFile& file) { return older->Read(file, &m_pool); }))
-        << "only version " << A::kVersion << " is read";
+        << "only version " << EntityPlayAnimation::kVersion << " is read";
     delete older;
     delete &custom;
     delete &entry;

@@ -17,7 +17,7 @@
 
 namespace {
 
-using A = gcDoEntitySetPrimaryController;
+using EntitySetPrimaryController = gcDoEntitySetPrimaryController;
 
 // A walker of three test controllers, the first primary.
 class gcDoEntitySetPrimaryControllerTest : public tControllerTest {
@@ -38,7 +38,7 @@ protected:
     bool Pending() const { return (m_walker->GetFlags() & gcEntity::kControllerChangePending) != 0; }
 
     gcEntity* m_walker = nullptr;
-    A* m_action = A::New(&m_pool, nullptr);
+    EntitySetPrimaryController* m_action = EntitySetPrimaryController::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoEntitySetPrimaryControllerTest, TheNumberedControllerIsRequestedAndTakenAtOnceWhenForced)
@@ -87,12 +87,13 @@ TEST_F(gcDoEntitySetPrimaryControllerTest, AnEntityNotFoundOrControlledElsewhere
 TEST_F(gcDoEntitySetPrimaryControllerTest, TheEditorKeepsTheNumberAndUsePreviousApart)
 {
     std::vector<std::string> names;
-    for (const cPropertyDesc* record = A::Properties()->GetFirst(); record != nullptr; record = record->GetNext()) {
+    for (const cPropertyDesc* record = EntitySetPrimaryController::Properties()->GetFirst(); record != nullptr;
+         record = record->GetNext()) {
         names.emplace_back(record->GetName());
     }
     EXPECT_EQ(names, (std::vector<std::string> {"Entity", "Controller", "Use Previous", "Force"}));
-    const cPropertyDesc& controller = *A::Properties()->FindProperty("Controller");
-    const cPropertyDesc& usePrevious = *A::Properties()->FindProperty("Use Previous");
+    const cPropertyDesc& controller = *EntitySetPrimaryController::Properties()->FindProperty("Controller");
+    const cPropertyDesc& usePrevious = *EntitySetPrimaryController::Properties()->FindProperty("Use Previous");
 
     for (const bool on : {true, false}) {
         Number(1.0f);
@@ -137,7 +138,7 @@ TEST_F(gcDoEntitySetPrimaryControllerTest, ItsBlockHoldsEntityNumberUsePreviousA
     entity.SetHelper(gcDesiredEntityHelper(gcDesiredEntityHelper::kTempObject1));
     gcDesiredValue number(nullptr);
     number = tConstant::Make(&m_pool, 3.0f);
-    unsigned int version = A::kVersion;
+    unsigned int version = EntitySetPrimaryController::kVersion;
     const auto write = [&](cFile& file) {
         cWriteBlock block(file, version);
         static_cast<const gcAction&>(*m_action).gcAction::Write(file);
@@ -146,7 +147,7 @@ TEST_F(gcDoEntitySetPrimaryControllerTest, ItsBlockHoldsEntityNumberUsePreviousA
         block.Write(true);
         block.Write(false);
     };
-    A* const read = A::New(&m_pool, nullptr);
+    EntitySetPrimaryController* const read = EntitySetPrimaryController::New(&m_pool, nullptr);
     EXPECT_TRUE(WriteThenReadInOuterBlock(m_folder.Path("primary.dat"), write,
         [&](cFile& file) { return read->Read(file, &m_pool); }));
     EXPECT_EQ(read->GetEntity().GetHelper(), entity.GetHelper());
@@ -155,12 +156,12 @@ TEST_F(gcDoEntitySetPrimaryControllerTest, ItsBlockHoldsEntityNumberUsePreviousA
     EXPECT_FALSE(read->IsForce());
     delete read;
 
-    version = A::kVersion - 1;
-    A* const older = A::New(&m_pool, nullptr);
+    version = EntitySetPrimaryController::kVersion - 1;
+    EntitySetPrimaryController* const older = EntitySetPrimaryController::New(&m_pool, nullptr);
     const LogCapture log;
     EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("older.dat"), write,
         [&](cFile& file) { return older->Read(file, &m_pool); }))
-        << "only version " << A::kVersion << " is read";
+        << "only version " << EntitySetPrimaryController::kVersion << " is read";
     delete older;
     delete &entity;
 }

@@ -27,11 +27,11 @@
 
 namespace {
 
-using A = gcDoEntitySpawn;
-using H = gcDesiredEntityHelper;
+using EntitySpawn = gcDoEntitySpawn;
+using EntityHelper = gcDesiredEntityHelper;
 
 // The heading (degrees, from +y towards -x) of a direction.
-float HeadingOf(const mVec3& v)
+float HeadingOfDirection(const mVec3& v)
 {
     return std::atan2(-v.x, v.y) * mAngle::kRadToDeg;
 }
@@ -55,9 +55,9 @@ protected:
 
     // A spawn of the shot template from the initiator at kSpeed, its instance kept in
     // <TempObject1>.
-    A* MakeSpawn()
+    EntitySpawn* MakeSpawn()
     {
-        A* const action = Own(A::New(&m_pool, nullptr));
+        EntitySpawn* const action = Own(EntitySpawn::New(&m_pool, nullptr));
         action->GetTemplate().SetHelper(gcDesiredEntityTemplateHelper(cHandleT<gcEntityTemplate>(m_shotTemplate)));
         action->GetInitialSpeed() = Number(kSpeed);
         action->SetAssignToTemp(true, gcEventStackData::kTempObject1);
@@ -67,7 +67,7 @@ protected:
 
     // The action's result inside the event's frame; the instance it made comes back in
     // Spawned() and is deleted with the fixture.
-    float Run(const A& action)
+    float Run(const EntitySpawn& action)
     {
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
         const float result = action.Evaluate();
@@ -87,14 +87,14 @@ protected:
         return point;
     }
     // Aims action at a point at heading h and pitch p (degrees) from the source, 10 away.
-    void AimAt(A& action, float h, float p)
+    void AimAt(EntitySpawn& action, float h, float p)
     {
         const float hr = h * mAngle::kDegToRad;
         const float pr = p * mAngle::kDegToRad;
         const mVec3 d(-std::sin(hr) * std::cos(pr), std::cos(hr) * std::cos(pr), std::sin(pr));
         mVec3 at = SourceFrame().origin;
         at.AddScaled(d, 10.0f);
-        action.SetTargetType(A::kTargetPoint);
+        action.SetTargetType(EntitySpawn::kTargetPoint);
         action.GetTargetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(MakePoint(at))));
     }
     const mOCS& SourceFrame() const { return m_source->GetLocalToWorld(); }
@@ -121,7 +121,7 @@ TEST_F(gcDoEntitySpawnTest, BuildsNodeNamesWithTheIndexCutTowardZero)
             index = Number(*c.index);
         }
         cName name("stale");
-        A::BuildIndexedNodeName(name, cName(c.node), index);
+        EntitySpawn::BuildIndexedNodeName(name, cName(c.node), index);
         EXPECT_STREQ(name.Get(), c.name) << c.node;
     }
 }
@@ -148,7 +148,7 @@ TEST_F(gcDoEntitySpawnTest, FromEntityLaunchesFromTheNamedNodeTheTemplatesNodeOr
     for (const tCase& c : cases) {
         SCOPED_TRACE(std::string(c.node) + "/" + c.spawnFromNode);
         m_shotTemplate->SetSpawnFromNode(cName(c.spawnFromNode));
-        A* const action = MakeSpawn();
+        EntitySpawn* const action = MakeSpawn();
         action->SetOnFromNode(cName(c.node));
         const unsigned int usedBefore = Instances()->GetAllocator()->GetUsedSize();
         m_data.tempObjects[0] = m_source; // a stale entity in the slot
@@ -169,16 +169,16 @@ TEST_F(gcDoEntitySpawnTest, FromEntityLaunchesFromTheNamedNodeTheTemplatesNodeOr
 
 TEST_F(gcDoEntitySpawnTest, AnInactiveOrMissingSourceFailsAndFreesTheInstance)
 {
-    A* const action = MakeSpawn();
+    EntitySpawn* const action = MakeSpawn();
     const unsigned int usedBefore = Instances()->GetAllocator()->GetUsedSize();
     m_source->Activate(false);
     EXPECT_EQ(Run(*action), 0.0f);
-    action->GetOnFromEntity().Clear(H::kNone);
+    action->GetOnFromEntity().Clear(EntityHelper::kNone);
     m_source->Activate(true);
     EXPECT_EQ(Run(*action), 0.0f);
     EXPECT_EQ(Instances()->GetAllocator()->GetUsedSize(), usedBefore);
 
-    A* const noTemplate = MakeSpawn();
+    EntitySpawn* const noTemplate = MakeSpawn();
     noTemplate->GetTemplate().Clear();
     m_data.tempObjects[0] = m_source;
     EXPECT_EQ(Run(*noTemplate), 0.0f);
@@ -211,7 +211,7 @@ TEST_F(gcDoEntitySpawnTest, AimsTowardsTheTargetWithinTheTolerances)
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.name);
-        A* const action = MakeSpawn();
+        EntitySpawn* const action = MakeSpawn();
         AimAt(*action, c.targetH, c.targetP);
         if (c.headingTolerance) {
             action->GetHeadingTolerance() = Number(*c.headingTolerance);
@@ -234,7 +234,7 @@ TEST_F(gcDoEntitySpawnTest, AimsTowardsTheTargetWithinTheTolerances)
         const mVec3 velocity = Spawned()->GetVelocity();
         EXPECT_NEAR(std::sqrt(velocity.Dot(velocity)), kSpeed, 1e-3f);
         if (*c.launchP < 89.0f) {
-            const float dH = std::remainder(HeadingOf(velocity) - *c.launchH, 360.0f);
+            const float dH = std::remainder(HeadingOfDirection(velocity) - *c.launchH, 360.0f);
             EXPECT_NEAR(dH, 0.0f, 1e-2f);
         }
         EXPECT_NEAR(PitchOf(velocity), *c.launchP, 1e-2f);
@@ -243,12 +243,12 @@ TEST_F(gcDoEntitySpawnTest, AimsTowardsTheTargetWithinTheTolerances)
 
 TEST_F(gcDoEntitySpawnTest, WithoutATargetTheOffsetsTurnTheSourceDirection)
 {
-    A* const action = MakeSpawn();
+    EntitySpawn* const action = MakeSpawn();
     action->GetHeadingOffset() = Number(90.0f);
     ASSERT_EQ(Run(*action), 1.0f);
     EXPECT_TRUE(Spawned()->GetVelocity().ApproxEqual(mVec3(-kSpeed, 0.0f, 0.0f), 1e-3f));
 
-    A* const raised = MakeSpawn();
+    EntitySpawn* const raised = MakeSpawn();
     raised->GetYOffset() = Number(2.0f);
     raised->GetInitialSpeed().Clear();
     ASSERT_EQ(Run(*raised), 1.0f);
@@ -260,7 +260,7 @@ TEST_F(gcDoEntitySpawnTest, WithoutATargetTheOffsetsTurnTheSourceDirection)
 
 TEST_F(gcDoEntitySpawnTest, TheInitialOrientationTurnsTheInstanceNotItsLaunch)
 {
-    A* const action = MakeSpawn();
+    EntitySpawn* const action = MakeSpawn();
     action->GetInitialHeading() = Number(90.0f);
     action->GetRandomHeadingVariance() = Number(10.0f);
     action->GetRandomPitchVariance() = Number(10.0f);
@@ -273,23 +273,23 @@ TEST_F(gcDoEntitySpawnTest, TheInitialOrientationTurnsTheInstanceNotItsLaunch)
         EXPECT_NEAR(h, 90.0f, 1e-3f) << "the spread does not turn the instance";
         EXPECT_NEAR(p, 0.0f, 1e-3f);
         const mVec3 velocity = Spawned()->GetVelocity();
-        EXPECT_LE(std::fabs(HeadingOf(velocity)), 10.0f + 1e-3f) << "the launch keeps the aim, spread by 10";
+        EXPECT_LE(std::fabs(HeadingOfDirection(velocity)), 10.0f + 1e-3f) << "the launch keeps the aim, spread by 10";
         EXPECT_LE(std::fabs(PitchOf(velocity)), 10.0f + 1e-3f);
     }
 }
 
 TEST_F(gcDoEntitySpawnTest, SpawnsAtTheEventLocationAndAtAPoint)
 {
-    A* const atEvent = MakeSpawn();
-    atEvent->SetLocation(A::kEventLocation);
+    EntitySpawn* const atEvent = MakeSpawn();
+    atEvent->SetLocation(EntitySpawn::kEventLocation);
     EXPECT_EQ(Run(*atEvent), 0.0f) << "an event without a location";
     mOCS where(mVec3(3.0f, 4.0f, 5.0f), mBasis::Identity());
     m_params.location = &where;
     ASSERT_EQ(Run(*atEvent), 1.0f);
     EXPECT_TRUE(PositionOf(*Spawned()).ApproxEqual(where.origin, 1e-5f));
 
-    A* const atPoint = MakeSpawn();
-    atPoint->SetLocation(A::kPoint);
+    EntitySpawn* const atPoint = MakeSpawn();
+    atPoint->SetLocation(EntitySpawn::kPoint);
     EXPECT_EQ(Run(*atPoint), 0.0f) << "no point";
     atPoint->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(MakePoint(mVec3(-2.0f, 1.0f, 0.0f)))));
     atPoint->SetOffsetColliderHeight(true);
@@ -300,9 +300,9 @@ TEST_F(gcDoEntitySpawnTest, SpawnsAtTheEventLocationAndAtAPoint)
 
 TEST_F(gcDoEntitySpawnTest, OnEntityAttachesWithoutLaunching)
 {
-    A* const action = MakeSpawn();
-    action->SetLocation(A::kOnEntity);
-    action->GetOnFromEntity().SetHelper(H(H::kInitiator));
+    EntitySpawn* const action = MakeSpawn();
+    action->SetLocation(EntitySpawn::kOnEntity);
+    action->GetOnFromEntity().SetHelper(EntityHelper(EntityHelper::kInitiator));
     action->SetOnFromNode(cName("Head"));
     action->SetActivate(false);
     action->GetInitialSpeed() = Number(kSpeed);
@@ -317,11 +317,11 @@ TEST_F(gcDoEntitySpawnTest, OnEntityAttachesWithoutLaunching)
 
 TEST_F(gcDoEntitySpawnTest, ChangingLocationClearsWhatTheNewOneDoesNotUse)
 {
-    A* const action = MakeSpawn();
+    EntitySpawn* const action = MakeSpawn();
     action->SetOnFromNode(cName("Hand"));
     action->GetNodeIndex() = Number(1.0f);
-    action->SetTargetType(A::kTargetEntity);
-    action->GetTargetEntity().SetHelper(H(H::kParticipant1));
+    action->SetTargetType(EntitySpawn::kTargetEntity);
+    action->GetTargetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant1));
     action->SetTargetNode(cName("Head"));
     action->GetHeadingTolerance() = Number(5.0f);
     action->GetHeadingOffset() = Number(5.0f);
@@ -329,9 +329,9 @@ TEST_F(gcDoEntitySpawnTest, ChangingLocationClearsWhatTheNewOneDoesNotUse)
     action->SetOffsetColliderHeight(true);
     action->SetActivate(false);
 
-    action->SetLocation(A::kOnEntity);
-    EXPECT_EQ(action->GetTargetType(), A::kTargetNone);
-    EXPECT_EQ(action->GetTargetEntity().GetHelper().GetRule(), H::kNone);
+    action->SetLocation(EntitySpawn::kOnEntity);
+    EXPECT_EQ(action->GetTargetType(), EntitySpawn::kTargetNone);
+    EXPECT_EQ(action->GetTargetEntity().GetHelper().GetRule(), EntityHelper::kNone);
     EXPECT_TRUE(action->GetTargetNode().IsEmpty());
     EXPECT_EQ(action->GetInitialSpeed().Get(), nullptr);
     EXPECT_EQ(action->GetHeadingTolerance().Get(), nullptr);
@@ -341,35 +341,35 @@ TEST_F(gcDoEntitySpawnTest, ChangingLocationClearsWhatTheNewOneDoesNotUse)
     EXPECT_FALSE(action->IsActivate()) << "On Entity keeps Activate";
     EXPECT_STREQ(action->GetOnFromNode().Get(), "Hand") << "and what it attaches by";
 
-    action->SetLocation(A::kFromEntity);
+    action->SetLocation(EntitySpawn::kFromEntity);
     EXPECT_TRUE(action->IsActivate());
     EXPECT_STREQ(action->GetOnFromNode().Get(), "Hand");
 
-    action->SetLocation(A::kPoint);
-    EXPECT_EQ(action->GetOnFromEntity().GetHelper().GetRule(), H::kNone);
+    action->SetLocation(EntitySpawn::kPoint);
+    EXPECT_EQ(action->GetOnFromEntity().GetHelper().GetRule(), EntityHelper::kNone);
     EXPECT_TRUE(action->GetOnFromNode().IsEmpty());
     EXPECT_EQ(action->GetNodeIndex().Get(), nullptr);
 }
 
 TEST_F(gcDoEntitySpawnTest, WritesItsText)
 {
-    A* const shot = MakeSpawn();
+    EntitySpawn* const shot = MakeSpawn();
     shot->GetTemplate().Clear();
     shot->SetOnFromNode(cName("Hand"));
     shot->GetNodeIndex() = Number(2.0f);
-    shot->SetTargetType(A::kTargetEntity);
+    shot->SetTargetType(EntitySpawn::kTargetEntity);
     shot->GetFadeTime() = Number(0.5f);
     EXPECT_EQ(TextOf(*shot), "<TempObject1> = SpawnEntity( " + RuleText(shot->GetTemplate()) + " from " +
                                  RuleText(shot->GetOnFromEntity()) + ".Hand" + TextOf(*Number(2.0f)) +
                                  " to <none>, over " + TextOf(*Number(0.5f)) + " seconds )");
 
-    A* const still = Own(A::New(&m_pool, nullptr));
-    still->SetLocation(A::kEventLocation);
+    EntitySpawn* const still = Own(EntitySpawn::New(&m_pool, nullptr));
+    still->SetLocation(EntitySpawn::kEventLocation);
     still->GetInitialControllerSlot() = Number(1.0f);
     const std::string head = "SpawnEntity( " + RuleText(still->GetTemplate()) + "[Controller slot " +
                              TextOf(*Number(1.0f)) + "] ";
     EXPECT_EQ(TextOf(*still), head + "at EventLocation )");
-    still->SetLocation(A::kOnEntity);
+    still->SetLocation(EntitySpawn::kOnEntity);
     EXPECT_EQ(TextOf(*still), head + "on " + RuleText(still->GetOnFromEntity()) + " )");
 }
 
@@ -378,15 +378,15 @@ TEST_F(gcDoEntitySpawnTest, ReadsOlderBlocksWithTheirDefaultsAndSkipsNewerOnes)
     for (const unsigned int version : {15u, 16u, 17u}) {
         SCOPED_TRACE(version);
         tEntitySpawnOfVersion* const old = Own(new (&m_pool, __FILE__, __LINE__) tEntitySpawnOfVersion(nullptr, version));
-        old->SetLocation(A::kPoint);
+        old->SetLocation(EntitySpawn::kPoint);
         old->SetOffsetColliderHeight(true);
         old->GetInitialRoll() = Number(3.0f);
         old->GetOverrideSrcPitch() = Number(4.0f);
         old->GetYOffset() = Number(5.0f);
         old->SetTargetNode(cName("Head"));
-        A* const read = Own(A::New(&m_pool, nullptr));
+        EntitySpawn* const read = Own(EntitySpawn::New(&m_pool, nullptr));
         ASSERT_TRUE(RoundTrip(*old, *read));
-        EXPECT_EQ(read->GetLocation(), A::kPoint);
+        EXPECT_EQ(read->GetLocation(), EntitySpawn::kPoint);
         EXPECT_STREQ(read->GetTargetNode().Get(), "Head");
         EXPECT_EQ(read->GetYOffset().Evaluate(), 5.0f);
         EXPECT_EQ(read->IsOffsetColliderHeight(), version >= 16);
@@ -394,7 +394,7 @@ TEST_F(gcDoEntitySpawnTest, ReadsOlderBlocksWithTheirDefaultsAndSkipsNewerOnes)
         EXPECT_EQ(read->GetOverrideSrcPitch().Get() != nullptr, version >= 17);
     }
     tEntitySpawnOfVersion* const newer = Own(new (&m_pool, __FILE__, __LINE__) tEntitySpawnOfVersion(nullptr, 18));
-    A* const read = Own(A::New(&m_pool, nullptr));
+    EntitySpawn* const read = Own(EntitySpawn::New(&m_pool, nullptr));
     EXPECT_FALSE(RoundTrip(*newer, *read));
 }
 

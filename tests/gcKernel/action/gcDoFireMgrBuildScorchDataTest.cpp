@@ -9,13 +9,13 @@
 
 namespace {
 
-using A = gcDoFireMgrBuildScorchData;
+using FireMgrBuildScorchData = gcDoFireMgrBuildScorchData;
 
 class gcDoFireMgrBuildScorchDataTest : public tFireActionTest {
 protected:
     ~gcDoFireMgrBuildScorchDataTest() override { delete m_action; }
 
-    A* m_action = A::New(&m_pool, nullptr);
+    FireMgrBuildScorchData* m_action = FireMgrBuildScorchData::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoFireMgrBuildScorchDataTest, AnswersZeroWhenNoMapRunsSoNothingIsWritten)
@@ -28,13 +28,13 @@ TEST_F(gcDoFireMgrBuildScorchDataTest, AnswersZeroWhenNoMapRunsSoNothingIsWritte
 TEST_F(gcDoFireMgrBuildScorchDataTest, ListsAsACallAndStoresTheActionBlockAloneInVersionOne)
 {
     EXPECT_EQ(TextOf(*m_action), "FireMgr.BuildScorchData()");
-    EXPECT_EQ(A::Properties(), gcAction::Properties());
+    EXPECT_EQ(FireMgrBuildScorchData::Properties(), gcAction::Properties());
 
     m_action->CommentOut(true);
     const auto byHand = [](cWriteBlock&) {};
     const Bytes expected = HandWritten(*m_action, 1, byHand);
     EXPECT_EQ(WriteDataFile(m_folder.Path("written.dat"), [&](cFile& file) { m_action->Write(file); }), expected);
-    A* const read = A::New(&m_pool, nullptr);
+    FireMgrBuildScorchData* const read = FireMgrBuildScorchData::New(&m_pool, nullptr);
     EXPECT_TRUE(ReadHandWritten(*read));
     EXPECT_TRUE(read->IsCommented());
     HandWritten(*m_action, 2, byHand);

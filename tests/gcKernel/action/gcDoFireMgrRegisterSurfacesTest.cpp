@@ -14,7 +14,7 @@
 
 namespace {
 
-using A = gcDoFireMgrRegisterSurfaces;
+using FireMgrRegisterSurfaces = gcDoFireMgrRegisterSurfaces;
 using tTemplate = cHandleT<gcFireContSurfaceTemplate>;
 
 const gcFireContSurfaceMgr& SurfaceMgr()
@@ -46,16 +46,16 @@ protected:
     }
     void Hold(const std::vector<tTemplate>& templates)
     {
-        A::Templates& list = m_action->GetTemplates();
+        FireMgrRegisterSurfaces::Templates& list = m_action->GetTemplates();
         list.SetSize(static_cast<int>(templates.size()), {});
         for (int i = 0; i < list.GetSize(); ++i) {
             list[i] = templates[i];
         }
     }
-    std::vector<tTemplate> Held(const A& action)
+    std::vector<tTemplate> Held(const FireMgrRegisterSurfaces& action)
     {
         std::vector<tTemplate> held;
-        A::Templates& list = const_cast<A&>(action).GetTemplates();
+        FireMgrRegisterSurfaces::Templates& list = const_cast<FireMgrRegisterSurfaces&>(action).GetTemplates();
         for (int i = 0; i < list.GetSize(); ++i) {
             held.push_back(list[i]);
         }
@@ -72,7 +72,7 @@ protected:
         });
     }
 
-    A* m_action = A::New(&m_pool, nullptr);
+    FireMgrRegisterSurfaces* m_action = FireMgrRegisterSurfaces::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoFireMgrRegisterSurfacesTest, TheManagerTakesTheListInOrderInPlaceOfItsOwn)
@@ -108,7 +108,7 @@ TEST_F(gcDoFireMgrRegisterSurfacesTest, ListsTheSameWhateverItsListAndShowsAList
     Hold(Templates(2));
     EXPECT_EQ(TextOf(*m_action), "FireMgr.RegisterSurfaces()");
 
-    const cPropertyDesc* const record = A::Properties()->GetFirst();
+    const cPropertyDesc* const record = FireMgrRegisterSurfaces::Properties()->GetFirst();
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->GetName(), "Surface Fire Templates");
     EXPECT_STREQ(record->GetDescription(), "List of fire controllers used on surfaces.");
@@ -126,14 +126,14 @@ TEST_F(gcDoFireMgrRegisterSurfacesTest, StoresTheCountThenEachHandleAndVisitsThe
     Hold(templates);
     // Written from where the action holds them: a handle stores its object's data too when
     // the object lives in the holder's pool.
-    const A::Templates& held = m_action->GetTemplates();
+    const FireMgrRegisterSurfaces::Templates& held = m_action->GetTemplates();
     const Bytes expected = HandWritten(*m_action, 1, [&](cWriteBlock& block) {
         block.Write(2);
         held[0].Write(block);
         held[1].Write(block);
     });
     EXPECT_EQ(WriteDataFile(m_folder.Path("written.dat"), [&](cFile& file) { m_action->Write(file); }), expected);
-    A* const read = A::New(&m_pool, nullptr);
+    FireMgrRegisterSurfaces* const read = FireMgrRegisterSurfaces::New(&m_pool, nullptr);
     EXPECT_TRUE(ReadHandWritten(*read));
     EXPECT_EQ(Held(*read), templates);
 
@@ -165,7 +165,7 @@ TEST_F(gcDoFireMgrRegisterSurfacesTest, AStoredListOfMoreThan32OrABadCountIsRefu
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.what);
         HandWrittenCount(c.count, c.handles);
-        A* const read = A::New(&m_pool, nullptr);
+        FireMgrRegisterSurfaces* const read = FireMgrRegisterSurfaces::New(&m_pool, nullptr);
         Hold(Templates(1));
         read->GetTemplates() = m_action->GetTemplates();
         const LogCapture log;

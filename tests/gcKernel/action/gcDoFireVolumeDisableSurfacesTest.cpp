@@ -9,13 +9,13 @@
 
 namespace {
 
-using A = gcDoFireVolumeDisableSurfaces;
+using FireVolumeDisableSurfaces = gcDoFireVolumeDisableSurfaces;
 
 class gcDoFireVolumeDisableSurfacesTest : public tFireActionTest {
 protected:
     ~gcDoFireVolumeDisableSurfacesTest() override { delete m_action; }
 
-    A* m_action = A::New(&m_pool, nullptr);
+    FireVolumeDisableSurfaces* m_action = FireVolumeDisableSurfaces::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoFireVolumeDisableSurfacesTest, AnswersOneWithAVolumeOrWithoutForBothSwitches)
@@ -36,7 +36,7 @@ TEST_F(gcDoFireVolumeDisableSurfacesTest, ListsWhichWayItSwitchesAndShowsTheSwit
     m_action->SetEnable(true);
     EXPECT_EQ(TextOf(*m_action), "<Initiator>.EnableSurfaces()");
 
-    const cPropertyGroup& records = *A::Properties();
+    const cPropertyGroup& records = *FireVolumeDisableSurfaces::Properties();
     const cPropertyDesc* const volume = records.GetFirst();
     ASSERT_NE(volume, nullptr);
     EXPECT_STREQ(volume->GetName(), "Fire Volume");
@@ -57,7 +57,7 @@ TEST_F(gcDoFireVolumeDisableSurfacesTest, StoresTheVolumeThenTheSwitchAndReadsOn
     const Bytes expected = HandWritten(*m_action, 1, byHand);
     EXPECT_EQ(WriteDataFile(m_folder.Path("written.dat"), [&](cFile& file) { m_action->Write(file); }), expected);
 
-    A* const read = A::New(&m_pool, nullptr);
+    FireVolumeDisableSurfaces* const read = FireVolumeDisableSurfaces::New(&m_pool, nullptr);
     EXPECT_TRUE(ReadHandWritten(*read));
     EXPECT_TRUE(read->IsEnable());
     EXPECT_EQ(read->GetFireVolume().GetHelper(), m_action->GetFireVolume().GetHelper());

@@ -13,11 +13,11 @@
 
 namespace {
 
-using A = gcDoFireVolumeExtinguish;
+using FireVolumeExtinguish = gcDoFireVolumeExtinguish;
 
-std::vector<int> Kinds(const A& action)
+std::vector<int> KindsOf(const FireVolumeExtinguish& action)
 {
-    const A::sKinds kinds = action.GetKinds();
+    const FireVolumeExtinguish::sKinds kinds = action.GetKinds();
     return std::vector<int>(kinds.kinds, kinds.kinds + kinds.count);
 }
 
@@ -33,12 +33,12 @@ protected:
         m_action->SetSurfaces(surfaces);
     }
 
-    A* m_action = A::New(&m_pool, nullptr);
+    FireVolumeExtinguish* m_action = FireVolumeExtinguish::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoFireVolumeExtinguishTest, PutsOutTheKindsWhoseFlagsAreSetInKindOrder)
 {
-    EXPECT_EQ(Kinds(*m_action), (std::vector<int> {0, 2, 4, 6})) << "all four by default";
+    EXPECT_EQ(KindsOf(*m_action), (std::vector<int> {0, 2, 4, 6})) << "all four by default";
     struct tCase {
         bool dynamicObjs, firePaths, gasJets, surfaces;
         std::vector<int> kinds;
@@ -51,7 +51,7 @@ TEST_F(gcDoFireVolumeExtinguishTest, PutsOutTheKindsWhoseFlagsAreSetInKindOrder)
     };
     for (const tCase& c : cases) {
         SetFlags(c.dynamicObjs, c.firePaths, c.gasJets, c.surfaces);
-        EXPECT_EQ(Kinds(*m_action), c.kinds);
+        EXPECT_EQ(KindsOf(*m_action), c.kinds);
     }
 }
 
@@ -71,7 +71,7 @@ TEST_F(gcDoFireVolumeExtinguishTest, ListsItsVolumeWithoutTheFlagsAndShowsFiveRe
     SetFlags(false, true, false, false);
     EXPECT_EQ(TextOf(*m_action), "<Initiator>.Extinguish()");
 
-    const cPropertyGroup& records = *A::Properties();
+    const cPropertyGroup& records = *FireVolumeExtinguish::Properties();
     EXPECT_EQ(records.GetParent(), gcAction::Properties());
     std::vector<std::string> names;
     for (const cPropertyDesc* d = records.GetFirst(); d != nullptr; d = d->GetNext()) {
@@ -94,9 +94,9 @@ TEST_F(gcDoFireVolumeExtinguishTest, StoresTheVolumeThenTheFourFlagsAndReadsOnly
     const Bytes expected = HandWritten(*m_action, 1, byHand);
     EXPECT_EQ(WriteDataFile(m_folder.Path("written.dat"), [&](cFile& file) { m_action->Write(file); }), expected);
 
-    A* const read = A::New(&m_pool, nullptr);
+    FireVolumeExtinguish* const read = FireVolumeExtinguish::New(&m_pool, nullptr);
     EXPECT_TRUE(ReadHandWritten(*read));
-    EXPECT_EQ(Kinds(*read), (std::vector<int> {0, 6}));
+    EXPECT_EQ(KindsOf(*read), (std::vector<int> {0, 6}));
     EXPECT_EQ(read->GetFireVolume().GetHelper(), m_action->GetFireVolume().GetHelper());
     HandWritten(*m_action, 2, byHand);
     const LogCapture log;

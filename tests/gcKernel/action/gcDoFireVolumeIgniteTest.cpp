@@ -13,12 +13,12 @@
 
 namespace {
 
-using A = gcDoFireVolumeIgnite;
+using FireVolumeIgnite = gcDoFireVolumeIgnite;
 
 // The group of the chain that ends at the class's group, by name.
 const cPropertyGroup* GroupNamed(const char* name)
 {
-    for (const cPropertyGroup* group = A::Properties(); group != nullptr; group = group->GetParent()) {
+    for (const cPropertyGroup* group = FireVolumeIgnite::Properties(); group != nullptr; group = group->GetParent()) {
         if (std::string(group->GetName()) == name) {
             return group;
         }
@@ -26,7 +26,7 @@ const cPropertyGroup* GroupNamed(const char* name)
     return nullptr;
 }
 
-void SetCount(A& action, const char* group, const char* name, int count)
+void SetCount(FireVolumeIgnite& action, const char* group, const char* name, int count)
 {
     ASSERT_NE(GroupNamed(group), nullptr) << group;
     const cPropertyDesc* const record = GroupNamed(group)->FindProperty(name);
@@ -35,7 +35,7 @@ void SetCount(A& action, const char* group, const char* name, int count)
 }
 
 // The nine counts in the order the block stores them.
-void SetAllCounts(A& action, const int (&counts)[9])
+void SetAllCounts(FireVolumeIgnite& action, const int (&counts)[9])
 {
     SetCount(action, "Dynamic Objects", "A Nodes", counts[0]);
     SetCount(action, "Dynamic Objects", "B Nodes", counts[1]);
@@ -48,10 +48,10 @@ void SetAllCounts(A& action, const int (&counts)[9])
     SetCount(action, "Surfaces", "Max Level", counts[8]);
 }
 
-std::vector<std::vector<int>> Requests(const A& action)
+std::vector<std::vector<int>> Requests(const FireVolumeIgnite& action)
 {
     std::vector<std::vector<int>> requests;
-    for (const A::sRequest& r : action.GetRequests()) {
+    for (const FireVolumeIgnite::sRequest& r : action.GetRequests()) {
         requests.push_back({r.kind, r.counts[0], r.counts[1], r.counts[2], r.counts[3]});
     }
     return requests;
@@ -61,7 +61,7 @@ class gcDoFireVolumeIgniteTest : public tFireActionTest {
 protected:
     ~gcDoFireVolumeIgniteTest() override { delete m_action; }
 
-    A* m_action = A::New(&m_pool, nullptr);
+    FireVolumeIgnite* m_action = FireVolumeIgnite::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoFireVolumeIgniteTest, AsksEachKindInOrderWithItsCountsEvenWhenAllAreZero)
@@ -89,7 +89,8 @@ TEST_F(gcDoFireVolumeIgniteTest, ListsItsVolumeAndShowsSixGroupsEachTheParentOfT
     EXPECT_EQ(TextOf(*m_action), "<Initiator>.Ignite()");
 
     std::vector<std::string> chain;
-    for (const cPropertyGroup* group = A::Properties(); group != gcAction::Properties(); group = group->GetParent()) {
+    for (const cPropertyGroup* group = FireVolumeIgnite::Properties(); group != gcAction::Properties();
+         group = group->GetParent()) {
         ASSERT_NE(group, nullptr);
         std::string names = std::string(group->GetName()) + ":";
         for (const cPropertyDesc* d = group->GetFirst(); d != nullptr; d = d->GetNext()) {
@@ -121,7 +122,7 @@ TEST_F(gcDoFireVolumeIgniteTest, StoresTheVolumeThenTheNineCountsAndReadsOnlyVer
     const Bytes expected = HandWritten(*m_action, 1, byHand);
     EXPECT_EQ(WriteDataFile(m_folder.Path("written.dat"), [&](cFile& file) { m_action->Write(file); }), expected);
 
-    A* const read = A::New(&m_pool, nullptr);
+    FireVolumeIgnite* const read = FireVolumeIgnite::New(&m_pool, nullptr);
     EXPECT_TRUE(ReadHandWritten(*read));
     EXPECT_EQ(Requests(*read), Requests(*m_action));
     EXPECT_EQ(read->GetFireVolume().GetHelper(), m_action->GetFireVolume().GetHelper());

@@ -10,7 +10,7 @@
 
 namespace {
 
-using A = gcDoFireVolumeRegisterNoScorch;
+using FireVolumeRegisterNoScorch = gcDoFireVolumeRegisterNoScorch;
 
 class gcDoFireVolumeRegisterNoScorchTest : public tFireActionTest {
 protected:
@@ -18,7 +18,7 @@ protected:
 
     static int Registered() { return g_FireMgr.GetScorchMgr()->GetNoScorchCount(); }
 
-    A* m_action = A::New(&m_pool, nullptr);
+    FireVolumeRegisterNoScorch* m_action = FireVolumeRegisterNoScorch::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoFireVolumeRegisterNoScorchTest, EachRunWithAVolumeTakesAnEntryUntilTheMapEnds)
@@ -41,13 +41,13 @@ TEST_F(gcDoFireVolumeRegisterNoScorchTest, EachRunWithAVolumeTakesAnEntryUntilTh
 TEST_F(gcDoFireVolumeRegisterNoScorchTest, ListsItsVolumeAndStoresItAloneInVersionOne)
 {
     EXPECT_EQ(TextOf(*m_action), "<Initiator>.RegisterNoScorch()");
-    EXPECT_STREQ(A::Properties()->GetFirst()->GetName(), "Fire Volume");
+    EXPECT_STREQ(FireVolumeRegisterNoScorch::Properties()->GetFirst()->GetName(), "Fire Volume");
 
     m_action->GetFireVolume().SetHelper(gcDesiredFireVolumeHelper(gcDesiredObjectHelper::kParticipant1));
     const auto byHand = [&](cWriteBlock& block) { m_action->GetFireVolume().Write(block.GetFile()); };
     const Bytes expected = HandWritten(*m_action, 1, byHand);
     EXPECT_EQ(WriteDataFile(m_folder.Path("written.dat"), [&](cFile& file) { m_action->Write(file); }), expected);
-    A* const read = A::New(&m_pool, nullptr);
+    FireVolumeRegisterNoScorch* const read = FireVolumeRegisterNoScorch::New(&m_pool, nullptr);
     EXPECT_TRUE(ReadHandWritten(*read));
     EXPECT_EQ(read->GetFireVolume().GetHelper(), m_action->GetFireVolume().GetHelper());
     HandWritten(*m_action, 2, byHand);

@@ -37,9 +37,9 @@
 
 namespace {
 
-using A = gcDoParticleSpawn;
+using ParticleSpawn = gcDoParticleSpawn;
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kSpawnTolerance = 1e-5f;
 
 class gcDoParticleSpawnTest : public testing::Test {
 protected:
@@ -109,7 +109,7 @@ protected:
         m_scene.MakeCreature<tTestControllerTemplate>("hero", mVec3(2.0f, 3.0f, tCreatureScene::kStandingHeight), false);
     cDynamicMemPool m_pool {"ParticleSpawnTest", 1u << 16, 0};
     tFireParticleSysTemplate m_fire;
-    A* const m_action = A::New(&m_pool, nullptr);
+    ParticleSpawn* const m_action = ParticleSpawn::New(&m_pool, nullptr);
     gcEventParams m_params;
     gcEventStackData m_data;
     std::vector<cObject*> m_filed;
@@ -122,7 +122,7 @@ TEST_F(gcDoParticleSpawnTest, FromAnEntityTheNodeFrameOrTheModelsOwnAndNothingFo
     ASSERT_GE(head, 0);
     mOCS headFrame;
     model.GetSubObjectToWorld(head, &headFrame);
-    ASSERT_EQ(m_action->GetLocation(), A::kFromEntity);
+    ASSERT_EQ(m_action->GetLocation(), ParticleSpawn::kFromEntity);
 
     struct Case {
         const char* node;
@@ -137,7 +137,7 @@ TEST_F(gcDoParticleSpawnTest, FromAnEntityTheNodeFrameOrTheModelsOwnAndNothingFo
         const std::optional<mOCS> made = Made(before);
         ASSERT_EQ(made.has_value(), c.expected.has_value());
         if (made) {
-            EXPECT_TRUE(made->origin.ApproxEqual(c.expected->origin, kTolerance));
+            EXPECT_TRUE(made->origin.ApproxEqual(c.expected->origin, kSpawnTolerance));
             EXPECT_TRUE(made->basis.ApproxEqual(c.expected->basis, 1e-4f));
         }
     }
@@ -157,14 +157,14 @@ TEST_F(gcDoParticleSpawnTest, AtTheEventLocationOrAPointAndNothingWithoutEither)
     mOCS event = At(mVec3(-1.0f, 5.0f, 0.5f));
 
     int before = g_FireParticleSysMgr.GetCount();
-    m_action->SetLocation(A::kEventLocation);
+    m_action->SetLocation(ParticleSpawn::kEventLocation);
     EXPECT_EQ(Run(), 1.0f);
     EXPECT_FALSE(Made(before)) << "no event location";
     EXPECT_EQ(Run(&event), 1.0f);
     EXPECT_EQ(Made(before)->origin, event.origin);
 
     before = g_FireParticleSysMgr.GetCount();
-    m_action->SetLocation(A::kPoint);
+    m_action->SetLocation(ParticleSpawn::kPoint);
     EXPECT_EQ(Run(&event), 1.0f);
     EXPECT_FALSE(Made(before)) << "no point chosen";
     m_action->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(point)));
@@ -179,7 +179,7 @@ TEST_F(gcDoParticleSpawnTest, CreatesNothingFromATemplateThatDoesNotResolveOrMak
     eDynamicModelTemplate* const model = eDynamicModelTemplate::New(&m_pool, nullptr);
     File(*model, "Crate", 3);
     mOCS event = At(mVec3(0.0f, 0.0f, 0.0f));
-    m_action->SetLocation(A::kEventLocation);
+    m_action->SetLocation(ParticleSpawn::kEventLocation);
     const int before = g_FireParticleSysMgr.GetCount();
 
     m_action->SetParticle(cHandleT<eGeomTemplate>());
@@ -215,18 +215,18 @@ TEST_F(gcDoParticleSpawnTest, TheStreamTurnsWithHeadingAndPitchInTheNozzlesFrame
         mBasis(mVec3(0.0f, 1.0f, 0.0f), mVec3(-1.0f, 0.0f, 0.0f), mVec3(0.0f, 0.0f, 1.0f)));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.heading << ", " << c.pitch);
-        EXPECT_TRUE(A::StreamDirection(c.heading, c.pitch).ApproxEqual(c.direction, kTolerance));
+        EXPECT_TRUE(ParticleSpawn::StreamDirection(c.heading, c.pitch).ApproxEqual(c.direction, kSpawnTolerance));
         mVec3 end;
         end.AddScaled(nozzle.origin, 1.0f, nozzle.basis[0], 4.0f * c.direction.x, nozzle.basis[1], 4.0f * c.direction.y);
         end.AddScaled(nozzle.basis[2], 4.0f * c.direction.z);
-        EXPECT_TRUE(A::StreamEnd(nozzle, c.heading, c.pitch, 4.0f).ApproxEqual(end, 1e-4f));
+        EXPECT_TRUE(ParticleSpawn::StreamEnd(nozzle, c.heading, c.pitch, 4.0f).ApproxEqual(end, 1e-4f));
     }
-    EXPECT_TRUE(A::StreamEnd(nozzle, 90.0f, 0.0f, 4.0f).ApproxEqual(mVec3(1.0f, -2.0f, 3.0f), 1e-4f));
+    EXPECT_TRUE(ParticleSpawn::StreamEnd(nozzle, 90.0f, 0.0f, 4.0f).ApproxEqual(mVec3(1.0f, -2.0f, 3.0f), 1e-4f));
 }
 
 TEST_F(gcDoParticleSpawnTest, AFogNozzleWithATemplateOfAnotherKindCreatesNothing)
 {
-    m_action->SetLocation(A::kFogNozzle);
+    m_action->SetLocation(ParticleSpawn::kFogNozzle);
     m_action->GetMaxLength() = gcValNumber::Make(&m_pool, 5.0f);
     const int before = g_FireParticleSysMgr.GetCount();
     EXPECT_EQ(Run(), 1.0f);
@@ -236,7 +236,7 @@ TEST_F(gcDoParticleSpawnTest, AFogNozzleWithATemplateOfAnotherKindCreatesNothing
 
 TEST_F(gcDoParticleSpawnTest, TheEditorOffersTheRecordsOfTheLocationAndClearsTheEntityForAnEventOrAPoint)
 {
-    const cPropertyGroup* group = A::Properties();
+    const cPropertyGroup* group = ParticleSpawn::Properties();
     for (const char* name : {"Fog Nozzle", "From Entity", "On Point", "General"}) {
         ASSERT_NE(group, nullptr);
         EXPECT_STREQ(group->GetName(), name);
@@ -245,24 +245,24 @@ TEST_F(gcDoParticleSpawnTest, TheEditorOffersTheRecordsOfTheLocationAndClearsThe
     EXPECT_EQ(group, gcAction::Properties());
 
     struct Case {
-        A::gcLocation location;
+        ParticleSpawn::gcLocation location;
         std::vector<std::string> offered;
     };
     const Case cases[] = {
-        {A::kEventLocation, {"Particle", "Location"}},
-        {A::kPoint, {"Particle", "Location", "Point"}},
-        {A::kFromEntity, {"Particle", "Location", "From Entity", "From Node", "Node Index"}},
-        {A::kFogNozzle, {"Particle", "Location", "Hose Entity", "Spray Node", "Stream Num", "Heading", "Pitch",
+        {ParticleSpawn::kEventLocation, {"Particle", "Location"}},
+        {ParticleSpawn::kPoint, {"Particle", "Location", "Point"}},
+        {ParticleSpawn::kFromEntity, {"Particle", "Location", "From Entity", "From Node", "Node Index"}},
+        {ParticleSpawn::kFogNozzle, {"Particle", "Location", "Hose Entity", "Spray Node", "Stream Num", "Heading", "Pitch",
                             "Heading Speed", "Pitch Speed", "Min Length", "Max Length", "Last Spawned"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
-        A* const action = A::New(&m_pool, nullptr);
+        ParticleSpawn* const action = ParticleSpawn::New(&m_pool, nullptr);
         action->SetFromNode(cName("Nozzle"));
         action->GetNodeIndex() = gcValNumber::Make(&m_pool, 1.0f);
         action->SetLocation(c.location);
         EXPECT_EQ(Offered(*action), c.offered);
-        const bool cleared = c.location == A::kEventLocation || c.location == A::kPoint;
+        const bool cleared = c.location == ParticleSpawn::kEventLocation || c.location == ParticleSpawn::kPoint;
         EXPECT_EQ(action->GetFromEntity().GetHelper().GetRule(),
             cleared ? gcDesiredEntityHelper::kNone : gcDesiredEntityHelper::kInitiator);
         EXPECT_EQ(action->GetFromNode() == cName(), cleared);
@@ -278,11 +278,11 @@ TEST_F(gcDoParticleSpawnTest, TextSaysWhereTheParticleGoes)
     EXPECT_EQ(TextOf(*m_action), "SpawnParticle(from <Initiator>.Hand)");
     m_action->GetNodeIndex() = gcValNumber::Make(&m_pool, 2.0f);
     EXPECT_EQ(TextOf(*m_action), "SpawnParticle(from <Initiator>.Hand2.000)");
-    m_action->SetLocation(A::kEventLocation);
+    m_action->SetLocation(ParticleSpawn::kEventLocation);
     EXPECT_EQ(TextOf(*m_action), "SpawnParticle(at EventLocation)");
-    m_action->SetLocation(A::kPoint);
+    m_action->SetLocation(ParticleSpawn::kPoint);
     EXPECT_EQ(TextOf(*m_action).rfind("SpawnParticle(at ", 0), 0u);
-    m_action->SetLocation(static_cast<A::gcLocation>(4));
+    m_action->SetLocation(static_cast<ParticleSpawn::gcLocation>(4));
     EXPECT_EQ(TextOf(*m_action), "SpawnParticle()");
     EXPECT_EQ(Run(), 1.0f) << "a Location without an entry does nothing";
 }
@@ -290,14 +290,14 @@ TEST_F(gcDoParticleSpawnTest, TextSaysWhereTheParticleGoes)
 TEST_F(gcDoParticleSpawnTest, AVersionOneBlockReadsWithoutTemplateOrHoseSettingsAndVersionEightFails)
 {
     const TemporaryDataFolder folder;
-    A* const written = A::New(&m_pool, nullptr);
+    ParticleSpawn* const written = ParticleSpawn::New(&m_pool, nullptr);
     written->SetFromNode(cName("Nozzle"));
     written->GetNodeIndex() = gcValNumber::Make(&m_pool, 3.0f);
     const auto writeVersion = [&](unsigned int version) {
         return [&, version](cFile& file) {
             cWriteBlock block(file, version);
             written->gcAction::Write(file);
-            block.Write(int32_t {A::kFogNozzle});
+            block.Write(int32_t {ParticleSpawn::kFogNozzle});
             written->GetPoint().Write(file);
             written->GetFromEntity().Write(file);
             written->GetFromNode().Write(block);
@@ -305,10 +305,10 @@ TEST_F(gcDoParticleSpawnTest, AVersionOneBlockReadsWithoutTemplateOrHoseSettings
         };
     };
 
-    A* const read = A::New(&m_pool, nullptr);
+    ParticleSpawn* const read = ParticleSpawn::New(&m_pool, nullptr);
     ASSERT_TRUE(WriteThenReadInOuterBlock(folder.Path("v1.dat"), writeVersion(1),
         [&](cFile& file) { return read->Read(file, &m_pool); }));
-    EXPECT_EQ(read->GetLocation(), A::kFogNozzle);
+    EXPECT_EQ(read->GetLocation(), ParticleSpawn::kFogNozzle);
     EXPECT_EQ(TextOf(*read), "SpawnParticle(from <Initiator>.Nozzle3.000)");
     EXPECT_EQ(read->GetParticle().Get(), nullptr);
     for (const gcDesiredValue* value : {&read->GetStreamNum(), &read->GetHeadingSpeed(), &read->GetHeading(),
@@ -318,7 +318,7 @@ TEST_F(gcDoParticleSpawnTest, AVersionOneBlockReadsWithoutTemplateOrHoseSettings
     EXPECT_FALSE(read->IsLastSpawned());
 
     const LogCapture log;
-    A* const newer = A::New(&m_pool, nullptr);
+    ParticleSpawn* const newer = ParticleSpawn::New(&m_pool, nullptr);
     EXPECT_FALSE(WriteThenReadInOuterBlock(folder.Path("v8.dat"), writeVersion(8),
         [&](cFile& file) { return newer->Read(file, &m_pool); }));
     delete newer;
@@ -333,30 +333,30 @@ TEST_F(gcDoParticleSpawnTest, EachOlderBlockReadsTheFieldsOfItsVersion)
     struct Field {
         const char* name;
         unsigned int since;
-        std::function<gcDesiredValue&(A&)> value;
+        std::function<gcDesiredValue&(ParticleSpawn&)> value;
     };
     const Field fields[] = {
-        {"Stream Num", 3, [](A& a) -> gcDesiredValue& { return a.GetStreamNum(); }},
-        {"Heading Speed", 3, [](A& a) -> gcDesiredValue& { return a.GetHeadingSpeed(); }},
-        {"Heading", 4, [](A& a) -> gcDesiredValue& { return a.GetHeading(); }},
-        {"Pitch", 4, [](A& a) -> gcDesiredValue& { return a.GetPitch(); }},
-        {"Max Length", 4, [](A& a) -> gcDesiredValue& { return a.GetMaxLength(); }},
-        {"Pitch Speed", 5, [](A& a) -> gcDesiredValue& { return a.GetPitchSpeed(); }},
-        {"Min Length", 6, [](A& a) -> gcDesiredValue& { return a.GetMinLength(); }},
+        {"Stream Num", 3, [](ParticleSpawn& a) -> gcDesiredValue& { return a.GetStreamNum(); }},
+        {"Heading Speed", 3, [](ParticleSpawn& a) -> gcDesiredValue& { return a.GetHeadingSpeed(); }},
+        {"Heading", 4, [](ParticleSpawn& a) -> gcDesiredValue& { return a.GetHeading(); }},
+        {"Pitch", 4, [](ParticleSpawn& a) -> gcDesiredValue& { return a.GetPitch(); }},
+        {"Max Length", 4, [](ParticleSpawn& a) -> gcDesiredValue& { return a.GetMaxLength(); }},
+        {"Pitch Speed", 5, [](ParticleSpawn& a) -> gcDesiredValue& { return a.GetPitchSpeed(); }},
+        {"Min Length", 6, [](ParticleSpawn& a) -> gcDesiredValue& { return a.GetMinLength(); }},
     };
-    for (unsigned int version = A::kOldestVersion; version <= A::kVersion; ++version) {
+    for (unsigned int version = ParticleSpawn::kOldestVersion; version <= ParticleSpawn::kVersion; ++version) {
         SCOPED_TRACE(version);
         tParticleSpawnOfVersion* const written = new (&m_pool, __FILE__, __LINE__) tParticleSpawnOfVersion(nullptr, version);
-        written->SetLocation(A::kFogNozzle);
+        written->SetLocation(ParticleSpawn::kFogNozzle);
         written->SetFromNode(cName("Nozzle"));
         written->SetParticle(cHandleT<eGeomTemplate>(&m_fire));
         for (const Field& field : fields) {
             field.value(*written) = gcValNumber::Make(&m_pool, 1.0f);
         }
         written->SetLastSpawned(true);
-        A* const read = A::New(&m_pool, nullptr);
+        ParticleSpawn* const read = ParticleSpawn::New(&m_pool, nullptr);
         ASSERT_TRUE(StoreAndRead(folder.Path("old.dat"), *written, *read));
-        EXPECT_EQ(read->GetLocation(), A::kFogNozzle);
+        EXPECT_EQ(read->GetLocation(), ParticleSpawn::kFogNozzle);
         EXPECT_EQ(read->GetFromNode(), cName("Nozzle"));
         EXPECT_EQ(read->GetParticle().Get() != nullptr, version >= 2);
         for (const Field& field : fields) {
@@ -371,7 +371,7 @@ TEST_F(gcDoParticleSpawnTest, EachOlderBlockReadsTheFieldsOfItsVersion)
 TEST_F(gcDoParticleSpawnTest, TheNewestBlockKeepsEveryFieldInItsPlace)
 {
     const TemporaryDataFolder folder;
-    m_action->SetLocation(A::kFogNozzle);
+    m_action->SetLocation(ParticleSpawn::kFogNozzle);
     m_action->SetFromNode(cName("Nozzle"));
     gcDesiredValue* const values[] = {&m_action->GetNodeIndex(), &m_action->GetStreamNum(),
         &m_action->GetHeadingSpeed(), &m_action->GetHeading(), &m_action->GetPitch(), &m_action->GetMaxLength(),
@@ -385,7 +385,7 @@ TEST_F(gcDoParticleSpawnTest, TheNewestBlockKeepsEveryFieldInItsPlace)
     const Bytes byHand = WriteDataFile(folder.Path("hand.dat"), [&](cFile& file) {
         cWriteBlock block(file, 7);
         m_action->gcAction::Write(file);
-        block.Write(int32_t {A::kFogNozzle});
+        block.Write(int32_t {ParticleSpawn::kFogNozzle});
         m_action->GetPoint().Write(file);
         m_action->GetFromEntity().Write(file);
         m_action->GetFromNode().Write(block);
@@ -425,7 +425,7 @@ protected:
         fireTemplate.SetName("Fog");
         fireTemplate.SetGUID(cGUID(0x9A6, 1));
         ASSERT_TRUE(cManager::Add(&fireTemplate));
-        m_action->SetLocation(A::kFogNozzle);
+        m_action->SetLocation(ParticleSpawn::kFogNozzle);
         m_action->SetFromNode(cName("Head"));
         m_action->SetParticle(cHandleT<eGeomTemplate>(&fireTemplate));
         m_action->GetMaxLength() = gcValNumber::Make(&m_actionPool, 10.0f);
@@ -481,7 +481,7 @@ protected:
     gcEntity* const m_hero =
         m_scene.MakeCreature<tTestControllerTemplate>("hero", mVec3(2.0f, 3.0f, tCreatureScene::kStandingHeight), false);
     cDynamicMemPool m_actionPool {"ParticleSpawnFogTest", 1u << 16, 0};
-    A* const m_action = A::New(&m_actionPool, nullptr);
+    ParticleSpawn* const m_action = ParticleSpawn::New(&m_actionPool, nullptr);
     gcEventParams m_params;
     gcEventStackData m_data;
 };
@@ -497,9 +497,9 @@ TEST_F(gcDoParticleSpawnFogTest, AFogStandsAtTheStreamsEndWithTheStreamsSettings
     const mOCS head = HeadFrame();
     Fog* const fog = Spawn();
     ASSERT_NE(fog, nullptr);
-    EXPECT_TRUE(fog->GetLocalToWorld().origin.ApproxEqual(A::StreamEnd(head, 90.0f, 0.0f, 10.0f), 1e-4f));
+    EXPECT_TRUE(fog->GetLocalToWorld().origin.ApproxEqual(ParticleSpawn::StreamEnd(head, 90.0f, 0.0f, 10.0f), 1e-4f));
     EXPECT_TRUE(fog->GetLocalToWorld().basis.ApproxEqual(head.basis, 1e-4f)) << "turned as the nozzle is";
-    EXPECT_TRUE(fog->GetHosePosCopy().ApproxEqual(Head(), kTolerance));
+    EXPECT_TRUE(fog->GetHosePosCopy().ApproxEqual(Head(), kSpawnTolerance));
     EXPECT_EQ(fog->GetStreamNum(), 2);
     EXPECT_FLOAT_EQ(fog->GetMinLength(), 1.5f);
     EXPECT_TRUE(fog->IsLastSpawned());

@@ -24,7 +24,7 @@
 
 namespace {
 
-using Op = gcDoPhysicsOp;
+using PhysicsOp = gcDoPhysicsOp;
 
 class gcDoPhysicsOpTest : public GameTest {
 protected:
@@ -32,7 +32,7 @@ protected:
     ~gcDoPhysicsOpTest() override { delete m_op; }
 
     // The action's Op with Value value.
-    Op& Set(Op::gcOp op, float value)
+    PhysicsOp& Set(PhysicsOp::gcOp op, float value)
     {
         m_op->SetOp(op);
         m_op->GetValue() = gcValNumber::Make(&m_pool, value);
@@ -46,17 +46,17 @@ protected:
     }
 
     cDynamicMemPool m_pool {"PhysicsOpTest", 1u << 16, 0};
-    Op* const m_op = Op::New(&m_pool, nullptr);
+    PhysicsOp* const m_op = PhysicsOp::New(&m_pool, nullptr);
 };
 
 TEST_F(gcDoPhysicsOpTest, ANewActionSetsTicksFromAnEmptyValueAndListsTheFourOperations)
 {
-    EXPECT_EQ(m_op->GetOp(), Op::kSetTicksPerFrame);
+    EXPECT_EQ(m_op->GetOp(), PhysicsOp::kSetTicksPerFrame);
     EXPECT_EQ(m_op->GetValue().Get(), nullptr);
     EXPECT_EQ(m_op->GetValue().Evaluate(), 0.0f);
     EXPECT_EQ(TextOf(*m_op), "Physics.SetTicksPerFrame( 0 )");
 
-    const cPropertyGroup* const group = Op::Properties();
+    const cPropertyGroup* const group = PhysicsOp::Properties();
     EXPECT_STREQ(group->GetName(), "General");
     const cPropertyDesc* const op = group->FindProperty("Op");
     ASSERT_NE(op, nullptr);
@@ -74,15 +74,15 @@ TEST_F(gcDoPhysicsOpTest, TheCountsTakeTheIntegerPartOfTheValue)
 {
     ePhysics physics;
     struct Case {
-        Op::gcOp op;
+        PhysicsOp::gcOp op;
         float value;
         int (ePhysics::*get)() const;
         int expected;
     };
     const Case cases[] = {
-        {Op::kSetTicksPerFrame, 2.9f, &ePhysics::GetTicksPerFrame, 2},
-        {Op::kSetSolverIterations, 7.5f, &ePhysics::GetSolveIterations, 7},
-        {Op::kSetUnembedIterations, 3.99f, &ePhysics::GetUnembedIterations, 3},
+        {PhysicsOp::kSetTicksPerFrame, 2.9f, &ePhysics::GetTicksPerFrame, 2},
+        {PhysicsOp::kSetSolverIterations, 7.5f, &ePhysics::GetSolveIterations, 7},
+        {PhysicsOp::kSetUnembedIterations, 3.99f, &ePhysics::GetUnembedIterations, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op);
@@ -96,12 +96,12 @@ TEST_F(gcDoPhysicsOpTest, GravityPointsTheMapDownAndGivesThePhysicsWorldItsMagni
 {
     ePhysics physics;
     gcMap& map = RunningMap();
-    EXPECT_EQ(Set(Op::kSetGravity, -9.8f).Evaluate(), 1.0f);
+    EXPECT_EQ(Set(PhysicsOp::kSetGravity, -9.8f).Evaluate(), 1.0f);
     EXPECT_EQ(*map.GetGravity(), mVec3(0.0f, 0.0f, -9.8f));
     EXPECT_EQ(physics.GetGravity(), 9.8f);
 
     map.SetFlag(gcMap::kFlag_Running, false);
-    Set(Op::kSetGravity, 3.0f).Evaluate();
+    Set(PhysicsOp::kSetGravity, 3.0f).Evaluate();
     EXPECT_EQ(map.GetGravity()->z, -9.8f) << "a map that does not run keeps its gravity";
     EXPECT_EQ(physics.GetGravity(), 3.0f);
 }
@@ -111,16 +111,16 @@ TEST_F(gcDoPhysicsOpTest, WithoutAPhysicsWorldOnlyTheMapChanges)
 {
     ASSERT_EQ(ePhysics::Get(), nullptr);
     gcMap& map = RunningMap();
-    EXPECT_EQ(Set(Op::kSetGravity, -2.0f).Evaluate(), 1.0f);
+    EXPECT_EQ(Set(PhysicsOp::kSetGravity, -2.0f).Evaluate(), 1.0f);
     EXPECT_EQ(map.GetGravity()->z, -2.0f);
-    EXPECT_EQ(Set(Op::kSetTicksPerFrame, 4.0f).Evaluate(), 1.0f);
+    EXPECT_EQ(Set(PhysicsOp::kSetTicksPerFrame, 4.0f).Evaluate(), 1.0f);
 }
 
 TEST_F(gcDoPhysicsOpTest, AnOperationWithoutAnEntryChangesNothing)
 {
     ePhysics physics;
     physics.SetTicksPerFrame(5);
-    Set(static_cast<Op::gcOp>(4), 9.0f);
+    Set(static_cast<PhysicsOp::gcOp>(4), 9.0f);
     EXPECT_EQ(m_op->Evaluate(), 1.0f);
     EXPECT_EQ(physics.GetTicksPerFrame(), 5);
     EXPECT_EQ(TextOf(*m_op), "Physics.??" "?( 9.000 )");
@@ -129,23 +129,23 @@ TEST_F(gcDoPhysicsOpTest, AnOperationWithoutAnEntryChangesNothing)
 TEST_F(gcDoPhysicsOpTest, StoresOpThenValueAndReadsOnlyVersionOne)
 {
     const TemporaryDataFolder folder;
-    Set(Op::kSetSolverIterations, 6.0f);
+    Set(PhysicsOp::kSetSolverIterations, 6.0f);
     const Bytes written = WriteDataFile(folder.Path("op.dat"), [&](cFile& file) { m_op->Write(file); });
     const Bytes byHand = WriteDataFile(folder.Path("hand.dat"), [&](cFile& file) {
         cWriteBlock block(file, 1);
         m_op->gcAction::Write(file);
-        block.Write(int32_t {Op::kSetSolverIterations});
+        block.Write(int32_t {PhysicsOp::kSetSolverIterations});
         m_op->GetValue().Write(block);
     });
     EXPECT_EQ(written, byHand);
 
-    Op* const read = Op::New(&m_pool, nullptr);
+    PhysicsOp* const read = PhysicsOp::New(&m_pool, nullptr);
     ASSERT_TRUE(StoreAndRead(folder.Path("back.dat"), *m_op, *read));
     EXPECT_EQ(TextOf(*read), "Physics.SetSolverIterations( 6.000 )");
     delete read;
 
     const LogCapture log;
-    Op* const older = Op::New(&m_pool, nullptr);
+    PhysicsOp* const older = PhysicsOp::New(&m_pool, nullptr);
     EXPECT_FALSE(WriteThenReadInOuterBlock(
         folder.Path("v0.dat"),
         [&](cFile& file) {

@@ -20,19 +20,8 @@
 
 namespace {
 
-using A = gcDoPlayerSetEntity;
-using H = gcDesiredEntityHelper;
-
-// The entities as the slots see them: a slot's binding sets the entity's player index.
-class tEntityWorld : public gcPlayerWorld {
-public:
-    void SetPlayerIndex(cHandle entity, int player) override
-    {
-        if (gcEntity* const found = cHandleT<gcEntity>(entity).Get()) {
-            found->SetPlayerIndex(player);
-        }
-    }
-};
+using PlayerSetEntity = gcDoPlayerSetEntity;
+using EntityHelper = gcDesiredEntityHelper;
 
 class gcDoPlayerSetEntityTest : public ScriptDataTest {
 protected:
@@ -45,16 +34,16 @@ protected:
     }
 
     // An action for the player value player and the initiator rule.
-    A& Action(float player)
+    PlayerSetEntity& Action(float player)
     {
         delete m_action;
-        m_action = A::New(&m_pool, nullptr);
+        m_action = PlayerSetEntity::New(&m_pool, nullptr);
         m_action->GetPlayer() = gcValNumber::Make(&m_pool, player);
         return *m_action;
     }
 
     // Runs action in a frame whose initiator is initiator (none: no participant).
-    float Run(const A& action, cBase* initiator)
+    float Run(const PlayerSetEntity& action, cBase* initiator)
     {
         m_params.initiator = initiator;
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
@@ -63,7 +52,7 @@ protected:
 
     const tFreshPlayerSlots m_slots;
     tEntityWorld m_world;
-    A* m_action = nullptr;
+    PlayerSetEntity* m_action = nullptr;
     const uint32_t m_savedNetState = g_NetState;
 };
 
@@ -93,7 +82,7 @@ TEST_F(gcDoPlayerSetEntityTest, RebindingHandsTheSlotOverAndNoEntityUnbindsIt)
 {
     gcEntity* const hero = MakeLive<gcEntity>("Hero");
     gcEntity* const crate = MakeLive<gcEntity>("Crate");
-    const A& action = Action(2.0f);
+    const PlayerSetEntity& action = Action(2.0f);
     ASSERT_EQ(Run(action, hero), 1.0f);
     ASSERT_EQ(hero->GetPlayerIndex(), 2);
 
@@ -122,10 +111,10 @@ TEST_F(gcDoPlayerSetEntityTest, ANetworkClientLeavesTheBindingToTheHost)
 
 TEST_F(gcDoPlayerSetEntityTest, ListsThePlayerAndTheEntity)
 {
-    A& action = Action(3.0f);
-    action.GetEntity().SetHelper(H(H::kParticipant2));
+    PlayerSetEntity& action = Action(3.0f);
+    action.GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant2));
     EXPECT_EQ(TextOf(action), "Player[3.000].SetEntity( " + RuleText(action.GetEntity()) + " )");
-    A* const empty = A::New(&m_pool, nullptr);
+    PlayerSetEntity* const empty = PlayerSetEntity::New(&m_pool, nullptr);
     EXPECT_EQ(TextOf(*empty), "Player[0].SetEntity( " + RuleText(empty->GetEntity()) + " )");
     empty->CommentOut(true);
     EXPECT_EQ(TextOf(*empty).rfind("// Player[0]", 0), 0u);
@@ -134,12 +123,12 @@ TEST_F(gcDoPlayerSetEntityTest, ListsThePlayerAndTheEntity)
 
 TEST_F(gcDoPlayerSetEntityTest, CopiesDeeplyAndVisitsThePlayerValueThenTheEntityReference)
 {
-    A& action = Action(0.0f);
+    PlayerSetEntity& action = Action(0.0f);
     gcValVariable* const variable = gcValVariable::New(&m_pool, nullptr);
     variable->SetData(tScriptData::Get().variable);
     action.GetPlayer() = variable;
-    action.GetEntity().SetHelper(H(H::kParticipant3, H::kOriginator));
-    A* const copy = static_cast<A*>(action.Copy(&m_pool, nullptr));
+    action.GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant3, EntityHelper::kOriginator));
+    PlayerSetEntity* const copy = static_cast<PlayerSetEntity*>(action.Copy(&m_pool, nullptr));
     ASSERT_NE(copy->GetPlayer().Get(), nullptr);
     EXPECT_NE(copy->GetPlayer().Get(), variable);
     EXPECT_EQ(TextOf(*copy), TextOf(action));
@@ -156,7 +145,7 @@ TEST_F(gcDoPlayerSetEntityTest, CopiesDeeplyAndVisitsThePlayerValueThenTheEntity
 
 TEST_F(gcDoPlayerSetEntityTest, ShowsThePlayerValueAndTheEntityReference)
 {
-    const cPropertyGroup* const group = A::Properties();
+    const cPropertyGroup* const group = PlayerSetEntity::Properties();
     ASSERT_NE(group, nullptr);
     EXPECT_STREQ(group->GetName(), "General");
     const cPropertyDesc* const player = group->GetFirst();
@@ -173,8 +162,8 @@ TEST_F(gcDoPlayerSetEntityTest, ShowsThePlayerValueAndTheEntityReference)
 
 TEST_F(gcDoPlayerSetEntityTest, StoresThePlayerValueThenTheReferenceAndReadsOnlyVersionTwo)
 {
-    A& action = Action(4.0f);
-    action.GetEntity().SetHelper(H(H::kParticipant1, H::kParent));
+    PlayerSetEntity& action = Action(4.0f);
+    action.GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant1, EntityHelper::kParent));
     const auto writeByHand = [&action](unsigned int version) {
         return [&action, version](cFile& file) {
             cWriteBlock block(file, version);
@@ -187,7 +176,7 @@ TEST_F(gcDoPlayerSetEntityTest, StoresThePlayerValueThenTheReferenceAndReadsOnly
         WriteDataFile(m_folder.Path("hand.dat"), writeByHand(2)));
     for (const unsigned int version : {1u, 3u}) {
         const LogCapture log;
-        A* const read = A::New(&m_pool, nullptr);
+        PlayerSetEntity* const read = PlayerSetEntity::New(&m_pool, nullptr);
         EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("other.dat"), writeByHand(version),
             [&](cFile& file) { return read->Read(file, &m_pool); }))
             << version;

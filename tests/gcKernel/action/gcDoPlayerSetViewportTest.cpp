@@ -18,7 +18,7 @@
 
 namespace {
 
-using A = gcDoPlayerSetViewport;
+using PlayerSetViewport = gcDoPlayerSetViewport;
 
 class gcDoPlayerSetViewportTest : public ScriptTest {
 protected:
@@ -33,17 +33,17 @@ protected:
         gcViewport::ResetAll();
     }
 
-    A& Action(float player, float viewport)
+    PlayerSetViewport& Action(float player, float viewport)
     {
         delete m_action;
-        m_action = A::New(&m_pool, nullptr);
+        m_action = PlayerSetViewport::New(&m_pool, nullptr);
         m_action->GetPlayer() = gcValNumber::Make(&m_pool, player);
         m_action->GetViewport() = gcValNumber::Make(&m_pool, viewport);
         return *m_action;
     }
 
     const tFreshPlayerSlots m_slots;
-    A* m_action = nullptr;
+    PlayerSetViewport* m_action = nullptr;
 };
 
 TEST_F(gcDoPlayerSetViewportTest, SetsTheSlotsViewportOnlyForASlotAndViewportInRange)
@@ -86,14 +86,14 @@ TEST_F(gcDoPlayerSetViewportTest, AnInactiveViewportIsTakenWithAWarning)
 TEST_F(gcDoPlayerSetViewportTest, ListsThePlayerAndTheViewport)
 {
     EXPECT_EQ(TextOf(Action(1.0f, 3.0f)), "Player[1.000].SetViewport( 3.000 )");
-    A* const empty = A::New(&m_pool, nullptr);
+    PlayerSetViewport* const empty = PlayerSetViewport::New(&m_pool, nullptr);
     EXPECT_EQ(TextOf(*empty), "Player[0].SetViewport( 0 )");
     delete empty;
 }
 
 TEST_F(gcDoPlayerSetViewportTest, ShowsThePlayerAndTheViewportValues)
 {
-    const cPropertyGroup* const group = A::Properties();
+    const cPropertyGroup* const group = PlayerSetViewport::Properties();
     ASSERT_NE(group, nullptr);
     EXPECT_STREQ(group->GetName(), "General");
     const struct {
@@ -114,7 +114,7 @@ TEST_F(gcDoPlayerSetViewportTest, ShowsThePlayerAndTheViewportValues)
 TEST_F(gcDoPlayerSetViewportTest, StoresBothValuesInOrderAndReadsOnlyVersionFour)
 {
     const TemporaryDataFolder folder;
-    A& action = Action(5.0f, 2.0f);
+    PlayerSetViewport& action = Action(5.0f, 2.0f);
     const auto writeByHand = [&action](unsigned int version) {
         return [&action, version](cFile& file) {
             cWriteBlock block(file, version);
@@ -127,7 +127,7 @@ TEST_F(gcDoPlayerSetViewportTest, StoresBothValuesInOrderAndReadsOnlyVersionFour
         WriteDataFile(folder.Path("hand.dat"), writeByHand(4)));
     for (const unsigned int version : {3u, 5u}) {
         const LogCapture log;
-        A* const read = A::New(&m_pool, nullptr);
+        PlayerSetViewport* const read = PlayerSetViewport::New(&m_pool, nullptr);
         EXPECT_FALSE(WriteThenReadInOuterBlock(folder.Path("other.dat"), writeByHand(version),
             [&](cFile& file) { return read->Read(file, &m_pool); }))
             << version;

@@ -13,18 +13,18 @@
 
 namespace {
 
-using A = gcDoPrecacheTextures;
+using PrecacheTextures = gcDoPrecacheTextures;
 
 class gcDoPrecacheTexturesTest : public ScriptDataTest {
 protected:
-    A* Make() { return Own(A::New(&m_pool, nullptr)); }
+    PrecacheTextures* Make() { return Own(PrecacheTextures::New(&m_pool, nullptr)); }
 };
 
 TEST_F(gcDoPrecacheTexturesTest, ItsMaterialsReadBackAndTheReferenceWalkReachesThoseThatResolve)
 {
-    A* const precache = Make();
+    PrecacheTextures* const precache = Make();
     EXPECT_EQ(RuleText(*precache), "PrecacheTextures()");
-    A* const empty = Make();
+    PrecacheTextures* const empty = Make();
     ASSERT_TRUE(RoundTrip(*precache, *empty));
     EXPECT_EQ(empty->GetMaterials().GetSize(), 0);
 
@@ -33,7 +33,7 @@ TEST_F(gcDoPrecacheTexturesTest, ItsMaterialsReadBackAndTheReferenceWalkReachesT
     precache->GetMaterials()[0] = cHandleT<eMaterial>(smoke);
     eSpriteMtl* const gone = MakeLive<eStandardSpriteMtl>("Gone");
     precache->GetMaterials()[1] = cHandleT<eMaterial>(gone);
-    A* const read = Make();
+    PrecacheTextures* const read = Make();
     ASSERT_TRUE(RoundTrip(*precache, *read));
     ASSERT_EQ(read->GetMaterials().GetSize(), 2);
     EXPECT_EQ(read->GetMaterials()[0].Get(), smoke);

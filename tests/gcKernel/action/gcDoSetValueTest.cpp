@@ -2,6 +2,7 @@
 // target slot takes, and the listing.
 
 #include "ScriptTestSupport.h"
+#include "value/NumberTestSupport.h"
 
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/value/gcValNumber.h"
@@ -10,8 +11,6 @@
 #include <limits>
 
 namespace {
-
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class gcDoSetValueTest : public ScriptTest {
 protected:

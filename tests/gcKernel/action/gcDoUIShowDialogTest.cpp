@@ -25,7 +25,7 @@
 
 namespace {
 
-using A = gcDoUIShowDialog;
+using UIShowDialog = gcDoUIShowDialog;
 using D = gcUIDialog;
 
 class gcDoUIShowDialogTest : public ScriptDataTest {
@@ -37,9 +37,9 @@ protected:
         }
     }
 
-    A* Action()
+    UIShowDialog* Action()
     {
-        A* const action = A::New(&m_pool, nullptr);
+        UIShowDialog* const action = UIShowDialog::New(&m_pool, nullptr);
         m_made.push_back(action);
         return action;
     }
@@ -55,14 +55,14 @@ protected:
         return number;
     }
 
-    static std::string Text(const A& action)
+    static std::string Text(const UIShowDialog& action)
     {
         char line[gcText::kLineSize] = "";
         gcText text(line);
         action.GetText(text);
         return line;
     }
-    static std::string DialogText(const A& action)
+    static std::string DialogText(const UIShowDialog& action)
     {
         char line[gcText::kLineSize] = "";
         gcText text(line);
@@ -72,13 +72,13 @@ protected:
     // The record called name, searched from the last group down.
     static const cPropertyDesc& Record(const char* name)
     {
-        const cPropertyDesc* const record = A::Properties()->FindProperty(name);
+        const cPropertyDesc* const record = UIShowDialog::Properties()->FindProperty(name);
         EXPECT_NE(record, nullptr) << name;
         return *record;
     }
 
     // Runs action in a frame whose initiator is initiator; its answer.
-    float Run(const A& action, cBase* initiator)
+    float Run(const UIShowDialog& action, cBase* initiator)
     {
         m_params.initiator = initiator;
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
@@ -86,9 +86,9 @@ protected:
     }
 
     // An action that writes the block of version; deleted with the fixture.
-    A& Old(unsigned int version)
+    UIShowDialog& Old(unsigned int version)
     {
-        A* const action = new (&m_pool, __FILE__, __LINE__) tShowDialogOfVersion(nullptr, version);
+        UIShowDialog* const action = new (&m_pool, __FILE__, __LINE__) tShowDialogOfVersion(nullptr, version);
         m_made.push_back(action);
         return *action;
     }
@@ -99,11 +99,11 @@ protected:
 TEST_F(gcDoUIShowDialogTest, ANewActionShowsTheInitiatorInTheCurrentInterface)
 {
     const cType* const type = cType::GetTypeFromId(138);
-    ASSERT_EQ(type, A::Type());
+    ASSERT_EQ(type, UIShowDialog::Type());
     EXPECT_STREQ(type->GetName(), "gcDoUIShowDialog");
     EXPECT_STREQ(type->GetFriendlyName(), "UI Show Dialog");
-    A* const action = Action();
-    EXPECT_EQ(action->GetFlags(), A::kShow | A::kResetFocus | A::kCurrentUI);
+    UIShowDialog* const action = Action();
+    EXPECT_EQ(action->GetFlags(), UIShowDialog::kShow | UIShowDialog::kResetFocus | UIShowDialog::kCurrentUI);
     EXPECT_EQ(action->GetTransition(), D::kNoTransition);
     EXPECT_EQ(Text(*action), "CurrentUI.Show( " + DialogText(*action) + " )");
     EXPECT_EQ(action->GetTargetUI(), &gcUI::s_fullscreenUI) << "no interface is current";
@@ -112,13 +112,13 @@ TEST_F(gcDoUIShowDialogTest, ANewActionShowsTheInitiatorInTheCurrentInterface)
 
 TEST_F(gcDoUIShowDialogTest, HideAllDropsWhatItDoesNotUseAndHidesTheRecords)
 {
-    A* const action = Action();
-    action->SetFlags(A::kOverrideTransition, true);
+    UIShowDialog* const action = Action();
+    action->SetFlags(UIShowDialog::kOverrideTransition, true);
     action->SetTransition(D::kFullscreenFade);
     action->GetTransitionTimeValue().SetValue(Number(action, 1.0f));
     action->GetParam(1).SetValue(Number(action, 4.0f));
     action->SetHideAll(true);
-    EXPECT_FALSE(action->GetFlag(A::kShow));
+    EXPECT_FALSE(action->GetFlag(UIShowDialog::kShow));
     EXPECT_EQ(action->GetTransitionTimeValue().Get(), nullptr);
     EXPECT_EQ(action->GetParam(1).Get(), nullptr) << "a hide takes no second parameter";
     for (const char* hidden : {"Dialog", "Transition", "Transition Time", "Param1 / Return Code", "Flags", "OnHidden"}) {
@@ -151,8 +151,8 @@ TEST_F(gcDoUIShowDialogTest, TheTransitionRuleKeepsOnlyWhatTheTransitionUses)
     eSpriteMtl* const material = MakeLive<eStandardSpriteMtl>("Black");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        A* const action = Action();
-        action->SetFlags(A::kOverrideTransition | A::kDampened, true);
+        UIShowDialog* const action = Action();
+        action->SetFlags(UIShowDialog::kOverrideTransition | UIShowDialog::kDampened, true);
         action->SetTransition(D::kFullscreenFade);
         action->SetFadeMaterial(material);
         action->GetTransitionTimeValue().SetValue(Number(action, 1.0f));
@@ -161,18 +161,18 @@ TEST_F(gcDoUIShowDialogTest, TheTransitionRuleKeepsOnlyWhatTheTransitionUses)
             action->SetFadeMaterial(material);
             action->SetTransition(c.transition);
         }
-        action->SetFlags(A::kDampened, true);
-        action->SetFlags(A::kOverrideTransition, c.overrides);
+        action->SetFlags(UIShowDialog::kDampened, true);
+        action->SetFlags(UIShowDialog::kOverrideTransition, c.overrides);
         EXPECT_EQ(action->GetTransition(), c.kept);
         EXPECT_EQ(action->GetFadeMaterial().Get() != nullptr, c.material);
         EXPECT_EQ(action->GetTransitionTimeValue().Get() != nullptr, c.time);
-        EXPECT_EQ(action->GetFlag(A::kDampened), c.dampened);
+        EXPECT_EQ(action->GetFlag(UIShowDialog::kDampened), c.dampened);
     }
 }
 
 TEST_F(gcDoUIShowDialogTest, TheTwoInterfaceChoicesExcludeEachOther)
 {
-    A* const action = Action();
+    UIShowDialog* const action = Action();
     action->SetFullscreenUI(true);
     EXPECT_TRUE(action->IsFullscreenUI());
     EXPECT_FALSE(action->IsCurrentUI());
@@ -199,25 +199,25 @@ TEST_F(gcDoUIShowDialogTest, WhatCannotBeShownAnswersZeroAndClearsTheTemp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        A* const action = Action();
+        UIShowDialog* const action = Action();
         action->SetAssignToTemp(true, gcEventStackData::kTempObject2);
-        action->SetFlags(A::kOverrideTransition, true);
+        action->SetFlags(UIShowDialog::kOverrideTransition, true);
         action->SetTransition(c.fade ? D::kFullscreenFade : D::kNoTransition);
         m_data.tempObjects[1] = dialog;
         EXPECT_EQ(Run(*action, c.initiator), c.result);
         EXPECT_EQ(m_data.tempObjects[1], nullptr);
     }
-    A* const hide = Action();
-    hide->SetFlags(A::kShow, false);
+    UIShowDialog* const hide = Action();
+    hide->SetFlags(UIShowDialog::kShow, false);
     EXPECT_EQ(Run(*hide, dialog), 1.0f) << "hiding a closed dialog";
     EXPECT_FALSE(dialog->IsOpen());
 }
 
 TEST_F(gcDoUIShowDialogTest, TheListingNamesTheTempTheTransitionTheValuesAndTheEvents)
 {
-    A* const action = Action();
+    UIShowDialog* const action = Action();
     action->SetAssignToTemp(true, gcEventStackData::kTempObject2);
-    action->SetFlags(A::kOverrideTransition, true);
+    action->SetFlags(UIShowDialog::kOverrideTransition, true);
     action->SetTransition(D::kScale);
     action->GetParam(0).SetValue(Number(action, 2.0f));
     action->MakeOnShown();
@@ -229,7 +229,7 @@ TEST_F(gcDoUIShowDialogTest, TheListingNamesTheTempTheTransitionTheValuesAndTheE
     EXPECT_EQ(shown, "<TempObject2> = CurrentUI.Show( " + DialogText(*action) + ", Trans=Scale, Param1=" + number +
                          ", onHidden )")
         << "an empty OnShown is not listed";
-    action->SetFlags(A::kShow, false);
+    action->SetFlags(UIShowDialog::kShow, false);
     EXPECT_EQ(Text(*action), "<TempObject2> = Hide( " + DialogText(*action) + ", Trans=Scale, Return=" + number +
                                  ", onHidden )");
     char name[gcEvent::kNameSize] = "";
@@ -238,13 +238,13 @@ TEST_F(gcDoUIShowDialogTest, TheListingNamesTheTempTheTransitionTheValuesAndTheE
 }
 
 // Every field set away from its default, so that a field read into another's place shows.
-void Fill(A& action, eSpriteMtl* material, cMemPool* pool)
+void Fill(UIShowDialog& action, eSpriteMtl* material, cMemPool* pool)
 {
     const auto number = [pool](cBase*, float value) { return gcValNumber::Make(pool, value); };
     action.SetCurrentUI(false);
-    action.SetFlags(A::kOverrideTransition | A::kNoFocus, true);
+    action.SetFlags(UIShowDialog::kOverrideTransition | UIShowDialog::kNoFocus, true);
     action.SetTransition(D::kOffset);
-    action.SetFlags(A::kDampened, true);
+    action.SetFlags(UIShowDialog::kDampened, true);
     action.GetTransitionTimeValue().SetValue(number(&action, 0.25f));
     action.SetFadeMaterial(material);
     action.SetOffsets(mVec2(-3.0f, 4.0f), mVec2(5.0f, -6.0f));
@@ -270,9 +270,9 @@ TEST_F(gcDoUIShowDialogTest, ItsBlockReadsBackEveryFieldInEachVersion)
     eSpriteMtl* const material = MakeLive<eStandardSpriteMtl>("Black");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        A& written = Old(c.version);
+        UIShowDialog& written = Old(c.version);
         Fill(written, material, &m_pool);
-        A* const read = Action();
+        UIShowDialog* const read = Action();
         ASSERT_TRUE(RoundTrip(written, *read));
         EXPECT_EQ(read->GetCamera().GetCameraType(), gcDesiredCamera::kViewport3);
         EXPECT_EQ(DialogText(*read), DialogText(written));
@@ -293,7 +293,7 @@ TEST_F(gcDoUIShowDialogTest, ItsBlockReadsBackEveryFieldInEachVersion)
         ASSERT_NE(read->GetOnHidden(), nullptr);
         EXPECT_STREQ(read->GetOnShown()->GetEventName(), "OnShown");
         EXPECT_STREQ(read->GetOnHidden()->GetEventName(), "OnHidden");
-        if (c.version == A::kVersion) {
+        if (c.version == UIShowDialog::kVersion) {
             EXPECT_EQ(Text(*read), Text(written));
         }
     }
@@ -314,12 +314,12 @@ TEST_F(gcDoUIShowDialogTest, ABlockBeforeElevenOverridesTheDialogsTransitionWhen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.version << " " << int(c.transition));
-        A& written = Old(c.version);
-        written.SetFlags(A::kOverrideTransition, true);
+        UIShowDialog& written = Old(c.version);
+        written.SetFlags(UIShowDialog::kOverrideTransition, true);
         written.SetTransition(c.transition);
-        A* const read = Action();
+        UIShowDialog* const read = Action();
         ASSERT_TRUE(RoundTrip(written, *read));
-        EXPECT_EQ(read->GetFlag(A::kOverrideTransition), c.overrides);
+        EXPECT_EQ(read->GetFlag(UIShowDialog::kOverrideTransition), c.overrides);
         EXPECT_EQ(read->GetTransition(), c.transition);
     }
 }
@@ -328,14 +328,14 @@ TEST_F(gcDoUIShowDialogTest, BlocksOutsideVersionsNineToTwelveAndEmptyEventsAreH
 {
     for (const unsigned int version : {8u, 13u}) {
         SCOPED_TRACE(version);
-        const A& written = Old(version);
-        A* const read = Action();
+        const UIShowDialog& written = Old(version);
+        UIShowDialog* const read = Action();
         const LogCapture log;
         EXPECT_FALSE(RoundTrip(written, *read));
     }
-    A* const written = Action();
+    UIShowDialog* const written = Action();
     written->MakeOnShown(); // holds no action: stored as the null object
-    A* const read = Action();
+    UIShowDialog* const read = Action();
     ASSERT_TRUE(RoundTrip(*written, *read));
     EXPECT_EQ(read->GetOnShown(), nullptr);
 }
@@ -343,7 +343,7 @@ TEST_F(gcDoUIShowDialogTest, BlocksOutsideVersionsNineToTwelveAndEmptyEventsAreH
 TEST_F(gcDoUIShowDialogTest, WithoutANamedInterfaceTheCameraChoosesIt)
 {
     gcViewport::ConstructAll();
-    A* const action = Action();
+    UIShowDialog* const action = Action();
     action->SetCurrentUI(false);
     action->GetCamera().SetCameraType(gcDesiredCamera::kViewport2);
     EXPECT_EQ(action->GetTargetUI(), &gcViewport::Get(1)->GetCamera().GetUI());
@@ -371,18 +371,18 @@ TEST_F(gcDoUIShowDialogTest, TheFlagRuleResetsTheCameraOnceItIsNotUsed)
 {
     struct Case {
         const char* name;
-        void (*change)(A&);
+        void (*change)(UIShowDialog&);
         bool kept;
     };
     const Case cases[] = {
-        {"a show on the camera", [](A& a) { a.SetFlags(A::kNoFocus, true); }, true},
-        {"a hide", [](A& a) { a.SetFlags(A::kShow, false); }, false},
-        {"the full-screen interface", [](A& a) { a.SetFullscreenUI(true); }, false},
-        {"the current interface", [](A& a) { a.SetCurrentUI(true); }, false},
+        {"a show on the camera", [](UIShowDialog& a) { a.SetFlags(UIShowDialog::kNoFocus, true); }, true},
+        {"a hide", [](UIShowDialog& a) { a.SetFlags(UIShowDialog::kShow, false); }, false},
+        {"the full-screen interface", [](UIShowDialog& a) { a.SetFullscreenUI(true); }, false},
+        {"the current interface", [](UIShowDialog& a) { a.SetCurrentUI(true); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        A* const action = Action();
+        UIShowDialog* const action = Action();
         action->SetCurrentUI(false);
         action->GetCamera().SetCameraType(gcDesiredCamera::kViewport4);
         c.change(*action);

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
+constexpr float kSpringTolerance = 1e-4f;
 
 void ExpectVec(const mVec3& actual, const mVec3& expected)
 {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
+    EXPECT_NEAR(actual.x, expected.x, kSpringTolerance);
+    EXPECT_NEAR(actual.y, expected.y, kSpringTolerance);
+    EXPECT_NEAR(actual.z, expected.z, kSpringTolerance);
 }
 
 } // namespace
@@ -53,11 +53,11 @@ TEST(gcCameraAnglesTest, ForwardAndBackAgree)
     ExpectVec(Forward(90.0f, 0.0f), mVec3(-1.0f, 0.0f, 0.0f)); // headings grow towards -X
     ExpectVec(Forward(0.0f, 90.0f), mVec3(0.0f, 0.0f, 1.0f));
     EXPECT_FLOAT_EQ(HeadingOf(mVec3(0.0f, -1.0f, 0.0f)), 180.0f) << "-Y reads 180, never -180";
-    EXPECT_NEAR(HeadingOf(mVec3(3.0f, 3.0f, 0.0f)), -45.0f, kTolerance);
-    EXPECT_NEAR(PitchOf(mVec3(0.0f, 2.0f, 2.0f)), 45.0f, kTolerance) << "any length";
+    EXPECT_NEAR(HeadingOf(mVec3(3.0f, 3.0f, 0.0f)), -45.0f, kSpringTolerance);
+    EXPECT_NEAR(PitchOf(mVec3(0.0f, 2.0f, 2.0f)), 45.0f, kSpringTolerance) << "any length";
     const mVec3 forward = Forward(-120.0f, -30.0f);
-    EXPECT_NEAR(HeadingOf(forward), -120.0f, kTolerance);
-    EXPECT_NEAR(PitchOf(forward), -30.0f, kTolerance);
+    EXPECT_NEAR(HeadingOf(forward), -120.0f, kSpringTolerance);
+    EXPECT_NEAR(PitchOf(forward), -30.0f, kSpringTolerance);
 }
 
 TEST(gcCameraSpringTest, AStepApproachesWithinItsSpeedAndAcceleration)
@@ -89,8 +89,8 @@ TEST(gcCameraSpringTest, AStepApproachesWithinItsSpeedAndAcceleration)
         spring.SetFactors(c.acceleration, c.deceleration);
         spring.maxSpeed = c.maxSpeed;
         spring.Update(c.s, 1.0f / c.s);
-        EXPECT_NEAR(spring.velocity, c.velocityAfter, kTolerance);
-        EXPECT_NEAR(spring.current, c.currentAfter, kTolerance);
+        EXPECT_NEAR(spring.velocity, c.velocityAfter, kSpringTolerance);
+        EXPECT_NEAR(spring.current, c.currentAfter, kSpringTolerance);
         EXPECT_EQ(spring.desired, c.desired);
     }
 }
@@ -103,12 +103,12 @@ TEST(gcCameraSpringTest, AnglesTurnTheShortWayWrapAndKeepThePitchClamped)
     spring.maxSpeed = 150.0f;
     spring.Update(0.1f, 10.0f);
     // Heading: 20 degrees to go the short way, 15 of them in this step, across 180.
-    EXPECT_NEAR(spring.current.heading, -175.0f, kTolerance);
-    EXPECT_NEAR(spring.velocity.heading, 150.0f, kTolerance);
+    EXPECT_NEAR(spring.current.heading, -175.0f, kSpringTolerance);
+    EXPECT_NEAR(spring.velocity.heading, 150.0f, kSpringTolerance);
     EXPECT_FLOAT_EQ(spring.current.pitch, 89.9f);
     // Roll: 10 degrees the short way, downwards across -180.
-    EXPECT_NEAR(spring.current.roll, 175.0f, kTolerance);
-    EXPECT_NEAR(spring.velocity.roll, -100.0f, kTolerance);
+    EXPECT_NEAR(spring.current.roll, 175.0f, kSpringTolerance);
+    EXPECT_NEAR(spring.velocity.roll, -100.0f, kSpringTolerance);
 }
 
 TEST(gcCameraSpringTest, AVectorApproachesAlongTheLineToItsTarget)
@@ -172,7 +172,7 @@ TEST(gcCameraSpringTest, RetargetingOverATimeSetsTheSpeedAndWithoutOneCuts)
 
     gcCameraVecSpring colour;
     colour.SetTarget(mVec3(0.3f, 0.4f, 0.0f), cTimeValue::FromSeconds(0.5f));
-    EXPECT_NEAR(colour.maxSpeed, 1.0f, kTolerance) << "the length of the difference";
+    EXPECT_NEAR(colour.maxSpeed, 1.0f, kSpringTolerance) << "the length of the difference";
     ExpectVec(colour.current, mVec3(0.0f, 0.0f, 0.0f));
     colour.velocity = mVec3(1.0f, 0.0f, 0.0f);
     colour.SetTarget(mVec3(1.0f, 0.5f, 0.25f), cTimeValue(-1));

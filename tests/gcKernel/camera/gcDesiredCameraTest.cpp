@@ -15,7 +15,7 @@
 namespace {
 
 using C = gcDesiredCamera;
-using H = gcDesiredEntityHelper;
+using EntityHelper = gcDesiredEntityHelper;
 
 class gcDesiredCameraTest : public CameraReferenceTest {
 protected:
@@ -161,7 +161,7 @@ TEST_F(gcDesiredCameraTest, TheTextNamesTheEntityReferenceOrTheKind)
         EXPECT_EQ(RuleText(m_reference), c.text);
     }
     m_reference.SetCameraType(C::kEntity);
-    m_reference.GetEntity().SetHelper(H(H::kParticipant2, H::kParent));
+    m_reference.GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant2, EntityHelper::kParent));
     EXPECT_EQ(RuleText(m_reference), RuleText(m_reference.GetEntity()) + ".Camera");
     EXPECT_NE(RuleText(m_reference), "<Initiator>.Camera");
 }
@@ -175,7 +175,7 @@ TEST_F(gcDesiredCameraTest, LeavingTheEntityKindInTheEditorClearsTheEntityRefere
     ASSERT_TRUE(type && entity);
     const std::string defaults = RuleText(m_reference.GetEntity());
 
-    m_reference.GetEntity().SetHelper(H(H::kParticipant2, H::kParent));
+    m_reference.GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant2, EntityHelper::kParent));
     m_reference.GetEntity().SetRelationship(tRelationship::New(&m_pool, nullptr));
     EXPECT_TRUE(entity->IsApplicable(m_reference));
     ASSERT_TRUE(type->SetValue(m_reference, static_cast<int32_t>(C::kViewport1)));
@@ -183,21 +183,22 @@ TEST_F(gcDesiredCameraTest, LeavingTheEntityKindInTheEditorClearsTheEntityRefere
     EXPECT_EQ(m_reference.GetCameraType(), C::kViewport1);
     EXPECT_FALSE(entity->IsApplicable(m_reference));
     EXPECT_EQ(m_reference.GetEntity().GetRelationship(), nullptr);
-    EXPECT_EQ(m_reference.GetEntity().GetHelper(), H());
+    EXPECT_EQ(m_reference.GetEntity().GetHelper(), EntityHelper());
 
     ASSERT_TRUE(type->SetValue(m_reference, static_cast<int32_t>(C::kEntity)));
     type->NotifyChanged(m_reference);
     EXPECT_TRUE(entity->IsApplicable(m_reference));
     EXPECT_EQ(RuleText(m_reference.GetEntity()), defaults) << "back to the entity kind from the defaults";
 
-    m_reference.GetEntity().SetHelper(H(H::kParticipant2));
+    m_reference.GetEntity().SetHelper(EntityHelper(EntityHelper::kParticipant2));
     type->NotifyChanged(m_reference);
-    EXPECT_EQ(m_reference.GetEntity().GetHelper(), H(H::kParticipant2)) << "the entity kind keeps its reference";
+    EXPECT_EQ(m_reference.GetEntity().GetHelper(), EntityHelper(EntityHelper::kParticipant2))
+        << "the entity kind keeps its reference";
 
     m_reference.SetCameraType(C::kViewport3);
     m_reference.Empty();
     EXPECT_EQ(m_reference.GetCameraType(), C::kEntity);
-    EXPECT_EQ(m_reference.GetEntity().GetHelper(), H());
+    EXPECT_EQ(m_reference.GetEntity().GetHelper(), EntityHelper());
 }
 
 // Writes the blocks other writers leave: another version, or a damaged entity reference.
@@ -255,7 +256,8 @@ TEST_F(gcDesiredCameraTest, TheBlockKeepsAnyStoredKindAndRefusesOtherVersionsAnd
 
 TEST_F(gcDesiredCameraTest, TheEntityReferenceReadsBackAndCopies)
 {
-    m_reference.GetEntity().SetHelper(H(H::kParticipant2, H::kParent, H::kOriginator));
+    m_reference.GetEntity().SetHelper(
+        EntityHelper(EntityHelper::kParticipant2, EntityHelper::kParent, EntityHelper::kOriginator));
     C read(nullptr);
     ASSERT_TRUE(RoundTrip(m_reference, read));
     EXPECT_EQ(RuleText(read), RuleText(m_reference));

@@ -23,7 +23,7 @@ namespace {
 
 using J = eInputJoystick;
 
-constexpr float kTolerance = 1e-4f;
+constexpr float kFreeCameraTolerance = 1e-4f;
 
 // The slots' world with one camera, viewport 0's.
 class tViewportWorld : public gcPlayerWorld {
@@ -35,7 +35,7 @@ private:
     gcCamera* m_pCamera;
 };
 
-mOCS FrameAt(const mVec3& origin, float heading, float pitch)
+mOCS CameraFrameAt(const mVec3& origin, float heading, float pitch)
 {
     mOCS frame;
     frame.origin = origin;
@@ -145,17 +145,17 @@ TEST_F(gcFreeCameraTest, FullDeflectionMovesAndTurnsOneStepPerFrame)
         Place(mOCS::Identity());
         m_camera.SetFreeCamera(true);
         ASSERT_TRUE(Frame({}, c.held));
-        EXPECT_TRUE(View().origin.ApproxEqual(c.origin, kTolerance));
-        EXPECT_NEAR(View().basis.GetH(), c.heading, kTolerance);
-        EXPECT_NEAR(View().basis.GetP(), c.pitch, kTolerance);
-        EXPECT_TRUE(m_camera.GetPosition().ApproxEqual(c.origin, kTolerance));
+        EXPECT_TRUE(View().origin.ApproxEqual(c.origin, kFreeCameraTolerance));
+        EXPECT_NEAR(View().basis.GetH(), c.heading, kFreeCameraTolerance);
+        EXPECT_NEAR(View().basis.GetP(), c.pitch, kFreeCameraTolerance);
+        EXPECT_TRUE(m_camera.GetPosition().ApproxEqual(c.origin, kFreeCameraTolerance));
     }
 
     // Along the camera's own axes: turned a quarter to the left, forward is -x.
-    Place(FrameAt(mVec3(1.0f, 2.0f, 3.0f), 90.0f, 0.0f));
+    Place(CameraFrameAt(mVec3(1.0f, 2.0f, 3.0f), 90.0f, 0.0f));
     ASSERT_TRUE(Frame({}, {{J::kL2, 1.0f}, {J::kLThumbY, 1.0f}}));
-    EXPECT_TRUE(View().origin.ApproxEqual(mVec3(0.0f, 2.0f, 3.0f), kTolerance));
-    EXPECT_NEAR(View().basis.GetH(), 90.0f, kTolerance);
+    EXPECT_TRUE(View().origin.ApproxEqual(mVec3(0.0f, 2.0f, 3.0f), kFreeCameraTolerance));
+    EXPECT_NEAR(View().basis.GetH(), 90.0f, kFreeCameraTolerance);
 }
 
 TEST_F(gcFreeCameraTest, PitchStopsAt89Point9)
@@ -189,7 +189,7 @@ TEST_F(gcFreeCameraTest, L1HoldsTheCameraWhereItIsUntilPressedAgain)
 
     EXPECT_TRUE(Frame({J::kL1}, {{J::kLThumbY, 1.0f}}));
     EXPECT_FALSE(gcCamera::IsFreeCameraHeld());
-    EXPECT_TRUE(View().origin.ApproxEqual(mVec3(0.0f, 0.1f, 0.0f), kTolerance));
+    EXPECT_TRUE(View().origin.ApproxEqual(mVec3(0.0f, 0.1f, 0.0f), kFreeCameraTolerance));
 }
 
 TEST_F(gcFreeCameraTest, SwitchedOnDuringAFullscreenCinematicItStartsHeld)
@@ -219,7 +219,7 @@ TEST_F(gcFreeCameraTest, TheControllerIsThatOfThePlayerLookingThroughTheCamera)
     ASSERT_TRUE(Frame({}, {{J::kLThumbY, 1.0f}}, 0));
     EXPECT_EQ(View(), mOCS::Identity()) << "controller 0 is not the player's";
     ASSERT_TRUE(Frame({}, {{J::kLThumbY, 1.0f}}, 2));
-    EXPECT_TRUE(View().origin.ApproxEqual(mVec3(0.0f, 0.1f, 0.0f), kTolerance));
+    EXPECT_TRUE(View().origin.ApproxEqual(mVec3(0.0f, 0.1f, 0.0f), kFreeCameraTolerance));
 
     // A camera no player looks through flies with controller 0.
     gcCamera other(nullptr);
@@ -227,7 +227,8 @@ TEST_F(gcFreeCameraTest, TheControllerIsThatOfThePlayerLookingThroughTheCamera)
     J::s_state[0] = J::eInputState();
     J::s_state[0].buttons[J::kLThumbX].value = 1.0f;
     ASSERT_TRUE(other.UpdateFreeCamera());
-    EXPECT_TRUE(other.GetEngineCamera().GetCameraToWorld().origin.ApproxEqual(mVec3(0.1f, 0.0f, 0.0f), kTolerance));
+    EXPECT_TRUE(
+        other.GetEngineCamera().GetCameraToWorld().origin.ApproxEqual(mVec3(0.1f, 0.0f, 0.0f), kFreeCameraTolerance));
 }
 
 TEST_F(gcFreeCameraTest, DPadLeftPutsThePlayersOutermostEntityAtTheCameraAndEndsTheFreeCamera)
@@ -238,8 +239,8 @@ TEST_F(gcFreeCameraTest, DPadLeftPutsThePlayersOutermostEntityAtTheCameraAndEnds
     gcEntity* const cab = scope.MakeEntity(entityTemplate, "Cab");
     gcEntity* const hero = scope.MakeEntity(entityTemplate, "Hero");
     gcPlayer::Get(0)->SetEntity(cHandle(hero));
-    const mOCS start = FrameAt(mVec3(0.0f, 0.0f, 0.0f), 0.0f, 0.0f);
-    const mOCS camera = FrameAt(mVec3(3.0f, 4.0f, 5.0f), 150.0f, 20.0f);
+    const mOCS start = CameraFrameAt(mVec3(0.0f, 0.0f, 0.0f), 0.0f, 0.0f);
+    const mOCS camera = CameraFrameAt(mVec3(3.0f, 4.0f, 5.0f), 150.0f, 20.0f);
     struct Case {
         const char* name;
         bool attached;
@@ -263,9 +264,9 @@ TEST_F(gcFreeCameraTest, DPadLeftPutsThePlayersOutermostEntityAtTheCameraAndEnds
         ASSERT_TRUE(Frame({J::kDPadLeft}));
         EXPECT_FALSE(m_camera.IsFreeCamera());
         const mOCS& frame = c.placed->GetLocalToWorld();
-        EXPECT_TRUE(frame.origin.ApproxEqual(camera.origin, kTolerance));
-        EXPECT_NEAR(frame.basis.GetH(), 150.0f, kTolerance);
-        EXPECT_NEAR(frame.basis.GetP(), 0.0f, kTolerance) << "the heading only";
+        EXPECT_TRUE(frame.origin.ApproxEqual(camera.origin, kFreeCameraTolerance));
+        EXPECT_NEAR(frame.basis.GetH(), 150.0f, kFreeCameraTolerance);
+        EXPECT_NEAR(frame.basis.GetP(), 0.0f, kFreeCameraTolerance) << "the heading only";
         EXPECT_FALSE(Frame({}, {{J::kLThumbY, 1.0f}})) << "off again";
     }
 }

@@ -26,13 +26,6 @@
 
 namespace {
 
-// An object a stream's key finds (filed and loaded), to stand as a participant.
-class tLoadedEnumeration : public gcEnumeration {
-public:
-    using gcEnumeration::gcEnumeration;
-    void MarkLoaded() { cObject::SetFlag(kFlag_Loaded, true); }
-};
-
 class gcEntityMessagesTest : public StateMachineTest {
 protected:
     // What a test left queued goes before its entities.
@@ -142,9 +135,9 @@ TEST_F(gcEntityMessagesTest, APostedMessageKeepsItsParameters)
 {
     gcEntity* const entity = Entity(Template("Crate"), "Crate01");
     tStep* const step = Listen(entity, m_attack, "attack");
-    tLoadedEnumeration* const participant = gcEnumeration::New<tLoadedEnumeration>(&m_pool, nullptr);
+    gcEnumeration* const participant = gcEnumeration::New(&m_pool, nullptr);
     participant->SetGUID(cGUID(0x7A27u, 1));
-    participant->MarkLoaded();
+    MarkLoaded(*participant);
     ASSERT_TRUE(cManager::Add(participant));
     mOCS where;
     where.origin.x = 3.5f;

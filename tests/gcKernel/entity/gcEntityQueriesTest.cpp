@@ -38,7 +38,7 @@ mOCS FrameAt(const mVec3& position)
 }
 
 template <class List>
-void Fill(cArray<gcEnumEntryRef>& out, const List& entries)
+void FillEntries(cArray<gcEnumEntryRef>& out, const List& entries)
 {
     out.SetSize(static_cast<int>(entries.size()), gcEnumEntryRef());
     int i = 0;
@@ -135,7 +135,7 @@ protected:
     gcEntityTemplate* MakeTemplate(std::initializer_list<gcEnumEntryRef> categories = {})
     {
         gcEntityTemplate* const entityTemplate = m_scope.MakeTemplate("Template", 0);
-        Fill(entityTemplate->GetCategories(), categories);
+        FillEntries(entityTemplate->GetCategories(), categories);
         return entityTemplate;
     }
     gcEntity* MakeEntity(gcEntityTemplate* entityTemplate, const mVec3& at = mVec3(0.0f, 0.0f, 0.0f))
@@ -269,7 +269,7 @@ protected:
         trigger->SetVolumeType(eVolume::kSphere);
         trigger->SetVolumeRadius(1.0f);
         trigger->GetProperties()->FindProperty("Responds To")->SetValue(*trigger, static_cast<int32_t>(respondsTo));
-        Fill(trigger->GetSearchCategories(), categories);
+        FillEntries(trigger->GetSearchCategories(), categories);
         tEventLog::Into(trigger->GetOnEnter(), "Enter");
         tEventLog::Into(trigger->GetOnInside(), "Inside");
         tEventLog::Into(trigger->GetOnExit(), "Exit");

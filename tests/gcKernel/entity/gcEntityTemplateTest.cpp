@@ -34,15 +34,15 @@
 
 namespace {
 
-using T = gcEntityTemplate;
+using EntityTemplate = gcEntityTemplate;
 
 // What a block built by hand holds beyond empty arrays.
 struct tStored {
-    unsigned int version = T::kVersion;
+    unsigned int version = EntityTemplate::kVersion;
     uint8_t flags = 0;
     uint32_t instanceSize = 0;
     int8_t defaultController = 0;
-    int32_t replication = T::kReplicated;
+    int32_t replication = EntityTemplate::kReplicated;
     uint32_t layerMask = 1;
     cHandle relationshipSet; // the one set, when not empty
     std::vector<cHandle> relationships; // the one list of values
@@ -61,9 +61,9 @@ protected:
     }
 
     // A live template named name with `controllers` test controller templates.
-    T* MakeTemplate(const char* name, int controllers = 1)
+    EntityTemplate* MakeTemplate(const char* name, int controllers = 1)
     {
-        T* const entityTemplate = MakeLive<T>(name);
+        EntityTemplate* const entityTemplate = MakeLive<EntityTemplate>(name);
         for (int i = 0; i < controllers; ++i) {
             entityTemplate->GetControllers().Add(tTestControllerTemplate::New(&m_pool, entityTemplate));
         }
@@ -84,7 +84,7 @@ protected:
     }
 
     // The stored block of the field table, field by field, with the base part of named.
-    void WriteByHand(cFile& file, const tStored& s, const T& named) const
+    void WriteByHand(cFile& file, const tStored& s, const EntityTemplate& named) const
     {
         cWriteBlock block(file, s.version);
         named.cObject::Write(file);
@@ -125,15 +125,15 @@ protected:
 
     // Reads a hand-built block into into inside an outer block; false when the read fails.
     // The outer block's sentinel must follow: a refused block is stepped over.
-    bool ReadByHand(const tStored& s, T& into)
+    bool ReadByHand(const tStored& s, EntityTemplate& into)
     {
-        const T* const named = MakeTemplate("Stored", 0);
+        const EntityTemplate* const named = MakeTemplate("Stored", 0);
         return WriteThenReadInOuterBlock(
             m_folder.Path("hand.et"), [&](cFile& file) { WriteByHand(file, s, *named); },
             [&](cFile& file) { return into.Read(file, &m_pool); });
     }
 
-    gcEntity* Spawn(T& entityTemplate, const cGUID& guid = cGUID(), int initialController = -1)
+    gcEntity* Spawn(EntityTemplate& entityTemplate, const cGUID& guid = cGUID(), int initialController = -1)
     {
         gcEntity* const entity = entityTemplate.CreateDynamicInstance(guid, initialController, -1);
         if (entity != nullptr) {
@@ -157,7 +157,7 @@ protected:
 
 TEST_F(gcEntityTemplateTest, TypeRecordsAndTablesAreTheSystems)
 {
-    const cType* const type = T::Type();
+    const cType* const type = EntityTemplate::Type();
     EXPECT_EQ(type->GetTypeId(), 142u);
     EXPECT_STREQ(type->GetFriendlyName(), "Entity Template");
     EXPECT_STREQ(type->GetDataDirectory(), "EntityTemplates");
@@ -172,19 +172,19 @@ TEST_F(gcEntityTemplateTest, TypeRecordsAndTablesAreTheSystems)
     EXPECT_STREQ(templates->GetDataDirectory(), "EntityTemplates");
     delete templates;
 
-    EXPECT_EQ(EntriesOf(cGetEnum(T::kUseLightGrid)),
+    EXPECT_EQ(EntriesOf(cGetEnum(EntityTemplate::kUseLightGrid)),
         (std::vector<EnumEntry> {
             {"Use Light Grid", "Causes the entity to be lighted by the light grid", 1},
             {"No Memory Card Save", "Does not save spawned entities of this type to the memory card", 2},
             {"Assign Default Relationships", "Enables setting default relationship values on the entity template.", 4},
             {"No Far Clip", "When checked, far clip will be ignored", 8},
         }));
-    EXPECT_STREQ(cGetEnum(T::kUseLightGrid)->GetName(), "EntityTemplateFlags");
-    EXPECT_EQ(EntriesOf(cGetEnum(T::kReplicated)),
+    EXPECT_STREQ(cGetEnum(EntityTemplate::kUseLightGrid)->GetName(), "EntityTemplateFlags");
+    EXPECT_EQ(EntriesOf(cGetEnum(EntityTemplate::kReplicated)),
         (std::vector<EnumEntry> {
             {"Replicated", "<null>", 0}, {"Simulated", "<null>", 1}, {"Simulated Reliable", "<null>", 3},
             {"Local Only", "<null>", 2}}));
-    EXPECT_STREQ(cGetEnum(T::kReplicated)->GetName(), "NetworkReplication");
+    EXPECT_STREQ(cGetEnum(EntityTemplate::kReplicated)->GetName(), "NetworkReplication");
 }
 
 TEST_F(gcEntityTemplateTest, PropertiesStandInTheirGroups)
@@ -200,7 +200,7 @@ TEST_F(gcEntityTemplateTest, PropertiesStandInTheirGroups)
         {"General",
          {"Model Template", "Sub-Geoms", "Sounds", "Rumble", "Flags", "Force External", "Network Replication"}},
     };
-    const cPropertyGroup* group = T::Properties();
+    const cPropertyGroup* group = EntityTemplate::Properties();
     for (const auto& expected : groups) {
         ASSERT_NE(group, nullptr) << expected.group;
         EXPECT_STREQ(group->GetName(), expected.group);
@@ -213,8 +213,9 @@ TEST_F(gcEntityTemplateTest, PropertiesStandInTheirGroups)
     }
     EXPECT_EQ(group, cNamed::Properties());
 
-    T* const entityTemplate = MakeTemplate("Props", 2);
-    const cPropertyDesc* const controllers = T::Properties()->GetParent()->GetParent()->FindProperty("Controllers");
+    EntityTemplate* const entityTemplate = MakeTemplate("Props", 2);
+    const cPropertyDesc* const controllers =
+        EntityTemplate::Properties()->GetParent()->GetParent()->FindProperty("Controllers");
     ASSERT_NE(controllers, nullptr);
     EXPECT_EQ(controllers->GetCount(*entityTemplate), 2);
     gcFloatSet* const set = gcFloatSet::New(&m_pool, nullptr);
@@ -230,12 +231,12 @@ TEST_F(gcEntityTemplateTest, ABlockKeepsEveryField)
     gcEnumeration* const sets = MakeEnumeration("Sets", {"A", "B"});
     gcEnumeration* const friends = MakeEnumeration("Friends", {"Buddy", "Rival"});
     gcConstant* const fireStandIn = MakeLive<gcConstant>("Fire");
-    T* const buddy = MakeTemplate("Buddy", 0);
+    EntityTemplate* const buddy = MakeTemplate("Buddy", 0);
 
-    T* const source = MakeTemplate("Truck", 2);
-    source->SetFlag(T::kUseLightGrid | T::kAssignDefaultRelationships, true);
+    EntityTemplate* const source = MakeTemplate("Truck", 2);
+    source->SetFlag(EntityTemplate::kUseLightGrid | EntityTemplate::kAssignDefaultRelationships, true);
     source->SetDefaultController(-1);
-    source->SetNetworkReplication(T::kSimulatedReliable);
+    source->SetNetworkReplication(EntityTemplate::kSimulatedReliable);
     source->SetAttachNode(cName("Hitch"));
     source->SetSpawnFromNode(cName("Exhaust"));
     source->SetFireContTemplate(cHandle(fireStandIn));
@@ -257,12 +258,12 @@ TEST_F(gcEntityTemplateTest, ABlockKeepsEveryField)
     source->GetDefaultRelationships()[0].SetSize(2, cHandle());
     source->GetDefaultRelationships()[0][1] = cHandle(buddy);
 
-    T* const read = MakeTemplate("Read", 0);
+    EntityTemplate* const read = MakeTemplate("Read", 0);
     ASSERT_TRUE(RoundTrip(*source, *read));
     EXPECT_STREQ(read->GetName(), "Truck");
-    EXPECT_EQ(read->GetFlags(), T::kUseLightGrid | T::kAssignDefaultRelationships);
+    EXPECT_EQ(read->GetFlags(), EntityTemplate::kUseLightGrid | EntityTemplate::kAssignDefaultRelationships);
     EXPECT_EQ(read->GetDefaultController(), -1) << "sign-extended";
-    EXPECT_EQ(read->GetNetworkReplication(), T::kSimulatedReliable);
+    EXPECT_EQ(read->GetNetworkReplication(), EntityTemplate::kSimulatedReliable);
     EXPECT_EQ(read->GetAttachNode(), cName("Hitch"));
     EXPECT_EQ(read->GetSpawnFromNode(), cName("Exhaust"));
     EXPECT_EQ(read->GetLayerMask().GetMask(), 1u);
@@ -306,12 +307,12 @@ TEST_F(gcEntityTemplateTest, VersionsSixteenToEighteenReadAndOthersAreSkipped)
         tStored stored;
         stored.version = c.version;
         stored.defaultController = 2;
-        stored.replication = T::kLocalOnly;
+        stored.replication = EntityTemplate::kLocalOnly;
         stored.layerMask = 0x30;
         stored.instanceSize = 0x7FFFFFF0u;
         stored.fireContTemplate = cHandle(fireStandIn);
         stored.particle = cHandle(particleStandIn);
-        T* const read = MakeTemplate("Read", 0);
+        EntityTemplate* const read = MakeTemplate("Read", 0);
         const LogCapture log;
         EXPECT_EQ(ReadByHand(stored, *read), c.read) << c.version;
         if (!c.read) {
@@ -322,7 +323,7 @@ TEST_F(gcEntityTemplateTest, VersionsSixteenToEighteenReadAndOthersAreSkipped)
         EXPECT_EQ(read->GetAttachNode(), cName("Hand")) << c.version;
         EXPECT_EQ(read->GetSpawnFromNode(), cName("Muzzle")) << c.version;
         EXPECT_EQ(read->GetDefaultController(), 2) << c.version;
-        EXPECT_EQ(read->GetNetworkReplication(), T::kLocalOnly) << c.version;
+        EXPECT_EQ(read->GetNetworkReplication(), EntityTemplate::kLocalOnly) << c.version;
         EXPECT_EQ(read->GetLayerMask().GetMask(), 0x30u) << c.version;
         EXPECT_EQ(read->GetFireContTemplate() == cHandle(fireStandIn), c.fire) << c.version;
         EXPECT_EQ(read->GetParticles().GetSize(), c.particles ? 1 : 0) << c.version;
@@ -335,26 +336,26 @@ TEST_F(gcEntityTemplateTest, ABlockThatFailsHalfWayLeavesTheDefaults)
 {
     tStored stored;
     stored.replication = 7; // no such mode
-    T* const read = MakeTemplate("Read", 0);
+    EntityTemplate* const read = MakeTemplate("Read", 0);
     read->SetAttachNode(cName("Old"));
     const LogCapture log;
     EXPECT_FALSE(ReadByHand(stored, *read));
     EXPECT_TRUE(log.Contains("network replication [7]"));
     EXPECT_EQ(read->GetAttachNode(), cName());
-    EXPECT_EQ(read->GetNetworkReplication(), T::kReplicated);
+    EXPECT_EQ(read->GetNetworkReplication(), EntityTemplate::kReplicated);
     EXPECT_EQ(read->GetInstanceSize(), 0u);
 }
 
 TEST_F(gcEntityTemplateTest, DefaultRelationshipsStayOnlyWithTheirFlag)
 {
     gcEnumeration* const friends = MakeEnumeration("Friends", {"Buddy", "Rival", "Boss"});
-    T* const buddy = MakeTemplate("Buddy", 0);
+    EntityTemplate* const buddy = MakeTemplate("Buddy", 0);
     for (const bool assign : {false, true}) {
         tStored stored;
-        stored.flags = assign ? T::kAssignDefaultRelationships : 0;
+        stored.flags = assign ? EntityTemplate::kAssignDefaultRelationships : 0;
         stored.relationshipSet = cHandle(friends);
         stored.relationships = {cHandle(buddy), cHandle()};
-        T* const read = MakeTemplate("Read", 0);
+        EntityTemplate* const read = MakeTemplate("Read", 0);
         ASSERT_TRUE(ReadByHand(stored, *read)) << assign;
         const cArray<cArray<cHandle>>& lists = read->GetDefaultRelationships();
         if (!assign) {
@@ -366,7 +367,7 @@ TEST_F(gcEntityTemplateTest, DefaultRelationshipsStayOnlyWithTheirFlag)
         EXPECT_EQ(lists[0][0], cHandle(buddy)) << "the stored values are kept";
         EXPECT_EQ(lists[0][2], cHandle());
 
-        read->SetFlag(T::kAssignDefaultRelationships, false);
+        read->SetFlag(EntityTemplate::kAssignDefaultRelationships, false);
         read->Reset(&m_pool, false);
         EXPECT_EQ(read->GetDefaultRelationships().GetSize(), 0) << "cleared by the reset";
     }
@@ -374,11 +375,11 @@ TEST_F(gcEntityTemplateTest, DefaultRelationshipsStayOnlyWithTheirFlag)
 
 TEST_F(gcEntityTemplateTest, TheControllerChoiceListNamesAnEmptySlot)
 {
-    T* const entityTemplate = MakeTemplate("Choices", 3);
+    EntityTemplate* const entityTemplate = MakeTemplate("Choices", 3);
     entityTemplate->GetControllers()[0]->SetStateMachine(gcEntityControllerTemplate::kHighLevel,
         cHandleT<gcStateMachine>(MakeLive<gcStateMachine>("Driving")));
     entityTemplate->GetControllers().Set(1, nullptr);
-    char buffers[3][T::kControllerNameSize] = {};
+    char buffers[3][EntityTemplate::kControllerNameSize] = {};
     char* names[3] = {buffers[0], buffers[1], buffers[2]};
     EXPECT_EQ(entityTemplate->BuildControllerList(names), 3);
     EXPECT_STREQ(names[0], "0: Driving");
@@ -387,7 +388,7 @@ TEST_F(gcEntityTemplateTest, TheControllerChoiceListNamesAnEmptySlot)
 
     // The editor offers the same list for "Default Controller".
     const cPropertyDesc* const defaultController =
-        T::Properties()->GetParent()->GetParent()->FindProperty("Default Controller");
+        EntityTemplate::Properties()->GetParent()->GetParent()->FindProperty("Default Controller");
     ASSERT_NE(defaultController, nullptr);
     EXPECT_EQ(defaultController->BuildChoices(*entityTemplate, names), 3);
     EXPECT_STREQ(names[0], "0: Driving");
@@ -397,7 +398,7 @@ TEST_F(gcEntityTemplateTest, ACategoryCountsOnlyForAValidEntry)
 {
     gcEnumeration* const kinds = MakeEnumeration("Kinds", {"Vehicle", "Person"});
     gcEnumeration* const unlisted = MakeEnumeration("Other", {"Thing"});
-    T* const entityTemplate = MakeTemplate("Truck", 0);
+    EntityTemplate* const entityTemplate = MakeTemplate("Truck", 0);
     gcEnumEntryRef invalid = kinds->Get(1);
     invalid.sub = cSubHandleT<gcEnumerationEntry>(0x7FFF0009u); // no entry has this id
     entityTemplate->GetCategories().SetSize(2, kinds->Get(0));
@@ -423,7 +424,7 @@ TEST_F(gcEntityTemplateTest, ValueSetsAreFoundByTheirEnumeration)
 {
     gcEnumeration* const first = MakeEnumeration("First", {"A"});
     gcEnumeration* const second = MakeEnumeration("Second", {"B"});
-    T* const entityTemplate = MakeTemplate("Sets", 0);
+    EntityTemplate* const entityTemplate = MakeTemplate("Sets", 0);
     EXPECT_EQ(entityTemplate->FindConstantsIndex(cHandleT<gcEnumeration>(first)), -1) << "no sets";
     for (gcEnumeration* enumeration : {first, second}) {
         gcFloatSet* const set = gcFloatSet::New(&m_pool, entityTemplate);
@@ -440,7 +441,7 @@ TEST_F(gcEntityTemplateTest, ValueSetsAreFoundByTheirEnumeration)
 
 TEST_F(gcEntityTemplateTest, AnInstanceIsBuiltInTheGamesPool)
 {
-    T* const entityTemplate = MakeTemplate("Truck", 3);
+    EntityTemplate* const entityTemplate = MakeTemplate("Truck", 3);
     ASSERT_EQ(entityTemplate->GetInstanceSize(), 0u) << "made in code, never read";
     const unsigned int usedBefore = Instances()->GetAllocator()->GetUsedSize();
     gcEntity* const entity = Spawn(*entityTemplate, cGUID(0xE7, 5), 2);
@@ -464,16 +465,16 @@ TEST_F(gcEntityTemplateTest, AnInstanceIsBuiltInTheGamesPool)
 TEST_F(gcEntityTemplateTest, ANewIdentityComesFromTheGeneratorOfItsReplication)
 {
     const struct {
-        T::gcNetworkReplication mode;
+        EntityTemplate::gcNetworkReplication mode;
         bool shared; // from cRand
     } cases[] = {
-        {T::kReplicated, true},
-        {T::kSimulated, true},
-        {T::kSimulatedReliable, true},
-        {T::kLocalOnly, false},
+        {EntityTemplate::kReplicated, true},
+        {EntityTemplate::kSimulated, true},
+        {EntityTemplate::kSimulatedReliable, true},
+        {EntityTemplate::kLocalOnly, false},
     };
     for (const auto& c : cases) {
-        T* const entityTemplate = MakeTemplate("Spark");
+        EntityTemplate* const entityTemplate = MakeTemplate("Spark");
         entityTemplate->SetNetworkReplication(c.mode);
         Free(Spawn(*entityTemplate)); // measured, so that measuring draws nothing below
         uint32_t seed = 0;
@@ -500,7 +501,7 @@ TEST_F(gcEntityTemplateTest, ANewIdentityComesFromTheGeneratorOfItsReplication)
 
 TEST_F(gcEntityTemplateTest, AnInstanceThatDoesNotFitIsNotMade)
 {
-    T* const entityTemplate = MakeTemplate("Truck");
+    EntityTemplate* const entityTemplate = MakeTemplate("Truck");
     Free(Spawn(*entityTemplate));
     std::vector<void*> taken;
     cMemAllocator& allocator = *Instances()->GetAllocator();
@@ -522,7 +523,7 @@ TEST_F(gcEntityTemplateTest, AnInstanceThatDoesNotFitIsNotMade)
 
 TEST_F(gcEntityTemplateTest, AFullObjectTableTakesNoInstance)
 {
-    T* const entityTemplate = MakeTemplate("Truck");
+    EntityTemplate* const entityTemplate = MakeTemplate("Truck");
     Free(Spawn(*entityTemplate));
     const unsigned int usedBefore = Instances()->GetAllocator()->GetUsedSize();
     cDynamicMemPool fillers("Fillers", 16u << 20, 0);
@@ -546,8 +547,8 @@ TEST_F(gcEntityTemplateTest, AFullObjectTableTakesNoInstance)
 
 TEST_F(gcEntityTemplateTest, NoInstanceIsMadeWhileAThousandEntitiesAreActive)
 {
-    T* const entityTemplate = MakeTemplate("Spark");
-    T* const prop = MakeTemplate("Prop", 0);
+    EntityTemplate* const entityTemplate = MakeTemplate("Spark");
+    EntityTemplate* const prop = MakeTemplate("Prop", 0);
     cStaticMemPool pool {"Active Entities", 32u << 20, 0};
     std::vector<gcEntity*> active;
     const auto activate = [&] {
@@ -578,7 +579,7 @@ TEST_F(gcEntityTemplateTest, NoInstanceIsMadeWhileAThousandEntitiesAreActive)
 TEST_F(gcEntityTemplateTest, ATemplateTooLargeToMeasureSpawnsNothing)
 {
     for (const int controllers : {400, 4000}) {
-        T* const entityTemplate = MakeTemplate("Convoy", controllers);
+        EntityTemplate* const entityTemplate = MakeTemplate("Convoy", controllers);
         const LogCapture log;
         EXPECT_EQ(Spawn(*entityTemplate), nullptr) << controllers;
         EXPECT_EQ(entityTemplate->GetInstanceSize(), 0u) << controllers;
@@ -589,7 +590,7 @@ TEST_F(gcEntityTemplateTest, ATemplateTooLargeToMeasureSpawnsNothing)
 
 TEST_F(gcEntityTemplateTest, AnInstanceJoinsTheWorldOfTheCurrentMap)
 {
-    T* const entityTemplate = MakeTemplate("Truck");
+    EntityTemplate* const entityTemplate = MakeTemplate("Truck");
     gcEntity* const alone = Spawn(*entityTemplate);
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->GetModel().GetWorld(), nullptr) << "no map, no world";
@@ -612,8 +613,8 @@ TEST_F(gcEntityTemplateTest, AVisitReachesWhatTheTemplateAndItsConfigurationsRef
     gcEnumeration* const kinds = MakeEnumeration("Kinds", {"Vehicle"});
     gcEnumeration* const timers = MakeEnumeration("Timers", {"Hit"});
     eStaticModelTemplate* const particle = MakeLive<eStaticModelTemplate>("Sparks");
-    T* const buddy = MakeTemplate("Buddy", 0);
-    T* const entityTemplate = MakeTemplate("Truck", 0);
+    EntityTemplate* const buddy = MakeTemplate("Buddy", 0);
+    EntityTemplate* const entityTemplate = MakeTemplate("Truck", 0);
     gcEntitySoundConfig* const sound = gcEntitySoundConfig::New(&m_pool, entityTemplate);
     sound->SetSound(cHandleT<eSoundData>(horn));
     entityTemplate->GetSounds().Add(sound);

@@ -41,7 +41,7 @@ using X = gcFireContExplodeable;
 
 constexpr float kIgnition = 100.0f;
 constexpr float kCooldown = 10.0f;
-constexpr float kStep = 0.03f;
+constexpr float kExplodeStep = 0.03f;
 constexpr int kController = 1;
 
 // The game camera of viewport 0, for the first player slot.
@@ -121,12 +121,12 @@ protected:
         tEventLog::Into(*handler->GetEvent(), tag, std::move(hook));
         entity->GetMessageHandlers().Add(handler);
     }
-    // Updates of kStep until the state changes from state, at most limit; their count.
+    // Updates of kExplodeStep until the state changes from state, at most limit; their count.
     static int UpdatesWhile(X& barrel, X::EState state, int limit = 100)
     {
         int count = 0;
         while (barrel.GetState() == state && count < limit) {
-            barrel.Update(kStep, kStep);
+            barrel.Update(kExplodeStep, kExplodeStep);
             ++count;
         }
         return count;
@@ -205,7 +205,7 @@ TEST_F(gcFireContExplodeableTest, HeatFallsOffWithDistanceAndArmsExactlyAtTheIgn
     X* const asleep = Barrel(mVec3(20.0f, 0.0f, 0.0f), "asleep");
     asleep->GetEntity()->Activate(false);
     asleep->ApplyHeat(500.0f, asleep->GetPos(), 1.0f, false);
-    asleep->Update(kStep, kStep);
+    asleep->Update(kExplodeStep, kExplodeStep);
     EXPECT_FLOAT_EQ(asleep->GetCurTemp(), 0.0f);
     EXPECT_EQ(asleep->GetState(), X::kIdle);
 }
@@ -243,10 +243,10 @@ TEST_F(gcFireContExplodeableTest, TheOwnerIsWarnedTwoUpdatesBeforeTheBlastThenHi
 
     EXPECT_EQ(UpdatesWhile(*barrel, X::kArmed, 5), 5);
     EXPECT_EQ(tEventLog::Tags(), "warned") << "0.05 s left";
-    barrel->Update(kStep, kStep);
+    barrel->Update(kExplodeStep, kExplodeStep);
     EXPECT_EQ(barrel->GetState(), X::kArmed);
     EXPECT_EQ(tEventLog::Tags(), "warned") << "once";
-    barrel->Update(kStep, kStep);
+    barrel->Update(kExplodeStep, kExplodeStep);
     ASSERT_EQ(barrel->GetState(), X::kExploded);
     EXPECT_FLOAT_EQ(barrel->GetRumbleTimeLeft(), 0.29f);
     EXPECT_EQ(owner->GetModel().GetOwnOpacity(), 0.0f);
@@ -280,13 +280,13 @@ TEST_F(gcFireContExplodeableTest, TheRumbleFadesWithDistanceAndTimeAndALifeOfZer
         X* const barrel = Barrel(mVec3(100.0f * float(++index), 0.0f, 0.0f), c.what);
         barrel->SetCurTemp(kIgnition, true);
         PlaceCamera(barrel->GetPos());
-        barrel->Update(kStep, kStep);
+        barrel->Update(kExplodeStep, kExplodeStep);
         ASSERT_EQ(barrel->GetState(), X::kExploded) << c.what;
         EXPECT_EQ(Rumble(), 0.0f) << "armed: no rumble yet";
         mVec3 camera;
         camera.Add(barrel->GetPos(), mVec3(0.0f, c.cameraDistance, 0.0f));
         PlaceCamera(camera);
-        barrel->Update(kStep, kStep);
+        barrel->Update(kExplodeStep, kExplodeStep);
         EXPECT_NEAR(Rumble(), 0.8f * c.share, 1e-5f) << c.what;
         EXPECT_NEAR(Shake(), 0.5f * c.share, 1e-5f) << c.what;
         EXPECT_FALSE(std::isnan(Rumble())) << c.what;
@@ -332,7 +332,7 @@ TEST_F(gcFireContExplodeableTest, TheBlastPushesBodiesAwayAndOneAtTheCentreOnlyS
 
     X* const first = Barrel(mVec3(0.0f));
     first->SetCurTemp(kIgnition, true);
-    first->Update(kStep, kStep);
+    first->Update(kExplodeStep, kExplodeStep);
     const auto [linear, angular] = velocity(near);
     EXPECT_GT(linear.x, before.first.first.x) << "pushed away from the blast along +x";
     EXPECT_NEAR(linear.y, before.first.first.y, 1e-5f);
@@ -341,7 +341,7 @@ TEST_F(gcFireContExplodeableTest, TheBlastPushesBodiesAwayAndOneAtTheCentreOnlyS
     X* const second = Barrel(mVec3(10.0f, 0.0f, 0.0f), "second");
     const mVec3 centreLinear = velocity(centre).first;
     second->SetCurTemp(kIgnition, true);
-    second->Update(kStep, kStep);
+    second->Update(kExplodeStep, kExplodeStep);
     const auto [atCentre, spin] = velocity(centre);
     for (const float component : {atCentre.x, atCentre.y, atCentre.z, spin.x, spin.y, spin.z}) {
         EXPECT_FALSE(std::isnan(component)) << "a body at the centre";
@@ -368,7 +368,7 @@ TEST_F(gcFireContExplodeableTest, EqualClampsThrowEveryProjectileAlongOneLineWit
     X* const barrel = Barrel(mVec3(1.0f, 2.0f, 3.0f));
     barrel->GetEntity()->SetVelocity(mVec3(0.0f, 0.0f, 1.0f));
     barrel->SetCurTemp(kIgnition, true);
-    barrel->Update(kStep, kStep);
+    barrel->Update(kExplodeStep, kExplodeStep);
 
     const std::vector<gcEntity*> projectiles = Projectiles();
     ASSERT_EQ(projectiles.size(), 3u);
@@ -419,7 +419,7 @@ TEST_F(gcFireContExplodeableTest, TheScriptValueReadsTheTemperaturesAndExplodesW
         EXPECT_EQ(value->Evaluate(), 0.0f);
         EXPECT_EQ(other->GetState(), X::kArmed);
     }
-    other->Update(kStep, kStep);
+    other->Update(kExplodeStep, kExplodeStep);
     EXPECT_EQ(other->GetState(), X::kExploded);
     EXPECT_EQ(tEventLog::Tags(), "") << "no warning without a delay";
     EXPECT_EQ(ValueText(*value), "<Initiator>.FireContExplodeable[Explode]");
@@ -478,7 +478,7 @@ TEST_F(gcFireContExplodeableTest, OwnerScriptsAndProjectilesThatMakeAndDeleteCon
     neighbour->ApplyHeat(kIgnition, neighbour->GetPos(), 1.0f, false);
     const int before = Manager().GetContainerCount();
     for (int frame = 0; frame < 8; ++frame) {
-        g_FireMgr.Update(cTimeValue::FromSeconds(kStep));
+        g_FireMgr.Update(cTimeValue::FromSeconds(kExplodeStep));
     }
     EXPECT_EQ(tEventLog::Tags(), "warned");
     EXPECT_EQ(warnedOwner->GetFireCont(), nullptr);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using T = gcFireContFireSpreaderTemplate;
+using SpreaderTemplate = gcFireContFireSpreaderTemplate;
 
 class gcFireContFireSpreaderTemplateTest : public ScriptDataTest {
 protected:
@@ -71,12 +71,12 @@ protected:
     gcFlameFireSpreaderTemplate* m_flameLive = MakeLive<gcFlameFireSpreaderTemplate>("Line");
     eStaticModelTemplate* m_effect = MakeLive<eStaticModelTemplate>("Puff");
     eStaticModelTemplate* m_oldEffect = MakeLive<eStaticModelTemplate>("Old");
-    T* m_template = T::New(&m_pool, nullptr);
+    SpreaderTemplate* m_template = SpreaderTemplate::New(&m_pool, nullptr);
     gcFlameFireSpreaderTemplate* m_flame = gcFlameFireSpreaderTemplate::New(&m_pool, nullptr);
 };
 
 // The path values in stored order, as the getters give them.
-std::vector<float> PathValues(const T& t)
+std::vector<float> PathValues(const SpreaderTemplate& t)
 {
     return {t.GetDetectionRadius(), t.GetBurnDuration(), t.GetSpreadDelay(), t.GetSpreadFrequency(), t.GetMinHeat(),
         t.GetMaxHeat(), t.GetMinOdds(), t.GetMaxOdds(), t.GetMinLength(), t.GetMaxLength(), t.GetMinNodeDistance(),
@@ -89,7 +89,7 @@ const std::vector<float> kDefaultPathValues {2.0f, 2.0f, 0.1f, 5.0f, 0.0f, 1.0f,
 TEST_F(gcFireContFireSpreaderTemplateTest, TypeRecordsPropertiesAndFreshValues)
 {
     ExpectTypeRecords({
-        {T::Type(), 729, "Fire Spreader Fire Cont Template", "gcFireContTemplate", "FireControllerTemplates"},
+        {SpreaderTemplate::Type(), 729, "Fire Spreader Fire Cont Template", "gcFireContTemplate", "FireControllerTemplates"},
         {gcFlameFireSpreaderTemplate::Type(), 728, "Flame Fire Spreader Template", "gcFlameTemplate",
          "FlameTemplates"},
         {gcFireContFireSpreader::Type(), 730, "Fire Spreader Fire Cont", "gcFireCont", nullptr},
@@ -103,7 +103,7 @@ TEST_F(gcFireContFireSpreaderTemplateTest, TypeRecordsPropertiesAndFreshValues)
     EXPECT_EQ(m_template->GetFlameTemplate(), nullptr);
     EXPECT_EQ(m_template->GetEffectsParticles().GetSize(), 0);
 
-    const cPropertyGroup* const general = T::Properties();
+    const cPropertyGroup* const general = SpreaderTemplate::Properties();
     EXPECT_STREQ(general->GetName(), "General");
     EXPECT_EQ(general->GetParent(), gcFireContTemplate::Properties());
     EXPECT_EQ(gcFlameFireSpreaderTemplate::Properties(), gcFlameTemplate::Properties()) << "no property of its own";
@@ -174,7 +174,7 @@ TEST_F(gcFireContFireSpreaderTemplateTest, ReadsVersionsOneToThreeAndRefusesTheR
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.version << ", " << c.effects << " effects");
         delete m_template;
-        m_template = T::New(&m_pool, nullptr);
+        m_template = SpreaderTemplate::New(&m_pool, nullptr);
         m_template->GetEffectsParticles().SetSize(1, cHandleT<eGeomTemplate>(m_oldEffect));
         WriteSpreaderBlock(path, c.version, c.effects);
         const LogCapture log;
@@ -220,7 +220,7 @@ TEST_F(gcFireContFireSpreaderTemplateTest, FlameTemplateReadsVersionsOneAndTwo)
 
 TEST_F(gcFireContFireSpreaderTemplateTest, RoundTripsCopiesWithItsOwnEffectsAndVisitsMaterialFlameThenEffects)
 {
-    const cPropertyGroup& properties = *T::Properties();
+    const cPropertyGroup& properties = *SpreaderTemplate::Properties();
     properties.FindProperty("Spread Delay")->SetValue(*m_template, 0.25f);
     properties.FindProperty("Max Length")->SetValue(*m_template, 8.0f);
     properties.FindProperty("Shutoff Distance")->SetValue(*m_template, 40.0f);
@@ -231,7 +231,7 @@ TEST_F(gcFireContFireSpreaderTemplateTest, RoundTripsCopiesWithItsOwnEffectsAndV
     m_template->GetEffectsParticles().SetSize(2, cHandleT<eGeomTemplate>(m_effect));
     m_template->GetEffectsParticles()[1] = cHandleT<eGeomTemplate>(m_oldEffect);
 
-    T* const read = T::New(&m_pool, nullptr);
+    SpreaderTemplate* const read = SpreaderTemplate::New(&m_pool, nullptr);
     EXPECT_TRUE(RoundTrip(*m_template, *read));
     EXPECT_EQ(PathValues(*read), PathValues(*m_template));
     EXPECT_FLOAT_EQ(read->GetSpreadDelay(), 0.25f);
@@ -260,7 +260,7 @@ TEST_F(gcFireContFireSpreaderTemplateTest, RoundTripsCopiesWithItsOwnEffectsAndV
     EXPECT_EQ(firsts, order);
 
     // The copy owns its own effect list: it outlives the source.
-    T* const copy = T::New(&m_pool, nullptr);
+    SpreaderTemplate* const copy = SpreaderTemplate::New(&m_pool, nullptr);
     *copy = *read;
     delete read;
     ASSERT_EQ(copy->GetEffectsParticles().GetSize(), 2);

@@ -32,7 +32,7 @@ namespace {
 using Spreader = gcFireContFireSpreader;
 using Node = gcFireContFireSpreader::gcFireNodeFireSpreader;
 
-constexpr float kTolerance = 1e-4f;
+constexpr float kSpreadTolerance = 1e-4f;
 const mVec3 kOwnerPos(10.0f, 0.0f, 0.0f);
 
 // A spreader entity at (10, 0, 0) facing +y with the player 5 m ahead. Its template lays, at
@@ -146,7 +146,8 @@ protected:
     static bool Holds(const mBox& box, const mVec3& point, float reach)
     {
         for (int axis = 0; axis < 3; ++axis) {
-            if (point[axis] - reach < box.min[axis] - kTolerance || point[axis] + reach > box.max[axis] + kTolerance) {
+            if (point[axis] - reach < box.min[axis] - kSpreadTolerance ||
+                point[axis] + reach > box.max[axis] + kSpreadTolerance) {
                 return false;
             }
         }
@@ -182,18 +183,18 @@ TEST_F(gcFireContFireSpreaderTest, ASpreaderLaysItsLineLightsItNodeAfterNodeAndG
     ASSERT_EQ(nodes.size(), 5u);
     for (size_t i = 0; i < nodes.size(); ++i) {
         const mVec3 expected(10.0f, 0.5f * float(i), 0.0f);
-        EXPECT_TRUE(nodes[i]->GetPos().ApproxEqual(expected, kTolerance)) << i;
+        EXPECT_TRUE(nodes[i]->GetPos().ApproxEqual(expected, kSpreadTolerance)) << i;
         EXPECT_EQ(nodes[i]->m_bBurning, i == 0) << i;
         EXPECT_FLOAT_EQ(nodes[i]->m_fRadius, 0.25f);
         EXPECT_EQ(nodes[i]->m_nSweepAndPruneIdx, spreader->GetSweepAndPruneIdx());
         EXPECT_TRUE(Holds(spreader->GetAABBox(), nodes[i]->GetPos(), 0.25f)) << i;
     }
     EXPECT_TRUE(Holds(spreader->GetAABBox(), kOwnerPos, 2.0f)) << "the detection sphere";
-    EXPECT_NEAR(nodes[0]->m_fTemp, 10.0f + 2.0f * 0.01f, kTolerance) << "lit at the ignition temperature, then heated";
+    EXPECT_NEAR(nodes[0]->m_fTemp, 10.0f + 2.0f * 0.01f, kSpreadTolerance) << "lit at the ignition temperature, then heated";
     EXPECT_EQ(spreader->GetFlameCount(), 1);
     EXPECT_FLOAT_EQ(spreader->GetHeatTotal(), 2.0f);
     ASSERT_NE(spreader->GetEffect(0), nullptr);
-    EXPECT_TRUE(spreader->GetEffect(0)->GetLocalToWorld().origin.ApproxEqual(kOwnerPos, kTolerance));
+    EXPECT_TRUE(spreader->GetEffect(0)->GetLocalToWorld().origin.ApproxEqual(kOwnerPos, kSpreadTolerance));
     EXPECT_EQ(spreader->GetQueriedHeat(), 0.0f);
     gcEntity::ProcessQueuedMessages();
     EXPECT_EQ(tEventLog::Tags(), "ignite");
@@ -204,7 +205,7 @@ TEST_F(gcFireContFireSpreaderTest, ASpreaderLaysItsLineLightsItNodeAfterNodeAndG
         spreader->Update(0.25f, 0.25f);
         EXPECT_TRUE(LitInOrder(*spreader)) << "step " << steps;
         EXPECT_EQ(spreader->GetFlameCount(), BurningCount(*spreader)) << "step " << steps;
-        EXPECT_NEAR(spreader->GetHeatTotal(), 2.0f * float(BurningCount(*spreader)), kTolerance);
+        EXPECT_NEAR(spreader->GetHeatTotal(), 2.0f * float(BurningCount(*spreader)), kSpreadTolerance);
         if (steps == 3) {
             EXPECT_EQ(BurningCount(*spreader), 2) << "the second node lights once the first burned 1 s";
         }
@@ -301,7 +302,7 @@ TEST_F(gcFireContFireSpreaderTest, TheLineHeadsForThePlayerInTheOwnersPlaneAndTu
         for (size_t i = 0; i < nodes.size(); ++i) {
             mVec3 expected;
             expected.AddScaled(kOwnerPos, c.step, float(i));
-            EXPECT_TRUE(nodes[i]->GetPos().ApproxEqual(expected, kTolerance)) << i;
+            EXPECT_TRUE(nodes[i]->GetPos().ApproxEqual(expected, kSpreadTolerance)) << i;
         }
         spreader->FreeAllNodes();
     }
@@ -314,7 +315,7 @@ TEST_F(gcFireContFireSpreaderTest, TheLineHeadsForThePlayerInTheOwnersPlaneAndTu
     const std::vector<Node*> nodes = Nodes(*spreader);
     ASSERT_EQ(nodes.size(), 5u);
     for (const Node* node : nodes) {
-        EXPECT_NEAR(node->GetPos().z, 0.0f, kTolerance) << "turned and drifted about the owner's up axis only";
+        EXPECT_NEAR(node->GetPos().z, 0.0f, kSpreadTolerance) << "turned and drifted about the owner's up axis only";
     }
 }
 
@@ -486,12 +487,12 @@ TEST_F(gcFireContFireSpreaderTest, TheLineMovesRigidlyWithItsOwnerAndItsBoxHolds
     ASSERT_EQ(nodes.size(), 5u);
     for (size_t i = 0; i < nodes.size(); ++i) {
         const mVec3 expected(-0.5f * float(i), 0.0f, 3.0f);
-        EXPECT_TRUE(nodes[i]->GetPos().ApproxEqual(expected, kTolerance)) << i;
-        EXPECT_TRUE(nodes[i]->m_localToWorld.basis.ApproxEqual(turned, kTolerance)) << i;
+        EXPECT_TRUE(nodes[i]->GetPos().ApproxEqual(expected, kSpreadTolerance)) << i;
+        EXPECT_TRUE(nodes[i]->m_localToWorld.basis.ApproxEqual(turned, kSpreadTolerance)) << i;
         EXPECT_TRUE(Holds(spreader->GetAABBox(), expected, 0.25f)) << i;
     }
     ASSERT_NE(spreader->GetEffect(0), nullptr);
-    EXPECT_TRUE(spreader->GetEffect(0)->GetLocalToWorld().ApproxEqual(moved, kTolerance));
+    EXPECT_TRUE(spreader->GetEffect(0)->GetLocalToWorld().ApproxEqual(moved, kSpreadTolerance));
 }
 
 TEST_F(gcFireContFireSpreaderTest, ADeactivatedOwnerLosesTheLineAtOnceAndTheEffectsAtTheNextUpdate)

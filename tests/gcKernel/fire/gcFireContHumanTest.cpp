@@ -3,6 +3,7 @@
 // from one side, the reset, the copy and the sensor an entity makes from its template.
 
 #include "FireTestSupport.h"
+#include "value/NumberTestSupport.h"
 #include "HumanTestSupport.h"
 
 #include "gcKernel/fire/gcFireContMgr.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kFrame = 1.0f / 30.0f;
+constexpr float kHumanFrame = 1.0f / 30.0f;
 
 // The offset of length distance at angle degrees counter-clockwise from the front of frame.
 mVec3 OffsetAt(const mOCS& frame, float degrees, float distance)
@@ -169,11 +169,11 @@ TEST_F(gcFireContHumanTest, ItsManagerUpdatesItAndAnActiveSensorAsksTheNeighbour
     BurningNeighbour(mBox(mVec3(-1.0f, -2.0f, 0.0f), mVec3(1.0f, -1.0f, 1.0f)), mVec3(0.0f, -1.0f, 0.0f));
     BurningNeighbour(mBox(mVec3(40.0f, 0.0f, 0.0f), mVec3(41.0f, 1.0f, 1.0f)), mVec3(40.5f, 0.5f, 0.5f));
 
-    StepHumans(kFrame);
+    StepHumans(kHumanFrame);
     EXPECT_EQ(Sensor(*active).GetCurSlot(), 1) << "each sensor updated once";
     EXPECT_EQ(Sensor(*passive).GetCurSlot(), 1);
     EXPECT_EQ(Sensor(*active).GetReceivedHeat(), 0.0f) << "it shows at the next update";
-    StepHumans(kFrame);
+    StepHumans(kHumanFrame);
     EXPECT_FLOAT_EQ(Sensor(*active).GetReceivedHeatDir(gcFireContHuman::kBack), 8.0f / 9.0f * 10.0f * 0.03f);
     EXPECT_FLOAT_EQ(Sensor(*active).GetReceivedHeat(), 8.0f / 9.0f * 10.0f * 0.03f) << "not the far neighbour";
     EXPECT_EQ(Sensor(*passive).GetReceivedHeat(), 0.0f) << "a passive sensor asks no one";

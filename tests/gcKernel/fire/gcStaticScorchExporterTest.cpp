@@ -14,7 +14,7 @@ namespace {
 
 using gcStaticScorchExporterTest = ScorchTest;
 
-uint32_t WordAt(const Bytes& bytes, size_t offset)
+uint32_t StoredWordAt(const Bytes& bytes, size_t offset)
 {
     return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
            uint32_t(bytes[offset + 3]) << 24;
@@ -25,8 +25,8 @@ std::vector<uint32_t> ObjectCounts(const Bytes& file)
 {
     std::vector<uint32_t> counts;
     size_t offset = 8;
-    for (uint32_t i = 0; file.size() >= 8 && i < WordAt(file, 0); ++i) {
-        counts.push_back(WordAt(file, offset + 12));
+    for (uint32_t i = 0; file.size() >= 8 && i < StoredWordAt(file, 0); ++i) {
+        counts.push_back(StoredWordAt(file, offset + 12));
         offset += 16 + 8 * counts.back();
     }
     return counts;
@@ -37,10 +37,10 @@ std::vector<mVec3> ObjectPoints(const Bytes& file)
 {
     std::vector<mVec3> points;
     size_t offset = 8;
-    for (uint32_t i = 0; file.size() >= 8 && i < WordAt(file, 0); ++i) {
-        points.emplace_back(std::bit_cast<float>(WordAt(file, offset)), std::bit_cast<float>(WordAt(file, offset + 4)),
-                            std::bit_cast<float>(WordAt(file, offset + 8)));
-        offset += 16 + 8 * WordAt(file, offset + 12);
+    for (uint32_t i = 0; file.size() >= 8 && i < StoredWordAt(file, 0); ++i) {
+        points.emplace_back(std::bit_cast<float>(StoredWordAt(file, offset)),
+            std::bit_cast<float>(StoredWordAt(file, offset + 4)), std::bit_cast<float>(StoredWordAt(file, offset + 8)));
+        offset += 16 + 8 * StoredWordAt(file, offset + 12);
     }
     return points;
 }

@@ -7,17 +7,17 @@
 namespace {
 
 // A clock that moves only when the pacer sleeps or the test says so.
-double s_now = 0.0;
+double s_pacerNow = 0.0;
 std::vector<double> s_sleeps;
 
 double Now()
 {
-    return s_now;
+    return s_pacerNow;
 }
 void Sleep(double seconds)
 {
     s_sleeps.push_back(seconds);
-    s_now += seconds;
+    s_pacerNow += seconds;
 }
 
 } // namespace
@@ -38,11 +38,11 @@ TEST(gcFramePacerTest, SleepsTheRestOfEachFrameAndStartsAgainWhenFarBehind)
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.name);
-        s_now = 10.0;
+        s_pacerNow = 10.0;
         s_sleeps.clear();
         gcFramePacer pacer(0.1, &Now, &Sleep);
         for (const double work : c.work) {
-            s_now += work;
+            s_pacerNow += work;
             pacer.Wait();
         }
         ASSERT_EQ(s_sleeps.size(), c.sleeps.size());
@@ -54,7 +54,7 @@ TEST(gcFramePacerTest, SleepsTheRestOfEachFrameAndStartsAgainWhenFarBehind)
 
 TEST(gcFramePacerTest, ANonPositivePeriodStillPaces)
 {
-    s_now = 0.0;
+    s_pacerNow = 0.0;
     s_sleeps.clear();
     gcFramePacer pacer(0.0, &Now, &Sleep);
     pacer.Wait();

@@ -13,7 +13,7 @@
 
 namespace {
 
-const cGUIDT<gcMap> kMapGUID(cGUID(0x4D, 2));
+const cGUIDT<gcMap> kRegionMapGUID(cGUID(0x4D, 2));
 
 cGUIDT<gcRegion> Region(uint32_t n)
 {
@@ -23,7 +23,7 @@ cGUIDT<gcRegion> Region(uint32_t n)
 // A map with region set groups built from pairs of region numbers (0: no region).
 class RegionSetTest : public GameTest {
 protected:
-    RegionSetTest() : m_game(NewGame()), m_map(*m_game.CreateMap(kMapGUID, gcConfig::kWithRegions)) {}
+    RegionSetTest() : m_game(NewGame()), m_map(*m_game.CreateMap(kRegionMapGUID, gcConfig::kWithRegions)) {}
     ~RegionSetTest() override { gcGame::DeleteMap(); }
 
     gcRegionSetGroup& AddGroup(const char* name, std::initializer_list<std::pair<uint32_t, uint32_t>> pairs)

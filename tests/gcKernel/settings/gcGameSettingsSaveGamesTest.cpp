@@ -1,5 +1,6 @@
 #include "gcKernel/settings/gcGameSettings.h"
 
+#include "../entity/EntityTestSupport.h"
 #include "../kernel/GameTestSupport.h"
 
 #include "gcKernel/action/gcDoReturn.h"
@@ -193,25 +194,14 @@ TEST_F(gcGameSettingsSaveGamesTest, ACaptureCarriesTheGamesAndTheMapsStateAndARe
     gcConfig::SetUpdateTimeScale(scale);
 }
 
-namespace {
-
-// A dialog as loading its file leaves it: handles in streams find it.
-class tLoadedDialog : public gcUIDialog {
-public:
-    using gcUIDialog::gcUIDialog;
-    void MarkLoaded() { cObject::SetFlag(kFlag_Loaded, true); }
-};
-
-} // namespace
-
 // Asking for a restore closes every dialog; the restore opens again those the capture saw
 // open, with their values.
 TEST_F(gcGameSettingsSaveGamesTest, ARestoreReopensTheDialogsThatWereOpen)
 {
     cGroup* const dialogs = m_game.GetGroup(gcGame::kDialogs);
-    tLoadedDialog* const dialog = gcUIDialog::New<tLoadedDialog>(Pool(), dialogs);
+    gcUIDialog* const dialog = gcUIDialog::New(Pool(), dialogs);
     ASSERT_TRUE(dialogs->AddObject(dialog, cGUID(0x7A, 9), false, true));
-    dialog->MarkLoaded();
+    MarkLoaded(*dialog);
     gcUIDialog* const other = gcUIDialog::New(Pool(), nullptr);
     ASSERT_EQ(gcUI::s_fullscreenUI.OpenDialog(dialog, nullptr, {}, {}, 0, 0, 0), dialog);
     dialog->SetParam(0, 3.0f);

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct tStored {
+struct tStoredSettings {
     int32_t profiles;
     int32_t saves;
     int32_t buffers;
@@ -21,7 +21,7 @@ struct tStored {
 
 // A settings block of the newest version built field by field: the counts, six empty lists,
 // the profile list values, the title and the description.
-void WriteSettingsBlock(cFile& file, const tStored& stored)
+void WriteSettingsBlock(cFile& file, const tStoredSettings& stored)
 {
     cWriteBlock block(file, gcGameSettings::kVersion);
     block.Write(stored.profiles);
@@ -47,7 +47,7 @@ void WriteSettingsBlock(cFile& file, const tStored& stored)
 TEST(gcGameSettingsTest, CountsOutsideTheirRangeAndOtherListLengthsFailTheRead)
 {
     struct tCase {
-        tStored stored;
+        tStoredSettings stored;
         bool reads;
     };
     const tCase cases[] = {

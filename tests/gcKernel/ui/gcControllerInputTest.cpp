@@ -3,6 +3,7 @@
 // reads them.
 
 #include "ScriptDataTestSupport.h"
+#include "net/PlayerSlotsTestSupport.h"
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/net/gcPlayer.h"
@@ -17,18 +18,7 @@
 namespace {
 
 using J = eInputJoystick;
-using S = gcValControllerState;
-
-// The slots' world as the game's links an entity to its player.
-class tEntityWorld : public gcPlayerWorld {
-public:
-    void SetPlayerIndex(cHandle entity, int player) override
-    {
-        if (gcEntity* const object = gcEntity::Cast(entity.Get())) {
-            object->SetPlayerIndex(player);
-        }
-    }
-};
+using ControllerState = gcValControllerState;
 
 class gcControllerInputTest : public ScriptDataTest {
 protected:
@@ -95,15 +85,15 @@ TEST_F(gcControllerInputTest, AQueryReadsOneControllerOrAddsUpAllFour)
         float value;
     };
     const Case cases[] = {
-        {"pressed on its controller", S::kPressed, J::kButton1, 0, 1.0f},
-        {"not pressed on another", S::kPressed, J::kButton1, 2, 0.0f},
-        {"down", S::kDown, J::kButton1, 0, 1.0f},
-        {"the values added up", S::kValue, J::kButton1, -1, 1.5f},
-        {"held half a second", S::kDownTime, J::kButton1, 2, 0.5f},
-        {"the last pressed", S::kLastPressed, J::kButton1, 2, 1.0f},
-        {"three of four present", S::kPresent, J::kNone, -1, 3.0f},
-        {"a button outside the table", S::kValue, J::kNumButtons, 0, 0.0f},
-        {"a controller outside the slots", S::kValue, J::kButton1, J::kNumSlots, 0.0f},
+        {"pressed on its controller", ControllerState::kPressed, J::kButton1, 0, 1.0f},
+        {"not pressed on another", ControllerState::kPressed, J::kButton1, 2, 0.0f},
+        {"down", ControllerState::kDown, J::kButton1, 0, 1.0f},
+        {"the values added up", ControllerState::kValue, J::kButton1, -1, 1.5f},
+        {"held half a second", ControllerState::kDownTime, J::kButton1, 2, 0.5f},
+        {"the last pressed", ControllerState::kLastPressed, J::kButton1, 2, 1.0f},
+        {"three of four present", ControllerState::kPresent, J::kNone, -1, 3.0f},
+        {"a button outside the table", ControllerState::kValue, J::kNumButtons, 0, 0.0f},
+        {"a controller outside the slots", ControllerState::kValue, J::kButton1, J::kNumSlots, 0.0f},
         {"a query outside the table", 99, J::kButton1, 0, 0.0f},
     };
     for (const Case& c : cases) {
@@ -126,26 +116,26 @@ TEST_F(gcControllerInputTest, AQueryReadsWhatTheControllerStateValueReads)
         J::s_state[slot].idleTime = 100 - slot * 10;
     }
     struct Case {
-        S::gcState state;
+        ControllerState::gcState state;
         J::eButton button;
         float option;
         int controller;
         float expected;
     };
     const Case cases[] = {
-        {S::kDown, J::kLThumbX, 0.0f, 1, 0.0f}, // the value, not the raw byte
-        {S::kDown, J::kButton2, 0.0f, 1, 0.25f},
-        {S::kDoublePressed, J::kButton1, 0.0f, -1, 1.0f},
-        {S::kIdleTime, J::kNone, 0.0f, -1, 70.0f / cTimeValue::TICKS_PER_SECOND}, // the least, not the sum
-        {S::kGetButtonPressed, J::kNone, static_cast<float>(J::kButton2) + 0.5f, 1, 1.0f},
-        {S::kGetButtonDown, J::kNone, static_cast<float>(J::kButton2), -1, 0.25f},
-        {S::kGetButtonDown, J::kNone, -1.0f, 1, 0.0f},
-        {S::kBatteryLow, J::kNone, 0.0f, -1, 1.0f},
-        {S::kBinding, J::kStart, 0.0f, 2, static_cast<float>(J::kStart)},
+        {ControllerState::kDown, J::kLThumbX, 0.0f, 1, 0.0f}, // the value, not the raw byte
+        {ControllerState::kDown, J::kButton2, 0.0f, 1, 0.25f},
+        {ControllerState::kDoublePressed, J::kButton1, 0.0f, -1, 1.0f},
+        {ControllerState::kIdleTime, J::kNone, 0.0f, -1, 70.0f / cTimeValue::TICKS_PER_SECOND}, // the least, not the sum
+        {ControllerState::kGetButtonPressed, J::kNone, static_cast<float>(J::kButton2) + 0.5f, 1, 1.0f},
+        {ControllerState::kGetButtonDown, J::kNone, static_cast<float>(J::kButton2), -1, 0.25f},
+        {ControllerState::kGetButtonDown, J::kNone, -1.0f, 1, 0.0f},
+        {ControllerState::kBatteryLow, J::kNone, 0.0f, -1, 1.0f},
+        {ControllerState::kBinding, J::kStart, 0.0f, 2, static_cast<float>(J::kStart)},
     };
     for (const Case& c : cases) {
-        S value(nullptr);
-        value.SetSource(c.controller < 0 ? S::kAll : S::kSpecific);
+        ControllerState value(nullptr);
+        value.SetSource(c.controller < 0 ? ControllerState::kAll : ControllerState::kSpecific);
         value.GetSpecific() = gcValNumber::Make(&m_pool, static_cast<float>(c.controller));
         value.SelectButton(c.button);
         value.SetState(c.state);

@@ -30,9 +30,9 @@
 namespace {
 
 using M = gcStateMessages;
-using W = gcUIWidget;
+using Widget = gcUIWidget;
 
-class tWidget : public gcUIWidget {
+class tInputWidget : public gcUIWidget {
 public:
     using gcUIWidget::gcUIWidget;
     void Draw(const eCamera&, const eRect&, const eRect&, float, float, float, unsigned int) override {}
@@ -49,7 +49,7 @@ eInput::eButtonState Button(float value, bool pressed = false, bool released = f
     return state;
 }
 
-constexpr uint32_t kTakesFocus = W::kFocusable | W::kEnabled | W::kVisible;
+constexpr uint32_t kTakesFocus = Widget::kFocusable | Widget::kEnabled | Widget::kVisible;
 
 class gcUIDialogInputTest : public StateMachineTest {
 protected:
@@ -76,19 +76,19 @@ protected:
 
     // A widget named name, last in cell of parent (the root group by default), that takes
     // focus.
-    W* Add(const char* name, gcUICell cell = gcUICell(0, 0), gcUIWidgetGroup* parent = nullptr)
+    Widget* Add(const char* name, gcUICell cell = gcUICell(0, 0), gcUIWidgetGroup* parent = nullptr)
     {
-        W* const widget = new (&m_pool, __FILE__, __LINE__) tWidget(nullptr);
+        Widget* const widget = new (&m_pool, __FILE__, __LINE__) tInputWidget(nullptr);
         Place(widget, name, cell, parent);
         return widget;
     }
 
     // Widgets named names in one row of the root group, left to right.
     template <size_t N>
-    std::array<W*, N> Row(const char* const (&names)[N])
+    std::array<Widget*, N> Row(const char* const (&names)[N])
     {
         m_dialog->GetWidgetGroup().SetDimensions(1, static_cast<int>(N));
-        std::array<W*, N> row {};
+        std::array<Widget*, N> row {};
         for (size_t i = 0; i < N; ++i) {
             row[i] = Add(names[i], gcUICell(0, static_cast<int>(i)));
         }
@@ -104,7 +104,7 @@ protected:
         return group;
     }
 
-    void Place(W* widget, const char* name, gcUICell cell, gcUIWidgetGroup* parent)
+    void Place(Widget* widget, const char* name, gcUICell cell, gcUIWidgetGroup* parent)
     {
         widget->SetName(name);
         widget->SetWidgetFlag(kTakesFocus, true);
@@ -113,10 +113,13 @@ protected:
         m_byName[name] = widget;
     }
 
-    W* Named(const std::string& name) { return m_byName.at(name); }
+    Widget* Named(const std::string& name) { return m_byName.at(name); }
 
     // Links from to to in direction.
-    static void Link(W* from, W::gcUINeighbor direction, const W* to) { from->SetNeighbor(direction, to->GetHandle()); }
+    static void Link(Widget* from, Widget::gcUINeighbor direction, const Widget* to)
+    {
+        from->SetNeighbor(direction, to->GetHandle());
+    }
 
     // A handler of handlers for message whose event logs tag and answers result.
     void On(cBaseArrayT<gcMessageHandler>& handlers, M::gcSystemMessage message, const std::string& tag,
@@ -143,7 +146,7 @@ protected:
 
     std::string FocusedName() const
     {
-        const W* const focused = m_dialog->GetControl(m_dialog->GetFocusedControl());
+        const Widget* const focused = m_dialog->GetControl(m_dialog->GetFocusedControl());
         return focused != nullptr ? focused->GetName() : "";
     }
 
@@ -169,7 +172,7 @@ protected:
     static eInput::eButtonState& MouseButton(eInputMouse::eButton button) { return eInputMouse::s_state.buttons[button]; }
 
     gcUIDialog* m_dialog = nullptr;
-    std::map<std::string, W*> m_byName;
+    std::map<std::string, Widget*> m_byName;
     std::list<std::string> m_tags; // the steps keep pointers into them
     std::optional<tGameScope> m_game;
     const int m_savedHeight = eVideoPlatform::s_nBufferHeight;
@@ -183,9 +186,9 @@ protected:
 TEST_F(gcUIDialogInputTest, FocusingMovesTheFocusOnlyToAWidgetThatCanTakeIt)
 {
     const auto [a, hidden, disabled, b] = Row({"a", "hidden", "disabled", "b"});
-    hidden->SetWidgetFlag(W::kVisible, false);
-    disabled->SetWidgetFlag(W::kEnabled, false);
-    for (W* widget : {a, b}) {
+    hidden->SetWidgetFlag(Widget::kVisible, false);
+    disabled->SetWidgetFlag(Widget::kEnabled, false);
+    for (Widget* widget : {a, b}) {
         On(widget->GetMessageHandlers(), M::kUIFocused, std::string(widget->GetName()) + " focused");
         On(widget->GetMessageHandlers(), M::kUIUnfocused, std::string(widget->GetName()) + " unfocused");
     }
@@ -196,7 +199,7 @@ TEST_F(gcUIDialogInputTest, FocusingMovesTheFocusOnlyToAWidgetThatCanTakeIt)
     EXPECT_TRUE(m_dialog->FocusControl(a->GetHandle())) << "already focused";
     EXPECT_EQ(TakeLog(), (std::vector<std::string> {"a focused", "changed"}));
 
-    for (const W* refused : {hidden, disabled}) {
+    for (const Widget* refused : {hidden, disabled}) {
         EXPECT_FALSE(m_dialog->FocusControl(refused->GetHandle())) << refused->GetName();
         EXPECT_EQ(FocusedName(), "a");
         EXPECT_TRUE(a->IsFocused());
@@ -208,7 +211,7 @@ TEST_F(gcUIDialogInputTest, FocusingMovesTheFocusOnlyToAWidgetThatCanTakeIt)
     EXPECT_EQ(TakeLog(), (std::vector<std::string> {"a unfocused", "b focused", "changed"}));
 
     // A stale tag names nothing: the focus goes.
-    const cSubHandleT<W> stale(b->GetHandle().GetValue() ^ 0x20000u);
+    const cSubHandleT<Widget> stale(b->GetHandle().GetValue() ^ 0x20000u);
     EXPECT_FALSE(m_dialog->FocusControl(stale));
     EXPECT_EQ(FocusedName(), "");
     EXPECT_FALSE(b->IsFocused());
@@ -220,8 +223,8 @@ TEST_F(gcUIDialogInputTest, FocusingMovesTheFocusOnlyToAWidgetThatCanTakeIt)
 
     EXPECT_TRUE(m_dialog->FocusAnyControl());
     EXPECT_EQ(FocusedName(), "a") << "the first in table order that takes focus";
-    a->SetWidgetFlag(W::kFocusable, false);
-    b->SetWidgetFlag(W::kFocusable, false);
+    a->SetWidgetFlag(Widget::kFocusable, false);
+    b->SetWidgetFlag(Widget::kFocusable, false);
     EXPECT_FALSE(m_dialog->FocusAnyControl());
     EXPECT_EQ(FocusedName(), "");
 }
@@ -254,24 +257,24 @@ TEST_F(gcUIDialogInputTest, TheWalkSkipsWhatCannotTakeFocusAndTurnsAsideWhenItCo
         m_byName.clear();
         m_dialog = gcUIDialog::New(&m_pool, nullptr);
         Row({"from", "b", "c", "up", "down", "d"});
-        Link(Named("from"), W::kRight, Named("b"));
-        Link(Named("b"), W::kRight, Named("c"));
+        Link(Named("from"), Widget::kRight, Named("b"));
+        Link(Named("b"), Widget::kRight, Named("c"));
         if (c.ringBack) {
-            Link(Named("c"), W::kRight, Named("from"));
+            Link(Named("c"), Widget::kRight, Named("from"));
         }
         if (c.ringPastStart) {
-            Link(Named("c"), W::kRight, Named("d"));
-            Link(Named("d"), W::kRight, Named("c"));
+            Link(Named("c"), Widget::kRight, Named("d"));
+            Link(Named("d"), Widget::kRight, Named("c"));
         }
         if (c.bHasUp) {
-            Link(Named("b"), W::kUp, Named("up"));
+            Link(Named("b"), Widget::kUp, Named("up"));
         }
-        Link(Named("b"), W::kDown, Named("down"));
+        Link(Named("b"), Widget::kDown, Named("down"));
         for (const std::string& name : c.refusing) {
-            Named(name)->SetWidgetFlag(W::kEnabled, false);
+            Named(name)->SetWidgetFlag(Widget::kEnabled, false);
         }
         ASSERT_TRUE(m_dialog->FocusControl(Named("from")->GetHandle()));
-        EXPECT_EQ(m_dialog->FocusNextControl(W::kRight, nullptr), c.ok);
+        EXPECT_EQ(m_dialog->FocusNextControl(Widget::kRight, nullptr), c.ok);
         EXPECT_EQ(FocusedName(), c.focused);
     }
 }
@@ -279,8 +282,8 @@ TEST_F(gcUIDialogInputTest, TheWalkSkipsWhatCannotTakeFocusAndTurnsAsideWhenItCo
 TEST_F(gcUIDialogInputTest, TheFirstFocusStartsAtTheInitialControlOrItsNearestNeighbour)
 {
     const auto [initial, below, right, other] = Row({"initial", "below", "right", "other"});
-    Link(initial, W::kDown, below);
-    Link(initial, W::kRight, right);
+    Link(initial, Widget::kDown, below);
+    Link(initial, Widget::kRight, right);
     m_dialog->SetInitiallyFocusedControl(initial->GetHandle());
 
     EXPECT_TRUE(m_dialog->FocusFirstControl(false));
@@ -292,17 +295,17 @@ TEST_F(gcUIDialogInputTest, TheFirstFocusStartsAtTheInitialControlOrItsNearestNe
     EXPECT_EQ(FocusedName(), "initial");
 
     // An initial control that cannot take focus hands it to its nearest neighbour, Down first.
-    m_dialog->FocusControl(cSubHandleT<W>());
-    initial->SetWidgetFlag(W::kVisible, false);
+    m_dialog->FocusControl(cSubHandleT<Widget>());
+    initial->SetWidgetFlag(Widget::kVisible, false);
     EXPECT_TRUE(m_dialog->FocusFirstControl(true));
     EXPECT_EQ(FocusedName(), "below");
-    below->SetWidgetFlag(W::kEnabled, false);
+    below->SetWidgetFlag(Widget::kEnabled, false);
     EXPECT_TRUE(m_dialog->FocusFirstControl(true));
     EXPECT_EQ(FocusedName(), "right");
 
     // No initial control and none focused: nothing to start from.
-    m_dialog->FocusControl(cSubHandleT<W>());
-    m_dialog->SetInitiallyFocusedControl(cSubHandleT<W>());
+    m_dialog->FocusControl(cSubHandleT<Widget>());
+    m_dialog->SetInitiallyFocusedControl(cSubHandleT<Widget>());
     EXPECT_FALSE(m_dialog->FocusFirstControl(false));
 }
 
@@ -320,13 +323,13 @@ TEST_F(gcUIDialogInputTest, DirectionInputComesFromControllersFirstThenKeys)
     };
     const Case cases[] = {
         {"nothing", {}, {}, {}, false, -1},
-        {"any controller's right", {{2, J::kUIRight}}, {}, {}, false, W::kRight},
-        {"controllers before keys", {{0, J::kUIDown}}, {K::kLeft}, {}, false, W::kDown},
-        {"the first in Left, Right, Up, Down order", {{1, J::kUIUp}, {3, J::kUILeft}}, {}, {}, false, W::kLeft},
-        {"a key pressed", {}, {K::kUp}, {}, false, W::kUp},
-        {"a key repeated", {}, {}, {K::kDown}, false, W::kDown},
-        {"tab", {}, {K::kTab}, {}, false, W::kRight},
-        {"shift tab", {}, {K::kTab}, {}, true, W::kLeft},
+        {"any controller's right", {{2, J::kUIRight}}, {}, {}, false, Widget::kRight},
+        {"controllers before keys", {{0, J::kUIDown}}, {K::kLeft}, {}, false, Widget::kDown},
+        {"the first in Left, Right, Up, Down order", {{1, J::kUIUp}, {3, J::kUILeft}}, {}, {}, false, Widget::kLeft},
+        {"a key pressed", {}, {K::kUp}, {}, false, Widget::kUp},
+        {"a key repeated", {}, {}, {K::kDown}, false, Widget::kDown},
+        {"tab", {}, {K::kTab}, {}, false, Widget::kRight},
+        {"shift tab", {}, {K::kTab}, {}, true, Widget::kLeft},
         {"a held key that neither pressed nor repeated", {}, {}, {}, false, -1},
     };
     for (const Case& c : cases) {
@@ -358,8 +361,8 @@ TEST_F(gcUIDialogInputTest, DirectionInputComesFromControllersFirstThenKeys)
 TEST_F(gcUIDialogInputTest, TheFramesInputMovesTheFocusUnlessTheControlCapturesIt)
 {
     const auto [left, right] = Row({"left", "right"});
-    Link(left, W::kRight, right);
-    Link(right, W::kLeft, left);
+    Link(left, Widget::kRight, right);
+    Link(right, Widget::kLeft, left);
     ASSERT_TRUE(m_dialog->FocusControl(left->GetHandle()));
 
     left->CaptureFocus(true);
@@ -436,11 +439,11 @@ TEST_F(gcUIDialogInputTest, ConfirmAndBackGoFromTheControlToItsGroupTheDialogAnd
         m_byName.clear();
         m_dialog = gcUIDialog::New(&m_pool, nullptr);
         gcUIWidgetGroup* const group = AddGroup("group", 1, 1);
-        W* const control = Add("control", gcUICell(0, 0), group);
+        Widget* const control = Add("control", gcUICell(0, 0), group);
         const M::gcSystemMessage message = c.confirm ? M::kUIConfirm : M::kUIBack;
         const std::string what = c.confirm ? " confirm" : " back";
         On(control->GetMessageHandlers(), message, "control" + what, c.controlAnswer);
-        control->SetWidgetFlag(W::kNoConfirm, c.noConfirm);
+        control->SetWidgetFlag(Widget::kNoConfirm, c.noConfirm);
         On(group->GetMessageHandlers(), message, "group" + what, 0.0f);
         group->SetWidgetGroupFlag(c.confirm ? gcUIWidgetGroup::kReceiveChildOnConfirm
                                             : gcUIWidgetGroup::kReceiveChildOnBack,
@@ -495,7 +498,7 @@ TEST_F(gcUIDialogInputTest, EnterAndExitGoOutermostInAndInnermostOutUpToTheCommo
     Add("a", gcUICell(0, 0), g);
     Add("b", gcUICell(0, 1), g);
     Add("c", gcUICell(0, 1));
-    Add("quiet", gcUICell(0, 2))->SetWidgetFlag(W::kNoMouse, true);
+    Add("quiet", gcUICell(0, 2))->SetWidgetFlag(Widget::kNoMouse, true);
     for (const char* name : {"g", "a", "b", "c", "quiet"}) {
         On(Named(name)->GetMessageHandlers(), M::kUIMouseEnter, std::string("enter ") + name);
         On(Named(name)->GetMessageHandlers(), M::kUIMouseExit, std::string("exit ") + name);
@@ -543,7 +546,7 @@ TEST_F(gcUIDialogInputTest, EnterAndExitGoOutermostInAndInnermostOutUpToTheCommo
 TEST_F(gcUIDialogInputTest, ButtonsSendTheirMessagesWithThePlaceAndAPressAndReleaseOverTheWidgetClicks)
 {
     gcUIWidgetGroup* const g = AddGroup("g", 1, 1);
-    W* const a = Add("a", gcUICell(0, 0), g);
+    Widget* const a = Add("a", gcUICell(0, 0), g);
     On(a->GetMessageHandlers(), M::kUILButtonDown, "a down");
     On(a->GetMessageHandlers(), M::kUILButtonPressed, "a pressed");
     On(a->GetMessageHandlers(), M::kUILButtonReleased, "a released");
@@ -558,7 +561,7 @@ TEST_F(gcUIDialogInputTest, ButtonsSendTheirMessagesWithThePlaceAndAPressAndRele
     mouse.current = a;
     mouse.next = a;
     mouse.relative.Set(12.0f, 7.0f);
-    a->SetWidgetFlag(W::kMouseOver, true);
+    a->SetWidgetFlag(Widget::kMouseOver, true);
 
     // Pressed: held and pressed; the press goes on from a through g to the dialog.
     MouseButton(eInputMouse::kLeft) = Button(1.0f, true);
@@ -578,7 +581,7 @@ TEST_F(gcUIDialogInputTest, ButtonsSendTheirMessagesWithThePlaceAndAPressAndRele
     mouse.next = a;
     MouseButton(eInputMouse::kLeft) = Button(1.0f, true);
     m_dialog->HandleMouse();
-    a->SetWidgetFlag(W::kMouseOver, false);
+    a->SetWidgetFlag(Widget::kMouseOver, false);
     MouseButton(eInputMouse::kLeft) = Button(0.0f, false, true);
     MouseButton(eInputMouse::kWheel) = Button(-1.0f);
     MouseButton(eInputMouse::kRight) = Button(0.0f, false, false, true);
@@ -591,7 +594,7 @@ TEST_F(gcUIDialogInputTest, ButtonsSendTheirMessagesWithThePlaceAndAPressAndRele
     MouseButton(eInputMouse::kLeft) = {};
     gcUIDialog::gcMouseOver& pad = m_dialog->GetMouseOver(1);
     pad.next = a;
-    a->SetWidgetFlag(W::kMouseOver, true);
+    a->SetWidgetFlag(Widget::kMouseOver, true);
     Pad(1, eInputJoystick::kUIConfirm) = Button(1.0f, true);
     EXPECT_TRUE(m_dialog->HandleMouse());
     EXPECT_EQ(pad.pressed, a);
@@ -610,17 +613,17 @@ TEST_F(gcUIDialogInputTest, MovingThePointerFocusesTheOutermostFocusableGroupAro
     gcUIWidgetGroup* const outer = AddGroup("outer", 1, 1);
     gcUIWidgetGroup* const inner = AddGroup("inner", 1, 1, gcUICell(0, 0), outer);
     gcUIWidgetGroup* const plain = AddGroup("plain", 1, 1, gcUICell(0, 0), inner);
-    W* const leaf = Add("leaf", gcUICell(0, 0), plain);
-    plain->SetWidgetFlag(W::kFocusable, false);
+    Widget* const leaf = Add("leaf", gcUICell(0, 0), plain);
+    plain->SetWidgetFlag(Widget::kFocusable, false);
     EXPECT_EQ(leaf->GetOuterMostFocusable(nullptr), outer);
     EXPECT_EQ(leaf->GetOuterMostFocusable(outer), inner) << "a group owned by stop ends the walk";
-    inner->SetWidgetFlag(W::kFocusable, false);
-    outer->SetWidgetFlag(W::kFocusable, false);
+    inner->SetWidgetFlag(Widget::kFocusable, false);
+    outer->SetWidgetFlag(Widget::kFocusable, false);
     EXPECT_EQ(leaf->GetOuterMostFocusable(nullptr), leaf);
-    leaf->SetWidgetFlag(W::kFocusable, false);
+    leaf->SetWidgetFlag(Widget::kFocusable, false);
     EXPECT_EQ(leaf->GetOuterMostFocusable(nullptr), nullptr);
 
-    outer->SetWidgetFlag(W::kFocusable, true);
+    outer->SetWidgetFlag(Widget::kFocusable, true);
     gcUIDialog::gcMouseOver& mouse = m_dialog->GetMouseOver();
     mouse.next = leaf;
     m_dialog->HandleMouse(-1);
@@ -629,7 +632,7 @@ TEST_F(gcUIDialogInputTest, MovingThePointerFocusesTheOutermostFocusableGroupAro
     mouse.next = leaf;
     m_dialog->HandleMouse(-1);
     EXPECT_EQ(FocusedName(), "outer");
-    outer->SetWidgetFlag(W::kFocusable, false);
+    outer->SetWidgetFlag(Widget::kFocusable, false);
     mouse.next = leaf;
     m_dialog->HandleMouse(-1);
     EXPECT_EQ(FocusedName(), "") << "nothing focusable around it";
@@ -642,7 +645,7 @@ TEST_F(gcUIDialogInputTest, TheDrawingsPointerTestMarksTheWidgetUnderEachPointer
     ui.Update(cTimeValue(1));
     ASSERT_TRUE(ui.IsMouseAvailable());
     m_dialog->SetUI(&ui);
-    W* const widget = Add("widget");
+    Widget* const widget = Add("widget");
     eInputJoystick::s_state[2].pointerEnabled = true;
 
     const eRect over(-10.0f, -20.0f, 40.0f, 30.0f); // top-left (-10, 10)
@@ -673,7 +676,7 @@ TEST_F(gcUIDialogInputTest, TheDrawingsPointerTestMarksTheWidgetUnderEachPointer
         m_dialog->SetFlag(gcUIDialog::kNoMouse | gcUIDialog::kRespondToMouseWhenFocused, false);
         m_dialog->SetFlag(static_cast<int>(c.dialogFlags), true);
         m_dialog->GetMouseOver().next = nullptr;
-        widget->SetWidgetFlag(W::kMouseOver, true);
+        widget->SetWidgetFlag(Widget::kMouseOver, true);
         widget->MouseOver(c.rect);
         EXPECT_EQ(widget->IsMouseOver(), c.over);
         EXPECT_EQ(m_dialog->GetMouseOver().next, c.over ? widget : nullptr);
@@ -689,7 +692,7 @@ TEST_F(gcUIDialogInputTest, TheDrawingsPointerTestMarksTheWidgetUnderEachPointer
 
     // "No Mouse" on the widget keeps only the corner.
     m_dialog->SetFlag(gcUIDialog::kRespondToMouseWhenFocused, false);
-    widget->SetWidgetFlag(W::kNoMouse, true);
+    widget->SetWidgetFlag(Widget::kNoMouse, true);
     m_dialog->GetMouseOver().next = nullptr;
     widget->MouseOver(eRect(0.0f, 0.0f, 4.0f, 4.0f));
     EXPECT_EQ(widget->GetMouseOverCorner(), mVec2(0.0f, 4.0f));

@@ -4,6 +4,7 @@
 // interface's stream with a stream that ends early or holds an opacity that is not a number.
 
 #include "UITestSupport.h"
+#include "entity/EntityTestSupport.h"
 #include "script/StateMachineTestSupport.h"
 
 #include "gcKernel/net/gcNetGame.h"
@@ -28,13 +29,6 @@
 #include <vector>
 
 namespace {
-
-// An object a stream's key finds: filed and loaded.
-class tLoadedEnumeration : public gcEnumeration {
-public:
-    using gcEnumeration::gcEnumeration;
-    void MarkLoaded() { cObject::SetFlag(kFlag_Loaded, true); }
-};
 
 class gcUIDialogLifeTest : public StateMachineTest {
 protected:
@@ -72,9 +66,9 @@ protected:
 
     gcEnumeration* MakeLoaded()
     {
-        tLoadedEnumeration* const object = gcEnumeration::New<tLoadedEnumeration>(&m_pool, nullptr);
+        gcEnumeration* const object = gcEnumeration::New(&m_pool, nullptr);
         object->SetGUID(cGUID(0x71FEu, static_cast<uint32_t>(m_loaded.size() + 1)));
-        object->MarkLoaded();
+        MarkLoaded(*object);
         EXPECT_TRUE(cManager::Add(object));
         m_loaded.push_back(object);
         return object;

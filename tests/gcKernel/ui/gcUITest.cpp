@@ -3,6 +3,7 @@
 // spawned copies and the destroy list, the faders, the pointer's availability and its place
 // on a geometry, the stream and save-game forms with bad streams, and a pool reset.
 
+#include "entity/EntityTestSupport.h"
 #include "script/StateMachineTestSupport.h"
 
 #include "gcKernel/net/gcReplicationVisitor.h"
@@ -34,13 +35,6 @@ namespace {
 using M = gcStateMessages;
 using D = gcUIDialog;
 
-// A dialog as loading files it: its handle's stream form finds it.
-class tLoadedDialog : public gcUIDialog {
-public:
-    using gcUIDialog::gcUIDialog;
-    void MarkLoaded() { cObject::SetFlag(kFlag_Loaded, true); }
-};
-
 class gcUITest : public StateMachineTest {
 protected:
     gcUITest() { eVideoPlatform::s_nBufferHeight = 720; }
@@ -58,10 +52,10 @@ protected:
     // "UIUnfocused" by logging its name.
     gcUIDialog* Dialog(const char* name, uint32_t flags = 0)
     {
-        tLoadedDialog* const dialog = gcUIDialog::New<tLoadedDialog>(&m_pool, nullptr);
+        gcUIDialog* const dialog = gcUIDialog::New(&m_pool, nullptr);
         dialog->SetName(name);
         dialog->SetGUID(cGUID(0xD1A1u, static_cast<uint32_t>(m_dialogs.size() + 1)));
-        dialog->MarkLoaded();
+        MarkLoaded(*dialog);
         EXPECT_TRUE(cManager::Add(dialog));
         m_dialogs.push_back(dialog);
         for (uint32_t bit = 1; bit != 0; bit <<= 1) {

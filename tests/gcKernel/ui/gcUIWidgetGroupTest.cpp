@@ -21,13 +21,13 @@
 namespace {
 
 // A widget of a fixed content size that records where it is drawn and when it goes.
-class tWidget : public gcUIWidget {
+class tGroupedWidget : public gcUIWidget {
 public:
-    tWidget(cBase* owner, float width, float height, int* deletions)
+    tGroupedWidget(cBase* owner, float width, float height, int* deletions)
         : gcUIWidget(owner), m_content(width, height), m_pDeletions(deletions)
     {
     }
-    ~tWidget() override
+    ~tGroupedWidget() override
     {
         if (m_pDeletions != nullptr) {
             ++*m_pDeletions;
@@ -74,9 +74,10 @@ protected:
     }
 
     // A widget of that content placed last in cell of group.
-    tWidget* Put(gcUIWidgetGroup* group, gcUICell cell, float width = 10.0f, float height = 10.0f)
+    tGroupedWidget* Put(gcUIWidgetGroup* group, gcUICell cell, float width = 10.0f, float height = 10.0f)
     {
-        tWidget* const widget = new (&m_pool, __FILE__, __LINE__) tWidget(nullptr, width, height, &m_deletions);
+        tGroupedWidget* const widget =
+            new (&m_pool, __FILE__, __LINE__) tGroupedWidget(nullptr, width, height, &m_deletions);
         group->InsertInDrawOrder(cell, widget, nullptr);
         return widget;
     }
@@ -117,9 +118,9 @@ TEST_F(gcUIWidgetGroupTest, ACellsRingKeepsDrawingOrderAndItsHead)
 {
     gcUIWidgetGroup* const group = Group(1, 1);
     const gcUICell cell(0, 0);
-    tWidget* const a = Put(group, cell);
-    tWidget* const b = Put(group, cell);
-    tWidget* const c = new (&m_pool, __FILE__, __LINE__) tWidget(nullptr, 1.0f, 1.0f, &m_deletions);
+    tGroupedWidget* const a = Put(group, cell);
+    tGroupedWidget* const b = Put(group, cell);
+    tGroupedWidget* const c = new (&m_pool, __FILE__, __LINE__) tGroupedWidget(nullptr, 1.0f, 1.0f, &m_deletions);
     group->InsertInDrawOrder(cell, c, a);
     EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {a, c, b}));
     EXPECT_EQ(a->GetPrevZWidget(), b) << "the head's previous is drawn last";
@@ -146,20 +147,20 @@ TEST_F(gcUIWidgetGroupTest, ACellsRingKeepsDrawingOrderAndItsHead)
     delete c; // a widget deleted in its cell leaves the ring
     EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {b}));
     EXPECT_EQ(b->GetNextZWidget(), b);
-    tWidget* const d = Put(group, cell);
+    tGroupedWidget* const d = Put(group, cell);
     EXPECT_TRUE(d->PushPull(true)) << "a ring of two";
     EXPECT_EQ(Ring(*group, cell), (std::vector<gcUIWidget*> {d, b}));
-    tWidget loose(nullptr, 1.0f, 1.0f, nullptr);
+    tGroupedWidget loose(nullptr, 1.0f, 1.0f, nullptr);
     EXPECT_FALSE(loose.PushPull(true)) << "in no group";
 }
 
 TEST_F(gcUIWidgetGroupTest, RegriddingKeepsTheCellsInsideBothGrids)
 {
     gcUIWidgetGroup* const group = Group(3, 2);
-    std::vector<tWidget*> kept;
+    std::vector<tGroupedWidget*> kept;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 2; ++col) {
-            tWidget* const widget = Put(group, gcUICell(row, col));
+            tGroupedWidget* const widget = Put(group, gcUICell(row, col));
             if (row < 2) {
                 kept.push_back(widget);
             }
@@ -175,7 +176,7 @@ TEST_F(gcUIWidgetGroupTest, RegriddingKeepsTheCellsInsideBothGrids)
     EXPECT_EQ(group->GetCurColWidths().GetSize(), 3);
 
     gcUIWidgetGroup* const square = Group(2, 2);
-    tWidget* const top = Put(square, gcUICell(0, 1));
+    tGroupedWidget* const top = Put(square, gcUICell(0, 1));
     square->InsertRow(-1);
     EXPECT_EQ(square->GetNumRows(), 3);
     EXPECT_EQ(square->GetCellWidget(gcUICell(0, 1)), nullptr) << "a new empty top row";
@@ -271,7 +272,7 @@ TEST_F(gcUIWidgetGroupTest, CellPositionsCountRowsFromTheBottom)
 TEST_F(gcUIWidgetGroupTest, AutomaticNeighboursFollowTheGridAndWrapPastEmptyCells)
 {
     gcUIWidgetGroup* const line = Group(1, 3);
-    tWidget* widgets[3] = {};
+    tGroupedWidget* widgets[3] = {};
     for (int col = 0; col < 3; ++col) {
         widgets[col] = Put(line, gcUICell(0, col));
         widgets[col]->SetHandle(cSubHandleT<gcUIWidget>::Generate(col + 1));
@@ -295,7 +296,7 @@ TEST_F(gcUIWidgetGroupTest, ShowingEnablingAndFocusPassDownToEveryWidgetInside)
     gcUIWidgetGroup* const inner = gcUIWidgetGroup::New(&m_pool, nullptr);
     inner->SetDimensions(1, 1);
     outer->InsertInDrawOrder(gcUICell(0, 0), inner, nullptr);
-    tWidget* const widget = Put(inner, gcUICell(0, 0));
+    tGroupedWidget* const widget = Put(inner, gcUICell(0, 0));
     widget->SetFocusable(true, false);
 
     widget->HandleShow(false);
@@ -366,8 +367,8 @@ TEST_F(gcUIWidgetGroupTest, AFrameOfItsOwnAddsTheBordersOfItsSprites)
 TEST_F(gcUIWidgetGroupTest, DrawingPlacesEachWidgetInItsCellFromTheTopRowDown)
 {
     gcUIWidgetGroup* const group = Group(2, 2);
-    tWidget* const topLeft = Put(group, gcUICell(0, 0), 20.0f, 10.0f);
-    tWidget* const bottomRight = Put(group, gcUICell(1, 1), 30.0f, 40.0f);
+    tGroupedWidget* const topLeft = Put(group, gcUICell(0, 0), 20.0f, 10.0f);
+    tGroupedWidget* const bottomRight = Put(group, gcUICell(1, 1), 30.0f, 40.0f);
     group->SetOrigin(eSprite::kLowerLeft);
     group->HandleShow(false);
     mVec2 size;
@@ -463,7 +464,7 @@ TEST_F(gcUIWidgetGroupTest, BadBlocksFailWithTheGroupAsItWas)
     };
     for (const auto& c : bad) {
         gcUIWidgetGroup* const group = Group(1, 1);
-        tWidget* const widget = Put(group, gcUICell(0, 0));
+        tGroupedWidget* const widget = Put(group, gcUICell(0, 0));
         const LogCapture log;
         EXPECT_FALSE(WriteThenReadInOuterBlock(m_folder.Path("group.dat"), writeGroup(c.version, c.rows, c.cols, c.cells),
                                                [&](cFile& file) { return group->Read(file, &m_pool); }))

@@ -23,7 +23,7 @@ namespace {
 using M = gcStateMessages;
 
 // A widget with a content of its own size, counting how often it is measured.
-class tWidget : public gcUIWidget {
+class tMeasuredWidget : public gcUIWidget {
 public:
     using gcUIWidget::gcUIWidget;
 
@@ -49,9 +49,9 @@ protected:
 
     static void UseBufferHeight(int height) { eVideoPlatform::s_nBufferHeight = height; }
 
-    tWidget* Make()
+    tMeasuredWidget* Make()
     {
-        m_widgets.emplace_back(new (&m_pool, __FILE__, __LINE__) tWidget(nullptr));
+        m_widgets.emplace_back(new (&m_pool, __FILE__, __LINE__) tMeasuredWidget(nullptr));
         return m_widgets.back().get();
     }
 
@@ -73,13 +73,13 @@ protected:
     struct tDelete {
         void operator()(gcUIWidget* widget) const { delete widget; }
     };
-    std::vector<std::unique_ptr<tWidget, tDelete>> m_widgets;
+    std::vector<std::unique_ptr<tMeasuredWidget, tDelete>> m_widgets;
     const int m_savedHeight = eVideoPlatform::s_nBufferHeight;
 };
 
 TEST_F(gcUIWidgetTest, SettersWrapAndQuantiseTheirValues)
 {
-    tWidget* const widget = Make();
+    tMeasuredWidget* const widget = Make();
     const struct {
         float roll;
         float stored;
@@ -107,7 +107,7 @@ TEST_F(gcUIWidgetTest, SettersWrapAndQuantiseTheirValues)
 
 TEST_F(gcUIWidgetTest, FadeOutStepsTheStoredOpacityDownToNothing)
 {
-    tWidget* const widget = Make();
+    tMeasuredWidget* const widget = Make();
     widget->PlayEffect(gcUIWidget::kFadeOut);
     ASSERT_TRUE(widget->IsPlayingEffect());
     const std::vector<int> expected = {204, 163, 130, 104, 83, 66, 52, 41, 32, 25, 20, 16, 12, 9, 7, 5, 4, 3, 0};
@@ -123,7 +123,7 @@ TEST_F(gcUIWidgetTest, FadeOutStepsTheStoredOpacityDownToNothing)
 
 TEST_F(gcUIWidgetTest, ScaleUpAndFadeEndsAtRestAndInvisible)
 {
-    tWidget* const widget = Make();
+    tMeasuredWidget* const widget = Make();
     widget->PlayEffect(gcUIWidget::kScaleUpAndFade);
     float largest = 0.0f;
     for (int i = 0; i < 100 && widget->GetEffect() == gcUIWidget::kScaleUpAndFade; ++i) {
@@ -143,7 +143,7 @@ TEST_F(gcUIWidgetTest, ScaleUpAndFadeEndsAtRestAndInvisible)
 
 TEST_F(gcUIWidgetTest, SizeIsCachedUntilDirtyPaddedWhenShownAndTurnedByRoll)
 {
-    tWidget* const widget = Make();
+    tMeasuredWidget* const widget = Make();
     widget->content.Set(100.0f, 20.0f);
     widget->SetCellPadLeftTop(mVec2(1.0f, 2.0f));
     widget->SetCellPadRightBottom(mVec2(3.0f, 4.0f));
@@ -180,7 +180,7 @@ TEST_F(gcUIWidgetTest, SizeIsCachedUntilDirtyPaddedWhenShownAndTurnedByRoll)
 
 TEST_F(gcUIWidgetTest, TheStoredBlockRoundTripsAndTakesTheScreensHeight)
 {
-    tWidget* const widget = Make();
+    tMeasuredWidget* const widget = Make();
     widget->SetName("Start");
     widget->SetOffset(mVec2(10.0f, 20.0f));
     widget->SetCellPadLeftTop(mVec2(3.0f, 3.0f));
@@ -191,7 +191,7 @@ TEST_F(gcUIWidgetTest, TheStoredBlockRoundTripsAndTakesTheScreensHeight)
     On(widget, m_attack, "attack", 1.0f);
 
     UseBufferHeight(1080);
-    tWidget* const read = Make();
+    tMeasuredWidget* const read = Make();
     ASSERT_TRUE(StoreAndRead(Path(), *widget, *read));
     EXPECT_STREQ(read->GetName(), "Start");
     EXPECT_EQ(read->GetOffset(), mVec2(15.0f, 30.0f));
@@ -227,7 +227,7 @@ TEST_F(gcUIWidgetTest, SetOffsetKeepsTheNamedLayoutsUnscaled)
         {"UIGrpScrollWindow", {10.0f, 130.0f}, {15.0f, (130.0f * 32.0f + 30.0f) / 32.0f}},
     };
     for (const auto& c : cases) {
-        tWidget* const widget = Make();
+        tMeasuredWidget* const widget = Make();
         widget->SetName(c.name);
         widget->SetOffset(c.offset);
         EXPECT_EQ(widget->GetOffset(), c.live) << c.name;
@@ -236,7 +236,7 @@ TEST_F(gcUIWidgetTest, SetOffsetKeepsTheNamedLayoutsUnscaled)
 
 TEST_F(gcUIWidgetTest, OldBlocksReadAndBadOnesFailLeavingTheWidget)
 {
-    const auto writeBlock = [](tWidget& source, unsigned int version, int32_t origin) {
+    const auto writeBlock = [](tMeasuredWidget& source, unsigned int version, int32_t origin) {
         return [&source, version, origin](cFile& file) {
             cWriteBlock block(file, version);
             source.cNamed::Write(file);
@@ -255,10 +255,10 @@ TEST_F(gcUIWidgetTest, OldBlocksReadAndBadOnesFailLeavingTheWidget)
             block.Write(0); // no handlers
         };
     };
-    tWidget* const source = Make();
+    tMeasuredWidget* const source = Make();
     source->SetName("Old");
 
-    tWidget* const old = Make();
+    tMeasuredWidget* const old = Make();
     old->SetRoll(30.0f);
     WriteDataFile(Path(), writeBlock(*source, 5, eSprite::kUpperLeft));
     {
@@ -277,7 +277,7 @@ TEST_F(gcUIWidgetTest, OldBlocksReadAndBadOnesFailLeavingTheWidget)
     } bad[] = {{7, eSprite::kUpperLeft, ""}, {4, eSprite::kUpperLeft, ""}, {6, 10, "has no origin 10"},
         {6, -1, "has no origin -1"}};
     for (const auto& c : bad) {
-        tWidget* const widget = Make();
+        tMeasuredWidget* const widget = Make();
         widget->SetOrigin(eSprite::kMidRight);
         WriteOuterBlock(Path(), [&](cWriteBlock& outer) { writeBlock(*source, c.version, c.origin)(outer.GetFile()); });
         const LogCapture log;
@@ -292,7 +292,7 @@ TEST_F(gcUIWidgetTest, OldBlocksReadAndBadOnesFailLeavingTheWidget)
 
 TEST_F(gcUIWidgetTest, ConfirmBackAndFocusReachTheWidgetsHandlers)
 {
-    tWidget* const widget = Make();
+    tMeasuredWidget* const widget = Make();
     On(widget, Sys(M::kUIConfirm), "confirm", 2.0f);
     On(widget, Sys(M::kUIBack), "back", 3.0f);
     On(widget, Sys(M::kUIFocused), "focused", 0.0f);
@@ -347,7 +347,7 @@ TEST_F(gcUIWidgetTest, TheResizableFrameShowsWhenItsStateHolds)
         {W::kResizable3x3 | W::kResizable3x3Focused | W::kResizable3x3MouseOver, false},
     };
     for (const Case& c : cases) {
-        tWidget* const widget = Make();
+        tMeasuredWidget* const widget = Make();
         widget->SetWidgetFlag(static_cast<int>(c.flags), true);
         EXPECT_EQ(widget->ShowsResizableFrame(), c.shown) << std::hex << c.flags;
     }
@@ -358,7 +358,7 @@ TEST_F(gcUIWidgetTest, TheResizableFrameShowsWhenItsStateHolds)
 TEST_F(gcUIWidgetTest, TheFrameSpritesAreTheDialogsForControls)
 {
     gcUIDialog* const dialog = new (&m_pool, __FILE__, __LINE__) gcUIDialog(nullptr);
-    tWidget* const widget = Make();
+    tMeasuredWidget* const widget = Make();
     EXPECT_EQ(widget->GetResizableSprites().GetSize(), 0);
     dialog->SetControlResizablesEnabled(true);
     widget->InsertIntoDialog(dialog);

@@ -2,6 +2,7 @@
 // operands each one reads, the text forms, and the case range inside a running switch.
 
 #include "ScriptTestSupport.h"
+#include "value/NumberTestSupport.h"
 
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/action/gcDoSwitchCase.h"
@@ -19,9 +20,6 @@
 #include <limits>
 
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // NaN matches NaN; trigonometry gets a few units of the last place.
 void ExpectValue(float actual, float expected, const std::string& what)

@@ -18,7 +18,7 @@
 
 namespace {
 
-using V = gcValBipedControllerVariable;
+using BipedControllerVariable = gcValBipedControllerVariable;
 
 class gcValBipedControllerVariableTest : public testing::Test {
 protected:
@@ -30,9 +30,9 @@ protected:
         m_scene.Steps(m_faller, 3);
     }
 
-    V* Value(V::gcBipedVariable var)
+    BipedControllerVariable* Value(BipedControllerVariable::gcBipedVariable var)
     {
-        V* const value = V::New(m_scene.Pool(), nullptr);
+        BipedControllerVariable* const value = BipedControllerVariable::New(m_scene.Pool(), nullptr);
         value->SetVariable(var);
         return value;
     }
@@ -50,35 +50,38 @@ TEST_F(gcValBipedControllerVariableTest, EachVariableReadsItsQuantityOfTheBiped)
     ASSERT_LT(Biped().GetPrevVerticalVelocity(), 0.0f);
     Biped().SetDesiredMoveScaleV(0.25f);
     const struct {
-        V::gcBipedVariable var;
+        BipedControllerVariable::gcBipedVariable var;
         std::function<float(const gcBipedController&)> expected;
     } cases[] = {
-        {V::IsFalling, [](const gcBipedController& b) { return b.IsFalling() ? 1.0f : 0.0f; }},
-        {V::BipedShape, [](const gcBipedController& b) { return float(b.GetShape()); }},
-        {V::TimeSinceLastOnGround, [](const gcBipedController& b) { return b.GetTimeSinceOnGround().GetSeconds(); }},
-        {V::PrevVerticalVelocity, [](const gcBipedController& b) { return b.GetPrevVerticalVelocity(); }},
-        {V::IsSliding, [](const gcBipedController& b) { return b.IsSliding() ? 1.0f : 0.0f; }},
-        {V::IsOnGround, [](const gcBipedController& b) { return b.IsOnGround() ? 1.0f : 0.0f; }},
-        {V::WallWalkEnabled, [](const gcBipedController& b) { return b.IsWallWalkEnabled() ? 1.0f : 0.0f; }},
-        {V::DesiredMoveScaleV, [](const gcBipedController&) { return 0.25f; }},
-        {V::UnusedDesiredH, [](const gcBipedController&) { return 0.0f; }},
-        {V::UnusedStrafeH, [](const gcBipedController&) { return 0.0f; }},
-        {V::UnusedMoveScale, [](const gcBipedController&) { return 0.0f; }},
-        {V::UnusedHeadingK, [](const gcBipedController&) { return 0.0f; }},
+        {BipedControllerVariable::IsFalling, [](const gcBipedController& b) { return b.IsFalling() ? 1.0f : 0.0f; }},
+        {BipedControllerVariable::BipedShape, [](const gcBipedController& b) { return float(b.GetShape()); }},
+        {BipedControllerVariable::TimeSinceLastOnGround,
+            [](const gcBipedController& b) { return b.GetTimeSinceOnGround().GetSeconds(); }},
+        {BipedControllerVariable::PrevVerticalVelocity,
+            [](const gcBipedController& b) { return b.GetPrevVerticalVelocity(); }},
+        {BipedControllerVariable::IsSliding, [](const gcBipedController& b) { return b.IsSliding() ? 1.0f : 0.0f; }},
+        {BipedControllerVariable::IsOnGround, [](const gcBipedController& b) { return b.IsOnGround() ? 1.0f : 0.0f; }},
+        {BipedControllerVariable::WallWalkEnabled,
+            [](const gcBipedController& b) { return b.IsWallWalkEnabled() ? 1.0f : 0.0f; }},
+        {BipedControllerVariable::DesiredMoveScaleV, [](const gcBipedController&) { return 0.25f; }},
+        {BipedControllerVariable::UnusedDesiredH, [](const gcBipedController&) { return 0.0f; }},
+        {BipedControllerVariable::UnusedStrafeH, [](const gcBipedController&) { return 0.0f; }},
+        {BipedControllerVariable::UnusedMoveScale, [](const gcBipedController&) { return 0.0f; }},
+        {BipedControllerVariable::UnusedHeadingK, [](const gcBipedController&) { return 0.0f; }},
     };
     const tInitiatorFrame frame(m_faller);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.var);
         EXPECT_EQ(Value(c.var)->Evaluate(), c.expected(Biped()));
     }
-    EXPECT_EQ(Value(V::IsFalling)->Evaluate(), 1.0f);
-    EXPECT_GT(Value(V::TimeSinceLastOnGround)->Evaluate(), 0.0f);
+    EXPECT_EQ(Value(BipedControllerVariable::IsFalling)->Evaluate(), 1.0f);
+    EXPECT_GT(Value(BipedControllerVariable::TimeSinceLastOnGround)->Evaluate(), 0.0f);
 }
 
 TEST_F(gcValBipedControllerVariableTest, OnlyWallWalkingAndTheVerticalMoveScaleAreAssigned)
 {
     const tInitiatorFrame frame(m_faller);
-    V* const wallWalk = Value(V::WallWalkEnabled);
+    BipedControllerVariable* const wallWalk = Value(BipedControllerVariable::WallWalkEnabled);
     const struct {
         float x;
         bool enabled;
@@ -90,19 +93,19 @@ TEST_F(gcValBipedControllerVariableTest, OnlyWallWalkingAndTheVerticalMoveScaleA
         EXPECT_EQ(wallWalk->Evaluate(), c.enabled ? 1.0f : 0.0f);
     }
 
-    Value(V::DesiredMoveScaleV)->Set(-3.0f);
+    Value(BipedControllerVariable::DesiredMoveScaleV)->Set(-3.0f);
     EXPECT_EQ(Biped().GetDesiredMoveScaleV(), -3.0f) << "no clamp";
 
     const float velocity = Biped().GetPrevVerticalVelocity();
-    Value(V::PrevVerticalVelocity)->Set(5.0f);
-    Value(V::IsFalling)->Set(0.0f);
+    Value(BipedControllerVariable::PrevVerticalVelocity)->Set(5.0f);
+    Value(BipedControllerVariable::IsFalling)->Set(0.0f);
     EXPECT_EQ(Biped().GetPrevVerticalVelocity(), velocity);
     EXPECT_TRUE(Biped().IsFalling());
 }
 
 TEST_F(gcValBipedControllerVariableTest, WithoutABipedControllerItReadsZeroAndAssignsNothing)
 {
-    V* const scale = Value(V::DesiredMoveScaleV);
+    BipedControllerVariable* const scale = Value(BipedControllerVariable::DesiredMoveScaleV);
     EXPECT_EQ(scale->Evaluate(), 0.0f) << "no script runs";
     scale->Set(2.0f);
     EXPECT_EQ(Biped().GetDesiredMoveScaleV(), 1.0f);
@@ -111,16 +114,16 @@ TEST_F(gcValBipedControllerVariableTest, WithoutABipedControllerItReadsZeroAndAs
     const tInitiatorFrame frame(bat);
     EXPECT_EQ(scale->Evaluate(), 0.0f);
     scale->Set(2.0f); // nothing to change, nothing to break
-    EXPECT_EQ(Value(V::IsFalling)->Evaluate(), 0.0f);
+    EXPECT_EQ(Value(BipedControllerVariable::IsFalling)->Evaluate(), 0.0f);
 }
 
 TEST_F(gcValBipedControllerVariableTest, TheTextNamesTheVariableOrShowsQuestionMarks)
 {
-    V* const value = Value(V::WallWalkEnabled);
+    BipedControllerVariable* const value = Value(BipedControllerVariable::WallWalkEnabled);
     EXPECT_EQ(ValueText(*value), "<Initiator>.BipedController[WallWalkEnabled]");
-    value->SetVariable(V::UnusedStrafeH);
+    value->SetVariable(BipedControllerVariable::UnusedStrafeH);
     EXPECT_EQ(ValueText(*value), "<Initiator>.BipedController[<unused_StrafeH>]");
-    value->SetVariable(V::gcBipedVariable(2));
+    value->SetVariable(BipedControllerVariable::gcBipedVariable(2));
     EXPECT_EQ(ValueText(*value), "<Initiator>.BipedController[???]");
-    EXPECT_EQ(V::New(m_scene.Pool(), nullptr)->GetVariable(), V::IsFalling);
+    EXPECT_EQ(BipedControllerVariable::New(m_scene.Pool(), nullptr)->GetVariable(), BipedControllerVariable::IsFalling);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-using V = gcValCameraVariable;
+using CameraVariable = gcValCameraVariable;
 using C = gcDesiredCamera;
 
 class gcValCameraVariableTest : public CameraReferenceTest {
@@ -27,50 +27,71 @@ protected:
     gcCamera& Target() { return *Camera(1); }
     gcCameraModeRecord& Top() { return Target().GetTopMode(); }
 
-    V& Var(V::gcVar var)
+    CameraVariable& Var(CameraVariable::gcVar var)
     {
         m_value.SetVar(var);
         return m_value;
     }
 
-    V m_value {nullptr};
+    CameraVariable m_value {nullptr};
 };
 
 // A record field and the variable that names it.
 struct tNumberCase {
-    V::gcVar var;
+    CameraVariable::gcVar var;
     float& (*field)(gcCameraModeRecord&);
     bool settable;
 };
 
 const tNumberCase kNumbers[] = {
-    {V::DesiredLocalHeading, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.heading; }, true},
-    {V::DesiredLocalPitch, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.pitch; }, true},
-    {V::DesiredLocalRoll, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.roll; }, true},
-    {V::CurrentLocalHeading, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.heading; }, false},
-    {V::CurrentLocalPitch, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.pitch; }, false},
-    {V::CurrentLocalRoll, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.roll; }, false},
-    {V::LocalHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.localHPR.maxSpeed; }, true},
-    {V::DesiredFollowHeading, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.desired.heading; }, true},
-    {V::DesiredFollowPitch, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.desired.pitch; }, true},
-    {V::CurrentFollowHeading, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.current.heading; }, false},
-    {V::CurrentFollowPitch, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.current.pitch; }, false},
-    {V::HPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.maxSpeed; }, true},
-    {V::HPRAcceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.acceleration; }, true},
-    {V::HPRDeceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.deceleration; }, true},
-    {V::DesiredAdditionalHeading, [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.desired.heading; }, true},
-    {V::DesiredAdditionalPitch, [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.desired.pitch; }, true},
-    {V::AdditionalHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.maxSpeed; }, true},
-    {V::DesiredOffsetHeading, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.desired.heading; }, true},
-    {V::DesiredOffsetPitch, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.desired.pitch; }, true},
-    {V::OffsetHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.maxSpeed; }, true},
-    {V::OffsetHPRAcceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.acceleration; }, true},
-    {V::OffsetHPRDeceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.deceleration; }, true},
-    {V::DesiredZOffset, [](gcCameraModeRecord& r) -> float& { return r.follow.zOffset.desired; }, true},
-    {V::DesiredFollowDistance, [](gcCameraModeRecord& r) -> float& { return r.follow.desiredFollowDistance; }, true},
-    {V::MinFollowDistance, [](gcCameraModeRecord& r) -> float& { return r.follow.minFollowDistance; }, true},
-    {V::FollowDistanceMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.followDistance.maxSpeed; }, true},
-    {V::MinColliderRadius, [](gcCameraModeRecord& r) -> float& { return r.follow.minColliderRadius; }, true},
+    {CameraVariable::DesiredLocalHeading, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.heading; },
+        true},
+    {CameraVariable::DesiredLocalPitch, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.pitch; }, true},
+    {CameraVariable::DesiredLocalRoll, [](gcCameraModeRecord& r) -> float& { return r.localHPR.desired.roll; }, true},
+    {CameraVariable::CurrentLocalHeading, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.heading; },
+        false},
+    {CameraVariable::CurrentLocalPitch, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.pitch; },
+        false},
+    {CameraVariable::CurrentLocalRoll, [](gcCameraModeRecord& r) -> float& { return r.localHPR.current.roll; }, false},
+    {CameraVariable::LocalHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.localHPR.maxSpeed; }, true},
+    {CameraVariable::DesiredFollowHeading,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.desired.heading; }, true},
+    {CameraVariable::DesiredFollowPitch,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.desired.pitch; }, true},
+    {CameraVariable::CurrentFollowHeading,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.current.heading; }, false},
+    {CameraVariable::CurrentFollowPitch,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.current.pitch; }, false},
+    {CameraVariable::HPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.maxSpeed; }, true},
+    {CameraVariable::HPRAcceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.acceleration; },
+        true},
+    {CameraVariable::HPRDeceleration, [](gcCameraModeRecord& r) -> float& { return r.follow.followHPR.deceleration; },
+        true},
+    {CameraVariable::DesiredAdditionalHeading,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.desired.heading; }, true},
+    {CameraVariable::DesiredAdditionalPitch,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.desired.pitch; }, true},
+    {CameraVariable::AdditionalHPRMaxSpeed,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.additionalHPR.maxSpeed; }, true},
+    {CameraVariable::DesiredOffsetHeading,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.desired.heading; }, true},
+    {CameraVariable::DesiredOffsetPitch,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.desired.pitch; }, true},
+    {CameraVariable::OffsetHPRMaxSpeed, [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.maxSpeed; },
+        true},
+    {CameraVariable::OffsetHPRAcceleration,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.acceleration; }, true},
+    {CameraVariable::OffsetHPRDeceleration,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.offsetHPR.deceleration; }, true},
+    {CameraVariable::DesiredZOffset, [](gcCameraModeRecord& r) -> float& { return r.follow.zOffset.desired; }, true},
+    {CameraVariable::DesiredFollowDistance,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.desiredFollowDistance; }, true},
+    {CameraVariable::MinFollowDistance, [](gcCameraModeRecord& r) -> float& { return r.follow.minFollowDistance; },
+        true},
+    {CameraVariable::FollowDistanceMaxSpeed,
+        [](gcCameraModeRecord& r) -> float& { return r.follow.followDistance.maxSpeed; }, true},
+    {CameraVariable::MinColliderRadius, [](gcCameraModeRecord& r) -> float& { return r.follow.minColliderRadius; },
+        true},
 };
 
 TEST_F(gcValCameraVariableTest, EachNumberVariableReadsAndSetsItsFieldOfTheTopRecord)
@@ -99,7 +120,7 @@ TEST_F(gcValCameraVariableTest, OnlyTheTopRecordIsTouched)
     Target().PushMode(kCameraMode_LookFromPoint, cTimeValue(60), {});
     ASSERT_EQ(Target().GetModeCount(), 2);
     const float below = Target().GetMode(0).follow.desiredFollowDistance;
-    Var(V::DesiredFollowDistance).Set(12.0f);
+    Var(CameraVariable::DesiredFollowDistance).Set(12.0f);
     EXPECT_EQ(Top().follow.desiredFollowDistance, 12.0f);
     EXPECT_EQ(Target().GetMode(0).follow.desiredFollowDistance, below);
     Target().PushMode(kCameraMode_LookFromPoint, 0, {});
@@ -109,13 +130,13 @@ TEST_F(gcValCameraVariableTest, OnlyTheTopRecordIsTouched)
 TEST_F(gcValCameraVariableTest, FlagsReadAsTruthsAndTakeAnyNonZeroValue)
 {
     struct Case {
-        V::gcVar var;
+        CameraVariable::gcVar var;
         bool gcCameraFollowState::*flag;
     };
     const Case flags[] = {
-        {V::UseFixedHeading, &gcCameraFollowState::useFixedHeading},
-        {V::SuspendReorient, &gcCameraFollowState::suspendReorient},
-        {V::SuspendZ, &gcCameraFollowState::suspendZ},
+        {CameraVariable::UseFixedHeading, &gcCameraFollowState::useFixedHeading},
+        {CameraVariable::SuspendReorient, &gcCameraFollowState::suspendReorient},
+        {CameraVariable::SuspendZ, &gcCameraFollowState::suspendZ},
     };
     const struct {
         float value;
@@ -150,9 +171,10 @@ TEST_F(gcValCameraVariableTest, TheCamerasOwnQuantitiesAreReadOnly)
     const gcCameraHPR hpr = Target().GetHPR();
     ASSERT_EQ(hpr, look.baseHPR);
     const struct {
-        V::gcVar var;
+        CameraVariable::gcVar var;
         float expected;
-    } cases[] = {{V::Heading, hpr.heading}, {V::Pitch, hpr.pitch}, {V::Roll, hpr.roll}};
+    } cases[] = {
+        {CameraVariable::Heading, hpr.heading}, {CameraVariable::Pitch, hpr.pitch}, {CameraVariable::Roll, hpr.roll}};
     for (const auto& c : cases) {
         EXPECT_EQ(Var(c.var).Evaluate(), c.expected) << TextOf(m_value);
         m_value.Set(45.0f);
@@ -160,7 +182,7 @@ TEST_F(gcValCameraVariableTest, TheCamerasOwnQuantitiesAreReadOnly)
     }
 
     Target().SetShakeIntensity(0.25f);
-    EXPECT_EQ(Var(V::ShakeIntensity).Evaluate(), 0.25f);
+    EXPECT_EQ(Var(CameraVariable::ShakeIntensity).Evaluate(), 0.25f);
     m_value.Set(0.75f);
     EXPECT_EQ(Target().GetShakeIntensity(), 0.25f);
 }
@@ -176,7 +198,7 @@ TEST_F(gcValCameraVariableTest, AssignmentsReachOnlyCamerasOfTheValuesChannel)
         Top().follow.desiredFollowDistance = 5.0f;
         Target().SetCinematicChannel(c.cameraChannel);
         m_value.SetCinematicChannel(c.valueChannel);
-        Var(V::DesiredFollowDistance).Set(9.0f);
+        Var(CameraVariable::DesiredFollowDistance).Set(9.0f);
         const float expected = c.cameraChannel == c.valueChannel ? 9.0f : 5.0f;
         EXPECT_EQ(Top().follow.desiredFollowDistance, expected) << c.cameraChannel << c.valueChannel;
         EXPECT_EQ(m_value.Evaluate(), expected) << "reading ignores the channel";
@@ -189,7 +211,7 @@ TEST_F(gcValCameraVariableTest, WithoutACameraOrAListedVariableItReadsZeroAndSet
     Top().follow.desiredFollowDistance = 7.0f;
     Top().follow.suspendZ = true;
     for (const int var : {34, 40, -1}) {
-        Var(static_cast<V::gcVar>(var)).Set(3.0f);
+        Var(static_cast<CameraVariable::gcVar>(var)).Set(3.0f);
         EXPECT_EQ(m_value.Evaluate(), 0.0f) << var;
     }
     EXPECT_EQ(Top().follow.desiredFollowDistance, 7.0f);
@@ -198,9 +220,9 @@ TEST_F(gcValCameraVariableTest, WithoutACameraOrAListedVariableItReadsZeroAndSet
     const C::gcType nothing[] = {C::kEntity, C::kCurrent, static_cast<C::gcType>(9)};
     for (const C::gcType type : nothing) {
         m_value.GetCamera().SetCameraType(type);
-        EXPECT_EQ(Var(V::DesiredFollowDistance).Evaluate(), 0.0f) << type;
+        EXPECT_EQ(Var(CameraVariable::DesiredFollowDistance).Evaluate(), 0.0f) << type;
         m_value.Set(3.0f);
-        Var(V::SuspendZ).Set(0.0f);
+        Var(CameraVariable::SuspendZ).Set(0.0f);
     }
     for (int i = 0; i < gcViewport::kNumViewports; ++i) {
         EXPECT_EQ(Camera(i)->GetTopMode().follow.desiredFollowDistance, i == 1 ? 7.0f : 5.0f) << i;
@@ -213,7 +235,7 @@ TEST_F(gcValCameraVariableTest, AnEntitysCameraIsReadThroughTheRunningEvent)
     gcEntity* const hero = PlayerEntity("Hero", 1);
     m_value.GetCamera().SetCameraType(C::kEntity);
     Top().follow.minColliderRadius = 0.5f;
-    EXPECT_EQ(Var(V::MinColliderRadius).Evaluate(), 0.0f) << "no event runs";
+    EXPECT_EQ(Var(CameraVariable::MinColliderRadius).Evaluate(), 0.0f) << "no event runs";
     EXPECT_EQ(WithInitiator(hero, [&] { return m_value.Evaluate(); }), 0.5f);
     WithInitiator(hero, [&] {
         m_value.Set(0.75f);
@@ -225,7 +247,7 @@ TEST_F(gcValCameraVariableTest, AnEntitysCameraIsReadThroughTheRunningEvent)
 TEST_F(gcValCameraVariableTest, AHandlerOfTheCamerasMessageSetsItThroughTheCurrentCamera)
 {
     m_value.GetCamera().SetCameraType(C::kCurrent);
-    Var(V::DesiredFollowDistance);
+    Var(CameraVariable::DesiredFollowDistance);
     float before = 0.0f;
     gcEntity* const director = Listener("Director", gcStateMessages::kCameraModeSet, [&] {
         before = m_value.Evaluate();
@@ -244,15 +266,15 @@ TEST_F(gcValCameraVariableTest, TheTextNamesTheCameraAndTheVariable)
         int var;
         const char* text;
     } cases[] = {
-        {C::kViewport2, V::DesiredFollowDistance, "Viewport2.Camera.DesiredFollowDistance"},
-        {C::kEntity, V::Heading, "<Initiator>.Camera.Heading"},
-        {C::kCurrent, V::ShakeIntensity, "Current.Camera.ShakeIntensity"},
+        {C::kViewport2, CameraVariable::DesiredFollowDistance, "Viewport2.Camera.DesiredFollowDistance"},
+        {C::kEntity, CameraVariable::Heading, "<Initiator>.Camera.Heading"},
+        {C::kCurrent, CameraVariable::ShakeIntensity, "Current.Camera.ShakeIntensity"},
         {C::kViewport1, 34, "Viewport1.Camera.???"},
-        {static_cast<C::gcType>(9), V::SuspendZ, "???.Camera.SuspendZ"},
+        {static_cast<C::gcType>(9), CameraVariable::SuspendZ, "???.Camera.SuspendZ"},
     };
     for (const auto& c : cases) {
         m_value.GetCamera().SetCameraType(c.type);
-        EXPECT_EQ(TextOf(Var(static_cast<V::gcVar>(c.var))), c.text);
+        EXPECT_EQ(TextOf(Var(static_cast<CameraVariable::gcVar>(c.var))), c.text);
     }
 }
 
@@ -274,9 +296,9 @@ TEST_F(gcValCameraVariableTest, TheVisitReachesWhatTheCamerasEntityReferenceName
 }
 
 // Writes a block field by field, as another writer of the same layout would.
-class tHandWrittenVariable : public V {
+class tHandWrittenVariable : public CameraVariable {
 public:
-    using V::V;
+    using CameraVariable::CameraVariable;
     void WriteByHand(cFile& file, const C& camera, bool channel, int32_t var) const
     {
         WriteBlock(file, kVersion, [&](cWriteBlock& block) {
@@ -293,7 +315,7 @@ TEST_F(gcValCameraVariableTest, TheBlockHoldsTheCameraTheChannelAndTheVariableIn
     camera.SetCameraType(C::kViewport4);
     const std::string path = m_folder.Path("variable.dat");
     WriteDataFile(path, [&](cFile& file) { tHandWrittenVariable(nullptr).WriteByHand(file, camera, true, 40); });
-    V read(nullptr);
+    CameraVariable read(nullptr);
     cFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
     ASSERT_TRUE(read.Read(file, &m_pool));

@@ -20,8 +20,8 @@
 namespace {
 
 using J = eInputJoystick;
-using S = gcValControllerState;
-using H = gcDesiredEntityHelper;
+using ControllerState = gcValControllerState;
+using EntityHelper = gcDesiredEntityHelper;
 
 class gcValControllerStateTest : public ScriptDataTest {
 protected:
@@ -52,7 +52,7 @@ protected:
 
     // A value reading state of button from source, the Specific and Param operands set
     // where given.
-    S& Value(S::gcSource source, S::gcState state, J::eButton button = J::kButton1)
+    ControllerState& Value(ControllerState::gcSource source, ControllerState::gcState state, J::eButton button = J::kButton1)
     {
         m_value.SetSource(source);
         m_value.SetState(state);
@@ -60,10 +60,10 @@ protected:
         m_value.SetState(state);
         return m_value;
     }
-    S& Specific(float index, S::gcState state, J::eButton button = J::kButton1)
+    ControllerState& Specific(float index, ControllerState::gcState state, J::eButton button = J::kButton1)
     {
         m_value.GetSpecific() = gcValNumber::Make(&m_pool, index);
-        return Value(S::kSpecific, state, button);
+        return Value(ControllerState::kSpecific, state, button);
     }
 
     static void Press(int slot, J::eButton button, float value = 1.0f)
@@ -72,7 +72,7 @@ protected:
         J::s_state[slot].buttons[button].value = value;
     }
 
-    S m_value {nullptr};
+    ControllerState m_value {nullptr};
     J::eInputState m_saved[J::kNumSlots];
     const int m_savedDefault = gcPlayer::GetDefaultController();
 };
@@ -93,41 +93,41 @@ TEST_F(gcValControllerStateTest, EachStateReadsItsRecordOfOneController)
     J::s_state[2].changed = true;
     J::s_state[2].batteryLow = true;
     struct Case {
-        S::gcState state;
+        ControllerState::gcState state;
         float param;
         float expected;
     };
     const Case cases[] = {
-        {S::kPressed, 0, 1.0f},
-        {S::kDown, 0, 0.75f}, // the value, not the raw byte
-        {S::kValue, 0, 0.75f},
-        {S::kReleased, 0, 1.0f},
-        {S::kDoublePressed, 0, 1.0f},
-        {S::kLastPressed, 0, 1.0f},
-        {S::kDownTime, 0, 1.5f},
-        {S::kIdleTime, 0, 4.0f},
-        {S::kPresent, 0, 1.0f},
-        {S::kChanged, 0, 1.0f},
-        {S::kControllerID, 0, 2.0f},
-        {S::kBinding, 0, static_cast<float>(J::kButton1)},
-        {S::kBatteryLow, 0, 1.0f},
-        {S::kExtension, 0, 0.0f},
-        {S::kNunchuk, 0, 0.0f},
-        {S::kGetButtonPressed, 0, 1.0f}, // button 0, LThumbX
-        {S::kGetButtonPressed, static_cast<float>(J::kButton1), 1.0f},
-        {S::kGetButtonPressed, static_cast<float>(J::kDPadUp), 0.0f},
-        {S::kGetButtonPressed, -1, 0.0f},
-        {S::kGetButtonPressed, 85, 0.0f}, // no such button
-        {S::kGetButtonDown, static_cast<float>(J::kDPadUp), 0.25f},
-        {S::kGetButtonDown, 1e30f, 0.0f},
-        {static_cast<S::gcState>(20), 0, 0.0f},
+        {ControllerState::kPressed, 0, 1.0f},
+        {ControllerState::kDown, 0, 0.75f}, // the value, not the raw byte
+        {ControllerState::kValue, 0, 0.75f},
+        {ControllerState::kReleased, 0, 1.0f},
+        {ControllerState::kDoublePressed, 0, 1.0f},
+        {ControllerState::kLastPressed, 0, 1.0f},
+        {ControllerState::kDownTime, 0, 1.5f},
+        {ControllerState::kIdleTime, 0, 4.0f},
+        {ControllerState::kPresent, 0, 1.0f},
+        {ControllerState::kChanged, 0, 1.0f},
+        {ControllerState::kControllerID, 0, 2.0f},
+        {ControllerState::kBinding, 0, static_cast<float>(J::kButton1)},
+        {ControllerState::kBatteryLow, 0, 1.0f},
+        {ControllerState::kExtension, 0, 0.0f},
+        {ControllerState::kNunchuk, 0, 0.0f},
+        {ControllerState::kGetButtonPressed, 0, 1.0f}, // button 0, LThumbX
+        {ControllerState::kGetButtonPressed, static_cast<float>(J::kButton1), 1.0f},
+        {ControllerState::kGetButtonPressed, static_cast<float>(J::kDPadUp), 0.0f},
+        {ControllerState::kGetButtonPressed, -1, 0.0f},
+        {ControllerState::kGetButtonPressed, 85, 0.0f}, // no such button
+        {ControllerState::kGetButtonDown, static_cast<float>(J::kDPadUp), 0.25f},
+        {ControllerState::kGetButtonDown, 1e30f, 0.0f},
+        {static_cast<ControllerState::gcState>(20), 0, 0.0f},
     };
     for (const Case& c : cases) {
         m_value.GetParam() = gcValNumber::Make(&m_pool, c.param);
         EXPECT_EQ(Specific(2.9f, c.state).Evaluate(), c.expected) << TextOf(m_value);
     }
     m_value.GetParam().Clear();
-    EXPECT_EQ(Specific(1.0f, S::kPressed).Evaluate(), 0.0f) << "another controller";
+    EXPECT_EQ(Specific(1.0f, ControllerState::kPressed).Evaluate(), 0.0f) << "another controller";
 }
 
 TEST_F(gcValControllerStateTest, ANegativeControllerAddsUpAllFour)
@@ -142,29 +142,29 @@ TEST_F(gcValControllerStateTest, ANegativeControllerAddsUpAllFour)
     J::s_state[3].idleTime = 120;
     J::s_state[3].present = false;
     struct Case {
-        S::gcSource source;
-        S::gcState state;
+        ControllerState::gcSource source;
+        ControllerState::gcState state;
         float expected;
     };
     const Case cases[] = {
-        {S::kAll, S::kPressed, 2.0f},
-        {S::kAll, S::kValue, 1.5f},
-        {S::kAll, S::kLastPressed, 2.0f},
-        {S::kAll, S::kPresent, 3.0f},
-        {S::kAll, S::kIdleTime, 30.0f / cTimeValue::TICKS_PER_SECOND}, // the most recently used
-        {S::kAll, S::kControllerID, -1.0f},
-        {S::kDefault, S::kPressed, 2.0f}, // no main controller yet
-        {S::kDefault, S::kControllerID, -1.0f},
+        {ControllerState::kAll, ControllerState::kPressed, 2.0f},
+        {ControllerState::kAll, ControllerState::kValue, 1.5f},
+        {ControllerState::kAll, ControllerState::kLastPressed, 2.0f},
+        {ControllerState::kAll, ControllerState::kPresent, 3.0f},
+        {ControllerState::kAll, ControllerState::kIdleTime, 30.0f / cTimeValue::TICKS_PER_SECOND}, // the most recently used
+        {ControllerState::kAll, ControllerState::kControllerID, -1.0f},
+        {ControllerState::kDefault, ControllerState::kPressed, 2.0f}, // no main controller yet
+        {ControllerState::kDefault, ControllerState::kControllerID, -1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(Value(c.source, c.state).Evaluate(), c.expected) << TextOf(m_value);
     }
-    EXPECT_EQ(Specific(-1.0f, S::kPressed).Evaluate(), 2.0f);
-    EXPECT_EQ(Specific(4.0f, S::kPressed).Evaluate(), 0.0f) << "no fifth controller";
-    EXPECT_EQ(Specific(4.0f, S::kControllerID).Evaluate(), 4.0f);
+    EXPECT_EQ(Specific(-1.0f, ControllerState::kPressed).Evaluate(), 2.0f);
+    EXPECT_EQ(Specific(4.0f, ControllerState::kPressed).Evaluate(), 0.0f) << "no fifth controller";
+    EXPECT_EQ(Specific(4.0f, ControllerState::kControllerID).Evaluate(), 4.0f);
     gcPlayer::SetDefaultController(3);
-    EXPECT_EQ(Value(S::kDefault, S::kValue).Evaluate(), 0.5f);
-    EXPECT_EQ(Value(S::kDefault, S::kControllerID).Evaluate(), 3.0f);
+    EXPECT_EQ(Value(ControllerState::kDefault, ControllerState::kValue).Evaluate(), 0.5f);
+    EXPECT_EQ(Value(ControllerState::kDefault, ControllerState::kControllerID).Evaluate(), 3.0f);
 }
 
 TEST_F(gcValControllerStateTest, ThePlayerEntitySourceReadsTheControllerOfTheEntitysPlayer)
@@ -180,7 +180,7 @@ TEST_F(gcValControllerStateTest, ThePlayerEntitySourceReadsTheControllerOfTheEnt
     Press(1, J::kButton1, 0.25f);
     Press(2, J::kButton1, 1.0f);
 
-    S& value = Value(S::kPlayerEntity, S::kControllerID);
+    ControllerState& value = Value(ControllerState::kPlayerEntity, ControllerState::kControllerID);
     EXPECT_EQ(value.Evaluate(), 0.0f) << "outside a running script the reference finds none: the main controller";
     {
         SetParticipants({hero});
@@ -191,11 +191,11 @@ TEST_F(gcValControllerStateTest, ThePlayerEntitySourceReadsTheControllerOfTheEnt
         SetParticipants({crate});
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
         EXPECT_EQ(value.Evaluate(), -1.0f);
-        value.SetState(S::kValue);
+        value.SetState(ControllerState::kValue);
         EXPECT_EQ(value.Evaluate(), 1.75f) << "an entity without a player reads all four";
     }
-    value.GetEntity().Clear(H::kNone);
-    value.SetState(S::kControllerID);
+    value.GetEntity().Clear(EntityHelper::kNone);
+    value.SetState(ControllerState::kControllerID);
     SetParticipants({hero});
     const gcEvent::gcStack frame(nullptr, m_params, m_data);
     EXPECT_EQ(value.Evaluate(), 0.0f) << "no rule: the main controller";
@@ -204,11 +204,11 @@ TEST_F(gcValControllerStateTest, ThePlayerEntitySourceReadsTheControllerOfTheEnt
 TEST_F(gcValControllerStateTest, VibrateBurstStartsAShortRumbleAndReadsZero)
 {
     const cTimeValue burst = cTimeValue::TICKS_PER_SECOND / 48;
-    EXPECT_EQ(Specific(1.0f, S::kVibrateBurst).Evaluate(), 0.0f);
+    EXPECT_EQ(Specific(1.0f, ControllerState::kVibrateBurst).Evaluate(), 0.0f);
     for (int slot = 0; slot < J::kNumSlots; ++slot) {
         EXPECT_EQ(J::s_state[slot].rumbleBurstTimer, slot == 1 ? burst : cTimeValue()) << slot;
     }
-    EXPECT_EQ(Value(S::kAll, S::kVibrateBurst).Evaluate(), 0.0f);
+    EXPECT_EQ(Value(ControllerState::kAll, ControllerState::kVibrateBurst).Evaluate(), 0.0f);
     for (int slot = 0; slot < J::kNumSlots; ++slot) {
         EXPECT_EQ(J::s_state[slot].rumbleBurstTimer, burst) << slot;
     }
@@ -217,31 +217,31 @@ TEST_F(gcValControllerStateTest, VibrateBurstStartsAShortRumbleAndReadsZero)
 TEST_F(gcValControllerStateTest, TheTextNamesSourceButtonAndState)
 {
     struct Case {
-        S::gcSource source;
-        S::gcState state;
+        ControllerState::gcSource source;
+        ControllerState::gcState state;
         J::eButton button;
         const char* text;
     };
     const Case cases[] = {
-        {S::kPlayerEntity, S::kPressed, J::kButton1, "<Initiator>.Button1.Pressed"},
-        {S::kDefault, S::kDownTime, J::kStart, "<Default>.Start.DownTime"},
-        {S::kAll, S::kValue, J::kLThumbX, "<All>.LThumbX"},
-        {S::kAll, S::kPresent, J::kButton1, "<All>.Controller.Present"},
-        {S::kAll, S::kControllerID, J::kButton1, "<All>.ControllerID"},
-        {S::kAll, S::kGetButtonDown, J::kButton1, "<All>.GetButtonDown( 0 )"},
-        {S::kAll, S::kPressed, static_cast<J::eButton>(99), "<All>.???.Pressed"},
+        {ControllerState::kPlayerEntity, ControllerState::kPressed, J::kButton1, "<Initiator>.Button1.Pressed"},
+        {ControllerState::kDefault, ControllerState::kDownTime, J::kStart, "<Default>.Start.DownTime"},
+        {ControllerState::kAll, ControllerState::kValue, J::kLThumbX, "<All>.LThumbX"},
+        {ControllerState::kAll, ControllerState::kPresent, J::kButton1, "<All>.Controller.Present"},
+        {ControllerState::kAll, ControllerState::kControllerID, J::kButton1, "<All>.ControllerID"},
+        {ControllerState::kAll, ControllerState::kGetButtonDown, J::kButton1, "<All>.GetButtonDown( 0 )"},
+        {ControllerState::kAll, ControllerState::kPressed, static_cast<J::eButton>(99), "<All>.???.Pressed"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextOf(Value(c.source, c.state, c.button)), c.text);
     }
-    EXPECT_EQ(TextOf(Specific(2.0f, S::kIdleTime)), "Controller[2.000].Controller.IdleTime");
-    m_value.GetEntity().Clear(H::kNone);
-    EXPECT_EQ(TextOf(Value(S::kPlayerEntity, S::kReleased)), "<Default>.Button1.Released");
+    EXPECT_EQ(TextOf(Specific(2.0f, ControllerState::kIdleTime)), "Controller[2.000].Controller.IdleTime");
+    m_value.GetEntity().Clear(EntityHelper::kNone);
+    EXPECT_EQ(TextOf(Value(ControllerState::kPlayerEntity, ControllerState::kReleased)), "<Default>.Button1.Released");
 }
 
 TEST_F(gcValControllerStateTest, TheEditorOffersWhatTheSourceAndStateUse)
 {
-    const cPropertyGroup* const group = S::Properties();
+    const cPropertyGroup* const group = ControllerState::Properties();
     ASSERT_STREQ(group->GetName(), "Value");
     const cPropertyDesc* const state = group->FindProperty("Button State");
     const cPropertyDesc* const button = group->FindProperty("Button");
@@ -250,12 +250,12 @@ TEST_F(gcValControllerStateTest, TheEditorOffersWhatTheSourceAndStateUse)
     const cPropertyDesc* const specific = group->FindProperty("Specific");
     ASSERT_TRUE(state && button && param && entity && specific);
 
-    Value(S::kPlayerEntity, S::kPressed);
+    Value(ControllerState::kPlayerEntity, ControllerState::kPressed);
     EXPECT_TRUE(entity->IsApplicable(m_value));
     EXPECT_FALSE(specific->IsApplicable(m_value));
     EXPECT_TRUE(button->IsApplicable(m_value));
     EXPECT_FALSE(param->IsApplicable(m_value));
-    Value(S::kSpecific, S::kGetButtonDown);
+    Value(ControllerState::kSpecific, ControllerState::kGetButtonDown);
     EXPECT_FALSE(entity->IsApplicable(m_value));
     EXPECT_TRUE(specific->IsApplicable(m_value));
     EXPECT_FALSE(button->IsApplicable(m_value));
@@ -263,24 +263,24 @@ TEST_F(gcValControllerStateTest, TheEditorOffersWhatTheSourceAndStateUse)
 
     struct Case {
         J::eButton button;
-        S::gcState chosen; // the state after choosing the button in Down
+        ControllerState::gcState chosen; // the state after choosing the button in Down
         bool stateEditable;
     };
     const Case cases[] = {
-        {J::kLThumbX, S::kValue, false},
-        {J::kRThumbY, S::kValue, false},
-        {J::kLThumbZ, S::kDown, true},
-        {J::kLThumb360CW, S::kPressed, false},
-        {J::kRThumb360CCW, S::kPressed, false},
-        {J::kLThumbMag, S::kValue, false},
-        {J::kRThumbHeading, S::kValue, false},
-        {J::kUIConfirm, S::kDown, true},
-        {J::kAnyButton, S::kDown, true},
-        {J::kMainAccelFirst, S::kValue, false},
-        {J::kPointerYScreen, S::kValue, false},
+        {J::kLThumbX, ControllerState::kValue, false},
+        {J::kRThumbY, ControllerState::kValue, false},
+        {J::kLThumbZ, ControllerState::kDown, true},
+        {J::kLThumb360CW, ControllerState::kPressed, false},
+        {J::kRThumb360CCW, ControllerState::kPressed, false},
+        {J::kLThumbMag, ControllerState::kValue, false},
+        {J::kRThumbHeading, ControllerState::kValue, false},
+        {J::kUIConfirm, ControllerState::kDown, true},
+        {J::kAnyButton, ControllerState::kDown, true},
+        {J::kMainAccelFirst, ControllerState::kValue, false},
+        {J::kPointerYScreen, ControllerState::kValue, false},
     };
     for (const Case& c : cases) {
-        m_value.SetState(S::kDown);
+        m_value.SetState(ControllerState::kDown);
         ASSERT_TRUE(button->SetValue(m_value, static_cast<int32_t>(c.button))) << c.button;
         button->NotifyChanged(m_value);
         EXPECT_EQ(m_value.GetState(), c.chosen) << c.button;
@@ -289,9 +289,9 @@ TEST_F(gcValControllerStateTest, TheEditorOffersWhatTheSourceAndStateUse)
 }
 
 // Writes the blocks older files hold.
-class tOldControllerState : public S {
+class tOldControllerState : public ControllerState {
 public:
-    using S::S;
+    using ControllerState::ControllerState;
     template <class F>
     void WriteOld(cFile& file, unsigned int version, F&& fields) const
     {
@@ -307,9 +307,9 @@ TEST_F(gcValControllerStateTest, OlderBlocksLoadWithTheDefaultsOfWhatTheyLack)
             const tOldControllerState old(nullptr);
             old.WriteOld(file, version, [&](cWriteBlock& block) {
                 if (version >= 3) {
-                    block.Write(static_cast<int32_t>(S::kAll));
+                    block.Write(static_cast<int32_t>(ControllerState::kAll));
                 }
-                block.Write(static_cast<int32_t>(S::kDownTime));
+                block.Write(static_cast<int32_t>(ControllerState::kDownTime));
                 block.Write(static_cast<int32_t>(J::kStart));
                 const_cast<tOldControllerState&>(old).GetEntity().Write(file);
                 if (version >= 3) {
@@ -317,12 +317,12 @@ TEST_F(gcValControllerStateTest, OlderBlocksLoadWithTheDefaultsOfWhatTheyLack)
                 }
             });
         });
-        S read(nullptr);
+        ControllerState read(nullptr);
         cFile file;
         ASSERT_TRUE(file.Open(path.c_str()));
         ASSERT_TRUE(read.Read(file, &m_pool)) << version;
-        EXPECT_EQ(read.GetSource(), version == 2 ? S::kPlayerEntity : S::kAll) << version;
-        EXPECT_EQ(read.GetState(), S::kDownTime);
+        EXPECT_EQ(read.GetSource(), version == 2 ? ControllerState::kPlayerEntity : ControllerState::kAll) << version;
+        EXPECT_EQ(read.GetState(), ControllerState::kDownTime);
         EXPECT_EQ(read.GetButton(), J::kStart);
         EXPECT_EQ(read.GetSpecific().Get(), nullptr);
         EXPECT_EQ(read.GetParam().Get(), nullptr);

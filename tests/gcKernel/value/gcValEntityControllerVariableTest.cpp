@@ -20,7 +20,7 @@
 
 namespace {
 
-using V = gcValEntityControllerVariable;
+using EntityControllerVariable = gcValEntityControllerVariable;
 using gcCommon = gcEntityControllerCommonState;
 
 class gcValEntityControllerVariableTest : public testing::Test {
@@ -34,7 +34,7 @@ protected:
     }
     ~gcValEntityControllerVariableTest() override { m_entity->GetModel().RemoveFromWorld(); }
 
-    float Assign(V::gcEntityVariable variable, float value)
+    float Assign(EntityControllerVariable::gcEntityVariable variable, float value)
     {
         m_value.SetVariable(variable);
         m_value.Set(value);
@@ -59,7 +59,7 @@ protected:
     tEntityScope m_scope;
     gcEntity* m_entity = nullptr;
     gcCommon* m_state = nullptr;
-    V m_value {nullptr};
+    EntityControllerVariable m_value {nullptr};
     gcEventParams m_params; // no participants
     gcEventStackData m_data;
     const gcEvent::gcStack m_frame {nullptr, m_params, m_data}; // a script runs
@@ -69,32 +69,32 @@ TEST_F(gcValEntityControllerVariableTest, EachAssignmentWrapsOrClampsAsItsQuanti
 {
     ASSERT_NE(m_state, nullptr);
     struct tCase {
-        V::gcEntityVariable variable;
+        EntityControllerVariable::gcEntityVariable variable;
         float assigned;
         float stored;
     };
     const tCase cases[] = {
-        {V::DesiredRotHeading, 190.0f, -170.0f},
-        {V::DesiredRotHeading, 600.0f, 240.0f},
-        {V::DesiredRotHeading, -180.0f, -180.0f},
-        {V::DesiredRotHeading, -200.0f, 160.0f},
-        {V::DesiredRotRoll, 190.0f, -170.0f},
-        {V::DesiredMoveHeading, 190.0f, -170.0f},
-        {V::DesiredRotPitch, 95.0f, 89.9f},
-        {V::DesiredRotPitch, -100.0f, -89.9f},
-        {V::DesiredMovePitch, 95.0f, 89.9f},
-        {V::DesiredMovePitch, -100.0f, -89.9f},
-        {V::DesiredMovePitch, 12.5f, 12.5f},
-        {V::RotationHeadingDampening, 1.5f, 1.0f},
-        {V::RotationHeadingDampening, -0.5f, 0.0f},
-        {V::RotationHeadingDampening, 0.25f, 0.25f},
-        {V::DesiredUpdateTimeScale, 250.0f, 100.0f},
-        {V::DesiredUpdateTimeScale, -1.0f, 0.0f},
-        {V::DesiredMoveScale, -3.0f, -3.0f},
-        {V::PathLeadTime, 7.5f, 7.5f},
-        {V::ClampToNavMeshHeight, 0.5f, 1.0f},
-        {V::ClampToNavMeshHeight, 0.0f, 0.0f},
-        {V::ClampToNavMeshHeight, -1.0f, 0.0f},
+        {EntityControllerVariable::DesiredRotHeading, 190.0f, -170.0f},
+        {EntityControllerVariable::DesiredRotHeading, 600.0f, 240.0f},
+        {EntityControllerVariable::DesiredRotHeading, -180.0f, -180.0f},
+        {EntityControllerVariable::DesiredRotHeading, -200.0f, 160.0f},
+        {EntityControllerVariable::DesiredRotRoll, 190.0f, -170.0f},
+        {EntityControllerVariable::DesiredMoveHeading, 190.0f, -170.0f},
+        {EntityControllerVariable::DesiredRotPitch, 95.0f, 89.9f},
+        {EntityControllerVariable::DesiredRotPitch, -100.0f, -89.9f},
+        {EntityControllerVariable::DesiredMovePitch, 95.0f, 89.9f},
+        {EntityControllerVariable::DesiredMovePitch, -100.0f, -89.9f},
+        {EntityControllerVariable::DesiredMovePitch, 12.5f, 12.5f},
+        {EntityControllerVariable::RotationHeadingDampening, 1.5f, 1.0f},
+        {EntityControllerVariable::RotationHeadingDampening, -0.5f, 0.0f},
+        {EntityControllerVariable::RotationHeadingDampening, 0.25f, 0.25f},
+        {EntityControllerVariable::DesiredUpdateTimeScale, 250.0f, 100.0f},
+        {EntityControllerVariable::DesiredUpdateTimeScale, -1.0f, 0.0f},
+        {EntityControllerVariable::DesiredMoveScale, -3.0f, -3.0f},
+        {EntityControllerVariable::PathLeadTime, 7.5f, 7.5f},
+        {EntityControllerVariable::ClampToNavMeshHeight, 0.5f, 1.0f},
+        {EntityControllerVariable::ClampToNavMeshHeight, 0.0f, 0.0f},
+        {EntityControllerVariable::ClampToNavMeshHeight, -1.0f, 0.0f},
     };
     for (const tCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "variable " << int(c.variable) << " = " << c.assigned);
@@ -111,12 +111,12 @@ TEST_F(gcValEntityControllerVariableTest, TheLocalMoveHeadingIsMeasuredFromTheEn
 {
     Face(170.0f);
     m_state->m_fDesiredMovePitch = 4.0f;
-    EXPECT_NEAR(Assign(V::DesiredLocalMoveHeading, 30.0f), 30.0f, 1e-3f);
+    EXPECT_NEAR(Assign(EntityControllerVariable::DesiredLocalMoveHeading, 30.0f), 30.0f, 1e-3f);
     EXPECT_NEAR(m_state->m_fDesiredMoveHeading, -160.0f, 1e-3f);
     EXPECT_EQ(m_state->m_fDesiredMovePitch, 4.0f) << "only the heading changes";
 
     m_state->m_fDesiredMoveHeading = -10.0f;
-    m_value.SetVariable(V::DesiredLocalMoveHeading);
+    m_value.SetVariable(EntityControllerVariable::DesiredLocalMoveHeading);
     EXPECT_NEAR(m_value.Evaluate(), -180.0f, 1e-3f) << "a difference of exactly half a turn stays";
     Face(-90.0f);
     m_state->m_fDesiredMoveHeading = 170.0f;
@@ -127,7 +127,7 @@ TEST_F(gcValEntityControllerVariableTest, BindingToTheNavMeshKeepsTheBindingWher
 {
     m_state->m_nFlags |= gcCommon::kNavMeshPosCurrent;
     const LogCapture log;
-    EXPECT_EQ(Assign(V::BoundToNavMesh, 1.0f), 1.0f);
+    EXPECT_EQ(Assign(EntityControllerVariable::BoundToNavMesh, 1.0f), 1.0f);
     EXPECT_TRUE(log.Contains("Entity [Guard01] did not find a valid navmesh"));
     EXPECT_EQ(m_state->m_nFlags & gcCommon::kNavMeshPosCurrent, 0u);
     EXPECT_FALSE(m_state->m_navMeshPos.IsValid());
@@ -137,7 +137,7 @@ TEST_F(gcValEntityControllerVariableTest, BindingToTheNavMeshKeepsTheBindingWher
     m_state->m_nFlags |= gcCommon::kMovingToPathStart;
     EXPECT_EQ(m_value.Evaluate(), 1.0f) << "heading for the path's start over the mesh";
 
-    EXPECT_EQ(Assign(V::BoundToNavMesh, 0.0f), 0.0f);
+    EXPECT_EQ(Assign(EntityControllerVariable::BoundToNavMesh, 0.0f), 0.0f);
     EXPECT_EQ(m_state->m_nFlags & gcCommon::kBoundToNavMesh, 0u);
 }
 
@@ -147,34 +147,34 @@ TEST_F(gcValEntityControllerVariableTest, AnEntityControlledElsewhereIsReadButNo
     m_entity->SetNetClientId(3, nwConnectionHandle());
     const tNetStateScope net(kNetState_Networked | kNetState_Client, 1);
     ASSERT_FALSE(m_entity->IsLocallyControlled());
-    EXPECT_EQ(Assign(V::DesiredRotHeading, 10.0f), 45.0f);
+    EXPECT_EQ(Assign(EntityControllerVariable::DesiredRotHeading, 10.0f), 45.0f);
 }
 
 TEST_F(gcValEntityControllerVariableTest, WithoutItsEntityOrAListedVariableItReadsZero)
 {
     m_state->m_desiredRot.x = 45.0f;
-    m_value.SetVariable(static_cast<V::gcEntityVariable>(6));
+    m_value.SetVariable(static_cast<EntityControllerVariable::gcEntityVariable>(6));
     EXPECT_EQ(m_value.Evaluate(), 0.0f);
     EXPECT_EQ(Text(), "Guard01.EntityController[???]");
     m_value.Set(5.0f);
     EXPECT_EQ(m_state->m_desiredRot.x, 45.0f);
 
-    V initiator(nullptr);
-    EXPECT_EQ(initiator.GetVariable(), V::DesiredRotHeading);
+    EntityControllerVariable initiator(nullptr);
+    EXPECT_EQ(initiator.GetVariable(), EntityControllerVariable::DesiredRotHeading);
     EXPECT_EQ(initiator.Evaluate(), 0.0f) << "the running event has no initiator";
     initiator.Set(5.0f);
     EXPECT_EQ(m_state->m_desiredRot.x, 45.0f);
 
     gcEntity* const still = m_scope.MakeEntity(m_scope.MakeTemplate("Rock", 0), "Rock01");
     m_value.GetEntityReference().SetHelper(gcDesiredEntityHelper(cHandle(still)));
-    m_value.SetVariable(V::DesiredMoveScale);
+    m_value.SetVariable(EntityControllerVariable::DesiredMoveScale);
     EXPECT_EQ(m_value.Evaluate(), 0.0f) << "an entity without a primary controller";
     m_value.Set(2.0f);
 }
 
 TEST_F(gcValEntityControllerVariableTest, TheTextNamesTheVariable)
 {
-    m_value.SetVariable(V::PathLeadTime);
+    m_value.SetVariable(EntityControllerVariable::PathLeadTime);
     EXPECT_EQ(Text(), "Guard01.EntityController[PathLeadTime]");
 }
 

@@ -13,27 +13,27 @@
 
 namespace {
 
-using V = gcValFireContHumanVariable;
+using FireContHumanVariable = gcValFireContHumanVariable;
 
 class gcValFireContHumanVariableTest : public HumanFireTest {
 protected:
     ~gcValFireContHumanVariableTest() override
     {
-        for (V* value : m_values) {
+        for (FireContHumanVariable* value : m_values) {
             delete value;
         }
     }
 
-    V* Value(int var)
+    FireContHumanVariable* Value(int var)
     {
-        V* const value = V::New(m_scope.Pool(), nullptr);
-        value->SetVariable(static_cast<V::EVar>(var));
+        FireContHumanVariable* const value = FireContHumanVariable::New(m_scope.Pool(), nullptr);
+        value->SetVariable(static_cast<FireContHumanVariable::EVar>(var));
         m_values.push_back(value);
         return value;
     }
     float Read(int var) { return Value(var)->Evaluate(); }
 
-    std::vector<V*> m_values;
+    std::vector<FireContHumanVariable*> m_values;
 };
 
 TEST_F(gcValFireContHumanVariableTest, EachVariableReadsItsPartOfTheSensor)
@@ -50,14 +50,14 @@ TEST_F(gcValFireContHumanVariableTest, EachVariableReadsItsPartOfTheSensor)
     }
     const tInitiatorFrame frame(person);
     for (int direction = 0; direction < gcFireContHuman::kDirectionCount; ++direction) {
-        EXPECT_NEAR(Read(V::kRoHeatFront + direction), float(direction + 1), 1e-4f) << direction;
+        EXPECT_NEAR(Read(FireContHumanVariable::kRoHeatFront + direction), float(direction + 1), 1e-4f) << direction;
     }
-    EXPECT_NEAR(Read(V::kHeat), 36.0f, 1e-3f) << "the eight summed";
-    EXPECT_EQ(Read(V::kDetectionRadius), 1.0f);
-    EXPECT_EQ(Read(V::kActiveDetection), 0.0f);
-    EXPECT_EQ(Read(V::kRoInsulation), 0.0f);
+    EXPECT_NEAR(Read(FireContHumanVariable::kHeat), 36.0f, 1e-3f) << "the eight summed";
+    EXPECT_EQ(Read(FireContHumanVariable::kDetectionRadius), 1.0f);
+    EXPECT_EQ(Read(FireContHumanVariable::kActiveDetection), 0.0f);
+    EXPECT_EQ(Read(FireContHumanVariable::kRoInsulation), 0.0f);
     SetTemplate("Insulation", 12.5f);
-    EXPECT_EQ(Read(V::kRoInsulation), 12.5f);
+    EXPECT_EQ(Read(FireContHumanVariable::kRoInsulation), 12.5f);
     EXPECT_EQ(Read(12), 0.0f);
     EXPECT_EQ(Read(-1), 0.0f);
 }
@@ -67,9 +67,9 @@ TEST_F(gcValFireContHumanVariableTest, OnlyTheRadiusAndTheActiveModeTakeAValue)
     gcEntity* const person = Person("Walker", mVec3(2.0f, 0.0f, 0.0f));
     gcFireContHuman& sensor = Sensor(*person);
     const tInitiatorFrame frame(person);
-    Value(V::kDetectionRadius)->Set(-2.0f);
+    Value(FireContHumanVariable::kDetectionRadius)->Set(-2.0f);
     EXPECT_EQ(sensor.GetDetectionRadius(), -2.0f) << "as given";
-    Value(V::kDetectionRadius)->Set(3.0f);
+    Value(FireContHumanVariable::kDetectionRadius)->Set(3.0f);
     EXPECT_EQ(sensor.GetAABBox(), mBox(mVec3(1.0f, -1.0f, -1.0f), mVec3(3.0f, 1.0f, 1.0f))) << "until the owner moves";
     person->SetLocalToWorld(FacingFrame(mVec3(2.0f, 1.0f, 0.0f), 0.0f));
     sensor.UpdatePos();
@@ -80,18 +80,19 @@ TEST_F(gcValFireContHumanVariableTest, OnlyTheRadiusAndTheActiveModeTakeAValue)
         bool active;
     } modes[] = {{1.0f, true}, {2.0f, false}, {1.0f, true}, {0.5f, false}, {1.0f, true}, {-1.0f, false}};
     for (const auto& mode : modes) {
-        Value(V::kActiveDetection)->Set(mode.value);
+        Value(FireContHumanVariable::kActiveDetection)->Set(mode.value);
         EXPECT_EQ(sensor.IsActiveDetection(), mode.active) << mode.value;
-        EXPECT_EQ(Read(V::kActiveDetection), mode.active ? 1.0f : 0.0f) << mode.value;
+        EXPECT_EQ(Read(FireContHumanVariable::kActiveDetection), mode.active ? 1.0f : 0.0f) << mode.value;
     }
 
     sensor.ApplyEmittedHeat(30.0f, mVec3(2.0f, 1.0f, 0.0f), 1.0f);
-    const float heat = Read(V::kHeat);
-    for (const int var : {int(V::kHeat), int(V::kRoInsulation), int(V::kRoHeatFront), int(V::kRoHeatFrontRight), 12}) {
+    const float heat = Read(FireContHumanVariable::kHeat);
+    for (const int var : {int(FireContHumanVariable::kHeat), int(FireContHumanVariable::kRoInsulation),
+             int(FireContHumanVariable::kRoHeatFront), int(FireContHumanVariable::kRoHeatFrontRight), 12}) {
         Value(var)->Set(50.0f);
     }
-    EXPECT_EQ(Read(V::kHeat), heat);
-    EXPECT_EQ(Read(V::kRoInsulation), 1.0f);
+    EXPECT_EQ(Read(FireContHumanVariable::kHeat), heat);
+    EXPECT_EQ(Read(FireContHumanVariable::kRoInsulation), 1.0f);
     EXPECT_EQ(sensor.GetDetectionRadius(), 3.0f);
 }
 
@@ -101,18 +102,18 @@ TEST_F(gcValFireContHumanVariableTest, AnEntityWithoutASensorReadsZeroAndTakesNo
     ASSERT_EQ(bystander->GetFireCont(), nullptr);
     {
         const tInitiatorFrame frame(bystander);
-        for (int var = V::kHeat; var <= V::kRoHeatFrontRight; ++var) {
+        for (int var = FireContHumanVariable::kHeat; var <= FireContHumanVariable::kRoHeatFrontRight; ++var) {
             EXPECT_EQ(Read(var), 0.0f) << var;
             Value(var)->Set(1.0f);
         }
     }
-    EXPECT_EQ(Read(V::kDetectionRadius), 0.0f) << "no script frame: no entity";
-    Value(V::kDetectionRadius)->Set(5.0f);
+    EXPECT_EQ(Read(FireContHumanVariable::kDetectionRadius), 0.0f) << "no script frame: no entity";
+    Value(FireContHumanVariable::kDetectionRadius)->Set(5.0f);
 }
 
 TEST_F(gcValFireContHumanVariableTest, ItListsTheVariableByName)
 {
-    const cEnum* const names = cGetEnum(V::EVar {});
+    const cEnum* const names = cGetEnum(FireContHumanVariable::EVar {});
     EXPECT_STREQ(names->GetName(), "Fire Cont Variable");
     const char* const expected[] = {"Heat", "DetectionRadius", "ActiveDetection", "RoInsulation", "RoHeatFront",
         "RoHeatFrontLeft", "RoHeatLeft", "RoHeatBackLeft", "RoHeatBack", "RoHeatBackRight", "RoHeatRight",
@@ -120,7 +121,7 @@ TEST_F(gcValFireContHumanVariableTest, ItListsTheVariableByName)
     for (int var = 0; var < int(std::size(expected)); ++var) {
         EXPECT_STREQ(names->GetEntryName(var), expected[var]) << var;
     }
-    EXPECT_EQ(ValueText(*Value(V::kRoHeatLeft)), "<Initiator>.FireContHuman[RoHeatLeft]");
+    EXPECT_EQ(ValueText(*Value(FireContHumanVariable::kRoHeatLeft)), "<Initiator>.FireContHuman[RoHeatLeft]");
     EXPECT_EQ(ValueText(*Value(12)), "<Initiator>.FireContHuman[???]");
 }
 

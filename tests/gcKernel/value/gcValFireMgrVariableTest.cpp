@@ -4,6 +4,7 @@
 // listing, record and stored block.
 
 #include "ScriptTestSupport.h"
+#include "value/NumberTestSupport.h"
 #include "ui/UITestSupport.h"
 
 #include "gcKernel/fire/gcFlame.h"
@@ -20,10 +21,8 @@
 
 namespace {
 
-using V = gcValFireMgrVariable;
+using FireMgrVariable = gcValFireMgrVariable;
 using EVar = gcFireMgr::EVar;
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 EVar Var(int number)
 {
@@ -62,7 +61,7 @@ protected:
     // What the value of var reads after setting it to x.
     float ReadAfterSet(EVar var, float x)
     {
-        V value(nullptr, var);
+        FireMgrVariable value(nullptr, var);
         value.Set(x);
         return value.Evaluate();
     }
@@ -113,7 +112,7 @@ TEST_F(gcValFireMgrVariableTest, TheSoundsDebugValuesAndTheEditorFlagKeepTheirOw
     EXPECT_FALSE(g_FireMgr.IsInEditor());
     EXPECT_EQ(ReadAfterSet(gcFireMgr::kIsInEditor, 1.0f), 0.0f) << "never read back";
     EXPECT_TRUE(g_FireMgr.IsInEditor());
-    EXPECT_EQ(V(nullptr, gcFireMgr::kRoProfileTime).Evaluate(), 0.0f);
+    EXPECT_EQ(FireMgrVariable(nullptr, gcFireMgr::kRoProfileTime).Evaluate(), 0.0f);
 }
 
 TEST_F(gcValFireMgrVariableTest, NumbersWithoutAnEntryAndReadOnlyVariablesTakeNothing)
@@ -122,7 +121,7 @@ TEST_F(gcValFireMgrVariableTest, NumbersWithoutAnEntryAndReadOnlyVariablesTakeNo
     for (const int number : std::initializer_list<int> {58, 59, 71, -1, gcFireMgr::kRoFcCount,
              gcFireMgr::kRoExtinguishedCount, gcFireMgr::kRoFcDynamicObjCount + 6}) {
         SCOPED_TRACE(number);
-        V value(nullptr, Var(number));
+        FireMgrVariable value(nullptr, Var(number));
         value.Set(7.0f);
         if (number == 58 || number == 59 || number > 70 || number < 0) {
             EXPECT_EQ(value.Evaluate(), 0.0f);
@@ -133,12 +132,12 @@ TEST_F(gcValFireMgrVariableTest, NumbersWithoutAnEntryAndReadOnlyVariablesTakeNo
 
 TEST_F(gcValFireMgrVariableTest, ListsTheVariablesNameAndShowsOneRecordOfTheManagersTable)
 {
-    EXPECT_EQ(TextOf(V(nullptr, gcFireMgr::kTimeScale)), "FireMgr[TimeScale]");
-    EXPECT_EQ(TextOf(V(nullptr, Var(gcFireMgr::kDebugVar0 + 7))), "FireMgr[DebugVar7]");
-    EXPECT_EQ(TextOf(V(nullptr, Var(58))), "FireMgr[???]");
-    EXPECT_EQ(V(nullptr).GetVar(), gcFireMgr::kDebugDrawHeatEnabled) << "the default";
+    EXPECT_EQ(TextOf(FireMgrVariable(nullptr, gcFireMgr::kTimeScale)), "FireMgr[TimeScale]");
+    EXPECT_EQ(TextOf(FireMgrVariable(nullptr, Var(gcFireMgr::kDebugVar0 + 7))), "FireMgr[DebugVar7]");
+    EXPECT_EQ(TextOf(FireMgrVariable(nullptr, Var(58))), "FireMgr[???]");
+    EXPECT_EQ(FireMgrVariable(nullptr).GetVar(), gcFireMgr::kDebugDrawHeatEnabled) << "the default";
 
-    const cPropertyGroup& records = *V::Properties();
+    const cPropertyGroup& records = *FireMgrVariable::Properties();
     EXPECT_STREQ(records.GetName(), "General");
     EXPECT_EQ(records.GetParent(), gcLValue::Properties());
     const cPropertyDesc* const variable = records.GetFirst();
@@ -151,7 +150,7 @@ TEST_F(gcValFireMgrVariableTest, ListsTheVariablesNameAndShowsOneRecordOfTheMana
 TEST_F(gcValFireMgrVariableTest, StoresTheVariableAsOneWordAndReadsOnlyVersionOne)
 {
     const TemporaryDataFolder folder;
-    const V written(nullptr, gcFireMgr::kRoScorchObjCount);
+    const FireMgrVariable written(nullptr, gcFireMgr::kRoScorchObjCount);
     const auto byHand = [&](unsigned int version) {
         return WriteDataFile(folder.Path("hand.dat"), [&](cFile& file) {
             cWriteBlock block(file, version);
@@ -160,7 +159,7 @@ TEST_F(gcValFireMgrVariableTest, StoresTheVariableAsOneWordAndReadsOnlyVersionOn
         });
     };
     EXPECT_EQ(WriteDataFile(folder.Path("written.dat"), [&](cFile& file) { written.Write(file); }), byHand(1));
-    V read(nullptr);
+    FireMgrVariable read(nullptr);
     cFile file;
     ASSERT_TRUE(file.Open(folder.Path("hand.dat").c_str()));
     EXPECT_TRUE(read.Read(file, &m_pool));
@@ -169,7 +168,7 @@ TEST_F(gcValFireMgrVariableTest, StoresTheVariableAsOneWordAndReadsOnlyVersionOn
 
     byHand(2);
     const LogCapture log;
-    V newer(nullptr);
+    FireMgrVariable newer(nullptr);
     ASSERT_TRUE(file.Open(folder.Path("hand.dat").c_str()));
     EXPECT_FALSE(newer.Read(file, &m_pool));
     EXPECT_EQ(newer.GetVar(), gcFireMgr::kDebugDrawHeatEnabled);

@@ -15,15 +15,15 @@
 
 namespace {
 
-using V = gcValFlyingControllerVariable;
+using FlyingControllerVariable = gcValFlyingControllerVariable;
 
-const mVec3 kStart(0.0f, 0.0f, 5.0f);
+const mVec3 kFlyerStart(0.0f, 0.0f, 5.0f);
 
 class gcValFlyingControllerVariableTest : public testing::Test {
 protected:
-    V* Value(V::gcFlyingVariable var)
+    FlyingControllerVariable* Value(FlyingControllerVariable::gcFlyingVariable var)
     {
-        V* const value = V::New(m_scene.Pool(), nullptr);
+        FlyingControllerVariable* const value = FlyingControllerVariable::New(m_scene.Pool(), nullptr);
         value->SetVariable(var);
         return value;
     }
@@ -35,26 +35,26 @@ protected:
 
 TEST_F(gcValFlyingControllerVariableTest, ALocalFlyerReadsItsShapeAndNothingIsAssigned)
 {
-    gcEntity* const bat = m_scene.MakeCreature<gcNPCFlyingControllerTemplate>("bat", kStart, false);
+    gcEntity* const bat = m_scene.MakeCreature<gcNPCFlyingControllerTemplate>("bat", kFlyerStart, false);
     gcNPCFlyingController* const flyer = bat->GetPrimaryController<gcNPCFlyingController>();
     const tInitiatorFrame frame(bat);
-    V* const shape = Value(V::FlyingShape);
+    FlyingControllerVariable* const shape = Value(FlyingControllerVariable::FlyingShape);
     EXPECT_EQ(shape->Evaluate(), float(flyer->GetFlyingShape()));
     shape->Set(3.0f);
     EXPECT_EQ(flyer->GetFlyingShape(), 0);
-    EXPECT_EQ(Value(V::UnusedNavMeshAttachment)->Evaluate(), 0.0f);
-    EXPECT_EQ(Value(V::gcFlyingVariable(5))->Evaluate(), 0.0f);
+    EXPECT_EQ(Value(FlyingControllerVariable::UnusedNavMeshAttachment)->Evaluate(), 0.0f);
+    EXPECT_EQ(Value(FlyingControllerVariable::gcFlyingVariable(5))->Evaluate(), 0.0f);
 }
 
 TEST_F(gcValFlyingControllerVariableTest, ARemoteFlyerAndAnEntityWithoutAFlyingControllerReadZero)
 {
-    V* const shape = Value(V::FlyingShape);
-    gcEntity* const walker = m_scene.MakeCreature<gcPCBipedControllerTemplate>("walker", kStart);
+    FlyingControllerVariable* const shape = Value(FlyingControllerVariable::FlyingShape);
+    gcEntity* const walker = m_scene.MakeCreature<gcPCBipedControllerTemplate>("walker", kFlyerStart);
     {
         const tInitiatorFrame frame(walker);
         EXPECT_EQ(shape->Evaluate(), 0.0f);
     }
-    gcEntity* const remote = m_scene.MakeRemoteCreature<gcNPCFlyingControllerTemplate>("remote", kStart, false);
+    gcEntity* const remote = m_scene.MakeRemoteCreature<gcNPCFlyingControllerTemplate>("remote", kFlyerStart, false);
     const tRemoteScope net;
     ASSERT_FALSE(remote->IsLocallyControlled());
     const tInitiatorFrame frame(remote);
@@ -63,10 +63,10 @@ TEST_F(gcValFlyingControllerVariableTest, ARemoteFlyerAndAnEntityWithoutAFlyingC
 
 TEST_F(gcValFlyingControllerVariableTest, TheTextNamesTheVariableOrShowsQuestionMarks)
 {
-    V* const value = V::New(m_scene.Pool(), nullptr);
+    FlyingControllerVariable* const value = FlyingControllerVariable::New(m_scene.Pool(), nullptr);
     EXPECT_EQ(ValueText(*value), "<Initiator>.FlyingController[FlyingShape]");
-    value->SetVariable(V::UnusedNavMeshAttachment);
+    value->SetVariable(FlyingControllerVariable::UnusedNavMeshAttachment);
     EXPECT_EQ(ValueText(*value), "<Initiator>.FlyingController[<unused_NavMeshAttachment>]");
-    value->SetVariable(V::gcFlyingVariable(-1));
+    value->SetVariable(FlyingControllerVariable::gcFlyingVariable(-1));
     EXPECT_EQ(ValueText(*value), "<Initiator>.FlyingController[???]");
 }

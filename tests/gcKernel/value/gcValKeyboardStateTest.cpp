@@ -18,7 +18,7 @@
 namespace {
 
 using K = eInputKeyboard;
-using S = gcValKeyboardState;
+using KeyboardState = gcValKeyboardState;
 
 // The letters the table does not name one by one.
 constexpr K::eKey kS = static_cast<K::eKey>(K::kA + ('S' - 'A'));
@@ -30,7 +30,7 @@ protected:
     ~gcValKeyboardStateTest() override { K::s_state = m_saved; }
 
     // A value reading state of key, with a Param of param where given.
-    S& Value(S::gcState state, K::eKey key, std::optional<float> param = std::nullopt)
+    KeyboardState& Value(KeyboardState::gcState state, K::eKey key, std::optional<float> param = std::nullopt)
     {
         m_value.SetState(state);
         m_value.SetKey(key);
@@ -42,7 +42,7 @@ protected:
         return m_value;
     }
 
-    S m_value {nullptr};
+    KeyboardState m_value {nullptr};
     const K::eInputState m_saved = K::s_state;
 };
 
@@ -61,36 +61,36 @@ TEST_F(gcValKeyboardStateTest, EachStateReadsItsKeyOrTheKeyboard)
     K::s_state.idleTime = cTimeValue::TICKS_PER_SECOND * 3;
     K::s_state.changed = true;
     struct Case {
-        S::gcState state;
+        KeyboardState::gcState state;
         K::eKey key;
         std::optional<float> param;
         float expected;
     };
     const Case cases[] = {
-        {S::kPressed, kW, {}, 1.0f},
-        {S::kPressed, kS, {}, 0.0f},
-        {S::kDown, kW, {}, 1.0f},
-        {S::kDown, K::kA, {}, 0.5f}, // the value
-        {S::kValue, K::kA, {}, 0.5f},
-        {S::kReleased, kW, {}, 1.0f},
-        {S::kDoublePressed, kW, {}, 1.0f},
-        {S::kDownTime, kW, {}, 2.5f},
-        {S::kIdleTime, kW, {}, 3.0f},
-        {S::kPresent, kW, {}, 1.0f},
-        {S::kChanged, kW, {}, 1.0f},
-        {S::kGetKeyValue, K::kEscape, {}, 1.0f}, // the key's number, pressed or not
-        {S::kGetKeyValue, K::kAny, {}, static_cast<float>(kW)},
-        {S::kGetKeyValuePressed, K::kEscape, {}, 1.0f}, // no Param: key 0, Any
-        {S::kGetKeyValuePressed, K::kEscape, -1.0f, 0.0f}, // no key
-        {S::kGetKeyValuePressed, K::kEscape, -0.5f, 1.0f}, // cut toward zero: Any
-        {S::kGetKeyValuePressed, K::kEscape, static_cast<float>(kW) + 0.9f, 1.0f},
-        {S::kGetKeyValuePressed, K::kEscape, static_cast<float>(K::kA), 0.0f},
-        {S::kGetKeyValueDown, K::kEscape, static_cast<float>(K::kA), 0.5f},
-        {S::kGetKeyValueDown, K::kEscape, static_cast<float>(K::kNumKeys), 0.0f}, // names no key
-        {S::kGetKeyValueDown, K::kEscape, 1e30f, 0.0f},
-        {S::kPressed, static_cast<K::eKey>(K::kNumKeys), {}, 0.0f},
-        {S::kDown, static_cast<K::eKey>(-3), {}, 0.0f},
-        {static_cast<S::gcState>(S::kNumStates), kW, {}, 0.0f},
+        {KeyboardState::kPressed, kW, {}, 1.0f},
+        {KeyboardState::kPressed, kS, {}, 0.0f},
+        {KeyboardState::kDown, kW, {}, 1.0f},
+        {KeyboardState::kDown, K::kA, {}, 0.5f}, // the value
+        {KeyboardState::kValue, K::kA, {}, 0.5f},
+        {KeyboardState::kReleased, kW, {}, 1.0f},
+        {KeyboardState::kDoublePressed, kW, {}, 1.0f},
+        {KeyboardState::kDownTime, kW, {}, 2.5f},
+        {KeyboardState::kIdleTime, kW, {}, 3.0f},
+        {KeyboardState::kPresent, kW, {}, 1.0f},
+        {KeyboardState::kChanged, kW, {}, 1.0f},
+        {KeyboardState::kGetKeyValue, K::kEscape, {}, 1.0f}, // the key's number, pressed or not
+        {KeyboardState::kGetKeyValue, K::kAny, {}, static_cast<float>(kW)},
+        {KeyboardState::kGetKeyValuePressed, K::kEscape, {}, 1.0f}, // no Param: key 0, Any
+        {KeyboardState::kGetKeyValuePressed, K::kEscape, -1.0f, 0.0f}, // no key
+        {KeyboardState::kGetKeyValuePressed, K::kEscape, -0.5f, 1.0f}, // cut toward zero: Any
+        {KeyboardState::kGetKeyValuePressed, K::kEscape, static_cast<float>(kW) + 0.9f, 1.0f},
+        {KeyboardState::kGetKeyValuePressed, K::kEscape, static_cast<float>(K::kA), 0.0f},
+        {KeyboardState::kGetKeyValueDown, K::kEscape, static_cast<float>(K::kA), 0.5f},
+        {KeyboardState::kGetKeyValueDown, K::kEscape, static_cast<float>(K::kNumKeys), 0.0f}, // names no key
+        {KeyboardState::kGetKeyValueDown, K::kEscape, 1e30f, 0.0f},
+        {KeyboardState::kPressed, static_cast<K::eKey>(K::kNumKeys), {}, 0.0f},
+        {KeyboardState::kDown, static_cast<K::eKey>(-3), {}, 0.0f},
+        {static_cast<KeyboardState::gcState>(KeyboardState::kNumStates), kW, {}, 0.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Value(c.state, c.key, c.param).Evaluate(), c.expected) << TextOf(m_value);
@@ -99,23 +99,23 @@ TEST_F(gcValKeyboardStateTest, EachStateReadsItsKeyOrTheKeyboard)
 
 TEST_F(gcValKeyboardStateTest, TheTextNamesKeyAndState)
 {
-    EXPECT_EQ(TextOf(S(nullptr)), "Keyboard.Space.Pressed");
+    EXPECT_EQ(TextOf(KeyboardState(nullptr)), "Keyboard.Space.Pressed");
     struct Case {
-        S::gcState state;
+        KeyboardState::gcState state;
         K::eKey key;
         std::optional<float> param;
         const char* text;
     };
     const Case cases[] = {
-        {S::kDown, kW, {}, "Keyboard.W.Down"},
-        {S::kValue, K::kLeftShift, {}, "Keyboard.LeftShift"},
-        {S::kGetKeyValue, K::kAny, {}, "Keyboard.Any.GetKeyValue"},
-        {S::kIdleTime, kW, {}, "Keyboard.IdleTime"},
-        {S::kChanged, kW, {}, "Keyboard.Changed"},
-        {S::kGetKeyValuePressed, kW, {}, "Keyboard.GetKeyValuePressed( 0 )"},
-        {S::kGetKeyValueDown, kW, 24.0f, "Keyboard.GetKeyValueDown( 24.000 )"},
-        {S::kPressed, static_cast<K::eKey>(200), {}, "Keyboard.???.Pressed"},
-        {static_cast<S::gcState>(12), kW, {}, "Keyboard.W.???"},
+        {KeyboardState::kDown, kW, {}, "Keyboard.W.Down"},
+        {KeyboardState::kValue, K::kLeftShift, {}, "Keyboard.LeftShift"},
+        {KeyboardState::kGetKeyValue, K::kAny, {}, "Keyboard.Any.GetKeyValue"},
+        {KeyboardState::kIdleTime, kW, {}, "Keyboard.IdleTime"},
+        {KeyboardState::kChanged, kW, {}, "Keyboard.Changed"},
+        {KeyboardState::kGetKeyValuePressed, kW, {}, "Keyboard.GetKeyValuePressed( 0 )"},
+        {KeyboardState::kGetKeyValueDown, kW, 24.0f, "Keyboard.GetKeyValueDown( 24.000 )"},
+        {KeyboardState::kPressed, static_cast<K::eKey>(200), {}, "Keyboard.???.Pressed"},
+        {static_cast<KeyboardState::gcState>(12), kW, {}, "Keyboard.W.???"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextOf(Value(c.state, c.key, c.param)), c.text);
@@ -124,25 +124,25 @@ TEST_F(gcValKeyboardStateTest, TheTextNamesKeyAndState)
 
 TEST_F(gcValKeyboardStateTest, TheEditorOffersKeyAndParamWhereTheStateUsesThem)
 {
-    const cPropertyGroup* const group = S::Properties();
+    const cPropertyGroup* const group = KeyboardState::Properties();
     ASSERT_STREQ(group->GetName(), "General");
     const cPropertyDesc* const key = group->FindProperty("Key");
     const cPropertyDesc* const param = group->FindProperty("Param");
     ASSERT_TRUE(group->FindProperty("Key State") && key && param);
     struct Case {
-        S::gcState state;
+        KeyboardState::gcState state;
         bool key;
         bool param;
     };
     const Case cases[] = {
-        {S::kPressed, true, false},
-        {S::kDownTime, true, false},
-        {S::kGetKeyValue, true, false},
-        {S::kIdleTime, false, false},
-        {S::kPresent, false, false},
-        {S::kChanged, false, false},
-        {S::kGetKeyValuePressed, false, true},
-        {S::kGetKeyValueDown, false, true},
+        {KeyboardState::kPressed, true, false},
+        {KeyboardState::kDownTime, true, false},
+        {KeyboardState::kGetKeyValue, true, false},
+        {KeyboardState::kIdleTime, false, false},
+        {KeyboardState::kPresent, false, false},
+        {KeyboardState::kChanged, false, false},
+        {KeyboardState::kGetKeyValuePressed, false, true},
+        {KeyboardState::kGetKeyValueDown, false, true},
     };
     for (const Case& c : cases) {
         m_value.SetState(c.state);
@@ -152,13 +152,13 @@ TEST_F(gcValKeyboardStateTest, TheEditorOffersKeyAndParamWhereTheStateUsesThem)
 }
 
 // Writes the block of the first version, before the Param.
-class tOldKeyboardState : public S {
+class tOldKeyboardState : public KeyboardState {
 public:
-    using S::S;
+    using KeyboardState::KeyboardState;
     void WriteVersion1(cFile& file) const
     {
         WriteBlock(file, 1, [](cWriteBlock& block) {
-            block.Write(static_cast<int32_t>(S::kGetKeyValueDown));
+            block.Write(static_cast<int32_t>(KeyboardState::kGetKeyValueDown));
             block.Write(static_cast<int32_t>(K::kEnter));
         });
     }
@@ -168,11 +168,11 @@ TEST_F(gcValKeyboardStateTest, AFirstVersionBlockLoadsWithAnEmptyParam)
 {
     const std::string path = m_folder.Path("old.dat");
     WriteDataFile(path, [](cFile& file) { tOldKeyboardState(nullptr).WriteVersion1(file); });
-    S read(nullptr);
+    KeyboardState read(nullptr);
     cFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
     ASSERT_TRUE(read.Read(file, &m_pool));
-    EXPECT_EQ(read.GetState(), S::kGetKeyValueDown);
+    EXPECT_EQ(read.GetState(), KeyboardState::kGetKeyValueDown);
     EXPECT_EQ(read.GetKey(), K::kEnter);
     EXPECT_EQ(read.GetParam().Get(), nullptr);
 }

@@ -23,7 +23,7 @@
 namespace {
 
 template <class Value>
-std::string TextOf(const Value& value)
+std::string ValueTextOf(const Value& value)
 {
     char line[gcText::kLineSize] = "";
     gcText text(line);
@@ -76,11 +76,11 @@ TEST_F(gcValPartialControllerVariablesTest, TheWeightIsReadAndAssignedWithoutACl
         EXPECT_EQ(m_body->GetWeight(), assigned);
         EXPECT_EQ(weight.Evaluate(), assigned);
     }
-    EXPECT_EQ(TextOf(weight), "Waver01[Parts.Arms].Variable[ControllerWeight]");
+    EXPECT_EQ(ValueTextOf(weight), "Waver01[Parts.Arms].Variable[ControllerWeight]");
 
     gcValEntityPartialControllerVariable copy(nullptr);
     copy = weight;
-    EXPECT_EQ(TextOf(copy), TextOf(weight));
+    EXPECT_EQ(ValueTextOf(copy), ValueTextOf(weight));
     EXPECT_EQ(copy.Evaluate(), -2.0f);
 }
 
@@ -101,7 +101,7 @@ TEST_F(gcValPartialControllerVariablesTest, TheLookAtAnglesTurnTheLookToFixedAng
     EXPECT_EQ(look.Evaluate(), -10.0f);
     look.SetVariable(gcValLookAtControllerVariable::LocalHeading);
     EXPECT_EQ(look.Evaluate(), 30.0f);
-    EXPECT_EQ(TextOf(look), "Guard01[Parts.Head].Variable[LocalHeading]");
+    EXPECT_EQ(ValueTextOf(look), "Guard01[Parts.Head].Variable[LocalHeading]");
 }
 
 TEST_F(gcValPartialControllerVariablesTest, ALookAtEntryBeyondTheModelsIsNotAssigned)
@@ -132,9 +132,9 @@ TEST_F(gcValPartialControllerVariablesTest, AControllerElsewhereOrMissingIsNotWr
 
     gcValEntityPartialControllerVariable unset(nullptr);
     unset.GetEntityReference().SetHelper(gcDesiredEntityHelper(cHandle(m_body->GetEntity())));
-    EXPECT_EQ(TextOf(unset), "Waver01[<none>].Variable[ControllerWeight]");
+    EXPECT_EQ(ValueTextOf(unset), "Waver01[<none>].Variable[ControllerWeight]");
     unset.SetVariable(static_cast<gcValEntityPartialControllerVariable::gcPartialControllerVariable>(4));
-    EXPECT_EQ(TextOf(unset), "Waver01[<none>].Variable[???]");
+    EXPECT_EQ(ValueTextOf(unset), "Waver01[<none>].Variable[???]");
 }
 
 } // namespace

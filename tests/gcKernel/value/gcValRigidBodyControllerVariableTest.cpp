@@ -21,7 +21,7 @@
 
 namespace {
 
-using V = gcValRigidBodyControllerVariable;
+using RigidBodyControllerVariable = gcValRigidBodyControllerVariable;
 
 class gcValRigidBodyControllerVariableTest : public tControllerTest {
 protected:
@@ -56,9 +56,9 @@ protected:
         TakeLog();
     }
 
-    V* Value(V::gcRigidBodyVariable var, const char* subObject = "")
+    RigidBodyControllerVariable* Value(RigidBodyControllerVariable::gcRigidBodyVariable var, const char* subObject = "")
     {
-        V* const value = V::New(&m_pool, nullptr);
+        RigidBodyControllerVariable* const value = RigidBodyControllerVariable::New(&m_pool, nullptr);
         value->SetVariable(var);
         value->SetSubObjectName(cName(subObject));
         return value;
@@ -88,15 +88,15 @@ TEST_F(gcValRigidBodyControllerVariableTest, TheBodyVariablesReadTheNamedBody)
     ASSERT_GT(invMass, 0.0f);
 
     const tInitiatorFrame frame(m_crate);
-    EXPECT_EQ(Value(V::BodyIsActive, "Ball")->Evaluate(), 1.0f);
-    EXPECT_EQ(Value(V::BodyInFluid, "Ball")->Evaluate(), 0.0f);
-    EXPECT_FLOAT_EQ(Value(V::BodyMass, "Ball")->Evaluate(), 1.0f / invMass);
-    EXPECT_FLOAT_EQ(Value(V::BodyLinearSpeed, "Ball")->Evaluate(), 5.0f);
-    EXPECT_FLOAT_EQ(Value(V::BodyAngularSpeed, "Ball")->Evaluate(), 2.0f);
+    EXPECT_EQ(Value(RigidBodyControllerVariable::BodyIsActive, "Ball")->Evaluate(), 1.0f);
+    EXPECT_EQ(Value(RigidBodyControllerVariable::BodyInFluid, "Ball")->Evaluate(), 0.0f);
+    EXPECT_FLOAT_EQ(Value(RigidBodyControllerVariable::BodyMass, "Ball")->Evaluate(), 1.0f / invMass);
+    EXPECT_FLOAT_EQ(Value(RigidBodyControllerVariable::BodyLinearSpeed, "Ball")->Evaluate(), 5.0f);
+    EXPECT_FLOAT_EQ(Value(RigidBodyControllerVariable::BodyAngularSpeed, "Ball")->Evaluate(), 2.0f);
     Physics().ForceSleepState(true);
-    EXPECT_EQ(Value(V::BodyIsActive, "Ball")->Evaluate(), 0.0f);
-    Value(V::BodyMass, "Ball")->Set(10.0f);
-    EXPECT_FLOAT_EQ(Value(V::BodyMass, "Ball")->Evaluate(), 1.0f / invMass) << "assigns nothing";
+    EXPECT_EQ(Value(RigidBodyControllerVariable::BodyIsActive, "Ball")->Evaluate(), 0.0f);
+    Value(RigidBodyControllerVariable::BodyMass, "Ball")->Set(10.0f);
+    EXPECT_FLOAT_EQ(Value(RigidBodyControllerVariable::BodyMass, "Ball")->Evaluate(), 1.0f / invMass) << "assigns nothing";
 }
 
 TEST_F(gcValRigidBodyControllerVariableTest, ABodyWithoutAStateOrANameThatMatchesNoneReadsZero)
@@ -105,31 +105,34 @@ TEST_F(gcValRigidBodyControllerVariableTest, ABodyWithoutAStateOrANameThatMatche
     ASSERT_GE(Physics().GetSubObjectIndex(cName("Ghost")), 0);
     for (const char* name : {"Ghost", "Nothing", ""}) {
         SCOPED_TRACE(name);
-        for (const V::gcRigidBodyVariable var :
-             {V::BodyIsActive, V::BodyMass, V::BodyInFluid, V::BodyLinearSpeed, V::BodyAngularSpeed, V::MotorActive}) {
+        for (const RigidBodyControllerVariable::gcRigidBodyVariable var :
+            {RigidBodyControllerVariable::BodyIsActive, RigidBodyControllerVariable::BodyMass,
+                RigidBodyControllerVariable::BodyInFluid, RigidBodyControllerVariable::BodyLinearSpeed,
+                RigidBodyControllerVariable::BodyAngularSpeed, RigidBodyControllerVariable::MotorActive}) {
             SCOPED_TRACE(var);
             const float read = Value(var, name)->Evaluate();
             EXPECT_EQ(read, 0.0f) << "a body the physics does not move has no mass to show, not infinity";
         }
-        Value(V::MotorActive, name)->Set(1.0f);
+        Value(RigidBodyControllerVariable::MotorActive, name)->Set(1.0f);
         EXPECT_FALSE(Physics().GetMotor(0)->IsActive());
-        EXPECT_EQ(Value(V::ControllerGravityScale, name)->Evaluate(), 1.0f) << "the controller still answers";
+        EXPECT_EQ(Value(RigidBodyControllerVariable::ControllerGravityScale, name)->Evaluate(), 1.0f)
+            << "the controller still answers";
     }
 }
 
 TEST_F(gcValRigidBodyControllerVariableTest, TheControllerVariablesReadAndTheGravityScaleAndMotorAreAssigned)
 {
     const tInitiatorFrame frame(m_crate);
-    V* const active = Value(V::ControllerIsActive);
+    RigidBodyControllerVariable* const active = Value(RigidBodyControllerVariable::ControllerIsActive);
     Physics().SetSleepState(false);
     EXPECT_EQ(active->Evaluate(), 1.0f);
     Physics().SetSleepState(true);
     EXPECT_EQ(active->Evaluate(), 0.0f);
     active->Set(1.0f);
     EXPECT_TRUE(Physics().GetSleepState());
-    EXPECT_EQ(Value(V::ControllerInFluid)->Evaluate(), 0.0f);
+    EXPECT_EQ(Value(RigidBodyControllerVariable::ControllerInFluid)->Evaluate(), 0.0f);
 
-    V* const gravity = Value(V::ControllerGravityScale);
+    RigidBodyControllerVariable* const gravity = Value(RigidBodyControllerVariable::ControllerGravityScale);
     const struct {
         float x;
         float stored;
@@ -141,7 +144,7 @@ TEST_F(gcValRigidBodyControllerVariableTest, TheControllerVariablesReadAndTheGra
         EXPECT_EQ(gravity->Evaluate(), c.stored);
     }
 
-    V* const motor = Value(V::MotorActive, "Spin");
+    RigidBodyControllerVariable* const motor = Value(RigidBodyControllerVariable::MotorActive, "Spin");
     EXPECT_EQ(motor->Evaluate(), 0.0f);
     const struct {
         float x;
@@ -157,7 +160,7 @@ TEST_F(gcValRigidBodyControllerVariableTest, TheControllerVariablesReadAndTheGra
 
 TEST_F(gcValRigidBodyControllerVariableTest, WithoutASimulatedControllerItReadsZeroAndAssignsNothing)
 {
-    V* const gravity = Value(V::ControllerGravityScale);
+    RigidBodyControllerVariable* const gravity = Value(RigidBodyControllerVariable::ControllerGravityScale);
     gravity->Set(5.0f);
     EXPECT_EQ(gravity->Evaluate(), 0.0f) << "no script runs";
     EXPECT_EQ(Physics().GetGravityScale(), 1.0f);
@@ -173,26 +176,26 @@ TEST_F(gcValRigidBodyControllerVariableTest, WithoutASimulatedControllerItReadsZ
 TEST_F(gcValRigidBodyControllerVariableTest, TheTextAndTheEditorShowTheSubObjectOnlyForTheBodyAndMotorVariables)
 {
     const struct {
-        V::gcRigidBodyVariable var;
+        RigidBodyControllerVariable::gcRigidBodyVariable var;
         const char* text;
     } cases[] = {
-        {V::BodyMass, "<Initiator>.RigidBodyController.BodyMass( Ball )"},
-        {V::MotorActive, "<Initiator>.RigidBodyController.MotorActive( Ball )"},
-        {V::BodyAngularSpeed, "<Initiator>.RigidBodyController.??" "?( Ball )"},
-        {V::ControllerIsActive, "<Initiator>.RigidBodyController.ControllerIsActive"},
-        {V::ControllerInFluid, "<Initiator>.RigidBodyController.ControllerInFluid"},
-        {V::ControllerGravityScale, "<Initiator>.RigidBodyController.ControllerGravityScale"},
+        {RigidBodyControllerVariable::BodyMass, "<Initiator>.RigidBodyController.BodyMass( Ball )"},
+        {RigidBodyControllerVariable::MotorActive, "<Initiator>.RigidBodyController.MotorActive( Ball )"},
+        {RigidBodyControllerVariable::BodyAngularSpeed, "<Initiator>.RigidBodyController.??" "?( Ball )"},
+        {RigidBodyControllerVariable::ControllerIsActive, "<Initiator>.RigidBodyController.ControllerIsActive"},
+        {RigidBodyControllerVariable::ControllerInFluid, "<Initiator>.RigidBodyController.ControllerInFluid"},
+        {RigidBodyControllerVariable::ControllerGravityScale, "<Initiator>.RigidBodyController.ControllerGravityScale"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.var);
-        const V* const value = Value(c.var, "Ball");
+        const RigidBodyControllerVariable* const value = Value(c.var, "Ball");
         EXPECT_EQ(ValueText(*value), c.text);
         const cPropertyDesc* const name = value->GetProperties()->FindProperty("Sub Object Name");
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->IsApplicable(*value), std::string(c.text).ends_with("( Ball )"));
     }
-    const V* const fresh = V::New(&m_pool, nullptr);
-    EXPECT_EQ(fresh->GetVariable(), V::ControllerIsActive);
+    const RigidBodyControllerVariable* const fresh = RigidBodyControllerVariable::New(&m_pool, nullptr);
+    EXPECT_EQ(fresh->GetVariable(), RigidBodyControllerVariable::ControllerIsActive);
     EXPECT_TRUE(fresh->GetSubObjectName().IsEmpty());
 }
 
@@ -200,8 +203,8 @@ TEST_F(gcValRigidBodyControllerVariableTest, AVersion1BlockReadsWithAnEmptySubOb
 {
     const TemporaryDataFolder folder;
     const std::string path = folder.Path("rigid.dat");
-    V* const value = Value(V::BodyMass, "Ball");
-    V* const read = V::New(&m_pool, nullptr);
+    RigidBodyControllerVariable* const value = Value(RigidBodyControllerVariable::BodyMass, "Ball");
+    RigidBodyControllerVariable* const read = RigidBodyControllerVariable::New(&m_pool, nullptr);
     ASSERT_TRUE(StoreAndRead(path, *value, *read));
     EXPECT_EQ(ValueText(*read), "<Initiator>.RigidBodyController.BodyMass( Ball )");
 
@@ -210,16 +213,16 @@ TEST_F(gcValRigidBodyControllerVariableTest, AVersion1BlockReadsWithAnEmptySubOb
     ASSERT_EQ(bytes[kVersionWord], 2);
     bytes[kVersionWord] = 1;
     WriteFileBytes(path, bytes);
-    V* const old = V::New(&m_pool, nullptr);
+    RigidBodyControllerVariable* const old = RigidBodyControllerVariable::New(&m_pool, nullptr);
     cFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
     ASSERT_TRUE(old->Read(file, &m_pool));
-    EXPECT_EQ(old->GetVariable(), V::BodyMass);
+    EXPECT_EQ(old->GetVariable(), RigidBodyControllerVariable::BodyMass);
     EXPECT_TRUE(old->GetSubObjectName().IsEmpty());
 
     bytes[kVersionWord] = 3;
     WriteFileBytes(path, bytes);
     cFile newer;
     ASSERT_TRUE(newer.Open(path.c_str()));
-    EXPECT_FALSE(V::New(&m_pool, nullptr)->Read(newer, &m_pool));
+    EXPECT_FALSE(RigidBodyControllerVariable::New(&m_pool, nullptr)->Read(newer, &m_pool));
 }

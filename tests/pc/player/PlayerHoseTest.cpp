@@ -41,7 +41,7 @@ constexpr int kSpaceTo = 13;
 constexpr int kSoundLag = 8;
 
 // One map frame as the seam saw it: what the updates before it left, and the keys of its own.
-struct Note {
+struct FrameNote {
     bool space = false; // the seam holds it for this frame's update
     bool held = false; // the game's "Hose Held", which the CI map's timers set
     float hits = 0.0f; // the game's "Hose Hits"
@@ -50,7 +50,7 @@ struct Note {
     bool ambienceSounds = false;
 };
 
-std::vector<Note> s_notes;
+std::vector<FrameNote> s_notes;
 std::array<uint8_t, 512> s_keys {};
 
 template <class T>
@@ -74,7 +74,7 @@ float ValueOf(const cGUID& guid)
 }
 
 // Notes each frame of the running map and holds Space for the frames of kSpaceFrom to kSpaceTo.
-const uint8_t* ScriptedKeyboard(int* outCount)
+const uint8_t* HoseKeyboard(int* outCount)
 {
     *outCount = static_cast<int>(s_keys.size());
     s_keys.fill(0);
@@ -82,7 +82,7 @@ const uint8_t* ScriptedKeyboard(int* outCount)
     if (map == nullptr || !map->IsRunning()) {
         return s_keys.data();
     }
-    Note note;
+    FrameNote note;
     const int frame = static_cast<int>(s_notes.size());
     note.space = frame >= kSpaceFrom && frame < kSpaceTo;
     note.held = ValueOf(sample::guid::kHoseHeld) != 0.0f;
@@ -120,7 +120,7 @@ protected:
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0 || !eInput::Initialize()) {
             return;
         }
-        eInputKeyboardPlatform::s_pGetKeyboardState = &ScriptedKeyboard;
+        eInputKeyboardPlatform::s_pGetKeyboardState = &HoseKeyboard;
         s_ran = ePhysics::Initialize() && gcGame::Run();
         ePhysics::Uninitialize();
         eInput::Uninitialize();
@@ -148,7 +148,7 @@ protected:
         }
         return hold;
     }
-    static const Note& At(int frame) { return s_notes[size_t(frame)]; }
+    static const FrameNote& At(int frame) { return s_notes[size_t(frame)]; }
 
     static inline bool s_ran = false;
 };

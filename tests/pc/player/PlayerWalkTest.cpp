@@ -50,7 +50,7 @@ struct Phase {
 };
 
 // Where things stood at the end of a phase.
-struct Note {
+struct PhaseNote {
     mVec3 player;
     float heading = 0.0f; // the player's, degrees
     mVec3 camera; // the first viewport's
@@ -76,7 +76,7 @@ constexpr int kNumPhases = static_cast<int>(std::size(kPhases));
 struct Run {
     int phase = 0;
     int frame = 0;
-    std::vector<Note> notes;
+    std::vector<PhaseNote> notes;
     std::array<uint8_t, 512> keys {};
     VirtualPad* pad = nullptr;
 };
@@ -89,9 +89,9 @@ gcEntity* FindPlayer()
     return entities != nullptr ? static_cast<gcEntity*>(entities->FindObject(sample::guid::kPlayerEntity)) : nullptr;
 }
 
-Note NoteOf(const gcEntity& player)
+PhaseNote NoteOf(const gcEntity& player)
 {
-    Note note;
+    PhaseNote note;
     note.player = player.GetLocalToWorld().origin;
     note.heading = gcControllerAngles::HeadingOf(player.GetLocalToWorld().basis);
     note.camera = gcViewport::Get(0)->GetCamera().GetPosition();
@@ -112,7 +112,7 @@ void HoldKeys(const char* keys)
 
 // The keyboard as the phases hold it, once the play map runs; each phase's end notes the
 // player, and the last one quits.
-const uint8_t* ScriptedKeyboard(int* outCount)
+const uint8_t* PhasedKeyboard(int* outCount)
 {
     *outCount = static_cast<int>(s_run.keys.size());
     const gcMap* const map = gcMap::Get();
@@ -165,7 +165,7 @@ protected:
         {
             VirtualPad pad;
             s_run.pad = &pad;
-            eInputKeyboardPlatform::s_pGetKeyboardState = &ScriptedKeyboard;
+            eInputKeyboardPlatform::s_pGetKeyboardState = &PhasedKeyboard;
             s_ran = ePhysics::Initialize() && gcGame::Run();
             ePhysics::Uninitialize();
             s_run.pad = nullptr;
@@ -181,8 +181,8 @@ protected:
     }
 
     // The note at the end of phase i (0: the start).
-    static const Note& After(int phase) { return s_run.notes[static_cast<size_t>(phase + 1)]; }
-    static const Note& Start() { return s_run.notes[0]; }
+    static const PhaseNote& After(int phase) { return s_run.notes[static_cast<size_t>(phase + 1)]; }
+    static const PhaseNote& Start() { return s_run.notes[0]; }
 
     static inline bool s_ran = false;
 };
@@ -239,7 +239,7 @@ TEST_F(PlayerWalkTest, ATurnsThePlayerLeftAndDTurnsItRight)
 // behind the player.
 TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
 {
-    const auto toPlayer = [](const Note& note) {
+    const auto toPlayer = [](const PhaseNote& note) {
         mVec3 to;
         to.Sub(note.player, note.camera);
         to.z = 0.0f;

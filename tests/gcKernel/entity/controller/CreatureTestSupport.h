@@ -137,3 +137,7 @@ public:
 };
 
 inline mVec3 PositionOf(const gcEntity& entity) { return entity.GetLocalToWorld().origin; }
+inline gcEntityControllerCommonState& Common(const gcEntity* entity) { return *entity->GetCommonControllerState(); }
+
+// Positions go in the controllers' streams with 11 fraction bits.
+inline constexpr float kStreamTolerance = 1.0f / 1024.0f;

@@ -25,10 +25,9 @@
 
 namespace {
 
-const mVec3 kStart(0.0f, -10.0f, tCreatureScene::kStandingHeight);
+const mVec3 kBipedStart(0.0f, -10.0f, tCreatureScene::kStandingHeight);
 constexpr float kWalkSpeed = 1.5f; // units per second
 constexpr int kFramesPerSecond = 60;
-constexpr float kStreamTolerance = 1.0f / 1024.0f; // positions go with 11 fraction bits
 
 gcBipedController* Biped(const gcEntity* entity) { return entity->GetPrimaryController<gcBipedController>(); }
 
@@ -39,12 +38,11 @@ eBipedController* PhysicsOf(gcEntity* entity)
                                                                               : nullptr;
 }
 
-gcEntityControllerCommonState& Common(const gcEntity* entity) { return *entity->GetCommonControllerState(); }
-
 class gcBipedControllerTest : public testing::Test {
 protected:
     template <class T = gcPCBipedControllerTemplate>
-    gcEntity* Make(const char* name, const mVec3& position = kStart, bool biped = true, T** controllerTemplate = nullptr)
+    gcEntity* Make(
+        const char* name, const mVec3& position = kBipedStart, bool biped = true, T** controllerTemplate = nullptr)
     {
         return m_scene.MakeCreature<T>(name, position, biped, controllerTemplate);
     }
@@ -78,8 +76,8 @@ void HeadForLeadPoint(gcEntity* entity, const ePath& path)
 TEST_F(gcBipedControllerTest, BipedsWalkTheirRootMotionOverTheFloorAndFollowAPathToItsEnd)
 {
     StoredPath stored;
-    stored.points = {PathPoint(0.0f, -8.5f, kStart.z), PathPoint(0.0f, -5.0f, kStart.z),
-                     PathPoint(4.0f, -5.0f, kStart.z)};
+    stored.points = {PathPoint(0.0f, -8.5f, kBipedStart.z), PathPoint(0.0f, -5.0f, kBipedStart.z),
+                     PathPoint(4.0f, -5.0f, kBipedStart.z)};
     stored.Measure();
     ePath path(nullptr);
     ASSERT_TRUE(ReadPath(m_scene.Folder(), path, stored));
@@ -96,9 +94,9 @@ TEST_F(gcBipedControllerTest, BipedsWalkTheirRootMotionOverTheFloorAndFollowAPat
         Walk(walker);
 
         m_scene.Steps(walker, kFramesPerSecond);
-        EXPECT_NEAR(PositionOf(*walker).x, kStart.x, 0.01f);
-        EXPECT_NEAR(PositionOf(*walker).y, kStart.y + kWalkSpeed, 0.1f);
-        EXPECT_NEAR(PositionOf(*walker).z, kStart.z, 0.05f);
+        EXPECT_NEAR(PositionOf(*walker).x, kBipedStart.x, 0.01f);
+        EXPECT_NEAR(PositionOf(*walker).y, kBipedStart.y + kWalkSpeed, 0.1f);
+        EXPECT_NEAR(PositionOf(*walker).z, kBipedStart.z, 0.05f);
         EXPECT_TRUE(Biped(walker)->IsOnGround());
         EXPECT_FALSE(Biped(walker)->IsFalling());
         EXPECT_NEAR(Common(walker).m_velocity.y, kWalkSpeed, 0.1f);
@@ -123,19 +121,19 @@ TEST_F(gcBipedControllerTest, BipedsWalkTheirRootMotionOverTheFloorAndFollowAPat
         left.z = 0.0f;
         EXPECT_LT(left.Length(), 2.5f * walker->GetModel().GetColliderHeight() + 0.2f);
         EXPECT_NEAR(PositionOf(*walker).y, end.y, 0.3f);
-        EXPECT_NEAR(PositionOf(*walker).z, kStart.z, 0.05f);
+        EXPECT_NEAR(PositionOf(*walker).z, kBipedStart.z, 0.05f);
     }
     cManager::Remove(&path);
 }
 
 TEST_F(gcBipedControllerTest, APCBipedWithoutAPhysicsControllerDoesNotMove)
 {
-    gcEntity* const walker = Make("walker", kStart, false);
+    gcEntity* const walker = Make("walker", kBipedStart, false);
     EXPECT_EQ(PhysicsOf(walker), nullptr);
     EXPECT_FALSE(Biped(walker)->IsPhysicsBased());
     Walk(walker);
     m_scene.Steps(walker, 30);
-    EXPECT_EQ(PositionOf(*walker), kStart);
+    EXPECT_EQ(PositionOf(*walker), kBipedStart);
     EXPECT_FALSE(Biped(walker)->IsOnGround());
     EXPECT_FALSE(Biped(walker)->IsFalling());
     EXPECT_EQ(Biped(walker)->GetShape(), 0);
@@ -186,7 +184,7 @@ TEST_F(gcBipedControllerTest, DesiredPitchAndRollStayZeroUnlessPitchingIsAllowed
     for (const tCase& c : {tCase {false, false, false}, tCase {true, false, true}, tCase {false, true, true}}) {
         SCOPED_TRACE(testing::Message() << "allow pitch " << c.allowPitch << ", wall walk " << c.wallWalk);
         gcPCBipedControllerTemplate* controllerTemplate = nullptr;
-        gcEntity* const walker = Make("walker", kStart, true, &controllerTemplate);
+        gcEntity* const walker = Make("walker", kBipedStart, true, &controllerTemplate);
         const tLeavesWorld leaves(walker);
         controllerTemplate->SetAllowPitchChange(c.allowPitch);
         Biped(walker)->EnableWallWalk(c.wallWalk);
@@ -256,11 +254,11 @@ TEST_F(gcBipedControllerTest, APlayerBipedRunsTheOnTouchedOfTheGameSurfacesItTou
     };
     const float h = tCreatureScene::kStandingHeight;
     const tCase cases[] = {
-        {"walking against a game surface", kStart, mVec3(0.0f, -8.5f, h), 0.5f, true, false, true, true},
+        {"walking against a game surface", kBipedStart, mVec3(0.0f, -8.5f, h), 0.5f, true, false, true, true},
         {"standing on a game surface", mVec3(10.0f, 0.0f, 0.5f + h), mVec3(10.0f, 0.0f, -2.5f), 3.0f, false, false,
             true, true},
-        {"a remote biped walking against it", kStart, mVec3(0.0f, -8.5f, h), 0.5f, true, true, true, false},
-        {"standing on the floor's engine surface", kStart, mVec3(20.0f, 20.0f, h), 0.5f, false, false, false, false},
+        {"a remote biped walking against it", kBipedStart, mVec3(0.0f, -8.5f, h), 0.5f, true, true, true, false},
+        {"standing on the floor's engine surface", kBipedStart, mVec3(20.0f, 20.0f, h), 0.5f, false, false, false, false},
     };
     uint32_t guidBase = 0xC4F0;
     for (const tCase& c : cases) {
@@ -315,18 +313,18 @@ TEST_F(gcBipedControllerTest, APlayerBipedRunsTheOnTouchedOfTheGameSurfacesItTou
 
 namespace {
 
-constexpr int kStreamBytes = 256;
+constexpr int kBipedStreamBytes = 256;
 constexpr uint32_t kSentinel = 0x5A5A5A5Au;
 
-struct tStream {
-    uint8_t bytes[kStreamBytes] = {};
+struct tBipedStream {
+    uint8_t bytes[kBipedStreamBytes] = {};
     int bits = 0;
 };
 
-tStream WriteMovementOf(const gcEntity* entity, bool full)
+tBipedStream WriteMovementOf(const gcEntity* entity, bool full)
 {
-    tStream stream;
-    cOutStream out(stream.bytes, kStreamBytes, false);
+    tBipedStream stream;
+    cOutStream out(stream.bytes, kBipedStreamBytes, false);
     entity->GetPrimaryController()->WriteMovement(out, full);
     out.Write(kSentinel, 32, false);
     EXPECT_FALSE(out.HasBufferOverflowed());
@@ -335,9 +333,9 @@ tStream WriteMovementOf(const gcEntity* entity, bool full)
 }
 
 // Reads stream into entity; false unless exactly what was written was read.
-bool ReadMovementInto(gcEntity* entity, const tStream& stream, bool full)
+bool ReadMovementInto(gcEntity* entity, const tBipedStream& stream, bool full)
 {
-    cInStream in(stream.bytes, kStreamBytes);
+    cInStream in(stream.bytes, kBipedStreamBytes);
     entity->GetPrimaryController()->ReadMovement(in, full);
     unsigned int sentinel = 0;
     in.Read(sentinel, 32, false);
@@ -348,7 +346,7 @@ bool ReadMovementInto(gcEntity* entity, const tStream& stream, bool full)
 
 TEST_F(gcBipedControllerTest, MovementRoundTripsWithThePhysicsBipedsState)
 {
-    gcEntity* const sender = Make("sender", mVec3(3.0f, 4.0f, kStart.z));
+    gcEntity* const sender = Make("sender", mVec3(3.0f, 4.0f, kBipedStart.z));
     sender->SnapTo(mOCS(PositionOf(*sender), [] {
         mBasis basis;
         basis.SetHPR(40.0f, 0.0f, 0.0f);
@@ -372,7 +370,7 @@ TEST_F(gcBipedControllerTest, MovementRoundTripsWithThePhysicsBipedsState)
     for (const tCase& c : {tCase {"full", true, true}, tCase {"incremental", false, true},
                            tCase {"to a receiver without physics biped", true, false}}) {
         SCOPED_TRACE(c.what);
-        gcEntity* const receiver = Make("receiver", kStart, c.receiverHasBiped);
+        gcEntity* const receiver = Make("receiver", kBipedStart, c.receiverHasBiped);
         const tLeavesWorld leaves(receiver);
         ASSERT_TRUE(ReadMovementInto(receiver, WriteMovementOf(sender, c.full), c.full));
         const gcEntityControllerCommonState& read = Common(receiver);
@@ -416,11 +414,11 @@ TEST_F(gcBipedControllerTest, ARemoteBipedGlidesToANearPositionInThreeUpdatesAnd
     const tCase cases[] = {{1.0f, true}, {1.5f, true}, {2.0f, false}, {0.0005f, false}};
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.distance);
-        gcEntity* const sender = Make("sender", mVec3(kStart.x + c.distance, kStart.y, kStart.z));
-        const tStream movement = WriteMovementOf(sender, false);
+        gcEntity* const sender = Make("sender", mVec3(kBipedStart.x + c.distance, kBipedStart.y, kBipedStart.z));
+        const tBipedStream movement = WriteMovementOf(sender, false);
         const mVec3 sent = PositionOf(*sender);
         tCreatureScene::TakeOutOfWorld(sender); // out of the way
-        gcEntity* const remote = m_scene.MakeRemoteCreature<gcPCBipedControllerTemplate>("remote", kStart);
+        gcEntity* const remote = m_scene.MakeRemoteCreature<gcPCBipedControllerTemplate>("remote", kBipedStart);
         const tLeavesWorld leaves(remote);
         m_scene.Steps(remote, 3); // settles on the floor
         const tRemoteScope net;
@@ -431,16 +429,16 @@ TEST_F(gcBipedControllerTest, ARemoteBipedGlidesToANearPositionInThreeUpdatesAnd
             EXPECT_EQ(Common(remote).m_nNetCorrectionSteps, 0);
             continue;
         }
-        EXPECT_EQ(PositionOf(*remote), kStart);
+        EXPECT_EQ(PositionOf(*remote), kBipedStart);
         EXPECT_EQ(Common(remote).m_nNetCorrectionSteps, gcBipedController::kNetCorrectionSteps);
         for (int update = 1; update <= gcBipedController::kNetCorrectionSteps; ++update) {
             m_scene.Step(remote);
-            EXPECT_NEAR(PositionOf(*remote).x, kStart.x + c.distance * float(update) / 3.0f, 0.01f);
-            EXPECT_NEAR(PositionOf(*remote).y, kStart.y, 0.01f);
+            EXPECT_NEAR(PositionOf(*remote).x, kBipedStart.x + c.distance * float(update) / 3.0f, 0.01f);
+            EXPECT_NEAR(PositionOf(*remote).y, kBipedStart.y, 0.01f);
         }
         EXPECT_EQ(Common(remote).m_nNetCorrectionSteps, 0);
         m_scene.Step(remote);
-        EXPECT_NEAR(PositionOf(*remote).x, kStart.x + c.distance, 0.01f);
+        EXPECT_NEAR(PositionOf(*remote).x, kBipedStart.x + c.distance, 0.01f);
     }
 }
 

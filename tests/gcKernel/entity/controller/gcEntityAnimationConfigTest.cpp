@@ -22,7 +22,7 @@
 
 namespace {
 
-using C = gcEntityAnimationConfig;
+using AnimationConfig = gcEntityAnimationConfig;
 
 class gcEntityAnimationConfigTest : public ScriptDataTest {
 protected:
@@ -47,14 +47,14 @@ protected:
 
     // A config of walk with every field set: two sounds, a sound channel, flags, events with
     // one action on start and two timed events, the second null.
-    C* MakeFilled()
+    AnimationConfig* MakeFilled()
     {
-        C* const config = Make<C>();
+        AnimationConfig* const config = Make<AnimationConfig>();
         config->SetAnimation(cHandleT<eAnimation>(m_walk));
         config->GetSounds().SetSize(2, cHandleT<eSoundData>(m_step));
         config->GetSounds()[1] = cHandleT<eSoundData>(m_grunt);
         config->GetSoundChannel().SetValue(gcValNumber::Make(&m_pool, 2.0f));
-        config->SetFlag(C::kDisableGravity | C::kForceMeshrootRotation, true);
+        config->SetFlag(AnimationConfig::kDisableGravity | AnimationConfig::kForceMeshrootRotation, true);
         config->SetEvents(gcAnimationEvents::New(&m_pool, config));
         config->GetEvents()->GetOnStarted().GetExpressions().AddExpression(tProbe::Make(&m_pool, 1));
         config->GetTimedEvents().SetSize(2);
@@ -65,16 +65,16 @@ protected:
         return config;
     }
 
-    void ExpectFilled(const C& config) const
+    void ExpectFilled(const AnimationConfig& config) const
     {
         EXPECT_EQ(config.GetAnimation().Get(), m_walk);
         ASSERT_EQ(config.GetSounds().GetSize(), 2);
         EXPECT_EQ(config.GetSounds()[0].Get(), m_step);
         EXPECT_EQ(config.GetSounds()[1].Get(), m_grunt);
-        EXPECT_TRUE(config.GetFlag(C::kDisableGravity));
-        EXPECT_TRUE(config.GetFlag(C::kForceMeshrootRotation));
-        EXPECT_FALSE(config.GetFlag(C::kDisableCollision | C::kDisableBlendingIn | C::kDisableBlendingOut |
-                                    C::kForceMeshrootMovement));
+        EXPECT_TRUE(config.GetFlag(AnimationConfig::kDisableGravity));
+        EXPECT_TRUE(config.GetFlag(AnimationConfig::kForceMeshrootRotation));
+        EXPECT_FALSE(config.GetFlag(AnimationConfig::kDisableCollision | AnimationConfig::kDisableBlendingIn |
+            AnimationConfig::kDisableBlendingOut | AnimationConfig::kForceMeshrootMovement));
         ASSERT_NE(config.GetEvents(), nullptr);
         EXPECT_FALSE(config.GetEvents()->GetOnStarted().IsEmpty());
         EXPECT_TRUE(config.GetEvents()->GetOnStopped().IsEmpty());
@@ -119,7 +119,7 @@ TEST_F(gcEntityAnimationConfigTest, TypeRecordsFlagsAndProperties)
         const char* extension;
         unsigned int flags;
     } types[] = {
-        {C::Type(), 176, "Entity Animation Config", "", "", 0},
+        {AnimationConfig::Type(), 176, "Entity Animation Config", "", "", 0},
         {gcEntityAnimationConfigSet::Type(), 177, "Entity Animation Config Set", "", "", 0},
         {gcEntityCustomAnimation::Type(), 406, "Entity Custom Animation", "CustomAnimations", "can", 5},
         {gcEntityCustomAnimationGroup::Type(), 407, "EntityCustomAnimationGroup", "", "", 8},
@@ -137,7 +137,7 @@ TEST_F(gcEntityAnimationConfigTest, TypeRecordsFlagsAndProperties)
     EXPECT_STREQ(group->GetFileExtension(), "can");
 
     // The table keeps "Disable Blending In" (8) before "Disable Blending Out" (4).
-    const cEnum* const flags = cGetEnum(C::kDisableGravity);
+    const cEnum* const flags = cGetEnum(AnimationConfig::kDisableGravity);
     EXPECT_STREQ(flags->GetName(), "Flags");
     const struct {
         const char* name;
@@ -152,10 +152,10 @@ TEST_F(gcEntityAnimationConfigTest, TypeRecordsFlagsAndProperties)
         entry = entry->GetNext();
     }
     EXPECT_EQ(entry, nullptr);
-    EXPECT_STREQ(flags->Find(C::kDisableBlendingIn)->GetDescription(),
+    EXPECT_STREQ(flags->Find(AnimationConfig::kDisableBlendingIn)->GetDescription(),
                  "Disables animation transistion blending at the start of the animation.");
 
-    const cPropertyGroup* const events = C::Properties();
+    const cPropertyGroup* const events = AnimationConfig::Properties();
     EXPECT_STREQ(events->GetName(), "Events");
     ASSERT_NE(events->GetParent(), nullptr);
     EXPECT_STREQ(events->GetParent()->GetName(), "General");
@@ -191,8 +191,8 @@ TEST_F(gcEntityAnimationConfigTest, TypeRecordsFlagsAndProperties)
 
 TEST_F(gcEntityAnimationConfigTest, AFilledConfigReadsBackAndCopiesDeeply)
 {
-    const C* const filled = MakeFilled();
-    C* const read = Make<C>();
+    const AnimationConfig* const filled = MakeFilled();
+    AnimationConfig* const read = Make<AnimationConfig>();
     ASSERT_TRUE(RoundTrip(*filled, *read));
     ExpectFilled(*read);
     ASSERT_NE(read->GetSoundChannel().GetValue(), nullptr);
@@ -200,7 +200,7 @@ TEST_F(gcEntityAnimationConfigTest, AFilledConfigReadsBackAndCopiesDeeply)
     EXPECT_EQ(read->GetEvents()->GetOwner(), read);
     EXPECT_EQ(read->GetTimedEvent(0)->GetOwner(), read);
 
-    C* const copy = static_cast<C*>(Own(filled->Copy(&m_pool, nullptr)));
+    AnimationConfig* const copy = static_cast<AnimationConfig*>(Own(filled->Copy(&m_pool, nullptr)));
     ExpectFilled(*copy);
     EXPECT_NE(copy->GetEvents(), filled->GetEvents());
     EXPECT_NE(copy->GetTimedEvent(0), filled->GetTimedEvent(0));
@@ -217,10 +217,10 @@ TEST_F(gcEntityAnimationConfigTest, AFilledConfigReadsBackAndCopiesDeeply)
 
 TEST_F(gcEntityAnimationConfigTest, EventsWithoutActionsAreNotSaved)
 {
-    C* const config = Make<C>();
+    AnimationConfig* const config = Make<AnimationConfig>();
     config->SetEvents(gcAnimationEvents::New(&m_pool, config));
     ASSERT_TRUE(config->GetEvents()->IsEmpty());
-    C* const read = Make<C>();
+    AnimationConfig* const read = Make<AnimationConfig>();
     read->SetEvents(gcAnimationEvents::New(&m_pool, read)); // what was there is replaced
     ASSERT_TRUE(RoundTrip(*config, *read));
     EXPECT_EQ(read->GetEvents(), nullptr);
@@ -233,7 +233,7 @@ TEST_F(gcEntityAnimationConfigTest, EventsWithoutActionsAreNotSaved)
 
 TEST_F(gcEntityAnimationConfigTest, OtherVersionsAreRefusedAndTheNextBlockIsRead)
 {
-    const C* const filled = MakeFilled();
+    const AnimationConfig* const filled = MakeFilled();
     for (const unsigned int version : {4u, 6u}) {
         const std::string path = m_folder.Path("config.dat");
         WriteDataFile(path, [&](cFile& file) {
@@ -242,17 +242,17 @@ TEST_F(gcEntityAnimationConfigTest, OtherVersionsAreRefusedAndTheNextBlockIsRead
                 filled->cBase::Write(file);
                 cHandleT<eAnimation>().Write(block);
                 block.Write(0); // no sounds
-                block.Write(uint32_t {C::kDisableCollision});
+                block.Write(uint32_t {AnimationConfig::kDisableCollision});
             }
             filled->Write(file);
         });
-        C* const read = Make<C>();
-        read->SetFlag(C::kDisableBlendingIn, true);
+        AnimationConfig* const read = Make<AnimationConfig>();
+        read->SetFlag(AnimationConfig::kDisableBlendingIn, true);
         cFile file;
         ASSERT_TRUE(file.Open(path.c_str()));
         EXPECT_FALSE(read->Read(file, &m_pool)) << version;
-        EXPECT_TRUE(read->GetFlag(C::kDisableBlendingIn)) << "a refused block leaves the config as it was";
-        EXPECT_FALSE(read->GetFlag(C::kDisableCollision));
+        EXPECT_TRUE(read->GetFlag(AnimationConfig::kDisableBlendingIn)) << "a refused block leaves the config as it was";
+        EXPECT_FALSE(read->GetFlag(AnimationConfig::kDisableCollision));
         ASSERT_TRUE(read->Read(file, &m_pool)) << version;
         ExpectFilled(*read);
     }
@@ -260,7 +260,7 @@ TEST_F(gcEntityAnimationConfigTest, OtherVersionsAreRefusedAndTheNextBlockIsRead
 
 TEST_F(gcEntityAnimationConfigTest, NamesShownForTheConfigAndItsTimedEvents)
 {
-    C* const config = Make<C>();
+    AnimationConfig* const config = Make<AnimationConfig>();
     char name[cName::kTextSize] = "";
     config->GetName(name);
     EXPECT_STREQ(name, "<none>");
@@ -285,7 +285,7 @@ TEST_F(gcEntityAnimationConfigTest, NamesShownForTheConfigAndItsTimedEvents)
     config->GetTimedEventName(1, label);
     EXPECT_STREQ(label, "#Time: 1.50s") << "appended";
     char shown[cPropertyListParams::kLabelSize];
-    ASSERT_TRUE(C::Properties()->FindProperty("Timed Events")->GetElementLabel(*config, 1, shown));
+    ASSERT_TRUE(AnimationConfig::Properties()->FindProperty("Timed Events")->GetElementLabel(*config, 1, shown));
     EXPECT_STREQ(shown, "Time: 1.50s");
 }
 
@@ -295,8 +295,8 @@ TEST_F(gcEntityAnimationConfigTest, ASetReadsBackWithOneSlotPerEntryOfItsEnumera
     gcEntityAnimationConfigSet* const set = Make<gcEntityAnimationConfigSet>();
     set->SetEnumeration(cHandleT<gcEnumeration>(moves));
     set->SetSize(3);
-    set->SetObject(0, C::New(&m_pool, nullptr));
-    set->SetObject(2, C::New(&m_pool, nullptr));
+    set->SetObject(0, AnimationConfig::New(&m_pool, nullptr));
+    set->SetObject(2, AnimationConfig::New(&m_pool, nullptr));
     set->GetObject(2)->SetAnimation(cHandleT<eAnimation>(m_walk));
 
     AddEntries(*moves, 2); // grown since the set was made
@@ -315,7 +315,7 @@ TEST_F(gcEntityAnimationConfigTest, ASetReadsBackWithOneSlotPerEntryOfItsEnumera
     gcEntityAnimationConfigSet* const shrunk = Make<gcEntityAnimationConfigSet>();
     shrunk->SetEnumeration(cHandleT<gcEnumeration>(MakeEnumeration("Two", 2)));
     shrunk->SetSize(4);
-    shrunk->SetObject(3, C::New(&m_pool, nullptr));
+    shrunk->SetObject(3, AnimationConfig::New(&m_pool, nullptr));
     gcEntityAnimationConfigSet* const read = Make<gcEntityAnimationConfigSet>();
     ASSERT_TRUE(RoundTrip(*shrunk, *read));
     EXPECT_EQ(read->GetSize(), 2) << "the config beyond the entries is dropped";
@@ -337,16 +337,16 @@ TEST_F(gcEntityAnimationConfigTest, GetAnimationIndexFindsTheFirstSlotInSetThenS
         set->SetSize(3);
         sets.Set(i, set);
     }
-    C* const shared = C::New(&m_pool, nullptr);
-    C* const copy = static_cast<C*>(shared->Copy(&m_pool, nullptr));
-    C* const other = C::New(&m_pool, nullptr);
+    AnimationConfig* const shared = AnimationConfig::New(&m_pool, nullptr);
+    AnimationConfig* const copy = static_cast<AnimationConfig*>(shared->Copy(&m_pool, nullptr));
+    AnimationConfig* const other = AnimationConfig::New(&m_pool, nullptr);
     sets[1]->SetObject(0, other);
     sets[1]->SetObject(2, shared);
     sets[2]->SetObject(1, copy);
-    const C* const absent = Make<C>();
+    const AnimationConfig* const absent = Make<AnimationConfig>();
 
     const struct {
-        const C* config;
+        const AnimationConfig* config;
         bool found;
         int set;
         int slot;
@@ -380,11 +380,11 @@ TEST_F(gcEntityAnimationConfigTest, ACustomAnimationOwnsItsConfigAndTakesItsAnim
     custom->Reset(&m_pool, true);
     EXPECT_STREQ(custom->GetName(), "Stroll");
 
-    custom->GetConfig()->SetFlag(C::kDisableBlendingOut, true);
+    custom->GetConfig()->SetFlag(AnimationConfig::kDisableBlendingOut, true);
     gcEntityCustomAnimation* const read = Make<gcEntityCustomAnimation>();
     ASSERT_TRUE(RoundTrip(*custom, *read));
     ASSERT_NE(read->GetConfig(), nullptr);
-    EXPECT_TRUE(read->GetConfig()->GetFlag(C::kDisableBlendingOut));
+    EXPECT_TRUE(read->GetConfig()->GetFlag(AnimationConfig::kDisableBlendingOut));
     EXPECT_EQ(read->GetConfig()->GetAnimation().Get(), m_walk);
 
     gcEntityCustomAnimation* const copy = Make<gcEntityCustomAnimation>();
@@ -392,7 +392,7 @@ TEST_F(gcEntityAnimationConfigTest, ACustomAnimationOwnsItsConfigAndTakesItsAnim
     ASSERT_NE(copy->GetConfig(), nullptr);
     EXPECT_NE(copy->GetConfig(), custom->GetConfig());
     EXPECT_EQ(copy->GetConfig()->GetOwner(), copy);
-    EXPECT_TRUE(copy->GetConfig()->GetFlag(C::kDisableBlendingOut));
+    EXPECT_TRUE(copy->GetConfig()->GetFlag(AnimationConfig::kDisableBlendingOut));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ namespace {
 using tLog = std::vector<std::string>;
 using M = gcStateMessages;
 
-mOCS At(float x, float y, float z)
+mOCS PlacedAt(float x, float y, float z)
 {
     return mOCS(mVec3(x, y, z), mBasis::Identity());
 }
@@ -43,7 +43,7 @@ protected:
 
     gcEntityAttackStateTest()
     {
-        attacker->GetModel().SetLocalToWorld(At(0.0f, 15.0f, 0.0f));
+        attacker->GetModel().SetLocalToWorld(PlacedAt(0.0f, 15.0f, 0.0f));
         attacker->AddToWorld(&world);
         attack->SetCollideWindow(cTimeValue(0), cTimeValue(600));
         attack->SetSurfaceMask(1);
@@ -238,7 +238,7 @@ TEST_F(gcEntityAttackStateTest, HelperPositionsFollowTheirNodesAndKeepSlotsOfNul
     for (int i = 0; i < 7; ++i) {
         AddHelper(mVec3(0.0f, 0.0f, 0.0f)); // the ninth and later take no part
     }
-    attacker->GetModel().SetLocalToWorld(At(1.0f, 12.0f, -2.0f));
+    attacker->GetModel().SetLocalToWorld(PlacedAt(1.0f, 12.0f, -2.0f));
     Begin();
     mVec3 out[gcEntityAttackState::kMaxHelpers];
     for (mVec3& slot : out) {
@@ -259,7 +259,7 @@ TEST_F(gcEntityAttackStateTest, AHelperNodeTheModelLacksIsSoughtOnActiveAttached
     gcEntityTemplate* const armed = scope.MakeTemplate("Arm");
     armed->SetModelTemplate(cHandleT<eDynamicModelTemplate>(body.modelTemplate));
     gcEntity* const arm = scope.MakeEntity(armed, "Arm01");
-    arm->GetModel().SetLocalToWorld(At(3.0f, 14.0f, 1.0f));
+    arm->GetModel().SetLocalToWorld(PlacedAt(3.0f, 14.0f, 1.0f));
     arm->GetModel().Update(30);
     const int head = arm->GetModel().GetSubObjectIndex(cName("Head"), 0);
     ASSERT_GE(head, 0);

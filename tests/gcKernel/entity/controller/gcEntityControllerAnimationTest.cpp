@@ -25,14 +25,6 @@
 
 namespace {
 
-// The controller's own animation step, which its class runs at the start of each Move.
-struct tAnimationStep : gcEntityController {
-    static void Run(gcEntityController& controller, cTimeValue step)
-    {
-        (controller.*&tAnimationStep::HandleNextAnimation)(step);
-    }
-};
-
 // A walker whose controller template holds one animation set of kSlots configs, made on
 // demand, and an attack set of a punch and a kick (200 ticks each, not looping), so its
 // controller keeps an attack record; animations of 20-tick frames.
@@ -118,7 +110,7 @@ TEST_F(gcEntityControllerAnimationTest, AConfigWithoutAnAnimationIsQueuedWithNoT
     EXPECT_EQ(controller->GetNextAnimation(), nullptr);
 
     controller->PlayAnimation(&config, cTimeValue(40), false);
-    tAnimationStep::Run(*controller, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
     EXPECT_EQ(controller->GetCurrentAnimation(), &config) << "it becomes current";
     EXPECT_EQ(ModelState(), nullptr) << "but the model plays nothing";
     EXPECT_EQ(controller->GetAnimSequence(), 0);
@@ -135,7 +127,7 @@ TEST_F(gcEntityControllerAnimationTest, QueuingTheQueuedConfigAgainKeepsItsFirst
     EXPECT_EQ(controller->GetNextAnimation(), &wave);
     EXPECT_EQ(int {controller->GetNextAnimationStart()}, 100);
 
-    tAnimationStep::Run(*controller, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
     ASSERT_NE(ModelState(), nullptr);
     EXPECT_EQ(ModelState()->GetAnimation(), wave.GetAnimation());
     EXPECT_EQ(int {ModelState()->GetTime()}, 100) << "the model starts it from its start";
@@ -146,22 +138,22 @@ TEST_F(gcEntityControllerAnimationTest, TheNextUpdateStartsTheQueuedAnimationAnd
     gcEntityAnimationConfig& walk = Config("Walk", 300, true);
     gcEntityAnimationConfig& jump = Config("Jump", 300, false);
     controller->PlayAnimation(&walk, cTimeValue(), false);
-    tAnimationStep::Run(*controller, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
     EXPECT_EQ(controller->GetCurrentAnimation(), &walk);
     EXPECT_EQ(controller->GetNextAnimation(), nullptr);
     EXPECT_EQ(controller->GetAnimSequence(), 0) << "a loop is not counted";
 
-    tAnimationStep::Run(*controller, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
     EXPECT_EQ(controller->GetAnimSequence(), 0) << "nothing new was queued";
 
     controller->PlayAnimation(&jump, cTimeValue(), false);
-    tAnimationStep::Run(*controller, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
     EXPECT_EQ(controller->GetCurrentAnimation(), &jump);
     EXPECT_EQ(ModelState()->GetAnimation(), jump.GetAnimation());
     EXPECT_EQ(controller->GetAnimSequence(), 1);
 
     controller->PlayAnimation(&jump, cTimeValue(), false);
-    tAnimationStep::Run(*controller, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
     EXPECT_EQ(controller->GetAnimSequence(), 2) << "playing it again starts it again";
     EXPECT_EQ(int {ModelState()->GetTime()}, 0);
 }
@@ -174,9 +166,9 @@ TEST_F(gcEntityControllerAnimationTest, DisablingBlendingInDropsTheStatesBeforeT
     for (const bool blendsIn : {true, false}) {
         wave.SetFlag(gcEntityAnimationConfig::kDisableBlendingIn, !blendsIn);
         controller->PlayAnimation(&walk, cTimeValue(150), false);
-        tAnimationStep::Run(*controller, cTimeValue(20));
+        tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
         controller->PlayAnimation(&wave, cTimeValue(), false);
-        tAnimationStep::Run(*controller, cTimeValue(20));
+        tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
         ASSERT_EQ(ModelState()->GetAnimation(), wave.GetAnimation());
         EXPECT_EQ(int {ModelState()->GetTime()}, blendsIn ? 300 : 0) << (blendsIn ? "blending in" : "not blending in");
     }
@@ -186,12 +178,12 @@ TEST_F(gcEntityControllerAnimationTest, TheCurrentAnimationGoesWhenTheModelsAnim
 {
     gcEntityAnimationConfig& walk = Config("Walk", 300, true);
     controller->PlayAnimation(&walk, cTimeValue(), false);
-    tAnimationStep::Run(*controller, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
     ASSERT_EQ(controller->GetCurrentAnimation(), &walk);
 
     eAnimation* const animation = walk.GetAnimation().Get();
     cManager::Remove(animation);
-    tAnimationStep::Run(*controller, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
     EXPECT_EQ(controller->GetCurrentAnimation(), nullptr);
     cManager::Add(animation);
 }
@@ -211,10 +203,10 @@ TEST_F(gcEntityControllerAnimationTest, TheAnimationStepIsScaledByTheUpdateTimeS
     } cases[] = {{1.0f, true}, {0.5f, true}, {0.25f, false}};
     for (const auto& c : cases) {
         controller->PlayAnimation(&jump, cTimeValue(40), false);
-        tAnimationStep::Run(*controller, cTimeValue(20));
+        tControllerAccess::HandleNextAnimation(*controller, cTimeValue(20));
         TakeLog();
         entity->GetCommonControllerState()->m_fDesiredUpdateTimeScale = c.scale;
-        tAnimationStep::Run(*controller, cTimeValue(40));
+        tControllerAccess::HandleNextAnimation(*controller, cTimeValue(40));
         EXPECT_EQ(TakeLog(), c.completes ? std::vector<std::string> {"AnimationCompleted"} : std::vector<std::string> {})
             << c.scale;
         entity->GetCommonControllerState()->m_fDesiredUpdateTimeScale = 1.0f;

@@ -23,7 +23,7 @@ namespace {
 using gcCommon = gcEntityControllerCommonState;
 using tLog = std::vector<std::string>;
 constexpr auto kHigh = gcEntityControllerTemplate::kHighLevel;
-constexpr int kStep = 10; // ticks
+constexpr int kMovementStep = 10; // ticks
 
 class gcEntityControllerMovementTest : public tControllerTest {
 protected:
@@ -50,11 +50,11 @@ protected:
         TakeLog();
         return entity;
     }
-    // The walker moves to frame over one step of kStep ticks.
+    // The walker moves to frame over one step of kMovementStep ticks.
     void Apply(const mOCS& frame)
     {
         mOCS moved = frame;
-        tControllerAccess::ApplyMovement(*m_controller, kStep, &moved);
+        tControllerAccess::ApplyMovement(*m_controller, kMovementStep, &moved);
     }
     // The entity stays where it is for one step (a move request may move it).
     void Stay(const gcEntity& entity) { Apply(entity.GetLocalToWorld()); }
@@ -195,11 +195,11 @@ protected:
         m_controller->SetMovementScale(1.0f);
         return entity;
     }
-    // One step of kStep ticks: root motion into a frame, then applied.
+    // One step of kMovementStep ticks: root motion into a frame, then applied.
     mVec3 StepDisplacement(gcEntity& entity)
     {
         const mVec3 before = entity.GetLocalToWorld().origin;
-        tControllerAccess::Step(*m_controller, kStep);
+        tControllerAccess::Step(*m_controller, kMovementStep);
         mVec3 moved;
         moved.Sub(entity.GetLocalToWorld().origin, before);
         return moved;
@@ -258,7 +258,7 @@ TEST_F(gcEntityControllerRootMotionTest, ForcedMeshrootMovementGoesInTheEntitysO
     config.SetAnimation(entity->GetModel().GetAnimationState()->GetAnimation());
     config.SetFlag(gcEntityAnimationConfig::kForceMeshrootMovement, true);
     m_controller->PlayAnimation(&config, 0, false);
-    tControllerAccess::HandleNextAnimation(*m_controller, kStep);
+    tControllerAccess::HandleNextAnimation(*m_controller, kMovementStep);
     ASSERT_EQ(m_controller->GetCurrentAnimation(), &config);
     EXPECT_TRUE(StepDisplacement(*entity).ApproxEqual(mVec3(-0.1f, 0.0f, 0.0f), 1e-4f))
         << "forward at heading 90, neither the desired heading nor the scale";
@@ -271,11 +271,11 @@ TEST_F(gcEntityControllerRootMotionTest, ForcedMeshrootRotationTurnsByTheAnimati
     config.SetAnimation(cHandleT<eAnimation>(MakeRootMotion(mVec3(0.0f, 0.0f, 0.0f), 60.0f, 600)));
     config.SetFlag(gcEntityAnimationConfig::kForceMeshrootRotation, true);
     m_controller->PlayAnimation(&config, 0, false);
-    tControllerAccess::HandleNextAnimation(*m_controller, kStep);
+    tControllerAccess::HandleNextAnimation(*m_controller, kMovementStep);
     ASSERT_EQ(m_controller->GetCurrentAnimation(), &config);
     mOCS frame;
     mVec3 hpr;
-    tControllerAccess::UpdateLocalToWorld(*m_controller, kStep, &frame, &hpr);
+    tControllerAccess::UpdateLocalToWorld(*m_controller, kMovementStep, &frame, &hpr);
     // A sixtieth of the key's 60 degrees about z, in the heading's sense.
     const float half = 0.5f * mAngle::ToRadians(1.0f);
     mVec3 turn;
@@ -312,7 +312,7 @@ TEST_F(gcEntityControllerMovementTest, TheRotationEasesTowardTheDesiredOneByItsD
         Common(*entity).m_desiredRot = c.desired;
         Common(*entity).m_rotDampening = c.dampening;
         mVec3 hpr;
-        tControllerAccess::HandleHPRChange(*m_controller, &hpr, kStep);
+        tControllerAccess::HandleHPRChange(*m_controller, &hpr, kMovementStep);
         EXPECT_TRUE(hpr.ApproxEqual(c.expected, c.tolerance)) << hpr.x << " " << hpr.y << " " << hpr.z;
         delete entity;
     }
@@ -324,7 +324,7 @@ TEST_F(gcEntityControllerMovementTest, WithoutAPrimaryControllerTheRotationIsThe
     ASSERT_EQ(entity->GetPrimaryController(), nullptr);
     Common(*entity).m_desiredRot = mVec3(40.0f, 0.0f, 0.0f);
     mVec3 hpr;
-    tControllerAccess::HandleHPRChange(*entity->GetController(0), &hpr, kStep);
+    tControllerAccess::HandleHPRChange(*entity->GetController(0), &hpr, kMovementStep);
     EXPECT_EQ(hpr, mVec3(40.0f, 0.0f, 0.0f));
 }
 
@@ -355,7 +355,7 @@ protected:
             mOCS frame = entity.GetLocalToWorld();
             frame.origin.y += 0.1f;
             Apply(frame);
-            tControllerAccess::HandleFollowPath(*m_controller, kStep);
+            tControllerAccess::HandleFollowPath(*m_controller, kMovementStep);
         }
     }
 

@@ -24,18 +24,18 @@
 
 namespace {
 
-constexpr int kStreamBytes = 4096;
+constexpr int kControllerStreamBytes = 4096;
 
 // One network pass over a controller's group, for no connection (so every pass sends).
 struct tPacket {
-    std::vector<uint8_t> bytes = std::vector<uint8_t>(kStreamBytes);
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kControllerStreamBytes);
     int bits = 0;
     unsigned int crc = 0;
 
     static tPacket Write(gcEntityController& controller, bool full)
     {
         tPacket packet;
-        cOutStream out(packet.bytes.data(), kStreamBytes, true);
+        cOutStream out(packet.bytes.data(), kControllerStreamBytes, true);
         gcReplicationVisitor visitor(gcReplicationVisitor::NetWriteDelta);
         visitor.SetNetStream(&out, nwConnectionHandle(), full, false);
         controller.Replicate(&visitor);
@@ -46,7 +46,7 @@ struct tPacket {
     }
     void Read(gcEntityController& controller, bool full) const
     {
-        cInStream in(bytes.data(), kStreamBytes);
+        cInStream in(bytes.data(), kControllerStreamBytes);
         gcReplicationVisitor visitor(gcReplicationVisitor::NetRead);
         visitor.SetNetStream(&in, nwConnectionHandle(), full, false);
         controller.Replicate(&visitor);
@@ -56,14 +56,6 @@ struct tPacket {
     static void Send(gcEntityController& sender, gcEntityController& receiver, bool full)
     {
         Write(sender, full).Read(receiver, full);
-    }
-};
-
-// The controller's own animation step, which its class runs at the start of each Move.
-struct tAnimationStep : gcEntityController {
-    static void Run(gcEntityController& controller, cTimeValue step)
-    {
-        (controller.*&tAnimationStep::HandleNextAnimation)(step);
     }
 };
 
@@ -120,7 +112,7 @@ protected:
     void Play(const gcEntityAnimationConfig* config, int start = 0)
     {
         Primary(sender).PlayAnimation(config, cTimeValue(start), false);
-        tAnimationStep::Run(Primary(sender), cTimeValue(20));
+        tControllerAccess::HandleNextAnimation(Primary(sender), cTimeValue(20));
     }
     const gcEntityTemplate& Template() const { return *walkerTemplate; }
     const cBaseArrayT<gcEntityAnimationConfigSet>& AnimationSets() const
@@ -150,7 +142,7 @@ TEST_F(gcEntityControllerReplicationTest, OnlyTheActiveFormIsSentForAControllerT
     gcEntityController& second = *sender->GetController(1);
     const tPacket delta = tPacket::Write(second, false);
     EXPECT_EQ(delta.bits, 2) << "the group's presence bit and one 0 bit";
-    cInStream in(delta.bytes.data(), kStreamBytes);
+    cInStream in(delta.bytes.data(), kControllerStreamBytes);
     bool present = false;
     bool active = true;
     in.Read(present);
@@ -214,12 +206,12 @@ TEST_F(gcEntityControllerReplicationTest, BetweenFullUpdatesTheReceiverFollowsTh
     EXPECT_EQ(far.GetAnimSequence(), 0);
     EXPECT_EQ(Attack(receiver).m_pAttack, nullptr) << "and the attack part is cleared";
 
-    tAnimationStep::Run(far, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(far, cTimeValue(20));
     Play(walk);
     tPacket::Send(Primary(sender), far, false);
     EXPECT_EQ(far.GetNextAnimation(), walk) << "another config";
 
-    tAnimationStep::Run(far, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(far, cTimeValue(20));
     gcEntityAnimationConfig* const loose = gcEntityAnimationConfig::New(m_scope.Pool(), nullptr);
     loose->SetAnimation(jump->GetAnimation());
     Play(loose);
@@ -229,7 +221,7 @@ TEST_F(gcEntityControllerReplicationTest, BetweenFullUpdatesTheReceiverFollowsTh
 
     Play(walk);
     tPacket::Send(Primary(sender), far, false);
-    tAnimationStep::Run(far, cTimeValue(20));
+    tControllerAccess::HandleNextAnimation(far, cTimeValue(20));
     ASSERT_EQ(far.GetCurrentAnimation(), walk);
     gcEntity* const idle = Spawn(walkerTemplate, "Idle");
     idle->SetPrimaryController(0, true);
@@ -413,11 +405,11 @@ TEST_F(gcEntityControllerReplicationTest, TheMovementSnapsTheReceiverToThePlaceA
     sender->SnapTo(frame, true);
     sender->GetCommonControllerState()->m_velocity = mVec3 {1.5f, 0.0f, -2.0f};
 
-    std::vector<uint8_t> bytes(kStreamBytes);
-    cOutStream out(bytes.data(), kStreamBytes, false);
+    std::vector<uint8_t> bytes(kControllerStreamBytes);
+    cOutStream out(bytes.data(), kControllerStreamBytes, false);
     Primary(sender).WriteMovement(out, true);
     EXPECT_EQ(out.GetCurrentOffset(), 3 * 25 + 3 * 12 + (23 + 2 + 23)) << "the velocity's 0 goes short";
-    cInStream in(bytes.data(), kStreamBytes);
+    cInStream in(bytes.data(), kControllerStreamBytes);
     Primary(receiver).ReadMovement(in, true);
     EXPECT_EQ(in.GetCurrentOffset(), out.GetCurrentOffset());
 

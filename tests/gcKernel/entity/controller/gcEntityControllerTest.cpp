@@ -35,8 +35,8 @@
 namespace {
 
 using tMachine = gcEntityControllerTemplate::gcControllerStateMachine;
-constexpr tMachine kLow = gcEntityControllerTemplate::kLowLevel;
-constexpr tMachine kHigh = gcEntityControllerTemplate::kHighLevel;
+constexpr tMachine kLowMachine = gcEntityControllerTemplate::kLowLevel;
+constexpr tMachine kHighMachine = gcEntityControllerTemplate::kHighLevel;
 
 class gcEntityControllerTest : public StateMachineTest {
 protected:
@@ -67,21 +67,21 @@ TEST_F(gcEntityControllerTest, OnlyTheInitialControllerStartsInTheEntitysInitial
     State(machine, "Idle");
     gcState* const alert = State(machine, "Alert");
     for (int i = 0; i < 2; ++i) {
-        ControllerTemplate(i).SetStateMachine(kLow, machine);
+        ControllerTemplate(i).SetStateMachine(kLowMachine, machine);
     }
     m_crate->SetDefaultController(1);
     gcEntity* const entity = MakeEntity();
-    tEntityTestAccess::SetInitialState(*entity, kLow, Ref(alert));
+    tEntityTestAccess::SetInitialState(*entity, kLowMachine, Ref(alert));
     entity->SetTemplate(cHandleT<gcEntityTemplate>(m_crate));
 
     for (int i = 0; i < 2; ++i) {
-        gcStateInfo& info = entity->GetController(i)->GetStateInfo(kLow);
+        gcStateInfo& info = entity->GetController(i)->GetStateInfo(kLowMachine);
         EXPECT_EQ(info.GetStateMachine(), machine);
         info.Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
     }
-    EXPECT_EQ(entity->GetController(0)->GetStateInfo(kLow).GetCurState(), gcStateRef());
-    EXPECT_EQ(entity->GetController(1)->GetStateInfo(kLow).GetCurState(), Ref(alert));
-    EXPECT_EQ(entity->GetController(1)->GetStateInfo(kHigh).GetStateMachine(), nullptr);
+    EXPECT_EQ(entity->GetController(0)->GetStateInfo(kLowMachine).GetCurState(), gcStateRef());
+    EXPECT_EQ(entity->GetController(1)->GetStateInfo(kLowMachine).GetCurState(), Ref(alert));
+    EXPECT_EQ(entity->GetController(1)->GetStateInfo(kHighMachine).GetStateMachine(), nullptr);
 }
 
 TEST_F(gcEntityControllerTest, ResetTakesTheModelsRotationAndTheTemplatesDampening)
@@ -134,13 +134,13 @@ TEST_F(gcEntityControllerTest, UpdateRunsTheHighLevelThenTheLowLevelMachineOnThe
     On(State(high, "Think"), Sys(gcStateMessages::kStateUpdate), "high");
     low->SetInitialState(0);
     high->SetInitialState(0);
-    ControllerTemplate(0).SetStateMachine(kLow, low);
-    ControllerTemplate(0).SetStateMachine(kHigh, high);
+    ControllerTemplate(0).SetStateMachine(kLowMachine, low);
+    ControllerTemplate(0).SetStateMachine(kHighMachine, high);
     SetProperty(ControllerTemplate(0), "MovementScale Dampening", 0.0f);
     gcEntity* const entity = MakeEntity();
     entity->AddToWorld(&m_world);
     gcEntityController* const controller = entity->GetController(0);
-    for (const tMachine machine : {kLow, kHigh}) {
+    for (const tMachine machine : {kLowMachine, kHighMachine}) {
         controller->GetStateInfo(machine).Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
     }
     TakeLog();
@@ -203,12 +203,12 @@ TEST_F(gcEntityControllerTest, SendGoesToTheStateInfoOfTheMachine)
     tStep* const step = On(State(high, "Think"), m_attack, "attack");
     step->result = 3.0f;
     high->SetInitialState(0);
-    ControllerTemplate(0).SetStateMachine(kHigh, high);
+    ControllerTemplate(0).SetStateMachine(kHighMachine, high);
     gcEntity* const entity = MakeEntity();
     gcEntityController* const controller = entity->GetController(0);
-    controller->GetStateInfo(kHigh).Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
-    EXPECT_EQ(controller->Send(kLow, m_attack, m_params, m_data), 0.0f);
-    EXPECT_EQ(controller->Send(kHigh, m_attack, m_params, m_data), 3.0f);
+    controller->GetStateInfo(kHighMachine).Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
+    EXPECT_EQ(controller->Send(kLowMachine, m_attack, m_params, m_data), 0.0f);
+    EXPECT_EQ(controller->Send(kHighMachine, m_attack, m_params, m_data), 3.0f);
     EXPECT_EQ(TakeLog(), std::vector<std::string> {"attack"});
 }
 
@@ -386,10 +386,10 @@ TEST_F(gcEntityControllerTest, TheTemplateIsNamedAfterItsHighLevelMachineFirst)
     char name[cName::kTextSize] = "";
     controllerTemplate.GetName(name);
     EXPECT_STREQ(name, "<none>");
-    controllerTemplate.SetStateMachine(kLow, Machine("Crate Low"));
+    controllerTemplate.SetStateMachine(kLowMachine, Machine("Crate Low"));
     controllerTemplate.GetName(name);
     EXPECT_STREQ(name, "Crate Low");
-    controllerTemplate.SetStateMachine(kHigh, Machine("Crate High"));
+    controllerTemplate.SetStateMachine(kHighMachine, Machine("Crate High"));
     controllerTemplate.GetName(name);
     EXPECT_STREQ(name, "Crate High");
 }
@@ -398,8 +398,8 @@ TEST_F(gcEntityControllerTest, TheTemplateReportsBothStateMachines)
 {
     gcStateMachine* const low = Machine("Crate Low");
     gcStateMachine* const high = Machine("Crate High");
-    ControllerTemplate(0).SetStateMachine(kLow, low);
-    ControllerTemplate(0).SetStateMachine(kHigh, high);
+    ControllerTemplate(0).SetStateMachine(kLowMachine, low);
+    ControllerTemplate(0).SetStateMachine(kHighMachine, high);
     std::vector<cBase*> reported;
     ControllerTemplate(0).VisitReferences(
         0x200u, nullptr, [](cBase*, cBase* object, void* context) {
@@ -412,8 +412,8 @@ TEST_F(gcEntityControllerTest, TheTemplateReportsBothStateMachines)
 TEST_F(gcEntityControllerTest, TheTemplateBlockReadsBackWhatWasWritten)
 {
     gcEntityControllerTemplate& written = ControllerTemplate(0);
-    written.SetStateMachine(kLow, Machine("Crate Low"));
-    written.SetStateMachine(kHigh, Machine("Crate High"));
+    written.SetStateMachine(kLowMachine, Machine("Crate Low"));
+    written.SetStateMachine(kHighMachine, Machine("Crate High"));
     SetProperty(written, "HPR Rot Dampening", mVec3 {0.1f, 0.2f, 0.3f});
     SetProperty(written, "HP Move Dampening", mVec2 {0.4f, 0.5f});
     SetProperty(written, "MovementScale Dampening", 0.6f);
@@ -421,8 +421,8 @@ TEST_F(gcEntityControllerTest, TheTemplateBlockReadsBackWhatWasWritten)
     EXPECT_TRUE(WriteThenReadInOuterBlock(
         m_folder.Path("controller.dat"), [&](cFile& file) { written.Write(file); },
         [&](cFile& file) { return read.Read(file, m_scope.Pool()); }));
-    EXPECT_EQ(read.GetStateMachine(kLow), written.GetStateMachine(kLow));
-    EXPECT_EQ(read.GetStateMachine(kHigh), written.GetStateMachine(kHigh));
+    EXPECT_EQ(read.GetStateMachine(kLowMachine), written.GetStateMachine(kLowMachine));
+    EXPECT_EQ(read.GetStateMachine(kHighMachine), written.GetStateMachine(kHighMachine));
     EXPECT_EQ(read.GetRotDampening().z, 0.3f);
     EXPECT_EQ(read.GetMoveDampening().y, 0.5f);
     EXPECT_EQ(read.GetMovementScaleDampening(), 0.6f);
@@ -471,13 +471,13 @@ protected:
         gcState* const think = State(m_high, "Think");
         On(think, Sys(gcStateMessages::kNavMeshFailed), "NavMeshFailed");
         m_high->SetInitialState(0);
-        m_walker->GetControllers()[0]->SetStateMachine(kHigh, m_high);
+        m_walker->GetControllers()[0]->SetStateMachine(kHighMachine, m_high);
     }
     gcEntity* SpawnWalker(const mOCS& frame = mOCS::Identity())
     {
         gcEntity* const entity = Spawn(m_walker, "walker01", frame);
         m_controller = entity->GetPrimaryController();
-        m_controller->GetStateInfo(kHigh).Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
+        m_controller->GetStateInfo(kHighMachine).Send(gcStateMessages::kStateMachineEnter, m_params, m_data);
         TakeLog();
         return entity;
     }

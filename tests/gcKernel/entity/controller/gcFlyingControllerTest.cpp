@@ -11,11 +11,8 @@
 namespace {
 
 const mVec3 kStart(0.0f, 0.0f, 5.0f);
-constexpr float kStreamTolerance = 1.0f / 1024.0f; // positions go with 11 fraction bits
 
 gcNPCFlyingController* Flyer(const gcEntity* entity) { return entity->GetPrimaryController<gcNPCFlyingController>(); }
-
-gcEntityControllerCommonState& Common(const gcEntity* entity) { return *entity->GetCommonControllerState(); }
 
 class gcFlyingControllerTest : public testing::Test {
 protected:

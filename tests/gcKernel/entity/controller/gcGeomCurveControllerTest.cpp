@@ -62,7 +62,7 @@ private:
 };
 
 // What an event saw when it ran.
-struct tSeen {
+struct tCurveSeen {
     std::string tag;
     const cBase* initiator;
     const cBase* participant1;
@@ -132,7 +132,7 @@ protected:
     gcGeomCurveController* controller = nullptr;
     eGeomCurve* curve = nullptr;
     ePoint* const point = scope.MakeLive<ePoint>("End");
-    std::vector<tSeen> seen;
+    std::vector<tCurveSeen> seen;
 
 private:
     gcEnumeration* m_enumeration = nullptr;
@@ -324,7 +324,7 @@ TEST_F(gcGeomCurveTest, TheSurfaceParameterReplacesTheOverridesAndTheTouchedSurf
         HitTheWall(&wall);
         ASSERT_EQ(seen.size(), touch ? 2u : 1u);
         EXPECT_EQ(seen.front().tag, touch ? "touched" : "collide");
-        for (const tSeen& event : seen) {
+        for (const tCurveSeen& event : seen) {
             EXPECT_EQ(event.enumParam1, MakeEntry(1)) << event.tag;
             EXPECT_EQ(event.initiator, carrier) << event.tag;
         }

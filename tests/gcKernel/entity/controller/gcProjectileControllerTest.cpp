@@ -29,7 +29,7 @@ namespace {
 
 using tFlags = gcProjectileControllerTemplate::gcFlags;
 constexpr auto kLow = gcEntityControllerTemplate::kLowLevel;
-const cTimeValue kStep {60}; // 0.1 s
+const cTimeValue kProjectileStep {60}; // 0.1 s
 
 // Walls for the casts: planes that a ray meets from their front side, each on a surface,
 // standing in for the world's geometry. Honours the cast's mask and soft-surface switch as
@@ -112,7 +112,7 @@ protected:
         TakeLog();
         return dart;
     }
-    static void Fly(gcEntity* dart, cTimeValue step = kStep) { dart->Move(step); }
+    static void Fly(gcEntity* dart, cTimeValue step = kProjectileStep) { dart->Move(step); }
     static const mVec3& Position(const gcEntity* dart) { return dart->GetLocalToWorld().origin; }
 
     void AddWall(float y, const eSurface* surface) { m_walls.walls.push_back({y, surface, nullptr}); }
@@ -335,7 +335,7 @@ TEST_F(gcProjectileSphereTest, ASphereStopsItsRadiusShortOfWhatItHits)
     gcEntity* const dart = Spawn(m_dart, "dart01", FrameAt(mVec3(1.0f, 0.0f, 0.0f)));
     dart->SetVelocity(mVec3(0.0f, 100.0f, 0.0f));
     TakeLog();
-    dart->Move(kStep);
+    dart->Move(kProjectileStep);
     EXPECT_EQ(TakeLog(), (std::vector<std::string> {"Stone"}));
     EXPECT_EQ(tStep::s_last.participant, wall);
     EXPECT_TRUE(dart->GetLocalToWorld().origin.ApproxEqual(mVec3(1.0f, 4.5f, 0.0f), 1e-3f));

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kStep = 10; // ticks
+constexpr int kRigidBodyStep = 10; // ticks
 
 class gcRigidBodyControllerTest : public tControllerTest {
 protected:
@@ -115,14 +115,14 @@ TEST_F(gcRigidBodyControllerTest, WithoutForcedRootMotionTheBodyKeepsItsVelociti
     Play(*crate, config);
     BodyState(*crate).SetLinearVelocity(mVec3(1.0f, 2.0f, 3.0f));
     BodyState(*crate).SetAngularVelocity(mVec3(0.0f, 0.0f, 0.5f));
-    crate->Move(kStep);
+    crate->Move(kRigidBodyStep);
     EXPECT_EQ(BodyState(*crate).GetLinearVelocity(), mVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(BodyState(*crate).GetAngularVelocity(), mVec3(0.0f, 0.0f, 0.5f));
     EXPECT_TRUE(Body(*crate)->IsGravityDisabled()) << "the animation's \"Disable Gravity\"";
 
     gcEntityAnimationConfig falling(nullptr);
     Play(*crate, falling);
-    crate->Move(kStep);
+    crate->Move(kRigidBodyStep);
     EXPECT_FALSE(Body(*crate)->IsGravityDisabled());
 }
 
@@ -131,7 +131,7 @@ TEST_F(gcRigidBodyControllerTest, WithoutForcedRootMotionTheBodyKeepsItsVelociti
 TEST_F(gcRigidBodyControllerTest, ForcedRootMotionSteersTheBodyToTheFrameWithinTheStep)
 {
     SetProperty(*m_crate->GetControllers()[0], "HPR Rot Dampening", mVec3(0.0f, 0.0f, 0.0f));
-    for (const int step : {kStep, 3 * kStep}) {
+    for (const int step : {kRigidBodyStep, 3 * kRigidBodyStep}) {
         SCOPED_TRACE(step);
         gcEntity* const crate = SpawnCrate();
         Controller(*crate).SetMovementScale(1.0f);
@@ -178,7 +178,7 @@ TEST_F(gcRigidBodyControllerTest, ContactsOnGameSurfacesOfALocalEntityAreReporte
             g_NetState = kNetState_Networked | kNetState_Client;
             gcNetGame::SetLocalClientId(4);
         }
-        Controller(*crate).PostPhysicsMove(kStep);
+        Controller(*crate).PostPhysicsMove(kRigidBodyStep);
         g_NetState = state;
         gcNetGame::SetLocalClientId(0);
         EXPECT_EQ(TakeLog(), c.log);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kStep = 10; // ticks
+constexpr int kSimpleStep = 10; // ticks
 
 class gcSimpleControllerTest : public tControllerTest {
 protected:
@@ -65,7 +65,7 @@ TEST_F(gcSimpleControllerTest, ASimpleEntityWalksWithItsRootMotionAndAStationary
         SCOPED_TRACE(testing::Message() << c.entityTemplate->GetName() << (c.walks ? " walking" : " standing"));
         gcEntityAnimationConfig config(nullptr);
         gcEntity* const entity = SpawnPlaying(c.entityTemplate, config, c.walks);
-        entity->Move(kStep);
+        entity->Move(kSimpleStep);
         EXPECT_EQ(entity->GetPrimaryController()->GetCurrentAnimation(), &config) << "both play it";
         EXPECT_TRUE(entity->GetLocalToWorld().origin.ApproxEqual(c.position, 1e-4f));
         EXPECT_TRUE(entity->GetVelocity().ApproxEqual(c.velocity, 1e-3f));
@@ -80,7 +80,7 @@ TEST_F(gcSimpleControllerTest, AMoveRequestMovesASimpleEntityButNotAStationaryOn
         gcEntityAnimationConfig config(nullptr);
         gcEntity* const entity = SpawnPlaying(entityTemplate, config, false);
         entity->LerpTo(FrameAt(mVec3(4.0f, 0.0f, 0.0f)), 0, true);
-        entity->Move(kStep);
+        entity->Move(kSimpleStep);
         EXPECT_EQ(entity->GetLocalToWorld().origin.x, entityTemplate == m_prop ? 4.0f : 0.0f);
         delete entity;
     }
@@ -119,9 +119,9 @@ TEST_F(gcSimpleControllerTest, ASimpleEntityStandingStillQueriesTriggersWhereItS
         tEventLog::s_lines.clear();
         std::string expected;
         for (int update = 0; update < kUpdates; ++update) {
-            entity->Update(kStep);
-            entity->Move(kStep);
-            entity->UpdateFinal(kStep);
+            entity->Update(kSimpleStep);
+            entity->Move(kSimpleStep);
+            entity->UpdateFinal(kSimpleStep);
             if (c.inside) {
                 expected += update == 0 ? "Inside" : " Inside";
             }
@@ -148,7 +148,7 @@ TEST_F(gcSimpleControllerTest, AChildIsNotMovedByItsOwnController)
     gcEntity* const parent = SpawnPlaying(m_statue, config, false);
     gcEntity* const child = SpawnPlaying(m_prop, config);
     tEntityTestAccess::SetParentLink(*child, parent);
-    child->Move(kStep);
+    child->Move(kSimpleStep);
     EXPECT_EQ(child->GetLocalToWorld().origin, mVec3(0.0f, 0.0f, 0.0f));
     tEntityTestAccess::SetParentLink(*child, nullptr);
 }

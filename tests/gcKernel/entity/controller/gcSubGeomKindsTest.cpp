@@ -31,16 +31,16 @@
 
 namespace {
 
-struct tKind {
+struct tSubGeomKind {
     const char* name;
     const cType* configType;
     const cType* templateType;
     const cType* controllerType; // null: none
 };
 
-const std::vector<tKind>& Kinds()
+const std::vector<tSubGeomKind>& Kinds()
 {
-    static const std::vector<tKind> s_kinds = {
+    static const std::vector<tSubGeomKind> s_kinds = {
         {"Generic SubGeom", gcEntityGeomConfig::Type(), eDynamicGeomTemplate::Type(), nullptr},
         {"Model", gcDynamicModelConfig::Type(), eDynamicModelTemplate::Type(), gcDynamicModelController::Type()},
         {"Particle System", gcParticleSystemConfig::Type(), eParticleSystemTemplate::Type(),
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(gcSubGeomKindsTest, EachKindNarrowsItsTemplateAndNamesItsController)
 {
-    for (const tKind& kind : Kinds()) {
+    for (const tSubGeomKind& kind : Kinds()) {
         SCOPED_TRACE(kind.name);
         gcEntityGeomConfig* const config = MakeConfig(kind.configType);
         EXPECT_STREQ(config->GetType()->GetFriendlyName(), kind.name);
@@ -100,7 +100,7 @@ TEST_F(gcSubGeomKindsTest, EachKindNarrowsItsTemplateAndNamesItsController)
 TEST_F(gcSubGeomKindsTest, AKindsBlockKeepsTheBaseSettingsAndAnotherKindsBlockIsRefused)
 {
     const TemporaryDataFolder folder;
-    for (const tKind& kind : Kinds()) {
+    for (const tSubGeomKind& kind : Kinds()) {
         SCOPED_TRACE(kind.name);
         gcEntityGeomConfig* const written = MakeConfig(kind.configType);
         written->SetAttachNode(cName("Hand"));
@@ -128,7 +128,7 @@ TEST_F(gcSubGeomKindsTest, AKindsBlockKeepsTheBaseSettingsAndAnotherKindsBlockIs
 TEST_F(gcSubGeomKindsTest, AControllersBlockHoldsNoStateAndAnotherVersionIsRefused)
 {
     const TemporaryDataFolder folder;
-    for (const tKind& kind : Kinds()) {
+    for (const tSubGeomKind& kind : Kinds()) {
         if (kind.controllerType == nullptr) {
             continue;
         }
@@ -150,7 +150,7 @@ TEST_F(gcSubGeomKindsTest, AControllersBlockHoldsNoStateAndAnotherVersionIsRefus
 
 TEST_F(gcSubGeomKindsTest, TheEntityMakesAControllerOfTheKindOnlyForAControllableConfig)
 {
-    for (const tKind& kind : Kinds()) {
+    for (const tSubGeomKind& kind : Kinds()) {
         for (const bool controllable : {false, true}) {
             SCOPED_TRACE(std::string(kind.name) + (controllable ? " controllable" : " fixed"));
             gcEntityGeomConfig* const config = MakeConfig(kind.configType);

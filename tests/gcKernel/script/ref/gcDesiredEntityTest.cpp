@@ -18,7 +18,7 @@
 
 namespace {
 
-using H = gcDesiredEntityHelper;
+using EntityHelper = gcDesiredEntityHelper;
 using E = gcDesiredEnumerationEntryHelper;
 
 class gcDesiredEntityTest : public ScriptDataTest {
@@ -43,30 +43,34 @@ TEST_F(gcDesiredEntityTest, TheRuleShowsItsPrimaryAndTheStepsItTakes)
 {
     gcTableTemplate* const notAnEntity = MakeLive<gcTableTemplate>("Crate");
     const struct {
-        H rule;
+        EntityHelper rule;
         const char* text;
     } cases[] = {
-        {H(H::kParticipant1, H::kParent, H::kOriginator), "<Participant1>.Parent.Originator"},
-        {H(H::kInitiator, H::kSelf, H::kParent), "<Initiator>"}, // no first step: the second is not taken
-        {H(H::kPlayerTemp1, H::kOriginator), "<Player[Temp1]>.Originator"},
-        {H(H::kPlayer4), "<Player4>"},
-        {H(H::kTempObject3), "<TempObject3>"},
-        {H(H::kMap, H::kParent, H::kParent), "<Map>.Parent.Parent"},
-        {H(H::kNone), "<none>"},
-        {H(static_cast<H::gcPrimary>(22), static_cast<H::gcRelationship>(3), H::kParent), "?.?.Parent"},
-        {H(cHandle()), "[???]"},
-        {H(cHandle(notAnEntity)), "[???]"}, // an explicit handle names entities only
+        {EntityHelper(EntityHelper::kParticipant1, EntityHelper::kParent, EntityHelper::kOriginator),
+            "<Participant1>.Parent.Originator"},
+        {EntityHelper(EntityHelper::kInitiator, EntityHelper::kSelf, EntityHelper::kParent),
+            "<Initiator>"}, // no first step: the second is not taken
+        {EntityHelper(EntityHelper::kPlayerTemp1, EntityHelper::kOriginator), "<Player[Temp1]>.Originator"},
+        {EntityHelper(EntityHelper::kPlayer4), "<Player4>"},
+        {EntityHelper(EntityHelper::kTempObject3), "<TempObject3>"},
+        {EntityHelper(EntityHelper::kMap, EntityHelper::kParent, EntityHelper::kParent), "<Map>.Parent.Parent"},
+        {EntityHelper(EntityHelper::kNone), "<none>"},
+        {EntityHelper(static_cast<EntityHelper::gcPrimary>(22), static_cast<EntityHelper::gcRelationship>(3),
+             EntityHelper::kParent),
+            "?.?.Parent"},
+        {EntityHelper(cHandle()), "[???]"},
+        {EntityHelper(cHandle(notAnEntity)), "[???]"}, // an explicit handle names entities only
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RuleText(c.rule), c.text);
     }
-    EXPECT_STREQ(H::GetPrimaryText(H::kExplicit), "?");
-    EXPECT_STREQ(H::GetRelationshipText(static_cast<H::gcRelationship>(200)), "?");
+    EXPECT_STREQ(EntityHelper::GetPrimaryText(EntityHelper::kExplicit), "?");
+    EXPECT_STREQ(EntityHelper::GetRelationshipText(static_cast<EntityHelper::gcRelationship>(200)), "?");
 }
 
 TEST_F(gcDesiredEntityTest, TheReferenceShowsItsSlotOnlyWithoutARelationshipAndWhenTheSlotIsSet)
 {
-    m_reference.SetHelper(H(H::kParticipant2, H::kParent));
+    m_reference.SetHelper(EntityHelper(EntityHelper::kParticipant2, EntityHelper::kParent));
     EXPECT_EQ(RuleText(m_reference), "<Participant2>.Parent") << "an empty slot";
 
     // An explicit entry whose enumeration does not resolve shows nothing either.
@@ -99,7 +103,9 @@ TEST_F(gcDesiredEntityTest, NoRuleFindsWhatIsNotAnEntityNorAnythingOutsideARunni
     }
     SetSlotFromParameter(m_reference);
     for (int code = 0; code < 32; ++code) {
-        const H rule = code == H::kExplicit ? H(cHandle(crate)) : H(static_cast<H::gcPrimary>(code));
+        const EntityHelper rule = code == EntityHelper::kExplicit
+            ? EntityHelper(cHandle(crate))
+            : EntityHelper(static_cast<EntityHelper::gcPrimary>(code));
         m_reference.SetHelper(rule);
         {
             const gcEvent::gcStack frame(nullptr, m_params, m_data);
@@ -128,19 +134,20 @@ TEST_F(gcDesiredEntityTest, ATemporaryNumbersAPlayerSlotCutTowardZero)
         {INFINITY, -1}, {std::nanf(""), 0}, // not a number cuts to 0, as every truncation of a script value
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(H::PlayerSlotOf(c.temporary), c.slot) << c.temporary;
+        EXPECT_EQ(EntityHelper::PlayerSlotOf(c.temporary), c.slot) << c.temporary;
     }
 }
 
 TEST_F(gcDesiredEntityTest, TheReferenceReadsBackWithItsRuleAndSlotAndCodesPastTheTablesAsStored)
 {
     gcTableTemplate* const chosen = MakeLive<gcTableTemplate>("Chosen");
-    const H rules[] = {
-        H(H::kPlayerTemp5, H::kOriginator, H::kParent),
-        H(static_cast<H::gcPrimary>(250), static_cast<H::gcRelationship>(9), static_cast<H::gcRelationship>(4)),
-        H(cHandle(chosen)),
+    const EntityHelper rules[] = {
+        EntityHelper(EntityHelper::kPlayerTemp5, EntityHelper::kOriginator, EntityHelper::kParent),
+        EntityHelper(static_cast<EntityHelper::gcPrimary>(250), static_cast<EntityHelper::gcRelationship>(9),
+            static_cast<EntityHelper::gcRelationship>(4)),
+        EntityHelper(cHandle(chosen)),
     };
-    for (const H& rule : rules) {
+    for (const EntityHelper& rule : rules) {
         m_reference.SetHelper(rule);
         SetSlotFromParameter(m_reference);
         gcDesiredEntity read(nullptr);
@@ -166,9 +173,9 @@ TEST_F(gcDesiredEntityTest, ARuleBlockOfAnyVersionReadsButOnlyTheReferencesOwnVe
             m_reference.gcDesiredObject::Write(file);
             {
                 cWriteBlock rule(file, c.ruleVersion);
-                rule.Write(static_cast<uint8_t>(H::kTempObject5));
-                rule.Write(static_cast<uint8_t>(H::kParent));
-                rule.Write(static_cast<uint8_t>(H::kSelf));
+                rule.Write(static_cast<uint8_t>(EntityHelper::kTempObject5));
+                rule.Write(static_cast<uint8_t>(EntityHelper::kParent));
+                rule.Write(static_cast<uint8_t>(EntityHelper::kSelf));
                 cHandle().Write(rule);
             }
             m_reference.GetRelationshipSlot().Write(file);
@@ -179,7 +186,7 @@ TEST_F(gcDesiredEntityTest, ARuleBlockOfAnyVersionReadsButOnlyTheReferencesOwnVe
         ASSERT_TRUE(file.Open(path.c_str()));
         EXPECT_EQ(read.Read(file, &m_pool), c.reads) << c.referenceVersion << "/" << c.ruleVersion;
         if (c.reads) {
-            EXPECT_EQ(read.GetHelper(), H(H::kTempObject5, H::kParent)) << c.ruleVersion;
+            EXPECT_EQ(read.GetHelper(), EntityHelper(EntityHelper::kTempObject5, EntityHelper::kParent)) << c.ruleVersion;
         }
     }
 }
@@ -188,7 +195,7 @@ TEST_F(gcDesiredEntityTest, AnOlderOwnersBareHandleGivesTheExplicitPrimaryAndKee
 {
     gcTableTemplate* const chosen = MakeLive<gcTableTemplate>("Chosen");
     const std::string path = m_folder.Path("owner.dat");
-    m_reference.SetHelper(H(H::kPlayer2, H::kOriginator));
+    m_reference.SetHelper(EntityHelper(EntityHelper::kPlayer2, EntityHelper::kOriginator));
     for (const unsigned int ownerVersion : {1u, 2u}) {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock owner(file, ownerVersion);
@@ -199,9 +206,11 @@ TEST_F(gcDesiredEntityTest, AnOlderOwnersBareHandleGivesTheExplicitPrimaryAndKee
             }
         });
         gcDesiredEntity old(nullptr);
-        old.SetHelper(H(H::kInitiator, H::kParent, H::kOriginator));
+        old.SetHelper(EntityHelper(EntityHelper::kInitiator, EntityHelper::kParent, EntityHelper::kOriginator));
         ReadFirstBlock(path, [&](cReadBlock& owner) { EXPECT_TRUE(old.ReadHandle(owner, 2)); });
-        const H expected = ownerVersion == 1 ? H(H::kExplicit, H::kParent, H::kOriginator) : m_reference.GetHelper();
+        const EntityHelper expected = ownerVersion == 1
+            ? EntityHelper(EntityHelper::kExplicit, EntityHelper::kParent, EntityHelper::kOriginator)
+            : m_reference.GetHelper();
         EXPECT_EQ(old.GetHelper().GetRule(), expected.GetRule()) << ownerVersion;
         EXPECT_EQ(old.GetHelper().GetFirstStep(), expected.GetFirstStep()) << ownerVersion;
         EXPECT_EQ(old.GetHelper().GetSecondStep(), expected.GetSecondStep()) << ownerVersion;
@@ -226,17 +235,17 @@ TEST_F(gcDesiredEntityTest, TheRelationshipSlotIsOfferedUnlessTheRuleIsNothingAt
     EXPECT_STREQ(slot->GetNext()->GetName(), "Object Relationship");
 
     const struct {
-        H rule;
+        EntityHelper rule;
         bool offered;
     } cases[] = {
-        {H(H::kNone), false},
-        {H(H::kNone, H::kParent), true},
-        {H(H::kNone, H::kSelf, H::kOriginator), true},
-        {H(H::kInitiator), true},
-        {H(cHandle()), true},
+        {EntityHelper(EntityHelper::kNone), false},
+        {EntityHelper(EntityHelper::kNone, EntityHelper::kParent), true},
+        {EntityHelper(EntityHelper::kNone, EntityHelper::kSelf, EntityHelper::kOriginator), true},
+        {EntityHelper(EntityHelper::kInitiator), true},
+        {EntityHelper(cHandle()), true},
     };
     for (const auto& c : cases) {
-        m_reference.Clear(H::kInitiator);
+        m_reference.Clear(EntityHelper::kInitiator);
         ASSERT_TRUE(entity->SetValue(m_reference, c.rule)) << RuleText(c.rule);
         EXPECT_EQ(slot->IsApplicable(m_reference), c.offered) << RuleText(c.rule);
     }
@@ -246,12 +255,12 @@ TEST_F(gcDesiredEntityTest, ChoosingARuleDropsTheRelationshipAndNothingAtAllEmpt
 {
     const cPropertyDesc* const entity = m_reference.GetProperties()->FindProperty("Entity");
     const struct {
-        H rule;
+        EntityHelper rule;
         bool slotKept;
     } cases[] = {
-        {H(H::kNone), false},
-        {H(H::kNone, H::kParent), false},
-        {H(H::kParticipant3), true},
+        {EntityHelper(EntityHelper::kNone), false},
+        {EntityHelper(EntityHelper::kNone, EntityHelper::kParent), false},
+        {EntityHelper(EntityHelper::kParticipant3), true},
     };
     for (const auto& c : cases) {
         SetSlotFromParameter(m_reference);
@@ -263,14 +272,14 @@ TEST_F(gcDesiredEntityTest, ChoosingARuleDropsTheRelationshipAndNothingAtAllEmpt
     }
 
     // Choosing a relationship turns the primary off and keeps the steps.
-    m_reference.SetHelper(H(H::kPlayer1, H::kParent));
+    m_reference.SetHelper(EntityHelper(EntityHelper::kPlayer1, EntityHelper::kParent));
     const cPropertyDesc* const relationship = m_reference.GetProperties()->FindProperty("Object Relationship");
     m_reference.SetRelationship(tRelationship::New(&m_pool, nullptr));
     relationship->NotifyChanged(m_reference);
-    EXPECT_EQ(m_reference.GetHelper().GetRule(), H::kNone);
-    EXPECT_EQ(m_reference.GetHelper().GetFirstStep(), H::kParent);
+    EXPECT_EQ(m_reference.GetHelper().GetRule(), EntityHelper::kNone);
+    EXPECT_EQ(m_reference.GetHelper().GetFirstStep(), EntityHelper::kParent);
     gcTableTemplate* const chosen = MakeLive<gcTableTemplate>("Chosen");
-    m_reference.SetHelper(H(cHandle(chosen)));
+    m_reference.SetHelper(EntityHelper(cHandle(chosen)));
     m_reference.SetRelationship(tRelationship::New(&m_pool, nullptr));
     relationship->NotifyChanged(m_reference);
     EXPECT_EQ(m_reference.GetHelper().GetExplicit(), cHandle(chosen)) << "the handle stays";
@@ -279,23 +288,23 @@ TEST_F(gcDesiredEntityTest, ChoosingARuleDropsTheRelationshipAndNothingAtAllEmpt
 TEST_F(gcDesiredEntityTest, ClearingToAPrimaryEmptiesTheSlotButClearingToTheDefaultKeepsIt)
 {
     for (const bool toPrimary : {true, false}) {
-        m_reference.SetHelper(H(H::kPlayer3, H::kOriginator));
+        m_reference.SetHelper(EntityHelper(EntityHelper::kPlayer3, EntityHelper::kOriginator));
         SetSlotFromParameter(m_reference);
         m_reference.SetRelationship(tRelationship::New(&m_pool, nullptr));
         if (toPrimary) {
-            m_reference.Clear(H::kMap);
+            m_reference.Clear(EntityHelper::kMap);
         } else {
             m_reference.Clear();
         }
         EXPECT_EQ(m_reference.GetRelationship(), nullptr);
-        EXPECT_EQ(m_reference.GetHelper(), H(toPrimary ? H::kMap : H::kInitiator));
+        EXPECT_EQ(m_reference.GetHelper(), EntityHelper(toPrimary ? EntityHelper::kMap : EntityHelper::kInitiator));
         EXPECT_EQ(m_reference.GetRelationshipSlot().IsEmpty(), toPrimary);
     }
 }
 
 TEST_F(gcDesiredEntityTest, ACopyHoldsTheRuleTheSlotAndItsOwnRelationship)
 {
-    m_reference.SetHelper(H(H::kTempObject4, H::kParent, H::kOriginator));
+    m_reference.SetHelper(EntityHelper(EntityHelper::kTempObject4, EntityHelper::kParent, EntityHelper::kOriginator));
     SetSlotFromParameter(m_reference);
     m_reference.GetRelationshipSlot().GetOffset() = tConstant::Make(&m_pool, 2.0f);
     m_reference.SetRelationship(tRelationship::New(&m_pool, nullptr));
@@ -313,7 +322,7 @@ TEST_F(gcDesiredEntityTest, ACopyHoldsTheRuleTheSlotAndItsOwnRelationship)
 TEST_F(gcDesiredEntityTest, TheVisitReachesTheRelationshipTheExplicitEntityAndTheSlotsOffset)
 {
     gcTableTemplate* const chosen = MakeLive<gcTableTemplate>("Chosen");
-    m_reference.SetHelper(H(cHandle(chosen)));
+    m_reference.SetHelper(EntityHelper(cHandle(chosen)));
     tConstant* const offset = tConstant::Make(&m_pool, 1.0f);
     m_reference.GetRelationshipSlot().GetOffset() = offset;
     tRelationship* const relationship = tRelationship::New(&m_pool, nullptr);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using H = gcDesiredEnumerationEntryHelper;
+using EntryHelper = gcDesiredEnumerationEntryHelper;
 
 class gcDesiredEnumerationEntryTest : public ScriptDataTest {
 protected:
@@ -65,29 +65,29 @@ TEST_F(gcDesiredEnumerationEntryTest, EachPrimaryFindsItsPairInTheRunningScript)
     const gcEnumEntryRef slots(cHandleT<gcEnumeration>(m_slots), {});
     const gcEnumEntryRef empty(cHandleT<gcEnumeration>(m_empty), {});
     const struct {
-        H rule;
+        EntryHelper rule;
         gcEnumEntryRef pair;
     } cases[] = {
-        {H(Mood(3)), Mood(3)},
-        {H(H::kNone, H::kAsFound), {}},
-        {H(H::kEnumParam1, H::kAsFound), Mood(2)},
-        {H(H::kEnumParam2, H::kAsFound), m_slots->Get(1)},
-        {H(H::kInitiator, H::kAsFound), moods},
-        {H(H::kParticipant1, H::kAsFound), slots},
-        {H(H::kParticipant2, H::kAsFound), empty},
-        {H(H::kParticipant3, H::kAsFound), {}},
-        {H(H::kTempObject1, H::kAsFound), moods},
-        {H(H::kTempObject2, H::kAsFound), {}},
-        {H(H::kTempObject5, H::kAsFound), slots},
-        {H(static_cast<H::gcPrimary>(13), H::kAsFound), {}},
-        {H(static_cast<H::gcPrimary>(-1), H::kAsFound), {}},
+        {EntryHelper(Mood(3)), Mood(3)},
+        {EntryHelper(EntryHelper::kNone, EntryHelper::kAsFound), {}},
+        {EntryHelper(EntryHelper::kEnumParam1, EntryHelper::kAsFound), Mood(2)},
+        {EntryHelper(EntryHelper::kEnumParam2, EntryHelper::kAsFound), m_slots->Get(1)},
+        {EntryHelper(EntryHelper::kInitiator, EntryHelper::kAsFound), moods},
+        {EntryHelper(EntryHelper::kParticipant1, EntryHelper::kAsFound), slots},
+        {EntryHelper(EntryHelper::kParticipant2, EntryHelper::kAsFound), empty},
+        {EntryHelper(EntryHelper::kParticipant3, EntryHelper::kAsFound), {}},
+        {EntryHelper(EntryHelper::kTempObject1, EntryHelper::kAsFound), moods},
+        {EntryHelper(EntryHelper::kTempObject2, EntryHelper::kAsFound), {}},
+        {EntryHelper(EntryHelper::kTempObject5, EntryHelper::kAsFound), slots},
+        {EntryHelper(static_cast<EntryHelper::gcPrimary>(13), EntryHelper::kAsFound), {}},
+        {EntryHelper(static_cast<EntryHelper::gcPrimary>(-1), EntryHelper::kAsFound), {}},
         // The first or last entry of the pair's enumeration; an empty one's last is its
         // index -1, which names no entry.
-        {H(H::kInitiator, H::kLast), Mood(3)},
-        {H(H::kEnumParam1, H::kFirst), Mood(0)},
-        {H(H::kParticipant1, H::kLast), m_slots->Get(2)},
-        {H(H::kParticipant2, H::kLast), empty},
-        {H(H::kParticipant3, H::kLast), {}},
+        {EntryHelper(EntryHelper::kInitiator, EntryHelper::kLast), Mood(3)},
+        {EntryHelper(EntryHelper::kEnumParam1, EntryHelper::kFirst), Mood(0)},
+        {EntryHelper(EntryHelper::kParticipant1, EntryHelper::kLast), m_slots->Get(2)},
+        {EntryHelper(EntryHelper::kParticipant2, EntryHelper::kLast), empty},
+        {EntryHelper(EntryHelper::kParticipant3, EntryHelper::kLast), {}},
     };
     for (const auto& c : cases) {
         m_reference.SetHelper(c.rule);
@@ -112,37 +112,37 @@ TEST_F(gcDesiredEnumerationEntryTest, AnOffsetMovesTheFoundEntryTruncated)
         {gcEnumEntryRef({}, Mood(1).sub), 1.0f, {}},
     };
     for (const auto& c : cases) {
-        m_reference.SetHelper(H(c.start));
+        m_reference.SetHelper(EntryHelper(c.start));
         SetOffset(c.offset);
         EXPECT_EQ(Found(m_reference), c.pair) << c.offset;
     }
-    m_reference.SetHelper(H(H::kNone, H::kFirst));
+    m_reference.SetHelper(EntryHelper(EntryHelper::kNone, EntryHelper::kFirst));
     EXPECT_EQ(Found(m_reference), gcEnumEntryRef()) << "no pair to move for <none>";
 }
 
 TEST_F(gcDesiredEnumerationEntryTest, TheTextNamesTheRuleTheEntryAndTheOffset)
 {
     const struct {
-        H rule;
+        EntryHelper rule;
         bool any;
         const char* text;
     } cases[] = {
-        {H(Mood(1)), false, "Moods.Angry"},
-        {H(cHandleT<gcEnumeration>(m_moods), {}), false, "Moods.<none>"},
-        {H(cHandleT<gcEnumeration>(m_moods), {}), true, "Moods.<any>"},
-        {H(m_moods, cSubHandleT<gcEnumerationEntry>(Mood(1).sub.GetValue() ^ 0x20000u)), false, "Moods.???"},
-        {H(m_slots->Get(2)), false, "Slots.<2>"},
-        {H(gcEnumEntryRef({}, Mood(1).sub)), false, "<none>"},
-        {H(H::kExplicit, H::kLast), false, "<none>.<Last>"},
-        {H(H::kParticipant2, H::kFirst), false, "<Participant2>.<First>"},
-        {H(H::kEnumParam2, H::kAsFound), false, "<EnumParam2>"},
-        {H(static_cast<H::gcPrimary>(20), static_cast<H::gcSecondary>(7)), false, "???.???"},
+        {EntryHelper(Mood(1)), false, "Moods.Angry"},
+        {EntryHelper(cHandleT<gcEnumeration>(m_moods), {}), false, "Moods.<none>"},
+        {EntryHelper(cHandleT<gcEnumeration>(m_moods), {}), true, "Moods.<any>"},
+        {EntryHelper(m_moods, cSubHandleT<gcEnumerationEntry>(Mood(1).sub.GetValue() ^ 0x20000u)), false, "Moods.???"},
+        {EntryHelper(m_slots->Get(2)), false, "Slots.<2>"},
+        {EntryHelper(gcEnumEntryRef({}, Mood(1).sub)), false, "<none>"},
+        {EntryHelper(EntryHelper::kExplicit, EntryHelper::kLast), false, "<none>.<Last>"},
+        {EntryHelper(EntryHelper::kParticipant2, EntryHelper::kFirst), false, "<Participant2>.<First>"},
+        {EntryHelper(EntryHelper::kEnumParam2, EntryHelper::kAsFound), false, "<EnumParam2>"},
+        {EntryHelper(static_cast<EntryHelper::gcPrimary>(20), static_cast<EntryHelper::gcSecondary>(7)), false, "???.???"},
     };
     for (const auto& c : cases) {
         m_reference.SetHelper(c.rule);
         EXPECT_EQ(TextOf(m_reference, c.any), c.text);
     }
-    m_reference.SetHelper(H(Mood(0)));
+    m_reference.SetHelper(EntryHelper(Mood(0)));
     SetOffset(2.0f);
     EXPECT_EQ(TextOf(m_reference), "Moods.Calm + 2.000");
 }
@@ -150,18 +150,18 @@ TEST_F(gcDesiredEnumerationEntryTest, TheTextNamesTheRuleTheEntryAndTheOffset)
 TEST_F(gcDesiredEnumerationEntryTest, TheSummaryLeavesOutNoneAndMissingEntries)
 {
     const struct {
-        H rule;
+        EntryHelper rule;
         bool separator;
         bool prefix;
         const char* text; // nullptr: nothing appended, false
     } cases[] = {
-        {H(Mood(2)), true, true, ", Enum=Moods.Sad"},
-        {H(Mood(2)), false, false, "Moods.Sad"},
-        {H(H::kNone, H::kAsFound), true, true, nullptr},
-        {H(gcEnumEntryRef({}, Mood(2).sub)), true, true, nullptr},
-        {H(m_moods, cSubHandleT<gcEnumerationEntry>(0x00010009u)), false, true, nullptr},
-        {H(H::kExplicit, H::kFirst), false, true, "Enum=<none>.<First>"},
-        {H(H::kTempObject3, H::kAsFound), false, true, "Enum=<TempObject3>"},
+        {EntryHelper(Mood(2)), true, true, ", Enum=Moods.Sad"},
+        {EntryHelper(Mood(2)), false, false, "Moods.Sad"},
+        {EntryHelper(EntryHelper::kNone, EntryHelper::kAsFound), true, true, nullptr},
+        {EntryHelper(gcEnumEntryRef({}, Mood(2).sub)), true, true, nullptr},
+        {EntryHelper(m_moods, cSubHandleT<gcEnumerationEntry>(0x00010009u)), false, true, nullptr},
+        {EntryHelper(EntryHelper::kExplicit, EntryHelper::kFirst), false, true, "Enum=<none>.<First>"},
+        {EntryHelper(EntryHelper::kTempObject3, EntryHelper::kAsFound), false, true, "Enum=<TempObject3>"},
     };
     for (const auto& c : cases) {
         m_reference.SetHelper(c.rule);
@@ -174,20 +174,20 @@ TEST_F(gcDesiredEnumerationEntryTest, TheSummaryLeavesOutNoneAndMissingEntries)
 
 TEST_F(gcDesiredEnumerationEntryTest, EmptyKeepsTheFirstOrLastChoice)
 {
-    m_reference.SetHelper(H(H::kParticipant1, H::kFirst));
+    m_reference.SetHelper(EntryHelper(EntryHelper::kParticipant1, EntryHelper::kFirst));
     SetOffset(1.0f);
     EXPECT_FALSE(m_reference.IsEmpty());
     m_reference.Empty();
-    EXPECT_EQ(m_reference.GetHelper(), H(H::kExplicit, H::kFirst));
+    EXPECT_EQ(m_reference.GetHelper(), EntryHelper(EntryHelper::kExplicit, EntryHelper::kFirst));
     EXPECT_EQ(m_reference.GetOffset().GetValue(), nullptr);
     EXPECT_TRUE(m_reference.IsEmpty());
-    m_reference.SetHelper(H(Mood(1)));
+    m_reference.SetHelper(EntryHelper(Mood(1)));
     EXPECT_FALSE(m_reference.IsEmpty());
 }
 
 TEST_F(gcDesiredEnumerationEntryTest, OlderBlocksHoldTheRuleInTheOwnersBlockAndBadOnesAreRefused)
 {
-    m_reference.SetHelper(H(Mood(3)));
+    m_reference.SetHelper(EntryHelper(Mood(3)));
     SetOffset(-1.0f);
     const std::string path = m_folder.Path("entry.dat");
     // The block by hand: version, the rule as it stood in it, the offset's block.
@@ -196,7 +196,7 @@ TEST_F(gcDesiredEnumerationEntryTest, OlderBlocksHoldTheRuleInTheOwnersBlockAndB
             cWriteBlock block(file, version);
             m_reference.cBase::Write(file);
             if (version >= 5) {
-                cWriteBlock rule(file, H::kVersion);
+                cWriteBlock rule(file, EntryHelper::kVersion);
                 rule.Write(static_cast<unsigned char>(primary));
                 rule.Write(static_cast<unsigned char>(secondary));
                 cHandle(m_moods).Write(rule);
@@ -209,7 +209,7 @@ TEST_F(gcDesiredEnumerationEntryTest, OlderBlocksHoldTheRuleInTheOwnersBlockAndB
             m_reference.GetOffset().Write(block);
         });
         gcDesiredEnumerationEntry* const read = gcDesiredEnumerationEntry::New(&m_pool, nullptr);
-        read->SetHelper(H(H::kTempObject1, H::kLast));
+        read->SetHelper(EntryHelper(EntryHelper::kTempObject1, EntryHelper::kLast));
         cFile file;
         EXPECT_TRUE(file.Open(path.c_str()));
         const bool ok = read->Read(file, &m_pool);
@@ -222,15 +222,15 @@ TEST_F(gcDesiredEnumerationEntryTest, OlderBlocksHoldTheRuleInTheOwnersBlockAndB
         bool reads;
         const char* logged; // on a refusal
     } cases[] = {
-        {5, H::kExplicit, H::kAsFound, true, nullptr},
-        {5, H::kTempObject2, H::kLast, true, nullptr},
-        {4, H::kExplicit, 0, true, nullptr},
-        {3, H::kParticipant3, 0, true, nullptr},
-        {2, H::kExplicit, 0, false, "gcDesiredEnumerationEntry"},
-        {6, H::kExplicit, 0, false, "gcDesiredEnumerationEntry"},
+        {5, EntryHelper::kExplicit, EntryHelper::kAsFound, true, nullptr},
+        {5, EntryHelper::kTempObject2, EntryHelper::kLast, true, nullptr},
+        {4, EntryHelper::kExplicit, 0, true, nullptr},
+        {3, EntryHelper::kParticipant3, 0, true, nullptr},
+        {2, EntryHelper::kExplicit, 0, false, "gcDesiredEnumerationEntry"},
+        {6, EntryHelper::kExplicit, 0, false, "gcDesiredEnumerationEntry"},
         {5, 13, 0, false, "gcDesiredEnumerationEntryHelper"},
         {5, -1, 0, false, "gcDesiredEnumerationEntryHelper"},
-        {5, H::kExplicit, 3, false, "gcDesiredEnumerationEntryHelper"},
+        {5, EntryHelper::kExplicit, 3, false, "gcDesiredEnumerationEntryHelper"},
         {4, 13, 0, false, "gcDesiredEnumerationEntryHelper"},
     };
     for (const auto& c : cases) {
@@ -239,7 +239,7 @@ TEST_F(gcDesiredEnumerationEntryTest, OlderBlocksHoldTheRuleInTheOwnersBlockAndB
         EXPECT_EQ(reads, c.reads) << c.version << " " << c.primary << "." << c.secondary;
         if (c.reads) {
             EXPECT_EQ(read->GetHelper().GetPrimary(), c.primary) << c.version;
-            EXPECT_EQ(read->GetHelper().GetSecondary(), c.version >= 5 ? c.secondary : H::kAsFound) << c.version;
+            EXPECT_EQ(read->GetHelper().GetSecondary(), c.version >= 5 ? c.secondary : EntryHelper::kAsFound) << c.version;
             EXPECT_EQ(read->GetHelper().GetExplicit(), Mood(3)) << c.version;
             EXPECT_EQ(read->GetOffset().Evaluate(), -1.0f) << c.version;
         } else {

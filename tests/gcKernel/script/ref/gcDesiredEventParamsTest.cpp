@@ -14,7 +14,7 @@
 
 namespace {
 
-using H = gcDesiredObjectHelper;
+using ObjectHelper = gcDesiredObjectHelper;
 using E = gcDesiredEnumerationEntryHelper;
 
 class gcDesiredEventParamsTest : public ScriptDataTest {
@@ -73,7 +73,7 @@ TEST_F(gcDesiredEventParamsTest, ParticipantsPassThroughUnlessAReferenceReplaces
     }
 
     gcDesiredTableTemplate* const second = gcDesiredTableTemplate::New(&m_pool, nullptr);
-    second->SetHelper(gcDesiredTableTemplateHelper(H::kParticipant2));
+    second->SetHelper(gcDesiredTableTemplateHelper(ObjectHelper::kParticipant2));
     m_record->SetParticipant(0, second);
     m_record->SetParticipant(2, gcDesiredStringTable::New(&m_pool, nullptr)); // the initiator, not a string table
     Override(nullptr, 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using H = gcDesiredObjectHelper;
+using ObjectHelper = gcDesiredObjectHelper;
 
 class gcDesiredObjectTest : public ScriptDataTest {
 protected:
@@ -40,24 +40,32 @@ TEST_F(gcDesiredObjectTest, EachRuleNamesItsObjectOfTheRunningScript)
     }
     gcTableTemplate* const chosen = MakeLive<gcTableTemplate>("Chosen");
     const struct {
-        H::gcPrimary rule;
+        ObjectHelper::gcPrimary rule;
         const cBase* object;
     } cases[] = {
-        {H::kNone, nullptr},        {H::kInitiator, objects[0]},   {H::kParticipant1, objects[1]},
-        {H::kParticipant2, objects[2]}, {H::kParticipant3, objects[3]}, {H::kIterator, objects[4]},
-        {H::kTempObject1, objects[5]}, {H::kExplicit, chosen},      {H::kTempObject2, objects[6]},
-        {H::kTempObject3, objects[7]}, {H::kTempObject4, objects[8]}, {H::kTempObject5, objects[9]},
-        {static_cast<H::gcPrimary>(12), nullptr},
+        {ObjectHelper::kNone, nullptr},
+        {ObjectHelper::kInitiator, objects[0]},
+        {ObjectHelper::kParticipant1, objects[1]},
+        {ObjectHelper::kParticipant2, objects[2]},
+        {ObjectHelper::kParticipant3, objects[3]},
+        {ObjectHelper::kIterator, objects[4]},
+        {ObjectHelper::kTempObject1, objects[5]},
+        {ObjectHelper::kExplicit, chosen},
+        {ObjectHelper::kTempObject2, objects[6]},
+        {ObjectHelper::kTempObject3, objects[7]},
+        {ObjectHelper::kTempObject4, objects[8]},
+        {ObjectHelper::kTempObject5, objects[9]},
+        {static_cast<ObjectHelper::gcPrimary>(12), nullptr},
     };
-    const H::gcPrimary explicitRule = H::kExplicit;
+    const ObjectHelper::gcPrimary explicitRule = ObjectHelper::kExplicit;
     {
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
         for (const auto& c : cases) {
-            const H helper = c.rule == explicitRule ? H(cHandle(chosen)) : H(c.rule);
+            const ObjectHelper helper = c.rule == explicitRule ? ObjectHelper(cHandle(chosen)) : ObjectHelper(c.rule);
             EXPECT_EQ(helper.GetObject(), c.object) << c.rule;
         }
     }
-    EXPECT_EQ(H(cHandle(chosen)).GetObject(), nullptr) << "no object outside a running script";
+    EXPECT_EQ(ObjectHelper(cHandle(chosen)).GetObject(), nullptr) << "no object outside a running script";
 }
 
 TEST_F(gcDesiredObjectTest, AReferenceYieldsOnlyObjectsOfItsClass)
@@ -67,7 +75,7 @@ TEST_F(gcDesiredObjectTest, AReferenceYieldsOnlyObjectsOfItsClass)
     SetParticipants({table, strings});
     const gcEvent::gcStack frame(nullptr, m_params, m_data);
     EXPECT_EQ(m_reference.Get(false), table) << "a new table-template reference names the initiator";
-    m_reference.SetHelper(gcDesiredTableTemplateHelper(H::kParticipant1));
+    m_reference.SetHelper(gcDesiredTableTemplateHelper(ObjectHelper::kParticipant1));
     EXPECT_EQ(m_reference.Get(false), nullptr);
     EXPECT_EQ(m_reference.GetObjectA(false), nullptr);
     EXPECT_EQ(m_reference.GetDesiredType(), gcTableTemplate::Type());
@@ -80,7 +88,7 @@ TEST_F(gcDesiredObjectTest, ARelationshipAloneDecidesUntilARuleIsChosen)
     SetParticipants({initiator});
     tRelationship* const relationship = tRelationship::New(&m_pool, nullptr);
     relationship->target = cHandle(slot);
-    m_reference.SetHelper(gcDesiredTableTemplateHelper(H::kParticipant2));
+    m_reference.SetHelper(gcDesiredTableTemplateHelper(ObjectHelper::kParticipant2));
     m_reference.SetRelationship(relationship);
     const gcEvent::gcStack frame(nullptr, m_params, m_data);
     EXPECT_EQ(m_reference.Get(false), slot);
@@ -88,7 +96,7 @@ TEST_F(gcDesiredObjectTest, ARelationshipAloneDecidesUntilARuleIsChosen)
 
     const cPropertyGroup& records = *m_reference.GetProperties();
     records.FindProperty("Object Relationship")->NotifyChanged(m_reference);
-    EXPECT_EQ(m_reference.GetHelper().GetRule(), H::kNone) << "choosing a relationship turns the rule off";
+    EXPECT_EQ(m_reference.GetHelper().GetRule(), ObjectHelper::kNone) << "choosing a relationship turns the rule off";
     ASSERT_TRUE(records.FindProperty("TableTemplate")->SetValue(m_reference, gcDesiredTableTemplateHelper()));
     records.FindProperty("TableTemplate")->NotifyChanged(m_reference);
     EXPECT_EQ(m_reference.GetRelationship(), nullptr) << "choosing a rule drops the relationship";
@@ -97,15 +105,15 @@ TEST_F(gcDesiredObjectTest, ARelationshipAloneDecidesUntilARuleIsChosen)
 
 TEST_F(gcDesiredObjectTest, TheTextNamesTheRuleOrTheChosenObject)
 {
-    EXPECT_STREQ(H::GetPrimaryText(H::kExplicit), "???");
-    EXPECT_STREQ(H::GetPrimaryText(H::kTempObject2), "<TempObject2>");
-    EXPECT_STREQ(H::GetPrimaryText(static_cast<H::gcPrimary>(40)), "???");
+    EXPECT_STREQ(ObjectHelper::GetPrimaryText(ObjectHelper::kExplicit), "???");
+    EXPECT_STREQ(ObjectHelper::GetPrimaryText(ObjectHelper::kTempObject2), "<TempObject2>");
+    EXPECT_STREQ(ObjectHelper::GetPrimaryText(static_cast<ObjectHelper::gcPrimary>(40)), "???");
     EXPECT_EQ(TextOf(m_reference, true), "TableTemplate( <Initiator> )");
     m_reference.SetHelper(gcDesiredTableTemplateHelper(cHandleT<gcTableTemplate>(MakeLive<gcTableTemplate>("Scores"))));
     EXPECT_EQ(TextOf(m_reference), "Scores");
     m_reference.SetHelper(gcDesiredTableTemplateHelper(cHandleT<gcTableTemplate>()));
     EXPECT_EQ(TextOf(m_reference), "<none>");
-    m_reference.Clear(H::kIterator);
+    m_reference.Clear(ObjectHelper::kIterator);
     EXPECT_EQ(TextOf(m_reference), "<Iterator>");
     m_reference.Clear();
     EXPECT_EQ(TextOf(m_reference), "<Initiator>");
@@ -133,7 +141,7 @@ TEST_F(gcDesiredObjectTest, AReferenceReadsBackItsRuleAndAnOldOwnerBlocksBareHan
         });
         gcDesiredTableTemplate old(nullptr);
         ReadFirstBlock(path, [&](cReadBlock& owner) { EXPECT_TRUE(old.ReadHandle(owner, 2)); });
-        EXPECT_EQ(old.GetHelper().GetRule(), H::kExplicit) << ownerVersion;
+        EXPECT_EQ(old.GetHelper().GetRule(), ObjectHelper::kExplicit) << ownerVersion;
         EXPECT_EQ(old.GetHelper().GetExplicit(), cHandle(scores)) << ownerVersion;
     }
 }
@@ -146,8 +154,11 @@ TEST_F(gcDesiredObjectTest, ARuleBlockOfAnotherVersionOrAnUnknownRuleFailsTheRea
         unsigned int rule;
         bool reads;
     } cases[] = {
-        {H::kVersion, H::kTempObject5, true}, {H::kVersion + 1, H::kIterator, false},
-        {H::kVersion - 1, H::kIterator, false}, {H::kVersion, 12, false}, {H::kVersion, 0xFFFFFFFFu, false},
+        {ObjectHelper::kVersion, ObjectHelper::kTempObject5, true},
+        {ObjectHelper::kVersion + 1, ObjectHelper::kIterator, false},
+        {ObjectHelper::kVersion - 1, ObjectHelper::kIterator, false},
+        {ObjectHelper::kVersion, 12, false},
+        {ObjectHelper::kVersion, 0xFFFFFFFFu, false},
     };
     for (const auto& c : cases) {
         WriteDataFile(path, [&](cFile& file) {

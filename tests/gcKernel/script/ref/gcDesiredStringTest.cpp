@@ -8,7 +8,7 @@
 
 namespace {
 
-using H = gcDesiredObjectHelper;
+using ObjectHelper = gcDesiredObjectHelper;
 
 class gcDesiredStringTest : public ScriptDataTest {
 protected:
@@ -82,13 +82,13 @@ TEST_F(gcDesiredStringTest, AStringOfTheScriptIsTakenAsItIsAndATableAtTheOffset)
 {
     SetParticipants({nullptr, m_table->Get(2), m_table});
     SetOffset(3.0f);
-    m_reference->SetHelper(gcDesiredStringHelper(H::kParticipant1));
+    m_reference->SetHelper(gcDesiredStringHelper(ObjectHelper::kParticipant1));
     EXPECT_EQ(SlotFound(), 2);
-    m_reference->SetHelper(gcDesiredStringHelper(H::kParticipant2));
+    m_reference->SetHelper(gcDesiredStringHelper(ObjectHelper::kParticipant2));
     EXPECT_EQ(SlotFound(), 3);
     SetOffset(6.0f);
     EXPECT_EQ(SlotFound(), -1);
-    m_reference->SetHelper(gcDesiredStringHelper(H::kNone));
+    m_reference->SetHelper(gcDesiredStringHelper(ObjectHelper::kNone));
     EXPECT_EQ(SlotFound(), -1);
 }
 
@@ -117,7 +117,7 @@ TEST_F(gcDesiredStringTest, TheTextNamesTheTableAndTheString)
     EXPECT_EQ(Text(), "Lines.???");
     m_reference->SetHelper(gcDesiredStringHelper(gcStringRef(cHandleT<gcStringTable>(m_table), {})));
     EXPECT_EQ(Text(), "Lines");
-    m_reference->SetHelper(gcDesiredStringHelper(H::kTempObject3));
+    m_reference->SetHelper(gcDesiredStringHelper(ObjectHelper::kTempObject3));
     EXPECT_EQ(Text(), "<TempObject3>");
 
     char line[gcText::kLineSize] = "";
@@ -146,7 +146,7 @@ TEST_F(gcDesiredStringTest, AReferenceReadsBackAndFromTheOlderFormOfItsOwnersBlo
     gcDesiredString* const old = gcDesiredString::New(&m_pool, nullptr);
     ReadFirstBlock(path, [&](cReadBlock& owner) { EXPECT_TRUE(old->ReadHandle(owner, 3)); });
     EXPECT_EQ(static_cast<gcStringRef>(old->GetHelper()), RefTo(2));
-    EXPECT_EQ(old->GetHelper().GetRule(), H::kExplicit);
+    EXPECT_EQ(old->GetHelper().GetRule(), ObjectHelper::kExplicit);
     EXPECT_EQ(old->GetOffset().Evaluate(), -2.0f);
     delete old;
     delete read;
@@ -157,7 +157,7 @@ TEST_F(gcDesiredStringTest, ChoosingARelationshipTurnsTheRuleOffAndClearKeepsThe
     m_reference->SetHelper(gcDesiredStringHelper(RefTo(1)));
     m_reference->SetRelationship(tRelationship::New(&m_pool, nullptr));
     m_reference->GetProperties()->FindProperty("Object Relationship")->NotifyChanged(*m_reference);
-    EXPECT_EQ(m_reference->GetHelper().GetRule(), H::kNone);
+    EXPECT_EQ(m_reference->GetHelper().GetRule(), ObjectHelper::kNone);
     SetOffset(1.0f);
     m_reference->Clear();
     EXPECT_EQ(m_reference->GetRelationship(), nullptr);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using H = gcDesiredObjectHelper;
+using ObjectHelper = gcDesiredObjectHelper;
 
 class gcDesiredUIDialogHelperTest : public ScriptDataTest {
 protected:
@@ -29,18 +29,18 @@ TEST_F(gcDesiredUIDialogHelperTest, AnInitiatingWidgetStandsForItsDialogOnlyUnde
     gcTableTemplate* const table = MakeLive<gcTableTemplate>("Table");
     gcUIWidget* const loose = static_cast<gcUIWidget*>(gcUIWidgetGroup::New(&m_pool, nullptr));
     const struct {
-        H::gcPrimary rule;
+        ObjectHelper::gcPrimary rule;
         cBase* initiator;
         cBase* participant1;
         const gcUIDialog* found;
     } cases[] = {
-        {H::kInitiator, m_button, nullptr, m_menu},
-        {H::kInitiator, options, nullptr, options}, // the template, not a copy
-        {H::kInitiator, loose, nullptr, nullptr}, // a widget in no dialog
-        {H::kInitiator, table, nullptr, nullptr},
-        {H::kInitiator, nullptr, nullptr, nullptr},
-        {H::kParticipant1, nullptr, m_button, nullptr},
-        {H::kParticipant1, nullptr, m_menu, m_menu},
+        {ObjectHelper::kInitiator, m_button, nullptr, m_menu},
+        {ObjectHelper::kInitiator, options, nullptr, options}, // the template, not a copy
+        {ObjectHelper::kInitiator, loose, nullptr, nullptr}, // a widget in no dialog
+        {ObjectHelper::kInitiator, table, nullptr, nullptr},
+        {ObjectHelper::kInitiator, nullptr, nullptr, nullptr},
+        {ObjectHelper::kParticipant1, nullptr, m_button, nullptr},
+        {ObjectHelper::kParticipant1, nullptr, m_menu, m_menu},
     };
     for (const auto& c : cases) {
         SetParticipants({c.initiator, c.participant1});

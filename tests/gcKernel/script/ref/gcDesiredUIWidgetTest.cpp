@@ -19,7 +19,7 @@
 
 namespace {
 
-using W = gcDesiredUIWidgetHelper;
+using WidgetHelper = gcDesiredUIWidgetHelper;
 
 class gcDesiredUIWidgetTest : public ScriptDataTest {
 protected:
@@ -70,42 +70,43 @@ TEST_F(gcDesiredUIWidgetTest, EachRuleNamesItsObjectOfTheRunningScriptAsAWidgetO
         const gcUIWidget* widget;
         const gcUIDialog* dialog;
     } cases[] = {
-        {W::kNone, nullptr, nullptr},
-        {W::kInitiator, widgets[0], m_menu},
-        {W::kParticipant1, widgets[1], m_menu},
-        {W::kParticipant2, widgets[2], m_menu},
-        {W::kParticipant3, nullptr, m_menu}, // the dialog itself
-        {W::kIterator, widgets[3], m_menu},
-        {W::kTempObject1, widgets[4], m_menu},
-        {W::kTempObject2, widgets[5], m_menu},
-        {W::kFocusedControl, nullptr, nullptr}, // no current interface
-        {W::kTempObject3, widgets[6], m_menu},
-        {W::kTempObject4, widgets[7], m_menu},
-        {W::kTempObject5, nullptr, nullptr}, // neither a widget nor a dialog
-        {W::kMouseOverControl, nullptr, nullptr},
-        {W::kLastRule + 1, nullptr, nullptr},
+        {WidgetHelper::kNone, nullptr, nullptr},
+        {WidgetHelper::kInitiator, widgets[0], m_menu},
+        {WidgetHelper::kParticipant1, widgets[1], m_menu},
+        {WidgetHelper::kParticipant2, widgets[2], m_menu},
+        {WidgetHelper::kParticipant3, nullptr, m_menu}, // the dialog itself
+        {WidgetHelper::kIterator, widgets[3], m_menu},
+        {WidgetHelper::kTempObject1, widgets[4], m_menu},
+        {WidgetHelper::kTempObject2, widgets[5], m_menu},
+        {WidgetHelper::kFocusedControl, nullptr, nullptr}, // no current interface
+        {WidgetHelper::kTempObject3, widgets[6], m_menu},
+        {WidgetHelper::kTempObject4, widgets[7], m_menu},
+        {WidgetHelper::kTempObject5, nullptr, nullptr}, // neither a widget nor a dialog
+        {WidgetHelper::kMouseOverControl, nullptr, nullptr},
+        {WidgetHelper::kLastRule + 1, nullptr, nullptr},
     };
     {
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
         for (const auto& c : cases) {
-            const W rule(static_cast<W::gcPrimary>(c.rule));
+            const WidgetHelper rule(static_cast<WidgetHelper::gcPrimary>(c.rule));
             EXPECT_EQ(rule.GetWidget(gcUIWidget::Type(), false), c.widget) << c.rule;
             EXPECT_EQ(rule.GetDialog(false), c.dialog) << c.rule;
         }
-        EXPECT_EQ(W(W::kInitiator).GetWidget(gcUIDialog::Type(), false), nullptr) << "a widget of another type";
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kInitiator).GetWidget(gcUIDialog::Type(), false), nullptr)
+            << "a widget of another type";
         // An interface that has no focused dialog names no focused or pointed-at widget.
         gcUI ui(nullptr);
         const gcUI::gcSetCurrent current(&ui);
-        EXPECT_EQ(W(W::kFocusedControl).GetWidget(gcUIWidget::Type(), false), nullptr);
-        EXPECT_EQ(W(W::kMouseOverControl).GetDialog(false), nullptr);
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kFocusedControl).GetWidget(gcUIWidget::Type(), false), nullptr);
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetDialog(false), nullptr);
     }
     for (const auto& c : cases) {
-        EXPECT_EQ(W(static_cast<W::gcPrimary>(c.rule)).GetWidget(gcUIWidget::Type(), false), nullptr)
+        EXPECT_EQ(WidgetHelper(static_cast<WidgetHelper::gcPrimary>(c.rule)).GetWidget(gcUIWidget::Type(), false), nullptr)
             << c.rule << " outside a running script";
     }
     // The temporaries past the focused control are numbered one on from an ordinary rule's.
-    EXPECT_STREQ(W::GetPrimaryText(W::kTempObject3), "<TempObject3>");
-    EXPECT_EQ(static_cast<int>(W::kTempObject3), gcDesiredObjectHelper::kTempObject3 + 1);
+    EXPECT_STREQ(WidgetHelper::GetPrimaryText(WidgetHelper::kTempObject3), "<TempObject3>");
+    EXPECT_EQ(static_cast<int>(WidgetHelper::kTempObject3), gcDesiredObjectHelper::kTempObject3 + 1);
 }
 
 TEST_F(gcDesiredUIWidgetTest, AnExplicitWidgetIsTheDialogsControlOfTheSameSubHandleTagIncluded)
@@ -125,7 +126,7 @@ TEST_F(gcDesiredUIWidgetTest, AnExplicitWidgetIsTheDialogsControlOfTheSameSubHan
         {nullptr, play, false, "<none>.???"},
     };
     for (const auto& c : cases) {
-        const W rule(c.dialog, cSubHandleT<gcUIWidget>(c.widget));
+        const WidgetHelper rule(c.dialog, cSubHandleT<gcUIWidget>(c.widget));
         gcUIWidget* const expected = c.found ? m_menu->GetControl(cSubHandleT<gcUIWidget>(c.widget)) : nullptr;
         EXPECT_EQ(rule.GetWidget(gcUIWidget::Type(), false), expected) << c.text;
         EXPECT_EQ(rule.GetDialog(false), c.dialog) << c.text;
@@ -139,12 +140,12 @@ TEST_F(gcDesiredUIWidgetTest, AnExplicitWidgetIsTheDialogsControlOfTheSameSubHan
         rule.GetName(name);
         EXPECT_STREQ(name, c.text);
     }
-    EXPECT_EQ(RuleText(W(W::kMouseOverControl)), "<MouseOverControl>");
-    EXPECT_EQ(RuleText(W(static_cast<W::gcPrimary>(W::kLastRule + 1))), "???");
+    EXPECT_EQ(RuleText(WidgetHelper(WidgetHelper::kMouseOverControl)), "<MouseOverControl>");
+    EXPECT_EQ(RuleText(WidgetHelper(static_cast<WidgetHelper::gcPrimary>(WidgetHelper::kLastRule + 1))), "???");
     char line[gcText::kLineSize] = "";
     gcText text(line);
-    EXPECT_FALSE(W(W::kNone).GetTextEx(text, true));
-    EXPECT_TRUE(W(W::kFocusedControl).GetTextEx(text, false));
+    EXPECT_FALSE(WidgetHelper(WidgetHelper::kNone).GetTextEx(text, true));
+    EXPECT_TRUE(WidgetHelper(WidgetHelper::kFocusedControl).GetTextEx(text, false));
     EXPECT_STREQ(line, "<FocusedControl>");
 }
 
@@ -155,7 +156,7 @@ TEST_F(gcDesiredUIWidgetTest, ASpawnableDialogsWidgetIsFoundInItsOpenCopyAndTheI
     *copy = *m_menu;
     gcUI ui(nullptr);
     const gcUI::gcSetCurrent current(&ui);
-    const W chosen(m_menu, m_quit);
+    const WidgetHelper chosen(m_menu, m_quit);
     EXPECT_EQ(chosen.GetWidget(gcUIWidget::Type(), false), Widget(m_quit)) << "the template while no copy is open";
     EXPECT_EQ(chosen.GetDialog(false), m_menu);
 
@@ -164,7 +165,8 @@ TEST_F(gcDesiredUIWidgetTest, ASpawnableDialogsWidgetIsFoundInItsOpenCopyAndTheI
     EXPECT_NE(copy->GetControl(m_quit), Widget(m_quit));
     EXPECT_EQ(chosen.GetWidget(gcUIWidget::Type(), false), copy->GetControl(m_quit));
     EXPECT_EQ(chosen.GetDialog(false), copy);
-    EXPECT_EQ(W(m_menu, cSubHandleT<gcUIWidget>(m_quit.GetValue() ^ 0x20000u)).GetWidget(gcUIWidget::Type(), false),
+    EXPECT_EQ(WidgetHelper(m_menu, cSubHandleT<gcUIWidget>(m_quit.GetValue() ^ 0x20000u))
+                  .GetWidget(gcUIWidget::Type(), false),
         nullptr)
         << "the copy's slot under another tag";
     EXPECT_EQ(RuleText(chosen), "Menu.Quit");
@@ -172,11 +174,14 @@ TEST_F(gcDesiredUIWidgetTest, ASpawnableDialogsWidgetIsFoundInItsOpenCopyAndTheI
     copy->GetMouseOver().current = copy->GetControl(m_play);
     {
         const gcEvent::gcStack frame(nullptr, m_params, m_data);
-        EXPECT_EQ(W(W::kMouseOverControl).GetWidget(gcUIWidget::Type(), false), copy->GetControl(m_play));
-        EXPECT_EQ(W(W::kMouseOverControl).GetDialog(false), copy);
-        EXPECT_EQ(W(W::kFocusedControl).GetWidget(gcUIWidget::Type(), false), nullptr) << "no control has the focus";
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetWidget(gcUIWidget::Type(), false),
+            copy->GetControl(m_play));
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetDialog(false), copy);
+        EXPECT_EQ(WidgetHelper(WidgetHelper::kFocusedControl).GetWidget(gcUIWidget::Type(), false), nullptr)
+            << "no control has the focus";
     }
-    EXPECT_EQ(W(W::kMouseOverControl).GetWidget(gcUIWidget::Type(), false), nullptr) << "outside a running script";
+    EXPECT_EQ(WidgetHelper(WidgetHelper::kMouseOverControl).GetWidget(gcUIWidget::Type(), false), nullptr)
+        << "outside a running script";
     ui.ActualCloseDialog(copy, false);
     delete copy;
 }
@@ -184,7 +189,7 @@ TEST_F(gcDesiredUIWidgetTest, ASpawnableDialogsWidgetIsFoundInItsOpenCopyAndTheI
 TEST_F(gcDesiredUIWidgetTest, TheReferenceResolvesByItsRuleAloneWhateverRelationshipItHolds)
 {
     gcDesiredUIWidget reference(nullptr);
-    EXPECT_EQ(reference.GetHelper(), W());
+    EXPECT_EQ(reference.GetHelper(), WidgetHelper());
     EXPECT_EQ(reference.GetDesiredType(), gcUIWidget::Type());
     char line[gcText::kLineSize] = "";
     gcText name(line);
@@ -211,7 +216,7 @@ TEST_F(gcDesiredUIWidgetTest, TheReferenceResolvesByItsRuleAloneWhateverRelation
     }
     EXPECT_EQ(RuleText(reference), "<Initiator>");
 
-    ASSERT_TRUE(record->SetValue(reference, W(m_menu, m_quit)));
+    ASSERT_TRUE(record->SetValue(reference, WidgetHelper(m_menu, m_quit)));
     record->NotifyChanged(reference);
     EXPECT_EQ(reference.GetRelationship(), nullptr) << "choosing a widget drops the relationship";
     EXPECT_EQ(reference.Get(false), Widget(m_quit));
@@ -220,13 +225,13 @@ TEST_F(gcDesiredUIWidgetTest, TheReferenceResolvesByItsRuleAloneWhateverRelation
     reference.SetRelationship(tRelationship::New(&m_pool, nullptr));
     reference.Clear();
     EXPECT_EQ(reference.GetRelationship(), nullptr);
-    EXPECT_EQ(reference.GetHelper(), W());
+    EXPECT_EQ(reference.GetHelper(), WidgetHelper());
 }
 
 TEST_F(gcDesiredUIWidgetTest, TheReferenceReadsBackCopiesAndVisitsItsDialog)
 {
     gcDesiredUIWidget reference(nullptr);
-    reference.SetHelper(W(m_menu, m_quit));
+    reference.SetHelper(WidgetHelper(m_menu, m_quit));
     tRelationship* const relationship = tRelationship::New(&m_pool, nullptr);
     reference.SetRelationship(relationship);
     gcDesiredUIWidget* const read = gcDesiredUIWidget::New(&m_pool, nullptr);
@@ -259,10 +264,10 @@ TEST_F(gcDesiredUIWidgetTest, ARuleBlockOfAnyVersionReadsButAnUnknownRuleOrABadB
         uint32_t rule;
         bool reads;
     } cases[] = {
-        {W::kVersion, W::kMouseOverControl, true},
-        {W::kVersion + 1, W::kExplicit, true},
-        {W::kVersion, W::kLastRule + 1, false},
-        {W::kVersion, 0xFFFFFFFFu, false},
+        {WidgetHelper::kVersion, WidgetHelper::kMouseOverControl, true},
+        {WidgetHelper::kVersion + 1, WidgetHelper::kExplicit, true},
+        {WidgetHelper::kVersion, WidgetHelper::kLastRule + 1, false},
+        {WidgetHelper::kVersion, 0xFFFFFFFFu, false},
     };
     for (const auto& c : cases) {
         WriteDataFile(path, [&](cFile& file) {
@@ -272,10 +277,11 @@ TEST_F(gcDesiredUIWidgetTest, ARuleBlockOfAnyVersionReadsButAnUnknownRuleOrABadB
             cHandle(m_menu).Write(block);
             block.Write(static_cast<unsigned int>(m_play.GetValue()));
         });
-        W rule(W::kTempObject1);
+        WidgetHelper rule(WidgetHelper::kTempObject1);
         const LogCapture log;
         ReadFirstBlock(path, [&](cReadBlock& owner) { EXPECT_EQ(rule.Read(owner), c.reads) << c.rule; });
-        EXPECT_EQ(rule.GetRule(), c.reads ? c.rule : W::kTempObject1) << "a refused block leaves the rule as it was";
+        EXPECT_EQ(rule.GetRule(), c.reads ? c.rule : WidgetHelper::kTempObject1)
+            << "a refused block leaves the rule as it was";
         EXPECT_EQ(gcUIWidgetRef(rule), c.reads ? gcUIWidgetRef(m_menu, m_play) : gcUIWidgetRef()) << c.rule;
         EXPECT_EQ(log.Contains("gcDesiredUIWidgetHelper"), !c.reads) << c.rule;
     }

@@ -34,7 +34,7 @@ template class cReflected<tTarget, cObject>;
 
 namespace {
 
-using H = gcDesiredObjectHelper;
+using ObjectHelper = gcDesiredObjectHelper;
 
 struct tTargetRecord : gcTargetRecord<tTargetRecord> {
     static constexpr cTypeInfo kTypeInfo {.name = "tTarget", .friendlyName = "Target", .id = 746};
@@ -152,7 +152,7 @@ TEST_F(gcTypedReferenceTest, ATargetNotBuiltYetTakesTheClassOnceItExists)
     tTarget* const target = tTarget::New(&m_pool, nullptr);
     SetParticipants({target});
     const gcEvent::gcStack frame(nullptr, m_params, m_data);
-    EXPECT_EQ((gcDesiredObjectHelperT<tTargetRecord, H::kInitiator>().Get(false)), target);
+    EXPECT_EQ((gcDesiredObjectHelperT<tTargetRecord, ObjectHelper::kInitiator>().Get(false)), target);
     delete target;
 }
 
@@ -190,7 +190,7 @@ TEST_F(gcTypedReferenceTest, AnEntityTemplateFromAnEntityIsThatEntitysTemplate)
     gcEntity* const entity = MakeLive<gcEntity>("Truck 1");
     entity->SetTemplate(cHandleT<gcEntityTemplate>(truck));
     gcDesiredEntityTemplate reference(nullptr);
-    reference.SetHelper(gcDesiredEntityTemplateHelper(H::kInitiator));
+    reference.SetHelper(gcDesiredEntityTemplateHelper(ObjectHelper::kInitiator));
     reference.SetFromEntity(tParticipantRef::Make(&m_pool, 1));
     SetParticipants({MakeLive<gcEntityTemplate>("Initiator"), entity});
     const gcEvent::gcStack frame(nullptr, m_params, m_data);
