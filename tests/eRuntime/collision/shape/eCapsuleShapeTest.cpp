@@ -1,5 +1,6 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 
+#include "PrimitiveShapes.h"
 #include "ShapeTestSupport.h"
 
 #include "eRuntime/collision/eCollisionInfo.h"
@@ -15,14 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// A capsule built as the engine's temporaries are: its size set directly.
-struct Capsule : eCapsuleShape {
-    explicit Capsule(float radius, float halfHeight) : eCapsuleShape(nullptr) { SetSize(radius, halfHeight); }
-};
-
-constexpr float kPi = 3.1415927f;
-
 
 // Lying along world −y (local z turned a quarter about x), centred at (1, 2, 3).
 TEST(eCapsuleShapeTest, BoundsProjectionAndPointSupportOfALyingCapsule)

@@ -20,9 +20,6 @@ struct Cylinder : eCylinderShape {
     explicit Cylinder(float radius, float halfHeight) : eCylinderShape(nullptr) { SetSize(radius, halfHeight); }
 };
 
-constexpr float kPi = 3.1415927f;
-
-
 // Lying along world −y: the discs stand in the x–z plane.
 TEST(eCylinderShapeTest, BoundsAndProjectionReachTheRims)
 {

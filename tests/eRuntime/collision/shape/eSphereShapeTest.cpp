@@ -1,5 +1,6 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include "PrimitiveShapes.h"
 #include "ShapeTestSupport.h"
 
 #include "eRuntime/collision/eCollisionInfo.h"
@@ -15,14 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// A sphere built as the engine's temporaries are: its size set directly.
-struct Sphere : eSphereShape {
-    explicit Sphere(float radius) : eSphereShape(nullptr) { SetRadius(radius); }
-};
-
-constexpr float kPi = 3.1415927f;
-
 
 TEST(eSphereShapeTest, BoundsProjectionAndSupportsFollowTheFrameOrigin)
 {
