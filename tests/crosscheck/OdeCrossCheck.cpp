@@ -272,7 +272,8 @@ struct OdeContact {
 
 bool Matches(const OdeContact& theirs, const eCollisionContact& ours, const mVec3& segmentEnd)
 {
-    return ours.normal.ApproxEqual(theirs.normal, kOdeAgreement) && std::fabs(ours.depth - theirs.depth) <= kOdeAgreement &&
+    return ours.normal.ApproxEqual(theirs.normal, kOdeAgreement) &&
+           std::fabs(ours.depth - theirs.depth) <= kOdeAgreement &&
            DistanceToSegment(theirs.point, ours.pointA, segmentEnd) <= kOdeAgreement;
 }
 

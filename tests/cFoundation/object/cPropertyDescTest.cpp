@@ -46,9 +46,11 @@ public:
                 .Range(0.0, 1000.0, 2)
                 .OnChanged<&tAccessNozzle::OnRadiusChanged>(),
             cPropertyDesc::Field<&tAccessNozzle::m_spray>(cPropertyKind_Enum, "Spray", nullptr),
-            cPropertyDesc::Accessors<&tAccessNozzle::SetLabel, &tAccessNozzle::GetLabel>(cPropertyKind_Text, "Label", nullptr),
+            cPropertyDesc::Accessors<&tAccessNozzle::SetLabel, &tAccessNozzle::GetLabel>(
+                cPropertyKind_Text, "Label", nullptr),
             cPropertyDesc::Accessors<nullptr, &tAccessNozzle::GetUses>(cPropertyKind_UInt, "Uses", nullptr),
-            cPropertyDesc::Accessors<&tAccessNozzle::SetSeal, &tAccessNozzle::GetSeal>(cPropertyKind_Bool, "Seals", nullptr)
+            cPropertyDesc::Accessors<&tAccessNozzle::SetSeal, &tAccessNozzle::GetSeal>(
+                cPropertyKind_Bool, "Seals", nullptr)
                 .Enum(cGetEnum(tSeal {})),
             cPropertyDesc::Array<&tAccessNozzle::m_bOutlets>(cPropertyKind_Bool, "Outlets", nullptr)
                 .ElementLabels<&tAccessNozzle::GetOutletName>(),

@@ -152,7 +152,8 @@ TEST_F(eEffectPixelTest, ACameraEffectLayerCoversTheView)
 
     std::vector<uint32_t> pixels = Draw(draw);
     ASSERT_EQ(pixels.size(), size_t {kEffectWindowSize} * kEffectWindowSize);
-    for (const auto& [x, y] : {std::pair {0, 0}, {kEffectWindowSize - 1, 0}, {0, kEffectWindowSize - 1}, {kEffectWindowSize - 1, kEffectWindowSize - 1}, {31, 17}}) {
+    for (const auto& [x, y] : {std::pair {0, 0}, {kEffectWindowSize - 1, 0}, {0, kEffectWindowSize - 1},
+             {kEffectWindowSize - 1, kEffectWindowSize - 1}, {31, 17}}) {
         SCOPED_TRACE(testing::Message() << x << ", " << y);
         ExpectBlend(At(pixels, x, y), 127.0f / 255.0f);
     }

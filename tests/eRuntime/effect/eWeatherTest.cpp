@@ -301,8 +301,10 @@ TEST_F(eWeatherTest, DrawShowsTheParticlesOfTheBoxAheadFadedByDepth)
         const float alpha = depth < 5.0f ? (depth - 2.0f) / 3.0f : (depth > 15.0f ? 1.0f - (depth - 15.0f) / 5.0f : 1.0f);
         EXPECT_NEAR(float(drawn[q].colour >> 24), std::floor(alpha * 0.5f * 255.0f), 1.0f);
         // p - hB - hA, p - hB + hA, p + hB - hA, p + hB + hA with A right and B up.
-        ExpectWeatherNear(drawn[q + 1].position, mVec3(drawn[q].position.x + 0.5f, drawn[q].position.y, drawn[q].position.z));
-        ExpectWeatherNear(drawn[q + 2].position, mVec3(drawn[q].position.x, drawn[q].position.y, drawn[q].position.z + 0.5f));
+        ExpectWeatherNear(drawn[q + 1].position,
+            mVec3(drawn[q].position.x + 0.5f, drawn[q].position.y, drawn[q].position.z));
+        ExpectWeatherNear(drawn[q + 2].position,
+            mVec3(drawn[q].position.x, drawn[q].position.y, drawn[q].position.z + 0.5f));
         EXPECT_EQ(drawn[q].uv.x, 0.0f);
         EXPECT_EQ(drawn[q].uv.y, 1.0f);
         EXPECT_EQ(drawn[q + 3].uv.x, 1.0f);

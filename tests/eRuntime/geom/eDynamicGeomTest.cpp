@@ -174,7 +174,8 @@ TEST_F(eDynamicGeomTest, SettingAChildsWorldFrameKeepsItRelativeToTheParent)
     root.SetLocalToWorld(GeomFrameAt(10, 0, 0, kQuarterTurn));
     ASSERT_TRUE(root.AddChild(&child, -1));
     child.SetLocalToWorld(GeomFrameAt(10, 2, 0));
-    ExpectFrameNear(child.GetLocalToParent(), GeomFrameAt(2, 0, 0, mBasis(mVec3(0, -1, 0), mVec3(1, 0, 0), mVec3(0, 0, 1))));
+    ExpectFrameNear(
+        child.GetLocalToParent(), GeomFrameAt(2, 0, 0, mBasis(mVec3(0, -1, 0), mVec3(1, 0, 0), mVec3(0, 0, 1))));
     ExpectFrameNear(child.GetLocalToWorld(), GeomFrameAt(10, 2, 0));
 
     root.SetLocalToWorld(GeomFrameAt(0, 0, 0, kQuarterTurn));

@@ -143,7 +143,8 @@ TEST_F(eStaticModelTest, ResetKeepsOnlyAColorStreamThatFitsTheMesh)
     const Case cases[] = {
         {"a mesh that wants one gets a white one", true, {}, {kWhiteVertex, kWhiteVertex, kWhiteVertex, kWhiteVertex}},
         {"one of the mesh's vertex count stays", true, {kRed, kRed, kRed, kRed}, {kRed, kRed, kRed, kRed}},
-        {"one of another count is replaced", true, {kRed, kRed, kRed}, {kWhiteVertex, kWhiteVertex, kWhiteVertex, kWhiteVertex}},
+        {"one of another count is replaced", true, {kRed, kRed, kRed},
+            {kWhiteVertex, kWhiteVertex, kWhiteVertex, kWhiteVertex}},
         {"a mesh that wants none frees it", false, {kRed, kRed, kRed, kRed}, {}},
     };
     for (const Case& c : cases) {

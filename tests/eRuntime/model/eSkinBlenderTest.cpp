@@ -124,8 +124,8 @@ TEST(eSkinBlenderTest, EachGroupBlendsItsBonesByTheStoredWeights)
 // The groups follow one another in storage order, each with its own bone count.
 TEST(eSkinBlenderTest, GroupsFollowInStorageOrder)
 {
-    std::vector<eDynamicMeshSkinVert> verts = {SkinVert({0}, {}), SkinVert({0, 1}, {0, 255}), SkinVert({0, 1, 2}, {0, 0, 255}),
-        SkinVert({0, 1, 2, 3}, {0, 0, 0})};
+    std::vector<eDynamicMeshSkinVert> verts = {
+        SkinVert({0}, {}), SkinVert({0, 1}, {0, 255}), SkinVert({0, 1, 2}, {0, 0, 255}), SkinVert({0, 1, 2, 3}, {0, 0, 0})};
     SetRunLength(verts[0], 1);
     const Skinned out = Skin(verts, {1, 1, 1, 1});
     ExpectVertex(out.full[0], mVec3(2, 0, 0), mVec3(0, 0, 1));

@@ -70,7 +70,7 @@ protected:
 TEST_F(eFireParticleSysWaterHoseFogTemplateTest, TypesDefaultsAndProperties)
 {
     EXPECT_EQ(FogTemplate::Type()->GetTypeId(), 740u);
-    EXPECT_STREQ(FogTemplate::Type()->GetFriendlyName(), "Particle: Water Hose Fog FogTemplate");
+    EXPECT_STREQ(FogTemplate::Type()->GetFriendlyName(), "Particle: Water Hose Fog Template");
     EXPECT_EQ(eFireParticleSysWaterHoseFog::Type()->GetTypeId(), 739u);
     EXPECT_STREQ(eFireParticleSysWaterHoseFog::Type()->GetFriendlyName(), "Particle: Water Hose Fog");
     EXPECT_EQ(FogTemplate().GetInstanceType(), eFireParticleSysWaterHoseFog::Type());

@@ -61,7 +61,7 @@ protected:
 TEST_F(eFireParticleSysWaterHoseTemplateTest, TypesDefaultsAndProperties)
 {
     EXPECT_EQ(HoseTemplate::Type()->GetTypeId(), 686u);
-    EXPECT_STREQ(HoseTemplate::Type()->GetFriendlyName(), "Particle: Water Hose HoseTemplate");
+    EXPECT_STREQ(HoseTemplate::Type()->GetFriendlyName(), "Particle: Water Hose Template");
     EXPECT_EQ(eFireParticleSysWaterHose::Type()->GetTypeId(), 685u);
     EXPECT_STREQ(eFireParticleSysWaterHose::Type()->GetFriendlyName(), "Particle: Water Hose");
     EXPECT_EQ(HoseTemplate().GetInstanceType(), eFireParticleSysWaterHose::Type());

@@ -135,7 +135,8 @@ TEST(ePhysicsSceneTest, EveryContactTheConfigurationAllowsGetsItsRecords)
     scene.AddGround();
     std::vector<int> boxes;
     for (int i = 0; i < 400; ++i) {
-        boxes.push_back(scene.AddBox(kUnit, AtPoint(2.0f * float(i % 20) - 19.0f, 2.0f * float(i / 20) - 19.0f, 0.55f)));
+        boxes.push_back(
+            scene.AddBox(kUnit, AtPoint(2.0f * float(i % 20) - 19.0f, 2.0f * float(i / 20) - 19.0f, 0.55f)));
     }
     scene.Frames(60);
     for (const int box : boxes) {

@@ -342,7 +342,8 @@ TEST(eCollisionGenerateContacts, EdgeAgainstDisc)
         for (int i = 0; i < info.GetNumContacts(); ++i) {
             const mVec3& onEdge = c.contacts[i].first;
             EXPECT_TRUE(info.GetContact(i)->pointA.ApproxEqual(onEdge, kContactTolerance)) << c.name;
-            EXPECT_TRUE(info.GetContact(i)->pointB.ApproxEqual(mVec3(onEdge.x, onEdge.y, 0), kContactTolerance)) << c.name;
+            EXPECT_TRUE(info.GetContact(i)->pointB.ApproxEqual(mVec3(onEdge.x, onEdge.y, 0), kContactTolerance))
+                << c.name;
             EXPECT_EQ(info.GetContact(i)->feature, c.contacts[i].second) << c.name;
         }
     }

@@ -142,10 +142,12 @@ TEST_F(TerrainFixture, MissesLeaveTheRecordAlone)
     kept.depth = 7.0f;
     info.AddContact(kept);
     EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, 0, AtPoint(100, 100, 0), AtPoint(0, 0, 0), &info));
-    EXPECT_FALSE(eCollision::ShapeMesh(cylinder, m_mesh, 0, AtPoint(100, 100, 0), AtPoint(0, 0, 0), &info)) << "generic";
+    EXPECT_FALSE(eCollision::ShapeMesh(cylinder, m_mesh, 0, AtPoint(100, 100, 0), AtPoint(0, 0, 0), &info))
+        << "generic";
     EXPECT_EQ(info.GetNumContacts(), 1);
     eCollisionContactInfo empty;
-    EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, m_mesh.GetLeaves().GetSize(), AtPoint(0, 0, 0.4f), AtPoint(0, 0, 0), &empty));
+    EXPECT_FALSE(eCollision::BoxMesh(
+        box, m_mesh, m_mesh.GetLeaves().GetSize(), AtPoint(0, 0, 0.4f), AtPoint(0, 0, 0), &empty));
     m_terrain.reset();
     EXPECT_FALSE(eCollision::BoxHeightmap(box, m_heightmap, 0, AtPoint(-2, -2, 0.4f), AtPoint(0, 0, 0), &empty));
     EXPECT_EQ(empty.GetNumContacts(), 0);
@@ -176,12 +178,14 @@ TEST_F(TerrainFixture, DispatchReachesTheTerrainTests)
     EXPECT_GT(faceContacts, 0);
     const Box box(mVec3(0.5f, 0.5f, 0.5f));
     const eCollisionContactInfo viaEntry = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
-        box.Collide(static_cast<const eShape*>(&m_mesh), 0, leaf, AtPoint(0.25f, 0.25f, 0.45f), AtPoint(0, 0, 0), record);
+        box.Collide(
+            static_cast<const eShape*>(&m_mesh), 0, leaf, AtPoint(0.25f, 0.25f, 0.45f), AtPoint(0, 0, 0), record);
     });
     EXPECT_GT(viaEntry.GetNumContacts(), 0);
     EXPECT_TRUE(AllNormalsDown(viaEntry));
     eCollisionContactInfo none;
-    EXPECT_FALSE(m_mesh.Collide(heightmap, 0, 0, AtPoint(0, 0, 0), AtPoint(0, 0, 0), &none)) << "terrain against terrain";
+    EXPECT_FALSE(m_mesh.Collide(heightmap, 0, 0, AtPoint(0, 0, 0), AtPoint(0, 0, 0), &none))
+        << "terrain against terrain";
 }
 
 // A cylinder meets the terrain through the generic test, one triangle at a time; with the

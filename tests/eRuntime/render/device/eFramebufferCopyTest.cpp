@@ -36,7 +36,9 @@ protected:
         const osGpuSubresourceData texels {kImage, 8};
         m_image = device.CreateTexture2D({2, 2, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_ShaderResource}, &texels);
         m_target = device.CreateTexture2D(
-            {kCopyWindowSize, kCopyWindowSize, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_RenderTarget | osGpuBind_ShaderResource}, nullptr);
+            {kCopyWindowSize, kCopyWindowSize, osGpuFormat::B8G8R8A8_UNORM,
+                osGpuBind_RenderTarget | osGpuBind_ShaderResource},
+            nullptr);
         ASSERT_NE(m_image, nullptr);
         ASSERT_NE(m_target, nullptr);
         m_view = device.CreateRenderTargetView(m_target.get());

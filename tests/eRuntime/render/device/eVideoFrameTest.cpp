@@ -381,7 +381,8 @@ TEST_F(eVideoFrameTest, FlushShowsTwoEmptyFramesAndALostDeviceIsRebuiltByFlip)
     eVideo::SetViewport(nullptr);
     eVideo::Clear(true, true, kBlack, 1.0f, nullptr);
     m_quads->Draw(0, kFrameWindowSize, 0.5f, 0xFF00FF00);
-    EXPECT_EQ(CountOthers(Read(*eVideoPlatform::s_pRenderTargetTex), kFrameWindowSize, 0, kFrameWindowSize, 0xFF00FF00), 0u);
+    EXPECT_EQ(
+        CountOthers(Read(*eVideoPlatform::s_pRenderTargetTex), kFrameWindowSize, 0, kFrameWindowSize, 0xFF00FF00), 0u);
     eVideo::EndFrame();
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);
     EXPECT_NE(eVideoPlatform::s_pRenderTargetTex, backBuffer);
@@ -494,7 +495,8 @@ TEST_F(eVideoFrameTest, TheStencilTextureFollowsTheFullscreenSizeAndTheRebuildWi
     // Start-up makes it at the configured stencil size.
     expectSize(1920, 1080);
 
-    for (const eViewport& fullscreen : {eViewport {0, 0, kFrameWindowSize, kFrameWindowSize}, eViewport {0, 0, 32, 16}}) {
+    for (const eViewport& fullscreen :
+        {eViewport {0, 0, kFrameWindowSize, kFrameWindowSize}, eViewport {0, 0, 32, 16}}) {
         eVideo::SetFullscreenViewport(fullscreen);
         eVideo::BeginFrame();
         eVideoPlatform::EnableStencil(true, true);
