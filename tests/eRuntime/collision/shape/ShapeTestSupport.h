@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 constexpr float kShapeTolerance = 1e-5f;
-constexpr float kPi = 3.1415927f;
 
 inline mOCS Frame(const mVec3& origin, const mVec3& x = mVec3(1, 0, 0), const mVec3& y = mVec3(0, 1, 0),
                   const mVec3& z = mVec3(0, 0, 1))

@@ -14,6 +14,7 @@
 #include "mAlgebra/mSphere.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(eCapsuleShapeTest, MassPropertiesShareTheMassByVolume)
     const float r = 0.5f;
     const float h = 1.0f;
     const Capsule capsule(r, h);
-    const float cylinder = kPi * r * r * 2 * h;
+    const float cylinder = std::numbers::pi_v<float> * r * r * 2 * h;
     const float spheres = 4.1887903f * r * r * r;
     EXPECT_NEAR(capsule.GetVolume(), cylinder + spheres, 1e-5f);
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(eCylinderShapeTest, SupportFeatureIsACapARimPointOrTheSide)
 TEST(eCylinderShapeTest, MassPropertiesAndRolling)
 {
     const Cylinder cylinder(1.0f, 2.0f);
-    EXPECT_NEAR(cylinder.GetVolume(), kPi * 4.0f, 1e-5f);
+    EXPECT_NEAR(cylinder.GetVolume(), std::numbers::pi_v<float> * 4.0f, 1e-5f);
     mVec3 inertia;
     cylinder.GetInertialTensor(12.0f, &inertia);
     EXPECT_TRUE(VecNear(inertia, mVec3(19, 19, 6), 1e-4f));
