@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kCases = 200;
+constexpr int kBulletCases = 200;
 
 std::unique_ptr<btConvexShape> ToBulletShape(const CrossCheck::Solid& solid)
 {
@@ -40,7 +40,7 @@ float AlongNormal(const btConvexShape& a, const btTransform& frameA, const btCon
     return float(normal.dot(onA - onB));
 }
 
-CrossCheck::PeerPenetration Theirs(const CrossCheck::PairCase& pair)
+CrossCheck::PeerPenetration TheirsByBullet(const CrossCheck::PairCase& pair)
 {
     const std::unique_ptr<btConvexShape> a = ToBulletShape(pair.a);
     const std::unique_ptr<btConvexShape> b = ToBulletShape(pair.b);
@@ -67,7 +67,7 @@ CrossCheck::PeerPenetration Theirs(const CrossCheck::PairCase& pair)
 
 TEST(BulletCrossCheck, PenetrationAgreesWithBulletsGjkEpa)
 {
-    CrossCheck::CheckPenetrations("Bullet", kCases, Theirs);
+    CrossCheck::CheckPenetrations("Bullet", kBulletCases, TheirsByBullet);
 }
 
 } // namespace

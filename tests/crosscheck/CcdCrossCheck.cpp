@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kCases = 200;
+constexpr int kCcdCases = 200;
 
-CrossCheck::PeerPenetration Theirs(const CrossCheck::PairCase& pair)
+CrossCheck::PeerPenetration TheirsByCcd(const CrossCheck::PairCase& pair)
 {
     ccd_t ccd = CcdSettings();
     ccd.max_iterations = 1000;
@@ -36,7 +36,7 @@ CrossCheck::PeerPenetration Theirs(const CrossCheck::PairCase& pair)
 
 TEST(CcdCrossCheck, PenetrationAgreesWithLibccd)
 {
-    CrossCheck::CheckPenetrations("libccd", kCases, Theirs);
+    CrossCheck::CheckPenetrations("libccd", kCcdCases, TheirsByCcd);
 }
 
 } // namespace

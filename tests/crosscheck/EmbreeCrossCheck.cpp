@@ -20,9 +20,9 @@
 namespace {
 
 constexpr int kRays = 1000;
-constexpr int kTable = 20;
+constexpr int kEmbreeTable = 20;
 constexpr float kEdgeMargin = 1e-3f; // least barycentric weight of a compared hit
-constexpr float kAgreement = 1e-5f;
+constexpr float kEmbreeAgreement = 1e-5f;
 
 float Rolling(float x, float y)
 {
@@ -77,7 +77,7 @@ TEST(EmbreeCrossCheck, MeshRaysHitTheSameTriangleAtTheSameDistance)
     int checked = 0;
     int nearEdges = 0;
     for (int i = 0; i < kRays; ++i) {
-        const uint32_t seed = CrossCheck::SeedBase(kTable) + uint32_t(i);
+        const uint32_t seed = CrossCheck::SeedBase(kEmbreeTable) + uint32_t(i);
         CrossCheck::CaseRandom random(seed);
         const mRay ray = RandomRay(random);
         const RTCRayHit theirs = embree.Cast(ray);
@@ -92,7 +92,7 @@ TEST(EmbreeCrossCheck, MeshRaysHitTheSameTriangleAtTheSameDistance)
         const TerrainRayHit ours = CastThroughMesh(mesh, ray);
         ASSERT_EQ(ours.primitive >= 0, theyHit);
         if (theyHit) {
-            EXPECT_NEAR(ours.distance, theirs.ray.tfar, kAgreement);
+            EXPECT_NEAR(ours.distance, theirs.ray.tfar, kEmbreeAgreement);
             EXPECT_EQ(TriangleOfHit(mesh, ours, ray), static_cast<int>(theirs.hit.primID));
         }
     }

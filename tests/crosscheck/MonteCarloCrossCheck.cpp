@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kCases = 200;
-constexpr int kTable = 11;
+constexpr int kMonteCarloCases = 200;
+constexpr int kMonteCarloTable = 11;
 constexpr int kSamples = 10000;
 constexpr double kStandardErrors = 5.0;
 
@@ -80,7 +80,7 @@ bool Integrate(const eConvexHullShape& hull, CrossCheck::CaseRandom& random, Cro
 
 TEST(MonteCarloCrossCheck, HullVolumeAndInertiaAgreeWithAMonteCarloIntegral)
 {
-    CrossCheck::CheckHullMasses("Monte Carlo hull volume and inertia", kTable, kCases,
+    CrossCheck::CheckHullMasses("Monte Carlo hull volume and inertia", kMonteCarloTable, kMonteCarloCases,
         [](const CrossCheck::Solid& solid, CrossCheck::CaseRandom& random, CrossCheck::MassEstimate* out) {
             return Integrate(solid.GetHull(), random, out);
         });

@@ -27,9 +27,9 @@ namespace {
 
 using CrossCheck::SolidKind;
 
-constexpr float kAgreement = 1e-3f;
+constexpr float kOdeAgreement = 1e-3f;
 constexpr float kShallow = 2e-4f;
-constexpr int kCases = 200;
+constexpr int kOdeCases = 200;
 constexpr int kTableBase = 30;
 
 enum class Rest { Face, Edge, Corner, Random, Lying };
@@ -272,8 +272,9 @@ struct OdeContact {
 
 bool Matches(const OdeContact& theirs, const eCollisionContact& ours, const mVec3& segmentEnd)
 {
-    return ours.normal.ApproxEqual(theirs.normal, kAgreement) && std::fabs(ours.depth - theirs.depth) <= kAgreement &&
-           DistanceToSegment(theirs.point, ours.pointA, segmentEnd) <= kAgreement;
+    return ours.normal.ApproxEqual(theirs.normal, kOdeAgreement) &&
+           std::fabs(ours.depth - theirs.depth) <= kOdeAgreement &&
+           DistanceToSegment(theirs.point, ours.pointA, segmentEnd) <= kOdeAgreement;
 }
 
 std::string Describe(const eCollisionContactInfo& ours, const std::vector<OdeContact>& theirs)
@@ -376,7 +377,7 @@ TEST_F(OdeCrossCheck, ContactSetsAgreeWithDCollide)
     for (size_t t = 0; t < std::size(kTables); ++t) {
         const Table table = kTables[t];
         Tally tally;
-        for (int i = 0; i < kCases; ++i) {
+        for (int i = 0; i < kOdeCases; ++i) {
             CrossCheck::PairCase pair(CrossCheck::SeedBase(kTableBase + int(t)) + uint32_t(i), SolidKind::Box, table.b);
             const float depth = table.b == SolidKind::Sphere
                 ? pair.random.Uniform(1e-3f, 0.3f) * pair.b.GetSphere().GetRadius()

@@ -17,9 +17,9 @@ extern "C" {
 
 namespace {
 
-constexpr int kCases = 200;
-constexpr int kTable = 10;
-constexpr double kAgreement = 1e-4; // relative; our sums run in single precision
+constexpr int kQhullCases = 200;
+constexpr int kQhullTable = 10;
+constexpr double kQhullAgreement = 1e-4; // relative; our sums run in single precision
 
 // ∫x_i x_j over the tetrahedron of the origin and a, b, c (signed volume det(a, b, c) / 6).
 double SecondMoment(const double* a, const double* b, const double* c, int i, int j)
@@ -46,7 +46,7 @@ bool QhullMass(const std::vector<mVec3>& points, CrossCheck::MassEstimate* out)
     if (made) {
         qh_getarea(qh, qh->facet_list);
         const double volume = qh->totvol;
-        out->volume = {volume, kAgreement * volume};
+        out->volume = {volume, kQhullAgreement * volume};
         double squares[3] = {0.0, 0.0, 0.0};
         for (facetT* facet = qh->facet_list; facet != nullptr && facet->next != nullptr; facet = facet->next) {
             if (qh_setsize(qh, facet->vertices) != 3) {
@@ -74,7 +74,7 @@ bool QhullMass(const std::vector<mVec3>& points, CrossCheck::MassEstimate* out)
         }
         for (int axis = 0; axis < 3; ++axis) {
             const double inertia = (squares[(axis + 1) % 3] + squares[(axis + 2) % 3]) / volume;
-            out->inertia[axis] = {inertia, kAgreement * inertia};
+            out->inertia[axis] = {inertia, kQhullAgreement * inertia};
         }
     }
     qh_freeqhull(qh, !qh_ALL);
@@ -86,7 +86,7 @@ bool QhullMass(const std::vector<mVec3>& points, CrossCheck::MassEstimate* out)
 
 TEST(QhullCrossCheck, HullVolumeAndInertiaAgreeWithQhull)
 {
-    CrossCheck::CheckHullMasses("qhull hull volume and inertia", kTable, kCases,
+    CrossCheck::CheckHullMasses("qhull hull volume and inertia", kQhullTable, kQhullCases,
         [](const CrossCheck::Solid& solid, CrossCheck::CaseRandom&, CrossCheck::MassEstimate* out) {
             return QhullMass(solid.GetPoints(), out);
         });

@@ -7,10 +7,18 @@
 #include "cFoundation/debug/cView.h"
 #include "cFoundation/debug/cViewMgr.h"
 #include "cFoundation/debug/cViewRegister.h"
+#include "cFoundation/object/cNamed.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+// A type list for registers: views of named objects.
+inline int ListsNamed(const cType** types)
+{
+    types[0] = cNamed::Type();
+    return 1;
+}
 
 class tProbeView : public cView {
 public:

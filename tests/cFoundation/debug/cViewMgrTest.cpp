@@ -12,12 +12,6 @@
 
 namespace {
 
-int ListsNamed(const cType** types)
-{
-    types[0] = cNamed::Type();
-    return 1;
-}
-
 constexpr unsigned int kKeyF1 = 112;
 constexpr unsigned int kKeyF6 = 117;
 constexpr unsigned int kKeyF7 = 118;

@@ -8,12 +8,6 @@
 
 namespace {
 
-int ListsNamed(const cType** types)
-{
-    types[0] = cNamed::Type();
-    return 1;
-}
-
 int ListsBase(const cType** types)
 {
     types[0] = cBase::Type();

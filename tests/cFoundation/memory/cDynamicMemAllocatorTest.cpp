@@ -2,6 +2,8 @@
 
 #include "cFoundation/system/cLog.h"
 
+#include "support/LoggedLines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,15 +22,10 @@ namespace {
 
 constexpr unsigned int kBudget = 64 * 1024; // bytes; the range is twice as large
 
-void Collect(void* user, cLogType kind, const char* text)
-{
-    static_cast<std::vector<std::pair<cLogType, std::string>>*>(user)->emplace_back(kind, text);
-}
-
 // A quiet allocator of kBudget bytes, and the log lines written while a test runs.
 class cDynamicMemAllocatorTest : public testing::Test {
 protected:
-    void SetUp() override { m_previous = cLogSetCallback(Collect, &m_log); }
+    void SetUp() override { m_previous = cLogSetCallback(CollectLoggedLine, &m_log); }
     void TearDown() override { cLogSetCallback(m_previous, nullptr); }
 
     // The whole range is one free block exactly when this much can be had at once.
@@ -45,7 +42,7 @@ protected:
     }
 
     cDynamicMemAllocator m_allocator{"Test", kBudget, cMemAllocator::kFlag_Quiet, nullptr};
-    std::vector<std::pair<cLogType, std::string>> m_log;
+    tLoggedLines m_log;
     cLogCallback m_previous = nullptr;
 };
 

@@ -5,6 +5,8 @@
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/memory/cMemPoolAllocated.h"
 
+#include "support/LoggedLines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,15 +17,10 @@
 
 namespace {
 
-void Collect(void* user, cLogType kind, const char* text)
-{
-    static_cast<std::vector<std::pair<cLogType, std::string>>*>(user)->emplace_back(kind, text);
-}
-
 // A pool to open blocks on; every test ends with the pool's range whole again.
 class cMemBlockAllocationTest : public testing::Test {
 protected:
-    void SetUp() override { m_previous = cLogSetCallback(Collect, &m_log); }
+    void SetUp() override { m_previous = cLogSetCallback(CollectLoggedLine, &m_log); }
     void TearDown() override
     {
         EXPECT_EQ(Allocator()->GetUsedSize(), 0u);
@@ -36,7 +33,7 @@ protected:
     void* Alloc(unsigned int size) { return Allocator()->Malloc(size, 16, __FILE__, __LINE__); }
 
     cDynamicMemPool m_pool{"Blocks", 64 * 1024, cMemAllocator::kFlag_Quiet};
-    std::vector<std::pair<cLogType, std::string>> m_log;
+    tLoggedLines m_log;
     cLogCallback m_previous = nullptr;
 };
 

@@ -7,6 +7,8 @@
 #include "cFoundation/memory/cMemPoolAllocated.h"
 #include "cFoundation/memory/cStaticMemPool.h"
 
+#include "support/LoggedLines.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,14 +20,9 @@
 
 namespace {
 
-void Collect(void* user, cLogType kind, const char* text)
-{
-    static_cast<std::vector<std::pair<cLogType, std::string>>*>(user)->emplace_back(kind, text);
-}
-
 class cMemPoolTest : public testing::Test {
 protected:
-    void SetUp() override { m_previous = cLogSetCallback(Collect, &m_log); }
+    void SetUp() override { m_previous = cLogSetCallback(CollectLoggedLine, &m_log); }
     void TearDown() override { cLogSetCallback(m_previous, nullptr); }
 
     std::vector<std::string> Texts() const
@@ -37,7 +34,7 @@ protected:
         return texts;
     }
 
-    std::vector<std::pair<cLogType, std::string>> m_log;
+    tLoggedLines m_log;
     cLogCallback m_previous = nullptr;
 };
 

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-// Test class, id 743: tNozzle : cNamed, with a record of every access mode.
+// Test class, id 743: tAccessNozzle : cNamed, with a record of every access mode.
 
 namespace {
 
@@ -34,33 +34,35 @@ const cEnum* cGetEnum(tSeal)
     return &s_table;
 }
 
-class tNozzle : public cReflected<tNozzle, cNamed> {
+class tAccessNozzle : public cReflected<tAccessNozzle, cNamed> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tNozzle", .friendlyName = "Nozzle", .id = 743};
-    explicit tNozzle(cBase* owner) : cReflected(owner) {}
+    static constexpr cTypeInfo kTypeInfo {.name = "tAccessNozzle", .friendlyName = "Nozzle", .id = 743};
+    explicit tAccessNozzle(cBase* owner) : cReflected(owner) {}
 
     static const cPropertyGroup* Properties()
     {
         static const cPropertyTable s_general("General", cNamed::Properties(), {
-            cPropertyDesc::Field<&tNozzle::m_fRadius>(cPropertyKind_Float, "Radius", "Reach of the spray.")
+            cPropertyDesc::Field<&tAccessNozzle::m_fRadius>(cPropertyKind_Float, "Radius", "Reach of the spray.")
                 .Range(0.0, 1000.0, 2)
-                .OnChanged<&tNozzle::OnRadiusChanged>(),
-            cPropertyDesc::Field<&tNozzle::m_spray>(cPropertyKind_Enum, "Spray", nullptr),
-            cPropertyDesc::Accessors<&tNozzle::SetLabel, &tNozzle::GetLabel>(cPropertyKind_Text, "Label", nullptr),
-            cPropertyDesc::Accessors<nullptr, &tNozzle::GetUses>(cPropertyKind_UInt, "Uses", nullptr),
-            cPropertyDesc::Accessors<&tNozzle::SetSeal, &tNozzle::GetSeal>(cPropertyKind_Bool, "Seals", nullptr)
+                .OnChanged<&tAccessNozzle::OnRadiusChanged>(),
+            cPropertyDesc::Field<&tAccessNozzle::m_spray>(cPropertyKind_Enum, "Spray", nullptr),
+            cPropertyDesc::Accessors<&tAccessNozzle::SetLabel, &tAccessNozzle::GetLabel>(
+                cPropertyKind_Text, "Label", nullptr),
+            cPropertyDesc::Accessors<nullptr, &tAccessNozzle::GetUses>(cPropertyKind_UInt, "Uses", nullptr),
+            cPropertyDesc::Accessors<&tAccessNozzle::SetSeal, &tAccessNozzle::GetSeal>(
+                cPropertyKind_Bool, "Seals", nullptr)
                 .Enum(cGetEnum(tSeal {})),
-            cPropertyDesc::Array<&tNozzle::m_bOutlets>(cPropertyKind_Bool, "Outlets", nullptr)
-                .ElementLabels<&tNozzle::GetOutletName>(),
-            cPropertyDesc::List<&tNozzle::m_levels>(cPropertyKind_Int, "Levels", nullptr, 4)
+            cPropertyDesc::Array<&tAccessNozzle::m_bOutlets>(cPropertyKind_Bool, "Outlets", nullptr)
+                .ElementLabels<&tAccessNozzle::GetOutletName>(),
+            cPropertyDesc::List<&tAccessNozzle::m_levels>(cPropertyKind_Int, "Levels", nullptr, 4)
                 .Range(0, 16)
                 .ListFlags(0x2),
-            cPropertyDesc::Field<&tNozzle::m_fFoam>(cPropertyKind_Float, "Foam", nullptr)
-                .ApplicableIf<&tNozzle::SpraysFoam>(),
-            cPropertyDesc::Field<&tNozzle::m_bLocked>(cPropertyKind_Bool, "Locked", nullptr)
-                .ApplicableIf<&tNozzle::NeverApplies>(),
-            cPropertyDesc::SubObject<&tNozzle::m_pSpare>("Spare", "A nozzle kept in reserve"),
-            cPropertyDesc::Embedded<&tNozzle::m_tip>(cPropertyKind_SubObject, "Tip", "The named tip"),
+            cPropertyDesc::Field<&tAccessNozzle::m_fFoam>(cPropertyKind_Float, "Foam", nullptr)
+                .ApplicableIf<&tAccessNozzle::SpraysFoam>(),
+            cPropertyDesc::Field<&tAccessNozzle::m_bLocked>(cPropertyKind_Bool, "Locked", nullptr)
+                .ApplicableIf<&tAccessNozzle::NeverApplies>(),
+            cPropertyDesc::SubObject<&tAccessNozzle::m_pSpare>("Spare", "A nozzle kept in reserve"),
+            cPropertyDesc::Embedded<&tAccessNozzle::m_tip>(cPropertyKind_SubObject, "Tip", "The named tip"),
         });
         return &s_general;
     }
@@ -72,7 +74,7 @@ public:
     float m_fFoam = 0.0f;
     bool m_bLocked = false;
     unsigned int m_seals = 0;
-    cBasePtrT<tNozzle> m_pSpare {this};
+    cBasePtrT<tAccessNozzle> m_pSpare {this};
     cNamed m_tip {this};
     cStr m_label;
     int radiusChanges = 0;
@@ -91,18 +93,18 @@ private:
 
 const cPropertyDesc& Record(const char* name)
 {
-    const cPropertyDesc* const desc = tNozzle::Properties()->FindProperty(name);
+    const cPropertyDesc* const desc = tAccessNozzle::Properties()->FindProperty(name);
     EXPECT_NE(desc, nullptr) << name;
     return *desc;
 }
 
 } // namespace
 
-template class cReflected<tNozzle, cNamed>;
+template class cReflected<tAccessNozzle, cNamed>;
 
 TEST(cPropertyDescTest, FieldRecordReadsAndWritesTheMemberOfTheObject)
 {
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& radius = Record("Radius");
     EXPECT_TRUE(radius.GetValueType() == typeid(float));
     EXPECT_FALSE(radius.IsReadOnly());
@@ -123,7 +125,7 @@ TEST(cPropertyDescTest, FieldRecordReadsAndWritesTheMemberOfTheObject)
 TEST(cPropertyDescTest, ValueOfAnotherTypeIsRefusedAndLeavesTheObject)
 {
     LogCapture log;
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& radius = Record("Radius");
     EXPECT_FALSE(radius.SetValue(nozzle, 3.0)); // a double, not the float the record holds
     EXPECT_FALSE(radius.SetValue(nozzle, 3));
@@ -137,7 +139,7 @@ TEST(cPropertyDescTest, ValueOfAnotherTypeIsRefusedAndLeavesTheObject)
 
 TEST(cPropertyDescTest, EnumeratedFieldTravelsAsItsTableValueAndNamesItsTable)
 {
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& spray = Record("Spray");
     EXPECT_EQ(spray.GetEnum(), cGetEnum(tSpray {}));
     EXPECT_TRUE(spray.GetValueType() == typeid(int32_t));
@@ -151,7 +153,7 @@ TEST(cPropertyDescTest, EnumeratedFieldTravelsAsItsTableValueAndNamesItsTable)
 TEST(cPropertyDescTest, AccessorRecordsGoThroughTheClassFunctions)
 {
     LogCapture log;
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& label = Record("Label");
     ASSERT_TRUE(label.SetValue(nozzle, "Left hose"));
     EXPECT_STREQ(nozzle.m_label.Get(), "Left hose");
@@ -171,7 +173,7 @@ TEST(cPropertyDescTest, AccessorRecordsGoThroughTheClassFunctions)
 
 TEST(cPropertyDescTest, FlagSetIsAddressedByTheValuesOfItsTable)
 {
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& seals = Record("Seals");
     EXPECT_TRUE(seals.IsIndexed());
     EXPECT_FALSE(seals.IsList());
@@ -197,16 +199,16 @@ TEST(cPropertyDescTest, FlagSetIsAddressedByTheValuesOfItsTable)
 
 TEST(cPropertyDescTest, SubObjectRecordShowsTheOwnedObjectReadOnly)
 {
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& spare = Record("Spare");
     EXPECT_EQ(spare.GetKind(), cPropertyKind_SubObject);
     EXPECT_TRUE(spare.IsReadOnly());
     ASSERT_NE(spare.GetParams(), nullptr);
-    EXPECT_EQ(spare.GetParams()->acceptedType, tNozzle::Type());
+    EXPECT_EQ(spare.GetParams()->acceptedType, tAccessNozzle::Type());
     cBase* held = &nozzle;
     ASSERT_TRUE(spare.GetValue(nozzle, held));
     EXPECT_EQ(held, nullptr);
-    tNozzle* const reserve = tNozzle::New(nullptr, &nozzle);
+    tAccessNozzle* const reserve = tAccessNozzle::New(nullptr, &nozzle);
     nozzle.m_pSpare = reserve;
     ASSERT_TRUE(spare.GetValue(nozzle, held));
     EXPECT_EQ(held, reserve);
@@ -217,7 +219,7 @@ TEST(cPropertyDescTest, SubObjectRecordShowsTheOwnedObjectReadOnly)
 
 TEST(cPropertyDescTest, EmbeddedRecordShowsTheMemberObjectReadOnly)
 {
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& tip = Record("Tip");
     EXPECT_TRUE(tip.IsReadOnly());
     ASSERT_NE(tip.GetParams(), nullptr);
@@ -232,7 +234,7 @@ TEST(cPropertyDescTest, EmbeddedRecordShowsTheMemberObjectReadOnly)
 TEST(cPropertyDescTest, FixedArrayHasItsSizeLabelsAndRefusesOtherIndices)
 {
     LogCapture log;
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& outlets = Record("Outlets");
     EXPECT_TRUE(outlets.IsIndexed());
     EXPECT_FALSE(outlets.IsList());
@@ -258,7 +260,7 @@ TEST(cPropertyDescTest, FixedArrayHasItsSizeLabelsAndRefusesOtherIndices)
 TEST(cPropertyDescTest, ListRecordInsertsDefaultsRemovesAndCounts)
 {
     LogCapture log;
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& levels = Record("Levels");
     EXPECT_TRUE(levels.IsIndexed());
     EXPECT_TRUE(levels.IsList());
@@ -292,7 +294,7 @@ TEST(cPropertyDescTest, ListRecordInsertsDefaultsRemovesAndCounts)
 
 TEST(cPropertyDescTest, ChangeCallbackAndApplicabilityAskTheObject)
 {
-    tNozzle nozzle(nullptr);
+    tAccessNozzle nozzle(nullptr);
     const cPropertyDesc& radius = Record("Radius");
     radius.NotifyChanged(nozzle);
     radius.NotifyChanged(nozzle);

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::pair<cLogType, std::string>> g_logged;
 
-void Collect(void*, cLogType kind, const char* text)
+void CollectAssertLog(void*, cLogType kind, const char* text)
 {
     g_logged.emplace_back(kind, text);
 }
@@ -21,7 +21,7 @@ void Collect(void*, cLogType kind, const char* text)
 
 TEST(cAssertTest, FatalTextGoesToTheLogAsAnErrorAndTheProgramGoesOn)
 {
-    const cLogCallback previous = cLogSetCallback(&Collect, nullptr);
+    const cLogCallback previous = cLogSetCallback(&CollectAssertLog, nullptr);
     cAssertDisplayFatal("Unable to initialize rendering system! 100%");
     cAssertDisplayFatal(nullptr);
     cLogSetCallback(previous, nullptr);

@@ -10,7 +10,7 @@
 
 namespace {
 
-void Collect(void* user, cLogType, const char* text)
+void CollectCommandLineLog(void* user, cLogType, const char* text)
 {
     static_cast<std::vector<std::string>*>(user)->push_back(text);
 }
@@ -33,7 +33,7 @@ Lookup Look(const char* name)
 TEST(cCommandLineTest, SetLogsTheLineAndKeepsThePointer)
 {
     std::vector<std::string> messages;
-    const cLogCallback previous = cLogSetCallback(Collect, &messages);
+    const cLogCallback previous = cLogSetCallback(CollectCommandLineLog, &messages);
     cSetCommandLine(nullptr);
     char line[] = "/demo";
     cSetCommandLine(line);

@@ -15,7 +15,7 @@
 namespace {
 
 // Waits end when the awaited event happens; the limit only stops a test that hangs.
-constexpr std::chrono::seconds kHangLimit(30);
+constexpr std::chrono::seconds kTaskHangLimit(30);
 
 // A pool of the test's own, so that ids start at 1, with the protected parts in reach.
 class TestPool : public cTaskPool {
@@ -47,7 +47,7 @@ public:
     bool WaitFor(size_t atLeast)
     {
         std::unique_lock<std::mutex> hold(m_mutex);
-        return m_changed.wait_for(hold, kHangLimit, [&] { return m_entries.size() >= atLeast; });
+        return m_changed.wait_for(hold, kTaskHangLimit, [&] { return m_entries.size() >= atLeast; });
     }
 
     std::vector<Entry> Entries()
@@ -107,7 +107,7 @@ public:
     {
         const cTaskHandle id = pool.Add(&Task, this, nullptr, 0, cTaskHandle());
         std::unique_lock<std::mutex> lock(m_mutex);
-        EXPECT_TRUE(m_changed.wait_for(lock, kHangLimit, [&] { return m_entered; }));
+        EXPECT_TRUE(m_changed.wait_for(lock, kTaskHangLimit, [&] { return m_entered; }));
         return id;
     }
 
@@ -159,7 +159,7 @@ public:
     bool WaitAndLower()
     {
         std::unique_lock<std::mutex> hold(m_mutex);
-        const bool raised = m_changed.wait_for(hold, kHangLimit, [&] { return m_raised; });
+        const bool raised = m_changed.wait_for(hold, kTaskHangLimit, [&] { return m_raised; });
         m_raised = false;
         return raised;
     }

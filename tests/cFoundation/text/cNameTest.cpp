@@ -23,7 +23,7 @@ uint16_t ChecksumOf(const cName& name)
 
 // A null format is a case under test; clang flags any format that is not a literal.
 #pragma GCC diagnostic ignored "-Wformat-security"
-const char* NoFormat()
+const char* NoNameFormat()
 {
     return nullptr;
 }
@@ -64,7 +64,7 @@ TEST(cNameTest, SetCutsAtNineteenCharactersAndZeroFillsTheRest)
     }
     EXPECT_TRUE(name == cName("Fire-05"));
 
-    name.Set(NoFormat());
+    name.Set(NoNameFormat());
     EXPECT_TRUE(name.IsEmpty());
     EXPECT_EQ(ChecksumOf(name), 0);
 }

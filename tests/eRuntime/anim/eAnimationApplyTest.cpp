@@ -2,6 +2,7 @@
 #include "eRuntime/anim/eAnimationKey.h"
 #include "eRuntime/anim/eModelMorphState.h"
 
+#include "anim/RotationTestSupport.h"
 #include "support/AnimationTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
@@ -12,29 +13,7 @@
 
 namespace {
 
-constexpr float kQuantised = 2e-4f; // a rotation component after 1/16384 steps and a slerp
-constexpr float kDegrees = 0.017453292f;
-
 using A = eAnimation;
-
-mQuat RotationZ(float degrees)
-{
-    return mQuat(0.0f, 0.0f, std::sin(degrees * 0.5f * kDegrees), std::cos(degrees * 0.5f * kDegrees));
-}
-
-// q and -q are the same rotation.
-::testing::AssertionResult SameRotation(const mQuat& q, const mQuat& expected)
-{
-    for (const float sign : {1.0f, -1.0f}) {
-        if (std::fabs(q.x - sign * expected.x) <= kQuantised && std::fabs(q.y - sign * expected.y) <= kQuantised &&
-            std::fabs(q.z - sign * expected.z) <= kQuantised && std::fabs(q.w - sign * expected.w) <= kQuantised) {
-            return ::testing::AssertionSuccess();
-        }
-    }
-    return ::testing::AssertionFailure() << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ") is not ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ", "
-                                         << expected.w << ")";
-}
 
 // A pose that no animation here produces, to see what a layer leaves alone.
 std::vector<eAnimationKey> MarkedPose(int nodes)

@@ -1,5 +1,6 @@
 #include "eRuntime/anim/eAnimation.h"
 
+#include "anim/RotationTestSupport.h"
 #include "support/AnimationTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
@@ -9,33 +10,12 @@
 
 namespace {
 
-constexpr float kNear = 2e-4f;
-constexpr float kDegrees = 0.017453292f;
-
-// The stored rotation by degrees about z. As a basis its rows turn clockwise seen from +z:
-// the x axis goes to (cos d, -sin d, 0), the y axis to (sin d, cos d, 0).
-mQuat RotationZ(float degrees)
-{
-    return mQuat(0.0f, 0.0f, std::sin(degrees * 0.5f * kDegrees), std::cos(degrees * 0.5f * kDegrees));
-}
-
 // A world move d seen from a node turned by degrees about z.
 mVec3 InNodeFrame(const mVec3& d, float degrees)
 {
     const float c = std::cos(degrees * kDegrees);
     const float s = std::sin(degrees * kDegrees);
     return mVec3(c * d.x - s * d.y, s * d.x + c * d.y, d.z);
-}
-
-::testing::AssertionResult SameRotation(const mQuat& q, const mQuat& expected)
-{
-    for (const float sign : {1.0f, -1.0f}) {
-        if (std::fabs(q.x - sign * expected.x) <= kNear && std::fabs(q.y - sign * expected.y) <= kNear &&
-            std::fabs(q.z - sign * expected.z) <= kNear && std::fabs(q.w - sign * expected.w) <= kNear) {
-            return ::testing::AssertionSuccess();
-        }
-    }
-    return ::testing::AssertionFailure() << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }
 
 class eAnimationNodeDeltaTest : public testing::Test {

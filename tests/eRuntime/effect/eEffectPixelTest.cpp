@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kEffectWindowSize = 64;
 constexpr int kTextureSize = 32;
 constexpr uint8_t kTexel[4] = {200, 100, 40, 255}; // red, green, blue, alpha
 constexpr int kGrey = 128; // the background's channels
@@ -75,7 +75,7 @@ protected:
         m_material->SetBlendMode(eMaterial::kBlendTransparent);
         m_material->CreateData();
 
-        const eViewport viewport(0, 0, kSize, kSize);
+        const eViewport viewport(0, 0, kEffectWindowSize, kEffectWindowSize);
         m_screen.SetViewport(&viewport, false);
         m_screen.MakeOrtho(nullptr);
         m_camera.SetViewport(&viewport, false);
@@ -108,7 +108,7 @@ protected:
     }
     static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
     {
-        return pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+        return pixels[static_cast<size_t>(y) * kEffectWindowSize + static_cast<size_t>(x)];
     }
     // The texel over grey at alpha.
     static void ExpectBlend(uint32_t pixel, float alpha)
@@ -151,8 +151,9 @@ TEST_F(eEffectPixelTest, ACameraEffectLayerCoversTheView)
     };
 
     std::vector<uint32_t> pixels = Draw(draw);
-    ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
-    for (const auto& [x, y] : {std::pair {0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}, {31, 17}}) {
+    ASSERT_EQ(pixels.size(), size_t {kEffectWindowSize} * kEffectWindowSize);
+    for (const auto& [x, y] : {std::pair {0, 0}, {kEffectWindowSize - 1, 0}, {0, kEffectWindowSize - 1},
+             {kEffectWindowSize - 1, kEffectWindowSize - 1}, {31, 17}}) {
         SCOPED_TRACE(testing::Message() << x << ", " << y);
         ExpectBlend(At(pixels, x, y), 127.0f / 255.0f);
     }
@@ -178,7 +179,7 @@ TEST_F(eEffectPixelTest, ALensFlareShowsUntilSomethingHidesTheLight)
     };
 
     std::vector<uint32_t> pixels = Draw(draw);
-    ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
+    ASSERT_EQ(pixels.size(), size_t {kEffectWindowSize} * kEffectWindowSize);
     ExpectBlend(At(pixels, 32, 32), 1.0f);
     ExpectBlend(At(pixels, 25, 38), 1.0f);
     ExpectBlend(At(pixels, 20, 32), 0.0f);
@@ -219,7 +220,7 @@ TEST_F(eEffectPixelTest, ADecalShowsItsTextureAndFadesOut)
     };
 
     std::vector<uint32_t> pixels = Draw(draw);
-    ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
+    ASSERT_EQ(pixels.size(), size_t {kEffectWindowSize} * kEffectWindowSize);
     ExpectBlend(At(pixels, 32, 32), 1.0f);
     ExpectBlend(At(pixels, 2, 32), 0.0f);
     ExpectBlend(At(pixels, 32, 61), 0.0f);

@@ -17,29 +17,29 @@
 
 namespace {
 
-struct Row {
+struct PropertyRow {
     std::string group;
     std::string name;
     cPropertyKind kind;
     double minimum, maximum; // both 0: no range
 
-    bool operator==(const Row&) const = default;
+    bool operator==(const PropertyRow&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Row& row)
+std::ostream& operator<<(std::ostream& out, const PropertyRow& row)
 {
     return out << row.group << "/" << row.name << " kind " << row.kind << " [" << row.minimum << ", " << row.maximum
                << "]";
 }
 
 // The records of the groups from last up to (not including) base, first group first.
-std::vector<Row> RowsOf(const cPropertyGroup* last, const cPropertyGroup* base)
+std::vector<PropertyRow> RowsOf(const cPropertyGroup* last, const cPropertyGroup* base)
 {
     std::vector<const cPropertyGroup*> groups;
     for (const cPropertyGroup* group = last; group != nullptr && group != base; group = group->GetParent()) {
         groups.insert(groups.begin(), group);
     }
-    std::vector<Row> rows;
+    std::vector<PropertyRow> rows;
     for (const cPropertyGroup* group : groups) {
         for (const cPropertyDesc* desc = group->GetFirst(); desc != nullptr; desc = desc->GetNext()) {
             const cPropertyParams* const params = desc->GetParams();
@@ -61,7 +61,7 @@ TEST(eEffectPropertiesTest, EachClassListsItsPropertiesInOrder)
         const char* name;
         const cPropertyGroup* last;
         const cPropertyGroup* base;
-        std::vector<Row> rows;
+        std::vector<PropertyRow> rows;
     };
     const Case cases[] = {
         {"eCameraEffect", eCameraEffect::Properties(), cNamed::Properties(),

@@ -46,7 +46,7 @@ private:
     void AssignCopy(const cBase* /*source*/) override {}
 };
 
-void ExpectNear(const mVec3& actual, const mVec3& expected, float tolerance = 1e-4f)
+void ExpectWeatherNear(const mVec3& actual, const mVec3& expected, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -63,7 +63,7 @@ struct TemplateFields {
     bool operator==(const TemplateFields&) const = default;
 };
 
-TemplateFields FieldsOf(const eWeatherEffectTemplate& t)
+TemplateFields WeatherFieldsOf(const eWeatherEffectTemplate& t)
 {
     return {t.GetMaxParticles(), t.GetEmissionHeading(), t.GetEmissionPitch(), t.GetParticleVelocity(),
         t.GetParticleSize(), t.GetNearFadeStart(), t.GetNearFadeDistance(), t.GetFarFade(), t.GetFarFadeDistance(),
@@ -71,7 +71,7 @@ TemplateFields FieldsOf(const eWeatherEffectTemplate& t)
         t.GetStartBlurVelocity(), t.GetTransitionVelocity(), t.GetMaxVelocity()};
 }
 
-constexpr TemplateFields kDefaults {500, 0, -90, 1, 0.1f, 0, 0, 50, 10, 1, 0.25f, false, 10, 2.5f, 10, 100};
+constexpr TemplateFields kWeatherDefaults {500, 0, -90, 1, 0.1f, 0, 0, 50, 10, 1, 0.25f, false, 10, 2.5f, 10, 100};
 
 // Weather built from one template with a live material, drawn into the recording stream.
 class eWeatherTest : public eVertexBufferRecordingTest {
@@ -135,7 +135,7 @@ TEST_F(eWeatherTest, TypesAndTemplateDefaults)
     EXPECT_EQ(eWeatherEffectMtl::Type()->GetTypeId(), 403u);
     EXPECT_EQ(eWeatherSystem::Type()->GetTypeId(), 405u);
     EXPECT_STREQ(eWeatherEffectTemplate::Type()->GetFileExtension(), "gt");
-    EXPECT_EQ(FieldsOf(eWeatherEffectTemplate()), kDefaults);
+    EXPECT_EQ(WeatherFieldsOf(eWeatherEffectTemplate()), kWeatherDefaults);
     EXPECT_FLOAT_EQ(weather.GetEmitterSize(), 50.0f * 1.4142f);
     EXPECT_EQ(weather.GetInstanceType(), eWeatherEffect::Type());
 }
@@ -154,7 +154,7 @@ TEST_F(eWeatherTest, TemplateStoredFormRoundTripsAndRefusesBadCounts)
     ASSERT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("weather.gt"), [&](cFile& file) { source.Write(file); },
         [&](cFile& file) { return read.Read(file, nullptr); }));
-    EXPECT_EQ(FieldsOf(read), all);
+    EXPECT_EQ(WeatherFieldsOf(read), all);
 
     for (const int count : {-1, 2001, 0x40000000}) {
         SCOPED_TRACE(count);
@@ -165,7 +165,7 @@ TEST_F(eWeatherTest, TemplateStoredFormRoundTripsAndRefusesBadCounts)
             folder.Path("bad.gt"), [&](cFile& file) { source.Write(file); },
             [&](cFile& file) { return kept.Read(file, nullptr); }));
         EXPECT_TRUE(log.Contains(std::to_string(count) + " particles"));
-        EXPECT_EQ(FieldsOf(kept), kDefaults);
+        EXPECT_EQ(WeatherFieldsOf(kept), kWeatherDefaults);
     }
     LogCapture log;
     EXPECT_FALSE(WriteThenReadInOuterBlock(
@@ -291,7 +291,7 @@ TEST_F(eWeatherTest, DrawShowsTheParticlesOfTheBoxAheadFadedByDepth)
     ASSERT_FALSE(drawn.empty());
     ASSERT_EQ(drawn.size() % 4, 0u);
     ASSERT_EQ(material.applied.size(), 1u);
-    ExpectNear(material.applied[0].origin, base);
+    ExpectWeatherNear(material.applied[0].origin, base);
     for (size_t q = 0; q < drawn.size(); q += 4) {
         mVec3 centre;
         centre.Lerp(drawn[q].position, drawn[q + 3].position, 0.5f);
@@ -301,8 +301,10 @@ TEST_F(eWeatherTest, DrawShowsTheParticlesOfTheBoxAheadFadedByDepth)
         const float alpha = depth < 5.0f ? (depth - 2.0f) / 3.0f : (depth > 15.0f ? 1.0f - (depth - 15.0f) / 5.0f : 1.0f);
         EXPECT_NEAR(float(drawn[q].colour >> 24), std::floor(alpha * 0.5f * 255.0f), 1.0f);
         // p - hB - hA, p - hB + hA, p + hB - hA, p + hB + hA with A right and B up.
-        ExpectNear(drawn[q + 1].position, mVec3(drawn[q].position.x + 0.5f, drawn[q].position.y, drawn[q].position.z));
-        ExpectNear(drawn[q + 2].position, mVec3(drawn[q].position.x, drawn[q].position.y, drawn[q].position.z + 0.5f));
+        ExpectWeatherNear(drawn[q + 1].position,
+            mVec3(drawn[q].position.x + 0.5f, drawn[q].position.y, drawn[q].position.z));
+        ExpectWeatherNear(drawn[q + 2].position,
+            mVec3(drawn[q].position.x, drawn[q].position.y, drawn[q].position.z + 0.5f));
         EXPECT_EQ(drawn[q].uv.x, 0.0f);
         EXPECT_EQ(drawn[q].uv.y, 1.0f);
         EXPECT_EQ(drawn[q + 3].uv.x, 1.0f);
@@ -343,10 +345,10 @@ TEST_F(eWeatherTest, MotionBlurStretchesTheQuadsAlongTheRelativeMotion)
     const float stretch = 0.5f * 100.0f * 0.033f * 10.0f;
     mVec3 side;
     side.Sub(drawn[1].position, drawn[0].position);
-    ExpectNear(side, mVec3(0.0f, 0.0f, stretch), 1e-3f);
+    ExpectWeatherNear(side, mVec3(0.0f, 0.0f, stretch), 1e-3f);
     mVec3 up;
     up.Sub(drawn[2].position, drawn[0].position);
-    ExpectNear(up, mVec3(-0.5f, 0.0f, 0.0f), 1e-4f);
+    ExpectWeatherNear(up, mVec3(-0.5f, 0.0f, 0.0f), 1e-4f);
 }
 
 class eWeatherSystemTest : public eWeatherTest {
@@ -388,11 +390,11 @@ TEST_F(eWeatherSystemTest, ResetBuildsTheEffectsAndStartsTheWind)
     ASSERT_NE(system->GetGeom(0), nullptr);
     EXPECT_TRUE(system->GetGeom(0)->IsExactlyA(eWeatherEffect::Type()));
     EXPECT_EQ(system->GetGeom(1), nullptr) << "a template that does not resolve leaves its slot empty";
-    ExpectNear(system->GetWindDirection(), mVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
+    ExpectWeatherNear(system->GetWindDirection(), mVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
     EXPECT_EQ(system->GetWindSpeed(), 5.0f);
     mVec3 wind;
     system->GetWind(&wind);
-    ExpectNear(wind, mVec3(-5.0f, 0.0f, 0.0f), 1e-5f);
+    ExpectWeatherNear(wind, mVec3(-5.0f, 0.0f, 0.0f), 1e-5f);
 }
 
 // Without tolerances the wind stays as configured; a changed configuration is approached
@@ -402,7 +404,7 @@ TEST_F(eWeatherSystemTest, TheWindBlendsTowardsItsTarget)
     for (int i = 0; i < 10; ++i) {
         system->Update(cTimeValue(20));
     }
-    ExpectNear(system->GetWindDirection(), mVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
+    ExpectWeatherNear(system->GetWindDirection(), mVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
     EXPECT_FLOAT_EQ(system->GetWindSpeed(), 5.0f);
 
     system->SetWindVelocity(10.0f, 0.0f);
@@ -470,7 +472,7 @@ TEST_F(eWeatherSystemTest, StoredFormRoundTripsAndRefusesBadCounts)
     ASSERT_EQ(read.GetNumGeoms(), 2);
     EXPECT_NE(read.GetGeom(0), nullptr);
     EXPECT_EQ(read.GetWindSpeed(), 7.0f);
-    ExpectNear(read.GetWindDirection(), mVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
+    ExpectWeatherNear(read.GetWindDirection(), mVec3(-1.0f, 0.0f, 0.0f), 1e-6f);
 
     LogCapture log;
     eWeatherSystem kept;

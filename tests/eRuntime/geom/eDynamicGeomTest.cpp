@@ -20,12 +20,12 @@ constexpr unsigned int kNeedsUpdate = eGeom::kGeomNeedsUpdate;
 // A quarter turn about z: x goes to y.
 const mBasis kQuarterTurn(mVec3(0, 1, 0), mVec3(-1, 0, 0), mVec3(0, 0, 1));
 
-mOCS FrameAt(float x, float y, float z, const mBasis& basis = mBasis::Identity())
+mOCS GeomFrameAt(float x, float y, float z, const mBasis& basis = mBasis::Identity())
 {
     return mOCS(mVec3(x, y, z), basis);
 }
 
-void ExpectNear(const mOCS& actual, const mOCS& expected)
+void ExpectFrameNear(const mOCS& actual, const mOCS& expected)
 {
     EXPECT_TRUE(actual.ApproxEqual(expected, 1e-5f))
         << "origin " << actual.origin.x << ", " << actual.origin.y << ", " << actual.origin.z;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(eDynamicGeomTest, StartsAsARootWithFrameChanged)
 {
-    EXPECT_EQ(root.GetLocalToParent(), FrameAt(0, 0, 0));
+    EXPECT_EQ(root.GetLocalToParent(), GeomFrameAt(0, 0, 0));
     EXPECT_EQ(root.GetAttachedSubIndex(), -1);
     EXPECT_EQ(root.GetDynamicGeomFlags(), 0x10u);
     EXPECT_EQ(root.GetOwnOpacity(), 1.0f);
@@ -157,51 +157,52 @@ TEST_F(eDynamicGeomTest, MovingAChildToAnotherParentDetachesItFirst)
 
 TEST_F(eDynamicGeomTest, TheWorldFrameFollowsTheParentsSubObject)
 {
-    root.SetLocalToWorld(FrameAt(10, 0, 0, kQuarterTurn));
+    root.SetLocalToWorld(GeomFrameAt(10, 0, 0, kQuarterTurn));
     ASSERT_TRUE(root.AddChild(&child, -1));
-    child.SetLocalToParent(FrameAt(1, 0, 0));
-    ExpectNear(child.GetLocalToWorld(), FrameAt(10, 1, 0, kQuarterTurn));
+    child.SetLocalToParent(GeomFrameAt(1, 0, 0));
+    ExpectFrameNear(child.GetLocalToWorld(), GeomFrameAt(10, 1, 0, kQuarterTurn));
 
     // Position only: the parent's turn is dropped.
     child.SetDynamicGeomFlagsOnOff(eDynamicGeom::kDynGeomPositionOnly, 0);
-    child.SetLocalToParent(FrameAt(1, 0, 0));
-    root.SetLocalToWorld(FrameAt(20, 0, 0, kQuarterTurn));
-    ExpectNear(child.GetLocalToWorld(), FrameAt(21, 0, 0));
+    child.SetLocalToParent(GeomFrameAt(1, 0, 0));
+    root.SetLocalToWorld(GeomFrameAt(20, 0, 0, kQuarterTurn));
+    ExpectFrameNear(child.GetLocalToWorld(), GeomFrameAt(21, 0, 0));
 }
 
 TEST_F(eDynamicGeomTest, SettingAChildsWorldFrameKeepsItRelativeToTheParent)
 {
-    root.SetLocalToWorld(FrameAt(10, 0, 0, kQuarterTurn));
+    root.SetLocalToWorld(GeomFrameAt(10, 0, 0, kQuarterTurn));
     ASSERT_TRUE(root.AddChild(&child, -1));
-    child.SetLocalToWorld(FrameAt(10, 2, 0));
-    ExpectNear(child.GetLocalToParent(), FrameAt(2, 0, 0, mBasis(mVec3(0, -1, 0), mVec3(1, 0, 0), mVec3(0, 0, 1))));
-    ExpectNear(child.GetLocalToWorld(), FrameAt(10, 2, 0));
+    child.SetLocalToWorld(GeomFrameAt(10, 2, 0));
+    ExpectFrameNear(
+        child.GetLocalToParent(), GeomFrameAt(2, 0, 0, mBasis(mVec3(0, -1, 0), mVec3(1, 0, 0), mVec3(0, 0, 1))));
+    ExpectFrameNear(child.GetLocalToWorld(), GeomFrameAt(10, 2, 0));
 
-    root.SetLocalToWorld(FrameAt(0, 0, 0, kQuarterTurn));
-    ExpectNear(child.GetLocalToWorld(), FrameAt(0, 2, 0)); // moves with the parent
+    root.SetLocalToWorld(GeomFrameAt(0, 0, 0, kQuarterTurn));
+    ExpectFrameNear(child.GetLocalToWorld(), GeomFrameAt(0, 2, 0)); // moves with the parent
 
     // A position-only child reads back the world frame it was given under a turned parent.
     child.SetDynamicGeomFlagsOnOff(eDynamicGeom::kDynGeomPositionOnly, 0);
-    child.SetLocalToWorld(FrameAt(3, 4, 0));
-    ExpectNear(child.GetLocalToWorld(), FrameAt(3, 4, 0));
-    ExpectNear(child.GetLocalToParent(), FrameAt(3, 4, 0));
+    child.SetLocalToWorld(GeomFrameAt(3, 4, 0));
+    ExpectFrameNear(child.GetLocalToWorld(), GeomFrameAt(3, 4, 0));
+    ExpectFrameNear(child.GetLocalToParent(), GeomFrameAt(3, 4, 0));
 }
 
 TEST_F(eDynamicGeomTest, DetachingUnderAScaledParentKeepsThePlaceWithAnOrthonormalBasis)
 {
     const mBasis scaledTurn(mVec3(0, 2, 0), mVec3(-2, 0, 0), mVec3(0, 0, 2));
-    root.SetLocalToWorld(FrameAt(5, 5, 0, scaledTurn));
+    root.SetLocalToWorld(GeomFrameAt(5, 5, 0, scaledTurn));
     ASSERT_TRUE(root.AddChild(&child, -1));
-    child.SetLocalToParent(FrameAt(1, 0, 0));
+    child.SetLocalToParent(GeomFrameAt(1, 0, 0));
     const mVec3 before = child.GetLocalToWorld().origin;
 
     child.Detach();
     EXPECT_EQ(child.GetParent(), nullptr);
     EXPECT_EQ(child.GetAttachedSubIndex(), -1);
     EXPECT_EQ(root.GetParent(), nullptr);
-    ExpectNear(child.GetLocalToWorld(), mOCS(before, kQuarterTurn));
+    ExpectFrameNear(child.GetLocalToWorld(), mOCS(before, kQuarterTurn));
     child.Detach(); // without a parent, nothing
-    ExpectNear(child.GetLocalToWorld(), mOCS(before, kQuarterTurn));
+    ExpectFrameNear(child.GetLocalToWorld(), mOCS(before, kQuarterTurn));
 }
 
 TEST_F(eDynamicGeomTest, FlagChangesComeDownTheTreeExceptOwnPlacement)
@@ -228,7 +229,7 @@ TEST_F(eDynamicGeomTest, MarkingSetsFrameChangedDownTheTree)
         g->GetLocalToWorld();
         g->SetDynamicGeomFlagsOnOff(0, eDynamicGeom::kDynGeomFrameChanged);
     }
-    root.SetLocalToWorld(FrameAt(1, 0, 0));
+    root.SetLocalToWorld(GeomFrameAt(1, 0, 0));
     for (tTestDynamicGeom* g : {&root, &child, &grandchild}) {
         EXPECT_NE(g->GetDynamicGeomFlags() & eDynamicGeom::kDynGeomFrameChanged, 0u);
         EXPECT_NE(g->GetGeomFlags() & kNeedsUpdate, 0u);
@@ -294,14 +295,14 @@ TEST_F(eDynamicGeomTest, CullingASubtreeTakesOneKindWithATemplate)
 TEST_F(eDynamicGeomTest, OpacityFadesWithTheTemplatesDistance)
 {
     eCamera camera;
-    camera.SetCameraToWorld(FrameAt(0, 0, 0), true);
+    camera.SetCameraToWorld(GeomFrameAt(0, 0, 0), true);
     ASSERT_EQ(camera.GetFOVDistanceTo(mVec3(0, 3, 0)), 3.0f);
     tTestDynamicGeom bare;
     EXPECT_EQ(bare.GetOpacity(camera, 1.0f), 0.0f) << "a root without template";
 
     root.SetTemplate(cHandleT<eGeomTemplate>(&geomTemplate), false);
     root.SetRadius(2.0f);
-    root.SetLocalToWorld(FrameAt(0, 1003, 0));
+    root.SetLocalToWorld(GeomFrameAt(0, 1003, 0));
     root.SetOpacity(0.5f);
     root.SetSpawnOpacity(0.5f);
     EXPECT_FLOAT_EQ(root.GetOpacity(camera, 2.0f), 0.5f * 2.0f * 0.75f * 0.5f);
@@ -318,14 +319,14 @@ TEST_F(eDynamicGeomTest, ACopyStartsDetachedWithNoChildren)
 {
     ASSERT_TRUE(root.AddChild(&child, 4));
     ASSERT_TRUE(child.AddChild(&grandchild, -1));
-    child.SetLocalToParent(FrameAt(1, 2, 3));
+    child.SetLocalToParent(GeomFrameAt(1, 2, 3));
     child.SetOpacity(0.25f);
     {
         tTestDynamicGeom copy;
         copy = child;
         EXPECT_EQ(copy.GetParent(), nullptr);
         EXPECT_EQ(copy.GetAttachedSubIndex(), -1);
-        EXPECT_EQ(copy.GetLocalToParent(), FrameAt(1, 2, 3));
+        EXPECT_EQ(copy.GetLocalToParent(), GeomFrameAt(1, 2, 3));
         EXPECT_EQ(copy.GetOwnOpacity(), 0.25f);
         copy.SetGeomFlagsOnOff(eGeom::kGeomSky, 0);
         EXPECT_EQ(grandchild.GetGeomFlags() & eGeom::kGeomSky, 0u) << "no children of its own";
@@ -342,19 +343,19 @@ TEST_F(eDynamicGeomTest, ACopyStartsDetachedWithNoChildren)
 
 TEST_F(eDynamicGeomTest, DestructionDetachesBothWays)
 {
-    root.SetLocalToWorld(FrameAt(10, 0, 0, kQuarterTurn));
+    root.SetLocalToWorld(GeomFrameAt(10, 0, 0, kQuarterTurn));
     std::optional<tTestDynamicGeom> middle;
     middle.emplace();
     ASSERT_TRUE(root.AddChild(&child, -1));
     ASSERT_TRUE(root.AddChild(&*middle, -1));
     ASSERT_TRUE(middle->AddChild(&grandchild, -1));
-    middle->SetLocalToParent(FrameAt(1, 0, 0));
-    grandchild.SetLocalToParent(FrameAt(1, 0, 0));
+    middle->SetLocalToParent(GeomFrameAt(1, 0, 0));
+    grandchild.SetLocalToParent(GeomFrameAt(1, 0, 0));
     const mOCS before = grandchild.GetLocalToWorld();
 
     middle.reset();
     EXPECT_EQ(grandchild.GetParent(), nullptr);
-    ExpectNear(grandchild.GetLocalToWorld(), before);
+    ExpectFrameNear(grandchild.GetLocalToWorld(), before);
     std::vector<const tTestDynamicGeom*> culled;
     for (tTestDynamicGeom* g : {&root, &child, &grandchild}) {
         g->culled = &culled;

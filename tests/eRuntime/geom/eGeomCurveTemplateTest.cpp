@@ -30,7 +30,7 @@ struct CurveFields {
     bool operator==(const CurveFields&) const = default;
 };
 
-CurveFields FieldsOf(const eGeomCurveTemplate& t)
+CurveFields CurveFieldsOf(const eGeomCurveTemplate& t)
 {
     return {t.GetSubdivisions(), t.GetTrailWidth(), t.GetTileTextureOverDistance(), t.GetTextureTile(),
         t.GetControlPointOffset0(), t.GetControlPointOffset1(), t.GetSegmentJitter(), t.GetControlPointJitter(),
@@ -46,7 +46,7 @@ void PrintTo(const CurveFields& f, std::ostream* out)
          << f.fadeDistance << "}";
 }
 
-constexpr CurveFields kDefaults {10, 0.25f, true, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0, false, 0.0f, 1, 1000.0f};
+constexpr CurveFields kCurveDefaults {10, 0.25f, true, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0, false, 0.0f, 1, 1000.0f};
 
 // Every field away from its default.
 void SetAll(eGeomCurveTemplate& t)
@@ -121,7 +121,7 @@ TEST_F(eGeomCurveTemplateTest, TypeDefaultsAndTaperTable)
     EXPECT_EQ(cType::GetTypeFromId(468), eGeomCurve::Type());
 
     const eGeomCurveTemplate curveTemplate;
-    EXPECT_EQ(FieldsOf(curveTemplate), kDefaults);
+    EXPECT_EQ(CurveFieldsOf(curveTemplate), kCurveDefaults);
     EXPECT_EQ(curveTemplate.GetMaterial(), cHandleT<eGeomTrailMtl>());
     EXPECT_EQ(curveTemplate.GetInstanceType(), eGeomCurve::Type());
 
@@ -204,7 +204,7 @@ TEST_F(eGeomCurveTemplateTest, AssignmentTakesEveryField)
     SetAll(source);
     eGeomCurveTemplate copy;
     copy = source;
-    EXPECT_EQ(FieldsOf(copy), kAllSet);
+    EXPECT_EQ(CurveFieldsOf(copy), kAllSet);
 }
 
 TEST_F(eGeomCurveTemplateTest, StoredFormRoundTripsAndIsSpelledOut)
@@ -215,7 +215,7 @@ TEST_F(eGeomCurveTemplateTest, StoredFormRoundTripsAndIsSpelledOut)
     EXPECT_TRUE(WriteThenReadInOuterBlock(
         folder.Path("curve.gt"), [&](cFile& file) { source.Write(file); },
         [&](cFile& file) { return read.Read(file, nullptr); }));
-    EXPECT_EQ(FieldsOf(read), kAllSet);
+    EXPECT_EQ(CurveFieldsOf(read), kAllSet);
 
     // Version 3 as the hand-built form spells it, texture tile 3 rather than the form's 6.
     source.SetTextureTile(6.0f);
@@ -249,7 +249,7 @@ TEST_F(eGeomCurveTemplateTest, OldVersionsKeepWhatTheyLack)
         ASSERT_TRUE(ReadForm(c.form, &read));
         const CurveFields expected {12, 0.5f, c.form.tileOverDistance, c.textureTile, 2.0f, -4.0f, 0.125f, 0.75f,
             300, c.taper, c.taperPercent, c.taperType, 40.0f};
-        EXPECT_EQ(FieldsOf(read), expected);
+        EXPECT_EQ(CurveFieldsOf(read), expected);
     }
 }
 
@@ -274,11 +274,11 @@ TEST_F(eGeomCurveTemplateTest, RefusedBlocksLeaveTheFieldsAsTheyWere)
         LogCapture log;
         eGeomCurveTemplate kept;
         EXPECT_FALSE(ReadForm(c.form, &kept));
-        CurveFields expected = kDefaults;
+        CurveFields expected = kCurveDefaults;
         if (c.logged != nullptr) {
             expected.fadeDistance = 40.0f; // the base block read before the count was seen
             EXPECT_TRUE(log.Contains(c.logged));
         }
-        EXPECT_EQ(FieldsOf(kept), expected);
+        EXPECT_EQ(CurveFieldsOf(kept), expected);
     }
 }

@@ -50,10 +50,10 @@ private:
 
 // A wall: the plane through point with unit normal, which every ray crossing it from the
 // normal's side hits. Records every cast it is asked to walk.
-class WallWalk : public eRayCastWalk {
+class CurveWallWalk : public eRayCastWalk {
 public:
-    WallWalk() : m_previous(Install(this)) {}
-    ~WallWalk() { Install(m_previous); }
+    CurveWallWalk() : m_previous(Install(this)) {}
+    ~CurveWallWalk() { Install(m_previous); }
 
     bool Walk(eRayCast& cast, const eWorld* /*world*/, const eRoom* /*hintRoom*/) override
     {
@@ -101,14 +101,14 @@ private:
     eRayCastWalk* m_previous;
 };
 
-mOCS FrameAt(float x, float y, float z)
+mOCS CurveFrameAt(float x, float y, float z)
 {
     mOCS frame = mOCS::Identity();
     frame.origin = mVec3(x, y, z);
     return frame;
 }
 
-void ExpectNear(const mVec3& actual, const mVec3& expected, float tolerance = 1e-5f)
+void ExpectCurveNear(const mVec3& actual, const mVec3& expected, float tolerance = 1e-5f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -134,7 +134,7 @@ protected:
         curveTemplate.SetMaterial(cHandleT<eGeomTrailMtl>(&material));
         curveTemplate.SetControlPointOffsets(0.0f, 0.0f);
         MakeCurve();
-        camera.SetCameraToWorld(FrameAt(0.0f, 0.0f, 10.0f), true);
+        camera.SetCameraToWorld(CurveFrameAt(0.0f, 0.0f, 10.0f), true);
     }
     void TearDown() override
     {
@@ -151,7 +151,7 @@ protected:
     void ShapeStraight()
     {
         curveTemplate.SetControlPointOffsets(1.0f, 1.0f);
-        mOCS end = FrameAt(0.0f, 10.0f, 0.0f);
+        mOCS end = CurveFrameAt(0.0f, 10.0f, 0.0f);
         end.basis.SetDir(mVec3(0.0f, -1.0f, 0.0f));
         Curve().SetEndOCS(end);
         Curve().Update(cTimeValue(10));
@@ -205,24 +205,24 @@ TEST_F(eGeomCurveTest, UpdateShapesTheControlPointsAndReadiesTheEnd)
     Curve().Update(cTimeValue(10));
     EXPECT_FALSE(Curve().IsEndReady()) << "no end set";
 
-    mOCS end = FrameAt(4.0f, 10.0f, 0.0f);
+    mOCS end = CurveFrameAt(4.0f, 10.0f, 0.0f);
     end.basis.SetDir(mVec3(0.0f, -1.0f, 0.0f));
     Curve().SetEndOCS(end);
     EXPECT_TRUE(Curve().IsEndSet());
     EXPECT_FALSE(Curve().IsEndReady()) << "ready from the next update on";
     Curve().Update(cTimeValue(10));
     EXPECT_TRUE(Curve().IsEndReady());
-    ExpectNear(Curve().GetControlPoint(0), mVec3(0.0f, 0.0f, 0.0f));
-    ExpectNear(Curve().GetControlPoint(1), mVec3(0.0f, 1.0f, 0.0f));
-    ExpectNear(Curve().GetControlPoint(2), mVec3(4.0f, 8.0f, 0.0f));
-    ExpectNear(Curve().GetControlPoint(3), mVec3(4.0f, 10.0f, 0.0f));
+    ExpectCurveNear(Curve().GetControlPoint(0), mVec3(0.0f, 0.0f, 0.0f));
+    ExpectCurveNear(Curve().GetControlPoint(1), mVec3(0.0f, 1.0f, 0.0f));
+    ExpectCurveNear(Curve().GetControlPoint(2), mVec3(4.0f, 8.0f, 0.0f));
+    ExpectCurveNear(Curve().GetControlPoint(3), mVec3(4.0f, 10.0f, 0.0f));
 }
 
 // The radius reaches the farthest corner of the control points' box grown by the width.
 TEST_F(eGeomCurveTest, TheRadiusGrowsWithTheCurveAndNeverShrinks)
 {
     const auto radiusWithEndAt = [&](float y) {
-        Curve().SetEndOCS(FrameAt(4.0f, y, 0.0f));
+        Curve().SetEndOCS(CurveFrameAt(4.0f, y, 0.0f));
         Curve().Update(cTimeValue(10));
         return Curve().GetRadius();
     };
@@ -238,10 +238,10 @@ TEST_F(eGeomCurveTest, InnerJitterMovesTowardTargetsAtTheRate)
 {
     curveTemplate.SetControlPointJitter(1.0f);
     curveTemplate.SetControlJitterRate(600);
-    Curve().SetEndOCS(FrameAt(0.0f, 10.0f, 0.0f));
+    Curve().SetEndOCS(CurveFrameAt(0.0f, 10.0f, 0.0f));
     for (int update = 0; update < 2; ++update) {
         Curve().Update(cTimeValue(300));
-        ExpectNear(Curve().GetInnerJitter(0), mVec3::Zero(), 0.0f);
+        ExpectCurveNear(Curve().GetInnerJitter(0), mVec3::Zero(), 0.0f);
     }
     Curve().Update(cTimeValue(300));
     const mVec3 first[2] = {Curve().GetInnerJitter(0), Curve().GetInnerJitter(1)};
@@ -255,15 +255,15 @@ TEST_F(eGeomCurveTest, InnerJitterMovesTowardTargetsAtTheRate)
     for (int k = 0; k < 2; ++k) {
         mVec3 twice;
         twice.Scale(first[k], 2.0f);
-        ExpectNear(Curve().GetInnerJitter(k), twice);
+        ExpectCurveNear(Curve().GetInnerJitter(k), twice);
     }
     // The control points themselves do not jitter.
-    ExpectNear(Curve().GetControlPoint(1), mVec3::Zero());
+    ExpectCurveNear(Curve().GetControlPoint(1), mVec3::Zero());
 }
 
 TEST_F(eGeomCurveTest, TheTraceWalksTheSplineInStepsAndStopsAtTheFirstHit)
 {
-    WallWalk walk;
+    CurveWallWalk walk;
     eDynamicGeom* ignored[eGeomCurve::kMaxIgnoreGeoms] = {};
     tTestDynamicGeom others[eGeomCurve::kMaxIgnoreGeoms];
     for (int i = 0; i < eGeomCurve::kMaxIgnoreGeoms; ++i) {
@@ -273,7 +273,7 @@ TEST_F(eGeomCurveTest, TheTraceWalksTheSplineInStepsAndStopsAtTheFirstHit)
     ShapeStraight();
     EXPECT_FALSE(Curve().GetHit());
     ASSERT_EQ(walk.casts.size(), size_t(eGeomCurve::kNumSegments * 2));
-    ExpectNear(walk.casts.front().origin, mVec3::Zero());
+    ExpectCurveNear(walk.casts.front().origin, mVec3::Zero());
     float travelled = 0.0f;
     for (size_t i = 0; i < walk.casts.size(); ++i) {
         SCOPED_TRACE(i);
@@ -282,7 +282,7 @@ TEST_F(eGeomCurveTest, TheTraceWalksTheSplineInStepsAndStopsAtTheFirstHit)
         if (i > 0) {
             mVec3 previousEnd;
             previousEnd.AddScaled(walk.casts[i - 1].origin, walk.casts[i - 1].direction, walk.casts[i - 1].length);
-            ExpectNear(walk.casts[i].origin, previousEnd, 1e-4f);
+            ExpectCurveNear(walk.casts[i].origin, previousEnd, 1e-4f);
         }
         travelled += walk.casts[i].length;
     }
@@ -294,9 +294,9 @@ TEST_F(eGeomCurveTest, TheTraceWalksTheSplineInStepsAndStopsAtTheFirstHit)
     Curve().Update(cTimeValue(10));
     ASSERT_TRUE(Curve().GetHit());
     EXPECT_LT(walk.casts.size(), size_t(eGeomCurve::kNumSegments * 2)) << "the trace stops at the hit";
-    ExpectNear(Curve().GetHitOCS().origin, mVec3(0.0f, 4.0f, 0.0f), 1e-4f);
+    ExpectCurveNear(Curve().GetHitOCS().origin, mVec3(0.0f, 4.0f, 0.0f), 1e-4f);
     // The basis follows the hit normal.
-    ExpectNear(Curve().GetHitOCS().basis[1], mVec3(0.0f, -1.0f, 0.0f));
+    ExpectCurveNear(Curve().GetHitOCS().basis[1], mVec3(0.0f, -1.0f, 0.0f));
     EXPECT_EQ(Curve().GetHitGeom(), &walk.wallGeom);
 
     Curve().SetRayCast(false, 2, 0, nullptr, 0x21u);
@@ -306,7 +306,7 @@ TEST_F(eGeomCurveTest, TheTraceWalksTheSplineInStepsAndStopsAtTheFirstHit)
 
 TEST_F(eGeomCurveTest, MoreGeometriesToIgnoreThanTheCurveHoldsAreLoggedAndCut)
 {
-    WallWalk walk;
+    CurveWallWalk walk;
     LogCapture log;
     tTestDynamicGeom others[eGeomCurve::kMaxIgnoreGeoms + 2];
     eDynamicGeom* ignored[eGeomCurve::kMaxIgnoreGeoms + 2] = {};
@@ -359,9 +359,9 @@ TEST_F(eGeomCurveTest, DrawWritesOneStripOfTwoVerticesAPoint)
     const std::vector<eVertexPCT> vertices = Drawn(0.5f);
     ASSERT_EQ(vertices.size(), size_t(2 * eGeomCurve::GetNumPoints(10)));
     EXPECT_EQ(vertices.size(), 102u);
-    ExpectNear(vertices[0].position, mVec3(-0.125f, 0.0f, 0.0f));
-    ExpectNear(vertices[1].position, mVec3(0.125f, 0.0f, 0.0f));
-    ExpectNear(Midpoint(vertices[100], vertices[101]), mVec3(0.0f, 10.0f, 0.0f), 1e-4f);
+    ExpectCurveNear(vertices[0].position, mVec3(-0.125f, 0.0f, 0.0f));
+    ExpectCurveNear(vertices[1].position, mVec3(0.125f, 0.0f, 0.0f));
+    ExpectCurveNear(Midpoint(vertices[100], vertices[101]), mVec3(0.0f, 10.0f, 0.0f), 1e-4f);
     for (size_t i = 0; i < vertices.size(); ++i) {
         EXPECT_EQ(vertices[i].uv.y, float(i % 2)) << i;
         EXPECT_EQ(vertices[i].colour, 0x7FFFFFFFu) << i;
@@ -429,7 +429,7 @@ TEST_F(eGeomCurveTest, TheTaperNarrowsTheChosenEnd)
 
 TEST_F(eGeomCurveTest, AHitEndsTheDrawnRibbonAtTheWall)
 {
-    WallWalk walk;
+    CurveWallWalk walk;
     walk.hasWall = true;
     walk.point = mVec3(0.0f, 4.0f, 0.0f);
     Curve().SetRayCast(true, 1, 0, nullptr, 1u);
@@ -437,7 +437,7 @@ TEST_F(eGeomCurveTest, AHitEndsTheDrawnRibbonAtTheWall)
     ASSERT_TRUE(Curve().GetHit());
     const std::vector<eVertexPCT> vertices = Drawn();
     ASSERT_EQ(vertices.size(), 102u);
-    ExpectNear(Midpoint(vertices[100], vertices[101]), mVec3(0.0f, 4.0f, 0.0f), 1e-4f);
+    ExpectCurveNear(Midpoint(vertices[100], vertices[101]), mVec3(0.0f, 4.0f, 0.0f), 1e-4f);
 }
 
 TEST_F(eGeomCurveTest, WithoutAMaterialOrAStripNothingIsDrawn)

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct TypeRecord {
+struct GeomTypeRecord {
     const cType* type;
     const char* name;
     const char* friendlyName;
@@ -33,7 +33,7 @@ struct TypeRecord {
 // The geometry types the library registers as it loads, found by their stored ids.
 TEST(eGeomTypesTest, TheGeometryTypesAreRegisteredUnderTheirIds)
 {
-    const TypeRecord records[] = {
+    const GeomTypeRecord records[] = {
         {eGeom::Type(), "eGeom", "Geom", 22, cBase::Type()},
         {eDynamicGeom::Type(), "eDynamicGeom", "Dynamic Geom", 23, eGeom::Type()},
         {eStaticGeom::Type(), "eStaticGeom", "Static Geom", 26, eGeom::Type()},
@@ -55,7 +55,7 @@ TEST(eGeomTypesTest, TheGeometryTypesAreRegisteredUnderTheirIds)
         {eSkin::Type(), "eSkin", "Skin", 69, cObject::Type()},
         {eSkinGroup::Type(), "eSkinGroup", cType::MakeFriendlyName("eSkinGroup"), 70, cGroup::Type()},
     };
-    for (const TypeRecord& r : records) {
+    for (const GeomTypeRecord& r : records) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(cType::GetTypeFromId(r.id), r.type);
         EXPECT_STREQ(r.type->GetName(), r.name);

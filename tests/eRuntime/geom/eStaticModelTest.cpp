@@ -34,7 +34,7 @@ public:
 };
 
 constexpr uint32_t kRed = 0xFFFF0000u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kWhiteVertex = 0xFFFFFFFFu;
 
 // One level of one node drawing list 0 of material 0.
 const std::vector<LevelShape> kOneLevel {{0, 1, {Node(0)}, {}}};
@@ -141,9 +141,10 @@ TEST_F(eStaticModelTest, ResetKeepsOnlyAColorStreamThatFitsTheMesh)
         std::vector<uint32_t> after;
     };
     const Case cases[] = {
-        {"a mesh that wants one gets a white one", true, {}, {kWhite, kWhite, kWhite, kWhite}},
+        {"a mesh that wants one gets a white one", true, {}, {kWhiteVertex, kWhiteVertex, kWhiteVertex, kWhiteVertex}},
         {"one of the mesh's vertex count stays", true, {kRed, kRed, kRed, kRed}, {kRed, kRed, kRed, kRed}},
-        {"one of another count is replaced", true, {kRed, kRed, kRed}, {kWhite, kWhite, kWhite, kWhite}},
+        {"one of another count is replaced", true, {kRed, kRed, kRed},
+            {kWhiteVertex, kWhiteVertex, kWhiteVertex, kWhiteVertex}},
         {"a mesh that wants none frees it", false, {kRed, kRed, kRed, kRed}, {}},
     };
     for (const Case& c : cases) {
@@ -159,10 +160,10 @@ TEST_F(eStaticModelTest, ResetKeepsOnlyAColorStreamThatFitsTheMesh)
 TEST_F(eStaticModelTest, TheStoredFormRoundTripsByteForByte)
 {
     m_scene.mesh->SetUsesColorStream(true);
-    LoadColors({kRed, 0xFF00FF00u, 0xFF0000FFu, kWhite});
+    LoadColors({kRed, 0xFF00FF00u, 0xFF0000FFu, kWhiteVertex});
     const Bytes written =
         WriteDataFile(m_folder.Path("written.bin"), [&](cFile& file) { m_scene.model->Write(file); });
-    const std::vector<uint32_t> colors {kRed, 0xFF00FF00u, 0xFF0000FFu, kWhite};
+    const std::vector<uint32_t> colors {kRed, 0xFF00FF00u, 0xFF0000FFu, kWhiteVertex};
     const Bytes expected =
         WriteDataFile(m_folder.Path("expected.bin"), [&](cFile& file) { WriteModel(file, *m_scene.model, 2, 1, &colors); });
     EXPECT_EQ(written, expected);
@@ -199,7 +200,7 @@ TEST_F(eStaticModelTest, BadBlocksFailAndChangeNothing)
 {
     m_scene.mesh->SetUsesColorStream(true);
     LoadColors({kRed, kRed, kRed, kRed});
-    const std::vector<uint32_t> one {kWhite};
+    const std::vector<uint32_t> one {kWhiteVertex};
     struct Case {
         const char* what;
         unsigned int version;
@@ -236,11 +237,11 @@ TEST_F(eStaticModelTest, ACopyOwnsItsOwnColorStream)
     EXPECT_EQ(copy->GetLightingId(), 7u);
     EXPECT_EQ(copy->GetNodeStamps().GetSize(), 1);
     EXPECT_EQ(copy->GetTemplate(), m_scene.modelTemplate);
-    copy->GetColorStream()->GetColors()[0] = kWhite;
+    copy->GetColorStream()->GetColors()[0] = kWhiteVertex;
     EXPECT_EQ(Colors(*m_scene.model)[0], kRed);
     delete m_scene.model;
     m_scene.model = nullptr;
-    EXPECT_EQ(Colors(*copy)[0], kWhite);
+    EXPECT_EQ(Colors(*copy)[0], kWhiteVertex);
     delete copy;
 }
 

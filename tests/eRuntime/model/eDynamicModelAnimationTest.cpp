@@ -1,6 +1,7 @@
 #include "eRuntime/model/eDynamicModel.h"
 
 #include "DynamicModelSample.h"
+#include "anim/RotationTestSupport.h"
 #include "support/AnimationTestSupport.h"
 #include "support/DataFileTestSupport.h"
 #include "support/RoomWorldBuilder.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float kDegrees = 0.017453292f;
 constexpr float kAngleTolerance = 0.05f; // degrees, after 1/16384 quantised keys
 constexpr int kSampleNodes = 4; // of the sample mesh
 constexpr float kBindDegrees = 90.0f; // node 1's rest turn in the sample mesh

@@ -2,6 +2,7 @@
 
 #include "DynamicModelSample.h"
 #include "support/PhysicsTestShapes.h"
+#include "support/PoseTestSupport.h"
 
 #include "eRuntime/collision/eCollisionInfo.h"
 #include "eRuntime/physics/controller/eKeyframedController.h"
@@ -131,8 +132,6 @@ public:
     std::vector<eGeom*> forgotten;
 };
 
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
-
 // The sample model with two probe spheres for colliders: "Body" (radius 0.5) hangs 0.4 below
 // the model's own frame, "Head" (radius 0.25) on the head node; and one probe controller.
 class eDynamicModelCollidersTest : public testing::Test {
@@ -143,8 +142,8 @@ protected:
         model = scene.model;
         cBaseArray& shapes = scene.mesh->EditCollisionShapes();
         shapes.RemoveAll();
-        body = AddShape("Body", -1, At(0.0f, 0.0f, -0.4f), 0.5f);
-        head = AddShape("Head", 2, At(0.0f, 0.0f, 0.0f), 0.25f);
+        body = AddShape("Body", -1, AtPoint(0.0f, 0.0f, -0.4f), 0.5f);
+        head = AddShape("Head", 2, AtPoint(0.0f, 0.0f, 0.0f), 0.25f);
         cBaseArrayT<ePhysicsControllerTemplate>& templates = scene.modelTemplate->GetPhysicsControllerTemplates();
         templates.SetSize(1);
         templates.Set(0, tProbeControllerTemplate::New(&scene.pool, scene.modelTemplate));
@@ -196,7 +195,7 @@ TEST_F(eDynamicModelCollidersTest, CollidersArePlacedAtTheBindPoseThenMovedWithV
         EXPECT_EQ(Collider(i).GetController(), model->GetKeyframedController());
     }
 
-    model->SetLocalToWorld(At(0.0f, 0.0f, 5.0f));
+    model->SetLocalToWorld(AtPoint(0.0f, 0.0f, 5.0f));
     model->Update(30);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -209,7 +208,7 @@ TEST_F(eDynamicModelCollidersTest, CollidersArePlacedAtTheBindPoseThenMovedWithV
     EXPECT_EQ(Collider(0).GetLocalToWorld().origin, mVec3(0.0f, 0.0f, 4.6f));
 
     // 3 units in 30 ticks (0.05 s) is 60 units a second.
-    model->SetLocalToWorld(At(3.0f, 0.0f, 5.0f));
+    model->SetLocalToWorld(AtPoint(3.0f, 0.0f, 5.0f));
     model->Update(30);
     EXPECT_EQ(Collider(0).GetLocalToWorld(), PoseOf(body));
     EXPECT_NEAR(Collider(0).GetLinearVelocity().x, 60.0f, 1e-3f);
@@ -223,7 +222,7 @@ TEST_F(eDynamicModelCollidersTest, AColliderDrivenByAControllerKeepsItsFrame)
         SCOPED_TRACE(driven);
         model->SetColliderFlagsOnOff(0, driven, 0);
         const mOCS simulated = Collider(0).GetLocalToWorld();
-        model->SetLocalToWorld(At(float(driven), 1.0f, 0.0f));
+        model->SetLocalToWorld(AtPoint(float(driven), 1.0f, 0.0f));
         model->Update(30);
         EXPECT_EQ(Collider(0).GetLocalToWorld(), simulated);
         EXPECT_EQ(Collider(1).GetLocalToWorld(), PoseOf(head)) << "the other still follows";
@@ -235,7 +234,7 @@ TEST_F(eDynamicModelCollidersTest, SnappingStopsTheCollidersAndPlacesThemAtTheNe
 {
     ASSERT_TRUE(model->SetPhysicsController(tProbeController::Type()));
     model->Update(30);
-    model->SetLocalToWorld(At(1.0f, 0.0f, 0.0f));
+    model->SetLocalToWorld(AtPoint(1.0f, 0.0f, 0.0f));
     model->Update(30);
     ASSERT_NE(Collider(1).GetLinearVelocity(), mVec3(0.0f, 0.0f, 0.0f));
 
@@ -247,7 +246,7 @@ TEST_F(eDynamicModelCollidersTest, SnappingStopsTheCollidersAndPlacesThemAtTheNe
         SCOPED_TRACE(c.what);
         const mVec3 velocity = Collider(1).GetLinearVelocity();
         const int snappedTo = probe->snappedTo;
-        model->SnapControllerTo(At(9.0f, 0.0f, 0.0f), c.stop);
+        model->SnapControllerTo(AtPoint(9.0f, 0.0f, 0.0f), c.stop);
         EXPECT_EQ(probe->snappedTo, snappedTo + 1);
         EXPECT_EQ(Collider(1).GetLinearVelocity(), c.stop ? mVec3(0.0f, 0.0f, 0.0f) : velocity);
         EXPECT_EQ(model->GetColliderFlags(1) & (kMoved | kPlaceAtPose), kPlaceAtPose);
@@ -255,7 +254,7 @@ TEST_F(eDynamicModelCollidersTest, SnappingStopsTheCollidersAndPlacesThemAtTheNe
     }
 
     const int snaps = probe->snaps;
-    model->SetLocalToWorld(At(9.0f, 0.0f, 0.0f));
+    model->SetLocalToWorld(AtPoint(9.0f, 0.0f, 0.0f));
     model->Update(30);
     EXPECT_EQ(Collider(1).GetLocalToWorld(), PoseOf(head));
     EXPECT_EQ(Collider(1).GetLinearVelocity(), mVec3(0.0f, 0.0f, 0.0f)) << "a jump, not a move";
@@ -354,7 +353,7 @@ TEST_F(eDynamicModelCollidersTest, ColliderHeight)
     EXPECT_EQ(bare.GetColliderHeight(), 0.0f) << "without template";
 
     // The body's lowest point is 0.4 + 0.5 below the model's origin.
-    model->SetLocalToWorld(At(2.0f, 0.0f, 5.0f));
+    model->SetLocalToWorld(AtPoint(2.0f, 0.0f, 5.0f));
     model->Update(30);
     EXPECT_NEAR(model->GetColliderHeight(), 0.9f, 1e-5f);
 

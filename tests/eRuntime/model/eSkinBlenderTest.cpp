@@ -27,7 +27,7 @@ std::vector<mOCS> Bones()
 }
 
 // A vertex at x = 1 with normal +z (or +x), on the given bones and stored weights.
-eDynamicMeshSkinVert Vert(std::initializer_list<uint8_t> bones, std::initializer_list<uint8_t> weights,
+eDynamicMeshSkinVert SkinVert(std::initializer_list<uint8_t> bones, std::initializer_list<uint8_t> weights,
     bool normalAlongX = false)
 {
     eDynamicMeshSkinVert vert;
@@ -95,18 +95,18 @@ TEST(eSkinBlenderTest, EachGroupBlendsItsBonesByTheStoredWeights)
     const float w64 = 64 / 255.0f;
     const float w63 = 63 / 255.0f;
     const BlendCase cases[] = {
-        {"one bone moves", 0, Vert({0}, {1, 0, 0}), mVec3(2, 0, 0), mVec3(0, 0, 1)},
-        {"one bone turns the normal", 0, Vert({1}, {1, 0, 0}, true), mVec3(0, 1, 0), mVec3(0, 1, 0)},
-        {"two bones", 1, Vert({0, 1}, {51, 204}), mVec3(0.4f, 0.8f, 0), mVec3(0, 0, 1)},
+        {"one bone moves", 0, SkinVert({0}, {1, 0, 0}), mVec3(2, 0, 0), mVec3(0, 0, 1)},
+        {"one bone turns the normal", 0, SkinVert({1}, {1, 0, 0}, true), mVec3(0, 1, 0), mVec3(0, 1, 0)},
+        {"two bones", 1, SkinVert({0, 1}, {51, 204}), mVec3(0.4f, 0.8f, 0), mVec3(0, 0, 1)},
         // Weights are used as stored: a short sum shrinks the normal too.
-        {"two bones, weights not renormalised", 1, Vert({0, 1}, {51, 51}), mVec3(0.4f, 0.2f, 0),
+        {"two bones, weights not renormalised", 1, SkinVert({0, 1}, {51, 51}), mVec3(0.4f, 0.2f, 0),
             mVec3(0, 0, 0.4f)},
-        {"three bones", 2, Vert({0, 1, 2}, {51, 102, 102}), mVec3(0.8f, 0.4f, 0.8f), mVec3(0, 0, 1)},
-        {"four bones, no weight left for the last", 3, Vert({0, 1, 2, 3}, {128, 64, 63}),
+        {"three bones", 2, SkinVert({0, 1, 2}, {51, 102, 102}), mVec3(0.8f, 0.4f, 0.8f), mVec3(0, 0, 1)},
+        {"four bones, no weight left for the last", 3, SkinVert({0, 1, 2, 3}, {128, 64, 63}),
             mVec3(2 * w128 + w63, w64, 2 * w63), mVec3(0, 0, 1)},
-        {"four bones, all weight on the last", 3, Vert({0, 1, 2, 3}, {0, 0, 0}), mVec3(1, 3, 0), mVec3(0, 0, 1)},
+        {"four bones, all weight on the last", 3, SkinVert({0, 1, 2, 3}, {0, 0, 0}), mVec3(1, 3, 0), mVec3(0, 0, 1)},
         // An index past the mesh's bones reads the table's identity, never past it.
-        {"bone 255", 3, Vert({0, 0, 0, 255}, {0, 0, 0}), mVec3(1, 0, 0), mVec3(0, 0, 1)},
+        {"bone 255", 3, SkinVert({0, 0, 0, 255}, {0, 0, 0}), mVec3(1, 0, 0), mVec3(0, 0, 1)},
     };
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,8 +124,8 @@ TEST(eSkinBlenderTest, EachGroupBlendsItsBonesByTheStoredWeights)
 // The groups follow one another in storage order, each with its own bone count.
 TEST(eSkinBlenderTest, GroupsFollowInStorageOrder)
 {
-    std::vector<eDynamicMeshSkinVert> verts = {Vert({0}, {}), Vert({0, 1}, {0, 255}), Vert({0, 1, 2}, {0, 0, 255}),
-        Vert({0, 1, 2, 3}, {0, 0, 0})};
+    std::vector<eDynamicMeshSkinVert> verts = {
+        SkinVert({0}, {}), SkinVert({0, 1}, {0, 255}), SkinVert({0, 1, 2}, {0, 0, 255}), SkinVert({0, 1, 2, 3}, {0, 0, 0})};
     SetRunLength(verts[0], 1);
     const Skinned out = Skin(verts, {1, 1, 1, 1});
     ExpectVertex(out.full[0], mVec3(2, 0, 0), mVec3(0, 0, 1));
@@ -154,11 +154,11 @@ TEST(eSkinBlenderTest, OneBoneRunsShareTheirFirstVertexsBone)
         SCOPED_TRACE(c.name);
         std::vector<eDynamicMeshSkinVert> verts;
         for (size_t i = 0; i < c.runLengths.size(); ++i) {
-            verts.push_back(Vert({uint8_t(i % 2)}, {}));
+            verts.push_back(SkinVert({uint8_t(i % 2)}, {}));
             SetRunLength(verts.back(), c.runLengths[i]);
         }
         // A two-bone vertex after the group shows where the one-bone group ended.
-        verts.push_back(Vert({3, 3}, {255, 0}));
+        verts.push_back(SkinVert({3, 3}, {255, 0}));
         const Skinned out = Skin(verts, {3, 1, 0, 0});
         for (size_t i = 0; i < c.positions.size(); ++i) {
             ExpectVertex(out.full[i], c.positions[i], mVec3(0, 0, 1));
@@ -169,7 +169,7 @@ TEST(eSkinBlenderTest, OneBoneRunsShareTheirFirstVertexsBone)
 
 TEST(eSkinBlenderTest, PackedVerticesHoldScaledPositionsNormalsAndTheStoredTexCoords)
 {
-    std::vector<eDynamicMeshSkinVert> verts = {Vert({0, 0, 0, 2}, {0, 0, 0})};
+    std::vector<eDynamicMeshSkinVert> verts = {SkinVert({0, 0, 0, 2}, {0, 0, 0})};
     verts[0].pos[1] = int16_t(-0.5f * kScale);
     const Skinned out = Skin(verts, {0, 0, 0, 1});
     const eStaticMeshCompactVertex& packed = out.packed[0];
@@ -187,7 +187,7 @@ TEST(eSkinBlenderTest, PackedVerticesHoldScaledPositionsNormalsAndTheStoredTexCo
 // A pose that carries a vertex beyond what 16 bits hold must not wrap it to the far side.
 TEST(eSkinBlenderTest, PackedPositionsBeyondSixteenBitsSaturate)
 {
-    std::vector<eDynamicMeshSkinVert> verts = {Vert({3}, {}), Vert({3}, {})};
+    std::vector<eDynamicMeshSkinVert> verts = {SkinVert({3}, {}), SkinVert({3}, {})};
     verts[0].pos[1] = 32000; // 31.25 + 3 units
     verts[1].pos[1] = -32000;
     SetRunLength(verts[0], 1);

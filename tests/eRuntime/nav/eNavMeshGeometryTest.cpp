@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kNear = 1e-4f;
+constexpr float kGeometryNear = 1e-4f;
 
 // Two floors over the same square: triangle 0 of the square at z 0, and a copy at z 3.
 StoredNavMesh MakeStackedNavMesh()
@@ -46,7 +46,7 @@ TEST_F(eNavMeshGeometryTest, TrianglesAndEdges)
 {
     mVec3 center;
     ASSERT_TRUE(m_square.GetTriCenter(0, &center));
-    EXPECT_TRUE(center.ApproxEqual(mVec3(4.0f / 3.0f, 2.0f / 3.0f, 0.0f), kNear));
+    EXPECT_TRUE(center.ApproxEqual(mVec3(4.0f / 3.0f, 2.0f / 3.0f, 0.0f), kGeometryNear));
     EXPECT_FALSE(m_square.GetTriCenter(2, &center));
 
     const struct {
@@ -66,7 +66,7 @@ TEST_F(eNavMeshGeometryTest, TrianglesAndEdges)
         EXPECT_EQ(index[1], e.second);
         mVec3 normal;
         m_square.GetEdgeNormal(1, e.edge, normal);
-        EXPECT_TRUE(normal.ApproxEqual(e.normal, kNear)) << int(e.edge);
+        EXPECT_TRUE(normal.ApproxEqual(e.normal, kGeometryNear)) << int(e.edge);
     }
     mVec3 middle;
     EXPECT_TRUE(m_square.GetEdgeCenter(1, eNavMesh::Edge12, middle));
@@ -128,7 +128,7 @@ TEST_F(eNavMeshGeometryTest, ClampToEdgeFindsTheFirstCrossing)
         EXPECT_EQ(m_square.ClampToEdge(0, &from, &c.to, &neighbor, &linked, c.exclude), c.edge) << c.what;
         EXPECT_EQ(neighbor, c.neighbor) << c.what;
         EXPECT_FALSE(linked) << c.what;
-        EXPECT_TRUE(from.ApproxEqual(c.crossing, kNear)) << c.what;
+        EXPECT_TRUE(from.ApproxEqual(c.crossing, kGeometryNear)) << c.what;
     }
 
     // The crossing takes its height along the edge; a linked edge says so.
@@ -142,7 +142,7 @@ TEST_F(eNavMeshGeometryTest, ClampToEdgeFindsTheFirstCrossing)
     bool linked = false;
     EXPECT_EQ(mesh.ClampToEdge(0, &from, &to, nullptr, &linked, 255), eNavMesh::Edge01);
     EXPECT_TRUE(linked);
-    EXPECT_TRUE(from.ApproxEqual(mVec3(1.5f, 0.0f, 0.75f), kNear));
+    EXPECT_TRUE(from.ApproxEqual(mVec3(1.5f, 0.0f, 0.75f), kGeometryNear));
 }
 
 TEST_F(eNavMeshGeometryTest, SurfacePointsAndContainment)
@@ -156,7 +156,7 @@ TEST_F(eNavMeshGeometryTest, SurfacePointsAndContainment)
 
     mVec3 point(1.5f, 0.5f, 9.0f);
     mesh.GetPointOnNavTri(&point, 0);
-    EXPECT_TRUE(point.ApproxEqual(mVec3(1.5f, 0.5f, 0.5f), kNear)); // z = (x - y) / 2
+    EXPECT_TRUE(point.ApproxEqual(mVec3(1.5f, 0.5f, 0.5f), kGeometryNear)); // z = (x - y) / 2
 
     // A vertical triangle, which the probe misses, takes the mean of its heights.
     StoredNavMesh wall = MakeSquareNavMesh();
@@ -207,7 +207,7 @@ TEST_F(eNavMeshGeometryTest, ContainsTakesTheNearestFloorBelow)
         uint8_t tri = 7;
         EXPECT_EQ(mesh.Contains(c.point, height, tri, false), c.contained) << c.what;
         EXPECT_EQ(tri, c.tri) << c.what;
-        EXPECT_NEAR(height, c.height, kNear) << c.what;
+        EXPECT_NEAR(height, c.height, kGeometryNear) << c.what;
     }
     float height = 9.0f;
     uint8_t tri = 7;
@@ -265,7 +265,7 @@ TEST_F(eNavMeshGeometryTest, FindClosestPointKeepsInsideTheEdge)
     for (const auto& c : cases) {
         mVec3 point = c.point;
         EXPECT_TRUE(m_square.FindClosestPoint(&point, 0, eNavMesh::Edge01)) << c.what;
-        EXPECT_TRUE(point.ApproxEqual(c.closest, kNear)) << c.what;
+        EXPECT_TRUE(point.ApproxEqual(c.closest, kGeometryNear)) << c.what;
     }
     mVec3 point(1.0f, 1.0f, 0.0f);
     EXPECT_FALSE(m_square.FindClosestPoint(&point, 0, eNavMesh::None));
@@ -292,7 +292,7 @@ TEST_F(eNavMeshGeometryTest, IntersectPicksTrianglesEdgesAndVertices)
     ASSERT_TRUE(mesh.Intersect(atCorner, &tri, &vert, nullptr, 0.1f));
     EXPECT_EQ(tri, -1);
     EXPECT_EQ(vert, 2);
-    EXPECT_NEAR(atCorner.length, 4.9f, kNear);
+    EXPECT_NEAR(atCorner.length, 4.9f, kGeometryNear);
 
     mRay miss(mVec3(50.0f, 0.3f, 5.0f), mVec3(0.0f, 0.0f, -1.0f), 10.0f);
     EXPECT_FALSE(mesh.Intersect(miss, &tri, &vert, &edge, 0.0f));

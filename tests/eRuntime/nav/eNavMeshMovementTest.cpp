@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kNear = 1e-4f;
+constexpr float kMovementNear = 1e-4f;
 
 // Two squares side by side: "north" spans y 0 to 2, "south" (offset by -2 in y) y -2 to 0.
 // The border edge y = 0 of north's triangle 0 is linked to south's triangle 1, which
@@ -56,8 +56,8 @@ TEST_F(eNavMeshMovementTest, ClampMovementWalksStopsAndCrossesLinks)
     EXPECT_TRUE(eNavMesh::ClampMovement(&position, &target, 0.0f, false));
     EXPECT_EQ(position.tri, 1);
     EXPECT_EQ(position.navMesh.Get(), m_north.get());
-    EXPECT_NEAR(position.pos.x, 0.0f, kNear);
-    EXPECT_NEAR(position.pos.y, 0.5f + 1.5f * 1.0f / 2.5f, kNear); // along the line from (1.5, 0.5)
+    EXPECT_NEAR(position.pos.x, 0.0f, kMovementNear);
+    EXPECT_NEAR(position.pos.y, 0.5f + 1.5f * 1.0f / 2.5f, kMovementNear); // along the line from (1.5, 0.5)
 
     // Across the linked edge into the other mesh, then on to the target there.
     position = OnNorth(1.5f, 0.5f);
@@ -98,7 +98,7 @@ TEST_F(eNavMeshMovementTest, ALinkIntoAnUnloadedMeshIsABorder)
     EXPECT_TRUE(eNavMesh::ClampMovement(&position, &target, 0.0f, false));
     EXPECT_EQ(position.navMesh.Get(), m_north.get());
     EXPECT_EQ(position.tri, 0);
-    EXPECT_TRUE(position.pos.ApproxEqual(mVec3(1.0f, 0.0f, 0.0f), kNear));
+    EXPECT_TRUE(position.pos.ApproxEqual(mVec3(1.0f, 0.0f, 0.0f), kMovementNear));
 }
 
 TEST_F(eNavMeshMovementTest, KeepAboveSurfaceRaisesOnlyWhatIsBelow)
@@ -111,14 +111,14 @@ TEST_F(eNavMeshMovementTest, KeepAboveSurfaceRaisesOnlyWhatIsBelow)
         eNavMeshPos position = OnNorth(1.5f, 0.5f, c.z);
         const mVec3 target(1.5f, 0.5f, c.z);
         eNavMesh::ClampMovement(&position, &target, 0.0f, c.keep);
-        EXPECT_NEAR(position.pos.z, c.expected, kNear) << c.z;
+        EXPECT_NEAR(position.pos.z, c.expected, kMovementNear) << c.z;
     }
     // A movement that ends on the border stays above the surface too.
     eNavMeshPos position = OnNorth(1.5f, 0.5f, -1.0f, 0);
     const mVec3 target(3.0f, 0.5f, -1.0f);
     EXPECT_TRUE(eNavMesh::ClampMovement(&position, &target, 0.0f, true));
-    EXPECT_NEAR(position.pos.x, 2.0f, kNear);
-    EXPECT_NEAR(position.pos.z, 0.01f, kNear);
+    EXPECT_NEAR(position.pos.x, 2.0f, kMovementNear);
+    EXPECT_NEAR(position.pos.z, 0.01f, kMovementNear);
 
     eNavMeshPos nowhere;
     EXPECT_FALSE(eNavMesh::ClampMovement(&nowhere, &target, 0.0f, true));
@@ -142,7 +142,7 @@ TEST_F(eNavMeshMovementTest, ClampPointSnapsOntoTheMesh)
     EXPECT_EQ(position.pos, mVec3(1.5f, 0.5f, 0.3f));
     position.tri = 255;
     EXPECT_TRUE(m_north->ClampPoint(&position, true, &inside));
-    EXPECT_TRUE(position.pos.ApproxEqual(mVec3(1.5f, 0.5f, 0.0f), kNear));
+    EXPECT_TRUE(position.pos.ApproxEqual(mVec3(1.5f, 0.5f, 0.0f), kMovementNear));
 
     // Outside: the nearest border point, 0.02 m inside the edge's ends.
     const struct {
@@ -155,7 +155,7 @@ TEST_F(eNavMeshMovementTest, ClampPointSnapsOntoTheMesh)
         position = OnNorth(c.point.x, c.point.y, c.point.z, 255);
         EXPECT_TRUE(m_north->ClampPoint(&position, true, &inside));
         EXPECT_FALSE(inside);
-        EXPECT_TRUE(position.pos.ApproxEqual(c.clamped, kNear))
+        EXPECT_TRUE(position.pos.ApproxEqual(c.clamped, kMovementNear))
             << position.pos.x << "," << position.pos.y << "," << position.pos.z;
     }
 
@@ -180,14 +180,14 @@ TEST_F(eNavMeshMovementTest, ClampToClosestPrefersAMeshUnderThePoint)
     position.pos = mVec3(-10.5f, 1.0f, 4.5f); // over far, 10.5 m from north's border
     ASSERT_TRUE(eNavMesh::ClampToClosest(&position));
     EXPECT_EQ(position.navMesh.Get(), far.get());
-    EXPECT_TRUE(position.pos.ApproxEqual(mVec3(-10.5f, 1.0f, 4.0f), kNear));
+    EXPECT_TRUE(position.pos.ApproxEqual(mVec3(-10.5f, 1.0f, 4.0f), kMovementNear));
 
     // Off both: the nearer border wins.
     position = eNavMeshPos();
     position.pos = mVec3(3.0f, 1.0f, 0.0f);
     ASSERT_TRUE(eNavMesh::ClampToClosest(&position));
     EXPECT_EQ(position.navMesh.Get(), m_north.get());
-    EXPECT_TRUE(position.pos.ApproxEqual(mVec3(2.0f, 1.0f, 0.0f), kNear));
+    EXPECT_TRUE(position.pos.ApproxEqual(mVec3(2.0f, 1.0f, 0.0f), kMovementNear));
     m_north->Activate(false);
     far->Activate(false);
 }
@@ -221,9 +221,9 @@ TEST_F(eNavMeshMovementTest, NavDistanceIsBetweenSurfacePoints)
     const eNavMeshPos a = OnNorth(1.5f, 0.5f, 3.0f);
     const mVec3 at(0.5f, -0.5f, -2.0f);
     const eNavMeshPos b(&at, 1, cHandleT<eNavMesh>(m_south.get()));
-    EXPECT_NEAR(eNavMesh::FindNavDistanceSquared(&a, &b), 2.0f, kNear);
+    EXPECT_NEAR(eNavMesh::FindNavDistanceSquared(&a, &b), 2.0f, kMovementNear);
     const eNavMeshPos same = OnNorth(0.5f, 1.5f, -4.0f, 1);
-    EXPECT_NEAR(eNavMesh::FindNavDistanceSquared(&a, &same), 2.0f, kNear);
+    EXPECT_NEAR(eNavMesh::FindNavDistanceSquared(&a, &same), 2.0f, kMovementNear);
     const eNavMeshPos nowhere;
     EXPECT_EQ(eNavMesh::FindNavDistanceSquared(&a, &nowhere), -1.0f);
 }

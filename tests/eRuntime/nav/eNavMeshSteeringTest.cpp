@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kNear = 1e-4f;
+constexpr float kSteeringNear = 1e-4f;
 
 // An L of three 2 m cells: A (0..2, 0..2), B (2..4, 0..2) east of it and C (2..4, 2..4)
 // north of B. The inner corner (2, 2) is solid; the routes to C's triangle 5 are in the
@@ -69,14 +69,14 @@ TEST_F(eNavMeshSteeringTest, StraightWhereNothingIsInTheWay)
     const eNavMeshPos walker = At(*mesh, 1.5f, 0.5f, 0);
     const eNavMeshPos inTriangle = At(*mesh, 1.9f, 0.2f, 0);
     ASSERT_TRUE(eNavMesh::FindPath(&direction, &walker, &inTriangle, 5, 0.25f));
-    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.8f, -0.6f, 0.0f), kNear));
+    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.8f, -0.6f, 0.0f), kSteeringNear));
     ASSERT_TRUE(eNavMesh::FindPath(&direction, &walker, &walker, 5, 0.25f));
     EXPECT_EQ(direction, mVec3(0.0f));
 
     // The goal in view through the portals: the straight line.
     const eNavMeshPos visible = At(*mesh, 3.0f, 3.5f, 5);
     ASSERT_TRUE(eNavMesh::FindPath(&direction, &walker, &visible, 5, 0.25f));
-    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.4472136f, 0.8944272f, 0.0f), kNear));
+    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.4472136f, 0.8944272f, 0.0f), kSteeringNear));
 
     // No route in the map (nothing leads to triangle 1).
     const eNavMeshPos unrouted = At(*mesh, 0.5f, 1.5f, 1);
@@ -103,7 +103,7 @@ TEST_F(eNavMeshSteeringTest, AGoalBehindASolidCornerBendsTheDirectionThroughTheP
     for (const int lookahead : {1, 5}) {
         for (const float radius : {0.0f, 0.25f}) {
             ASSERT_TRUE(eNavMesh::FindPath(&direction, &walker, &goal, lookahead, radius));
-            EXPECT_NEAR(direction.Length(), 1.0f, kNear);
+            EXPECT_NEAR(direction.Length(), 1.0f, kSteeringNear);
             EXPECT_EQ(direction.z, 0.0f);
             const float y = YAtPortal(walker, direction);
             EXPECT_LT(y, 2.0f) << lookahead << " " << radius; // past the corner on the walkable side
@@ -133,7 +133,7 @@ TEST_F(eNavMeshSteeringTest, AcrossMeshesTheWalkerHeadsForItsLink)
     mVec3 direction;
     eNavMeshPos walker = At(*northMesh, 1.5f, 0.5f, 0);
     ASSERT_TRUE(eNavMesh::FindPath(&direction, &walker, &goal, 5, 0.25f));
-    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.0f, -1.0f, 0.0f), kNear));
+    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.0f, -1.0f, 0.0f), kSteeringNear));
 
     // At the edge's end: toward its middle.
     walker = At(*northMesh, 0.004f, 0.002f, 0);
@@ -143,7 +143,7 @@ TEST_F(eNavMeshSteeringTest, AcrossMeshesTheWalkerHeadsForItsLink)
     // From the other triangle: toward the portal edge's middle, through the map.
     walker = At(*northMesh, 0.5f, 1.5f, 1);
     ASSERT_TRUE(eNavMesh::FindPath(&direction, &walker, &goal, 5, 0.25f));
-    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.3162278f, -0.9486833f, 0.0f), kNear));
+    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.3162278f, -0.9486833f, 0.0f), kSteeringNear));
 }
 
 TEST_F(eNavMeshSteeringTest, LinkChainsAreSearchedFiveMeshesDeep)

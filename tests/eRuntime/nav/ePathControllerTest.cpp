@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kNear = 1e-4f;
+constexpr float kControllerNear = 1e-4f;
 
 class ePathControllerTest : public testing::Test {
 protected:
@@ -39,19 +39,19 @@ TEST_F(ePathControllerTest, FollowsForwardAndArrives)
     ePathController follower;
     follower.Reset(cHandleT<ePath>(path.get()), mVec3(0.5f, 2.0f, 0.0f), 0.0f, 1.0f, false, true);
     EXPECT_EQ(follower.endT, 2.0f);
-    EXPECT_NEAR(follower.curT, 0.2f, kNear);
+    EXPECT_NEAR(follower.curT, 0.2f, kControllerNear);
     EXPECT_EQ(follower.leadT, 0.0f);
 
     EXPECT_FALSE(follower.Update(1, 3.0f, mVec3(0.0f, 4.0f, 0.0f), true, 0.1f));
-    EXPECT_NEAR(follower.leadT, 0.7f, kNear); // 3 m ahead of 4 m
+    EXPECT_NEAR(follower.leadT, 0.7f, kControllerNear); // 3 m ahead of 4 m
     // No ticks: the lead stays; a lead of 0 never arrives.
     EXPECT_FALSE(follower.Update(0, 3.0f, mVec3(0.0f, 6.0f, 0.0f), true, 0.1f));
-    EXPECT_NEAR(follower.leadT, 0.7f, kNear);
-    EXPECT_NEAR(follower.curT, 0.6f, kNear);
+    EXPECT_NEAR(follower.leadT, 0.7f, kControllerNear);
+    EXPECT_NEAR(follower.curT, 0.6f, kControllerNear);
     EXPECT_FALSE(follower.Update(1, 0.0f, mVec3(10.0f, 10.0f, 0.0f), true, 0.1f));
     // A negative lead counts as 1 cm.
     EXPECT_FALSE(follower.Update(1, -5.0f, mVec3(5.0f, 10.0f, 0.0f), true, 0.1f));
-    EXPECT_NEAR(follower.leadT, 1.501f, kNear);
+    EXPECT_NEAR(follower.leadT, 1.501f, kControllerNear);
     EXPECT_TRUE(follower.Update(1, 3.0f, mVec3(10.0f, 10.0f, 0.0f), true, 0.1f));
 }
 
@@ -63,9 +63,9 @@ TEST_F(ePathControllerTest, FollowsBackwardToTheStart)
     EXPECT_EQ(follower.endT, 0.0f);
     EXPECT_EQ(follower.leadT, 2.0f);
     EXPECT_FALSE(follower.Update(1, 2.0f, mVec3(6.0f, 10.0f, 0.0f), false, 0.1f));
-    EXPECT_NEAR(follower.leadT, 1.4f, kNear);
+    EXPECT_NEAR(follower.leadT, 1.4f, kControllerNear);
     EXPECT_FALSE(follower.Update(1, 2.0f, mVec3(0.0f, 1.0f, 0.0f), false, 0.5f));
-    EXPECT_NEAR(follower.leadT, 0.0f, kNear);
+    EXPECT_NEAR(follower.leadT, 0.0f, kControllerNear);
     EXPECT_TRUE(follower.Update(1, 2.0f, mVec3(0.0f, 0.2f, 0.0f), false, 0.5f));
 }
 
@@ -75,11 +75,11 @@ TEST_F(ePathControllerTest, KeepLeadAndUnloadedPaths)
     std::unique_ptr<ePath> second = NewPath(MakeCornerPath(), 2);
     ePathController follower;
     follower.Reset(cHandleT<ePath>(first.get()), mVec3(0.0f, 5.0f, 0.0f), 0.25f, 1.0f, false, true);
-    EXPECT_NEAR(follower.leadT, 0.5f, kNear);
+    EXPECT_NEAR(follower.leadT, 0.5f, kControllerNear);
     follower.Reset(cHandleT<ePath>(first.get()), mVec3(5.0f, 10.0f, 0.0f), 0.0f, 1.0f, true, true);
-    EXPECT_NEAR(follower.leadT, 0.5f, kNear); // the same path keeps the lead
+    EXPECT_NEAR(follower.leadT, 0.5f, kControllerNear); // the same path keeps the lead
     follower.Reset(cHandleT<ePath>(second.get()), mVec3(5.0f, 10.0f, 0.0f), 0.0f, 1.0f, true, true);
-    EXPECT_NEAR(follower.leadT, 1.5f, kNear); // another puts it at the closest point
+    EXPECT_NEAR(follower.leadT, 1.5f, kControllerNear); // another puts it at the closest point
 
     // Replicated: the path's key (a path not loaded from its file resolves to none) and the
     // three parameters to 1/1024.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kNear = 1e-4f;
+constexpr float kPathNear = 1e-4f;
 
 class ePathTest : public testing::Test {
 protected:
@@ -63,9 +63,9 @@ TEST_F(ePathTest, SamplesPositionsDistancesAndRolls)
     EXPECT_EQ(PosAt(m_corner, 1.5f), mVec3(5.0f, 10.0f, 0.0f));
     EXPECT_EQ(m_corner.PathT2Units(1.25f), 12.5f);
     // Rolls of 170 and -170 meet at 180, not at 0.
-    EXPECT_NEAR(std::fabs(m_corner.GetRollAt(0.5f)), 180.0f, kNear);
-    EXPECT_NEAR(m_corner.GetRollAt(0.25f), 175.0f, kNear);
-    EXPECT_NEAR(m_corner.GetRollAt(2.0f), 0.0f, kNear);
+    EXPECT_NEAR(std::fabs(m_corner.GetRollAt(0.5f)), 180.0f, kPathNear);
+    EXPECT_NEAR(m_corner.GetRollAt(0.25f), 175.0f, kPathNear);
+    EXPECT_NEAR(m_corner.GetRollAt(2.0f), 0.0f, kPathNear);
 
     // Parameters from scripts outside the path are taken at its ends.
     for (const float t : {-3.0f, -0.5f, std::numeric_limits<float>::quiet_NaN()}) {
@@ -75,7 +75,7 @@ TEST_F(ePathTest, SamplesPositionsDistancesAndRolls)
     for (const float t : {2.5f, 7.0f, 1e9f}) {
         EXPECT_EQ(PosAt(m_corner, t), mVec3(10.0f, 10.0f, 0.0f)) << t;
         EXPECT_EQ(m_corner.PathT2Units(t), 20.0f) << t;
-        EXPECT_NEAR(m_corner.GetRollAt(t), 0.0f, kNear) << t;
+        EXPECT_NEAR(m_corner.GetRollAt(t), 0.0f, kPathNear) << t;
     }
 
     // One point: end 0, that point everywhere.
@@ -102,7 +102,7 @@ TEST_F(ePathTest, UnitsToParameters)
         {15.0f, 2.0f, false, 1.5f}, {5.0f, 2.0f, false, 0.5f}, {-4.0f, 2.0f, false, 0.0f}, {10.0f, 0.0f, true, 1.0f},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(m_corner.Units2PathT(c.units, c.hint, c.forward), c.t, kNear)
+        EXPECT_NEAR(m_corner.Units2PathT(c.units, c.hint, c.forward), c.t, kPathNear)
             << c.units << " from " << c.hint << (c.forward ? " forward" : " backward");
     }
 }
@@ -125,7 +125,7 @@ TEST_F(ePathTest, OrientationFollowsTheSegments)
     for (const auto& c : cases) {
         m_corner.GetBasisAt(c.t, &basis, c.reverse);
         expected.SetHPR(c.heading, 0.0f, c.roll);
-        EXPECT_TRUE(basis.ApproxEqual(expected, kNear)) << c.t << (c.reverse ? " reverse" : "");
+        EXPECT_TRUE(basis.ApproxEqual(expected, kPathNear)) << c.t << (c.reverse ? " reverse" : "");
     }
     mOCS frame;
     m_corner.GetOCSAt(0.5f, &frame, false);
@@ -133,7 +133,7 @@ TEST_F(ePathTest, OrientationFollowsTheSegments)
 
     mVec3 direction;
     EXPECT_EQ(m_corner.GetSegmentDir(0, 2, &direction), 20.0f);
-    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.5f, 0.5f, 0.0f), kNear));
+    EXPECT_TRUE(direction.ApproxEqual(mVec3(0.5f, 0.5f, 0.0f), kPathNear));
     mBox box;
     m_corner.GetVolume(&box);
     EXPECT_EQ(box, mBox(mVec3(0.0f, 0.0f, 0.0f), mVec3(10.0f, 10.0f, 0.0f)));
@@ -141,16 +141,16 @@ TEST_F(ePathTest, OrientationFollowsTheSegments)
 
 TEST_F(ePathTest, ClosestPoints)
 {
-    EXPECT_NEAR(m_corner.FindClosestPoint(mVec3(-3.0f, 4.0f, 0.0f)), 0.4f, kNear);
-    EXPECT_NEAR(m_corner.FindClosestPoint(mVec3(6.0f, 12.0f, 0.0f)), 1.6f, kNear);
-    EXPECT_NEAR(m_corner.FindClosestPoint(mVec3(20.0f, 20.0f, 0.0f)), 2.0f, kNear);
+    EXPECT_NEAR(m_corner.FindClosestPoint(mVec3(-3.0f, 4.0f, 0.0f)), 0.4f, kPathNear);
+    EXPECT_NEAR(m_corner.FindClosestPoint(mVec3(6.0f, 12.0f, 0.0f)), 1.6f, kPathNear);
+    EXPECT_NEAR(m_corner.FindClosestPoint(mVec3(20.0f, 20.0f, 0.0f)), 2.0f, kPathNear);
     // Height counts in 3D only.
-    EXPECT_NEAR(m_corner.FindClosestPoint2DXY(mVec3(-3.0f, 4.0f, 50.0f)), 0.4f, kNear);
+    EXPECT_NEAR(m_corner.FindClosestPoint2DXY(mVec3(-3.0f, 4.0f, 50.0f)), 0.4f, kPathNear);
 
     // Leaving a sphere of radius 5 around (0, 10): forward at (5, 10), backward at (0, 5).
     const mVec3 corner(0.0f, 10.0f, 0.0f);
-    EXPECT_NEAR(m_corner.FindClosestPointMinDist(0.0f, 2.0f, 5.0f, corner), 1.5f, kNear);
-    EXPECT_NEAR(m_corner.FindClosestPointMinDist(2.0f, 0.0f, 5.0f, corner), 0.5f, kNear);
+    EXPECT_NEAR(m_corner.FindClosestPointMinDist(0.0f, 2.0f, 5.0f, corner), 1.5f, kPathNear);
+    EXPECT_NEAR(m_corner.FindClosestPointMinDist(2.0f, 0.0f, 5.0f, corner), 0.5f, kPathNear);
     // A sphere the path lies outside of at the start: the start.
     EXPECT_EQ(m_corner.FindClosestPointMinDist(0.0f, 2.0f, 1.0f, mVec3(5.0f, 5.0f, 0.0f)), 0.0f);
     // One it never leaves: the default.
@@ -161,9 +161,9 @@ TEST_F(ePathTest, MoveAlongPathStepsTowardTheTarget)
 {
     float unused = 0.0f;
     // 60 ticks at 0.1 m a tick: 6 m.
-    EXPECT_NEAR(m_corner.MoveAlongPath(60, 0.0f, 2.0f, unused, 0.1f, 0, 0, true), 0.6f, kNear);
-    EXPECT_NEAR(m_corner.MoveAlongPath(60, 1.5f, 0.0f, unused, 0.1f, 0, 0, true), 0.9f, kNear);
-    EXPECT_NEAR(m_corner.MoveAlongPath(600, 0.0f, 1.2f, unused, 0.1f, 0, 0, true), 1.2f, kNear); // not past it
+    EXPECT_NEAR(m_corner.MoveAlongPath(60, 0.0f, 2.0f, unused, 0.1f, 0, 0, true), 0.6f, kPathNear);
+    EXPECT_NEAR(m_corner.MoveAlongPath(60, 1.5f, 0.0f, unused, 0.1f, 0, 0, true), 0.9f, kPathNear);
+    EXPECT_NEAR(m_corner.MoveAlongPath(600, 0.0f, 1.2f, unused, 0.1f, 0, 0, true), 1.2f, kPathNear); // not past it
     EXPECT_EQ(m_corner.MoveAlongPath(0, 0.5f, 2.0f, unused, 0.1f, 0, 0, true), 0.5f);
 }
 

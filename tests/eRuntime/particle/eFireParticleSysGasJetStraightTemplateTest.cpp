@@ -14,27 +14,27 @@
 
 namespace {
 
-using T = eFireParticleSysGasJetStraightTemplate;
+using StraightTemplate = eFireParticleSysGasJetStraightTemplate;
 
-using eFireParticleSysGasJetStraightTemplateTest = GasJetTemplateTest<T>;
+using eFireParticleSysGasJetStraightTemplateTest = GasJetTemplateTest<StraightTemplate>;
 
 } // namespace
 
 TEST_F(eFireParticleSysGasJetStraightTemplateTest, TypesGroupsAndDerivedValues)
 {
-    EXPECT_EQ(T::Type()->GetTypeId(), 680u);
-    EXPECT_STREQ(T::Type()->GetFriendlyName(), "Particle: Gas Jet Straight Template");
+    EXPECT_EQ(StraightTemplate::Type()->GetTypeId(), 680u);
+    EXPECT_STREQ(StraightTemplate::Type()->GetFriendlyName(), "Particle: Gas Jet Straight Template");
     EXPECT_EQ(eFireParticleSysGasJetStraight::Type()->GetTypeId(), 679u);
     EXPECT_STREQ(eFireParticleSysGasJetStraight::Type()->GetFriendlyName(), "Particle: Gas Jet");
     EXPECT_EQ(read.GetInstanceType(), eFireParticleSysGasJetStraight::Type());
-    EXPECT_EQ(GroupNames(T::Properties(), eFireParticleSysTemplate::Properties()),
+    EXPECT_EQ(GroupNames(StraightTemplate::Properties(), eFireParticleSysTemplate::Properties()),
         (std::vector<std::string> {"Emitter", "Particle Material", "Particle Emission", "Particle Appearance",
             "Particle Movement"}));
-    const cPropertyDesc* const needed = T::Properties()->FindProperty("Approx Needed Particles");
+    const cPropertyDesc* const needed = StraightTemplate::Properties()->FindProperty("Approx Needed Particles");
     ASSERT_NE(needed, nullptr);
     EXPECT_TRUE(needed->IsReadOnly());
-    EXPECT_EQ(T::Properties()->FindProperty("Roll Rate Start"), nullptr);
-    EXPECT_EQ(T::Properties()->GetFirst()->GetName(), std::string("Cone Angle"));
+    EXPECT_EQ(StraightTemplate::Properties()->FindProperty("Roll Rate Start"), nullptr);
+    EXPECT_EQ(StraightTemplate::Properties()->GetFirst()->GetName(), std::string("Cone Angle"));
     EXPECT_EQ(read.GetConeAngle(), 3.0f);
 
     EXPECT_EQ(read.GetNeededParticles(), 60);
@@ -51,7 +51,7 @@ TEST_F(eFireParticleSysGasJetStraightTemplateTest, TypesGroupsAndDerivedValues)
 // Every field as stored, the derived ones included; then pre-warmed.
 TEST_F(eFireParticleSysGasJetStraightTemplateTest, StoredFormRoundTrips)
 {
-    T source(nullptr);
+    StraightTemplate source(nullptr);
     source.SetColorStart(eColor(0x80112233u));
     source.SetColorEnd(eColor(0x10445566u));
     source.SetParticleLifetime(1.5f);
@@ -97,7 +97,7 @@ TEST_F(eFireParticleSysGasJetStraightTemplateTest, StoredFormRoundTrips)
 // Version 1 ends before the cone angle, which keeps its value.
 TEST_F(eFireParticleSysGasJetStraightTemplateTest, VersionOneKeepsTheConeAngle)
 {
-    const T base(nullptr);
+    const StraightTemplate base(nullptr);
     ASSERT_TRUE(Read([&](cFile& file) {
         cWriteBlock block(file, 1);
         base.eFireParticleSysTemplate::Write(file);

@@ -14,26 +14,26 @@
 
 namespace {
 
-using T = eFireParticleSysGasJetTemplate;
+using GasJetTemplate = eFireParticleSysGasJetTemplate;
 
-using eFireParticleSysGasJetTemplateTest = GasJetTemplateTest<T>;
+using eFireParticleSysGasJetTemplateTest = GasJetTemplateTest<GasJetTemplate>;
 
 } // namespace
 
 TEST_F(eFireParticleSysGasJetTemplateTest, TypesGroupsAndDerivedValues)
 {
-    EXPECT_EQ(T::Type()->GetTypeId(), 676u);
-    EXPECT_STREQ(T::Type()->GetFriendlyName(), "Particle: Gas Jet Template");
+    EXPECT_EQ(GasJetTemplate::Type()->GetTypeId(), 676u);
+    EXPECT_STREQ(GasJetTemplate::Type()->GetFriendlyName(), "Particle: Gas Jet Template");
     EXPECT_EQ(eFireParticleSysGasJet::Type()->GetTypeId(), 675u);
     EXPECT_STREQ(eFireParticleSysGasJet::Type()->GetFriendlyName(), "Particle: Gas Jet");
     EXPECT_EQ(read.GetInstanceType(), eFireParticleSysGasJet::Type());
-    EXPECT_EQ(GroupNames(T::Properties(), eFireParticleSysTemplate::Properties()),
+    EXPECT_EQ(GroupNames(GasJetTemplate::Properties(), eFireParticleSysTemplate::Properties()),
         (std::vector<std::string> {"Emitter", "Particle Material", "Particle Emission", "Particle Appearance",
             "Particle Orientation", "Particle Movement"}));
-    const cPropertyDesc* const needed = T::Properties()->FindProperty("Approx Needed Particles");
+    const cPropertyDesc* const needed = GasJetTemplate::Properties()->FindProperty("Approx Needed Particles");
     ASSERT_NE(needed, nullptr);
     EXPECT_TRUE(needed->IsReadOnly());
-    EXPECT_NE(T::Properties()->FindProperty("Spread Speed End"), nullptr);
+    EXPECT_NE(GasJetTemplate::Properties()->FindProperty("Spread Speed End"), nullptr);
 
     EXPECT_EQ(read.GetNeededParticles(), 60);
     EXPECT_EQ(read.GetFrameTime(), 1.0f / 15.0f);
@@ -49,7 +49,7 @@ TEST_F(eFireParticleSysGasJetTemplateTest, TypesGroupsAndDerivedValues)
 // Every field as stored, the derived ones included; then pre-warmed.
 TEST_F(eFireParticleSysGasJetTemplateTest, StoredFormRoundTrips)
 {
-    T source(nullptr);
+    GasJetTemplate source(nullptr);
     source.SetColorStart(eColor(0x80112233u));
     source.SetColorEnd(eColor(0x10445566u));
     source.SetParticleLifetime(1.5f);
@@ -104,7 +104,7 @@ TEST_F(eFireParticleSysGasJetTemplateTest, StoredFormRoundTrips)
 // the roll rate tolerance, all dropped.
 TEST_F(eFireParticleSysGasJetTemplateTest, VersionOneDropsItsOwnValuesAndKeepsTheColours)
 {
-    const T base(nullptr);
+    const GasJetTemplate base(nullptr);
     ASSERT_TRUE(Read([&](cFile& file) {
         cWriteBlock block(file, 1);
         base.eFireParticleSysTemplate::Write(file);

@@ -27,13 +27,13 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kSteamWindowSize = 64;
 constexpr uint32_t kGrey = 0xFF808080u; // the target before the draw
 constexpr uint32_t kTexel = 0xFFC08040u;
 
 uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
 {
-    return pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+    return pixels[static_cast<size_t>(y) * kSteamWindowSize + static_cast<size_t>(x)];
 }
 
 // texel over grey at alpha.
@@ -144,7 +144,7 @@ TEST_F(eFireParticleSysSteamDrawTest, ThePuffShowsWhereItStandsFadedAndNothingEl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint32_t> pixels = DrawPuff(c.position, c.age, c.opacity);
-        ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
+        ASSERT_EQ(pixels.size(), size_t {kSteamWindowSize} * kSteamWindowSize);
         const float alpha = (1.0f - c.age / 100.0f) * c.opacity;
         const uint32_t inside = At(pixels, c.inside.first, c.inside.second);
         const uint32_t outside = At(pixels, c.outside.first, c.outside.second);

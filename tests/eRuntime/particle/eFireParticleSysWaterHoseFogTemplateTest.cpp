@@ -14,18 +14,18 @@
 
 namespace {
 
-using Template = eFireParticleSysWaterHoseFogTemplate;
+using FogTemplate = eFireParticleSysWaterHoseFogTemplate;
 
 // The own fields in the stored order, then Use Random Rotation.
-struct Fields {
+struct FogFields {
     std::array<float, 11> values; // density end, size end, size start, size tol, turn speed, density
                                   // start, max length, turn curve, opaque length, opacity end, start
     bool randomRotation;
 
-    bool operator==(const Fields&) const = default;
+    bool operator==(const FogFields&) const = default;
 };
 
-Fields FieldsOf(const Template& t)
+FogFields FogFieldsOf(const FogTemplate& t)
 {
     return {{t.GetDensityEnd(), t.GetSizeEnd(), t.GetSizeStart(), t.GetSizeTol(), t.GetTurnSpeedScale(),
                 t.GetDensityStart(), t.GetMaxLength(), t.GetTurnCurveScale(), t.GetOpaqueLength(),
@@ -33,7 +33,7 @@ Fields FieldsOf(const Template& t)
         t.GetUseRandomRotation()};
 }
 
-void SetFields(Template* t, const Fields& f)
+void SetFogFields(FogTemplate* t, const FogFields& f)
 {
     t->SetDensityEnd(f.values[0]);
     t->SetSizeEnd(f.values[1]);
@@ -49,13 +49,13 @@ void SetFields(Template* t, const Fields& f)
     t->SetUseRandomRotation(f.randomRotation);
 }
 
-const Fields kDefaults {{0, 0, 0, 0, 0, 1, 10, 0, 10, 0, 1}, true};
-const Fields kShaped {{2, 3, 0.5f, 20, 1.5f, 2, 12, 0.5f, 4, 0.25f, 0.75f}, false};
+const FogFields kFogDefaults {{0, 0, 0, 0, 0, 1, 10, 0, 10, 0, 1}, true};
+const FogFields kFogShaped {{2, 3, 0.5f, 20, 1.5f, 2, 12, 0.5f, 4, 0.25f, 0.75f}, false};
 
 class eFireParticleSysWaterHoseFogTemplateTest : public testing::Test {
 protected:
     template <class Write>
-    bool WriteThenRead(Write&& write, Template* read)
+    bool WriteThenRead(Write&& write, FogTemplate* read)
     {
         return WriteThenReadInOuterBlock(folder.Path("fog.gt"), write,
             [&](cFile& file) { return read->Read(file, &pool); });
@@ -69,14 +69,14 @@ protected:
 
 TEST_F(eFireParticleSysWaterHoseFogTemplateTest, TypesDefaultsAndProperties)
 {
-    EXPECT_EQ(Template::Type()->GetTypeId(), 740u);
-    EXPECT_STREQ(Template::Type()->GetFriendlyName(), "Particle: Water Hose Fog Template");
+    EXPECT_EQ(FogTemplate::Type()->GetTypeId(), 740u);
+    EXPECT_STREQ(FogTemplate::Type()->GetFriendlyName(), "Particle: Water Hose Fog Template");
     EXPECT_EQ(eFireParticleSysWaterHoseFog::Type()->GetTypeId(), 739u);
     EXPECT_STREQ(eFireParticleSysWaterHoseFog::Type()->GetFriendlyName(), "Particle: Water Hose Fog");
-    EXPECT_EQ(Template().GetInstanceType(), eFireParticleSysWaterHoseFog::Type());
-    EXPECT_EQ(FieldsOf(Template()), kDefaults);
+    EXPECT_EQ(FogTemplate().GetInstanceType(), eFireParticleSysWaterHoseFog::Type());
+    EXPECT_EQ(FogFieldsOf(FogTemplate()), kFogDefaults);
 
-    const cPropertyGroup* const group = Template::Properties();
+    const cPropertyGroup* const group = FogTemplate::Properties();
     EXPECT_STREQ(group->GetName(), "Genteral");
     EXPECT_EQ(group->GetParent(), eFireParticleSysTemplate::Properties());
     EXPECT_EQ(PropertyNames(*group),
@@ -108,7 +108,7 @@ TEST_F(eFireParticleSysWaterHoseFogTemplateTest, NeededParticlesAndCountsFollowT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.densityStart << " " << c.densityEnd << " " << c.maxLength);
-        Template t;
+        FogTemplate t;
         t.SetDensityStart(c.densityStart);
         t.SetDensityEnd(c.densityEnd);
         t.SetMaxLength(c.maxLength);
@@ -116,29 +116,29 @@ TEST_F(eFireParticleSysWaterHoseFogTemplateTest, NeededParticlesAndCountsFollowT
         EXPECT_EQ(t.GetCount(c.minimumLength, c.length), c.count);
     }
     // A density so large that the step vanishes still ends.
-    Template dense;
+    FogTemplate dense;
     dense.SetDensityStart(1e30f);
     dense.SetDensityEnd(1e30f);
-    EXPECT_EQ(dense.GetMaxCount(), Template::kMaxWalkSteps);
+    EXPECT_EQ(dense.GetMaxCount(), FogTemplate::kMaxWalkSteps);
 }
 
 // Version 6 round-trips every field; each older version lacks the fields added after it,
 // which keep their values.
 TEST_F(eFireParticleSysWaterHoseFogTemplateTest, EveryVersionReadsWhatItHolds)
 {
-    Template source;
-    SetFields(&source, kShaped);
-    Template read;
+    FogTemplate source;
+    SetFogFields(&source, kFogShaped);
+    FogTemplate read;
     ASSERT_TRUE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read));
-    EXPECT_EQ(FieldsOf(read), kShaped);
+    EXPECT_EQ(FogFieldsOf(read), kFogShaped);
     EXPECT_NE(read.GetInstance(), nullptr) << "pre-warmed";
 
     // Stored fields each version adds, in stored-order indexes (11 is Use Random Rotation).
     const std::vector<std::vector<int>> added = {{0, 1, 2, 3, 4}, {5}, {6}, {7}, {8, 9, 11}, {10}};
     for (unsigned int version = 1; version <= 5; ++version) {
         SCOPED_TRACE(version);
-        Fields expected = kDefaults;
-        Template old;
+        FogFields expected = kFogDefaults;
+        FogTemplate old;
         ASSERT_TRUE(WriteThenRead(
             [&](cFile& file) {
                 cWriteBlock block(file, version);
@@ -146,17 +146,17 @@ TEST_F(eFireParticleSysWaterHoseFogTemplateTest, EveryVersionReadsWhatItHolds)
                 for (unsigned int v = 1; v <= version; ++v) {
                     for (const int field : added[v - 1]) {
                         if (field == 11) {
-                            block.Write(kShaped.randomRotation);
-                            expected.randomRotation = kShaped.randomRotation;
+                            block.Write(kFogShaped.randomRotation);
+                            expected.randomRotation = kFogShaped.randomRotation;
                         } else {
-                            block.Write(kShaped.values[size_t(field)]);
-                            expected.values[size_t(field)] = kShaped.values[size_t(field)];
+                            block.Write(kFogShaped.values[size_t(field)]);
+                            expected.values[size_t(field)] = kFogShaped.values[size_t(field)];
                         }
                     }
                 }
             },
             &old));
-        EXPECT_EQ(FieldsOf(old), expected);
+        EXPECT_EQ(FogFieldsOf(old), expected);
     }
 }
 
@@ -164,12 +164,12 @@ TEST_F(eFireParticleSysWaterHoseFogTemplateTest, EveryVersionReadsWhatItHolds)
 TEST_F(eFireParticleSysWaterHoseFogTemplateTest, TooManyQuadsOrAnotherVersionChangeNothing)
 {
     const LogCapture log;
-    Template source;
+    FogTemplate source;
     source.SetDensityStart(5.0f);
     source.SetDensityEnd(5.0f); // 50 quads over 10 m
-    Template read;
+    FogTemplate read;
     EXPECT_FALSE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read));
-    EXPECT_EQ(FieldsOf(read), kDefaults);
+    EXPECT_EQ(FogFieldsOf(read), kFogDefaults);
     EXPECT_EQ(read.GetInstance(), nullptr);
     EXPECT_TRUE(log.Contains("needed particles, not 0 to 40"));
 
@@ -179,5 +179,5 @@ TEST_F(eFireParticleSysWaterHoseFogTemplateTest, TooManyQuadsOrAnotherVersionCha
             source.eFireParticleSysTemplate::Write(file);
         },
         &read));
-    EXPECT_EQ(FieldsOf(read), kDefaults);
+    EXPECT_EQ(FogFieldsOf(read), kFogDefaults);
 }

@@ -36,7 +36,7 @@ protected:
     mVec3 nozzle {0.0f, 0.0f, 0.0f};
 };
 
-void ExpectNear(const mVec3& actual, const mVec3& expected)
+void ExpectFogNear(const mVec3& actual, const mVec3& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -65,7 +65,7 @@ TEST_F(eFireParticleSysWaterHoseFogTest, QuadsLieAlongTheSprayUpToItsEnd)
         const int expected = end < 10.0f ? int(end) : 10;
         ASSERT_EQ(drawn.size(), size_t(4 * expected));
         for (int slot = 0; slot < expected; ++slot) {
-            ExpectNear(QuadCentre(drawn, slot), mVec3(0.0f, float(expected - slot), 0.0f));
+            ExpectFogNear(QuadCentre(drawn, slot), mVec3(0.0f, float(expected - slot), 0.0f));
             EXPECT_NEAR(QuadWidth(drawn, slot), 1.0f, 1e-5f);
             EXPECT_EQ(QuadrantOf(drawn, slot), Fog::s_anPrevQuad[0][slot]);
         }
@@ -113,7 +113,7 @@ TEST_F(eFireParticleSysWaterHoseFogTest, TurningTheNozzleBendsTheFarEnd)
         for (int slot = 0; slot < 10; ++slot) {
             const float d = float(10 - slot);
             const float bend = 0.1f * d * std::pow(d, c.curve);
-            ExpectNear(QuadCentre(drawn, slot), mVec3(c.heading * bend, d, -c.pitch * bend));
+            ExpectFogNear(QuadCentre(drawn, slot), mVec3(c.heading * bend, d, -c.pitch * bend));
         }
     }
 }
@@ -128,7 +128,7 @@ TEST_F(eFireParticleSysWaterHoseFogTest, RandomRotationTurnsEachQuadByItsAngle)
     ASSERT_EQ(drawn.size(), 40u);
     for (int slot = 0; slot < 10; ++slot) {
         SCOPED_TRACE(slot);
-        ExpectNear(QuadCentre(drawn, slot), mVec3(0.0f, float(10 - slot), 0.0f));
+        ExpectFogNear(QuadCentre(drawn, slot), mVec3(0.0f, float(10 - slot), 0.0f));
         mVec3 edgeRight;
         edgeRight.Sub(drawn[size_t(4 * slot + 1)].position, drawn[size_t(4 * slot)].position);
         const float radians = fog.GetAngle(slot) * 3.14159265f / 180.0f;
@@ -187,7 +187,7 @@ TEST_F(eFireParticleSysWaterHoseFogTest, TheLastSpawnedKeepsItsDirection)
         nozzle = mVec3(0.0f, 5.0f, 0.0f);
         const std::vector<eVertexPCT> drawn = Drawn();
         ASSERT_EQ(drawn.size(), lastSpawned ? 40u : 20u);
-        ExpectNear(QuadCentre(drawn, 0), lastSpawned ? mVec3(0.0f, 15.0f, 0.0f) : mVec3(0.0f, 10.0f, 0.0f));
+        ExpectFogNear(QuadCentre(drawn, 0), lastSpawned ? mVec3(0.0f, 15.0f, 0.0f) : mVec3(0.0f, 10.0f, 0.0f));
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(eFireParticleSysWaterHoseFogTest, EdgeCasesDrawWhatTheyReserve)
     std::vector<eVertexPCT> drawn = Drawn();
     ASSERT_EQ(drawn.size(), 40u);
     for (int slot = 0; slot < 10; ++slot) {
-        ExpectNear(QuadCentre(drawn, slot), nozzle);
+        ExpectFogNear(QuadCentre(drawn, slot), nozzle);
     }
 
     fireTemplate.SetDensityStart(10.0f);
@@ -210,5 +210,5 @@ TEST_F(eFireParticleSysWaterHoseFogTest, EdgeCasesDrawWhatTheyReserve)
     Spray(mVec3(0.0f, 10.0f, 0.0f));
     drawn = Drawn();
     ASSERT_EQ(drawn.size(), size_t(4 * Fog::kMaxQuads));
-    ExpectNear(QuadCentre(drawn, Fog::kMaxQuads - 1), mVec3(0.0f, 6.1f, 0.0f));
+    ExpectFogNear(QuadCentre(drawn, Fog::kMaxQuads - 1), mVec3(0.0f, 6.1f, 0.0f));
 }

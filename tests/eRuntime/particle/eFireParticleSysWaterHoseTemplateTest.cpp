@@ -12,23 +12,23 @@
 
 namespace {
 
-using Template = eFireParticleSysWaterHoseTemplate;
+using HoseTemplate = eFireParticleSysWaterHoseTemplate;
 
-struct Fields {
+struct HoseFields {
     int count;
     float fade, opague, sizeEnd, sizeStart, sizeTol;
     bool useQuads;
 
-    bool operator==(const Fields&) const = default;
+    bool operator==(const HoseFields&) const = default;
 };
 
-Fields FieldsOf(const Template& t)
+HoseFields HoseFieldsOf(const HoseTemplate& t)
 {
     return {t.GetCount(), t.GetFadeTime(), t.GetOpagueTime(), t.GetSizeEnd(), t.GetSizeStart(), t.GetSizeTol(),
         t.IsUsingQuads()};
 }
 
-void SetFields(Template* t, const Fields& f)
+void SetHoseFields(HoseTemplate* t, const HoseFields& f)
 {
     t->SetCount(f.count);
     t->SetFadeTime(f.fade);
@@ -39,14 +39,14 @@ void SetFields(Template* t, const Fields& f)
     t->SetIsUsingQuads(f.useQuads);
 }
 
-constexpr Fields kDefaults {1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false};
-constexpr Fields kShaped {12, 1.5f, 0.25f, 2.0f, 0.5f, 10.0f, true};
+constexpr HoseFields kHoseDefaults {1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false};
+constexpr HoseFields kHoseShaped {12, 1.5f, 0.25f, 2.0f, 0.5f, 10.0f, true};
 
 class eFireParticleSysWaterHoseTemplateTest : public testing::Test {
 protected:
     // Writes the file write gives and reads it into read.
     template <class Write>
-    bool WriteThenRead(Write&& write, Template* read)
+    bool WriteThenRead(Write&& write, HoseTemplate* read)
     {
         return WriteThenReadInOuterBlock(folder.Path("hose.gt"), write,
             [&](cFile& file) { return read->Read(file, &pool); });
@@ -60,14 +60,14 @@ protected:
 
 TEST_F(eFireParticleSysWaterHoseTemplateTest, TypesDefaultsAndProperties)
 {
-    EXPECT_EQ(Template::Type()->GetTypeId(), 686u);
-    EXPECT_STREQ(Template::Type()->GetFriendlyName(), "Particle: Water Hose Template");
+    EXPECT_EQ(HoseTemplate::Type()->GetTypeId(), 686u);
+    EXPECT_STREQ(HoseTemplate::Type()->GetFriendlyName(), "Particle: Water Hose Template");
     EXPECT_EQ(eFireParticleSysWaterHose::Type()->GetTypeId(), 685u);
     EXPECT_STREQ(eFireParticleSysWaterHose::Type()->GetFriendlyName(), "Particle: Water Hose");
-    EXPECT_EQ(Template().GetInstanceType(), eFireParticleSysWaterHose::Type());
-    EXPECT_EQ(FieldsOf(Template()), kDefaults);
+    EXPECT_EQ(HoseTemplate().GetInstanceType(), eFireParticleSysWaterHose::Type());
+    EXPECT_EQ(HoseFieldsOf(HoseTemplate()), kHoseDefaults);
 
-    const cPropertyGroup* const group = Template::Properties();
+    const cPropertyGroup* const group = HoseTemplate::Properties();
     EXPECT_STREQ(group->GetName(), "Genteral");
     EXPECT_EQ(group->GetParent(), eFireParticleSysTemplate::Properties());
     EXPECT_EQ(PropertyNames(*group), (std::vector<std::string> {"Count", "Size Start", "Size End", "Size Tol %",
@@ -78,14 +78,14 @@ TEST_F(eFireParticleSysWaterHoseTemplateTest, TypesDefaultsAndProperties)
 // Version 2 round-trips every field; version 1 has no Use Quads, which keeps its value.
 TEST_F(eFireParticleSysWaterHoseTemplateTest, StoredFormsOfBothVersionsRead)
 {
-    Template source;
-    SetFields(&source, kShaped);
-    Template read;
+    HoseTemplate source;
+    SetHoseFields(&source, kHoseShaped);
+    HoseTemplate read;
     ASSERT_TRUE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read));
-    EXPECT_EQ(FieldsOf(read), kShaped);
+    EXPECT_EQ(HoseFieldsOf(read), kHoseShaped);
     EXPECT_NE(read.GetInstance(), nullptr) << "pre-warmed";
 
-    Template old;
+    HoseTemplate old;
     ASSERT_TRUE(WriteThenRead(
         [&](cFile& file) {
             cWriteBlock block(file, 1);
@@ -96,31 +96,31 @@ TEST_F(eFireParticleSysWaterHoseTemplateTest, StoredFormsOfBothVersionsRead)
             }
         },
         &old));
-    EXPECT_EQ(FieldsOf(old), (Fields {7, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, false}));
+    EXPECT_EQ(HoseFieldsOf(old), (HoseFields {7, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, false}));
 }
 
 // A count beyond 50, another version or a bad base block fails the read and changes nothing.
 TEST_F(eFireParticleSysWaterHoseTemplateTest, BadBlocksAndCountsChangeNothing)
 {
     const LogCapture log;
-    for (const int count : {-1, Template::kMaxCount + 1}) {
-        Template source;
-        SetFields(&source, kShaped);
+    for (const int count : {-1, HoseTemplate::kMaxCount + 1}) {
+        HoseTemplate source;
+        SetHoseFields(&source, kHoseShaped);
         source.SetCount(count);
-        Template read;
+        HoseTemplate read;
         EXPECT_FALSE(WriteThenRead([&](cFile& file) { source.Write(file); }, &read)) << count;
-        EXPECT_EQ(FieldsOf(read), kDefaults);
+        EXPECT_EQ(HoseFieldsOf(read), kHoseDefaults);
         EXPECT_EQ(read.GetInstance(), nullptr);
     }
     EXPECT_TRUE(log.Contains("quads, not 0 to 50"));
 
-    Template read;
+    HoseTemplate read;
     EXPECT_FALSE(WriteThenRead(
         [&](cFile& file) {
             cWriteBlock block(file, 3);
-            Template().eFireParticleSysTemplate::Write(file);
+            HoseTemplate().eFireParticleSysTemplate::Write(file);
             block.Write(int32_t(2));
         },
         &read));
-    EXPECT_EQ(FieldsOf(read), kDefaults);
+    EXPECT_EQ(HoseFieldsOf(read), kHoseDefaults);
 }

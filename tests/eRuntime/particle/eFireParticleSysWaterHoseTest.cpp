@@ -27,7 +27,7 @@ protected:
     }
 };
 
-void ExpectNear(const mVec3& actual, const mVec3& expected)
+void ExpectHoseNear(const mVec3& actual, const mVec3& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -95,7 +95,7 @@ TEST_F(eFireParticleSysWaterHoseTest, DrawFillsTheSegmentToTheNextProjectile)
     std::vector<eVertexPCT> drawn = Drawn(0.5f);
     ASSERT_EQ(drawn.size(), 16u);
     for (int quad = 0; quad < 4; ++quad) {
-        ExpectNear(QuadCentre(drawn, quad), mVec3(0.0f, 5.0f, 0.0f));
+        ExpectHoseNear(QuadCentre(drawn, quad), mVec3(0.0f, 5.0f, 0.0f));
     }
 
     mVec3 next(4.0f, 5.0f, 0.0f);
@@ -105,7 +105,7 @@ TEST_F(eFireParticleSysWaterHoseTest, DrawFillsTheSegmentToTheNextProjectile)
     ASSERT_EQ(drawn.size(), 16u);
     for (int quad = 0; quad < 4; ++quad) {
         SCOPED_TRACE(quad);
-        ExpectNear(QuadCentre(drawn, quad), mVec3(2.0f * float(quad), 5.0f, 0.0f));
+        ExpectHoseNear(QuadCentre(drawn, quad), mVec3(2.0f * float(quad), 5.0f, 0.0f));
         EXPECT_NEAR(QuadWidth(drawn, quad), 1.5f - 0.125f * float(quad), 1e-5f);
         const eVertexPCT* const v = &drawn[size_t(4 * quad)];
         EXPECT_NEAR(v[2].position.z - v[0].position.z, QuadWidth(drawn, quad), 1e-5f) << "square, up along +z";
@@ -123,7 +123,7 @@ TEST_F(eFireParticleSysWaterHoseTest, DrawFillsTheSegmentToTheNextProjectile)
 
     hose.SetNextPos(nullptr);
     drawn = Drawn();
-    ExpectNear(QuadCentre(drawn, 3), mVec3(0.0f, 5.0f, 0.0f));
+    ExpectHoseNear(QuadCentre(drawn, 3), mVec3(0.0f, 5.0f, 0.0f));
 }
 
 TEST_F(eFireParticleSysWaterHoseTest, OneQuadSitsAtTheProjectileWithTheCurrentSize)
@@ -135,7 +135,7 @@ TEST_F(eFireParticleSysWaterHoseTest, OneQuadSitsAtTheProjectileWithTheCurrentSi
     hose.Update(0.75f);
     const std::vector<eVertexPCT> drawn = Drawn();
     ASSERT_EQ(drawn.size(), 4u);
-    ExpectNear(QuadCentre(drawn, 0), mVec3(1.0f, 2.0f, 3.0f));
+    ExpectHoseNear(QuadCentre(drawn, 0), mVec3(1.0f, 2.0f, 3.0f));
     EXPECT_NEAR(QuadWidth(drawn, 0), 1.5f, 1e-5f);
 }
 

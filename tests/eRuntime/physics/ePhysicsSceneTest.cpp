@@ -1,4 +1,5 @@
 #include "support/PhysicsScene.h"
+#include "support/PoseTestSupport.h"
 
 #include "eRuntime/physics/controller/eSimulatedControllerConfig.h"
 #include "eRuntime/physics/eSimulatedState.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr float kG = 9.8f;
 const mVec3 kUnit(0.5f); // half extents of a unit cube
-
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
 
 bool AllAsleep(PhysicsScene& scene, const std::vector<int>& boxes)
 {
@@ -113,7 +112,7 @@ TEST(ePhysicsSceneTest, ARestingBoxSinksUnderAMillimetreAndSleepsOnItsFourthStil
     PhysicsScene scene;
     scene.Physics().SetTicksPerFrame(1);
     scene.AddGround();
-    const int box = scene.AddBox(kUnit, At(0.0f, 0.0f, 0.5f));
+    const int box = scene.AddBox(kUnit, AtPoint(0.0f, 0.0f, 0.5f));
     const eSimulatedState& state = *scene.Controller(box)->GetState(0);
     int previousCount = 0;
     for (int step = 0; step < 300 && !scene.IsAsleep(box); ++step) {
@@ -136,7 +135,8 @@ TEST(ePhysicsSceneTest, EveryContactTheConfigurationAllowsGetsItsRecords)
     scene.AddGround();
     std::vector<int> boxes;
     for (int i = 0; i < 400; ++i) {
-        boxes.push_back(scene.AddBox(kUnit, At(2.0f * float(i % 20) - 19.0f, 2.0f * float(i / 20) - 19.0f, 0.55f)));
+        boxes.push_back(
+            scene.AddBox(kUnit, AtPoint(2.0f * float(i % 20) - 19.0f, 2.0f * float(i / 20) - 19.0f, 0.55f)));
     }
     scene.Frames(60);
     for (const int box : boxes) {
@@ -232,7 +232,7 @@ TEST(ePhysicsSceneTest, BoxesBounceOnlyAboveTheRestingSpeedAndThenWithTheirResti
         scene.Contact().restitution = c.restitution;
         scene.AddGround();
         const float height = c.impact * c.impact / (2.0f * kG);
-        const int box = scene.AddBox(kUnit, At(0.0f, 0.0f, 0.5f + height));
+        const int box = scene.AddBox(kUnit, AtPoint(0.0f, 0.0f, 0.5f + height));
         float rebound = 0.0f;
         bool landed = false;
         for (int frame = 0; frame < 120; ++frame) {
@@ -306,15 +306,15 @@ TEST(ePhysicsSceneTest, AKeyframedPlatformPushesAndCarriesBoxes)
     scene.Contact().friction = 0.8f;
     scene.AddGround();
     // A lift: a slab rising 1 m over a second with a box on it.
-    const int lift = scene.AddKeyframed(mVec3(1.5f, 1.5f, 0.25f), At(0.0f, 0.0f, 0.25f));
-    const int rider = scene.AddBox(kUnit, At(0.0f, 0.0f, 1.0f));
+    const int lift = scene.AddKeyframed(mVec3(1.5f, 1.5f, 0.25f), AtPoint(0.0f, 0.0f, 0.25f));
+    const int rider = scene.AddBox(kUnit, AtPoint(0.0f, 0.0f, 1.0f));
     // A pusher: a wall sliding along x into a box resting on the ground.
-    const int pusher = scene.AddKeyframed(mVec3(0.25f, 1.0f, 0.5f), At(4.0f, 0.0f, 0.5f));
-    const int pushed = scene.AddBox(kUnit, At(4.76f, 0.0f, 0.5f)); // against the wall
+    const int pusher = scene.AddKeyframed(mVec3(0.25f, 1.0f, 0.5f), AtPoint(4.0f, 0.0f, 0.5f));
+    const int pushed = scene.AddBox(kUnit, AtPoint(4.76f, 0.0f, 0.5f)); // against the wall
     scene.Frames(30);
     for (int frame = 1; frame <= 30; ++frame) {
-        scene.MoveKeyframed(lift, At(0.0f, 0.0f, 0.25f + float(frame) / 30.0f));
-        scene.MoveKeyframed(pusher, At(4.0f + float(frame) / 30.0f, 0.0f, 0.5f));
+        scene.MoveKeyframed(lift, AtPoint(0.0f, 0.0f, 0.25f + float(frame) / 30.0f));
+        scene.MoveKeyframed(pusher, AtPoint(4.0f + float(frame) / 30.0f, 0.0f, 0.5f));
         scene.Frames(1);
     }
     EXPECT_NEAR(scene.Position(rider).z, 1.0f + 1.0f, 0.05f) << "carried up on the lift";
@@ -343,10 +343,10 @@ TEST(ePhysicsSceneTest, ABodyThatNeverSleepsKeepsItsIslandAwake)
 {
     PhysicsScene scene;
     scene.AddGround();
-    const int bottom = scene.AddBox(kUnit, At(0.0f, 0.0f, 0.5f));
-    const int wakeful = scene.AddBox(kUnit, At(0.0f, 0.0f, 1.5f), 1.0f, eSimulatedControllerConfig::kNeverSleep);
-    const int top = scene.AddBox(kUnit, At(0.0f, 0.0f, 2.5f));
-    const int alone = scene.AddBox(kUnit, At(5.0f, 0.0f, 0.5f));
+    const int bottom = scene.AddBox(kUnit, AtPoint(0.0f, 0.0f, 0.5f));
+    const int wakeful = scene.AddBox(kUnit, AtPoint(0.0f, 0.0f, 1.5f), 1.0f, eSimulatedControllerConfig::kNeverSleep);
+    const int top = scene.AddBox(kUnit, AtPoint(0.0f, 0.0f, 2.5f));
+    const int alone = scene.AddBox(kUnit, AtPoint(5.0f, 0.0f, 0.5f));
     scene.Frames(150);
     EXPECT_TRUE(NoneAsleep(scene, {bottom, wakeful, top}));
     EXPECT_TRUE(scene.IsAsleep(alone));
@@ -356,7 +356,7 @@ TEST(ePhysicsSceneTest, ABodyThatNeverSleepsKeepsItsIslandAwake)
 TEST(ePhysicsSceneTest, ABodyWithoutPairsNeverFallsAsleepOnItsOwn)
 {
     PhysicsScene scene;
-    const int floating = scene.AddBox(kUnit, At(0.0f, 0.0f, 10.0f));
+    const int floating = scene.AddBox(kUnit, AtPoint(0.0f, 0.0f, 10.0f));
     scene.Controller(floating)->DisableGravity(true);
     scene.Frames(30);
     EXPECT_FALSE(scene.IsAsleep(floating));
@@ -372,7 +372,7 @@ TEST(ePhysicsSceneTest, SleepingBoxesAreMadeExactTwoAFrame)
     PhysicsScene scene;
     std::vector<int> boxes;
     for (int i = 0; i < 6; ++i) {
-        boxes.push_back(scene.AddBox(kUnit, At(3.0f * float(i), 0.0f, 10.0f)));
+        boxes.push_back(scene.AddBox(kUnit, AtPoint(3.0f * float(i), 0.0f, 10.0f)));
         scene.Controller(boxes.back())->DisableGravity(true);
         scene.Body(boxes.back()).SetLinearVelocity(mVec3(0.01f, 0.0f, 0.0f));
     }

@@ -19,7 +19,7 @@ namespace {
 constexpr unsigned int kAsleep = eRigidBodyState::kAsleep;
 constexpr unsigned int kExact = eRigidBodyState::kExactBox;
 
-mBox Box(const mVec3& min, const mVec3& max) { return mBox(min, max); }
+mBox BoxFrom(const mVec3& min, const mVec3& max) { return mBox(min, max); }
 
 mBox StoredBox(const eRigidBodyState& body)
 {
@@ -67,7 +67,7 @@ TEST(eRigidBodyStateConstructionTest, StartsAsleepWithNothingBoundAndCopiesEvery
     EXPECT_EQ(body.GetLinearVelocity(), mVec3(0.0f));
     EXPECT_EQ(body.GetAngularVelocity(), mVec3(0.0f));
     EXPECT_EQ(body.GetUnembedVelocity(), mVec3(0.0f));
-    EXPECT_EQ(StoredBox(body), Box(mVec3(FLT_MAX), mVec3(-FLT_MAX)));
+    EXPECT_EQ(StoredBox(body), BoxFrom(mVec3(FLT_MAX), mVec3(-FLT_MAX)));
     EXPECT_EQ(body.GetFlags(), 0x0040u);
     EXPECT_EQ(body.GetGeom(), nullptr);
     EXPECT_EQ(body.GetController(), nullptr);
@@ -155,10 +155,10 @@ TEST_F(eRigidBodyStateTest, BoxesAreExactAsleepAndFattenedAlongTheVelocityAwake)
     const mVec3 lo(-0.1f, 0.9f, 1.9f); // the exact box grown by 0.1
     const mVec3 hi(2.1f, 3.1f, 4.1f);
     const Case cases[] = {
-        {kAsleep, mVec3(5.0f, 0.0f, 0.0f), Box(mVec3(0.0f, 1.0f, 2.0f), mVec3(2.0f, 3.0f, 4.0f))},
-        {0, mVec3(0.0f), Box(lo, hi)},
-        {0, mVec3(2.0f, 0.0f, 0.0f), Box(lo, mVec3(2.3f, 3.1f, 4.1f))}, // 0.1 s ahead
-        {0, mVec3(0.0f, 0.0f, -30.0f), Box(mVec3(-0.1f, 0.9f, 1.4f), hi)}, // at most 0.5
+        {kAsleep, mVec3(5.0f, 0.0f, 0.0f), BoxFrom(mVec3(0.0f, 1.0f, 2.0f), mVec3(2.0f, 3.0f, 4.0f))},
+        {0, mVec3(0.0f), BoxFrom(lo, hi)},
+        {0, mVec3(2.0f, 0.0f, 0.0f), BoxFrom(lo, mVec3(2.3f, 3.1f, 4.1f))}, // 0.1 s ahead
+        {0, mVec3(0.0f, 0.0f, -30.0f), BoxFrom(mVec3(-0.1f, 0.9f, 1.4f), hi)}, // at most 0.5
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flags << " " << c.velocity.z);

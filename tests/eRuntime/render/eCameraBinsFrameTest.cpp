@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kBinsWindowSize = 64;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kGreen = 0xFF00FF00;
@@ -103,9 +103,9 @@ protected:
     // The pixel at clip-space (x, y).
     static uint32_t At(const std::vector<uint32_t>& pixels, float x, float y)
     {
-        const int column = static_cast<int>((x + 1.0f) * 0.5f * kSize);
-        const int row = static_cast<int>((1.0f - y) * 0.5f * kSize);
-        return pixels[static_cast<size_t>(row * kSize + column)];
+        const int column = static_cast<int>((x + 1.0f) * 0.5f * kBinsWindowSize);
+        const int row = static_cast<int>((1.0f - y) * 0.5f * kBinsWindowSize);
+        return pixels[static_cast<size_t>(row * kBinsWindowSize + column)];
     }
 
     const FakeFrameClock m_clock;

@@ -20,7 +20,7 @@
 namespace {
 
 // What drawing went into when a record was drawn.
-struct Drawn {
+struct DrawnInTarget {
     int id; // the record's sub-object
     osGpuTarget* colour;
     bool alphaWrite;
@@ -28,7 +28,7 @@ struct Drawn {
 
 class TargetRecordingGeom : public QueuedGeom {
 public:
-    explicit TargetRecordingGeom(std::vector<Drawn>* drawn) : m_drawn(drawn) {}
+    explicit TargetRecordingGeom(std::vector<DrawnInTarget>* drawn) : m_drawn(drawn) {}
 
     void Draw(const eDrawInfo& drawInfo) const override
     {
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    std::vector<Drawn>* m_drawn;
+    std::vector<DrawnInTarget>* m_drawn;
 };
 
 // The 64×64 device with a frame open, a managed 16×16 render target and two cameras, one
@@ -79,7 +79,7 @@ protected:
     eRenderTarget target {nullptr};
     eCamera intoTarget;
     eCamera intoBackBuffer;
-    std::vector<Drawn> drawn;
+    std::vector<DrawnInTarget> drawn;
     TargetRecordingGeom geom {&drawn};
 };
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int16_t kSize = 64;
+constexpr int16_t kTargetTextureSize = 64;
 constexpr uint32_t kRed = 0xFFCC2200;
 constexpr uint32_t kBlue = 0xFF1144EE;
 constexpr uint32_t kGreen = 0xFF00FF00;
@@ -46,7 +46,7 @@ protected:
         eVideoPlatform::LockDevice(true);
         eVideoPlatform::ClearTextures();
         eVideoPlatform::SetDefaultRenderTarget();
-        const osGpuViewport whole {0, 0, kSize, kSize, 0, 1};
+        const osGpuViewport whole {0, 0, kTargetTextureSize, kTargetTextureSize, 0, 1};
         eVideoPlatform::GetDeviceContext()->RSSetViewports(1, &whole);
         // A new frame: whatever an earlier test filled is stale.
         eRenderTarget::Flip();
@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(cManager::Add(target));
         target->SetFilterMode(eTexture::kPoint);
         target->SetWrapMode(eTexture::kClampXY);
-        target->SetSize(kSize, kSize);
+        target->SetSize(kTargetTextureSize, kTargetTextureSize);
         target->CreateData();
         return target;
     }
@@ -99,7 +99,7 @@ protected:
         return pixels;
     }
 
-    static constexpr size_t kPixels = static_cast<size_t>(kSize) * kSize;
+    static constexpr size_t kPixels = static_cast<size_t>(kTargetTextureSize) * kTargetTextureSize;
 
     cDynamicMemPool m_pool {"eFrameBufferTextureDeviceTest", 1024 * 1024, 0};
     eRenderTarget* m_target = nullptr;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kSpriteWindowSize = 64;
 constexpr int kSpriteSize = 32;
 // The texture's one colour: red, green, blue, alpha.
 constexpr uint8_t kTexel[4] = {200, 100, 40, 255};
@@ -52,7 +52,7 @@ protected:
         m_other->SetTexture(0, &m_texture);
         m_sprite->SetSize(mVec2(kSpriteSize, kSpriteSize));
 
-        const eViewport viewport(0, 0, kSize, kSize);
+        const eViewport viewport(0, 0, kSpriteWindowSize, kSpriteWindowSize);
         m_camera.SetViewport(&viewport, false);
         m_camera.MakeOrtho(nullptr);
         m_centre.MakeIdentity();
@@ -81,7 +81,7 @@ protected:
     }
     static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
     {
-        return pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+        return pixels[static_cast<size_t>(y) * kSpriteWindowSize + static_cast<size_t>(x)];
     }
 
     cDynamicMemPool m_pool {"eSpritePixelTest", 256 * 1024, 0};
@@ -120,9 +120,9 @@ TEST_F(eSpritePixelTest, EachKindAndBlendModeCombinesTheSpriteWithTheBackground)
             m_material->CreateData();
             m_sprite->SetMaterial(m_material);
             const std::vector<uint32_t> pixels = Draw([&] { m_sprite->Draw(m_camera, m_centre, nullptr, 0.5f, 1.0f); });
-            ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
+            ASSERT_EQ(pixels.size(), size_t {kSpriteWindowSize} * kSpriteWindowSize);
             const uint32_t background = At(pixels, 2, 2);
-            const uint32_t inside = At(pixels, kSize / 2, kSize / 2);
+            const uint32_t inside = At(pixels, kSpriteWindowSize / 2, kSpriteWindowSize / 2);
             EXPECT_EQ(At(pixels, 15, 32), background) << "left of the sprite";
             EXPECT_EQ(At(pixels, 48, 32), background) << "right of the sprite";
             for (int channel = 0; channel < 3; ++channel) {

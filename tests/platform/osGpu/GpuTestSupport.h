@@ -53,6 +53,11 @@ private:
     cLogCallback m_previous;
 };
 
+// Opaque primaries as eColor words.
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
 // The 4 floats of an eColor word (0xAARRGGBB).
 std::vector<float> ColourOf(uint32_t word);
 

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr float kPi = 3.14159265f;
 
 // Each channel within tolerance, where blending rounds.

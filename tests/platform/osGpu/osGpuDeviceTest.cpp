@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kGreen = 0xFF00FF00;
-
 class osGpuDeviceTest : public GpuTest {
 protected:
     // Equal descriptions give one object, another description another, null the

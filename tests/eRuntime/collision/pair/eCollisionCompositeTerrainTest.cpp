@@ -8,6 +8,7 @@
 
 #include "collision/shape/MeshColliderBuilder.h"
 #include "collision/shape/TerrainTestSupport.h"
+#include "support/PoseTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 
@@ -17,20 +18,10 @@
 
 namespace {
 
-mOCS At(float x, float y, float z)
-{
-    return mOCS(mVec3(x, y, z), mBasis::Identity());
-}
-
 // A frame whose z row runs along world x: a multi-sphere lying down.
 mOCS LyingAlongX(float x, float y, float z)
 {
     return mOCS(mVec3(x, y, z), mBasis(mVec3(0, 0, -1), mVec3(0, 1, 0), mVec3(1, 0, 0)));
-}
-
-float Flat(float, float)
-{
-    return 0.0f;
 }
 
 // Flat ground of 2 × 2 tiles of 4 × 4 cells of side 0.25 (tile 3 covers x, y in 0 to 1),
@@ -40,12 +31,12 @@ protected:
     void SetUp() override
     {
         m_terrain.emplace(2, 0.25f);
-        m_terrain->Fill(&m_heightmap, Flat);
-        ASSERT_TRUE(MeshColliderBuilder::Build(GridMesh(8, 8, 0.25f, -1.0f, -1.0f, Flat), &m_mesh, 8));
+        m_terrain->Fill(&m_heightmap, FlatHeight);
+        ASSERT_TRUE(MeshColliderBuilder::Build(GridMesh(8, 8, 0.25f, -1.0f, -1.0f, FlatHeight), &m_mesh, 8));
         for (const float x : {-0.25f, 0.25f}) {
             eSphereShape* const sphere = eSphereShape::New(&m_pool, nullptr);
             sphere->SetRadius(0.3f);
-            sphere->SetLocalFrame(At(x, 0, 0));
+            sphere->SetLocalFrame(AtPoint(x, 0, 0));
             m_compound.AddChild(sphere);
         }
         m_compound.Update();
@@ -61,9 +52,9 @@ protected:
             const eShape* const other = &shape;
             eCollisionContactInfo info;
             if (meshFirst) {
-                m_mesh.Collide(other, leaf, 0, At(0, 0, 0), shapeFrame, &info);
+                m_mesh.Collide(other, leaf, 0, AtPoint(0, 0, 0), shapeFrame, &info);
             } else {
-                shape.Collide(mesh, 0, leaf, shapeFrame, At(0, 0, 0), &info);
+                shape.Collide(mesh, 0, leaf, shapeFrame, AtPoint(0, 0, 0), &info);
             }
             for (int i = 0; i < info.GetNumContacts(); ++i) {
                 all.AddContact(*info.GetContact(i));
@@ -100,17 +91,17 @@ testing::AssertionResult ChildrenTouchTheGround(const eCollisionContactInfo& inf
 
 TEST_F(CompositeTerrainTest, ACompoundOnTheGroundNamesItsChildrenInEitherOrder)
 {
-    const mOCS standing = At(0.5f, 0.5f, 0.2f);
+    const mOCS standing = AtPoint(0.5f, 0.5f, 0.2f);
     const eShape* const heightmap = &m_heightmap;
     const eShape* const compound = &m_compound;
     eCollisionContactInfo compoundFirst;
-    ASSERT_TRUE(m_compound.Collide(heightmap, 0, 3, standing, At(0, 0, 0), &compoundFirst));
+    ASSERT_TRUE(m_compound.Collide(heightmap, 0, 3, standing, AtPoint(0, 0, 0), &compoundFirst));
     EXPECT_TRUE(ChildrenTouchTheGround(compoundFirst, true));
     eCollisionContactInfo groundFirst;
-    ASSERT_TRUE(m_heightmap.Collide(compound, 3, 0, At(0, 0, 0), standing, &groundFirst));
+    ASSERT_TRUE(m_heightmap.Collide(compound, 3, 0, AtPoint(0, 0, 0), standing, &groundFirst));
     EXPECT_TRUE(ChildrenTouchTheGround(groundFirst, false));
     eCollisionContactInfo elsewhere;
-    EXPECT_FALSE(m_compound.Collide(heightmap, 0, 0, standing, At(0, 0, 0), &elsewhere)) << "another tile";
+    EXPECT_FALSE(m_compound.Collide(heightmap, 0, 0, standing, AtPoint(0, 0, 0), &elsewhere)) << "another tile";
 
     EXPECT_TRUE(ChildrenTouchTheGround(AgainstWholeMesh(m_compound, standing, false), true));
     EXPECT_TRUE(ChildrenTouchTheGround(AgainstWholeMesh(m_compound, standing, true), false));
@@ -125,7 +116,7 @@ TEST_F(CompositeTerrainTest, AMultiSphereKeepsTheFirstThirtyTwoContactsInSphereO
     ASSERT_EQ(multiSphere.GetSphereCount(), 4);
     const eShape* const heightmap = &m_heightmap;
     eCollisionContactInfo info;
-    ASSERT_TRUE(multiSphere.Collide(heightmap, 0, 3, LyingAlongX(0.5f, 0.5f, 0.3f), At(0, 0, 0), &info));
+    ASSERT_TRUE(multiSphere.Collide(heightmap, 0, 3, LyingAlongX(0.5f, 0.5f, 0.3f), AtPoint(0, 0, 0), &info));
     ASSERT_EQ(info.GetNumContacts(), eCollisionContactInfo::kMaxContacts);
     for (int i = 0; i < info.GetNumContacts(); ++i) {
         EXPECT_LT(info.GetContact(i)->normal.z, 0.0f) << i;

@@ -11,7 +11,7 @@ namespace {
 
 using Kind = eCollisionSupport::eKind;
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kContactTolerance = 1e-5f;
 
 // A square of half size h in the plane z = height, counter-clockwise seen from +z, with
 // vertex ids 0 to 3 and the given face id.
@@ -56,8 +56,8 @@ eCollisionContactInfo Generate(const eCollisionSupport& first, const eCollisionS
 bool HasPoint(const eCollisionContactInfo& info, const mVec3& a, const mVec3& b)
 {
     for (int i = 0; i < info.GetNumContacts(); ++i) {
-        if (info.GetContact(i)->pointA.ApproxEqual(a, kTolerance) &&
-            info.GetContact(i)->pointB.ApproxEqual(b, kTolerance)) {
+        if (info.GetContact(i)->pointA.ApproxEqual(a, kContactTolerance) &&
+            info.GetContact(i)->pointB.ApproxEqual(b, kContactTolerance)) {
             return true;
         }
     }
@@ -178,8 +178,8 @@ TEST(eCollisionGenerateContacts, EdgePairs)
         const eCollisionContactInfo info = Generate(Edge(c.a0, c.a1), Edge(c.b0, c.b1));
         ASSERT_EQ(info.GetNumContacts(), int(c.contacts.size())) << c.name;
         for (int i = 0; i < info.GetNumContacts(); ++i) {
-            EXPECT_TRUE(info.GetContact(i)->pointA.ApproxEqual(c.contacts[i].first, kTolerance)) << c.name;
-            EXPECT_TRUE(info.GetContact(i)->pointB.ApproxEqual(c.contacts[i].second, kTolerance)) << c.name;
+            EXPECT_TRUE(info.GetContact(i)->pointA.ApproxEqual(c.contacts[i].first, kContactTolerance)) << c.name;
+            EXPECT_TRUE(info.GetContact(i)->pointB.ApproxEqual(c.contacts[i].second, kContactTolerance)) << c.name;
             EXPECT_EQ(info.GetContact(i)->feature, Tag(Kind::kEdge, 0, 1, Kind::kEdge, 0, 1)) << c.name;
         }
     }
@@ -246,8 +246,8 @@ TEST(eCollisionGenerateContacts, PointsProjectOntoTheirPartner)
     for (const Case& c : cases) {
         const eCollisionContactInfo info = Generate(Point(p), c.other);
         ASSERT_EQ(info.GetNumContacts(), 1) << c.name;
-        EXPECT_TRUE(info.GetContact(0)->pointA.ApproxEqual(p, kTolerance)) << c.name;
-        EXPECT_TRUE(info.GetContact(0)->pointB.ApproxEqual(c.onOther, kTolerance)) << c.name;
+        EXPECT_TRUE(info.GetContact(0)->pointA.ApproxEqual(p, kContactTolerance)) << c.name;
+        EXPECT_TRUE(info.GetContact(0)->pointB.ApproxEqual(c.onOther, kContactTolerance)) << c.name;
         EXPECT_EQ(info.GetContact(0)->feature, c.tag) << c.name;
 
         // Held the other way round the same routine runs: its first point stays on the point.
@@ -256,7 +256,7 @@ TEST(eCollisionGenerateContacts, PointsProjectOntoTheirPartner)
         }
         const eCollisionContactInfo swapped = Generate(c.other, Point(p));
         ASSERT_EQ(swapped.GetNumContacts(), 1) << c.name;
-        EXPECT_TRUE(swapped.GetContact(0)->pointA.ApproxEqual(p, kTolerance)) << c.name;
+        EXPECT_TRUE(swapped.GetContact(0)->pointA.ApproxEqual(p, kContactTolerance)) << c.name;
     }
 }
 
@@ -341,8 +341,9 @@ TEST(eCollisionGenerateContacts, EdgeAgainstDisc)
         ASSERT_EQ(info.GetNumContacts(), int(c.contacts.size())) << c.name;
         for (int i = 0; i < info.GetNumContacts(); ++i) {
             const mVec3& onEdge = c.contacts[i].first;
-            EXPECT_TRUE(info.GetContact(i)->pointA.ApproxEqual(onEdge, kTolerance)) << c.name;
-            EXPECT_TRUE(info.GetContact(i)->pointB.ApproxEqual(mVec3(onEdge.x, onEdge.y, 0), kTolerance)) << c.name;
+            EXPECT_TRUE(info.GetContact(i)->pointA.ApproxEqual(onEdge, kContactTolerance)) << c.name;
+            EXPECT_TRUE(info.GetContact(i)->pointB.ApproxEqual(mVec3(onEdge.x, onEdge.y, 0), kContactTolerance))
+                << c.name;
             EXPECT_EQ(info.GetContact(i)->feature, c.contacts[i].second) << c.name;
         }
     }
@@ -383,9 +384,9 @@ TEST(eCollisionGenerateContacts, TransformPlacesNormalAndPoints)
     const eCollisionSupport b = Point(mVec3(1, 0, 1));
     eCollision::GenerateContacts(&a, &b, &info, mVec3(1, 0, 0), 0.5f, true, frame);
     ASSERT_EQ(info.GetNumContacts(), 1);
-    EXPECT_TRUE(info.GetContact(0)->normal.ApproxEqual(mVec3(0, 1, 0), kTolerance));
-    EXPECT_TRUE(info.GetContact(0)->pointA.ApproxEqual(mVec3(10, 1, 0), kTolerance));
-    EXPECT_TRUE(info.GetContact(0)->pointB.ApproxEqual(mVec3(10, 1, 1), kTolerance));
+    EXPECT_TRUE(info.GetContact(0)->normal.ApproxEqual(mVec3(0, 1, 0), kContactTolerance));
+    EXPECT_TRUE(info.GetContact(0)->pointA.ApproxEqual(mVec3(10, 1, 0), kContactTolerance));
+    EXPECT_TRUE(info.GetContact(0)->pointB.ApproxEqual(mVec3(10, 1, 1), kContactTolerance));
 }
 
 TEST(eCollisionGenerateContacts, DropsWhatTheRecordCannotHold)
@@ -401,8 +402,8 @@ TEST(eCollisionGenerateContacts, DropsWhatTheRecordCannotHold)
     eCollision::GenerateContacts(&big, &small, &info, mVec3(0, 0, 1), 0.1f, false, mOCS::Identity());
     ASSERT_EQ(info.GetNumContacts(), 32);
     EXPECT_EQ(info.GetContact(29)->depth, 29.0f);
-    EXPECT_TRUE(info.GetContact(30)->pointB.ApproxEqual(mVec3(-0.5f, -0.5f, 0.1f), kTolerance));
-    EXPECT_TRUE(info.GetContact(31)->pointB.ApproxEqual(mVec3(0.5f, -0.5f, 0.1f), kTolerance));
+    EXPECT_TRUE(info.GetContact(30)->pointB.ApproxEqual(mVec3(-0.5f, -0.5f, 0.1f), kContactTolerance));
+    EXPECT_TRUE(info.GetContact(31)->pointB.ApproxEqual(mVec3(0.5f, -0.5f, 0.1f), kContactTolerance));
 }
 
 TEST(eCollisionGenerateContacts, ManySidedFacesStayWithinTheirBuffers)

@@ -14,11 +14,6 @@
 
 namespace {
 
-float Flat(float, float)
-{
-    return 0.0f;
-}
-
 // Flat ground of 2 × 2 tiles of spacing 1 around the origin (tile 3 spans x and y from 0 to
 // 4) and the same ground as a mesh of 16 × 16 cells; a cube hull (few axes: separating
 // axes) and a random hull (many axes: GJK and EPA per triangle).
@@ -27,8 +22,8 @@ protected:
     void SetUp() override
     {
         m_terrain.emplace(2, 1.0f);
-        m_terrain->Fill(&m_heightmap, Flat);
-        ASSERT_TRUE(MeshColliderBuilder::Build(GridMesh(16, 16, 0.5f, -4.0f, -4.0f, Flat), &m_mesh, 8));
+        m_terrain->Fill(&m_heightmap, FlatHeight);
+        ASSERT_TRUE(MeshColliderBuilder::Build(GridMesh(16, 16, 0.5f, -4.0f, -4.0f, FlatHeight), &m_mesh, 8));
         ASSERT_TRUE(HullBuilder::Make(HullBuilder::Box(mVec3(1, 1, 1)), &m_cube));
         cSetRandomSeed(5, 0);
         ASSERT_TRUE(HullBuilder::Make(HullBuilder::RandomPoints(20, mVec3(1, 1, 1)), &m_random));
@@ -52,7 +47,7 @@ protected:
     eConvexHullShape m_random {nullptr};
 };
 
-testing::AssertionResult AllNormalsDown(const eCollisionContactInfo& info)
+testing::AssertionResult AllHullNormalsDown(const eCollisionContactInfo& info)
 {
     if (info.GetNumContacts() == 0) {
         return testing::AssertionFailure() << "no contacts";
@@ -76,7 +71,7 @@ TEST_F(eCollisionHullTerrainTest, AHullOnATileTouchesItsTrianglesFaceDown)
     eCollisionContactInfo info;
     ASSERT_TRUE(eCollision::ConvexHullHeightmap(slab, m_heightmap, 3, Frame(mVec3(2.0f, 2.0f, 0.4f)),
         Frame(mVec3(0, 0, 0)), &info));
-    EXPECT_TRUE(AllNormalsDown(info));
+    EXPECT_TRUE(AllHullNormalsDown(info));
     for (int i = 0; i < info.GetNumContacts(); ++i) {
         EXPECT_NEAR(info.GetContact(i)->depth, 0.1f, 1e-4f);
         EXPECT_EQ(info.GetContact(i)->feature.subObjectA, 0);
@@ -95,7 +90,7 @@ TEST_F(eCollisionHullTerrainTest, NoSeamOfAFlatMeshPushesAHullSideways)
         hull->GetLocalProjectedMinMax(mVec3(0, 0, 1), &minZ, &maxZ);
         for (float x = -0.93f; x <= 1.0f; x += 0.37f) {
             SCOPED_TRACE(x);
-            EXPECT_TRUE(AllNormalsDown(AgainstWholeMesh(*hull, Frame(mVec3(x, 0.13f, -0.05f - minZ)))));
+            EXPECT_TRUE(AllHullNormalsDown(AgainstWholeMesh(*hull, Frame(mVec3(x, 0.13f, -0.05f - minZ)))));
         }
     }
     EXPECT_GT(eCollision::GetStat("NP_ConvexMesh"), 0);
@@ -124,7 +119,7 @@ TEST_F(eCollisionHullTerrainTest, SlotsKeepTheCallersOrder)
     const eShape* const hull = &slab;
     eCollisionContactInfo hullFirst;
     ASSERT_TRUE(slab.Collide(heightmap, 0, 3, hullFrame, ground, &hullFirst));
-    EXPECT_TRUE(AllNormalsDown(hullFirst));
+    EXPECT_TRUE(AllHullNormalsDown(hullFirst));
     eCollisionContactInfo groundFirst;
     ASSERT_TRUE(m_heightmap.Collide(hull, 3, 0, ground, hullFrame, &groundFirst));
     ASSERT_GT(groundFirst.GetNumContacts(), 0);

@@ -6,6 +6,8 @@
 
 #include "cFoundation/io/cCRC.h"
 #include "collision/pair/PairPoses.h"
+#include "collision/shape/PrimitiveShapes.h"
+#include "support/PoseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +18,13 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
-// Shapes built in place, as the engine's own temporary shapes are.
-struct Sphere : eSphereShape {
-    explicit Sphere(float radius) : eSphereShape(nullptr) { SetRadius(radius); }
-};
-
-struct Capsule : eCapsuleShape {
-    Capsule(float radius, float halfHeight) : eCapsuleShape(nullptr) { SetSize(radius, halfHeight); }
-};
-
-struct Box : eBoxShape {
-    explicit Box(const mVec3& halfExtents) : eBoxShape(nullptr) { SetHalfExtents(halfExtents); }
-};
-
-mOCS At(float x, float y, float z)
-{
-    return mOCS(mVec3(x, y, z), mBasis::Identity());
-}
+constexpr float kPairTolerance = 1e-4f;
 
 mOCS Turned(const mVec3& origin, const mVec3& axis, float degrees)
 {
     mBasis basis;
     basis.SetAxisAngle(axis, degrees);
     return mOCS(origin, basis);
-}
-
-// A capsule frame whose z row (the capsule's axis) runs along world x.
-mOCS AlongX(float x, float y, float z)
-{
-    return mOCS(mVec3(x, y, z), mBasis(mVec3(0, 0, -1), mVec3(0, 1, 0), mVec3(1, 0, 0)));
 }
 
 using PairTest = std::function<bool(const mOCS&, const mOCS&, eCollisionContactInfo*)>;
@@ -70,7 +48,7 @@ void Check(const PairTest& test, const std::vector<Case>& cases)
         if (!c.overlap) {
             mVec3 axis;
             ASSERT_TRUE(info.GetSeperationAxis(&axis));
-            EXPECT_TRUE(axis.ApproxEqual(c.normal, kTolerance)) << axis.x << ", " << axis.y << ", " << axis.z;
+            EXPECT_TRUE(axis.ApproxEqual(c.normal, kPairTolerance)) << axis.x << ", " << axis.y << ", " << axis.z;
             EXPECT_EQ(info.GetNumContacts(), 0);
             continue;
         }
@@ -78,16 +56,16 @@ void Check(const PairTest& test, const std::vector<Case>& cases)
         ASSERT_EQ(info.GetNumContacts(), int(c.points.size()));
         for (int i = 0; i < info.GetNumContacts(); ++i) {
             const eCollisionContact& contact = *info.GetContact(i);
-            EXPECT_TRUE(contact.normal.ApproxEqual(c.normal, kTolerance))
+            EXPECT_TRUE(contact.normal.ApproxEqual(c.normal, kPairTolerance))
                 << contact.normal.x << ", " << contact.normal.y << ", " << contact.normal.z;
-            EXPECT_NEAR(contact.depth, c.depth, kTolerance);
+            EXPECT_NEAR(contact.depth, c.depth, kPairTolerance);
         }
         // The order of the contacts follows the features' vertex order, which is not ours to fix.
         for (const auto& [pointA, pointB] : c.points) {
             bool found = false;
             for (int i = 0; i < info.GetNumContacts() && !found; ++i) {
-                found = info.GetContact(i)->pointA.ApproxEqual(pointA, kTolerance) &&
-                        info.GetContact(i)->pointB.ApproxEqual(pointB, kTolerance);
+                found = info.GetContact(i)->pointA.ApproxEqual(pointA, kPairTolerance) &&
+                        info.GetContact(i)->pointB.ApproxEqual(pointB, kPairTolerance);
             }
             EXPECT_TRUE(found) << "(" << pointA.x << ", " << pointA.y << ", " << pointA.z << ") and (" << pointB.x
                                << ", " << pointB.y << ", " << pointB.z << ")";
@@ -103,9 +81,9 @@ TEST(eCollisionPairs, SphereSphere)
     const Sphere b(0.5f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::SphereSphere(a, b, fa, fb, info); },
           {
-              {"overlapping", kOrigin, At(1.25f, 0, 0), true, {1, 0, 0}, 0.25f, {{{1, 0, 0}, {0.75f, 0, 0}}}},
-              {"touching", kOrigin, At(0, 1.5f, 0), true, {0, 1, 0}, 0.0f, {{{0, 1, 0}, {0, 1, 0}}}},
-              {"apart", kOrigin, At(0, 0, -3), false, {0, 0, -1}, 0.0f, {}},
+              {"overlapping", kOrigin, AtPoint(1.25f, 0, 0), true, {1, 0, 0}, 0.25f, {{{1, 0, 0}, {0.75f, 0, 0}}}},
+              {"touching", kOrigin, AtPoint(0, 1.5f, 0), true, {0, 1, 0}, 0.0f, {{{0, 1, 0}, {0, 1, 0}}}},
+              {"apart", kOrigin, AtPoint(0, 0, -3), false, {0, 0, -1}, 0.0f, {}},
               // No direction joins coincident centres; the fixed z axis still pushes them apart.
               {"coincident", kOrigin, kOrigin, true, {0, 0, -1}, 1.5f, {{{0, 0, -1}, {0, 0, 0.5f}}}},
           });
@@ -117,13 +95,13 @@ TEST(eCollisionPairs, SphereCapsule)
     const Capsule b(0.5f, 1.0f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::SphereCapsule(a, b, fa, fb, info); },
           {
-              {"beside the segment", At(0.8f, 0, 0.3f), kOrigin, true, {-1, 0, 0}, 0.2f,
+              {"beside the segment", AtPoint(0.8f, 0, 0.3f), kOrigin, true, {-1, 0, 0}, 0.2f,
                {{{0.3f, 0, 0.3f}, {0.5f, 0, 0.3f}}}},
-              {"above the upper end", At(0, 0, 1.8f), kOrigin, true, {0, 0, -1}, 0.2f,
+              {"above the upper end", AtPoint(0, 0, 1.8f), kOrigin, true, {0, 0, -1}, 0.2f,
                {{{0, 0, 1.3f}, {0, 0, 1.5f}}}},
-              {"apart", At(2, 0, 0), kOrigin, false, {-1, 0, 0}, 0.0f, {}},
+              {"apart", AtPoint(2, 0, 0), kOrigin, false, {-1, 0, 0}, 0.0f, {}},
               // A centre on the segment has no direction to it; the capsule's x row takes over.
-              {"centre on the segment", At(0, 0, 0.5f), kOrigin, true, {-1, 0, 0}, 1.0f,
+              {"centre on the segment", AtPoint(0, 0, 0.5f), kOrigin, true, {-1, 0, 0}, 1.0f,
                {{{-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}}}},
           });
 }
@@ -133,7 +111,7 @@ TEST(eCollisionPairs, SphereCapsuleOfNoHeightMatchesSphereSphere)
     const Sphere sphere(0.5f);
     const Sphere ball(0.75f);
     const Capsule flat(0.75f, 0.0f);
-    const mOCS centre = At(0.6f, 0.2f, -0.1f);
+    const mOCS centre = AtPoint(0.6f, 0.2f, -0.1f);
     eCollisionContactInfo asSphere, asCapsule;
     ASSERT_TRUE(eCollision::SphereSphere(sphere, ball, centre, kOrigin, &asSphere));
     ASSERT_TRUE(eCollision::SphereCapsule(sphere, flat, centre, kOrigin, &asCapsule));
@@ -149,9 +127,9 @@ TEST(eCollisionPairs, CapsuleCapsule)
           {
               {"crossing", kOrigin, AlongX(0, 0.8f, 0), true, {0, 1, 0}, 0.2f, {{{0, 0.5f, 0}, {0, 0.3f, 0}}}},
               // Parallel capsules skip the cross axis; the end-point vectors decide.
-              {"parallel, side by side", kOrigin, At(0.9f, 0, 0.5f), true, {1, 0, 0}, 0.1f,
+              {"parallel, side by side", kOrigin, AtPoint(0.9f, 0, 0.5f), true, {1, 0, 0}, 0.1f,
                {{{0.5f, 0, 1}, {0.4f, 0, 1}}, {{0.5f, 0, -0.5f}, {0.4f, 0, -0.5f}}}},
-              {"parallel, apart", kOrigin, At(2, 0, 0), false, {-1, 0, 0}, 0.0f, {}},
+              {"parallel, apart", kOrigin, AtPoint(2, 0, 0), false, {-1, 0, 0}, 0.0f, {}},
               {"segments crossing at a point", kOrigin, AlongX(0, 0, 0), true, {0, -1, 0}, 1.0f,
                {{{0, -0.5f, 0}, {0, 0.5f, 0}}}},
           });
@@ -167,22 +145,22 @@ TEST(eCollisionPairs, BoxSphere)
     const float k = 1.2f - 0.5f / std::sqrt(3.0f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::BoxSphere(a, b, fa, fb, info); },
           {
-              {"face region", kOrigin, At(0, 0, 1.3f), true, {0, 0, 1}, 0.2f, {{{0, 0, 0.8f}, {0, 0, 1}}}},
+              {"face region", kOrigin, AtPoint(0, 0, 1.3f), true, {0, 0, 1}, 0.2f, {{{0, 0, 0.8f}, {0, 0, 1}}}},
               // On the bound of the x band the centre counts as inside it.
-              {"on a half extent", kOrigin, At(1, 0, 1.3f), true, {0, 0, 1}, 0.2f, {{{1, 0, 0.8f}, {1, 0, 1}}}},
-              {"edge region", kOrigin, At(1.2f, 0, 1.2f), true, {s, 0, s}, d,
+              {"on a half extent", kOrigin, AtPoint(1, 0, 1.3f), true, {0, 0, 1}, 0.2f, {{{1, 0, 0.8f}, {1, 0, 1}}}},
+              {"edge region", kOrigin, AtPoint(1.2f, 0, 1.2f), true, {s, 0, s}, d,
                {{{1.2f - 0.5f * s, 0, 1.2f - 0.5f * s}, {1, 0, 1}}}},
-              {"corner region", kOrigin, At(1.2f, 1.2f, 1.2f), true, {0.57735f, 0.57735f, 0.57735f}, corner,
+              {"corner region", kOrigin, AtPoint(1.2f, 1.2f, 1.2f), true, {0.57735f, 0.57735f, 0.57735f}, corner,
                {{{1, 1, 1}, {k, k, k}}}},
               // Inside, the centre leaves through the nearest face (+x here), not through z.
-              {"inside, near the x face", kOrigin, At(0.9f, 0.1f, 0.2f), true, {1, 0, 0}, 0.6f,
+              {"inside, near the x face", kOrigin, AtPoint(0.9f, 0.1f, 0.2f), true, {1, 0, 0}, 0.6f,
                {{{0.4f, 0.1f, 0.2f}, {1, 0.1f, 0.2f}}}},
-              {"inside, near the -y face", kOrigin, At(0.3f, -0.7f, 0.1f), true, {0, -1, 0}, 0.8f,
+              {"inside, near the -y face", kOrigin, AtPoint(0.3f, -0.7f, 0.1f), true, {0, -1, 0}, 0.8f,
                {{{0.3f, -0.2f, 0.1f}, {0.3f, -1, 0.1f}}}},
               // Midway every face is as near; z keeps it, the tie going to -z.
               {"inside, at the centre", kOrigin, kOrigin, true, {0, 0, -1}, 1.5f, {{{0, 0, 0.5f}, {0, 0, -1}}}},
-              {"apart", kOrigin, At(3, 0, 0), false, {1, 0, 0}, 0.0f, {}},
-              {"turned box", Turned(mVec3(5, 0, 0), mVec3::ZAxis(), 90.0f), At(5, 1.3f, 0), true, {0, 1, 0}, 0.2f,
+              {"apart", kOrigin, AtPoint(3, 0, 0), false, {1, 0, 0}, 0.0f, {}},
+              {"turned box", Turned(mVec3(5, 0, 0), mVec3::ZAxis(), 90.0f), AtPoint(5, 1.3f, 0), true, {0, 1, 0}, 0.2f,
                {{{5, 0.8f, 0}, {5, 1, 0}}}},
           });
 }
@@ -195,9 +173,9 @@ TEST(eCollisionPairs, BoxCapsule)
           {
               {"lying on the top face", kOrigin, AlongX(0, 0, 1.4f), true, {0, 0, 1}, 0.1f,
                {{{0.8f, 0, 0.9f}, {0.8f, 0, 1}}, {{-0.8f, 0, 0.9f}, {-0.8f, 0, 1}}}},
-              {"standing on the top face", kOrigin, At(0.2f, 0.3f, 2.2f), true, {0, 0, 1}, 0.1f,
+              {"standing on the top face", kOrigin, AtPoint(0.2f, 0.3f, 2.2f), true, {0, 0, 1}, 0.1f,
                {{{0.2f, 0.3f, 0.9f}, {0.2f, 0.3f, 1}}}},
-              {"beside the box", kOrigin, At(1.7f, 0, 0), false, {1, 0, 0}, 0.0f, {}},
+              {"beside the box", kOrigin, AtPoint(1.7f, 0, 0), false, {1, 0, 0}, 0.0f, {}},
           });
     // Passing the corner (1, 1, 1) square to its diagonal, 0.2 out along it: only the
     // perpendicular from the segment to the corner parts them.
@@ -219,7 +197,7 @@ TEST(eCollisionPairs, BoxBox)
     const float h = std::sqrt(0.5f);
     Check([&](const mOCS& fa, const mOCS& fb, eCollisionContactInfo* info) { return eCollision::BoxBox(big, small, fa, fb, info); },
           {
-              {"face on face", kOrigin, At(0, 0, 1.4f), true, {0, 0, 1}, 0.1f,
+              {"face on face", kOrigin, AtPoint(0, 0, 1.4f), true, {0, 0, 1}, 0.1f,
                {{{-0.5f, -0.5f, 1}, {-0.5f, -0.5f, 0.9f}},
                 {{0.5f, -0.5f, 1}, {0.5f, -0.5f, 0.9f}},
                 {{0.5f, 0.5f, 1}, {0.5f, 0.5f, 0.9f}},
@@ -231,7 +209,7 @@ TEST(eCollisionPairs, BoxBox)
                 {{0, h, 1}, {0, h, 0.9f}},
                 {{-h, 0, 1}, {-h, 0, 0.9f}}}},
               // The stored axis is the one tested, here pointing from B toward A.
-              {"apart", kOrigin, At(0, -2, 0), false, {0, 1, 0}, 0.0f, {}},
+              {"apart", kOrigin, AtPoint(0, -2, 0), false, {0, 1, 0}, 0.0f, {}},
           });
 
     // The top edge of a box turned about x crosses the bottom edge of one turned about y.
@@ -249,7 +227,7 @@ TEST(eCollisionPairs, EachTestCountsItsStatistic)
     const Sphere sphere(0.5f);
     const Capsule capsule(0.5f, 1.0f);
     const Box box(mVec3(1, 1, 1));
-    const mOCS apart = At(10, 0, 0);
+    const mOCS apart = AtPoint(10, 0, 0);
     struct Counted {
         const char* name;
         std::function<bool(const mOCS&, eCollisionContactInfo*)> test;

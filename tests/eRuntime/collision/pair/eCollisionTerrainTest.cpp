@@ -8,7 +8,9 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 
 #include "collision/shape/MeshColliderBuilder.h"
+#include "collision/shape/PrimitiveShapes.h"
 #include "collision/shape/TerrainTestSupport.h"
+#include "support/PoseTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,42 +19,14 @@
 
 namespace {
 
-struct Sphere : eSphereShape {
-    explicit Sphere(float radius) : eSphereShape(nullptr) { SetRadius(radius); }
-};
-
-struct Box : eBoxShape {
-    explicit Box(const mVec3& halfExtents) : eBoxShape(nullptr) { SetHalfExtents(halfExtents); }
-};
-
-struct Capsule : eCapsuleShape {
-    Capsule(float radius, float halfHeight) : eCapsuleShape(nullptr) { SetSize(radius, halfHeight); }
-};
-
-mOCS At(float x, float y, float z)
-{
-    return mOCS(mVec3(x, y, z), mBasis::Identity());
-}
-
-// A capsule frame whose axis (its z row) runs along world x.
-mOCS AlongX(float x, float y, float z)
-{
-    return mOCS(mVec3(x, y, z), mBasis(mVec3(0, 0, -1), mVec3(0, 1, 0), mVec3(1, 0, 0)));
-}
-
-float Flat(float, float)
-{
-    return 0.0f;
-}
-
 // A flat ground of 2 × 2 tiles (16 × 16 cells of spacing 1) around the origin.
 class TerrainFixture : public testing::Test {
 protected:
     void SetUp() override
     {
         m_terrain.emplace(2, 1.0f);
-        m_terrain->Fill(&m_heightmap, Flat);
-        ASSERT_TRUE(MeshColliderBuilder::Build(GridMesh(16, 16, 0.5f, -4.0f, -4.0f, Flat), &m_mesh, 8));
+        m_terrain->Fill(&m_heightmap, FlatHeight);
+        ASSERT_TRUE(MeshColliderBuilder::Build(GridMesh(16, 16, 0.5f, -4.0f, -4.0f, FlatHeight), &m_mesh, 8));
     }
 
     // Every contact of the partner with the whole mesh, leaf after leaf, into one record.
@@ -88,16 +62,16 @@ testing::AssertionResult AllNormalsDown(const eCollisionContactInfo& info, float
 TEST_F(TerrainFixture, SphereCentreBelowTheGroundTouchesNothing)
 {
     const Sphere sphere(0.5f);
-    const mOCS ground = At(0, 0, 0);
+    const mOCS ground = AtPoint(0, 0, 0);
     eCollisionContactInfo below;
-    EXPECT_FALSE(eCollision::SphereHeightmap(sphere, m_heightmap, 3, At(2.5f, 2.5f, -0.01f), ground, &below));
+    EXPECT_FALSE(eCollision::SphereHeightmap(sphere, m_heightmap, 3, AtPoint(2.5f, 2.5f, -0.01f), ground, &below));
     EXPECT_EQ(below.GetNumContacts(), 0);
     eCollisionContactInfo above;
-    ASSERT_TRUE(eCollision::SphereHeightmap(sphere, m_heightmap, 3, At(2.5f, 2.5f, 0.3f), ground, &above));
+    ASSERT_TRUE(eCollision::SphereHeightmap(sphere, m_heightmap, 3, AtPoint(2.5f, 2.5f, 0.3f), ground, &above));
     EXPECT_TRUE(AllNormalsDown(above));
     EXPECT_NEAR(above.GetContact(0)->depth, 0.2f, 1e-4f);
     eCollisionContactInfo elsewhere;
-    EXPECT_FALSE(eCollision::SphereHeightmap(sphere, m_heightmap, 0, At(2.5f, 2.5f, 0.3f), ground, &elsewhere))
+    EXPECT_FALSE(eCollision::SphereHeightmap(sphere, m_heightmap, 0, AtPoint(2.5f, 2.5f, 0.3f), ground, &elsewhere))
         << "tile 0 lies at the other corner";
 }
 
@@ -107,7 +81,7 @@ TEST_F(TerrainFixture, BoxOverAWholeTileFillsTheRecordAndTagsTriangles)
 {
     const Box box(mVec3(2.5f, 2.5f, 0.5f));
     eCollisionContactInfo info;
-    ASSERT_TRUE(eCollision::BoxHeightmap(box, m_heightmap, 0, At(-2, -2, 0.4f), At(0, 0, 0), &info));
+    ASSERT_TRUE(eCollision::BoxHeightmap(box, m_heightmap, 0, AtPoint(-2, -2, 0.4f), AtPoint(0, 0, 0), &info));
     EXPECT_EQ(info.GetNumContacts(), eCollisionContactInfo::kMaxContacts);
     EXPECT_TRUE(AllNormalsDown(info));
     int previous = 0;
@@ -127,7 +101,7 @@ TEST_F(TerrainFixture, TrianglesWhoseBoundsTouchThePartnerAreTested)
     const auto tagsBeyondOwnCell = [&](float halfExtent) {
         const Box box(mVec3(halfExtent, halfExtent, 0.5f));
         eCollisionContactInfo info;
-        EXPECT_TRUE(eCollision::BoxHeightmap(box, m_heightmap, 3, At(1.5f, 1.5f, 0.4f), At(0, 0, 0), &info));
+        EXPECT_TRUE(eCollision::BoxHeightmap(box, m_heightmap, 3, AtPoint(1.5f, 1.5f, 0.4f), AtPoint(0, 0, 0), &info));
         int beyond = 0;
         for (int i = 0; i < info.GetNumContacts(); ++i) {
             const int triangle = info.GetContact(i)->feature.subObjectB;
@@ -144,7 +118,7 @@ TEST_F(TerrainFixture, NeighbouringLeavesShareTheRecord)
 {
     const Sphere sphere(0.3f);
     const eCollisionContactInfo info = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
-        eCollision::SphereMesh(sphere, m_mesh, leaf, At(0.0f, 0.0f, 0.2f), At(0, 0, 0), record);
+        eCollision::SphereMesh(sphere, m_mesh, leaf, AtPoint(0.0f, 0.0f, 0.2f), AtPoint(0, 0, 0), record);
     });
     ASSERT_GE(info.GetNumContacts(), 2) << "the origin is a corner of several leaves";
     EXPECT_TRUE(AllNormalsDown(info));
@@ -167,13 +141,15 @@ TEST_F(TerrainFixture, MissesLeaveTheRecordAlone)
     eCollisionContact kept {};
     kept.depth = 7.0f;
     info.AddContact(kept);
-    EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info));
-    EXPECT_FALSE(eCollision::ShapeMesh(cylinder, m_mesh, 0, At(100, 100, 0), At(0, 0, 0), &info)) << "generic";
+    EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, 0, AtPoint(100, 100, 0), AtPoint(0, 0, 0), &info));
+    EXPECT_FALSE(eCollision::ShapeMesh(cylinder, m_mesh, 0, AtPoint(100, 100, 0), AtPoint(0, 0, 0), &info))
+        << "generic";
     EXPECT_EQ(info.GetNumContacts(), 1);
     eCollisionContactInfo empty;
-    EXPECT_FALSE(eCollision::BoxMesh(box, m_mesh, m_mesh.GetLeaves().GetSize(), At(0, 0, 0.4f), At(0, 0, 0), &empty));
+    EXPECT_FALSE(eCollision::BoxMesh(
+        box, m_mesh, m_mesh.GetLeaves().GetSize(), AtPoint(0, 0, 0.4f), AtPoint(0, 0, 0), &empty));
     m_terrain.reset();
-    EXPECT_FALSE(eCollision::BoxHeightmap(box, m_heightmap, 0, At(-2, -2, 0.4f), At(0, 0, 0), &empty));
+    EXPECT_FALSE(eCollision::BoxHeightmap(box, m_heightmap, 0, AtPoint(-2, -2, 0.4f), AtPoint(0, 0, 0), &empty));
     EXPECT_EQ(empty.GetNumContacts(), 0);
 }
 
@@ -202,12 +178,14 @@ TEST_F(TerrainFixture, DispatchReachesTheTerrainTests)
     EXPECT_GT(faceContacts, 0);
     const Box box(mVec3(0.5f, 0.5f, 0.5f));
     const eCollisionContactInfo viaEntry = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
-        box.Collide(static_cast<const eShape*>(&m_mesh), 0, leaf, At(0.25f, 0.25f, 0.45f), At(0, 0, 0), record);
+        box.Collide(
+            static_cast<const eShape*>(&m_mesh), 0, leaf, AtPoint(0.25f, 0.25f, 0.45f), AtPoint(0, 0, 0), record);
     });
     EXPECT_GT(viaEntry.GetNumContacts(), 0);
     EXPECT_TRUE(AllNormalsDown(viaEntry));
     eCollisionContactInfo none;
-    EXPECT_FALSE(m_mesh.Collide(heightmap, 0, 0, At(0, 0, 0), At(0, 0, 0), &none)) << "terrain against terrain";
+    EXPECT_FALSE(m_mesh.Collide(heightmap, 0, 0, AtPoint(0, 0, 0), AtPoint(0, 0, 0), &none))
+        << "terrain against terrain";
 }
 
 // A cylinder meets the terrain through the generic test, one triangle at a time; with the
@@ -219,20 +197,20 @@ TEST_F(TerrainFixture, GenericAndReversedDispatch)
     const eShape* const heightmap = &m_heightmap;
     const eShape* const mesh = &m_mesh;
     eCollisionContactInfo generic;
-    ASSERT_TRUE(cylinder.Collide(heightmap, 0, 3, At(2.5f, 2.6f, 0.45f), At(0, 0, 0), &generic));
+    ASSERT_TRUE(cylinder.Collide(heightmap, 0, 3, AtPoint(2.5f, 2.6f, 0.45f), AtPoint(0, 0, 0), &generic));
     for (int i = 0; i < generic.GetNumContacts(); ++i) {
         EXPECT_LT(generic.GetContact(i)->normal.z, -0.5f) << i;
         EXPECT_LE(generic.GetContact(i)->feature.subObjectB, 31);
     }
     EXPECT_EQ(eCollision::GetStat("NP_ShapeHeightmap") > 0, true);
     const eCollisionContactInfo onMesh = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
-        cylinder.Collide(mesh, 0, leaf, At(0.3f, 0.2f, 0.45f), At(0, 0, 0), record);
+        cylinder.Collide(mesh, 0, leaf, AtPoint(0.3f, 0.2f, 0.45f), AtPoint(0, 0, 0), record);
     });
     EXPECT_GT(onMesh.GetNumContacts(), 0);
 
     const Box box(mVec3(0.3f, 0.3f, 0.5f));
     eCollisionContactInfo reversed;
-    ASSERT_TRUE(heightmap->Collide(static_cast<const eShape*>(&box), 3, 0, At(0, 0, 0), At(2.5f, 2.5f, 0.4f),
+    ASSERT_TRUE(heightmap->Collide(static_cast<const eShape*>(&box), 3, 0, AtPoint(0, 0, 0), AtPoint(2.5f, 2.5f, 0.4f),
         &reversed));
     for (int i = 0; i < reversed.GetNumContacts(); ++i) {
         EXPECT_TRUE(reversed.GetContact(i)->normal.ApproxEqual(mVec3(0, 0, 1), 1e-4f)) << i;
@@ -245,7 +223,7 @@ TEST_F(TerrainFixture, TerrainAgainstTerrainHasNoTest)
 {
     // The second ground on the first, then turned a little about x and lowered to cut it.
     const mOCS placements[] = {
-        At(0, 0, 0),
+        AtPoint(0, 0, 0),
         mOCS(mVec3(0.3f, 0.2f, -0.1f), mBasis(mVec3(1, 0, 0), mVec3(0, 0.96f, 0.28f), mVec3(0, -0.28f, 0.96f))),
     };
     const eShape* const mesh = &m_mesh;
@@ -266,7 +244,7 @@ TEST_F(TerrainFixture, TerrainAgainstTerrainHasNoTest)
             for (int primitive = 0; primitive < 4; ++primitive) {
                 SCOPED_TRACE(testing::Message() << c.name << ", primitive " << primitive);
                 eCollisionContactInfo info;
-                EXPECT_FALSE(c.first->Collide(c.second, primitive, primitive, At(0, 0, 0), placement, &info));
+                EXPECT_FALSE(c.first->Collide(c.second, primitive, primitive, AtPoint(0, 0, 0), placement, &info));
                 EXPECT_EQ(info.GetNumContacts(), 0);
             }
         }
@@ -288,12 +266,12 @@ TEST_F(TerrainFixture, SlidingOverFlatGroundMeetsNoSeams)
         mOCS boxFrame = turned;
         boxFrame.origin = mVec3(x, y, 0.24f);
         const eCollisionContactInfo boxContacts = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
-            eCollision::BoxMesh(box, m_mesh, leaf, boxFrame, At(0, 0, 0), record);
+            eCollision::BoxMesh(box, m_mesh, leaf, boxFrame, AtPoint(0, 0, 0), record);
         });
         ASSERT_GT(boxContacts.GetNumContacts(), 0);
         EXPECT_TRUE(AllNormalsDown(boxContacts));
         const eCollisionContactInfo capsuleContacts = AgainstWholeMesh([&](int leaf, eCollisionContactInfo* record) {
-            eCollision::CapsuleMesh(capsule, m_mesh, leaf, AlongX(x, y, 0.19f), At(0, 0, 0), record);
+            eCollision::CapsuleMesh(capsule, m_mesh, leaf, AlongX(x, y, 0.19f), AtPoint(0, 0, 0), record);
         });
         ASSERT_GT(capsuleContacts.GetNumContacts(), 0);
         EXPECT_TRUE(AllNormalsDown(capsuleContacts));

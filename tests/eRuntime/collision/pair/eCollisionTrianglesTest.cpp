@@ -5,6 +5,9 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 #include "mAlgebra/mPlane.h"
 
+#include "collision/shape/PrimitiveShapes.h"
+#include "support/PoseTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -12,19 +15,7 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
-
-struct Sphere : eSphereShape {
-    explicit Sphere(float radius) : eSphereShape(nullptr) { SetRadius(radius); }
-};
-
-struct Box : eBoxShape {
-    explicit Box(const mVec3& halfExtents) : eBoxShape(nullptr) { SetHalfExtents(halfExtents); }
-};
-
-struct Capsule : eCapsuleShape {
-    Capsule(float radius, float halfHeight) : eCapsuleShape(nullptr) { SetSize(radius, halfHeight); }
-};
+constexpr float kTriangleTolerance = 1e-5f;
 
 // The right triangle (0, 0, 0), (4, 0, 0), (0, 4, 0) facing +z.
 struct Triangle {
@@ -32,18 +23,13 @@ struct Triangle {
     mPlane plane = mPlane(mVec3(0, 0, 1), 0.0f);
 };
 
-mOCS At(float x, float y, float z)
-{
-    return mOCS(mVec3(x, y, z), mBasis::Identity());
-}
-
-bool Near(const mVec3& a, const mVec3& b, float tolerance = kTolerance)
+bool Near(const mVec3& a, const mVec3& b, float tolerance = kTriangleTolerance)
 {
     return a.ApproxEqual(b, tolerance);
 }
 
 // A separating axis may point either way.
-bool NearEitherWay(const mVec3& a, const mVec3& b, float tolerance = kTolerance)
+bool NearEitherWay(const mVec3& a, const mVec3& b, float tolerance = kTriangleTolerance)
 {
     mVec3 negated;
     negated.Negate(b);
@@ -70,20 +56,20 @@ SphereResult SphereAgainst(const Triangle& triangle, float radius, const mOCS& f
 
 TEST(eCollisionTrianglesTest, SphereOnTheFaceTouchesWithDepthZeroAgainstTheNormal)
 {
-    const SphereResult touching = SphereAgainst(Triangle(), 1.0f, At(1, 1, 1));
+    const SphereResult touching = SphereAgainst(Triangle(), 1.0f, AtPoint(1, 1, 1));
     ASSERT_TRUE(touching.overlap);
-    EXPECT_NEAR(touching.depth, 0.0f, kTolerance);
+    EXPECT_NEAR(touching.depth, 0.0f, kTriangleTolerance);
     EXPECT_TRUE(Near(touching.normal, mVec3(0, 0, -1))) << "from the sphere toward the triangle";
     EXPECT_TRUE(Near(touching.edges[0], mVec3(-1, 0, 0))) << "corner 0 less corner 1";
     const float s = std::sqrt(0.5f);
     EXPECT_TRUE(Near(touching.edges[1], mVec3(s, -s, 0)));
     EXPECT_TRUE(Near(touching.edges[2], mVec3(0, 1, 0)));
 
-    const SphereResult sunk = SphereAgainst(Triangle(), 1.0f, At(1, 1, 0.75f));
+    const SphereResult sunk = SphereAgainst(Triangle(), 1.0f, AtPoint(1, 1, 0.75f));
     ASSERT_TRUE(sunk.overlap);
-    EXPECT_NEAR(sunk.depth, 0.25f, kTolerance);
+    EXPECT_NEAR(sunk.depth, 0.25f, kTriangleTolerance);
 
-    const SphereResult deeper = SphereAgainst(Triangle(), 1.0f, At(1, 1, 0.75f), 0.1f);
+    const SphereResult deeper = SphereAgainst(Triangle(), 1.0f, AtPoint(1, 1, 0.75f), 0.1f);
     ASSERT_TRUE(deeper.overlap);
     EXPECT_EQ(deeper.depth, 0.1f) << "a shallower overlap held on entry stays";
     EXPECT_TRUE(Near(deeper.normal, mVec3(9.0f)));
@@ -93,18 +79,18 @@ TEST(eCollisionTrianglesTest, SphereOnTheFaceTouchesWithDepthZeroAgainstTheNorma
 // pointing from the centre toward the corner or square to the edge.
 TEST(eCollisionTrianglesTest, SphereBesideTheTriangleIsSeparatedByCornerOrEdge)
 {
-    const SphereResult corner = SphereAgainst(Triangle(), 1.0f, At(-1, -1, 0.2f));
+    const SphereResult corner = SphereAgainst(Triangle(), 1.0f, AtPoint(-1, -1, 0.2f));
     EXPECT_FALSE(corner.overlap);
     mVec3 towardCorner(1, 1, -0.2f);
     towardCorner.Normalize();
     EXPECT_TRUE(Near(corner.axis, towardCorner));
 
-    const SphereResult edge = SphereAgainst(Triangle(), 1.0f, At(2, -1.5f, 0.0f));
+    const SphereResult edge = SphereAgainst(Triangle(), 1.0f, AtPoint(2, -1.5f, 0.0f));
     EXPECT_FALSE(edge.overlap);
     EXPECT_TRUE(NearEitherWay(edge.axis, mVec3(0, 1, 0)));
     EXPECT_TRUE(Near(edge.edges[0], mVec3(-1, 0, 0))) << "edge 0's direction was reached";
 
-    const SphereResult above = SphereAgainst(Triangle(), 1.0f, At(1, 1, 1.5f));
+    const SphereResult above = SphereAgainst(Triangle(), 1.0f, AtPoint(1, 1, 1.5f));
     EXPECT_FALSE(above.overlap);
     EXPECT_TRUE(NearEitherWay(above.axis, mVec3(0, 0, 1)));
     EXPECT_TRUE(Near(above.edges[0], mVec3(9.0f))) << "the face axis separates before any edge";
@@ -114,16 +100,16 @@ TEST(eCollisionTrianglesTest, SphereBesideTheTriangleIsSeparatedByCornerOrEdge)
 // degenerate triangle gives a zero edge direction.
 TEST(eCollisionTrianglesTest, DegenerateAxesAreSkipped)
 {
-    const SphereResult onEdge = SphereAgainst(Triangle(), 1.0f, At(2, 0, 0));
+    const SphereResult onEdge = SphereAgainst(Triangle(), 1.0f, AtPoint(2, 0, 0));
     ASSERT_TRUE(onEdge.overlap);
-    EXPECT_NEAR(onEdge.depth, 1.0f, kTolerance);
-    const SphereResult atCorner = SphereAgainst(Triangle(), 0.5f, At(0, 0, 0));
+    EXPECT_NEAR(onEdge.depth, 1.0f, kTriangleTolerance);
+    const SphereResult atCorner = SphereAgainst(Triangle(), 0.5f, AtPoint(0, 0, 0));
     EXPECT_TRUE(atCorner.overlap);
     EXPECT_TRUE(std::isfinite(atCorner.depth));
 
     Triangle degenerate;
     degenerate.corners[1] = degenerate.corners[0];
-    const SphereResult flat = SphereAgainst(degenerate, 0.5f, At(0, 1, 0.25f));
+    const SphereResult flat = SphereAgainst(degenerate, 0.5f, AtPoint(0, 1, 0.25f));
     EXPECT_TRUE(Near(flat.edges[0], mVec3(0.0f)));
     EXPECT_TRUE(std::isfinite(flat.depth));
 }
@@ -141,9 +127,9 @@ TEST(eCollisionTrianglesTest, BoxAgainstTheTriangle)
     const float s = std::sqrt(0.5f);
     const mOCS turned(mVec3(1, 1, s - 0.1f), mBasis(mVec3(1, 0, 0), mVec3(0, s, s), mVec3(0, -s, s)));
     const BoxCase cases[] = {
-        {"resting 0.1 deep on the face", At(1, 1, 0.4f), true, 0.1f, mVec3(0, 0, -1)},
-        {"above the face", At(1, 1, 0.6f), false, 0, mVec3(0, 0, 1)},
-        {"beside the hypotenuse", At(3, 3, 0), false, 0, mVec3(s, s, 0)},
+        {"resting 0.1 deep on the face", AtPoint(1, 1, 0.4f), true, 0.1f, mVec3(0, 0, -1)},
+        {"above the face", AtPoint(1, 1, 0.6f), false, 0, mVec3(0, 0, 1)},
+        {"beside the hypotenuse", AtPoint(3, 3, 0), false, 0, mVec3(s, s, 0)},
         {"turned on its edge, 0.1 deep", turned, true, 0.1f, mVec3(0, 0, -1)},
     };
     const Box box(mVec3(0.5f, 0.5f, 0.5f));
@@ -181,7 +167,7 @@ TEST(eCollisionTrianglesTest, CapsuleAgainstTheTriangle)
     // Lying along x over the triangle, 0.2 into it; standing on it; parallel to edge 0 just
     // outside it (the edge's cross axis is skipped, another separates).
     const mOCS lying(mVec3(1.5f, 1, 0.3f), mBasis(mVec3(0, 0, -1), mVec3(0, 1, 0), mVec3(1, 0, 0)));
-    const mOCS standing = At(1, 1, 1.4f);
+    const mOCS standing = AtPoint(1, 1, 1.4f);
     const mOCS besideEdge(mVec3(2, -0.6f, 0), mBasis(mVec3(0, 0, -1), mVec3(0, 1, 0), mVec3(1, 0, 0)));
     struct Case {
         const char* name;
@@ -217,7 +203,7 @@ TEST(eCollisionTrianglesTest, CapsuleAgainstTheTriangle)
 // A separating axis after overlapping ones: the depth and normal were already lowered.
 TEST(eCollisionTrianglesTest, SeparationAfterOverlapsKeepsTheLoweredDepth)
 {
-    const SphereResult result = SphereAgainst(Triangle(), 1.0f, At(-0.9f, -0.9f, 0.1f));
+    const SphereResult result = SphereAgainst(Triangle(), 1.0f, AtPoint(-0.9f, -0.9f, 0.1f));
     EXPECT_FALSE(result.overlap);
     EXPECT_LT(result.depth, FLT_MAX) << "the face axis overlapped first";
 }

@@ -3,6 +3,7 @@
 #include "QueryTestRooms.h"
 #include "QueryTestWorld.h"
 #include "geom/FlatStaticModel.h"
+#include "support/PoseTestSupport.h"
 #include "support/RoomWorldBuilder.h"
 
 #include "eRuntime/collision/query/eCollisionCullBins.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
 
 // The colliders of the dynamic list, as (geometry, collider) pairs.
 std::vector<std::pair<const eGeom*, int>> DynamicEntries(const eCollisionCullBins& bins)
@@ -221,7 +220,7 @@ TEST_F(eCollisionQueryWorldTest, ACullSphereFindsEachColliderOnceAndHonoursTheIg
     for (int i = 0; i < 4; ++i) {
         model.AddSphere(mVec3(float(i) - 1.5f, 0.0f, 0.0f), 0.4f);
     }
-    model.Place(&world, At(0.0f, 10.0f, 0.0f), 2.0f);
+    model.Place(&world, AtPoint(0.0f, 10.0f, 0.0f), 2.0f);
     const eGeom* const geom = model.Model();
 
     struct Case {
@@ -257,8 +256,8 @@ TEST_F(eCollisionQueryWorldTest, VolumeTestsOfEachKindSelectColliders)
 {
     QueryModel model(0xC0A2);
     model.AddSphere(mVec3(0.0f, 0.0f, 0.0f), 0.5f); // at (0, 25, 0)
-    model.AddBox(At(3.0f, 0.0f, 0.0f), mVec3(0.5f)); // around (3, 25, 0)
-    model.Place(&world, At(0.0f, 25.0f, 0.0f), 4.0f);
+    model.AddBox(AtPoint(3.0f, 0.0f, 0.0f), mVec3(0.5f)); // around (3, 25, 0)
+    model.Place(&world, AtPoint(0.0f, 25.0f, 0.0f), 4.0f);
 
     struct Case {
         const char* what;
@@ -302,7 +301,7 @@ TEST_F(eCollisionQueryWorldTest, ACullSphereIgnoresGeometryOfRadiusZero)
 {
     QueryModel model(0xC0A3);
     model.AddSphere(mVec3(0.0f, 0.0f, 0.0f), 0.5f);
-    model.Place(&world, At(0.0f, 5.0f, 0.0f), 0.0f);
+    model.Place(&world, AtPoint(0.0f, 5.0f, 0.0f), 0.0f);
     eCullSphereQuery(&world, nullptr, 1, 0, bins.get(), mSphere(mVec3(0, 5, 0), 3.0f)).Traverse();
     EXPECT_EQ(bins->dynamicCount, 0);
 }

@@ -3,6 +3,7 @@
 
 #include "QueryTestRooms.h"
 #include "QueryTestWorld.h"
+#include "support/PoseTestSupport.h"
 
 #include "eRuntime/collision/query/eRayCast.h"
 #include "eRuntime/collision/query/eSphereCast.h"
@@ -14,8 +15,6 @@
 #include <cmath>
 
 namespace {
-
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
 
 // Three rooms along +y. A compound wall in room 2: one thin box turned a quarter about z
 // (its local x face toward −y, at y = 24.5). A standing multi-sphere in room 1 at y = 10.
@@ -29,13 +28,13 @@ protected:
         slab->SetLocalFrame(mOCS(mVec3(0.0f), mBasis(mVec3(0, 1, 0), mVec3(-1, 0, 0), mVec3(0, 0, 1))));
         compound->AddChild(slab);
         compound->Update();
-        wall.AddShape(compound, At(0.0f, 0.0f, 0.0f));
-        wall.Place(&world, At(0.0f, 25.0f, 0.0f), 6.0f);
+        wall.AddShape(compound, AtPoint(0.0f, 0.0f, 0.0f));
+        wall.Place(&world, AtPoint(0.0f, 25.0f, 0.0f), 6.0f);
 
         eMultiSphereShape* const character = eMultiSphereShape::New(post.Pool(), nullptr);
         character->SetSize(0.5f, 1.0f);
-        post.AddShape(character, At(0.0f, 0.0f, 0.0f));
-        post.Place(&world, At(3.0f, 10.0f, 0.0f), 1.5f);
+        post.AddShape(character, AtPoint(0.0f, 0.0f, 0.0f));
+        post.Place(&world, AtPoint(3.0f, 10.0f, 0.0f), 1.5f);
     }
 
     eWorld world;

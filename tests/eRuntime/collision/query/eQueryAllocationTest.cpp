@@ -4,6 +4,7 @@
 #include "QueryTestWorld.h"
 
 #include "support/CountingAllocator.h"
+#include "support/PoseTestSupport.h"
 
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eCollisionQuery.h"
@@ -16,20 +17,14 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
-
-} // namespace
-
 TEST(eQueryAllocationTest, CastsCullsAndHandlersAllocateNothing)
 {
     eWorld world;
     QueryTestRooms rooms(&world, 3);
     QueryModel walls(0xA110);
-    walls.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(4.9f, 0.5f, 4.0f));
+    walls.AddBox(AtPoint(0.0f, 0.0f, 0.0f), mVec3(4.9f, 0.5f, 4.0f));
     walls.AddSphere(mVec3(-3.0f, -3.0f, 0.0f), 0.5f);
-    walls.Place(&world, At(0.0f, 25.0f, 0.0f), 7.0f);
+    walls.Place(&world, AtPoint(0.0f, 25.0f, 0.0f), 7.0f);
     const auto bins = std::make_unique<eCollisionCullBins>();
 
     const auto runAll = [&] {

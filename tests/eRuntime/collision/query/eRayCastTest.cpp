@@ -2,6 +2,7 @@
 
 #include "QueryTestRooms.h"
 #include "QueryTestWorld.h"
+#include "support/PoseTestSupport.h"
 
 #include "eRuntime/collision/eCollision.h"
 
@@ -11,18 +12,16 @@
 
 namespace {
 
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
-
 // Three rooms along +y; a wall across the middle of room 2 (its near face at y = 24.5)
 // and, in front of it, a soft pane (near face at y = 19.9).
 class eRayCastTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        wall.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(4.0f, 0.5f, 4.0f));
-        wall.Place(&world, At(0.0f, 25.0f, 0.0f), 6.0f);
-        pane.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(4.0f, 0.1f, 4.0f), QueryModel::kSoft);
-        pane.Place(&world, At(0.0f, 20.0f, 0.0f), 6.0f);
+        wall.AddBox(AtPoint(0.0f, 0.0f, 0.0f), mVec3(4.0f, 0.5f, 4.0f));
+        wall.Place(&world, AtPoint(0.0f, 25.0f, 0.0f), 6.0f);
+        pane.AddBox(AtPoint(0.0f, 0.0f, 0.0f), mVec3(4.0f, 0.1f, 4.0f), QueryModel::kSoft);
+        pane.Place(&world, AtPoint(0.0f, 20.0f, 0.0f), 6.0f);
     }
 
     eWorld world;
@@ -89,8 +88,8 @@ TEST_F(eRayCastTest, StopAtFirstHitEndsTheWalkAtTheFirstHitFound)
     // A model in room 0 whose collider stands far out in room 2 (y = 28.5 face): the walk
     // meets it first although the wall is nearer.
     QueryModel far(0xCA53);
-    far.AddBox(At(0.0f, 24.0f, 0.0f), mVec3(4.0f, 0.5f, 4.0f));
-    far.Place(&world, At(0.0f, 5.0f, 0.0f), 26.0f);
+    far.AddBox(AtPoint(0.0f, 24.0f, 0.0f), mVec3(4.0f, 0.5f, 4.0f));
+    far.Place(&world, AtPoint(0.0f, 5.0f, 0.0f), 26.0f);
 
     eRayCast first(mVec3(0.0f, 2.0f, 0.0f), mVec3(0.0f, 40.0f, 0.0f), QueryModel::kMask, true);
     ASSERT_TRUE(first.Intersect(&world, nullptr));
@@ -106,7 +105,7 @@ TEST_F(eRayCastTest, GeometryOutsideRoomsIsHitFromOutside)
 {
     QueryModel outside(0xCA54);
     outside.AddSphere(mVec3(0.0f, 0.0f, 0.0f), 1.0f);
-    outside.Place(&world, At(0.0f, -20.0f, 0.0f), 1.0f);
+    outside.Place(&world, AtPoint(0.0f, -20.0f, 0.0f), 1.0f);
     eRayCast cast(mVec3(0.0f, -30.0f, 0.0f), mVec3(0.0f, 30.0f, 0.0f), QueryModel::kMask, false);
     ASSERT_TRUE(cast.Intersect(&world, nullptr));
     EXPECT_EQ(cast.hit.geom, outside.Model());
@@ -133,8 +132,8 @@ TEST(eRayCastWalkTest, ARayCrossesAHundredRoomsOfPortals)
     eWorld world;
     QueryTestRooms rooms(&world, 100);
     QueryModel wall(0xCA56);
-    wall.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(4.0f, 0.5f, 4.0f));
-    wall.Place(&world, At(0.0f, 995.0f, 0.0f), 6.0f);
+    wall.AddBox(AtPoint(0.0f, 0.0f, 0.0f), mVec3(4.0f, 0.5f, 4.0f));
+    wall.Place(&world, AtPoint(0.0f, 995.0f, 0.0f), 6.0f);
     eRayCast cast(mVec3(0.0f, 1.0f, 0.0f), mVec3(0.0f, 999.0f, 0.0f), QueryModel::kMask, false);
     ASSERT_TRUE(cast.Intersect(&world, nullptr));
     EXPECT_EQ(cast.hit.geom, wall.Model());
@@ -147,7 +146,7 @@ TEST(eRayCastWalkTest, ARayCrossesAHundredRoomsOfPortals)
 TEST_F(eRayCastTest, IgnoringARootIgnoresWhatHangsBelowIt)
 {
     QueryModel holder(0xCA57);
-    holder.Place(&world, At(0.0f, 25.0f, 0.0f), 1.0f);
+    holder.Place(&world, AtPoint(0.0f, 25.0f, 0.0f), 1.0f);
     ASSERT_TRUE(holder.Model()->AddChild(wall.Model(), -1));
     ASSERT_EQ(wall.Model()->GetParent(), holder.Model());
 

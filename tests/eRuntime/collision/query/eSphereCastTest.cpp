@@ -2,6 +2,7 @@
 
 #include "QueryTestRooms.h"
 #include "QueryTestWorld.h"
+#include "support/PoseTestSupport.h"
 
 #include "eRuntime/collision/query/eRayCast.h"
 
@@ -10,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
 
 // The distance along unit d at which a sphere of radius r leaving p first touches a
 // sphere of radius R at c, in double precision: the smaller root of
@@ -35,9 +34,9 @@ protected:
     void SetUp() override
     {
         ball.AddSphere(mVec3(0.0f, 0.0f, 0.0f), 1.0f);
-        ball.Place(&world, At(0.0f, 15.0f, 0.0f), 1.0f);
-        wall.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(4.9f, 0.5f, 4.0f));
-        wall.Place(&world, At(0.0f, 25.0f, 0.0f), 6.5f);
+        ball.Place(&world, AtPoint(0.0f, 15.0f, 0.0f), 1.0f);
+        wall.AddBox(AtPoint(0.0f, 0.0f, 0.0f), mVec3(4.9f, 0.5f, 4.0f));
+        wall.Place(&world, AtPoint(0.0f, 25.0f, 0.0f), 6.5f);
     }
 
     eWorld world;
@@ -125,7 +124,7 @@ TEST(eSphereCastMeshTest, CastsAndSlidesMeetAMeshColliderLeafByLeaf)
     QueryTestRooms rooms(&world, 3);
     QueryModel floor(0x5CA3);
     floor.AddMesh(GridMesh(8, 8, 1.0f, -4.0f, -4.0f, [](float, float) { return 0.0f; }));
-    floor.Place(&world, At(0.0f, 25.0f, -3.0f), 6.0f);
+    floor.Place(&world, AtPoint(0.0f, 25.0f, -3.0f), 6.0f);
 
     eRayCast ray(mVec3(0.5f, 22.0f, 2.0f), mVec3(0.5f, 22.0f, -4.0f), QueryModel::kMask, false);
     ASSERT_TRUE(ray.Intersect(&world, nullptr));

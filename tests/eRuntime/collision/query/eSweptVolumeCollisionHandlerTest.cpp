@@ -2,6 +2,7 @@
 
 #include "QueryTestRooms.h"
 #include "QueryTestWorld.h"
+#include "support/PoseTestSupport.h"
 
 #include "eRuntime/collision/query/eCollisionCullBins.h"
 #include "eRuntime/collision/query/eCollisionQuery.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
 
 eContact ContactWithNormal(const mVec3& normal)
 {
@@ -45,9 +44,9 @@ class eSweptVolumeCollisionHandlerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        walls.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(4.9f, 0.5f, 4.0f));
-        walls.AddBox(At(-3.0f, -3.0f, 0.0f), mVec3(0.5f, 0.5f, 4.0f));
-        walls.Place(&world, At(0.0f, 25.0f, 0.0f), 7.0f);
+        walls.AddBox(AtPoint(0.0f, 0.0f, 0.0f), mVec3(4.9f, 0.5f, 4.0f));
+        walls.AddBox(AtPoint(-3.0f, -3.0f, 0.0f), mVec3(0.5f, 0.5f, 4.0f));
+        walls.Place(&world, AtPoint(0.0f, 25.0f, 0.0f), 7.0f);
     }
 
     // The candidates around a sweep from start to end of a sphere of radius.
@@ -179,8 +178,8 @@ TEST_F(eSweptVolumeCollisionHandlerTest, ACornerOfTwoWallsHoldsTheSphere)
     // A side wall whose face is at x = 2 makes a corner with the wall: the sphere slides up
     // the side wall into the corner and stays there.
     QueryModel side(0x5EE2);
-    side.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(0.5f, 3.0f, 4.0f));
-    side.Place(&world, At(2.5f, 22.0f, 0.0f), 5.0f);
+    side.AddBox(AtPoint(0.0f, 0.0f, 0.0f), mVec3(0.5f, 3.0f, 4.0f));
+    side.Place(&world, AtPoint(2.5f, 22.0f, 0.0f), 5.0f);
     const mVec3 end = Sweep(mVec3(0.0f, 21.0f, 0.0f), mVec3(4.0f, 25.0f, 0.0f), 0.5f, eCollisionHandler::kHandlerSlide);
     EXPECT_TRUE(end.ApproxEqual(mVec3(1.5f, 24.0f, 0.0f), 2e-3f)) << end.x << ", " << end.y;
     EXPECT_LE(reports.blocking.size(), size_t(eSweptVolumeCollisionHandler::kMaxPasses));
@@ -199,9 +198,9 @@ TEST_F(eSweptVolumeCollisionHandlerTest, AnIgnoredColliderGivesNoContacts)
 TEST_F(eSweptVolumeCollisionHandlerTest, SoftContactsNeverBlockAndOnlyThoseBeforeTheBlockAreReported)
 {
     QueryModel panes(0x5EE3);
-    panes.AddBox(At(0.0f, 0.0f, 0.0f), mVec3(4.0f, 0.1f, 4.0f), QueryModel::kSoft); // face at y = 22.9
-    panes.AddBox(At(0.0f, 4.0f, 0.0f), mVec3(4.0f, 0.1f, 4.0f), QueryModel::kSoft); // beyond the wall
-    panes.Place(&world, At(0.0f, 23.0f, 0.0f), 5.0f);
+    panes.AddBox(AtPoint(0.0f, 0.0f, 0.0f), mVec3(4.0f, 0.1f, 4.0f), QueryModel::kSoft); // face at y = 22.9
+    panes.AddBox(AtPoint(0.0f, 4.0f, 0.0f), mVec3(4.0f, 0.1f, 4.0f), QueryModel::kSoft); // beyond the wall
+    panes.Place(&world, AtPoint(0.0f, 23.0f, 0.0f), 5.0f);
     bool result = false;
     const mVec3 end = Sweep(mVec3(1.0f, 21.0f, 0.0f), mVec3(1.0f, 29.0f, 0.0f), 0.5f, 0, &result);
     EXPECT_TRUE(result);

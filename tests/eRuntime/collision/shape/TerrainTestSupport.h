@@ -12,6 +12,12 @@
 #include <cfloat>
 #include <vector>
 
+// The height of flat ground at any local position.
+inline float FlatHeight(float, float)
+{
+    return 0.0f;
+}
+
 class TestTerrain : public cObject, public eHeightmapGrid {
 public:
     TestTerrain(int tilesPerSide, float spacing) : cObject(nullptr), m_tilesPerSide(tilesPerSide), m_spacing(spacing)

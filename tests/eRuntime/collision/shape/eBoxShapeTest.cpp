@@ -1,5 +1,6 @@
 #include "eRuntime/collision/shape/eBoxShape.h"
 
+#include "PrimitiveShapes.h"
 #include "ShapeTestSupport.h"
 
 #include "eRuntime/collision/eCollisionInfo.h"
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A box built as the engine's temporaries are: its size set directly.
-struct Box : eBoxShape {
-    explicit Box(const mVec3& halfExtents) : eBoxShape(nullptr) { SetHalfExtents(halfExtents); }
-};
-
 
 // Turned 45 degrees about z.
 mOCS EighthAboutZ(const mVec3& origin)

@@ -1,5 +1,6 @@
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 
+#include "PrimitiveShapes.h"
 #include "ShapeTestSupport.h"
 
 #include "eRuntime/collision/eCollisionInfo.h"
@@ -13,16 +14,9 @@
 #include "mAlgebra/mSphere.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-// A capsule built as the engine's temporaries are: its size set directly.
-struct Capsule : eCapsuleShape {
-    explicit Capsule(float radius, float halfHeight) : eCapsuleShape(nullptr) { SetSize(radius, halfHeight); }
-};
-
-constexpr float kPi = 3.1415927f;
-
 
 // Lying along world −y (local z turned a quarter about x), centred at (1, 2, 3).
 TEST(eCapsuleShapeTest, BoundsProjectionAndPointSupportOfALyingCapsule)
@@ -72,7 +66,7 @@ TEST(eCapsuleShapeTest, MassPropertiesShareTheMassByVolume)
     const float r = 0.5f;
     const float h = 1.0f;
     const Capsule capsule(r, h);
-    const float cylinder = kPi * r * r * 2 * h;
+    const float cylinder = std::numbers::pi_v<float> * r * r * 2 * h;
     const float spheres = 4.1887903f * r * r * r;
     EXPECT_NEAR(capsule.GetVolume(), cylinder + spheres, 1e-5f);
 

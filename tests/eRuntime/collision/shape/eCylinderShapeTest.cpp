@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -19,9 +20,6 @@ namespace {
 struct Cylinder : eCylinderShape {
     explicit Cylinder(float radius, float halfHeight) : eCylinderShape(nullptr) { SetSize(radius, halfHeight); }
 };
-
-constexpr float kPi = 3.1415927f;
-
 
 // Lying along world −y: the discs stand in the x–z plane.
 TEST(eCylinderShapeTest, BoundsAndProjectionReachTheRims)
@@ -95,7 +93,7 @@ TEST(eCylinderShapeTest, SupportFeatureIsACapARimPointOrTheSide)
 TEST(eCylinderShapeTest, MassPropertiesAndRolling)
 {
     const Cylinder cylinder(1.0f, 2.0f);
-    EXPECT_NEAR(cylinder.GetVolume(), kPi * 4.0f, 1e-5f);
+    EXPECT_NEAR(cylinder.GetVolume(), std::numbers::pi_v<float> * 4.0f, 1e-5f);
     mVec3 inertia;
     cylinder.GetInertialTensor(12.0f, &inertia);
     EXPECT_TRUE(VecNear(inertia, mVec3(19, 19, 6), 1e-4f));

@@ -1,5 +1,6 @@
 #include "eRuntime/collision/shape/eSphereShape.h"
 
+#include "PrimitiveShapes.h"
 #include "ShapeTestSupport.h"
 
 #include "eRuntime/collision/eCollisionInfo.h"
@@ -13,16 +14,9 @@
 #include "mAlgebra/mSphere.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-// A sphere built as the engine's temporaries are: its size set directly.
-struct Sphere : eSphereShape {
-    explicit Sphere(float radius) : eSphereShape(nullptr) { SetRadius(radius); }
-};
-
-constexpr float kPi = 3.1415927f;
-
 
 TEST(eSphereShapeTest, BoundsProjectionAndSupportsFollowTheFrameOrigin)
 {
@@ -80,10 +74,10 @@ TEST(eSphereShapeTest, VolumeUnderPlane)
     const float t = 1.5f; // the centre 0.5 under
     const Case cases[] = {
         {"above", 1.0f, 0.0f, 0.0f, 0.0f},
-        {"under", -1.0f, 4.1887903f, 0.0f, kPi},
-        {"centre 0.5 under", -0.5f, kPi * t * t * (3.0f - t) / 3.0f, -0.125f,
+        {"under", -1.0f, 4.1887903f, 0.0f, std::numbers::pi_v<float>},
+        {"centre 0.5 under", -0.5f, std::numbers::pi_v<float> * t * t * (3.0f - t) / 3.0f, -0.125f,
             std::acos(-0.5f) + 0.5f * std::sqrt(2.0f * t - t * t)},
-        {"centre 0.5 over", 0.5f, kPi * 0.25f * 2.5f / 3.0f, -3.0f * 2.25f / 10.0f,
+        {"centre 0.5 over", 0.5f, std::numbers::pi_v<float> * 0.25f * 2.5f / 3.0f, -3.0f * 2.25f / 10.0f,
             std::acos(0.5f) - 0.5f * std::sqrt(1.0f - 0.25f)},
     };
     const Sphere sphere(1.0f);

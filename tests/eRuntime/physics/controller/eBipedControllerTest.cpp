@@ -2,6 +2,7 @@
 
 #include "BipedRig.h"
 #include "RigidBodyRig.h"
+#include "support/PoseTestSupport.h"
 
 #include "eRuntime/collision/eContact.h"
 #include "eRuntime/physics/ePhysics.h"
@@ -21,8 +22,6 @@ constexpr float kDt = 1.0f / 30.0f;
 const cTimeValue kFrame(20); // 1/30 s
 constexpr float kPi = 3.14159265f;
 
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
-
 // A biped in a world of one room, with ground models added by each test. The physics
 // world exists so that the biped joins its ring.
 class eBipedControllerTest : public testing::Test {
@@ -31,7 +30,7 @@ protected:
     QueryModel& AddFloor()
     {
         QueryModel& floor = AddGround();
-        floor.AddBox(At(0.0f, 0.0f, -0.5f), mVec3(30.0f, 30.0f, 0.5f));
+        floor.AddBox(AtPoint(0.0f, 0.0f, -0.5f), mVec3(30.0f, 30.0f, 0.5f));
         floor.Place(&m_world.world, mOCS::Identity(), 45.0f);
         return floor;
     }
@@ -184,8 +183,8 @@ TEST_F(eBipedControllerTest, HeldStillInACornerWithoutJitter)
 {
     AddFloor();
     QueryModel& walls = AddGround();
-    walls.AddBox(At(3.0f, 0.0f, 1.0f), mVec3(0.5f, 5.0f, 2.0f)); // face at x = 2.5
-    walls.AddBox(At(0.0f, 3.0f, 1.0f), mVec3(5.0f, 0.5f, 2.0f)); // face at y = 2.5
+    walls.AddBox(AtPoint(3.0f, 0.0f, 1.0f), mVec3(0.5f, 5.0f, 2.0f)); // face at x = 2.5
+    walls.AddBox(AtPoint(0.0f, 3.0f, 1.0f), mVec3(5.0f, 0.5f, 2.0f)); // face at y = 2.5
     walls.Place(&m_world.world, mOCS::Identity(), 10.0f);
     Place(mVec3(0.0f, 0.0f, BipedModel::kStandingHeight + 0.01f));
     Walk(mVec3(3.0f, 3.0f, 0.0f), 45);
@@ -209,7 +208,7 @@ TEST_F(eBipedControllerTest, CrossesMeshSeamsAtFullSpeed)
     mesh.Place(&m_world.world, mOCS::Identity(), 10.0f);
     QueryModel& next = AddGround();
     next.AddMesh(GridMesh(4, 4, 2.5f, 0.0f, -5.0f, [](float, float) { return 0.0f; }));
-    next.Place(&m_world.world, At(0.0f, 0.0f, 0.0f), 12.0f);
+    next.Place(&m_world.world, AtPoint(0.0f, 0.0f, 0.0f), 12.0f);
     Place(mVec3(-4.0f, -3.0f, BipedModel::kStandingHeight + 0.001f)); // over a vertex of six triangles
     Walk(mVec3(0.0f), 10);
     const mVec3 start = m_biped.Position();
@@ -233,7 +232,7 @@ TEST_F(eBipedControllerTest, StepsUpLowStepsAndNotHighOnes)
         m_ground.clear();
         AddFloor();
         QueryModel& step = AddGround();
-        step.AddBox(At(3.0f, 0.0f, c.height / 2.0f), mVec3(2.0f, 2.0f, c.height / 2.0f)); // from x = 1
+        step.AddBox(AtPoint(3.0f, 0.0f, c.height / 2.0f), mVec3(2.0f, 2.0f, c.height / 2.0f)); // from x = 1
         step.Place(&m_world.world, mOCS::Identity(), 10.0f);
         BipedModel walker(0xB1E0);
         walker.Place(&m_world.world, mVec3(-1.0f, 0.0f, BipedModel::kStandingHeight + 0.01f));
@@ -264,8 +263,8 @@ TEST_F(eBipedControllerTest, RidesAMovingKeyframedPlatform)
         SCOPED_TRACE(c.what);
         m_ground.clear();
         QueryModel& platform = AddGround();
-        platform.AddBox(At(0.0f, 0.0f, -0.25f), mVec3(4.0f, 4.0f, 0.25f));
-        platform.Place(&m_world.world, At(0.0f, 0.0f, 10.0f), 6.0f);
+        platform.AddBox(AtPoint(0.0f, 0.0f, -0.25f), mVec3(4.0f, 4.0f, 0.25f));
+        platform.Place(&m_world.world, AtPoint(0.0f, 0.0f, 10.0f), 6.0f);
         BipedModel rider(0xB1E0);
         rider.Place(&m_world.world, mVec3(0.0f, 0.0f, 10.0f + BipedModel::kStandingHeight + 0.01f));
         Walk(rider, mVec3(0.0f), 10);
@@ -393,8 +392,8 @@ TEST_F(eBipedControllerTest, SimulatedBodiesItTouchesGetExternalContacts)
 {
     AddFloor();
     QueryModel& crate = AddGround();
-    crate.AddBox(At(0.0f, 0.0f, 0.5f), mVec3(0.5f, 0.5f, 0.5f));
-    crate.Place(&m_world.world, At(2.0f, 0.0f, 0.0f), 2.0f);
+    crate.AddBox(AtPoint(0.0f, 0.0f, 0.5f), mVec3(0.5f, 0.5f, 0.5f));
+    crate.Place(&m_world.world, AtPoint(2.0f, 0.0f, 0.0f), 2.0f);
     RigidBodyRig simulated;
     eRigidBodyState& crateBody = (*crate.Model()->GetColliderState())[0];
     crateBody.SetController(simulated.controller);

@@ -16,6 +16,7 @@
 #include "RigidBodyRig.h"
 
 #include "support/DataFileTestSupport.h"
+#include "support/PoseTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 
@@ -66,8 +67,6 @@ namespace {
 
 constexpr unsigned int kInWorld = eRigidBodyState::kInWorld;
 constexpr unsigned int kAsleep = eRigidBodyState::kAsleep;
-
-mOCS At(float x, float y, float z) { return mOCS(mVec3(x, y, z), mBasis::Identity()); }
 
 // A model of three colliders and its keyframed controller.
 class eKeyframedControllerTest : public ::testing::Test {
@@ -209,16 +208,16 @@ TEST_F(eKeyframedControllerTest, TheSameFrameStopsTheBodyAndPutsItToSleep)
 {
     eRigidBodyState& body = Body(1);
     body.SetFlagsOnOff(kInWorld, kAsleep);
-    body.SetLocalToWorld(At(1.0f, 2.0f, 3.0f), false);
+    body.SetLocalToWorld(AtPoint(1.0f, 2.0f, 3.0f), false);
     body.SetLinearVelocity(mVec3(4.0f, 0.0f, 0.0f));
     body.SetAngularVelocity(mVec3(0.0f, 1.0f, 0.0f));
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        m_controller->SetLocalToWorld(1, At(1.0f, 2.0f, 3.0f), cTimeValue(60));
+        m_controller->SetLocalToWorld(1, AtPoint(1.0f, 2.0f, 3.0f), cTimeValue(60));
         EXPECT_EQ(body.GetLinearVelocity(), mVec3(0.0f));
         EXPECT_EQ(body.GetAngularVelocity(), mVec3(0.0f));
         EXPECT_EQ(body.GetFlags(), kInWorld | kAsleep);
-        EXPECT_EQ(body.GetLocalToWorld(), At(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(body.GetLocalToWorld(), AtPoint(1.0f, 2.0f, 3.0f));
     }
 }
 
@@ -237,19 +236,19 @@ TEST_F(eKeyframedControllerTest, AMoveGivesTheVelocitiesOfTheMoveAndWakesTheBody
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticks);
         eRigidBodyState& body = Body(0);
-        body.SetLocalToWorld(At(0.0f, 0.0f, 0.0f), false);
+        body.SetLocalToWorld(AtPoint(0.0f, 0.0f, 0.0f), false);
         body.SetFlagsOnOff(kInWorld | kAsleep, 0);
-        m_controller->SetLocalToWorld(0, At(1.0f, 0.0f, 0.0f), cTimeValue(c.ticks));
+        m_controller->SetLocalToWorld(0, AtPoint(1.0f, 0.0f, 0.0f), cTimeValue(c.ticks));
         EXPECT_EQ(body.GetLinearVelocity(), c.linear);
         EXPECT_EQ(body.GetAngularVelocity(), mVec3(0.0f));
-        EXPECT_EQ(body.GetLocalToWorld(), At(1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(body.GetLocalToWorld(), AtPoint(1.0f, 0.0f, 0.0f));
         EXPECT_EQ(body.GetFlags(), kInWorld);
     }
 
     // A body not yet moved in a world keeps its velocities, and is then marked moved.
     eRigidBodyState& fresh = Body(2);
     fresh.SetLinearVelocity(mVec3(7.0f, 0.0f, 0.0f));
-    m_controller->SetLocalToWorld(2, At(0.0f, 5.0f, 0.0f), cTimeValue(60));
+    m_controller->SetLocalToWorld(2, AtPoint(0.0f, 5.0f, 0.0f), cTimeValue(60));
     EXPECT_EQ(fresh.GetLinearVelocity(), mVec3(7.0f, 0.0f, 0.0f));
     EXPECT_EQ(fresh.GetFlags(), kInWorld);
 }
@@ -314,7 +313,7 @@ TEST_F(eKeyframedControllerTest, ASleepingBodyThatMovesWakesItsSleepingSimulated
     for (eCollisionPair& pair : pairs) {
         body.AddToPair(&pair);
     }
-    m_controller->SetLocalToWorld(0, At(0.0f, 0.0f, 1.0f), cTimeValue(60));
+    m_controller->SetLocalToWorld(0, AtPoint(0.0f, 0.0f, 1.0f), cTimeValue(60));
     for (size_t i = 0; i < neighbours.size(); ++i) {
         EXPECT_EQ(neighbours[i].GetFlags(), cases[i].expected) << i;
     }
@@ -323,7 +322,7 @@ TEST_F(eKeyframedControllerTest, ASleepingBodyThatMovesWakesItsSleepingSimulated
 
     // An awake body that moves wakes nobody.
     neighbours[0].SetFlagsOnOff(kAsleep, 0);
-    m_controller->SetLocalToWorld(0, At(0.0f, 0.0f, 2.0f), cTimeValue(60));
+    m_controller->SetLocalToWorld(0, AtPoint(0.0f, 0.0f, 2.0f), cTimeValue(60));
     EXPECT_EQ(neighbours[0].GetFlags(), eRigidBodyState::kSimulated | kAsleep);
     for (eCollisionPair& pair : pairs) {
         body.RemoveFromPair(&pair);
@@ -361,7 +360,7 @@ TEST_F(eKeyframedControllerTest, VelocityAtAPointTurnsTheAngularVelocityIntoWorl
 TEST_F(eKeyframedControllerTest, PhysicsSlotsLeaveTheBodiesAlone)
 {
     eRigidBodyState& body = Body(0);
-    body.SetLocalToWorld(At(3.0f, 4.0f, 5.0f), false);
+    body.SetLocalToWorld(AtPoint(3.0f, 4.0f, 5.0f), false);
     body.SetLinearVelocity(mVec3(1.0f, 2.0f, 3.0f));
     const mVec3 v(9.0f, 9.0f, 9.0f);
     m_controller->SetPosition(0, v);
@@ -375,10 +374,10 @@ TEST_F(eKeyframedControllerTest, PhysicsSlotsLeaveTheBodiesAlone)
     m_controller->SetCollisionMask(0xFF);
     m_controller->Activate(m_model);
     m_controller->Deactivate(m_model);
-    mOCS modelFrame = At(1.0f, 1.0f, 1.0f);
+    mOCS modelFrame = AtPoint(1.0f, 1.0f, 1.0f);
     m_controller->PostUpdate(&modelFrame, m_model);
-    EXPECT_EQ(modelFrame, At(1.0f, 1.0f, 1.0f));
-    EXPECT_EQ(body.GetLocalToWorld(), At(3.0f, 4.0f, 5.0f));
+    EXPECT_EQ(modelFrame, AtPoint(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(body.GetLocalToWorld(), AtPoint(3.0f, 4.0f, 5.0f));
     EXPECT_EQ(body.GetLinearVelocity(), mVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(body.GetUnembedVelocity(), mVec3(0.0f));
 
@@ -387,7 +386,7 @@ TEST_F(eKeyframedControllerTest, PhysicsSlotsLeaveTheBodiesAlone)
     m_controller->GetInvMass(0, &invMass, &invInertia);
     EXPECT_EQ(invMass, 0.0f);
     EXPECT_EQ(invInertia, mVec3(0.0f));
-    mOCS frame = At(7.0f, 7.0f, 7.0f);
+    mOCS frame = AtPoint(7.0f, 7.0f, 7.0f);
     m_controller->GetLocalToWorld(0, &frame);
     EXPECT_EQ(frame, mOCS::Identity());
     mVec3 position(7.0f);

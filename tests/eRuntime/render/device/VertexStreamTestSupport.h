@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-constexpr int kCapacity = eVertexBuffer::kDefaultCapacity;
+constexpr int kStreamCapacity = eVertexBuffer::kDefaultCapacity;
 
 inline std::string Id(const osGpuResource* resource)
 {
@@ -109,8 +109,8 @@ protected:
 
 
 
-constexpr uint32_t kSize = 64;
-constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kStreamWindowSize = 64;
+constexpr uint32_t kStreamRed = 0xFFFF0000;
 
 // The platform in a 64×64 window with the engine's registrars, and programs that draw
 // stream vertices of the x–z plane in their colour, x and z taken as clip-space x and y.
@@ -148,9 +148,9 @@ protected:
 
     static uint32_t At(const std::vector<uint32_t>& pixels, float clipX, float clipY)
     {
-        const int x = static_cast<int>((clipX + 1.0f) * 0.5f * kSize);
-        const int y = static_cast<int>((1.0f - clipY) * 0.5f * kSize);
-        return pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+        const int x = static_cast<int>((clipX + 1.0f) * 0.5f * kStreamWindowSize);
+        const int y = static_cast<int>((1.0f - clipY) * 0.5f * kStreamWindowSize);
+        return pixels[static_cast<size_t>(y) * kStreamWindowSize + static_cast<size_t>(x)];
     }
 
     PlanePrograms m_programs;

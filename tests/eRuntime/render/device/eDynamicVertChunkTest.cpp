@@ -215,7 +215,7 @@ TEST_F(eDynamicVertChunkRecordingTest, ABeginTheStreamCannotHoldFailsWithFrameAn
     chunk.End(nullptr);
     m_recorder.Clear();
     const LogCapture log;
-    EXPECT_FALSE(chunk.BeginQuads(kCapacity, 0.0f, Centre()));
+    EXPECT_FALSE(chunk.BeginQuads(kStreamCapacity, 0.0f, Centre()));
     EXPECT_TRUE(log.Contains("does not fit stream 0"));
     EXPECT_EQ(chunk.GetFrame(), 0u);
     EXPECT_EQ(chunk.GetFirst(), 0u);
@@ -234,7 +234,7 @@ TEST_F(eDynamicVertChunkDeviceTest, AQuadsBatchDrawnFromItsHandleCoversItsRectan
         eDynamicVertChunk chunk;
         ASSERT_TRUE(chunk.BeginQuads(2, 0.0f, Centre()));
         for (const float left : {-1.0f, 0.0f}) {
-            const uint32_t colour = left < 0.0f ? kRed : kGreen;
+            const uint32_t colour = left < 0.0f ? kStreamRed : kGreen;
             chunk.SetQuad0(mVec3(left, 0, -1), colour, mVec2(0, 0));
             chunk.SetQuad1(mVec3(left, 0, 1), colour, mVec2(0, 1));
             chunk.SetQuad2(mVec3(left + 1, 0, -1), colour, mVec2(1, 0));
@@ -245,10 +245,10 @@ TEST_F(eDynamicVertChunkDeviceTest, AQuadsBatchDrawnFromItsHandleCoversItsRectan
         ASSERT_TRUE(eDynamicVertChunk::IsHandleValid(handle));
         eDynamicVertChunk(handle).Draw();
     });
-    EXPECT_EQ(At(pixels, -0.5f, 0.5f), kRed);
+    EXPECT_EQ(At(pixels, -0.5f, 0.5f), kStreamRed);
     EXPECT_EQ(At(pixels, 0.5f, -0.5f), kGreen);
-    EXPECT_EQ(CountPixels(pixels, kRed), size_t {kSize} * kSize / 2);
-    EXPECT_EQ(CountPixels(pixels, kGreen), size_t {kSize} * kSize / 2);
+    EXPECT_EQ(CountPixels(pixels, kStreamRed), size_t {kStreamWindowSize} * kStreamWindowSize / 2);
+    EXPECT_EQ(CountPixels(pixels, kGreen), size_t {kStreamWindowSize} * kStreamWindowSize / 2);
     EXPECT_EQ(eVideo::s_nRenderedDynamicTris, 4);
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kCopyWindowSize = 64;
 constexpr uint32_t kBlue = 0xFF0000FF;
 // A 2×2 image drawn over the back buffer: red and green on top, blue and white below.
 constexpr uint32_t kImage[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
@@ -30,13 +30,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(OpenWindowedDevice());
-        eVideo::SetFullscreenViewport({0, 0, kSize, kSize});
+        eVideo::SetFullscreenViewport({0, 0, kCopyWindowSize, kCopyWindowSize});
         eVideoPlatform::LockDevice(true);
         osGpuDevice& device = *eVideoPlatform::GetDevice();
         const osGpuSubresourceData texels {kImage, 8};
         m_image = device.CreateTexture2D({2, 2, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_ShaderResource}, &texels);
         m_target = device.CreateTexture2D(
-            {kSize, kSize, osGpuFormat::B8G8R8A8_UNORM, osGpuBind_RenderTarget | osGpuBind_ShaderResource}, nullptr);
+            {kCopyWindowSize, kCopyWindowSize, osGpuFormat::B8G8R8A8_UNORM,
+                osGpuBind_RenderTarget | osGpuBind_ShaderResource},
+            nullptr);
         ASSERT_NE(m_image, nullptr);
         ASSERT_NE(m_target, nullptr);
         m_view = device.CreateRenderTargetView(m_target.get());
@@ -45,7 +47,7 @@ protected:
 
         osGpuContext& context = *eVideoPlatform::GetDeviceContext();
         eVideoPlatform::SetDefaultRenderTarget();
-        const osGpuViewport whole {0, 0, kSize, kSize, 0, 1};
+        const osGpuViewport whole {0, 0, kCopyWindowSize, kCopyWindowSize, 0, 1};
         context.RSSetViewports(1, &whole);
         context.ClearDepthStencilView(eVideoPlatform::s_pDepthStencil.get(), osGpuClear_Depth, 1.0f, 0);
         eVideoPlatform::SetBFCMode(0);
@@ -83,7 +85,7 @@ TEST_F(eFramebufferCopyTest, TheCopyDrawsTheBackBufferUprightAndOpaqueIntoTheTar
 {
     const std::vector<uint32_t> backBuffer = Read(*eVideoPlatform::s_pRenderTargetTex);
     ASSERT_NE(backBuffer.front(), backBuffer.back());
-    const osGpuViewport whole {0, 0, kSize, kSize, 0, 1};
+    const osGpuViewport whole {0, 0, kCopyWindowSize, kCopyWindowSize, 0, 1};
     eVideoPlatform::CopyFramebufferTexture(m_view.get(), &whole);
     EXPECT_EQ(Read(*m_target), backBuffer);
     EXPECT_EQ(Read(*eVideoPlatform::s_pFramebufferTexture), backBuffer);
@@ -96,14 +98,14 @@ TEST_F(eFramebufferCopyTest, TheCopyFillsOnlyTheViewportAndBindsBackWhatWasBound
     context.RSSetViewports(1, &bound);
     eVideoPlatform::SetAlphaWriteEnable(false, true);
 
-    const osGpuViewport leftHalf {0, 0, kSize / 2, kSize, 0, 1};
+    const osGpuViewport leftHalf {0, 0, kCopyWindowSize / 2, kCopyWindowSize, 0, 1};
     eVideoPlatform::CopyFramebufferTexture(m_view.get(), &leftHalf);
 
     const std::vector<uint32_t> copied = Read(*m_target);
-    for (int y = 0; y < kSize; y += 9) {
-        for (int x = 0; x < kSize; x += 7) {
-            const uint32_t pixel = copied[static_cast<size_t>(y * kSize + x)];
-            if (x < kSize / 2) {
+    for (int y = 0; y < kCopyWindowSize; y += 9) {
+        for (int x = 0; x < kCopyWindowSize; x += 7) {
+            const uint32_t pixel = copied[static_cast<size_t>(y * kCopyWindowSize + x)];
+            if (x < kCopyWindowSize / 2) {
                 EXPECT_NE(pixel, kBlue) << x << ", " << y;
                 EXPECT_EQ(pixel >> 24, 0xFFu) << "opaque";
             } else {

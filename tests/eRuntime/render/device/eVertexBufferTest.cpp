@@ -29,10 +29,10 @@ TEST_F(eVertexBufferRecordingTest, InitializeMakesTheStreamAndWritesTheQuadIndic
     const eVertexBuffer::eStreamRecord& stream = eVertexBuffer::GetStream(eVertexBuffer::kStream0);
     EXPECT_EQ(stream.stream, 0);
     EXPECT_EQ(stream.stride, 32);
-    EXPECT_EQ(stream.capacity, kCapacity);
+    EXPECT_EQ(stream.capacity, kStreamCapacity);
     EXPECT_EQ(stream.cursor, 0);
     EXPECT_EQ(stream.lockCount, 0);
-    EXPECT_EQ(stream.buffer->GetDesc().byteWidth, 32u * kCapacity);
+    EXPECT_EQ(stream.buffer->GetDesc().byteWidth, 32u * kStreamCapacity);
     EXPECT_EQ(stream.buffer->GetDesc().bindFlags, uint32_t {osGpuBind_VertexBuffer});
 
     const osGpuBuffer* const indices = eVertexBuffer::GetQuadIndexBuffer();
@@ -102,8 +102,8 @@ TEST_F(eVertexBufferRecordingTest, ALockThatDoesNotFitBeforeTheEndStartsAgainOnA
     const Case cases[] = {
         {65532, 4, 0, 4, 4},
         {65532, 3, 65532, 5, 65535},
-        {0, kCapacity, 0, 4, kCapacity},
-        {kCapacity, 1, 0, 4, 1},
+        {0, kStreamCapacity, 0, 4, kStreamCapacity},
+        {kStreamCapacity, 1, 0, 4, 1},
         {10, 6, 10, 5, 16},
     };
     for (const Case& c : cases) {
@@ -130,7 +130,7 @@ TEST_F(eVertexBufferRecordingTest, ALockBeyondTheCapacityIsRefusedAndMapsNothing
 {
     Fill(100);
     m_recorder.Clear();
-    for (const int count : {kCapacity + 1, -1}) {
+    for (const int count : {kStreamCapacity + 1, -1}) {
         const LogCapture log;
         unsigned first = 7;
         EXPECT_EQ(eVertexBuffer::Lock(eVertexBuffer::kStream0, count, &first), nullptr) << count;
@@ -288,19 +288,19 @@ TEST_F(eVertexBufferDeviceTest, AFanOfFiveVerticesCoversThePentagon)
         eVertexPCT* const vertices = eVertexBuffer::Lock(eVertexBuffer::kStream0, 5, &first);
         ASSERT_NE(vertices, nullptr);
         for (int corner = 0; corner < 5; ++corner) {
-            vertices[corner] = {mVec3(x[corner], 0.0f, y[corner]), kRed, mVec2(0, 0), 0};
+            vertices[corner] = {mVec3(x[corner], 0.0f, y[corner]), kStreamRed, mVec2(0, 0), 0};
         }
         eVertexBuffer::Unlock(eVertexBuffer::kStream0);
         eVertexBuffer::SetStream(eVertexBuffer::kStream0);
         eVertexBuffer::DrawTriangleFan(first, 5, false);
     });
-    EXPECT_EQ(At(pixels, (x[0] + x[1] + x[2]) / 3, (y[0] + y[1] + y[2]) / 3), kRed);
-    EXPECT_EQ(At(pixels, (x[0] + x[3] + x[4]) / 3, (y[0] + y[3] + y[4]) / 3), kRed);
-    EXPECT_EQ(At(pixels, 0.0f, 0.0f), kRed);
+    EXPECT_EQ(At(pixels, (x[0] + x[1] + x[2]) / 3, (y[0] + y[1] + y[2]) / 3), kStreamRed);
+    EXPECT_EQ(At(pixels, (x[0] + x[3] + x[4]) / 3, (y[0] + y[3] + y[4]) / 3), kStreamRed);
+    EXPECT_EQ(At(pixels, 0.0f, 0.0f), kStreamRed);
     EXPECT_EQ(At(pixels, -0.95f, 0.95f), 0xFF000000u);
     // The pentagon's area, 5/2 r² sin 72°, of the 2 × 2 clip square.
-    const double area = 2.5 * kRadius * kRadius * std::sin(1.2566371) / 4.0 * kSize * kSize;
-    EXPECT_NEAR(static_cast<double>(CountPixels(pixels, kRed)), area, 0.03 * area);
+    const double area = 2.5 * kRadius * kRadius * std::sin(1.2566371) / 4.0 * kStreamWindowSize * kStreamWindowSize;
+    EXPECT_NEAR(static_cast<double>(CountPixels(pixels, kStreamRed)), area, 0.03 * area);
     EXPECT_EQ(eVideo::s_nRenderedDynamicTris, 3);
     EXPECT_EQ(eVideo::s_nRenderedVerts, 5);
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);
@@ -313,15 +313,15 @@ TEST_F(eVertexBufferDeviceTest, DrawQuadCoversTheWholeTargetWithCullingOn)
         SCOPED_TRACE(culling);
         const std::vector<uint32_t> pixels = DrawAndRead([&] {
             eVideoPlatform::SetBFCMode(culling);
-            eVertexBuffer::DrawQuad(mVec2(-1, -1), mVec2(1, 1), mVec2(0, 0), mVec2(1, 1), kRed);
+            eVertexBuffer::DrawQuad(mVec2(-1, -1), mVec2(1, 1), mVec2(0, 0), mVec2(1, 1), kStreamRed);
         });
-        EXPECT_EQ(CountPixels(pixels, kRed), size_t {kSize} * kSize);
+        EXPECT_EQ(CountPixels(pixels, kStreamRed), size_t {kStreamWindowSize} * kStreamWindowSize);
     }
     // A presented frame gives the stream its flip, and the next frame draws again.
     eVideoPlatform::Present(nullptr, nullptr, nullptr);
     EXPECT_EQ(eVertexBuffer::GetStream(eVertexBuffer::kStream0).cursor, 0);
     const std::vector<uint32_t> pixels = DrawAndRead(
-        [] { eVertexBuffer::DrawQuad(mVec2(-1, -1), mVec2(0, 1), mVec2(0, 0), mVec2(1, 1), kRed); });
-    EXPECT_EQ(CountPixels(pixels, kRed), size_t {kSize} * kSize / 2);
+        [] { eVertexBuffer::DrawQuad(mVec2(-1, -1), mVec2(0, 1), mVec2(0, 0), mVec2(1, 1), kStreamRed); });
+    EXPECT_EQ(CountPixels(pixels, kStreamRed), size_t {kStreamWindowSize} * kStreamWindowSize / 2);
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);
 }

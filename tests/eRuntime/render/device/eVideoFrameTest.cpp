@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kFrameWindowSize = 64;
 constexpr uint32_t kBlack = 0xFF000000;
 
 uint64_t FrameTicks()
@@ -229,8 +229,8 @@ public:
     // Pixel columns x0..x1 over the whole height, at depth z, in colour (0xAARRGGBB).
     void Draw(int x0, int x1, float z, uint32_t colour)
     {
-        const float left = 2.0f * static_cast<float>(x0) / kSize - 1.0f;
-        const float right = 2.0f * static_cast<float>(x1) / kSize - 1.0f;
+        const float left = 2.0f * static_cast<float>(x0) / kFrameWindowSize - 1.0f;
+        const float right = 2.0f * static_cast<float>(x1) / kFrameWindowSize - 1.0f;
         const float r = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
         const float g = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
         const float b = static_cast<float>(colour & 0xFF) / 255.0f;
@@ -287,7 +287,7 @@ protected:
     {
         cSetCommandLine("game /width 64 /height 64 /windowed");
         ASSERT_TRUE(eVideoPlatform::Initialize(nullptr, nullptr, nullptr));
-        eVideo::SetFullscreenViewport({0, 0, kSize, kSize});
+        eVideo::SetFullscreenViewport({0, 0, kFrameWindowSize, kFrameWindowSize});
     }
 
     void TearDown() override
@@ -345,10 +345,10 @@ TEST_F(eVideoFrameTest, AFrameClearsTheWholeTargetWhateverTheViewportAndPresents
     EXPECT_TRUE(eVideoPlatform::IsDeviceLocked());
     ExpectBound(eVideoPlatform::s_pRenderTarget.get(), eVideoPlatform::s_pDepthStencil.get());
     eVideo::SetViewport(nullptr);
-    const eViewport quarter {0, 0, kSize / 2, kSize / 2};
+    const eViewport quarter {0, 0, kFrameWindowSize / 2, kFrameWindowSize / 2};
     eVideo::Clear(true, true, 0xFF3366CC, 1.0f, &quarter);
     const std::vector<uint32_t> pixels = Read(*eVideoPlatform::s_pRenderTargetTex);
-    EXPECT_EQ(CountOthers(pixels, kSize, 0, kSize, 0xFF3366CC), 0u);
+    EXPECT_EQ(CountOthers(pixels, kFrameWindowSize, 0, kFrameWindowSize, 0xFF3366CC), 0u);
     eVideo::EndFrame();
     EXPECT_FALSE(eVideoPlatform::IsDeviceLocked());
     for (const eTexture* texture : eVideoPlatform::s_pCurTexture) {
@@ -380,8 +380,9 @@ TEST_F(eVideoFrameTest, FlushShowsTwoEmptyFramesAndALostDeviceIsRebuiltByFlip)
     m_quads = std::make_unique<ColourQuads>();
     eVideo::SetViewport(nullptr);
     eVideo::Clear(true, true, kBlack, 1.0f, nullptr);
-    m_quads->Draw(0, kSize, 0.5f, 0xFF00FF00);
-    EXPECT_EQ(CountOthers(Read(*eVideoPlatform::s_pRenderTargetTex), kSize, 0, kSize, 0xFF00FF00), 0u);
+    m_quads->Draw(0, kFrameWindowSize, 0.5f, 0xFF00FF00);
+    EXPECT_EQ(
+        CountOthers(Read(*eVideoPlatform::s_pRenderTargetTex), kFrameWindowSize, 0, kFrameWindowSize, 0xFF00FF00), 0u);
     eVideo::EndFrame();
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);
     EXPECT_NE(eVideoPlatform::s_pRenderTargetTex, backBuffer);
@@ -405,10 +406,10 @@ TEST_F(eVideoFrameTest, TheViewportSkipsTheDeviceWhenUnchangedAndTheScissorAlway
     eVideo::SetViewport(&half); // the rectangle set last: no device call
     EXPECT_EQ(deviceViewport(), elsewhere);
     eVideo::SetViewport(nullptr);
-    EXPECT_EQ(deviceViewport(), (osGpuViewport {0, 0, kSize, kSize, 0, 1}));
+    EXPECT_EQ(deviceViewport(), (osGpuViewport {0, 0, kFrameWindowSize, kFrameWindowSize, 0, 1}));
     eViewport viewport;
     eVideo::GetViewport(&viewport);
-    EXPECT_EQ(viewport, (eViewport {0, 0, kSize, kSize}));
+    EXPECT_EQ(viewport, (eViewport {0, 0, kFrameWindowSize, kFrameWindowSize}));
 
     eVideo::SetScissor(&half);
     EXPECT_TRUE(eVideoPlatform::s_pRasterizerState->GetDesc().scissorEnable);
@@ -420,7 +421,7 @@ TEST_F(eVideoFrameTest, TheViewportSkipsTheDeviceWhenUnchangedAndTheScissorAlway
     ASSERT_NE(eVideoPlatform::s_pRasterizerState, nullptr);
     EXPECT_FALSE(eVideoPlatform::s_pRasterizerState->GetDesc().scissorEnable);
     eVideo::GetScissor(&scissor);
-    EXPECT_EQ(scissor, (eViewport {0, 0, kSize, kSize}));
+    EXPECT_EQ(scissor, (eViewport {0, 0, kFrameWindowSize, kFrameWindowSize}));
     eVideo::EndFrame();
 }
 
@@ -472,7 +473,7 @@ TEST_F(eVideoFrameTest, BeginStencilLeavesAClearedTextureAndTheSceneTargetBound)
         eVideo::Clear(true, false, 0xFF00FF00, 1.0f, nullptr);
         eVideoPlatform::EnableStencil(false, false);
         eVideo::BeginStencil(pass);
-        EXPECT_EQ(CountOthers(Read(*eVideoPlatform::s_pStencil), kSize, 0, kSize, kBlack), 0u);
+        EXPECT_EQ(CountOthers(Read(*eVideoPlatform::s_pStencil), kFrameWindowSize, 0, kFrameWindowSize, kBlack), 0u);
         ExpectBound(eVideoPlatform::s_pRenderTarget.get(), eVideoPlatform::s_pDepthStencil.get());
         EXPECT_EQ(eVideoPlatform::s_nStencilEnableCount, 0);
         eVideo::EndStencil();
@@ -494,7 +495,8 @@ TEST_F(eVideoFrameTest, TheStencilTextureFollowsTheFullscreenSizeAndTheRebuildWi
     // Start-up makes it at the configured stencil size.
     expectSize(1920, 1080);
 
-    for (const eViewport& fullscreen : {eViewport {0, 0, kSize, kSize}, eViewport {0, 0, 32, 16}}) {
+    for (const eViewport& fullscreen :
+        {eViewport {0, 0, kFrameWindowSize, kFrameWindowSize}, eViewport {0, 0, 32, 16}}) {
         eVideo::SetFullscreenViewport(fullscreen);
         eVideo::BeginFrame();
         eVideoPlatform::EnableStencil(true, true);
@@ -530,26 +532,26 @@ TEST_F(eVideoFrameTest, ShadowVolumesCountAgainstTheSceneDepthWithoutWritingIt)
     m_quads = std::make_unique<ColourQuads>();
     eVideo::SetViewport(nullptr);
     eVideo::Clear(true, true, kBlack, 1.0f, nullptr);
-    m_quads->Draw(0, kSize / 2, 0.5f, kWall);
+    m_quads->Draw(0, kFrameWindowSize / 2, 0.5f, kWall);
 
     eVideo::BeginStencil(0);
     eVideoPlatform::EnableStencil(true, false);
     eVideo::SetAlphaBlendEnable(true);
     eVideoPlatform::SetBlendMode(2); // add
-    m_quads->Draw(0, kSize, 0.3f, kCount);
+    m_quads->Draw(0, kFrameWindowSize, 0.3f, kCount);
     eVideoPlatform::SetBlendMode(3); // subtract
-    m_quads->Draw(0, kSize, 0.7f, kCount);
+    m_quads->Draw(0, kFrameWindowSize, 0.7f, kCount);
     eVideoPlatform::EnableStencil(false, false);
     eVideo::SetAlphaBlendEnable(false);
     const std::vector<uint32_t> counts = Read(*eVideoPlatform::s_pStencil);
-    EXPECT_EQ(CountOthers(counts, kSize, 0, kSize / 2, kCount), 0u);
-    EXPECT_EQ(CountOthers(counts, kSize, kSize / 2, kSize, kBlack), 0u);
+    EXPECT_EQ(CountOthers(counts, kFrameWindowSize, 0, kFrameWindowSize / 2, kCount), 0u);
+    EXPECT_EQ(CountOthers(counts, kFrameWindowSize, kFrameWindowSize / 2, kFrameWindowSize, kBlack), 0u);
 
-    m_quads->Draw(0, kSize, 0.6f, kLater);
+    m_quads->Draw(0, kFrameWindowSize, 0.6f, kLater);
     const std::vector<uint32_t> scene = Read(*eVideoPlatform::s_pRenderTargetTex);
-    EXPECT_EQ(CountOthers(scene, kSize, 0, kSize / 2, kWall), 0u);
+    EXPECT_EQ(CountOthers(scene, kFrameWindowSize, 0, kFrameWindowSize / 2, kWall), 0u);
     // The volume's front face at 0.3 left no depth behind.
-    EXPECT_EQ(CountOthers(scene, kSize, kSize / 2, kSize, kLater), 0u);
+    EXPECT_EQ(CountOthers(scene, kFrameWindowSize, kFrameWindowSize / 2, kFrameWindowSize, kLater), 0u);
     eVideo::EndFrame();
 }
 
@@ -562,17 +564,17 @@ protected:
     void SetUp() override
     {
         eVideoPlatform::LockDevice(true);
-        eVideoPlatform::s_pD3DDevice = osGpuDevice::CreateRecording(m_recorder, kSize, kSize);
+        eVideoPlatform::s_pD3DDevice = osGpuDevice::CreateRecording(m_recorder, kFrameWindowSize, kFrameWindowSize);
         ASSERT_NE(eVideoPlatform::s_pD3DDevice, nullptr);
         eVideoPlatform::s_pD3DDeviceContext = &eVideoPlatform::s_pD3DDevice->GetImmediateContext();
         eVideoPlatform::s_pSwapChain = &eVideoPlatform::s_pD3DDevice->GetSwapChain();
-        eVideoPlatform::s_nBufferWidth = kSize;
-        eVideoPlatform::s_nBufferHeight = kSize;
-        eVideoPlatform::InitializeRTVandDSV(kSize, kSize);
+        eVideoPlatform::s_nBufferWidth = kFrameWindowSize;
+        eVideoPlatform::s_nBufferHeight = kFrameWindowSize;
+        eVideoPlatform::InitializeRTVandDSV(kFrameWindowSize, kFrameWindowSize);
         eVideoPlatform::ResetStates();
-        eVideoPlatform::InitializeStencil(kSize, kSize);
+        eVideoPlatform::InitializeStencil(kFrameWindowSize, kFrameWindowSize);
         eVideoPlatform::LockDevice(false);
-        eVideo::SetFullscreenViewport({0, 0, kSize, kSize});
+        eVideo::SetFullscreenViewport({0, 0, kFrameWindowSize, kFrameWindowSize});
         m_recorder.Clear();
     }
 

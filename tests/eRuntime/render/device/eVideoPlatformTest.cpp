@@ -27,7 +27,7 @@
 namespace {
 
 constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kSize = 64;
+constexpr uint32_t kPlatformWindowSize = 64;
 
 // A registrar of the test's own: a textured quad over the whole target, with its
 // programs, layout, buffers and a 1×1 green texture, all made by Initialize and released
@@ -129,9 +129,9 @@ TEST_F(eVideoPlatformTest, TheCommandLineSizeGivesAResizableWindowAndBackBufferO
     EXPECT_EQ(window.h, 64);
     EXPECT_NE(SDL_GetWindowFlags(eVideoPlatform::s_pSDLWindow) & SDL_WINDOW_RESIZABLE, 0u);
     const osGpuTextureDesc& backBuffer = eVideoPlatform::s_pRenderTargetTex->GetDesc();
-    EXPECT_EQ(backBuffer.width, kSize);
-    EXPECT_EQ(backBuffer.height, kSize);
-    EXPECT_EQ(eVideoPlatform::s_pFramebufferTexture->GetDesc().width, kSize);
+    EXPECT_EQ(backBuffer.width, kPlatformWindowSize);
+    EXPECT_EQ(backBuffer.height, kPlatformWindowSize);
+    EXPECT_EQ(eVideoPlatform::s_pFramebufferTexture->GetDesc().width, kPlatformWindowSize);
     EXPECT_EQ(eVideoPlatform::s_pDepthStencilTex->GetDesc().format, osGpuFormat::R24G8_TYPELESS);
     EXPECT_NE(eVideoPlatform::s_pDepthStencil, nullptr);
     EXPECT_TRUE(eVideoPlatform::HasVertexShaders());
@@ -139,7 +139,7 @@ TEST_F(eVideoPlatformTest, TheCommandLineSizeGivesAResizableWindowAndBackBufferO
     EXPECT_EQ(m_quad->m_initializeCalls, 1);
     // A window lets the screensaver and display sleep come.
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
-    EXPECT_EQ(DrawQuadAndCountGreen(), size_t {kSize} * kSize);
+    EXPECT_EQ(DrawQuadAndCountGreen(), size_t {kPlatformWindowSize} * kPlatformWindowSize);
 }
 
 TEST_F(eVideoPlatformTest, FullscreenWinsOverWindowedAndKeepsTheRequestedBufferSize)
@@ -148,8 +148,8 @@ TEST_F(eVideoPlatformTest, FullscreenWinsOverWindowedAndKeepsTheRequestedBufferS
     Open("game /width 64 /height 64 /windowed /fullscreen");
     EXPECT_TRUE(eVideoPlatform::IsFullscreen());
     EXPECT_TRUE(eVideoPlatform::ISSDLFullscreen());
-    EXPECT_EQ(eVideoPlatform::s_pRenderTargetTex->GetDesc().width, kSize);
-    EXPECT_EQ(eVideoPlatform::s_pRenderTargetTex->GetDesc().height, kSize);
+    EXPECT_EQ(eVideoPlatform::s_pRenderTargetTex->GetDesc().width, kPlatformWindowSize);
+    EXPECT_EQ(eVideoPlatform::s_pRenderTargetTex->GetDesc().height, kPlatformWindowSize);
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     eVideoPlatform::ToggleFullscreen();
     EXPECT_FALSE(eVideoPlatform::IsFullscreen());
@@ -192,7 +192,7 @@ TEST_F(eVideoPlatformTest, ARemovedOrResetDeviceIsRebuiltAndDrawsWithNothingStal
         EXPECT_NE(eVideoPlatform::s_pNullTextureResource.get(), nullTexture);
         EXPECT_EQ(eVideoPlatform::s_nBufferWidth, 64);
         EXPECT_FALSE(eVideoPlatform::IsFullscreen());
-        EXPECT_EQ(DrawQuadAndCountGreen(), size_t {kSize} * kSize);
+        EXPECT_EQ(DrawQuadAndCountGreen(), size_t {kPlatformWindowSize} * kPlatformWindowSize);
         EXPECT_EQ(device.GetStaleUses(), 0u);
         eVideoPlatform::Present(nullptr, nullptr, nullptr);
         EXPECT_EQ(device.GetStaleUses(), 0u);

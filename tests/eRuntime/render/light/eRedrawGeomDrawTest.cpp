@@ -16,6 +16,7 @@
 #include "render/material/ModelDrawSupport.h"
 
 #include "support/DataFileTestSupport.h"
+#include "support/PoseTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/memory/cMemPool.h"
@@ -164,11 +165,6 @@ private:
     std::unique_ptr<osGpuBuffer> m_buffer;
 };
 
-mOCS At(float x, float y, float z)
-{
-    return mOCS(mVec3(x, y, z), mBasis::Identity());
-}
-
 // A camera at the origin looking along +y over x and z from -1 to 1, 0.5 to 10 deep.
 class eRedrawGeomDrawTest : public ::testing::Test {
 protected:
@@ -179,7 +175,7 @@ protected:
         m_camera.SetViewport(nullptr, false);
         m_camera.SetNearFar(0.5f, 10.0f, 10.0f);
         m_camera.SetOrtho(2.0f);
-        m_camera.SetCameraToWorld(At(0, 0, 0), true);
+        m_camera.SetCameraToWorld(AtPoint(0, 0, 0), true);
         ASSERT_TRUE(cManager::Add(&m_texture));
         eVideoPlatform::LockDevice(true);
         eMaterial::BeginRender();
@@ -217,7 +213,7 @@ protected:
         eVideoPlatform::LockDevice(true);
         receiver.Make(halfWidth);
         eVideoPlatform::LockDevice(false);
-        receiver.SetLocalToWorld(At(x, 5, 0));
+        receiver.SetLocalToWorld(AtPoint(x, 5, 0));
         receiver.AddToWorld(&m_world);
         receiver.SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
         return receiver;
@@ -244,7 +240,7 @@ protected:
     {
         owner.SetLocalToParent(frame);
         ASSERT_TRUE(owner.AddChild(static_cast<eDynamicGeom*>(&shadow), -1));
-        static_cast<eDynamicGeom*>(&shadow)->SetLocalToParent(At(0, 0, 0));
+        static_cast<eDynamicGeom*>(&shadow)->SetLocalToParent(AtPoint(0, 0, 0));
     }
     static void Place(eGeom& geom, eWorld* world, const mOCS& frame)
     {
@@ -305,7 +301,7 @@ TEST_F(eRedrawGeomDrawTest, ADynamicLightLightsTheReceiverInItsBox)
     ASSERT_NE(owned, nullptr);
     eGeom* const light = owned.get();
 
-    Place(*light, &m_world, At(0, 4, 0));
+    Place(*light, &m_world, AtPoint(0, 4, 0));
     const float lit = (1.0f / std::sqrt(3.0f)) * (1.0f - std::sqrt(3.0f) / 10.0f);
     const float added = lit * lit;
     const uint32_t expected = Pack({added, added, Unit(kClear, 0) + added});
@@ -315,7 +311,7 @@ TEST_F(eRedrawGeomDrawTest, ADynamicLightLightsTheReceiverInItsBox)
                                                               << x << ", " << y;
     }
 
-    light->SetLocalToWorld(At(0, -20, 0));
+    light->SetLocalToWorld(AtPoint(0, -20, 0));
     const std::vector<uint32_t> outside = Frame(*light);
     EXPECT_TRUE(NearRGB(PixelAt(outside, 32, 32), kClear, 0));
     Unplace(*light);
@@ -342,7 +338,7 @@ TEST_F(eRedrawGeomDrawTest, AProjectorMapsItsTextureThroughItsProjection)
     const std::unique_ptr<eGeom> owned = Instance(projectorTemplate);
     ASSERT_NE(owned, nullptr);
     eGeom* const projector = owned.get();
-    Place(*projector, &m_world, At(0, 0, 0));
+    Place(*projector, &m_world, AtPoint(0, 0, 0));
 
     const std::vector<uint32_t> pixels = Frame(*projector);
     EXPECT_TRUE(NearRGB(PixelAt(pixels, 24, 24), kTexels[0], 16)) << std::hex << PixelAt(pixels, 24, 24);
@@ -377,7 +373,7 @@ TEST_F(eRedrawGeomDrawTest, AShadowDarkensTheReceiverInItsBoxOnly)
     ASSERT_NE(owned, nullptr);
     eGeom* const shadow = owned.get();
     tOwnerGeom owner(0.5f);
-    Hang(*shadow, owner, At(0.5f, 2, 0));
+    Hang(*shadow, owner, AtPoint(0.5f, 2, 0));
     shadow->AddToWorld(&m_world);
     shadow->SetGeomFlagsOnOff(eGeom::kGeomPlaced, 0);
 
@@ -427,8 +423,8 @@ TEST_F(eRedrawGeomDrawTest, AShadowRendersItsOwnerIntoItsTargetInsideAnEmptyBord
     eVideoPlatform::LockDevice(true);
     owner.Make(0.5f);
     eVideoPlatform::LockDevice(false);
-    Hang(*shadow, owner, At(0, 2, 0));
-    Place(*shadow, &m_world, At(0, 2, 0));
+    Hang(*shadow, owner, AtPoint(0, 2, 0));
+    Place(*shadow, &m_world, AtPoint(0, 2, 0));
 
     Frame(*shadow);
     std::vector<uint32_t> texels;

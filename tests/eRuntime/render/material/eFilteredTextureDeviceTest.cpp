@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int16_t kSize = 64;
+constexpr int16_t kFilteredTextureSize = 64;
 constexpr uint32_t kRed = 0xFFCC2200;
 constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF1144EE;
@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(cManager::Add(m_target));
         m_target->SetFilterMode(eTexture::kPoint);
         m_target->SetWrapMode(eTexture::kClampXY);
-        m_target->SetSize(kSize, kSize);
+        m_target->SetSize(kFilteredTextureSize, kFilteredTextureSize);
         m_target->CreateData();
         ASSERT_NE(m_target->GetPlatformData(), nullptr);
         m_filtered = eFilteredTexture::New(&m_pool, nullptr);
@@ -73,7 +73,7 @@ protected:
         eVideoPlatform::LockDevice(true);
         eVideoPlatform::ClearTextures();
         eVideoPlatform::SetDefaultRenderTarget();
-        const osGpuViewport whole {0, 0, kSize, kSize, 0, 1};
+        const osGpuViewport whole {0, 0, kFilteredTextureSize, kFilteredTextureSize, 0, 1};
         eVideoPlatform::GetDeviceContext()->RSSetViewports(1, &whole);
         eRenderTarget::Flip();
     }
@@ -108,7 +108,7 @@ protected:
         return pixels;
     }
 
-    static constexpr size_t kPixels = static_cast<size_t>(kSize) * kSize;
+    static constexpr size_t kPixels = static_cast<size_t>(kFilteredTextureSize) * kFilteredTextureSize;
 
     cDynamicMemPool m_pool {"eFilteredTextureDeviceTest", 1024 * 1024, 0};
     eRenderTarget* m_target = nullptr;

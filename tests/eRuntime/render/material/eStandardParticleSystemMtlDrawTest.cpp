@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kParticleWindowSize = 64;
 constexpr uint32_t kGrey = 0xFF808080u; // the target before the draw
 constexpr uint32_t kTexel = 0xFFC08040u;
 
@@ -44,7 +44,7 @@ Colour ToColour(uint32_t word)
 
 uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
 {
-    return pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+    return pixels[static_cast<size_t>(y) * kParticleWindowSize + static_cast<size_t>(x)];
 }
 
 class eStandardParticleSystemMtlDrawTest : public ::testing::Test {
@@ -144,7 +144,7 @@ TEST_F(eStandardParticleSystemMtlDrawTest, TheQuadShowsTheBlendedTexelWhereItIsA
             eVideo::SetFogInfo(nullptr);
         }
         const std::vector<uint32_t> pixels = DrawQuad(c.vertex);
-        ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
+        ASSERT_EQ(pixels.size(), size_t {kParticleWindowSize} * kParticleWindowSize);
 
         // An unbound texture reads transparent black.
         const Colour texel = c.textured ? ToColour(kTexel) : Colour {};

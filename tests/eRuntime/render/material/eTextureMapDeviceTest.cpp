@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kSize = 64;
+constexpr int kMapTextureSize = 64;
 
 // Texel (x, y) of the test images: red from x, green from y, blue from both, opaque.
 uint32_t Texel(int x, int y)
@@ -48,7 +48,7 @@ std::vector<uint8_t> Pattern(int width, int height)
     std::vector<uint8_t> pixels;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const uint32_t texel = Texel(x % kSize, y % kSize);
+            const uint32_t texel = Texel(x % kMapTextureSize, y % kMapTextureSize);
             pixels.insert(pixels.end(), {uint8_t(texel >> 16), uint8_t(texel >> 8), uint8_t(texel), uint8_t(texel >> 24)});
         }
     }
@@ -105,20 +105,20 @@ protected:
 
 TEST_F(eTextureMapDeviceTest, TheImageIsUploadedAndSampledTexelForTexel)
 {
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     eTextureMap map(nullptr);
     Load(map, "pattern");
     EXPECT_TRUE(map.HasPlatformTexture());
-    EXPECT_EQ(map.GetWidth(), kSize);
-    EXPECT_EQ(map.GetHeight(), kSize);
+    EXPECT_EQ(map.GetWidth(), kMapTextureSize);
+    EXPECT_EQ(map.GetHeight(), kMapTextureSize);
     {
         const DeviceLock lock;
         const TextureDrawer quad;
         const std::vector<uint32_t> pixels = quad.Draw(map);
-        ASSERT_EQ(pixels.size(), size_t {kSize} * kSize);
-        for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-                ASSERT_EQ(pixels[size_t(y * kSize + x)], Texel(x, y)) << x << ", " << y;
+        ASSERT_EQ(pixels.size(), size_t {kMapTextureSize} * kMapTextureSize);
+        for (int y = 0; y < kMapTextureSize; ++y) {
+            for (int x = 0; x < kMapTextureSize; ++x) {
+                ASSERT_EQ(pixels[size_t(y * kMapTextureSize + x)], Texel(x, y)) << x << ", " << y;
             }
         }
     }
@@ -128,7 +128,7 @@ TEST_F(eTextureMapDeviceTest, ATextureOnStageOneLeavesTheSamplerOfStageZero)
 {
     // Half the target's size, so that each texel covers 2 × 2 pixels and a filtered sampler
     // would blend neighbours.
-    constexpr int kHalf = kSize / 2;
+    constexpr int kHalf = kMapTextureSize / 2;
     WritePng("half", kHalf, kHalf);
     eTextureMap point(nullptr);
     eTextureMap bilinear(nullptr);
@@ -140,13 +140,13 @@ TEST_F(eTextureMapDeviceTest, ATextureOnStageOneLeavesTheSamplerOfStageZero)
     const TextureDrawer quad;
     const std::vector<uint32_t> pixels = quad.Draw(point, &bilinear);
     for (const auto& [x, y] : {std::pair {0, 0}, std::pair {33, 20}, std::pair {62, 63}, std::pair {7, 40}}) {
-        EXPECT_EQ(pixels[size_t(y * kSize + x)], Texel(x / 2, y / 2)) << x << ", " << y;
+        EXPECT_EQ(pixels[size_t(y * kMapTextureSize + x)], Texel(x / 2, y / 2)) << x << ", " << y;
     }
 }
 
 TEST_F(eTextureMapDeviceTest, EveryEditRebuildsTheTextureFromTheImage)
 {
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     eTextureMap map(nullptr);
     Load(map, "pattern");
     const ePlatformTexture* const data = map.GetPlatformData();
@@ -171,7 +171,7 @@ TEST_F(eTextureMapDeviceTest, EveryEditRebuildsTheTextureFromTheImage)
 
 TEST_F(eTextureMapDeviceTest, ImagesThatCannotBeLoadedLeaveNoTextureAndASizeOfFour)
 {
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     const Bytes good = ReadFileBytes(ImagePath("pattern"));
     Bytes truncated(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2));
     Bytes corrupt = good;
@@ -247,7 +247,7 @@ TEST_F(eTextureMapDeviceTest, AnImageLargerThanThePlatformAllowsIsDownsampled)
 TEST_F(eTextureMapDeviceTest, WithoutADeviceNothingIsCreated)
 {
     eVideoPlatform::Uninitialize();
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     eTextureMap map(nullptr);
     Load(map, "pattern");
     EXPECT_EQ(map.GetPlatformData(), nullptr);
@@ -257,7 +257,7 @@ TEST_F(eTextureMapDeviceTest, WithoutADeviceNothingIsCreated)
 
 TEST_F(eTextureMapDeviceTest, ABumpOffsetMapKeepsItsSamplerButLoadsNoImage)
 {
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     eBumpOffsetMap map(nullptr);
     map.SetWrapMode(eTexture::kClampXRepeatY);
     ASSERT_TRUE(Property(map, "MipMaps").SetValue(map, false));
@@ -276,7 +276,7 @@ TEST_F(eTextureMapDeviceTest, ABumpOffsetMapKeepsItsSamplerButLoadsNoImage)
 
 TEST_F(eTextureMapDeviceTest, AMapLoadedOnTheLoaderThreadDrawsOnTheMainThread)
 {
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     eTextureMap map(nullptr);
     std::thread loader([&] { Load(map, "pattern"); });
     loader.join();
@@ -284,14 +284,14 @@ TEST_F(eTextureMapDeviceTest, AMapLoadedOnTheLoaderThreadDrawsOnTheMainThread)
     const DeviceLock lock;
     const TextureDrawer quad;
     const std::vector<uint32_t> pixels = quad.Draw(map);
-    EXPECT_EQ(pixels[size_t(5 * kSize + 9)], Texel(9, 5));
+    EXPECT_EQ(pixels[size_t(5 * kMapTextureSize + 9)], Texel(9, 5));
 }
 
 // The device's sampler for a description is one object: applying textures of equal
 // settings, on any stage and as often as drawing does, makes no new one.
 TEST_F(eTextureMapDeviceTest, TexturesOfEqualSamplerSettingsShareTheDevicesSampler)
 {
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     eTextureMap first(nullptr);
     eTextureMap second(nullptr);
     eTextureMap bilinear(nullptr);
@@ -326,7 +326,7 @@ TEST_F(eTextureMapDeviceTest, TexturesOfEqualSamplerSettingsShareTheDevicesSampl
 // took the map's texture with it.
 TEST_F(eTextureMapDeviceTest, AMapFreedAfterTheDeviceWentReleasesNothingOfIt)
 {
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     std::optional<eTextureMap> map;
     map.emplace(nullptr);
     Load(*map, "pattern");
@@ -340,7 +340,7 @@ TEST_F(eTextureMapDeviceTest, AMapFreedAfterTheDeviceWentReleasesNothingOfIt)
     Load(next, "pattern");
     const DeviceLock lock;
     const TextureDrawer quad;
-    EXPECT_EQ(quad.Draw(next)[size_t(3 * kSize + 4)], Texel(4, 3));
+    EXPECT_EQ(quad.Draw(next)[size_t(3 * kMapTextureSize + 4)], Texel(4, 3));
 }
 
 // The generator's rows drive the texture coordinates in a vertex program: half the width
@@ -357,7 +357,7 @@ vec4 vsMain()
     return inPosition;
 }
 )";
-    WritePng("pattern", kSize, kSize);
+    WritePng("pattern", kMapTextureSize, kMapTextureSize);
     eTextureMap map(nullptr);
     Load(map, "pattern");
     eTexCoordGen generator(nullptr);
@@ -382,6 +382,6 @@ vec4 vsMain()
     const TextureDrawer quad(kRowsVertexSource);
     const std::vector<uint32_t> pixels = quad.Draw(map);
     for (const auto& [x, y] : {std::pair {0, 0}, std::pair {1, 9}, std::pair {30, 20}, std::pair {63, 63}}) {
-        EXPECT_EQ(pixels[size_t(y * kSize + x)], Texel(32 + x / 2, y)) << x << ", " << y;
+        EXPECT_EQ(pixels[size_t(y * kMapTextureSize + x)], Texel(32 + x / 2, y)) << x << ", " << y;
     }
 }
