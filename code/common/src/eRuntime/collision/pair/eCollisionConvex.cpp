@@ -45,7 +45,7 @@ mVec3 TowardAcross(const mVec3& a, const mVec3& b)
     return CrossOf(CrossOf(a, b), a);
 }
 
-mVec3 NearestOnSegment(const mVec3& from, const mVec3& to, const mVec3& p)
+mVec3 NearestOnEdge(const mVec3& from, const mVec3& to, const mVec3& p)
 {
     mVec3 nearest;
     mLine::FindClosestPointOnSegment(from, to, p, &nearest);
@@ -176,8 +176,8 @@ bool UpdateClosestTri(const mVec3& e1, const mVec3& e2, const mVec3& a, const mV
     if (s >= 0.0f && t >= 0.0f && s + t <= 1.0f) {
         q.AddScaled(a, 1.0f, e1, s, e2, t);
     } else {
-        q = NearestOnSegment(a, p1, mVec3::Zero());
-        for (const mVec3& candidate : {NearestOnSegment(a, p2, mVec3::Zero()), NearestOnSegment(p1, p2, mVec3::Zero())}) {
+        q = NearestOnEdge(a, p1, mVec3::Zero());
+        for (const mVec3& candidate : {NearestOnEdge(a, p2, mVec3::Zero()), NearestOnEdge(p1, p2, mVec3::Zero())}) {
             if (candidate.LengthSquared() < q.LengthSquared()) {
                 q = candidate;
             }
@@ -241,7 +241,7 @@ bool UpdateDistance(float* bestSquared, int count, const mVec3* simplex, const m
     if (count == 1) {
         candidate = simplex[0];
     } else if (count == 2) {
-        candidate = NearestOnSegment(simplex[0], simplex[1], mVec3::Zero());
+        candidate = NearestOnEdge(simplex[0], simplex[1], mVec3::Zero());
     } else if (count == 3) {
         bool degenerate = false;
         const mTriangle triangle(simplex, kAllTriangleFlags);
