@@ -194,14 +194,9 @@ int OurPairFinder::FindPairs(int frame)
     for (int i = 0; i < m_world->GetNumBodies(); ++i) {
         m_world->Body(i).SetLocalToWorld(At(CloudPosition(m_scene, i, frame)), true);
     }
-    const eBroadphase& broadphase = *m_world->Physics().GetBroadphase();
-    int pairs = 0;
-    for (eCollisionPair* pair = broadphase.GetFirstPair(); pair != nullptr;) {
-        ++pairs;
-        pair = pair->GetRingNext();
-        pair = pair == broadphase.GetFirstPair() ? nullptr : pair;
-    }
-    return pairs;
+    // The pairs the broadphase holds, all of them awake: the cloud never sleeps and has no
+    // static geometry. Read from the pair set, as Bullet's count is read from its pair cache.
+    return m_world->Physics().GetBroadphase()->GetPairSet().GetSize();
 }
 
 } // namespace contactbench

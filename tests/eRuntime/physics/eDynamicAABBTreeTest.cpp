@@ -235,3 +235,80 @@ TEST_F(eDynamicAABBTreeOneNodeTest, WithNoNodesLeftBodiesStayWhereTheyAreAndAreS
     EXPECT_EQ(Root()->count, 4);
     EXPECT_EQ(m_allocator.GetNumFree(), 0);
 }
+
+namespace {
+
+// Every body whose box overlaps or touches box, other than skip, by testing them all.
+std::vector<eRigidBodyState*> TreeTestOverlapsByHand(std::deque<eRigidBodyState>* bodies, const mBox& box,
+                                                     const eRigidBodyState* skip)
+{
+    std::vector<eRigidBodyState*> found;
+    for (eRigidBodyState& body : *bodies) {
+        mBox other;
+        body.GetAABB(&other);
+        const bool apart = box.min.x > other.max.x || box.min.y > other.max.y || box.min.z > other.max.z ||
+                           other.min.x > box.max.x || other.min.y > box.max.y || other.min.z > box.max.z;
+        if (&body != skip && !apart) {
+            found.push_back(&body);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
+// A cloud of balls that drifts through a tree, with node stores from one that runs out
+// at once to one that never does: every query, of a body's box, of a box around part of the
+// cloud or of one beside it, finds each overlapping body once and nothing else, however deep
+// the walk's stack fills.
+TEST(eDynamicAABBTreeCloudTest, QueriesFindExactlyTheOverlapsWhileTheCloudMoves)
+{
+    for (const int nodes : {1, 3, 8, 64, 512}) {
+        SCOPED_TRACE(nodes);
+        tAllocator allocator(nodes);
+        tTree tree;
+        tree.SetAllocator(&allocator);
+        std::deque<tBallShape> shapes;
+        std::deque<eRigidBodyState> bodies;
+        const auto place = [](eRigidBodyState* body, int i, int step) {
+            const float drift = 0.37f * static_cast<float>(step);
+            const mVec3 at(static_cast<float>(i % 7) * 1.5f + drift * static_cast<float>(i % 3),
+                           static_cast<float>(i / 7 % 7) * 1.5f - drift, static_cast<float>(i / 49) * 1.5f);
+            body->SetLocalToWorld(mOCS(at, mBasis::Identity()), false);
+            body->InvalidatePairs();
+        };
+        for (int i = 0; i < 150; ++i) {
+            shapes.emplace_back(0.5f + 0.25f * static_cast<float>(i % 4));
+            bodies.emplace_back();
+            bodies.back().SetShape(&shapes.back());
+            place(&bodies.back(), i, 0);
+            tree.AddObject(&bodies.back(), true);
+        }
+        for (int step = 0; step < 6; ++step) {
+            const mBox around(mVec3(2.0f, 2.0f, -1.0f), mVec3(6.0f, 5.0f, 2.0f));
+            const mBox beside(mVec3(-50.0f), mVec3(-40.0f));
+            const mBox everything(mVec3(-100.0f), mVec3(100.0f));
+            for (const mBox& box : {around, beside, everything}) {
+                tCollect collect;
+                tree.Query(tree.BalancedRoot(), box, nullptr, collect);
+                std::sort(collect.found.begin(), collect.found.end());
+                EXPECT_EQ(collect.found, TreeTestOverlapsByHand(&bodies, box, nullptr)) << "step " << step;
+            }
+            for (eRigidBodyState& body : bodies) {
+                mBox box;
+                body.GetAABB(&box);
+                tCollect collect;
+                tree.Query(tree.BalancedRoot(), box, &body, collect);
+                std::sort(collect.found.begin(), collect.found.end());
+                ASSERT_EQ(collect.found, TreeTestOverlapsByHand(&bodies, box, &body)) << "step " << step;
+            }
+            int i = 0;
+            for (eRigidBodyState& body : bodies) {
+                place(&body, i++, step + 1);
+                tree.UpdateObject(&body);
+            }
+        }
+        EXPECT_LE(allocator.GetNumFree(), nodes);
+    }
+}

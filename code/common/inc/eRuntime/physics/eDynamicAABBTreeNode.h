@@ -10,7 +10,7 @@
 #include <cstdint>
 
 template <class T>
-struct eDynamicAABBTreeNode {
+struct alignas(64) eDynamicAABBTreeNode {
     static constexpr int kNumChildren = 3;
     static constexpr int kStraddling = 0;
     static constexpr int kBelow = 1;
@@ -20,16 +20,18 @@ struct eDynamicAABBTreeNode {
     void Reset();
     int CountChildren() const;
 
+    // The first cache line holds what a query reads of every node it tests and pops: the
+    // bounds, their validity, whether the node waits to be split, and the children.
     mBox box; // bounds of the objects and children, while boundsValid
-    mVec3 splitPoint;
-    int splitAxis; // 0, 1 or 2 for x, y, z
-    eDynamicAABBTreeNode* parent;
-    eDynamicAABBTreeNode* freeLink; // only while the node is free
     eDynamicAABBTreeNode* children[kNumChildren];
-    T* objects; // head of the ring of objects filed here
     uint16_t count; // objects in the ring
     uint8_t split;
     uint8_t boundsValid;
+    int splitAxis; // 0, 1 or 2 for x, y, z
+    T* objects; // head of the ring of objects filed here
+    mVec3 splitPoint;
+    eDynamicAABBTreeNode* parent;
+    eDynamicAABBTreeNode* freeLink; // only while the node is free
 };
 
 template <class T>

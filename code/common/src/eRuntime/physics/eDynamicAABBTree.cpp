@@ -5,6 +5,7 @@
 #include "cFoundation/system/cLog.h"
 
 #include <cassert>
+#include <cstddef>
 #include <new>
 #include <xmmintrin.h>
 
@@ -503,5 +504,9 @@ void eDynamicAABBTree<T>::ReturnChild(Node* node)
     }
     m_pAllocator->Return(node);
 }
+
+// What a query reads of a node it tests fills the node's first cache line.
+static_assert(alignof(eDynamicAABBTreeNode<eRigidBodyState>) == 64);
+static_assert(offsetof(eDynamicAABBTreeNode<eRigidBodyState>, objects) == 64);
 
 template class eDynamicAABBTree<eRigidBodyState>;
