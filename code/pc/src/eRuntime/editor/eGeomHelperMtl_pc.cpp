@@ -10,8 +10,8 @@
 #include "osGpu/osGpuTypes.h"
 
 namespace {
-constexpr uint32_t kLocalToProjectionRow = kSpriteVertexLayout.Row("localToProjection");
-constexpr uint32_t kTexMatrixRow = kSpriteVertexLayout.Row("texMatrix0");
+constexpr uint32_t kGeomHelperLocalToProjectionRow = kSpriteVertexLayout.Row("localToProjection");
+constexpr uint32_t kGeomHelperTexMatrixRow = kSpriteVertexLayout.Row("texMatrix0");
 constexpr uint32_t kGeomHelperMtlColorRow = kSpriteVertexLayout.Row("materialColor");
 } // namespace
 
@@ -48,10 +48,10 @@ void eGeomHelperMtl::ApplyDynamic(const mOCS& frame, const eCamera& camera, bool
         toProjection.XformTranspose(mMatrix4(frame), camera.GetWorldToProjection());
         for (uint32_t i = 0; i < 4; ++i) {
             const mVec4& row = toProjection[static_cast<int>(i)];
-            g_SpriteVertexConstants.SetRow(kLocalToProjectionRow + i, row.x, row.y, row.z, row.w);
+            g_SpriteVertexConstants.SetRow(kGeomHelperLocalToProjectionRow + i, row.x, row.y, row.z, row.w);
         }
-        g_SpriteVertexConstants.SetRow(kTexMatrixRow, 1.0f, 0.0f, 0.0f, 0.0f);
-        g_SpriteVertexConstants.SetRow(kTexMatrixRow + 1, 0.0f, 1.0f, 0.0f, 0.0f);
+        g_SpriteVertexConstants.SetRow(kGeomHelperTexMatrixRow, 1.0f, 0.0f, 0.0f, 0.0f);
+        g_SpriteVertexConstants.SetRow(kGeomHelperTexMatrixRow + 1, 0.0f, 1.0f, 0.0f, 0.0f);
         g_SpriteVertexConstants.SetRow(kGeomHelperMtlColorRow, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     UploadConstants(g_SpriteVertexConstants, nullptr);

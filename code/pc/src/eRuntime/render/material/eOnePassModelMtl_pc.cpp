@@ -5,7 +5,7 @@
 #include "eRuntime/render/material/eDrawInfo.h"
 
 namespace {
-constexpr uint32_t kTexMatrixRow = kOnePassVertexLayout.Row("texMatrix0");
+constexpr uint32_t kOnePassTexMatrixRow = kOnePassVertexLayout.Row("texMatrix0");
 constexpr uint32_t kOnePassModelMtlColorRow = kOnePassVertexLayout.Row("materialColor");
 } // namespace
 
@@ -31,13 +31,13 @@ void eOnePassModelMtl::Apply(const eCamera* camera, const eWorld* world) const
     }
     switch (GetMaterialType()) {
     case kTextureMatrix:
-        WriteTexMatrix(g_OnePassVertexConstants, kTexMatrixRow, eTexMatrix::Generator, m_pTexCoordGen.Get());
+        WriteTexMatrix(g_OnePassVertexConstants, kOnePassTexMatrixRow, eTexMatrix::Generator, m_pTexCoordGen.Get());
         break;
     case kSpheremap:
-        WriteTexMatrix(g_OnePassVertexConstants, kTexMatrixRow, eTexMatrix::SphereMap);
+        WriteTexMatrix(g_OnePassVertexConstants, kOnePassTexMatrixRow, eTexMatrix::SphereMap);
         break;
     default:
-        WriteTexMatrix(g_OnePassVertexConstants, kTexMatrixRow, eTexMatrix::Identity);
+        WriteTexMatrix(g_OnePassVertexConstants, kOnePassTexMatrixRow, eTexMatrix::Identity);
         break;
     }
 }

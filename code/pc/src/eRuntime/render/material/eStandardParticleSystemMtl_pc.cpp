@@ -5,7 +5,7 @@
 #include "eRuntime/render/material/eTexture.h"
 
 namespace {
-constexpr uint32_t kLocalToProjectionRow = kParticleSystemVertexLayout.Row("localToProjection");
+constexpr uint32_t kParticleLocalToProjectionRow = kParticleSystemVertexLayout.Row("localToProjection");
 constexpr uint32_t kStandardParticleSystemMtlColorRow = kParticleSystemVertexLayout.Row("materialColor");
 } // namespace
 
@@ -33,7 +33,7 @@ void eStandardParticleSystemMtl::ApplyDynamic(const eCamera& camera, const mOCS&
                                               float opacity) const
 {
     if (eVideoPlatform::HasVertexShaders()) {
-        eMaterialPrograms::WriteEffectRows(g_ParticleSystemVertexConstants, kLocalToProjectionRow, kStandardParticleSystemMtlColorRow,
+        eMaterialPrograms::WriteEffectRows(g_ParticleSystemVertexConstants, kParticleLocalToProjectionRow, kStandardParticleSystemMtlColorRow,
             camera, frame, scale, GetDiffuseColor(), opacity);
     }
     eVideoPlatform::SetBlendMode(GetBlendMode());
