@@ -28,8 +28,14 @@ public:
     // No axis, no contacts; the contact slots stay uninitialised.
     eCollisionContactInfo() = default;
 
-    // Appends a copy while fewer than kMaxContacts are held; otherwise drops it.
-    void AddContact(const eCollisionContact& contact);
+    // Appends a copy while fewer than kMaxContacts are held; otherwise drops it. Inline: the
+    // pair tests add every contact they find through it.
+    void AddContact(const eCollisionContact& contact)
+    {
+        if (numContacts < kMaxContacts) {
+            contacts[numContacts++] = contact;
+        }
+    }
     int GetNumContacts() const { return numContacts; }
     // Not validated: callers loop below GetNumContacts.
     eCollisionContact* GetContact(int i) { return &contacts[i]; }

@@ -19,6 +19,9 @@ public:
     // The corners of face f: +x, −x, +y, −y, +z, −z.
     static constexpr int kFaceCorners[6][4] = {
         {4, 0, 3, 7}, {1, 5, 6, 2}, {0, 1, 2, 3}, {7, 6, 5, 4}, {5, 1, 0, 4}, {6, 7, 3, 2}};
+    // A direction within this of a row (its cosine's size within it of 1) meets a face, and
+    // within this of square to a row meets an edge along it, in the support feature.
+    static constexpr float kSupportTolerance = 5e-5f;
 
     explicit eBoxShape(cBase* owner) : cReflected(owner) {}
 

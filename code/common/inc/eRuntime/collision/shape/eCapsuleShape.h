@@ -9,6 +9,10 @@ class eCapsuleShape : public cReflected<eCapsuleShape, eShape> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eCapsuleShape", .friendlyName = "CapsuleShape", .id = 554};
 
+    // A direction whose cosine with the axis is within this of 0 meets the side, an edge, in
+    // the support feature; any other meets one end, a point.
+    static constexpr float kSupportTolerance = 5e-5f;
+
     explicit eCapsuleShape(cBase* owner) : cReflected(owner) {}
 
     // The shape block, then the radius and the half height.

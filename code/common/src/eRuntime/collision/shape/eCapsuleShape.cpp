@@ -25,7 +25,6 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr float kSphereVolumeFactor = 4.1887903f; // 4π/3
 constexpr float kTwelfth = 0.083333336f;
-constexpr float kSupportTolerance = 5e-5f;
 
 // The two ends of the core segment placed by frame: O − h·Z and O + h·Z.
 void GetEnds(float halfHeight, const mOCS& frame, mVec3* outLow, mVec3* outHigh)
