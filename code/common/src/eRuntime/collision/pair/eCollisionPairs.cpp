@@ -80,26 +80,22 @@ mVec3 PointRegionAxis(const mOCS& box, const mVec3& halfExtents, const mVec3& po
     if (side[1] == 0 && side[2] == 0) {
         return box.basis[0];
     }
-    mVec3 nearest = box.origin;
-    for (int i = 0; i < 3; ++i) {
-        nearest.AddScaled(box.basis[i], static_cast<float>(side[i]) * halfExtents[i]);
-    }
-    mVec3 axis;
     const int edgeRow = side[0] == 0 ? 0 : (side[1] == 0 ? 1 : (side[2] == 0 ? 2 : -1));
+    mVec3 axis(0.0f);
     if (edgeRow < 0) {
+        mVec3 nearest = box.origin;
+        for (int i = 0; i < 3; ++i) {
+            nearest.AddScaled(box.basis[i], static_cast<float>(side[i]) * halfExtents[i]);
+        }
         axis.Sub(point, nearest);
-        axis.Normalize();
-        return axis;
+    } else {
+        // Beside an edge: the perpendicular from the edge, made of the two rows across it.
+        for (int i = 0; i < 3; ++i) {
+            if (i != edgeRow) {
+                axis.AddScaled(box.basis[i], local[i] - static_cast<float>(side[i]) * halfExtents[i]);
+            }
+        }
     }
-    mVec3 edgePlus, edgeMinus;
-    edgePlus.AddScaled(nearest, box.basis[edgeRow], halfExtents[edgeRow]);
-    edgeMinus.AddScaled(nearest, box.basis[edgeRow], -halfExtents[edgeRow]);
-    mVec3 dir;
-    dir.Sub(edgeMinus, edgePlus);
-    dir.Normalize();
-    mVec3 normal;
-    normal.MakeNormal(point, edgePlus, edgeMinus);
-    axis.Cross(normal, dir);
     axis.Normalize();
     return axis;
 }
@@ -155,7 +151,7 @@ using Kind = eCollisionSupport::eKind;
 // (the same kind, ids and points), holding only the points the feature is made of.
 struct FacingFeature {
     int kind = Kind::kPoint; // a point, an edge or a box face
-    int count = 1; // points held: 1, 2 or 4
+    int count = 1; // points held: 1, 2 or 4 (1 for a face held for its plane alone)
     int ids[4] = {0, 0, 0, 0}; // the support's feature ids of the points
     int face = 0; // a face's number on its box
     mVec3 faceNormal; // a face's row, either way along it
@@ -179,17 +175,29 @@ int BoxCornerWithSigns(const int signs[3])
 
 // Corner k of a box as eBoxShape::GetCorners places it, from the rows scaled by the half
 // extents.
+constexpr std::array<std::array<float, 3>, 8> kBoxCornerSigns = [] {
+    std::array<std::array<float, 3>, 8> table {};
+    for (int k = 0; k < 8; ++k) {
+        for (int i = 0; i < 3; ++i) {
+            table[k][i] = float(eBoxShape::kCornerSigns[k][i]);
+        }
+    }
+    return table;
+}();
+
 mVec3 BoxCorner(const mVec3 axes[3], const mVec3& origin, int k)
 {
-    const int* const signs = eBoxShape::kCornerSigns[k];
+    const std::array<float, 3>& signs = kBoxCornerSigns[k];
     mVec3 corner;
-    corner.AddScaled(axes[0], float(signs[0]), axes[1], float(signs[1]), axes[2], float(signs[2]));
+    corner.AddScaled(axes[0], signs[0], axes[1], signs[1], axes[2], signs[2]);
     corner.Add(origin);
     return corner;
 }
 
-// The box's feature facing away from direction, by the rule of eBoxShape::GetSupport.
-FacingFeature BoxFacing(const eBoxShape& box, const mOCS& frame, const mVec3& direction)
+// The box's feature facing away from direction, by the rule of eBoxShape::GetSupport. A
+// face facing a point needs only its plane: without wholeFace it holds its first corner
+// alone.
+FacingFeature BoxFacing(const eBoxShape& box, const mOCS& frame, const mVec3& direction, bool wholeFace)
 {
     constexpr float kTolerance = eBoxShape::kSupportTolerance;
     mVec3 axes[3];
@@ -211,7 +219,7 @@ FacingFeature BoxFacing(const eBoxShape& box, const mOCS& frame, const mVec3& di
             feature.kind = Kind::kFace;
             feature.face = 2 * i + (along[i] >= 0.0f ? 1 : 0);
             feature.faceNormal = frame.basis[i];
-            take(4, eBoxShape::kFaceCorners[feature.face]);
+            take(wholeFace ? 4 : 1, eBoxShape::kFaceCorners[feature.face]);
             return feature;
         }
     }
@@ -319,9 +327,22 @@ void AddPointContact(const FacingFeature& point, const FacingFeature& other, con
     }
 }
 
+// The contacts of two edges, as the general builder's edge pair gives them.
+void AddEdgeContacts(const FacingFeature& a, const FacingFeature& b, const eSeparatingAxis& sat,
+                     eCollisionContactInfo* info)
+{
+    mVec3 onA[2];
+    const int count = eCollision::GetEdgeEdgePoints(a.points[0], a.points[1], b.points[0], b.points[1], onA);
+    const mSegmentNearest onB(b.points[0], b.points[1]);
+    for (int k = 0; k < count; ++k) {
+        AddPairContact(info, sat, onA[k], onB.To(onA[k]), Kind::kEdge, a.ids[0], a.ids[1], Kind::kEdge, b.ids[0],
+                       b.ids[1]);
+    }
+}
+
 // Every axis overlapped: the facing features of both shapes give the contacts. A point
-// against anything is worked out here; edges and faces against each other go through the
-// general builder.
+// against anything and two edges are worked out here; a face against an edge or a face
+// goes through the general builder's clip.
 void AddFacingContacts(const FacingFeature& a, const FacingFeature& b, const eSeparatingAxis& sat,
                        eCollisionContactInfo* info)
 {
@@ -331,6 +352,10 @@ void AddFacingContacts(const FacingFeature& a, const FacingFeature& b, const eSe
     }
     if (b.kind == Kind::kPoint) {
         AddPointContact(b, a, sat, info);
+        return;
+    }
+    if (a.kind == Kind::kEdge && b.kind == Kind::kEdge) {
+        AddEdgeContacts(a, b, sat, info);
         return;
     }
     eCollisionSupport supportA;
@@ -455,7 +480,7 @@ bool eCollision::BoxSphere(const eBoxShape& a, const eSphereShape& b, const mOCS
         return false;
     }
     const mVec3& normal = sat.GetNormal();
-    AddFacingContacts(BoxFacing(a, frameA, Negated(normal)), SphereFacing(b, frameB, normal), sat, info);
+    AddFacingContacts(BoxFacing(a, frameA, Negated(normal), false), SphereFacing(b, frameB, normal), sat, info);
     return true;
 }
 
@@ -491,7 +516,8 @@ bool eCollision::BoxCapsule(const eBoxShape& a, const eCapsuleShape& b, const mO
         return false;
     }
     const mVec3& normal = sat.GetNormal();
-    AddFacingContacts(BoxFacing(a, frameA, Negated(normal)), CapsuleFacing(b, segment, frameB, normal), sat, info);
+    const FacingFeature side = CapsuleFacing(b, segment, frameB, normal);
+    AddFacingContacts(BoxFacing(a, frameA, Negated(normal), side.kind != Kind::kPoint), side, sat, info);
     return true;
 }
 
@@ -549,6 +575,6 @@ bool eCollision::BoxBox(const eBoxShape& a, const eBoxShape& b, const mOCS& fram
         }
     }
     const mVec3& normal = sat.GetNormal();
-    AddFacingContacts(BoxFacing(a, frameA, Negated(normal)), BoxFacing(b, frameB, normal), sat, info);
+    AddFacingContacts(BoxFacing(a, frameA, Negated(normal), true), BoxFacing(b, frameB, normal, true), sat, info);
     return true;
 }
