@@ -165,21 +165,24 @@ void eCollision::GenerateContacts(const eCollisionSupport* first, const eCollisi
         count = s_contactFunc[second->kind][first->kind](second, first, results);
     }
 
-    eCollisionContact contact;
-    contact.normal = normal;
-    contact.depth = depth;
+    mVec3 placedNormal = normal;
     if (transform) {
-        contact.normal.XformVec(normal, frame);
+        placedNormal.XformVec(normal, frame);
     }
-    for (int i = 0; i < count && info->GetNumContacts() < eCollisionContactInfo::kMaxContacts; ++i) {
-        contact.pointA = results[i].pointA;
-        contact.pointB = results[i].pointB;
-        if (transform) {
-            contact.pointA.Xform(contact.pointA, frame);
-            contact.pointB.Xform(contact.pointB, frame);
+    for (int i = 0; i < count; ++i) {
+        eCollisionContact* const contact = info->NewContact();
+        if (contact == nullptr) {
+            break;
         }
-        contact.feature = results[i].feature;
-        info->AddContact(contact);
+        contact->normal = placedNormal;
+        contact->depth = depth;
+        contact->pointA = results[i].pointA;
+        contact->pointB = results[i].pointB;
+        if (transform) {
+            contact->pointA.Xform(contact->pointA, frame);
+            contact->pointB.Xform(contact->pointB, frame);
+        }
+        contact->feature = results[i].feature;
     }
 }
 

@@ -296,14 +296,16 @@ mVec3 ProjectOntoFace(const mVec3& point, const FacingFeature& face)
 void AddPairContact(eCollisionContactInfo* info, const eSeparatingAxis& sat, const mVec3& pointA,
                     const mVec3& pointB, int kindA, int a0, int a1, int kindB, int b0, int b1)
 {
-    eCollisionContact contact;
-    contact.normal = sat.GetNormal();
-    contact.depth = sat.GetDepth();
-    contact.pointA = pointA;
-    contact.pointB = pointB;
-    contact.feature = eContactFeature();
-    contact.feature.Set(kindA, a0, a1, kindB, b0, b1);
-    info->AddContact(contact);
+    eCollisionContact* const contact = info->NewContact();
+    if (contact == nullptr) {
+        return;
+    }
+    contact->normal = sat.GetNormal();
+    contact->depth = sat.GetDepth();
+    contact->pointA = pointA;
+    contact->pointB = pointB;
+    contact->feature = eContactFeature();
+    contact->feature.Set(kindA, a0, a1, kindB, b0, b1);
 }
 
 // The contacts of a point against its partner's feature, as the general builder's point
