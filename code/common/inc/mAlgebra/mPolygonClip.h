@@ -33,7 +33,7 @@ public:
     {
         const int edges = count == 2 ? 1 : count;
         for (int k = 0; k < count; ++k) {
-            const int l = (k + 1) % count;
+            const int l = k + 1 == count ? 0 : k + 1; // not %: a division per corner
             if (distance[k] >= 0.0f) {
                 keep(k);
             }

@@ -1,5 +1,7 @@
 #include "mAlgebra/mLine.h"
 
+#include "mAlgebra/mSegmentNearest.h"
+
 #include <cmath>
 
 void mLine::FindClosestPointOnLine(const mVec3& a, const mVec3& b, const mVec3& p, mVec3* out)
@@ -14,22 +16,7 @@ void mLine::FindClosestPointOnLine(const mVec3& a, const mVec3& b, const mVec3& 
 
 bool mLine::FindClosestPointOnSegment(const mVec3& a, const mVec3& b, const mVec3& p, mVec3* out)
 {
-    mVec3 u;
-    u.Sub(b, a);
-    const float length = u.Normalize();
-    mVec3 toP;
-    toP.Sub(p, a);
-    const float k = u.Dot(toP);
-    if (k <= 0.0f) {
-        *out = a;
-        return false;
-    }
-    if (k >= length) {
-        *out = b;
-        return false;
-    }
-    out->AddScaled(a, u, k);
-    return true;
+    return mSegmentNearest(a, b).Find(p, out);
 }
 
 bool mLine::Intersect(const mVec3& a, const mVec3& b, const mVec3& c, const mVec3& d, mVec3* outOnFirst,

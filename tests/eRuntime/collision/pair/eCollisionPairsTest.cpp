@@ -1,5 +1,6 @@
 #include "eRuntime/collision/eCollision.h"
 #include "eRuntime/collision/eCollisionContactInfo.h"
+#include "eRuntime/collision/eCollisionSupport.h"
 #include "eRuntime/collision/shape/eBoxShape.h"
 #include "eRuntime/collision/shape/eCapsuleShape.h"
 #include "eRuntime/collision/shape/eSphereShape.h"
@@ -336,3 +337,126 @@ TEST(eCollisionPairs, SeededPosesGiveUnitNormalsAndFiniteContacts)
 }
 
 } // namespace
+
+namespace {
+
+// What the general contact builder makes of the shapes' own support features on the normal
+// and depth a pair test found: the contacts each pair test must give.
+template <class A, class B>
+eCollisionContactInfo BuilderContacts(const A& a, const B& b, const mOCS& frameA, const mOCS& frameB,
+                                      const eCollisionContact& found)
+{
+    mVec3 towardA;
+    towardA.Negate(found.normal);
+    eCollisionSupport supportA;
+    eCollisionSupport supportB;
+    a.GetSupport(towardA, frameA, &supportA);
+    b.GetSupport(found.normal, frameB, &supportB);
+    eCollisionContactInfo built;
+    eCollision::GenerateContacts(&supportA, &supportB, &built, found.normal, found.depth, false, mOCS::Identity());
+    return built;
+}
+
+struct Placement {
+    const char* name;
+    mOCS a, b;
+};
+
+template <class A, class B, class Test>
+void ExpectBuilderContacts(const A& a, const B& b, Test test, const std::vector<Placement>& placements)
+{
+    constexpr float kRounding = 1e-5f;
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        eCollisionContactInfo info;
+        if (!test(a, b, placement.a, placement.b, &info)) {
+            continue;
+        }
+        ASSERT_GT(info.GetNumContacts(), 0);
+        const eCollisionContactInfo built = BuilderContacts(a, b, placement.a, placement.b, *info.GetContact(0));
+        ASSERT_EQ(info.GetNumContacts(), built.GetNumContacts());
+        for (int i = 0; i < info.GetNumContacts(); ++i) {
+            SCOPED_TRACE(i);
+            const eCollisionContact& ours = *info.GetContact(i);
+            const eCollisionContact& theirs = *built.GetContact(i);
+            EXPECT_TRUE(ours.normal.ApproxEqual(theirs.normal, kRounding));
+            EXPECT_EQ(ours.depth, theirs.depth);
+            EXPECT_TRUE(ours.pointA.ApproxEqual(theirs.pointA, kRounding))
+                << ours.pointA.x << ", " << ours.pointA.y << ", " << ours.pointA.z << " against " << theirs.pointA.x
+                << ", " << theirs.pointA.y << ", " << theirs.pointA.z;
+            EXPECT_TRUE(ours.pointB.ApproxEqual(theirs.pointB, kRounding))
+                << ours.pointB.x << ", " << ours.pointB.y << ", " << ours.pointB.z << " against " << theirs.pointB.x
+                << ", " << theirs.pointB.y << ", " << theirs.pointB.z;
+            EXPECT_EQ(ours.feature, theirs.feature);
+        }
+    }
+}
+
+// The hand-placed cases of each pair, then a seeded sweep that reaches every feature pair.
+std::vector<Placement> WithSeeded(std::vector<Placement> placements, uint32_t seed, float reach)
+{
+    for (const PairPoses::Pose& pose : PairPoses::Scattered(seed, 300, reach)) {
+        placements.push_back({"seeded", pose.a, pose.b});
+    }
+    return placements;
+}
+
+} // namespace
+
+TEST(eCollisionPairs, ContactsMatchTheGeneralBuilderOnEveryFeaturePair)
+{
+    const Sphere sphere(0.5f);
+    const Capsule capsule(0.4f, 0.8f);
+    const Box box(mVec3(0.7f, 0.6f, 0.5f));
+    const Box cube(mVec3(0.3f, 0.3f, 0.3f));
+    const mBasis level = mBasis::Identity();
+    mVec3 slant(1, 2, 3);
+    slant.Normalize();
+    const mOCS tilted = Turned(mVec3(0.2f, -0.1f, 0.3f), slant, 37.0f);
+
+    ExpectBuilderContacts(sphere, sphere, eCollision::SphereSphere,
+                          WithSeeded({{"touching", kOrigin, At(1, 0, 0)},
+                                      {"deep", kOrigin, At(0.1f, 0.2f, 0)},
+                                      {"coincident", kOrigin, kOrigin}},
+                                     21, 1.0f));
+    ExpectBuilderContacts(sphere, capsule, eCollision::SphereCapsule,
+                          WithSeeded({{"beside the side", At(0.8f, 0, 0.3f), kOrigin},
+                                      {"above an end", At(0, 0, 1.6f), kOrigin},
+                                      {"on the segment", At(0, 0, 0.5f), kOrigin}},
+                                     22, 1.3f));
+    ExpectBuilderContacts(capsule, capsule, eCollision::CapsuleCapsule,
+                          WithSeeded({{"parallel, side by side", kOrigin, At(0.7f, 0, 0.5f)},
+                                      {"parallel, end to end", kOrigin, At(0, 0, 2.3f)},
+                                      {"parallel, no overlap along", kOrigin, At(0.7f, 0, 1.7f)},
+                                      {"crossed", kOrigin, AlongX(0, 0.7f, 0)},
+                                      {"segments meeting", kOrigin, AlongX(0, 0, 0)},
+                                      {"end on side", kOrigin, AlongX(1.3f, 0, 0.2f)}},
+                                     23, 1.6f));
+    ExpectBuilderContacts(box, sphere, eCollision::BoxSphere,
+                          WithSeeded({{"face", kOrigin, At(0, 0, 0.9f)},
+                                      {"touching a face", kOrigin, At(1.2f, 0, 0)},
+                                      {"edge", kOrigin, At(0.9f, 0, 0.7f)},
+                                      {"corner", kOrigin, At(0.9f, 0.8f, 0.7f)},
+                                      {"inside", kOrigin, At(0.5f, 0.1f, 0.1f)},
+                                      {"at the centre", kOrigin, kOrigin},
+                                      {"turned box", tilted, At(0.3f, 0.2f, 1.0f)}},
+                                     24, 1.1f));
+    ExpectBuilderContacts(box, capsule, eCollision::BoxCapsule,
+                          WithSeeded({{"lying on the top face", kOrigin, AlongX(0, 0, 0.85f)},
+                                      {"lying across the face's end", kOrigin, AlongX(0.9f, 0, 0.85f)},
+                                      {"standing on the top face", kOrigin, At(0.2f, 0.3f, 1.6f)},
+                                      {"along an edge", kOrigin, AlongX(0, 0.8f, 0.7f)},
+                                      {"across an edge", kOrigin, mOCS(mVec3(0.9f, 0, 0.7f), level)},
+                                      {"end at a corner", kOrigin, At(0.9f, 0.8f, 1.5f)},
+                                      {"through the centre", kOrigin, kOrigin}},
+                                     25, 1.2f));
+    ExpectBuilderContacts(box, cube, eCollision::BoxBox,
+                          WithSeeded({{"face on face", kOrigin, At(0, 0, 0.75f)},
+                                      {"face on face, turned", kOrigin,
+                                       Turned(mVec3(0.1f, 0, 0.75f), mVec3::ZAxis(), 30.0f)},
+                                      {"overhanging a face", kOrigin, At(0.6f, 0.5f, 0.75f)},
+                                      {"edge on face", kOrigin, Turned(mVec3(0, 0, 0.85f), mVec3::XAxis(), 45.0f)},
+                                      {"corner into face", kOrigin, mOCS(mVec3(0, 0, 0.95f), tilted.basis)},
+                                      {"coincident", kOrigin, kOrigin}},
+                                     26, 1.0f));
+}

@@ -91,7 +91,7 @@ public:
     // The statistic of name, made with count 0 when new, for a caller that counts one name
     // at every call and looks it up once: statistics are never erased, so it stays valid.
     static const eCollisionViewStat& FindOrAddStat(const char* name);
-    static void IncrementStat(const eCollisionViewStat& stat);
+    static void IncrementStat(const eCollisionViewStat& stat) { ++stat.m_value; }
     // The count of name; 0 for a name never counted.
     static int GetStat(const char* name);
     static const cSet<eCollisionViewStat>& GetStats();
@@ -310,6 +310,12 @@ public:
 
     // The routine for [first kind][second kind]; null below the diagonal.
     static ContactFunc GetContactFunc(int firstKind, int secondKind) { return s_contactFunc[firstKind][secondKind]; }
+    // The points of edge a0–a1 where it meets edge b0–b1, as the edge pair's contacts take
+    // them: the two ends of their overlap along a0–a1 when the edges run parallel (none when
+    // they do not overlap), otherwise the one point of a0–a1 nearest b0–b1's line. Returns
+    // how many went to onFirst.
+    static int GetEdgeEdgePoints(const mVec3& a0, const mVec3& a1, const mVec3& b0, const mVec3& b1,
+                                 mVec3 onFirst[2]);
 
 private:
     friend struct eCollisionContactTableInit;

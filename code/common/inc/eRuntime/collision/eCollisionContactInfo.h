@@ -29,7 +29,17 @@ public:
     eCollisionContactInfo() = default;
 
     // Appends a copy while fewer than kMaxContacts are held; otherwise drops it.
-    void AddContact(const eCollisionContact& contact);
+    void AddContact(const eCollisionContact& contact)
+    {
+        if (eCollisionContact* slot = NewContact()) {
+            *slot = contact;
+        }
+    }
+    // Appends an unset contact for the caller to fill in place, while fewer than
+    // kMaxContacts are held; null otherwise. Contact generation fills its contacts so: a
+    // contact assembled beside the record and copied in is read back whole just after its
+    // fields were written one by one, and waits for them.
+    eCollisionContact* NewContact() { return numContacts < kMaxContacts ? &contacts[numContacts++] : nullptr; }
     int GetNumContacts() const { return numContacts; }
     // Not validated: callers loop below GetNumContacts.
     eCollisionContact* GetContact(int i) { return &contacts[i]; }

@@ -2,13 +2,6 @@
 
 #include "mAlgebra/mOCS.h"
 
-void eCollisionContactInfo::AddContact(const eCollisionContact& contact)
-{
-    if (numContacts < kMaxContacts) {
-        contacts[numContacts++] = contact;
-    }
-}
-
 void eCollisionContactInfo::SetSeperationAxis(const mVec3& axis)
 {
     seperationAxis = axis;

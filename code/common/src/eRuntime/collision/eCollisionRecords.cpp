@@ -77,11 +77,6 @@ const eCollisionViewStat& eCollision::FindOrAddStat(const char* name)
     return *GetRecords().stats.insert(eCollisionViewStat(name, 0)).first;
 }
 
-void eCollision::IncrementStat(const eCollisionViewStat& stat)
-{
-    ++stat.m_value;
-}
-
 int eCollision::GetStat(const char* name)
 {
     const cSet<eCollisionViewStat>& stats = GetRecords().stats;

@@ -42,6 +42,9 @@ class eShape : public cReflected<eShape, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eShape", .friendlyName = "Shape", .id = 551, .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of every shape class's block, the only one read
+    // The tolerance on the cosines of a support direction within which the shapes take a
+    // face or an edge, rather than one point, as the support feature.
+    static constexpr float kSupportTolerance = 5e-5f;
 
     // Empty name, zero indices, identity frame, bounding radius −1, thickness 0 until the
     // shape is read or built.
@@ -147,10 +150,6 @@ public:
     float GetThickness() const { return m_thickness; }
 
 protected:
-    // The tolerance on the cosines of a support direction within which the shapes take a
-    // face or an edge, rather than one point, as the support feature.
-    static constexpr float kSupportTolerance = 5e-5f;
-
     // Runs the class's block read (read returns its success); when it fails the shape's own
     // fields get back what they held, so a refused block leaves no half-read base behind.
     template <class ReadCall>

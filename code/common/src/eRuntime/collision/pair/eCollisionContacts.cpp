@@ -165,21 +165,24 @@ void eCollision::GenerateContacts(const eCollisionSupport* first, const eCollisi
         count = s_contactFunc[second->kind][first->kind](second, first, results);
     }
 
-    eCollisionContact contact;
-    contact.normal = normal;
-    contact.depth = depth;
+    mVec3 placedNormal = normal;
     if (transform) {
-        contact.normal.XformVec(normal, frame);
+        placedNormal.XformVec(normal, frame);
     }
-    for (int i = 0; i < count && info->GetNumContacts() < eCollisionContactInfo::kMaxContacts; ++i) {
-        contact.pointA = results[i].pointA;
-        contact.pointB = results[i].pointB;
-        if (transform) {
-            contact.pointA.Xform(contact.pointA, frame);
-            contact.pointB.Xform(contact.pointB, frame);
+    for (int i = 0; i < count; ++i) {
+        eCollisionContact* const contact = info->NewContact();
+        if (contact == nullptr) {
+            break;
         }
-        contact.feature = results[i].feature;
-        info->AddContact(contact);
+        contact->normal = placedNormal;
+        contact->depth = depth;
+        contact->pointA = results[i].pointA;
+        contact->pointB = results[i].pointB;
+        if (transform) {
+            contact->pointA.Xform(contact->pointA, frame);
+            contact->pointB.Xform(contact->pointB, frame);
+        }
+        contact->feature = results[i].feature;
     }
 }
 
@@ -232,10 +235,21 @@ int eCollision::GetEdgeEdgeContacts(const eCollisionSupport* first, const eColli
     if (first->edgeFlags == 0 || second->edgeFlags == 0) {
         return 0;
     }
-    const mVec3& a0 = FeatureVertex(first, 0);
-    const mVec3& a1 = FeatureVertex(first, 1);
     const mVec3& b0 = FeatureVertex(second, 0);
     const mVec3& b1 = FeatureVertex(second, 1);
+    mVec3 onFirst[2];
+    const int count = GetEdgeEdgePoints(FeatureVertex(first, 0), FeatureVertex(first, 1), b0, b1, onFirst);
+    ResultList results(out);
+    for (int k = 0; k < count; ++k) {
+        results.Add(onFirst[k], ClosestOnSegment(b0, b1, onFirst[k]), first->kind, first->featureIds[0],
+                    first->featureIds[1], second->kind, second->featureIds[0], second->featureIds[1]);
+    }
+    return results.Count();
+}
+
+int eCollision::GetEdgeEdgePoints(const mVec3& a0, const mVec3& a1, const mVec3& b0, const mVec3& b1,
+                                  mVec3 onFirst[2])
+{
     mVec3 dA, dB;
     dA.Sub(a1, a0);
     dB.Sub(b1, b0);
@@ -243,11 +257,6 @@ int eCollision::GetEdgeEdgeContacts(const eCollisionSupport* first, const eColli
     c.Cross(dA, dB);
     m.Cross(c, dB);
 
-    ResultList results(out);
-    const auto add = [&](const mVec3& onFirst) {
-        results.Add(onFirst, ClosestOnSegment(b0, b1, onFirst), first->kind, first->featureIds[0],
-                    first->featureIds[1], second->kind, second->featureIds[0], second->featureIds[1]);
-    };
     const float mDotA = m.Dot(dA);
     if (std::fabs(mDotA) <= kParallelTolerance) {
         mVec3 u = dA;
@@ -263,18 +272,13 @@ int eCollision::GetEdgeEdgeContacts(const eCollisionSupport* first, const eColli
         if (lo > hi) {
             return 0;
         }
-        mVec3 point;
-        point.AddScaled(a0, u, lo);
-        add(point);
-        point.AddScaled(a0, u, hi);
-        add(point);
-        return results.Count();
+        onFirst[0].AddScaled(a0, u, lo);
+        onFirst[1].AddScaled(a0, u, hi);
+        return 2;
     }
     const float t = std::clamp((m.Dot(b0) - m.Dot(a0)) / mDotA, 0.0f, 1.0f);
-    mVec3 point;
-    point.AddScaled(a0, dA, t);
-    add(point);
-    return results.Count();
+    onFirst[0].AddScaled(a0, dA, t);
+    return 1;
 }
 
 int eCollision::GetEdgeCircleContacts(const eCollisionSupport* first, const eCollisionSupport* second,
@@ -436,7 +440,7 @@ int eCollision::Clip(const eCollisionSupport* reference, const eCollisionSupport
     const float offset = normal.Dot(FeatureVertex(reference, 0));
     const int sides = reference->numFeatureIds;
     for (int i = 0; i < sides; ++i) {
-        const int j = (i + 1) % sides;
+        const int j = i + 1 == sides ? 0 : i + 1;
         mVec3 edge, side;
         edge.Sub(FeatureVertex(reference, i), FeatureVertex(reference, j));
         side.Cross(edge, normal);

@@ -25,7 +25,6 @@ namespace {
 constexpr uint8_t kClipFaceSizes[6] = {4, 4, 4, 4, 4, 4};
 constexpr uint8_t kClipFaceCorners[24] = {5, 1, 0, 4, 3, 7, 6, 2, 1, 3, 2, 0, 7, 5, 4, 6, 7, 3, 1, 5, 2, 6, 4, 0};
 
-
 // The corner of kCornerSigns with these signs.
 int CornerIndex(const int signs[3])
 {
