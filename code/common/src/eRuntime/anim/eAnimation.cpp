@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 template class cReflected<eAnimation, cObject>;
 template class cReflected<eAnimationGroup, cGroup>;
@@ -94,18 +94,22 @@ struct eChannel {
 using eRotationChannel = eChannel<kRotationComponents>;
 using eVectorChannel = eChannel<kVectorComponents>;
 
+// The four components of a rotation key are one 64-bit load, widened with their signs.
 mQuat Decode(const eRotationChannel& channel, int key)
 {
-    const int16_t* const k = channel.Key(key);
-    const float unit = channel.unit;
-    return mQuat(float(k[0]) * unit, float(k[1]) * unit, float(k[2]) * unit, float(k[3]) * unit);
+    const __m128i stored = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(channel.Key(key)));
+    const __m128i components = _mm_srai_epi32(_mm_unpacklo_epi16(stored, stored), 16);
+    mQuat q;
+    _mm_store_ps(&q.x, _mm_mul_ps(_mm_cvtepi32_ps(components), _mm_set1_ps(channel.unit)));
+    return q;
 }
 
-// Built in one register: a vector stored in parts and loaded whole right after stalls.
+// Built in one register: a vector stored in parts and loaded whole right after stalls. The
+// three components convert together; a 64-bit load would read past the last key.
 mVec3 Decode(const eVectorChannel& channel, int key)
 {
     const int16_t* const k = channel.Key(key);
-    return mVec3(_mm_mul_ps(_mm_setr_ps(float(k[0]), float(k[1]), float(k[2]), 0.0f), _mm_set1_ps(channel.unit)));
+    return mVec3(_mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(k[0], k[1], k[2], 0)), _mm_set1_ps(channel.unit)));
 }
 
 // Rotations go along the shorter arc; positions and scales component by component.
