@@ -100,8 +100,7 @@ void SlerpFastLanes(const mQuat* a, const mQuat* b, float t, mQuat* out)
     const __m128 part = _mm_set1_ps(t);
     // sin((1 - t)θ) / sin θ and sin tθ / sin θ, or 1 - t and t for nearly equal rotations.
     const __m128 curved = _mm_cmpgt_ps(_mm_sub_ps(_mm_set1_ps(1.0f), cosAngle), _mm_set1_ps(kSlerpLinearBelow));
-    const __m128 weightA =
-        SlerpSelect(curved, _mm_div_ps(SlerpSinLanes(_mm_mul_ps(rest, angle)), sinAngle), rest);
+    const __m128 weightA = SlerpSelect(curved, _mm_div_ps(SlerpSinLanes(_mm_mul_ps(rest, angle)), sinAngle), rest);
     __m128 weightB = SlerpSelect(curved, _mm_div_ps(SlerpSinLanes(_mm_mul_ps(part, angle)), sinAngle), part);
     // The shorter arc: toward -b where the dot product is negative.
     weightB = _mm_xor_ps(weightB, _mm_and_ps(_mm_cmplt_ps(dot, _mm_setzero_ps()), signBit));
@@ -222,7 +221,6 @@ void mQuat::Slerp(const mQuat& a, const mQuat& b, float t)
         *this = a;
         return;
     }
-    constexpr float kLinearBelow = 1e-4f;
     float cosAngle = Dot4(a, b);
     mQuat end = b;
     if (cosAngle < 0.0f) {
@@ -231,7 +229,7 @@ void mQuat::Slerp(const mQuat& a, const mQuat& b, float t)
     }
     float weightA = 1.0f - t;
     float weightB = t;
-    if (1.0f - cosAngle > kLinearBelow) {
+    if (1.0f - cosAngle > kSlerpLinearBelow) {
         // One sine and cosine of tθ give both weights, in double precision like the rest of
         // the library's trigonometry: sin((1 - t)θ) = sin θ · cos tθ - cos θ · sin tθ, where
         // cos θ is the dot product (in [0, 1) here) and sin θ = √(1 - cos² θ): one call to the
