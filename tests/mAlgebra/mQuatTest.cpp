@@ -1,5 +1,8 @@
 #include "mTestSupport.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 mQuat AxisAngle(const mVec3& axis, float degrees)
@@ -19,6 +22,11 @@ mBasis BasisOf(const mQuat& q)
 bool IsFinite(const mQuat& q)
 {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+bool SameBits(const mQuat& a, const mQuat& b)
+{
+    return std::memcmp(&a, &b, sizeof(mQuat)) == 0;
 }
 
 } // namespace
@@ -192,6 +200,72 @@ TEST(mQuatTest, SlerpFollowsTheShortArc)
 
     q.Slerp(mQuat(0.0f, 0.0f, 0.0f, 0.0f), b, 0.5f);
     EXPECT_TRUE(IsFinite(q));
+}
+
+TEST(mQuatTest, SlerpFastStaysWithinFloatStepsOfSlerp)
+{
+    mTestRandom random(63);
+    for (int i = 0; i < 400; ++i) {
+        const mQuat a = random.UnitQuat();
+        // Every other pair close together, as neighbouring animation frames are.
+        mQuat b = random.UnitQuat();
+        if (i % 2 == 1) {
+            mVec4 near(a.x + 0.02f * b.x, a.y + 0.02f * b.y, a.z + 0.02f * b.z, a.w + 0.02f * b.w);
+            near.Normalize();
+            b = mQuat(near.x, near.y, near.z, near.w);
+        }
+        for (const float t : {0.05f, 0.25f, 0.5f, 0.8f, 0.999f, -1.0f, -0.3f, 1.4f, 2.0f}) {
+            mQuat expected;
+            expected.Slerp(a, b, t);
+            mQuat fast;
+            fast.SlerpFast(a, b, t);
+            EXPECT_TRUE(Near(fast, expected, 5e-7f)) << i << " at " << t;
+        }
+        // The ends are the inputs themselves, b turned onto a's side of the sphere.
+        const float side = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0.0f ? -1.0f : 1.0f;
+        mQuat q;
+        q.SlerpFast(a, b, 0.0f);
+        EXPECT_TRUE(SameBits(q, a)) << i;
+        q.SlerpFast(a, b, 1.0f);
+        EXPECT_TRUE(SameBits(q, mQuat(side * b.x, side * b.y, side * b.z, side * b.w))) << i;
+        q.SlerpFast(a, a, 0.37f);
+        EXPECT_TRUE(SameBits(q, a)) << i;
+    }
+
+    const mQuat a = AxisAngle(mVec3::ZAxis(), 20.0f);
+    const mQuat close = AxisAngle(mVec3::ZAxis(), 20.5f);
+    mQuat q;
+    q.SlerpFast(a, close, 0.5f);
+    EXPECT_TRUE(Near(q, mQuat(0.5f * (a.x + close.x), 0.5f * (a.y + close.y), 0.5f * (a.z + close.z),
+                              0.5f * (a.w + close.w)),
+                     2e-7f))
+        << "nearly equal rotations blend linearly";
+    q.SlerpFast(mQuat(0.0f, 0.0f, 0.0f, 0.0f), a, 0.5f);
+    EXPECT_TRUE(IsFinite(q));
+}
+
+// Runs that fill the four lanes, leave a few over, or fit in fewer, into the second array.
+TEST(mQuatTest, SlerpFastOverArraysGivesTheBitsOfOneAtATime)
+{
+    mTestRandom random(64);
+    for (const int count : {1, 3, 4, 7, 12}) {
+        std::vector<mQuat> a(count);
+        std::vector<mQuat> b(count);
+        for (int i = 0; i < count; ++i) {
+            a[i] = random.UnitQuat();
+            b[i] = i == 2 ? a[i] : random.UnitQuat();
+        }
+        std::vector<mQuat> expected(count);
+        for (int i = 0; i < count; ++i) {
+            expected[i].SlerpFast(a[i], b[i], 0.3f);
+        }
+        const mQuat past = b.back();
+        mQuat::SlerpFast(a.data(), b.data(), 0.3f, b.data(), count - 1);
+        for (int i = 0; i + 1 < count; ++i) {
+            EXPECT_TRUE(SameBits(b[i], expected[i])) << count << ": " << i;
+        }
+        EXPECT_TRUE(SameBits(b.back(), past)) << count << ": the pair past the count stays";
+    }
 }
 
 TEST(mQuatTest, ExpUndoesLogN)

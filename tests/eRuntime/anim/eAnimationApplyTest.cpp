@@ -193,6 +193,61 @@ TEST_F(eAnimationApplyTest, PartialBodyAnimationsDriveOnlyWhatTheyName)
 
 }
 
+// More nodes than one run of rotations holds, and not a whole number of four-lane groups:
+// node n turns by n + 10k degrees at frame k, every fifth by n degrees alone; in the
+// partial-body copy every seventh from the fourth on stays out of partial layers and
+// every seventh from the sixth on leaves its rotation to the pose.
+TEST_F(eAnimationApplyTest, EachOfManyNodesTakesItsOwnRotation)
+{
+    constexpr int kNodes = 75;
+    const auto oneKey = [](int n) { return n % 5 == 0; };
+    const auto leftOut = [](int n) { return n % 7 == 3; };
+    const auto notDriven = [](int n) { return n % 7 == 5; };
+    const auto make = [&](bool partialBody) {
+        StoredAnimation many;
+        many.frameLength = 20;
+        many.frames = 3;
+        many.partialBody = partialBody;
+        for (int n = 0; n < kNodes; ++n) {
+            uint8_t flags = A::kNode_OnePositionKey | A::kNode_NoScale | (oneKey(n) ? A::kNode_OneRotationKey : 0);
+            if (partialBody && leftOut(n)) {
+                many.nodeFlags.push_back(flags | A::kNode_NotPartial);
+                continue;
+            }
+            many.nodeFlags.push_back(flags | (partialBody && notDriven(n) ? A::kNode_RotationNotDriven : 0));
+            for (int k = 0; k < (oneKey(n) ? 1 : many.frames); ++k) {
+                many.rotationKeys.push_back(StoredAnimation::RotationZ(float(n + 10 * k)));
+            }
+            many.positionKeys.push_back({int16_t(n), 0, 0});
+        }
+        return many;
+    };
+    eAnimation full(nullptr);
+    eAnimation partial(nullptr);
+    ASSERT_TRUE(Load(full, make(false)));
+    ASSERT_TRUE(Load(partial, make(true)));
+    // At 10 ticks, half way from frame 0 to frame 1.
+    const auto sampled = [&](int n) { return float(n) + (oneKey(n) ? 0.0f : 5.0f); };
+    struct Case {
+        const eAnimation* animation;
+        float weight;
+        bool partialLayer;
+    };
+    for (const Case& c : {Case {&full, 1.0f, false}, Case {&full, 0.5f, false}, Case {&partial, 0.25f, true}}) {
+        std::vector<eAnimationKey> pose = MarkedPose(kNodes);
+        c.animation->Apply(10, c.weight, pose.data(), nullptr, c.partialLayer);
+        for (int n = 0; n < kNodes; ++n) {
+            const bool kept = c.partialLayer && (leftOut(n) || notDriven(n));
+            const float degrees = kept ? -45.0f : -45.0f + (sampled(n) + 45.0f) * c.weight;
+            EXPECT_TRUE(SameRotation(pose[n].rotation, RotationZ(degrees))) << "node " << n << ", weight " << c.weight;
+            if (!(c.partialLayer && leftOut(n))) {
+                EXPECT_NEAR(pose[n].position.x, 100.0f + float(n) - 100.0f * c.weight, 1e-4f)
+                    << "node " << n;
+            }
+        }
+    }
+}
+
 TEST_F(eAnimationApplyTest, MorphWeightsOfTheTwoFramesMerge)
 {
     // Target 2 is in frames 0 (0.5) and 1 (1.0); target 7 only in frame 1 (0.25); target 9

@@ -61,6 +61,14 @@ public:
     // Spherical interpolation along the shorter arc from a (t = 0) to b (t = 1); nearly
     // equal rotations blend linearly. t is not clamped; the result is not renormalised.
     void Slerp(const mQuat& a, const mQuat& b, float t);
+    // Slerp's rule (the shorter arc, nearly equal rotations linear, equal ones exactly a) in
+    // single precision from short polynomials instead of the C library's trigonometry, for
+    // the callers that slerp every bone of a frame: within a few float steps of Slerp for t
+    // in [-1, 2], exactly a at t = 0 and b (or -b) at t = 1.
+    void SlerpFast(const mQuat& a, const mQuat& b, float t);
+    // out[i] = SlerpFast(a[i], b[i], t) for count pairs, four at a time, with the same bits
+    // as one at a time; out may be a or b.
+    static void SlerpFast(const mQuat* a, const mQuat* b, float t, mQuat* out, int count);
     // The logarithm (vector part times angle, w = 0) and its inverse; Exp ignores q.w.
     void LogN(const mQuat& q);
     void Exp(const mQuat& q);

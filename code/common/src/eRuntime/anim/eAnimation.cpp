@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 template class cReflected<eAnimation, cObject>;
 template class cReflected<eAnimationGroup, cGroup>;
@@ -94,22 +94,26 @@ struct eChannel {
 using eRotationChannel = eChannel<kRotationComponents>;
 using eVectorChannel = eChannel<kVectorComponents>;
 
+// The four components of a rotation key are one 64-bit load, widened with their signs.
 mQuat Decode(const eRotationChannel& channel, int key)
 {
-    const int16_t* const k = channel.Key(key);
-    const float unit = channel.unit;
-    return mQuat(float(k[0]) * unit, float(k[1]) * unit, float(k[2]) * unit, float(k[3]) * unit);
+    const __m128i stored = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(channel.Key(key)));
+    const __m128i components = _mm_srai_epi32(_mm_unpacklo_epi16(stored, stored), 16);
+    mQuat q;
+    _mm_store_ps(&q.x, _mm_mul_ps(_mm_cvtepi32_ps(components), _mm_set1_ps(channel.unit)));
+    return q;
 }
 
-// Built in one register: a vector stored in parts and loaded whole right after stalls.
+// Built in one register: a vector stored in parts and loaded whole right after stalls. The
+// three components convert together; a 64-bit load would read past the last key.
 mVec3 Decode(const eVectorChannel& channel, int key)
 {
     const int16_t* const k = channel.Key(key);
-    return mVec3(_mm_mul_ps(_mm_setr_ps(float(k[0]), float(k[1]), float(k[2]), 0.0f), _mm_set1_ps(channel.unit)));
+    return mVec3(_mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(k[0], k[1], k[2], 0)), _mm_set1_ps(channel.unit)));
 }
 
 // Rotations go along the shorter arc; positions and scales component by component.
-void Interpolate(const mQuat& from, const mQuat& to, float t, mQuat* out) { out->Slerp(from, to, t); }
+void Interpolate(const mQuat& from, const mQuat& to, float t, mQuat* out) { out->SlerpFast(from, to, t); }
 void Interpolate(const mVec3& from, const mVec3& to, float t, mVec3* out) { out->Lerp(from, to, t); }
 
 // A track decodes the frames' keys and interpolates from the first to the second; one key
@@ -127,6 +131,48 @@ void SampleTrack(const eChannel<kComponents>& channel, uint8_t flags, int slice,
         Interpolate(from, Decode(channel, second), lerp.fraction, out);
     }
 }
+
+// The rotations of a run of nodes, sampled and blended together so that their slerps go
+// four at a time: Add decodes a node's two keys, Blend slerps between them by the fraction,
+// then from the pose toward the result by the weight, and starts the next run.
+class eRotationBatch {
+public:
+    bool IsFull() const { return m_count == kNodes; }
+
+    void Add(const eRotationChannel& channel, uint8_t flags, int slice, const eLerpKeys& lerp, mQuat* pose)
+    {
+        int first = 0;
+        int second = 0;
+        channel.KeysAt(flags, slice, lerp, &first, &second);
+        m_from[m_count] = Decode(channel, first);
+        m_to[m_count] = Decode(channel, second);
+        m_pose[m_count] = pose;
+        ++m_count;
+    }
+
+    // Weight exactly 1 replaces the pose's rotations.
+    void Blend(float fraction, float weight, bool exact)
+    {
+        mQuat::SlerpFast(m_from, m_to, fraction, m_to, m_count);
+        if (!exact) {
+            for (int i = 0; i < m_count; ++i) {
+                m_from[i] = *m_pose[i];
+            }
+            mQuat::SlerpFast(m_from, m_to, weight, m_to, m_count);
+        }
+        for (int i = 0; i < m_count; ++i) {
+            *m_pose[i] = m_to[i];
+        }
+        m_count = 0;
+    }
+
+private:
+    static constexpr int kNodes = 32;
+    mQuat m_from[kNodes];
+    mQuat m_to[kNodes];
+    mQuat* m_pose[kNodes];
+    int m_count = 0;
+};
 
 // Weight exactly 1 replaces; otherwise the pose moves by weight toward the sampled value.
 template <class Value>
@@ -436,6 +482,7 @@ void eAnimation::Apply(cTimeValue t, float weight, eAnimationKey* keys, eModelMo
     const bool exact = weight == 1.0f;
     const eStreamLayout layout {m_nFrames, m_bPartialBody};
     const eChannels channels(*this);
+    eRotationBatch rotations;
     eStreamPos pos;
     for (int n = 0; n < m_nNodesUsed; ++n) {
         const uint8_t flags = m_tracks.nodeFlags[n];
@@ -446,9 +493,10 @@ void eAnimation::Apply(cTimeValue t, float weight, eAnimationKey* keys, eModelMo
         const uint8_t notDriven = m_bPartialBody ? flags & kNode_NotDriven : 0;
         eAnimationKey& key = keys[n];
         if ((notDriven & kNode_RotationNotDriven) == 0) {
-            mQuat rotation;
-            SampleTrack(channels.rotation, flags, pos.rotation, lerp, &rotation);
-            Blend(rotation, weight, exact, &key.rotation);
+            if (rotations.IsFull()) {
+                rotations.Blend(lerp.fraction, weight, exact);
+            }
+            rotations.Add(channels.rotation, flags, pos.rotation, lerp, &key.rotation);
         }
         if ((notDriven & kNode_PositionNotDriven) == 0) {
             mVec3 position;
@@ -462,6 +510,7 @@ void eAnimation::Apply(cTimeValue t, float weight, eAnimationKey* keys, eModelMo
         }
         pos.Step(layout, flags);
     }
+    rotations.Blend(lerp.fraction, weight, exact);
     if (morph != nullptr && m_bHasMorphTargets && m_tracks.morphFrames.GetSize() == m_nFrames * kMorphFrameWords &&
         m_nFrames > 0) {
         ApplyMorph(lerp.key0, lerp.key1, lerp.fraction, weight, morph);
