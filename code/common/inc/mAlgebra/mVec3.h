@@ -186,10 +186,17 @@ private:
 
 static_assert(sizeof(mVec3) == 16 && alignof(mVec3) == 16, "mVec3 is one 128-bit slot");
 
-// a - b as a value, for use inside expressions.
+// a - b and -v as values, for use inside expressions.
 inline mVec3 mDifference(const mVec3& a, const mVec3& b)
 {
     mVec3 d;
     d.Sub(a, b);
     return d;
+}
+
+inline mVec3 mNegated(const mVec3& v)
+{
+    mVec3 n;
+    n.Negate(v);
+    return n;
 }

@@ -24,13 +24,6 @@ constexpr float kEpaTolerance = 1e-5f;
 constexpr float kFlatVolume = 1e-6f;
 constexpr uint32_t kAllTriangleFlags = 0xFF;
 
-mVec3 Negated(const mVec3& v)
-{
-    mVec3 n;
-    n.Negate(v);
-    return n;
-}
-
 mVec3 CrossOf(const mVec3& a, const mVec3& b)
 {
     mVec3 c;
@@ -77,7 +70,7 @@ bool UpdateSimplexLine(mVec3* simplex, int* count, mVec3* direction)
 {
     const mVec3 a = simplex[1];
     const mVec3 ab = mDifference(simplex[0], a);
-    const mVec3 ao = Negated(a);
+    const mVec3 ao = mNegated(a);
     if (ab.Dot(ao) > 0.0f) {
         *direction = TowardAcross(ab, ao);
     } else {
@@ -109,7 +102,7 @@ bool UpdateSimplexTri(mVec3* simplex, int* count, mVec3* direction)
     const mVec3 a = simplex[2];
     const mVec3 ab = mDifference(b, a);
     const mVec3 ac = mDifference(c, a);
-    const mVec3 ao = Negated(a);
+    const mVec3 ao = mNegated(a);
     const mVec3 n = CrossOf(ab, ac);
     if (CrossOf(n, ac).Dot(ao) > 0.0f) {
         if (ac.Dot(ao) > 0.0f) {
@@ -124,7 +117,7 @@ bool UpdateSimplexTri(mVec3* simplex, int* count, mVec3* direction)
         *direction = n;
     } else {
         SetSimplex(simplex, count, {b, c, a});
-        *direction = Negated(n);
+        *direction = mNegated(n);
     }
     return false;
 }
@@ -202,7 +195,7 @@ bool UpdateSimplexTetra(mVec3* simplex, int* count, mVec3* direction)
     const mVec3 ab = mDifference(b, a);
     const mVec3 ac = mDifference(c, a);
     const mVec3 ad = mDifference(d, a);
-    const mVec3 ao = Negated(a);
+    const mVec3 ao = mNegated(a);
     ClosestFeature best {a.LengthSquared(), {a}, 1, ao};
     UpdateClosestLine(ab, a, b, ao, &best);
     UpdateClosestLine(ac, a, c, ao, &best);
@@ -590,7 +583,7 @@ void TryFallbackAxes(const mVec3* simplex, EpaPolytope* polytope)
 {
     for (const mVec3& axis : {mVec3::XAxis(), mVec3::YAxis(), mVec3::ZAxis()}) {
         polytope->TryAxis(axis);
-        polytope->TryAxis(Negated(axis));
+        polytope->TryAxis(mNegated(axis));
     }
     for (int i = 0; i < 4; ++i) {
         mVec3 direction = simplex[i];
@@ -601,7 +594,7 @@ void TryFallbackAxes(const mVec3* simplex, EpaPolytope* polytope)
         normal.MakeNormal(simplex[i], simplex[(i + 1) % 4], simplex[(i + 2) % 4]);
         if (normal.LengthSquared() > 0.5f) {
             polytope->TryAxis(normal);
-            polytope->TryAxis(Negated(normal));
+            polytope->TryAxis(mNegated(normal));
         }
     }
 }
@@ -616,7 +609,7 @@ void eCollision::GJKGetSupport(const mVec3& d, const eShape* a, const eShape* b,
     mVec3 onA;
     a->GetSupport(direction, frameA, &onA);
     mVec3 onB;
-    b->GetSupport(Negated(direction), frameB, &onB);
+    b->GetSupport(mNegated(direction), frameB, &onB);
     out->Sub(onA, onB);
 }
 
@@ -626,7 +619,7 @@ bool eCollision::GJK(const eShape* a, const eShape* b, const mOCS& frameA, const
     mVec3 simplex[4];
     int count = 1;
     GJKGetSupport(mVec3::XAxis(), a, b, frameA, frameB, &simplex[0]);
-    mVec3 d = Negated(simplex[0]);
+    mVec3 d = mNegated(simplex[0]);
     float bestSquared = FLT_MAX;
     if (axis != nullptr) {
         *axis = mVec3::Zero();
@@ -694,7 +687,7 @@ bool eCollision::GenericConvexCollide(const eShape* a, const eShape* b, const mO
     mVec3 normal;
     float depth = 0.0f;
     EPA(a, b, frameA, frameB, simplex, &normal, &depth, kConvexIterations, 0, nullptr, nullptr);
-    const mVec3 towardA = Negated(normal);
+    const mVec3 towardA = mNegated(normal);
     eCollisionSupport featureA;
     a->GetSupport(towardA, frameA, &featureA);
     eCollisionSupport featureB;
@@ -740,7 +733,7 @@ bool eCollision::TestSeperationAxis(float minA, float maxA, float minB, float ma
         }
     } else if (*depth > q) {
         *depth = q;
-        *normal = Negated(axis);
+        *normal = mNegated(axis);
     }
     return true;
 }

@@ -367,13 +367,6 @@ void AddFacingContacts(const FacingFeature& a, const FacingFeature& b, const eSe
     eCollision::GenerateContacts(&supportA, &supportB, info, sat.GetNormal(), sat.GetDepth(), false, mOCS::Identity());
 }
 
-mVec3 Negated(const mVec3& v)
-{
-    mVec3 negated;
-    negated.Negate(v);
-    return negated;
-}
-
 } // namespace
 
 bool eCollision::SphereSphere(const eSphereShape& a, const eSphereShape& b, const mOCS& frameA, const mOCS& frameB,
@@ -393,7 +386,7 @@ bool eCollision::SphereSphere(const eSphereShape& a, const eSphereShape& b, cons
         return false;
     }
     const mVec3& normal = sat.GetNormal();
-    AddPairContact(info, sat, SphereFacing(a, frameA, Negated(normal)).points[0],
+    AddPairContact(info, sat, SphereFacing(a, frameA, mNegated(normal)).points[0],
                SphereFacing(b, frameB, normal).points[0], Kind::kPoint, 0, 0, Kind::kPoint, 0, 0);
     return true;
 }
@@ -420,7 +413,7 @@ bool eCollision::SphereCapsule(const eSphereShape& a, const eCapsuleShape& b, co
         }
     }
     const mVec3& normal = sat.GetNormal();
-    AddFacingContacts(SphereFacing(a, frameA, Negated(normal)), CapsuleFacing(b, segment, frameB, normal), sat, info);
+    AddFacingContacts(SphereFacing(a, frameA, mNegated(normal)), CapsuleFacing(b, segment, frameB, normal), sat, info);
     return true;
 }
 
@@ -465,7 +458,7 @@ bool eCollision::CapsuleCapsule(const eCapsuleShape& a, const eCapsuleShape& b, 
         return false;
     }
     const mVec3& normal = sat.GetNormal();
-    AddFacingContacts(CapsuleFacing(a, segA, frameA, Negated(normal)), CapsuleFacing(b, segB, frameB, normal), sat,
+    AddFacingContacts(CapsuleFacing(a, segA, frameA, mNegated(normal)), CapsuleFacing(b, segB, frameB, normal), sat,
                       info);
     return true;
 }
@@ -482,7 +475,7 @@ bool eCollision::BoxSphere(const eBoxShape& a, const eSphereShape& b, const mOCS
         return false;
     }
     const mVec3& normal = sat.GetNormal();
-    AddFacingContacts(BoxFacing(a, frameA, Negated(normal), false), SphereFacing(b, frameB, normal), sat, info);
+    AddFacingContacts(BoxFacing(a, frameA, mNegated(normal), false), SphereFacing(b, frameB, normal), sat, info);
     return true;
 }
 
@@ -519,7 +512,7 @@ bool eCollision::BoxCapsule(const eBoxShape& a, const eCapsuleShape& b, const mO
     }
     const mVec3& normal = sat.GetNormal();
     const FacingFeature side = CapsuleFacing(b, segment, frameB, normal);
-    AddFacingContacts(BoxFacing(a, frameA, Negated(normal), side.kind != Kind::kPoint), side, sat, info);
+    AddFacingContacts(BoxFacing(a, frameA, mNegated(normal), side.kind != Kind::kPoint), side, sat, info);
     return true;
 }
 
@@ -577,6 +570,6 @@ bool eCollision::BoxBox(const eBoxShape& a, const eBoxShape& b, const mOCS& fram
         }
     }
     const mVec3& normal = sat.GetNormal();
-    AddFacingContacts(BoxFacing(a, frameA, Negated(normal), true), BoxFacing(b, frameB, normal, true), sat, info);
+    AddFacingContacts(BoxFacing(a, frameA, mNegated(normal), true), BoxFacing(b, frameB, normal, true), sat, info);
     return true;
 }
