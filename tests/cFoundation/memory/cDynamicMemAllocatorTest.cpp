@@ -113,6 +113,64 @@ TEST_F(cDynamicMemAllocatorTest, NeighboursMergeWhenFreedInEitherOrder)
     }
 }
 
+// A freed block above the exact small bins waits for the next request of its size and comes
+// back whole; while it waits it is neither used nor an allocation.
+TEST_F(cDynamicMemAllocatorTest, AFreedBlockWaitsForTheNextRequestOfItsSize)
+{
+    for (unsigned int size : {300u, 1000u, 4000u}) {
+        void* const a = m_allocator.Malloc(size, 16, __FILE__, __LINE__);
+        void* const fence = m_allocator.Malloc(16, 16, __FILE__, __LINE__);
+        ASSERT_NE(a, nullptr);
+        const unsigned int fenceUsed = m_allocator.GetUsedSize() - (size + 15) / 16 * 16 - 12;
+        m_allocator.Free(a);
+        EXPECT_EQ(m_allocator.GetUsedSize(), fenceUsed) << size;
+        m_log.clear();
+        m_allocator.LogAllocations(true);
+        EXPECT_TRUE(Logged(cLogType_Info, "Total allocations: [1]")) << size;
+        EXPECT_EQ(m_allocator.Malloc(size, 16, __FILE__, __LINE__), a) << size;
+        m_allocator.Free(a);
+        m_allocator.Free(fence);
+        EXPECT_EQ(m_allocator.GetUsedSize(), 0u);
+        m_allocator.Reset();
+    }
+}
+
+// Blocks waiting for a size nobody asks for again still serve other sizes: a request that
+// finds no room in the bins merges them back first.
+TEST_F(cDynamicMemAllocatorTest, WaitingBlocksServeOtherSizesOnceTheBinsRunShort)
+{
+    const auto fill = [](cDynamicMemAllocator& allocator, unsigned int size) {
+        std::vector<void*> blocks;
+        while (void* p = allocator.Malloc(size, 16, __FILE__, __LINE__)) {
+            blocks.push_back(p);
+        }
+        return blocks;
+    };
+    const struct {
+        unsigned int first;
+        unsigned int then;
+    } cases[] = {{1000, 2000}, {300, 4000}, {4000, 300}, {2000, 100}, {500, 500 + 8}};
+    for (const auto& c : cases) {
+        cDynamicMemAllocator fresh("Fresh", kBudget, cMemAllocator::kFlag_Quiet, nullptr);
+        const size_t freshCount = fill(fresh, c.then).size();
+        for (void* p : fill(m_allocator, c.first)) {
+            m_allocator.Free(p);
+        }
+        // The waiting blocks were freed first, so they lie together at the start of the
+        // range: merged back, they make one run apart from the rest, whose end can leave
+        // room short of one more block.
+        const std::vector<void*> then = fill(m_allocator, c.then);
+        EXPECT_GE(then.size() + 1, freshCount) << c.first << " then " << c.then;
+        EXPECT_LE(then.size(), freshCount) << c.first << " then " << c.then;
+        for (void* p : then) {
+            m_allocator.Free(p);
+        }
+        EXPECT_EQ(m_allocator.GetUsedSize(), 0u);
+        EXPECT_NE(m_allocator.Malloc(WholeRange(m_allocator), 4, __FILE__, __LINE__), nullptr) << c.first;
+        m_allocator.Reset();
+    }
+}
+
 TEST_F(cDynamicMemAllocatorTest, ResetFreesEverythingAtOnce)
 {
     for (int i = 0; i < 100; ++i) {
@@ -333,6 +391,40 @@ TEST_F(cDynamicMemAllocatorTest, ConsistencyWalkCatchesBrokenTags)
                 auto* const a = static_cast<uint32_t*>(m_allocator.Malloc(100, 4, __FILE__, __LINE__));
                 void* const b = m_allocator.Malloc(100, 4, __FILE__, __LINE__);
                 *(a - c.wordBeforeData) = c.value;
+                m_allocator.Free(b);
+            },
+            c.message)
+            << c.what;
+    }
+}
+
+// A block waiting for its size is still checked: freed twice, written after its free, or
+// with its list link broken.
+TEST_F(cDynamicMemAllocatorTest, ConsistencyWalkCatchesMisuseOfAWaitingBlock)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        int wordBeforeData; // of the freed block; 0 frees it twice instead
+        uint32_t value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"second free", 0, 0, "not a live block of this allocator"},
+        {"requested size", 2, 1000, "used bytes disagree with the live blocks"},
+        {"list link", 3, 0, "a front list leaves the range or loops"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEATH(
+            {
+                auto* const a = static_cast<uint32_t*>(m_allocator.Malloc(1000, 4, __FILE__, __LINE__));
+                void* const b = m_allocator.Malloc(1000, 4, __FILE__, __LINE__);
+                m_allocator.Free(a);
+                if (c.wordBeforeData == 0) {
+                    m_allocator.Free(a);
+                } else {
+                    *(a - c.wordBeforeData) = c.value;
+                }
                 m_allocator.Free(b);
             },
             c.message)

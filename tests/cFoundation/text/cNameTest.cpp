@@ -21,6 +21,16 @@ uint16_t ChecksumOf(const cName& name)
     return checksum;
 }
 
+// The checksum as its rule reads, one signed byte at a time over the first `length` bytes.
+uint16_t ChecksumByRule(const char* text, int length)
+{
+    int32_t sum = 0;
+    for (int i = 0; i < length; ++i) {
+        sum += static_cast<signed char>(text[i]) * (i % 2 == 0 ? 7 : 3);
+    }
+    return static_cast<uint16_t>(sum);
+}
+
 // A null format is a case under test; clang flags any format that is not a literal.
 #pragma GCC diagnostic ignored "-Wformat-security"
 const char* NoNameFormat()
@@ -43,6 +53,24 @@ TEST(cNameTest, ChecksumWeighsSignedCharactersBySevenAndThree)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ChecksumOf(cName(c.text)), c.expected) << c.text;
+    }
+}
+
+// Every length, with bytes of either sign at every position: the text is built from words,
+// so each word boundary and each byte of a word gets a case.
+TEST(cNameTest, ChecksumAgreesWithTheRuleAtEveryLengthAndSign)
+{
+    const char pattern[] = "\x80\x7f\xff\x01" "Az\xe9 ~\xc0\x81\x7e" "0q\xfe\x02\xaa\x55\x9f";
+    static_assert(sizeof(pattern) - 1 == cName::kMaxLength);
+    const char* const fills[] = {pattern, "abcdefghijklmnopqrs", "\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+                                          "\xff\xff\xff\xff\xff\xff\xff\xff\xff"};
+    for (const char* fill : fills) {
+        for (int length = 0; length <= cName::kMaxLength; ++length) {
+            const std::string text(fill, static_cast<size_t>(length));
+            const cName name(text.c_str());
+            EXPECT_EQ(name.GetLength(), length);
+            EXPECT_EQ(ChecksumOf(name), ChecksumByRule(text.c_str(), length)) << length;
+        }
     }
 }
 
@@ -187,6 +215,10 @@ TEST(cNameTest, ReadKeepsTheInvariantOfADamagedName)
         {20, "abcdefghijklmnopqrs"},
         {-5, ""},
         {7, "abcdefg"},
+        {8, "abcdefgh"},
+        {9, "abcdefghi"},
+        {16, "abcdefghijklmnop"},
+        {17, "abcdefghijklmnopq"},
     };
     for (const auto& c : cases) {
         WriteDataFile(path, [&](cFile& file) {
@@ -201,6 +233,42 @@ TEST(cNameTest, ReadKeepsTheInvariantOfADamagedName)
             name.Read(block);
             EXPECT_EQ(std::memcmp(&name, &static_cast<const cName&>(cName(c.expected)), sizeof(cName)), 0)
                 << c.storedLength;
+        });
+    }
+}
+
+// A block that ends inside a stored name gives zero for the missing bytes: a missing length
+// reads as the empty name, a missing checksum is rebuilt, and the block is left at its end.
+TEST(cNameTest, ReadOfANameCutByTheBlockEndTakesWhatTheBlockHolds)
+{
+    const TemporaryDataFolder folder;
+    const std::string path = folder.Path("cut.dat");
+    const struct {
+        int storedBytes; // of the 28
+        const char* expected;
+    } cases[] = {
+        {0, ""},
+        {14, ""},
+        {24, ""},
+        {25, "abcde"}, // the length's low byte alone
+        {26, "abcde"},
+        {27, "abcde"},
+    };
+    for (const auto& c : cases) {
+        WriteDataFile(path, [&](cFile& file) {
+            cWriteBlock block(file, 1);
+            Bytes stored = Concat({Bytes {20, 0, 0, 0}, Bytes(cName::kTextSize, 'a'), Bytes {5, 0, 0xAD, 0x0B}});
+            for (int i = 0; i < 5; ++i) {
+                stored[4 + i] = static_cast<uint8_t>('a' + i);
+            }
+            block.WriteRaw(c.storedBytes, stored.data());
+        });
+        ReadFirstBlock(path, [&](cReadBlock& block) {
+            cName name("junk");
+            name.Read(block);
+            EXPECT_EQ(std::memcmp(&name, &static_cast<const cName&>(cName(c.expected)), sizeof(cName)), 0)
+                << c.storedBytes;
+            EXPECT_EQ(block.GetBytesLeft(), 0u) << c.storedBytes;
         });
     }
 }

@@ -3,7 +3,9 @@
 // cDynamicMemAllocator: the general allocator of every pool. Lays its range out as blocks
 // with boundary tags, keeps free blocks in 96 size bins with an occupancy map, splits and
 // merges blocks, and serves block allocations: while one is current, everything its
-// owner thread allocates is carved out of one pre-sized chunk. Thread-safe while in
+// owner thread allocates is carved out of one pre-sized chunk. In front of the bins, freed
+// blocks of the sizes the bins do not hold exactly wait in one list per size for the next
+// request of that size, unmerged, until the bins run short. Thread-safe while in
 // thread-safe mode; GetUsedSize may be read from any thread at any time.
 
 #include "cFoundation/memory/cMemAllocator.h"
@@ -17,6 +19,10 @@ struct cDynamicMemTag;
 class cDynamicMemAllocator : public cMemAllocator {
 public:
     static constexpr int kNumBins = 96;
+    // The sizes the front lists hold: every multiple of 8 above the exact small bins' 256
+    // data bytes up to 4352, at most kMaxCachedPerSize blocks of each.
+    static constexpr int kNumCachedSizes = 512;
+    static constexpr int kMaxCachedPerSize = 16;
     // The largest data area one block can describe (27 bits of 4-byte words, in 8s).
     static constexpr unsigned int kMaxBlockSize = 0x1FFFFFF8; // bytes
 
@@ -60,6 +66,12 @@ private:
     int FindNextBin(int bin) const;
     uint32_t FindFreeBlock(uint32_t size) const;
 
+    void TakeFromBins(uint32_t offset, uint32_t size);
+    bool CacheFreedBlock(uint32_t offset);
+    uint32_t TakeCachedBlock(uint32_t size);
+    void ReleaseCachedBlocks();
+    void ReleaseToBins(uint32_t offset);
+
     bool IsBlockSizeAllowed(uint64_t request) const;
     void* MallocData(uint32_t request, uint32_t align, int line);
     void FreeData(void* p);
@@ -74,6 +86,9 @@ private:
                                              // block offsets count from here
     uint32_t m_binHeads[kNumBins];           // offset of each bin's first free block
     uint64_t m_binMap[2];                    // bit b set exactly when bin b holds a block
+    uint32_t m_cacheHeads[kNumCachedSizes];  // offset of each size's last freed block, see CacheFreedBlock
+    uint8_t m_cacheCounts[kNumCachedSizes];  // blocks in each size's list
+    uint32_t m_cachedBytes = 0;              // data bytes of every listed block
     std::atomic<uint32_t> m_usedBytes{0};    // written under the lock; read from anywhere
     uint32_t m_lastAllocated;                // offset of the block handed out last, or none
     uint32_t m_changesUntilWalk = 0;         // EMBERLAKE_VALIDATE: changes left before a consistency walk

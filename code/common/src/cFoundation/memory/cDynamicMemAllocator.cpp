@@ -14,6 +14,9 @@
 // Free blocks link to their bin neighbours by 32-bit offsets from the first header:
 // backwards through the header's spare word, forwards through their first data word
 // (an 8-byte data area holds that link and the next block's footer, nothing more).
+// A block waiting in a front list stays in use as far as its neighbours and the bins are
+// concerned; it has no requested size (no allocation has 0) and links to the block listed
+// before it through the spare word.
 struct cDynamicMemTag {
     uint32_t prevFooter; // data size of the previous block in bytes, while it is free
     uint32_t markerLine; // low 16 bits kTagMarker, high 16 bits the allocating line
@@ -43,6 +46,10 @@ constexpr unsigned int kBlockChunkSlack = 12; // bytes added to a block allocati
 constexpr unsigned int kBlockChunkAlign = 16;
 constexpr int kRuleLength = 62; // dashes above an allocation summary
 constexpr int kMapWordBits = 64;
+constexpr uint32_t kSmallestCachedSize = 264; // data bytes; the exact small bins hold the sizes below
+constexpr uint32_t kLargestCachedSize = kSmallestCachedSize + 8 * (cDynamicMemAllocator::kNumCachedSizes - 1);
+constexpr uint32_t kCacheShareOfRange = 4; // the lists hold at most a quarter of the range
+static_assert(kLargestCachedSize == 4352, "the front lists end where the 128-byte bins end");
 
 static_assert(kHeaderSize == 20, "a header is five 32-bit words");
 
@@ -140,6 +147,12 @@ int GetBinFromFreeSize(uint32_t size)
     return 95;
 }
 
+// The front list of blocks of `size` data bytes, or kNoBin for a size no list holds.
+int GetCachedSizeIndex(uint32_t size)
+{
+    return size >= kSmallestCachedSize && size <= kLargestCachedSize ? int((size - kSmallestCachedSize) / 8) : kNoBin;
+}
+
 // The chunk's block, from its header up to the next header.
 void GetChunkRange(const void* chunk, uintptr_t* outBegin, uintptr_t* outEnd)
 {
@@ -195,6 +208,9 @@ void cDynamicMemAllocator::ForgetBlocks()
 {
     std::fill(std::begin(m_binHeads), std::end(m_binHeads), kNoBlock);
     std::fill(std::begin(m_binMap), std::end(m_binMap), 0u);
+    std::fill(std::begin(m_cacheHeads), std::end(m_cacheHeads), kNoBlock);
+    std::fill(std::begin(m_cacheCounts), std::end(m_cacheCounts), uint8_t {0});
+    m_cachedBytes = 0;
     m_usedBytes.store(0, std::memory_order_relaxed);
     m_lastAllocated = kNoBlock;
     m_changesUntilWalk = 0;
@@ -242,6 +258,9 @@ inline void cDynamicMemAllocator::CheckConsistency()
     const uint32_t end = EndMarkerOffset();
     uint64_t freeSignature = 0;
     uint32_t freeCount = 0;
+    uint64_t waitingSignature = 0;
+    uint32_t waitingCount = 0;
+    uint64_t waitingBytes = 0;
     uint64_t used = 0;
     bool previousFree = false;
     uint32_t previousSize = 0;
@@ -264,6 +283,11 @@ inline void cDynamicMemAllocator::CheckConsistency()
             assert(tag->requested == 0 && (tag->markerLine >> 16) == 0 && "a free block keeps its allocation's record");
             freeSignature += OffsetSignature(offset);
             ++freeCount;
+        } else if (tag->requested == 0) {
+            assert((tag->markerLine >> 16) == 0 && "a waiting block keeps its allocation's record");
+            waitingSignature += OffsetSignature(offset);
+            ++waitingCount;
+            waitingBytes += DataSize(tag);
         } else {
             used += tag->requested;
         }
@@ -292,6 +316,26 @@ inline void cDynamicMemAllocator::CheckConsistency()
         }
     }
     assert(binnedCount == freeCount && binnedSignature == freeSignature && "a free block is in no bin, or in two");
+
+    uint64_t listedSignature = 0;
+    uint32_t listedCount = 0;
+    uint64_t listedBytes = 0;
+    for (int index = 0; index < kNumCachedSizes; ++index) {
+        uint32_t count = 0;
+        for (uint32_t block = m_cacheHeads[index]; block != kNoBlock; block = TagAt(block)->prevLink) {
+            ++count;
+            ++listedCount;
+            assert(block < end && listedCount <= waitingCount && "a front list leaves the range or loops");
+            const cDynamicMemTag* const tag = TagAt(block);
+            assert(!IsFree(tag) && tag->requested == 0 && GetCachedSizeIndex(DataSize(tag)) == index &&
+                   "a front list holds a block of another size, or one in use");
+            listedSignature += OffsetSignature(block);
+            listedBytes += DataSize(tag);
+        }
+        assert(count == m_cacheCounts[index] && count <= kMaxCachedPerSize && "a front list's count is wrong");
+    }
+    assert(listedCount == waitingCount && listedSignature == waitingSignature && listedBytes == m_cachedBytes &&
+           "a waiting block is in no front list, or in two");
     m_changesUntilWalk = blockCount / kWalkedBlocksPerChange;
 #endif
 }
@@ -465,14 +509,10 @@ inline bool cDynamicMemAllocator::IsBlockSizeAllowed(uint64_t request) const
     return false;
 }
 
-inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, int line)
+// Takes the free block at `offset` out of its bin for a request of `size` data bytes and
+// bins what the request leaves of it.
+inline void cDynamicMemAllocator::TakeFromBins(uint32_t offset, uint32_t size)
 {
-    const uint32_t size = uint32_t(RoundUp(request, 8));
-    CheckLimits(request);
-    const uint32_t offset = FindFreeBlock(size);
-    if (offset == kNoBlock) {
-        return nullptr;
-    }
     RemoveFromBin(offset);
     cDynamicMemTag* const tag = TagAt(offset);
     const uint32_t available = DataSize(tag);
@@ -487,6 +527,76 @@ inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, 
         TagAt(offset + kBlockOverhead + available)->control &= ~kPrevFreeBit;
     }
     tag->control &= ~kFreeBit;
+}
+
+// A freed block of a listed size waits at the front of its size's list while the list and
+// the lists together have room: freeing it then reads no neighbour, and the next request of
+// its size takes it back whole. The block keeps its place in the range as a block in use.
+inline bool cDynamicMemAllocator::CacheFreedBlock(uint32_t offset)
+{
+    cDynamicMemTag* const tag = TagAt(offset);
+    const uint32_t size = DataSize(tag);
+    const int index = GetCachedSizeIndex(size);
+    if (index == kNoBin || m_cacheCounts[index] == kMaxCachedPerSize ||
+        uint64_t(m_cachedBytes) + size > LayoutSize() / kCacheShareOfRange) {
+        return false;
+    }
+    tag->markerLine = kTagMarker;
+    tag->requested = 0;
+    tag->prevLink = m_cacheHeads[index];
+    m_cacheHeads[index] = offset;
+    ++m_cacheCounts[index];
+    m_cachedBytes += size;
+    return true;
+}
+
+// The block freed last of exactly `size` data bytes, out of its list; kNoBlock when none waits.
+inline uint32_t cDynamicMemAllocator::TakeCachedBlock(uint32_t size)
+{
+    const int index = GetCachedSizeIndex(size);
+    if (index == kNoBin || m_cacheHeads[index] == kNoBlock) {
+        return kNoBlock;
+    }
+    const uint32_t offset = m_cacheHeads[index];
+    m_cacheHeads[index] = TagAt(offset)->prevLink;
+    --m_cacheCounts[index];
+    m_cachedBytes -= size;
+    return offset;
+}
+
+// Every waiting block goes to the bins, merged with its free neighbours, so that a request
+// the bins could not serve sees all the free memory there is.
+void cDynamicMemAllocator::ReleaseCachedBlocks()
+{
+    for (int index = 0; index < kNumCachedSizes; ++index) {
+        for (uint32_t offset = m_cacheHeads[index]; offset != kNoBlock;) {
+            const uint32_t next = TagAt(offset)->prevLink;
+            ReleaseToBins(offset);
+            offset = next;
+        }
+        m_cacheHeads[index] = kNoBlock;
+        m_cacheCounts[index] = 0;
+    }
+    m_cachedBytes = 0;
+}
+
+inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, int line)
+{
+    const uint32_t size = uint32_t(RoundUp(request, 8));
+    CheckLimits(request);
+    uint32_t offset = TakeCachedBlock(size);
+    if (offset == kNoBlock) {
+        offset = FindFreeBlock(size);
+        if (offset == kNoBlock && m_cachedBytes != 0) {
+            ReleaseCachedBlocks();
+            offset = FindFreeBlock(size);
+        }
+        if (offset == kNoBlock) {
+            return nullptr;
+        }
+        TakeFromBins(offset, size);
+    }
+    cDynamicMemTag* const tag = TagAt(offset);
     tag->markerLine = kTagMarker | (uint32_t(line) << 16);
     tag->requested = request;
     const uintptr_t data = uintptr_t(RoundUp(AddressOf(tag) + kHeaderSize, align));
@@ -497,21 +607,31 @@ inline void* cDynamicMemAllocator::MallocData(uint32_t request, uint32_t align, 
     return reinterpret_cast<void*>(data);
 }
 
-// Merges the block with a free neighbour on either side before binning it. The two
-// neighbours' headers are fetched at once: each is a likely cache miss, and neither
-// depends on the other.
 inline void cDynamicMemAllocator::FreeData(void* p)
 {
-    cDynamicMemTag* tag = TagFromData(p);
-    assert((tag->markerLine & 0xFFFF) == kTagMarker && !IsFree(tag) && "not a live block of this allocator");
-    uint32_t offset = OffsetOf(tag);
+    cDynamicMemTag* const tag = TagFromData(p);
+    assert((tag->markerLine & 0xFFFF) == kTagMarker && !IsFree(tag) && tag->requested != 0 &&
+           "not a live block of this allocator");
+    m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) - tag->requested, std::memory_order_relaxed);
+    m_lastAllocated = kNoBlock;
+    const uint32_t offset = OffsetOf(tag);
+    if (!CacheFreedBlock(offset)) {
+        ReleaseToBins(offset);
+    }
+    CheckConsistency();
+}
+
+// Merges the block, in use or waiting in a front list, with a free neighbour on either side
+// before binning it. The two neighbours' headers are fetched at once: each is a likely cache
+// miss, and neither depends on the other.
+inline void cDynamicMemAllocator::ReleaseToBins(uint32_t offset)
+{
+    cDynamicMemTag* tag = TagAt(offset);
     uint32_t size = DataSize(tag);
     const bool previousFree = (tag->control & kPrevFreeBit) != 0;
     if (previousFree) {
         __builtin_prefetch(TagAt(offset - tag->prevFooter - kBlockOverhead));
     }
-    m_usedBytes.store(m_usedBytes.load(std::memory_order_relaxed) - tag->requested, std::memory_order_relaxed);
-    m_lastAllocated = kNoBlock;
     const uint32_t next = offset + kBlockOverhead + size;
     const bool nextFree = IsFree(TagAt(next));
     if (nextFree) {
@@ -532,7 +652,6 @@ inline void cDynamicMemAllocator::FreeData(void* p)
     } else {
         MarkFreeBefore(following, size);
     }
-    CheckConsistency();
 }
 
 // Logs, never refuses: the whole summary when the budget is crossed, a warning at 95 %.
@@ -706,7 +825,8 @@ void cDynamicMemAllocator::LogAllocations(bool) const
     cLogInfo_("Logging current memory allocations for: %s.  ( %i In-Use )", GetName(), int(used));
     int count = 0;
     for (uint32_t offset = 0; offset != EndMarkerOffset(); offset = NextOffset(offset)) {
-        count += IsFree(TagAt(offset)) ? 0 : 1;
+        const cDynamicMemTag* const tag = TagAt(offset);
+        count += IsFree(tag) || tag->requested == 0 ? 0 : 1; // waiting blocks are no allocations
     }
     cLogInfo_("Total allocations: [%i]", count);
 }

@@ -128,8 +128,16 @@ void cMemAllocator::LogOutOfMemory(unsigned int size) const
                int(GetAllocatedSize() - GetUsedSize()));
 }
 
+namespace {
+
+constexpr unsigned int kPoolHugePageSize = 2u << 20; // bytes
+
+} // namespace
+
 // Reserved without swap backing: a pool's range is twice its budget and mostly untouched.
-// The leak checker is told to look inside it, or heap memory that only pool objects
+// Ranges of a huge page or more ask for huge pages: a pool's blocks spread over its range,
+// and with small pages each header a free or an allocation reads costs a TLB miss of its
+// own. The leak checker is told to look inside it, or heap memory that only pool objects
 // point to would count as leaked.
 void* cMemAllocator::PlatformMalloc(unsigned int size, unsigned int)
 {
@@ -139,6 +147,9 @@ void* cMemAllocator::PlatformMalloc(unsigned int size, unsigned int)
     void* const p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) {
         return nullptr;
+    }
+    if (size >= kPoolHugePageSize) {
+        madvise(p, size, MADV_HUGEPAGE);
     }
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_register_root_region(p, size);

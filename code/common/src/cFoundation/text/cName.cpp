@@ -5,6 +5,8 @@
 #include "cFoundation/text/cString.h"
 #include "cFoundation/io/cWriteBlock.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -13,11 +15,46 @@ namespace {
 
 constexpr int kFormatBufferSize = 40; // what Set formats into, terminator included
 
+constexpr int kNameWordBytes = 8;
+
 uint32_t WordAt(const char* bytes)
 {
     uint32_t word = 0;
     std::memcpy(&word, bytes, sizeof(word));
     return word;
+}
+
+// The bytes of a word that lie before the end of the text, `kept` bytes from its start on
+// (any count; at most 8 matter). Without branches: name lengths vary from one name to the
+// next. The shift is split in two so that 8 bytes shift by 64 in all and give every bit.
+uint64_t NameTextMask(int kept)
+{
+    const unsigned int halfShift = 4u * static_cast<unsigned int>(std::clamp(kept, 0, kNameWordBytes));
+    return ((uint64_t {1} << halfShift) << halfShift) - 1;
+}
+
+// Zeroes the word of kBytes text bytes at `text` from its `kept`th byte on, and adds each of
+// its bytes b as b ^ 0x80 to the 16-bit lanes of the even and the odd positions' sums.
+template <int kBytes>
+void PadAndSumNameWord(char* text, int kept, uint64_t& evenSums, uint64_t& oddSums)
+{
+    static_assert(std::endian::native == std::endian::little && kBytes % 2 == 0 && kBytes <= kNameWordBytes);
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull; // the even bytes of a word
+    constexpr uint64_t kSignBits = 0x8080808080808080ull >> (8 * (kNameWordBytes - kBytes));
+    uint64_t word = 0;
+    std::memcpy(&word, text, kBytes);
+    word &= NameTextMask(kept);
+    std::memcpy(text, &word, kBytes);
+    const uint64_t biased = word ^ kSignBits;
+    evenSums += biased & kLowBytes;
+    oddSums += (biased >> 8) & kLowBytes;
+}
+
+// The four 16-bit lanes of sums added together (each lane at most 3 * 255, so the total
+// fits the top lane).
+int32_t NameLaneSum(uint64_t lanes)
+{
+    return static_cast<int32_t>((lanes * 0x0001000100010001ull) >> 48);
 }
 
 } // namespace
@@ -108,14 +145,19 @@ void cName::Read(cInStream& stream)
 
 // Characters count as signed bytes, times 7 at even and 3 at odd positions; the sum
 // is kept in 16 bits. "AB" gives 65 * 7 + 66 * 3 = 653.
-void cName::PadAndBuildCRC()
+//
+// The text goes as three little-endian words of 8, 8 and 4 bytes. Each byte b enters as
+// b ^ 0x80, the signed value plus 128, so that the even and the odd bytes of a word sum
+// as unsigned 16-bit lanes; the 128s of all 20 weighted positions are taken off at the end.
+inline void cName::PadAndBuildCRC()
 {
-    const int length = m_length; // 0 to kMaxLength
-    int32_t sum = 0;
-    for (int i = 0; i < kTextSize; ++i) {
-        const char c = i < length ? m_text[i] : '\0';
-        m_text[i] = c;
-        sum += static_cast<signed char>(c) * ((i % 2 == 0) ? 7 : 3);
-    }
+    static_assert(kTextSize == 20 && kMaxLength < kTextSize, "two 8-byte words and a 4-byte word of text");
+    constexpr int32_t kWeightsTimes128 = 128 * (7 + 3) * (kTextSize / 2);
+    uint64_t evenSums = 0;
+    uint64_t oddSums = 0;
+    PadAndSumNameWord<8>(m_text, m_length, evenSums, oddSums);
+    PadAndSumNameWord<8>(m_text + 8, m_length - 8, evenSums, oddSums);
+    PadAndSumNameWord<4>(m_text + 16, m_length - 16, evenSums, oddSums);
+    const int32_t sum = 7 * NameLaneSum(evenSums) + 3 * NameLaneSum(oddSums) - kWeightsTimes128;
     m_checksum = static_cast<uint16_t>(sum);
 }
