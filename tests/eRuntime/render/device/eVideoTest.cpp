@@ -92,6 +92,22 @@ TEST_F(eVideoTest, TheRingRunsInRegistrationOrderAndInitialisationStopsAtTheFirs
     EXPECT_EQ(m_journal, (std::vector<std::string> {"a.Initialize", "b.Initialize", "d.Initialize"}));
 }
 
+// The library's registrars keep their fixed order among themselves whatever order their statics
+// are made in, each going before the first of them that follows it; any other joins the tail.
+TEST_F(eVideoTest, TheLibrarysRegistrarsTakeTheirFixedPlacesAndOthersTheTail)
+{
+    Add("first");
+    Add("eVertexShaderInit");
+    Add("ePixelShaderInit");
+    Add("other");
+    Add("eRenderTargetInit");
+    Add("eDynamicVertCacheInit");
+    EXPECT_TRUE(eVideo::InitializeRegistered());
+    EXPECT_EQ(m_journal, (std::vector<std::string> {"first.Initialize", "eDynamicVertCacheInit.Initialize",
+                             "ePixelShaderInit.Initialize", "eRenderTargetInit.Initialize",
+                             "eVertexShaderInit.Initialize", "other.Initialize"}));
+}
+
 TEST_F(eVideoTest, ARegistrarThatGoesLeavesTheRingWhereverItStands)
 {
     Add("a");

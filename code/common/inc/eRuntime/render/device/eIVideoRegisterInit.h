@@ -25,7 +25,7 @@ public:
     virtual void Flip() = 0;
 
 protected:
-    // Appends this registrar at the tail of eVideo's ring.
+    // Joins eVideo's ring: at its tail, or the library's own six in their fixed order.
     void Register();
 
 private:

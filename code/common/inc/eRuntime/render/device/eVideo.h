@@ -159,7 +159,8 @@ public:
 private:
     friend class eIVideoRegisterInit;
 
-    // Adds registrar at the tail of the ring; the first one becomes the head.
+    // Adds registrar at the tail of the ring (the first one becomes the head); the library's
+    // own six go before the first of them that comes after them in their fixed order.
     static void RegisterInit(eIVideoRegisterInit* registrar);
     // Takes registrar out of the ring, when it is in it.
     static void UnregisterInit(eIVideoRegisterInit* registrar);

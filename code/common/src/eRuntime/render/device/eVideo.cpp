@@ -27,6 +27,8 @@
 #include <cfenv>
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <iterator>
 #include <thread>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -93,9 +95,47 @@ bool eVideo::WalkRegistered(Visit visit)
     return true;
 }
 
+namespace {
+
+// The library's own registrars, in the order the ring keeps them whatever order their statics
+// are constructed in.
+constexpr const char* kLibraryRegistrars[] = {"eDynamicVertCacheInit", "eHeightmapTemplateDataInit",
+                                              "ePixelShaderInit",      "eRenderTargetInit",
+                                              "eVertexBufferInit",     "eVertexShaderInit"};
+
+// The place of registrar among the library's own; -1 for any other.
+int LibraryRank(const eIVideoRegisterInit& registrar)
+{
+    const char* const name = registrar.GetName();
+    for (int rank = 0; rank < int(std::size(kLibraryRegistrars)); ++rank) {
+        if (std::strcmp(name, kLibraryRegistrars[rank]) == 0) {
+            return rank;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
 void eVideo::RegisterInit(eIVideoRegisterInit* registrar)
 {
-    eIVideoRegisterInit::Ring::Append(s_pRegisterInit, registrar);
+    using Ring = eIVideoRegisterInit::Ring;
+    const int rank = LibraryRank(*registrar);
+    eIVideoRegisterInit* const head = s_pRegisterInit;
+    if (rank >= 0 && head != nullptr && !Ring::IsLinked(*registrar)) {
+        eIVideoRegisterInit* member = head;
+        do {
+            if (LibraryRank(*member) > rank) {
+                Ring::InsertBefore(member, registrar);
+                if (member == head) {
+                    s_pRegisterInit = registrar;
+                }
+                return;
+            }
+            member = member->m_pNext;
+        } while (member != head);
+    }
+    Ring::Append(s_pRegisterInit, registrar);
 }
 
 void eVideo::UnregisterInit(eIVideoRegisterInit* registrar)
