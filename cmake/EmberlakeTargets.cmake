@@ -51,20 +51,37 @@ function(em_embed_text target folder glob)
   target_include_directories(${target} PRIVATE ${directory})
 endfunction()
 
+# em_check_links(<static library>)
+# Links the whole of the static library into the shared library <library>LinkCheck, which may
+# leave nothing undefined: a static library that uses another without linking it fails to
+# build here, in every tree, and not only in a program whose linker dropped a shared library
+# that nothing before the static one needed (Debian links --as-needed). clang's sanitizer
+# runtimes are left out of shared libraries, so the fuzz tree has no such checks.
+function(em_check_links library)
+  if(EMBERLAKE_FUZZ)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${library}LinkCheck.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// ${library} linked whole, with nothing left undefined.\n")
+  add_library(${library}LinkCheck SHARED ${source})
+  target_link_libraries(${library}LinkCheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  target_link_options(${library}LinkCheck PRIVATE -Wl,--no-undefined)
+endfunction()
+
 # em_add_layer(<name> FOLDER <folder> [LINKS <targets>...])
 # Builds code/platform/<folder>/*.cpp into the static layer <name>, linked into the
-# deliverable that uses it. Its headers are included as "<folder>/<Class>.h"; the
-# foundation headers are visible to it.
+# deliverable that uses it. Its headers are included as "<folder>/<Class>.h". LINKS names
+# every library the layer uses (a layer on the foundation links cFoundation), which
+# em_check_links holds it to.
 function(em_add_layer name)
   cmake_parse_arguments(ARG "" "FOLDER" "LINKS" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/code/platform/${ARG_FOLDER})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_include_directories(${name}
-    PUBLIC ${PROJECT_SOURCE_DIR}/code/platform
-    PRIVATE ${PROJECT_SOURCE_DIR}/code/common/inc)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/code/platform)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  em_check_links(${name})
 endfunction()
 
 # em_add_test_program(<name> FOLDER <tests/...> LINKS <targets>...
