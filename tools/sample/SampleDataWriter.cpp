@@ -81,7 +81,7 @@ bool WriteMap(gcGame& game, const MapFile& file)
     }
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
-    bool written = (!file.playScene || writer.AddPlayScene()) && (!file.player || writer.AddPlayer())
+    bool written = (!file.playScene || (writer.AddPlayScene() && writer.AddRound())) && (!file.player || writer.AddPlayer())
         && (!file.quitTimer || (writer.AddFireTimers() && writer.AddCrateFlameLog() && writer.AddQuitTimer(sample::kCiFrames)))
         && writer.Save();
     gcGame::DeleteMap();
