@@ -109,7 +109,7 @@ bool gcGame::Run()
             DeleteGame();
             break;
         }
-        game->Loop();
+        loaded = game->Loop() && loaded;
         Destroy();
         DeleteGame();
         cRestartedApp(cIsAppRestarting());
@@ -157,8 +157,9 @@ void gcGame::RequestFirstMap()
 }
 
 // Reads the command line once, then loads the requested map or idles until the process may
-// not go on.
-void gcGame::Loop()
+// not go on. A map that does not load in kMaxMapLoadTries sends the game back to its initial
+// map; the initial map not loading, or none to go back to, ends the loop.
+bool gcGame::Loop()
 {
     cFileSystem::SetFileErrorNotify(&FileSystemError);
     nwLink::SetErrorNotify(&NetworkError);
@@ -175,6 +176,7 @@ void gcGame::Loop()
 
     gcFramePacer pacer = gcFramePacer::ForUpdateTime();
     int failedTries = 0;
+    bool played = true;
     gcBackgroundLoader& loader = gcBackgroundLoader::Get();
     while (cUpdateOS()) {
         if (!m_mapToLoad.IsValid()) {
@@ -190,14 +192,21 @@ void gcGame::Loop()
             DeleteMap();
             continue;
         }
+        char text[cGUID::kTextLength + 1];
         if (m_mapToLoad == m_initialMap) {
+            cLogError_("gcGame: the initial map [%s] did not load; the game ends.", m_mapToLoad.GetText(text));
+            played = false;
             break;
         }
         if (++failedTries >= kMaxMapLoadTries) {
-            char text[cGUID::kTextLength + 1];
-            cLogError_("gcGame: map [%s] did not load in %d tries; no map is requested now.",
-                       m_mapToLoad.GetText(text), kMaxMapLoadTries);
-            SetNextMapToLoad({}, {}, nullptr, m_nMapInstanceIdToLoad);
+            const bool back = m_initialMap.IsValid();
+            cLogError_("gcGame: map [%s] did not load in %d tries; %s", m_mapToLoad.GetText(text), kMaxMapLoadTries,
+                       back ? "the game goes back to its initial map." : "there is no initial map to go back to.");
+            if (!back) {
+                played = false;
+                break;
+            }
+            SetNextMapToLoad(m_initialMap, {}, nullptr, m_nMapInstanceIdToLoad);
             failedTries = 0;
         }
     }
@@ -208,6 +217,7 @@ void gcGame::Loop()
     loader.Reset();
     cFileSystem::SetFileErrorNotify(nullptr);
     nwLink::SetErrorNotify(nullptr);
+    return played;
 }
 
 void gcGame::FileSystemError(cFileSystem::cFileStatus status)
