@@ -270,6 +270,10 @@ private:
     // for want of a map that loads: the initial map did not, or another did not and there was
     // no initial map to go back to.
     bool Loop();
+    // The screen's word that map did not load, for a few seconds: the default loading screen
+    // with the message in its main dialog's first text control that has a buffer of its own.
+    // Nothing shows without such a screen or control, or once the process is quitting.
+    void ShowLoadFailure(const cGUIDT<gcMap>& map);
     void RequestFirstMap();
     // The running game's system messages, the source gcStateMessages looks them up through.
     static cHandleT<gcEnumeration> CurrentSystemMessages();
