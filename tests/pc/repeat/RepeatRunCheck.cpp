@@ -4,10 +4,8 @@
 // presents before the map's first frame depends on the loader thread's timing; so each run
 // captures a window of presents from the first (the log's "Sample map started." line falls
 // inside it, which gives the run's count of loading presents) and a window from each sample
-// frame on, and map frames are matched across the runs by that count. The runs' counts may
-// differ, so at a window's edge a map frame may fall inside one run's window only: the map
-// frames compared are those both runs asked for, which include every sample frame. A run
-// whose loading outlasts the window is run again.
+// frame on, and map frames are matched across the runs by that count. A run whose loading
+// outlasts the window is run again.
 //
 // Usage: emRepeatRunCheck <starter> <folder>: the frames are written into folder. Exits 0
 // when every map frame both runs captured is the same; each that is not is printed.
@@ -71,12 +69,6 @@ struct MapRun {
     std::string FrameOf(int mapFrame) const
     {
         return osGpuFrameCapture::PathOf(path, nCaptured, uint64_t(loadingPresents + mapFrame));
-    }
-
-    // Whether the run asked the capture for map frame mapFrame's present.
-    bool Captures(const std::set<int>& presents, int mapFrame) const
-    {
-        return presents.count(loadingPresents + mapFrame) != 0;
     }
 };
 
@@ -182,9 +174,12 @@ int main(int argc, char** argv)
 
     int failures = 0;
     int compared = 0;
-    for (int mapFrame = 1; mapFrame <= sample::kCiFrames; ++mapFrame) { // not the exit's frames
-        const bool inBoth = first->Captures(presents, mapFrame) && second->Captures(presents, mapFrame);
-        compared += inBoth && CompareFrame(*first, *second, mapFrame, &failures) ? 1 : 0;
+    for (const int present : presents) {
+        const int mapFrame = present - first->loadingPresents;
+        const bool mapsOwn = mapFrame >= 1 && mapFrame <= sample::kCiFrames; // not its exit's
+        // A window's edge falls on other map frames when the runs' loadings differ in length.
+        const bool askedOfBoth = presents.count(second->loadingPresents + mapFrame) != 0;
+        compared += mapsOwn && askedOfBoth && CompareFrame(*first, *second, mapFrame, &failures) ? 1 : 0;
     }
     for (const int sample : kSampleFrames) {
         if (!Exists(first->FrameOf(sample)) || !Exists(second->FrameOf(sample))) {
