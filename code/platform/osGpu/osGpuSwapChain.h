@@ -40,6 +40,9 @@ public:
     osGpuResult Present(uint32_t syncInterval, uint32_t flags);
     // Red, green and blue ramps of 16-bit values; identity until set.
     void SetGammaRamp(const uint16_t (&ramp)[3][kRampSize]);
+    // False while the ramp leaves every 8-bit level as it is: the present then copies the
+    // back buffer to the window in place of drawing it through the ramp.
+    bool IsRampDrawn() const { return m_rampDrawn; }
     // The next Present returns result (removal and reset lose the device).
     void InjectPresentResult(osGpuResult result) { m_injectedResult = result; }
 
@@ -47,6 +50,7 @@ private:
     bool CreateBackBuffer(uint32_t width, uint32_t height);
     bool CreatePresentPass();
     void DrawPresentPass() const;
+    void CopyToWindow(int width, int height) const;
     void Poison() const;
 
     osGpuDevice& m_device;
@@ -60,4 +64,5 @@ private:
     unsigned m_vertexArray = 0;
     unsigned m_sampler = 0;
     unsigned m_gammaTexture = 0;
+    bool m_rampDrawn = false; // false while the ramp keeps every 8-bit level
 };
