@@ -210,6 +210,24 @@ bool osGpuSwapChain::CreatePresentPass()
     return linked == GL_TRUE;
 }
 
+// The back buffer stretched over the window and flipped upright by one blit, which costs a
+// software rasteriser a copy where the pass costs it a shaded pixel each.
+void osGpuSwapChain::CopyToWindow(int width, int height) const
+{
+    const unsigned framebuffer = m_device.GetFramebuffers().Get(m_backBuffer->GetGlName(), 0);
+    if (framebuffer == 0) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const GLint bufferWidth = static_cast<GLint>(m_backBuffer->GetDesc().width);
+    const GLint bufferHeight = static_cast<GLint>(m_backBuffer->GetDesc().height);
+    const GLenum filter = bufferWidth == width && bufferHeight == height ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, bufferWidth, bufferHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT, filter);
+}
+
 void osGpuSwapChain::DrawPresentPass() const
 {
     int width = 0;
@@ -236,24 +254,6 @@ void osGpuSwapChain::DrawPresentPass() const
     glBindSampler(kGammaUnit, 0);
     glBindVertexArray(m_vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-}
-
-// The back buffer stretched over the window and flipped upright by one blit, which costs a
-// software rasteriser a copy where the pass costs it a shaded pixel each.
-void osGpuSwapChain::CopyToWindow(int width, int height) const
-{
-    const unsigned framebuffer = m_device.GetFramebuffers().Get(m_backBuffer->GetGlName(), 0);
-    if (framebuffer == 0) {
-        return;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    const GLint bufferWidth = static_cast<GLint>(m_backBuffer->GetDesc().width);
-    const GLint bufferHeight = static_cast<GLint>(m_backBuffer->GetDesc().height);
-    const GLenum filter = bufferWidth == width && bufferHeight == height ? GL_NEAREST : GL_LINEAR;
-    glBlitFramebuffer(0, 0, bufferWidth, bufferHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT, filter);
 }
 
 // A discarding swap chain leaves the back buffer undefined after a present; magenta
