@@ -1,0 +1,79 @@
+#include "osGpu/osGpuWindowWatch.h"
+
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+
+namespace {
+
+using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
+
+XErrorHandlerFunction s_previousXHandler = nullptr; // set once, before SDL's video starts
+std::atomic<Display*> s_watchedDisplay {nullptr};
+std::atomic<unsigned long> s_watchedWindowId {0};
+std::atomic<bool> s_windowGone {false};
+
+// Called by Xlib inside its own calls: it may not call Xlib, and takes no lock.
+int OnXError(Display* display, XErrorEvent* error)
+{
+    const unsigned long watched = s_watchedWindowId.load();
+    if (watched != 0 && error->resourceid == watched) {
+        osGpuWindowWatch::MarkGone();
+        return 0;
+    }
+    return s_previousXHandler != nullptr ? s_previousXHandler(display, error) : 0;
+}
+
+} // namespace
+
+void osGpuWindowWatch::Install()
+{
+    static bool s_installed = false;
+    if (s_installed) {
+        return;
+    }
+    s_installed = true;
+    s_previousXHandler = XSetErrorHandler(&OnXError);
+}
+
+void osGpuWindowWatch::Watch(SDL_Window* window)
+{
+    s_windowGone.store(false);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const bool x11 = window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE
+        && info.subsystem == SDL_SYSWM_X11;
+    s_watchedDisplay.store(x11 ? info.info.x11.display : nullptr);
+    s_watchedWindowId.store(x11 ? static_cast<unsigned long>(info.info.x11.window) : 0);
+}
+
+bool osGpuWindowWatch::ProbeGone()
+{
+    Display* const display = s_watchedDisplay.load();
+    const unsigned long window = s_watchedWindowId.load();
+    if (display == nullptr || window == 0) {
+        return IsGone();
+    }
+    // A gone window fails the request with BadWindow, which the handler takes as the loss.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    return IsGone();
+}
+
+bool osGpuWindowWatch::IsGone()
+{
+    return s_windowGone.load();
+}
+
+void osGpuWindowWatch::MarkGone()
+{
+    s_windowGone.store(true);
+}
+
+unsigned long osGpuWindowWatch::GetWatchedId()
+{
+    return s_watchedWindowId.load();
+}
