@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace {
 
@@ -15,6 +16,25 @@ XErrorHandlerFunction s_previousXHandler = nullptr; // set once, before SDL's vi
 std::atomic<Display*> s_watchedDisplay {nullptr};
 std::atomic<unsigned long> s_watchedWindowId {0};
 std::atomic<bool> s_windowGone {false};
+uint32_t s_watchedSdlId = 0; // SDL's id of the watched window; main thread
+
+void PushQuit()
+{
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// SDL quits by itself only when its last window closes, and the stand-in drawable is a window
+// too (osGpuHandover): a close of the watched one quits here.
+int OnSdlEvent(void* /*user*/, SDL_Event* event)
+{
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE
+        && event->window.windowID == s_watchedSdlId && s_watchedSdlId != 0) {
+        PushQuit();
+    }
+    return 0;
+}
 
 // Called by Xlib inside its own calls: it may not call Xlib, and takes no lock.
 int OnXError(Display* display, XErrorEvent* error)
@@ -41,6 +61,12 @@ void osGpuWindowWatch::Install()
 
 void osGpuWindowWatch::Watch(SDL_Window* window)
 {
+    static bool s_eventsWatched = false;
+    if (!s_eventsWatched) {
+        s_eventsWatched = true;
+        SDL_AddEventWatch(&OnSdlEvent, nullptr);
+    }
+    s_watchedSdlId = window != nullptr ? SDL_GetWindowID(window) : 0;
     s_windowGone.store(false);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -7,7 +7,9 @@
 // SDL hands errors on to it and leaves it in place when it quits, takes every error about the
 // watched window as its loss, and hands any other error on. The device then shows nothing
 // more (osGpuSwapChain::Present) and the game quits as it does when its window is closed.
-// Under another video driver nothing is watched and only MarkGone loses the window.
+// Under another video driver nothing is watched and only MarkGone loses the window. A close
+// of the watched window (SDL_WINDOWEVENT_CLOSE) asks the game to quit whatever other windows
+// are open.
 
 struct SDL_Window;
 
@@ -15,7 +17,8 @@ class osGpuWindowWatch {
 public:
     // Call before SDL's video starts; once is enough, more calls do nothing.
     static void Install();
-    // Watches window from now on (its X window under the X11 driver), as not gone.
+    // Watches window from now on (its X window under the X11 driver), as not gone; null
+    // watches none.
     static void Watch(SDL_Window* window);
     // Whether the watched window was lost.
     static bool IsGone();

@@ -183,14 +183,19 @@ TEST(eVideoPlatformWindowTest, AFirstWindowFitsTheDisplayAndASavedSizeWins)
     const SDL_Rect fit = eVideoPlatform::FitWindow(eVideoPlatform::s_nBufferWidth, eVideoPlatform::s_nBufferHeight, usable);
     ASSERT_LT(fit.w, eVideoPlatform::s_nBufferWidth) << "the display is to be smaller than the default window";
     struct Case {
-        bool saved;
+        int savedWidth, savedHeight; // 0: nothing saved
         int width, height;
     };
-    for (const Case& c : {Case {false, fit.w, fit.h}, Case {true, 800, 600}}) {
-        SCOPED_TRACE(c.saved ? "saved" : "first");
-        if (c.saved) {
-            key.Write("Width", 800);
-            key.Write("Height", 600);
+    const Case cases[] = {
+        {0, 0, fit.w, fit.h},
+        {800, 600, 800, 600},
+        {800, -600, fit.w, fit.h}, // not a size: left out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.savedWidth << "x" << c.savedHeight);
+        if (c.savedWidth != 0) {
+            key.Write("Width", c.savedWidth);
+            key.Write("Height", c.savedHeight);
         }
         const int defaultWidth = eVideoPlatform::s_nBufferWidth;
         const int defaultHeight = eVideoPlatform::s_nBufferHeight;
@@ -200,7 +205,7 @@ TEST(eVideoPlatformWindowTest, AFirstWindowFitsTheDisplayAndASavedSizeWins)
         EXPECT_EQ(window.h, c.height);
         EXPECT_EQ(eVideoPlatform::s_pRenderTargetTex->GetDesc().width, uint32_t(c.width));
         EXPECT_EQ(eVideoPlatform::s_pRenderTargetTex->GetDesc().height, uint32_t(c.height));
-        if (!c.saved) {
+        if (c.width == fit.w) {
             EXPECT_EQ(window.x, fit.x);
             EXPECT_EQ(window.y, fit.y);
         }

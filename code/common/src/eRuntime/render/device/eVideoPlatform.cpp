@@ -88,6 +88,7 @@ namespace {
 
 constexpr uint32_t kSampleMaskAll = 0xFFFFFFFF;
 constexpr int kMinBufferSide = 4; // pixels
+constexpr int kMaxBufferSide = 16384; // pixels: the largest texture the device makes
 constexpr const char* kVideoKey = "Video";
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
@@ -103,7 +104,7 @@ bool ReadSizeOption(const char* name, int* ioValue)
 }
 
 // SDL's video, started once; false (logged) when it cannot start.
-bool StartVideo()
+bool StartSdlVideo()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
@@ -119,11 +120,30 @@ bool StartVideo()
     return true;
 }
 
+// The size the video settings hold, when both sides are saved and usable; a size that is not
+// is logged and left out.
+bool LoadSavedSize(int* ioWidth, int* ioHeight)
+{
+    int width = *ioWidth;
+    int height = *ioHeight;
+    if (!eVideoPlatform::LoadWindowResolution(&width, &height)) {
+        return false;
+    }
+    const auto usable = [](int side) { return side >= kMinBufferSide && side <= kMaxBufferSide; };
+    if (!usable(width) || !usable(height)) {
+        cLogWarn_("eVideoPlatform: the saved window size %d x %d is not usable; it is left out.", width, height);
+        return false;
+    }
+    *ioWidth = width;
+    *ioHeight = height;
+    return true;
+}
+
 // The part of the primary display that windows may take (without panels and docks); false
 // when video cannot tell.
 bool GetPrimaryUsableBounds(SDL_Rect* outBounds)
 {
-    return StartVideo() && SDL_GetDisplayUsableBounds(0, outBounds) == 0 && outBounds->w > 0 && outBounds->h > 0;
+    return StartSdlVideo() && SDL_GetDisplayUsableBounds(0, outBounds) == 0 && outBounds->w > 0 && outBounds->h > 0;
 }
 
 void GetPrimaryScreenSize(int* outWidth, int* outHeight)
@@ -156,7 +176,7 @@ bool eVideoPlatform::Initialize(eInstanceHandle /*instance*/, eIconHandle icon, 
 {
     int width = s_nBufferWidth;
     int height = s_nBufferHeight;
-    const bool saved = LoadWindowResolution(&width, &height);
+    const bool saved = LoadSavedSize(&width, &height);
     const bool widthGiven = ReadSizeOption("width", &width);
     const bool heightGiven = ReadSizeOption("height", &height);
     const cConfigBase* const config = cConfigBase::Get();
@@ -192,7 +212,7 @@ bool eVideoPlatform::Initialize(eInstanceHandle /*instance*/, eIconHandle icon, 
 eWindowHandle eVideoPlatform::CreateWin(const char* title, int width, int height, bool fullscreen,
     eWindowProc /*hook*/, eIconHandle /*icon*/)
 {
-    if (!StartVideo()) {
+    if (!StartSdlVideo()) {
         return nullptr;
     }
     int windowWidth = width;
