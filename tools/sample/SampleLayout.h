@@ -163,7 +163,8 @@ inline constexpr const char* kCrateTemplateName = "Crate";
 // The player: the play map's entity "Player" of the game's "Player" template, its capsule's
 // centre at kPlayerStart facing +y. It walks by its walk animation's root motion at
 // kPlayerWalkSpeed, scaled by how far the keys (W, A, S, D) or the left stick are pushed,
-// toward where they point (W: +y, A: -x); the first viewport's camera follows it.
+// toward where they point as its camera sees it (W: away from the camera, A: to its left);
+// the first viewport's camera follows it, no nearer than kCameraNearest.
 inline constexpr const char* kPlayerName = "Player";
 inline constexpr const char* kPlayerStateMachineName = "PlayerSM";
 inline constexpr float kPlayerRadius = 0.5f;
@@ -171,6 +172,7 @@ inline constexpr float kPlayerHalfHeight = 0.5f; // of the capsule's straight pa
 inline constexpr float kPlayerStandingHeight = kPlayerRadius + kPlayerHalfHeight;
 inline constexpr Point kPlayerStart {0.0f, 2.0f, kFloorHeight + kPlayerStandingHeight};
 inline constexpr float kPlayerWalkSpeed = 3.0f; // metres per second
+inline constexpr float kCameraNearest = 3.0f; // metres
 // The player's hose: while Space, the controller's first button or the game's variable
 // "Hose Held" is held, the player's machine casts a ray of kHoseReach from its "Nozzle" node
 // (kNozzleAhead before the capsule's centre, kNozzleHeight above it), kHosePitch below its

@@ -40,6 +40,7 @@
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/script/ref/gcDesiredPoint.h"
 #include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValCameraVariable.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValVariable.h"
@@ -263,6 +264,12 @@ bool SampleMapWriter::AddPlayScene()
     const Surface wood = surface(Image::kWood, guid::kWoodTexture, guid::kWoodMaterial, "Wood");
     const Surface crate = surface(Image::kCrate, guid::kCrateTexture, guid::kCrateMaterial, "Crate");
     const Surface sky = surface(Image::kSky, guid::kSkyTexture, guid::kSkyMaterial, "Sky");
+    if (sky.texture != nullptr && sky.material != nullptr) {
+        // Lit by its own light alone, every face of the sky's box as bright as the next; its
+        // image shown once, not tiled into its edges.
+        sky.material->SetEmissiveColor(eColor(0xFFFFFFFFu));
+        sky.texture->SetWrapMode(eTexture::kClampXY);
+    }
 
     // The one collision surface the solid models are made of, which the player and the
     // camera keep out of (the default collision mask).
@@ -500,7 +507,8 @@ bool SampleMapWriter::AddPlayer()
         return false;
     }
     // Player 1 plays in the first viewport, whose camera follows the player, keeping clear
-    // of the walls and the crate.
+    // of the walls and the crate, and far enough from the player that its body leaves the
+    // view room: where the walls hold the camera closer, it rises and looks down.
     gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
     gcDoPlayerSetViewport* const view = gcDoPlayerSetViewport::New(m_pool, &start);
     view->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
@@ -511,6 +519,13 @@ bool SampleMapWriter::AddPlayer()
     follow->GetEntity().SetHelper(gcDesiredEntityHelper {cHandle(player)});
     follow->SetMode(gcDoCameraFollowEntity::kWithAvoidance);
     Append(start, follow);
+    gcDoSetValue* const nearest = gcDoSetValue::New(m_pool, &start);
+    gcValCameraVariable* const minDistance = gcValCameraVariable::New(m_pool, nearest);
+    minDistance->GetCamera().SetCameraType(gcDesiredCamera::kViewport1);
+    minDistance->SetVar(gcValCameraVariable::MinFollowDistance);
+    nearest->SetChild(0, minDistance);
+    nearest->SetChild(1, gcValNumber::Make(m_pool, kCameraNearest, nearest));
+    Append(start, nearest);
     return true;
 }
 
