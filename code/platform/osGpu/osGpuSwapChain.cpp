@@ -232,9 +232,7 @@ void osGpuSwapChain::QuitForLostWindow()
     }
     m_windowLost = true;
     cLogWarn_("osGpuSwapChain: the window was destroyed by another program; nothing more is shown and the game quits.");
-    SDL_Event quit {};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    osGpuWindowWatch::PushQuit();
 }
 
 // A discarding swap chain leaves the back buffer undefined after a present; magenta

@@ -16,22 +16,16 @@ XErrorHandlerFunction s_previousXHandler = nullptr; // set once, before SDL's vi
 std::atomic<Display*> s_watchedDisplay {nullptr};
 std::atomic<unsigned long> s_watchedWindowId {0};
 std::atomic<bool> s_windowGone {false};
-uint32_t s_watchedSdlId = 0; // SDL's id of the watched window; main thread
-
-void PushQuit()
-{
-    SDL_Event quit {};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
+std::atomic<uint32_t> s_watchedSdlId {0}; // SDL's id of the watched window
 
 // SDL quits by itself only when its last window closes, and the stand-in drawable is a window
 // too (osGpuHandover): a close of the watched one quits here.
 int OnSdlEvent(void* /*user*/, SDL_Event* event)
 {
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE
-        && event->window.windowID == s_watchedSdlId && s_watchedSdlId != 0) {
-        PushQuit();
+    const uint32_t watched = s_watchedSdlId.load();
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_CLOSE && watched != 0
+        && event->window.windowID == watched) {
+        osGpuWindowWatch::PushQuit();
     }
     return 0;
 }
@@ -61,12 +55,10 @@ void osGpuWindowWatch::Install()
 
 void osGpuWindowWatch::Watch(SDL_Window* window)
 {
-    static bool s_eventsWatched = false;
-    if (!s_eventsWatched) {
-        s_eventsWatched = true;
-        SDL_AddEventWatch(&OnSdlEvent, nullptr);
-    }
-    s_watchedSdlId = window != nullptr ? SDL_GetWindowID(window) : 0;
+    // SDL drops its event watches when it quits: the watch is added again for each window.
+    SDL_DelEventWatch(&OnSdlEvent, nullptr);
+    SDL_AddEventWatch(&OnSdlEvent, nullptr);
+    s_watchedSdlId.store(window != nullptr ? SDL_GetWindowID(window) : 0);
     s_windowGone.store(false);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -102,4 +94,11 @@ void osGpuWindowWatch::MarkGone()
 unsigned long osGpuWindowWatch::GetWatchedId()
 {
     return s_watchedWindowId.load();
+}
+
+void osGpuWindowWatch::PushQuit()
+{
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
 }

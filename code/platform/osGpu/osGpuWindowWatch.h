@@ -27,6 +27,8 @@ public:
     static bool ProbeGone();
     // Takes the watched window as lost: what the handler does on an error about it.
     static void MarkGone();
+    // Asks the game to quit as closing its window does: an SDL_QUIT event.
+    static void PushQuit();
     // The X window id errors about which mean the loss; 0 when none is watched.
     static unsigned long GetWatchedId();
 };
