@@ -3,6 +3,7 @@
 #include "sample/SampleFiles.h"
 #include "sample/SampleImages.h"
 #include "sample/SampleLayout.h"
+#include "sample/SampleRoundWriter.h"
 
 #include "builders/RoomBuilder.h"
 #include "builders/StaticMeshBuilder.h"
@@ -391,6 +392,11 @@ bool SampleMapWriter::AddPlayScene()
     AddLog(m_map.GetEvent(gcMap::kOnMapStarted), "Sample map started.");
     AddLog(m_map.GetEvent(gcMap::kOnMapEnded), "Sample map ended.");
     return true;
+}
+
+bool SampleMapWriter::AddRound()
+{
+    return SampleRoundWriter(m_map, m_files).AddRound(FlameCount(m_pool));
 }
 
 bool SampleMapWriter::AddCrateEntity()

@@ -177,8 +177,7 @@ int main(int argc, char** argv)
     for (const int present : presents) {
         const int mapFrame = present - first->loadingPresents;
         const bool mapsOwn = mapFrame >= 1 && mapFrame <= sample::kCiFrames; // not its exit's
-        // The runs' loading takes a different count of presents: a map frame the second run
-        // was not asked for is not compared.
+        // A window's edge falls on other map frames when the runs' loadings differ in length.
         const bool askedOfBoth = presents.count(second->loadingPresents + mapFrame) != 0;
         compared += mapsOwn && askedOfBoth && CompareFrame(*first, *second, mapFrame, &failures) ? 1 : 0;
     }
