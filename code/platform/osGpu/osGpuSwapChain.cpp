@@ -5,6 +5,7 @@
 #include "osGpu/osGpuFramebufferCache.h"
 #include "osGpu/osGpuRecorder.h"
 #include "osGpu/osGpuTexture.h"
+#include "osGpu/osGpuWindowWatch.h"
 
 #include "cFoundation/system/cLog.h"
 
@@ -84,6 +85,7 @@ osGpuSwapChain::osGpuSwapChain(osGpuDevice& device, SDL_Window* window, uint32_t
 
 osGpuSwapChain::~osGpuSwapChain()
 {
+    m_capture.OnEnd();
     m_backBuffer.reset();
     if (m_device.HasGl()) {
         glDeleteProgram(m_program);
@@ -127,6 +129,10 @@ osGpuResult osGpuSwapChain::Present(uint32_t syncInterval, uint32_t flags)
         return osGpuResult_DeviceRemoved;
     }
     if ((flags & osGpuPresent_Test) != 0 || !m_device.HasGl()) {
+        return osGpuResult_Ok;
+    }
+    if (osGpuWindowWatch::IsGone()) {
+        QuitForLostWindow();
         return osGpuResult_Ok;
     }
     const int interval = syncInterval != 0 ? 1 : 0;
@@ -254,6 +260,16 @@ void osGpuSwapChain::DrawPresentPass() const
     glBindSampler(kGammaUnit, 0);
     glBindVertexArray(m_vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void osGpuSwapChain::QuitForLostWindow()
+{
+    if (m_windowLost) {
+        return;
+    }
+    m_windowLost = true;
+    cLogWarn_("osGpuSwapChain: the window was destroyed by another program; nothing more is shown and the game quits.");
+    osGpuWindowWatch::PushQuit();
 }
 
 // A discarding swap chain leaves the back buffer undefined after a present; magenta

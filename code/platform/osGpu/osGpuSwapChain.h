@@ -36,7 +36,9 @@ public:
     // be gone. When the new one cannot be made, the old one stays (osGpuResult_InvalidCall). The count and format are accepted as they are: one B8G8R8A8 buffer stays.
     osGpuResult ResizeBuffers(uint32_t bufferCount, uint32_t width, uint32_t height, osGpuFormat format, uint32_t flags);
     // syncInterval 0 or 1. With osGpuPresent_Test nothing is shown, and such a present is
-    // not counted by the frame capture.
+    // not counted by the frame capture. Once the window is gone (osGpuWindowWatch) nothing
+    // is shown either, and the first such present asks the game to quit (an SDL_QUIT event,
+    // as closing the window does).
     osGpuResult Present(uint32_t syncInterval, uint32_t flags);
     // Red, green and blue ramps of 16-bit values; identity until set.
     void SetGammaRamp(const uint16_t (&ramp)[3][kRampSize]);
@@ -52,6 +54,7 @@ private:
     void DrawPresentPass() const;
     void CopyToWindow(int width, int height) const;
     void Poison() const;
+    void QuitForLostWindow();
 
     osGpuDevice& m_device;
     SDL_Window* const m_window;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<osGpuTexture> m_backBuffer;
     osGpuResult m_injectedResult = osGpuResult_Ok;
     int m_swapInterval = -1; // as last set; -1 before the first present
+    bool m_windowLost = false; // the quit for the window's loss was asked for
     unsigned m_program = 0;
     unsigned m_vertexArray = 0;
     unsigned m_sampler = 0;

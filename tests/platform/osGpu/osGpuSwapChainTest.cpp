@@ -1,6 +1,7 @@
 #include "GpuTestSupport.h"
 
 #include "osGpu/osGpuSwapChain.h"
+#include "osGpu/osGpuWindowWatch.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -111,6 +112,26 @@ TEST_F(osGpuSwapChainTest, ATestPresentShowsNothing)
     PaintBackBuffer(0xFF000000);
     EXPECT_EQ(SwapChain().Present(1, osGpuPresent_Test), osGpuResult_Ok);
     EXPECT_EQ(WindowPixel(5, 40), shown);
+}
+
+TEST_F(osGpuSwapChainTest, AfterTheWindowIsGoneNothingIsShownAndTheGameIsAskedOnceToQuit)
+{
+    PaintBackBuffer(0xFF4080FF);
+    EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+    const uint32_t shown = WindowPixel(5, 40);
+    SDL_FlushEvent(SDL_QUIT);
+    osGpuWindowWatch::MarkGone();
+    const GpuLogCapture log;
+    m_backBufferTarget.reset();
+    PaintBackBuffer(0xFF000000);
+    EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+    EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+    EXPECT_EQ(WindowPixel(5, 40), shown) << "the window's drawable is not touched";
+    SDL_Event events[2];
+    EXPECT_EQ(SDL_PeepEvents(events, 2, SDL_GETEVENT, SDL_QUIT, SDL_QUIT), 1);
+    EXPECT_EQ(log.CountContaining("the window was destroyed by another program"), 1u);
+    osGpuWindowWatch::Watch(nullptr); // the next device watches its own window
+    EXPECT_FALSE(osGpuWindowWatch::IsGone());
 }
 
 TEST_F(osGpuSwapChainTest, AnInjectedResultIsReturnedOnceAndOnlyRemovalOrResetLoseTheDevice)
