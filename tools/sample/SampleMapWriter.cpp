@@ -745,6 +745,7 @@ bool SampleMapWriter::AddCrateShot()
     spawn->GetInitialSpeed() = gcValNumber::Make(m_pool, kShotSpeed, spawn);
     spawn->GetRandomHeadingVariance() = gcValNumber::Make(m_pool, kShotHeadingSpread, spawn);
     spawn->GetRandomPitchVariance() = gcValNumber::Make(m_pool, kShotPitchSpread, spawn);
+    spawn->GetInitialPitch() = gcValNumber::Make(m_pool, 0.0f, spawn); // it flies level, and lands flat
     Append(completed, spawn);
 
     gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
