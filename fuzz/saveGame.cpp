@@ -3,7 +3,8 @@
 // loaded into capture buffer 0 and restored into the running map of a game whose settings are
 // fuzz::ProfileSettings. A file that does not load must leave the buffer as it was and not
 // holding a capture; a restore must end with nothing pending and nothing restoring, and a
-// capture naming no map must leave the running map running.
+// capture naming no map must leave the running map running. The restored game then runs a
+// few frames.
 
 #include "support/FuzzGame.h"
 #include "support/FuzzProfile.h"
@@ -12,6 +13,7 @@
 #include "gcKernel/map/gcMap.h"
 
 #include "cFoundation/system/cBuildInfo.h"
+#include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/system/eMemCard.h"
 #include "eRuntime/system/eSaveFile.h"
 
@@ -23,6 +25,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+constexpr int kFrames = 3;
 
 struct Scope {
     Scope()
@@ -99,5 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Require(!settings.IsSaveGameRestoring());
     fuzz::Require((settings.GetFlags() & (gcGameSettings::kFlag_CapturePending | gcGameSettings::kFlag_RestorePending)) == 0);
     fuzz::Require(header.map.IsValid() || !scope.map->IsExiting());
+    // The restored game runs on: its world steps by the restored update-time scale, its
+    // interfaces update with whatever dialogs the capture opened.
+    for (int frame = 0; frame < kFrames; ++frame) {
+        scope.map->Update(eConfigBase::GetUpdateTime());
+    }
     return 0;
 }

@@ -84,6 +84,8 @@
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
@@ -121,6 +123,7 @@
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cBuildInfo.h"
+#include "mAlgebra/mOCS.h"
 #include "cFoundation/text/cStr.h"
 #include "cFoundation/text/cString.h"
 
@@ -1066,6 +1069,21 @@ void WriteEntityMessageSeeds(const SeedFolder& seeds)
             write("simulated", 3, gcMsgUpdateEntityStateSimulated(marker, true));
             write("ack", 4, gcMsgAckEntityState(crate));
             write("attach", 5, gcMsgAttachEntity(marker, crate, 3, true));
+            // A script message's parameters, naming both entities with a location and a
+            // text, and its stack data, as the queue carries them.
+            mOCS where;
+            where.origin = mVec3(1.0f, 2.0f, 3.0f);
+            char16_t text[gcEventParams::kTextSize] = u"to the crate";
+            gcEventParams params(marker, crate, &where);
+            params.text = text;
+            gcEventStackData stack(1.0f, 0.0f, 2.5f, -4.0f);
+            std::string bytes(1024, '\0');
+            bytes[0] = 6;
+            cOutStream out(bytes.data() + 1, static_cast<int>(bytes.size()) - 1, false);
+            params.Write(out);
+            stack.Write(out);
+            bytes.resize(1 + static_cast<size_t>(out.NumBytesWritten()));
+            seeds.Write("queued", bytes);
         }
     }
     EndMapSeeds(game);
