@@ -1,9 +1,10 @@
 // The game configuration: the bytes as the configuration's own data file, loaded as start-up
-// and a game reload load it, and then as a file of blocks holding, in a row, the game's budgets, a map's
-// lighting settings and each network configuration, each read twice. Bad versions, members
-// of the wrong class and damaged budgets must fail the read or be held to what the objects
-// allow; whatever loads must answer the game's queries (the presets by any header word, the
-// scaled update time), and nothing may stay behind once the objects are deleted.
+// and then a game reload load it, and then as a file of blocks holding, in a row, the game's
+// budgets, a map's lighting settings and each network configuration, each read twice. Bad
+// versions, members of the wrong class and damaged budgets must fail the read or be held to
+// what the objects allow; whatever loads must answer the game's queries (the presets by any
+// header word, the scaled update time), and nothing may stay behind once the objects are
+// deleted.
 
 #include "support/FuzzDataFile.h"
 

@@ -48,7 +48,9 @@
 #include "eRuntime/render/light/eShadow.h"
 #include "eRuntime/render/light/eShadowTemplate.h"
 #include "eRuntime/render/material/eProjectedDynamicMtl.h"
+#include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedHeightmapMtl.h"
+#include "eRuntime/render/material/eStandardHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/render/material/eStandardParticleSystemMtl.h"
 #include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
@@ -310,7 +312,8 @@ void WriteModelMaterials(cFile& file, bool withOptions)
 }
 
 // The other model material kinds after them, each twice: with defaults, or with settings,
-// generators and choices away from the defaults.
+// generators and choices away from the defaults; then the standard and dynamic-light
+// heightmap materials, each twice.
 void WriteModelMaterialKinds(cFile& file, bool withOptions)
 {
     cDynamicMemPool pool("seeds materialBlocks kinds", 64 * 1024, 0);
@@ -337,6 +340,17 @@ void WriteModelMaterialKinds(cFile& file, bool withOptions)
     const eModelMtl* const kinds[] = {&reflection, &refraction, &silhouette, &emitter, &light, &volume, &extruded,
         &fill};
     for (const eModelMtl* material : kinds) {
+        material->Write(file);
+        material->Write(file);
+    }
+    eStandardHeightmapMtl terrain(nullptr);
+    eDynamicLightHeightmapMtl terrainLight(nullptr);
+    if (withOptions) {
+        terrain.SetDiffuseColor(eColor(0xFF80C040u));
+        terrainLight.SetDiffuseColor(eColor(0x80FFFFFFu));
+    }
+    for (const eHeightmapMtl* material : {static_cast<const eHeightmapMtl*>(&terrain),
+                                          static_cast<const eHeightmapMtl*>(&terrainLight)}) {
         material->Write(file);
         material->Write(file);
     }
@@ -2203,6 +2217,7 @@ int main(int argc, char** argv)
     WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
     WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
+    WriteSubscriberSeeds(SeedFolder(root, "subscriberBlocks"));
     WritePartialControllerTemplateSeeds(SeedFolder(root, "partialControllerTemplateBlocks"));
     WriteScorchFileSeeds(SeedFolder(root, "scorchFile"));
     WriteSpreaderFireSeeds(SeedFolder(root, "spreaderFireBlocks"));

@@ -93,7 +93,10 @@
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcGameSettings.h"
+#include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcLightingConfig.h"
+#include "gcKernel/settings/gcProfileSubscriber.h"
+#include "gcKernel/settings/gcSaveGameSubscriber.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
@@ -1699,6 +1702,25 @@ void WriteAttackSeeds(const SeedFolder& seeds)
         delete custom;
         delete set;
         delete helper;
+    }
+}
+
+// The three list subscribers set up in data, each twice: a generic one storage-less or with
+// 12 slots.
+void WriteSubscriberSeeds(const SeedFolder& seeds)
+{
+    for (const int slots : {0, 12}) {
+        gcGenericSubscriber generic(nullptr);
+        generic.SetMaxItems(slots);
+        const gcProfileSubscriber profiles(nullptr);
+        const gcSaveGameSubscriber saves(nullptr);
+        seeds.WriteDataFile(slots > 0 ? "slots" : "storageless", [&](cFile& file) {
+            for (const cBase* subscriber : {static_cast<const cBase*>(&generic), static_cast<const cBase*>(&profiles),
+                                            static_cast<const cBase*>(&saves)}) {
+                subscriber->Write(file);
+                subscriber->Write(file);
+            }
+        });
     }
 }
 
