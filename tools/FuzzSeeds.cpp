@@ -2119,6 +2119,25 @@ void WriteFlameParticleTemplateSeeds(const SeedFolder& seeds)
 
 } // namespace
 
+// The loader-job target's seeds: the game's and the map's file seeds just written, each
+// behind the byte that picks its job (0 the game's, 1 the map's).
+void WriteLoaderJobSeeds(const std::filesystem::path& root)
+{
+    const SeedFolder seeds(root, "loaderJobs");
+    struct Job {
+        const char* target;
+        char pick;
+        const char* name;
+    };
+    for (const Job& job : {Job {"gameFile", 0, "game-"}, Job {"mapFile", 1, "map-"}}) {
+        for (const char* seed : {"file-empty", "file-filled"}) {
+            std::ifstream in(root / job.target / seed, std::ios::binary);
+            const std::string file {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            seeds.Write((std::string(job.name) + seed).c_str(), std::string(1, job.pick) + file);
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2195,6 +2214,7 @@ int main(int argc, char** argv)
     WriteInterfaceStreamSeeds(SeedFolder(root, "uiStream"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
+    WriteLoaderJobSeeds(root);
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));
     WriteLoadingScreenSeeds(SeedFolder(root, "loadingScreen"));
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));

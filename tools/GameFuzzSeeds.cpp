@@ -1094,7 +1094,8 @@ void WriteEntityMessageSeeds(const SeedFolder& seeds)
 
 // A crate whose controller plays its second animation from 40 ticks with its first queued,
 // while its attack runs with a chained branch and a closed one: captured for a save game, and
-// sent as a full and as a delta state update.
+// sent as a full and as a delta state update; then captured again with its rigid-body
+// controller primary.
 void WriteControllerReplicationSeeds(const SeedFolder& saves, const SeedFolder& messages)
 {
     gcGame* const game = BeginMapSeeds();
@@ -1133,6 +1134,17 @@ void WriteControllerReplicationSeeds(const SeedFolder& saves, const SeedFolder& 
                 message.resize(1 + static_cast<size_t>(stream.NumBytesWritten()));
                 messages.Write(full ? "crate-animating-full" : "crate-animating-delta", message);
             }
+
+            // The rigid-body controller made primary: the placement streams its body's
+            // movement, without a body as the scene has no physics.
+            crate->SetPrimaryController(1, true);
+            std::string rigid(1 << 16, '\0');
+            cOutStream rigidOut(rigid.data(), static_cast<int>(rigid.size()), false);
+            gcReplicationVisitor rigidCapture(gcReplicationVisitor::MemCardWrite);
+            rigidCapture.SetMemCardStream(&rigidOut);
+            gcEntity::MemoryCardReplicateDynamic(rigidCapture);
+            rigid.resize(static_cast<size_t>(rigidOut.NumBytesWritten()));
+            saves.Write("crate-rigid-body", rigid);
         }
     }
     EndMapSeeds(game);
