@@ -52,19 +52,22 @@ void DeleteRegion(gcMap& map, int slot)
 }
 
 // The same file through the loader thread's region job into slot 0, as a streaming map
-// starts it and polls it.
+// starts it and polls it. The job leaves the region out of the slot (the map shows it a
+// frame later), so it goes here as the slot's region would: deleted, the pool emptied.
 void LoadOnLoaderThread(gcMap& map)
 {
     gcBackgroundLoader& loader = gcBackgroundLoader::Get();
     loader.StartRegionLoad(kRegion, 0);
     loader.WaitForFinish();
+    fuzz::Require(map.GetLoadedRegion(0) == nullptr);
     if (gcRegion* const region = loader.GetLoadedRegion(0)) {
         Query(*region);
+        delete region;
     } else {
         fuzz::Require(loader.HasError());
     }
     loader.Reset();
-    DeleteRegion(map, 0);
+    map.GetRegionPool(0).GetAllocator()->Reset();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "cFoundation/system/cBuildInfo.h"
 #include "eRuntime/system/eConfigBase.h"
@@ -39,6 +40,7 @@ struct Scope {
         if (game == nullptr) {
             return;
         }
+        gcViewport::ConstructAll(); // as the game loop does once: the frames update the interface
         shape = new fuzz::ProfileSettings(game->GetSettings());
         map = game->CreateMap(cGUIDT<gcMap>(fuzz::ProfileSettings::kRunningMap), gcConfig::kWithoutRegions);
     }

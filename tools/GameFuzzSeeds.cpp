@@ -1766,11 +1766,16 @@ void WriteEntitySeeds(const SeedFolder& seeds)
     entity->GetMessageHandlers().Add(gcMessageHandler::New(&pool, entity));
     seeds.WriteDataFile("entity", [&](cFile& file) { entity->Write(file); });
 
+    // The relationships plain (the target holds none of the seeds' data, so a named entry
+    // ends the read before the fields that follow it), then naming the door entries.
     gcEntityRelationship* const inEntity = gcEntityRelationship::New(&pool, nullptr);
+    inEntity->SetEntity(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1, gcDesiredEntityHelper::kParent));
+    seeds.WriteDataFile("entityRelationship-plain", [&](cFile& file) { inEntity->Write(file); });
     inEntity->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(1)));
     inEntity->SetEntity(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1, gcDesiredEntityHelper::kParent));
     seeds.WriteDataFile("entityRelationship", [&](cFile& file) { inEntity->Write(file); });
     gcEntityTemplateRelationship* const inTemplate = gcEntityTemplateRelationship::New(&pool, nullptr);
+    seeds.WriteDataFile("templateRelationship-plain", [&](cFile& file) { inTemplate->Write(file); });
     inTemplate->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(0)));
     inTemplate->SetTemplateRule(gcEntityTemplateRelationship::gcTemplateRule(cHandleT<gcEntityTemplate>(guard)));
     seeds.WriteDataFile("templateRelationship", [&](cFile& file) { inTemplate->Write(file); });
