@@ -1,7 +1,8 @@
 // Wave files: the bytes as a file, opened by the wave reader and decoded
 // into a sound's record. Broken chunks, sizes past the file, formats the voices cannot
 // play and blocks that do not decode must fail, and an accepted file must hold a whole data
-// block with block sizes that fit its format, decoded into every frame of its whole blocks.
+// block with block sizes that fit its format, decoded into the frames of its whole blocks
+// (all of them without a "fact" count, none past them with one).
 
 #include "support/FuzzSupport.h"
 
@@ -42,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cTimeValue length;
     if (eSoundLoadData(path.c_str(), &record, &length, nullptr)) {
         const eSoundWaveData copy = record;
+        const uint32_t wholeFrames = record.GetDataSize() / record.GetFormat().blockAlign * record.GetSamplesPerBlock();
         if (copy.GetDataSize() != record.GetDataSize() || copy.GetFormat().channels == 0 ||
-            copy.GetPcmFrames() != record.GetDataSize() / record.GetFormat().blockAlign * record.GetSamplesPerBlock()) {
+            copy.GetPcmFrames() > wholeFrames || (file.GetFactFrames() == 0 && copy.GetPcmFrames() != wholeFrames)) {
             __builtin_trap();
         }
         if (copy.GetPcmFrames() > 0) {

@@ -63,21 +63,24 @@ void StaticMeshBuilder::AddBox(int list, const mBox& box, bool inward)
     const mVec3& m = box.min;
     const mVec3& M = box.max;
     const mVec3 s(M.x - m.x, M.y - m.y, M.z - m.z);
+    const mVec2 wall(1.0f, 1.0f);
+    // Seen from inside, the roof and the floor show the top row alone, which meets every wall's.
+    const mVec2 cap(1.0f, inward ? 0.0f : 1.0f);
     // Each face's corner, up and right, seen from outside.
     const Quad faces[] = {
-        {m, mVec3(0, 0, s.z), mVec3(s.x, 0, 0), {}}, // -y
-        {mVec3(M.x, M.y, m.z), mVec3(0, 0, s.z), mVec3(-s.x, 0, 0), {}}, // +y
-        {mVec3(m.x, M.y, m.z), mVec3(0, 0, s.z), mVec3(0, -s.y, 0), {}}, // -x
-        {mVec3(M.x, m.y, m.z), mVec3(0, 0, s.z), mVec3(0, s.y, 0), {}}, // +x
-        {mVec3(m.x, m.y, M.z), mVec3(0, s.y, 0), mVec3(s.x, 0, 0), {}}, // +z
-        {mVec3(m.x, M.y, m.z), mVec3(0, -s.y, 0), mVec3(s.x, 0, 0), {}}, // -z
+        {m, mVec3(0, 0, s.z), mVec3(s.x, 0, 0), wall}, // -y
+        {mVec3(M.x, M.y, m.z), mVec3(0, 0, s.z), mVec3(-s.x, 0, 0), wall}, // +y
+        {mVec3(m.x, M.y, m.z), mVec3(0, 0, s.z), mVec3(0, -s.y, 0), wall}, // -x
+        {mVec3(M.x, m.y, m.z), mVec3(0, 0, s.z), mVec3(0, s.y, 0), wall}, // +x
+        {mVec3(m.x, m.y, M.z), mVec3(0, s.y, 0), mVec3(s.x, 0, 0), cap}, // +z
+        {mVec3(m.x, M.y, m.z), mVec3(0, -s.y, 0), mVec3(s.x, 0, 0), cap}, // -z
     };
     for (const Quad& face : faces) {
         if (inward) {
             // Mirrored across its up edge: the same square, seen from the other side.
-            AddQuad(list, Sum(face.corner, face.right), face.up, Negated(face.right));
+            AddQuad(list, Sum(face.corner, face.right), face.up, Negated(face.right), face.repeats);
         } else {
-            AddQuad(list, face.corner, face.up, face.right);
+            AddQuad(list, face.corner, face.up, face.right, face.repeats);
         }
     }
 }

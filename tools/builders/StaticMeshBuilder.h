@@ -32,7 +32,9 @@ public:
     void AddQuad(int list, const mVec3& corner, const mVec3& up, const mVec3& right,
                  const mVec2& repeats = mVec2(1.0f, 1.0f));
     // The six faces of box in list, each showing the texture once, facing out; or facing in,
-    // for a sky drawn around its viewer.
+    // for a sky drawn around its viewer: each wall shows the texture once, its top row along
+    // the top edge, and the roof and the floor show only that row, so that an image whose top
+    // and bottom rows match (and whose columns do) shows no edge of the box.
     void AddBox(int list, const mBox& box, bool inward = false);
 
     // The mesh's material slots (one per list up to the last one used), radius, level and

@@ -45,8 +45,10 @@ float Brightness(Image image, int x, int y)
         const bool board = x % 16 == 0;
         return (frame ? 0.75f : brace ? 0.88f : board ? 0.9f : 1.0f) + 0.03f * Noise(x, y);
     }
-    case Image::kSky: // darker overhead, lighter towards the horizon
-        return 0.8f + 0.35f * static_cast<float>(y) / static_cast<float>(kSide - 1);
+    case Image::kSky: { // lighter towards the horizon across the middle, the top and bottom rows alike
+        const float fromMiddle = std::fabs(2.0f * static_cast<float>(y) / static_cast<float>(kSide - 1) - 1.0f);
+        return 1.15f - 0.35f * fromMiddle;
+    }
     case Image::kLoading: // dark above, glowing towards the bottom, with sparks
         return 0.3f + 0.6f * static_cast<float>(y) / static_cast<float>(kSide - 1) + 0.04f * Noise(x, y);
     case Image::kPlayer: // a plain cloth

@@ -263,6 +263,12 @@ bool SampleMapWriter::AddPlayScene()
     const Surface wood = surface(Image::kWood, guid::kWoodTexture, guid::kWoodMaterial, "Wood");
     const Surface crate = surface(Image::kCrate, guid::kCrateTexture, guid::kCrateMaterial, "Crate");
     const Surface sky = surface(Image::kSky, guid::kSkyTexture, guid::kSkyMaterial, "Sky");
+    if (sky.texture != nullptr && sky.material != nullptr) {
+        // Lit by its own light alone, every face of the sky's box as bright as the next; its
+        // image shown once, not tiled into its edges.
+        sky.material->SetEmissiveColor(eColor(0xFFFFFFFFu));
+        sky.texture->SetWrapMode(eTexture::kClampXY);
+    }
 
     // The one collision surface the solid models are made of, which the player and the
     // camera keep out of (the default collision mask).

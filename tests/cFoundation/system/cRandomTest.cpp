@@ -108,3 +108,24 @@ TEST(cRandomTest, LocalGeneratorLeavesTheSharedSequenceAlone)
     EXPECT_EQ(mixed, expected);
 }
 
+
+// The effects generator restarts where it is set and neither draws from nor moves the
+// shared sequence, whose users lock-step machines must agree on.
+TEST(cRandomTest, EffectGeneratorRepeatsFromItsSeedAndLeavesTheSharedSequenceAlone)
+{
+    const std::vector<uint32_t> shared = SequenceOf(7, 3);
+    const std::vector<uint32_t> effects = SequenceOf(1, 3);
+    for (int run = 0; run < 2; ++run) {
+        cSetRandomSeed(7, 0);
+        cSetEffectRandomSeed(1, 0);
+        std::vector<uint32_t> drawnShared;
+        std::vector<uint32_t> drawnEffects;
+        for (int i = 0; i < 3; ++i) {
+            drawnEffects.push_back(cEffectRand());
+            cIRand();
+            drawnShared.push_back(cRand());
+        }
+        EXPECT_EQ(drawnShared, shared);
+        EXPECT_EQ(drawnEffects, effects);
+    }
+}

@@ -43,16 +43,20 @@ TestSound::TestSound(const SoundSettings& settings) : m_sound(eSoundDataMap::New
     SetProperty(*m_sound, "Min Pitch Semitone", 0.0f);
     SetProperty(*m_sound, "Max Pitch Semitone", 0.0f);
 
-    // Every sample of every block at the level, in "WAVs" of a data folder that lasts while
-    // the wave is decoded.
+    // Every sample of every block at the level, or every frame of the wave, in "WAVs" of a
+    // data folder that lasts while the wave is decoded.
     const TemporaryDataFolder folder;
     adpcm::WaveLayout layout;
     layout.samplesPerSec = kRate;
     layout.samplesPerBlock = AdpcmTestData::SamplesPerBlock(1);
-    const adpcm::Bytes data = AdpcmTestData::LevelBlocks({kLevelSample}, settings.blocks);
     std::filesystem::create_directories(folder.Path("WAVs"));
     const std::string path = folder.Path(std::string("WAVs/") + settings.name + ".wav");
-    WriteFileBytes(path, adpcm::WaveWithData(layout, data, static_cast<uint32_t>(settings.blocks) * layout.samplesPerBlock));
+    if (settings.frames > 0) {
+        WriteFileBytes(path, adpcm::Wave(layout, adpcm::Samples(static_cast<size_t>(settings.frames), kLevelSample)));
+    } else {
+        const adpcm::Bytes data = AdpcmTestData::LevelBlocks({kLevelSample}, settings.blocks);
+        WriteFileBytes(path, adpcm::WaveWithData(layout, data, static_cast<uint32_t>(settings.blocks) * layout.samplesPerBlock));
+    }
     m_sound->SetFilename(cFilename("%s", path.c_str()));
     EXPECT_NE(m_sound->GetWaveData(), nullptr) << settings.name;
 }

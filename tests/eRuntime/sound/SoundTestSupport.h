@@ -33,6 +33,9 @@ struct SoundSettings {
     int priority = 0;
     float volume = 1.0f; // min and max
     int blocks = 40;     // of 500 frames
+    // Above 0: in place of the blocks, a wave of that many frames at the level, as many blocks
+    // as they take with the last one padded with silence.
+    int frames = 0;
 };
 
 // A sound asset named after settings.name, its wave decoded into a sound pool of the tests.

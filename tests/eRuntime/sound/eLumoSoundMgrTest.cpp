@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -117,6 +118,30 @@ TEST_F(eLumoSoundMgrTest, ALoopingSoundPlaysOnAndAOneShotEndsAndGoesBackToItsPoo
     EXPECT_EQ(oneShot->GetInstanceCount(), 0);
     EXPECT_FALSE(m_mgr.HasActiveInstance(*oneShot));
     EXPECT_TRUE(m_mgr.HasActiveInstance(*looping));
+}
+
+// The wave's last block goes on in silence after its 1700 frames: the loop leaves that out,
+// so the level holds through every return from the wave's end to its start.
+TEST_F(eLumoSoundMgrTest, ALoopGoesFromTheLastFrameOfItsWaveStraightIntoTheFirst)
+{
+    constexpr int kWaveFrames = 1700; // four blocks, the last with 300 frames of padding
+    m_mgr.PlaySound(Sound({.frames = kWaveFrames}), 0.0f, nullptr, 0);
+    const std::vector<float> samples = Play(0.5f);
+    const size_t frames = samples.size() / 2;
+    size_t first = 0;
+    while (first < frames && samples[2 * first] < kLevel / 2) {
+        ++first;
+    }
+    ASSERT_GE(frames - first, size_t {8 * kWaveFrames}) << "eight loops and more";
+    size_t quiet = 0;
+    size_t firstQuiet = frames;
+    for (size_t i = first; i < frames; ++i) {
+        if (samples[2 * i] < kLevel / 2) {
+            firstQuiet = std::min(firstQuiet, i - first);
+            ++quiet;
+        }
+    }
+    EXPECT_EQ(quiet, 0u) << "the first quiet frame " << firstQuiet << " frames into the sound";
 }
 
 TEST_F(eLumoSoundMgrTest, AReferenceKeepsAnEndedVoiceDoneUntilReleased)

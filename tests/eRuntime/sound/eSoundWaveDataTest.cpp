@@ -46,8 +46,10 @@ TEST_F(eSoundWaveDataTest, LoadDataTakesTheFormatTheBlockAndTheLength)
     EXPECT_EQ(record.GetFormat().blockAlign, 1024);
     EXPECT_EQ(record.GetSamplesPerBlock(), 1012);
     EXPECT_EQ(record.GetSampleFrames(), data.size() * 8 / (4 * 2));
-    const adpcm::Samples decoded = adpcm::Decode(data, 2, 1012);
-    ASSERT_EQ(record.GetPcmFrames() * 2u, decoded.size());
+    // The wave's 44100 frames of the 44 blocks' 44528: the last block's padding is not played.
+    adpcm::Samples decoded = adpcm::Decode(data, 2, 1012);
+    decoded.resize(44100 * 2);
+    ASSERT_EQ(record.GetPcmFrames(), 44100u);
     EXPECT_EQ(adpcm::Samples(record.GetPcmSamples(), record.GetPcmSamples() + decoded.size()), decoded);
     // 44 blocks of 1012 frames at 22050 per second: 2.02 s, not 2 ms.
     EXPECT_EQ(static_cast<int>(length), 44 * 1012 * 600 / 22050);
@@ -106,6 +108,42 @@ TEST_F(eSoundWaveDataTest, CopiesOwnTheirBlocks)
     EXPECT_EQ(assigned.GetDataSize(), 0u);
     EXPECT_EQ(assigned.GetPcmSamples(), nullptr);
     EXPECT_EQ(assigned.GetPcmSize(), 0u);
+}
+
+// Of the four blocks' 2000 frames the record plays the wave's own, as its "fact" chunk
+// counts them; a count it cannot take plays every frame of the blocks.
+TEST_F(eSoundWaveDataTest, TheFactCountLeavesTheLastBlocksPaddingOut)
+{
+    const adpcm::Samples samples = adpcm::Sine(1700, 1, 22050, 440.0, 3000.0);
+    const Bytes data = adpcm::Encode(samples, 1, 500);
+    const Bytes count = {0xA4, 0x06, 0, 0}; // 1700
+    struct Case {
+        const char* what;
+        const Bytes* fact;
+        uint32_t frames;
+    };
+    const Bytes past = {0x88, 0x13, 0, 0}; // 5000
+    const Bytes zero = {0, 0, 0, 0};
+    const Bytes shortChunk = {0xA4, 0x06, 0};
+    const Case cases[] = {
+        {"the wave's count", &count, 1700},
+        {"no fact chunk", nullptr, 2000},
+        {"a count past the blocks", &past, 2000},
+        {"a count of 0", &zero, 2000},
+        {"a chunk too short for a count", &shortChunk, 2000},
+    };
+    const adpcm::Samples decoded = adpcm::Decode(data, 1, 500);
+    for (const Case& c : cases) {
+        const std::string path = m_folder.Path("fact.wav");
+        WriteFileBytes(path, adpcm::RiffWave("WAVE", adpcm::FormatChunk({}), c.fact, data));
+        eSoundWaveData record;
+        cTimeValue length;
+        ASSERT_TRUE(eSoundLoadData(path.c_str(), &record, &length, nullptr)) << c.what;
+        ASSERT_EQ(record.GetPcmFrames(), c.frames) << c.what;
+        EXPECT_EQ(adpcm::Samples(record.GetPcmSamples(), record.GetPcmSamples() + c.frames),
+                  adpcm::Samples(decoded.begin(), decoded.begin() + c.frames)) << c.what;
+        EXPECT_EQ(record.GetSampleFrames(), 2048u) << c.what << ": two a byte of the whole data chunk";
+    }
 }
 
 TEST_F(eSoundWaveDataTest, FreeSamplesEmptiesTheRecord)

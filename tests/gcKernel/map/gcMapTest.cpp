@@ -604,9 +604,10 @@ TEST_F(MapTest, AHostedMapStartHoldsTheLobbyFlagOnlyWhileInTheLobby)
     EXPECT_FALSE(map.IsInGameLobby());
 }
 
-// The shared random sequence starts at the same state at every map start, whatever drew
-// before or seeded it, in a network game or not: two runs of a map draw the same values.
-TEST_F(MapTest, EveryStartBeginsTheSharedRandomSequenceAtOneSeed)
+// The shared and the local effects sequences start at the same state at every map start,
+// whatever drew before or seeded them, in a network game or not: two runs of a map draw the
+// same values.
+TEST_F(MapTest, EveryStartBeginsTheRandomSequencesAtOneSeed)
 {
     gcMap& map = NewMap();
     const uint32_t previousState = g_NetState;
@@ -615,13 +616,14 @@ TEST_F(MapTest, EveryStartBeginsTheSharedRandomSequenceAtOneSeed)
         for (const uint32_t before : {0xC0FFEEu, 77u}) {
             g_NetState = netState;
             cSetRandomSeed(before, before);
+            cSetEffectRandomSeed(before, before);
             map.OnMapStarted();
             uint32_t seed = 0;
             uint32_t counter = 1;
             cGetRandomSeed(&seed, &counter);
             EXPECT_EQ(seed, gcMap::kStartRandomSeed);
             EXPECT_EQ(counter, 0u);
-            const std::vector<uint32_t> draws {cRand(), cRand(), cRand()};
+            const std::vector<uint32_t> draws {cRand(), cRand(), cEffectRand(), cEffectRand()};
             if (firstDraws.empty()) {
                 firstDraws = draws;
             }

@@ -8,6 +8,7 @@
 #include "mAlgebra/mVectorMetric.h"
 
 #include <cmath>
+#include <cstdint>
 #include <emmintrin.h>
 
 class cInStream;
@@ -151,9 +152,11 @@ public:
     // A random unit direction within maxAngle degrees of +Y (180: any direction),
     // uniform in the angle from +Y rather than over the sphere. RandDir draws two
     // values from the shared, reproducible generator cRand (main thread only);
-    // IRandDir draws them from the local generator cIRand (any thread).
+    // IRandDir draws them from the local generator cIRand (any thread); RandDirFrom from
+    // the generator given.
     void RandDir(float maxAngle);
     void IRandDir(float maxAngle);
+    void RandDirFrom(uint32_t (*generator)(), float maxAngle);
 
     // Row-vector transforms. By a basis: v·B, and v·Bᵀ (component i is v·row i).
     // By a frame: p·B + origin, and (p - origin)·Bᵀ; the Vec forms leave out the

@@ -153,6 +153,11 @@ void mVec3::IRandDir(float maxAngle)
     *this = RandomDirection(cIRand, maxAngle);
 }
 
+void mVec3::RandDirFrom(uint32_t (*generator)(), float maxAngle)
+{
+    *this = RandomDirection(generator, maxAngle);
+}
+
 void mVec3::Xform(const mVec3& v, const mQuat& q)
 {
     mBasis rotation;

@@ -48,7 +48,10 @@ public:
     const eWaveFormat& GetFormat() const { return m_format; }
     uint16_t GetSamplesPerBlock() const { return m_samplesPerBlock; }
     uint32_t GetSampleFrames() const { return m_sampleFrames; }
-    // The whole blocks' frames decoded, channels interleaved; null when there are no samples.
+    // The frames decoded from the whole blocks, channels interleaved, that the wave holds: up
+    // to its "fact" count, so that the silence padding its last block is not played (a
+    // looping voice goes from the wave's end straight into its start); null when there are
+    // no samples.
     const int16_t* GetPcmSamples() const { return m_pcm.get(); }
     uint32_t GetPcmFrames() const { return m_pcmFrames; }
     uint32_t GetPcmSize() const { return m_pcmFrames * m_format.channels * uint32_t {sizeof(int16_t)}; } // bytes
@@ -70,6 +73,6 @@ private:
     eWaveFormat m_format;
     uint16_t m_samplesPerBlock = 0;
     uint32_t m_sampleFrames = 0; // m_dataSize * 8 / (bits per sample * channels)
-    std::unique_ptr<int16_t[]> m_pcm; // m_pcmFrames × channels samples; null with m_data
+    std::unique_ptr<int16_t[]> m_pcm; // at least m_pcmFrames × channels samples; null with m_data
     uint32_t m_pcmFrames = 0;
 };

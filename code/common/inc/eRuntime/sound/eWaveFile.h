@@ -1,9 +1,9 @@
 #pragma once
 
 // eWaveFile: one Microsoft ADPCM wave file opened for reading: its format record, its samples
-// per block and its whole data chunk, read at Open into a block the file owns, plus the open
-// file for reading on from a place in the data chunk. Formats the voices cannot play are
-// refused at Open. Used by one thread at a time (the loader thread decodes sounds).
+// per block, the frame count of its "fact" chunk and its whole data chunk, read at Open into
+// a block the file owns, plus the open file for reading on from a place in the data chunk.
+// Formats the voices cannot play are refused at Open. Used by one thread at a time (the loader thread decodes sounds).
 
 #include "eRuntime/sound/eRiffReader.h"
 #include "eRuntime/sound/eWaveFormat.h"
@@ -22,11 +22,11 @@ public:
     eWaveFile(const eWaveFile&) = delete;
     eWaveFile& operator=(const eWaveFile&) = delete;
 
-    // Reads the format and the data chunk of the file at path; false for a missing file, one
-    // that is not a RIFF "WAVE" file, a format chunk shorter than 22 bytes, a missing data
-    // chunk, and (logged) a format other than 4-bit ADPCM of one or two channels with at
-    // least two samples per block at a rate above 0. What a failed step opened stays open
-    // until Close.
+    // Reads the format, the data chunk and any "fact" count of the file at path; false for a
+    // missing file, one that is not a RIFF "WAVE" file, a format chunk shorter than 22 bytes,
+    // a missing data chunk, and (logged) a format other than 4-bit ADPCM of one or two
+    // channels with at least two samples per block at a rate above 0. What a failed step
+    // opened stays open until Close.
     bool Open(const char* path);
     // Closes the file and frees the data block; nothing when closed.
     void Close();
@@ -49,6 +49,9 @@ public:
     unsigned int GetSamplesPerBlock() const { return m_samplesPerBlock; }
     unsigned int GetSize() const { return m_dataSize; }
     const unsigned char* GetData() const { return m_data.get(); }
+    // The frames the "fact" chunk gives the wave, which its last block's padding is not part
+    // of; 0 without a chunk of at least four bytes.
+    uint32_t GetFactFrames() const { return m_factFrames; }
     bool IsOpen() const { return m_file != nullptr; }
     bool HasReadData() const { return m_dataChunk.size > 0; }
     // The playing time of the data chunk: its whole blocks and the samples of a last short
@@ -61,6 +64,8 @@ private:
 
     // Takes the format record and samples per block from the chunk's first bytes.
     void TakeFormat(const uint8_t (&stored)[kFormatChunkBytes]);
+    // The frame count of the "fact" chunk, when there is one.
+    void TakeFactFrames(const eRiffReader& riff);
     // True when the voices can play the format; otherwise false, logged for path.
     bool IsPlayable(const char* path) const;
     // Block align and bytes per second from the samples per block, which the file's own
@@ -74,5 +79,6 @@ private:
     eRiffChunk m_formatChunk;
     eRiffChunk m_dataChunk; // its size: the bytes left after Seek
     uint32_t m_dataSize = 0; // bytes of the data chunk
+    uint32_t m_factFrames = 0; // from the "fact" chunk; 0 without one
     std::unique_ptr<uint8_t[]> m_data; // m_dataSize bytes, the whole data chunk
 };

@@ -27,9 +27,16 @@ LocalGenerator& Local()
     return generator;
 }
 
+// Fixed until the first map start restarts it: nothing it draws depends on the calendar.
+cRandomSequence g_effectRand(1);
+
 } // namespace
 
 uint32_t cRand() { return g_rand.Next(); }
+
+uint32_t cEffectRand() { return g_effectRand.Next(); }
+
+void cSetEffectRandomSeed(uint32_t seed, uint32_t counter) { g_effectRand = cRandomSequence(seed, counter); }
 
 uint32_t cIRand()
 {

@@ -15,8 +15,8 @@ eWeatherSystem* eWeatherSystem::s_pWeatherSystem = nullptr;
 
 namespace {
 
-// (1 - 2r) x amount for a fresh r of the local generator: up to amount either way.
-float Spread(float amount) { return (1.0f - 2.0f * cIRandUnit()) * amount; }
+// (1 - 2r) x amount for a fresh r of the local effects generator: up to amount either way.
+float Spread(float amount) { return (1.0f - 2.0f * cEffectRandUnit()) * amount; }
 
 } // namespace
 

@@ -26,7 +26,7 @@ mVec3 RandomOffset(float amount)
 {
     mVec3 offset;
     for (int axis = 0; axis < 3; ++axis) {
-        const float u = static_cast<float>(cIRand()) * (1.0f / 4294967296.0f);
+        const float u = static_cast<float>(cEffectRand()) * (1.0f / 4294967296.0f);
         offset[axis] = (1.0f - 2.0f * u) * amount;
     }
     return offset;

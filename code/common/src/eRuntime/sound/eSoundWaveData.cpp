@@ -60,7 +60,10 @@ bool eSoundWaveData::Assign(const eWaveFile& file)
     }
     CopyBlock(file.GetData(), file.GetSize());
     m_pcm = std::move(pcm);
-    m_pcmFrames = frames;
+    // The padding after the wave's own frames is left out; a count past the blocks, or none,
+    // keeps every frame.
+    const uint32_t factFrames = file.GetFactFrames();
+    m_pcmFrames = factFrames > 0 ? std::min(frames, factFrames) : frames;
     m_format = format;
     m_samplesPerBlock = samplesPerBlock;
     // The file refuses formats without bits or channels.

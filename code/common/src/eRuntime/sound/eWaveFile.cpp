@@ -30,6 +30,7 @@ bool eWaveFile::Open(const char* path)
     m_riffChunk = {};
     m_formatChunk = {};
     m_dataChunk = {};
+    m_factFrames = 0;
     if (path == nullptr || path[0] == '\0') {
         return false;
     }
@@ -56,6 +57,7 @@ bool eWaveFile::Open(const char* path)
     m_dataSize = m_dataChunk.size;
     m_data = std::make_unique<uint8_t[]>(m_dataSize);
     riff.ReadData(m_dataChunk, m_data.get(), m_dataSize);
+    TakeFactFrames(riff);
     // Reads go on from the start of the file until Seek places them in the data chunk.
     cFileSystem::SetCurrentPos(m_file, 0);
     return true;
@@ -71,6 +73,16 @@ void eWaveFile::TakeFormat(const uint8_t (&stored)[kFormatChunkBytes])
     m_format.bitsPerSample = ReadU16(stored + 14);
     m_format.extraSize = ReadU16(stored + 16);
     m_samplesPerBlock = ReadU16(stored + eWaveFormat::kStoredSize);
+}
+
+void eWaveFile::TakeFactFrames(const eRiffReader& riff)
+{
+    eRiffChunk fact;
+    uint8_t stored[4] = {};
+    if (riff.Descend(m_riffChunk, eRiffReader::FourCC("fact"), fact) &&
+        riff.ReadData(fact, stored, sizeof(stored)) == sizeof(stored)) {
+        m_factFrames = ReadU32(stored);
+    }
 }
 
 bool eWaveFile::IsPlayable(const char* path) const

@@ -40,10 +40,10 @@ float ValueOr(const gcDesiredValue& value, float otherwise)
     return value.Get() != nullptr ? value.Evaluate() : otherwise;
 }
 
-// The spread factor of one draw of the local generator, in (-1, 1].
+// The spread factor of one draw of the local effects generator, in (-1, 1].
 float RandomSpread()
 {
-    return 1.0f - 2.0f * cIRandUnit();
+    return 1.0f - 2.0f * cEffectRandUnit();
 }
 
 // A dynamic instance lives in one block of its own: the scope on that block gives all of it

@@ -295,8 +295,8 @@ void gcCamera::ApplyShake(gcCameraHPR& hpr)
         return;
     }
     mVec3 direction;
-    direction.IRandDir(180.0f);
-    const float amplitude = (1.0f - 2.0f * cIRandUnit()) * m_fShakeIntensity * kShakeDegrees;
+    direction.RandDirFrom(cEffectRand, 180.0f);
+    const float amplitude = (1.0f - 2.0f * cEffectRandUnit()) * m_fShakeIntensity * kShakeDegrees;
     hpr.heading = gcCameraAngles::Wrap(hpr.heading + direction.x * amplitude);
     hpr.pitch = gcCameraAngles::ClampPitch(hpr.pitch + direction.y * amplitude);
     hpr.roll = gcCameraAngles::Wrap(hpr.roll + direction.z * amplitude);

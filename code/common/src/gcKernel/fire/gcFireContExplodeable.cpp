@@ -305,9 +305,9 @@ void gcFireContExplodeable::PushBodies() const
             continue;
         }
         const float falloff = 1.0f - distSq / m_fImpulseRadiusSq;
-        const float r1 = cIRandUnit();
-        const float r2 = cIRandUnit();
-        const float r3 = cIRandUnit();
+        const float r1 = cEffectRandUnit();
+        const float r2 = cEffectRandUnit();
+        const float r3 = cEffectRandUnit();
         mVec3 linear(0.0f);
         if (distSq > 0.0f) {
             linear = offset;
@@ -387,7 +387,7 @@ void gcFireContExplodeable::SpawnProjectile() const
     if (projectileTemplate == nullptr || owner == nullptr) {
         return;
     }
-    const auto between = [](float low, float high) { return low + cIRandUnit() * (high - low); };
+    const auto between = [](float low, float high) { return low + cEffectRandUnit() * (high - low); };
     const float heading = between(fireTemplate->GetMinHeading(), fireTemplate->GetMaxHeading());
     const float pitch = between(fireTemplate->GetMinPitch(), fireTemplate->GetMaxPitch());
     const float speed = between(fireTemplate->GetMinSpeed(), fireTemplate->GetMaxSpeed());

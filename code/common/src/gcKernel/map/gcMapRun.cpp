@@ -355,6 +355,7 @@ void gcMap::OnMapStarted()
     // Every start begins the shared sequence afresh, so that what the map draws from it does
     // not hang on the calendar or on what drew before; lock-step machines agree by it.
     cSetRandomSeed(kStartRandomSeed, 0);
+    cSetEffectRandomSeed(kStartRandomSeed, 0);
     if (ePhysics* const physics = ePhysics::Get()) {
         physics->SetGravity(m_gravity.Length());
     }

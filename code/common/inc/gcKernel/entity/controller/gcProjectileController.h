@@ -23,7 +23,7 @@ public:
     static constexpr float kRestSpeed = 0.005f;
     // How far a ray's hit position is lifted off the surface along its normal.
     static constexpr float kRayHitLift = 0.0005f;
-    // The uniform draw of the attractor's pull: cIRand() times this lies in [0, 1).
+    // The uniform draw of the attractor's pull: cEffectRand() times this lies in [0, 1).
     static constexpr float kRandomToUnit = 2.32830602e-10f;
 
     explicit gcProjectileController(cBase* owner) : cReflected(owner) {}

@@ -195,7 +195,7 @@ void gcProjectileController::Attract(const gcProjectileControllerTemplate& tunin
     local.XformInv(away, target.basis);
     local.Normalize();
     const float maxSpeed = tuning.GetAttractorMaxSpeed();
-    const float pull = -(maxSpeed * 0.5f) * (1.0f + float(cIRand()) * kRandomToUnit);
+    const float pull = -(maxSpeed * 0.5f) * (1.0f + float(cEffectRand()) * kRandomToUnit);
     local.Set(local.x * pull, local.y * pull, local.z * pull * kAttractorUpScale);
     mVec3 steering;
     steering.Xform(local, target.basis);
