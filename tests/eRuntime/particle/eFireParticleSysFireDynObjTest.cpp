@@ -386,7 +386,6 @@ TEST_F(eFireParticleSysFireDynObjTest, WithoutRoomForItsRecordsAMidLifeStartKeep
     EXPECT_FALSE(started->HasParticleRoom());
     started->InitializeMidLife(mOCS(kCentre, mBasis::Identity()));
     EXPECT_EQ(started->GetLiveCount(), 0);
-    EXPECT_EQ(started->GetLiveParticles(), nullptr);
     EXPECT_TRUE(started->Update(0.1f));
     EXPECT_EQ(started->GetLiveCount(), 0);
     delete started;

@@ -339,6 +339,7 @@ TEST_F(eFireParticleSysSmokeSimpleTest, MidLifeStartKeepsThePrewarmedColumnUprig
 // keeps no particle instead of counting the pre-warmed column's records it has not got.
 TEST_F(eFireParticleSysSmokeSimpleTest, WithoutRoomForItsRecordsAMidLifeStartKeepsNoParticle)
 {
+    smoke.SetBirthRate(200); // room for 200, far more than the small pool holds
     TemporaryDataFolder folder;
     eFireParticleSysSmokeSimpleTemplate read;
     ASSERT_TRUE(WriteThenReadInOuterBlock(

@@ -328,7 +328,7 @@ TEST_F(gcFireContMgrTest, AFlameThePoolCannotHoldWholeIsNotMade)
     for (int i = 0; i < 3; ++i) {
         manager.AddNode(&Node(mVec3(0.0f, 2.0f + static_cast<float>(i) * 0.1f, 0.0f)));
     }
-    Step(0.1f);
+    manager.Update(0.1f, 0.1f, CameraAt(mVec3(0.0f, 0.0f, 0.0f)), m_frustum);
     EXPECT_EQ(manager.GetRealFlameCount(), 0);
     EXPECT_EQ(manager.GetFlameBudget(), 0);
     EXPECT_EQ(small.GetAllocator()->GetUsedSize(), used) << "the short flame and its systems are gone";
@@ -336,7 +336,7 @@ TEST_F(gcFireContMgrTest, AFlameThePoolCannotHoldWholeIsNotMade)
         EXPECT_EQ(node->m_pFlame, nullptr);
     }
     const size_t logged = m_log.Messages().size();
-    Step(0.1f);
+    manager.Update(0.1f, 0.1f, CameraAt(mVec3(0.0f, 0.0f, 0.0f)), m_frustum);
     EXPECT_EQ(m_log.Messages().size(), logged) << "not asked again";
     for (const auto& node : m_nodes) {
         manager.RemoveNode(node.get());
