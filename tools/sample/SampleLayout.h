@@ -143,12 +143,12 @@ inline constexpr Point kPatchMin {-3.5f, 6.0f, kFloorHeight + 0.01f}; // the pat
 inline constexpr float kPatchSize = 3.0f;
 inline constexpr float kPatchTileSize = 1.5f;
 // The patch burns: the map's start heats it at its middle, kFireHeatDelay seconds after the
-// start (once the fire manager has built the surfaces), with kFireHeat within kFireHeatRadius.
-// Its wood ignites at kWoodIgnitionTemp and burns up to kWoodMaxTemp; its flames have
-// kFlameLevels levels.
+// start (once the fire manager has built the surfaces), with kFireHeat within kFireHeatRadius,
+// whose surplus over kWoodMaxTemp lights it at once as a large flame. Its wood ignites at
+// kWoodIgnitionTemp and burns up to kWoodMaxTemp; its flames have kFlameLevels levels.
 inline constexpr Point kFireStart {kPatchMin.x + 0.5f * kPatchSize, kPatchMin.y + 0.5f * kPatchSize, kPatchMin.z + 0.1f};
 inline constexpr float kFireHeatDelay = 0.5f; // seconds
-inline constexpr float kFireHeat = 50.0f;
+inline constexpr float kFireHeat = 150.0f;
 inline constexpr float kFireHeatRadius = 0.5f;
 inline constexpr float kWoodIgnitionTemp = 10.0f;
 inline constexpr float kWoodCooldownRate = 5.0f;
