@@ -5,6 +5,7 @@
 #include "gcKernel/kernel/gcKernel.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
+#include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcEventNotify.h"
 #include "gcKernel/ui/gcViewport.h"
 
@@ -161,15 +162,17 @@ void WatchMapLoads(void* /*user*/, cLogType /*type*/, const char* text)
 } // namespace
 
 // The initial map failing ends the pass; another map is tried a bounded number of times and
-// then no longer asked for.
+// then no longer asked for. A map other than the initial one, which has no front end to bind
+// a controller, starts with controller 0 as the main one when no controller is present.
 TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
 {
     struct tCase {
         const char* commandLine;
         int loads;
         bool gaveUp;
+        int mainController;
     };
-    const tCase cases[] = {{"", 1, false}, {"/map 1", 3, true}};
+    const tCase cases[] = {{"", 1, false, -1}, {"/map 1", 3, true, 0}};
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.commandLine);
         gcGame& source = NewGame();
@@ -184,6 +187,7 @@ TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
         delete &source;
 
         cSetCommandLine(c.commandLine);
+        gcPlayer::SetDefaultController(-1);
         s_failedLoads = 0;
         s_gaveUp = false;
         const cLogCallback previous = cLogSetCallback(&WatchMapLoads, nullptr);
@@ -192,6 +196,7 @@ TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
         EXPECT_TRUE(ran);
         EXPECT_EQ(s_failedLoads, c.loads);
         EXPECT_EQ(s_gaveUp, c.gaveUp);
+        EXPECT_EQ(gcPlayer::GetDefaultController(), c.mainController);
         if (c.gaveUp) {
             break; // the quit request lasts for the process
         }
@@ -208,15 +213,16 @@ TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
         nwLink::nwGameMode mode;
         bool mapRequested;
         int maxConnections;
+        int mainController; // a client chooses one as a map started from the command line does
     };
     const tCase cases[] = {
-        {"", nwLink::None, true, 1},
-        {"/net_mode adhoc", nwLink::None, true, 1},
-        {"/max_connections 6", nwLink::None, true, 6},
-        {"/server", nwLink::LAN, true, 1},
-        {"/server /net_mode INTERNET /max_connections=4", nwLink::Internet, true, 4},
-        {"/connect 10.0.0.1 /net_mode adhoc", nwLink::Adhoc, false, 1},
-        {"/connect 10.0.0.1 /net_mode other", nwLink::LAN, false, 1},
+        {"", nwLink::None, true, 1, -1},
+        {"/net_mode adhoc", nwLink::None, true, 1, -1},
+        {"/max_connections 6", nwLink::None, true, 6, -1},
+        {"/server", nwLink::LAN, true, 1, -1},
+        {"/server /net_mode INTERNET /max_connections=4", nwLink::Internet, true, 4, -1},
+        {"/connect 10.0.0.1 /net_mode adhoc", nwLink::Adhoc, false, 1, 0},
+        {"/connect 10.0.0.1 /net_mode other", nwLink::LAN, false, 1, 0},
     };
     gcGame& game = NewGame();
     for (const tCase& c : cases) {
@@ -225,7 +231,9 @@ TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
         gcNetGame::SetMaxConnections(1);
         game.SetNextMapToLoad(cGUIDT<gcMap>(cGUID(0x4D, 1)), {}, nullptr, 0);
         cSetCommandLine(c.commandLine);
+        gcPlayer::SetDefaultController(-1);
         game.ParseNetworkCommandLine();
+        EXPECT_EQ(gcPlayer::GetDefaultController(), c.mainController);
         EXPECT_EQ(nwLink::GetGameMode(), c.mode);
         EXPECT_EQ(game.GetMapToLoad().IsValid(), c.mapRequested);
         EXPECT_EQ(gcNetGame::GetMaxConnections(), c.maxConnections);

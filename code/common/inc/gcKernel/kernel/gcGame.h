@@ -269,6 +269,7 @@ private:
     // The game loop of one pass (gcGameLoop.cpp) and its first step.
     void Loop();
     void RequestFirstMap();
+    static void ChooseMainController();
     // The running game's system messages, the source gcStateMessages looks them up through.
     static cHandleT<gcEnumeration> CurrentSystemMessages();
     void CreateGroups();

@@ -91,7 +91,8 @@ public:
     // script events are off for the duration.
     virtual void Replicate(gcReplicationVisitor* visitor);
 
-    // The assignment table and the default controller port.
+    // The assignment table and the default controller port: the main controller, -1 until
+    // one is chosen.
     // Entry 0..7; null for another.
     static gcControllerAssignment* GetControllerAssignment(int entry);
     static void SetDefaultController(int controller) { s_nDefaultController = controller; }
