@@ -393,7 +393,7 @@ TEST_F(gcUIDialogTest, AWidgetPastTheControlCountFailsTheRead)
     } cases[] = {
         {2, nullptr},
         {1, "holds [Inner] at control 1 of a dialog of 1"},
-        {0, "holds [Outer] at control 0 of a dialog of 0"},
+        {0, "holds [Inner] at control 1 of a dialog of 0"}, // read before the group holding it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.controls);

@@ -174,6 +174,7 @@ TEST_F(gcUIWidgetTest, SizeIsCachedUntilDirtyPaddedWhenShownAndTurnedByRoll)
     // The extra pads (left, top, right, bottom) go round every widget, shown or not.
     widget->SetWidgetFlag(gcUIWidget::kKeepVisibleSize, false);
     gcUIWidget::SetExtraCellPadding(mVec4(5.0f, 6.0f, 7.0f, 8.0f));
+    widget->SetSizeDirty();
     widget->GetSize(&size, &content, gcUIWidget::kSizeNoContent);
     EXPECT_EQ(size, mVec2(12.0f, 14.0f));
     widget->GetSize(&size, &content, gcUIWidget::kSizeNoContent | gcUIWidget::kSizeForced);
