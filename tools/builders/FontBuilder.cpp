@@ -18,16 +18,18 @@
 
 namespace {
 
-constexpr int kNumGlyphs = FontBuilder::kLast - FontBuilder::kFirst + 1;
+constexpr int kNumAscii = FontBuilder::kLast - FontBuilder::kFirst + 1;
+constexpr int kNumExtra = static_cast<int>(std::size(FontBuilder::kExtra));
+constexpr int kNumGlyphs = kNumAscii + kNumExtra;
 
 int Round(float value)
 {
     return static_cast<int>(std::lround(value));
 }
 
-// The baked box of one character in the font's glyph form: its texels on the page, its
+// The packed box of one character in the font's glyph form: its texels on the page, its
 // bottom above the base line (y up), the space before it and its advance after that.
-eFontCharKern MakeGlyph(char16_t character, const stbtt_bakedchar& baked)
+eFontCharKern MakeGlyph(char16_t character, const stbtt_packedchar& baked)
 {
     eFontCharKern glyph;
     glyph.character = character;
@@ -55,9 +57,25 @@ bool FontBuilder::Bake(const char* path, float pixelHeight)
         return false;
     }
     std::vector<unsigned char> coverage(static_cast<size_t>(kPageSize) * kPageSize);
-    stbtt_bakedchar baked[kNumGlyphs];
-    if (stbtt_BakeFontBitmap(file.data(), 0, pixelHeight, coverage.data(), kPageSize, kPageSize, kFirst, kNumGlyphs,
-            baked) <= 0) {
+    stbtt_packedchar packed[kNumGlyphs] = {};
+    int extra[kNumExtra];
+    std::copy(std::begin(kExtra), std::end(kExtra), extra);
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = pixelHeight;
+    ranges[0].first_unicode_codepoint_in_range = kFirst;
+    ranges[0].num_chars = kNumAscii;
+    ranges[0].chardata_for_range = packed;
+    ranges[1].font_size = pixelHeight;
+    ranges[1].array_of_unicode_codepoints = extra;
+    ranges[1].num_chars = kNumExtra;
+    ranges[1].chardata_for_range = packed + kNumAscii;
+    stbtt_pack_context context;
+    bool fits = stbtt_PackBegin(&context, coverage.data(), kPageSize, kPageSize, 0, 1, nullptr) != 0;
+    if (fits) {
+        fits = stbtt_PackFontRanges(&context, file.data(), 0, ranges, 2) != 0;
+        stbtt_PackEnd(&context);
+    }
+    if (!fits) {
         cLogError_("FontBuilder: the glyphs of [%s] at %.0f pixels do not fit a page of %i texels.", path,
                    static_cast<double>(pixelHeight), kPageSize);
         return false;
@@ -70,7 +88,8 @@ bool FontBuilder::Bake(const char* path, float pixelHeight)
     m_glyphs.clear();
     m_fWidth = 0.0f;
     for (int i = 0; i < kNumGlyphs; ++i) {
-        m_glyphs.push_back(MakeGlyph(static_cast<char16_t>(kFirst + i), baked[i]));
+        const char16_t character = i < kNumAscii ? static_cast<char16_t>(kFirst + i) : kExtra[i - kNumAscii];
+        m_glyphs.push_back(MakeGlyph(character, packed[i]));
         m_fWidth = std::max(m_fWidth, static_cast<float>(m_glyphs.back().a + m_glyphs.back().b));
     }
     int ascent = 0;

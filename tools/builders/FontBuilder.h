@@ -1,7 +1,8 @@
 #pragma once
 
 // FontBuilder: a bitmap font made from a TrueType file with stb_truetype: the printable ASCII
-// characters baked at one pixel height into one square glyph page (white texels whose alpha
+// characters and the few others the game's texts use (kExtra) packed at one pixel height
+// into one square glyph page (white texels whose alpha
 // is the glyph's coverage), and the glyph table and line metrics an eFont prints that page
 // with. The caller writes the page as the image of the font's texture and gives the font the
 // page's sprite material. A plain builder; one thread at a time.
@@ -22,6 +23,9 @@ public:
     static constexpr int kChannels = 4; // RGBA
     static constexpr char16_t kFirst = u' ';
     static constexpr char16_t kLast = u'~';
+    // After the ASCII ones, in rising order as the font's table keeps them: the middle dot
+    // and the em dash.
+    static constexpr char16_t kExtra[] = {u'\u00B7', u'\u2014'};
 
     // False (logged) when the file cannot be read, holds no font, or the glyphs do not fit
     // the page at that height.
@@ -29,7 +33,7 @@ public:
 
     // kPageSize rows of kPageSize RGBA texels, the top row first.
     const std::vector<uint8_t>& GetPage() const { return m_page; }
-    // One glyph per character from kFirst to kLast, in that order.
+    // One glyph per character from kFirst to kLast, then one per kExtra, in that order.
     const std::vector<eFontCharKern>& GetGlyphs() const { return m_glyphs; }
     float GetHeight() const { return m_fHeight; }
 

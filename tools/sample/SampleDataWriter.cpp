@@ -81,7 +81,7 @@ bool WriteMap(gcGame& game, const MapFile& file)
     }
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
-    bool written = (!file.playScene || writer.AddPlayScene()) && (!file.player || writer.AddPlayer())
+    bool written = (!file.playScene || (writer.AddPlayScene() && writer.AddRound())) && (!file.player || writer.AddPlayer())
         && (!file.quitTimer || (writer.AddFireTimers() && writer.AddCrateFlameLog() && writer.AddQuitTimer(sample::kCiFrames)))
         && writer.Save();
     gcGame::DeleteMap();
@@ -95,12 +95,12 @@ bool WriteMap(gcGame& game, const MapFile& file)
 
 static_assert(sample::kLoadingScreen == gcGame::kGUID, "the game object loads behind its default screen");
 
-// The screen's main dialog holds one control, a text control whose text is the title.
+// The screen's main dialog's first control is a text control whose text is the title.
 bool ShowsTitle(const gcLoadingScreen* screen)
 {
     const gcUIDialog* const dialog = screen != nullptr ? screen->GetMainDialog() : nullptr;
     const gcUITextControl* const title =
-        dialog != nullptr && dialog->GetNumControls() == 1 ? dynamic_cast<const gcUITextControl*>(dialog->GetControlByIndex(0))
+        dialog != nullptr && dialog->GetNumControls() >= 1 ? dynamic_cast<const gcUITextControl*>(dialog->GetControlByIndex(0))
                                                             : nullptr;
     const std::u16string text(sample::kTitle, sample::kTitle + std::char_traits<char>::length(sample::kTitle));
     return title != nullptr && title->GetText() != nullptr && text == title->GetText();

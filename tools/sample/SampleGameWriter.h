@@ -22,6 +22,18 @@ protected:
     {
         return m_files.AddNew<T>(m_game.GetGroup(group), m_pool, guid, name);
     }
+    // As Add, for an object that another of the game's files stores inside itself (the state
+    // machine its variables, the player's files its animations): the game's own file does not
+    // list it too, which would store it twice and have every load skip the second copy.
+    template <class T>
+    T* AddCarried(int group, const cGUID& guid, const char* name)
+    {
+        T* const object = Add<T>(group, guid, name);
+        if (object != nullptr) {
+            object->ForceRef(false);
+        }
+        return object;
+    }
 
     gcGame& m_game;
     cMemPool* m_pool;

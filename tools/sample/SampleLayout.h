@@ -163,7 +163,8 @@ inline constexpr const char* kCrateTemplateName = "Crate";
 // The player: the play map's entity "Player" of the game's "Player" template, its capsule's
 // centre at kPlayerStart facing +y. It walks by its walk animation's root motion at
 // kPlayerWalkSpeed, scaled by how far the keys (W, A, S, D) or the left stick are pushed,
-// toward where they point (W: +y, A: -x); the first viewport's camera follows it.
+// toward where they point as its camera sees it (W: away from the camera, A: to its left);
+// the first viewport's camera follows it, no nearer than kCameraNearest.
 inline constexpr const char* kPlayerName = "Player";
 inline constexpr const char* kPlayerStateMachineName = "PlayerSM";
 inline constexpr float kPlayerRadius = 0.5f;
@@ -171,6 +172,7 @@ inline constexpr float kPlayerHalfHeight = 0.5f; // of the capsule's straight pa
 inline constexpr float kPlayerStandingHeight = kPlayerRadius + kPlayerHalfHeight;
 inline constexpr Point kPlayerStart {0.0f, 2.0f, kFloorHeight + kPlayerStandingHeight};
 inline constexpr float kPlayerWalkSpeed = 3.0f; // metres per second
+inline constexpr float kCameraNearest = 3.0f; // metres
 // The player's hose: while Space, the controller's first button or the game's variable
 // "Hose Held" is held, the player's machine casts a ray of kHoseReach from its "Nozzle" node
 // (kNozzleAhead before the capsule's centre, kNozzleHeight above it), kHosePitch below its
@@ -249,5 +251,32 @@ inline constexpr int kCrateFireNodes = 3;
 inline constexpr const char* kCrateFlameNodeName = "Flame";
 inline constexpr float kCrateIgnitionTemp = 0.5f;
 inline constexpr const char* kCiCrateFlamesLogLine = "CI map: flames on the crate";
+
+// The round on the play and CI maps (sample/SampleRoundWriter.h): the keys shown for
+// kKeysSeconds from the start, the flames counted while anything burns, and once the last
+// flame goes the time taken ("^" marks: minutes, tens of seconds, seconds) and how to play
+// again, which restarts the game on the same map. The end is logged with the seconds taken.
+namespace guid {
+inline constexpr cGUID kRoundFontTexture {0x170, 1};
+inline constexpr cGUID kRoundFontMaterial {0x171, 1};
+inline constexpr cGUID kRoundFont {0x172, 1};
+inline constexpr cGUID kRoundStrings {0x173, 1};
+inline constexpr cGUID kKeysDialog {0x174, 1};
+inline constexpr cGUID kFlamesDialog {0x174, 2};
+inline constexpr cGUID kFireOutDialog {0x174, 3};
+inline constexpr cGUID kRoundTimer {0x175, 1};
+inline constexpr cGUID kKeysTimer {0x175, 2};
+inline constexpr cGUID kRoundSeconds {0x176, 1};
+inline constexpr cGUID kRoundBurning {0x176, 2};
+inline constexpr cGUID kRoundOver {0x176, 3};
+inline constexpr cGUID kRoundFlames {0x176, 4};
+} // namespace guid
+inline constexpr const char16_t* kKeysText = u"W A S D walk \u00B7 Space hose";
+inline constexpr const char16_t* kFlamesText = u"Flames: ^";
+inline constexpr const char16_t* kFireOutText = u"The fire is out \u2014 ^:^^";
+inline constexpr const char16_t* kPlayAgainText = u"Press Space to play again";
+inline constexpr float kKeysSeconds = 6.0f;
+inline constexpr float kRoundFontHeight = 28.0f; // pixels
+inline constexpr const char* kFireOutLogLine = "The fire is out, seconds taken";
 
 } // namespace sample

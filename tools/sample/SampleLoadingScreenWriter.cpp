@@ -116,9 +116,27 @@ bool SampleLoadingScreenWriter::AddTitle(const eFont& font)
     title->SetJustification(eSprite::kMidCenter);
     title->SetText(titleText, 0, -1); // without a buffer of its own the control keeps the reference
     gcUIWidgetGroup& root = m_pDialog->GetWidgetGroup();
-    root.SetDimensions(1, 1);
+    root.SetDimensions(2, 1);
     root.InsertInDrawOrder(gcUICell(0, 0), title, nullptr);
     title->InsertIntoDialog(m_pDialog);
+    return AddMessageLine(font);
+}
+
+bool SampleLoadingScreenWriter::AddMessageLine(const eFont& font)
+{
+    gcUITextControl* const line = gcUITextControl::New(m_pool, nullptr);
+    if (line == nullptr) {
+        return false;
+    }
+    line->SetName("Message");
+    line->SetControlFlag(gcUIControl::kUseSpriteSize, false);
+    line->SetSpriteSize(0, 1200.0f); // a message is longer than the title
+    line->SetSpriteSize(1, kTitleFontHeight);
+    line->SetFont(cHandleT<eFont>(&font));
+    line->SetJustification(eSprite::kMidCenter);
+    line->SetTextBufferSize(kMessageSize); // empty until the game has something to say
+    m_pDialog->GetWidgetGroup().InsertInDrawOrder(gcUICell(1, 0), line, nullptr);
+    line->InsertIntoDialog(m_pDialog);
     return true;
 }
 

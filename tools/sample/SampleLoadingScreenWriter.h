@@ -3,7 +3,8 @@
 // SampleLoadingScreenWriter: fills the game's default loading screen with the sample data's
 // objects, in the screen's own groups and pool, with the system's own classes, and writes them
 // with their own writers: its main dialog, a full-screen background of embers that does not
-// hold the loading up, and over it the game's title in a font baked from a TrueType file. GUIDs and
+// hold the loading up, and over it the game's title in a font baked from a TrueType file with
+// an empty line under it for the game's messages. GUIDs and
 // the title come from SampleLayout.h; the images are written beside their textures. Main
 // thread; the screen outlives the writer.
 
@@ -44,6 +45,11 @@ private:
     // The title in font, a text control centred in the dialog's one cell showing the string
     // of a string table of the screen.
     bool AddTitle(const eFont& font);
+    // Under the title, a line in font with a buffer of its own, empty, in which the game
+    // says what went wrong (a map that did not load).
+    bool AddMessageLine(const eFont& font);
+
+    static constexpr int kMessageSize = 128; // characters, the terminator included
 
     gcLoadingScreen& m_screen;
     cMemPool* m_pool;

@@ -3,6 +3,7 @@
 #include "sample/SampleFiles.h"
 #include "sample/SampleImages.h"
 #include "sample/SampleLayout.h"
+#include "sample/SampleRoundWriter.h"
 
 #include "builders/RoomBuilder.h"
 #include "builders/StaticMeshBuilder.h"
@@ -40,6 +41,7 @@
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/script/ref/gcDesiredPoint.h"
 #include "gcKernel/value/gcValBinaryOp.h"
+#include "gcKernel/value/gcValCameraVariable.h"
 #include "gcKernel/value/gcValFireMgrVariable.h"
 #include "gcKernel/value/gcValNumber.h"
 #include "gcKernel/value/gcValVariable.h"
@@ -392,6 +394,11 @@ bool SampleMapWriter::AddPlayScene()
     return true;
 }
 
+bool SampleMapWriter::AddRound()
+{
+    return SampleRoundWriter(m_map, m_files).AddRound(FlameCount(m_pool));
+}
+
 bool SampleMapWriter::AddCrateEntity()
 {
     eDynamicModelTemplate* const model = GameObject<eDynamicModelTemplate>(gcGame::kGeomTemplates, guid::kCrateEntityModel);
@@ -506,7 +513,8 @@ bool SampleMapWriter::AddPlayer()
         return false;
     }
     // Player 1 plays in the first viewport, whose camera follows the player, keeping clear
-    // of the walls and the crate.
+    // of the walls and the crate, and far enough from the player that its body leaves the
+    // view room: where the walls hold the camera closer, it rises and looks down.
     gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
     gcDoPlayerSetViewport* const view = gcDoPlayerSetViewport::New(m_pool, &start);
     view->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
@@ -517,6 +525,13 @@ bool SampleMapWriter::AddPlayer()
     follow->GetEntity().SetHelper(gcDesiredEntityHelper {cHandle(player)});
     follow->SetMode(gcDoCameraFollowEntity::kWithAvoidance);
     Append(start, follow);
+    gcDoSetValue* const nearest = gcDoSetValue::New(m_pool, &start);
+    gcValCameraVariable* const minDistance = gcValCameraVariable::New(m_pool, nearest);
+    minDistance->GetCamera().SetCameraType(gcDesiredCamera::kViewport1);
+    minDistance->SetVar(gcValCameraVariable::MinFollowDistance);
+    nearest->SetChild(0, minDistance);
+    nearest->SetChild(1, gcValNumber::Make(m_pool, kCameraNearest, nearest));
+    Append(start, nearest);
     return true;
 }
 

@@ -31,6 +31,9 @@ public:
     // sky and a flat ambient light), a crate and a burning crate entity by the patch's edge,
     // the point the camera starts at, and the map's events. False when a part cannot be made.
     bool AddPlayScene();
+    // The round the map plays over its fire (sample/SampleRoundWriter.h), after the play
+    // scene. False when a part cannot be made.
+    bool AddRound();
     // The player, an entity of the game's player template (sample/SamplePlayerWriter.h) at
     // kPlayerStart, and the map start's steps that give it and the first viewport to player 1,
     // activate it and have the viewport's camera follow it with avoidance; the ambience

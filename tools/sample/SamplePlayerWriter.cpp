@@ -277,8 +277,8 @@ bool SamplePlayerWriter::AddModel()
 
 bool SamplePlayerWriter::AddAnimations()
 {
-    m_idle = Add<eAnimation>(gcGame::kAnimations, guid::kPlayerIdle, "Player Idle");
-    m_walk = Add<eAnimation>(gcGame::kAnimations, guid::kPlayerWalk, "Player Walk");
+    m_idle = AddCarried<eAnimation>(gcGame::kAnimations, guid::kPlayerIdle, "Player Idle");
+    m_walk = AddCarried<eAnimation>(gcGame::kAnimations, guid::kPlayerWalk, "Player Walk");
     m_animationNames = Add<gcEnumeration>(gcGame::kEnumerations, guid::kPlayerAnimationNames, "Player Animations");
     if (m_idle == nullptr || m_walk == nullptr || m_animationNames == nullptr) {
         return false;
@@ -369,9 +369,9 @@ gcExpression* SamplePlayerWriter::Play(int slot) const
 
 bool SamplePlayerWriter::AddHoseObjects()
 {
-    m_hoseHeld = Add<gcVariable>(gcGame::kVariables, guid::kHoseHeld, kHoseHeldName);
-    m_hoseOn = Add<gcVariable>(gcGame::kVariables, guid::kHoseOn, kHoseOnName);
-    m_hoseHits = Add<gcVariable>(gcGame::kVariables, guid::kHoseHits, kHoseHitsName);
+    m_hoseHeld = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseHeld, kHoseHeldName);
+    m_hoseOn = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseOn, kHoseOnName);
+    m_hoseHits = AddCarried<gcVariable>(gcGame::kVariables, guid::kHoseHits, kHoseHitsName);
     cObject* const sound = m_game.GetGroup(gcGame::kSounds)->FindObject(guid::kHoseSound);
     if (m_hoseHeld == nullptr || m_hoseOn == nullptr || m_hoseHits == nullptr || sound == nullptr ||
         !sound->IsA(eSoundData::Type())) {

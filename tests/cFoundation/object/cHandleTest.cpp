@@ -378,14 +378,19 @@ void CollectWarnings(void* user, cLogType kind, const char* text)
 
 } // namespace
 
-TEST_F(cHandleBlockTest, ReferenceToSoundDataNamesTheVoiceLanguage)
+// Only voiced sound data (language specific, or a dependency of such) ties the file to a
+// language; an effect's sound and any other object write without a word.
+TEST_F(cHandleBlockTest, ReferenceToVoicedSoundDataNamesTheVoiceLanguage)
 {
     tVoiceLine* const line = MakeAdded<tVoiceLine>(cGUID(7, 7), "Alarm");
+    line->ForceLanguageSpecific(true);
+    tVoiceLine* const hiss = MakeAdded<tVoiceLine>(cGUID(9, 9), "Hiss");
     tItem* const item = MakeAdded(cGUID(8, 8), "Pump");
     std::vector<std::string> warnings;
     const cLogCallback previous = cLogSetCallback(CollectWarnings, &warnings);
     WriteOuterBlock(m_path, [&](cWriteBlock& block) {
         cHandle(line).Write(block);
+        cHandle(hiss).Write(block);
         cHandle(item).Write(block);
     });
     cLogSetCallback(previous, nullptr);

@@ -180,6 +180,57 @@ TEST_F(gcCameraModesTest, AFollowCameraBehindAWallPullsInAndSpringsBack)
     EXPECT_NEAR(Top().pivot.y, -5.0f, 0.01f);
 }
 
+// A hero walks into its follow camera, which a wall close behind holds in: the camera never
+// comes into the hero's bounds (its radius about its origin), nor, with avoidance, nearer
+// than MinFollowDistance; it rises over the hero, looking at it, and comes back down behind
+// it once the hero walks away.
+TEST_F(gcCameraModesTest, AFollowCameraRisesOutOfATargetWalkingIntoIt)
+{
+    struct Case {
+        const char* what;
+        std::function<void(gcEntity*)> set;
+        float minFollowDistance;
+    };
+    const Case cases[] = {
+        {"FollowEntity", [&](gcEntity* e) { camera.SetFollowEntity(cTimeValue(0), cHandleT<gcEntity>(e)); }, 0.0f},
+        {"FollowEntityWithAvoidance",
+         [&](gcEntity* e) { camera.SetFollowEntityWithAvoidance(cTimeValue(0), cHandleT<gcEntity>(e)); }, 0.0f},
+        {"FollowEntityWithAvoidance, MinFollowDistance 3",
+         [&](gcEntity* e) { camera.SetFollowEntityWithAvoidance(cTimeValue(0), cHandleT<gcEntity>(e)); }, 3.0f},
+    };
+    constexpr float kWallY = -4.0f;
+    constexpr float kStopY = kWallY + 0.75f; // the hero's stop, just short of the wall
+    gcEntity* const hero = MakeHero();
+    PlaceWall(kWallY);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Move(hero, mVec3(0.0f, 0.0f, kStandingHeight));
+        StartOver();
+        c.set(hero);
+        Follow().minFollowDistance = c.minFollowDistance;
+        Frames(30);
+        const float clearance = std::max(hero->GetRadius() + Radius(), c.minFollowDistance);
+        ASSERT_LT(-kWallY, 5.0f) << "the wall holds the camera in";
+        float nearest = 1e9f;
+        for (int frame = 0; frame < 180; ++frame) { // 3 m/s towards the wall, then standing at it
+            Move(hero, mVec3(0.0f, std::max(-0.05f * float(frame), kStopY), kStandingHeight));
+            camera.Update(kFrame);
+            const mVec3 toHero = mDifference(PositionOf(*hero), Top().pivot);
+            nearest = std::min(nearest, toHero.Length());
+            const mVec3 view = gcCameraAngles::Forward(Top().baseHPR.heading, Top().baseHPR.pitch);
+            ASSERT_GT(view.Dot(toHero) / toHero.Length(), 0.99f) << "looking at the hero, frame " << frame;
+        }
+        EXPECT_GE(nearest, clearance - 1e-3f);
+        EXPECT_GT(Top().pivot.z, kStandingHeight + 0.5f) << "it rose over the hero";
+        EXPECT_GE(Top().pivot.y, kWallY + Radius() - 1e-3f) << "on the hero's side of the wall";
+
+        Move(hero, mVec3(0.0f, 6.0f, kStandingHeight));
+        Frames(600);
+        EXPECT_NEAR(Top().pivot.z, kStandingHeight, 0.05f) << "back down behind the hero";
+        EXPECT_NEAR(Top().pivot.y, 1.0f, 0.05f);
+    }
+}
+
 // Mode 6's tracked height with and without SuspendZ, the collision radius 1 (MinColliderRadius):
 // a rise within half a radius or with no ground in reach of the downward cast leaves it where
 // it stood; ground found below (the ledge) raises it to the midpoint of the target and the

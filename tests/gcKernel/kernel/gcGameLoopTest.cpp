@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 TEST_F(GameTest, TheRestartLoopFailsWithoutTheGamesFile)
 {
@@ -143,45 +144,45 @@ TEST(gcKernelDemoTest, ADemoRunQuitsAfterItsTime)
 
 namespace {
 
-// Counts the failed map loads and quits once the game gives up on the map, so that the
-// loop, idling then, ends.
+// Counts the failed map loads and the game's word on what follows.
 std::atomic<int> s_failedLoads {0};
-std::atomic<bool> s_gaveUp {false};
+std::atomic<bool> s_wentBack {false};
+std::atomic<bool> s_ended {false};
 
 void WatchMapLoads(void* /*user*/, cLogType /*type*/, const char* text)
 {
-    if (std::strstr(text, "did not load.") != nullptr) {
-        ++s_failedLoads;
-    }
-    if (std::strstr(text, "tries; no map is requested now") != nullptr) {
-        s_gaveUp = true;
-        cQuitApp();
-    }
+    s_failedLoads += std::strstr(text, "did not load.") != nullptr ? 1 : 0;
+    s_wentBack = s_wentBack || std::strstr(text, "tries; the game goes back to its initial map.") != nullptr;
+    s_ended = s_ended || std::strstr(text, "did not load; the game ends.") != nullptr ||
+        std::strstr(text, "tries; there is no initial map to go back to.") != nullptr;
 }
 
 } // namespace
 
-// The initial map failing ends the pass; another map is tried a bounded number of times and
-// then no longer asked for. A map other than the initial one, which has no front end to bind
-// a controller, starts with controller 0 as the main one when no controller is present.
-TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
+// The initial map failing ends the game, which fails; another map is tried a bounded number
+// of times, then the game goes back to its initial map, and fails when that does not load or
+// there is none: never a loop left idling with nothing on the screen. A map other than the
+// initial one, which has no front end to bind a controller, starts with controller 0 as the
+// main one when no controller is present.
+TEST_F(GameTest, AMapThatDoesNotLoadSendsTheGameBackToItsInitialMapOrEndsIt)
 {
     struct tCase {
         const char* commandLine;
+        bool initialMap;
         int loads;
-        bool gaveUp;
+        bool wentBack;
         int mainController;
     };
-    const tCase cases[] = {{"", 1, false, -1}, {"/map 1", 3, true, 0}};
+    const tCase cases[] = {{"", true, 1, false, -1}, {"/map 1", true, 4, true, 0}, {"/map 1", false, 3, false, 0}};
     for (const tCase& c : cases) {
-        SCOPED_TRACE(c.commandLine);
+        SCOPED_TRACE(std::string(c.commandLine) + (c.initialMap ? " with" : " without") + " an initial map");
         gcGame& source = NewGame();
         cArray<cGUIDT<gcMap>> maps;
         maps.SetSize(2, {});
         maps[0] = cGUIDT<gcMap>(cGUID(0x4D, 1));
         maps[1] = cGUIDT<gcMap>(cGUID(0x4D, 2));
         source.SetMaps(maps);
-        source.SetInitialMap(maps[0]);
+        source.SetInitialMap(c.initialMap ? maps[0] : cGUIDT<gcMap>());
         GameFile(source);
         ASSERT_TRUE(source.Save());
         delete &source;
@@ -189,17 +190,16 @@ TEST_F(GameTest, AMapThatDoesNotLoadIsNotTriedWithoutEnd)
         cSetCommandLine(c.commandLine);
         gcPlayer::SetDefaultController(-1);
         s_failedLoads = 0;
-        s_gaveUp = false;
+        s_wentBack = false;
+        s_ended = false;
         const cLogCallback previous = cLogSetCallback(&WatchMapLoads, nullptr);
         const bool ran = gcGame::Run();
         cLogSetCallback(previous, &m_log); // the fixture's capture
-        EXPECT_TRUE(ran);
+        EXPECT_FALSE(ran);
         EXPECT_EQ(s_failedLoads, c.loads);
-        EXPECT_EQ(s_gaveUp, c.gaveUp);
+        EXPECT_EQ(s_wentBack, c.wentBack);
+        EXPECT_TRUE(s_ended);
         EXPECT_EQ(gcPlayer::GetDefaultController(), c.mainController);
-        if (c.gaveUp) {
-            break; // the quit request lasts for the process
-        }
     }
 }
 

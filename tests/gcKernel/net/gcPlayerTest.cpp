@@ -241,6 +241,21 @@ TEST_F(gcPlayerTest, TheFirstMapStartBindsTheDefaultControllerToSlotZero)
     EXPECT_TRUE(m_log.Contains("Player[0][Player0] now responds to controller [2]"));
 }
 
+// A round played again starts the map again: each start binds the controller to the slot it
+// already drives, so the ninth start still finds it and the other seven slots stay free.
+TEST_F(gcPlayerTest, EveryMapStartKeepsAControllerInTheSlotItDrives)
+{
+    gcPlayer::SetDefaultController(1);
+    for (int start = 0; start <= gcPlayer::kMaxPlayers; ++start) {
+        gcPlayer::AssignLocalPlayers(false);
+        ASSERT_EQ(gcPlayer::Get(0)->GetController(), 1) << "start " << start;
+        ASSERT_EQ(gcPlayer::FindFreeSlot(), 1) << "start " << start;
+    }
+    EXPECT_EQ(gcPlayer::FindByController(1), 0);
+    EXPECT_EQ(gcPlayer::FindByController(0), -1);
+    EXPECT_EQ(gcPlayer::FindByController(-1), -1);
+}
+
 TEST_F(gcPlayerTest, AssignedControllersTakeFreeSlotsOrAreAskedOfTheHost)
 {
     struct Case {

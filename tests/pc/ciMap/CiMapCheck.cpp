@@ -2,7 +2,8 @@
 // map (offscreen, in the environment CTest gives), asking the device layer for the frame the
 // map quits on as a PNG, and checks what came out: exit code 0, the timer's Log line with its
 // count of map frames, the wooden patch burning at 3 seconds and every fire out, after the
-// player's hose has hit it, by the end (by the map's fire Log lines), no error in the log, and the frame showing the room's concrete floor
+// player's hose has hit it, by the end (by the map's fire Log lines), the round's end line with
+// the time it took, no error in the log, and the frame showing the room's concrete floor
 // and wooden patch, the crate and the sky where the camera sees them, not the clear colour.
 // It also asks for the frame at kCiFlameFrames, before the water, and checks the crate entity
 // burning then (its Log line) and that frame showing flame colours over the patch and none on
@@ -153,6 +154,20 @@ int CheckFrame(const char* path)
 // The flames' least share of the band over the patch, in pixels of the 320 × 240 frame.
 constexpr int kMinFlamePixels = 40;
 
+// The round's end: the fire-out line logged once, with the seconds the round took, which
+// ended before the map's last frame.
+int CheckRoundEnd(const std::vector<std::string>& lines)
+{
+    double seconds = 0.0;
+    const double last = double(sample::kCiFrames) / 30.0; // at the default 30 updates a second
+    if (!LoggedNumber(lines, sample::kFireOutLogLine, &seconds) || !(seconds > 0.0 && seconds < last)) {
+        std::printf("emCiMapCheck: the log does not hold [%s] once with more than 0 and less than %g.\n",
+                    sample::kFireOutLogLine, last);
+        return 1;
+    }
+    return 0;
+}
+
 // Flames as the fire particle material draws them: orange to a yellow white where they crowd,
 // brighter than anything the room's lighting gives its surfaces, and never blue.
 bool IsFlameColour(const Colour& colour)
@@ -254,6 +269,7 @@ int main(int argc, char** argv)
     }
     failures += CheckFire(lines);
     failures += CheckHose(lines);
+    failures += CheckRoundEnd(lines);
     if (const int errors = CountLinesHolding(lines, "[Error]"); errors != 0) {
         std::printf("emCiMapCheck: the log holds %d errors.\n", errors);
         ++failures;

@@ -3,7 +3,8 @@
 // frame it asks for a few hundred frames in, then sends the launcher SIGTERM, which SDL turns
 // into the quit event closing the window sends, and checks that the game ends by itself:
 // exit code 0, the map's "Sample map ended." Log line, and no error in the log, within the
-// time it is given.
+// time it is given; nor the warnings and pool reports of a load and an exit that went well
+// (an object stored twice, memory left in a pool).
 //
 // Usage: emPlayMapQuitCheck <starter> <frame.png>. Exits 0 when every check holds; each one
 // that does not is printed.
@@ -70,6 +71,12 @@ int main(int argc, char** argv)
     if (const int errors = CountLinesHolding(lines, "[Error]"); errors != 0) {
         std::printf("emPlayMapQuitCheck: the log holds %d errors.\n", errors);
         ++failures;
+    }
+    for (const char* alarm : {"Duplicate instance found", "Logging current memory allocations"}) {
+        if (const int count = CountLinesHolding(lines, alarm); count != 0) {
+            std::printf("emPlayMapQuitCheck: the log holds [%s] %d times.\n", alarm, count);
+            ++failures;
+        }
     }
     return failures == 0 ? 0 : 1;
 }

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +58,7 @@ struct PhaseNote {
     float cameraHeading = 0.0f;
     int surfaces = 0; // the fire manager's surface containers
     int flames = 0; // their flames, real and virtual
+    float nearestCamera = 0.0f; // the camera to the player, the nearest over the phase
 };
 
 // Map frames, at the default update rate of 30 a second.
@@ -69,7 +71,16 @@ constexpr Phase kPhases[] = {
     {"settling", "", 15},
     {"standing again", "", 15},
     {"stick ahead", "", 30, -32767},
+    {"circling left", "A", 60},
+    {"ahead after the turn", "W", 30},
+    {"towards the camera", "S", 15},
+    {"into the wall behind", "S", 240},
+    {"standing at the wall", "", 15},
 };
+// The phases that walk about in the open, and the first of those that turn the camera round
+// and back the player against the room's wall.
+constexpr int kStick = 7;
+constexpr int kCircling = 8;
 constexpr int kNumPhases = static_cast<int>(std::size(kPhases));
 
 // What the seam has seen: the frame within the phase, the notes so far.
@@ -77,6 +88,7 @@ struct Run {
     int phase = 0;
     int frame = 0;
     std::vector<PhaseNote> notes;
+    float nearestCamera = 1e9f; // the first viewport's camera to the player, over the phase's frames
     std::array<uint8_t, 512> keys {};
     VirtualPad* pad = nullptr;
 };
@@ -124,8 +136,12 @@ const uint8_t* PhasedKeyboard(int* outCount)
     if (s_run.notes.empty()) {
         s_run.notes.push_back(NoteOf(*player)); // where it started
     }
+    const float cameraDistance = gcViewport::Get(0)->GetCamera().GetPosition().Distance(player->GetLocalToWorld().origin);
+    s_run.nearestCamera = std::min(s_run.nearestCamera, cameraDistance);
     if (s_run.frame == kPhases[s_run.phase].frames) {
         s_run.notes.push_back(NoteOf(*player));
+        s_run.notes.back().nearestCamera = s_run.nearestCamera;
+        s_run.nearestCamera = cameraDistance;
         s_run.frame = 0;
         if (++s_run.phase == kNumPhases) {
             cQuitApp();
@@ -245,7 +261,7 @@ TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
         to.z = 0.0f;
         return to;
     };
-    for (int phase = 0; phase < kNumPhases; ++phase) {
+    for (int phase = 0; phase <= kStick; ++phase) {
         SCOPED_TRACE(kPhases[phase].name);
         const float back = toPlayer(After(phase)).Length();
         EXPECT_GT(back, 1.0f);
@@ -262,10 +278,43 @@ TEST_F(PlayerWalkTest, TheFollowCameraKeepsBehindThePlayer)
         << "walking ahead";
 }
 
+// The keys walk the player as its camera sees it, wherever the camera has turned: held, A
+// circles the player round the camera, which swings to follow; then W walks it away from
+// the camera and S towards it.
+TEST_F(PlayerWalkTest, TheKeysFollowTheCameraAsItTurns)
+{
+    const auto walkHeading = [](int phase) {
+        mVec3 walked;
+        walked.Sub(After(phase).player, After(phase - 1).player);
+        return gcControllerAngles::HeadingOfDirection(walked);
+    };
+    const float turned = After(kCircling).cameraHeading;
+    EXPECT_GT(std::fabs(gcControllerAngles::WrapDifference(turned - Start().cameraHeading)), 45.0f) << "the camera swung";
+    EXPECT_NEAR(gcControllerAngles::WrapDifference(walkHeading(kCircling + 1) - turned), 0.0f, 15.0f) << "W: away";
+    const float facing = After(kCircling + 1).cameraHeading;
+    EXPECT_NEAR(gcControllerAngles::WrapDifference(walkHeading(kCircling + 2) - facing - 180.0f), 0.0f, 15.0f)
+        << "S: towards the camera";
+}
+
+// The player walking into its camera, which the room's wall holds in, never comes nearer the
+// camera than the map's nearest follow distance: the camera rises over it instead, and keeps
+// looking at it.
+TEST_F(PlayerWalkTest, TheCameraNeverComesIntoThePlayer)
+{
+    for (int phase = 1; phase < kNumPhases; ++phase) { // the camera blends in from its start point first
+        SCOPED_TRACE(kPhases[phase].name);
+        EXPECT_GE(After(phase).nearestCamera, sample::kCameraNearest - 0.01f);
+    }
+    const PhaseNote& atWall = After(kNumPhases - 1);
+    const float toWall = std::min({atWall.player.x - sample::kRoomMin.x, sample::kRoomMax.x - atWall.player.x,
+                                   atWall.player.y - sample::kRoomMin.y, sample::kRoomMax.y - atWall.player.y});
+    EXPECT_LT(toWall, 1.5f) << "backed against the wall";
+    EXPECT_GT(atWall.camera.z, atWall.player.z + 1.0f) << "it rose over the player";
+}
+
 // The left stick pushed ahead walks the player ahead as W does.
 TEST_F(PlayerWalkTest, TheLeftStickWalksThePlayerAsTheKeysDo)
 {
-    constexpr int kStick = 7;
     mVec3 walked;
     walked.Sub(After(kStick).player, After(kStick - 1).player);
     const float seconds = float(kPhases[kStick].frames) * gcConfig::GetScaledUpdateTime().GetSeconds();

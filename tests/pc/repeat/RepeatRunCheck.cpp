@@ -177,7 +177,9 @@ int main(int argc, char** argv)
     for (const int present : presents) {
         const int mapFrame = present - first->loadingPresents;
         const bool mapsOwn = mapFrame >= 1 && mapFrame <= sample::kCiFrames; // not its exit's
-        compared += mapsOwn && CompareFrame(*first, *second, mapFrame, &failures) ? 1 : 0;
+        // A window's edge falls on other map frames when the runs' loadings differ in length.
+        const bool askedOfBoth = presents.count(second->loadingPresents + mapFrame) != 0;
+        compared += mapsOwn && askedOfBoth && CompareFrame(*first, *second, mapFrame, &failures) ? 1 : 0;
     }
     for (const int sample : kSampleFrames) {
         if (!Exists(first->FrameOf(sample)) || !Exists(second->FrameOf(sample))) {

@@ -57,6 +57,9 @@ public:
     void SetLookFromPoint(cTimeValue blendLength, const mVec3& position, const gcCameraHPR& hpr);
     void SetLookFromPointAtEntity(cTimeValue blendLength, const mVec3& position, cHandleT<gcEntity> target);
     void SetLookFromEntityNode(cTimeValue blendLength, cHandleT<gcEntity> target, cName node, bool offsetByNear);
+    // The follow modes keep the camera out of the target's bounds (its radius about its
+    // origin), and the one with avoidance no nearer than MinFollowDistance: where the world
+    // holds it closer, it rises around the target and looks down at it.
     void SetFollowEntity(cTimeValue blendLength, cHandleT<gcEntity> target);
     void SetFollowEntityWithAvoidance(cTimeValue blendLength, cHandleT<gcEntity> target);
 

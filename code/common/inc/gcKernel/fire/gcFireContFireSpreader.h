@@ -45,6 +45,9 @@ public:
     // The 256 nodes in the free list and the two entry pools of 256 in pool; false (logged)
     // when the pool has no room or a path still holds nodes. Once, by the fire manager.
     static bool CreateStaticPool(cMemPool* pool);
+    // Gives the two entry pools back to their pool once every node is free (the fire
+    // manager's end); while a path holds nodes they stay.
+    static void ReleaseStaticPool();
     static int GetFreeNodeCount();
 
     // Joins the kind's manager and the overlap finder with a box of ±0.5 about its place.

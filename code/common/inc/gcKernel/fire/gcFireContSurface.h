@@ -86,6 +86,9 @@ public:
     // free list in address order; false (logged) when the pool has no room. Once, by the
     // fire manager; again only once no container holds a node.
     static bool CreateNodePool(cMemPool* pool);
+    // Gives the list elements back to their pool once every node is free (the fire manager's
+    // end); while a container holds nodes they stay.
+    static void ReleaseNodePool();
     static int GetFreeNodeCount();
     // Row r, direction i of the spread table, in the patch frame (z 0).
     static const mVec3& GetDirection(int row, int direction);

@@ -105,7 +105,7 @@ public:
     static void DeleteGame();
     // The restart loop: builds the game, loads it behind the loader, runs its loop, and
     // again while a restart is requested. False when a pass could not build or load the
-    // game object.
+    // game object, or found no map that loads.
     static bool Run();
     // Rebuilds the game object from its file, with the platform configuration reloaded;
     // false when it cannot be built or loaded.
@@ -266,8 +266,14 @@ public:
 private:
     static constexpr uint32_t kFlag_InitialCinematicPending = 0x1;
 
-    // The game loop of one pass (gcGameLoop.cpp) and its first step.
-    void Loop();
+    // The game loop of one pass (gcGameLoop.cpp) and its first step. False when it ended
+    // for want of a map that loads: the initial map did not, or another did not and there was
+    // no initial map to go back to.
+    bool Loop();
+    // The screen's word that map did not load, for a few seconds: the default loading screen
+    // with the message in its main dialog's first text control that has a buffer of its own.
+    // Nothing shows without such a screen or control, or once the process is quitting.
+    void ShowLoadFailure(const cGUIDT<gcMap>& map);
     void RequestFirstMap();
     static void ChooseMainController();
     // The running game's system messages, the source gcStateMessages looks them up through.

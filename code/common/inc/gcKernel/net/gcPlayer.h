@@ -63,11 +63,14 @@ public:
 
     // The lowest slot with no controller and no resolving connection; -1 when all are taken.
     static int FindFreeSlot();
+    // The lowest local slot that controller drives; -1 when none does.
+    static int FindByController(int controller);
     // The lowest slot looking through camera, its index in outSlot; null and 8 when none.
     static gcPlayer* FindByCamera(const gcCamera* camera, int* outSlot);
 
     // At map start: binds the assignment table's controllers (entry 0 takes the default
-    // controller when the table is empty), or asks the host for slots on a pure client.
+    // controller when the table is empty), each to the slot it already drives or else to a
+    // free one, or asks the host for slots on a pure client.
     static void AssignLocalPlayers(bool notify);
     // Once per frame after the entities: players that left, pending joins, play times, the
     // sound listener.

@@ -129,9 +129,10 @@ void cHandle::Write(cWriteBlock& block, const void* holder) const
     }
     cFile& file = block.GetFile();
     const cType* const type = object->GetType();
-    // Sound data is voiced: the file that refers to it is tied to the current voice
-    // language, which the log tells.
-    if (cStrCompare(type->GetFriendlyName(), "Sound Data", false) == 0) {
+    // Voiced sound data ties the file that refers to it to the current voice language, which
+    // the log tells; a sound of every language (an effect, an ambience) ties it to none.
+    if (cStrCompare(type->GetFriendlyName(), "Sound Data", false) == 0 &&
+        (object->IsLanguageSpecific() || object->IsLanguageSpecificDependency())) {
         cLogWarn_("Sound Data [%s] being written to file [%s] for language [%s]", object->GetName(),
                   file.GetFilename(), cLanguage::GetLanguageName(cLanguage::GetCurrentLanguage(cLanguage::kVoice)));
     }

@@ -28,6 +28,8 @@ constexpr float kOverstretched = 1.5f; // follow distance beyond this many desir
 constexpr float kBlockedAdvance = 0.25f; // share of a blocked move that still counts
 constexpr float kLookAtFactor = 0.5f; // mode 2's follow orientation factors
 constexpr float kLookAtMaxSpeed = 180.0f; // degrees per second
+constexpr float kLiftStep = 5.0f; // degrees between the pitches a camera in its target's bounds tries
+constexpr int kLiftHalvings = 4; // between the last blocked pitch and the first free one
 
 // point − distance × direction: a camera distance back from what it looks at.
 mVec3 Behind(const mVec3& point, float distance, const mVec3& direction)
@@ -110,6 +112,67 @@ struct ModeFrame {
                                              gcCameraCollision::kPlainCast, outNormal);
     }
 
+    // A pivot whose sphere reaches into the target's bounds (its radius about its origin),
+    // or that is nearer the target point than nearest, rises around the point: the view
+    // pitches down from ioView to the first pitch along which the way out to the clearance
+    // is free of the world, and the pivot takes that place, ioView looking from it at the
+    // point. False when the pivot was clear already.
+    bool KeepOutOfTarget(const mVec3& targetPoint, float nearest, gcCameraHPR& ioView, mVec3& ioPivot) const
+    {
+        const mVec3& origin = target.GetLocalToWorld().origin;
+        const float bounds = target.GetRadius() + radius;
+        if (ioPivot.Distance(origin) >= bounds && ioPivot.Distance(targetPoint) >= nearest - kStill) {
+            return false;
+        }
+        const float clearance = std::max(bounds + targetPoint.Distance(origin), nearest);
+        ioView.pitch = ClampPitch(ioView.pitch);
+        ioPivot = LiftOut(targetPoint, clearance, ioView);
+        return true;
+    }
+
+    // The pivot clearance back from targetPoint at the least downward turn of ioView's pitch
+    // (down to the steering limit) that leaves its way out free: found by steps, then by
+    // halves between the last blocked pitch and the first free one. With no pitch free, the
+    // one whose way gets farthest, and the pivot where it stops.
+    mVec3 LiftOut(const mVec3& targetPoint, float clearance, gcCameraHPR& ioView) const
+    {
+        const auto freeAt = [&](float pitch, mVec3* outPivot) {
+            *outPivot = Behind(targetPoint, clearance, Forward(ioView.heading, pitch));
+            return !Block(targetPoint, *outPivot);
+        };
+        const float start = ioView.pitch;
+        const float lowest = std::min(start, kMaxSteerPitchDown);
+        float blocked = start;
+        float farthest = -1.0f;
+        mVec3 best = targetPoint;
+        for (float pitch = start;; pitch = std::max(pitch - kLiftStep, lowest)) {
+            mVec3 pivot;
+            if (freeAt(pitch, &pivot)) {
+                for (int i = 0; i < kLiftHalvings && pitch != start; ++i) {
+                    const float between = 0.5f * (blocked + pitch);
+                    mVec3 nearer;
+                    if (freeAt(between, &nearer)) {
+                        pitch = between;
+                        pivot = nearer;
+                    } else {
+                        blocked = between;
+                    }
+                }
+                ioView.pitch = pitch;
+                return pivot;
+            }
+            if (pivot.Distance(targetPoint) > farthest) {
+                farthest = pivot.Distance(targetPoint);
+                best = pivot;
+                ioView.pitch = pitch;
+            }
+            blocked = pitch;
+            if (pitch <= lowest) {
+                return best;
+            }
+        }
+    }
+
     template <class V>
     void Step(gcCameraSpringOf<V>& spring) const
     {
@@ -190,6 +253,9 @@ void FollowEntity(const ModeFrame& frame)
     if (frame.Block(targetPoint, frame.record.pivot)) {
         follow.followDistance.current = frame.record.pivot.Distance(targetPoint);
     }
+    if (frame.KeepOutOfTarget(targetPoint, 0.0f, frame.record.baseHPR, frame.record.pivot)) {
+        follow.followDistance.current = frame.record.pivot.Distance(targetPoint);
+    }
 }
 
 // Mode 6 in its stages: where the camera would look from, the orientation that turns it
@@ -214,6 +280,7 @@ public:
         Steer();
         FitDistanceToProbe();
         MovePivot();
+        KeepOutOfTarget();
         m_frame.record.baseHPR = m_follow.followHPR.current;
     }
 
@@ -379,6 +446,21 @@ private:
             m_follow.followHPR.current.heading = HeadingOf(toTarget);
             m_follow.followHPR.current.pitch = PitchOf(toTarget);
         }
+    }
+
+    // A pivot the move left in the target's bounds, or nearer than MinFollowDistance, rises
+    // out; the follow orientation and distance take its place, and the distance does not
+    // spring back in.
+    void KeepOutOfTarget()
+    {
+        const mVec3& pivot = m_frame.record.pivot;
+        if (!m_frame.KeepOutOfTarget(m_target, m_follow.minFollowDistance, m_follow.followHPR.current,
+                                     m_frame.record.pivot)) {
+            return;
+        }
+        gcCameraSpring& distance = m_follow.followDistance;
+        distance.current = m_target.Distance(pivot);
+        distance.desired = std::max(distance.desired, distance.current);
     }
 
     const ModeFrame& m_frame;

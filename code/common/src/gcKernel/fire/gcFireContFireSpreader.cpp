@@ -96,6 +96,17 @@ bool gcFireContFireSpreader::CreateStaticPool(cMemPool* pool)
     return true;
 }
 
+void gcFireContFireSpreader::ReleaseStaticPool()
+{
+    sNodePool& nodes = NodePool();
+    if (nodes.freeList.GetCount() != kPoolSize) {
+        return;
+    }
+    nodes.freeList.RemoveAll();
+    nodes.freeEntries.Release();
+    nodes.pathEntries.Release();
+}
+
 int gcFireContFireSpreader::GetFreeNodeCount() { return NodePool().freeList.GetCount(); }
 
 // ---- The container ----

@@ -170,6 +170,17 @@ bool gcFireContSurface::CreateNodePool(cMemPool* pool)
     return true;
 }
 
+void gcFireContSurface::ReleaseNodePool()
+{
+    sNodePool& nodes = NodePool();
+    if (nodes.freeList.GetCount() != kPoolSize) {
+        return;
+    }
+    nodes.freeList.RemoveAll();
+    nodes.freeElements.Release();
+    nodes.listElements.Release();
+}
+
 int gcFireContSurface::GetFreeNodeCount() { return NodePool().freeList.GetCount(); }
 
 const mVec3& gcFireContSurface::GetDirection(int row, int direction) { return kDirections[row][direction]; }

@@ -76,9 +76,12 @@ void Unmake(T*& object)
 
 gcFireMgr::gcFireMgr() = default;
 
+// The node pools' records go before the pools, which then end empty.
 gcFireMgr::~gcFireMgr()
 {
     DestroyParts();
+    gcFireContSurface::ReleaseNodePool();
+    gcFireContFireSpreader::ReleaseStaticPool();
 }
 
 void gcFireMgr::DestroyParts()

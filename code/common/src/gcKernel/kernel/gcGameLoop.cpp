@@ -11,6 +11,10 @@
 #include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
+#include "gcKernel/ui/gcLoadingScreen.h"
+#include "gcKernel/ui/gcUI.h"
+#include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/ui/gcUITextControl.h"
 #include "gcKernel/ui/gcViewport.h"
 
 #include "eRuntime/input/eInputJoystick.h"
@@ -29,6 +33,7 @@
 #include "cFoundation/system/cThread.h"
 #include "cFoundation/text/cStr.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +42,8 @@ namespace {
 
 // How often a requested map that does not load is tried before the game stops asking.
 constexpr int kMaxMapLoadTries = 3;
+// How long the screen tells of a map that did not load before the game goes on.
+constexpr float kLoadFailureSeconds = 4.0f;
 
 // The option's value as a decimal integer; fallback when it is absent.
 int IntegerOption(const char* name, int fallback)
@@ -88,6 +95,28 @@ void IdleStep(gcFramePacer& pacer)
     pacer.Wait();
 }
 
+// The first text control of dialog with a buffer of its own, which takes a text at run time;
+// null when it has none.
+gcUITextControl* FindMessageLine(const gcUIDialog& dialog)
+{
+    for (int i = 0; i < dialog.GetNumControls(); ++i) {
+        auto* const line = dynamic_cast<gcUITextControl*>(dialog.GetControlByIndex(i));
+        if (line != nullptr && line->GetTextBufferSize() > 0) {
+            return line;
+        }
+    }
+    return nullptr;
+}
+
+// The message loop's step: subject is the time left, which each frame takes from.
+bool MessageLoopUpdate(gcModalLoopContext& context, cTimeValue dt)
+{
+    gcWaitingLoopUpdate(context, dt);
+    cTimeValue& left = *static_cast<cTimeValue*>(const_cast<void*>(context.subject));
+    left -= dt;
+    return left > 0;
+}
+
 } // namespace
 
 bool gcGame::Run()
@@ -110,7 +139,7 @@ bool gcGame::Run()
             DeleteGame();
             break;
         }
-        game->Loop();
+        loaded = game->Loop() && loaded;
         Destroy();
         DeleteGame();
         cRestartedApp(cIsAppRestarting());
@@ -167,8 +196,9 @@ void gcGame::RequestFirstMap()
 }
 
 // Reads the command line once, then loads the requested map or idles until the process may
-// not go on.
-void gcGame::Loop()
+// not go on. A map that does not load in kMaxMapLoadTries sends the game back to its initial
+// map; the initial map not loading, or none to go back to, ends the loop.
+bool gcGame::Loop()
 {
     cFileSystem::SetFileErrorNotify(&FileSystemError);
     nwLink::SetErrorNotify(&NetworkError);
@@ -185,6 +215,7 @@ void gcGame::Loop()
 
     gcFramePacer pacer = gcFramePacer::ForUpdateTime();
     int failedTries = 0;
+    bool played = true;
     gcBackgroundLoader& loader = gcBackgroundLoader::Get();
     while (cUpdateOS()) {
         if (!m_mapToLoad.IsValid()) {
@@ -200,14 +231,23 @@ void gcGame::Loop()
             DeleteMap();
             continue;
         }
+        char text[cGUID::kTextLength + 1];
         if (m_mapToLoad == m_initialMap) {
+            cLogError_("gcGame: the initial map [%s] did not load; the game ends.", m_mapToLoad.GetText(text));
+            ShowLoadFailure(m_mapToLoad);
+            played = false;
             break;
         }
         if (++failedTries >= kMaxMapLoadTries) {
-            char text[cGUID::kTextLength + 1];
-            cLogError_("gcGame: map [%s] did not load in %d tries; no map is requested now.",
-                       m_mapToLoad.GetText(text), kMaxMapLoadTries);
-            SetNextMapToLoad({}, {}, nullptr, m_nMapInstanceIdToLoad);
+            const bool back = m_initialMap.IsValid();
+            cLogError_("gcGame: map [%s] did not load in %d tries; %s", m_mapToLoad.GetText(text), kMaxMapLoadTries,
+                       back ? "the game goes back to its initial map." : "there is no initial map to go back to.");
+            ShowLoadFailure(m_mapToLoad);
+            if (!back) {
+                played = false;
+                break;
+            }
+            SetNextMapToLoad(m_initialMap, {}, nullptr, m_nMapInstanceIdToLoad);
             failedTries = 0;
         }
     }
@@ -218,6 +258,28 @@ void gcGame::Loop()
     loader.Reset();
     cFileSystem::SetFileErrorNotify(nullptr);
     nwLink::SetErrorNotify(nullptr);
+    return played;
+}
+
+void gcGame::ShowLoadFailure(const cGUIDT<gcMap>& map)
+{
+    gcLoadingScreen* const screen = LoadLoadingScreen(m_defaultLoadingScreen);
+    gcUIDialog* const dialog = screen != nullptr ? screen->GetMainDialog() : nullptr;
+    gcUITextControl* const line = dialog != nullptr ? FindMessageLine(*dialog) : nullptr;
+    if (line != nullptr && cUpdateOS()) {
+        char guid[cGUID::kTextLength + 1];
+        char message[64];
+        std::snprintf(message, sizeof(message), "The map [%s] did not load.", map.GetText(guid));
+        char16_t wide[sizeof(message)] = {};
+        std::copy(message, message + std::strlen(message), wide);
+        line->SetText(wide, -1);
+        // Opened as the loader opens it, so that its widgets show; the pool's reset closes it.
+        gcUI::s_fullscreenUI.OpenDialog(dialog, nullptr, cHandle(), cHandle(), 0.0f, 0.0f, 0.0f);
+        cTimeValue left = cTimeValue::FromSeconds(kLoadFailureSeconds);
+        gcModalLoopContext context {&left, nullptr};
+        gcRunFrameLoop(context, &MessageLoopUpdate, 0);
+    }
+    ResetLoadingCinematicPools();
 }
 
 void gcGame::FileSystemError(cFileSystem::cFileStatus status)

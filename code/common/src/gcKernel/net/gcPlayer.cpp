@@ -193,6 +193,17 @@ int gcPlayer::FindFreeSlot()
     return -1;
 }
 
+int gcPlayer::FindByController(int controller)
+{
+    for (int slot = 0; slot < kMaxPlayers && controller >= 0; ++slot) {
+        const gcPlayer& player = GetPlayers()[slot];
+        if (player.m_bLocal && player.m_nController == controller) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
 gcPlayer* gcPlayer::FindByCamera(const gcCamera* camera, int* outSlot)
 {
     for (int slot = 0; slot < kMaxPlayers && camera != nullptr; ++slot) {
@@ -225,7 +236,9 @@ void gcPlayer::AssignLocalPlayers(bool notify)
             world.SendRequestPlayerId(entry.controller, "", entry.joinParameter, world.GetMapInstanceId());
             continue;
         }
-        gcPlayer* const player = Get(FindFreeSlot());
+        // A controller keeps its slot from map to map.
+        const int bound = FindByController(entry.controller);
+        gcPlayer* const player = Get(bound >= 0 ? bound : FindFreeSlot());
         if (player != nullptr) {
             player->m_fJoinParameter = entry.joinParameter;
             player->SetController(entry.controller, notify);
