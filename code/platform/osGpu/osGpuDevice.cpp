@@ -8,6 +8,7 @@
 #include "osGpu/osGpuSwapChain.h"
 #include "osGpu/osGpuTarget.h"
 #include "osGpu/osGpuTexture.h"
+#include "osGpu/osGpuWindowWatch.h"
 
 #include "cFoundation/system/cLog.h"
 
@@ -57,6 +58,7 @@ std::unique_ptr<osGpuDevice> osGpuDevice::Create(SDL_Window* window, uint32_t wi
         SDL_GL_DeleteContext(context);
         return nullptr;
     }
+    osGpuWindowWatch::Watch(window);
     std::unique_ptr<osGpuDevice> device(new osGpuDevice(window, context, nullptr));
     device->m_adapterLine = GlText(GL_RENDERER) + " (" + GlText(GL_VENDOR) + ")";
     return device->CreateParts(width, height, poisonPresentedBuffers) ? std::move(device) : nullptr;

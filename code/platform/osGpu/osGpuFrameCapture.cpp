@@ -6,7 +6,9 @@
 #include "cFoundation/system/cLog.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -23,16 +25,31 @@ namespace {
 
 constexpr int kChannels = 3; // red, green, blue bytes: the window shows every frame opaque
 
+std::string CurrentFolder()
+{
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).string();
+    return error ? std::string() : folder;
+}
+
+// Read while the program's statics are made, before main can change the working folder.
+const std::string s_startFolder = CurrentFolder();
+
 } // namespace
 
 osGpuFrameCapture osGpuFrameCapture::FromEnvironment()
 {
     osGpuFrameCapture capture;
     const char* const text = std::getenv(kVariable);
-    if (text != nullptr && !Parse(text, &capture.m_frames, &capture.m_path)) {
+    if (text == nullptr) {
+        return capture;
+    }
+    if (!Parse(text, &capture.m_frames, &capture.m_path)) {
         cLogError_("osGpuFrameCapture: %s [%.200s] is not <frame>[,<frame>...]:<file.png>; no frame is captured.",
                    kVariable, text);
+        return capture;
     }
+    capture.m_path = Resolve(capture.m_path, GetStartFolder());
     return capture;
 }
 
@@ -80,6 +97,17 @@ std::string osGpuFrameCapture::PathOf(const std::string& path, size_t nFrames, u
     return path.substr(0, end) + "-" + std::to_string(frame) + path.substr(end);
 }
 
+std::string osGpuFrameCapture::Resolve(const std::string& path, const std::string& folder)
+{
+    const std::filesystem::path given(path);
+    return given.is_absolute() || folder.empty() ? path : (std::filesystem::path(folder) / given).string();
+}
+
+const std::string& osGpuFrameCapture::GetStartFolder()
+{
+    return s_startFolder;
+}
+
 void osGpuFrameCapture::OnPresent(osGpuContext& context, const osGpuTexture& backBuffer)
 {
     ++m_nPresents;
@@ -94,6 +122,17 @@ void osGpuFrameCapture::OnPresent(osGpuContext& context, const osGpuTexture& bac
     } else {
         cLogError_("osGpuFrameCapture: frame %llu could not be written to [%s].", frame, path.c_str());
     }
+}
+
+void osGpuFrameCapture::OnEnd() const
+{
+    if (m_nextFrame == m_frames.size()) {
+        return;
+    }
+    cLogWarn_("osGpuFrameCapture: the run ended after %llu presented frames; %zu asked for from frame %llu on were "
+              "not written to [%s].",
+        static_cast<unsigned long long>(m_nPresents), m_frames.size() - m_nextFrame,
+        static_cast<unsigned long long>(m_frames[m_nextFrame]), m_path.c_str());
 }
 
 bool osGpuFrameCapture::Write(osGpuContext& context, const osGpuTexture& backBuffer, const std::string& path)

@@ -4,7 +4,10 @@
 // drew. The environment variable EMBERLAKE_CAPTURE="<frame>:<file.png>" asks for the back
 // buffer of the frame-th present (counted from 1) as a PNG; "<frame>,<frame>...:<file.png>"
 // for several, in rising order, each written beside the file's name with its frame number
-// ("shot.png" gives "shot-90.png" for frame 90). Nothing above the device layer knows of it. Held by its swap chain, which counts its presents through it; used under the
+// ("shot.png" gives "shot-90.png" for frame 90). A relative path is taken from the folder the
+// process started in, not from the data folder the game changes into, and the frames a run
+// ends before are logged when it ends. Nothing above the device layer knows of it. Held by
+// its swap chain, which counts its presents through it and reports its end; used under the
 // device's context.
 
 #include <cstdint>
@@ -28,6 +31,10 @@ public:
     // The file frame of a request for frames is written to: path itself when it asks for one
     // frame, else path with "-<frame>" before the extension of its last name.
     static std::string PathOf(const std::string& path, size_t nFrames, uint64_t frame);
+    // path taken from folder: path itself when it is absolute or folder is empty.
+    static std::string Resolve(const std::string& path, const std::string& folder);
+    // The folder the process started in, read before main; empty when it could not be read.
+    static const std::string& GetStartFolder();
 
     bool IsRequested() const { return !m_frames.empty(); }
     const std::vector<uint64_t>& GetFrames() const { return m_frames; }
@@ -36,6 +43,8 @@ public:
     // One present of backBuffer: a requested one is read back and written (logged, and
     // logged when it cannot be).
     void OnPresent(osGpuContext& context, const osGpuTexture& backBuffer);
+    // The end of the run: the requested frames it did not reach are logged.
+    void OnEnd() const;
 
 private:
     static bool Write(osGpuContext& context, const osGpuTexture& backBuffer, const std::string& path);

@@ -1,5 +1,7 @@
 #include "osGpu/osGpuHandover.h"
 
+#include "osGpu/osGpuWindowWatch.h"
+
 #include "cFoundation/system/cLog.h"
 
 #include <SDL2/SDL.h>
@@ -10,6 +12,16 @@ osGpuHandover::osGpuHandover(SDL_Window* window, void* context)
     : m_window(window)
     , m_context(context)
 {
+    if (context != nullptr && osGpuWindowWatch::GetWatchedId() != 0) {
+        m_standIn = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    }
+}
+
+osGpuHandover::~osGpuHandover()
+{
+    if (m_standIn != nullptr) {
+        SDL_DestroyWindow(m_standIn);
+    }
 }
 
 void osGpuHandover::Acquire()
@@ -40,7 +52,16 @@ void osGpuHandover::MakeCurrent(bool current) const
     if (m_context == nullptr) {
         return;
     }
-    if (SDL_GL_MakeCurrent(m_window, current ? m_context : nullptr) != 0) {
-        cLogError_("osGpuHandover: the context cannot be made %s: %s.", current ? "current" : "free", SDL_GetError());
+    void* const context = current ? m_context : nullptr;
+    SDL_Window* const drawable = osGpuWindowWatch::IsGone() && m_standIn != nullptr ? m_standIn : m_window;
+    if (SDL_GL_MakeCurrent(drawable, context) == 0) {
+        return;
     }
+    // The window may have been destroyed by another program since the last call: the
+    // stand-in takes its place.
+    const bool standsIn = drawable == m_window && m_standIn != nullptr && osGpuWindowWatch::ProbeGone();
+    if (standsIn && SDL_GL_MakeCurrent(m_standIn, context) == 0) {
+        return;
+    }
+    cLogError_("osGpuHandover: the context cannot be made %s: %s.", current ? "current" : "free", SDL_GetError());
 }

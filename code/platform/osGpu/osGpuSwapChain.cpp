@@ -5,6 +5,7 @@
 #include "osGpu/osGpuFramebufferCache.h"
 #include "osGpu/osGpuRecorder.h"
 #include "osGpu/osGpuTexture.h"
+#include "osGpu/osGpuWindowWatch.h"
 
 #include "cFoundation/system/cLog.h"
 
@@ -44,6 +45,20 @@ void main()
 }
 )";
 
+// True when the ramp turns some 8-bit level into another: a 16-bit entry is shown as the
+// nearest 8-bit level, as the present pass writes it to the window.
+bool ChangesALevel(const uint16_t (&ramp)[3][osGpuSwapChain::kRampSize])
+{
+    for (const auto& channel : ramp) {
+        for (uint32_t level = 0; level < osGpuSwapChain::kRampSize; ++level) {
+            if ((channel[level] * 255u + 32767u) / 65535u != level) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 GLuint CompileStage(GLenum stage, const char* text)
 {
     const GLuint shader = glCreateShader(stage);
@@ -70,6 +85,7 @@ osGpuSwapChain::osGpuSwapChain(osGpuDevice& device, SDL_Window* window, uint32_t
 
 osGpuSwapChain::~osGpuSwapChain()
 {
+    m_capture.OnEnd();
     m_backBuffer.reset();
     if (m_device.HasGl()) {
         glDeleteProgram(m_program);
@@ -115,6 +131,10 @@ osGpuResult osGpuSwapChain::Present(uint32_t syncInterval, uint32_t flags)
     if ((flags & osGpuPresent_Test) != 0 || !m_device.HasGl()) {
         return osGpuResult_Ok;
     }
+    if (osGpuWindowWatch::IsGone()) {
+        QuitForLostWindow();
+        return osGpuResult_Ok;
+    }
     const int interval = syncInterval != 0 ? 1 : 0;
     if (interval != m_swapInterval) {
         SDL_GL_SetSwapInterval(interval); // a driver without vertical sync keeps presenting
@@ -142,6 +162,7 @@ void osGpuSwapChain::SetGammaRamp(const uint16_t (&ramp)[3][kRampSize])
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kRampSize, 3, GL_RED, GL_UNSIGNED_SHORT, ramp);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
+    m_rampDrawn = ChangesALevel(ramp);
 }
 
 bool osGpuSwapChain::CreateBackBuffer(uint32_t width, uint32_t height)
@@ -195,11 +216,33 @@ bool osGpuSwapChain::CreatePresentPass()
     return linked == GL_TRUE;
 }
 
+// The back buffer stretched over the window and flipped upright by one blit, which costs a
+// software rasteriser a copy where the pass costs it a shaded pixel each.
+void osGpuSwapChain::CopyToWindow(int width, int height) const
+{
+    const unsigned framebuffer = m_device.GetFramebuffers().Get(m_backBuffer->GetGlName(), 0);
+    if (framebuffer == 0) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const GLint bufferWidth = static_cast<GLint>(m_backBuffer->GetDesc().width);
+    const GLint bufferHeight = static_cast<GLint>(m_backBuffer->GetDesc().height);
+    const GLenum filter = bufferWidth == width && bufferHeight == height ? GL_NEAREST : GL_LINEAR;
+    glBlitFramebuffer(0, 0, bufferWidth, bufferHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT, filter);
+}
+
 void osGpuSwapChain::DrawPresentPass() const
 {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+    if (!m_rampDrawn) {
+        CopyToWindow(width, height);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -217,6 +260,16 @@ void osGpuSwapChain::DrawPresentPass() const
     glBindSampler(kGammaUnit, 0);
     glBindVertexArray(m_vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void osGpuSwapChain::QuitForLostWindow()
+{
+    if (m_windowLost) {
+        return;
+    }
+    m_windowLost = true;
+    cLogWarn_("osGpuSwapChain: the window was destroyed by another program; nothing more is shown and the game quits.");
+    osGpuWindowWatch::PushQuit();
 }
 
 // A discarding swap chain leaves the back buffer undefined after a present; magenta

@@ -36,10 +36,15 @@ public:
     // be gone. When the new one cannot be made, the old one stays (osGpuResult_InvalidCall). The count and format are accepted as they are: one B8G8R8A8 buffer stays.
     osGpuResult ResizeBuffers(uint32_t bufferCount, uint32_t width, uint32_t height, osGpuFormat format, uint32_t flags);
     // syncInterval 0 or 1. With osGpuPresent_Test nothing is shown, and such a present is
-    // not counted by the frame capture.
+    // not counted by the frame capture. Once the window is gone (osGpuWindowWatch) nothing
+    // is shown either, and the first such present asks the game to quit (an SDL_QUIT event,
+    // as closing the window does).
     osGpuResult Present(uint32_t syncInterval, uint32_t flags);
     // Red, green and blue ramps of 16-bit values; identity until set.
     void SetGammaRamp(const uint16_t (&ramp)[3][kRampSize]);
+    // False while the ramp leaves every 8-bit level as it is: the present then copies the
+    // back buffer to the window in place of drawing it through the ramp.
+    bool IsRampDrawn() const { return m_rampDrawn; }
     // The next Present returns result (removal and reset lose the device).
     void InjectPresentResult(osGpuResult result) { m_injectedResult = result; }
 
@@ -47,7 +52,9 @@ private:
     bool CreateBackBuffer(uint32_t width, uint32_t height);
     bool CreatePresentPass();
     void DrawPresentPass() const;
+    void CopyToWindow(int width, int height) const;
     void Poison() const;
+    void QuitForLostWindow();
 
     osGpuDevice& m_device;
     SDL_Window* const m_window;
@@ -56,8 +63,10 @@ private:
     std::unique_ptr<osGpuTexture> m_backBuffer;
     osGpuResult m_injectedResult = osGpuResult_Ok;
     int m_swapInterval = -1; // as last set; -1 before the first present
+    bool m_windowLost = false; // the quit for the window's loss was asked for
     unsigned m_program = 0;
     unsigned m_vertexArray = 0;
     unsigned m_sampler = 0;
     unsigned m_gammaTexture = 0;
+    bool m_rampDrawn = false; // false while the ramp keeps every 8-bit level
 };

@@ -92,6 +92,28 @@ TEST(osGpuFrameCaptureParseTest, EachOfSeveralFramesIsWrittenBesideTheNamedFile)
     }
 }
 
+TEST(osGpuFrameCaptureParseTest, ARelativePathIsTakenFromTheStartFolder)
+{
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"shot.png", "/home/player/game", "/home/player/game/shot.png"},
+        {"out/shot.png", "/home/player", "/home/player/out/shot.png"},
+        {"../shot.png", "/home/player/game", "/home/player/game/../shot.png"},
+        {"/tmp/shot.png", "/home/player", "/tmp/shot.png"}, // absolute: as it is
+        {"shot.png", "", "shot.png"}, // no start folder known
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(osGpuFrameCapture::Resolve(c.path, c.folder), c.resolved);
+    }
+    EXPECT_EQ(osGpuFrameCapture::GetStartFolder(), std::filesystem::current_path().string())
+        << "this program never changes its folder";
+}
+
 // A device made with EMBERLAKE_CAPTURE set to request; the variable goes again at the end.
 class osGpuFrameCaptureTest : public GpuTest {
 protected:
@@ -102,8 +124,15 @@ protected:
         unsetenv(osGpuFrameCapture::kVariable);
     }
     void SetUp() override {}
-    void TearDown() override
+    void TearDown() override { EndRun(); }
+
+    // The device goes, as at the end of the game; once.
+    void EndRun()
     {
+        if (m_ended) {
+            return;
+        }
+        m_ended = true;
         m_backBufferTarget.reset();
         GpuTest::TearDown();
     }
@@ -121,6 +150,7 @@ protected:
 
     const std::string m_path = (std::filesystem::temp_directory_path() / "capture.png").string();
     std::unique_ptr<osGpuTarget> m_backBufferTarget;
+    bool m_ended = false;
 };
 
 // The image's pixels as 0x00RRGGBB words, top row first; empty when it does not load.
@@ -178,6 +208,30 @@ TEST_F(osGpuFrameCaptureTest, SeveralRequestedPresentsAreEachWrittenToTheirOwnFi
     }
     EXPECT_FALSE(std::filesystem::exists(osGpuFrameCapture::PathOf(m_path, 2, 2)));
     EXPECT_FALSE(std::filesystem::exists(m_path));
+}
+
+TEST_F(osGpuFrameCaptureTest, FramesTheRunEndsBeforeAreReportedAtItsEnd)
+{
+    SetUpWithRequest("1,5,9:" + m_path);
+    ASSERT_FALSE(HasFatalFailure());
+    PresentColour(0xFF102030);
+    PresentColour(0xFF405060);
+    const GpuLogCapture log;
+    EndRun();
+    EXPECT_EQ(log.CountContaining("the run ended after 2 presented frames; 2 asked for from frame 5 on were not written"),
+              1u);
+    std::filesystem::remove(osGpuFrameCapture::PathOf(m_path, 3, 1));
+}
+
+TEST_F(osGpuFrameCaptureTest, ARunThatReachesEveryFrameReportsNothingAtItsEnd)
+{
+    SetUpWithRequest("1:" + m_path);
+    ASSERT_FALSE(HasFatalFailure());
+    PresentColour(0xFF102030);
+    const GpuLogCapture log;
+    EndRun();
+    EXPECT_TRUE(log.GetLines().empty());
+    std::filesystem::remove(m_path);
 }
 
 TEST_F(osGpuFrameCaptureTest, ARequestThatDoesNotReadIsLoggedAndCapturesNothing)

@@ -1,6 +1,7 @@
 #include "GpuTestSupport.h"
 
 #include "osGpu/osGpuSwapChain.h"
+#include "osGpu/osGpuWindowWatch.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -59,6 +60,49 @@ TEST_F(osGpuSwapChainTest, PresentShowsTheBackBufferUprightThroughTheGammaRamp)
     EXPECT_EQ(WindowPixel(5, 40), 0xFFBF8000u);
 }
 
+// A ramp that leaves every 8-bit level as it is is not drawn: the window shows the back
+// buffer as it is, upright, through a copy; one level changed and the ramp is drawn again.
+TEST_F(osGpuSwapChainTest, ARampThatKeepsEveryLevelIsCopiedAndOneThatChangesALevelIsDrawn)
+{
+    struct Case {
+        const char* name;
+        uint16_t (*entry)(uint32_t level);
+        bool drawn;
+        uint32_t shown; // the window's pixel of the back buffer's 0xFF808080
+    };
+    const Case cases[] = {
+        {"identity", [](uint32_t level) { return static_cast<uint16_t>(level * 257); }, false, 0xFF808080},
+        // The video layer's ramp at gamma 0.5 falls short of identity by less than a level.
+        {"just under identity", [](uint32_t level) { return static_cast<uint16_t>(level > 0 ? level * 257 - 1 : 0); },
+         false, 0xFF808080},
+        {"level 128 raised", [](uint32_t level) { return static_cast<uint16_t>((level == 128 ? 129 : level) * 257); },
+         true, 0xFF818181},
+    };
+    for (const Case& c : cases) {
+        uint16_t ramp[3][osGpuSwapChain::kRampSize];
+        for (uint32_t level = 0; level < osGpuSwapChain::kRampSize; ++level) {
+            ramp[0][level] = ramp[1][level] = ramp[2][level] = c.entry(level);
+        }
+        SwapChain().SetGammaRamp(ramp);
+        EXPECT_EQ(SwapChain().IsRampDrawn(), c.drawn) << c.name;
+        PaintBackBuffer(0xFF808080);
+        EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+        EXPECT_EQ(WindowPixel(5, 5), 0xFF00FF00u) << c.name; // the top rows stay on top
+        EXPECT_EQ(WindowPixel(5, 40), c.shown) << c.name;
+    }
+}
+
+// A copied back buffer of another size than the window's is stretched over it.
+TEST_F(osGpuSwapChainTest, ACopiedBackBufferIsStretchedOverTheWindow)
+{
+    ASSERT_FALSE(SwapChain().IsRampDrawn());
+    ASSERT_EQ(SwapChain().ResizeBuffers(2, kSize / 2, kSize / 2, osGpuFormat::B8G8R8A8_UNORM, 0), osGpuResult_Ok);
+    PaintBackBuffer(0xFF4080FF); // its top 16 of 32 rows green: the window's top 32 of 64
+    EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+    EXPECT_EQ(WindowPixel(kSize - 5, 5), 0xFF00FF00u);
+    EXPECT_EQ(WindowPixel(kSize - 5, 40), 0xFF4080FFu);
+}
+
 TEST_F(osGpuSwapChainTest, ATestPresentShowsNothing)
 {
     PaintBackBuffer(0xFF4080FF);
@@ -68,6 +112,26 @@ TEST_F(osGpuSwapChainTest, ATestPresentShowsNothing)
     PaintBackBuffer(0xFF000000);
     EXPECT_EQ(SwapChain().Present(1, osGpuPresent_Test), osGpuResult_Ok);
     EXPECT_EQ(WindowPixel(5, 40), shown);
+}
+
+TEST_F(osGpuSwapChainTest, AfterTheWindowIsGoneNothingIsShownAndTheGameIsAskedOnceToQuit)
+{
+    PaintBackBuffer(0xFF4080FF);
+    EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+    const uint32_t shown = WindowPixel(5, 40);
+    SDL_FlushEvent(SDL_QUIT);
+    osGpuWindowWatch::MarkGone();
+    const GpuLogCapture log;
+    m_backBufferTarget.reset();
+    PaintBackBuffer(0xFF000000);
+    EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+    EXPECT_EQ(SwapChain().Present(0, 0), osGpuResult_Ok);
+    EXPECT_EQ(WindowPixel(5, 40), shown) << "the window's drawable is not touched";
+    SDL_Event events[2];
+    EXPECT_EQ(SDL_PeepEvents(events, 2, SDL_GETEVENT, SDL_QUIT, SDL_QUIT), 1);
+    EXPECT_EQ(log.CountContaining("the window was destroyed by another program"), 1u);
+    osGpuWindowWatch::Watch(nullptr); // the next device watches its own window
+    EXPECT_FALSE(osGpuWindowWatch::IsGone());
 }
 
 TEST_F(osGpuSwapChainTest, AnInjectedResultIsReturnedOnceAndOnlyRemovalOrResetLoseTheDevice)

@@ -40,7 +40,7 @@ TEST(eMovieTest, AnyNameOpensAndUpdatesReportTheTimeSinceTheFirst)
     }
 }
 
-TEST(eMovieTest, ClosingShowsTheFrameAndTwoEmptyOnesAndRewindsThePlayer)
+TEST(eMovieTest, ClosingShowsTheFrameAndNoEmptyOneAndRewindsThePlayer)
 {
     const FakeFrameClock clock;
     PresentJournal journal;
@@ -48,11 +48,11 @@ TEST(eMovieTest, ClosingShowsTheFrameAndTwoEmptyOnesAndRewindsThePlayer)
     ASSERT_NE(movie->GetPlatform().GetPosition(), nullptr);
     EXPECT_EQ(movie->GetPlatform().GetPosition()->time, 0);
     movie->Close();
-    EXPECT_EQ(journal.m_presents.size(), 3u);
+    EXPECT_EQ(journal.m_presents.size(), 1u) << "a flush shows no frame of nothing drawn";
     EXPECT_EQ(movie->GetPlatform().GetPosition()->words[0], 0u);
     EXPECT_EQ(movie->GetPlatform().GetPosition()->words[1], 0u);
     movie.reset(); // the destructor closes once more
-    EXPECT_EQ(journal.m_presents.size(), 6u);
+    EXPECT_EQ(journal.m_presents.size(), 2u);
 }
 
 TEST(eMovieTest, VolumeAndDrawCallbackAreShared)

@@ -361,10 +361,12 @@ TEST_F(eVideoFrameTest, AFrameClearsTheWholeTargetWhateverTheViewportAndPresents
     EXPECT_EQ(eVideoPlatform::GetDevice()->GetStaleUses(), 0u);
 }
 
-TEST_F(eVideoFrameTest, FlushShowsTwoEmptyFramesAndALostDeviceIsRebuiltByFlip)
+TEST_F(eVideoFrameTest, FlushPresentsNoEmptyFrameAndALostDeviceIsRebuiltByFlip)
 {
+    const int flushedFrame = eVideo::GetCurFrame();
     eVideo::Flush();
-    EXPECT_EQ(m_journal.m_presents.size(), 2u);
+    EXPECT_TRUE(m_journal.m_presents.empty()) << "a present of nothing drawn shows a black frame";
+    EXPECT_EQ(eVideo::GetCurFrame(), flushedFrame);
 
     const osGpuTexture* const backBuffer = eVideoPlatform::s_pRenderTargetTex;
     eVideoPlatform::LockDevice(true);
@@ -374,7 +376,7 @@ TEST_F(eVideoFrameTest, FlushShowsTwoEmptyFramesAndALostDeviceIsRebuiltByFlip)
     eVideo::SetViewport(nullptr);
     eVideo::EndFrame();
     eVideo::Flip();
-    EXPECT_EQ(m_journal.m_presents.size(), 3u); // the frame still advances
+    EXPECT_EQ(m_journal.m_presents.size(), 1u); // the frame still advances
     // The rebuilt device draws the next frame through the same viewport.
     eVideo::BeginFrame();
     m_quads = std::make_unique<ColourQuads>();

@@ -7,6 +7,7 @@
 #include "render/device/BackBufferTestSupport.h"
 #include "support/DataFileTestSupport.h"
 
+#include "cFoundation/platform/cRegistryKey.h"
 #include "cFoundation/system/cCommandLine.h"
 
 #include "osGpu/osGpuBuffer.h"
@@ -140,6 +141,81 @@ TEST_F(eVideoPlatformTest, TheCommandLineSizeGivesAResizableWindowAndBackBufferO
     // A window lets the screensaver and display sleep come.
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
     EXPECT_EQ(DrawQuadAndCountGreen(), size_t {kPlatformWindowSize} * kPlatformWindowSize);
+}
+
+TEST(eVideoPlatformStaticTest, AFirstWindowShrinksAtItsAspectUntilItFitsAndIsCentred)
+{
+    struct Case {
+        int width, height;
+        SDL_Rect bounds;
+        SDL_Rect fit;
+    };
+    const Case cases[] = {
+        {1920, 1080, {0, 0, 1280, 720}, {0, 0, 1280, 720}}, // the display itself
+        {1920, 1080, {0, 0, 1280, 1024}, {0, 152, 1280, 720}}, // narrower: the width limits
+        {1920, 1080, {0, 27, 1366, 741}, {24, 27, 1317, 741}}, // a panel above: the height limits
+        {1920, 1080, {1920, 0, 1280, 720}, {1920, 0, 1280, 720}}, // a second display to the right
+        {1920, 1080, {0, 0, 2560, 1440}, {320, 180, 1920, 1080}}, // room to spare: never grown
+        {1920, 1080, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+        {1920, 1080, {0, 0, 3, 2}, {0, -1, 4, 4}}, // no side under 4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.bounds.w << "x" << c.bounds.h);
+        const SDL_Rect fit = eVideoPlatform::FitWindow(c.width, c.height, c.bounds);
+        EXPECT_EQ(fit.x, c.fit.x);
+        EXPECT_EQ(fit.y, c.fit.y);
+        EXPECT_EQ(fit.w, c.fit.w);
+        EXPECT_EQ(fit.h, c.fit.h);
+    }
+}
+
+// With no size saved or given, the window and the back buffer fit the display; a saved size
+// is taken as it is.
+TEST(eVideoPlatformWindowTest, AFirstWindowFitsTheDisplayAndASavedSizeWins)
+{
+    cRegistryKey key("Video");
+    key.Delete("Width");
+    key.Delete("Height");
+    cSetCommandLine("game /windowed");
+    SDL_Rect usable {};
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const SDL_Rect fit = eVideoPlatform::FitWindow(eVideoPlatform::s_nBufferWidth, eVideoPlatform::s_nBufferHeight, usable);
+    ASSERT_LT(fit.w, eVideoPlatform::s_nBufferWidth) << "the display is to be smaller than the default window";
+    struct Case {
+        int savedWidth, savedHeight; // 0: nothing saved
+        int width, height;
+    };
+    const Case cases[] = {
+        {0, 0, fit.w, fit.h},
+        {800, 600, 800, 600},
+        {800, -600, fit.w, fit.h}, // not a size: left out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.savedWidth << "x" << c.savedHeight);
+        if (c.savedWidth != 0) {
+            key.Write("Width", c.savedWidth);
+            key.Write("Height", c.savedHeight);
+        }
+        const int defaultWidth = eVideoPlatform::s_nBufferWidth;
+        const int defaultHeight = eVideoPlatform::s_nBufferHeight;
+        ASSERT_TRUE(eVideoPlatform::Initialize(nullptr, nullptr, nullptr));
+        const SDL_Rect window = eVideoPlatform::GetSDLWindowRect();
+        EXPECT_EQ(window.w, c.width);
+        EXPECT_EQ(window.h, c.height);
+        EXPECT_EQ(eVideoPlatform::s_pRenderTargetTex->GetDesc().width, uint32_t(c.width));
+        EXPECT_EQ(eVideoPlatform::s_pRenderTargetTex->GetDesc().height, uint32_t(c.height));
+        if (c.width == fit.w) {
+            EXPECT_EQ(window.x, fit.x);
+            EXPECT_EQ(window.y, fit.y);
+        }
+        eVideoPlatform::Uninitialize();
+        eVideoPlatform::s_nBufferWidth = defaultWidth;
+        eVideoPlatform::s_nBufferHeight = defaultHeight;
+    }
+    key.Delete("Width");
+    key.Delete("Height");
+    cSetCommandLine(nullptr);
 }
 
 TEST_F(eVideoPlatformTest, FullscreenWinsOverWindowedAndKeepsTheRequestedBufferSize)

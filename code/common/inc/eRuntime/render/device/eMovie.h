@@ -2,7 +2,8 @@
 
 // eMovie: full-screen movie playback as the game sees it. No video is decoded on this
 // platform: a playing movie is a clock that reports the time gone by, and closing shows
-// the current frame and then two empty ones. Owns its platform player; main thread only.
+// the current frame and flushes the device (no empty frame follows). Owns its platform
+// player; main thread only.
 
 #include "eRuntime/render/device/eMoviePlatform.h"
 
@@ -39,8 +40,8 @@ public:
     // The time since the previous update (since the first one at the first), through step.
     // Always true: the movie never ends by itself.
     bool Update(cTimeValue* step);
-    // The player back to the start; then the current frame and two empty ones are shown,
-    // and the activation notification is removed.
+    // The player back to the start; then the current frame is shown, the device flushed
+    // (eVideo::Flush) and the activation notification removed.
     void Close();
 
     cTimeValue GetElapsed() const { return m_elapsed; }

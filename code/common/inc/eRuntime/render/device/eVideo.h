@@ -91,7 +91,8 @@ public:
     // gives the registrars their frame. Only after EndFrame.
     static void Flip();
     static void PreFlip() {}
-    // Two empty presented frames.
+    // Hands the device the work given so far and presents nothing: the last frame drawn
+    // stays shown.
     static void Flush();
     static void SetCamera(const eCamera& /*camera*/) {}
 

@@ -139,9 +139,11 @@ public:
     static float s_fShadowNearFade;
     static float s_fShadowFarFade;
 
-    // Start-up: the options "width", "height", "fullscreen" and "windowed" over the
-    // buffer size and the configuration, the window, then the device. False when the
-    // window or the device cannot be made.
+    // Start-up: the saved size, then the options "width", "height", "fullscreen" and
+    // "windowed" over the buffer size and the configuration, the window, then the device.
+    // A window of no saved or given size fits the primary display's usable bounds
+    // (FitWindow), and the back buffer takes its size. False when the window or the device
+    // cannot be made.
     static bool Initialize(eInstanceHandle instance, eIconHandle icon, eWindowProc hook);
     // The SDL2 window, or null (logged).
     static eWindowHandle CreateWin(const char* title, int width, int height, bool fullscreen, eWindowProc hook,
@@ -163,8 +165,8 @@ public:
     // The ramp for s_fGamma: the same 16-bit curve in red, green and blue.
     static void MakeGammaRamp(uint16_t (&outRamp)[3][kGammaRampSize]);
     // Values "Width", "Height" and "Gamma" of the settings key "Video"; what is missing
-    // is left as it was.
-    static void LoadWindowResolution(int* ioWidth, int* ioHeight);
+    // is left as it was. The size is true when both values were saved.
+    static bool LoadWindowResolution(int* ioWidth, int* ioHeight);
     static void LoadWindowGamma(float* ioGamma);
     static void SaveWindowSettings();
 
@@ -265,6 +267,9 @@ public:
     static float GetShadowFarFade() { return s_fShadowFarFade; }
 
     // Window.
+    // The first window within bounds: width × height when it fits, else made smaller at
+    // its aspect (no side under 4) until it does; centred in bounds either way.
+    static SDL_Rect FitWindow(int width, int height, const SDL_Rect& bounds);
     static SDL_Rect GetSDLWindowRect();
     static void SetSDLWindowSize(int width, int height);
     // Either kind of SDL full screen.
@@ -290,4 +295,7 @@ private:
     static void KeepDisplayAwake(bool awake);
     // A window whose top edge lies above its top border moves down to show its title bar.
     static void KeepTitleBarOnScreen();
+    // The window made at ioWidth × ioHeight fitted again within usable less its borders,
+    // where they are known, and moved there; the size it has comes back.
+    static void PlaceWithinBounds(const SDL_Rect& usable, int* ioWidth, int* ioHeight);
 };

@@ -276,12 +276,15 @@ void eVideo::PaceWait(uint64_t ticksLeft)
 
 void eVideo::Flush()
 {
-    for (int frame = 0; frame < 2; ++frame) {
-        BeginFrame();
-        Clear(true, false, 0, 1.0f, nullptr);
-        EndFrame();
-        Flip();
+    // Presenting here would show frames with nothing drawn: a loading screen would blink
+    // black as each load ends.
+    osGpuContext* const context = eVideoPlatform::GetDeviceContext();
+    if (context == nullptr) {
+        return;
     }
+    eVideoPlatform::LockDevice(true);
+    context->Flush();
+    eVideoPlatform::LockDevice(false);
 }
 
 void eVideo::SetViewport(const eViewport* viewport)

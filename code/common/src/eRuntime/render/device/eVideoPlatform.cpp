@@ -24,6 +24,7 @@
 #include "osGpu/osGpuSwapChain.h"
 #include "osGpu/osGpuTarget.h"
 #include "osGpu/osGpuTexture.h"
+#include "osGpu/osGpuWindowWatch.h"
 
 #include <SDL2/SDL.h>
 
@@ -87,16 +88,62 @@ namespace {
 
 constexpr uint32_t kSampleMaskAll = 0xFFFFFFFF;
 constexpr int kMinBufferSide = 4; // pixels
+constexpr int kMaxBufferSide = 16384; // pixels: the largest texture the device makes
 constexpr const char* kVideoKey = "Video";
 constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
-// The option's value as a decimal number, when the command line has it.
-void ReadSizeOption(const char* name, int* ioValue)
+// The option's value as a decimal number, when the command line has it; false when it has not.
+bool ReadSizeOption(const char* name, int* ioValue)
 {
     cStr value;
-    if (cGetCommandLineValue(name, &value)) {
-        *ioValue = cAtoI(value.Get());
+    if (!cGetCommandLineValue(name, &value)) {
+        return false;
     }
+    *ioValue = cAtoI(value.Get());
+    return true;
+}
+
+// SDL's video, started once; false (logged) when it cannot start.
+bool StartSdlVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    // Without the hint SDL holds the screensaver off for as long as video runs; here
+    // only full screen does (KeepDisplayAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    osGpuWindowWatch::Install();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        cLogError_("eVideoPlatform: SDL video could not start: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// The size the video settings hold, when both sides are saved and usable; a size that is not
+// is logged and left out.
+bool LoadSavedSize(int* ioWidth, int* ioHeight)
+{
+    int width = *ioWidth;
+    int height = *ioHeight;
+    if (!eVideoPlatform::LoadWindowResolution(&width, &height)) {
+        return false;
+    }
+    const auto usable = [](int side) { return side >= kMinBufferSide && side <= kMaxBufferSide; };
+    if (!usable(width) || !usable(height)) {
+        cLogWarn_("eVideoPlatform: the saved window size %d x %d is not usable; it is left out.", width, height);
+        return false;
+    }
+    *ioWidth = width;
+    *ioHeight = height;
+    return true;
+}
+
+// The part of the primary display that windows may take (without panels and docks); false
+// when video cannot tell.
+bool GetPrimaryUsableBounds(SDL_Rect* outBounds)
+{
+    return StartSdlVideo() && SDL_GetDisplayUsableBounds(0, outBounds) == 0 && outBounds->w > 0 && outBounds->h > 0;
 }
 
 void GetPrimaryScreenSize(int* outWidth, int* outHeight)
@@ -129,8 +176,9 @@ bool eVideoPlatform::Initialize(eInstanceHandle /*instance*/, eIconHandle icon, 
 {
     int width = s_nBufferWidth;
     int height = s_nBufferHeight;
-    ReadSizeOption("width", &width);
-    ReadSizeOption("height", &height);
+    const bool saved = LoadSavedSize(&width, &height);
+    const bool widthGiven = ReadSizeOption("width", &width);
+    const bool heightGiven = ReadSizeOption("height", &height);
     const cConfigBase* const config = cConfigBase::Get();
     const cStr title("%s", config != nullptr ? config->GetTitleName() : cConfigBase::kDefaultTitle);
     eShaderConstantBlock::ZeroAll();
@@ -141,9 +189,20 @@ bool eVideoPlatform::Initialize(eInstanceHandle /*instance*/, eIconHandle icon, 
     } else if (cGetCommandLineValue("windowed", nullptr)) {
         fullscreen = false;
     }
+    // A first window, of no size saved or given, fits the display at the buffer's aspect.
+    SDL_Rect usable {};
+    const bool fit = !fullscreen && !saved && !widthGiven && !heightGiven && GetPrimaryUsableBounds(&usable);
+    if (fit) {
+        const SDL_Rect placed = FitWindow(width, height, usable);
+        width = placed.w;
+        height = placed.h;
+    }
     const eWindowHandle window = CreateWin(title.Get(), width, height, fullscreen, hook, icon);
     if (window == nullptr) {
         return false;
+    }
+    if (fit) {
+        PlaceWithinBounds(usable, &width, &height);
     }
     KeepTitleBarOnScreen();
     cSetAppWindow(window);
@@ -153,11 +212,7 @@ bool eVideoPlatform::Initialize(eInstanceHandle /*instance*/, eIconHandle icon, 
 eWindowHandle eVideoPlatform::CreateWin(const char* title, int width, int height, bool fullscreen,
     eWindowProc /*hook*/, eIconHandle /*icon*/)
 {
-    // Without the hint SDL holds the screensaver off for as long as video runs; here
-    // only full screen does (KeepDisplayAwake).
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        cLogError_("eVideoPlatform: SDL video could not start: %s", SDL_GetError());
+    if (!StartSdlVideo()) {
         return nullptr;
     }
     int windowWidth = width;
@@ -389,11 +444,12 @@ void eVideoPlatform::ApplyGammaRamp()
     s_pSwapChain->SetGammaRamp(ramp);
 }
 
-void eVideoPlatform::LoadWindowResolution(int* ioWidth, int* ioHeight)
+bool eVideoPlatform::LoadWindowResolution(int* ioWidth, int* ioHeight)
 {
     cRegistryKey key(kVideoKey);
-    key.Read("Width", *ioWidth);
-    key.Read("Height", *ioHeight);
+    const bool width = key.Read("Width", *ioWidth);
+    const bool height = key.Read("Height", *ioHeight);
+    return width && height;
 }
 
 void eVideoPlatform::LoadWindowGamma(float* ioGamma)
@@ -883,6 +939,46 @@ void eVideoPlatform::KeepDisplayAwake(bool awake)
     } else {
         SDL_EnableScreenSaver();
     }
+}
+
+SDL_Rect eVideoPlatform::FitWindow(int width, int height, const SDL_Rect& bounds)
+{
+    SDL_Rect fit {0, 0, width, height};
+    if (width > bounds.w || height > bounds.h) {
+        // Compared without division: width / height against bounds.w / bounds.h.
+        if (int64_t {width} * bounds.h >= int64_t {height} * bounds.w) {
+            fit.w = bounds.w;
+            fit.h = static_cast<int>(int64_t {height} * bounds.w / width);
+        } else {
+            fit.w = static_cast<int>(int64_t {width} * bounds.h / height);
+            fit.h = bounds.h;
+        }
+        fit.w = std::max(kMinBufferSide, fit.w);
+        fit.h = std::max(kMinBufferSide, fit.h);
+    }
+    fit.x = bounds.x + (bounds.w - fit.w) / 2;
+    fit.y = bounds.y + (bounds.h - fit.h) / 2;
+    return fit;
+}
+
+void eVideoPlatform::PlaceWithinBounds(const SDL_Rect& usable, int* ioWidth, int* ioHeight)
+{
+    // The borders are known once the window manager has framed the window, if it has one.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    SDL_Rect inside = usable;
+    if (SDL_GetWindowBordersSize(s_pSDLWindow, &top, &left, &bottom, &right) == 0) {
+        inside = {usable.x + left, usable.y + top, usable.w - left - right, usable.h - top - bottom};
+    }
+    const SDL_Rect placed = FitWindow(*ioWidth, *ioHeight, inside);
+    if (placed.w != *ioWidth || placed.h != *ioHeight) {
+        SDL_SetWindowSize(s_pSDLWindow, placed.w, placed.h);
+    }
+    SDL_SetWindowPosition(s_pSDLWindow, placed.x, placed.y);
+    *ioWidth = placed.w;
+    *ioHeight = placed.h;
 }
 
 void eVideoPlatform::KeepTitleBarOnScreen()
