@@ -435,9 +435,8 @@ void gcFireContMgr::UpdateHeat(float seconds)
                 break;
             }
             if (node->m_bBurning && node->m_bEmitsHeat) {
-                if (m_pSweepAndPrune != nullptr && node->m_nSweepAndPruneIdx >= 0) {
-                    m_pSweepAndPrune->EmitHeat(node->m_nSweepAndPruneIdx, node->m_fHeatRate * period, node->GetPos(),
-                                               node->m_fRadius);
+                if (m_pSweepAndPrune != nullptr) {
+                    m_pSweepAndPrune->EmitHeat(node, period);
                 }
                 if (g_FireMgr.IsDebugDrawHeat()) {
                     if (const gcViewport* const viewport = gcViewport::Get(0)) {
