@@ -1,7 +1,7 @@
 // The dialog's stored block: the bytes as a file of blocks holding dialogs in a row, each read
-// twice into one dialog. Another version, a control count past the table, a background past
-// 8 x 8 or without its sprites, a root group or message handlers that do not read must fail
-// the read and step over the block; whatever reads must resolve every control, find, copy,
+// twice into one dialog. Another version, a control count past the table, a widget stored
+// past the control count, a background past 8 x 8 or without its sprites, a root group or
+// message handlers that do not read must fail the read and step over the block; whatever reads must resolve every control, find, copy,
 // visit and destroy them, and nothing may stay behind once the dialog is deleted. The
 // handlers' events are not run.
 

@@ -508,6 +508,18 @@ void WriteDialogSeeds(const SeedFolder& seeds)
     });
     delete filled;
     delete empty;
+
+    // A widget whose stored handle lies past the dialog's table of one.
+    gcUIDialog* const pastTable = gcUIDialog::New(&pool, nullptr);
+    pastTable->GetWidgetGroup().SetDimensions(1, 1);
+    gcUIWidgetGroup* const stray = gcUIWidgetGroup::New(&pool, nullptr);
+    pastTable->GetWidgetGroup().InsertInDrawOrder(gcUICell(0, 0), stray, nullptr);
+    stray->InsertIntoDialog(pastTable);
+    const cSubHandleT<gcUIWidget> slot = stray->GetHandle();
+    stray->SetHandle(cSubHandleT<gcUIWidget>::Generate(5));
+    seeds.WriteDataFile("widget-past-the-table", [&](cFile& file) { pastTable->Write(file); });
+    stray->SetHandle(slot); // its slot again, so that it leaves the table with the dialog
+    delete pastTable;
 }
 
 void WriteDialogStreamSeeds(const SeedFolder& seeds)

@@ -28,7 +28,11 @@ TEST_F(gcDoFireMgrBuildScorchDataTest, AnswersZeroWhenNoMapRunsSoNothingIsWritte
 TEST_F(gcDoFireMgrBuildScorchDataTest, ListsAsACallAndStoresTheActionBlockAloneInVersionOne)
 {
     EXPECT_EQ(TextOf(*m_action), "FireMgr.BuildScorchData()");
-    EXPECT_EQ(FireMgrBuildScorchData::Properties(), gcAction::Properties());
+    const cPropertyGroup* const general = m_action->GetProperties();
+    ASSERT_NE(general, nullptr);
+    EXPECT_STREQ(general->GetName(), "General");
+    EXPECT_EQ(general->GetFirst(), nullptr) << "no records of its own";
+    EXPECT_EQ(general->GetParent(), gcAction::Properties());
 
     m_action->CommentOut(true);
     const auto byHand = [](cWriteBlock&) {};

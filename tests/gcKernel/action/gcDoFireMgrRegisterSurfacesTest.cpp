@@ -1,6 +1,7 @@
 // FireMgr Register Surfaces: the surface container manager takes the list in order in place
 // of its own, an empty list empties it and no more than 32 are taken; a stored list of more
-// than 32 is refused; its listing, record and stored block.
+// than 32 is refused; its listing, its record, which holds no more than 32, and its stored
+// block.
 
 #include "FireActionTestSupport.h"
 
@@ -118,6 +119,14 @@ TEST_F(gcDoFireMgrRegisterSurfacesTest, ListsTheSameWhateverItsListAndShowsAList
     ASSERT_NE(record->GetParams()->acceptedType, nullptr);
     EXPECT_STREQ(record->GetParams()->acceptedType->GetName(), "gcFireContSurfaceTemplate");
     EXPECT_EQ(record->GetNext(), nullptr);
+
+    // The record inserts up to 32 templates and refuses a 33rd.
+    Hold(Templates(31));
+    EXPECT_TRUE(record->InsertElement(*m_action, 31));
+    const LogCapture log;
+    EXPECT_FALSE(record->InsertElement(*m_action, 32));
+    EXPECT_EQ(m_action->GetTemplates().GetSize(), 32);
+    EXPECT_TRUE(log.Contains("holds at most 32"));
 }
 
 TEST_F(gcDoFireMgrRegisterSurfacesTest, StoresTheCountThenEachHandleAndVisitsThem)

@@ -6,6 +6,7 @@
 #include "ui/UITestSupport.h"
 
 #include "gcKernel/fire/gcFireMgr.h"
+#include "gcKernel/fire/gcFireNode.h"
 #include "gcKernel/fire/gcFireVolume.h"
 
 #include <algorithm>
@@ -65,10 +66,13 @@ TEST_F(gcStaticScorchMgrTest, AFileBindsItsVerticesToTheNumberedModelsColours)
 TEST_F(gcStaticScorchMgrTest, ABurningNodeHeatsTheObjectsTheFinderPairsItWith)
 {
     ASSERT_TRUE(Read(GoodFile()));
-    gcStaticScorch node; // anything the finder holds; its box reaches the first point only
-    const int index = m_finder.AddObject(mBox(mVec3(0.5f, 1.5f, 2.5f), mVec3(1.5f, 2.5f, 3.5f)), &node);
-    m_finder.EmitHeat(index, 10.0f, mVec3(1.0f, 2.0f, 3.0f), 0.0f);
-    m_finder.RemoveObject(index);
+    gcStaticScorch holder; // anything the finder holds; its box reaches the first point only
+    gcFireNode node;
+    node.m_nSweepAndPruneIdx = m_finder.AddObject(mBox(mVec3(0.5f, 1.5f, 2.5f), mVec3(1.5f, 2.5f, 3.5f)), &holder);
+    node.m_fHeatRate = 20.0f;
+    node.m_localToWorld.origin = mVec3(1.0f, 2.0f, 3.0f);
+    m_finder.EmitHeat(&node, 0.5f);
+    m_finder.RemoveObject(node.m_nSweepAndPruneIdx);
     EXPECT_FLOAT_EQ(m_mgr->GetObject(0).GetIntensity(), 0.1f);
     EXPECT_EQ(m_mgr->GetObject(1).GetIntensity(), 0.0f);
     EXPECT_EQ(Colour(m_first, 3), 0xFF737373u);

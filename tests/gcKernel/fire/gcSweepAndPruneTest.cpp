@@ -1,5 +1,8 @@
+#include "gcKernel/fire/gcFireNode.h"
 #include "gcKernel/fire/gcFireObject.h"
 #include "gcKernel/fire/gcSweepAndPrune.h"
+
+#include "support/DataFileTestSupport.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cNamed.h"
@@ -20,15 +23,18 @@ namespace {
 constexpr int kFireObjects = 5136;
 constexpr int kFirePairEntries = 90000;
 
-// A fire object that counts the heat it is given; its reflected part is a cNamed.
-class tFireObject : public gcFireObject {
+// A fire object that counts the heat it is given and keeps where the last came from; its
+// reflected part is a cNamed.
+class tFireObject : public cNamed, public gcFireObject {
 public:
-    explicit tFireObject(bool surface = false) : m_bSurface(surface) {}
+    explicit tFireObject(bool surface = false) : cNamed(nullptr), m_bSurface(surface) {}
 
-    cBase* GetFireBase() override { return &m_named; }
-    void ApplyEmittedHeat(float heat, const mVec3& /*centre*/, float /*radius*/) override
+    cBase* GetFireBase() override { return this; }
+    void ApplyEmittedHeat(float heat, const mVec3& centre, float radius) override
     {
         m_fHeat += heat;
+        m_centre = centre;
+        m_fRadius = radius;
         if (m_onHeat) {
             m_onHeat();
         }
@@ -37,11 +43,12 @@ public:
     bool IsConnected(gcFireObject* other) override { return m_connected.count(other) != 0; }
 
     float m_fHeat = 0.0f;
+    mVec3 m_centre {0.0f, 0.0f, 0.0f};
+    float m_fRadius = 0.0f; // metres
     std::function<void()> m_onHeat;
     std::set<gcFireObject*> m_connected;
 
 private:
-    cNamed m_named {nullptr};
     bool m_bSurface;
 };
 
@@ -395,16 +402,36 @@ TEST_F(gcSweepAndPruneTest, EmitHeatReachesThePartnersStillThere)
     const int nearIndex = Add(Box(1, 1, 1, 2, 2, 2), &near);
     const int doomedIndex = Add(Box(2, 2, 2, 3, 3, 3), &doomed);
     Add(Box(8, 8, 8, 9, 9, 9), &far);
+    // The node's heat rate over the period, from its position with its radius.
+    gcFireNode node;
+    node.m_nSweepAndPruneIdx = source;
+    node.m_fHeatRate = 5.0f;
+    node.m_fRadius = 1.5f;
+    node.m_localToWorld.origin = mVec3(2, 2, 3);
     // The first partner's heat destroys the second, which then gets nothing.
     near.m_onHeat = [&] { m_finder->RemoveObject(doomedIndex); };
-    m_finder->EmitHeat(source, 2.5f, mVec3(2, 2, 2), 1.0f);
+    m_finder->EmitHeat(&node, 0.5f);
     EXPECT_EQ(near.m_fHeat, 2.5f);
+    EXPECT_EQ(near.m_centre, mVec3(2, 2, 3));
+    EXPECT_EQ(near.m_fRadius, 1.5f);
     EXPECT_EQ(doomed.m_fHeat, 0.0f);
     EXPECT_EQ(far.m_fHeat, 0.0f);
     near.m_onHeat = nullptr;
-    m_finder->EmitHeat(-1, 1.0f, mVec3(2, 2, 2), 1.0f);
-    m_finder->EmitHeat(nearIndex, 1.0f, mVec3(2, 2, 2), 1.0f);
+    node.m_nSweepAndPruneIdx = -1;
+    m_finder->EmitHeat(&node, 1.0f);
+    node.m_nSweepAndPruneIdx = nearIndex;
+    m_finder->EmitHeat(&node, 1.0f);
     EXPECT_EQ(near.m_fHeat, 2.5f);
+}
+
+TEST_F(gcSweepAndPruneTest, AnObjectThatIsNoFireObjectIsRefused)
+{
+    Make(4, 16);
+    cNamed plain(nullptr);
+    const LogCapture log;
+    EXPECT_EQ(m_finder->AddObject(Box(0, 0, 0, 1, 1, 1), &plain), -1);
+    EXPECT_TRUE(log.Contains("a [cNamed] is not a fire object"));
+    EXPECT_EQ(m_finder->GetObjectCount(), 0);
 }
 
 TEST_F(gcSweepAndPruneTest, PruneSurfacePairsDropsOnlyUnconnectedSurfaces)

@@ -5,6 +5,7 @@
 #include "gcKernel/kernel/gcKernel.h"
 #include "gcKernel/net/gcNetGame.h"
 #include "gcKernel/net/gcNetState.h"
+#include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcEventNotify.h"
 #include "gcKernel/ui/gcViewport.h"
 
@@ -160,7 +161,9 @@ void WatchMapLoads(void* /*user*/, cLogType /*type*/, const char* text)
 
 // The initial map failing ends the game, which fails; another map is tried a bounded number
 // of times, then the game goes back to its initial map, and fails when that does not load or
-// there is none: never a loop left idling with nothing on the screen.
+// there is none: never a loop left idling with nothing on the screen. A map other than the
+// initial one, which has no front end to bind a controller, starts with controller 0 as the
+// main one when no controller is present.
 TEST_F(GameTest, AMapThatDoesNotLoadSendsTheGameBackToItsInitialMapOrEndsIt)
 {
     struct tCase {
@@ -168,8 +171,9 @@ TEST_F(GameTest, AMapThatDoesNotLoadSendsTheGameBackToItsInitialMapOrEndsIt)
         bool initialMap;
         int loads;
         bool wentBack;
+        int mainController;
     };
-    const tCase cases[] = {{"", true, 1, false}, {"/map 1", true, 4, true}, {"/map 1", false, 3, false}};
+    const tCase cases[] = {{"", true, 1, false, -1}, {"/map 1", true, 4, true, 0}, {"/map 1", false, 3, false, 0}};
     for (const tCase& c : cases) {
         SCOPED_TRACE(std::string(c.commandLine) + (c.initialMap ? " with" : " without") + " an initial map");
         gcGame& source = NewGame();
@@ -184,6 +188,7 @@ TEST_F(GameTest, AMapThatDoesNotLoadSendsTheGameBackToItsInitialMapOrEndsIt)
         delete &source;
 
         cSetCommandLine(c.commandLine);
+        gcPlayer::SetDefaultController(-1);
         s_failedLoads = 0;
         s_wentBack = false;
         s_ended = false;
@@ -194,6 +199,7 @@ TEST_F(GameTest, AMapThatDoesNotLoadSendsTheGameBackToItsInitialMapOrEndsIt)
         EXPECT_EQ(s_failedLoads, c.loads);
         EXPECT_EQ(s_wentBack, c.wentBack);
         EXPECT_TRUE(s_ended);
+        EXPECT_EQ(gcPlayer::GetDefaultController(), c.mainController);
     }
 }
 
@@ -207,15 +213,16 @@ TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
         nwLink::nwGameMode mode;
         bool mapRequested;
         int maxConnections;
+        int mainController; // a client chooses one as a map started from the command line does
     };
     const tCase cases[] = {
-        {"", nwLink::None, true, 1},
-        {"/net_mode adhoc", nwLink::None, true, 1},
-        {"/max_connections 6", nwLink::None, true, 6},
-        {"/server", nwLink::LAN, true, 1},
-        {"/server /net_mode INTERNET /max_connections=4", nwLink::Internet, true, 4},
-        {"/connect 10.0.0.1 /net_mode adhoc", nwLink::Adhoc, false, 1},
-        {"/connect 10.0.0.1 /net_mode other", nwLink::LAN, false, 1},
+        {"", nwLink::None, true, 1, -1},
+        {"/net_mode adhoc", nwLink::None, true, 1, -1},
+        {"/max_connections 6", nwLink::None, true, 6, -1},
+        {"/server", nwLink::LAN, true, 1, -1},
+        {"/server /net_mode INTERNET /max_connections=4", nwLink::Internet, true, 4, -1},
+        {"/connect 10.0.0.1 /net_mode adhoc", nwLink::Adhoc, false, 1, 0},
+        {"/connect 10.0.0.1 /net_mode other", nwLink::LAN, false, 1, 0},
     };
     gcGame& game = NewGame();
     for (const tCase& c : cases) {
@@ -224,7 +231,9 @@ TEST_F(GameTest, NetworkOptionsSetTheGameModeAndAClientRequestsNoMap)
         gcNetGame::SetMaxConnections(1);
         game.SetNextMapToLoad(cGUIDT<gcMap>(cGUID(0x4D, 1)), {}, nullptr, 0);
         cSetCommandLine(c.commandLine);
+        gcPlayer::SetDefaultController(-1);
         game.ParseNetworkCommandLine();
+        EXPECT_EQ(gcPlayer::GetDefaultController(), c.mainController);
         EXPECT_EQ(nwLink::GetGameMode(), c.mode);
         EXPECT_EQ(game.GetMapToLoad().IsValid(), c.mapRequested);
         EXPECT_EQ(gcNetGame::GetMaxConnections(), c.maxConnections);

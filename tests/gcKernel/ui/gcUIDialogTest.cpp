@@ -1,5 +1,6 @@
 // Dialogs: the type records of the dialog and its group, the defaults and the setters' rules,
-// the control table and its handles, widgets that take the dialog of their groups, the stored
+// the control table and its handles, neighbours that leave with their widget, a group's
+// widgets made and found by handle, widgets that take the dialog of their groups, the stored
 // form scaled to the screen, old versions and bad blocks, and the dialog's own messages.
 
 #include "script/StateMachineTestSupport.h"
@@ -142,6 +143,75 @@ TEST_F(gcUIDialogTest, TheControlTableGivesHandlesThatResolveOnlyWithTheirTag)
     dialog->DestroyControl(a->GetHandle());
     EXPECT_EQ(dialog->GetNumControls(), 3) << "only the end shrinks";
     EXPECT_EQ(dialog->GetControlByIndex(0), nullptr);
+}
+
+// Neighbours resolve in their dialog; a widget destroyed or taken out of its cell is no
+// longer any other widget's neighbour, and the links to the others stay.
+TEST_F(gcUIDialogTest, AWidgetLeavingItsCellIsNoLongerAnyonesNeighbour)
+{
+    using W = gcUIWidget;
+    gcUIDialog* const dialog = MakeLive<gcUIDialog>("Menu");
+    gcUIWidgetGroup& root = dialog->GetWidgetGroup();
+    root.SetDimensions(1, 3);
+    gcUIWidgetGroup* const left = AddGroup(dialog, root, gcUICell(0, 0));
+    gcUIWidgetGroup* const middle = AddGroup(dialog, root, gcUICell(0, 1));
+    gcUIWidgetGroup* const right = AddGroup(dialog, root, gcUICell(0, 2));
+    left->SetNeighbor(W::kRight, middle->GetHandle());
+    left->SetNeighbor(W::kLeft, right->GetHandle());
+    right->SetNeighbor(W::kLeft, middle->GetHandle());
+    right->SetNeighbor(W::kDown, middle->GetHandle());
+    middle->SetNeighbor(W::kRight, right->GetHandle());
+    EXPECT_EQ(left->GetNeighborWidget(W::kRight), middle);
+    EXPECT_EQ(left->GetNeighborWidget(W::kUp), nullptr);
+
+    dialog->DestroyControl(middle->GetHandle());
+    EXPECT_TRUE(left->GetNeighbor(W::kRight).IsEmpty());
+    EXPECT_TRUE(right->GetNeighbor(W::kLeft).IsEmpty());
+    EXPECT_TRUE(right->GetNeighbor(W::kDown).IsEmpty());
+    EXPECT_EQ(left->GetNeighborWidget(W::kLeft), right) << "a link to another widget stays";
+
+    right->Detach();
+    EXPECT_TRUE(left->GetNeighbor(W::kLeft).IsEmpty());
+    EXPECT_EQ(dialog->GetControl(right->GetHandle()), right) << "detached, still in the table";
+
+    // A neighbour in a dialog that the object table does not hold resolves to nothing.
+    gcUIDialog* const unfiled = Dialog();
+    unfiled->GetWidgetGroup().SetDimensions(1, 2);
+    gcUIWidgetGroup* const a = AddGroup(unfiled, unfiled->GetWidgetGroup(), gcUICell(0, 0));
+    gcUIWidgetGroup* const b = AddGroup(unfiled, unfiled->GetWidgetGroup(), gcUICell(0, 1));
+    a->SetNeighbor(W::kRight, b->GetHandle());
+    EXPECT_EQ(a->GetNeighborWidget(W::kRight), nullptr);
+}
+
+// A group makes widgets of a type in its cells, each after the one given or last, and finds
+// a widget's cell by its handle.
+TEST_F(gcUIDialogTest, AGroupMakesWidgetsInItsCellsAndFindsThemByHandle)
+{
+    gcUIDialog* const dialog = Dialog();
+    gcUIWidgetGroup& root = dialog->GetWidgetGroup();
+    root.SetDimensions(2, 2);
+    const gcUICell cell(1, 0);
+    const cSubHandleT<gcUIWidget> first = root.CreateCellWidget(cell, gcUIWidgetGroup::Type(), {});
+    const cSubHandleT<gcUIWidget> last = root.CreateCellWidget(cell, gcUIWidgetGroup::Type(), {});
+    const cSubHandleT<gcUIWidget> between = root.CreateCellWidget(cell, gcUIWidgetGroup::Type(), first);
+    gcUIWidget* const head = dialog->GetControl(first);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(root.GetCellWidget(cell), head);
+    EXPECT_EQ(head->GetNextZWidget(), dialog->GetControl(between));
+    EXPECT_EQ(dialog->GetControl(between)->GetNextZWidget(), dialog->GetControl(last));
+    EXPECT_EQ(head->GetOwner(), &root);
+    EXPECT_EQ(head->GetDialog(), dialog);
+
+    gcUICell found;
+    EXPECT_TRUE(root.FindWidgetCell(last, &found));
+    EXPECT_EQ(found, cell);
+    EXPECT_FALSE(root.FindWidgetCell(cSubHandleT<gcUIWidget>(last.GetValue() ^ 0x20000u), &found)) << "a stale tag";
+    EXPECT_TRUE(root.CreateCellWidget(cell, gcUIDialog::Type(), {}).IsEmpty()) << "not a widget";
+    EXPECT_EQ(root.GetNumCellWidgets(cell), 3);
+    gcUIWidgetGroup* const loose = gcUIWidgetGroup::New(&m_pool, nullptr);
+    loose->SetDimensions(1, 1);
+    EXPECT_TRUE(loose->CreateCellWidget(gcUICell(0, 0), gcUIWidgetGroup::Type(), {}).IsEmpty()) << "no dialog";
+    delete loose;
 }
 
 TEST_F(gcUIDialogTest, AWidgetsEventsCarryItsDialogsParticipants)
@@ -305,6 +375,41 @@ TEST_F(gcUIDialogTest, OldVersionsReadAndBadBlocksFail)
             [&](cFile& file) { return dialog->Read(file, &m_pool); }))
             << c.log;
         EXPECT_TRUE(log.Contains(c.log)) << c.log;
+    }
+}
+
+// Every stored widget, nested ones too, names a slot of the stored control count; a widget
+// past it fails the read and leaves the dialog without widgets.
+TEST_F(gcUIDialogTest, AWidgetPastTheControlCountFailsTheRead)
+{
+    gcUIDialog* const source = Dialog();
+    source->GetWidgetGroup().SetDimensions(1, 1);
+    gcUIWidgetGroup* const outer = AddGroup(source, source->GetWidgetGroup(), gcUICell(0, 0));
+    outer->SetName("Outer");
+    AddGroup(source, *outer, gcUICell(0, 0))->SetName("Inner");
+    const struct {
+        int32_t controls;
+        const char* log; // null: the read succeeds
+    } cases[] = {
+        {2, nullptr},
+        {1, "holds [Inner] at control 1 of a dialog of 1"},
+        {0, "holds [Inner] at control 1 of a dialog of 0"}, // read before the group holding it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.controls);
+        gcUIDialog* const dialog = Dialog();
+        const LogCapture log;
+        const bool read = WriteThenReadInOuterBlock(Path(),
+            [&](cFile& file) { WriteDialogBlock(file, *source, 10, 1, 1, c.controls); },
+            [&](cFile& file) { return dialog->Read(file, &m_pool); });
+        EXPECT_EQ(read, c.log == nullptr);
+        if (c.log == nullptr) {
+            EXPECT_EQ(dialog->GetNumControls(), 2);
+            continue;
+        }
+        EXPECT_TRUE(log.Contains(c.log));
+        EXPECT_EQ(dialog->GetNumControls(), 0) << "nothing half-read stays";
+        EXPECT_EQ(dialog->GetWidgetGroup().GetCellWidget(gcUICell(0, 0)), nullptr);
     }
 }
 

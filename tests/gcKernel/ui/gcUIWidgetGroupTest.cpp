@@ -267,6 +267,8 @@ TEST_F(gcUIWidgetGroupTest, CellPositionsCountRowsFromTheBottom)
     EXPECT_EQ(group->GetCellPos(gcUICell(0, 0)), mVec2(0.0f, 50.0f));
     EXPECT_EQ(group->GetCellPos(gcUICell(2, 1)), mVec2(15.0f, 0.0f));
     EXPECT_EQ(group->GetCellPos(gcUICell(3, 0)), mVec2(0.0f, 0.0f)) << "outside the grid";
+    EXPECT_EQ(group->GetCellPos(gcUICell(0, 1), 0), 15.0f);
+    EXPECT_EQ(group->GetCellPos(gcUICell(0, 1), 1), 50.0f);
 }
 
 TEST_F(gcUIWidgetGroupTest, AutomaticNeighboursFollowTheGridAndWrapPastEmptyCells)

@@ -11,6 +11,8 @@
 
 #include "eRuntime/render/device/eVideoPlatform.h"
 
+#include "mAlgebra/mVec4.h"
+
 #include "cFoundation/io/cWriteBlock.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,16 @@ TEST_F(gcUIWidgetTest, SizeIsCachedUntilDirtyPaddedWhenShownAndTurnedByRoll)
     EXPECT_EQ(size, mVec2(4.0f, 6.0f));
     widget->GetSize(&size, &content, gcUIWidget::kSizeNoPads | gcUIWidget::kSizeForced);
     EXPECT_EQ(size, mVec2(100.0f, 20.0f));
+
+    // The extra pads (left, top, right, bottom) go round every widget, shown or not.
+    widget->SetWidgetFlag(gcUIWidget::kKeepVisibleSize, false);
+    gcUIWidget::SetExtraCellPadding(mVec4(5.0f, 6.0f, 7.0f, 8.0f));
+    widget->SetSizeDirty();
+    widget->GetSize(&size, &content, gcUIWidget::kSizeNoContent);
+    EXPECT_EQ(size, mVec2(12.0f, 14.0f));
+    widget->GetSize(&size, &content, gcUIWidget::kSizeNoContent | gcUIWidget::kSizeForced);
+    EXPECT_EQ(size, mVec2(16.0f, 20.0f));
+    gcUIWidget::SetExtraCellPadding(mVec4(0.0f));
 
     widget->SetCellPadLeftTop(mVec2(0.0f, 0.0f));
     widget->SetCellPadRightBottom(mVec2(0.0f, 0.0f));

@@ -79,6 +79,14 @@ TEST_F(gcDesiredObjectTest, AReferenceYieldsOnlyObjectsOfItsClass)
     EXPECT_EQ(m_reference.Get(false), nullptr);
     EXPECT_EQ(m_reference.GetObjectA(false), nullptr);
     EXPECT_EQ(m_reference.GetDesiredType(), gcTableTemplate::Type());
+
+    // The typed lookup gives the rule's object only when it is of the type asked for.
+    EXPECT_EQ(ObjectHelper::GetDesiredObject(ObjectHelper::kInitiator, cHandle(), gcTableTemplate::Type(), false),
+              table);
+    EXPECT_EQ(ObjectHelper::GetDesiredObject(ObjectHelper::kParticipant1, cHandle(), gcTableTemplate::Type(), true),
+              nullptr);
+    EXPECT_EQ(ObjectHelper::GetDesiredObject(ObjectHelper::kExplicit, cHandle(strings), gcStringTable::Type(), false),
+              strings);
 }
 
 TEST_F(gcDesiredObjectTest, ARelationshipAloneDecidesUntilARuleIsChosen)

@@ -489,6 +489,8 @@ public:
     // The table that names the values (enumerations) or the elements (flag sets).
     cPropertyDesc& Enum(const cEnum* table);
     cPropertyDesc& ListFlags(uint32_t flags);
+    // A growable list that never holds more than its limit: InsertElement refuses past it.
+    cPropertyDesc& Capped();
     // F: `X (C::*)(int index, char* out) const`, writing the display name of element index.
     template <auto F>
     cPropertyDesc& ElementLabels()
@@ -576,7 +578,7 @@ public:
     // Elements: a list's current count, a fixed array's size, 1 for any other record.
     int GetCount(const cBase& object) const;
     // Lists only: a default element at index (0 to the count), or the element at index
-    // removed. False, logged, otherwise or when the pool refuses.
+    // removed. False, logged, otherwise, when the pool refuses or when a capped list is full.
     bool InsertElement(cBase& object, int index) const;
     bool RemoveElement(cBase& object, int index) const;
     // The display name of element index into out, which holds cPropertyListParams::kLabelSize
@@ -642,5 +644,6 @@ private:
     bool m_bIndexed = false;
     bool m_bIndexByTable = false; // an indexed accessor: its indexes are its table's values
     bool m_bList = false;
+    bool m_bCapped = false; // a list's limit is the most it holds
     cPropertyListParams m_listParams;
 };

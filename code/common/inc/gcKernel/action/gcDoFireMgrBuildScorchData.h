@@ -14,6 +14,9 @@ public:
 
     explicit gcDoFireMgrBuildScorchData(cBase* owner) : gcScriptClass(owner) {}
 
+    // "General", empty, after the action's.
+    static const cPropertyGroup* Properties();
+
     // 1 when the scorch data was written, 0 when it was not.
     float Evaluate() const override;
     // "FireMgr.BuildScorchData()".

@@ -18,8 +18,8 @@
 class cBase;
 class cMemPool;
 class cType;
+class gcFireNode;
 class gcFireObject;
-class mVec3;
 
 class gcSweepAndPrune {
 public:
@@ -59,8 +59,8 @@ public:
 
     // Registers object (not null) with its pairs: every held box that overlaps box on all
     // three axes, closed intervals (boxes that touch pair), as moves keep them. The index;
-    // -1 (logged) when every slot is in use.
-    int AddObject(const mBox& box, gcFireObject* object);
+    // -1 (logged) when every slot is in use or object is not a gcFireObject.
+    int AddObject(const mBox& box, cBase* object);
     // Registers objects[0, count) in order without pairs among them; pairs with them arise
     // when other objects are added or move. Those beyond the free slots are refused
     // (logged) with index -1.
@@ -74,10 +74,10 @@ public:
     // index's partners that are of type, in ascending index order, at most max of them in
     // out; their count.
     int GetOverlaps(int index, cBase** out, int max, const cType* type) const;
-    // Gives heat (a burning node's heat rate × period) from centre and radius to every
-    // partner of index (a node's finder index); nothing for -1. A partner removed by the
-    // heat of an earlier one gets nothing.
-    void EmitHeat(int index, float heat, const mVec3& centre, float radius);
+    // Gives a burning node's heat (its heat rate × period seconds) from its position and
+    // radius to every partner of its finder index; nothing while it has none (-1). A partner
+    // removed by the heat of an earlier one gets nothing.
+    void EmitHeat(const gcFireNode* node, float period);
     // At map start: drops the pairs between two surfaces that are not connected.
     void PruneSurfacePairs();
 

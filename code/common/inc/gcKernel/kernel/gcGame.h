@@ -130,7 +130,7 @@ public:
     // The network options: "max_connections" sets the maximum number of connections,
     // "net_mode" ("lan", "adhoc", "internet", else LAN) becomes the game mode when "server"
     // or "connect" is given; "connect" also clears the map request, since a client is sent
-    // its map.
+    // its map, and chooses the main controller as a map started from the command line does.
     void ParseNetworkCommandLine();
 
     gcEvent& GetEvent(gcEvents event) { return m_events[event]; }
@@ -275,6 +275,7 @@ private:
     // Nothing shows without such a screen or control, or once the process is quitting.
     void ShowLoadFailure(const cGUIDT<gcMap>& map);
     void RequestFirstMap();
+    static void ChooseMainController();
     // The running game's system messages, the source gcStateMessages looks them up through.
     static cHandleT<gcEnumeration> CurrentSystemMessages();
     void CreateGroups();

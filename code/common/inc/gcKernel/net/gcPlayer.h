@@ -97,6 +97,7 @@ public:
     // The assignment table and the default controller port.
     // Entry 0..7; null for another.
     static gcControllerAssignment* GetControllerAssignment(int entry);
+    // The main controller: -1 until one is chosen.
     static void SetDefaultController(int controller) { s_nDefaultController = controller; }
     static int GetDefaultController() { return s_nDefaultController; }
 

@@ -232,6 +232,8 @@ public:
     // compared); null otherwise.
     gcUIWidget* GetControl(cSubHandleT<gcUIWidget> handle, int offset = 0) const;
     bool IsValid(cSubHandleT<gcUIWidget> handle, int offset = 0) const { return GetControl(handle, offset) != nullptr; }
+    // GetControl in the copy that is open for a "Spawnable" dialog (this one while none is).
+    gcUIWidget* GetOpenControl(cSubHandleT<gcUIWidget> handle) const;
     gcUIWidget* GetControlByIndex(int index) const;
     int GetNumControls() const { return m_controls.GetSize(); }
     // The first widget in table order whose flags hold all of flags.

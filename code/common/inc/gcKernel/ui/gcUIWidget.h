@@ -31,6 +31,7 @@ class gcEventParams;
 class gcEventStackData;
 class eCamera;
 class eRect;
+class mVec4;
 
 class gcUIWidget : public cReflected<gcUIWidget, cNamed> {
 public:
@@ -184,7 +185,11 @@ public:
     // The ring of the widgets sharing the widget's cell, in drawing order; null in no cell.
     gcUIWidget* GetNextZWidget() const { return m_pNextZ; }
     gcUIWidget* GetPrevZWidget() const { return m_pPrevZ; }
-    // Out of its cell, when in one.
+    // The widget the neighbour in direction names, resolved in the neighbour's dialog (its
+    // open copy when "Spawnable"); null when either does not resolve.
+    gcUIWidget* GetNeighborWidget(gcUINeighbor direction) const;
+    // Out of its cell, when in one; then no other widget of its dialog keeps it as a
+    // neighbour.
     void Detach();
     // One place earlier (back) or later in its cell's drawing order; false when not in a
     // group's cell or already drawn first (last).
@@ -236,8 +241,9 @@ public:
     void SetFocusable(bool focusable, bool notify);
     // Sets size dirty here and on every enclosing group.
     void SetSizeDirty();
-    // Extra pads around every cell (left, top, right, bottom), added to every widget's pads.
-    static void SetExtraCellPadding(float left, float top, float right, float bottom);
+    // Extra pads around every cell (x left, y top, z right, w bottom), added to every
+    // widget's pads.
+    static void SetExtraCellPadding(const mVec4& pixels);
 
     // State changes.
     // The own enabled bit; on a change size dirty and HandleEnable(true).
@@ -360,6 +366,8 @@ private:
     // Sends system message number message with the widget's parameters.
     float SendSystem(int message, const gcEventStackData& frame);
     void SetScaleBoth(float scale);
+    // Every other widget of the dialog that has this one as a neighbour names none there.
+    void ForgetAsNeighbor();
     void StepScalePulse(cTimeValue dt);
 
     static float s_extraPadLeft;

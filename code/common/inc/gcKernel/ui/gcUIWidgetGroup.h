@@ -119,8 +119,13 @@ public:
     gcUIWidget* FindWidget(gcUICell cell, const cType* type) const;
     // The cell holding widget; false when no cell does.
     bool FindWidgetCell(const gcUIWidget* widget, gcUICell* out) const;
+    // The same for the widget of handle in the group's dialog (its open copy when
+    // "Spawnable"); false when the handle does not resolve there.
+    bool FindWidgetCell(cSubHandleT<gcUIWidget> handle, gcUICell* out) const;
     // The lower-left corner of cell inside the grid (row 0 is the top); (0, 0) outside it.
     mVec2 GetCellPos(gcUICell cell) const;
+    // One coordinate of it: x for axis 0, y for 1.
+    float GetCellPos(gcUICell cell, int axis) const;
     mVec2 GetScrollPos() const;
     const mVec2& GetFixedSize() const { return m_scrollWindowSize; }
 
@@ -136,6 +141,10 @@ public:
     // it from wherever it was; the group becomes its owner. Nothing for a cell outside the
     // grid, or for a widget after itself.
     void InsertInDrawOrder(gcUICell cell, gcUIWidget* widget, gcUIWidget* after);
+    // A widget of type made in the group's dialog and placed in cell right after the widget
+    // of after (empty: at the end); its handle, or an empty one when the group has no
+    // dialog or type gives no widget.
+    cSubHandleT<gcUIWidget> CreateCellWidget(gcUICell cell, const cType* type, cSubHandleT<gcUIWidget> after);
     // Swaps widget with the one drawn before it (back) or after it in its cell; false when
     // it is not in a cell or already first (last).
     bool SwapInDrawOrder(gcUIWidget* widget, bool back);

@@ -59,6 +59,12 @@ cPropertyDesc& cPropertyDesc::ListFlags(uint32_t flags)
     return *this;
 }
 
+cPropertyDesc& cPropertyDesc::Capped()
+{
+    m_bCapped = true;
+    return *this;
+}
+
 int cPropertyDesc::GetCount(const cBase& object) const
 {
     if (m_bList) {
@@ -71,6 +77,10 @@ bool cPropertyDesc::InsertElement(cBase& object, int index) const
 {
     if (!m_bList) {
         cLogError_("cPropertyDesc: [%s] is not a list.", m_name);
+        return false;
+    }
+    if (m_bCapped && m_access.getCount(object) >= static_cast<int>(m_listParams.count)) {
+        cLogError_("cPropertyDesc: [%s] holds at most %u elements.", m_name, m_listParams.count);
         return false;
     }
     if (!m_access.insertElement(object, index)) {

@@ -3,7 +3,15 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cPropertyGroup.h"
+
 template class cReflected<gcDoFireMgrBuildScorchData, gcAction>;
+
+const cPropertyGroup* gcDoFireMgrBuildScorchData::Properties()
+{
+    static const cPropertyTable<0> s_general("General", gcAction::Properties());
+    return &s_general;
+}
 
 float gcDoFireMgrBuildScorchData::Evaluate() const
 {

@@ -12,7 +12,8 @@ const gcFields& gcDoFireMgrRegisterSurfaces::Fields()
     static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
         gcField<&T::m_SurfaceTemplates>(cPropertyDesc::List<&T::m_SurfaceTemplates>(cPropertyKind_FirstReference,
             "Surface Fire Templates", "List of fire controllers used on surfaces.", kMaxTemplates)
-            .Accepts(gcFireContSurfaceTemplate::Type()))
+            .Accepts(gcFireContSurfaceTemplate::Type())
+            .Capped())
             .ReadBy<&T::ReadTemplates>(),
     });
     return s_fields;

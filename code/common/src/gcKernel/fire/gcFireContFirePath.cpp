@@ -233,8 +233,7 @@ void gcFireContFirePath::EmitBurst()
     const gcFireContMgr* const manager = GetFireContMgr();
     gcSweepAndPrune* const finder = manager != nullptr ? manager->GetSweepAndPrune() : nullptr;
     if (finder != nullptr) {
-        finder->EmitHeat(m_node.m_nSweepAndPruneIdx, m_node.m_fHeatRate * kBurstSeconds, m_node.GetPos(),
-                         m_node.m_fRadius);
+        finder->EmitHeat(&m_node, kBurstSeconds);
     }
 }
 

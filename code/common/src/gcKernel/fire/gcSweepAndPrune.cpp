@@ -1,5 +1,6 @@
 #include "gcKernel/fire/gcSweepAndPrune.h"
 
+#include "gcKernel/fire/gcFireNode.h"
 #include "gcKernel/fire/gcFireObject.h"
 #include "gcKernel/fire/gcFirePoolArray.h"
 
@@ -95,9 +96,14 @@ int gcSweepAndPrune::PopIndex()
     return m_pFreeIndices[--m_freeCount];
 }
 
-int gcSweepAndPrune::AddObject(const mBox& box, gcFireObject* object)
+int gcSweepAndPrune::AddObject(const mBox& box, cBase* base)
 {
-    assert(object != nullptr && "gcSweepAndPrune: an object to register");
+    assert(base != nullptr && "gcSweepAndPrune: an object to register");
+    gcFireObject* const object = dynamic_cast<gcFireObject*>(base);
+    if (object == nullptr) {
+        cLogError_("gcSweepAndPrune: object refused: a [%s] is not a fire object.", base->GetType()->GetName());
+        return -1;
+    }
     if (m_freeCount == 0) {
         cLogWarn_("gcSweepAndPrune: object refused: all [%i] object slots are in use.", m_maxObjects);
         return -1;
@@ -336,11 +342,15 @@ int gcSweepAndPrune::GetOverlaps(int index, cBase** out, int max, const cType* t
     return count;
 }
 
-void gcSweepAndPrune::EmitHeat(int index, float heat, const mVec3& centre, float radius)
+void gcSweepAndPrune::EmitHeat(const gcFireNode* node, float period)
 {
+    const int index = node->m_nSweepAndPruneIdx;
     if (!IsRegistered(index)) {
         return;
     }
+    const float heat = node->m_fHeatRate * period;
+    const mVec3& centre = node->GetPos();
+    const float radius = node->m_fRadius;
     // The partners are copied first: heat may destroy a container, which leaves the finder.
     int count = 0;
     for (const gcPairData::sEntry* e = m_pairs.GetPartners(index); e != nullptr; e = e->next) {

@@ -8,6 +8,7 @@
 #include "gcKernel/kernel/gcKernel.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/net/gcNetGame.h"
+#include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
@@ -146,10 +147,19 @@ bool gcGame::Run()
     return loaded;
 }
 
+// A map started from the command line has no front end to bind a controller: the first
+// present controller (controller 0 when none is) becomes the main one, which the map start
+// gives the first local player.
+void gcGame::ChooseMainController()
+{
+    const int first = eInputJoystick::GetFirstPresentController();
+    gcPlayer::SetDefaultController(first >= 0 ? first : 0);
+}
+
 // The map the command line asks for ("map" or "connect": an entry of "Maps"; else the
 // initial map), with its regions or region set, and whether it plays a cinematic first. A
-// map other than the initial one plays with the current profile loaded from the profile
-// written last.
+// map other than the initial one plays with the main controller chosen and the current
+// profile loaded from the profile written last.
 void gcGame::RequestFirstMap()
 {
     cGUIDT<gcMap> map = m_initialMap;
@@ -160,7 +170,7 @@ void gcGame::RequestFirstMap()
         }
     }
     if (map != m_initialMap) {
-        // The main controller is chosen here too, with the interface.
+        ChooseMainController();
         m_settings.ProfileList();
         if (m_settings.ProfileGetCount() > 0 && m_settings.GetCurProfile() != nullptr) {
             m_settings.ProfileLoad(m_settings.GetCurProfile(), m_settings.ProfileGetLastModified());
@@ -330,6 +340,7 @@ void gcGame::ParseNetworkCommandLine()
     if (HasOption("server")) {
         nwLink::SetGameMode(mode);
     } else if (HasOption("connect")) {
+        ChooseMainController();
         SetNextMapToLoad({}, {}, nullptr, 0);
         nwLink::SetGameMode(mode);
     }

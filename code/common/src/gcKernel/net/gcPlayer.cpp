@@ -22,7 +22,7 @@
 
 template class cReflected<gcPlayer, cBase>;
 
-int gcPlayer::s_nDefaultController = 0;
+int gcPlayer::s_nDefaultController = -1;
 
 namespace {
 

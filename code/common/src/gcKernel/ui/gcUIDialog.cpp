@@ -468,7 +468,11 @@ bool gcUIDialog::Read(cFile& file, cMemPool* pool)
             cLogError_("gcUIDialog: [%s] has %d controls.", GetName(), controls);
             return false;
         }
-        if (!SetNumControls(controls) || !m_root.Read(file, pool)) {
+        if (!SetNumControls(controls)) {
+            return false;
+        }
+        if (!m_root.Read(file, pool)) {
+            SetNumControls(0); // the group kept none of what it read
             return false;
         }
         m_initiallyFocused = cSubHandleT<gcUIWidget>(initiallyFocused);

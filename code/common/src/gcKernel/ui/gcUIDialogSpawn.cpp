@@ -2,6 +2,7 @@
 // dynamic-instance pool, and giving it back.
 
 #include "gcKernel/ui/gcUIDialog.h"
+#include "gcKernel/ui/gcUI.h"
 
 #include "gcKernel/kernel/gcGame.h"
 
@@ -17,6 +18,12 @@ namespace {
 constexpr unsigned int kSpawnSizePool = 0x10000; // bytes of the trial copy's pool
 
 } // namespace
+
+gcUIWidget* gcUIDialog::GetOpenControl(cSubHandleT<gcUIWidget> handle) const
+{
+    const gcUIDialog* const open = IsSpawnable() ? gcUI::GetActiveSpawnedDialog(this) : this;
+    return open->GetControl(handle);
+}
 
 void gcUIDialog::CalcInstanceSize()
 {

@@ -24,6 +24,7 @@
 #include "cFoundation/object/cPropertyGroup.h"
 
 #include "mAlgebra/mBasis.h"
+#include "mAlgebra/mVec4.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,12 +250,35 @@ bool gcUIWidget::PushPull(bool back)
     return group != nullptr && group->SwapInDrawOrder(this, back);
 }
 
+gcUIWidget* gcUIWidget::GetNeighborWidget(gcUINeighbor direction) const
+{
+    const gcNeighbor& neighbor = m_neighbors[direction];
+    const cObject* const dialog = neighbor.dialog.GetIfA(gcUIDialog::Type());
+    return dialog != nullptr ? static_cast<const gcUIDialog*>(dialog)->GetOpenControl(neighbor.widget) : nullptr;
+}
+
 void gcUIWidget::Detach()
 {
+    if (m_pNextZ == nullptr) {
+        return;
+    }
     gcUIWidgetGroup* const group = GetParentGroup();
     gcUICell cell;
-    if (m_pNextZ != nullptr && group != nullptr && group->FindWidgetCell(this, &cell)) {
+    if (group != nullptr && group->FindWidgetCell(this, &cell)) {
         group->RemoveCellWidget(cell, this);
+    }
+    ForgetAsNeighbor();
+}
+
+void gcUIWidget::ForgetAsNeighbor()
+{
+    for (int i = 0; m_pDialog != nullptr && i < m_pDialog->GetNumControls(); ++i) {
+        gcUIWidget* const other = m_pDialog->GetControlByIndex(i);
+        for (int direction = 0; other != nullptr && other != this && direction < kNumNeighbors; ++direction) {
+            if (other->GetNeighborWidget(static_cast<gcUINeighbor>(direction)) == this) {
+                other->m_neighbors[direction].widget = cSubHandleT<gcUIWidget>();
+            }
+        }
     }
 }
 
@@ -349,12 +373,12 @@ void gcUIWidget::SetSizeDirty()
     }
 }
 
-void gcUIWidget::SetExtraCellPadding(float left, float top, float right, float bottom)
+void gcUIWidget::SetExtraCellPadding(const mVec4& pixels)
 {
-    s_extraPadLeft = left;
-    s_extraPadTop = top;
-    s_extraPadRight = right;
-    s_extraPadBottom = bottom;
+    s_extraPadLeft = pixels.x;
+    s_extraPadTop = pixels.y;
+    s_extraPadRight = pixels.z;
+    s_extraPadBottom = pixels.w;
 }
 
 void gcUIWidget::ApplyResolution(float factor)

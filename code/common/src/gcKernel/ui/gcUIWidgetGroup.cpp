@@ -247,6 +247,18 @@ bool gcUIWidgetGroup::FindWidgetCell(const gcUIWidget* widget, gcUICell* out) co
     return false;
 }
 
+bool gcUIWidgetGroup::FindWidgetCell(cSubHandleT<gcUIWidget> handle, gcUICell* out) const
+{
+    const gcUIWidget* const widget = GetDialog() != nullptr ? GetDialog()->GetOpenControl(handle) : nullptr;
+    return widget != nullptr && FindWidgetCell(widget, out);
+}
+
+float gcUIWidgetGroup::GetCellPos(gcUICell cell, int axis) const
+{
+    const mVec2 position = GetCellPos(cell);
+    return axis == 0 ? position.x : position.y;
+}
+
 mVec2 gcUIWidgetGroup::GetCellPos(gcUICell cell) const
 {
     if (!cell.IsValid(GetNumRows(), GetNumCols())) {
@@ -381,6 +393,17 @@ void gcUIWidgetGroup::InsertInDrawOrder(gcUICell cell, gcUIWidget* widget, gcUIW
     }
     widget->SetOwner(this);
     SetSizeDirty();
+}
+
+cSubHandleT<gcUIWidget> gcUIWidgetGroup::CreateCellWidget(gcUICell cell, const cType* type,
+                                                          cSubHandleT<gcUIWidget> after)
+{
+    if (GetDialog() == nullptr) {
+        return cSubHandleT<gcUIWidget>();
+    }
+    const cSubHandleT<gcUIWidget> handle = GetDialog()->CreateControl(type);
+    InsertInDrawOrder(cell, GetDialog()->GetControl(handle), GetDialog()->GetControl(after));
+    return handle;
 }
 
 bool gcUIWidgetGroup::SwapInDrawOrder(gcUIWidget* widget, bool back)
@@ -889,8 +912,13 @@ bool gcUIWidgetGroup::Read(cFile& file, cMemPool* pool)
                 gcUIWidget* const widget = static_cast<gcUIWidget*>(object);
                 if (widget->GetHandle().IsEmpty()) {
                     delete widget; // stored without a place in the dialog
-                } else {
-                    ring.push_back(widget);
+                    continue;
+                }
+                ring.push_back(widget);
+                if (GetDialog() != nullptr && widget->GetHandle().GetIndex() >= GetDialog()->GetNumControls()) {
+                    cLogError_("gcUIWidgetGroup: [%s] holds [%s] at control %d of a dialog of %d.", GetName(),
+                               widget->GetName(), widget->GetHandle().GetIndex(), GetDialog()->GetNumControls());
+                    return false;
                 }
             }
         }

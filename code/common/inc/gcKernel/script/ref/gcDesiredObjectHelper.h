@@ -72,6 +72,9 @@ public:
     // The object rule names in the current frame: null without a frame, for rule 0 or a
     // number above 11, for an empty field or a handle that does not resolve.
     static cBase* GetDesiredObject(gcPrimary rule, const cHandle& explicitObject);
+    // The same object when it is an object of type or a type derived from it; null otherwise.
+    // report changes nothing.
+    static cObject* GetDesiredObject(gcPrimary rule, const cHandle& explicitObject, const cType* type, bool report);
     // The name of rule in the "Primary" table; "???" for the explicit rule and numbers
     // without one.
     static const char* GetPrimaryText(gcPrimary rule);

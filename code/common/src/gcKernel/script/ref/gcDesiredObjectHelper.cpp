@@ -58,6 +58,14 @@ cBase* gcDesiredObjectHelper::GetDesiredObject(gcPrimary rule, const cHandle& ex
     return nullptr;
 }
 
+cObject* gcDesiredObjectHelper::GetDesiredObject(gcPrimary rule, const cHandle& explicitObject, const cType* type,
+                                                 bool /*report*/)
+{
+    cBase* const object = GetDesiredObject(rule, explicitObject);
+    return object != nullptr && object->IsA(cObject::Type()) && object->IsA(type) ? static_cast<cObject*>(object)
+                                                                                 : nullptr;
+}
+
 const char* gcDesiredObjectHelper::GetPrimaryText(gcPrimary rule)
 {
     return cGetEnum(rule)->GetEntryName(static_cast<int32_t>(rule));
