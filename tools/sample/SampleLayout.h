@@ -304,9 +304,13 @@ inline constexpr cGUID kFlamesDialog {0x174, 2};
 inline constexpr cGUID kFireOutDialog {0x174, 3};
 // A dialog or a string table is a file of its own, which every map that names its GUID
 // shares, and a script or a text names an element of it by the handle the element took when
-// it was written: each map's round writes its own, the second words of the GUIDs above moved
-// on by kRoundFilesPerMap times the map GUID's (sample/SampleRoundWriter.h).
+// it was written: each map's round writes its own, the second word of the GUID above moved
+// on by kRoundFilesPerMap times the map GUID's.
 inline constexpr uint32_t kRoundFilesPerMap = 3;
+constexpr cGUID OfMap(const cGUID& roundFile, const cGUID& map)
+{
+    return cGUID(roundFile.word0, roundFile.word1 + kRoundFilesPerMap * map.word1);
+}
 inline constexpr cGUID kRoundTimer {0x175, 1};
 inline constexpr cGUID kKeysTimer {0x175, 2};
 inline constexpr cGUID kRoundSeconds {0x176, 1};

@@ -61,11 +61,6 @@ T* SampleRoundWriter::Add(int group, const cGUID& guid, const char* name)
     return m_files.AddNew<T>(m_map.GetGroup(group), m_pool, guid, name);
 }
 
-cGUID SampleRoundWriter::OwnGUID(const cGUID& guid) const
-{
-    return cGUID(guid.word0, guid.word1 + guid::kRoundFilesPerMap * m_map.GetGUID().word1);
-}
-
 eFont* SampleRoundWriter::AddFont()
 {
     const auto builder = std::make_shared<FontBuilder>();
@@ -91,7 +86,8 @@ eFont* SampleRoundWriter::AddFont()
 
 gcStringTable* SampleRoundWriter::AddStrings()
 {
-    gcStringTable* const strings = Add<gcStringTable>(gcMap::kStringTables, OwnGUID(guid::kRoundStrings), "Round");
+    gcStringTable* const strings =
+        Add<gcStringTable>(gcMap::kStringTables, guid::OfMap(guid::kRoundStrings, m_map.GetGUID()), "Round");
     if (strings != nullptr) {
         strings->SetNumStrings(kNumRoundStrings);
         for (int slot = 0; slot < kNumRoundStrings; ++slot) {
@@ -105,7 +101,7 @@ gcUIDialog* SampleRoundWriter::AddDialog(const cGUID& guid, const char* name, eS
                                           const mVec2& offset, const eFont& font, const gcStringTable& strings,
                                           std::initializer_list<Line> lines)
 {
-    gcUIDialog* const dialog = Add<gcUIDialog>(gcMap::kDialogs, OwnGUID(guid), name);
+    gcUIDialog* const dialog = Add<gcUIDialog>(gcMap::kDialogs, guid::OfMap(guid, m_map.GetGUID()), name);
     if (dialog == nullptr) {
         return nullptr;
     }

@@ -55,8 +55,6 @@ private:
 
     template <class T>
     T* Add(int group, const cGUID& guid, const char* name);
-    // The GUID of this map's copy of the round's dialog or string table guid.
-    cGUID OwnGUID(const cGUID& guid) const;
     // The round's font, baked from the title's font file; null when it cannot be.
     eFont* AddFont();
     // The round's texts, one slot each.

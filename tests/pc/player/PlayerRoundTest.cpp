@@ -47,6 +47,8 @@ struct RoundNote {
     float seconds = -1.0f; // "Round Seconds" when it ended
     bool fireOutShown = false; // its fire-out dialog open at the end
     std::array<float, 3> timeShown {}; // the fire-out line's numbers
+    int countedFrames = 0; // frames with flames counted and the flames line open
+    int countShownFrames = 0; // of those, frames whose flames line showed its text and the count
     int slot = -1; // the slot controller 0 drives
     int freeSlot = -1; // the first free slot
 };
@@ -62,12 +64,33 @@ float MapValue(const cGUID& guid)
     return found != nullptr && found->IsA(gcVariable::Type()) ? static_cast<const gcVariable*>(found)->GetValue() : -1.0f;
 }
 
-const gcUIDialog* FireOutDialog()
+// The play map's own copy of the round's dialog.
+const gcUIDialog* RoundDialog(const cGUID& dialog)
 {
     const gcMap* const map = gcMap::Get();
-    const cObject* const found = map != nullptr ? map->GetGroup(gcMap::kDialogs)->FindObject(sample::guid::kFireOutDialog)
-                                                : nullptr;
+    const cObject* const found =
+        map != nullptr ? map->GetGroup(gcMap::kDialogs)->FindObject(sample::guid::OfMap(dialog, sample::kPlayMap))
+                       : nullptr;
     return found != nullptr && found->IsA(gcUIDialog::Type()) ? static_cast<const gcUIDialog*>(found) : nullptr;
+}
+
+const gcUITextControl* FirstLine(const gcUIDialog& dialog)
+{
+    return static_cast<const gcUITextControl*>(dialog.GetControlByIndex(0));
+}
+
+// While flames are counted and the flames line is open, it shows its text with the count.
+void NoteFlamesShown(RoundNote& round)
+{
+    const float flames = MapValue(sample::guid::kRoundFlames);
+    const gcUIDialog* const dialog = RoundDialog(sample::guid::kFlamesDialog);
+    if (flames <= 0.0f || dialog == nullptr || !dialog->IsOpen()) {
+        return;
+    }
+    ++round.countedFrames;
+    const gcUITextControl* const line = FirstLine(*dialog);
+    const bool text = line->GetText() != nullptr && std::u16string(line->GetText()) == sample::kFlamesText;
+    round.countShownFrames += text && line->GetTextParam(0) == flames ? 1 : 0;
 }
 
 // Plays the rounds: waters what burns, presses Space once a round is over, quits after the last.
@@ -95,6 +118,7 @@ const uint8_t* RoundKeyboard(int* outCount)
     round.slot = gcPlayer::FindByController(0);
     round.freeSlot = gcPlayer::FindFreeSlot();
     if (!over) {
+        NoteFlamesShown(round);
         if (round.burned) {
             g_FireMgr.ApplyWater(kWater, mVec3(sample::kCiHoseAim.x, sample::kCiHoseAim.y, sample::kCiHoseAim.z),
                                  kWaterRadius, 0.0f);
@@ -102,9 +126,9 @@ const uint8_t* RoundKeyboard(int* outCount)
         return s_roundKeys.data();
     }
     round.seconds = MapValue(sample::guid::kRoundSeconds);
-    if (const gcUIDialog* const dialog = FireOutDialog()) {
+    if (const gcUIDialog* const dialog = RoundDialog(sample::guid::kFireOutDialog)) {
         round.fireOutShown = dialog->IsOpen();
-        const auto* const line = static_cast<const gcUITextControl*>(dialog->GetControlByIndex(0));
+        const gcUITextControl* const line = FirstLine(*dialog);
         for (int i = 0; i < 3; ++i) {
             round.timeShown[size_t(i)] = line->GetTextParam(i);
         }
@@ -147,7 +171,8 @@ protected:
     static inline bool s_ran = false;
 };
 
-// Every round burns, ends with its fire-out dialog showing the time it took, and Space starts
+// Every round burns, shows its flame count while it does, ends with its fire-out dialog showing
+// the time it took, and Space starts
 // the next, nine in a row; every start binds controller 0 to slot 0 again, leaving the other
 // seven slots free.
 TEST_F(PlayerRoundTest, NineRoundsInARowEachEndAndStartAgainInTheSameSlot)
@@ -157,6 +182,8 @@ TEST_F(PlayerRoundTest, NineRoundsInARowEachEndAndStartAgainInTheSameSlot)
         SCOPED_TRACE("round " + std::to_string(i));
         const RoundNote& round = s_rounds[i];
         EXPECT_TRUE(round.burned);
+        EXPECT_GT(round.countedFrames, 0);
+        EXPECT_EQ(round.countShownFrames, round.countedFrames) << "the flames line shows its text and the count";
         EXPECT_GT(round.seconds, 0.0f);
         EXPECT_TRUE(round.fireOutShown);
         const int seconds = static_cast<int>(round.seconds);
