@@ -82,7 +82,8 @@ bool WriteMap(gcGame& game, const MapFile& file)
     map->SetName(file.name);
     sample::SampleMapWriter writer(*map);
     bool written = (!file.playScene || (writer.AddPlayScene() && writer.AddRound())) && (!file.player || writer.AddPlayer())
-        && (!file.quitTimer || (writer.AddFireTimers() && writer.AddCrateFlameLog() && writer.AddQuitTimer(sample::kCiFrames)))
+        && (!file.quitTimer || (writer.AddFireTimers() && writer.AddCrateFlameLog() && writer.AddCrateShot()
+            && writer.AddQuitTimer(sample::kCiFrames)))
         && writer.Save();
     gcGame::DeleteMap();
     if (written && game.LoadMap(cGUIDT<gcMap>(file.guid), true) == nullptr) {

@@ -252,6 +252,29 @@ inline constexpr const char* kCrateFlameNodeName = "Flame";
 inline constexpr float kCrateIgnitionTemp = 0.5f;
 inline constexpr const char* kCiCrateFlamesLogLine = "CI map: flames on the crate";
 
+// The CI map's thrown crate: kCiShotFrames into the map a timer throws an entity of the game's
+// crate model from kShotStart, in view of the default camera, at kShotSpeed along the point's
+// heading and pitch, each turned at random by up to its spread. It flies as a projectile
+// (sphere of kCrateHalfSize, falling under the map's gravity), lands on the floor right of
+// the crate and stays there. Its rumble shakes player 1's camera from the throw for
+// kShotShakeSeconds, fading with time and with distance up to kShotShakeRadius: through the
+// flight, and well before the fire's frames.
+namespace guid {
+inline constexpr cGUID kShotTemplate {0x10F, 2};
+inline constexpr cGUID kShotStartPoint {0x10C, 3};
+inline constexpr cGUID kShotTimer {0x10E, 5};
+} // namespace guid
+inline constexpr const char* kShotTemplateName = "Thrown Crate";
+inline constexpr int kCiShotFrames = 20;
+inline constexpr Point kShotStart {5.0f, 15.0f, 3.0f};
+inline constexpr float kShotHeading = 180.0f; // degrees: towards the camera
+inline constexpr float kShotPitch = 20.0f; // degrees, up
+inline constexpr float kShotSpeed = 4.0f; // metres per second
+inline constexpr float kShotHeadingSpread = 15.0f; // degrees
+inline constexpr float kShotPitchSpread = 10.0f; // degrees
+inline constexpr float kShotShakeSeconds = 1.5f;
+inline constexpr float kShotShakeRadius = 30.0f; // metres
+
 // The round on the play and CI maps (sample/SampleRoundWriter.h): the keys shown for
 // kKeysSeconds from the start, the flames counted while anything burns, and once the last
 // flame goes the time taken ("^" marks: minutes, tens of seconds, seconds) and how to play

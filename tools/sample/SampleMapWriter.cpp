@@ -13,6 +13,7 @@
 #include "gcKernel/action/gcDoCameraFollowEntity.h"
 #include "gcKernel/action/gcDoConsoleOp.h"
 #include "gcKernel/action/gcDoEntityActivate.h"
+#include "gcKernel/action/gcDoEntitySpawn.h"
 #include "gcKernel/action/gcDoFireMgrApplyHeat.h"
 #include "gcKernel/action/gcDoFireMgrRegisterSurfaces.h"
 #include "gcKernel/action/gcDoLog.h"
@@ -22,8 +23,10 @@
 #include "gcKernel/action/gcDoPlayerSetViewport.h"
 #include "gcKernel/action/gcDoSetValue.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
+#include "gcKernel/entity/controller/gcProjectileControllerTemplate.h"
 #include "gcKernel/entity/controller/gcSurface.h"
 #include "gcKernel/entity/gcEntity.h"
+#include "gcKernel/entity/gcEntityRumbleConfig.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/fire/gcFireCont.h"
 #include "gcKernel/fire/gcFireContDynamicObjTemplate.h"
@@ -39,6 +42,7 @@
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcVariable.h"
 #include "gcKernel/settings/gcConfig.h"
+#include "gcKernel/script/ref/gcDesiredEntityTemplate.h"
 #include "gcKernel/script/ref/gcDesiredPoint.h"
 #include "gcKernel/value/gcValBinaryOp.h"
 #include "gcKernel/value/gcValCameraVariable.h"
@@ -702,6 +706,53 @@ bool SampleMapWriter::AddCrateFlameLog()
         return false;
     }
     AddLog(timer->GetOnCompleted(), kCiCrateFlamesLogLine, FlameCount(m_pool, gcFireCont::kDynamicObject));
+    return true;
+}
+
+
+bool SampleMapWriter::AddCrateShot()
+{
+    eDynamicModelTemplate* const model = GameObject<eDynamicModelTemplate>(gcGame::kGeomTemplates, guid::kCrateEntityModel);
+    gcEntityTemplate* const shot = Add<gcEntityTemplate>(gcMap::kEntityTemplates, guid::kShotTemplate, kShotTemplateName);
+    ePoint* const from = Add<ePoint>(gcMap::kPoints, guid::kShotStartPoint, "Shot Start");
+    gcTimer* const timer = AddTimer(guid::kShotTimer, "Shot", kCiShotFrames);
+    if (model == nullptr || shot == nullptr || from == nullptr || timer == nullptr) {
+        return false;
+    }
+    shot->SetModelTemplate(cHandleT<eDynamicModelTemplate>(model));
+    // It falls, and stops where it first hits: on the floor, its cube's half size above it.
+    gcProjectileControllerTemplate* const flight = gcProjectileControllerTemplate::New(m_pool, shot);
+    flight->SetFlag(gcProjectileControllerTemplate::kUseSphereCollision, true);
+    SetNumber(*flight, "Gravity Scale", 1.0f);
+    SetNumber(*flight, "Restitution", 0.0f);
+    SetNumber(*flight, "Radius", kCrateHalfSize);
+    shot->GetControllers().Add(flight);
+    gcEntityRumbleConfig* const rumble = gcEntityRumbleConfig::New(m_pool, shot);
+    rumble->SetLifeTime(cTimeValue::FromSeconds(kShotShakeSeconds));
+    rumble->SetRadius(kShotShakeRadius);
+    rumble->SetControllerIntensity(0.0f);
+    rumble->SetCameraIntensity(1.0f);
+    shot->GetRumbles().Add(rumble);
+    mOCS aim = PlacedAt(kShotStart);
+    aim.basis.SetHP(kShotHeading, kShotPitch);
+    from->SetFrame(aim);
+
+    gcEvent& completed = timer->GetOnCompleted();
+    gcDoEntitySpawn* const spawn = gcDoEntitySpawn::New(m_pool, &completed);
+    spawn->GetTemplate().SetHelper(gcDesiredEntityTemplateHelper(cHandleT<gcEntityTemplate>(shot)));
+    spawn->SetLocation(gcDoEntitySpawn::kPoint);
+    spawn->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(from)));
+    spawn->GetInitialSpeed() = gcValNumber::Make(m_pool, kShotSpeed, spawn);
+    spawn->GetRandomHeadingVariance() = gcValNumber::Make(m_pool, kShotHeadingSpread, spawn);
+    spawn->GetRandomPitchVariance() = gcValNumber::Make(m_pool, kShotPitchSpread, spawn);
+    spawn->GetInitialPitch() = gcValNumber::Make(m_pool, 0.0f, spawn); // it flies level, and lands flat
+    Append(completed, spawn);
+
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
+    gcDoPlayerSetViewport* const view = gcDoPlayerSetViewport::New(m_pool, &start);
+    view->GetPlayer() = gcValNumber::Make(m_pool, kPlayerSlot);
+    view->GetViewport() = gcValNumber::Make(m_pool, kPlayerViewport);
+    Append(start, view);
     return true;
 }
 

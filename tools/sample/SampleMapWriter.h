@@ -52,6 +52,12 @@ public:
     // The CI map's: a timer, started with the map, that logs the crate entity's flames after
     // kCiFlameFrames. False when a part cannot be made.
     bool AddCrateFlameLog();
+    // The CI map's thrown crate (kShotStart and what follows it in SampleLayout.h): its entity
+    // template, a projectile with a rumble that shakes the camera, its start point, a timer,
+    // started with the map, that throws it with "Entity Spawn" after kCiShotFrames, and the
+    // map start's step that gives player 1 the first viewport, whose camera the rumble shakes.
+    // False when a part cannot be made.
+    bool AddCrateShot();
 
     // The images, the objects of external types and then the map; false (logged) when a file
     // cannot be written.
