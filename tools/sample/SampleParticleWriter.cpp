@@ -124,14 +124,14 @@ bool SampleParticleWriter::AddSmoke(eStandardParticleSystemMtl* mist)
         return false;
     }
     smoke->SetEmitterSize(mVec3(0.6f, 0.6f, 0.2f));
-    smoke->SetColorStart(eColor(0x68, 0x60, 0x60, 0x60));
+    smoke->SetColorStart(eColor(0x60, 0x60, 0x60, 0x60));
     smoke->SetColorEnd(eColor(0x00, 0x80, 0x80, 0x80));
-    smoke->SetBirthRate(5);
+    smoke->SetBirthRate(4);
     smoke->SetBirthRateTol(25.0f);
-    smoke->SetParticleLifetime(2.0f);
+    smoke->SetParticleLifetime(2.5f);
     smoke->SetParticleLifetimeTol(20.0f);
-    smoke->SetFadeInTime(0.5f);
-    smoke->SetFadeOutTime(1.0f);
+    smoke->SetFadeInTime(0.6f);
+    smoke->SetFadeOutTime(1.2f);
     smoke->SetSizeStart(0.4f);
     smoke->SetSizeEnd(1.2f);
     smoke->SetSizeTol(20.0f);
