@@ -26,8 +26,10 @@ $(TEST_DIR)/build.ninja: | deps
 $(TSAN_DIR)/build.ninja: | deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMBERLAKE_TSAN=ON -DEMBERLAKE_WERROR=ON -DEMBERLAKE_VALIDATE=ON -DEMBERLAKE_UNITY=ON
 
+# The release tree combines sources as the test trees do; the fuzz tree compiles file by file,
+# so a missing include shows there.
 $(RELEASE_DIR)/build.ninja: | deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DEMBERLAKE_TESTS=OFF -DEMBERLAKE_BENCH=ON
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DEMBERLAKE_TESTS=OFF -DEMBERLAKE_BENCH=ON -DEMBERLAKE_UNITY=ON
 
 # libFuzzer needs clang; the libraries get its coverage, the targets its driver.
 $(FUZZ_DIR)/build.ninja: | fuzz-deps

@@ -51,20 +51,69 @@ function(em_embed_text target folder glob)
   target_include_directories(${target} PRIVATE ${directory})
 endfunction()
 
+# The standard headers most sources use, precompiled for every target em_precompile_headers names.
+set(EM_STANDARD_HEADERS <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <functional> <limits> <memory> <optional> <string> <utility> <vector>)
+
+# em_precompile_headers(<target> [<header>...] [REUSED_BY <targets>...])
+# In the trees that combine sources (EMBERLAKE_UNITY), every unit of the target starts from
+# one precompiled header: the standard headers above and the given ones, named as sources
+# include them ("cFoundation/object/cPropertyGroup.h", <gtest/gtest.h>); name those that most
+# of the target's units include anyway. A target of one unit would only parse them twice, and
+# a program the thread tests' tree leaves out has none. REUSED_BY names targets of the same
+# compile options that start from the same header, which the target builds for them all. The
+# other trees compile each source from its own includes alone, so that a missing one shows there.
+function(em_precompile_headers target)
+  cmake_parse_arguments(ARG "" "" "REUSED_BY" ${ARGN})
+  if(NOT EMBERLAKE_UNITY OR NOT TARGET ${target})
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(count LESS_EQUAL batch AND NOT ARG_REUSED_BY)
+    return()
+  endif()
+  set(headers ${ARG_UNPARSED_ARGUMENTS})
+  list(TRANSFORM headers REPLACE "^([^<].*)$" "\"\\1\"")
+  target_precompile_headers(${target} PRIVATE ${EM_STANDARD_HEADERS} ${headers})
+  foreach(user IN LISTS ARG_REUSED_BY)
+    target_precompile_headers(${user} REUSE_FROM ${target})
+  endforeach()
+endfunction()
+
+# em_check_links(<static library>)
+# Links the whole of the static library into the shared library <library>LinkCheck, which may
+# leave nothing undefined: a static library that uses another without linking it fails to
+# build here, in every tree, and not only in a program whose linker dropped a shared library
+# that nothing before the static one needed (Debian links --as-needed). clang's sanitizer
+# runtimes are left out of shared libraries, so the fuzz tree has no such checks.
+function(em_check_links library)
+  if(EMBERLAKE_FUZZ)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${library}LinkCheck.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// ${library} linked whole, with nothing left undefined.\n")
+  add_library(${library}LinkCheck SHARED ${source})
+  target_link_libraries(${library}LinkCheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  target_link_options(${library}LinkCheck PRIVATE -Wl,--no-undefined)
+endfunction()
+
 # em_add_layer(<name> FOLDER <folder> [LINKS <targets>...])
 # Builds code/platform/<folder>/*.cpp into the static layer <name>, linked into the
-# deliverable that uses it. Its headers are included as "<folder>/<Class>.h"; the
-# foundation headers are visible to it.
+# deliverable that uses it. Its headers are included as "<folder>/<Class>.h". LINKS names
+# every library the layer uses (a layer on the foundation links cFoundation), which
+# em_check_links holds it to.
 function(em_add_layer name)
   cmake_parse_arguments(ARG "" "FOLDER" "LINKS" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/code/platform/${ARG_FOLDER})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_include_directories(${name}
-    PUBLIC ${PROJECT_SOURCE_DIR}/code/platform
-    PRIVATE ${PROJECT_SOURCE_DIR}/code/common/inc)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/code/platform)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  em_check_links(${name})
 endfunction()
 
 # em_add_test_program(<name> FOLDER <tests/...> LINKS <targets>...
@@ -149,7 +198,8 @@ endfunction()
 # The fuzz target fuzz/<name>.cpp, one LLVMFuzzerTestOneInput, as the program fuzz_<name>.
 # In the fuzz build (EMBERLAKE_FUZZ) libFuzzer drives it; otherwise the replay main feeds
 # it every file of fuzz/corpus/<name>/ as one CTest test under the build's sanitizers, with
-# a timeout (default 120 s). Headers below fuzz/ are included by their path inside it.
+# a timeout (default 120 s), compiled once for all targets (emFuzzReplayMain). Headers below
+# fuzz/ are included by their path inside it.
 function(em_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LINKS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -157,13 +207,14 @@ function(em_add_fuzz_target name)
   endif()
   set(target fuzz_${name})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp)
+  set_property(GLOBAL APPEND PROPERTY EM_FUZZ_TARGETS ${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS})
   if(EMBERLAKE_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   else()
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/support/ReplayMain.cpp)
+    target_link_libraries(${target} PRIVATE emFuzzReplayMain)
     add_test(NAME fuzz.${name} COMMAND ${target} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   endif()

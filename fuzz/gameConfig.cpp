@@ -1,9 +1,10 @@
 // The game configuration: the bytes as the configuration's own data file, loaded as start-up
-// loads it, and then as a file of blocks holding, in a row, the game's budgets, a map's
-// lighting settings and each network configuration, each read twice. Bad versions, members
-// of the wrong class and damaged budgets must fail the read or be held to what the objects
-// allow; whatever loads must answer the game's queries (the presets by any header word, the
-// scaled update time), and nothing may stay behind once the objects are deleted.
+// and then a game reload load it, and then as a file of blocks holding, in a row, the game's
+// budgets, a map's lighting settings and each network configuration, each read twice. Bad
+// versions, members of the wrong class and damaged budgets must fail the read or be held to
+// what the objects allow; whatever loads must answer the game's queries (the presets by any
+// header word, the scaled update time), and nothing may stay behind once the objects are
+// deleted.
 
 #include "support/FuzzDataFile.h"
 
@@ -65,12 +66,16 @@ void LoadAsConfigurationFile(const uint8_t* data, size_t size)
         std::ofstream out(name.Get(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    gcConfiguration::Initialize();
-    if (const gcConfig* const config = gcConfig::Get()) {
-        Query(*config);
-    }
-    if (const nwConfigBase* const network = nwConfigBase::Get()) {
-        Query(*network);
+    // As start-up loads it, then as a game reload loads it again in its place (one that does
+    // not load falls back to the defaults).
+    for (bool (*const load)() : {&gcConfiguration::Initialize, &gcConfiguration::LoadPlatform}) {
+        load();
+        if (const gcConfig* const config = gcConfig::Get()) {
+            Query(*config);
+        }
+        if (const nwConfigBase* const network = nwConfigBase::Get()) {
+            Query(*network);
+        }
     }
     gcConfiguration::Uninitialize();
 }

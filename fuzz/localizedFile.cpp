@@ -1,8 +1,8 @@
-// Localised files: the bytes as the language's file of a factory, read by
-// cFactory::LoadLocalized (its block, then group blocks read by cGroup::ReadLocalized, each a
-// list of references to the language's objects). A reference loads the object it names into
-// the factory, from its own file when the data folder holds it: the documents the seeds name
-// are there. Bad versions and references must stop the read or be stepped over, and nothing
+// Localised files: the bytes as the current language's file of a factory, where the factory
+// looks for it, read by cFactory::LoadLocalized (its block, then group blocks read by
+// cGroup::ReadLocalized, each a list of references to the language's objects). A reference
+// loads the object it names into the factory, from its own file when the data folder holds
+// it: the documents the seeds name are there. Bad versions and references must stop the read or be stepped over, and nothing
 // may stay behind: once the factory is gone its pool holds what it held before.
 
 #include "support/FuzzObjects.h"
@@ -11,6 +11,7 @@
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/text/cStr.h"
 #include "cFoundation/text/cString.h"
 
 namespace {
@@ -57,11 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const unsigned int baseline = scope.pool.GetAllocator()->GetUsedSize();
-    const std::filesystem::path path = scope.folder.GetRoot() / "input.loc";
-    scope.folder.WriteFile(path, data, size);
-
     fFactory* const factory = fuzz::NewSeedFactory(&scope.pool);
-    factory->LoadLocalized(path.c_str());
+    cStr name;
+    factory->GetLocalizedFilename(&name);
+    const std::filesystem::path path(name.Get());
+    std::filesystem::create_directories(path.parent_path());
+    scope.folder.WriteFile(path, data, size);
+    factory->LoadLocalized();
     Walk(*factory);
 
     scope.pool.SetFactory(nullptr);

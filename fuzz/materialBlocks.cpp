@@ -4,11 +4,13 @@
 // embedded generators and the settings of their platform chunks), each read twice in a row
 // so that a second read meets what the first left, and a model material set's. Bad
 // versions, counts and embedded objects must fail the read, and nothing may stay behind
-// once the objects are deleted. The other model material kinds follow, each read twice.
+// once the objects are deleted. The other model material kinds follow, each read twice, then
+// the standard and the dynamic-light heightmap materials, each read twice.
 
 #include "support/FuzzDataFile.h"
 #include "support/FuzzMaterials.h"
 
+#include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
 #include "eRuntime/render/material/eDynamicLightModelMtl.h"
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eGeomMtlSet.h"
@@ -20,6 +22,7 @@
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
 #include "eRuntime/render/material/eShadowVolumeModelMtl.h"
 #include "eRuntime/render/material/eSilhouetteModelMtl.h"
+#include "eRuntime/render/material/eStandardHeightmapMtl.h"
 #include "eRuntime/render/material/eTwoPassModelMtl.h"
 
 using fuzz::ReadTwiceAndDelete;
@@ -48,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadTwiceAndDelete(eShadowVolumeModelMtl::New(pool, nullptr), file, pool);
         ReadTwiceAndDelete(eExtrudedShadowVolumeModelMtl::New(pool, nullptr), file, pool);
         ReadTwiceAndDelete(eShadowFillModelMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eStandardHeightmapMtl::New(pool, nullptr), file, pool);
+        ReadTwiceAndDelete(eDynamicLightHeightmapMtl::New(pool, nullptr), file, pool);
     });
     return 0;
 }

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::string name;
     std::string bytes;
-    fuzz::SplitFirstLine(data, size, &name, &bytes);
+    fuzz::SplitFirstLineBytes(data, size, &name, &bytes);
     if (!IsEntry(name)) {
         return 0;
     }

@@ -1,12 +1,14 @@
 // A streamed region's data file ("Regions"): the bytes as the file a region load reads into
-// a slot of a map that streams regions, and then as the region's block alone. Bad versions,
-// counts, indices and handles must fail the read and leave none of the region's groups
-// holding an object; whatever reads must answer the region's queries; deleting the region
-// must give its slot's pool back whole, and deleting the map the map's pool.
+// a slot of a map that streams regions, then as the loader thread's region job reads it, and
+// then as the region's block alone. Bad versions, counts, indices and handles must fail the
+// read (a failed job raises the loader's error) and leave none of the region's groups holding
+// an object; whatever reads must answer the region's queries; deleting the region must give
+// its slot's pool back whole, and deleting the map the map's pool.
 
 #include "support/FuzzDataFile.h"
 #include "support/FuzzGame.h"
 
+#include "gcKernel/kernel/gcBackgroundLoader.h"
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/map/gcRegion.h"
@@ -49,6 +51,25 @@ void DeleteRegion(gcMap& map, int slot)
     fuzz::Require(map.GetRegionPool(slot).GetAllocator()->GetUsedSize() == 0);
 }
 
+// The same file through the loader thread's region job into slot 0, as a streaming map
+// starts it and polls it. The job leaves the region out of the slot (the map shows it a
+// frame later), so it goes here as the slot's region would: deleted, the pool emptied.
+void LoadOnLoaderThread(gcMap& map)
+{
+    gcBackgroundLoader& loader = gcBackgroundLoader::Get();
+    loader.StartRegionLoad(kRegion, 0);
+    loader.WaitForFinish();
+    fuzz::Require(map.GetLoadedRegion(0) == nullptr);
+    if (gcRegion* const region = loader.GetLoadedRegion(0)) {
+        Query(*region);
+        delete region;
+    } else {
+        fuzz::Require(loader.HasError());
+    }
+    loader.Reset();
+    map.GetRegionPool(0).GetAllocator()->Reset();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -69,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Query(*region);
         }
         DeleteRegion(*map, 0);
+        LoadOnLoaderThread(*map);
         scope.ReadInput("input.rgn", data, size, [&](cFile& file) {
             gcRegion* const region = map->CreateRegion(kRegion, 1, true);
             if (region == nullptr) {

@@ -3,15 +3,18 @@
 // loaded into capture buffer 0 and restored into the running map of a game whose settings are
 // fuzz::ProfileSettings. A file that does not load must leave the buffer as it was and not
 // holding a capture; a restore must end with nothing pending and nothing restoring, and a
-// capture naming no map must leave the running map running.
+// capture naming no map must leave the running map running. The restored game then runs a
+// few frames.
 
 #include "support/FuzzGame.h"
 #include "support/FuzzProfile.h"
 
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
+#include "gcKernel/ui/gcViewport.h"
 
 #include "cFoundation/system/cBuildInfo.h"
+#include "eRuntime/system/eConfigBase.h"
 #include "eRuntime/system/eMemCard.h"
 #include "eRuntime/system/eSaveFile.h"
 
@@ -24,6 +27,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr int kFrames = 3;
+
 struct Scope {
     Scope()
     {
@@ -35,6 +40,7 @@ struct Scope {
         if (game == nullptr) {
             return;
         }
+        gcViewport::ConstructAll(); // as the game loop does once: the frames update the interface
         shape = new fuzz::ProfileSettings(game->GetSettings());
         map = game->CreateMap(cGUIDT<gcMap>(fuzz::ProfileSettings::kRunningMap), gcConfig::kWithoutRegions);
     }
@@ -99,5 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Require(!settings.IsSaveGameRestoring());
     fuzz::Require((settings.GetFlags() & (gcGameSettings::kFlag_CapturePending | gcGameSettings::kFlag_RestorePending)) == 0);
     fuzz::Require(header.map.IsValid() || !scope.map->IsExiting());
+    // The restored game runs on: its world steps by the restored update-time scale, its
+    // interfaces update with whatever dialogs the capture opened.
+    for (int frame = 0; frame < kFrames; ++frame) {
+        scope.map->Update(eConfigBase::GetUpdateTime());
+    }
     return 0;
 }

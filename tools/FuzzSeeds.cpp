@@ -33,6 +33,7 @@
 #include "eRuntime/collision/shape/eTriangleShape.h"
 #include "eRuntime/effect/eFluidVolume.h"
 #include "eRuntime/effect/eCameraEffect.h"
+#include "eRuntime/view/eCameraEffectMgr.h"
 #include "eRuntime/effect/eDecalSystem.h"
 #include "eRuntime/effect/eLensFlare.h"
 #include "eRuntime/effect/eWeatherEffect.h"
@@ -47,7 +48,9 @@
 #include "eRuntime/render/light/eShadow.h"
 #include "eRuntime/render/light/eShadowTemplate.h"
 #include "eRuntime/render/material/eProjectedDynamicMtl.h"
+#include "eRuntime/render/material/eDynamicLightHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedHeightmapMtl.h"
+#include "eRuntime/render/material/eStandardHeightmapMtl.h"
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 #include "eRuntime/render/material/eStandardParticleSystemMtl.h"
 #include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
@@ -75,9 +78,11 @@
 #include "eRuntime/physics/controller/eKeyframedController.h"
 #include "eRuntime/physics/controller/eKeyframedControllerConfig.h"
 #include "eRuntime/physics/controller/eKeyframedControllerTemplate.h"
+#include "eRuntime/physics/controller/ePhysicsControllerTemplate.h"
 #include "eRuntime/physics/controller/eRigidBodyController.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerConfig.h"
 #include "eRuntime/physics/controller/eRigidBodyControllerTemplate.h"
+#include "eRuntime/physics/controller/eSimulatedControllerTemplate.h"
 #include "eRuntime/physics/controller/eSimpleMotor.h"
 #include "eRuntime/physics/controller/eSimpleMotorConfig.h"
 #include "eRuntime/collision/eSurfacePropertyTable.h"
@@ -137,7 +142,10 @@
 #include "cFoundation/io/cFile.h"
 #include "cFoundation/io/cFileSystem.h"
 #include "cFoundation/io/cOutStream.h"
+#include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/io/cXML.h"
+#include "cFoundation/text/cName.h"
+#include "cFoundation/text/cStr.h"
 #include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cNamed.h"
@@ -161,6 +169,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -303,7 +312,8 @@ void WriteModelMaterials(cFile& file, bool withOptions)
 }
 
 // The other model material kinds after them, each twice: with defaults, or with settings,
-// generators and choices away from the defaults.
+// generators and choices away from the defaults; then the standard and dynamic-light
+// heightmap materials, each twice.
 void WriteModelMaterialKinds(cFile& file, bool withOptions)
 {
     cDynamicMemPool pool("seeds materialBlocks kinds", 64 * 1024, 0);
@@ -330,6 +340,17 @@ void WriteModelMaterialKinds(cFile& file, bool withOptions)
     const eModelMtl* const kinds[] = {&reflection, &refraction, &silhouette, &emitter, &light, &volume, &extruded,
         &fill};
     for (const eModelMtl* material : kinds) {
+        material->Write(file);
+        material->Write(file);
+    }
+    eStandardHeightmapMtl terrain(nullptr);
+    eDynamicLightHeightmapMtl terrainLight(nullptr);
+    if (withOptions) {
+        terrain.SetDiffuseColor(eColor(0xFF80C040u));
+        terrainLight.SetDiffuseColor(eColor(0x80FFFFFFu));
+    }
+    for (const eHeightmapMtl* material : {static_cast<const eHeightmapMtl*>(&terrain),
+                                          static_cast<const eHeightmapMtl*>(&terrainLight)}) {
         material->Write(file);
         material->Write(file);
     }
@@ -556,6 +577,47 @@ void WriteSoundDataSeeds(const SeedFolder& seeds)
     }
 }
 
+// The font's block of an old version, written twice: its object block, one material handle,
+// scale, width, height, flags and base line, then the 256 glyphs of that version's form and
+// the page's file name. Version 7 stores whole records, 6 float spacings, 5 byte spacings.
+void WriteOldFontSeeds(const SeedFolder& seeds)
+{
+    const eFont font(nullptr);
+    const auto glyphs = [](cWriteBlock& block, unsigned int version) {
+        for (int i = 0; i < eFont::kOldTableSize; ++i) {
+            if (version == 7) {
+                block.Write(static_cast<unsigned short>((i % 16) * 8));
+                block.Write(static_cast<unsigned short>((i / 16) * 8));
+                const unsigned char record[] = {7, 8, 0xFF, 1, 6, 0}; // w, h, yOffset, a, b, c
+                block.Write(6, record);
+            } else if (version == 6) {
+                const float spacing[] = {-1.0f, 1.0f, 6.0f, 0.5f};
+                block.Write(4, spacing);
+            } else {
+                const char spacing[] = {-1, 1, 6, 0};
+                block.Write(4, spacing);
+            }
+        }
+        cStr("font.tga").Write(block);
+    };
+    for (const unsigned int version : {5u, 6u, 7u}) {
+        const std::string name = "version" + std::to_string(version);
+        seeds.WriteDataFile(name.c_str(), [&](cFile& file) {
+            for (int copy = 0; copy < 2; ++copy) {
+                cWriteBlock block(file, version);
+                font.cObject::Write(file);
+                cHandle().Write(block);
+                block.Write(1.0f);
+                block.Write(8.0f);
+                block.Write(8.0f);
+                block.Write(0u);
+                block.Write(1.0f);
+                glyphs(block, version);
+            }
+        });
+    }
+}
+
 // A font twice, as the font target reads it: one seed with defaults, one with two pages
 // and a small glyph table.
 void WriteFontSeeds(const SeedFolder& seeds)
@@ -592,6 +654,7 @@ void WriteFontSeeds(const SeedFolder& seeds)
         seeds.Write(glyphs ? "glyphs" : "defaults",
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
+    WriteOldFontSeeds(seeds);
 }
 
 // Prints as the font-text target takes them: a score line with numbers and names put in,
@@ -1266,6 +1329,30 @@ void WriteDynamicModelSeeds(const SeedFolder& seeds)
     }
 }
 
+// A physics controller template in its oldest form: the base's block naming a single body
+// ("Hips"), inside the keyframed template's block; or, for a rigid body, that base block
+// inside the oldest simulated block, which adds the body's values and the mask, inside the
+// oldest rigid-body block.
+void WriteOldPhysicsTemplate(cFile& file, bool rigid)
+{
+    const auto base = [&file] {
+        cWriteBlock block(file, ePhysicsControllerTemplate::kOldestVersion);
+        cName("Hips").Write(block);
+    };
+    if (!rigid) {
+        const cWriteBlock keyframed(file, eKeyframedControllerTemplate::kVersion);
+        base();
+        return;
+    }
+    const cWriteBlock outer(file, eRigidBodyControllerTemplate::kOldestVersion);
+    cWriteBlock simulated(file, eSimulatedControllerTemplate::kOldestVersion);
+    base();
+    for (const float value : {40.0f, 0.1f, 0.2f, 1.5f, 0.3f, 0.8f}) { // mass, dampings, gravity, drag, buoyancy
+        simulated.Write(value);
+    }
+    simulated.Write(0x5u);
+}
+
 // What the physics controller target reads, written twice each by our writers: an empty
 // keyframed template or one of two bodies with a mask, a body configuration and a
 // controller; then the same of a rigid body and of a biped.
@@ -1273,7 +1360,8 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
 {
     const fuzz::ScratchFolder folder;
     const std::string path = (folder.GetRoot() / "seed.pc").string();
-    for (const bool filled : {false, true}) {
+    for (const std::string_view form : {"empty", "filled", "old"}) {
+        const bool filled = form == "filled";
         eKeyframedControllerTemplate tmpl(nullptr);
         eKeyframedControllerConfig config(nullptr);
         config.SetConfigName(cName("Hips"));
@@ -1326,12 +1414,17 @@ void WritePhysicsControllerSeeds(const SeedFolder& seeds)
                                     static_cast<const cBase*>(&constraint), static_cast<const cBase*>(&motor),
                                     static_cast<const cBase*>(&bipedTmpl), static_cast<const cBase*>(&bipedConfig),
                                     static_cast<const cBase*>(&bipedController)}) {
-            object->Write(file);
-            object->Write(file);
+            for (int copy = 0; copy < 2; ++copy) {
+                if (form == "old" && (object == &tmpl || object == &rigidTmpl)) {
+                    WriteOldPhysicsTemplate(file, object == &rigidTmpl);
+                } else {
+                    object->Write(file);
+                }
+            }
         }
         file.Close(false);
         std::ifstream in(path, std::ios::binary);
-        seeds.Write(filled ? "filled" : "empty",
+        seeds.Write(std::string(form).c_str(),
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
 }
@@ -1794,6 +1887,25 @@ void WriteCameraEffectSeeds(const SeedFolder& seeds)
     }
 }
 
+// A camera's effect slots streamed: all off, and three slots fading in, fading out and on.
+void WriteCameraEffectSlotSeeds(const SeedFolder& seeds)
+{
+    for (const bool fading : {false, true}) {
+        eCameraEffectMgr slots;
+        if (fading) {
+            slots.EnableEffect(0, true, 300, {});
+            slots.EnableEffect(1, true, 0, {});
+            slots.EnableEffect(2, true, 0, {});
+            slots.EnableEffect(2, false, 120, {});
+            slots.Update(60);
+        }
+        uint8_t bytes[256] = {};
+        cOutStream out(bytes, sizeof(bytes), false);
+        slots.Write(out);
+        seeds.Write(fading ? "fading" : "off", std::string(reinterpret_cast<const char*>(bytes), out.NumBytesWritten()));
+    }
+}
+
 // A lens flare written twice as its target reads it: without sprites, and with three
 // sprites along the ray, one turning with the screen position, and a narrower mask.
 void WriteLensFlareSeeds(const SeedFolder& seeds)
@@ -2007,6 +2119,25 @@ void WriteFlameParticleTemplateSeeds(const SeedFolder& seeds)
 
 } // namespace
 
+// The loader-job target's seeds: the game's and the map's file seeds just written, each
+// behind the byte that picks its job (0 the game's, 1 the map's).
+void WriteLoaderJobSeeds(const std::filesystem::path& root)
+{
+    const SeedFolder seeds(root, "loaderJobs");
+    struct Job {
+        const char* target;
+        char pick;
+        const char* name;
+    };
+    for (const Job& job : {Job {"gameFile", 0, "game-"}, Job {"mapFile", 1, "map-"}}) {
+        for (const char* seed : {"file-empty", "file-filled"}) {
+            std::ifstream in(root / job.target / seed, std::ios::binary);
+            const std::string file {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            seeds.Write((std::string(job.name) + seed).c_str(), std::string(1, job.pick) + file);
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2070,6 +2201,7 @@ int main(int argc, char** argv)
     WriteDecalSeeds(SeedFolder(root, "decalBlocks"));
     WriteWeatherSeeds(SeedFolder(root, "weatherBlocks"));
     WriteCameraEffectSeeds(SeedFolder(root, "cameraEffectBlocks"));
+    WriteCameraEffectSlotSeeds(SeedFolder(root, "cameraEffectSlots"));
     WriteLensFlareSeeds(SeedFolder(root, "lensFlareBlocks"));
     WriteNetPacketSeeds(SeedFolder(root, "netPackets"));
     WritePlayerStateSeeds(SeedFolder(root, "playerState"));
@@ -2082,6 +2214,7 @@ int main(int argc, char** argv)
     WriteInterfaceStreamSeeds(SeedFolder(root, "uiStream"));
     WriteRoomInstanceSeeds(SeedFolder(root, "roomInstanceBlocks"));
     WriteMapFileSeeds(SeedFolder(root, "mapFile"));
+    WriteLoaderJobSeeds(root);
     WriteRegionFileSeeds(SeedFolder(root, "regionFile"));
     WriteLoadingScreenSeeds(SeedFolder(root, "loadingScreen"));
     WriteProfileFileSeeds(SeedFolder(root, "profileFile"));
@@ -2104,6 +2237,7 @@ int main(int argc, char** argv)
     WriteGameSurfaceSeeds(SeedFolder(root, "gameSurfaceBlocks"));
     WriteAttackSeeds(SeedFolder(root, "attackBlocks"));
     WriteEntitySeeds(SeedFolder(root, "entityBlocks"));
+    WriteSubscriberSeeds(SeedFolder(root, "subscriberBlocks"));
     WritePartialControllerTemplateSeeds(SeedFolder(root, "partialControllerTemplateBlocks"));
     WriteScorchFileSeeds(SeedFolder(root, "scorchFile"));
     WriteSpreaderFireSeeds(SeedFolder(root, "spreaderFireBlocks"));

@@ -84,6 +84,8 @@
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcConstant.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
+#include "gcKernel/script/gcEventParams.h"
+#include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcStateMessages.h"
 #include "gcKernel/script/gcTimer.h"
 #include "gcKernel/script/gcTrigger.h"
@@ -91,7 +93,10 @@
 #include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/settings/gcGameSettings.h"
+#include "gcKernel/settings/gcGenericSubscriber.h"
 #include "gcKernel/settings/gcLightingConfig.h"
+#include "gcKernel/settings/gcProfileSubscriber.h"
+#include "gcKernel/settings/gcSaveGameSubscriber.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcUIDialog.h"
@@ -121,6 +126,7 @@
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cBuildInfo.h"
+#include "mAlgebra/mOCS.h"
 #include "cFoundation/text/cStr.h"
 #include "cFoundation/text/cString.h"
 
@@ -1066,6 +1072,21 @@ void WriteEntityMessageSeeds(const SeedFolder& seeds)
             write("simulated", 3, gcMsgUpdateEntityStateSimulated(marker, true));
             write("ack", 4, gcMsgAckEntityState(crate));
             write("attach", 5, gcMsgAttachEntity(marker, crate, 3, true));
+            // A script message's parameters, naming both entities with a location and a
+            // text, and its stack data, as the queue carries them.
+            mOCS where;
+            where.origin = mVec3(1.0f, 2.0f, 3.0f);
+            char16_t text[gcEventParams::kTextSize] = u"to the crate";
+            gcEventParams params(marker, crate, &where);
+            params.text = text;
+            gcEventStackData stack(1.0f, 0.0f, 2.5f, -4.0f);
+            std::string bytes(1024, '\0');
+            bytes[0] = 6;
+            cOutStream out(bytes.data() + 1, static_cast<int>(bytes.size()) - 1, false);
+            params.Write(out);
+            stack.Write(out);
+            bytes.resize(1 + static_cast<size_t>(out.NumBytesWritten()));
+            seeds.Write("queued", bytes);
         }
     }
     EndMapSeeds(game);
@@ -1073,7 +1094,8 @@ void WriteEntityMessageSeeds(const SeedFolder& seeds)
 
 // A crate whose controller plays its second animation from 40 ticks with its first queued,
 // while its attack runs with a chained branch and a closed one: captured for a save game, and
-// sent as a full and as a delta state update.
+// sent as a full and as a delta state update; then captured again with its rigid-body
+// controller primary.
 void WriteControllerReplicationSeeds(const SeedFolder& saves, const SeedFolder& messages)
 {
     gcGame* const game = BeginMapSeeds();
@@ -1112,6 +1134,17 @@ void WriteControllerReplicationSeeds(const SeedFolder& saves, const SeedFolder& 
                 message.resize(1 + static_cast<size_t>(stream.NumBytesWritten()));
                 messages.Write(full ? "crate-animating-full" : "crate-animating-delta", message);
             }
+
+            // The rigid-body controller made primary: the placement streams its body's
+            // movement, without a body as the scene has no physics.
+            crate->SetPrimaryController(1, true);
+            std::string rigid(1 << 16, '\0');
+            cOutStream rigidOut(rigid.data(), static_cast<int>(rigid.size()), false);
+            gcReplicationVisitor rigidCapture(gcReplicationVisitor::MemCardWrite);
+            rigidCapture.SetMemCardStream(&rigidOut);
+            gcEntity::MemoryCardReplicateDynamic(rigidCapture);
+            rigid.resize(static_cast<size_t>(rigidOut.NumBytesWritten()));
+            saves.Write("crate-rigid-body", rigid);
         }
     }
     EndMapSeeds(game);
@@ -1684,6 +1717,25 @@ void WriteAttackSeeds(const SeedFolder& seeds)
     }
 }
 
+// The three list subscribers set up in data, each twice: a generic one storage-less or with
+// 12 slots.
+void WriteSubscriberSeeds(const SeedFolder& seeds)
+{
+    for (const int slots : {0, 12}) {
+        gcGenericSubscriber generic(nullptr);
+        generic.SetMaxItems(slots);
+        const gcProfileSubscriber profiles(nullptr);
+        const gcSaveGameSubscriber saves(nullptr);
+        seeds.WriteDataFile(slots > 0 ? "slots" : "storageless", [&](cFile& file) {
+            for (const cBase* subscriber : {static_cast<const cBase*>(&generic), static_cast<const cBase*>(&profiles),
+                                            static_cast<const cBase*>(&saves)}) {
+                subscriber->Write(file);
+                subscriber->Write(file);
+            }
+        });
+    }
+}
+
 void WriteEntitySeeds(const SeedFolder& seeds)
 {
     cDynamicMemPool pool("EntityFuzzSeeds", 1u << 20, 0);
@@ -1714,11 +1766,16 @@ void WriteEntitySeeds(const SeedFolder& seeds)
     entity->GetMessageHandlers().Add(gcMessageHandler::New(&pool, entity));
     seeds.WriteDataFile("entity", [&](cFile& file) { entity->Write(file); });
 
+    // The relationships plain (the target holds none of the seeds' data, so a named entry
+    // ends the read before the fields that follow it), then naming the door entries.
     gcEntityRelationship* const inEntity = gcEntityRelationship::New(&pool, nullptr);
+    inEntity->SetEntity(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1, gcDesiredEntityHelper::kParent));
+    seeds.WriteDataFile("entityRelationship-plain", [&](cFile& file) { inEntity->Write(file); });
     inEntity->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(1)));
     inEntity->SetEntity(gcDesiredEntityHelper(gcDesiredEntityHelper::kPlayer1, gcDesiredEntityHelper::kParent));
     seeds.WriteDataFile("entityRelationship", [&](cFile& file) { inEntity->Write(file); });
     gcEntityTemplateRelationship* const inTemplate = gcEntityTemplateRelationship::New(&pool, nullptr);
+    seeds.WriteDataFile("templateRelationship-plain", [&](cFile& file) { inTemplate->Write(file); });
     inTemplate->GetRelationship().SetHelper(gcDesiredEnumerationEntryHelper(doors->Get(0)));
     inTemplate->SetTemplateRule(gcEntityTemplateRelationship::gcTemplateRule(cHandleT<gcEntityTemplate>(guard)));
     seeds.WriteDataFile("templateRelationship", [&](cFile& file) { inTemplate->Write(file); });

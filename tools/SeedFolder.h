@@ -129,6 +129,8 @@ void WriteSurfaceFireSeeds(const SeedFolder& seeds);
 // The game surface's block, the attack data's blocks (tools/GameFuzzSeeds.cpp).
 void WriteGameSurfaceSeeds(const SeedFolder& seeds);
 void WriteAttackSeeds(const SeedFolder& seeds);
+// The list subscribers set up in data (tools/GameFuzzSeeds.cpp).
+void WriteSubscriberSeeds(const SeedFolder& seeds);
 // A placed entity's block, bare and filled, and its old blocks of versions 13 and 14; the
 // entity and template relationships' blocks (tools/GameFuzzSeeds.cpp).
 void WriteEntitySeeds(const SeedFolder& seeds);

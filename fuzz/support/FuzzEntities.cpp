@@ -3,6 +3,8 @@
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityAttack.h"
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
+#include "gcKernel/entity/controller/gcPartialBodyControllerTemplate.h"
+#include "gcKernel/entity/controller/gcRigidBodyControllerTemplate.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
@@ -38,22 +40,35 @@ gcEnumeration* AddEnumeration(gcMap& map)
     return enumeration;
 }
 
-// The crate's controller: an animation set of kAnimations configs and an attack set of one
-// attack, none of them with an animation (the scene loads none).
-void AddController(cMemPool* pool, gcEntityTemplate& entityTemplate)
+// An animation set of kAnimations configs and an attack set of one attack, none of them
+// with an animation (the scene loads none).
+template <class Template>
+void AddSets(cMemPool* pool, Template& owner)
 {
-    fControllerTemplate* const controllerTemplate = fControllerTemplate::New(pool, &entityTemplate);
-    gcEntityAnimationConfigSet* const animations = gcEntityAnimationConfigSet::New(pool, controllerTemplate);
+    gcEntityAnimationConfigSet* const animations = gcEntityAnimationConfigSet::New(pool, &owner);
     animations->SetSize(fuzz::EntityScene::kAnimations);
     for (int i = 0; i < fuzz::EntityScene::kAnimations; ++i) {
         animations->SetObject(i, gcEntityAnimationConfig::New(pool, animations));
     }
-    controllerTemplate->GetAnimationSets().Add(animations);
-    gcEntityAttackSet* const attacks = gcEntityAttackSet::New(pool, controllerTemplate);
+    owner.GetAnimationSets().Add(animations);
+    gcEntityAttackSet* const attacks = gcEntityAttackSet::New(pool, &owner);
     attacks->SetSize(1);
     attacks->SetObject(0, gcEntityAttack::New(pool, attacks));
-    controllerTemplate->GetAttackSets().Add(attacks);
+    owner.GetAttackSets().Add(attacks);
+}
+
+// The crate's controllers: its own with the sets, a rigid-body one, and a partial body
+// controller on slot 0 with the sets.
+void AddControllers(cMemPool* pool, gcEntityTemplate& entityTemplate)
+{
+    fControllerTemplate* const controllerTemplate = fControllerTemplate::New(pool, &entityTemplate);
+    AddSets(pool, *controllerTemplate);
     entityTemplate.GetControllers().Add(controllerTemplate);
+    entityTemplate.GetControllers().Add(gcRigidBodyControllerTemplate::New(pool, &entityTemplate));
+    gcPartialBodyControllerTemplate* const body = gcPartialBodyControllerTemplate::New(pool, &entityTemplate);
+    body->SetSlot(0);
+    AddSets(pool, *body);
+    entityTemplate.GetPartialControllers().Add(body);
 }
 
 gcEntityTemplate* AddTemplate(gcMap& map, const char* name, uint32_t id, const gcEnumeration* data)
@@ -69,7 +84,7 @@ gcEntityTemplate* AddTemplate(gcMap& map, const char* name, uint32_t id, const g
         entityTemplate->GetVariables().Add(variables);
         entityTemplate->GetTimeSinceSets().SetSize(1, handle);
         entityTemplate->GetRelationshipSets().SetSize(1, handle);
-        AddController(pool, *entityTemplate);
+        AddControllers(pool, *entityTemplate);
         entityTemplate->Reset(pool, false); // the sets' values follow their enumerations
         variables->SetValue(0, 10.0f);
     }

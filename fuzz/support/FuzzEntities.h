@@ -4,9 +4,10 @@
 // a running map of the game without regions and, in its groups under fixed GUIDs, one
 // enumeration of three entries and two entity templates: "Crate", whose variables, time-since
 // counters and relationships are keyed by the enumeration, and "Marker" without script data.
-// Dynamic instances of them live in the game's "Dynamic Instances" pool. Each crate has one
-// primary controller (fController) whose state replicates with it; its template holds an
-// animation set of kAnimations configs and an attack set of one attack.
+// Dynamic instances of them live in the game's "Dynamic Instances" pool. Each crate has two
+// primary controllers whose state replicates with it, fController (the first, whose template
+// holds an animation set of kAnimations configs and an attack set of one attack) and a
+// rigid-body controller, and a partial body controller on slot 0 with sets of the same sizes.
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"

@@ -4,6 +4,7 @@
 // log, the input as text (or as the UTF-16 file of a text), and a scratch folder of the
 // process for the readers that take their data from disk. One thread.
 
+#include "cFoundation/memory/cLeakCheck.h"
 #include "cFoundation/system/cLog.h"
 
 #include <cstddef>
@@ -25,6 +26,14 @@ inline void SilenceLog()
 
 // Every program that includes this is silent from its start.
 inline const bool kLogSilenced = (SilenceLog(), true);
+
+// AddressSanitizer's runtime: linked exactly when the program is built with it.
+extern "C" __attribute__((weak)) void __asan_init();
+
+// Every program that includes this stops at its start when the pools would hide their
+// ranges from the leak checker that runs in it (heap blocks held only from pool objects
+// would show as leaks).
+inline const bool kLeakCheckMatches = C_LEAK_CHECK == (&__asan_init != nullptr) || (__builtin_trap(), false);
 
 // The input as a text; a NUL byte inside ends it, as it would for the C string readers.
 inline std::string AsText(const uint8_t* data, size_t size)
@@ -52,13 +61,21 @@ inline void Require(bool holds)
     }
 }
 
-// The input cut in two at its first line break: the first line, then the rest.
+// The input's bytes cut in two at the first line break: the first line, then the rest, NUL
+// bytes and all (a binary file after a line naming it).
+inline void SplitFirstLineBytes(const uint8_t* data, size_t size, std::string* outFirst, std::string* outRest)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const size_t newline = bytes.find('\n');
+    *outFirst = bytes.substr(0, newline);
+    *outRest = newline == std::string::npos ? std::string() : bytes.substr(newline + 1);
+}
+
+// The input as a text cut in two at its first line break: the first line, then the rest.
 inline void SplitFirstLine(const uint8_t* data, size_t size, std::string* outFirst, std::string* outRest)
 {
     const std::string text = AsText(data, size);
-    const size_t newline = text.find('\n');
-    *outFirst = text.substr(0, newline);
-    *outRest = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+    SplitFirstLineBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size(), outFirst, outRest);
 }
 
 // A fresh folder below the system's temporary folder, removed with everything in it when

@@ -14,6 +14,7 @@
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationEntry.h"
 #include "gcKernel/script/gcStateMessages.h"
+#include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 #include "gcKernel/ui/gcLoadingScreen.h"
 #include "gcKernel/ui/gcUIDialog.h"
@@ -51,8 +52,17 @@ constexpr MapFile kMaps[] = {
 static_assert(kMaps[sample::kPlayMapIndex].guid == sample::kPlayMap);
 static_assert(kMaps[sample::kCiMapIndex].guid == sample::kCiMap);
 
+// The fire pools' budgets (a pool's range is twice its budget). The fire system's fixed
+// tables take about 4.13 MB of "Fire 1"'s range (the overlap finder, the surface kind's
+// nodes) and 1.95 MB of "Fire 2"'s; the whole patch burning, with steam over it, takes about
+// 0.1 MB more of "Fire 1" (its flames and their particle systems), the crate's flames and
+// steam a few KB of "Fire 2". The default 2 MiB leaves "Fire 1" 0.07 MB: too little for the
+// patch. 3 MiB leaves it 2.2 MB, "Fire 2" keeps 2.2 MB at 2 MiB.
+constexpr uint32_t kFire1Budget = 3u << 20; // bytes
+constexpr uint32_t kFire2Budget = 2u << 20;
+
 // The configuration start-up loads: the current platform's defaults, with the images the
-// sample textures are made of.
+// sample textures are made of and the fire pools' budgets.
 bool WriteConfiguration()
 {
     gcConfiguration* const configuration = gcConfiguration::Create();
@@ -60,6 +70,14 @@ bool WriteConfiguration()
         return false;
     }
     configuration->GetEngineConfig()->SetImageFileFormat(eConfigBase::kPNG);
+    gcConfig& game = *configuration->GetGameConfig();
+    const cPropertyGroup& pools = *game.GetProperties();
+    if (!pools.FindProperty("Fire 1")->SetValue(game, kFire1Budget) ||
+        !pools.FindProperty("Fire 2")->SetValue(game, kFire2Budget)) {
+        cLogError_("emSampleData: the fire pools' budgets are refused.");
+        gcConfiguration::Uninitialize();
+        return false;
+    }
     const bool saved = sample::SaveObject(*configuration);
     gcConfiguration::Uninitialize();
     if (!saved) {

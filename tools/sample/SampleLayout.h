@@ -143,16 +143,20 @@ inline constexpr Point kPatchMin {-3.5f, 6.0f, kFloorHeight + 0.01f}; // the pat
 inline constexpr float kPatchSize = 3.0f;
 inline constexpr float kPatchTileSize = 1.5f;
 // The patch burns: the map's start heats it at its middle, kFireHeatDelay seconds after the
-// start (once the fire manager has built the surfaces), with kFireHeat within kFireHeatRadius.
-// Its wood ignites at kWoodIgnitionTemp and burns up to kWoodMaxTemp; its flames have
-// kFlameLevels levels.
+// start (once the fire manager has built the surfaces), with kFireHeat within kFireHeatRadius,
+// whose surplus over kWoodMaxTemp lights it at once as a large flame. Its wood ignites at
+// kWoodIgnitionTemp and burns up to kWoodMaxTemp; its flames have kFlameLevels levels.
 inline constexpr Point kFireStart {kPatchMin.x + 0.5f * kPatchSize, kPatchMin.y + 0.5f * kPatchSize, kPatchMin.z + 0.1f};
 inline constexpr float kFireHeatDelay = 0.5f; // seconds
-inline constexpr float kFireHeat = 50.0f;
+inline constexpr float kFireHeat = 150.0f;
 inline constexpr float kFireHeatRadius = 0.5f;
 inline constexpr float kWoodIgnitionTemp = 10.0f;
 inline constexpr float kWoodCooldownRate = 5.0f;
 inline constexpr float kWoodMaxTemp = 100.0f;
+// A burning node spreads or grows a level kWoodSpreadDelay after it last did, or after water
+// last reached it: longer than the 2 s its container takes between two updates of a node
+// 10 to 20 m from the camera, so a node under the hose does not grow back between them.
+inline constexpr float kWoodSpreadDelay = 2.5f; // seconds
 inline constexpr int kFlameLevels = 2;
 // The crate: a cube of kCrateHalfSize about kCrateCentre, standing on the floor.
 inline constexpr float kCrateHalfSize = 0.5f;
@@ -176,7 +180,10 @@ inline constexpr float kCameraNearest = 3.0f; // metres
 // The player's hose: while Space, the controller's first button or the game's variable
 // "Hose Held" is held, the player's machine casts a ray of kHoseReach from its "Nozzle" node
 // (kNozzleAhead before the capsule's centre, kNozzleHeight above it), kHosePitch below its
-// facing, waters where it hits with kHoseWater a frame within kHoseWaterRadius, counts the
+// facing, so that it meets the floor about 4 m before the player (a player a metre or two
+// from a burning patch hoses its middle), waters where it hits with kHoseWater a frame
+// within kHoseWaterRadius (from the patch's middle the whole patch and the crate by it: a
+// fully burning patch goes out in about 20 seconds), counts the
 // hit in "Hose Hits", and sprays the hose fog along the ray to the floor. Pressing starts the
 // looping "Hose" sound, releasing stops it ("Hose On" holds whether it plays); the maps play
 // the looping "Ambience" from their start. The tool writes the sounds' waves: mono, 16-bit
@@ -196,10 +203,10 @@ inline constexpr const char* kHoseHitsName = "Hose Hits";
 inline constexpr const char* kNozzleName = "Nozzle";
 inline constexpr float kNozzleAhead = 0.4f;
 inline constexpr float kNozzleHeight = 0.3f;
-inline constexpr float kHosePitch = -30.0f; // degrees
+inline constexpr float kHosePitch = -20.0f; // degrees
 inline constexpr float kHoseReach = 8.0f; // metres
-inline constexpr float kHoseWater = 10.0f;
-inline constexpr float kHoseWaterRadius = 3.0f; // metres
+inline constexpr float kHoseWater = 0.45f;
+inline constexpr float kHoseWaterRadius = 2.0f; // metres
 inline constexpr const char* kHoseSoundName = "Hose";
 inline constexpr const char* kAmbientSoundName = "Ambience";
 inline constexpr int kSoundRate = 22050; // samples a second
@@ -222,17 +229,25 @@ inline constexpr uint32_t kSkyColour = 0x6EA0DC;
 inline constexpr uint32_t kLoadingColour = 0xC8561E; // embers
 inline constexpr uint32_t kPlayerColour = 0xD8C020; // a yellow fire suit
 
-// The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
-inline constexpr int kCiFrames = 200;
-inline constexpr const char* kCiLogLine = "CI map: quitting after its map frames";
-// The CI map's fire: after kCiFlameFrames it logs the patch's flames; from kCiHoseOnFrames to
-// kCiHoseOffFrames its timers hold the player's hose ("Hose Held" 1), and before quitting it
-// logs the flames left (of every fire kind), how many were put out and how often the hose hit.
-// The hose goes off well before the end: a node put out counts among the flames until its
-// flame has faded and its container's next update has let it go (up to two seconds).
+// The CI map's fire: as the patch is lit (kFireHeatDelay after the start) the map also heats
+// the middles of its four quarters (its points kCiFireSeeds) with kCiFullFireHeat each, whose
+// surplus over the wood's top temperature lights each at the large level, so that the patch
+// is a full fire within seconds (at least kCiFullFireFlames flames, the crate's among them).
+// After kCiFlameFrames it logs the flames; from kCiHoseOnFrames to kCiHoseOffFrames (25
+// seconds) its timers hold the player's hose ("Hose Held" 1), which puts the whole fire out,
+// and before quitting it logs the flames left (of every fire kind), how many were put out and
+// how often the hose hit. The hose goes off well before the end: a node put out counts among
+// the flames until its flame has faded and its container's next update has let it go (up to
+// two seconds).
+inline constexpr float kCiFullFireHeat = 2000.0f;
+inline constexpr cGUID kCiFireSeeds[] = {{0x10C, 3}, {0x10C, 4}, {0x10C, 5}, {0x10C, 6}};
+inline constexpr int kCiFullFireFlames = 8;
 inline constexpr int kCiFlameFrames = 90; // 3 seconds at the default 30 updates a second
 inline constexpr int kCiHoseOnFrames = kCiFlameFrames + 1;
-inline constexpr int kCiHoseOffFrames = kCiFlameFrames + 45;
+inline constexpr int kCiHoseOffFrames = kCiFlameFrames + 25 * 30;
+// The CI map quits after its timer's kCiFrames-th update, which the timer's Log line counts.
+inline constexpr int kCiFrames = kCiHoseOffFrames + 90;
+inline constexpr const char* kCiLogLine = "CI map: quitting after its map frames";
 inline constexpr const char* kCiFlamesLogLine = "CI map: flames on the patch";
 inline constexpr const char* kCiFlamesLeftLogLine = "CI map: flames left at the end";
 inline constexpr const char* kCiExtinguishedLogLine = "CI map: flames put out";

@@ -441,6 +441,7 @@ bool SampleMapWriter::AddPatchFire(gcSurface* woodSurface)
     SetNumber(*wood, "Ignition Temp", kWoodIgnitionTemp);
     SetNumber(*wood, "Cooldown Rate", kWoodCooldownRate);
     SetNumber(*wood, "Max Temp", kWoodMaxTemp);
+    SetNumber(*patch, "Spread Delay", kWoodSpreadDelay);
     // Heat, radius and spread radius of each level, the small flames first.
     struct Level {
         gcFlameSurfaceTemplate* flame;
@@ -469,14 +470,20 @@ bool SampleMapWriter::AddPatchFire(gcSurface* woodSurface)
     gcDoFireMgrRegisterSurfaces* const registers = gcDoFireMgrRegisterSurfaces::New(m_pool, &start);
     registers->GetTemplates().SetSize(1, cHandleT<gcFireContSurfaceTemplate>(patch));
     Append(start, registers);
+    HeatAtStart(*heated, kFireHeat, kFireHeatDelay);
+    return true;
+}
+
+void SampleMapWriter::HeatAtStart(ePoint& point, float amount, float delaySeconds)
+{
+    gcEvent& start = m_map.GetEvent(gcMap::kOnMapStarted);
     gcDoFireMgrApplyHeat* const heat = gcDoFireMgrApplyHeat::New(m_pool, &start);
     heat->SetLocationType(kFireLocationPoint);
-    heat->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(heated)));
-    heat->GetAmount() = gcValNumber::Make(m_pool, kFireHeat);
+    heat->GetPoint().SetHelper(gcDesiredPointHelper(cHandleT<ePoint>(&point)));
+    heat->GetAmount() = gcValNumber::Make(m_pool, amount);
     heat->GetRadius() = gcValNumber::Make(m_pool, kFireHeatRadius);
-    heat->GetDelay() = gcValNumber::Make(m_pool, kFireHeatDelay);
+    heat->GetDelay() = gcValNumber::Make(m_pool, delaySeconds);
     Append(start, heat);
-    return true;
 }
 
 bool SampleMapWriter::AddFireTimers()
@@ -488,6 +495,16 @@ bool SampleMapWriter::AddFireTimers()
     if (count == nullptr || hoseOn == nullptr || hoseOff == nullptr || held == nullptr || !AddCiPlayer() ||
         !AddAmbience()) {
         return false;
+    }
+    for (int i = 0; i < int(std::size(kCiFireSeeds)); ++i) {
+        ePoint* const seed = Add<ePoint>(gcMap::kPoints, kCiFireSeeds[i], "Fire Seed");
+        if (seed == nullptr) {
+            return false;
+        }
+        const float quarter = 0.25f * kPatchSize;
+        seed->SetFrame(PlacedAt({kFireStart.x + (i % 2 == 0 ? -quarter : quarter),
+            kFireStart.y + (i < 2 ? -quarter : quarter), kFireStart.z}));
+        HeatAtStart(*seed, kCiFullFireHeat, kFireHeatDelay);
     }
     AddLog(count->GetOnCompleted(), kCiFlamesLogLine, FlameCount(m_pool));
     // The player's hose, held from the frame after the flames are counted until the fire is out.

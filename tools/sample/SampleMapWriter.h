@@ -11,6 +11,7 @@
 #include "cFoundation/system/cGUID.h"
 
 class cMemPool;
+class ePoint;
 class gcEntity;
 class gcEvent;
 class gcExpression;
@@ -45,9 +46,10 @@ public:
     bool AddQuitTimer(int frames);
     // The CI map's fire, after the play scene: the player given to player 1 where its hose
     // hits kCiHoseAim (the viewport keeps its default camera), the ambience from the start,
-    // and timers started with the map: one logs the flames after kCiFlameFrames, two hold
-    // the hose ("Hose Held") from kCiHoseOnFrames to kCiHoseOffFrames. False when a part
-    // cannot be made.
+    // the heat that lights the patch as a full fire (kCiFireSeeds), and timers
+    // started with the map: one logs the flames after kCiFlameFrames, two hold the hose
+    // ("Hose Held") from kCiHoseOnFrames to kCiHoseOffFrames. False when a part cannot be
+    // made.
     bool AddFireTimers();
     // The CI map's: a timer, started with the map, that logs the crate entity's flames after
     // kCiFlameFrames. False when a part cannot be made.
@@ -75,6 +77,8 @@ private:
     // steam the game's fire particles) and the surface template of woodSurface, and the map
     // start's steps that register the template and heat the patch after kFireHeatDelay.
     bool AddPatchFire(gcSurface* woodSurface);
+    // The map start's step that heats point with amount within kFireHeatRadius after delaySeconds.
+    void HeatAtStart(ePoint& point, float amount, float delaySeconds);
     // A timer, started with the map, that completes on the frames-th update; null when the
     // pool is full.
     gcTimer* AddTimer(const cGUID& guid, const char* name, int frames);

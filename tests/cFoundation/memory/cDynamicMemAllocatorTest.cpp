@@ -1,5 +1,6 @@
 #include "cFoundation/memory/cDynamicMemAllocator.h"
 
+#include "cFoundation/memory/cLeakCheck.h"
 #include "cFoundation/system/cLog.h"
 
 #include "support/LoggedLines.h"
@@ -13,10 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -433,7 +430,16 @@ TEST_F(cDynamicMemAllocatorTest, ConsistencyWalkCatchesMisuseOfAWaitingBlock)
 }
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's runtime: linked exactly when the program is built with it.
+extern "C" __attribute__((weak)) void __asan_init();
+
+// The pools register their ranges whenever the leak checker runs, whichever compiler built them.
+TEST(cLeakCheckTest, IsOnExactlyWhenAddressSanitizerIsLinked)
+{
+    EXPECT_EQ(C_LEAK_CHECK == 1, &__asan_init != nullptr);
+}
+
+#if C_LEAK_CHECK
 // Leaves the only pointer to a heap block inside pool memory.
 __attribute__((noinline)) void** HideHeapBlockIn(cMemAllocator& allocator)
 {

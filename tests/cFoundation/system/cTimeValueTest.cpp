@@ -70,6 +70,32 @@ TEST(cTimeValueTest, AddAndSubtractWrapAroundAt32Bits)
     EXPECT_EQ(static_cast<int>(zero), INT_MIN);
 }
 
+// Sums and differences, of two times or of a time and a tick count, wrap as += and -= do:
+// a step saturated at INT_MAX added to a time never overflows an int.
+TEST(cTimeValueTest, SumsAndDifferencesWrapAroundAt32Bits)
+{
+    const cTimeValue max(INT_MAX);
+    const cTimeValue min(INT_MIN);
+    struct Case {
+        cTimeValue result;
+        int ticks;
+    };
+    const Case cases[] = {
+        {cTimeValue(100) + cTimeValue(50), 150},
+        {cTimeValue(100) - cTimeValue(150), -50},
+        {max + cTimeValue(20), INT_MIN + 19},
+        {min - cTimeValue(1), INT_MAX},
+        {max + 1, INT_MIN},
+        {min - 1, INT_MAX},
+        {1 + max, INT_MIN},
+        {-2 - max, INT_MAX},
+        {cTimeValue(0) - min, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.result), c.ticks);
+    }
+}
+
 TEST(cTimeValueTest, ComparesAndAssignsThroughItsTickCount)
 {
     const cTimeValue none(-1);

@@ -362,6 +362,35 @@ TEST_F(eFireParticleSysFireDynObjTest, MidLifeStartPlacesThePrewarmedCloudAtTheF
     delete started;
 }
 
+// Made in a pool without room for its records, a system says so, and a mid-life start there
+// keeps no particle instead of counting the pre-warmed cloud's records it has not got; its
+// updates then show nothing.
+TEST_F(eFireParticleSysFireDynObjTest, WithoutRoomForItsRecordsAMidLifeStartKeepsNoParticle)
+{
+    TemporaryDataFolder folder;
+    eFireParticleSysFireDynObjTemplate read(nullptr);
+    read.SetGUID(cGUID(0x677, 3));
+    ASSERT_TRUE(WriteThenReadInOuterBlock(
+        folder.Path("flame.gt"), [&](cFile& file) { eFireParticleSysFireDynObjTemplate(nullptr).Write(file); },
+        [&](cFile& file) { return read.Read(file, &pool); }));
+    ASSERT_NE(read.GetInstance(), nullptr);
+    ASSERT_GT(static_cast<const eFireParticleSysFireDynObj*>(read.GetInstance())->GetLiveCount(), 20);
+    EXPECT_TRUE(system->HasParticleRoom());
+
+    const LogCapture log; // the small pool's refusals
+    cDynamicMemPool small {"eFireParticleSysFireDynObjTest.small", 2 * 1024, 0};
+    eGeom* geom = nullptr;
+    eGeomTemplate::CreateAndResetInstance(&small, nullptr, &read, &geom);
+    ASSERT_NE(geom, nullptr) << "the system itself fits";
+    auto* const started = static_cast<eFireParticleSysFireDynObj*>(geom);
+    EXPECT_FALSE(started->HasParticleRoom());
+    started->InitializeMidLife(mOCS(kCentre, mBasis::Identity()));
+    EXPECT_EQ(started->GetLiveCount(), 0);
+    EXPECT_TRUE(started->Update(0.1f));
+    EXPECT_EQ(started->GetLiveCount(), 0);
+    delete started;
+}
+
 // The copy takes the particles and state from its own kind only, and keeps its manager slot.
 TEST_F(eFireParticleSysFireDynObjTest, CopiesComeOnlyFromTheSameKind)
 {

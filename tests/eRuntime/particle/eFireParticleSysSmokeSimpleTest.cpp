@@ -335,6 +335,34 @@ TEST_F(eFireParticleSysSmokeSimpleTest, MidLifeStartKeepsThePrewarmedColumnUprig
     }
 }
 
+// Made in a pool without room for its records, a system says so, and a mid-life start there
+// keeps no particle instead of counting the pre-warmed column's records it has not got.
+TEST_F(eFireParticleSysSmokeSimpleTest, WithoutRoomForItsRecordsAMidLifeStartKeepsNoParticle)
+{
+    smoke.SetBirthRate(200); // room for 200, far more than the small pool holds
+    TemporaryDataFolder folder;
+    eFireParticleSysSmokeSimpleTemplate read;
+    ASSERT_TRUE(WriteThenReadInOuterBlock(
+        folder.Path("smoke.gt"), [&](cFile& file) { smoke.Write(file); },
+        [&](cFile& file) { return read.Read(file, &pool); }));
+    ASSERT_NE(read.GetInstance(), nullptr);
+    ASSERT_GT(static_cast<const eFireParticleSysSmokeSimple*>(read.GetInstance())->GetLiveCount(), 5);
+    EXPECT_TRUE(Make().HasParticleRoom());
+
+    const LogCapture log; // the small pool's refusals
+    cDynamicMemPool small {"eFireParticleSysSmokeSimpleTest.small", 1024, 0};
+    eGeom* geom = nullptr;
+    eGeomTemplate::CreateAndResetInstance(&small, nullptr, &read, &geom);
+    ASSERT_NE(geom, nullptr) << "the system itself fits";
+    auto* const started = static_cast<eFireParticleSysSmokeSimple*>(geom);
+    EXPECT_FALSE(started->HasParticleRoom());
+    started->InitializeMidLife(mOCS::Identity());
+    EXPECT_EQ(started->GetLiveCount(), 0);
+    EXPECT_TRUE(started->Update(0.1f));
+    EXPECT_EQ(started->GetLiveCount(), 0);
+    delete started;
+}
+
 // A copy takes the particles but keeps its own manager slot.
 TEST_F(eFireParticleSysSmokeSimpleTest, CopiesKeepTheirOwnManagerSlot)
 {

@@ -11,6 +11,7 @@
 #include "gcKernel/fire/gcFlame.h"
 #include "gcKernel/fire/gcSweepAndPrune.h"
 
+#include "eRuntime/particle/eFireParticleSysFireDynObjTemplate.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
@@ -309,6 +310,39 @@ TEST_F(gcFireContMgrTest, APoolWithoutRoomForFlamesLowersTheBudgetOnceInsteadOfA
     for (void* block : filler) {
         small.GetAllocator()->Free(block);
     }
+}
+
+// A flame whose fire particle systems find no room for their particles is not made: its node
+// burns on without one, nothing half-made stays behind, and the budget drops so that the
+// next frames do not ask again.
+TEST_F(gcFireContMgrTest, AFlameThePoolCannotHoldWholeIsNotMade)
+{
+    eFireParticleSysFireDynObjTemplate particles {nullptr};
+    particles.SetGUID(cGUID(0x5C42u, 1));
+    ASSERT_TRUE(cManager::Add(&particles));
+    m_flameTemplate->GetFireParticleSysTemplates().SetSize(1, cHandleT<eGeomTemplate>(&particles));
+    cDynamicMemPool small {"gcFireContMgrTest.small", 16 * 1024, 0};
+    tManager manager(4, 20, false, &small, &m_finder, {{FLT_MAX, 100.0f, 64, 64}}, {});
+    const unsigned int used = small.GetAllocator()->GetUsedSize();
+    particles.SetBirthRate(1000); // records for far more than the pool holds
+    for (int i = 0; i < 3; ++i) {
+        manager.AddNode(&Node(mVec3(0.0f, 2.0f + static_cast<float>(i) * 0.1f, 0.0f)));
+    }
+    manager.Update(0.1f, 0.1f, CameraAt(mVec3(0.0f, 0.0f, 0.0f)), m_frustum);
+    EXPECT_EQ(manager.GetRealFlameCount(), 0);
+    EXPECT_EQ(manager.GetFlameBudget(), 0);
+    EXPECT_EQ(small.GetAllocator()->GetUsedSize(), used) << "the short flame and its systems are gone";
+    for (const auto& node : m_nodes) {
+        EXPECT_EQ(node->m_pFlame, nullptr);
+    }
+    const size_t logged = m_log.Messages().size();
+    manager.Update(0.1f, 0.1f, CameraAt(mVec3(0.0f, 0.0f, 0.0f)), m_frustum);
+    EXPECT_EQ(m_log.Messages().size(), logged) << "not asked again";
+    for (const auto& node : m_nodes) {
+        manager.RemoveNode(node.get());
+    }
+    m_flameTemplate->GetFireParticleSysTemplates().Clear();
+    cManager::Remove(&particles);
 }
 
 TEST_F(gcFireContMgrTest, AFlameOutOfViewGoesAtOnceAndComesBackWhole)

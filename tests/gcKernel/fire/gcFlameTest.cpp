@@ -11,11 +11,13 @@
 
 #include "eRuntime/geom/eGeom.h"
 #include "eRuntime/geom/eStaticModelTemplate.h"
+#include "eRuntime/particle/eFireParticleSysFireDynObjTemplate.h"
 #include "eRuntime/particle/eFireParticleSysMgr.h"
 #include "eRuntime/particle/eFireParticleSysSteam.h"
 #include "eRuntime/particle/eFireParticleSysSteamTemplate.h"
 #include "mAlgebra/mOCS.h"
 
+#include "cFoundation/memory/cDynamicMemPool.h"
 #include "cFoundation/object/cManager.h"
 
 #include <vector>
@@ -65,7 +67,7 @@ TEST_F(gcFlameTest, ANewFlameAndItsTypeRecord)
 TEST_F(gcFlameTest, CreateMakesOneGeometryPerFlameEntryAndDestroyDeletesThem)
 {
     for (int round = 0; round < 2; ++round) { // a second Create replaces the first geometry
-        m_flame->Create(m_template, m_frame, true, &m_pool);
+        ASSERT_TRUE(m_flame->Create(m_template, m_frame, true, &m_pool));
         EXPECT_EQ(m_flame->GetTemplate(), m_template);
         ASSERT_EQ(m_flame->GetGeoms().GetSize(), 2);
         for (const eGeom* geom : {m_flame->GetGeoms()[0], m_flame->GetGeoms()[1]}) {
@@ -89,6 +91,24 @@ TEST_F(gcFlameTest, CreateMakesOneGeometryPerFlameEntryAndDestroyDeletesThem)
     EXPECT_EQ(m_flame->GetHeat(), 0.0f);
 }
 
+// A pool without room for a geometry, or for a fire particle system's records, leaves the
+// flame short: Create says so, and the flame's owner gives it up.
+TEST_F(gcFlameTest, CreateFailsWhenThePoolHasNoRoomForTheWholeFlame)
+{
+    const LogCapture log; // the small pool's refusals
+    cDynamicMemPool small {"gcFlameTest.small", 2 * 1024, 0};
+    eFireParticleSysFireDynObjTemplate* const particles = MakeLive<eFireParticleSysFireDynObjTemplate>("Flame");
+    m_template->GetFireParticleSysTemplates().Clear();
+    m_template->GetFireParticleSysTemplates().SetSize(1, cHandleT<eGeomTemplate>(particles));
+    EXPECT_TRUE(m_flame->Create(m_template, m_frame, true, &m_pool));
+    EXPECT_FALSE(m_flame->Create(m_template, m_frame, true, &small)) << "no room for the particles";
+    m_flame->Destroy();
+
+    m_template->GetFireParticleSysTemplates().SetSize(200, cHandleT<eGeomTemplate>(m_fire));
+    EXPECT_FALSE(m_flame->Create(m_template, m_frame, false, &small)) << "no room for the geometry";
+    m_flame->Destroy();
+}
+
 TEST_F(gcFlameTest, FadesInAndOutAtTheFadeRate)
 {
     const struct {
@@ -104,7 +124,7 @@ TEST_F(gcFlameTest, FadesInAndOutAtTheFadeRate)
         {false, 1.0f, 1.25f, 0.0f},
         {false, 0.3f, 2.0f, 0.0f}, // held at 0
     };
-    m_flame->Create(m_template, m_frame, true, &m_pool);
+    ASSERT_TRUE(m_flame->Create(m_template, m_frame, true, &m_pool));
     for (const auto& c : cases) {
         m_flame->SetIsActive(c.active);
         m_flame->SetOpactity(c.from);
@@ -113,7 +133,7 @@ TEST_F(gcFlameTest, FadesInAndOutAtTheFadeRate)
     }
     // A flame without geometry still fades.
     tFlameTemplate* const bare = tFlameTemplate::New(&m_pool);
-    m_flame->Create(bare, m_frame, true, &m_pool);
+    ASSERT_TRUE(m_flame->Create(bare, m_frame, true, &m_pool));
     m_flame->SetIsActive(true);
     m_flame->SetOpactity(0.0f);
     UpdateFor(1.25f);
@@ -124,7 +144,7 @@ TEST_F(gcFlameTest, FadesInAndOutAtTheFadeRate)
 
 TEST_F(gcFlameTest, WaterHitsWithinATenthOfASecondRaiseOnePuff)
 {
-    m_flame->Create(m_template, m_frame, true, &m_pool);
+    ASSERT_TRUE(m_flame->Create(m_template, m_frame, true, &m_pool));
     eGeom* const first = m_flame->SpawnSteam();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetTemplate(), m_steam);
@@ -144,7 +164,7 @@ TEST_F(gcFlameTest, WaterHitsWithinATenthOfASecondRaiseOnePuff)
     EXPECT_EQ(m_flame->SpawnSteam(), nullptr);
     m_template->SetSteamTemplate(cHandleT<eGeomTemplate>(m_steam));
     m_template->GetFireParticleSysTemplates().Clear();
-    m_flame->Create(m_template, m_frame, true, &m_pool);
+    ASSERT_TRUE(m_flame->Create(m_template, m_frame, true, &m_pool));
     EXPECT_EQ(m_flame->SpawnSteam(), nullptr);
     EXPECT_LE(m_flame->GetSteamDelay(), 0.0f);
 }
@@ -154,7 +174,7 @@ TEST_F(gcFlameTest, WaterHitsWithinATenthOfASecondRaiseOnePuff)
 TEST_F(gcFlameTest, NoPuffWhileSixtyFourExist)
 {
     m_template->SetSteamTemplate(cHandleT<eGeomTemplate>(MakeLive<eFireParticleSysSteamTemplate>("Puff")));
-    m_flame->Create(m_template, m_frame, true, &m_pool);
+    ASSERT_TRUE(m_flame->Create(m_template, m_frame, true, &m_pool));
     std::vector<eFireParticleSysSteam*> others;
     while (eFireParticleSysSteam::CanCreateInstance()) {
         others.push_back(eFireParticleSysSteam::New(&m_pool, nullptr));
@@ -174,7 +194,7 @@ TEST_F(gcFlameTest, NoPuffWhileSixtyFourExist)
 
 TEST_F(gcFlameTest, ACopyOwnsGeometryOfItsOwn)
 {
-    m_flame->Create(m_template, m_frame, true, &m_pool);
+    ASSERT_TRUE(m_flame->Create(m_template, m_frame, true, &m_pool));
     m_flame->SetMgrIdx(7);
     m_flame->SetOpactity(0.5f);
     m_flame->SetIsActive(false);
@@ -211,7 +231,7 @@ TEST_F(gcFlameTest, ItsFireParticleSystemsStartInMidLifeAndFadeWithIt)
     m_template->GetFireParticleSysTemplates().Clear();
     m_template->GetFireParticleSysTemplates().SetSize(1, cHandleT<eGeomTemplate>(&particles));
     for (const bool midLife : {true, false}) {
-        m_flame->Create(m_template, m_frame, midLife, &m_pool);
+        ASSERT_TRUE(m_flame->Create(m_template, m_frame, midLife, &m_pool));
         ASSERT_EQ(m_flame->GetGeoms().GetSize(), 1);
         const auto* const system = static_cast<const tFireParticleSys*>(m_flame->GetGeoms()[0]);
         EXPECT_EQ(system->liveCount, midLife ? 4 : 0) << "mid-life " << midLife;

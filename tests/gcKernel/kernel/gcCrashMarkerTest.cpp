@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -37,17 +39,25 @@ protected:
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(Dumps(), ignored)) {
             names.push_back(entry.path().filename().string());
-            EXPECT_EQ(entry.file_size(), 0u) << "a marker is empty";
         }
         return names;
     }
+    std::string Contents(const std::string& name) const
+    {
+        const Bytes bytes = ReadFileBytes((Dumps() / name).string());
+        return std::string(bytes.begin(), bytes.end());
+    }
 
-    // A child that installs the marker and raises signal; the signal that ended it.
-    static int CrashChild(int signal)
+    // A child that installs the marker and raises signal, its files cut at fileLimit bytes
+    // when that is given; the signal that ended it.
+    static int CrashChild(int signal, rlim_t fileLimit = RLIM_INFINITY)
     {
         const pid_t child = fork();
         if (child == 0) {
             gcCrashMarker::Install();
+            const rlimit limit {fileLimit, fileLimit};
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+            setrlimit(RLIMIT_FSIZE, &limit);
             raise(signal);
             _exit(0); // not reached: the signal ends the child
         }
@@ -95,23 +105,49 @@ TEST_F(gcCrashMarkerTest, NamesFollowTheLocalTime)
     }
 }
 
-// Each crash signal leaves one empty marker named by the moment it came, and still ends
-// the process by that signal.
-TEST_F(gcCrashMarkerTest, CrashSignalLeavesAMarkerAndEndsTheProcess)
+// Each crash signal leaves one whole dump named by the moment it came (its title, the signal,
+// the stack and the end line), and still ends the process by that signal.
+TEST_F(gcCrashMarkerTest, CrashSignalLeavesAWholeDumpAndEndsTheProcess)
 {
     std::filesystem::create_directories(m_folder.Path("data/QVEmberlake"));
-    for (const int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) {
+    const struct {
+        int signal;
+        const char* line;
+    } cases[] = {
+        {SIGSEGV, "SIGSEGV (11) at address 0x"},
+        {SIGABRT, "SIGABRT (6) at address 0x"},
+        {SIGFPE, "SIGFPE (8) at address 0x"},
+        {SIGBUS, "SIGBUS (7) at address 0x"},
+        {SIGILL, "SIGILL (4) at address 0x"},
+    };
+    for (const auto& c : cases) {
         std::filesystem::remove_all(Dumps());
         const time_t before = time(nullptr);
-        EXPECT_EQ(CrashChild(signal), signal);
+        EXPECT_EQ(CrashChild(c.signal), c.signal);
         const time_t after = time(nullptr);
         const std::vector<std::string> markers = Markers();
-        ASSERT_EQ(markers.size(), 1u) << signal;
+        ASSERT_EQ(markers.size(), 1u) << c.signal << ": the dump alone, no part of it beside";
         bool inWindow = false;
         for (time_t moment = before; moment <= after; ++moment) {
             inWindow = inWindow || markers[0] == NameAt(moment);
         }
         EXPECT_TRUE(inWindow) << markers[0];
+        const std::string dump = Contents(markers[0]);
+        EXPECT_EQ(dump.rfind(std::string(gcCrashMarker::kTitle) + "\n" + c.line, 0), 0u) << dump;
+        EXPECT_NE(dump.find("\nstack:\n"), std::string::npos) << dump;
+        EXPECT_TRUE(dump.ends_with("\nend\n")) << dump;
+    }
+}
+
+// A dump that cannot be written whole (the disk takes only its first bytes) is not left at
+// all, neither cut short under its name nor in part beside it.
+TEST_F(gcCrashMarkerTest, ADumpThatCannotBeWrittenWholeLeavesNothing)
+{
+    std::filesystem::create_directories(m_folder.Path("data/QVEmberlake"));
+    for (const rlim_t limit : {rlim_t {0}, rlim_t {10}, rlim_t {60}}) {
+        std::filesystem::remove_all(Dumps());
+        EXPECT_EQ(CrashChild(SIGSEGV, limit), SIGSEGV);
+        EXPECT_EQ(Markers(), std::vector<std::string> {}) << limit;
     }
 }
 

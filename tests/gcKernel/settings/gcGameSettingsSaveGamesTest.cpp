@@ -194,6 +194,29 @@ TEST_F(gcGameSettingsSaveGamesTest, ACaptureCarriesTheGamesAndTheMapsStateAndARe
     gcConfig::SetUpdateTimeScale(scale);
 }
 
+// A restore takes a stored update-time scale only inside the range the game sets (0..1);
+// one past it (a file's 5.76e17 would make every world step 41 days of ticks) keeps the
+// running scale, logged.
+TEST_F(gcGameSettingsSaveGamesTest, ARestoreRefusesAStoredUpdateTimeScaleOutsideTheGamesRange)
+{
+    const float running = gcConfig::GetUpdateTimeScale();
+    struct Case {
+        float stored;
+        bool taken;
+    };
+    for (const Case& c : {Case {0.0f, true}, Case {0.25f, true}, Case {1.0f, true}, Case {1.5f, false},
+                          Case {5.76e17f, false}, Case {-0.5f, false}, Case {std::numeric_limits<float>::quiet_NaN(), false}}) {
+        gcConfig::SetUpdateTimeScale(c.stored);
+        Capture();
+        gcConfig::SetUpdateTimeScale(0.5f);
+        const int refusals = Logged("update-time scale of");
+        Restore();
+        EXPECT_EQ(gcConfig::GetUpdateTimeScale(), c.taken ? c.stored : 0.5f) << c.stored;
+        EXPECT_EQ(Logged("update-time scale of") - refusals, c.taken ? 0 : 1) << c.stored;
+    }
+    gcConfig::SetUpdateTimeScale(running);
+}
+
 // Asking for a restore closes every dialog; the restore opens again those the capture saw
 // open, with their values.
 TEST_F(gcGameSettingsSaveGamesTest, ARestoreReopensTheDialogsThatWereOpen)

@@ -1,9 +1,10 @@
 // emCiMapCheck: the game run whole on the CI map. Starts the launcher on the sample data's CI
 // map (offscreen, in the environment CTest gives), asking the device layer for the frame the
 // map quits on as a PNG, and checks what came out: exit code 0, the timer's Log line with its
-// count of map frames, the wooden patch burning at 3 seconds and every fire out, after the
-// player's hose has hit it, by the end (by the map's fire Log lines), the round's end line with
-// the time it took, no error in the log, and the frame showing the room's concrete floor
+// count of map frames, the wooden patch burning whole at 3 seconds and every fire out, after
+// the player's hose has held on it for 25 seconds, by the end (by the map's fire Log lines),
+// the round's end line with the time it took, no error in the log, and the frame showing the
+// room's concrete floor
 // and wooden patch, the crate and the sky where the camera sees them, not the clear colour.
 // It also asks for the frame at kCiFlameFrames, before the water, and checks the crate entity
 // burning then (its Log line) and that frame showing flame colours over the patch and none on
@@ -35,18 +36,20 @@ using namespace starter_run;
 constexpr const char* kOptions = "/map 2 /width 320 /height 240 /windowed";
 constexpr int kMinBrightness = 60; // red + green + blue: the clear colour is black
 
-// The patch's fire as the CI map logs it: flames at 3 seconds, none left at the end, and
-// some put out by the water.
+// The patch's fire as the CI map logs it: a full fire at 3 seconds, some of it put out by the
+// water, and none left at the end.
 int CheckFire(const std::vector<std::string>& lines)
 {
     struct Expected {
         const char* message;
-        bool positive; // more than 0; else exactly 0
+        double least;
+        double most;
     };
+    constexpr double kAny = 1e9;
     constexpr Expected kExpected[] = {
-        {sample::kCiFlamesLogLine, true},
-        {sample::kCiFlamesLeftLogLine, false},
-        {sample::kCiExtinguishedLogLine, true},
+        {sample::kCiFlamesLogLine, double(sample::kCiFullFireFlames), kAny},
+        {sample::kCiFlamesLeftLogLine, 0.0, 0.0},
+        {sample::kCiExtinguishedLogLine, 1.0, kAny},
     };
     int failures = 0;
     for (const Expected& expected : kExpected) {
@@ -54,9 +57,9 @@ int CheckFire(const std::vector<std::string>& lines)
         if (!LoggedNumber(lines, expected.message, &number)) {
             std::printf("emCiMapCheck: the log does not hold [%s] with a number once.\n", expected.message);
             ++failures;
-        } else if (expected.positive ? !(number > 0.0) : number != 0.0) {
-            std::printf("emCiMapCheck: [%s] logged %g, not %s.\n", expected.message, number,
-                        expected.positive ? "more than 0" : "0");
+        } else if (!(number >= expected.least && number <= expected.most)) {
+            std::printf("emCiMapCheck: [%s] logged %g, not %g to %g.\n", expected.message, number, expected.least,
+                        expected.most);
             ++failures;
         }
     }

@@ -12,6 +12,7 @@
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcVariable.h"
+#include "gcKernel/settings/gcConfig.h"
 #include "gcKernel/settings/gcConfiguration.h"
 
 #include "eRuntime/input/eInput.h"
@@ -154,8 +155,9 @@ protected:
 };
 
 // Each held frame the ray from the nozzle hits the floor before the player and counts a
-// hit, Space and "Hose Held" alike; held on the burning patch, the water puts every flame
-// out before the hose is released, and nothing burns again by the end.
+// hit, Space and "Hose Held" alike; held on the fully burning patch, the water puts every
+// flame out in about twenty seconds, before the hose is released, and nothing burns again by
+// the end.
 TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
 {
     for (const Hold& hold : {SpaceHold(), TimerHold()}) {
@@ -168,7 +170,14 @@ TEST_F(PlayerHoseTest, TheNozzlesRayHitsAndItsWaterPutsTheBurningPatchOut)
     const Hold timers = TimerHold();
     EXPECT_EQ(At(SpaceHold().to).flames, 0.0f) << "Space was held before the fire was lit";
     EXPECT_GT(At(timers.from - 1).flames, 0.0f) << "the patch burns when the hose comes on";
-    EXPECT_LT(At(timers.to).flames, At(timers.from).flames) << "the hose put flames out";
+    EXPECT_GE(At(timers.from).flames, float(sample::kCiFullFireFlames)) << "the patch burns whole";
+    int out = timers.from;
+    while (out < timers.to && At(out).flames > 0.0f) {
+        ++out;
+    }
+    const float seconds = float(out - timers.from) * gcConfig::GetScaledUpdateTime().GetSeconds();
+    EXPECT_GT(seconds, 12.0f) << "put out";
+    EXPECT_LT(seconds, 24.0f) << "put out";
     // A node put out counts until its flame has faded and its container has let it go.
     EXPECT_EQ(s_notes.back().flames, 0.0f) << "every flame is out by the end";
 }

@@ -2,8 +2,9 @@
 
 // cTimeValue: game time, a duration or a point in time counted in ticks of 1/600 s.
 // A plain value, passed and returned by value; any thread may use its own copies.
-// It converts to and from int (its tick count), so comparisons and arithmetic on
-// ticks read as on ints; cTimeValue(-1) is the usual "no time" mark.
+// It converts to and from int (its tick count), so comparisons and scaling read as on
+// ints; sums and differences stay cTimeValues that wrap at 32 bits. cTimeValue(-1) is the
+// usual "no time" mark.
 
 #include <cstdint>
 
@@ -38,6 +39,15 @@ public:
         m_ticks = static_cast<int32_t>(static_cast<uint32_t>(m_ticks) - static_cast<uint32_t>(other.m_ticks));
         return *this;
     }
+
+    // Sums and differences wrap as += and -= do, never through int. The int forms take
+    // plain tick counts (cTimeValue(-1), a constant) without making them ambiguous.
+    friend cTimeValue operator+(cTimeValue a, cTimeValue b) { return a += b; }
+    friend cTimeValue operator-(cTimeValue a, cTimeValue b) { return a -= b; }
+    friend cTimeValue operator+(cTimeValue a, int ticks) { return a += cTimeValue(ticks); }
+    friend cTimeValue operator-(cTimeValue a, int ticks) { return a -= cTimeValue(ticks); }
+    friend cTimeValue operator+(int ticks, cTimeValue b) { return cTimeValue(ticks) += b; }
+    friend cTimeValue operator-(int ticks, cTimeValue b) { return cTimeValue(ticks) -= b; }
 
     operator int() const { return m_ticks; }
 

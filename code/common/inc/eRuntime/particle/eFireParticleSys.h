@@ -69,6 +69,10 @@ public:
     // particles too, and a kind that keeps nothing to take over overrides it with nothing
     // at all. source is of this system's kind.
     virtual void Clone(const eFireParticleSys& source, const mOCS& frame);
+    // Whether the system holds the particle records its template asks for: false when a
+    // reset or a take-over found no room for them (the system then shows nothing). A kind
+    // that keeps no records always does.
+    virtual bool HasParticleRoom() const { return true; }
 
     // 0 to 1, written by the owner every frame; 0 hides the system without deleting it.
     virtual float GetOpacity() const { return m_fOpacity; }

@@ -33,6 +33,7 @@ public:
 
     explicit eFireParticleSysSmokeSimple(cBase* owner) : cReflected(owner) {}
     // Member by member from a system of this kind; the manager slot stays this system's own.
+    // No more particles live than the copy got room for.
     eFireParticleSysSmokeSimple& operator=(const eFireParticleSysSmokeSimple& source);
 
     // Instances are never saved: one empty block around the base's.
@@ -45,8 +46,10 @@ public:
     // record's material; nothing without particles or when the chunk cannot be had.
     void Draw(const eDrawInfo& drawInfo) const override;
     // Takes over source's particles, moved by frame's translation and not turned: the
-    // column stays upright.
+    // column stays upright. No more particles live than the copy got room for.
     void Clone(const eFireParticleSys& source, const mOCS& frame) override;
+    // Room for the template's needed particles.
+    bool HasParticleRoom() const override;
     // Ages, moves and retires particles, gives birth to at most one, then sorts them back
     // to front; always true.
     bool Update(float seconds) override;

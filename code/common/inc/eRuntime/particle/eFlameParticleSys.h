@@ -47,7 +47,7 @@ class eFlameParticleSys : public eFireParticleSys {
 public:
     explicit eFlameParticleSys(cBase* owner) : eFireParticleSys(owner) {}
     // The geometry part, opacity, emit switch, particles, live count and timer; the
-    // manager slot stays this system's own.
+    // manager slot stays this system's own. No more particles live than the copy got room for.
     eFlameParticleSys& operator=(const eFlameParticleSys& source);
 
     // The base's reset, then no particle, the timer at 0 and the array sized to the
@@ -57,8 +57,11 @@ public:
     // spawns at most one (the time beyond one birth period is dropped). Always true: the
     // owner ends the system. Nothing without a flame template.
     bool Update(float seconds) override;
-    // The base's take-over, then the source's particles, live count and timer.
+    // The base's take-over, then the source's particles, live count and timer; no more
+    // particles live than the copy got room for.
     void Clone(const eFireParticleSys& source, const mOCS& frame) override;
+    // Room for the template's GetNeededParticles.
+    bool HasParticleRoom() const override;
 
     int GetLiveCount() const { return m_nLive; }
     const Record& GetParticle(int index) const { return m_particles[index]; }

@@ -58,6 +58,13 @@ public:
         }
     }
 
+    // Room for the template's needed particles.
+    bool HasParticleRoom() const override
+    {
+        const Settings* const settings = GetSettings();
+        return m_particles.GetCapacity() >= (settings != nullptr ? settings->GetNeededParticles() : 0);
+    }
+
     const eGasJetParticles<Record>& GetParticles() const { return m_particles; }
 
 protected:

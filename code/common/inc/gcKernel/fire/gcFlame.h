@@ -29,8 +29,10 @@ public:
 
     // The instances of flameTemplate's "Flame" list in pool, placed at frame; with midLife,
     // each fire particle system among them starts in mid-life there, from its template's
-    // pre-warmed instance.
-    void Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool midLife, cMemPool* pool);
+    // pre-warmed instance. False when the pool (or the particle manager) had no room for an
+    // instance or for a fire particle system's particles: the flame is then not whole, and
+    // its owner deletes it.
+    [[nodiscard]] bool Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool midLife, cMemPool* pool);
     // Deletes every instance; the template becomes null.
     void Destroy();
     // Fades by the fade rate over seconds (in while active, out while not), its fire
@@ -62,7 +64,8 @@ public:
     static void SetFadeRate(float rate) { sm_fFadeRate = rate; }
 
 private:
-    void CreateGeoms(const mOCS& frame, bool midLife);
+    // False as Create says.
+    bool CreateGeoms(const mOCS& frame, bool midLife);
     // Each fire particle system takes the flame's opacity.
     void ApplyOpacity() const;
 

@@ -1,12 +1,16 @@
 #pragma once
 
-// gcCrashMarker: the handler that leaves an empty, time-stamped marker file
+// gcCrashMarker: the handler that leaves a time-stamped crash dump
 // "qvemberlake_YYYY-MM-DD_hh-mm-ss.dmp" in <user data folder>/QVEmberlake/Dumps when the
 // process crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), and then lets the signal end
-// the process. It runs on an alternate stack of its own and makes async-signal-safe calls
-// only: the folder's path and the local time's offset are fixed when it is installed. Only
-// the last folder level is made, so without a QVEmberlake folder no marker is left.
-// Installed once by the main thread at start-up.
+// the process. The dump is a short text: a title line, the signal and the faulting address,
+// and the crashing thread's stack as the C library names it. It is written whole or not at
+// all: written beside its name (".tmp" added), flushed to disk, and only then renamed, so a
+// dump that could not be written whole leaves nothing. The handler runs on an alternate
+// stack of its own and makes async-signal-safe calls only: the folder's path and the local
+// time's offset are fixed, and the stack walker loaded, when it is installed. Only the last
+// folder level is made, so without a QVEmberlake folder no dump is left. Installed once by
+// the main thread at start-up.
 
 #include <cstdint>
 
@@ -14,6 +18,8 @@ class gcCrashMarker {
 public:
     static constexpr int kPathSize = 256; // bytes of the marker's whole path, terminator included
     static constexpr int kNameLength = 35; // characters of a marker's file name
+    static constexpr const char* kTitle = "QV: Emberlake crash dump"; // a dump's first line
+    static constexpr int kMaxFrames = 64; // of the stack a dump names
 
     // The fields of a local time a marker is named by.
     struct gcLocalTime {

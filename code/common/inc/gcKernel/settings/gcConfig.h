@@ -66,6 +66,10 @@ public:
     int32_t GetRegionStateBufferSize() const { return m_nRegionStateBufferSize; }
     int32_t GetProfileBufferSize() const { return m_nProfileBufferSize; }
 
+    // The largest scale the game sets (its "UpdateTimeScale" setting holds it to 0..1, a
+    // reset makes it 1); a stored scale beyond it is refused.
+    static constexpr float kMaxUpdateTimeScale = 1.0f;
+
     // The engine's update time times the scale, rounded half away from zero.
     static cTimeValue GetScaledUpdateTime() { return s_updateTimeScaled; }
     static float GetUpdateTimeScale() { return s_fUpdateTimeScale; }

@@ -1,12 +1,9 @@
 #include "cFoundation/memory/cMemAllocator.h"
 
+#include "cFoundation/memory/cLeakCheck.h"
 #include "cFoundation/system/cLog.h"
 
 #include <sys/mman.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -151,7 +148,7 @@ void* cMemAllocator::PlatformMalloc(unsigned int size, unsigned int)
     if (size >= kPoolHugePageSize) {
         madvise(p, size, MADV_HUGEPAGE);
     }
-#if defined(__SANITIZE_ADDRESS__)
+#if C_LEAK_CHECK
     __lsan_register_root_region(p, size);
 #endif
     return p;
@@ -162,7 +159,7 @@ void cMemAllocator::PlatformFree(void* p, unsigned int size)
     if (p == nullptr) {
         return;
     }
-#if defined(__SANITIZE_ADDRESS__)
+#if C_LEAK_CHECK
     __lsan_unregister_root_region(p, size);
 #endif
     munmap(p, size);

@@ -196,7 +196,7 @@ bool eNavMesh::FindLocalPath(mVec3* direction, const eNavMeshPos* from, const eN
 
 mVec3 eNavMesh::GetPortalLocation(const eNavPortal& link) const
 {
-    mVec3 local;
+    mVec3 local = mVec3::Zero(); // where a portal on no triangle of the mesh would sit
     if (link.edge != None) {
         GetEdgeCenter(link.tri, eNavEdge(link.edge), local);
     } else {

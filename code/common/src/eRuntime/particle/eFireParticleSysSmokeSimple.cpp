@@ -10,6 +10,7 @@
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mVec2.h"
 
+#include <algorithm>
 #include <cmath>
 
 template class cReflected<eFireParticleSysSmokeSimple, eFireParticleSys>;
@@ -24,7 +25,7 @@ eFireParticleSysSmokeSimple& eFireParticleSysSmokeSimple::operator=(const eFireP
 {
     eFireParticleSys::operator=(source);
     m_particles = source.m_particles;
-    m_nLiveCount = source.m_nLiveCount;
+    m_nLiveCount = std::min(source.m_nLiveCount, m_particles.GetSize());
     m_fSpawnTimer = source.m_fSpawnTimer;
     return *this;
 }
@@ -157,12 +158,18 @@ void eFireParticleSysSmokeSimple::Clone(const eFireParticleSys& source, const mO
 {
     eFireParticleSys::Clone(source, frame);
     const auto& same = static_cast<const eFireParticleSysSmokeSimple&>(source);
-    m_nLiveCount = same.m_nLiveCount;
-    m_fSpawnTimer = same.m_fSpawnTimer;
     m_particles = same.m_particles;
+    m_nLiveCount = std::min(same.m_nLiveCount, m_particles.GetSize());
+    m_fSpawnTimer = same.m_fSpawnTimer;
     for (int i = 0; i < m_particles.GetSize(); ++i) {
         m_particles[i].position.Add(frame.origin);
     }
+}
+
+bool eFireParticleSysSmokeSimple::HasParticleRoom() const
+{
+    const eFireParticleSysSmokeSimpleTemplate* const smoke = GetSmokeTemplate();
+    return m_particles.GetSize() >= (smoke != nullptr ? smoke->GetNeededParticles() : 0);
 }
 
 const eFireParticleSysSmokeSimpleTemplate* eFireParticleSysSmokeSimple::GetSmokeTemplate() const

@@ -22,7 +22,7 @@ eFlameParticleSys<Record>& eFlameParticleSys<Record>::operator=(const eFlamePart
 {
     eFireParticleSys::operator=(source);
     m_particles = source.m_particles;
-    m_nLive = source.m_nLive;
+    m_nLive = std::min(source.m_nLive, m_particles.GetSize());
     m_fSpawnTimer = source.m_fSpawnTimer;
     return *this;
 }
@@ -79,8 +79,15 @@ void eFlameParticleSys<Record>::Clone(const eFireParticleSys& source, const mOCS
     eFireParticleSys::Clone(source, frame);
     const auto& same = static_cast<const eFlameParticleSys&>(source);
     m_particles = same.m_particles;
-    m_nLive = same.m_nLive;
+    m_nLive = std::min(same.m_nLive, m_particles.GetSize());
     m_fSpawnTimer = same.m_fSpawnTimer;
+}
+
+template <class Record>
+bool eFlameParticleSys<Record>::HasParticleRoom() const
+{
+    const eFlameParticleSysTemplate* const flame = GetFlameTemplate();
+    return m_particles.GetSize() >= (flame != nullptr ? flame->GetNeededParticles() : 0);
 }
 
 // Every draw of r is a fresh one, in the order of the fields below.

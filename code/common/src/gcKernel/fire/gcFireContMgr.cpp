@@ -541,9 +541,15 @@ void gcFireContMgr::UpdateNodeFlame(gcFireNode& node)
     }
 }
 
+// A flame the pool cannot hold whole is not made: the node burns on without one, and the
+// budget comes down to the flames there are, so the next frames do not try again.
 gcFlame* gcFireContMgr::CreateFlame(const gcFireNode& node)
 {
-    gcFlame* const flame = gcFlame::New(m_pPool, nullptr);
+    gcFlame* flame = gcFlame::New(m_pPool, nullptr);
+    if (flame != nullptr && !flame->Create(node.m_pFlameTemplate, node.m_localToWorld, true, m_pPool)) {
+        delete flame;
+        flame = nullptr;
+    }
     if (flame == nullptr) {
         cLogWarn_("gcFireContMgr: [%s] has no room for more than [%i] flames; its budget is lowered.",
                   gcFireCont::GetTypeName(m_nKind), m_nRealFlameCount);
@@ -552,7 +558,6 @@ gcFlame* gcFireContMgr::CreateFlame(const gcFireNode& node)
     }
     flame->SetMgrIdx(m_nRealFlameCount);
     m_ppRealFlames[m_nRealFlameCount++] = flame;
-    flame->Create(node.m_pFlameTemplate, node.m_localToWorld, true, m_pPool);
     flame->SetIsActive(true);
     return flame;
 }

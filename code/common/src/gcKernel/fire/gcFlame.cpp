@@ -31,37 +31,44 @@ gcFlame& gcFlame::operator=(const gcFlame& source)
     m_pPool = source.m_pPool;
     m_fSteamDelay = source.m_fSteamDelay;
     if (m_pTemplate != nullptr) {
+        // A copy the pool has no room for shows less; its owner holds the original.
         const bool placed = source.m_geoms.GetSize() > 0 && source.m_geoms[0] != nullptr;
         CreateGeoms(placed ? source.m_geoms[0]->GetLocalToWorld() : mOCS::Identity(), false);
     }
     return *this;
 }
 
-void gcFlame::Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool midLife, cMemPool* pool)
+bool gcFlame::Create(const gcFlameTemplate* flameTemplate, const mOCS& frame, bool midLife, cMemPool* pool)
 {
     Destroy();
     m_pTemplate = flameTemplate;
     m_pPool = pool;
-    if (m_pTemplate != nullptr) {
-        CreateGeoms(frame, midLife);
-    }
+    return m_pTemplate == nullptr || CreateGeoms(frame, midLife);
 }
 
-void gcFlame::CreateGeoms(const mOCS& frame, bool midLife)
+bool gcFlame::CreateGeoms(const mOCS& frame, bool midLife)
 {
     const gcFlameTemplate::GeomTemplates& geomTemplates = m_pTemplate->GetFireParticleSysTemplates();
     m_geoms.SetSize(geomTemplates.GetSize(), nullptr);
+    bool whole = m_geoms.GetSize() == geomTemplates.GetSize();
     for (int i = 0; i < m_geoms.GetSize(); ++i) {
-        eGeomTemplate::CreateAndResetInstance(m_pPool, this, geomTemplates[i].Get(), &m_geoms[i]);
+        const eGeomTemplate* const geomTemplate = geomTemplates[i].Get();
+        eGeomTemplate::CreateAndResetInstance(m_pPool, this, geomTemplate, &m_geoms[i]);
         if (m_geoms[i] == nullptr) {
+            whole = whole && geomTemplate == nullptr;
             continue;
         }
         m_geoms[i]->SetLocalToWorld(frame);
-        if (midLife && m_geoms[i]->IsA(eFireParticleSys::Type())) {
-            static_cast<eFireParticleSys*>(m_geoms[i])->InitializeMidLife(frame);
+        if (m_geoms[i]->IsA(eFireParticleSys::Type())) {
+            eFireParticleSys& system = *static_cast<eFireParticleSys*>(m_geoms[i]);
+            if (midLife) {
+                system.InitializeMidLife(frame);
+            }
+            whole = whole && system.HasParticleRoom();
         }
     }
     ApplyOpacity();
+    return whole;
 }
 
 void gcFlame::Destroy()

@@ -4,6 +4,7 @@
 
 #include "cFoundation/system/cLog.h"
 
+#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,13 +19,17 @@ namespace {
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr const char* kDumpsFolder = "/QVEmberlake/Dumps";
 constexpr int kAltStackSize = 64 * 1024; // bytes, beyond what the handler takes
+constexpr char kPartSuffix[] = ".tmp"; // of a dump being written
+constexpr int kDumpLineSize = 128; // bytes of the dump's signal line
 
 // Everything the handler needs, fixed at installation: it reads these and writes only into
-// s_path past s_nameAt.
+// s_path and s_partPath past s_nameAt, and into s_frames.
 char s_folder[gcCrashMarker::kPathSize]; // <data>/QVEmberlake/Dumps
 char s_path[gcCrashMarker::kPathSize]; // the folder, '/', then the name written at the crash
+char s_partPath[gcCrashMarker::kPathSize + sizeof(kPartSuffix)]; // the same with kPartSuffix
 int s_nameAt = 0; // where the name goes in s_path
 int64_t s_utcOffset = 0; // seconds east of UTC when the handler was installed
+void* s_frames[gcCrashMarker::kMaxFrames];
 alignas(16) char s_altStack[kAltStackSize];
 
 void WriteDigits(char* out, int value, int width)
@@ -35,16 +40,110 @@ void WriteDigits(char* out, int value, int width)
     }
 }
 
-// Only async-signal-safe calls: clock_gettime, mkdir, open, close, raise.
-void OnCrash(int signal)
+// A line of text built without the formatting library.
+class DumpLine {
+public:
+    void Text(const char* text)
+    {
+        while (*text != '\0' && m_length < kDumpLineSize) {
+            m_text[m_length++] = *text++;
+        }
+    }
+    void Decimal(int value)
+    {
+        char digits[12];
+        int count = 0;
+        unsigned int rest = value < 0 ? 0u - unsigned(value) : unsigned(value);
+        do {
+            digits[count++] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (value < 0) {
+            digits[count++] = '-';
+        }
+        while (count > 0 && m_length < kDumpLineSize) {
+            m_text[m_length++] = digits[--count];
+        }
+    }
+    void Hex(uintptr_t value)
+    {
+        Text("0x");
+        for (int shift = int(sizeof(value)) * 8 - 4; shift >= 0 && m_length < kDumpLineSize; shift -= 4) {
+            m_text[m_length++] = "0123456789abcdef"[(value >> shift) & 0xF];
+        }
+    }
+    const char* Get() const { return m_text; }
+    int GetLength() const { return m_length; }
+
+private:
+    char m_text[kDumpLineSize];
+    int m_length = 0;
+};
+
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGFPE: return "SIGFPE";
+    case SIGILL: return "SIGILL";
+    case SIGABRT: return "SIGABRT";
+    default: return "signal";
+    }
+}
+
+// Every byte of text, or false.
+bool WriteAll(int file, const char* text, int length)
+{
+    while (length > 0) {
+        const ssize_t written = write(file, text, static_cast<size_t>(length));
+        if (written <= 0) {
+            return false;
+        }
+        text += written;
+        length -= static_cast<int>(written);
+    }
+    return true;
+}
+
+// The title, the signal line and the stack into file; false when a write fell short.
+bool WriteDump(int file, int signal, const siginfo_t* info)
+{
+    DumpLine line;
+    line.Text(gcCrashMarker::kTitle);
+    line.Text("\n");
+    line.Text(SignalName(signal));
+    line.Text(" (");
+    line.Decimal(signal);
+    line.Text(") at address ");
+    line.Hex(reinterpret_cast<uintptr_t>(info != nullptr ? info->si_addr : nullptr));
+    line.Text("\nstack:\n");
+    if (!WriteAll(file, line.Get(), line.GetLength())) {
+        return false;
+    }
+    const int frames = backtrace(s_frames, gcCrashMarker::kMaxFrames);
+    backtrace_symbols_fd(s_frames, frames, file);
+    return WriteAll(file, "end\n", 4);
+}
+
+// Only async-signal-safe calls: clock_gettime, mkdir, open, write, fsync, close, rename,
+// unlink, raise, and the stack walker loaded at installation.
+void OnCrash(int signal, siginfo_t* info, void* /*context*/)
 {
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    gcCrashMarker::FormatName(gcCrashMarker::ToLocalTime(now.tv_sec, s_utcOffset), s_path + s_nameAt);
+    char* const name = s_path + s_nameAt;
+    gcCrashMarker::FormatName(gcCrashMarker::ToLocalTime(now.tv_sec, s_utcOffset), name);
+    std::memcpy(s_partPath + s_nameAt, name, gcCrashMarker::kNameLength);
+    std::memcpy(s_partPath + s_nameAt + gcCrashMarker::kNameLength, kPartSuffix, sizeof(kPartSuffix));
     mkdir(s_folder, 0755);
-    const int file = open(s_path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int file = open(s_partPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file >= 0) {
-        close(file);
+        const bool whole = WriteDump(file, signal, info) && fsync(file) == 0;
+        const bool closed = close(file) == 0;
+        if (!whole || !closed || rename(s_partPath, s_path) != 0) {
+            unlink(s_partPath);
+        }
     }
     // The handler was reset on entry: the signal, blocked until this returns, ends the process.
     raise(signal);
@@ -75,7 +174,9 @@ bool gcCrashMarker::Install()
     s_path[folderLength] = '/';
     s_nameAt = folderLength + 1;
     s_path[s_nameAt] = '\0';
+    std::memcpy(s_partPath, s_path, static_cast<size_t>(s_nameAt) + 1);
     s_utcOffset = LocalOffsetNow();
+    backtrace(s_frames, 1); // loads the stack walker now: loading it in the handler would allocate
 
     stack_t stack {};
     stack.ss_sp = s_altStack;
@@ -85,8 +186,8 @@ bool gcCrashMarker::Install()
         return false;
     }
     struct sigaction action {};
-    action.sa_handler = &OnCrash;
-    action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    action.sa_sigaction = &OnCrash;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (const int signal : kCrashSignals) {
         sigaction(signal, &action, nullptr);

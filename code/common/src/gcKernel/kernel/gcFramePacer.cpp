@@ -20,10 +20,13 @@ constexpr double kFallbackPeriod = 1.0 / 60.0;
 
 } // namespace
 
+gcFramePacer::cNowFunc gcFramePacer::s_pNow = &cGetTimeSeconds;
+gcFramePacer::cSleepFunc gcFramePacer::s_pSleep = &SleepSeconds;
+
 gcFramePacer::gcFramePacer(double period, cNowFunc now, cSleepFunc sleep)
     : m_period(period > 0.0 ? period : kFallbackPeriod)
-    , m_now(now != nullptr ? now : &cGetTimeSeconds)
-    , m_sleep(sleep != nullptr ? sleep : &SleepSeconds)
+    , m_now(now != nullptr ? now : s_pNow)
+    , m_sleep(sleep != nullptr ? sleep : s_pSleep)
     , m_next(m_now() + m_period)
 {
 }

@@ -20,7 +20,6 @@
 #include "cFoundation/io/cOutStream.h"
 #include "cFoundation/system/cLog.h"
 
-#include <cmath>
 
 namespace {
 
@@ -62,7 +61,7 @@ void gcGame::Replicate(gcReplicationVisitor* visitor)
             [](cInStream& in) {
                 float scale = 1.0f;
                 in.Read(scale, false);
-                if (std::isfinite(scale) && scale >= 0.0f) {
+                if (scale >= 0.0f && scale <= gcConfig::kMaxUpdateTimeScale) {
                     gcConfig::SetUpdateTimeScale(scale);
                 } else {
                     cLogError_("gcGame: a stored update-time scale of [%f] is refused.", static_cast<double>(scale));

@@ -388,7 +388,7 @@ void gcUI::DeleteSpawned()
 
 int gcUI::CopyStack(gcUIDialog* (&out)[kMaxDialogs]) const
 {
-    std::copy(m_pDialogs, m_pDialogs + m_nTop + 1, out);
+    std::copy(m_pDialogs, m_pDialogs + (m_nTop + 1), out);
     return m_nTop + 1;
 }
 
@@ -454,7 +454,7 @@ int gcUI::GetActiveSpawnedDialogCount(const gcUIDialog* dialog)
         return 0;
     }
     const gcUI& ui = *s_pCurUI;
-    return static_cast<int>(std::count_if(ui.m_pDialogs, ui.m_pDialogs + ui.m_nTop + 1,
+    return static_cast<int>(std::count_if(ui.m_pDialogs, ui.m_pDialogs + (ui.m_nTop + 1),
                                           [dialog](const gcUIDialog* open) { return open->GetOwner() == dialog; }));
 }
 

@@ -359,7 +359,7 @@ bool gcUIDialog::TransitionStart(unsigned char phase, bool opening)
     SetDynamicFlag(kTransitionOpens, opening);
     if (m_activeTransition == kFullscreenFade) {
         if (m_pUI != nullptr) {
-            const cTimeValue fadeTime = std::max(0, m_transitionRemaining - 2 * eConfigBase::GetUpdateTime());
+            const cTimeValue fadeTime = std::max<int>(0, m_transitionRemaining - 2 * eConfigBase::GetUpdateTime());
             m_pUI->GetFader(gcUI::kFullscreenFader)
                 .Fade(phase == 1, false, cHandleT<eMaterial>(fadeMaterial), 0.0f, fadeTime, nullptr, cHandle(), 0.0f);
         }
@@ -423,13 +423,13 @@ void gcUIDialog::TransitionUpdate(cTimeValue dt)
 void gcUIDialog::UpdateTransitionProgress(cTimeValue dt, bool opening)
 {
     // Ends two steps early so that the last drawn frame shows the end.
-    const int span = std::max(0, m_transitionDuration - 2 * dt);
+    const int span = std::max<int>(0, m_transitionDuration - 2 * dt);
     if (span == 0) {
         m_fTransitionProgress = opening ? 1.0f : 0.0f;
         return;
     }
     if (GetDynamicFlag(kTransitionIsDampened)) {
-        const int left = std::max(0, m_transitionRemaining - 2 * dt);
+        const int left = std::max<int>(0, m_transitionRemaining - 2 * dt);
         const float t = std::clamp(static_cast<float>(span - left) / static_cast<float>(span), 0.0f, 1.0f);
         m_fTransitionProgress = opening ? 1.0f - std::pow(0.00087f, t) : 1.0f - std::pow(t, 4.0f);
     } else {

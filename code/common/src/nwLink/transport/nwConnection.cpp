@@ -200,7 +200,7 @@ void nwConnection::Update(cTimeValue dt)
 void nwConnection::UpdatePing()
 {
     const int overdue = (m_clock - m_lastPingReply) - s_pingDelay;
-    int estimate = overdue > 0 ? m_roundTrip + overdue : int(m_roundTrip);
+    int estimate = overdue > 0 ? int(m_roundTrip + overdue) : int(m_roundTrip);
     if (estimate > cTimeValue::TICKS_PER_SECOND) {
         estimate = cTimeValue::TICKS_PER_SECOND;
     }
