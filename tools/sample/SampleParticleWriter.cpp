@@ -115,7 +115,8 @@ bool SampleParticleWriter::AddFlames(eStandardParticleSystemMtl* fire)
 }
 
 // A thin grey smoke that shows above the flames: it fades in while it rises past them and
-// spreads as it thins out.
+// spreads as it thins out. A few puffs at a time, none much wider than a metre: each one is
+// blended over every pixel it covers, and near the camera one covers a good part of the screen.
 bool SampleParticleWriter::AddSmoke(eStandardParticleSystemMtl* mist)
 {
     auto* const smoke = AddTemplate<eFireParticleSysSmokeSimpleTemplate>(guid::kSmokeParticles, "Smoke", mist);
@@ -123,16 +124,16 @@ bool SampleParticleWriter::AddSmoke(eStandardParticleSystemMtl* mist)
         return false;
     }
     smoke->SetEmitterSize(mVec3(0.6f, 0.6f, 0.2f));
-    smoke->SetColorStart(eColor(0x48, 0x60, 0x60, 0x60));
+    smoke->SetColorStart(eColor(0x60, 0x60, 0x60, 0x60));
     smoke->SetColorEnd(eColor(0x00, 0x80, 0x80, 0x80));
-    smoke->SetBirthRate(8);
+    smoke->SetBirthRate(4);
     smoke->SetBirthRateTol(25.0f);
     smoke->SetParticleLifetime(2.5f);
     smoke->SetParticleLifetimeTol(20.0f);
-    smoke->SetFadeInTime(0.8f);
+    smoke->SetFadeInTime(0.6f);
     smoke->SetFadeOutTime(1.2f);
-    smoke->SetSizeStart(0.5f);
-    smoke->SetSizeEnd(1.6f);
+    smoke->SetSizeStart(0.4f);
+    smoke->SetSizeEnd(1.2f);
     smoke->SetSizeTol(20.0f);
     smoke->SetRollRateStart(20.0f);
     smoke->SetRollRateEnd(10.0f);
