@@ -2,11 +2,10 @@
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/fire/gcFireContTemplate.h"
-#include "gcKernel/kernel/gcGame.h"
-#include "gcKernel/kernel/gcGameRecords.h"
-#include "gcKernel/map/gcMap.h"
 #include "gcKernel/script/gcFields.h"
 #include "gcKernel/script/gcPropertyKind.h"
+#include "gcKernel/script/gcRunningGame.h"
+#include "gcKernel/script/gcRunningMap.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -430,8 +429,8 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
     if (gcEntity::s_nActiveEntities >= gcEntity::kMaxActiveEntities) {
         return nullptr;
     }
-    gcGame* const game = gcGame::Get();
-    if (game == nullptr) {
+    cMemPool* const pool = gcRunningGame::Get().GetDynamicInstancesPool();
+    if (pool == nullptr) {
         cLogWarn_("gcEntityTemplate: no game to spawn [%s] in.", GetName());
         return nullptr;
     }
@@ -442,7 +441,6 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
             return nullptr;
         }
     }
-    cMemPool* const pool = game->GetDynamicInstancesPool();
     gcEntity* entity = nullptr;
     {
         const cMemBlockAllocation block(pool, m_nInstanceSize, true);
@@ -470,8 +468,8 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
         delete entity;
         return nullptr;
     }
-    if (gcMap* const map = gcMap::Get()) {
-        entity->AddToWorld(map->GetWorld());
+    if (eWorld* const world = gcRunningMap::Get().GetWorld()) {
+        entity->AddToWorld(world);
     }
     return entity;
 }
