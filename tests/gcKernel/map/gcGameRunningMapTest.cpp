@@ -1,6 +1,6 @@
-// The map's answers to what the low folders ask of the running map: no world and the default
-// gravity before a map is made and after it goes; the map's own world, gravity, run and pause
-// while it is current.
+// The map's answers to what the low folders ask of the running map: no world, the default
+// gravity and no place in a game before a map is made and after it goes; the map's own world,
+// gravity, run, pause and index in the game's map list while it is current.
 
 #include "../kernel/GameTestSupport.h"
 
@@ -21,6 +21,9 @@ void ExpectNoMap()
     EXPECT_FALSE(running.IsRunning());
     EXPECT_FALSE(running.IsPaused());
     EXPECT_FALSE(running.IsFullscreenStreamedCinematicInProgress());
+    int index = 7;
+    EXPECT_FALSE(running.GetIndexInGame(&index));
+    EXPECT_EQ(index, 7);
 }
 
 TEST_F(gcGameRunningMapTest, AnswersForTheCurrentMapOnly)
@@ -39,6 +42,16 @@ TEST_F(gcGameRunningMapTest, AnswersForTheCurrentMapOnly)
     map->SetFlag(gcMap::kFlag_Running | gcMap::kFlag_Paused, true);
     EXPECT_TRUE(running.IsRunning());
     EXPECT_TRUE(running.IsPaused());
+
+    int index = 0;
+    EXPECT_TRUE(running.GetIndexInGame(&index));
+    EXPECT_EQ(index, -1); // a map the game does not list
+    cArray<cGUIDT<gcMap>> maps;
+    maps.SetSize(2, cGUIDT<gcMap>(map->GetGUID()));
+    maps[0] = cGUIDT<gcMap>(cGUID(0x4D, 1));
+    game.SetMaps(maps);
+    EXPECT_TRUE(running.GetIndexInGame(&index));
+    EXPECT_EQ(index, 1);
 
     gcGame::DeleteMap();
     ExpectNoMap();

@@ -1,8 +1,8 @@
 #pragma once
 
 // gcGameRunningMap: the map's answers to what the low folders ask of the running map
-// (gcRunningMap), read from the current map (gcMap::Get) at each question. The first map
-// made installs it (gcRunningMap::Set); asked on the thread that runs the map.
+// (gcRunningMap), read from the current map (gcMap::Get) at each question. A map installs it
+// while it is current (gcRunningMap::Set); asked on the thread that runs the map.
 
 #include "gcKernel/script/gcRunningMap.h"
 
@@ -17,4 +17,5 @@ public:
     bool IsPaused() const override;
     bool IsFullscreenStreamedCinematicPlaying() const override;
     bool IsFullscreenStreamedCinematicInProgress() const override;
+    bool GetIndexInGame(int* outIndex) const override;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
 // gcRunningMap: what the entities, their controllers, the fire and the cameras ask of the map
-// being played: its world, its "World Gravity", whether it runs or is paused, and its
-// full-screen streamed cinematic. The first map made installs the map's answers
-// (gcGameRunningMap); until then this base answers as no map: no world, the default gravity,
-// neither running, paused nor playing a cinematic. Get and Set may be called from any thread;
+// being played: its world, its "World Gravity", whether it runs or is paused, its full-screen
+// streamed cinematic, and its place in the game's map list. A map installs the map's answers
+// while it is current (gcGameRunningMap); otherwise this base answers as no map: no world,
+// the default gravity, neither running, paused nor playing a cinematic, in no game. Get and Set may be called from any thread;
 // the answers are asked on the thread that runs the map.
 
 #include "mAlgebra/mVec3.h"
@@ -31,4 +31,7 @@ public:
     virtual bool IsPaused() const { return false; }
     virtual bool IsFullscreenStreamedCinematicPlaying() const { return false; }
     virtual bool IsFullscreenStreamedCinematicInProgress() const { return false; }
+    // The running map's index in the game's map list (-1 when the game does not list it);
+    // false without a running map or a game.
+    virtual bool GetIndexInGame(int* /*outIndex*/) const { return false; }
 };

@@ -1,5 +1,6 @@
 #include "gcKernel/map/gcGameRunningMap.h"
 
+#include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/map/gcMap.h"
 
 gcGameRunningMap& gcGameRunningMap::Get()
@@ -42,4 +43,15 @@ bool gcGameRunningMap::IsFullscreenStreamedCinematicInProgress() const
 {
     const gcMap* const map = gcMap::Get();
     return map != nullptr && map->IsFullscreenStreamedCinematicInProgress();
+}
+
+bool gcGameRunningMap::GetIndexInGame(int* outIndex) const
+{
+    const gcMap* const map = gcMap::Get();
+    const gcGame* const game = gcGame::Get();
+    if (map == nullptr || game == nullptr) {
+        return false;
+    }
+    *outIndex = game->GetMapIndex(cGUIDT<gcMap>(map->GetGUID()));
+    return true;
 }
