@@ -20,6 +20,7 @@
 #include "gcKernel/value/gcLValue.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,12 @@
 #include <vector>
 
 // A value of the tests: its number, stored.
-class tConstant : public gcScriptClass<tConstant, gcValue> {
+class tConstant : public cReflected<tConstant, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tConstant", .friendlyName = "Constant", .id = 741};
     static constexpr unsigned int kVersion = 1;
 
-    explicit tConstant(cBase* owner) : gcScriptClass(owner) {}
+    explicit tConstant(cBase* owner) : cReflected(owner) {}
     static tConstant* Make(cMemPool* pool, float value, cBase* owner = nullptr)
     {
         tConstant* const constant = New(pool, owner);
@@ -42,10 +43,10 @@ public:
 
     float Evaluate() const override { return m_fValue; }
     void GetText(gcText& out) const override { out.AppendNumber(m_fValue); }
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
-        static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
-            gcField<&tConstant::m_fValue>(cPropertyKind_Float, "Value", "The number."),
+        static const cFieldTable<1> s_fields("General", gcValue::Properties(), {
+            cField<&tConstant::m_fValue>(cPropertyKind_Float, "Value", "The number."),
         });
         return s_fields;
     }
@@ -54,12 +55,12 @@ public:
 };
 
 // An assignable value of the tests: a number it stores, counting how often it is read and set.
-class tCell : public gcScriptClass<tCell, gcLValue> {
+class tCell : public cReflected<tCell, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tCell", .friendlyName = "Cell", .id = 731};
     static constexpr unsigned int kVersion = 1;
 
-    explicit tCell(cBase* owner) : gcScriptClass(owner) {}
+    explicit tCell(cBase* owner) : cReflected(owner) {}
     static tCell* Make(cMemPool* pool, float value, cBase* owner = nullptr)
     {
         tCell* const cell = New(pool, owner);
@@ -78,10 +79,10 @@ public:
         m_fValue = value;
     }
     void GetText(gcText& out) const override { out.Append("cell"); }
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
-        static const gcFieldTable<1> s_fields("General", gcLValue::Properties(), {
-            gcField<&tCell::m_fValue>(cPropertyKind_Float, "Value", "The number."),
+        static const cFieldTable<1> s_fields("General", gcLValue::Properties(), {
+            cField<&tCell::m_fValue>(cPropertyKind_Float, "Value", "The number."),
         });
         return s_fields;
     }
@@ -93,13 +94,13 @@ public:
 
 // An action of the tests: appends its tag to the run log, then returns, breaks or runs its
 // branch as told.
-class tProbe : public gcScriptClass<tProbe, gcAction> {
+class tProbe : public cReflected<tProbe, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tProbe", .friendlyName = "Probe", .id = 742};
     static constexpr unsigned int kVersion = 1;
     enum tDoes : int32_t { kLog, kReturn, kBreak };
 
-    explicit tProbe(cBase* owner) : gcScriptClass(owner) {}
+    explicit tProbe(cBase* owner) : cReflected(owner) {}
     static tProbe* Make(cMemPool* pool, int tag, tDoes does = kLog, cBase* owner = nullptr)
     {
         tProbe* const probe = New(pool, owner);
@@ -125,12 +126,12 @@ public:
     gcExpression* GetBranch(int) const override { return m_Branch.GetHead(); }
     void SetBranch(int, gcExpression* first) override { m_Branch.SetHead(first); }
     void GetText(gcText& out) const override { out.AppendF("probe %d", m_nTag); }
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
-        static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
-            gcField<&tProbe::m_nTag>(cPropertyKind_Int, "Tag", "Logged when run."),
-            gcField<&tProbe::m_Does>(),
-            gcField<&tProbe::m_Branch>(),
+        static const cFieldTable<3> s_fields("General", gcAction::Properties(), {
+            cField<&tProbe::m_nTag>(cPropertyKind_Int, "Tag", "Logged when run."),
+            cField<&tProbe::m_Does>(),
+            cField<&tProbe::m_Branch>(),
         });
         return s_fields;
     }
@@ -145,12 +146,12 @@ public:
 const cEnum* cGetEnum(tProbe::tDoes);
 
 // A reference of the tests: participant m_nNumber (0 the initiator) of the running event.
-class tParticipantRef : public gcScriptClass<tParticipantRef, gcDesiredObject> {
+class tParticipantRef : public cReflected<tParticipantRef, gcDesiredObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tParticipantRef", .friendlyName = "Participant Ref", .id = 700};
     static constexpr unsigned int kVersion = 1;
 
-    explicit tParticipantRef(cBase* owner) : gcScriptClass(owner) {}
+    explicit tParticipantRef(cBase* owner) : cReflected(owner) {}
     static tParticipantRef* Make(cMemPool* pool, int32_t number)
     {
         tParticipantRef* const reference = New(pool, nullptr);
@@ -165,10 +166,10 @@ public:
     }
     void GetText(gcText& out) const override { out.AppendF("<P%d>", m_nNumber); }
     const cType* GetDesiredType() const override { return cBase::Type(); }
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
-        static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
-            gcField<&tParticipantRef::m_nNumber>(),
+        static const cFieldTable<1> s_fields("General", cBase::Properties(), {
+            cField<&tParticipantRef::m_nNumber>(),
         });
         return s_fields;
     }
