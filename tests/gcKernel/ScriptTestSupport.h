@@ -20,7 +20,6 @@
 #include "gcKernel/value/gcLValue.h"
 
 #include "cFoundation/memory/cDynamicMemPool.h"
-#include "cFoundation/object/cFieldTable.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +42,7 @@ public:
 
     float Evaluate() const override { return m_fValue; }
     void GetText(gcText& out) const override { out.AppendNumber(m_fValue); }
-    static const cFields& Fields()
-    {
-        static const cFieldTable<1> s_fields("General", gcValue::Properties(), {
-            cField<&tConstant::m_fValue>(cPropertyKind_Float, "Value", "The number."),
-        });
-        return s_fields;
-    }
+    static const cFields& Fields();
 
     float m_fValue = 0.0f;
 };
@@ -79,13 +72,7 @@ public:
         m_fValue = value;
     }
     void GetText(gcText& out) const override { out.Append("cell"); }
-    static const cFields& Fields()
-    {
-        static const cFieldTable<1> s_fields("General", gcLValue::Properties(), {
-            cField<&tCell::m_fValue>(cPropertyKind_Float, "Value", "The number."),
-        });
-        return s_fields;
-    }
+    static const cFields& Fields();
 
     float m_fValue = 0.0f;
     mutable int reads = 0;
@@ -126,15 +113,7 @@ public:
     gcExpression* GetBranch(int) const override { return m_Branch.GetHead(); }
     void SetBranch(int, gcExpression* first) override { m_Branch.SetHead(first); }
     void GetText(gcText& out) const override { out.AppendF("probe %d", m_nTag); }
-    static const cFields& Fields()
-    {
-        static const cFieldTable<3> s_fields("General", gcAction::Properties(), {
-            cField<&tProbe::m_nTag>(cPropertyKind_Int, "Tag", "Logged when run."),
-            cField<&tProbe::m_Does>(),
-            cField<&tProbe::m_Branch>(),
-        });
-        return s_fields;
-    }
+    static const cFields& Fields();
 
     int32_t m_nTag = 0;
     tDoes m_Does = kLog;
@@ -166,13 +145,7 @@ public:
     }
     void GetText(gcText& out) const override { out.AppendF("<P%d>", m_nNumber); }
     const cType* GetDesiredType() const override { return cBase::Type(); }
-    static const cFields& Fields()
-    {
-        static const cFieldTable<1> s_fields("General", cBase::Properties(), {
-            cField<&tParticipantRef::m_nNumber>(),
-        });
-        return s_fields;
-    }
+    static const cFields& Fields();
 
     int32_t m_nNumber = 0;
 };

@@ -16,14 +16,14 @@ namespace {
 // A part a valve owns: visited, never stored.
 class tSeal : public cReflected<tSeal, cBase> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tSeal", .friendlyName = "Seal", .id = 750};
+    static constexpr cTypeInfo kTypeInfo {.name = "tSeal", .friendlyName = "Seal", .id = 671};
     explicit tSeal(cBase* owner) : cReflected(owner) {}
 };
 
 // Version 1 stores the pressure; version 2 puts the rate before it.
 class tValve : public cReflected<tValve, cBase> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tValve", .friendlyName = "Valve", .id = 751};
+    static constexpr cTypeInfo kTypeInfo {.name = "tValve", .friendlyName = "Valve", .id = 672};
     static constexpr unsigned int kVersion = 2;
     static constexpr unsigned int kOldestVersion = 1;
     static const cFields& Fields();
@@ -49,7 +49,7 @@ const cFields& tValve::Fields()
 // stand in two groups.
 class tGate : public cReflected<tGate, tValve> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tGate", .friendlyName = "Gate", .id = 752};
+    static constexpr cTypeInfo kTypeInfo {.name = "tGate", .friendlyName = "Gate", .id = 673};
     static constexpr unsigned int kVersion = 3;
     static constexpr unsigned int kOldestVersion = 2;
     static constexpr int32_t kMaxTurns = 40;
@@ -98,7 +98,7 @@ const cFields& tGate::Fields()
 // A version of its own and no fields.
 class tCap : public cReflected<tCap, tValve> {
 public:
-    static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 753};
+    static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 674};
     static constexpr unsigned int kVersion = 1;
 
     explicit tCap(cBase* owner) : cReflected(owner) {}

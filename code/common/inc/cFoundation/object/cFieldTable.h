@@ -4,8 +4,10 @@
 // member, cProperty for a record that stands for no member, cGroupStart for each further
 // property group, and cFieldTable<N, G> holding them behind cFields. Included from the
 // source that defines the class's Fields(), never from a header: a class's header declares
-// `static const cFields& Fields();` with cFields.h alone, so what these templates cost to
-// compile is paid once, where the table is built.
+// `static const cFields& Fields();` with cFields.h alone (through cReflected.h), so what
+// these templates cost to compile is paid once, where the table is built. The one exception
+// is a class template whose table depends on its parameters: it builds the table in its
+// own header, which then includes this one.
 //
 //     // cGauge.cpp
 //     const cFields& cGauge::Fields()

@@ -152,14 +152,13 @@ bool cReadPlatformBlock(cFile& file, cMemPool* pool, unsigned int oldest, ReadFi
 
 namespace cReflectedDetail {
 
-// Whether T declares Fields() or kVersion itself; what it inherits from a reflected base
-// belongs to the base's block.
+// Whether T declares Fields() or kVersion itself: what it inherits from a reflected base
+// belongs to the base's block. The addresses compare at run time (the sanitizers keep the
+// comparison out of constant expressions); the compiler folds it.
 template <class T, class Base>
-constexpr bool DeclaresFields()
+bool DeclaresFields()
 {
-    if constexpr (!requires { T::Fields(); }) {
-        return false;
-    } else if constexpr (!requires { Base::Fields(); }) {
+    if constexpr (!requires { Base::Fields(); }) {
         return true;
     } else {
         return &T::Fields != &Base::Fields;
@@ -167,11 +166,9 @@ constexpr bool DeclaresFields()
 }
 
 template <class T, class Base>
-constexpr bool DeclaresVersion()
+bool DeclaresVersion()
 {
-    if constexpr (!requires { T::kVersion; }) {
-        return false;
-    } else if constexpr (!requires { Base::kVersion; }) {
+    if constexpr (!requires { Base::kVersion; }) {
         return true;
     } else {
         return &T::kVersion != &Base::kVersion;
@@ -205,59 +202,52 @@ public:
     // The table's group, else the base's, until the class declares its own Properties().
     static const cPropertyGroup* Properties()
     {
-        if constexpr (kHasFields) {
-            return T::Fields().GetProperties();
-        } else {
-            return Base::Properties();
+        if constexpr (kMayHaveFields) {
+            if (cReflectedDetail::DeclaresFields<T, Base>()) {
+                return T::Fields().GetProperties();
+            }
         }
+        return Base::Properties();
     }
     const cPropertyGroup* GetProperties() const override { return T::Properties(); }
 
     void Write(cFile& file) const override
     {
-        static_assert(!(requires { T::Fields(); } && !kHasFields && kHasVersion), "TEMPCHECK inherits Fields");
-        static_assert(!(requires { T::Fields(); } && !kHasVersion), "TEMPCHECK inherits kVersion with fields");
-        if constexpr (kHasVersion) {
-            WriteBlock(file, T::kVersion, [&](cWriteBlock& block) {
-                if constexpr (kHasFields) {
-                    T::Fields().Write(*this, block);
-                }
-            });
-        } else {
-            Base::Write(file);
+        if constexpr (kMayHaveVersion) {
+            if (cReflectedDetail::DeclaresVersion<T, Base>()) {
+                WriteBlock(file, T::kVersion, [&](cWriteBlock& block) {
+                    if constexpr (kMayHaveFields) {
+                        if (cReflectedDetail::DeclaresFields<T, Base>()) {
+                            T::Fields().Write(*this, block);
+                        }
+                    }
+                });
+                return;
+            }
         }
+        Base::Write(file);
     }
 
     bool Read(cFile& file, cMemPool* pool) override
     {
-        if constexpr (kHasVersion) {
-            return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T>(), T::kVersion, [&](cReadBlock& block) {
-                if constexpr (kHasFields) {
-                    if (!T::Fields().Read(*this, block)) {
-                        return false;
-                    }
-                }
-                if constexpr (kHasOnRead) {
-                    if (!static_cast<T&>(*this).OnRead(block.GetVersion())) {
-                        return false;
-                    }
-                }
-                // What an old form stores beyond the fields read (a field of that version
-                // only) is stepped over.
-                block.Skip();
-                return true;
-            });
-        } else {
-            return Base::Read(file, pool);
+        if constexpr (kMayHaveVersion) {
+            if (cReflectedDetail::DeclaresVersion<T, Base>()) {
+                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T>(), T::kVersion, [&](cReadBlock& block) {
+                    return ReadTable(block);
+                });
+            }
         }
+        return Base::Read(file, pool);
     }
 
     void VisitReferences(unsigned int mask, cBase* referrer, cBase::cVisitFunc visit, void* context,
                          unsigned int flags) override
     {
         Base::VisitReferences(mask, referrer, visit, context, flags);
-        if constexpr (kHasFields) {
-            T::Fields().Visit(*this, cVisit {mask, visit, context, flags});
+        if constexpr (kMayHaveFields) {
+            if (cReflectedDetail::DeclaresFields<T, Base>()) {
+                T::Fields().Visit(*this, cVisit {mask, visit, context, flags});
+            }
         }
     }
 
@@ -324,12 +314,30 @@ protected:
     int GetOwnedCount() const;
 
 private:
-    // What T declares itself, not what it inherits from a reflected base.
-    static constexpr bool kHasFields = cReflectedDetail::DeclaresFields<T, Base>();
-    static constexpr bool kHasVersion = cReflectedDetail::DeclaresVersion<T, Base>();
+    // What T has, declared or inherited (see cReflectedDetail::DeclaresFields).
+    static constexpr bool kMayHaveFields = requires { T::Fields(); };
+    static constexpr bool kMayHaveVersion = requires { T::kVersion; };
     static constexpr bool kHasOnRead = requires(T& object, unsigned int version) {
         { object.OnRead(version) } -> std::same_as<bool>;
     };
+
+    // The table's fields of a block, then OnRead; what an old form stores beyond the fields
+    // its version has (a field of that version only) is stepped over.
+    bool ReadTable(cReadBlock& block)
+    {
+        if constexpr (kMayHaveFields) {
+            if (cReflectedDetail::DeclaresFields<T, Base>() && !T::Fields().Read(*this, block)) {
+                return false;
+            }
+        }
+        if constexpr (kHasOnRead) {
+            if (!static_cast<T&>(*this).OnRead(block.GetVersion())) {
+                return false;
+            }
+        }
+        block.Skip();
+        return true;
+    }
 
     static const cType* s_pType;
 };
