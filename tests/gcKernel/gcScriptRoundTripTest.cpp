@@ -1,84 +1,131 @@
-// Every concrete script class through its stored block and its copy: what reads back, and
-// what a copy holds, shows the same text as the original; a block newer than the class
-// writes is refused.
+// Every registered class of the libraries through its stored block and its copy, on its
+// populated object (StoredTypesTestSupport.h): what reads back into a new object, and what
+// a copy holds, writes the same bytes and, for a class with a typed sample, shows the same
+// text; a block whose version word is raised past the one the class writes is refused.
 
-#include "ScriptSamples.h"
+#include "StoredTypesTestSupport.h"
+
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/memory/cDynamicMemPool.h"
+#include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
-template <class T>
-class gcScriptRoundTripTest : public ScriptTest {};
+struct tDeleteRoundTripObject {
+    void operator()(cBase* object) const { delete object; }
+};
+using tRoundTripObject = std::unique_ptr<cBase, tDeleteRoundTripObject>;
 
-using tScriptClasses = testing::Types<gcEvent, gcDoEvaluation, gcDoSwitch, gcDoSwitchCase, gcDoWhile, gcDoBreak,
-    gcDoReturn, gcFunction, gcVariable, gcConstant, gcExternalVariable, gcStateFunction, gcState, gcStateHandler,
-    gcDesiredEventParams, gcValVariable, gcValConstant, gcValExternalVariable, gcValEventVar, gcValStateTimer,
-    gcValSystem, gcDoFunction, gcDoStateFunction, gcDoStateParentHandler, gcDoLog, gcDoSetValue, gcValNumber,
-    gcValUnaryOp, gcValBinaryOp, gcValTrinaryOp, gcValCaseRange, gcValRandomNumber, gcValControllerState, gcEnumeration, gcEnumerationEntry,
-    gcEnumerationGroup, gcString, gcStringTable, gcStringTableGroup, gcBoolSet, gcFloatSet, gcStringSet, gcTableTemplate,
-    gcDesiredTableTemplate, gcDesiredString, gcEventString, gcStringTableValue, gcTableString, gcValStringCompare,
-    gcValStringIndex, gcValObjectCompare, gcDoSetStringValue, gcDesiredCustomAnimation, gcDesiredCustomAttack,
-    gcDesiredEntityTemplate, gcDesiredEnumeration, gcDesiredFireDetector, gcDesiredFireVolume, gcDesiredPath, gcDesiredPoint,
-    gcDesiredPortal, gcDesiredSkin, gcDesiredSoundData, gcDesiredSprite, gcDesiredStringTable, gcDesiredUIDialog,
-    gcDesiredUIWidget, gcDesiredEnumerationEntry, gcDoConsoleOp, gcTimer, gcTimerGroup, gcTrigger, gcTriggerGroup,
-    gcDesiredTimer, gcDesiredTrigger, gcStateDefaultHandler, gcMessageHandler, gcStateMachine, gcTableColumnByte,
-    gcTableColumnShort, gcTableColumnFloat, gcTableColumnGUID, gcTableColumnStringBuffer, gcTableColumnStringTable,
-    gcTableTemplateGroup, gcValTableEntry, gcValTableInfo, gcValRigidBodyControllerVariable,
-    gcValBipedControllerVariable, gcValFlyingControllerVariable, gcGameSettings, gcDesiredEntity, gcRoomInstance,
-    gcRoomInstanceGroup, gcStaticInstance, gcStaticInstanceGroup, gcGenericSubscriber, gcProfileSubscriber,
-    gcSaveGameSubscriber, gcValEntityControllerVariable, gcValEntityPartialControllerVariable,
-    gcValLookAtControllerVariable,
-    gcDoPlayerSetEntity, gcDoPlayerSetViewport, gcDoPlayerWarp, gcDoViewportSetConfig,
-    gcValKeyboardState, gcValMouseState,
-    gcDoEntityPlayAnimation, gcDoEntityActivate, gcDoEntitySetPrimaryController,
-    gcValCameraVariable, gcValCameraIsValid, gcValCameraValue, gcValCameraFollowEntity3rdVariable,
-    gcDoCameraFollowEntity, gcDoCameraLookFromPoint, gcDoCameraLookFromEntityNode, gcDoCameraOp, gcDoCameraForceUpdate, gcDoUIShowDialog,
-    gcDoFireMgrApplyHeat, gcDoFireMgrApplyWater, gcDoFireMgrBuildScorchData, gcDoFireVolumeExtinguish, gcDoFireVolumeRegisterNoScorch, gcDoFireVolumeIgnite, gcDoFireMgrRegisterSurfaces, gcDoFireVolumeDisableSurfaces, gcValFireMgrVariable,
-    gcDoPlay2dSound, gcDoPrecacheTextures,
-    gcValFireContHumanVariable,
-    gcValFireContExplodeableVariable,
-    gcValFireContDynamicObjVariable,
-    gcDoEntitySpawn,
-    gcDoParticleSpawn, gcDoDecalSpawn, gcDoPhysicsOp,
-    gcDoEntityCastRay>;
-TYPED_TEST_SUITE(gcScriptRoundTripTest, tScriptClasses);
+// Classes whose read-back or copy does not keep what they write today, each with why.
+struct tRoundTripFault {
+    const char* name;
+    const char* reason;
+};
+const std::vector<tRoundTripFault> kRoundTripFaults = {
+};
 
-TYPED_TEST(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameText)
+bool HasKnownRoundTripFault(const cType& type)
 {
-    const TemporaryDataFolder folder;
-    TypeParam* const sample = tSample<TypeParam>::Make(&this->m_pool);
-    const std::string text = SampleText(*sample);
-    ASSERT_FALSE(text.empty());
-
-    TypeParam* const read = TypeParam::New(&this->m_pool, nullptr);
-    ASSERT_TRUE(StoreAndRead(folder.Path("sample.dat"), *sample, *read));
-    EXPECT_EQ(SampleText(*read), text);
-
-    TypeParam* const copy = CopyOfSample(*sample, &this->m_pool);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(SampleText(*copy), text);
-    delete copy;
-    delete read;
-    delete sample;
+    for (const tRoundTripFault& fault : kRoundTripFaults) {
+        if (std::strcmp(fault.name, type.GetName()) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
-TYPED_TEST(gcScriptRoundTripTest, ABlockNewerThanTheClassWritesIsRefused)
-{
-    const TemporaryDataFolder folder;
-    const std::string path = folder.Path("newer.dat");
-    TypeParam* const sample = tSample<TypeParam>::Make(&this->m_pool);
-    Bytes bytes = WriteDataFile(path, [&](cFile& file) { sample->Write(file); });
-    constexpr size_t kFirstVersionWord = 16;
-    ASSERT_GT(bytes.size(), kFirstVersionWord + 4);
-    bytes[kFirstVersionWord] = static_cast<uint8_t>(TypeParam::kVersion + 1);
-    WriteFileBytes(path, bytes);
+class gcScriptRoundTripTest : public testing::Test {
+protected:
+    // The populated object of stored, or its new object when it has none.
+    tRoundTripObject MakeObject(const tStoredType& stored)
+    {
+        cBase* const populated = MakePopulated(stored, &m_pool);
+        return tRoundTripObject(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
+    }
 
-    const LogCapture log;
-    TypeParam* const read = TypeParam::New(&this->m_pool, nullptr);
-    cFile file;
-    ASSERT_TRUE(file.Open(path.c_str()));
-    EXPECT_FALSE(read->Read(file, &this->m_pool));
-    delete read;
-    delete sample;
+    // A copy as the class's users make one: Copy, or, for a data object, whose Copy goes
+    // through its group, the new object and assignment the group makes it from.
+    tRoundTripObject CopyOf(const cBase& object)
+    {
+        return tRoundTripObject(object.IsA(cObject::Type()) ? object.cBase::Copy(&m_pool, nullptr)
+                                                            : object.Copy(&m_pool, nullptr));
+    }
+
+    // Reads the file at path into a new object of type; null when the read fails.
+    tRoundTripObject ReadBack(const cType& type, const std::string& path)
+    {
+        tRoundTripObject read(type.New(&m_pool, nullptr));
+        cFile file;
+        if (!file.Open(path.c_str()) || !read->Read(file, &m_pool)) {
+            return nullptr;
+        }
+        return read;
+    }
+
+    const TemporaryDataFolder m_folder;
+    const std::string m_path = m_folder.Path("object.dat");
+    const LogCapture m_quiet;
+    cDynamicMemPool m_pool {"gcScriptRoundTripTest", 1u << 26, 0};
+};
+
+TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
+{
+    for (const tStoredType& stored : StoredTypes()) {
+        if (HasKnownRoundTripFault(*stored.type)) {
+            continue;
+        }
+        SCOPED_TRACE(stored.type->GetName());
+        const tRoundTripObject object = MakeObject(stored);
+        const Bytes bytes = StoredBytes(*object, m_path);
+        const std::string text = stored.hasSample ? SampleTextOf(*object) : std::string();
+
+        if (const tRoundTripObject read = ReadBack(*stored.type, m_path)) {
+            EXPECT_EQ(StoredBytes(*read, m_path), bytes) << "what was read writes other bytes";
+            EXPECT_EQ(stored.hasSample ? SampleTextOf(*read) : std::string(), text);
+        } else {
+            ADD_FAILURE() << "the read failed";
+        }
+        if (const tRoundTripObject copy = CopyOf(*object)) {
+            EXPECT_EQ(StoredBytes(*copy, m_path), bytes) << "the copy writes other bytes";
+            EXPECT_EQ(stored.hasSample ? SampleTextOf(*copy) : std::string(), text);
+        } else {
+            ADD_FAILURE() << "no copy";
+        }
+    }
+}
+
+TEST_F(gcScriptRoundTripTest, ABlockNewerThanTheClassWritesIsRefused)
+{
+    // The file's magic and platform words, then the class's block: its start marker, the
+    // offset of its end, its version.
+    constexpr size_t kMarkerAt = 8;
+    constexpr size_t kVersionAt = 16;
+    for (const tStoredType& stored : StoredTypes()) {
+        SCOPED_TRACE(stored.type->GetName());
+        const tRoundTripObject object = MakeObject(stored);
+        Bytes bytes = StoredBytes(*object, m_path);
+        uint32_t marker = 0;
+        uint32_t version = 0;
+        if (bytes.size() < kVersionAt + sizeof(version)) {
+            continue; // the class writes nothing of its own
+        }
+        std::memcpy(&marker, &bytes[kMarkerAt], sizeof(marker));
+        std::memcpy(&version, &bytes[kVersionAt], sizeof(version));
+        if (marker != cWriteBlock::kStartMarker) {
+            continue;
+        }
+        ++version;
+        std::memcpy(&bytes[kVersionAt], &version, sizeof(version));
+        WriteFileBytes(m_path, bytes);
+        EXPECT_EQ(ReadBack(*stored.type, m_path), nullptr) << "version " << version << " was read";
+    }
 }
 
 } // namespace
