@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -23,69 +24,95 @@ struct tDeleteRoundTripObject {
 };
 using tRoundTripObject = std::unique_ptr<cBase, tDeleteRoundTripObject>;
 
-// Classes whose read-back or copy does not keep what they write today, each with what
-// goes wrong; each is a fault of its class, to be mended there.
-struct tRoundTripFault {
+// A class of the libraries, named, and why a list below holds it.
+struct tRoundTripNote {
     const char* name;
     const char* reason;
 };
-const std::vector<tRoundTripFault> kRoundTripFaults = {
-    {"eOnePassModelMtl", "read-back and copy write another block size from byte 12"},
-    {"eDynamicModelTemplate", "read-back writes another block size from byte 12"},
-    {"eAnimation", "its populated block does not read back"},
-    {"eSprite", "read-back writes other bytes from byte 90"},
-    {"eFont", "read-back writes other bytes from byte 88"},
-    {"eStandardSpriteMtl", "read-back and copy write another block size from byte 12"},
-    {"eLightEmitModelMtl", "read-back and copy write another block size from byte 12"},
-    {"eHeightmapTemplate", "its populated block does not read back"},
-    {"eExtrudedShadowVolumeModelMtl", "read-back and copy write other bytes from byte 140"},
-    {"gcGame", "the copy writes other bytes from byte 60"},
-    {"gcMap", "the copy writes other bytes from byte 72"},
-    {"eSilhouetteModelMtl", "read-back writes other bytes from byte 130"},
-    {"gcUIDialog", "read-back writes other bytes from byte 170"},
-    {"gcUIWidgetGroup", "read-back writes other bytes from byte 78"},
-    {"gcEntityTemplate", "read-back writes other bytes from byte 129"},
-    {"gcEnumeration", "the copy draws new entry handles: its text differs"},
-    {"gcStateMachine", "the copy draws new state handles: its text differs"},
-    {"gcStringTable", "the copy draws new string handles: its text differs"},
-    {"gcLoadingScreen", "the copy writes other bytes from byte 60"},
-    {"gcUITextControl", "read-back writes other bytes from byte 90"},
-    {"gcUIControl", "read-back writes other bytes from byte 78"},
-    {"eShadowVolumeModelMtl", "read-back and copy write other bytes from byte 128"},
-    {"eConvexHullShape", "its populated block does not read back"},
-    {"eFireParticleSysSmokeSimpleTemplate", "its populated block does not read back"},
-    {"eFireParticleSysGasJetTemplate", "its populated block does not read back"},
-    {"eFireParticleSysGasJetStraightTemplate", "its populated block does not read back"},
+
+// Classes whose read-back or copy does not keep what they write today, each with what
+// goes wrong: each is a fault of its class, to be mended there.
+const std::vector<tRoundTripNote> kRoundTripFaults = {
+    {"eOnePassModelMtl", "the read makes platform settings the new object lacked: read-back and copy write 124 bytes more"},
+    {"eStandardSpriteMtl", "the read makes platform settings the new object lacked: read-back and copy write 124 bytes more"},
+    {"eLightEmitModelMtl", "the read makes platform settings the new object lacked: read-back and copy write 124 bytes more"},
+    {"eDynamicModelTemplate", "read-back writes 48 bytes more than the populated template"},
+    {"eSprite", "read-back writes two sizes half as large again (256, 384 become 384, 576)"},
+    {"eFont", "read-back writes a scale half as large again (1.259 becomes 1.888)"},
+    {"eShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
+    {"eExtrudedShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
+    {"eSilhouetteModelMtl", "read-back sets bit 0x20 of a flag word"},
+    {"gcUIControl", "read-back sets bits 0x0180 of the control's flag word"},
+    {"gcUITextControl", "read-back sets bits 0x0180 of the control's flag word"},
+    {"gcUIWidgetGroup", "read-back sets bits 0x0180 of the control's flag word"},
+    {"gcUIDialog", "read-back sets bits 0x0180 of the control's flag word"},
+    {"gcEntityTemplate", "read-back writes 0x43c in a word the populated template writes as 0"},
+    {"gcGame", "the copy does not take the name"},
+    {"gcMap", "the copy does not take the name"},
+    {"gcLoadingScreen", "the copy does not take the name"},
+    {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
+    {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
+    {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
+    {"gcStateMachine", "a copy made after the object was written shows other state handles"},
+    {"gcStringTable", "a copy made after the object was written shows other string handles"},
 };
 
-bool HasKnownRoundTripFault(const cType& type)
+// Classes whose populated object the field filler leaves inconsistent, so that the read
+// rightly refuses it: they go round on their new object.
+const std::vector<tRoundTripNote> kInconsistentWhenFilled = {
+    {"eAnimation", "the filler sets a count without the elements it counts"},
+    {"eFireParticleSysSmokeSimpleTemplate", "the filler's rates and lives need more than 1000 particles"},
+    {"eFireParticleSysGasJetTemplate", "the filler's rates and lives need more than 1000 particles"},
+    {"eFireParticleSysGasJetStraightTemplate", "the filler's rates and lives need more than 1000 particles"},
+};
+
+bool IsNamedIn(const std::vector<tRoundTripNote>& notes, const cType& type)
 {
-    for (const tRoundTripFault& fault : kRoundTripFaults) {
-        if (std::strcmp(fault.name, type.GetName()) == 0) {
+    for (const tRoundTripNote& note : notes) {
+        if (std::strcmp(note.name, type.GetName()) == 0) {
             return true;
         }
     }
     return false;
 }
 
+// The hex digits of up to 16 bytes of bytes from at.
+std::string StoredBytesFrom(const Bytes& bytes, size_t at)
+{
+    std::string hex;
+    for (size_t i = at; i < bytes.size() && i < at + 16; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof(digits), "%02x", bytes[i]);
+        hex += digits;
+    }
+    return hex;
+}
+
 // Where actual parts from expected, at a byte that is not drawn (made at random, as an
-// event's identity is when it is first written or copied); empty when they agree.
+// event's identity is when it is first written or copied), and what each holds there;
+// empty when they agree.
 std::string WhereStoredFormsPart(const Bytes& expected, const Bytes& actual, const std::vector<bool>& drawn)
 {
-    for (size_t at = 0; at < expected.size() && at < actual.size(); ++at) {
-        if (expected[at] != actual[at] && !drawn[at]) {
-            return "from byte " + std::to_string(at);
-        }
+    size_t at = 0;
+    while (at < expected.size() && at < actual.size() && (expected[at] == actual[at] || drawn[at])) {
+        ++at;
     }
-    return expected.size() == actual.size() ? std::string() : "in length";
+    if (at == expected.size() && at == actual.size()) {
+        return std::string();
+    }
+    return "from byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + ": " +
+           StoredBytesFrom(expected, at) + " written first, " + StoredBytesFrom(actual, at) + " now (" +
+           std::to_string(actual.size()) + " bytes)";
 }
 
 class gcScriptRoundTripTest : public testing::Test {
 protected:
-    // The populated object of stored, or its new object when it has none.
+    // The populated object of stored, or its new object when it has none or an
+    // inconsistent one.
     tRoundTripObject MakeObject(const tStoredType& stored)
     {
-        cBase* const populated = MakePopulated(stored, &m_pool);
+        cBase* const populated =
+            IsNamedIn(kInconsistentWhenFilled, *stored.type) ? nullptr : MakePopulated(stored, &m_pool);
         return tRoundTripObject(populated != nullptr ? populated : stored.type->New(&m_pool, nullptr));
     }
 
@@ -130,7 +157,7 @@ protected:
 TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
 {
     for (const tStoredType& stored : StoredTypes()) {
-        if (HasKnownRoundTripFault(*stored.type)) {
+        if (IsNamedIn(kRoundTripFaults, *stored.type)) {
             continue;
         }
         SCOPED_TRACE(stored.type->GetName());
@@ -143,7 +170,8 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
             EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*read, m_path), drawn), "") << "what was read writes other bytes";
             EXPECT_EQ(stored.hasSample ? SampleTextOf(*read) : std::string(), text);
         } else {
-            ADD_FAILURE() << "the read failed";
+            ADD_FAILURE() << "the read failed: "
+                          << (m_quiet.Messages().empty() ? std::string("nothing logged") : m_quiet.Messages().back());
         }
         if (const tRoundTripObject copy = CopyOf(*object)) {
             EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*copy, m_path), drawn), "") << "the copy writes other bytes";
