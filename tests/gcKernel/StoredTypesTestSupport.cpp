@@ -85,7 +85,8 @@ private:
                 SetElement(object, record, i);
             }
         } else if (record.GetEnum() != nullptr) {
-            for (const cEnum::cEntry* entry = record.GetEnum()->GetFirst(); entry != nullptr; entry = entry->GetNext()) {
+            const cEnum& table = *record.GetEnum();
+            for (const cEnum::cEntry* entry = table.GetFirst(); entry != nullptr; entry = entry->GetNext()) {
                 SetElement(object, record, entry->GetValue());
             }
         }
@@ -100,6 +101,11 @@ private:
             return params->minimum + (params->maximum - params->minimum) * ((n % 7) + 1) / 8.0;
         }
         return n + 1 + fraction;
+    }
+
+    static float Component(const cPropertyDesc& record, int n, double fraction)
+    {
+        return static_cast<float>(NumberFor(record, n, fraction));
     }
 
     template <class V>
@@ -154,11 +160,10 @@ private:
         } else if (type == typeid(eColor)) {
             set = record.SetValue(object, eColor(0x80000000u | static_cast<uint32_t>(n + 1) * 0x00030507u), index);
         } else if (type == typeid(mVec3)) {
-            const mVec3 value(static_cast<float>(NumberFor(record, n, 0.25)), static_cast<float>(NumberFor(record, n + 1, 0.5)),
-                static_cast<float>(NumberFor(record, n + 2, 0.75)));
+            const mVec3 value(Component(record, n, 0.25), Component(record, n + 1, 0.5), Component(record, n + 2, 0.75));
             set = record.SetValue(object, value, index);
         } else if (type == typeid(mVec2)) {
-            const mVec2 value(static_cast<float>(NumberFor(record, n, 0.25)), static_cast<float>(NumberFor(record, n + 1, 0.5)));
+            const mVec2 value(Component(record, n, 0.25), Component(record, n + 1, 0.5));
             set = record.SetValue(object, value, index);
         } else if (type == typeid(cName)) {
             set = record.SetValue(object, cName(TextFor(n)), index);

@@ -33,23 +33,23 @@ struct tRoundTripNote {
 // Classes whose read-back or copy does not keep what they write today, each with what
 // goes wrong: each is a fault of its class, to be mended there.
 const std::vector<tRoundTripNote> kRoundTripFaults = {
-    {"eOnePassModelMtl", "the read makes platform settings the new object lacked: read-back and copy write 124 bytes more"},
-    {"eStandardSpriteMtl", "the read makes platform settings the new object lacked: read-back and copy write 124 bytes more"},
-    {"eLightEmitModelMtl", "the read makes platform settings the new object lacked: read-back and copy write 124 bytes more"},
+    {"eOnePassModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
+    {"eStandardSpriteMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
+    {"eLightEmitModelMtl", "read-back and copy write 124 bytes more: platform settings the populated one lacks"},
     {"eDynamicModelTemplate", "read-back writes 48 bytes more than the populated template"},
     {"eSprite", "read-back writes two sizes half as large again (256, 384 become 384, 576)"},
     {"eFont", "read-back writes a scale half as large again (1.259 becomes 1.888)"},
     {"eShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
     {"eExtrudedShadowVolumeModelMtl", "read-back and copy set bits 0x03 (and read-back 0x4000) of a flag word"},
     {"eSilhouetteModelMtl", "read-back sets bit 0x20 of a flag word"},
-    {"gcUIControl", "read-back sets bits 0x0180 of the control's flag word"},
-    {"gcUITextControl", "read-back sets bits 0x0180 of the control's flag word"},
-    {"gcUIWidgetGroup", "read-back sets bits 0x0180 of the control's flag word"},
-    {"gcUIDialog", "read-back sets bits 0x0180 of the control's flag word"},
+    {"gcUIControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
+    {"gcUITextControl", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
+    {"gcUIWidgetGroup", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
+    {"gcUIDialog", "read-back writes 896 where 512 was written: the read applies the resolution multiplier"},
     {"gcEntityTemplate", "read-back writes 0x43c in a word the populated template writes as 0"},
-    {"gcGame", "the copy does not take the name"},
-    {"gcMap", "the copy does not take the name"},
-    {"gcLoadingScreen", "the copy does not take the name"},
+    {"gcGame", "its assignment copies nothing, not even the name"},
+    {"gcMap", "its assignment copies nothing, not even the name"},
+    {"gcLoadingScreen", "its assignment copies nothing, not even the name"},
     {"eHeightmapTemplate", "a new template writes 16 tiles a side and none stored, which its read refuses"},
     {"eConvexHullShape", "a new shape writes 0 vertices, which its read refuses (1 to 64)"},
     {"gcEnumeration", "a copy made after the object was written shows other entry handles"},
@@ -167,14 +167,14 @@ TEST_F(gcScriptRoundTripTest, ReadsBackAndCopiesWithTheSameBytesAndText)
         const std::string text = stored.hasSample ? SampleTextOf(*object) : std::string();
 
         if (const tRoundTripObject read = ReadBack(*stored.type, m_path)) {
-            EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*read, m_path), drawn), "") << "what was read writes other bytes";
+            EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*read, m_path), drawn), "") << "what was read differs";
             EXPECT_EQ(stored.hasSample ? SampleTextOf(*read) : std::string(), text);
         } else {
             ADD_FAILURE() << "the read failed: "
                           << (m_quiet.Messages().empty() ? std::string("nothing logged") : m_quiet.Messages().back());
         }
         if (const tRoundTripObject copy = CopyOf(*object)) {
-            EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*copy, m_path), drawn), "") << "the copy writes other bytes";
+            EXPECT_EQ(WhereStoredFormsPart(bytes, StoredBytes(*copy, m_path), drawn), "") << "the copy differs";
             EXPECT_EQ(stored.hasSample ? SampleTextOf(*copy) : std::string(), text);
         } else {
             ADD_FAILURE() << "no copy";
