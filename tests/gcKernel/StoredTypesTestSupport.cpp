@@ -15,25 +15,10 @@
 
 #include <dlfcn.h>
 
-#include <cstring>
 #include <deque>
 #include <typeinfo>
 
 namespace {
-
-// Classes that cannot be made or written on their own.
-const std::vector<tStoredTypeExclusion> s_storedTypeExclusions = {
-};
-
-bool IsExcludedStoredType(const cType& type)
-{
-    for (const tStoredTypeExclusion& exclusion : s_storedTypeExclusions) {
-        if (std::strcmp(exclusion.name, type.GetName()) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // A class of the test program itself (a test's own probe or value) rather than of a
 // library: its registration's name lies in the program's image.
@@ -196,14 +181,12 @@ std::vector<tStoredType> StoredTypes()
     std::vector<tStoredType> types;
     for (unsigned int id = 1; id < cType::kNumTypes; ++id) {
         const cType* const type = cType::GetTypeFromId(id);
-        if (type != nullptr && !type->IsAbstract() && !IsTestProgramType(*type) && !IsExcludedStoredType(*type)) {
+        if (type != nullptr && !type->IsAbstract() && !IsTestProgramType(*type)) {
             types.push_back({type, HasTypedSample(*type)});
         }
     }
     return types;
 }
-
-const std::vector<tStoredTypeExclusion>& StoredTypeExclusions() { return s_storedTypeExclusions; }
 
 cBase* MakePopulated(const tStoredType& type, cMemPool* pool)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
 // The stored types of the libraries, for the tests that run over every registered class:
-// which types there are (the registry's, without the test program's own classes and the
-// few that cannot be made or written on their own), a populated object of each (the typed
-// sample where ScriptSamples.h has one, else every shown plain field set through the
-// property records), the text a typed sample stands for, and the bytes an object writes.
+// which types there are (the registry's, without the test program's own classes), a
+// populated object of each (the typed sample where ScriptSamples.h has one, else every
+// shown plain field set through the property records), the text a typed sample stands
+// for, and the bytes an object writes.
 
 #include "support/DataFileTestSupport.h"
 
@@ -15,22 +15,16 @@ class cBase;
 class cMemPool;
 class cType;
 
-// A registered class of the libraries that can be made and written on its own.
+// A registered class of the libraries.
 struct tStoredType {
     const cType* type;
     // True when the class has a typed sample, whose text SampleTextOf gives.
     bool hasSample;
 };
 
-// The concrete registered classes of the libraries, in id order, without the excluded ones.
+// The concrete registered classes of the libraries, in id order. Every one of them can be
+// made with its factory and written on its own.
 std::vector<tStoredType> StoredTypes();
-
-// The classes left out of StoredTypes, each with why.
-struct tStoredTypeExclusion {
-    const char* name;
-    const char* reason;
-};
-const std::vector<tStoredTypeExclusion>& StoredTypeExclusions();
 
 // The populated object of type, in pool: its typed sample, or a new object whose shown
 // plain fields each hold a value of their own. Null when the type has neither a sample
