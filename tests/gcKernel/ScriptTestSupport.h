@@ -185,6 +185,9 @@ struct tScriptData {
     {
         gcStateFunction* const alert = gcStateFunction::New(&pool, machine);
         alert->SetName("Alert");
+        // A fixed handle in place of a drawn one, so that what calls it stores the same
+        // bytes in every run.
+        alert->SetHandle(cSubHandleT<gcStateFunction>(0x5C810000u));
         machine->AddFunction(alert);
     }
     ~tScriptData()
