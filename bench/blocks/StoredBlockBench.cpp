@@ -345,11 +345,11 @@ void BM_StoredBlocksVersusWholeFile(benchmark::State& state)
         state.counters["fwrite/write"] = fwriteSeconds / writeSeconds;
         state.counters["fread/read"] = freadSeconds / readSeconds;
 
-        for (Class* object : read) {
-            delete object;
-        }
-        for (Class* object : written) {
-            delete object;
+        // Newest first: the video platform searches its list of resolution handlers, which
+        // every widget joins, from the newest.
+        for (int i = kBlocks - 1; i >= 0; --i) {
+            delete read[static_cast<size_t>(i)];
+            delete written[static_cast<size_t>(i)];
         }
     }
     cFileSystem::EnableBackups(backups);
