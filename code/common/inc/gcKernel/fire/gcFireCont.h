@@ -25,6 +25,7 @@ class eCamera;
 class gcEntity;
 class gcFireContMgr;
 class gcFireContTemplate;
+class gcFlammableMaterial;
 
 class gcFireCont : public cReflected<gcFireCont, cBase>, public gcFireObject {
 public:
@@ -91,6 +92,14 @@ public:
         return HasTemplateOf(T::Type()) ? static_cast<const T*>(m_pTemplate) : nullptr;
     }
     bool HasTemplateOf(const cType* type) const;
+    // The flammable material of the template when it is a T (a kind's template class with
+    // GetFlammableMaterial); null otherwise or when the material does not resolve.
+    template <class T>
+    const gcFlammableMaterial* GetMaterialOf() const
+    {
+        const T* const kindTemplate = GetTemplateOf<T>();
+        return kindTemplate != nullptr ? kindTemplate->GetFlammableMaterial() : nullptr;
+    }
     void SetFireContMgr(gcFireContMgr* manager) { m_pFireContMgr = manager; }
     gcFireContMgr* GetFireContMgr() const { return m_pFireContMgr; }
     void SetPool(cMemPool* pool) { m_pPool = pool; }

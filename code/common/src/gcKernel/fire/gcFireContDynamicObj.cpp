@@ -108,8 +108,7 @@ const gcFireContDynamicObjTemplate* gcFireContDynamicObj::GetDynamicObjTemplate(
 
 const gcFlammableMaterial* gcFireContDynamicObj::GetMaterial() const
 {
-    const gcFireContDynamicObjTemplate* const objTemplate = GetDynamicObjTemplate();
-    return objTemplate != nullptr ? objTemplate->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContDynamicObjTemplate>();
 }
 
 float gcFireContDynamicObj::GetMaxHealth() const

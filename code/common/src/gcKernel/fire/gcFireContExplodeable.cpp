@@ -116,8 +116,7 @@ const gcFireContExplodeableTemplate* gcFireContExplodeable::GetExplodeableTempla
 
 const gcFlammableMaterial* gcFireContExplodeable::GetMaterial() const
 {
-    const gcFireContExplodeableTemplate* const fireTemplate = GetExplodeableTemplate();
-    return fireTemplate != nullptr ? fireTemplate->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContExplodeableTemplate>();
 }
 
 const gcFlameExplosionTemplate* gcFireContExplodeable::GetFlameTemplate() const

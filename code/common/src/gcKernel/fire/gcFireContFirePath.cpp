@@ -79,8 +79,7 @@ const gcFireContFirePathTemplate* gcFireContFirePath::GetPathTemplate() const
 
 const gcFlammableMaterial* gcFireContFirePath::GetMaterial() const
 {
-    const gcFireContFirePathTemplate* const pathTemplate = GetPathTemplate();
-    return pathTemplate != nullptr ? pathTemplate->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContFirePathTemplate>();
 }
 
 const eDynamicMesh* gcFireContFirePath::GetOwnerMesh() const

@@ -167,8 +167,7 @@ const gcFireContFireSpreaderTemplate* gcFireContFireSpreader::GetSpreaderTemplat
 
 const gcFlammableMaterial* gcFireContFireSpreader::GetMaterial() const
 {
-    const gcFireContFireSpreaderTemplate* const spreader = GetSpreaderTemplate();
-    return spreader != nullptr ? spreader->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContFireSpreaderTemplate>();
 }
 
 // A template without a material or a flame lays no path: lighting reads the one, the box

@@ -480,8 +480,7 @@ const gcFireContSurfaceTemplate* gcFireContSurface::GetSurfaceTemplate() const
 
 const gcFlammableMaterial* gcFireContSurface::GetMaterial() const
 {
-    const gcFireContSurfaceTemplate* const surfaceTemplate = GetSurfaceTemplate();
-    return surfaceTemplate != nullptr ? surfaceTemplate->GetFlammableMaterial() : nullptr;
+    return GetMaterialOf<gcFireContSurfaceTemplate>();
 }
 
 // A template without a material or without flame levels leaves its surfaces unlit.
