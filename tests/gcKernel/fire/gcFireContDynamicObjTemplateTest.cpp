@@ -2,6 +2,7 @@
 // properties, the stored blocks with the versions each reads, refused blocks that keep the
 // fields, the copy and the references visited.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 #include "support/TypeRecordTestSupport.h"
 
@@ -26,24 +27,13 @@ protected:
         delete m_flame;
     }
 
-    template <class T>
-    bool ReadFrom(const std::string& path, T& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
-    }
-
     // A container template block of version around an empty base block: material, health
     // 7.5, not damaged by fire, flameCount handles of the flame template.
     void WriteTemplateBlock(const std::string& path, unsigned int version, unsigned int flameCount = 1)
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            {
-                cWriteBlock base(file, gcFireContTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-            }
+            WriteContainerTemplateBase(file);
             cHandle(m_material).Write(block);
             block.Write(7.5f);
             block.Write(uint8_t(0));
@@ -133,7 +123,7 @@ TEST_F(gcFireContDynamicObjTemplateTest, ContainerTemplateReadsOnlyVersionThree)
         m_template->GetFlameTemplates().SetSize(1, cHandleT<gcFlameDynObjTemplate>(m_branch));
         WriteTemplateBlock(path, c.version, c.flames);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetHealth(), c.reads ? 7.5f : 1.0f) << c.version;
         EXPECT_EQ(m_template->IsDamagedByFire(), !c.reads) << c.version;
         EXPECT_EQ(m_template->GetFlammableMaterial(), c.reads ? m_material : nullptr) << c.version;
@@ -167,15 +157,7 @@ TEST_F(gcFireContDynamicObjTemplateTest, FlameTemplateReadsVersionsOneToFour)
         m_flame = gcFlameDynObjTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, c.version);
-            {
-                cWriteBlock base(file, gcFlameTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-                base.Write(7.0f);
-                base.Write(2.0f);
-                cArray<cHandleT<eGeomTemplate>>().Write(base);
-                cHandleT<eGeomTemplate>().Write(base);
-            }
+            WriteFlameTemplateBase(file, 7.0f, 2.0f);
             if (c.version == 1) {
                 block.Write(3.0f);
             }
@@ -188,7 +170,7 @@ TEST_F(gcFireContDynamicObjTemplateTest, FlameTemplateReadsVersionsOneToFour)
             }
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_flame, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetRadius(), c.radius) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetObjDamage(), c.damage) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetIgniteDelay(), c.delay) << c.version;

@@ -2,6 +2,7 @@
 // the stored blocks with the versions each reads, refused blocks that keep the fields, the
 // copy and the references visited.
 
+#include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
 #include "support/TypeRecordTestSupport.h"
 
@@ -30,13 +31,6 @@ protected:
         delete m_flame;
     }
 
-    template <class U>
-    bool ReadFrom(const std::string& path, U& object)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && object.Read(file, &m_pool);
-    }
-
     // A spreader block of version around an empty base block: material, flame, the path
     // values 1 to 13, then (version 3) effectCount effects or (version 2) an object list,
     // then shut-off 20, heading 30 and player targeting.
@@ -44,11 +38,7 @@ protected:
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            {
-                cWriteBlock base(file, gcFireContTemplate::kVersion);
-                const cObject part(nullptr);
-                part.cObject::Write(file);
-            }
+            WriteContainerTemplateBase(file);
             if (version < 2) {
                 return;
             }
@@ -178,7 +168,7 @@ TEST_F(gcFireContFireSpreaderTemplateTest, ReadsVersionsOneToThreeAndRefusesTheR
         m_template->GetEffectsParticles().SetSize(1, cHandleT<eGeomTemplate>(m_oldEffect));
         WriteSpreaderBlock(path, c.version, c.effects);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_template), c.reads);
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads);
         EXPECT_EQ(PathValues(*m_template), c.fields ? stored : kDefaultPathValues);
         EXPECT_EQ(m_template->GetFlammableMaterial(), c.fields ? m_material : nullptr);
         EXPECT_EQ(m_template->GetFlameTemplate(), c.fields ? m_flameLive : nullptr);
@@ -203,16 +193,10 @@ TEST_F(gcFireContFireSpreaderTemplateTest, FlameTemplateReadsVersionsOneAndTwo)
         m_flame = gcFlameFireSpreaderTemplate::New(&m_pool, nullptr);
         WriteDataFile(path, [&](cFile& file) {
             const cWriteBlock block(file, c.version);
-            cWriteBlock base(file, gcFlameTemplate::kVersion);
-            const cObject part(nullptr);
-            part.cObject::Write(file);
-            base.Write(7.0f);
-            base.Write(2.0f);
-            cArray<cHandleT<eGeomTemplate>>().Write(base);
-            cHandleT<eGeomTemplate>().Write(base);
+            WriteFlameTemplateBase(file, 7.0f, 2.0f);
         });
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path, *m_flame), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_flame, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetHeat(), c.reads ? 7.0f : 0.0f) << c.version;
         EXPECT_FLOAT_EQ(m_flame->GetRadius(), c.reads ? 2.0f : 0.0f) << c.version;
     }

@@ -26,8 +26,7 @@ protected:
     {
         WriteDataFile(path, [&](cFile& file) {
             cWriteBlock block(file, version);
-            const cObject part(nullptr);
-            part.cObject::Write(file);
+            WriteEmptyObjectPart(file);
             if (version <= 2) {
                 cArray<cHandle> obsolete;
                 obsolete.SetSize(1, cHandle(m_fire));
@@ -47,12 +46,6 @@ protected:
                 cHandle(m_steam).Write(block);
             }
         });
-    }
-
-    bool ReadFrom(const std::string& path)
-    {
-        cFile file;
-        return file.Open(path.c_str()) && m_template->Read(file, &m_pool);
     }
 
     eStaticModelTemplate* m_fire = MakeLive<eStaticModelTemplate>("Fire");
@@ -135,7 +128,7 @@ TEST_F(gcFlameTemplateTest, ReadsEveryVersionItTakesAndRefusesOthers)
         m_template = tFlameTemplate::New(&m_pool);
         WriteBlock(path, c.version);
         const LogCapture log;
-        EXPECT_EQ(ReadFrom(path), c.reads) << c.version;
+        EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetHeat(), c.reads ? 40.0f : 0.0f) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetRadius(), c.radius) << c.version;
         ASSERT_EQ(m_template->GetFireParticleSysTemplates().GetSize(), c.flames) << c.version;
@@ -153,7 +146,7 @@ TEST_F(gcFlameTemplateTest, AFlameListTheBlockCannotHoldFailsAndKeepsTheFields)
     const std::string path = m_folder.Path("flame.ft");
     WriteBlock(path, gcFlameTemplate::kVersion, 0x40000000u);
     const LogCapture log;
-    EXPECT_FALSE(ReadFrom(path));
+    EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
     EXPECT_EQ(m_template->GetHeat(), 0.0f);
     ASSERT_EQ(m_template->GetFireParticleSysTemplates().GetSize(), 1);
     EXPECT_EQ(m_template->GetFireParticleSysTemplates()[0].Get(), m_smoke);
