@@ -183,7 +183,7 @@ private:
     cMemPool* m_pPool = nullptr; // for the container's own allocations
     EType m_nType = static_cast<EType>(-1);
     int32_t m_nFlameCount = 0;
-    float m_fHeatTotal = 0.0f;
+    float m_fHeatTotal = 0.0f; // heat units per second: the counted nodes' heat rates
     int32_t m_nSweepAndPruneIdx = -1;
     gcFireBand<gcFireCont>::CIter m_updateListIter = nullptr;
     int32_t m_nUpdateList = -1;

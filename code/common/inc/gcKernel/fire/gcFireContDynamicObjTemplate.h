@@ -50,7 +50,7 @@ public:
 
 private:
     cHandleT<gcFlammableMaterial> m_flammableMaterial;
-    float m_fHealth = 1.0f; // 0 to 10000
+    float m_fHealth = 1.0f; // health points, 0 to 10000
     bool m_bDamagedByFire = true;
     FlameTemplates m_flameTemplates;
 };

@@ -68,12 +68,12 @@ private:
     float m_fExplosionDelay = 0.2f; // seconds, 0 to 1000
     int32_t m_nProjectileCount = 0; // "Count", 0 to 100
     cHandleT<gcEntityTemplate> m_projectileTemplate;
-    float m_fMinHeading = -180.0f;
-    float m_fMaxHeading = 180.0f;
-    float m_fMinPitch = -90.0f;
-    float m_fMaxPitch = 90.0f;
-    float m_fMinSpeed = 5.0f;
-    float m_fMaxSpeed = 10.0f;
+    float m_fMinHeading = -180.0f; // degrees
+    float m_fMaxHeading = 180.0f; // degrees
+    float m_fMinPitch = -90.0f; // degrees
+    float m_fMaxPitch = 90.0f; // degrees
+    float m_fMinSpeed = 5.0f; // metres per second
+    float m_fMaxSpeed = 10.0f; // metres per second
 };
 
 extern template class cReflected<gcFireContExplodeableTemplate, gcFireContTemplate>;

@@ -96,9 +96,9 @@ private:
     float m_fSpreadTimer = 0.0f; // seconds to the heat burst
     bool m_bActive = true;
     int32_t m_nMeshNodeIdx = -1; // the owner model's "mh_flame" node; -1 for none
-    float m_fCooldownRate = 0.0f;
+    float m_fCooldownRate = 0.0f; // heat units per second
     float m_fBurnTimer = 0.0f; // seconds of burning left over all lightings
-    float m_fWaterLeft = 0.0f;
+    float m_fWaterLeft = 0.0f; // water units that destroy the path
     float m_fReigniteTimer = 0.0f; // seconds before heat may light the node again
 };
 

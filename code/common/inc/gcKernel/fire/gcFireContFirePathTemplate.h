@@ -50,7 +50,7 @@ private:
     cHandleT<gcFlameFirePathTemplate> m_flameTemplate;
     float m_fBurnDuration = 2.0f; // seconds, 0 to 10000; 0 burns for ever
     float m_fSpreadDelay = 0.0f; // seconds, 0 to 10000; 0 gives no heat burst
-    float m_fWaterToDestroy = 0.0f; // 0 to 10000; 0: water never destroys the path
+    float m_fWaterToDestroy = 0.0f; // water units, 0 to 10000; 0: water never destroys the path
     float m_fReigniteDelay = 0.0f; // seconds, 0 to 10000
 };
 

@@ -27,7 +27,7 @@ public:
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
     static constexpr int kNodePoolSize = 256;
     static constexpr float kRetryDelay = 0.03f; // seconds between attempts while a path exists
-    static constexpr float kLeastNodeDistance = 0.1f; // a closer spacing is taken as this
+    static constexpr float kLeastNodeDistance = 0.1f; // metres: a closer spacing is taken as this
 
     // One node of a path: lit in path order, it lights the next after its spread delay and
     // goes out after its burn time. Taken from the static pool by SpawnNode and given back
@@ -120,8 +120,8 @@ private:
     // The box in the overlap finder, under the fire lock.
     void MoveFinderEntry() const;
 
-    float m_fQueriedHeat = 0.0f; // since the last update that ran to its end
-    float m_fDetectionRadius = 0.0f;
+    float m_fQueriedHeat = 0.0f; // heat units since the last update that ran to its end
+    float m_fDetectionRadius = 0.0f; // metres
     float m_fAttemptTimer = 0.0f; // seconds
     NodeList m_pathNodes; // in spawn order
     cArray<eGeom*> m_effects; // owned; a slot per "Effects Particles" entry, null when empty

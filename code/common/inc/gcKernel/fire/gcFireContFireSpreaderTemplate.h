@@ -74,21 +74,21 @@ private:
 
     cHandleT<gcFlammableMaterial> m_flammableMaterial;
     cHandleT<gcFlameFireSpreaderTemplate> m_flameTemplate;
-    float m_fDetectionRadius = 2.0f;
+    float m_fDetectionRadius = 2.0f; // metres
     float m_fBurnDuration = 2.0f; // seconds, 0: for ever
     float m_fSpreadDelay = 0.1f; // seconds
     float m_fSpreadFrequency = 5.0f; // seconds between attempts
-    float m_fMinHeat = 0.0f;
-    float m_fMaxHeat = 1.0f;
-    float m_fMinOdds = 0.0f;
-    float m_fMaxOdds = 1.0f;
-    float m_fMinLength = 3.0f;
-    float m_fMaxLength = 5.0f;
-    float m_fMinNodeDistance = 0.5f;
-    float m_fMaxNodeDistance = 0.5f;
-    float m_fNodeVariance = 0.5f;
+    float m_fMinHeat = 0.0f; // heat units, at the odds of m_fMinOdds
+    float m_fMaxHeat = 1.0f; // heat units, at the odds of m_fMaxOdds
+    float m_fMinOdds = 0.0f; // probability
+    float m_fMaxOdds = 1.0f; // probability
+    float m_fMinLength = 3.0f; // metres of path
+    float m_fMaxLength = 5.0f; // metres of path
+    float m_fMinNodeDistance = 0.5f; // metres
+    float m_fMaxNodeDistance = 0.5f; // metres
+    float m_fNodeVariance = 0.5f; // metres off the path's centre line
     Effects m_effectsParticles;
-    float m_fShutoffDistance = 15.0f;
+    float m_fShutoffDistance = 15.0f; // metres from the player
     float m_fHeadingVariance = 0.0f; // degrees
     bool m_bTargetPlayer = false;
 };

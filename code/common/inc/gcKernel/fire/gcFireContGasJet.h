@@ -120,14 +120,14 @@ private:
     bool ExtinguishMain();
     bool ExtinguishPilot();
 
-    mVec3 m_gasCentre {0.0f, 0.0f, 0.0f};
+    mVec3 m_gasCentre {0.0f, 0.0f, 0.0f}; // world, metres
     EState m_nState = kUninitialised;
     bool m_bHasPilotLight = false;
     gcFireNode m_mainNode;
     gcFireNode m_pilotNode;
     gcFireNode m_jetNodes[kMaxJetNodes];
     int32_t m_nJetNodeCount = 0;
-    float m_fJetSpacing = 0.0f;
+    float m_fJetSpacing = 0.0f; // metres between jet nodes
     gcFireSystemParticle* m_pGasParticles = nullptr; // owned, in the container's pool
 };
 

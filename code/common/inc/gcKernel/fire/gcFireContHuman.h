@@ -95,7 +95,7 @@ private:
     // The template's insulation, a thirtieth of it while active; 0 without a template.
     float GetInsulation() const;
 
-    float m_fReceivedHeat[kSlotCount][kDirectionCount] = {};
+    float m_fReceivedHeat[kSlotCount][kDirectionCount] = {}; // heat units
     int32_t m_nCurSlot = 0; // the slot readers see
     float m_fDetectionRadius = 0.0f; // metres beyond a heat sphere's radius
     bool m_bActiveDetection = false;

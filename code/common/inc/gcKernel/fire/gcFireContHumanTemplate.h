@@ -39,7 +39,7 @@ public:
 
 private:
     float m_fDetectionRadius = 1.0f; // metres beyond a heat sphere's radius, 0 to 1000
-    float m_fInsulation = 1.0f; // heat a delivery loses, 0 to 1000
+    float m_fInsulation = 1.0f; // heat units a delivery loses, 0 to 1000
     bool m_bIgnoreWater = false;
     bool m_bActiveDetection = false;
 };

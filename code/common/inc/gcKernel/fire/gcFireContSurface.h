@@ -72,9 +72,9 @@ public:
         cTimeValue m_tNextNodeUpdateTime;
         gcFireContSurface* m_pContainer = nullptr;
         int32_t m_nLevel = 0; // index into the template's flame levels
-        float m_fSpreadRadius = 0.0f;
+        float m_fSpreadRadius = 0.0f; // metres
         const gcFlameSurfaceTemplate* m_pSurfaceFlameTemplate = nullptr;
-        float m_fCountedHeat = 0.0f; // the heat rate its flame was counted with
+        float m_fCountedHeat = 0.0f; // heat units per second: the heat rate its flame was counted with
         uint32_t m_nSpawn = 0; // how often it was taken from the pool
         uint32_t m_nSpawnOrder = 0; // its place in its container's node list
     };
@@ -209,14 +209,14 @@ private:
     int32_t m_nTriangleCount = 0;
     NodeList m_nodes;
     int32_t m_nDirectionCounter = 0;
-    float m_fPlaneDist = 0.0f;
-    float m_fCooldownRate = 0.0f;
+    float m_fPlaneDist = 0.0f; // metres from the origin along the normal
+    float m_fCooldownRate = 0.0f; // heat units per second
     gcFireContSurface* m_pBlockers[kMaxBlockers] = {};
     int32_t m_nBlockerCount = 0;
     eRoom* m_pRoom = nullptr;
     bool m_bEnabled = true;
     gcSurfaceNodeGrid m_grid; // over the frame's first two rows, in the container's pool
-    float m_fMaxSpreadRadius = 0.0f; // over the template's levels
+    float m_fMaxSpreadRadius = 0.0f; // metres, over the template's levels
     uint32_t m_nNextSpawnOrder = 0;
 };
 

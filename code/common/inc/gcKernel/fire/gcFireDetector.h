@@ -109,8 +109,8 @@ private:
     bool m_bDetectSurface = true;
     int32_t m_nFlameCount = 0;
     int32_t m_nNodeFlameCount = 0;
-    float m_fHeatTotal = 0.0f;
-    float m_fNodeHeatTotal = 0.0f;
+    float m_fHeatTotal = 0.0f; // heat units per second
+    float m_fNodeHeatTotal = 0.0f; // heat units per second
     const gcFireCont* m_pContainers[kMaxContainers] = {};
     int32_t m_nContainerCount = 0;
 };

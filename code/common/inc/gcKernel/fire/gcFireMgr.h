@@ -144,9 +144,9 @@ public:
 
 private:
     struct sRequest {
-        mVec3 centre;
-        float amount; // as given, heat or water
-        float radius;
+        mVec3 centre; // world, metres
+        float amount; // heat units or water units, as given
+        float radius; // metres
         float delay; // seconds left
         bool water;
     };
@@ -162,7 +162,7 @@ private:
     void CreatePool(cDynamicMemPool& pool, unsigned int size);
     void DestroyParts();
 
-    float m_fTimeScale = 1.0f;
+    float m_fTimeScale = 1.0f; // scaled seconds per second
     bool m_bDebugDrawHeat = false;
     bool m_bDebugDrawNodes = false;
     bool m_bDebugDrawObjects = false;

@@ -15,7 +15,7 @@ public:
         .id = 625};
     static constexpr unsigned int kOldestVersion = 1; // its own radius, no damage or delay
     static constexpr unsigned int kVersion = 4;
-    static constexpr float kDefaultIgniteDelay = 40.0f;
+    static constexpr float kDefaultIgniteDelay = 40.0f; // seconds
 
     explicit gcFlameDynObjTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameDynObjTemplate& operator=(const gcFlameDynObjTemplate& source) = default;
@@ -36,7 +36,7 @@ public:
 
 private:
     cName m_nodeName; // base name of the mesh nodes, without their last two characters
-    float m_fObjDamage = 0.0f; // health per second while burning, 0 to 1000
+    float m_fObjDamage = 0.0f; // health points per second while burning, 0 to 1000
     float m_fIgniteDelay = kDefaultIgniteDelay; // seconds, 0 to 1000
 };
 

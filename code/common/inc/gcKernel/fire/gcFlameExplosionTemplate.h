@@ -35,9 +35,9 @@ public:
     float GetRumbleCameraIntensity() const { return m_fRumbleCameraIntensity; }
 
 private:
-    float m_fImpulseForce = 0.0f; // "LinearForce", 0 to 1000
+    float m_fImpulseForce = 0.0f; // "LinearForce", metres per second, 0 to 1000
     float m_fImpulseRadius = 0.0f; // metres, 0 to 1000
-    float m_fMaxAngularForce = 0.0f; // 0 to 1000
+    float m_fMaxAngularForce = 0.0f; // radians per second, 0 to 1000
     float m_fRumbleLifeTime = 0.0f; // seconds, 0 to 60
     float m_fRumbleRadius = 0.0f; // metres, 0 to 1000
     float m_fRumbleContIntensity = 0.0f; // 0 to 1

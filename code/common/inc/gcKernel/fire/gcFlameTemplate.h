@@ -49,8 +49,8 @@ protected:
     void SetRadius(float radius) { m_fRadius = radius; }
 
 private:
-    float m_fHeat = 0.0f; // per second, 0 to 10000; a template never read gives no heat
-    float m_fRadius = 0.0f; // of the heat-emitting sphere, 0 to 1000
+    float m_fHeat = 0.0f; // heat units per second, 0 to 10000; a template never read gives no heat
+    float m_fRadius = 0.0f; // metres, of the heat-emitting sphere, 0 to 1000
     GeomTemplates m_fireParticleSysTemplates; // "Flame"
     cHandleT<eGeomTemplate> m_steam; // "Steam"
 };

@@ -32,9 +32,9 @@ public:
     float GetMaxTemp() const { return m_fMaxTemp; }
 
 private:
-    float m_fIgnitionTemp = 100.0f; // 0 to 10000
-    float m_fCooldownRate = 1.0f; // 0 to 10000
-    float m_fMaxTemp = 1.0f; // 0 to 10000
+    float m_fIgnitionTemp = 100.0f; // heat units, 0 to 10000
+    float m_fCooldownRate = 1.0f; // heat units per second, 0 to 10000
+    float m_fMaxTemp = 1.0f; // heat units, 0 to 10000
 };
 
 extern template class cReflected<gcFlammableMaterial, cObject>;

@@ -20,7 +20,7 @@ class eStaticModelColorStream;
 class gcStaticScorch : public cReflected<gcStaticScorch, cBase>, public gcFireObject {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStaticScorch", .friendlyName = "Static Scorch", .id = 709};
-    static constexpr float sm_kfRadius = 1.0f; // extra reach of the point, half the size of its box
+    static constexpr float sm_kfRadius = 1.0f; // metres: extra reach of the point, half the size of its box
     static constexpr unsigned int kDebugColour = 0xFF707070u;
 
     // One darkened vertex: its colour when the map started and where that colour lives,
@@ -67,7 +67,7 @@ public:
     static float GetScorchIntensityMax() { return sm_fScorchIntensityMax; }
     static void SetScorchIntensityMax(float intensity) { sm_fScorchIntensityMax = intensity; }
 
-    static float sm_fScorchRate; // intensity gained per unit of heat
+    static float sm_fScorchRate; // intensity gained per heat unit
     static float sm_fScorchIntensityMax; // intensity ceiling
 
     // A scorch object stores nothing: it is rebuilt from the scorch file at each map start.
@@ -82,8 +82,8 @@ public:
     bool IsConnected(gcFireObject* /*other*/) override { return false; }
 
 private:
-    mVec3 m_pos {0.0f, 0.0f, 0.0f};
-    float m_fIntensity = 0.0f;
+    mVec3 m_pos {0.0f, 0.0f, 0.0f}; // world, metres
+    float m_fIntensity = 0.0f; // 0 to the scorch ceiling
     const SVert* m_pVerts = nullptr; // the manager's, m_nVertCount of them
     int32_t m_nVertCount = 0;
     int32_t m_nSweepAndPruneIdx = -1;

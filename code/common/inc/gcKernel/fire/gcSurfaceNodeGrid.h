@@ -66,9 +66,9 @@ private:
     mVec3 m_axisU {1.0f, 0.0f, 0.0f};
     mVec3 m_axisV {0.0f, 1.0f, 0.0f};
     float m_fLowU = 0.0f; // the rectangle, in metres along the axes
-    float m_fHighU = 0.0f;
-    float m_fLowV = 0.0f;
-    float m_fHighV = 0.0f;
+    float m_fHighU = 0.0f; // metres
+    float m_fLowV = 0.0f; // metres
+    float m_fHighV = 0.0f; // metres
     bool m_bCovered = false; // a point was covered since Start
 };
 

@@ -14,7 +14,7 @@ template class cReflected<gcFireCont, cBase>;
 
 namespace {
 
-constexpr float kLeastOwnerRadius = 0.001f;
+constexpr float kLeastOwnerRadius = 0.001f; // metres
 constexpr unsigned int kDebugBoxColour = 0xFFFFFFFFu;
 
 const char* const kTypeNames[gcFireCont::kNumTypes] = {

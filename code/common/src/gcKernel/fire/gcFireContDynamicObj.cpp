@@ -29,8 +29,8 @@ namespace {
 constexpr unsigned int kParentColour = 0xFF0000FFu;
 constexpr unsigned int kLeafColour = 0xFF00FF00u;
 constexpr unsigned int kHeatColour = 0xFFFF0000u;
-constexpr float kDebugNodeRadius = 0.1f;
-constexpr float kBoundsMargin = 0.01f;
+constexpr float kDebugNodeRadius = 0.1f; // metres
+constexpr float kBoundsMargin = 0.01f; // metres
 constexpr int kNameSuffixLength = 2; // the mesh node's two characters after the base name
 
 float ClampTemp(float temp, float maxTemp) { return std::max(std::min(temp, maxTemp), 0.0f); }

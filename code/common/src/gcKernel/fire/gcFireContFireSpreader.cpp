@@ -27,7 +27,7 @@ using gcFireNodeFireSpreader = gcFireContFireSpreader::gcFireNodeFireSpreader;
 namespace {
 
 constexpr int kPoolSize = gcFireContFireSpreader::kNodePoolSize;
-constexpr float kNewBoxReach = 0.5f;
+constexpr float kNewBoxReach = 0.5f; // metres
 constexpr float kNever = -1.0f; // odds no draw meets
 constexpr unsigned int kBoxColour = 0xFFFFFFFFu;
 constexpr unsigned int kDetectionColour = 0xFF00FF00u;

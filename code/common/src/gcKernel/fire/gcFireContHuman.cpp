@@ -15,7 +15,7 @@ template class cReflected<gcFireContHuman, gcFireCont>;
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr float kDirectionDegrees = 45.0f;
+constexpr float kDirectionDegrees = 45.0f; // degrees
 constexpr unsigned int kSensorColour = 0xFF00FF00u;
 
 } // namespace

@@ -28,12 +28,12 @@ namespace {
 
 constexpr int kPoolSize = gcFireContSurface::kNodePoolSize;
 constexpr float kThird = 0.33333334f;
-constexpr float kBehindHeat = -0.00001f; // a heat source this far behind the patch still reaches it
-constexpr float kBehindPlane = -0.001f;
+constexpr float kBehindHeat = -0.00001f; // metres: a heat source this far behind the patch still reaches it
+constexpr float kBehindPlane = -0.001f; // metres
 constexpr float kFacingApart = -0.99f;
 constexpr float kSameFacing = 0.99f;
 constexpr float kNearlyCoplanar = 0.95f;
-constexpr float kCornerTouchSq = 0.0001f;
+constexpr float kCornerTouchSq = 0.0001f; // square metres
 constexpr float kBorderParam = 0.0001f;
 constexpr unsigned int kFlameNodeColour = 0xFFFF0000u;
 constexpr unsigned int kHeatNodeColour = 0xFF7F0000u;
@@ -119,7 +119,7 @@ struct gcFireContSurface::sSpreadFrame {
     int nextDirection;
     bool newRow; // chosen when the node entered the spread
     int level; // of its new neighbours
-    float distance; // from the node to a neighbour's centre
+    float distance; // metres from the node to a neighbour's centre
 };
 
 // ---- Nodes ----
