@@ -31,7 +31,7 @@ class gcFireCont : public cReflected<gcFireCont, cBase>, public gcFireObject {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireCont", .friendlyName = "Fire Controller", .id = 615,
         .isAbstract = true};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kMaxQueriedEmitters = 256;
 
     // The kinds, in the order their managers run; the index of the kind's manager.
@@ -129,8 +129,6 @@ public:
 
     // The base's reset only when full.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // gcFireObject: a neighbour's burning node heats this container (not queried).
     cBase* GetFireBase() override { return this; }

@@ -23,7 +23,7 @@ class gcFireContDynamicObj : public cReflected<gcFireContDynamicObj, gcFireCont>
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContDynamicObj", .friendlyName = "Dynamic Object Fire Cont",
         .id = 619};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kMaxNodes = 64;
     static constexpr int kDestroyFadeTicks = 300; // half a second
     static constexpr float kLeastBodyRadius = 0.1f; // metres
@@ -49,8 +49,6 @@ public:
 
     // Builds the nodes from the owner's model mesh and the template.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     void ApplyHeat(float amount, const mVec3& centre, float radius, bool queried) override;
     void EmitHeatTo(gcFireCont* target, float seconds) override;

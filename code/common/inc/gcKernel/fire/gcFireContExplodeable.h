@@ -21,7 +21,7 @@ class gcFireContExplodeable : public cReflected<gcFireContExplodeable, gcFireCon
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContExplodeable", .friendlyName = "Explodeable Fire Cont",
         .id = 628};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr float kDefaultRadius = 1.0f; // metres, for an owner of negative radius
     static constexpr float kWarningFrom = 0.03f; // seconds left: the owner hears "FcOnIgnite"
     static constexpr float kWarningUntil = 0.06f; // seconds left: within this window, once
@@ -52,8 +52,6 @@ public:
 
     // The material's and the explosion template's values; idle, cold, unheated.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Idle and with an active owner: heat within Radius + radius warms it, falling off with
     // the squared distance; at the ignition temperature it arms.

@@ -24,7 +24,7 @@ class gcFireContFireSpreader : public cReflected<gcFireContFireSpreader, gcFireC
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContFireSpreader", .friendlyName = "Fire Spreader Fire Cont",
         .id = 730};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kNodePoolSize = 256;
     static constexpr float kRetryDelay = 0.03f; // seconds between attempts while a path exists
     static constexpr float kLeastNodeDistance = 0.1f; // metres: a closer spacing is taken as this
@@ -62,8 +62,6 @@ public:
     // The template's detection radius, a random start of the attempt timer, an empty effect
     // slot per "Effects Particles" entry, no path.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Only queried heat counts: it adds to the queried heat by the distance from the owner.
     void ApplyHeat(float amount, const mVec3& centre, float radius, bool queried) override;

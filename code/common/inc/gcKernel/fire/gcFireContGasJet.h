@@ -25,7 +25,7 @@ class gcFireContGasJet : public cReflected<gcFireContGasJet, gcFireCont> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContGasJet", .friendlyName = "Gas Jet Fire Cont",
         .id = 617};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kMaxJetNodes = 8;
 
     enum EState : int32_t {
@@ -49,8 +49,6 @@ public:
     // Puts the flames out, drops the gas particles (the next update makes them and applies
     // the template's settings again) and lays the nodes out from the template.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Heat inside the gas cloud lights a jet whose gas is on, whatever its amount.
     void ApplyHeat(float amount, const mVec3& centre, float radius, bool queried) override;

@@ -32,7 +32,7 @@ class gcFireContSurface : public cReflected<gcFireContSurface, gcFireCont> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContSurface", .friendlyName = "Surface Fire Cont",
         .id = 642};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its empty block, the only one read
     static constexpr int kNodePoolSize = 8000;
     static constexpr int kMaxBlockers = 51;
     static constexpr int kDirectionRows = 8;
@@ -107,8 +107,6 @@ public:
     void SetTriangles(const mTriangle* triangles, int count);
 
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     void ApplyHeat(float amount, const mVec3& centre, float radius, bool queried) override;
     void EmitHeatTo(gcFireCont* target, float seconds) override;

@@ -72,10 +72,6 @@ void gcFireCont::Reset(cMemPool* pool, bool full)
     }
 }
 
-void gcFireCont::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireCont::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcFireCont::AssignKeepingRegistration(const gcFireCont& source)
 {
     gcFireContMgr* const manager = m_pFireContMgr;

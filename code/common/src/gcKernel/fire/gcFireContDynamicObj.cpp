@@ -95,10 +95,6 @@ gcFireContDynamicObj& gcFireContDynamicObj::operator=(const gcFireContDynamicObj
     return *this;
 }
 
-void gcFireContDynamicObj::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContDynamicObj::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Template values ----
 
 const gcFireContDynamicObjTemplate* gcFireContDynamicObj::GetDynamicObjTemplate() const

@@ -103,10 +103,6 @@ void gcFireContExplodeable::Reset(cMemPool* pool, bool full)
     m_bHeated = false;
 }
 
-void gcFireContExplodeable::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContExplodeable::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Template values ----
 
 const gcFireContExplodeableTemplate* gcFireContExplodeable::GetExplodeableTemplate() const

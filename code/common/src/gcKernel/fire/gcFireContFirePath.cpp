@@ -114,10 +114,6 @@ void gcFireContFirePath::Reset(cMemPool* pool, bool full)
     UpdateNodePos();
 }
 
-void gcFireContFirePath::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContFirePath::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Lighting and putting out ----
 
 bool gcFireContFirePath::IsWithin(const mVec3& centre, float radius) const

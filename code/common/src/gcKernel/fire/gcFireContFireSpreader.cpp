@@ -156,10 +156,6 @@ void gcFireContFireSpreader::Reset(cMemPool* pool, bool full)
     MoveFinderEntry();
 }
 
-void gcFireContFireSpreader::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContFireSpreader::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 const gcFireContFireSpreaderTemplate* gcFireContFireSpreader::GetSpreaderTemplate() const
 {
     return GetTemplateOf<gcFireContFireSpreaderTemplate>();

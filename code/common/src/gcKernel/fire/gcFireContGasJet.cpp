@@ -249,10 +249,6 @@ void gcFireContGasJet::UpdateFinderBox()
     }
 }
 
-void gcFireContGasJet::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContGasJet::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Gas particles and the first update ----
 
 void gcFireContGasJet::InitialiseIfNeeded()

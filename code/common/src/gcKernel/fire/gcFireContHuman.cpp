@@ -55,10 +55,6 @@ void gcFireContHuman::Reset(cMemPool* /*pool*/, bool /*full*/)
     g_FireMgr.OnObjectMoved(this);
 }
 
-void gcFireContHuman::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContHuman::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 const gcFireContHumanTemplate* gcFireContHuman::GetHumanTemplate() const
 {
     return GetTemplateOf<gcFireContHumanTemplate>();

@@ -357,10 +357,6 @@ void gcFireContSurface::Reset(cMemPool* pool, bool full)
     SetLocalToWorld(mOCS::Identity());
 }
 
-void gcFireContSurface::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcFireContSurface::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 // ---- Template values ----
 
 const gcFireContSurfaceTemplate* gcFireContSurface::GetSurfaceTemplate() const
