@@ -140,17 +140,20 @@ TEST_F(gcFlameTemplateTest, ReadsEveryVersionItTakesAndRefusesOthers)
     }
 }
 
-TEST_F(gcFlameTemplateTest, AFlameListTheBlockCannotHoldFailsAndKeepsTheFields)
+// The fields before the list keep what they read; the list is left empty, the steam as it was.
+TEST_F(gcFlameTemplateTest, AFlameListTheBlockCannotHoldFailsTheReadAndLeavesTheListEmpty)
 {
     m_template->GetFireParticleSysTemplates().SetSize(1, cHandleT<eGeomTemplate>(m_smoke));
+    m_template->SetSteamTemplate(cHandleT<eGeomTemplate>(m_smoke));
     const std::string path = m_folder.Path("flame.ft");
     WriteBlock(path, gcFlameTemplate::kVersion, 0x40000000u);
     const LogCapture log;
     EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
-    EXPECT_EQ(m_template->GetHeat(), 0.0f);
-    ASSERT_EQ(m_template->GetFireParticleSysTemplates().GetSize(), 1);
-    EXPECT_EQ(m_template->GetFireParticleSysTemplates()[0].Get(), m_smoke);
-    EXPECT_TRUE(log.Contains("gcFlameTemplate"));
+    EXPECT_EQ(m_template->GetHeat(), 40.0f);
+    EXPECT_EQ(m_template->GetRadius(), 6.0f);
+    EXPECT_EQ(m_template->GetFireParticleSysTemplates().GetSize(), 0);
+    EXPECT_EQ(m_template->GetSteamTemplate().Get(), m_smoke);
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 TEST_F(gcFlameTemplateTest, RoundTripsAndVisitsItsGeometryTemplatesInOrder)

@@ -20,14 +20,12 @@ public:
     explicit gcFlameDynObjTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameDynObjTemplate& operator=(const gcFlameDynObjTemplate& source) = default;
 
-    // "General" after the flame template's groups: "Node Name", "Obj Damage", "Ignite Delay".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 4: a version-1 block's extra float is the radius; before version 3 the
-    // damage is the heat, before version 4 the delay keeps its value. Another version or a
-    // failing flame template part skips the block and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "General" after the flame template's groups: "Node Name", "Obj Damage", "Ignite Delay",
+    // stored in that order. Versions 1 to 4 are read: a version-1 block's extra float before
+    // the name is the radius; before version 4 the delay keeps its value.
+    static const cFields& Fields();
+    // Before version 3 the damage is the heat.
+    bool OnRead(unsigned int version);
 
     const cName& GetNodeName() const { return m_nodeName; }
     void SetNodeName(const cName& name) { m_nodeName = name; }

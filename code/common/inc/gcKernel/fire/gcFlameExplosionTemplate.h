@@ -18,13 +18,9 @@ public:
     explicit gcFlameExplosionTemplate(cBase* owner) : cReflected(owner) {}
     gcFlameExplosionTemplate& operator=(const gcFlameExplosionTemplate& source) = default;
 
-    // "Impulse" after the flame template's groups, then "Rumble".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; a version-1 block keeps the angular force and the rumble. Another
-    // version or a failing flame template part skips the block and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // "Impulse" after the flame template's groups, then "Rumble", stored in that order.
+    // Versions 1 and 2 are read; a version-1 block keeps the angular force and the rumble.
+    static const cFields& Fields();
 
     float GetImpulseForce() const { return m_fImpulseForce; }
     float GetImpulseRadius() const { return m_fImpulseRadius; }
