@@ -4,7 +4,8 @@
 // Heat that reaches the point raises its intensity up to a ceiling, and each of its vertices
 // takes its unscorched colour darkened by that intensity, so repeated heat never darkens past
 // the ceiling. Owned by the static scorch manager, which binds its vertices at map start and
-// clears it at map end; under the fire lock, main thread only.
+// clears it at map end; under the fire lock, main thread only. It stores nothing: it is
+// rebuilt from the scorch file at each map start.
 
 #include "gcKernel/fire/gcFireObject.h"
 
@@ -69,10 +70,6 @@ public:
 
     static float sm_fScorchRate; // intensity gained per heat unit
     static float sm_fScorchIntensityMax; // intensity ceiling
-
-    // A scorch object stores nothing: it is rebuilt from the scorch file at each map start.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // ---- What the overlap finder asks ----
 
