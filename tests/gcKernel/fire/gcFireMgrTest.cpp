@@ -148,7 +148,9 @@ TEST_F(gcFireMgrTest, ADetectorJoinsTheManagersOfTheKindsItWatchesButNeverTheSpr
     delete detector;
 }
 
-TEST_F(gcFireMgrTest, ADetectorStoredActiveRegistersAsItReadsWithItsCountsAtZero)
+// Every field is read as stored, the node flame count included, and reading registers
+// nothing: a detector stored active comes back active without joining a manager.
+TEST_F(gcFireMgrTest, ADetectorStoredActiveReadsAsStoredAndRegistersNothing)
 {
     TemporaryDataFolder folder;
     gcFireDetector* const stored = gcFireDetector::New(&m_pool, nullptr);
@@ -165,9 +167,8 @@ TEST_F(gcFireMgrTest, ADetectorStoredActiveRegistersAsItReadsWithItsCountsAtZero
     ASSERT_TRUE(file.Open(path.c_str()));
     ASSERT_TRUE(read->Read(file, &m_pool));
     EXPECT_TRUE(read->IsActive());
-    EXPECT_EQ(g_FireMgr.GetManager(gcFireCont::kSurface)->GetDetectorCount(), 1);
-    EXPECT_EQ(read->GetNodeFlameCount(), 0);
-    read->Activate(false);
+    EXPECT_EQ(g_FireMgr.GetManager(gcFireCont::kSurface)->GetDetectorCount(), 0);
+    EXPECT_EQ(read->GetNodeFlameCount(), 1);
     delete read;
     delete stored;
 }
