@@ -1,6 +1,6 @@
 // The dynamic-object container template and its flame template: type records and
-// properties, the stored blocks with the versions each reads, refused blocks that keep the
-// fields, the copy and the references visited.
+// properties, the stored blocks with the versions each reads, refused blocks, the copy and
+// the references visited.
 
 #include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
@@ -115,7 +115,6 @@ TEST_F(gcFireContDynamicObjTemplateTest, ContainerTemplateReadsOnlyVersionThree)
         {3, 1, true},
         {2, 1, false},
         {4, 1, false},
-        {3, 0x40000000u, false}, // a list the block cannot hold
     };
     for (const auto& c : cases) {
         delete m_template;
@@ -131,6 +130,21 @@ TEST_F(gcFireContDynamicObjTemplateTest, ContainerTemplateReadsOnlyVersionThree)
         EXPECT_EQ(m_template->GetFlameTemplates()[0].Get(), c.reads ? m_twig : m_branch) << c.version;
         EXPECT_EQ(log.Contains("gcFireContDynamicObjTemplate"), !c.reads) << c.version;
     }
+}
+
+// A list the block cannot hold fails the read: the fields before it keep what they read, the
+// list is left empty.
+TEST_F(gcFireContDynamicObjTemplateTest, AFlameListTheBlockCannotHoldFailsTheRead)
+{
+    const std::string path = m_folder.Path("crate.fct");
+    m_template->GetFlameTemplates().SetSize(1, cHandleT<gcFlameDynObjTemplate>(m_branch));
+    WriteTemplateBlock(path, gcFireContDynamicObjTemplate::kVersion, 0x40000000u);
+    const LogCapture log;
+    EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
+    EXPECT_FLOAT_EQ(m_template->GetHealth(), 7.5f);
+    EXPECT_EQ(m_template->GetFlammableMaterial(), m_material);
+    EXPECT_EQ(m_template->GetFlameTemplates().GetSize(), 0);
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 // Base part: heat 7, radius 2. Version 1 adds its own radius 3; damage comes from version 3,

@@ -1,6 +1,6 @@
 // The explodeable container template and the explosion flame template: type records and
-// property groups, the stored blocks with the versions each reads, refused blocks that keep
-// the fields, the copy and the references visited.
+// property groups, the stored blocks with the versions each reads, refused blocks, the copy
+// and the references visited.
 
 #include "FireTestSupport.h"
 #include "ScriptDataTestSupport.h"
@@ -121,18 +121,19 @@ TEST_F(gcFireContExplodeableTemplateTest, ContainerTemplateReadsVersionsOneToThr
         unsigned int version;
         int count;
         bool reads;
+        bool handles; // the material and the flame read (a refused count comes after them)
         float delay;
         int readCount;
         float minHeading;
     } cases[] = {
-        {1, 3, true, 0.2f, 0, -180.0f}, // the handles only
-        {2, 3, true, 0.5f, 0, -180.0f},
-        {3, 3, true, 0.5f, 3, 1.0f},
-        {3, 100, true, 0.5f, 100, 1.0f},
-        {3, 101, false, 0.2f, 0, -180.0f},
-        {3, -1, false, 0.2f, 0, -180.0f},
-        {4, 3, false, 0.2f, 0, -180.0f},
-        {0, 3, false, 0.2f, 0, -180.0f},
+        {1, 3, true, true, 0.2f, 0, -180.0f}, // the handles only
+        {2, 3, true, true, 0.5f, 0, -180.0f},
+        {3, 3, true, true, 0.5f, 3, 1.0f},
+        {3, 100, true, true, 0.5f, 100, 1.0f},
+        {3, 101, false, true, 0.5f, 0, -180.0f},
+        {3, -1, false, true, 0.5f, 0, -180.0f},
+        {4, 3, false, false, 0.2f, 0, -180.0f},
+        {0, 3, false, false, 0.2f, 0, -180.0f},
     };
     for (const auto& c : cases) {
         delete m_template;
@@ -140,8 +141,8 @@ TEST_F(gcFireContExplodeableTemplateTest, ContainerTemplateReadsVersionsOneToThr
         WriteTemplateBlock(path, c.version, c.count);
         const LogCapture log;
         EXPECT_EQ(ReadFrom(path, *m_template, &m_pool), c.reads) << c.version << " " << c.count;
-        EXPECT_EQ(m_template->GetFlammableMaterial(), c.reads ? m_material : nullptr) << c.version;
-        EXPECT_EQ(m_template->GetFlameTemplate(), c.reads ? m_explosion : nullptr) << c.version;
+        EXPECT_EQ(m_template->GetFlammableMaterial(), c.handles ? m_material : nullptr) << c.version;
+        EXPECT_EQ(m_template->GetFlameTemplate(), c.handles ? m_explosion : nullptr) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetExplosionDelay(), c.delay) << c.version;
         EXPECT_EQ(m_template->GetProjectileCount(), c.readCount) << c.version;
         EXPECT_FLOAT_EQ(m_template->GetMinHeading(), c.minHeading) << c.version;

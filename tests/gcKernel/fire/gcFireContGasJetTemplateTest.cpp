@@ -154,7 +154,7 @@ TEST_F(gcFireContGasJetTemplateTest, ContainerTemplateReadsVersionsOneAndTwo)
         unsigned int version;
         unsigned int gasCount;
         bool reads;
-    } cases[] = {{1, 1, true}, {2, 1, true}, {3, 1, false}, {0, 1, false}, {2, 0x40000000u, false}};
+    } cases[] = {{1, 1, true}, {2, 1, true}, {3, 1, false}, {0, 1, false}};
     for (const auto& c : cases) {
         delete m_template;
         m_template = gcFireContGasJetTemplate::New(&m_pool, nullptr);
@@ -185,6 +185,28 @@ TEST_F(gcFireContGasJetTemplateTest, ContainerTemplateReadsVersionsOneAndTwo)
             << c.version;
         EXPECT_EQ(log.Messages().empty(), c.reads) << c.version;
     }
+}
+
+// A configuration list the block cannot hold fails the read: the flame templates before it
+// keep what they read, the switches after it are not taken.
+TEST_F(gcFireContGasJetTemplateTest, AConfigurationListTheBlockCannotHoldFailsTheRead)
+{
+    const std::string path = m_folder.Path("jet.fct");
+    WriteDataFile(path, [&](cFile& file) {
+        cWriteBlock block(file, gcFireContGasJetTemplate::kVersion);
+        WriteContainerTemplateBase(file);
+        cHandle(m_mainFlame).Write(block);
+        cHandle(m_pilotFlame).Write(block);
+        block.Write(0x40000000u);
+        block.Write(true);
+        block.Write(true);
+        block.Write(false);
+    });
+    const LogCapture log;
+    EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
+    EXPECT_EQ(m_template->GetMainFlameTemplate(), m_mainFlame);
+    EXPECT_FALSE(m_template->IsGasOn());
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 TEST_F(gcFireContGasJetTemplateTest, FlameTemplatesReadVersionsOneAndTwo)

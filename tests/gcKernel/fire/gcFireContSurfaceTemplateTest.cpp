@@ -108,7 +108,6 @@ TEST_F(gcFireContSurfaceTemplateTest, SurfaceTemplateReadsOnlyVersionOneInFileOr
         {1, 1, true},
         {2, 1, false},
         {0, 1, false},
-        {1, 0x40000000u, false}, // a level list the block cannot hold
     };
     for (const auto& c : cases) {
         delete m_template;
@@ -124,6 +123,21 @@ TEST_F(gcFireContSurfaceTemplateTest, SurfaceTemplateReadsOnlyVersionOneInFileOr
         EXPECT_EQ(m_template->GetFlameTemplate(0), c.reads ? m_level : m_bigLevel) << c.version;
         EXPECT_EQ(log.Contains("gcFireContSurfaceTemplate"), !c.reads) << c.version;
     }
+}
+
+// A level list the block cannot hold fails the read: the fields before it keep what they
+// read, the list is left empty.
+TEST_F(gcFireContSurfaceTemplateTest, ALevelListTheBlockCannotHoldFailsTheRead)
+{
+    const std::string path = m_folder.Path("surface.fct");
+    m_template->GetFlameTemplates().SetSize(1, cHandleT<gcFlameSurfaceTemplate>(m_bigLevel));
+    WriteSurfaceBlock(path, gcFireContSurfaceTemplate::kVersion, 0x40000000u);
+    const LogCapture log;
+    EXPECT_FALSE(ReadFrom(path, *m_template, &m_pool));
+    EXPECT_FLOAT_EQ(m_template->GetSpreadDelay(), 2.5f);
+    EXPECT_EQ(m_template->GetSurfaceType().Get(), m_surface);
+    EXPECT_EQ(m_template->GetLevelCount(), 0);
+    EXPECT_FALSE(log.Messages().empty());
 }
 
 TEST_F(gcFireContSurfaceTemplateTest, FlameTemplateVersionOneKeepsTheSpreadRadius)
