@@ -81,7 +81,9 @@ const cFields& eSurface::Fields()
             .Shown([](cPropertyDesc& d) { d.BitCount(32); })
             .StoredAt(0),
         cField<&C::m_flags>().ReadBy<&ReadSurfaceFlags>().StoredAt(1),
-        cField<&C::m_debugDrawColor>(cPropertyKind_Color, "Debug Draw Color", nullptr).ReadBy<&ReadDebugColor>().StoredAt(2),
+        cField<&C::m_debugDrawColor>(cPropertyKind_Color, "Debug Draw Color", nullptr)
+            .ReadBy<&ReadDebugColor>()
+            .StoredAt(2),
         cGroupStart("Biped Only"),
         cField<&C::m_fSlideGravityScale>(cPropertyKind_Float, "Slide Gravity Scale", "Gravity when sliding")
             .Shown(slideRange)
@@ -104,7 +106,8 @@ const cFields& eSurface::Fields()
             .WriteBy<&WriteNoForceRelative>()
             .StoredAt(8),
         cGroupStart("Physical Properties"),
-        cField<&C::m_surfaceType>(ePropertyKind_SurfaceType, "Surface Type", "Defines physics properties for this surface")
+        cField<&C::m_surfaceType>(ePropertyKind_SurfaceType, "Surface Type",
+            "Defines physics properties for this surface")
             .Shown([](cPropertyDesc& d) { d.Accepts(eSurfaceProperty::Type(), 0, eSurfacePropertyTable::Type()); })
             .Since(kSurfaceTypeVersion)
             .StoredAt(3),

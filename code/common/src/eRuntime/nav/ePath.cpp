@@ -63,8 +63,9 @@ const cFields& ePath::Fields()
     static const cFieldTable<4> s_fields("General", cNamed::Properties(), {
         cField<&ePath::m_points>().ReadBy<&ReadPoints>(),
         cField<&ePath::m_fLength>(),
-        cProperty(cPropertyDesc::Accessors<nullptr, &ePath::GetNumPoints>(cPropertyKind_Int, "Points", "Number of Points")
-                      .Range(0.0, 1000.0)),
+        cProperty(
+            cPropertyDesc::Accessors<nullptr, &ePath::GetNumPoints>(cPropertyKind_Int, "Points", "Number of Points")
+                .Range(0.0, 1000.0)),
         cProperty(cPropertyDesc::Accessors<nullptr, &ePath::GetLength>(cPropertyKind_Float, "Length", "Path Length")
                       .Range(0.0, 4096.0, 2)),
     });

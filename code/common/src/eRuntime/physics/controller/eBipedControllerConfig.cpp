@@ -16,8 +16,7 @@ const cFields& eBipedControllerConfig::Fields()
     using C = eBipedControllerConfig;
     static const cFieldTable<2> s_fields("General", ePhysicsControllerConfig::Properties(), {
         cField<&C::m_oldCollisionMask>()
-            .ReadBy<&C::ReadOldCollisionMask<kBipedNoMaskVersion>>()
-,
+            .ReadBy<&C::ReadOldCollisionMask<kBipedNoMaskVersion>>(),
         cField<&C::m_fMass>(cPropertyKind_Float, "Mass", "Mass of the biped.")
             .Shown([](cPropertyDesc& d) { d.Range(0.0, 10000.0, 2); })
             .Since(kBipedMassVersion),

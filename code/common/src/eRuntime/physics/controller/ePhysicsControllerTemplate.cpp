@@ -65,7 +65,9 @@ const cFields& ePhysicsControllerTemplate::Fields()
     using T = ePhysicsControllerTemplate;
     static const cFieldTable<4> s_fields("General", cBase::Properties(), {
         cField<&T::m_bodyConfigs>().ReadBy<&ReadBodyConfigs>(),
-        cField<&T::m_constraintConfigs>().Since(kConstraintListVersion).ReadBy<&ReadConfigList<ePhysicsConstraintConfig>>(),
+        cField<&T::m_constraintConfigs>()
+            .Since(kConstraintListVersion)
+            .ReadBy<&ReadConfigList<ePhysicsConstraintConfig>>(),
         cField<&T::m_motorConfigs>().Since(kMotorListVersion).ReadBy<&ReadConfigList<ePhysicsMotorConfig>>(),
         cField<&T::m_collisionMask>().Since(kCollisionMaskVersion),
     });

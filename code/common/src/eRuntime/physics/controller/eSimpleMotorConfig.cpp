@@ -21,7 +21,9 @@ const cFields& eSimpleMotorConfig::Fields()
         cField<&C::m_nBodyIndex>(cPropertyKind_Int, "Body Index", "Index of the body to be constrained")
             .Shown([](cPropertyDesc& d) { d.Range(0.0, 32.0); })
             .StoredAt(3),
-        cField<&C::m_axis>(cPropertyKind_Vec3, "Axis", "Axis").Shown([](cPropertyDesc& d) { d.Range(-1.0, 1.0, 2); }).StoredAt(0),
+        cField<&C::m_axis>(cPropertyKind_Vec3, "Axis", "Axis")
+            .Shown([](cPropertyDesc& d) { d.Range(-1.0, 1.0, 2); })
+            .StoredAt(0),
         cField<&C::m_fMaxVelocity>(cPropertyKind_Float, "Maximum Velocity", "Maximum Velocity")
             .Shown([](cPropertyDesc& d) { d.Range(0.0, 5000.0, 2); })
             .StoredAt(1),

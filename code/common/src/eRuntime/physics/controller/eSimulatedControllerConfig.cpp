@@ -79,9 +79,7 @@ const cFields& eSimulatedControllerConfig::Fields()
             .ReadBy<&ReadConfigFlags>()
             .StoredAt(9),
         cField<&C::m_oldCollisionMask>()
-            .ReadBy<&C::ReadOldCollisionMask<kNoMaskVersion>>()
-
-            .StoredAt(8),
+            .ReadBy<&C::ReadOldCollisionMask<kNoMaskVersion>>().StoredAt(8),
         cGroupStart("Movement Properties"),
         cField<&C::m_fMass>(cPropertyKind_Float, "Mass (kG)", "Mass of the object in kilogrames.")
             .Shown([](cPropertyDesc& d) { d.Range(0.1, 10000.0, 2); })
@@ -103,7 +101,9 @@ const cFields& eSimulatedControllerConfig::Fields()
             .Shown(fraction)
             .Since(kFluidDampingVersion)
             .StoredAt(4),
-        cField<&C::m_fFluidDrag>(cPropertyKind_Float, "Fluid Drag", "Drag applied while in fluids.").Shown(drag).StoredAt(5),
+        cField<&C::m_fFluidDrag>(cPropertyKind_Float, "Fluid Drag", "Drag applied while in fluids.")
+            .Shown(drag)
+            .StoredAt(5),
         cField<&C::m_fFluidDragZ>(cPropertyKind_Float, "Fluid Drag Z", "Drag applied while in fluids.")
             .Shown([](cPropertyDesc& d) { d.Range(0.0, 2.0, 4).ApplicableIf<&C::SeperateFluidDrag>(); })
             .Since(kFluidDampingVersion)
