@@ -34,7 +34,10 @@
 // class's, and every other type with Write(cWriteBlock&) and Read(cReadBlock&) of its own
 // (handles, names, times, growable arrays, owned objects and arrays, expression lists,
 // optional operands) by those. A field stored in an older form by older blocks reads through
-// a function of its own (ReadBy).
+// a function of its own (ReadBy), one whose form depends on its value writes through one
+// (WriteBy); a form that spans several members (two arrays under one count) is a
+// cStoredForm row of the class's own write and read functions; what must happen after a
+// read (device data rebuilt, a list padded) is the class's OnRead(version).
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -234,6 +237,14 @@ struct cOwnedElementOf {
 template <auto M>
 using cOwnedElement = typename cOwnedElementOf<M>::Type;
 
+// The class a stored form's reader belongs to: bool (C::*)(cReadBlock&).
+template <class R>
+struct cFormOf;
+template <class C>
+struct cFormOf<bool (C::*)(cReadBlock&)> {
+    using Class = C;
+};
+
 } // namespace cFieldDetail
 
 template <auto M>
@@ -328,6 +339,35 @@ private:
 class cProperty : public cFieldEntry {
 public:
     explicit cProperty(const cPropertyDesc& record) { m_property = record; }
+};
+
+// A stored form that is not one member's: several members under one count, say. W writes it
+// and R reads it, both members of the class; the members it holds are shown by rows of their
+// own marked NotStored(). Since and StoredAt as for a field.
+//     cStoredForm<&cConfigBase::WriteLanguages, &cConfigBase::ReadLanguages>()
+template <auto W, auto R>
+class cStoredForm : public cFieldEntry {
+    using C = typename cFieldDetail::cFormOf<decltype(R)>::Class;
+    static_assert(std::is_same_v<decltype(W), void (C::*)(cWriteBlock&) const>,
+                  "cStoredForm: W is void (C::*)(cWriteBlock&) const of the class R reads");
+
+public:
+    cStoredForm()
+    {
+        m_write = [](const cBase& object, cWriteBlock& block) { (static_cast<const C&>(object).*W)(block); };
+        m_read = [](cBase& object, cReadBlock& block) { return (static_cast<C&>(object).*R)(block); };
+    }
+
+    cStoredForm& Since(unsigned int version)
+    {
+        m_since = version;
+        return *this;
+    }
+    cStoredForm& StoredAt(int place)
+    {
+        m_storedAt = place;
+        return *this;
+    }
 };
 
 // The start of the class's next property group: the records after it stand in a group called
