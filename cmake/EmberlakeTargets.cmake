@@ -152,8 +152,8 @@ function(em_add_test_program name)
   endif()
   add_executable(${name} ${sources})
   # Test sources share more of their headers, fixtures and GoogleTest's templates than a
-  # library's do, so a program's units take sixteen of them where a library's take eight.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
+  # library's do, so a program's units take thirty-two of them where a library's take eight.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 32)
   target_include_directories(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} emTestSupport GTest::gtest GTest::gmock)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR env ${EM_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
