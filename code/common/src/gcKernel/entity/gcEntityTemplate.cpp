@@ -2,11 +2,9 @@
 
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/fire/gcFireContTemplate.h"
-#include "gcKernel/kernel/gcGame.h"
-#include "gcKernel/kernel/gcGameRecords.h"
-#include "gcKernel/map/gcMap.h"
-#include "gcKernel/script/gcFields.h"
 #include "gcKernel/script/gcPropertyKind.h"
+#include "gcKernel/script/gcRunningGame.h"
+#include "gcKernel/script/gcRunningMap.h"
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -14,6 +12,7 @@
 #include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
@@ -81,7 +80,7 @@ template <auto M>
 void gcEntityTemplate::SetOwned(int i, cBase* element)
 {
     auto& array = this->*M;
-    using Element = gcFieldDetail::cOwnedElement<M>;
+    using Element = cFieldDetail::cOwnedElement<M>;
     if (i >= 0 && i < array.GetSize() && (element == nullptr || element->IsA(Element::Type()))) {
         array.Set(i, element);
     }
@@ -97,7 +96,7 @@ template <auto M>
 cPropertyDesc gcEntityTemplate::OwnedList(const char* name, const char* description, uint32_t limit)
 {
     using T = gcEntityTemplate;
-    using Element = gcFieldDetail::cOwnedElement<M>;
+    using Element = cFieldDetail::cOwnedElement<M>;
     return cPropertyDesc::ListAccessors<&T::SetOwned<M>, &T::GetOwned<M>, &T::GetOwnedCount<M>>(
         cPropertyKind_SubObject, name, description, limit)
         .Accepts(Element::Type());
@@ -194,7 +193,7 @@ void gcEntityTemplate::WriteFields(cWriteBlock& block) const
     m_sounds.Write(block);
     m_rumbles.Write(block);
     m_relationshipSets.Write(block);
-    gcFieldDetail::WriteOne(m_categories, block);
+    cFieldDetail::WriteOne(m_categories, block);
     block.Write(m_nInstanceSize);
     m_attachNode.Write(block);
     m_spawnFromNode.Write(block);
@@ -222,7 +221,7 @@ bool gcEntityTemplate::ReadFields(cReadBlock& block)
     read = m_sounds.Read(block) && read;
     read = m_rumbles.Read(block) && read;
     read = m_relationshipSets.Read(block) && read;
-    read = gcFieldDetail::ReadOne(m_categories, block) && read;
+    read = cFieldDetail::ReadOne(m_categories, block) && read;
     unsigned int storedInstanceSize = 0; // measured afresh once the block has read
     block.Read(storedInstanceSize);
     m_attachNode.Read(block);
@@ -302,7 +301,7 @@ void gcEntityTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisi
                                        unsigned int flags)
 {
     cObject::VisitReferences(mask, referrer, visit, context, flags);
-    const gcVisit visiting {mask, visit, context, flags};
+    const cVisit visiting {mask, visit, context, flags};
     const auto handles = [&](const auto& list) {
         for (int i = 0; i < list.GetSize(); ++i) {
             visiting.Referenced(list[i].Get(), this);
@@ -430,8 +429,8 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
     if (gcEntity::s_nActiveEntities >= gcEntity::kMaxActiveEntities) {
         return nullptr;
     }
-    gcGame* const game = gcGame::Get();
-    if (game == nullptr) {
+    cMemPool* const pool = gcRunningGame::Get().GetDynamicInstancesPool();
+    if (pool == nullptr) {
         cLogWarn_("gcEntityTemplate: no game to spawn [%s] in.", GetName());
         return nullptr;
     }
@@ -442,7 +441,6 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
             return nullptr;
         }
     }
-    cMemPool* const pool = game->GetDynamicInstancesPool();
     gcEntity* entity = nullptr;
     {
         const cMemBlockAllocation block(pool, m_nInstanceSize, true);
@@ -470,8 +468,8 @@ gcEntity* gcEntityTemplate::CreateDynamicInstance(const cGUID& guid, int initial
         delete entity;
         return nullptr;
     }
-    if (gcMap* const map = gcMap::Get()) {
-        entity->AddToWorld(map->GetWorld());
+    if (eWorld* const world = gcRunningMap::Get().GetWorld()) {
+        entity->AddToWorld(world);
     }
     return entity;
 }

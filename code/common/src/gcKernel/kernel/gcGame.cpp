@@ -8,6 +8,7 @@
 #include "gcKernel/fire/gcFlameTemplateGroup.h"
 #include "gcKernel/fire/gcFlammableMaterialGroup.h"
 #include "gcKernel/kernel/gcBackgroundLoader.h"
+#include "gcKernel/kernel/gcGameRunningGame.h"
 #include "gcKernel/kernel/gcPendingGroup.h"
 #include "gcKernel/map/gcGamePlayerWorld.h"
 #include "gcKernel/map/gcMap.h"
@@ -213,6 +214,7 @@ gcGame::gcGame(cBase* owner)
 {
     s_pGame = this;
     gcStateMessages::SetSource(&gcGame::CurrentSystemMessages);
+    gcRunningGame::Set(&gcGameRunningGame::Get());
     gcGameSettings::SetCurrent(&m_settings);
     SetName("Game");
     SetGUID(kGUID);
@@ -234,6 +236,7 @@ gcGame::~gcGame()
     if (s_pGame == this) {
         s_pGame = nullptr;
         gcStateMessages::SetSource(nullptr);
+        gcRunningGame::Set(nullptr);
     }
 }
 
