@@ -112,6 +112,8 @@ void WriteOne(const V& value, cWriteBlock& block)
         }
     } else if constexpr (std::is_enum_v<V>) {
         block.Write(static_cast<int>(value));
+    } else if constexpr (std::is_same_v<V, signed char>) {
+        block.Write(static_cast<char>(value)); // one byte, not the int it would promote to
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Write(value);
     } else if constexpr (kIsSubHandle<V>) {
@@ -144,6 +146,11 @@ bool ReadOne(V& value, cReadBlock& block)
         int stored = 0;
         block.Read(stored);
         value = static_cast<V>(stored);
+        return true;
+    } else if constexpr (std::is_same_v<V, signed char>) {
+        char stored = 0;
+        block.Read(stored);
+        value = static_cast<signed char>(stored);
         return true;
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Read(value);

@@ -3,8 +3,8 @@
 // gcScriptClass: what every script class shares beyond cReflected's registration, factory
 // and copy: its stored block, its reference visit and its property group, all from the
 // class's one field table T::Fields() (gcFields.h), and a hook after reading for the old
-// forms of its block. A class without fields of its own declares no table: its block is
-// empty and its group is its base's.
+// forms of its block. A class without fields of its own declares no table (one it inherits
+// is its base's): its block is empty and its group is its base's.
 //
 //     class gcDoWhile : public gcScriptClass<gcDoWhile, gcAction> {
 //     public:
@@ -23,6 +23,8 @@
 #include "gcKernel/script/gcFields.h"
 
 #include "cFoundation/object/cReflected.h"
+
+#include <type_traits>
 
 template <class T, class Base>
 class gcScriptClass : public cReflected<T, Base> {
@@ -106,11 +108,18 @@ protected:
     }
 
 private:
+    // Hides the base's table from T: a class that declares none of its own stores nothing of
+    // its own, where it would otherwise write and visit its base's fields a second time.
+    static void Fields() = delete;
     static constexpr bool kHasFields = requires { T::Fields(); };
+    // Hides the base's oldest version the same way: a class that names none reads its own
+    // kVersion only.
+    struct cNewestOnly {};
+    static constexpr cNewestOnly kOldestVersion {};
 
     static constexpr unsigned int OldestVersion()
     {
-        if constexpr (requires { T::kOldestVersion; }) {
+        if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(T::kOldestVersion)>, cNewestOnly>) {
             return T::kOldestVersion;
         } else {
             return T::kVersion;

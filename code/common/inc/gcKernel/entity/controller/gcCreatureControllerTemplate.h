@@ -6,16 +6,14 @@
 
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
-class gcCreatureControllerTemplate : public cReflected<gcCreatureControllerTemplate, gcEntityControllerTemplate> {
+class gcCreatureControllerTemplate : public gcScriptClass<gcCreatureControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcCreatureControllerTemplate",
         .friendlyName = "Creature Controller Template", .id = 184, .isAbstract = true};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
 
-    using cReflected::cReflected;
+    using gcScriptClass::gcScriptClass;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General", empty, under the controller template's group.
     static const cPropertyGroup* Properties();
 };

@@ -6,16 +6,13 @@
 
 #include "gcKernel/entity/controller/gcCreatureControllerTemplate.h"
 
-class gcFlyingControllerTemplate : public cReflected<gcFlyingControllerTemplate, gcCreatureControllerTemplate> {
+class gcFlyingControllerTemplate : public gcScriptClass<gcFlyingControllerTemplate, gcCreatureControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFlyingControllerTemplate",
         .friendlyName = "Flying Controller Template", .id = 428, .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    using cReflected::cReflected;
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    using gcScriptClass::gcScriptClass;
 };
 
 extern template class cReflected<gcFlyingControllerTemplate, gcCreatureControllerTemplate>;

@@ -11,13 +11,13 @@
 
 class eDynamicModelTemplate;
 
-class gcLookAtControllerTemplate : public cReflected<gcLookAtControllerTemplate, gcPartialEntityControllerTemplate> {
+class gcLookAtControllerTemplate : public gcScriptClass<gcLookAtControllerTemplate, gcPartialEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcLookAtControllerTemplate",
         .friendlyName = "LookAt Controller Template", .id = 269};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    explicit gcLookAtControllerTemplate(cBase* owner) : cReflected(owner) {}
+    explicit gcLookAtControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
     gcLookAtControllerTemplate& operator=(const gcLookAtControllerTemplate& source) = default;
 
     const cType* GetControllerType() const override;
@@ -30,11 +30,9 @@ public:
     // that entry exists.
     static bool IsLookAtValid(const eDynamicModelTemplate* modelTemplate, int index);
 
-    // "Controller" as one signed byte.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    // "General": "Controller", chosen among the look-at names of the entity template's mesh.
-    static const cPropertyGroup* Properties();
+    // "General": "Controller", chosen among the look-at names of the entity template's mesh;
+    // stored as one signed byte.
+    static const gcFields& Fields();
 
 private:
     // The look-at node names of the mesh of the owning entity template's model, each into

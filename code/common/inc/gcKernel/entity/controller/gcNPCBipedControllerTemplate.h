@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class gcNPCBipedControllerTemplate : public cReflected<gcNPCBipedControllerTemplate, gcBipedControllerTemplate> {
+class gcNPCBipedControllerTemplate : public gcScriptClass<gcNPCBipedControllerTemplate, gcBipedControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCBipedControllerTemplate",
         .friendlyName = "NPC Biped Controller Template", .id = 256};
@@ -18,8 +18,8 @@ public:
 
     const cType* GetControllerType() const override;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    // m_nNPCValue, stored and not shown.
+    static const gcFields& Fields();
 
 private:
     uint32_t m_nNPCValue = 1; // stored, read by no code

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class gcNPCFlyingControllerTemplate
-    : public cReflected<gcNPCFlyingControllerTemplate, gcFlyingControllerTemplate> {
+    : public gcScriptClass<gcNPCFlyingControllerTemplate, gcFlyingControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCFlyingControllerTemplate",
         .friendlyName = "NPC Flying Controller Template", .id = 430};
@@ -19,8 +19,8 @@ public:
 
     const cType* GetControllerType() const override;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    // m_nNPCValue, stored and not shown.
+    static const gcFields& Fields();
 
 private:
     uint32_t m_nNPCValue = 1; // stored, read by no code

@@ -6,7 +6,7 @@
 
 #include "gcKernel/entity/controller/gcBipedControllerTemplate.h"
 
-class gcPCBipedControllerTemplate : public cReflected<gcPCBipedControllerTemplate, gcBipedControllerTemplate> {
+class gcPCBipedControllerTemplate : public gcScriptClass<gcPCBipedControllerTemplate, gcBipedControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPCBipedControllerTemplate",
         .friendlyName = "PC Biped Controller Template", .id = 188};
@@ -16,8 +16,6 @@ public:
 
     const cType* GetControllerType() const override;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General", empty, under the biped template's group.
     static const cPropertyGroup* Properties();
 };

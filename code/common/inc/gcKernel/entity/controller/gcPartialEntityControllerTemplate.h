@@ -6,22 +6,22 @@
 // entity template. Main thread only.
 
 #include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/gcStateMachine.h"
 
 #include "cFoundation/object/cBase.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/object/cHandle.h"
 
 class gcEntity;
 class gcPartialEntityController;
 
-class gcPartialEntityControllerTemplate : public cReflected<gcPartialEntityControllerTemplate, cBase> {
+class gcPartialEntityControllerTemplate : public gcScriptClass<gcPartialEntityControllerTemplate, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPartialEntityControllerTemplate",
         .friendlyName = "Partial Entity Controller Template", .id = 260, .isAbstract = true};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
 
-    explicit gcPartialEntityControllerTemplate(cBase* owner) : cReflected(owner) {}
+    explicit gcPartialEntityControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
     gcPartialEntityControllerTemplate& operator=(const gcPartialEntityControllerTemplate& source) = default;
 
     // The partial controller class this template creates.
@@ -39,13 +39,9 @@ public:
 
     // The "Name" entry's text; the base's name while the entry does not resolve.
     void GetName(char* out) const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The name's enumeration and the state machine.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    // "General": "Name", "State Machine".
-    static const cPropertyGroup* Properties();
+    // "General": "Name", "State Machine"; both stored, and visited: the name's enumeration
+    // and the state machine.
+    static const gcFields& Fields();
 
 private:
     gcEnumEntryRef m_name; // "Name"

@@ -6,7 +6,7 @@
 
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
-class gcRigidBodyControllerTemplate : public cReflected<gcRigidBodyControllerTemplate, gcEntityControllerTemplate> {
+class gcRigidBodyControllerTemplate : public gcScriptClass<gcRigidBodyControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRigidBodyControllerTemplate",
         .friendlyName = "Rigid Body Controller Template", .id = 322};
@@ -15,8 +15,6 @@ public:
     explicit gcRigidBodyControllerTemplate(cBase* owner);
 
     const cType* GetControllerType() const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General", empty.
     static const cPropertyGroup* Properties();
 };

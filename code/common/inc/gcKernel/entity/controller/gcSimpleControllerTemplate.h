@@ -6,7 +6,7 @@
 
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
-class gcSimpleControllerTemplate : public cReflected<gcSimpleControllerTemplate, gcEntityControllerTemplate> {
+class gcSimpleControllerTemplate : public gcScriptClass<gcSimpleControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcSimpleControllerTemplate",
         .friendlyName = "Simple Controller Template", .id = 243};
@@ -15,8 +15,6 @@ public:
     explicit gcSimpleControllerTemplate(cBase* owner);
 
     const cType* GetControllerType() const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General", empty.
     static const cPropertyGroup* Properties();
 };

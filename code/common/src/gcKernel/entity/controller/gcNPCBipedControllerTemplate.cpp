@@ -4,22 +4,17 @@
 
 template class cReflected<gcNPCBipedControllerTemplate, gcBipedControllerTemplate>;
 
-gcNPCBipedControllerTemplate::gcNPCBipedControllerTemplate(cBase* owner) : cReflected(owner)
+gcNPCBipedControllerTemplate::gcNPCBipedControllerTemplate(cBase* owner) : gcScriptClass(owner)
 {
     m_nFlags |= kQueryTriggers;
 }
 
 const cType* gcNPCBipedControllerTemplate::GetControllerType() const { return gcNPCBipedController::Type(); }
 
-void gcNPCBipedControllerTemplate::Write(cFile& file) const
+const gcFields& gcNPCBipedControllerTemplate::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_nNPCValue); });
-}
-
-bool gcNPCBipedControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_nNPCValue);
-        return true;
+    static const gcFieldTable<1> s_fields("General", gcBipedControllerTemplate::Properties(), {
+        gcField<&gcNPCBipedControllerTemplate::m_nNPCValue>(),
     });
+    return s_fields;
 }

@@ -4,22 +4,17 @@
 
 template class cReflected<gcNPCFlyingControllerTemplate, gcFlyingControllerTemplate>;
 
-gcNPCFlyingControllerTemplate::gcNPCFlyingControllerTemplate(cBase* owner) : cReflected(owner)
+gcNPCFlyingControllerTemplate::gcNPCFlyingControllerTemplate(cBase* owner) : gcScriptClass(owner)
 {
     m_nFlags |= kQueryTriggers;
 }
 
 const cType* gcNPCFlyingControllerTemplate::GetControllerType() const { return gcNPCFlyingController::Type(); }
 
-void gcNPCFlyingControllerTemplate::Write(cFile& file) const
+const gcFields& gcNPCFlyingControllerTemplate::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_nNPCValue); });
-}
-
-bool gcNPCFlyingControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_nNPCValue);
-        return true;
+    static const gcFieldTable<1> s_fields("General", gcFlyingControllerTemplate::Properties(), {
+        gcField<&gcNPCFlyingControllerTemplate::m_nNPCValue>(),
     });
+    return s_fields;
 }

@@ -6,19 +6,12 @@
 
 template class cReflected<gcPCBipedControllerTemplate, gcBipedControllerTemplate>;
 
-gcPCBipedControllerTemplate::gcPCBipedControllerTemplate(cBase* owner) : cReflected(owner)
+gcPCBipedControllerTemplate::gcPCBipedControllerTemplate(cBase* owner) : gcScriptClass(owner)
 {
     m_nFlags |= kQueryTriggers;
 }
 
 const cType* gcPCBipedControllerTemplate::GetControllerType() const { return gcPCBipedController::Type(); }
-
-void gcPCBipedControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcPCBipedControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
 
 const cPropertyGroup* gcPCBipedControllerTemplate::Properties()
 {

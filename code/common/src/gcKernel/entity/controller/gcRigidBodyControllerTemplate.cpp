@@ -6,19 +6,12 @@
 
 template class cReflected<gcRigidBodyControllerTemplate, gcEntityControllerTemplate>;
 
-gcRigidBodyControllerTemplate::gcRigidBodyControllerTemplate(cBase* owner) : cReflected(owner)
+gcRigidBodyControllerTemplate::gcRigidBodyControllerTemplate(cBase* owner) : gcScriptClass(owner)
 {
     m_nFlags |= kQueryTriggers;
 }
 
 const cType* gcRigidBodyControllerTemplate::GetControllerType() const { return gcRigidBodyController::Type(); }
-
-void gcRigidBodyControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcRigidBodyControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
 
 const cPropertyGroup* gcRigidBodyControllerTemplate::Properties()
 {

@@ -6,19 +6,12 @@
 
 template class cReflected<gcSimpleControllerTemplate, gcEntityControllerTemplate>;
 
-gcSimpleControllerTemplate::gcSimpleControllerTemplate(cBase* owner) : cReflected(owner)
+gcSimpleControllerTemplate::gcSimpleControllerTemplate(cBase* owner) : gcScriptClass(owner)
 {
     m_nFlags |= kQueryTriggers;
 }
 
 const cType* gcSimpleControllerTemplate::GetControllerType() const { return gcSimpleController::Type(); }
-
-void gcSimpleControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcSimpleControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
 
 const cPropertyGroup* gcSimpleControllerTemplate::Properties()
 {

@@ -6,16 +6,9 @@
 
 template class cReflected<gcStationaryControllerTemplate, gcEntityControllerTemplate>;
 
-gcStationaryControllerTemplate::gcStationaryControllerTemplate(cBase* owner) : cReflected(owner) {}
+gcStationaryControllerTemplate::gcStationaryControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
 
 const cType* gcStationaryControllerTemplate::GetControllerType() const { return gcStationaryController::Type(); }
-
-void gcStationaryControllerTemplate::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcStationaryControllerTemplate::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}
 
 const cPropertyGroup* gcStationaryControllerTemplate::Properties()
 {
