@@ -20,7 +20,7 @@
 class eBipedController;
 class gcBipedControllerTemplate;
 
-class alignas(16) gcBipedController : public cReflected<gcBipedController, gcCreatureController> {
+class alignas(16) gcBipedController : public gcScriptClass<gcBipedController, gcCreatureController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcBipedController", .friendlyName = "Biped Controller",
         .id = 187, .isAbstract = true};
@@ -30,7 +30,7 @@ public:
     static constexpr float kNetSnapNear = 0.0009765625f;
     static constexpr float kNetSnapFar = 1.5f;
 
-    using cReflected::cReflected;
+    using gcScriptClass::gcScriptClass;
 
     // False while the requested (else the current) animation disables gravity.
     bool IsFalling() const;
@@ -49,9 +49,6 @@ public:
     void SetDesiredMoveScaleV(float scale) { m_fDesiredMoveScaleV = scale; }
     // The orientation the last frame computation gave.
     const mVec3& GetHPR() const { return m_hpr; }
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // The base update; counts the time off the ground; keeps the desired pitch and roll at 0
     // unless the template allows pitching or the physics biped walks on walls.

@@ -6,16 +6,13 @@
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 
-class gcCreatureController : public cReflected<gcCreatureController, gcEntityController> {
+class gcCreatureController : public gcScriptClass<gcCreatureController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcCreatureController", .friendlyName = "Creature Controller",
         .id = 185, .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    using cReflected::cReflected;
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    using gcScriptClass::gcScriptClass;
 };
 
 extern template class cReflected<gcCreatureController, gcEntityController>;

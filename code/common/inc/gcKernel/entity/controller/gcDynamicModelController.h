@@ -6,19 +6,15 @@
 
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 
-class gcDynamicModelController : public cReflected<gcDynamicModelController, gcSubGeomController> {
+class gcDynamicModelController : public gcScriptClass<gcDynamicModelController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDynamicModelController",
         .friendlyName = "DynamicModel Controller", .id = 226};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
     static constexpr int kScaleInterval = 1; // updates between scale writes
 
-    explicit gcDynamicModelController(cBase* owner) : cReflected(owner) {}
+    explicit gcDynamicModelController(cBase* owner) : gcScriptClass(owner) {}
     gcDynamicModelController& operator=(const gcDynamicModelController& source) = default;
-
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // eGeom::SetScale on the model, when there is one; axisBits of eGeom::kGeomScaleAxes.
     void SetScale(float scale, unsigned int axisBits);

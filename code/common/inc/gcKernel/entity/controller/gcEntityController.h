@@ -15,6 +15,7 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 #include "gcKernel/net/gcReplicationGroup.h"
+#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/gcStateInfo.h"
 
 #include "cFoundation/container/cBaseArray.h"
@@ -40,7 +41,7 @@ class mOCS;
 class mQuat;
 class mVec3;
 
-class gcEntityController : public cReflected<gcEntityController, cNamed> {
+class gcEntityController : public gcScriptClass<gcEntityController, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityController", .friendlyName = "Entity Controller",
         .id = 153, .isAbstract = true};
@@ -86,8 +87,6 @@ public:
     // controller, with no state otherwise; the common state takes the model's rotation; the
     // attack record follows the template's attack sets.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // Animation configs and attacks of a pool about to go are forgotten (logged).
     void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 

@@ -12,18 +12,14 @@
 class eGeomCurve;
 class gcGeomCurveConfig;
 
-class gcGeomCurveController : public cReflected<gcGeomCurveController, gcSubGeomController> {
+class gcGeomCurveController : public gcScriptClass<gcGeomCurveController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGeomCurveController", .friendlyName = "Geom Curve Controller",
         .id = 471};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcGeomCurveController(cBase* owner) : cReflected(owner) {}
+    explicit gcGeomCurveController(cBase* owner) : gcScriptClass(owner) {}
     gcGeomCurveController& operator=(const gcGeomCurveController& source) = default;
-
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // See gcSubGeomTarget: false when the node is refused. Taken, the curve's end waits for
     // the new target.

@@ -5,17 +5,13 @@
 
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 
-class gcGeomTrailController : public cReflected<gcGeomTrailController, gcSubGeomController> {
+class gcGeomTrailController : public gcScriptClass<gcGeomTrailController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGeomTrailController", .friendlyName = "GeomTrail Controller", .id = 596};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcGeomTrailController(cBase* owner) : cReflected(owner) {}
+    explicit gcGeomTrailController(cBase* owner) : gcScriptClass(owner) {}
     gcGeomTrailController& operator=(const gcGeomTrailController& source) = default;
-
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<gcGeomTrailController, gcSubGeomController>;

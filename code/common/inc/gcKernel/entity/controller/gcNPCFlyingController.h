@@ -11,21 +11,18 @@
 
 #include <cstdint>
 
-class alignas(16) gcNPCFlyingController : public cReflected<gcNPCFlyingController, gcFlyingController> {
+class alignas(16) gcNPCFlyingController : public gcScriptClass<gcNPCFlyingController, gcFlyingController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCFlyingController",
         .friendlyName = "NPC Flying Controller", .id = 431};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    using cReflected::cReflected;
+    using gcScriptClass::gcScriptClass;
 
     // "FlyingShape": set by no operation.
     int GetFlyingShape() const { return m_nFlyingShape; }
     // The orientation the last frame computation gave.
     const mVec3& GetHPR() const { return m_hpr; }
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // The next animation; then, for an entity without a parent, the frame computation (with
     // the height eased toward a path followed with "Offset Height") becomes the entity's

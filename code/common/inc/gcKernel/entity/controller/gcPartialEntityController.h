@@ -7,11 +7,11 @@
 //
 #include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
+#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/gcStateInfo.h"
 #include "gcKernel/script/gcStateMessages.h"
 
 #include "cFoundation/object/cBase.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ class gcEventStackData;
 class gcPartialEntityControllerTemplate;
 class gcReplicationVisitor;
 
-class gcPartialEntityController : public cReflected<gcPartialEntityController, cBase> {
+class gcPartialEntityController : public gcScriptClass<gcPartialEntityController, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPartialEntityController",
         .friendlyName = "Partial Entity Controller", .id = 261};
@@ -35,7 +35,7 @@ public:
         kEnterPending = 1u << 1, // "StateMachineEnter" not sent yet
     };
 
-    explicit gcPartialEntityController(cBase* owner) : cReflected(owner) {}
+    explicit gcPartialEntityController(cBase* owner) : gcScriptClass(owner) {}
     gcPartialEntityController& operator=(const gcPartialEntityController& source) = default;
 
     const gcPartialEntityControllerTemplate* GetTemplate() const { return m_pTemplate; }
@@ -58,8 +58,6 @@ public:
     // Disabled with "StateMachineEnter" pending; the state machine restarts from the
     // template's with no initial state.
     void Reset(cMemPool* pool, bool full) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // The state machine's timer and "StateUpdate", on the machine that controls the entity.
     virtual void Update(cTimeValue step);
     virtual void PostUpdateFinal() {}

@@ -7,18 +7,14 @@
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 #include "gcKernel/entity/controller/gcSubGeomTarget.h"
 
-class gcParticleSystemController : public cReflected<gcParticleSystemController, gcSubGeomController> {
+class gcParticleSystemController : public gcScriptClass<gcParticleSystemController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcParticleSystemController",
         .friendlyName = "Particle System Controller", .id = 504};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcParticleSystemController(cBase* owner) : cReflected(owner) {}
+    explicit gcParticleSystemController(cBase* owner) : gcScriptClass(owner) {}
     gcParticleSystemController& operator=(const gcParticleSystemController& source) = default;
-
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // See gcSubGeomTarget: false when the node is refused.
     bool SetTargetEntityNode(const cHandleT<gcEntity>& entity, const cName& node)

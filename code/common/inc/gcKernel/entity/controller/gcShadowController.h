@@ -5,17 +5,13 @@
 
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 
-class gcShadowController : public cReflected<gcShadowController, gcSubGeomController> {
+class gcShadowController : public gcScriptClass<gcShadowController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcShadowController", .friendlyName = "Shadow Controller", .id = 491};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcShadowController(cBase* owner) : cReflected(owner) {}
+    explicit gcShadowController(cBase* owner) : gcScriptClass(owner) {}
     gcShadowController& operator=(const gcShadowController& source) = default;
-
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<gcShadowController, gcSubGeomController>;

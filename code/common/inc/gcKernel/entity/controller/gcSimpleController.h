@@ -7,7 +7,7 @@
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 
-class gcSimpleController : public cReflected<gcSimpleController, gcEntityController> {
+class gcSimpleController : public gcScriptClass<gcSimpleController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcSimpleController", .friendlyName = "Simple Controller Template",
         .id = 244};
@@ -15,10 +15,7 @@ public:
     // A frame this close (squared distance) to the model's position stays at it exactly.
     static constexpr float kStillDistanceSquared = 9.9999994e-11f;
 
-    explicit gcSimpleController(cBase* owner) : cReflected(owner) {}
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    explicit gcSimpleController(cBase* owner) : gcScriptClass(owner) {}
 
     // The next animation; without a parent, the frame of the base frame computation (eased
     // to the path's height when asked) is applied.

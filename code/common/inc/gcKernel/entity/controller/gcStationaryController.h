@@ -6,16 +6,13 @@
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 
-class gcStationaryController : public cReflected<gcStationaryController, gcEntityController> {
+class gcStationaryController : public gcScriptClass<gcStationaryController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStationaryController",
         .friendlyName = "Stationary Controller Template", .id = 259};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    explicit gcStationaryController(cBase* owner) : cReflected(owner) {}
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    explicit gcStationaryController(cBase* owner) : gcScriptClass(owner) {}
 
     // The next animation only.
     void Move(cTimeValue step) override;

@@ -7,23 +7,23 @@
 // gcShadowController, gcGeomCurveController.
 
 #include "gcKernel/net/gcReplicationGroup.h"
+#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBase.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 class eDynamicGeom;
 class gcEntityGeomConfig;
 class gcReplicationVisitor;
 
-class gcSubGeomController : public cReflected<gcSubGeomController, cBase> {
+class gcSubGeomController : public gcScriptClass<gcSubGeomController, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcSubGeomController", .friendlyName = "Sub Geom Controller",
         .id = 469, .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
     static constexpr int kOpacityInterval = 30; // updates between opacity writes
 
-    explicit gcSubGeomController(cBase* owner) : cReflected(owner) {}
+    explicit gcSubGeomController(cBase* owner) : gcScriptClass(owner) {}
     // Forgets its config.
     ~gcSubGeomController() override;
     gcSubGeomController& operator=(const gcSubGeomController& source) = default;
@@ -37,10 +37,6 @@ public:
     // At once for a fade time below one tick; else over as many update calls as the game's
     // fixed update steps fit in fadeTime.
     void SetOpacity(float opacity, cTimeValue fadeTime);
-
-    // No state is stored: the block holds the base's only.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // The geometry's own update, one step of the fade, and the opacity applied to it.
     virtual void Update(cTimeValue step);

@@ -38,7 +38,7 @@ bool HoldsAttackOf(const gcEntityAttackState& attack, const cMemPool* pool, unsi
 
 } // namespace
 
-gcEntityController::gcEntityController(cBase* owner) : cReflected(owner) {}
+gcEntityController::gcEntityController(cBase* owner) : gcScriptClass(owner) {}
 
 gcEntityController::~gcEntityController() { DeleteAttackState(); }
 
@@ -151,10 +151,6 @@ void gcEntityController::DeleteAttackState()
     }
 }
 
-void gcEntityController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcEntityController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 void gcEntityController::Update(cTimeValue step)
 {
     EaseMovementScale();
@@ -193,7 +189,6 @@ void gcEntityController::UpdateStateMachine(gcControllerStateMachine machine, cT
     const gcEventParams params(GetEntity(), nullptr, nullptr);
     info.Update(step, params, gcEventStackData());
 }
-
 
 void gcEntityController::OnActivated()
 {
