@@ -6,21 +6,19 @@
 
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 
-class gcDynamicModelConfig : public cReflected<gcDynamicModelConfig, gcEntityGeomConfig> {
+class gcDynamicModelConfig : public gcScriptClass<gcDynamicModelConfig, gcEntityGeomConfig> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDynamicModelConfig", .friendlyName = "Model", .id = 225};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcDynamicModelConfig(cBase* owner) : cReflected(owner) {}
+    explicit gcDynamicModelConfig(cBase* owner) : gcScriptClass(owner) {}
     gcDynamicModelConfig& operator=(const gcDynamicModelConfig& source) = default;
 
     // gcDynamicModelController.
     const cType* GetControllerType() const override;
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General": "Geom Template", accepting eDynamicModelTemplate.
-    static const cPropertyGroup* Properties();
+    // Its own block stores nothing.
+    static const gcFields& Fields();
 };
 
 extern template class cReflected<gcDynamicModelConfig, gcEntityGeomConfig>;

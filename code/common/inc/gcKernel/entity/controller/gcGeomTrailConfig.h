@@ -6,21 +6,19 @@
 
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 
-class gcGeomTrailConfig : public cReflected<gcGeomTrailConfig, gcEntityGeomConfig> {
+class gcGeomTrailConfig : public gcScriptClass<gcGeomTrailConfig, gcEntityGeomConfig> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGeomTrailConfig", .friendlyName = "GeomTrail", .id = 597};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcGeomTrailConfig(cBase* owner) : cReflected(owner) {}
+    explicit gcGeomTrailConfig(cBase* owner) : gcScriptClass(owner) {}
     gcGeomTrailConfig& operator=(const gcGeomTrailConfig& source) = default;
 
     // gcGeomTrailController.
     const cType* GetControllerType() const override;
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General": "Geom Template", accepting eGeomTrailTemplate.
-    static const cPropertyGroup* Properties();
+    // Its own block stores nothing.
+    static const gcFields& Fields();
 };
 
 extern template class cReflected<gcGeomTrailConfig, gcEntityGeomConfig>;

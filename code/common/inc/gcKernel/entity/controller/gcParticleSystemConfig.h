@@ -6,21 +6,19 @@
 
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 
-class gcParticleSystemConfig : public cReflected<gcParticleSystemConfig, gcEntityGeomConfig> {
+class gcParticleSystemConfig : public gcScriptClass<gcParticleSystemConfig, gcEntityGeomConfig> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcParticleSystemConfig", .friendlyName = "Particle System", .id = 505};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcParticleSystemConfig(cBase* owner) : cReflected(owner) {}
+    explicit gcParticleSystemConfig(cBase* owner) : gcScriptClass(owner) {}
     gcParticleSystemConfig& operator=(const gcParticleSystemConfig& source) = default;
 
     // gcParticleSystemController.
     const cType* GetControllerType() const override;
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General": "Geom Template", accepting eParticleSystemTemplate.
-    static const cPropertyGroup* Properties();
+    // Its own block stores nothing.
+    static const gcFields& Fields();
 };
 
 extern template class cReflected<gcParticleSystemConfig, gcEntityGeomConfig>;

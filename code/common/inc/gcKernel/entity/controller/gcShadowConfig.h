@@ -6,21 +6,19 @@
 
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 
-class gcShadowConfig : public cReflected<gcShadowConfig, gcEntityGeomConfig> {
+class gcShadowConfig : public gcScriptClass<gcShadowConfig, gcEntityGeomConfig> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcShadowConfig", .friendlyName = "Shadow", .id = 490};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcShadowConfig(cBase* owner) : cReflected(owner) {}
+    explicit gcShadowConfig(cBase* owner) : gcScriptClass(owner) {}
     gcShadowConfig& operator=(const gcShadowConfig& source) = default;
 
     // gcShadowController.
     const cType* GetControllerType() const override;
-    // Its own block around the base's; another version is skipped and gives false.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
     // "General": "Geom Template", accepting eShadowTemplate.
-    static const cPropertyGroup* Properties();
+    // Its own block stores nothing.
+    static const gcFields& Fields();
 };
 
 extern template class cReflected<gcShadowConfig, gcEntityGeomConfig>;

@@ -4,20 +4,14 @@
 
 #include "eRuntime/effect/eGeomTrailTemplate.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
-
 template class cReflected<gcGeomTrailConfig, gcEntityGeomConfig>;
 
 const cType* gcGeomTrailConfig::GetControllerType() const { return gcGeomTrailController::Type(); }
 
-void gcGeomTrailConfig::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcGeomTrailConfig::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
-const cPropertyGroup* gcGeomTrailConfig::Properties()
+const gcFields& gcGeomTrailConfig::Fields()
 {
-    static const cPropertyTable s_general("General", gcEntityGeomConfig::Properties(), {
-        GeomTemplateProperty(eGeomTrailTemplate::Type()),
+    static const gcFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        gcProperty(GeomTemplateProperty(eGeomTrailTemplate::Type())),
     });
-    return &s_general;
+    return s_fields;
 }
