@@ -4,10 +4,11 @@
 // it sits on, its start delay and whether it replicates. Data only, owned by its entity
 // template; no run-time step plays it. Main thread only.
 
+#include "gcKernel/script/gcScriptClass.h"
+
 #include "eRuntime/sound/eSoundData.h"
 
 #include "cFoundation/object/cBase.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "cFoundation/text/cName.h"
@@ -16,7 +17,7 @@
 
 class cEnum;
 
-class gcEntitySoundConfig : public cReflected<gcEntitySoundConfig, cBase> {
+class gcEntitySoundConfig : public gcScriptClass<gcEntitySoundConfig, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntitySoundConfig", .friendlyName = "Entity Sound Config",
         .id = 161};
@@ -27,16 +28,14 @@ public:
         kReplicate = 1,
     };
 
-    explicit gcEntitySoundConfig(cBase* owner) : cReflected(owner) {}
+    explicit gcEntitySoundConfig(cBase* owner) : gcScriptClass(owner) {}
     gcEntitySoundConfig& operator=(const gcEntitySoundConfig& source) = default;
 
     // The sound's name.
     void GetName(char* out) const override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    static const cPropertyGroup* Properties();
+    // "General": "Sound", "Attach Node", "Start Delay", "Flags", stored in that order; the
+    // sound is visited.
+    static const gcFields& Fields();
 
     const cHandleT<eSoundData>& GetSound() const { return m_hSound; }
     void SetSound(const cHandleT<eSoundData>& sound) { m_hSound = sound; }
