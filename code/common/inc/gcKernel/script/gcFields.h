@@ -95,6 +95,12 @@ constexpr bool kIsHandleArray = false;
 template <class H>
 constexpr bool kIsHandleArray<cArray<H>> = std::is_base_of_v<cHandle, H>;
 
+// A growable array of such arrays (cArray<cArray<cHandle>>): visited list by list.
+template <class V>
+constexpr bool kIsHandleArrayList = false;
+template <class A>
+constexpr bool kIsHandleArrayList<cArray<A>> = kIsHandleArray<A>;
+
 // Bytes a stored handle pair takes at least: the marker of an empty handle and the sub-handle.
 constexpr unsigned int kMinStoredPairSize = 8;
 
@@ -212,7 +218,7 @@ void VisitOne(V& value, cBase& owner, const gcVisit& visit)
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i].handle, owner, visit);
         }
-    } else if constexpr (kIsHandleArray<V>) {
+    } else if constexpr (kIsHandleArray<V> || kIsHandleArrayList<V>) {
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i], owner, visit);
         }
@@ -230,7 +236,7 @@ constexpr bool VisitsAny()
         return VisitsAny<std::remove_extent_t<V>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsEmbedded<V> ||
+               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsHandleArrayList<V> || kIsEmbedded<V> ||
                requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }

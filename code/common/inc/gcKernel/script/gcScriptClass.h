@@ -17,8 +17,10 @@
 //
 // A class that must finish an old or short block (pad a list, take an old field's meaning)
 // declares a public `bool OnRead(unsigned int version)`, run after its fields were read;
-// false fails the read. Whatever a block holds after the fields its version stores is
-// stepped over.
+// false fails the read. A class that must not keep half a block declares a public
+// `void OnReadFailed()`, run whenever its Read fails (its version refused, its base part
+// or one of its fields unreadable). Whatever a block holds after the fields its version
+// stores is stepped over.
 
 #include "gcKernel/script/gcFields.h"
 
@@ -54,7 +56,7 @@ public:
 
     bool Read(cFile& file, cMemPool* pool) override
     {
-        return this->ReadBlock(file, pool, OldestVersion(), T::kVersion, [&](cReadBlock& block) {
+        const bool read = this->ReadBlock(file, pool, OldestVersion(), T::kVersion, [&](cReadBlock& block) {
             if constexpr (kHasFields) {
                 if (!T::Fields().Read(*this, block)) {
                     return false;
@@ -68,6 +70,10 @@ public:
             block.Skip();
             return true;
         });
+        if (!read) {
+            static_cast<T&>(*this).OnReadFailed();
+        }
+        return read;
     }
 
     void VisitReferences(unsigned int mask, cBase* referrer, cBase::cVisitFunc visit, void* context,
@@ -81,6 +87,7 @@ public:
 
 protected:
     bool OnRead(unsigned int /*version*/) { return true; }
+    void OnReadFailed() {}
 
     // The editor's view of an owned array member M (a cBaseArrayT), for
     // cPropertyDesc::ListAccessors: element i (null outside the array), a new element i
