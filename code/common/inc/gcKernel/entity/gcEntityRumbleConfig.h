@@ -4,23 +4,22 @@
 // camera shake near an entity for a while after it was reset or spawned, fading with time
 // and distance (gcEntity::CalcRumble). Owned by its entity template. Main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
-class gcEntityRumbleConfig : public gcScriptClass<gcEntityRumbleConfig, cBase> {
+class gcEntityRumbleConfig : public cReflected<gcEntityRumbleConfig, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityRumbleConfig", .friendlyName = "Entity Rumble Config",
         .id = 162};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    explicit gcEntityRumbleConfig(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEntityRumbleConfig(cBase* owner) : cReflected(owner) {}
     gcEntityRumbleConfig& operator=(const gcEntityRumbleConfig& source) = default;
 
     // "General": "Start Delay", "LifeTime", "Radius", "Controller Intensity", "Camera
     // Intensity", stored in that order.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
     cTimeValue GetStartDelay() const { return m_tStartDelay; }
     void SetStartDelay(cTimeValue delay) { m_tStartDelay = delay; }

@@ -4,12 +4,11 @@
 // it sits on, its start delay and whether it replicates. Data only, owned by its entity
 // template; no run-time step plays it. Main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "eRuntime/sound/eSoundData.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "cFoundation/text/cName.h"
 
@@ -17,7 +16,7 @@
 
 class cEnum;
 
-class gcEntitySoundConfig : public gcScriptClass<gcEntitySoundConfig, cBase> {
+class gcEntitySoundConfig : public cReflected<gcEntitySoundConfig, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntitySoundConfig", .friendlyName = "Entity Sound Config",
         .id = 161};
@@ -28,14 +27,14 @@ public:
         kReplicate = 1,
     };
 
-    explicit gcEntitySoundConfig(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEntitySoundConfig(cBase* owner) : cReflected(owner) {}
     gcEntitySoundConfig& operator=(const gcEntitySoundConfig& source) = default;
 
     // The sound's name.
     void GetName(char* out) const override;
     // "General": "Sound", "Attach Node", "Start Delay", "Flags", stored in that order; the
     // sound is visited.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
     const cHandleT<eSoundData>& GetSound() const { return m_hSound; }
     void SetSound(const cHandleT<eSoundData>& sound) { m_hSound = sound; }

@@ -20,7 +20,6 @@
 #include "gcKernel/entity/controller/gcPartialEntityControllerTemplate.h"
 #include "gcKernel/script/data/gcFloatSet.h"
 #include "gcKernel/script/gcEnumeration.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "eRuntime/geom/eGeomTemplate.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
@@ -30,6 +29,7 @@
 #include "cFoundation/container/cBitmask.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cGUID.h"
 #include "cFoundation/text/cName.h"
 
@@ -39,7 +39,7 @@ class cEnum;
 class cPropertyDesc;
 class gcEntity;
 
-class gcEntityTemplate : public gcScriptClass<gcEntityTemplate, cObject> {
+class gcEntityTemplate : public cReflected<gcEntityTemplate, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityTemplate", .friendlyName = "Entity Template", .id = 142,
         .dataDirectory = "EntityTemplates", .fileExtension = "et", .flags = 5};
@@ -72,11 +72,11 @@ public:
     // "General", "Controllers", "Attributes", "Misc" (returned). The block (versions 16 to
     // 18) and the reference visit have orders of their own: the rows give the visit's, their
     // places the block's.
-    static const gcFields& Fields();
+    static const cFields& Fields();
     // After a block was read: a reset and a fresh measurement of the instance size.
     bool OnRead(unsigned int version);
-    // A block that failed leaves the defaults of a new template.
-    void OnReadFailed() { ClearFields(); }
+    // The table's read; a block that failed leaves the defaults of a new template.
+    bool Read(cFile& file, cMemPool* pool) override;
 
     bool GetFlag(int bits) const { return (m_nFlags & bits) != 0; }
     void SetFlag(int bits, bool on);

@@ -1,5 +1,7 @@
 #include "gcKernel/entity/gcEntityRumbleConfig.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcEntityRumbleConfig, cBase>;
 
 namespace {
@@ -9,20 +11,20 @@ constexpr double kMaxRadius = 1000.0;
 
 } // namespace
 
-const gcFields& gcEntityRumbleConfig::Fields()
+const cFields& gcEntityRumbleConfig::Fields()
 {
     using R = gcEntityRumbleConfig;
-    static const gcFieldTable<5> s_fields("General", cBase::Properties(), {
-        gcField<&R::m_tStartDelay>(cPropertyKind_Time, "Start Delay", "Delay in seconds before the rumble begins.")
+    static const cFieldTable<5> s_fields("General", cBase::Properties(), {
+        cField<&R::m_tStartDelay>(cPropertyKind_Time, "Start Delay", "Delay in seconds before the rumble begins.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, kMaxTime); }),
-        gcField<&R::m_tLifeTime>(cPropertyKind_Time, "LifeTime", "Time in seconds to apply the rumble.")
+        cField<&R::m_tLifeTime>(cPropertyKind_Time, "LifeTime", "Time in seconds to apply the rumble.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, kMaxTime); }),
-        gcField<&R::m_fRadius>(cPropertyKind_Float, "Radius", "Radius from the entity center to emit the rumble.")
+        cField<&R::m_fRadius>(cPropertyKind_Float, "Radius", "Radius from the entity center to emit the rumble.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, kMaxRadius); }),
-        gcField<&R::m_fControllerIntensity>(cPropertyKind_Float, "Controller Intensity",
+        cField<&R::m_fControllerIntensity>(cPropertyKind_Float, "Controller Intensity",
             "Intensity for joystick rumble.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 1.0, 2); }),
-        gcField<&R::m_fCameraIntensity>(cPropertyKind_Float, "Camera Intensity", "Intensity for camera shake.")
+        cField<&R::m_fCameraIntensity>(cPropertyKind_Float, "Camera Intensity", "Intensity for camera shake.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 1.0, 2); }),
     });
     return s_fields;

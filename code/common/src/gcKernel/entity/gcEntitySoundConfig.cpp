@@ -1,6 +1,7 @@
 #include "gcKernel/entity/gcEntitySoundConfig.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cString.h"
 #include "gcKernel/script/gcPropertyKind.h"
 
@@ -21,17 +22,17 @@ const cEnum* cGetEnum(gcEntitySoundConfig::gcFlags)
     return &s_table;
 }
 
-const gcFields& gcEntitySoundConfig::Fields()
+const cFields& gcEntitySoundConfig::Fields()
 {
     using S = gcEntitySoundConfig;
-    static const gcFieldTable<4> s_fields("General", cBase::Properties(), {
-        gcField<&S::m_hSound>(gcPropertyKind_Handle, "Sound", "3D sound data used for playback.")
+    static const cFieldTable<4> s_fields("General", cBase::Properties(), {
+        cField<&S::m_hSound>(gcPropertyKind_Handle, "Sound", "3D sound data used for playback.")
             .Shown([](cPropertyDesc& record) { record.Accepts(eSoundData::Type()); }),
-        gcField<&S::m_attachNode>(cPropertyKind_Name, "Attach Node",
+        cField<&S::m_attachNode>(cPropertyKind_Name, "Attach Node",
             "Model node to use for positioning the 3D sound ( center if empty )."),
-        gcField<&S::m_tStartDelay>(cPropertyKind_Time, "Start Delay", "Delay in seconds before the sound will fade in.")
+        cField<&S::m_tStartDelay>(cPropertyKind_Time, "Start Delay", "Delay in seconds before the sound will fade in.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, kMaxStartDelay); }),
-        gcField<&S::m_nFlags>(
+        cField<&S::m_nFlags>(
             cPropertyDesc::Accessors<&S::SetFlags, &S::TestFlags>(cPropertyKind_Bool, "Flags", nullptr)
                 .Enum(cGetEnum(kReplicate))),
     });

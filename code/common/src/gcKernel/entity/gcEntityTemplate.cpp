@@ -12,6 +12,7 @@
 #include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/system/cRandom.h"
@@ -71,7 +72,7 @@ const cEnum* cGetEnum(gcEntityTemplate::gcNetworkReplication)
     return &s_table;
 }
 
-gcEntityTemplate::gcEntityTemplate(cBase* owner) : gcScriptClass(owner) {}
+gcEntityTemplate::gcEntityTemplate(cBase* owner) : cReflected(owner) {}
 
 // ---- Fields ----
 
@@ -86,7 +87,7 @@ template <auto M>
 void gcEntityTemplate::SetOwned(int i, cBase* element)
 {
     auto& array = this->*M;
-    using Element = gcFieldDetail::cOwnedElement<M>;
+    using Element = cFieldDetail::cOwnedElement<M>;
     if (i >= 0 && i < array.GetSize() && (element == nullptr || element->IsA(Element::Type()))) {
         array.Set(i, element);
     }
@@ -102,7 +103,7 @@ template <auto M>
 cPropertyDesc gcEntityTemplate::OwnedList(const char* name, const char* description, uint32_t limit)
 {
     using T = gcEntityTemplate;
-    using Element = gcFieldDetail::cOwnedElement<M>;
+    using Element = cFieldDetail::cOwnedElement<M>;
     return cPropertyDesc::ListAccessors<&T::SetOwned<M>, &T::GetOwned<M>, &T::GetOwnedCount<M>>(
         cPropertyKind_SubObject, name, description, limit)
         .Accepts(Element::Type());
@@ -110,89 +111,98 @@ cPropertyDesc gcEntityTemplate::OwnedList(const char* name, const char* descript
 
 // Rows in the visit's order; the fire controller template and the particles, visited right
 // after the model template, are shown last, under "Misc".
-const gcFields& gcEntityTemplate::Fields()
+const cFields& gcEntityTemplate::Fields()
 {
     using T = gcEntityTemplate;
-    static const gcFieldTable<28, 4> s_fields("General", cNamed::Properties(), {
-        gcField<&T::m_hModelTemplate>(gcPropertyKind_Handle, "Model Template", "Selects the primary model template.")
+    static const cFieldTable<28, 4> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_hModelTemplate>(gcPropertyKind_Handle, "Model Template", "Selects the primary model template.")
             .Shown([](cPropertyDesc& record) { record.Accepts(eDynamicModelTemplate::Type()); })
             .StoredAt(1),
-        gcField<&T::m_hFireContTemplate>().Since(kFireContTemplateSince).StoredAt(19),
-        gcField<&T::m_particles>().Since(kParticlesSince).StoredAt(20),
-        gcField<&T::m_subGeoms>(OwnedList<&T::m_subGeoms>("Sub-Geoms", "Configurations for dynamic sub-geoms.",
+        cField<&T::m_hFireContTemplate>().Since(kFireContTemplateSince).StoredAt(19),
+        cField<&T::m_particles>().Since(kParticlesSince).StoredAt(20),
+        cField<&T::m_subGeoms>(OwnedList<&T::m_subGeoms>("Sub-Geoms", "Configurations for dynamic sub-geoms.",
             kMaxConfigs))
             .StoredAt(2),
-        gcField<&T::m_sounds>(OwnedList<&T::m_sounds>("Sounds", "Configurations for attached sounds.", kMaxConfigs))
+        cField<&T::m_sounds>(OwnedList<&T::m_sounds>("Sounds", "Configurations for attached sounds.", kMaxConfigs))
             .StoredAt(8),
-        gcField<&T::m_rumbles>(OwnedList<&T::m_rumbles>("Rumble", "Configurations for rumble effects.", kMaxConfigs))
+        cField<&T::m_rumbles>(OwnedList<&T::m_rumbles>("Rumble", "Configurations for rumble effects.", kMaxConfigs))
             .StoredAt(9),
-        gcField<&T::m_nFlags>(
+        cField<&T::m_nFlags>(
             cPropertyDesc::Accessors<&T::SetFlag, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
                 .Enum(cGetEnum(kUseLightGrid)))
             .StoredAt(0),
-        gcProperty(cPropertyDesc::Accessors<&cObject::SetForceExternal, &cObject::IsForceExternal>(cPropertyKind_Bool,
+        cProperty(cPropertyDesc::Accessors<&cObject::SetForceExternal, &cObject::IsForceExternal>(cPropertyKind_Bool,
             "Force External", "Converts this object to its own file (outside of owner factory)")),
-        gcField<&T::m_eNetworkReplication>(cPropertyKind_Enum, "Network Replication",
+        cField<&T::m_eNetworkReplication>(cPropertyKind_Enum, "Network Replication",
             "Replicated: Continuously copies network state. Simulated: One-time/initial copy of network state. "
             "Local Only: Network state never copied.")
             .ReadBy<&ReadNetworkReplication>()
             .StoredAt(16),
-        gcGroupStart("Controllers"),
-        gcField<&T::m_nDefaultController>(
+        cGroupStart("Controllers"),
+        cField<&T::m_nDefaultController>(
             cPropertyDesc::Accessors<&T::SetDefaultController, &T::GetDefaultController>(cPropertyKind_Int,
                 "Default Controller", "")
                 .Choices<&T::BuildControllerList>())
             .StoredAt(15),
-        gcField<&T::m_controllers>(OwnedList<&T::m_controllers>("Controllers",
+        cField<&T::m_controllers>(OwnedList<&T::m_controllers>("Controllers",
             "Controller templates for entities using this template.", kMaxControllers))
             .StoredAt(3),
-        gcField<&T::m_partialControllers>(OwnedList<&T::m_partialControllers>("Partial Controllers",
+        cField<&T::m_partialControllers>(OwnedList<&T::m_partialControllers>("Partial Controllers",
             "Partial entity controller templates for entities using this template.", kMaxControllers))
             .StoredAt(4),
-        gcGroupStart("Attributes"),
-        gcField<&T::m_constants>(OwnedList<&T::m_constants>("Constants",
+        cGroupStart("Attributes"),
+        cField<&T::m_constants>(OwnedList<&T::m_constants>("Constants",
             "User-defined attribute lists ( read-only at run-time ).", kMaxSets))
             .StoredAt(5),
-        gcField<&T::m_variables>(OwnedList<&T::m_variables>("Variables", "User-defined attribute lists.", kMaxSets))
+        cField<&T::m_variables>(OwnedList<&T::m_variables>("Variables", "User-defined attribute lists.", kMaxSets))
             .StoredAt(6),
-        gcField<&T::m_timeSinceSets>(cPropertyDesc::List<&T::m_timeSinceSets>(gcPropertyKind_Enumeration,
+        cField<&T::m_timeSinceSets>(cPropertyDesc::List<&T::m_timeSinceSets>(gcPropertyKind_Enumeration,
             "Time Since Sets", "User-defined time-since counters.", kMaxSets)
                                          .Accepts(gcEnumeration::Type()))
             .StoredAt(7),
-        gcField<&T::m_relationshipSets>(cPropertyDesc::List<&T::m_relationshipSets>(gcPropertyKind_Enumeration,
+        cField<&T::m_relationshipSets>(cPropertyDesc::List<&T::m_relationshipSets>(gcPropertyKind_Enumeration,
             "Relationship Sets", "User-defined object relationships", kMaxRelationshipSets)
                                             .Accepts(gcEnumeration::Type()))
             .StoredAt(10),
         // A value may be an entity template, sprite, dialog, sound, custom animation, string
         // table, skin, custom attack or enumeration.
-        gcProperty(
+        cProperty(
             cPropertyDesc::ListAccessors<&T::SetRelationshipData, &T::GetRelationshipData, &T::GetNumRelationships>(
                 cPropertyKind_ObjectRelationship, "Relationships", "Default relationship values.", 0)
                 .Accepts(cObject::Type())
                 .ElementLabels<&T::GetRelationshipName>()),
-        gcField<&T::m_categories>(cPropertyDesc::List<&T::m_categories>(gcPropertyKind_EnumEntryRef, "Categories",
+        cField<&T::m_categories>(cPropertyDesc::List<&T::m_categories>(gcPropertyKind_EnumEntryRef, "Categories",
             "User-defined Categories for this template", kMaxSets)
                                       .Accepts(gcEnumeration::Type()))
             .StoredAt(11),
-        gcGroupStart("Misc"),
-        gcField<&T::m_attachNode>(cPropertyKind_Name, "Attach Node",
+        cGroupStart("Misc"),
+        cField<&T::m_attachNode>(cPropertyKind_Name, "Attach Node",
             "Can be used when attaching an instance of this template to another entity.")
             .StoredAt(13),
-        gcField<&T::m_spawnFromNode>(cPropertyKind_Name, "Spawn From Node",
+        cField<&T::m_spawnFromNode>(cPropertyKind_Name, "Spawn From Node",
             "Used when spawning an instance of this template to a node.")
             .StoredAt(14),
-        gcProperty(cPropertyDesc::Field<&T::m_hFireContTemplate>(gcPropertyKind_Handle, "Fire Controller Template",
+        cProperty(cPropertyDesc::Field<&T::m_hFireContTemplate>(gcPropertyKind_Handle, "Fire Controller Template",
             "Selects the fire controller template.")
                        .Accepts(gcFireContTemplate::Type())),
-        gcProperty(cPropertyDesc::List<&T::m_particles>(gcPropertyKind_Handle, "Particles", "New particle systems.",
+        cProperty(cPropertyDesc::List<&T::m_particles>(gcPropertyKind_Handle, "Particles", "New particle systems.",
             kMaxParticles)
                        .Accepts(eGeomTemplate::Type())),
         // Stored, not shown. The stored instance size is measured afresh once a block is read.
-        gcField<&T::m_nInstanceSize>().StoredAt(12),
-        gcField<&T::m_layerMask>().StoredAt(17),
-        gcField<&T::m_relationships>().StoredAt(18),
+        cField<&T::m_nInstanceSize>().StoredAt(12),
+        cField<&T::m_layerMask>().StoredAt(17),
+        cField<&T::m_relationships>().StoredAt(18),
     });
     return s_fields;
+}
+
+bool gcEntityTemplate::Read(cFile& file, cMemPool* pool)
+{
+    if (!cReflected::Read(file, pool)) {
+        ClearFields();
+        return false;
+    }
+    return true;
 }
 
 bool gcEntityTemplate::OnRead(unsigned int /*version*/)

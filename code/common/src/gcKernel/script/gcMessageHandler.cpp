@@ -5,6 +5,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcMessageHandler, cBase>;
 
@@ -19,18 +20,18 @@ const cEnum* cGetEnum(gcMessageHandler::gcAction)
     return &s_table;
 }
 
-const gcFields& gcMessageHandler::Fields()
+const cFields& gcMessageHandler::Fields()
 {
     using H = gcMessageHandler;
-    static const gcFieldTable<4> s_fields("General", cBase::Properties(), {
-        gcField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
-        gcField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
+    static const cFieldTable<4> s_fields("General", cBase::Properties(), {
+        cField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
+        cField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); })
             .NotStored(),
-        gcField<&H::m_Function>(gcPropertyKind_Function, "Function", "Function to call when message is received")
+        cField<&H::m_Function>(gcPropertyKind_Function, "Function", "Function to call when message is received")
             .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()).ApplicableIf<&H::UsesFunction>(); })
             .NotStored(),
-        gcField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
+        cField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
             .NotStored(),
     });
@@ -123,9 +124,9 @@ void gcMessageHandler::GetText(gcText& out) const
 void gcMessageHandler::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        gcFieldDetail::WriteOne(m_Message, block);
-        gcFieldDetail::WriteOne(m_Action, block);
-        gcFieldDetail::WriteOne(m_Function, block);
+        cFieldDetail::WriteOne(m_Message, block);
+        cFieldDetail::WriteOne(m_Action, block);
+        cFieldDetail::WriteOne(m_Function, block);
         block.WriteBase(m_Event.Get() != nullptr && !m_Event->IsEmpty() ? m_Event.Get() : nullptr);
     });
 }
@@ -133,9 +134,9 @@ void gcMessageHandler::Write(cFile& file) const
 bool gcMessageHandler::Read(cFile& file, cMemPool* pool)
 {
     return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        bool read = gcFieldDetail::ReadOne(m_Message, block);
-        read = gcFieldDetail::ReadOne(m_Action, block) && read;
-        read = gcFieldDetail::ReadOne(m_Function, block) && read;
+        bool read = cFieldDetail::ReadOne(m_Message, block);
+        read = cFieldDetail::ReadOne(m_Action, block) && read;
+        read = cFieldDetail::ReadOne(m_Function, block) && read;
         return m_Event.Read(block) && read;
     });
 }

@@ -6,6 +6,8 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcStateHandlerBase, cBase>;
 
 const cEnum* cGetEnum(gcStateHandlerBase::gcAction)
@@ -24,28 +26,28 @@ const cEnum* cGetEnum(gcStateHandlerBase::gcAction)
 
 // What the editor shows and the handler references, for the visit; its block is written by
 // hand.
-const gcFields& gcStateHandlerBase::Fields()
+const cFields& gcStateHandlerBase::Fields()
 {
     using H = gcStateHandlerBase;
-    static const gcFieldTable<6> s_fields("General", cBase::Properties(), {
-        gcField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
-        gcField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
+    static const cFieldTable<6> s_fields("General", cBase::Properties(), {
+        cField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
+        cField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); })
             .NotStored(),
-        gcField<&H::m_Function>(gcPropertyKind_StateFunctionRef, "Function", "Function to call when message is received")
+        cField<&H::m_Function>(gcPropertyKind_StateFunctionRef, "Function", "Function to call when message is received")
             .Shown([](cPropertyDesc& d) {
                 d.Accepts(gcStateFunction::Type(), 0, gcStateMachine::Type()).ApplicableIf<&H::UsesFunction>();
             })
             .NotStored(),
-        gcField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
+        cField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
             .NotStored(),
-        gcField<&H::m_State>(gcPropertyKind_StateRef, "State", "State to change to when message is received")
+        cField<&H::m_State>(gcPropertyKind_StateRef, "State", "State to change to when message is received")
             .Shown([](cPropertyDesc& d) {
                 d.Accepts(gcState::Type(), 0, gcStateMachine::Type()).ApplicableIf<&H::UsesState>();
             })
             .NotStored(),
-        gcField<&H::m_NextTimer>(cPropertyKind_ObjectRelationship, "Next Timer", "Next Timer").NotStored(),
+        cField<&H::m_NextTimer>(cPropertyKind_ObjectRelationship, "Next Timer", "Next Timer").NotStored(),
     });
     return s_fields;
 }
@@ -199,11 +201,11 @@ void gcStateHandlerBase::GetText(gcText& out) const
 void gcStateHandlerBase::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        gcFieldDetail::WriteOne(m_Message, block);
-        gcFieldDetail::WriteOne(m_Action, block);
-        gcFieldDetail::WriteOne(m_Function, block);
+        cFieldDetail::WriteOne(m_Message, block);
+        cFieldDetail::WriteOne(m_Action, block);
+        cFieldDetail::WriteOne(m_Function, block);
         block.WriteBase(HasEvent() ? m_Event.Get() : nullptr);
-        gcFieldDetail::WriteOne(m_State, block);
+        cFieldDetail::WriteOne(m_State, block);
         cWriteBlock timer(block.GetFile(), kNextTimerVersion);
         m_NextTimer.Write(timer);
     });
@@ -212,11 +214,11 @@ void gcStateHandlerBase::Write(cFile& file) const
 bool gcStateHandlerBase::Read(cFile& file, cMemPool* pool)
 {
     return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        bool read = gcFieldDetail::ReadOne(m_Message, block);
-        read = gcFieldDetail::ReadOne(m_Action, block) && read;
-        read = gcFieldDetail::ReadOne(m_Function, block) && read;
+        bool read = cFieldDetail::ReadOne(m_Message, block);
+        read = cFieldDetail::ReadOne(m_Action, block) && read;
+        read = cFieldDetail::ReadOne(m_Function, block) && read;
         read = m_Event.Read(block) && read;
-        read = gcFieldDetail::ReadOne(m_State, block) && read;
+        read = cFieldDetail::ReadOne(m_State, block) && read;
         cReadBlock timer(block.GetFile(), kNextTimerVersion, false);
         return m_NextTimer.Read(timer) && read;
     });

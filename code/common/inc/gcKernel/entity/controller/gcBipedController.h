@@ -20,7 +20,7 @@
 class eBipedController;
 class gcBipedControllerTemplate;
 
-class alignas(16) gcBipedController : public gcScriptClass<gcBipedController, gcCreatureController> {
+class alignas(16) gcBipedController : public cReflected<gcBipedController, gcCreatureController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcBipedController", .friendlyName = "Biped Controller",
         .id = 187, .isAbstract = true};
@@ -30,7 +30,7 @@ public:
     static constexpr float kNetSnapNear = 0.0009765625f;
     static constexpr float kNetSnapFar = 1.5f;
 
-    using gcScriptClass::gcScriptClass;
+    using cReflected::cReflected;
 
     // False while the requested (else the current) animation disables gravity.
     bool IsFalling() const;

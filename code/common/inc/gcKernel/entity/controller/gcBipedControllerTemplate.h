@@ -6,20 +6,20 @@
 
 #include "gcKernel/entity/controller/gcCreatureControllerTemplate.h"
 
-class gcBipedControllerTemplate : public gcScriptClass<gcBipedControllerTemplate, gcCreatureControllerTemplate> {
+class gcBipedControllerTemplate : public cReflected<gcBipedControllerTemplate, gcCreatureControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcBipedControllerTemplate",
         .friendlyName = "Biped Controller Template", .id = 186, .isAbstract = true};
     static constexpr unsigned int kVersion = 2; // of the stored block; 1 lacks "Allow Pitch Change"
     static constexpr unsigned int kOldestVersion = 1;
 
-    using gcScriptClass::gcScriptClass;
+    using cReflected::cReflected;
 
     bool AllowsPitchChange() const { return m_bAllowPitchChange; }
     void SetAllowPitchChange(bool allow) { m_bAllowPitchChange = allow; }
 
     // "General": "Allow Pitch Change", under the creature template's group.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool m_bAllowPitchChange = false; // "Allow Pitch Change"

@@ -6,13 +6,13 @@
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 
-class gcCreatureController : public gcScriptClass<gcCreatureController, gcEntityController> {
+class gcCreatureController : public cReflected<gcCreatureController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcCreatureController", .friendlyName = "Creature Controller",
         .id = 185, .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    using gcScriptClass::gcScriptClass;
+    using cReflected::cReflected;
 };
 
 extern template class cReflected<gcCreatureController, gcEntityController>;

@@ -6,13 +6,13 @@
 
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
-class gcCreatureControllerTemplate : public gcScriptClass<gcCreatureControllerTemplate, gcEntityControllerTemplate> {
+class gcCreatureControllerTemplate : public cReflected<gcCreatureControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcCreatureControllerTemplate",
         .friendlyName = "Creature Controller Template", .id = 184, .isAbstract = true};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
 
-    using gcScriptClass::gcScriptClass;
+    using cReflected::cReflected;
 
     // "General", empty, under the controller template's group.
     static const cPropertyGroup* Properties();

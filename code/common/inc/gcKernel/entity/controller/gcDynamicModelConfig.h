@@ -6,19 +6,19 @@
 
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 
-class gcDynamicModelConfig : public gcScriptClass<gcDynamicModelConfig, gcEntityGeomConfig> {
+class gcDynamicModelConfig : public cReflected<gcDynamicModelConfig, gcEntityGeomConfig> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDynamicModelConfig", .friendlyName = "Model", .id = 225};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcDynamicModelConfig(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDynamicModelConfig(cBase* owner) : cReflected(owner) {}
     gcDynamicModelConfig& operator=(const gcDynamicModelConfig& source) = default;
 
     // gcDynamicModelController.
     const cType* GetControllerType() const override;
     // "General": "Geom Template", accepting eDynamicModelTemplate.
     // Its own block stores nothing.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcDynamicModelConfig, gcEntityGeomConfig>;

@@ -6,14 +6,14 @@
 
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 
-class gcDynamicModelController : public gcScriptClass<gcDynamicModelController, gcSubGeomController> {
+class gcDynamicModelController : public cReflected<gcDynamicModelController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDynamicModelController",
         .friendlyName = "DynamicModel Controller", .id = 226};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
     static constexpr int kScaleInterval = 1; // updates between scale writes
 
-    explicit gcDynamicModelController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDynamicModelController(cBase* owner) : cReflected(owner) {}
     gcDynamicModelController& operator=(const gcDynamicModelController& source) = default;
 
     // eGeom::SetScale on the model, when there is one; axisBits of eGeom::kGeomScaleAxes.

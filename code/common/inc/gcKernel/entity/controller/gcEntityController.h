@@ -15,11 +15,11 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 #include "gcKernel/net/gcReplicationGroup.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/gcStateInfo.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cNamed.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>
@@ -41,7 +41,7 @@ class mOCS;
 class mQuat;
 class mVec3;
 
-class gcEntityController : public gcScriptClass<gcEntityController, cNamed> {
+class gcEntityController : public cReflected<gcEntityController, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityController", .friendlyName = "Entity Controller",
         .id = 153, .isAbstract = true};

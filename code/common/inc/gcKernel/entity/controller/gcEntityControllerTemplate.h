@@ -7,12 +7,12 @@
 //
 
 #include "gcKernel/script/gcEnumeration.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/gcStateMachine.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 #include "mAlgebra/mVec2.h"
 #include "mAlgebra/mVec3.h"
 
@@ -26,7 +26,7 @@ class gcEntityAttack;
 class gcEntityAttackSet;
 class gcEntityController;
 
-class gcEntityControllerTemplate : public gcScriptClass<gcEntityControllerTemplate, cBase> {
+class gcEntityControllerTemplate : public cReflected<gcEntityControllerTemplate, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityControllerTemplate",
         .friendlyName = "Entity Controller Template", .id = 154, .isAbstract = true};
@@ -79,7 +79,7 @@ public:
     void Reset(cMemPool* pool, bool full) override;
     // "General": "State Machines", "Animation Sets", "Attack Sets" and the three dampenings;
     // stored and visited in declaration order.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 protected:
     uint32_t m_nFlags = 0; // gcFlags, fixed by each template class

@@ -8,24 +8,23 @@
 // The base is the "Generic SubGeom" kind, which has no controller; each other kind narrows
 // the template type and names its controller class.
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "eRuntime/geom/eDynamicGeomTemplate.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 #include "cFoundation/text/cName.h"
 #include "mAlgebra/mVec3.h"
 
-class gcEntityGeomConfig : public gcScriptClass<gcEntityGeomConfig, cBase> {
+class gcEntityGeomConfig : public cReflected<gcEntityGeomConfig, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityGeomConfig", .friendlyName = "Generic SubGeom",
         .id = 160};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
 
-    explicit gcEntityGeomConfig(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEntityGeomConfig(cBase* owner) : cReflected(owner) {}
     gcEntityGeomConfig& operator=(const gcEntityGeomConfig& source) = default;
 
     // The sub-geometry controller class of this kind; null for the generic kind.
@@ -35,7 +34,7 @@ public:
     void GetName(char* out) const override;
     // "General": "Geom Template", "Controllable", "Attach Node", "Start Delay", "Offset", "HPR";
     // stored template, node, delay, offset, HPR, controllable; the template is visited.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
     const cHandle& GetGeomTemplate() const { return m_hGeomTemplate; }
     void SetGeomTemplate(const cHandle& geomTemplate) { m_hGeomTemplate = geomTemplate; }

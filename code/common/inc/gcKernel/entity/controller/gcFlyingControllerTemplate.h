@@ -6,13 +6,13 @@
 
 #include "gcKernel/entity/controller/gcCreatureControllerTemplate.h"
 
-class gcFlyingControllerTemplate : public gcScriptClass<gcFlyingControllerTemplate, gcCreatureControllerTemplate> {
+class gcFlyingControllerTemplate : public cReflected<gcFlyingControllerTemplate, gcCreatureControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFlyingControllerTemplate",
         .friendlyName = "Flying Controller Template", .id = 428, .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    using gcScriptClass::gcScriptClass;
+    using cReflected::cReflected;
 };
 
 extern template class cReflected<gcFlyingControllerTemplate, gcCreatureControllerTemplate>;

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-class gcGeomCurveConfig : public gcScriptClass<gcGeomCurveConfig, gcEntityGeomConfig> {
+class gcGeomCurveConfig : public cReflected<gcGeomCurveConfig, gcEntityGeomConfig> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGeomCurveConfig", .friendlyName = "Geom Curve", .id = 470};
     static constexpr unsigned int kVersion = 4; // of its own block, the only one read
@@ -36,9 +36,10 @@ public:
     // Parameter", "Ignore Entities"; stored in declaration order (version 4 only). The
     // event's, the override's and the surface parameter's own read results do not count; a
     // list of entities the block cannot hold fails the read.
-    static const gcFields& Fields();
-    // A block that failed leaves the curve's own settings at their initial values.
-    void OnReadFailed() { ClearCurveFields(); }
+    static const cFields& Fields();
+    // The table's read; a block that failed leaves the curve's own settings at their
+    // initial values.
+    bool Read(cFile& file, cMemPool* pool) override;
     // The table's references (the event, the override parameters, the surface parameter's
     // enumeration), then each entity to ignore.
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,

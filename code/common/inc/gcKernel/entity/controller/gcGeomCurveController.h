@@ -12,13 +12,13 @@
 class eGeomCurve;
 class gcGeomCurveConfig;
 
-class gcGeomCurveController : public gcScriptClass<gcGeomCurveController, gcSubGeomController> {
+class gcGeomCurveController : public cReflected<gcGeomCurveController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGeomCurveController", .friendlyName = "Geom Curve Controller",
         .id = 471};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcGeomCurveController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcGeomCurveController(cBase* owner) : cReflected(owner) {}
     gcGeomCurveController& operator=(const gcGeomCurveController& source) = default;
 
     // See gcSubGeomTarget: false when the node is refused. Taken, the curve's end waits for

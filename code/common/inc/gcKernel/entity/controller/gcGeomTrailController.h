@@ -5,12 +5,12 @@
 
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 
-class gcGeomTrailController : public gcScriptClass<gcGeomTrailController, gcSubGeomController> {
+class gcGeomTrailController : public cReflected<gcGeomTrailController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGeomTrailController", .friendlyName = "GeomTrail Controller", .id = 596};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcGeomTrailController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcGeomTrailController(cBase* owner) : cReflected(owner) {}
     gcGeomTrailController& operator=(const gcGeomTrailController& source) = default;
 };
 

@@ -11,13 +11,13 @@
 
 class eDynamicModelTemplate;
 
-class gcLookAtControllerTemplate : public gcScriptClass<gcLookAtControllerTemplate, gcPartialEntityControllerTemplate> {
+class gcLookAtControllerTemplate : public cReflected<gcLookAtControllerTemplate, gcPartialEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcLookAtControllerTemplate",
         .friendlyName = "LookAt Controller Template", .id = 269};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    explicit gcLookAtControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcLookAtControllerTemplate(cBase* owner) : cReflected(owner) {}
     gcLookAtControllerTemplate& operator=(const gcLookAtControllerTemplate& source) = default;
 
     const cType* GetControllerType() const override;
@@ -32,7 +32,7 @@ public:
 
     // "General": "Controller", chosen among the look-at names of the entity template's mesh;
     // stored as one signed byte.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The look-at node names of the mesh of the owning entity template's model, each into

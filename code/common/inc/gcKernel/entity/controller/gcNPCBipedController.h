@@ -6,13 +6,13 @@
 
 #include "gcKernel/entity/controller/gcBipedController.h"
 
-class alignas(16) gcNPCBipedController : public gcScriptClass<gcNPCBipedController, gcBipedController> {
+class alignas(16) gcNPCBipedController : public cReflected<gcNPCBipedController, gcBipedController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCBipedController", .friendlyName = "NPC Biped Controller",
         .id = 257};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    using gcScriptClass::gcScriptClass;
+    using cReflected::cReflected;
 
     // The next animation; then, for an entity without a parent, the frame computation (with
     // the height eased toward a path followed with "Offset Height") handed to the physics biped.

@@ -8,18 +8,19 @@
 
 #include <cstdint>
 
-class gcNPCBipedControllerTemplate : public gcScriptClass<gcNPCBipedControllerTemplate, gcBipedControllerTemplate> {
+class gcNPCBipedControllerTemplate : public cReflected<gcNPCBipedControllerTemplate, gcBipedControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCBipedControllerTemplate",
         .friendlyName = "NPC Biped Controller Template", .id = 256};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
+    static constexpr unsigned int kOldestVersion = kVersion; // not the biped level's oldest
 
     explicit gcNPCBipedControllerTemplate(cBase* owner);
 
     const cType* GetControllerType() const override;
 
     // m_nNPCValue, stored and not shown.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     uint32_t m_nNPCValue = 1; // stored, read by no code

@@ -11,13 +11,13 @@
 
 #include <cstdint>
 
-class alignas(16) gcNPCFlyingController : public gcScriptClass<gcNPCFlyingController, gcFlyingController> {
+class alignas(16) gcNPCFlyingController : public cReflected<gcNPCFlyingController, gcFlyingController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCFlyingController",
         .friendlyName = "NPC Flying Controller", .id = 431};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    using gcScriptClass::gcScriptClass;
+    using cReflected::cReflected;
 
     // "FlyingShape": set by no operation.
     int GetFlyingShape() const { return m_nFlyingShape; }

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class gcNPCFlyingControllerTemplate
-    : public gcScriptClass<gcNPCFlyingControllerTemplate, gcFlyingControllerTemplate> {
+    : public cReflected<gcNPCFlyingControllerTemplate, gcFlyingControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCFlyingControllerTemplate",
         .friendlyName = "NPC Flying Controller Template", .id = 430};
@@ -20,7 +20,7 @@ public:
     const cType* GetControllerType() const override;
 
     // m_nNPCValue, stored and not shown.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     uint32_t m_nNPCValue = 1; // stored, read by no code

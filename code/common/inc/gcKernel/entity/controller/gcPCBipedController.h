@@ -7,13 +7,13 @@
 
 #include "gcKernel/entity/controller/gcBipedController.h"
 
-class alignas(16) gcPCBipedController : public gcScriptClass<gcPCBipedController, gcBipedController> {
+class alignas(16) gcPCBipedController : public cReflected<gcPCBipedController, gcBipedController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPCBipedController", .friendlyName = "PC Biped Controller",
         .id = 189};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    using gcScriptClass::gcScriptClass;
+    using cReflected::cReflected;
 
     // The next animation; then, for an entity without a parent, the frame computation handed
     // to the physics biped with the animation's "Disable Gravity" and "Disable Collision".

@@ -6,7 +6,7 @@
 
 #include "gcKernel/entity/controller/gcBipedControllerTemplate.h"
 
-class gcPCBipedControllerTemplate : public gcScriptClass<gcPCBipedControllerTemplate, gcBipedControllerTemplate> {
+class gcPCBipedControllerTemplate : public cReflected<gcPCBipedControllerTemplate, gcBipedControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPCBipedControllerTemplate",
         .friendlyName = "PC Biped Controller Template", .id = 188};

@@ -7,11 +7,11 @@
 //
 #include "gcKernel/net/gcReplicationGroup.h"
 #include "gcKernel/script/gcEnumeration.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/gcStateInfo.h"
 #include "gcKernel/script/gcStateMessages.h"
 
 #include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ class gcEventStackData;
 class gcPartialEntityControllerTemplate;
 class gcReplicationVisitor;
 
-class gcPartialEntityController : public gcScriptClass<gcPartialEntityController, cBase> {
+class gcPartialEntityController : public cReflected<gcPartialEntityController, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPartialEntityController",
         .friendlyName = "Partial Entity Controller", .id = 261};
@@ -35,7 +35,7 @@ public:
         kEnterPending = 1u << 1, // "StateMachineEnter" not sent yet
     };
 
-    explicit gcPartialEntityController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcPartialEntityController(cBase* owner) : cReflected(owner) {}
     gcPartialEntityController& operator=(const gcPartialEntityController& source) = default;
 
     const gcPartialEntityControllerTemplate* GetTemplate() const { return m_pTemplate; }

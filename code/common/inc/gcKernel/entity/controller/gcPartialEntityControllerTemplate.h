@@ -6,22 +6,22 @@
 // entity template. Main thread only.
 
 #include "gcKernel/script/gcEnumeration.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/gcStateMachine.h"
 
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 
 class gcEntity;
 class gcPartialEntityController;
 
-class gcPartialEntityControllerTemplate : public gcScriptClass<gcPartialEntityControllerTemplate, cBase> {
+class gcPartialEntityControllerTemplate : public cReflected<gcPartialEntityControllerTemplate, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPartialEntityControllerTemplate",
         .friendlyName = "Partial Entity Controller Template", .id = 260, .isAbstract = true};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
 
-    explicit gcPartialEntityControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcPartialEntityControllerTemplate(cBase* owner) : cReflected(owner) {}
     gcPartialEntityControllerTemplate& operator=(const gcPartialEntityControllerTemplate& source) = default;
 
     // The partial controller class this template creates.
@@ -41,7 +41,7 @@ public:
     void GetName(char* out) const override;
     // "General": "Name", "State Machine"; both stored, and visited: the name's enumeration
     // and the state machine.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcEnumEntryRef m_name; // "Name"

@@ -7,13 +7,13 @@
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 #include "gcKernel/entity/controller/gcSubGeomTarget.h"
 
-class gcParticleSystemController : public gcScriptClass<gcParticleSystemController, gcSubGeomController> {
+class gcParticleSystemController : public cReflected<gcParticleSystemController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcParticleSystemController",
         .friendlyName = "Particle System Controller", .id = 504};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcParticleSystemController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcParticleSystemController(cBase* owner) : cReflected(owner) {}
     gcParticleSystemController& operator=(const gcParticleSystemController& source) = default;
 
     // See gcSubGeomTarget: false when the node is refused.

@@ -14,7 +14,7 @@
 class gcProjectileControllerTemplate;
 struct eRayHit;
 
-class gcProjectileController : public gcScriptClass<gcProjectileController, gcEntityController> {
+class gcProjectileController : public cReflected<gcProjectileController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcProjectileController", .friendlyName = "Projectile Controller",
         .id = 242};
@@ -26,7 +26,7 @@ public:
     // The uniform draw of the attractor's pull: cEffectRand() times this lies in [0, 1).
     static constexpr float kRandomToUnit = 2.32830602e-10f;
 
-    explicit gcProjectileController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcProjectileController(cBase* owner) : cReflected(owner) {}
 
     // One step of flight of an entity without a parent; a resting one stays where it is.
     void Move(cTimeValue step) override;

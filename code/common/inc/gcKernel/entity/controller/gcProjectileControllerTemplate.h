@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class gcProjectileControllerTemplate
-    : public gcScriptClass<gcProjectileControllerTemplate, gcEntityControllerTemplate> {
+    : public cReflected<gcProjectileControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcProjectileControllerTemplate",
         .friendlyName = "Projectile Controller Template", .id = 241};
@@ -29,7 +29,7 @@ public:
         kUseSphereCollision = 0x1000,
     };
 
-    explicit gcProjectileControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcProjectileControllerTemplate(cBase* owner) : cReflected(owner) {}
 
     const cType* GetControllerType() const override;
 
@@ -47,7 +47,7 @@ public:
     // "Projectile Controller": "Surface Mask To Hit", "Gravity Scale", "Restitution",
     // "Flags", "Attractor Influence", "Attractor Max Speed", "Radius" (with sphere
     // collision), "Hit Soft surfaces"; stored mask first, then the flags and the floats.
-    static const gcFields& Fields();
+    static const cFields& Fields();
     // Blocks of versions 10 to 12 are read; before 12 the surface mask is the owning entity
     // template's layer mask, before 11 soft surfaces are not hit.
     bool OnRead(unsigned int version);

@@ -10,13 +10,13 @@
 
 class eSimulatedController;
 
-class gcRigidBodyController : public gcScriptClass<gcRigidBodyController, gcEntityController> {
+class gcRigidBodyController : public cReflected<gcRigidBodyController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRigidBodyController", .friendlyName = "Rigid Body Controller",
         .id = 323};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    explicit gcRigidBodyController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcRigidBodyController(cBase* owner) : cReflected(owner) {}
 
     // The next animation; without a parent, the body's gravity follows the animation's
     // "Disable Gravity", and an animation that forces root motion steers the body toward

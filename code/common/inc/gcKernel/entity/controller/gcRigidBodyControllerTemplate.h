@@ -6,7 +6,7 @@
 
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
-class gcRigidBodyControllerTemplate : public gcScriptClass<gcRigidBodyControllerTemplate, gcEntityControllerTemplate> {
+class gcRigidBodyControllerTemplate : public cReflected<gcRigidBodyControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRigidBodyControllerTemplate",
         .friendlyName = "Rigid Body Controller Template", .id = 322};

@@ -6,19 +6,19 @@
 
 #include "gcKernel/entity/controller/gcEntityGeomConfig.h"
 
-class gcShadowConfig : public gcScriptClass<gcShadowConfig, gcEntityGeomConfig> {
+class gcShadowConfig : public cReflected<gcShadowConfig, gcEntityGeomConfig> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcShadowConfig", .friendlyName = "Shadow", .id = 490};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcShadowConfig(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcShadowConfig(cBase* owner) : cReflected(owner) {}
     gcShadowConfig& operator=(const gcShadowConfig& source) = default;
 
     // gcShadowController.
     const cType* GetControllerType() const override;
     // "General": "Geom Template", accepting eShadowTemplate.
     // Its own block stores nothing.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcShadowConfig, gcEntityGeomConfig>;

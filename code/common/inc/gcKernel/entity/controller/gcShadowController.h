@@ -5,12 +5,12 @@
 
 #include "gcKernel/entity/controller/gcSubGeomController.h"
 
-class gcShadowController : public gcScriptClass<gcShadowController, gcSubGeomController> {
+class gcShadowController : public cReflected<gcShadowController, gcSubGeomController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcShadowController", .friendlyName = "Shadow Controller", .id = 491};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcShadowController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcShadowController(cBase* owner) : cReflected(owner) {}
     gcShadowController& operator=(const gcShadowController& source) = default;
 };
 

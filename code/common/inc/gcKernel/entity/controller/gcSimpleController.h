@@ -7,7 +7,7 @@
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 
-class gcSimpleController : public gcScriptClass<gcSimpleController, gcEntityController> {
+class gcSimpleController : public cReflected<gcSimpleController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcSimpleController", .friendlyName = "Simple Controller Template",
         .id = 244};
@@ -15,7 +15,7 @@ public:
     // A frame this close (squared distance) to the model's position stays at it exactly.
     static constexpr float kStillDistanceSquared = 9.9999994e-11f;
 
-    explicit gcSimpleController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcSimpleController(cBase* owner) : cReflected(owner) {}
 
     // The next animation; without a parent, the frame of the base frame computation (eased
     // to the path's height when asked) is applied.

@@ -6,7 +6,7 @@
 
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
-class gcSimpleControllerTemplate : public gcScriptClass<gcSimpleControllerTemplate, gcEntityControllerTemplate> {
+class gcSimpleControllerTemplate : public cReflected<gcSimpleControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcSimpleControllerTemplate",
         .friendlyName = "Simple Controller Template", .id = 243};

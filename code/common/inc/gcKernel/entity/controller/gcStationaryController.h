@@ -6,13 +6,13 @@
 
 #include "gcKernel/entity/controller/gcEntityController.h"
 
-class gcStationaryController : public gcScriptClass<gcStationaryController, gcEntityController> {
+class gcStationaryController : public cReflected<gcStationaryController, gcEntityController> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStationaryController",
         .friendlyName = "Stationary Controller Template", .id = 259};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    explicit gcStationaryController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStationaryController(cBase* owner) : cReflected(owner) {}
 
     // The next animation only.
     void Move(cTimeValue step) override;

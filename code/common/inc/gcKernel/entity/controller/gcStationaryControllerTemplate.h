@@ -7,7 +7,7 @@
 #include "gcKernel/entity/controller/gcEntityControllerTemplate.h"
 
 class gcStationaryControllerTemplate
-    : public gcScriptClass<gcStationaryControllerTemplate, gcEntityControllerTemplate> {
+    : public cReflected<gcStationaryControllerTemplate, gcEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStationaryControllerTemplate",
         .friendlyName = "Stationary Controller Template", .id = 258};

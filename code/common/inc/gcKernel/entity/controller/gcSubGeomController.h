@@ -7,23 +7,23 @@
 // gcShadowController, gcGeomCurveController.
 
 #include "gcKernel/net/gcReplicationGroup.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 class eDynamicGeom;
 class gcEntityGeomConfig;
 class gcReplicationVisitor;
 
-class gcSubGeomController : public gcScriptClass<gcSubGeomController, cBase> {
+class gcSubGeomController : public cReflected<gcSubGeomController, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcSubGeomController", .friendlyName = "Sub Geom Controller",
         .id = 469, .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
     static constexpr int kOpacityInterval = 30; // updates between opacity writes
 
-    explicit gcSubGeomController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcSubGeomController(cBase* owner) : cReflected(owner) {}
     // Forgets its config.
     ~gcSubGeomController() override;
     gcSubGeomController& operator=(const gcSubGeomController& source) = default;

@@ -7,15 +7,16 @@
 // code that detects each touch runs its event. Main thread only.
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "eRuntime/collision/eSurface.h"
+
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
 class cEnum;
 
-class gcSurface : public gcScriptClass<gcSurface, eSurface> {
+class gcSurface : public cReflected<gcSurface, eSurface> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcSurface", .friendlyName = "Surface", .id = 126};
     static constexpr unsigned int kVersion = 5; // of the stored block
@@ -45,7 +46,7 @@ public:
     // "General": "Flags"; "Events" (returned): the five events, stored and visited in that
     // order after the engine surface. Blocks of versions 2 to 5 are read; the events an older
     // block lacks keep their defaults; a failing event fails the read.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcEvent m_onTouched {this, "OnTouched"};

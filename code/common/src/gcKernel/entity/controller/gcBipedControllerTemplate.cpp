@@ -1,12 +1,14 @@
 #include "gcKernel/entity/controller/gcBipedControllerTemplate.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcBipedControllerTemplate, gcCreatureControllerTemplate>;
 
-const gcFields& gcBipedControllerTemplate::Fields()
+const cFields& gcBipedControllerTemplate::Fields()
 {
     using T = gcBipedControllerTemplate;
-    static const gcFieldTable<1> s_fields("General", gcCreatureControllerTemplate::Properties(), {
-        gcField<&T::m_bAllowPitchChange>(cPropertyKind_Bool, "Allow Pitch Change",
+    static const cFieldTable<1> s_fields("General", gcCreatureControllerTemplate::Properties(), {
+        cField<&T::m_bAllowPitchChange>(cPropertyKind_Bool, "Allow Pitch Change",
             "Allow's the biped to pitch and roll as desired")
             .Since(2),
     });

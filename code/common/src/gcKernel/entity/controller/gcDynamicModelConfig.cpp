@@ -4,14 +4,16 @@
 
 #include "eRuntime/model/eDynamicModelTemplate.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDynamicModelConfig, gcEntityGeomConfig>;
 
 const cType* gcDynamicModelConfig::GetControllerType() const { return gcDynamicModelController::Type(); }
 
-const gcFields& gcDynamicModelConfig::Fields()
+const cFields& gcDynamicModelConfig::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
-        gcProperty(GeomTemplateProperty(eDynamicModelTemplate::Type())),
+    static const cFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eDynamicModelTemplate::Type())),
     });
     return s_fields;
 }

@@ -38,7 +38,7 @@ bool HoldsAttackOf(const gcEntityAttackState& attack, const cMemPool* pool, unsi
 
 } // namespace
 
-gcEntityController::gcEntityController(cBase* owner) : gcScriptClass(owner) {}
+gcEntityController::gcEntityController(cBase* owner) : cReflected(owner) {}
 
 gcEntityController::~gcEntityController() { DeleteAttackState(); }
 

@@ -5,6 +5,7 @@
 #include "gcKernel/entity/controller/gcEntityController.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/text/cString.h"
 
@@ -35,7 +36,7 @@ int EntryIndex(const gcEnumEntryRef& name)
 
 } // namespace
 
-gcEntityControllerTemplate::gcEntityControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
+gcEntityControllerTemplate::gcEntityControllerTemplate(cBase* owner) : cReflected(owner) {}
 
 void gcEntityControllerTemplate::CreateAndResetInstance(cMemPool* pool, gcEntity* entity,
                                                         const gcEntityControllerTemplate* entityTemplate,
@@ -115,29 +116,29 @@ const gcEntityAttack* gcEntityControllerTemplate::GetAttack(const gcEnumEntryRef
     return set >= 0 && entry >= 0 ? m_attackSets[set]->GetAttack(entry) : nullptr;
 }
 
-const gcFields& gcEntityControllerTemplate::Fields()
+const cFields& gcEntityControllerTemplate::Fields()
 {
     using T = gcEntityControllerTemplate;
-    static const gcFieldTable<7> s_fields("General", cBase::Properties(), {
+    static const cFieldTable<7> s_fields("General", cBase::Properties(), {
         // Shown first; stored and visited after the animation sets (the row below).
-        gcProperty(cPropertyDesc::Accessors<&T::SetStateMachine, &T::GetStateMachine>(
+        cProperty(cPropertyDesc::Accessors<&T::SetStateMachine, &T::GetStateMachine>(
             cPropertyKind_FirstReference, "State Machines", "Low-level and high-level state machines.")
                        .Enum(cGetEnum(kLowLevel))
                        .Accepts(gcStateMachine::Type())),
-        gcField<&T::m_animationSets>(cPropertyDesc::ListAccessors<&T::SetOwned<&T::m_animationSets>,
+        cField<&T::m_animationSets>(cPropertyDesc::ListAccessors<&T::SetOwned<&T::m_animationSets>,
             &T::GetOwned<&T::m_animationSets>, &T::GetOwnedCount<&T::m_animationSets>>(cPropertyKind_SubObject,
             "Animation Sets", "Lists of animations named using enumerations.", kMaxSets)),
-        gcField<&T::m_hStateMachines>(),
-        gcField<&T::m_attackSets>(cPropertyDesc::ListAccessors<&T::SetOwned<&T::m_attackSets>,
+        cField<&T::m_hStateMachines>(),
+        cField<&T::m_attackSets>(cPropertyDesc::ListAccessors<&T::SetOwned<&T::m_attackSets>,
             &T::GetOwned<&T::m_attackSets>, &T::GetOwnedCount<&T::m_attackSets>>(cPropertyKind_SubObject,
             "Attack Sets", "Entity attack configurations.", kMaxSets)),
-        gcField<&T::m_rotDampening>(cPropertyKind_Vec3, "HPR Rot Dampening",
+        cField<&T::m_rotDampening>(cPropertyKind_Vec3, "HPR Rot Dampening",
             "Dampening values for HPR rotation changes")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 1.0); }),
-        gcField<&T::m_moveDampening>(cPropertyKind_Vec2, "HP Move Dampening",
+        cField<&T::m_moveDampening>(cPropertyKind_Vec2, "HP Move Dampening",
             "Dampening values for HP movements changes")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 1.0); }),
-        gcField<&T::m_fMovementScaleDampening>(cPropertyKind_Float, "MovementScale Dampening",
+        cField<&T::m_fMovementScaleDampening>(cPropertyKind_Float, "MovementScale Dampening",
             "Dampening value for MovementScale changes")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 1.0); }),
     });

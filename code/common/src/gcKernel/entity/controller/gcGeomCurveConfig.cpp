@@ -6,6 +6,8 @@
 
 #include "eRuntime/geom/eGeomCurveTemplate.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 
 template class cReflected<gcGeomCurveConfig, gcEntityGeomConfig>;
 
@@ -15,13 +17,13 @@ namespace {
 template <class V>
 bool ReadWithoutItsResult(V& member, cReadBlock& block)
 {
-    gcFieldDetail::ReadOne(member, block);
+    cFieldDetail::ReadOne(member, block);
     return true;
 }
 
 } // namespace
 
-gcGeomCurveConfig::gcGeomCurveConfig(cBase* owner) : gcScriptClass(owner) { SetControllable(true); }
+gcGeomCurveConfig::gcGeomCurveConfig(cBase* owner) : cReflected(owner) { SetControllable(true); }
 
 gcGeomCurveConfig& gcGeomCurveConfig::operator=(const gcGeomCurveConfig& source)
 {
@@ -47,6 +49,15 @@ float gcGeomCurveConfig::ApplyOnCollide(gcEventParams& params, gcEventStackData&
     return const_cast<gcEvent&>(m_onCollide).Apply(params, data);
 }
 
+bool gcGeomCurveConfig::Read(cFile& file, cMemPool* pool)
+{
+    if (!cReflected::Read(file, pool)) {
+        ClearCurveFields();
+        return false;
+    }
+    return true;
+}
+
 void gcGeomCurveConfig::ClearCurveFields()
 {
     m_bCollideEvents = false;
@@ -62,46 +73,46 @@ void gcGeomCurveConfig::ClearCurveFields()
 void gcGeomCurveConfig::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                                         unsigned int flags)
 {
-    gcScriptClass::VisitReferences(mask, referrer, visit, context, flags);
+    cReflected::VisitReferences(mask, referrer, visit, context, flags);
     for (int i = 0; i < m_ignoreEntities.GetSize(); ++i) {
         m_ignoreEntities[i].VisitReferences(mask, this, visit, context, flags);
     }
 }
 
-const gcFields& gcGeomCurveConfig::Fields()
+const cFields& gcGeomCurveConfig::Fields()
 {
     using C = gcGeomCurveConfig;
-    static const gcFieldTable<9> s_fields("General", gcEntityGeomConfig::Properties(), {
-        gcProperty(GeomTemplateProperty(eGeomCurveTemplate::Type())),
-        gcField<&C::m_bCollideEvents>(cPropertyKind_Bool, "Generate collide events", nullptr).StoredAt(0),
-        gcField<&C::m_nSegments>(cPropertyKind_Int, "Number of segements", nullptr)
+    static const cFieldTable<9> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eGeomCurveTemplate::Type())),
+        cField<&C::m_bCollideEvents>(cPropertyKind_Bool, "Generate collide events", nullptr).StoredAt(0),
+        cField<&C::m_nSegments>(cPropertyKind_Int, "Number of segements", nullptr)
             .Shown([](cPropertyDesc& record) {
                 record.Range(kMinSegments, kMaxSegments).ApplicableIf<&C::AreCollideEventsOn>();
             })
             .StoredAt(1),
-        gcField<&C::m_surfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Collision Mask")
+        cField<&C::m_surfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Collision Mask")
             .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::AreCollideEventsOn>(); })
             .StoredAt(4),
-        gcField<&C::m_onCollide>(gcPropertyKind_Event, "OnCollide", "Event to process if collision occurs")
+        cField<&C::m_onCollide>(gcPropertyKind_Event, "OnCollide", "Event to process if collision occurs")
             .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::AreCollideEventsOn>(); })
             .ReadBy<&ReadWithoutItsResult<gcEvent>>()
             .StoredAt(2),
-        gcField<&C::m_pOverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
+        cField<&C::m_pOverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
             "Allows you to specify advanced parameters")
             .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::AreCollideEventsOn>(); })
             .ReadBy<&ReadWithoutItsResult<cBasePtrT<gcDesiredEventParams>>>()
             .StoredAt(3),
-        gcField<&C::m_bGenerateSurfaceTouch>(cPropertyKind_Bool, "Generate Surface Touch",
+        cField<&C::m_bGenerateSurfaceTouch>(cPropertyKind_Bool, "Generate Surface Touch",
             "If checked, generate a surface Touch event")
             .Shown([](cPropertyDesc& record) { record.ApplicableIf<&C::AreCollideEventsOn>(); })
             .StoredAt(5),
-        gcField<&C::m_surfaceParameter>(gcPropertyKind_EnumEntryRef, "Surface Parameter", nullptr)
+        cField<&C::m_surfaceParameter>(gcPropertyKind_EnumEntryRef, "Surface Parameter", nullptr)
             .Shown([](cPropertyDesc& record) {
                 record.Accepts(gcEnumeration::Type()).ApplicableIf<&C::IsSurfaceTouchOn>();
             })
             .ReadBy<&ReadWithoutItsResult<gcEnumEntryRef>>()
             .StoredAt(6),
-        gcField<&C::m_ignoreEntities>(cPropertyDesc::List<&C::m_ignoreEntities>(gcPropertyKind_DesiredEntity,
+        cField<&C::m_ignoreEntities>(cPropertyDesc::List<&C::m_ignoreEntities>(gcPropertyKind_DesiredEntity,
             "Ignore Entities", "Entities to ignore", kMaxIgnoredEntities)
                                           .ApplicableIf<&C::AreCollideEventsOn>())
             .ReadBy<&gcDesiredEntityHelper::ReadArray>()

@@ -4,14 +4,16 @@
 
 #include "eRuntime/effect/eGeomTrailTemplate.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcGeomTrailConfig, gcEntityGeomConfig>;
 
 const cType* gcGeomTrailConfig::GetControllerType() const { return gcGeomTrailController::Type(); }
 
-const gcFields& gcGeomTrailConfig::Fields()
+const cFields& gcGeomTrailConfig::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
-        gcProperty(GeomTemplateProperty(eGeomTrailTemplate::Type())),
+    static const cFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eGeomTrailTemplate::Type())),
     });
     return s_fields;
 }

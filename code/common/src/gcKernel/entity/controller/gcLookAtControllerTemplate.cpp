@@ -7,6 +7,7 @@
 #include "eRuntime/model/eDynamicMesh.h"
 #include "eRuntime/model/eDynamicModelTemplate.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyDesc.h"
 #include "cFoundation/text/cString.h"
 
@@ -39,11 +40,11 @@ int gcLookAtControllerTemplate::BuildLookAtList(char** names) const
     return mesh->GetLookAtCount();
 }
 
-const gcFields& gcLookAtControllerTemplate::Fields()
+const cFields& gcLookAtControllerTemplate::Fields()
 {
     using T = gcLookAtControllerTemplate;
-    static const gcFieldTable<1> s_fields("General", gcPartialEntityControllerTemplate::Properties(), {
-        gcField<&T::m_nLookAt>(cPropertyDesc::Accessors<&T::SetLookAt, &T::GetLookAt>(cPropertyKind_Int, "Controller",
+    static const cFieldTable<1> s_fields("General", gcPartialEntityControllerTemplate::Properties(), {
+        cField<&T::m_nLookAt>(cPropertyDesc::Accessors<&T::SetLookAt, &T::GetLookAt>(cPropertyKind_Int, "Controller",
             "Specifies the lookat controller from the entity's mesh to use.")
                                    .Choices<&T::BuildLookAtList>()),
     });

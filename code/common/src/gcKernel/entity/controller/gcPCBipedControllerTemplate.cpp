@@ -6,7 +6,7 @@
 
 template class cReflected<gcPCBipedControllerTemplate, gcBipedControllerTemplate>;
 
-gcPCBipedControllerTemplate::gcPCBipedControllerTemplate(cBase* owner) : gcScriptClass(owner)
+gcPCBipedControllerTemplate::gcPCBipedControllerTemplate(cBase* owner) : cReflected(owner)
 {
     m_nFlags |= kQueryTriggers;
 }

@@ -4,6 +4,7 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcPropertyKind.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<gcPartialEntityControllerTemplate, cBase>;
@@ -43,12 +44,12 @@ void gcPartialEntityControllerTemplate::GetName(char* out) const
     cBase::GetName(out);
 }
 
-const gcFields& gcPartialEntityControllerTemplate::Fields()
+const cFields& gcPartialEntityControllerTemplate::Fields()
 {
     using T = gcPartialEntityControllerTemplate;
-    static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
-        gcField<&T::m_name>(gcPropertyKind_EnumEntryRef, "Name", "Identifies this object."),
-        gcField<&T::m_hStateMachine>(gcPropertyKind_StateMachine, "State Machine",
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cField<&T::m_name>(gcPropertyKind_EnumEntryRef, "Name", "Identifies this object."),
+        cField<&T::m_hStateMachine>(gcPropertyKind_StateMachine, "State Machine",
             "Handles the behavior of this controller.")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcStateMachine::Type()); }),
     });

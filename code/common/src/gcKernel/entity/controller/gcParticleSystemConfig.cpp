@@ -4,14 +4,16 @@
 
 #include "eRuntime/effect/eParticleSystemTemplate.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcParticleSystemConfig, gcEntityGeomConfig>;
 
 const cType* gcParticleSystemConfig::GetControllerType() const { return gcParticleSystemController::Type(); }
 
-const gcFields& gcParticleSystemConfig::Fields()
+const cFields& gcParticleSystemConfig::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
-        gcProperty(GeomTemplateProperty(eParticleSystemTemplate::Type())),
+    static const cFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eParticleSystemTemplate::Type())),
     });
     return s_fields;
 }

@@ -4,6 +4,7 @@
 #include "gcKernel/entity/gcEntityTemplate.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcProjectileControllerTemplate, gcEntityControllerTemplate>;
 
@@ -16,37 +17,37 @@ void gcProjectileControllerTemplate::SetFlag(int mask, bool on)
 }
 
 // The rows stand in the editor's order; the block stores the mask first, then the flags.
-const gcFields& gcProjectileControllerTemplate::Fields()
+const cFields& gcProjectileControllerTemplate::Fields()
 {
     using T = gcProjectileControllerTemplate;
-    static const gcFieldTable<8> s_fields("Projectile Controller", gcEntityControllerTemplate::Properties(), {
-        gcField<&T::m_surfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Surface Mask")
+    static const cFieldTable<8> s_fields("Projectile Controller", gcEntityControllerTemplate::Properties(), {
+        cField<&T::m_surfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Surface Mask")
             .Shown([](cPropertyDesc& record) { record.BitCount(32); })
             .StoredAt(0),
-        gcField<&T::m_fGravityScale>(cPropertyKind_Float, "Gravity Scale",
+        cField<&T::m_fGravityScale>(cPropertyKind_Float, "Gravity Scale",
             "Scales amount of influence gravity has on object.")
             .Shown([](cPropertyDesc& record) { record.Range(-10.0, 10.0); })
             .StoredAt(2),
-        gcField<&T::m_fRestitution>(cPropertyKind_Float, "Restitution",
+        cField<&T::m_fRestitution>(cPropertyKind_Float, "Restitution",
             "Scales the amount of reflected velocity on collision.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 2.0); })
             .StoredAt(3),
-        gcField<&T::m_nProjectileFlags>(
+        cField<&T::m_nProjectileFlags>(
             cPropertyDesc::Accessors<&T::SetFlag, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
                 .Enum(cGetEnum(kOrientToVelocity)))
             .StoredAt(1),
-        gcField<&T::m_fAttractorInfluence>(cPropertyKind_Float, "Attractor Influence",
+        cField<&T::m_fAttractorInfluence>(cPropertyKind_Float, "Attractor Influence",
             "Scales amount of attraction influence on object.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 50.0); })
             .StoredAt(4),
-        gcField<&T::m_fAttractorMaxSpeed>(cPropertyKind_Float, "Attractor Max Speed",
+        cField<&T::m_fAttractorMaxSpeed>(cPropertyKind_Float, "Attractor Max Speed",
             "Maximum speed used in attract behavior.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 50.0); })
             .StoredAt(5),
-        gcField<&T::m_fRadius>(cPropertyKind_Float, "Radius", "Radius for sphere projectiles.")
+        cField<&T::m_fRadius>(cPropertyKind_Float, "Radius", "Radius for sphere projectiles.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 128.0).ApplicableIf<&T::UsesSphereCollision>(); })
             .StoredAt(6),
-        gcField<&T::m_bHitSoft>(cPropertyKind_Bool, "Hit Soft surfaces",
+        cField<&T::m_bHitSoft>(cPropertyKind_Bool, "Hit Soft surfaces",
             "If checked, the projectile will hit surfaces marked as soft.")
             .Since(kFirstHitSoftVersion)
             .StoredAt(7),

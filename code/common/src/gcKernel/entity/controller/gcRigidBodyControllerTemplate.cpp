@@ -6,7 +6,7 @@
 
 template class cReflected<gcRigidBodyControllerTemplate, gcEntityControllerTemplate>;
 
-gcRigidBodyControllerTemplate::gcRigidBodyControllerTemplate(cBase* owner) : gcScriptClass(owner)
+gcRigidBodyControllerTemplate::gcRigidBodyControllerTemplate(cBase* owner) : cReflected(owner)
 {
     m_nFlags |= kQueryTriggers;
 }

@@ -4,14 +4,16 @@
 
 #include "eRuntime/render/light/eShadowTemplate.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcShadowConfig, gcEntityGeomConfig>;
 
 const cType* gcShadowConfig::GetControllerType() const { return gcShadowController::Type(); }
 
-const gcFields& gcShadowConfig::Fields()
+const cFields& gcShadowConfig::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
-        gcProperty(GeomTemplateProperty(eShadowTemplate::Type())),
+    static const cFieldTable<1> s_fields("General", gcEntityGeomConfig::Properties(), {
+        cProperty(GeomTemplateProperty(eShadowTemplate::Type())),
     });
     return s_fields;
 }

@@ -6,7 +6,7 @@
 
 template class cReflected<gcSimpleControllerTemplate, gcEntityControllerTemplate>;
 
-gcSimpleControllerTemplate::gcSimpleControllerTemplate(cBase* owner) : gcScriptClass(owner)
+gcSimpleControllerTemplate::gcSimpleControllerTemplate(cBase* owner) : cReflected(owner)
 {
     m_nFlags |= kQueryTriggers;
 }

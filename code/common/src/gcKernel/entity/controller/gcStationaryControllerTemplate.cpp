@@ -6,7 +6,7 @@
 
 template class cReflected<gcStationaryControllerTemplate, gcEntityControllerTemplate>;
 
-gcStationaryControllerTemplate::gcStationaryControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
+gcStationaryControllerTemplate::gcStationaryControllerTemplate(cBase* owner) : cReflected(owner) {}
 
 const cType* gcStationaryControllerTemplate::GetControllerType() const { return gcStationaryController::Type(); }
 

@@ -1,6 +1,7 @@
 #include "gcKernel/entity/controller/gcSurface.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyDesc.h"
 
 template class cReflected<gcSurface, eSurface>;
@@ -17,7 +18,7 @@ const cEnum* cGetEnum(gcSurface::gcSurfaceFlags)
     return &s_table;
 }
 
-gcSurface::gcSurface(cBase* owner) : gcScriptClass(owner) {}
+gcSurface::gcSurface(cBase* owner) : cReflected(owner) {}
 
 gcSurface& gcSurface::operator=(const gcSurface& source)
 {
@@ -36,26 +37,26 @@ gcSurface* gcSurface::FromHandle(const cHandleT<eSurface>& surface)
     return found != nullptr && found->IsA(Type()) ? static_cast<gcSurface*>(found) : nullptr;
 }
 
-const gcFields& gcSurface::Fields()
+const cFields& gcSurface::Fields()
 {
     using T = gcSurface;
-    static const gcFieldTable<7, 2> s_fields("General", eSurface::Properties(), {
-        gcProperty(cPropertyDesc::Accessors<&eSurface::SetSurfaceFlag, &eSurface::GetSurfaceFlag>(cPropertyKind_Bool,
+    static const cFieldTable<7, 2> s_fields("General", eSurface::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&eSurface::SetSurfaceFlag, &eSurface::GetSurfaceFlag>(cPropertyKind_Bool,
             "Flags", nullptr)
                        .Enum(cGetEnum(kSoftContact))),
-        gcGroupStart("Events"),
-        gcField<&T::m_onTouched>(gcPropertyKind_Event, "OnTouched",
+        cGroupStart("Events"),
+        cField<&T::m_onTouched>(gcPropertyKind_Event, "OnTouched",
             "Applied when a surface is touched (Biped or GeomCurve)"),
-        gcField<&T::m_onTouchedCastRay>(gcPropertyKind_Event, "OnTouchedCastRay",
+        cField<&T::m_onTouchedCastRay>(gcPropertyKind_Event, "OnTouchedCastRay",
             "Applied when a surface is touched by EntityCastRay action")
             .Since(3),
-        gcField<&T::m_onTouchedAttack>(gcPropertyKind_Event, "OnTouchedAttack",
+        cField<&T::m_onTouchedAttack>(gcPropertyKind_Event, "OnTouchedAttack",
             "Applied when a surface is touched an attack")
             .Since(4),
-        gcField<&T::m_onTouchedProjectile>(gcPropertyKind_Event, "OnTouchedProjectile",
+        cField<&T::m_onTouchedProjectile>(gcPropertyKind_Event, "OnTouchedProjectile",
             "Applied when a surface is touched by a projectile")
             .Since(4),
-        gcField<&T::m_onTouchedRigidBody>(gcPropertyKind_Event, "OnTouchedRigidBody",
+        cField<&T::m_onTouchedRigidBody>(gcPropertyKind_Event, "OnTouchedRigidBody",
             "Applied when a surface is touched by a rigid-body")
             .Since(5),
     });
