@@ -85,6 +85,12 @@ constexpr bool kIsHandleArray = false;
 template <class H>
 constexpr bool kIsHandleArray<cArray<H>> = std::is_base_of_v<cHandle, H>;
 
+// A growable array of such arrays (cArray<cArray<cHandle>>): visited list by list.
+template <class V>
+constexpr bool kIsHandleArrayList = false;
+template <class A>
+constexpr bool kIsHandleArrayList<cArray<A>> = kIsHandleArray<A>;
+
 // Bytes a stored handle pair takes at least: the marker of an empty handle and the sub-handle.
 constexpr unsigned int kMinStoredPairSize = 8;
 
@@ -102,6 +108,8 @@ void WriteOne(const V& value, cWriteBlock& block)
         }
     } else if constexpr (std::is_enum_v<V>) {
         block.Write(static_cast<int>(value));
+    } else if constexpr (std::is_same_v<V, signed char>) {
+        block.Write(static_cast<char>(value)); // one byte, not the int it would promote to
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Write(value);
     } else if constexpr (kIsSubHandle<V>) {
@@ -134,6 +142,11 @@ bool ReadOne(V& value, cReadBlock& block)
         int stored = 0;
         block.Read(stored);
         value = static_cast<V>(stored);
+        return true;
+    } else if constexpr (std::is_same_v<V, signed char>) {
+        char stored = 0;
+        block.Read(stored);
+        value = static_cast<signed char>(stored);
         return true;
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Read(value);
@@ -195,7 +208,7 @@ void VisitOne(V& value, cBase& owner, const cVisit& visit)
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i].handle, owner, visit);
         }
-    } else if constexpr (kIsHandleArray<V>) {
+    } else if constexpr (kIsHandleArray<V> || kIsHandleArrayList<V>) {
         for (int i = 0; i < value.GetSize(); ++i) {
             VisitOne(value[i], owner, visit);
         }
@@ -213,7 +226,7 @@ constexpr bool VisitsAny()
         return VisitsAny<std::remove_extent_t<V>>();
     } else {
         return std::is_base_of_v<cBasePtr, V> || std::is_base_of_v<cBaseArray, V> || std::is_base_of_v<cHandle, V> ||
-               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsEmbedded<V> ||
+               kIsHandlePair<V> || kIsPairArray<V> || kIsHandleArray<V> || kIsHandleArrayList<V> || kIsEmbedded<V> ||
                requires(V& v, cBase* o) { v.VisitReferences(0u, o, nullptr, nullptr, 0u); };
     }
 }
