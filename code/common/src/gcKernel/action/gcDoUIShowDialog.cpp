@@ -4,6 +4,7 @@
 #include "gcKernel/ui/gcUI.h"
 #include "gcKernel/ui/gcViewport.h"
 
+#include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
 #include "eRuntime/render/eSpriteMtl.h"
@@ -29,7 +30,6 @@ const cEnum* cGetEnum(gcDoUIShowDialog::gcFlags)
 
 namespace {
 
-constexpr cPropertyKind kDialogReferenceKind = cPropertyKind(147);
 constexpr cPropertyKind kOwnedObjectKind = cPropertyKind(24);
 constexpr cPropertyKind kOwnedEventKind = cPropertyKind(156);
 
@@ -132,7 +132,7 @@ const gcFields& gcDoUIShowDialog::Fields()
 {
     using T = gcDoUIShowDialog;
     static const gcFieldTable<24, 5> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Dialog>(kDialogReferenceKind, "Dialog", "Dialog to Show or Hide")
+        gcField<&T::m_Dialog>(gcPropertyKind_Dialog, "Dialog", "Dialog to Show or Hide")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); })
             .StoredAt(1),
         gcField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Desired Camera", "Camera to open this dialog onto")
