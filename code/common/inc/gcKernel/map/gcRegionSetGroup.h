@@ -5,24 +5,21 @@
 // through them. Main thread only.
 
 #include "gcKernel/map/gcRegionSet.h"
+#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cNamed.h"
 
-class gcRegionSetGroup : public cReflected<gcRegionSetGroup, cNamed> {
+class gcRegionSetGroup : public gcScriptClass<gcRegionSetGroup, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRegionSetGroup", .friendlyName = "Region Set Group", .id = 275};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    // The named block, then the sets; version 1 only.
+    static constexpr unsigned int kVersion = 1;
     static constexpr int kMaxRegionSets = 400; // entries the editor offers
 
-    explicit gcRegionSetGroup(cBase* owner) : cReflected(owner) {}
+    explicit gcRegionSetGroup(cBase* owner) : gcScriptClass(owner) {}
 
-    static const cPropertyGroup* Properties();
-
-    // The named block, then the sets.
-    void Write(cFile& file) const override;
-    // Version 1; another, or a set that does not read, skips the block and fails.
-    bool Read(cFile& file, cMemPool* pool) override;
+    static const gcFields& Fields();
 
     int GetNumRegionSets() const { return m_regionSets.GetSize(); }
     // Null outside the list.
