@@ -41,7 +41,7 @@ bool IsAuthorityOfNetworkGame()
 
 } // namespace
 
-gcPlayer::gcPlayer(cBase* owner, int index) : cReflected(owner)
+gcPlayer::gcPlayer(cBase* owner, int index) : gcScriptClass(owner)
 {
     std::snprintf(m_name, sizeof(m_name), "Player%i", index);
 }
@@ -87,16 +87,6 @@ void gcPlayer::SetName(const char* name)
 void gcPlayer::GetName(char* out) const
 {
     cStrCopy(out, m_name);
-}
-
-void gcPlayer::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool gcPlayer::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
 }
 
 bool gcPlayer::ConnectionResolves() const

@@ -74,7 +74,7 @@ void SetShadowsFor(gcViewport::gcConfig config)
 
 } // namespace
 
-gcViewport::gcViewport(cBase* owner) : cReflected(owner), m_camera(this), m_bActive(0), m_bDrawWorld(1) {}
+gcViewport::gcViewport(cBase* owner) : gcScriptClass(owner), m_camera(this), m_bActive(0), m_bDrawWorld(1) {}
 
 gcViewport& gcViewport::operator=(const gcViewport& source)
 {
@@ -209,16 +209,6 @@ void gcViewport::GetName(char* out) const
     if (out != nullptr) {
         std::snprintf(out, cName::kTextSize, "Viewport%i", GetIndex() + 1);
     }
-}
-
-void gcViewport::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool gcViewport::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
 }
 
 const cEnum* cGetEnum(gcViewport::gcConfig)
