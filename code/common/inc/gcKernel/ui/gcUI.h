@@ -9,8 +9,9 @@
 // dialogs of its stack (their maps, regions or loading screens do), only the spawned copies
 // of its destroy list. Main thread only.
 
+#include "gcKernel/script/gcScriptClass.h"
+
 #include "cFoundation/object/cHandle.h"
-#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include "mAlgebra/mVec2.h"
@@ -67,10 +68,12 @@ private:
     float m_fParameter = 0.0f; // first stack parameter of the completion event
 };
 
-class gcUI : public cReflected<gcUI, cBase> {
+class gcUI : public gcScriptClass<gcUI, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcUI", .friendlyName = "UI", .id = 237};
-    static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
+    // One block around the base's data: the interface stores nothing of its own in files;
+    // version 1 only.
+    static constexpr unsigned int kVersion = 1;
 
     enum gcUIFlags : uint32_t {
         kGeom = 0x1, // the interface of a geometry in the world
@@ -187,10 +190,9 @@ public:
     // Drops the dialogs and fader events that go with pool.
     void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
-    // One block around the base's data; the interface stores nothing of its own in files.
-    void Write(cFile& file) const override;
-    // Version 1 only; any other is skipped and refused.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The file forms stay visible beside the stream forms.
+    using gcScriptClass::Read;
+    using gcScriptClass::Write;
 
     static gcUI s_fullscreenUI;
 

@@ -143,7 +143,7 @@ void gcUIFader::Reset()
     m_pOnCompleted = nullptr;
 }
 
-gcUI::gcUI(cBase* owner, uint32_t flags) : cReflected(owner), m_nFlags(flags) {}
+gcUI::gcUI(cBase* owner, uint32_t flags) : gcScriptClass(owner), m_nFlags(flags) {}
 
 gcUI::~gcUI()
 {
@@ -650,14 +650,4 @@ void gcUI::OnMemPoolReset(const cMemPool* pool, unsigned int flags)
         }
     }
     DeleteSpawned();
-}
-
-void gcUI::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool gcUI::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
 }
