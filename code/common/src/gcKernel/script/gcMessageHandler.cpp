@@ -19,20 +19,28 @@ const cEnum* cGetEnum(gcMessageHandler::gcAction)
     return &s_table;
 }
 
+namespace {
+
+// The event is stored only while it has actions; otherwise a null object.
+void WriteEventIfAny(const cBasePtrT<gcEvent>& event, cWriteBlock& block)
+{
+    block.WriteBase(event.Get() != nullptr && !event->IsEmpty() ? event.Get() : nullptr);
+}
+
+} // namespace
+
 const gcFields& gcMessageHandler::Fields()
 {
     using H = gcMessageHandler;
     static const gcFieldTable<4> s_fields("General", cBase::Properties(), {
-        gcField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle").NotStored(),
+        gcField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle"),
         gcField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
-            .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); })
-            .NotStored(),
+            .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); }),
         gcField<&H::m_Function>(gcPropertyKind_Function, "Function", "Function to call when message is received")
-            .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()).ApplicableIf<&H::UsesFunction>(); })
-            .NotStored(),
+            .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()).ApplicableIf<&H::UsesFunction>(); }),
         gcField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
-            .NotStored(),
+            .WriteBy<WriteEventIfAny>(),
     });
     return s_fields;
 }
@@ -118,26 +126,6 @@ void gcMessageHandler::GetText(gcText& out) const
     } else if (UsesFunction()) {
         out.Append(": ").Append(m_Function.GetName());
     }
-}
-
-void gcMessageHandler::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        gcFieldDetail::WriteOne(m_Message, block);
-        gcFieldDetail::WriteOne(m_Action, block);
-        gcFieldDetail::WriteOne(m_Function, block);
-        block.WriteBase(m_Event.Get() != nullptr && !m_Event->IsEmpty() ? m_Event.Get() : nullptr);
-    });
-}
-
-bool gcMessageHandler::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        bool read = gcFieldDetail::ReadOne(m_Message, block);
-        read = gcFieldDetail::ReadOne(m_Action, block) && read;
-        read = gcFieldDetail::ReadOne(m_Function, block) && read;
-        return m_Event.Read(block) && read;
-    });
 }
 
 float gcMessageHandler::Send(cBaseArrayT<gcMessageHandler>& handlers, const gcEnumEntryRef& message,
