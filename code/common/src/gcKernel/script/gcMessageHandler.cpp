@@ -19,16 +19,6 @@ const cEnum* cGetEnum(gcMessageHandler::gcAction)
     return &s_table;
 }
 
-namespace {
-
-// The event is stored only while it has actions; otherwise a null object.
-void WriteEventIfAny(const cBasePtrT<gcEvent>& event, cWriteBlock& block)
-{
-    block.WriteBase(event.Get() != nullptr && !event->IsEmpty() ? event.Get() : nullptr);
-}
-
-} // namespace
-
 const gcFields& gcMessageHandler::Fields()
 {
     using H = gcMessageHandler;
@@ -40,7 +30,7 @@ const gcFields& gcMessageHandler::Fields()
             .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()).ApplicableIf<&H::UsesFunction>(); }),
         gcField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
-            .WriteBy<WriteEventIfAny>(),
+            .WriteBy<&gcEvent::WriteIfAny>(),
     });
     return s_fields;
 }
