@@ -37,16 +37,15 @@ constexpr int kTeleportShare = 50; // one box in 50 jumps each teleporting frame
 
 enum Motion { kMoving = 0, kTeleporting = 1 };
 
-// Nothing burns here: the finder only needs something to hold.
-class QuietObject : public gcFireObject {
+// Nothing burns here: the finder only needs a fire object whose reflected part is a cNamed.
+class QuietObject : public cNamed, public gcFireObject {
 public:
-    cBase* GetFireBase() override { return &m_named; }
+    QuietObject() : cNamed(nullptr) {}
+
+    cBase* GetFireBase() override { return this; }
     void ApplyEmittedHeat(float /*heat*/, const mVec3& /*centre*/, float /*radius*/) override {}
     bool IsSurface() const override { return false; }
     bool IsConnected(gcFireObject* /*other*/) override { return true; }
-
-private:
-    cNamed m_named {nullptr};
 };
 
 // Every box on every frame, boxes[frame * count + i], and the scene's bounds.

@@ -19,12 +19,12 @@
 #include <vector>
 
 // A relationship of the tests: the object it was given, when it is of the type asked for.
-class tRelationship : public gcScriptClass<tRelationship, gcObjectRelationship> {
+class tRelationship : public cReflected<tRelationship, gcObjectRelationship> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tRelationship", .friendlyName = "Relationship", .id = 703};
     static constexpr unsigned int kVersion = 1;
 
-    explicit tRelationship(cBase* owner) : gcScriptClass(owner) {}
+    explicit tRelationship(cBase* owner) : cReflected(owner) {}
 
     cObject* Get(bool, const cType* type) const override { return target.GetIfA(type); }
     void Set(cObject* value) const override { target = cHandle(value); }

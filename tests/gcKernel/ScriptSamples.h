@@ -1,9 +1,9 @@
 #pragma once
 
 // One filled-in object of each concrete script class, for the tests that run over all of
-// them (stored round trips, copies). A class joins by a specialisation of tSample here and a
-// line in the round-trip test's type list; a class that is not an expression also gives the
-// text that stands for it (SampleText below).
+// them (stored round trips, copies, the kept stored bytes). A class joins by a specialisation
+// of tSample here and a line in the type list of StoredTypeSamples.cpp; a class that is not
+// an expression also gives the text that stands for it (SampleText below).
 
 #include "ScriptTestSupport.h"
 

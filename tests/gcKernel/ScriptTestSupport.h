@@ -27,12 +27,12 @@
 #include <vector>
 
 // A value of the tests: its number, stored.
-class tConstant : public gcScriptClass<tConstant, gcValue> {
+class tConstant : public cReflected<tConstant, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tConstant", .friendlyName = "Constant", .id = 741};
     static constexpr unsigned int kVersion = 1;
 
-    explicit tConstant(cBase* owner) : gcScriptClass(owner) {}
+    explicit tConstant(cBase* owner) : cReflected(owner) {}
     static tConstant* Make(cMemPool* pool, float value, cBase* owner = nullptr)
     {
         tConstant* const constant = New(pool, owner);
@@ -42,24 +42,18 @@ public:
 
     float Evaluate() const override { return m_fValue; }
     void GetText(gcText& out) const override { out.AppendNumber(m_fValue); }
-    static const gcFields& Fields()
-    {
-        static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
-            gcField<&tConstant::m_fValue>(cPropertyKind_Float, "Value", "The number."),
-        });
-        return s_fields;
-    }
+    static const cFields& Fields();
 
     float m_fValue = 0.0f;
 };
 
 // An assignable value of the tests: a number it stores, counting how often it is read and set.
-class tCell : public gcScriptClass<tCell, gcLValue> {
+class tCell : public cReflected<tCell, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tCell", .friendlyName = "Cell", .id = 731};
     static constexpr unsigned int kVersion = 1;
 
-    explicit tCell(cBase* owner) : gcScriptClass(owner) {}
+    explicit tCell(cBase* owner) : cReflected(owner) {}
     static tCell* Make(cMemPool* pool, float value, cBase* owner = nullptr)
     {
         tCell* const cell = New(pool, owner);
@@ -78,13 +72,7 @@ public:
         m_fValue = value;
     }
     void GetText(gcText& out) const override { out.Append("cell"); }
-    static const gcFields& Fields()
-    {
-        static const gcFieldTable<1> s_fields("General", gcLValue::Properties(), {
-            gcField<&tCell::m_fValue>(cPropertyKind_Float, "Value", "The number."),
-        });
-        return s_fields;
-    }
+    static const cFields& Fields();
 
     float m_fValue = 0.0f;
     mutable int reads = 0;
@@ -93,13 +81,13 @@ public:
 
 // An action of the tests: appends its tag to the run log, then returns, breaks or runs its
 // branch as told.
-class tProbe : public gcScriptClass<tProbe, gcAction> {
+class tProbe : public cReflected<tProbe, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tProbe", .friendlyName = "Probe", .id = 742};
     static constexpr unsigned int kVersion = 1;
     enum tDoes : int32_t { kLog, kReturn, kBreak };
 
-    explicit tProbe(cBase* owner) : gcScriptClass(owner) {}
+    explicit tProbe(cBase* owner) : cReflected(owner) {}
     static tProbe* Make(cMemPool* pool, int tag, tDoes does = kLog, cBase* owner = nullptr)
     {
         tProbe* const probe = New(pool, owner);
@@ -125,15 +113,7 @@ public:
     gcExpression* GetBranch(int) const override { return m_Branch.GetHead(); }
     void SetBranch(int, gcExpression* first) override { m_Branch.SetHead(first); }
     void GetText(gcText& out) const override { out.AppendF("probe %d", m_nTag); }
-    static const gcFields& Fields()
-    {
-        static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
-            gcField<&tProbe::m_nTag>(cPropertyKind_Int, "Tag", "Logged when run."),
-            gcField<&tProbe::m_Does>(),
-            gcField<&tProbe::m_Branch>(),
-        });
-        return s_fields;
-    }
+    static const cFields& Fields();
 
     int32_t m_nTag = 0;
     tDoes m_Does = kLog;
@@ -145,12 +125,12 @@ public:
 const cEnum* cGetEnum(tProbe::tDoes);
 
 // A reference of the tests: participant m_nNumber (0 the initiator) of the running event.
-class tParticipantRef : public gcScriptClass<tParticipantRef, gcDesiredObject> {
+class tParticipantRef : public cReflected<tParticipantRef, gcDesiredObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tParticipantRef", .friendlyName = "Participant Ref", .id = 700};
     static constexpr unsigned int kVersion = 1;
 
-    explicit tParticipantRef(cBase* owner) : gcScriptClass(owner) {}
+    explicit tParticipantRef(cBase* owner) : cReflected(owner) {}
     static tParticipantRef* Make(cMemPool* pool, int32_t number)
     {
         tParticipantRef* const reference = New(pool, nullptr);
@@ -165,13 +145,7 @@ public:
     }
     void GetText(gcText& out) const override { out.AppendF("<P%d>", m_nNumber); }
     const cType* GetDesiredType() const override { return cBase::Type(); }
-    static const gcFields& Fields()
-    {
-        static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
-            gcField<&tParticipantRef::m_nNumber>(),
-        });
-        return s_fields;
-    }
+    static const cFields& Fields();
 
     int32_t m_nNumber = 0;
 };
@@ -211,6 +185,9 @@ struct tScriptData {
     {
         gcStateFunction* const alert = gcStateFunction::New(&pool, machine);
         alert->SetName("Alert");
+        // A fixed handle in place of a drawn one, so that what calls it stores the same
+        // bytes in every run.
+        alert->SetHandle(cSubHandleT<gcStateFunction>(0x5C810000u));
         machine->AddFunction(alert);
     }
     ~tScriptData()

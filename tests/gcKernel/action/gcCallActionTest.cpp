@@ -15,11 +15,11 @@
 namespace {
 
 // Records the frame it ran in, sets the handled flag as told and returns its tag.
-class tCallee : public gcScriptClass<tCallee, gcAction> {
+class tCallee : public cReflected<tCallee, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tCallee", .friendlyName = "Callee", .id = 702};
     static constexpr unsigned int kVersion = 1;
-    explicit tCallee(cBase* owner) : gcScriptClass(owner) {}
+    explicit tCallee(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override
     {

@@ -15,11 +15,11 @@
 namespace {
 
 // Counts its runs, and what the frame's iterator object was at each.
-class tIteratorProbe : public gcScriptClass<tIteratorProbe, gcAction> {
+class tIteratorProbe : public cReflected<tIteratorProbe, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tIteratorProbe", .friendlyName = "Iterator Probe", .id = 749};
     static constexpr unsigned int kVersion = 1;
-    explicit tIteratorProbe(cBase* owner) : gcScriptClass(owner) {}
+    explicit tIteratorProbe(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override
     {

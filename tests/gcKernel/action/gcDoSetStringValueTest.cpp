@@ -11,11 +11,11 @@
 namespace {
 
 // A string the tests assign: the texts it was set to.
-class tStringTarget : public gcScriptClass<tStringTarget, gcStringLValue> {
+class tStringTarget : public cReflected<tStringTarget, gcStringLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tStringTarget", .friendlyName = "String Target", .id = 748};
     static constexpr unsigned int kVersion = 1;
-    explicit tStringTarget(cBase* owner) : gcScriptClass(owner) {}
+    explicit tStringTarget(cBase* owner) : cReflected(owner) {}
 
     using gcStringValue::Get;
     void Get(char16_t* out, int size) const override { cStrCopy(out, u"target", size); }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class tEventLog : public gcScriptClass<tEventLog, gcAction> {
+class tEventLog : public cReflected<tEventLog, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tEventLog", .friendlyName = "Event Log", .id = 707};
     static constexpr unsigned int kVersion = 1;
@@ -24,7 +24,7 @@ public:
         const cBase* participant;
     };
 
-    explicit tEventLog(cBase* owner) : gcScriptClass(owner) {}
+    explicit tEventLog(cBase* owner) : cReflected(owner) {}
 
     // Puts a logging action called tag into event; hook runs after each line is written.
     static void Into(gcEvent& event, const char* tag, std::function<void()> hook = {})

@@ -27,7 +27,7 @@ struct tFrame {
 
 // An action of the tests: logs its tag, then does what it is told; its event answers
 // result.
-class tStep : public gcScriptClass<tStep, gcAction> {
+class tStep : public cReflected<tStep, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tStep", .friendlyName = "Step", .id = 706};
     static constexpr unsigned int kVersion = 1;
@@ -38,7 +38,7 @@ public:
         kSendAgain, // sends the message being dispatched to the same state info again
     };
 
-    explicit tStep(cBase* owner) : gcScriptClass(owner) {}
+    explicit tStep(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
 

@@ -22,11 +22,11 @@ protected:
 };
 
 // An action that runs another event from inside its own run and records the frames it saw.
-class tNested : public gcScriptClass<tNested, gcAction> {
+class tNested : public cReflected<tNested, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tNested", .friendlyName = "Nested", .id = 744};
     static constexpr unsigned int kVersion = 1;
-    explicit tNested(cBase* owner) : gcScriptClass(owner) {}
+    explicit tNested(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override
     {

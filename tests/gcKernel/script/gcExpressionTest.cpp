@@ -3,11 +3,11 @@
 namespace {
 
 // A value whose flags and children the test sets, to show every shape of the text form.
-class tShaped : public gcScriptClass<tShaped, gcValue> {
+class tShaped : public cReflected<tShaped, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tShaped", .friendlyName = "Shaped", .id = 745};
     static constexpr unsigned int kVersion = 1;
-    explicit tShaped(cBase* owner) : gcScriptClass(owner) {}
+    explicit tShaped(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override { return 0.0f; }
     int GetMaxChildren() const override { return 2; }

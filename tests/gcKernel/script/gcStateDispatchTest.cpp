@@ -9,11 +9,11 @@
 namespace {
 
 // Records what the dispatch looked like while it ran.
-class tDispatchProbe : public gcScriptClass<tDispatchProbe, gcAction> {
+class tDispatchProbe : public cReflected<tDispatchProbe, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tDispatchProbe", .friendlyName = "Dispatch Probe", .id = 701};
     static constexpr unsigned int kVersion = 1;
-    explicit tDispatchProbe(cBase* owner) : gcScriptClass(owner) {}
+    explicit tDispatchProbe(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override
     {

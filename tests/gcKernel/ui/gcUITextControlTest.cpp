@@ -29,11 +29,11 @@
 namespace {
 
 // A string value with a text of its own and, when given, a string reference.
-class tStringValue : public gcScriptClass<tStringValue, gcStringValue> {
+class tStringValue : public cReflected<tStringValue, gcStringValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tStringValue", .friendlyName = "Test String", .id = 6};
 
-    explicit tStringValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit tStringValue(cBase* owner) : cReflected(owner) {}
 
     using gcStringValue::Get;
     void Get(gcStringRef& out) const override { out = ref; }

@@ -17,11 +17,11 @@
 namespace {
 
 // A column of the tests: a text per row, and what the last Set was told.
-class tTextColumn : public gcScriptClass<tTextColumn, gcTableColumn> {
+class tTextColumn : public cReflected<tTextColumn, gcTableColumn> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tTextColumn", .friendlyName = "Text Column", .id = 704};
     static constexpr unsigned int kVersion = 1;
-    explicit tTextColumn(cBase* owner) : gcScriptClass(owner) {}
+    explicit tTextColumn(cBase* owner) : cReflected(owner) {}
 
     void SetSize(int rows) override { cells.resize(static_cast<size_t>(rows)); }
     int GetNumCells() const override { return static_cast<int>(cells.size()); }

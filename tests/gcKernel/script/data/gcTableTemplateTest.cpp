@@ -16,13 +16,13 @@ namespace {
 
 // A value of the tests that returns from its event what rule makes of the run's four
 // parameters and its participants.
-class tRowRule : public gcScriptClass<tRowRule, gcValue> {
+class tRowRule : public cReflected<tRowRule, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tRowRule", .friendlyName = "Row Rule", .id = 747};
     static constexpr unsigned int kVersion = 1;
     using tRule = std::function<float(const float* params, const gcEventParams& participants)>;
 
-    explicit tRowRule(cBase* owner) : gcScriptClass(owner) {}
+    explicit tRowRule(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override
     {

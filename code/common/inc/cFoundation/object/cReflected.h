@@ -26,43 +26,80 @@
 // - AssignCopy, the copy Copy and the groups make: the class's own assignment from a source
 //   of its class or a derived one, nothing from any other. A class whose copy is not its
 //   assignment overrides it; either way the class stays copy-assignable.
-// - WriteBlock and ReadBlock, the stored form: one versioned block of the class's own that
-//   holds its base's stored form first and then its own fields. A class's Write and Read
-//   are one call each, side by side, and hold only its own fields:
+// - The stored form, the reference visit and the property group, from the class's one field
+//   table: a class with fields of its own declares them once, in `static const cFields&
+//   Fields()`, defined in its source with the templates of cFieldTable.h, and its block
+//   version in kVersion:
+//
+//     // cGauge.h
+//     class cGauge : public cReflected<cGauge, cNamed> {
+//     public:
+//         static constexpr cTypeInfo kTypeInfo {.name = "cGauge", .friendlyName = "Gauge", .id = 3};
+//         static constexpr unsigned int kVersion = 2; // written, and the newest read
+//         static constexpr unsigned int kOldestVersion = 1; // when older blocks are read too
+//         static const cFields& Fields();
+//         ...
+//     private:
+//         float m_fPressure = 0.0f; // bar, >= 0
+//         int32_t m_nDial = 0; // stored since version 2
+//     };
+//
+//     // cGauge.cpp
+//     #include "cFoundation/object/cFieldTable.h"
+//
+//     const cFields& cGauge::Fields()
+//     {
+//         static const cFieldTable<2> s_fields("General", cNamed::Properties(), {
+//             cField<&cGauge::m_fPressure>(cPropertyKind_Float, "Pressure", "Bar."),
+//             cField<&cGauge::m_nDial>(cPropertyKind_Int, "Dial", "").Since(2),
+//         });
+//         return s_fields;
+//     }
+//
+//   Write is then one versioned block of kVersion that holds the base's stored form first and
+//   then the table's stored fields; Read accepts blocks of kOldestVersion (kVersion when not
+//   declared) to kVersion and steps over whatever an old block holds after the fields its
+//   version stores; VisitReferences visits the base's references, then the table's;
+//   Properties() is the table's group. A class that must finish an old or short block (pad a
+//   list, take an old field's meaning) declares a public `bool OnRead(unsigned int version)`,
+//   run after its fields were read; false fails the read. A class with kVersion and no
+//   fields of its own writes an empty block of kVersion. A class with neither keeps its
+//   base's stored form, visit and group.
+//
+//   A form that is not a list of fields writes its own Write and Read over WriteBlock and
+//   ReadBlock, side by side:
 //
 //     void cGauge::Write(cFile& file) const
 //     {
-//         WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-//             block.Write(m_fPressure);
-//             block.Write(m_nDial);
-//         });
+//         WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_fPressure); });
 //     }
 //
 //     bool cGauge::Read(cFile& file, cMemPool* pool)
 //     {
 //         return ReadBlock(file, pool, 1, kVersion, [&](cReadBlock& block) {
 //             block.Read(m_fPressure);
-//             if (block.GetVersion() >= 2) { // version 1 has no dial
-//                 block.Read(m_nDial);
-//             }
 //             return true;
 //         });
 //     }
-//
-//   A class with no fields of its own writes WriteBlock(file, kVersion) and reads
-//   ReadBlock(file, pool, kVersion, kVersion).
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cFields.h"
 #include "cFoundation/object/cType.h"
 
+#include <concepts>
 #include <optional>
 
 class cFile;
 class cMemPool;
 class cPropertyGroup;
+
+namespace cFieldDetail {
+template <auto M>
+struct cOwnedElementOf; // cFieldTable.h
+} // namespace cFieldDetail
 
 // What a class registers (see cType::InitializeType).
 struct cTypeInfo {
@@ -113,16 +150,106 @@ bool cReadPlatformBlock(cFile& file, cMemPool* pool, unsigned int oldest, ReadFi
     return read;
 }
 
+namespace cReflectedDetail {
+
+// Whether T declares Fields() or kVersion itself: what it inherits from a reflected base
+// belongs to the base's block. The addresses compare at run time (the sanitizers keep the
+// comparison out of constant expressions); the compiler folds it.
+template <class T, class Base>
+bool DeclaresFields()
+{
+    if constexpr (!requires { Base::Fields(); }) {
+        return true;
+    } else {
+        return &T::Fields != &Base::Fields;
+    }
+}
+
+template <class T, class Base>
+bool DeclaresVersion()
+{
+    if constexpr (!requires { Base::kVersion; }) {
+        return true;
+    } else {
+        return &T::kVersion != &Base::kVersion;
+    }
+}
+
+// The oldest block version T reads: kOldestVersion, else kVersion.
+template <class T>
+constexpr unsigned int OldestVersion()
+{
+    if constexpr (requires { T::kOldestVersion; }) {
+        return T::kOldestVersion;
+    } else {
+        return T::kVersion;
+    }
+}
+
+} // namespace cReflectedDetail
+
 template <class T, class Base>
 class cReflected : public Base {
 public:
     using Base::Base;
+    // The base's other forms (a stream form, say) stay visible beside the block's.
+    using Base::Read;
+    using Base::Write;
 
     static const cType* Type();
     const cType* GetType() const override { return Type(); }
 
-    static const cPropertyGroup* Properties() { return Base::Properties(); }
+    // The table's group, else the base's, until the class declares its own Properties().
+    static const cPropertyGroup* Properties()
+    {
+        if constexpr (kMayHaveFields) {
+            if (cReflectedDetail::DeclaresFields<T, Base>()) {
+                return T::Fields().GetProperties();
+            }
+        }
+        return Base::Properties();
+    }
     const cPropertyGroup* GetProperties() const override { return T::Properties(); }
+
+    void Write(cFile& file) const override
+    {
+        if constexpr (kMayHaveVersion) {
+            if (cReflectedDetail::DeclaresVersion<T, Base>()) {
+                WriteBlock(file, T::kVersion, [&](cWriteBlock& block) {
+                    if constexpr (kMayHaveFields) {
+                        if (cReflectedDetail::DeclaresFields<T, Base>()) {
+                            T::Fields().Write(*this, block);
+                        }
+                    }
+                });
+                return;
+            }
+        }
+        Base::Write(file);
+    }
+
+    bool Read(cFile& file, cMemPool* pool) override
+    {
+        if constexpr (kMayHaveVersion) {
+            if (cReflectedDetail::DeclaresVersion<T, Base>()) {
+                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T>(), T::kVersion, [&](cReadBlock& block) {
+                    return ReadTable(block);
+                });
+            }
+        }
+        return Base::Read(file, pool);
+    }
+
+    void VisitReferences(unsigned int mask, cBase* referrer, cBase::cVisitFunc visit, void* context,
+                         unsigned int flags) override
+    {
+        Base::VisitReferences(mask, referrer, visit, context, flags);
+        if constexpr (kMayHaveFields) {
+            if (cReflectedDetail::DeclaresFields<T, Base>()) {
+                T::Fields().Visit(*this, cVisit {mask, visit, context, flags});
+            }
+        }
+    }
 
     // A new object constructed with owner in pool; null when the pool refuses. A template,
     // so that its constraint is checked at the call, where T is complete.
@@ -177,7 +304,41 @@ protected:
         return true;
     }
 
+    // The editor's view of an owned array member M, for a table's list record; defined in
+    // cFieldTable.h.
+    template <auto M>
+    typename cFieldDetail::cOwnedElementOf<M>::Type* GetOwned(int i) const;
+    template <auto M>
+    void SetOwned(int i, typename cFieldDetail::cOwnedElementOf<M>::Type* element);
+    template <auto M>
+    int GetOwnedCount() const;
+
 private:
+    // What T has, declared or inherited (see cReflectedDetail::DeclaresFields).
+    static constexpr bool kMayHaveFields = requires { T::Fields(); };
+    static constexpr bool kMayHaveVersion = requires { T::kVersion; };
+    static constexpr bool kHasOnRead = requires(T& object, unsigned int version) {
+        { object.OnRead(version) } -> std::same_as<bool>;
+    };
+
+    // The table's fields of a block, then OnRead; what an old form stores beyond the fields
+    // its version has (a field of that version only) is stepped over.
+    bool ReadTable(cReadBlock& block)
+    {
+        if constexpr (kMayHaveFields) {
+            if (cReflectedDetail::DeclaresFields<T, Base>() && !T::Fields().Read(*this, block)) {
+                return false;
+            }
+        }
+        if constexpr (kHasOnRead) {
+            if (!static_cast<T&>(*this).OnRead(block.GetVersion())) {
+                return false;
+            }
+        }
+        block.Skip();
+        return true;
+    }
+
     static const cType* s_pType;
 };
 

@@ -33,11 +33,11 @@ public:
 };
 
 template <class T>
-class gcCallAction : public gcScriptClass<T, gcAction> {
+class gcCallAction : public cReflected<T, gcAction> {
 public:
     static constexpr int kNumParams = 4;
 
-    explicit gcCallAction(cBase* owner) : gcScriptClass<T, gcAction>(owner) { m_Params.SetSize(kNumParams); }
+    explicit gcCallAction(cBase* owner) : cReflected<T, gcAction>(owner) { m_Params.SetSize(kNumParams); }
 
     int GetMaxChildren() const override { return kNumParams; }
     // The entry as the tree edits it: owned by the array, not part of its constness.

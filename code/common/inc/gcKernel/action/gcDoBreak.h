@@ -5,12 +5,12 @@
 
 #include "gcKernel/action/gcAction.h"
 
-class gcDoBreak : public gcScriptClass<gcDoBreak, gcAction> {
+class gcDoBreak : public cReflected<gcDoBreak, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoBreak", .friendlyName = "Break", .id = 245};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcDoBreak(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoBreak(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     void GetText(gcText& out) const override;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class gcDoCameraFollowEntity : public gcScriptClass<gcDoCameraFollowEntity, gcDoCameraMode> {
+class gcDoCameraFollowEntity : public cReflected<gcDoCameraFollowEntity, gcDoCameraMode> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoCameraFollowEntity", .friendlyName = "Camera Follow Entity",
         .id = 593};
@@ -22,7 +22,7 @@ public:
         kWithAvoidance = 1,
     };
 
-    explicit gcDoCameraFollowEntity(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoCameraFollowEntity(cBase* owner) : cReflected(owner) {}
 
     // 0.0 when the camera or the entity does not resolve or the camera is on the other
     // channel; else the follow mode pushed (nothing for a Mode outside the table) and 1.0.
@@ -36,7 +36,7 @@ public:
     gcFollowMode GetMode() const { return m_Mode; }
     void SetMode(gcFollowMode mode) { m_Mode = mode; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
     // A block of version 1 stores no Mode: it follows with avoidance.
     bool OnRead(unsigned int version);
 

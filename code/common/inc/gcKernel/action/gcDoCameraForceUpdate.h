@@ -8,7 +8,7 @@
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/camera/gcDesiredCamera.h"
 
-class gcDoCameraForceUpdate : public gcScriptClass<gcDoCameraForceUpdate, gcAction> {
+class gcDoCameraForceUpdate : public cReflected<gcDoCameraForceUpdate, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoCameraForceUpdate", .friendlyName = "Camera Force Motion Update",
         .id = 408};
@@ -16,7 +16,7 @@ public:
     static constexpr unsigned int kOldestVersion = 1; // the same form
     static constexpr int kUpdateTicks = cTimeValue::TICKS_PER_SECOND / 30;
 
-    explicit gcDoCameraForceUpdate(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoCameraForceUpdate(cBase* owner) : cReflected(owner) {}
 
     // 0.0 when the camera does not resolve; else the camera updated and 1.0.
     float Evaluate() const override;
@@ -26,7 +26,7 @@ public:
     gcDesiredCamera& GetCamera() { return m_Camera; }
     const gcDesiredCamera& GetCamera() const { return m_Camera; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredCamera m_Camera {this}; // Entity, "<Initiator>"

@@ -11,7 +11,7 @@
 
 #include "cFoundation/text/cName.h"
 
-class gcDoCameraLookFromEntityNode : public gcScriptClass<gcDoCameraLookFromEntityNode, gcDoCameraMode> {
+class gcDoCameraLookFromEntityNode : public cReflected<gcDoCameraLookFromEntityNode, gcDoCameraMode> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoCameraLookFromEntityNode",
         .friendlyName = "Camera Look From Entity Node", .id = 594};
@@ -19,7 +19,7 @@ public:
     // Version 1 stores no Position At Near, versions 1 and 2 no Node Index.
     static constexpr unsigned int kOldestVersion = 1;
 
-    explicit gcDoCameraLookFromEntityNode(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoCameraLookFromEntityNode(cBase* owner) : cReflected(owner) {}
 
     // 0.0 when the camera does not resolve or is on the other channel, or the entity does
     // not resolve; else the look-from-node mode pushed and 1.0.
@@ -41,7 +41,7 @@ public:
     bool IsPositionAtNear() const { return m_PositionAtNear; }
     void SetPositionAtNear(bool on) { m_PositionAtNear = on; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredEntity m_Entity {this}; // "<Initiator>"

@@ -8,13 +8,13 @@
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/script/ref/gcDesiredPoint.h"
 
-class gcDoCameraLookFromPoint : public gcScriptClass<gcDoCameraLookFromPoint, gcDoCameraMode> {
+class gcDoCameraLookFromPoint : public cReflected<gcDoCameraLookFromPoint, gcDoCameraMode> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoCameraLookFromPoint", .friendlyName = "Camera Look From Point",
         .id = 592};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcDoCameraLookFromPoint(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoCameraLookFromPoint(cBase* owner) : cReflected(owner) {}
 
     // 0.0 when the camera does not resolve or is on the other channel; else the look-from-
     // point mode pushed (looking at At Entity when it resolves) and 1.0.
@@ -28,7 +28,7 @@ public:
     gcDesiredEntity& GetAtEntity() { return m_AtEntity; }
     const gcDesiredEntity& GetAtEntity() const { return m_AtEntity; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // At Entity is other than "<none>": a rule or a relationship.

@@ -13,13 +13,13 @@
 
 class gcCamera;
 
-class gcDoCameraMode : public gcScriptClass<gcDoCameraMode, gcAction> {
+class gcDoCameraMode : public cReflected<gcDoCameraMode, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoCameraMode", .friendlyName = "Camera Mode", .id = 591,
         .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
-    explicit gcDoCameraMode(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoCameraMode(cBase* owner) : cReflected(owner) {}
 
     // Its friendly name.
     void GetText(gcText& out) const override;
@@ -33,7 +33,7 @@ public:
     bool IsCinematicChannel() const { return m_CinematicChannel; }
     void SetCinematicChannel(bool on) { m_CinematicChannel = on; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 protected:
     // The camera named, when it is on this action's channel; else null.

@@ -21,7 +21,7 @@
 
 class eCameraEffect;
 
-class gcDoCameraOp : public gcScriptClass<gcDoCameraOp, gcAction> {
+class gcDoCameraOp : public cReflected<gcDoCameraOp, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoCameraOp", .friendlyName = "Camera Op", .id = 589};
     static constexpr unsigned int kVersion = 2;
@@ -45,7 +45,7 @@ public:
         kDisableNearFade = 13,
     };
 
-    explicit gcDoCameraOp(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoCameraOp(cBase* owner) : cReflected(owner) {}
 
     // 0.0 when the camera does not resolve or is on the other channel; else the operation
     // carried out (nothing for an Op outside the table) and 1.0.
@@ -73,7 +73,7 @@ public:
     gcDesiredEntity& GetEntity() { return m_Entity; }
     const gcDesiredEntity& GetEntity() const { return m_Entity; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // Shown-when tests of the editor's records.

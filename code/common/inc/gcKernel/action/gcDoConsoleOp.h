@@ -13,7 +13,7 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcDoConsoleOp : public gcScriptClass<gcDoConsoleOp, gcAction> {
+class gcDoConsoleOp : public cReflected<gcDoConsoleOp, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoConsoleOp", .friendlyName = "ConsoleOp", .id = 479};
     static constexpr unsigned int kVersion = 5;
@@ -69,7 +69,7 @@ public:
         kString = 1,
     };
 
-    explicit gcDoConsoleOp(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoConsoleOp(cBase* owner) : cReflected(owner) {}
 
     // Performs the operation; always 0.
     float Evaluate() const override;
@@ -95,7 +95,7 @@ public:
     static bool TakesParam(int32_t op);
     static bool TakesTwoParams(int32_t op) { return op == kXbox360SetContext || op == kXbox360SetProperty; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The editor's visibility tests of the properties.

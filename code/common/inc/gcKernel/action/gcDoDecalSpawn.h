@@ -11,13 +11,13 @@
 
 class eMaterial;
 
-class gcDoDecalSpawn : public gcScriptClass<gcDoDecalSpawn, gcAction> {
+class gcDoDecalSpawn : public cReflected<gcDoDecalSpawn, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoDecalSpawn", .friendlyName = "Decal Spawn", .id = 165};
     static constexpr unsigned int kVersion = 3; // the only version read
     static constexpr unsigned int kOldestVersion = 3;
 
-    explicit gcDoDecalSpawn(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoDecalSpawn(cBase* owner) : cReflected(owner) {}
 
     // 0.0 without a script frame or an event location; else the decal, when a map runs, and
     // 1.0.
@@ -34,7 +34,7 @@ public:
     gcDesiredValue& GetRoll() { return m_Roll; }
     const gcDesiredValue& GetRoll() const { return m_Roll; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool ShowsRoll() const { return !m_RandomRoll; }

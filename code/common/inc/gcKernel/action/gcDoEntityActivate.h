@@ -16,7 +16,7 @@
 class cGroup;
 class gcEntity;
 
-class gcDoEntityActivate : public gcScriptClass<gcDoEntityActivate, gcAction> {
+class gcDoEntityActivate : public cReflected<gcDoEntityActivate, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoEntityActivate", .friendlyName = "Entity Activate", .id = 195};
     static constexpr unsigned int kVersion = 3; // written, and the only one read
@@ -36,7 +36,7 @@ public:
         kRigidBodySleep = 5, // and is forced to sleep
     };
 
-    explicit gcDoEntityActivate(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoEntityActivate(cBase* owner) : cReflected(owner) {}
 
     // Mask mode: 0 without a running map, else 1, whatever matched. Specific entity: 0 when
     // it does not resolve or is controlled elsewhere, else 1.
@@ -56,7 +56,7 @@ public:
     void SetAction(gcActivationAction action);
     gcDesiredValue& GetFadeTime() { return m_FadeTime; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     static bool UsesFadeTime(gcActivationAction action)

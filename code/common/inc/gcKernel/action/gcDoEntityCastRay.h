@@ -29,7 +29,7 @@
 
 class gcEntity;
 
-class gcDoEntityCastRay : public gcScriptClass<gcDoEntityCastRay, gcAction> {
+class gcDoEntityCastRay : public cReflected<gcDoEntityCastRay, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoEntityCastRay", .friendlyName = "Entity Cast Ray", .id = 281,
         .flags = 128};
@@ -49,7 +49,7 @@ public:
         kFromScreenXY = 5, // the world point under a screen position, away from the camera
     };
 
-    explicit gcDoEntityCastRay(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoEntityCastRay(cBase* owner) : cReflected(owner) {}
 
     // The hit distance, or OnCollide's result when it holds actions; 0.0 when nothing was
     // hit or nothing could be cast (no source, no target, no map, an unknown mode).
@@ -108,7 +108,7 @@ public:
     bool GetUseContactLoc() const { return m_UseContactLoc; }
     void SetUseContactLoc(bool on) { m_UseContactLoc = on; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     struct tRay; // one evaluation's start, direction and length

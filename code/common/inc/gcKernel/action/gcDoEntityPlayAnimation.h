@@ -20,7 +20,7 @@ class eAnimation;
 class gcEntityAnimationConfig;
 class gcEntityController;
 
-class gcDoEntityPlayAnimation : public gcScriptClass<gcDoEntityPlayAnimation, gcAction> {
+class gcDoEntityPlayAnimation : public cReflected<gcDoEntityPlayAnimation, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoEntityPlayAnimation", .friendlyName = "Entity Play Animation",
         .id = 193, .flags = 128};
@@ -35,7 +35,7 @@ public:
     // What the statement answers when it found its entity but started nothing: one tick.
     static constexpr int kNothingPlayedTicks = 1;
 
-    explicit gcDoEntityPlayAnimation(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoEntityPlayAnimation(cBase* owner) : cReflected(owner) {}
 
     // 0 when the entity does not resolve or is controlled elsewhere; one tick (in seconds)
     // when it has no primary controller or no config with an animation is found; else what
@@ -58,7 +58,7 @@ public:
     gcDesiredCustomAnimation& GetCustomAnimation() { return m_CustomAnimation; }
     gcDesiredValue& GetStartOffset() { return m_StartOffset; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // After "Type" changed: "Custom" empties the animation entry, "Controller" the custom

@@ -9,13 +9,13 @@
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/script/ref/gcDesiredValue.h"
 
-class gcDoEntitySetPrimaryController : public gcScriptClass<gcDoEntitySetPrimaryController, gcAction> {
+class gcDoEntitySetPrimaryController : public cReflected<gcDoEntitySetPrimaryController, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoEntitySetPrimaryController",
         .friendlyName = "Entity Set Primary Controller", .id = 285};
     static constexpr unsigned int kVersion = 4; // written, and the only one read
 
-    explicit gcDoEntitySetPrimaryController(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoEntitySetPrimaryController(cBase* owner) : cReflected(owner) {}
 
     // 0 when the entity does not resolve or is controlled elsewhere; else the request is
     // made (the operand truncated toward zero, 0 when empty) and the answer is 1.
@@ -32,7 +32,7 @@ public:
     // As the editor sets "Use Previous": the controller operand is emptied.
     void SetUsePrevious(bool usePrevious);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The editor keeps "Controller" and "Use Previous" exclusive.

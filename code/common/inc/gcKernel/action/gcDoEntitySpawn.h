@@ -22,7 +22,7 @@
 class mOCS;
 class mVec3;
 
-class gcDoEntitySpawn : public gcScriptClass<gcDoEntitySpawn, gcAction> {
+class gcDoEntitySpawn : public cReflected<gcDoEntitySpawn, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoEntitySpawn", .friendlyName = "Entity Spawn", .id = 224};
     static constexpr unsigned int kVersion = 17; // written
@@ -37,7 +37,7 @@ public:
     // "Adjustment": how the aim is adjusted.
     enum gcAdjustment : int32_t { kAdjustNone = 0, kLeadTarget = 1 };
 
-    explicit gcDoEntitySpawn(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoEntitySpawn(cBase* owner) : cReflected(owner) {}
 
     // 1.0 when an instance was created and placed; else 0.0, with no instance left behind
     // and, with Assign To Temp, the chosen slot emptied.
@@ -118,7 +118,7 @@ public:
     bool IsOffsetColliderHeight() const { return m_OffsetColliderHeight; }
     void SetOffsetColliderHeight(bool on) { m_OffsetColliderHeight = on; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // After "Location" changed.

@@ -10,12 +10,12 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcDoEvaluation : public gcScriptClass<gcDoEvaluation, gcAction> {
+class gcDoEvaluation : public cReflected<gcDoEvaluation, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoEvaluation", .friendlyName = "Evaluation", .id = 118};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcDoEvaluation(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoEvaluation(cBase* owner) : cReflected(owner) {}
 
     // The answer of the list that ran (the frame's result); 0 without a condition.
     float Evaluate() const override;
@@ -32,7 +32,7 @@ public:
     gcExpressionList& GetThen() { return m_List; }
     gcExpressionList& GetElse() { return m_Else; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcValue> m_Condition {this};

@@ -35,14 +35,14 @@ struct gcFireApplyTexts {
 };
 
 template <class T>
-class gcDoFireMgrApply : public gcScriptClass<T, gcAction> {
+class gcDoFireMgrApply : public cReflected<T, gcAction> {
 public:
     static constexpr unsigned int kVersion = 2; // written
     static constexpr unsigned int kOldestVersion = 1; // read too: without "Delay"
 
     using gcLocationTypes = gcFireLocationType;
 
-    explicit gcDoFireMgrApply(cBase* owner) : gcScriptClass<T, gcAction>(owner) {}
+    explicit gcDoFireMgrApply(cBase* owner) : cReflected<T, gcAction>(owner) {}
 
     // 0 when the centre is not found (and nothing is asked); else the request, after
     // evaluating the delay, the radius and the amount in that order, and 1.
@@ -58,7 +58,7 @@ public:
     gcDesiredPoint& GetPoint() { return m_Point; }
     gcDesiredValue& GetDelay() { return m_Delay; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
     // A version-1 block, which stores no delay, reads with none.
     bool OnRead(unsigned int version)
     {

@@ -6,13 +6,13 @@
 
 #include "gcKernel/action/gcAction.h"
 
-class gcDoFireMgrBuildScorchData : public gcScriptClass<gcDoFireMgrBuildScorchData, gcAction> {
+class gcDoFireMgrBuildScorchData : public cReflected<gcDoFireMgrBuildScorchData, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoFireMgrBuildScorchData",
         .friendlyName = "FireMgr Build Scorch Data", .id = 708, .flags = 128};
     static constexpr unsigned int kVersion = 1; // written, and the only one read
 
-    explicit gcDoFireMgrBuildScorchData(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoFireMgrBuildScorchData(cBase* owner) : cReflected(owner) {}
 
     // "General", empty, after the action's.
     static const cPropertyGroup* Properties();

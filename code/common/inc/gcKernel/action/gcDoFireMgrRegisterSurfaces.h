@@ -12,7 +12,7 @@
 
 class gcFireContSurfaceTemplate;
 
-class gcDoFireMgrRegisterSurfaces : public gcScriptClass<gcDoFireMgrRegisterSurfaces, gcAction> {
+class gcDoFireMgrRegisterSurfaces : public cReflected<gcDoFireMgrRegisterSurfaces, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoFireMgrRegisterSurfaces",
         .friendlyName = "FireMgr Register Surfaces", .id = 644, .flags = 128};
@@ -21,7 +21,7 @@ public:
 
     using Templates = cArray<cHandleT<gcFireContSurfaceTemplate>>;
 
-    explicit gcDoFireMgrRegisterSurfaces(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoFireMgrRegisterSurfaces(cBase* owner) : cReflected(owner) {}
 
     // 1; an empty list empties the manager's.
     float Evaluate() const override;
@@ -30,7 +30,7 @@ public:
 
     Templates& GetTemplates() { return m_SurfaceTemplates; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The count (refused above kMaxTemplates, logged, with the list emptied), then the handles.

@@ -7,13 +7,13 @@
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/script/ref/gcDesiredFireVolume.h"
 
-class gcDoFireVolumeDisableSurfaces : public gcScriptClass<gcDoFireVolumeDisableSurfaces, gcAction> {
+class gcDoFireVolumeDisableSurfaces : public cReflected<gcDoFireVolumeDisableSurfaces, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoFireVolumeDisableSurfaces",
         .friendlyName = "FireVolume Disable Surfaces", .id = 721, .flags = 128};
     static constexpr unsigned int kVersion = 1; // written, and the only one read
 
-    explicit gcDoFireVolumeDisableSurfaces(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoFireVolumeDisableSurfaces(cBase* owner) : cReflected(owner) {}
 
     // 1, whether the volume resolves or not; only a resolved volume is asked of.
     float Evaluate() const override;
@@ -24,7 +24,7 @@ public:
     bool IsEnable() const { return m_Enable; }
     void SetEnable(bool enable) { m_Enable = enable; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredFireVolume m_FireVolume {this};

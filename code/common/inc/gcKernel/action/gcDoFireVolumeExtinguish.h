@@ -8,7 +8,7 @@
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/script/ref/gcDesiredFireVolume.h"
 
-class gcDoFireVolumeExtinguish : public gcScriptClass<gcDoFireVolumeExtinguish, gcAction> {
+class gcDoFireVolumeExtinguish : public cReflected<gcDoFireVolumeExtinguish, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoFireVolumeExtinguish", .friendlyName = "FireVolume Extinguish",
         .id = 720, .flags = 128};
@@ -21,7 +21,7 @@ public:
         int count;
     };
 
-    explicit gcDoFireVolumeExtinguish(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoFireVolumeExtinguish(cBase* owner) : cReflected(owner) {}
 
     // 1, whether the volume resolves or not; only a resolved volume is asked of.
     float Evaluate() const override;
@@ -37,7 +37,7 @@ public:
     void SetGasJets(bool on) { m_GasJets = on; }
     void SetSurfaces(bool on) { m_Surfaces = on; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredFireVolume m_FireVolume {this};

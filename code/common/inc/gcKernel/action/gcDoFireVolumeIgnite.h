@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-class gcDoFireVolumeIgnite : public gcScriptClass<gcDoFireVolumeIgnite, gcAction> {
+class gcDoFireVolumeIgnite : public cReflected<gcDoFireVolumeIgnite, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoFireVolumeIgnite", .friendlyName = "FireVolume Ignite",
         .id = 719, .flags = 128};
@@ -27,7 +27,7 @@ public:
     };
     using sRequests = std::array<sRequest, kNumRequests>;
 
-    explicit gcDoFireVolumeIgnite(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoFireVolumeIgnite(cBase* owner) : cReflected(owner) {}
 
     // 1, whether the volume resolves or not; a resolved volume gets all five requests, in
     // order, whatever the counts.
@@ -41,7 +41,7 @@ public:
 
     gcDesiredFireVolume& GetFireVolume() { return m_FireVolume; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredFireVolume m_FireVolume {this};

@@ -8,13 +8,13 @@
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/script/ref/gcDesiredFireVolume.h"
 
-class gcDoFireVolumeRegisterNoScorch : public gcScriptClass<gcDoFireVolumeRegisterNoScorch, gcAction> {
+class gcDoFireVolumeRegisterNoScorch : public cReflected<gcDoFireVolumeRegisterNoScorch, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoFireVolumeRegisterNoScorch",
         .friendlyName = "FireVolume Register No Scorch", .id = 722, .flags = 128};
     static constexpr unsigned int kVersion = 1; // written, and the only one read
 
-    explicit gcDoFireVolumeRegisterNoScorch(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoFireVolumeRegisterNoScorch(cBase* owner) : cReflected(owner) {}
 
     // 1, whether the volume resolves or not; only a resolved volume is registered.
     float Evaluate() const override;
@@ -23,7 +23,7 @@ public:
 
     gcDesiredFireVolume& GetFireVolume() { return m_FireVolume; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredFireVolume m_FireVolume {this};

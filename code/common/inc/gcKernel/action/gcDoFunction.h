@@ -22,7 +22,7 @@ public:
 
     void SetFunction(const gcFunction* function) { m_Function = cHandleT<gcFunction>(function); }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cHandleT<gcFunction> m_Function;

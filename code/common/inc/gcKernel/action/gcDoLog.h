@@ -11,7 +11,7 @@
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cBasePtr.h"
 
-class gcDoLog : public gcScriptClass<gcDoLog, gcAction> {
+class gcDoLog : public cReflected<gcDoLog, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoLog", .friendlyName = "Log", .id = 113};
     static constexpr unsigned int kVersion = 1;
@@ -64,7 +64,7 @@ public:
     const char* GetMessage() const { return m_Message.Get(); }
     void SetMessage(const char* text) { m_Message.Set(text); }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     void OnLogTypeChanged() { CommentOut(m_LogType == kComment); }

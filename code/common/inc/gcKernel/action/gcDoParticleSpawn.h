@@ -23,7 +23,7 @@ class eGeomTemplate;
 class gcEntity;
 class mOCS;
 
-class gcDoParticleSpawn : public gcScriptClass<gcDoParticleSpawn, gcAction> {
+class gcDoParticleSpawn : public cReflected<gcDoParticleSpawn, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoParticleSpawn", .friendlyName = "Particle Spawn", .id = 724};
     // Version 1 stores no Particle, 2 no Stream Num and Heading Speed, 3 no Heading, Pitch
@@ -40,7 +40,7 @@ public:
         kFogNozzle = 3,
     };
 
-    explicit gcDoParticleSpawn(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoParticleSpawn(cBase* owner) : cReflected(owner) {}
 
     // The placement routine Location names (nothing for a Location without an entry); 1.0
     // whatever it did.
@@ -107,7 +107,7 @@ public:
     bool IsLastSpawned() const { return m_LastSpawned; }
     void SetLastSpawned(bool on) { m_LastSpawned = on; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool ShowsPoint() const { return m_Location == kPoint; }

@@ -12,7 +12,7 @@
 
 class ePhysics;
 
-class gcDoPhysicsOp : public gcScriptClass<gcDoPhysicsOp, gcAction> {
+class gcDoPhysicsOp : public cReflected<gcDoPhysicsOp, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoPhysicsOp", .friendlyName = "Physics Op", .id = 612};
     static constexpr unsigned int kVersion = 1;
@@ -24,7 +24,7 @@ public:
         kSetGravity = 3,
     };
 
-    explicit gcDoPhysicsOp(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoPhysicsOp(cBase* owner) : cReflected(owner) {}
 
     // Applies Op with Value's value (0.0 when empty; the counts take its integer part);
     // nothing for an Op without an entry, and nothing to a physics world while there is
@@ -38,7 +38,7 @@ public:
     gcDesiredValue& GetValue() { return m_Value; }
     const gcDesiredValue& GetValue() const { return m_Value; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The running map's gravity becomes (0, 0, value); the physics world's magnitude |value|.

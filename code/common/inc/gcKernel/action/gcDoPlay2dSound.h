@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class gcDoPlay2dSound : public gcScriptClass<gcDoPlay2dSound, gcAction> {
+class gcDoPlay2dSound : public cReflected<gcDoPlay2dSound, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoPlay2dSound", .friendlyName = "Play 2D Sound", .id = 249,
         .flags = 128};
@@ -29,7 +29,7 @@ public:
         kHasBeenCanceled = 5,
     };
 
-    explicit gcDoPlay2dSound(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoPlay2dSound(cBase* owner) : cReflected(owner) {}
 
     // PlaySound: the sound's length at its own pitch (0 without a sound); the questions: 1
     // or 0; the rest 0. A sound that does not resolve does nothing.
@@ -46,7 +46,7 @@ public:
     const gcDesiredValue& GetFadeTime() const { return m_FadeTime; }
     const gcDesiredValue& GetSpare() const { return m_Spare; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool ShowsSound() const { return m_Action != kStopAllSounds; }

@@ -8,12 +8,12 @@
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/script/ref/gcDesiredValue.h"
 
-class gcDoPlayerSetEntity : public gcScriptClass<gcDoPlayerSetEntity, gcAction> {
+class gcDoPlayerSetEntity : public cReflected<gcDoPlayerSetEntity, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoPlayerSetEntity", .friendlyName = "Player Set Entity", .id = 167};
     static constexpr unsigned int kVersion = 2;
 
-    explicit gcDoPlayerSetEntity(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoPlayerSetEntity(cBase* owner) : cReflected(owner) {}
 
     // 1 once the slot is bound; 0 on a network client and for a slot outside 0 to 7.
     float Evaluate() const override;
@@ -25,7 +25,7 @@ public:
     gcDesiredEntity& GetEntity() { return m_Entity; }
     const gcDesiredEntity& GetEntity() const { return m_Entity; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredValue m_Player {this}; // slot 0 to 7

@@ -7,12 +7,12 @@
 #include "gcKernel/action/gcAction.h"
 #include "gcKernel/script/ref/gcDesiredValue.h"
 
-class gcDoPlayerSetViewport : public gcScriptClass<gcDoPlayerSetViewport, gcAction> {
+class gcDoPlayerSetViewport : public cReflected<gcDoPlayerSetViewport, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoPlayerSetViewport", .friendlyName = "Player Set Viewport", .id = 168};
     static constexpr unsigned int kVersion = 4;
 
-    explicit gcDoPlayerSetViewport(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoPlayerSetViewport(cBase* owner) : cReflected(owner) {}
 
     // Sets the slot's viewport index; a slot outside 0 to 7 or a viewport outside 0 to 4
     // changes nothing. Always 0.
@@ -25,7 +25,7 @@ public:
     // 0 to 4, truncated.
     gcDesiredValue& GetViewport() { return m_Viewport; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredValue m_Player {this}; // slot 0 to 7

@@ -5,12 +5,12 @@
 
 #include "gcKernel/action/gcAction.h"
 
-class gcDoPlayerWarp : public gcScriptClass<gcDoPlayerWarp, gcAction> {
+class gcDoPlayerWarp : public cReflected<gcDoPlayerWarp, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoPlayerWarp", .friendlyName = "Player Warp", .id = 476};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcDoPlayerWarp(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoPlayerWarp(cBase* owner) : cReflected(owner) {}
 
     // Nothing is warped: 0.
     float Evaluate() const override { return 0.0f; }

@@ -12,7 +12,7 @@
 
 class eMaterial;
 
-class gcDoPrecacheTextures : public gcScriptClass<gcDoPrecacheTextures, gcAction> {
+class gcDoPrecacheTextures : public cReflected<gcDoPrecacheTextures, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoPrecacheTextures", .friendlyName = "Precache Textures",
         .id = 732, .flags = 128};
@@ -21,14 +21,14 @@ public:
 
     using Materials = cArray<cHandleT<eMaterial>>;
 
-    explicit gcDoPrecacheTextures(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoPrecacheTextures(cBase* owner) : cReflected(owner) {}
 
     // "PrecacheTextures()".
     void GetText(gcText& out) const override;
 
     Materials& GetMaterials() { return m_Materials; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     Materials m_Materials;

@@ -7,13 +7,13 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcDoReturn : public gcScriptClass<gcDoReturn, gcAction> {
+class gcDoReturn : public cReflected<gcDoReturn, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoReturn", .friendlyName = "Return", .id = 119};
     static constexpr unsigned int kVersion = 1;
     static_assert(kTypeInfo.id == gcExpression::kReturnTypeId, "the reachability walk knows returns by this id");
 
-    explicit gcDoReturn(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoReturn(cBase* owner) : cReflected(owner) {}
 
     // Sets the run's return flag and result; answers the result.
     float Evaluate() const override;
@@ -25,7 +25,7 @@ public:
     void GetText(gcText& out) const override;
     eColor GetTextColor() const override { return eColor(0xFF400080u); }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcExpression> m_Value {this};

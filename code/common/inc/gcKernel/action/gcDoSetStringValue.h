@@ -9,12 +9,12 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcDoSetStringValue : public gcScriptClass<gcDoSetStringValue, gcAction> {
+class gcDoSetStringValue : public cReflected<gcDoSetStringValue, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoSetStringValue", .friendlyName = "Set String", .id = 384};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcDoSetStringValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoSetStringValue(cBase* owner) : cReflected(owner) {}
 
     // 0 without a destination; 1 once the destination was set.
     float Evaluate() const override;
@@ -25,7 +25,7 @@ public:
     void SetDestination(gcStringLValue* destination);
     void SetSource(gcStringValue* source);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcStringLValue> m_Destination {this};

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class gcDoSetValue : public gcScriptClass<gcDoSetValue, gcAction> {
+class gcDoSetValue : public cReflected<gcDoSetValue, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoSetValue", .friendlyName = "Set Value", .id = 120};
     static constexpr unsigned int kVersion = 2;
@@ -27,7 +27,7 @@ public:
         kDivide = 4, // "/=": target / source
     };
 
-    explicit gcDoSetValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoSetValue(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     int GetMaxChildren() const override { return 2; }
@@ -45,7 +45,7 @@ public:
     gcOp GetOp() const { return m_Op; }
     void SetOp(gcOp op) { m_Op = op; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcOp m_Op = kAssign;

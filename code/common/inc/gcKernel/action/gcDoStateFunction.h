@@ -26,7 +26,7 @@ public:
     void SetStateFunction(const gcStateFunctionRef& function) { m_StateFunction = function; }
     const gcStateFunctionRef& GetStateFunction() const { return m_StateFunction; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcStateFunctionRef m_StateFunction;

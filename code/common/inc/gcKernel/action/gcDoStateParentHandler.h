@@ -19,7 +19,7 @@ public:
     // "ParentHandler( ", then the override.
     void GetText(gcText& out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcDoStateParentHandler, gcAction>;

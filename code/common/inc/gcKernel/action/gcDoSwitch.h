@@ -11,12 +11,12 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcDoSwitch : public gcScriptClass<gcDoSwitch, gcAction> {
+class gcDoSwitch : public cReflected<gcDoSwitch, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoSwitch", .friendlyName = "Switch", .id = 214};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcDoSwitch(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoSwitch(cBase* owner) : cReflected(owner) {}
 
     // 1 when a case ended the switch (or a return or break did), 0 after the default list.
     float Evaluate() const override;
@@ -32,7 +32,7 @@ public:
     gcExpressionList& GetCases() { return m_Cases; }
     gcExpressionList& GetDefault() { return m_Default; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
     // The value of the switch that is running; the cases compare against it.
     static float s_fCurCondition;

@@ -11,13 +11,13 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcDoSwitchCase : public gcScriptClass<gcDoSwitchCase, gcAction> {
+class gcDoSwitchCase : public cReflected<gcDoSwitchCase, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoSwitchCase", .friendlyName = "Switch Case", .id = 215};
     static constexpr unsigned int kVersion = 1;
     static constexpr int kNumValues = 3;
 
-    explicit gcDoSwitchCase(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoSwitchCase(cBase* owner) : cReflected(owner) {}
 
     // 1 after running the body for a matching value, else 0. The values are tried up to the
     // first empty slot.
@@ -37,7 +37,7 @@ public:
 
     gcExpressionList& GetBody() { return m_Body; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcExpressionList m_Body {this};

@@ -32,7 +32,7 @@
 class eSpriteMtl;
 class gcUI;
 
-class gcDoUIShowDialog : public gcScriptClass<gcDoUIShowDialog, gcAction> {
+class gcDoUIShowDialog : public cReflected<gcDoUIShowDialog, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoUIShowDialog", .friendlyName = "UI Show Dialog", .id = 138};
     static constexpr unsigned int kVersion = 12;
@@ -52,7 +52,7 @@ public:
     };
     static constexpr uint32_t kDefaultFlags = kShow | kResetFocus | kCurrentUI;
 
-    explicit gcDoUIShowDialog(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoUIShowDialog(cBase* owner) : cReflected(owner) {}
 
     // Shows, hides or hides all; 0 when the dialog does not resolve or a "Fullscreen Fade"
     // has no material, else 1.
@@ -130,7 +130,7 @@ public:
     gcEvent* MakeOnShown() { return gcEvent::GetOrMake(m_OnShown, this); }
     gcEvent* MakeOnHidden() { return gcEvent::GetOrMake(m_OnHidden, this); }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
     // A block older than 11 overrides the dialog's transition whenever it names one; the
     // events read are named "OnShown" and "OnHidden".
     bool OnRead(unsigned int version);

@@ -16,7 +16,7 @@
 
 class eRenderTarget;
 
-class gcDoViewportSetConfig : public gcScriptClass<gcDoViewportSetConfig, gcAction> {
+class gcDoViewportSetConfig : public cReflected<gcDoViewportSetConfig, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoViewportSetConfig", .friendlyName = "Viewport Set Config", .id = 169};
     static constexpr unsigned int kVersion = 3;
@@ -34,7 +34,7 @@ public:
         kNumSetConfigs = 8,
     };
 
-    explicit gcDoViewportSetConfig(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoViewportSetConfig(cBase* owner) : cReflected(owner) {}
 
     // Does what the action names; a viewport outside 0 to 4 and an action outside the table
     // change nothing. Always 1.
@@ -54,7 +54,7 @@ public:
     // 0 to 4, truncated.
     gcDesiredValue& GetViewport() { return m_Viewport; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // Shown-when tests of the editor's records.

@@ -10,13 +10,13 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcDoWhile : public gcScriptClass<gcDoWhile, gcAction> {
+class gcDoWhile : public cReflected<gcDoWhile, gcAction> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDoWhile", .friendlyName = "While", .id = 465};
     static constexpr unsigned int kVersion = 1;
     static constexpr int kMaxIterations = 10000;
 
-    explicit gcDoWhile(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDoWhile(cBase* owner) : cReflected(owner) {}
 
     // The body's last answer; 0 when it never ran or there is no condition.
     float Evaluate() const override;
@@ -31,7 +31,7 @@ public:
 
     gcExpressionList& GetBody() { return m_Body; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcValue> m_Condition {this};

@@ -7,10 +7,10 @@
 // blocks; an entity reference that fails to read fails the whole read.
 
 #include "gcKernel/camera/gcCamera.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 
 #include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@ class gcText;
 
 inline constexpr cPropertyKind gcPropertyKind_DesiredCamera = static_cast<cPropertyKind>(116);
 
-class gcDesiredCamera : public gcScriptClass<gcDesiredCamera, cBase> {
+class gcDesiredCamera : public cReflected<gcDesiredCamera, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredCamera", .friendlyName = "Desired Camera", .id = 166};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
@@ -60,7 +60,7 @@ public:
     gcDesiredEntity& GetEntity() { return m_Entity; }
     const gcDesiredEntity& GetEntity() const { return m_Entity; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The "Type" change handler: a type other than Entity clears the entity reference.

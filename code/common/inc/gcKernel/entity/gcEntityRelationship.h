@@ -8,13 +8,13 @@
 #include "gcKernel/script/ref/gcDesiredEntityHelper.h"
 #include "gcKernel/script/ref/gcObjectRelationship.h"
 
-class gcEntityRelationship : public gcScriptClass<gcEntityRelationship, gcObjectRelationship> {
+class gcEntityRelationship : public cReflected<gcEntityRelationship, gcObjectRelationship> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityRelationship", .friendlyName = "Entity Relationship",
         .id = 306};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcEntityRelationship(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEntityRelationship(cBase* owner) : cReflected(owner) {}
 
     // The found entity's value in the slot when it is a type; null without an entity.
     cObject* Get(bool report, const cType* type) const override;
@@ -26,7 +26,7 @@ public:
     const gcDesiredEntityHelper& GetEntity() const { return m_entity; }
     void SetEntity(const gcDesiredEntityHelper& entity) { m_entity = entity; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredEntityHelper m_entity; // "Entity": the initiator, no steps

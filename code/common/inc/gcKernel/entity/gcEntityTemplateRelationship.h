@@ -11,7 +11,7 @@
 
 class gcEntityTemplate;
 
-class gcEntityTemplateRelationship : public gcScriptClass<gcEntityTemplateRelationship, gcObjectRelationship> {
+class gcEntityTemplateRelationship : public cReflected<gcEntityTemplateRelationship, gcObjectRelationship> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityTemplateRelationship",
         .friendlyName = "Entity Template Relationship", .id = 518};
@@ -19,7 +19,7 @@ public:
 
     using gcTemplateRule = gcDesiredObjectHelperT<gcEntityTemplate, gcDesiredObjectHelper::kExplicit>;
 
-    explicit gcEntityTemplateRelationship(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEntityTemplateRelationship(cBase* owner) : cReflected(owner) {}
 
     // The found template's default in the slot when it is a type; null without a template.
     cObject* Get(bool report, const cType* type) const override;
@@ -33,7 +33,7 @@ public:
     const gcTemplateRule& GetTemplateRule() const { return m_template; }
     void SetTemplateRule(const gcTemplateRule& rule) { m_template = rule; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcEntityTemplate* GetTemplate() const;

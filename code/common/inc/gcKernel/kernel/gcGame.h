@@ -32,7 +32,6 @@
 
 class cEnum;
 class cPropertyDesc;
-class cPropertyGroup;
 class gcMap;
 class gcReplicationVisitor;
 class gcLoadingScreen;
@@ -221,8 +220,9 @@ public:
     gcLoadingScreen* LoadLoadingScreen(const cGUIDT<gcLoadingScreen>& screen);
 
     // The editor's six groups, "General" (after the name's), "Events", "Network Events",
-    // "Cinematic", "Configuration" and "Loading Screens".
-    static const cPropertyGroup* Properties();
+    // "Cinematic", "Configuration" and "Loading Screens"; the block and the visit below are
+    // still written out.
+    static const cFields& Fields();
     // The block: the factory, the groups, the lists, the handles, the settings, the events in
     // their stored order, the static effects.
     void Write(cFile& file) const override;

@@ -11,11 +11,10 @@
 
 #include "gcKernel/map/gcRegionBase.h"
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 class cEnum;
 
-class gcRegion : public gcScriptClass<gcRegion, gcRegionBase> {
+class gcRegion : public cReflected<gcRegion, gcRegionBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRegion", .friendlyName = "Region", .id = 102,
         .dataDirectory = "Regions", .fileExtension = "rgn", .flags = 1};
@@ -39,7 +38,7 @@ public:
     // destructor deletes, so no group is shared.
     gcRegion& operator=(const gcRegion& source);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
     bool AllowParentCreate() const override { return true; }
     // Null outside 0 to kNumGroups - 1.

@@ -5,21 +5,20 @@
 // through them. Main thread only.
 
 #include "gcKernel/map/gcRegionSet.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cNamed.h"
 
-class gcRegionSetGroup : public gcScriptClass<gcRegionSetGroup, cNamed> {
+class gcRegionSetGroup : public cReflected<gcRegionSetGroup, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRegionSetGroup", .friendlyName = "Region Set Group", .id = 275};
     // The named block, then the sets; version 1 only.
     static constexpr unsigned int kVersion = 1;
     static constexpr int kMaxRegionSets = 400; // entries the editor offers
 
-    explicit gcRegionSetGroup(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcRegionSetGroup(cBase* owner) : cReflected(owner) {}
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
     int GetNumRegionSets() const { return m_regionSets.GetSize(); }
     // Null outside the list.

@@ -8,22 +8,22 @@
 // gcRoomInstanceGroup holds the room instances of one region.
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 #include "eRuntime/system/eResourceGroup.h"
 #include "eRuntime/world/eRoom.h"
 #include "eRuntime/world/eRoomEnvironment.h"
 
 #include <cstdint>
 
-class gcRoomInstance : public gcScriptClass<gcRoomInstance, cObject> {
+class gcRoomInstance : public cReflected<gcRoomInstance, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcRoomInstance", .friendlyName = "Room Instance", .id = 544,
         .dataDirectory = "RoomInstances", .fileExtension = "rmi", .flags = 2};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    explicit gcRoomInstance(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcRoomInstance(cBase* owner) : cReflected(owner) {}
     // The room forgets the instance when it still refers to this one.
     ~gcRoomInstance() override;
     // The cObject part, both handles, both events and the flags.
@@ -46,7 +46,7 @@ public:
     // Flags = (flags without off) with on added.
     void SetFlagsOnOff(unsigned int on, unsigned int off) { m_flags = (m_flags & ~off) | on; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cName GetNameValue() const { return cName(GetName()); }

@@ -15,16 +15,15 @@
 
 #include "nwLink/transport/nwConnectionHandle.h"
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>
 
 class gcReplicationVisitor;
 
-class gcPlayer : public gcScriptClass<gcPlayer, cBase> {
+class gcPlayer : public cReflected<gcPlayer, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPlayer", .friendlyName = "Player", .id = 190};
     // Its block stores nothing of its own; version 1 only.

@@ -6,22 +6,21 @@
 // which T names and ranges (kValueName, kValueLimit: the range is -limit to limit, shown with
 // three decimals). Main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
-
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cObject.h"
 
 template <class T>
-class gcDataNumber : public gcScriptClass<T, cObject> {
+class gcDataNumber : public cReflected<T, cObject> {
 public:
-    using gcScriptClass<T, cObject>::gcScriptClass;
+    using cReflected<T, cObject>::cReflected;
 
     float GetValue() const { return m_fValue; }
     void SetValue(float value) { m_fValue = value; }
 
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
-        static const gcFieldTable<1> s_fields("General", cNamed::Properties(), {
-            gcField<&gcDataNumber::m_fValue>(cPropertyKind_Float, T::kValueName, "").Shown([](cPropertyDesc& d) {
+        static const cFieldTable<1> s_fields("General", cNamed::Properties(), {
+            cField<&gcDataNumber::m_fValue>(cPropertyKind_Float, T::kValueName, "").Shown([](cPropertyDesc& d) {
                 d.Range(-T::kValueLimit, T::kValueLimit, 3);
             }),
         });

@@ -9,11 +9,11 @@
 // itself is refused. Owns its entries. A data object of its own file; main thread.
 
 #include "gcKernel/script/gcEnumerationEntry.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/text/cName.h"
 
 #include <cstdint>
@@ -24,7 +24,7 @@ class gcEnumeration;
 // An enumeration entry: the enumeration's handle and the entry's 32-bit id (0 names nothing).
 using gcEnumEntryRef = cHandlePairT<gcEnumeration, cSubHandleT<gcEnumerationEntry>>;
 
-class gcEnumeration : public gcScriptClass<gcEnumeration, cObject> {
+class gcEnumeration : public cReflected<gcEnumeration, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEnumeration", .friendlyName = "Enumeration", .id = 171,
         .dataDirectory = "Enumerations", .fileExtension = "enu", .flags = 5};
@@ -39,7 +39,7 @@ public:
     static constexpr int kMaxListedEntries = 1000; // the most an editor offers
     static constexpr int kEntryNameSize = cName::kTextSize; // characters GetEntryName may write
 
-    explicit gcEnumeration(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEnumeration(cBase* owner) : cReflected(owner) {}
 
     // Queries. Each answers for the root; the references returned name this enumeration,
     // with the root's entry ids. Offsets move from the entry the id names to the one that
@@ -82,7 +82,7 @@ public:
     // this enumeration, fails the read (logged; the count and the alias are dropped).
     bool OnRead(unsigned int version);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The end of the alias chain; this enumeration itself when the chain never ends (a

@@ -5,24 +5,23 @@
 // variables and relationships named by it travel in network play. Owned by its enumeration's
 // list; main thread.
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cNamed.h"
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
 class gcEnumeration;
 
-class gcEnumerationEntry : public gcScriptClass<gcEnumerationEntry, cNamed> {
+class gcEnumerationEntry : public cReflected<gcEnumerationEntry, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEnumerationEntry", .friendlyName = "Enumeration Entry", .id = 170};
     static constexpr unsigned int kVersion = 2;
 
     enum gcEnumerationEntryFlags : int32_t { kNetReplicate = 1 };
 
-    explicit gcEnumerationEntry(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEnumerationEntry(cBase* owner) : cReflected(owner) {}
 
     // The id; empty until the enumeration gives it one.
     cSubHandleT<gcEnumerationEntry> GetHandle() const { return m_Id; }
@@ -33,7 +32,7 @@ public:
     bool GetFlag(int bits) const { return (m_Flags & bits) != 0; }
     void SetFlag(int bits, bool on);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     friend class gcEnumeration; // gives the ids

@@ -9,9 +9,9 @@
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcExpressionList.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBasePtr.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cGUID.h"
 
 class gcText;
@@ -19,7 +19,7 @@ class gcText;
 // The property kind of an event that is a member of its object (a function's "OnCalled").
 inline constexpr cPropertyKind gcPropertyKind_Event = cPropertyKind(102);
 
-class gcEvent : public gcScriptClass<gcEvent, cBase> {
+class gcEvent : public cReflected<gcEvent, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEvent", .friendlyName = "Event", .id = 105};
     static constexpr unsigned int kVersion = 2;
@@ -89,7 +89,7 @@ public:
     // Version 2 only; tells the observers the event was loaded.
     bool Read(cFile& file, cMemPool* pool) override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
     // The enable counter: events run only while it is exactly 1. true adds 1, false takes 1.
     static void EnableEvents(bool enable) { s_nEnableEvents += enable ? 1 : -1; }

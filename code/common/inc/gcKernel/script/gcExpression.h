@@ -7,9 +7,9 @@
 // the flags that shape its text and the text forms the editor and debugger show. Owned by
 // the list or the expression that holds it; main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "eRuntime/view/eColor.h"
+
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
@@ -24,7 +24,7 @@ enum gcExprFlag : unsigned int {
     kExprFlag_OpenBlank = 16, // " " before the operands, when kExprFlag_OpenParen is clear
 };
 
-class gcExpression : public gcScriptClass<gcExpression, cBase> {
+class gcExpression : public cReflected<gcExpression, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {
         .name = "gcExpression", .friendlyName = "Expression", .id = 106, .isAbstract = true};
@@ -45,7 +45,7 @@ public:
     // Receives every expression of a walk and whether it can never run where it stands.
     using cExprVisitor = void (*)(gcExpression* expression, bool unreachable, void* context);
 
-    explicit gcExpression(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcExpression(cBase* owner) : cReflected(owner) {}
 
     virtual float Evaluate() const = 0;
     virtual int GetMaxChildren() const { return 0; }

@@ -6,27 +6,27 @@
 // owns its event. Its group gcFunctionGroup holds the functions of one owner. Main thread.
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 
 #include "eRuntime/system/eResourceGroup.h"
 
 // The property kind of a handle to a function.
 inline constexpr cPropertyKind gcPropertyKind_Function = cPropertyKind(105);
 
-class gcFunction : public gcScriptClass<gcFunction, cObject> {
+class gcFunction : public cReflected<gcFunction, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFunction", .friendlyName = "Function", .id = 116,
         .dataDirectory = "Functions", .fileExtension = "fn", .flags = 5};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcFunction(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcFunction(cBase* owner) : cReflected(owner) {}
 
     gcEvent& GetOnCalled() { return m_OnCalled; }
     const gcEvent& GetOnCalled() const { return m_OnCalled; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcEvent m_OnCalled {this}; // no name of its own

@@ -7,16 +7,16 @@
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcFunction.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 
 class gcText;
 template <class T>
 class cBaseArrayT;
 
-class gcMessageHandler : public gcScriptClass<gcMessageHandler, cBase> {
+class gcMessageHandler : public cReflected<gcMessageHandler, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcMessageHandler", .friendlyName = "Message Handler", .id = 278};
     // The message, the action, the function, the event (none when it has no actions);
@@ -30,7 +30,7 @@ public:
         kTrap = 2,
     };
 
-    explicit gcMessageHandler(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcMessageHandler(cBase* owner) : cReflected(owner) {}
 
     // Runs the action for the message (only while events are enabled); true when it handled
     // it: the params' handled flag after the event or function, which their script may
@@ -67,7 +67,7 @@ public:
     // The action rule: only what the action uses is kept.
     void OnActionChanged();
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool UsesEvent() const { return m_Action == kEvent; }

@@ -7,11 +7,11 @@
 // its chain. Owned by its machine; main thread only.
 
 #include "gcKernel/script/gcEventStackData.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cNamed.h"
+#include "cFoundation/object/cReflected.h"
 
 class gcEventParams;
 class gcState;
@@ -22,7 +22,7 @@ class gcStateMachine;
 // A state as its machine's users name it: the machine's handle and the state's id there.
 using gcStateRef = cHandlePairT<gcStateMachine, cSubHandleT<gcState>>;
 
-class gcState : public gcScriptClass<gcState, cNamed> {
+class gcState : public cReflected<gcState, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcState", .friendlyName = "State", .id = 181};
     static constexpr unsigned int kVersion = 1;
@@ -60,7 +60,7 @@ public:
     bool ProcessMessage(const gcEnumEntryRef& message, gcStateInfo& info, gcEventParams& params,
                         const gcEventStackData& data, float* result, bool* found);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     const char* GetNameText() const { return GetName(); }

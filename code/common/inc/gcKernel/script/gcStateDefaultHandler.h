@@ -10,13 +10,13 @@
 
 #include "cFoundation/container/cArray.h"
 
-class gcStateDefaultHandler : public gcScriptClass<gcStateDefaultHandler, gcStateHandlerBase> {
+class gcStateDefaultHandler : public cReflected<gcStateDefaultHandler, gcStateHandlerBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {
         .name = "gcStateDefaultHandler", .friendlyName = "State Default Handler", .id = 218};
     static constexpr unsigned int kVersion = 2;
 
-    explicit gcStateDefaultHandler(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStateDefaultHandler(cBase* owner) : cReflected(owner) {}
 
     cArray<gcStateRef>& GetExclusiveTo() { return m_ExclusiveTo; }
     cArray<gcStateRef>& GetExceptIn() { return m_ExceptIn; }
@@ -25,7 +25,7 @@ public:
     // overrides one; else unless current is one of the Except-In states or overrides one.
     bool Accepts(const gcStateRef& current) const;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool HasNoExceptIn() const { return m_ExceptIn.GetSize() == 0; }

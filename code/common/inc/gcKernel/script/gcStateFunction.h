@@ -5,10 +5,10 @@
 // sub-handle id in the machine's function array. Owned by its machine; main thread only.
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cNamed.h"
+#include "cFoundation/object/cReflected.h"
 
 class gcStateMachine;
 class gcStateFunction;
@@ -16,12 +16,12 @@ class gcStateFunction;
 // A state function as callers name it: its machine's handle and its id there.
 using gcStateFunctionRef = cHandlePairT<gcStateMachine, cSubHandleT<gcStateFunction>>;
 
-class gcStateFunction : public gcScriptClass<gcStateFunction, cNamed> {
+class gcStateFunction : public cReflected<gcStateFunction, cNamed> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStateFunction", .friendlyName = "State Function", .id = 200};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcStateFunction(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStateFunction(cBase* owner) : cReflected(owner) {}
 
     // Its id in the machine's function array; empty until the machine gives it one.
     cSubHandleT<gcStateFunction> GetHandle() const { return m_Id; }
@@ -29,7 +29,7 @@ public:
     gcEvent& GetOnCalled() { return m_OnCalled; }
     const gcEvent& GetOnCalled() const { return m_OnCalled; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcEvent m_OnCalled {this}; // no name of its own

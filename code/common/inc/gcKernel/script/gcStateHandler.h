@@ -5,12 +5,12 @@
 
 #include "gcKernel/script/gcStateHandlerBase.h"
 
-class gcStateHandler : public gcScriptClass<gcStateHandler, gcStateHandlerBase> {
+class gcStateHandler : public cReflected<gcStateHandler, gcStateHandlerBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStateHandler", .friendlyName = "State Handler", .id = 209};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcStateHandler(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStateHandler(cBase* owner) : cReflected(owner) {}
 };
 
 extern template class cReflected<gcStateHandler, gcStateHandlerBase>;

@@ -9,19 +9,19 @@
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/script/gcExpression.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/gcState.h"
 #include "gcKernel/script/gcStateFunction.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cBasePtr.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 class gcText;
 
 class gcStateInfo;
 
-class gcStateHandlerBase : public gcScriptClass<gcStateHandlerBase, cBase> {
+class gcStateHandlerBase : public cReflected<gcStateHandlerBase, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStateHandlerBase", .friendlyName = "State HandlerBase", .id = 217};
     // The message, the action, the function, the event (none when it has no actions), the
@@ -39,7 +39,7 @@ public:
         kTrap = 4,
     };
 
-    explicit gcStateHandlerBase(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStateHandlerBase(cBase* owner) : cReflected(owner) {}
     // A function or state of the machine that holds source is taken as the same entry of
     // the machine that holds this handler.
     gcStateHandlerBase& operator=(const gcStateHandlerBase& source);
@@ -80,7 +80,7 @@ public:
     // The action rule: only what the action uses is kept.
     void OnActionChanged();
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool UsesFunction() const { return m_Action == kFunction; }

@@ -45,7 +45,7 @@ struct gcStateVTableEntry {
     int index = -1; // slot in the machine's state array; -1: none
 };
 
-class gcStateMachine : public gcScriptClass<gcStateMachine, cObject> {
+class gcStateMachine : public cReflected<gcStateMachine, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStateMachine", .friendlyName = "State Machine", .id = 182,
         .dataDirectory = "StateMachines", .fileExtension = "sm", .flags = 5};
@@ -55,7 +55,7 @@ public:
     // Machines a walk up the family takes at most, so that a parent cycle in data ends it.
     static constexpr int kMaxFamilyDepth = 64;
 
-    explicit gcStateMachine(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStateMachine(cBase* owner) : cReflected(owner) {}
     // The parent, the initial state (the copy's own when it names the source), deep copies
     // of the arrays; the copy's table is built for the copy when first needed.
     gcStateMachine& operator=(const gcStateMachine& source);
@@ -162,7 +162,7 @@ public:
     // Versions 3 and 4; builds the table unless it exists, when the parent is loaded.
     bool Read(cFile& file, cMemPool* pool) override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // Every object of array without an id gets one for its slot.

@@ -10,10 +10,10 @@
 // gcTimerGroup holds the timers of one map or region.
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include "eRuntime/system/eResourceGroup.h"
@@ -22,7 +22,7 @@
 
 class cMemPool;
 
-class gcTimer : public gcScriptClass<gcTimer, cObject> {
+class gcTimer : public cReflected<gcTimer, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcTimer", .friendlyName = "Timer", .id = 221,
         .dataDirectory = "Timers", .fileExtension = "tim", .flags = 4};
@@ -89,7 +89,7 @@ public:
     static void SetDifficultyScaleEasy(float scale) { sm_fDifficultyScaleEasy = scale; }
     static void SetDifficultyScaleNormal(float scale) { sm_fDifficultyScaleNormal = scale; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
     static inline int sm_nDifficulty = 2;
     static inline float sm_fDifficultyScaleEasy = 1.0f; // of the base length at difficulty 0

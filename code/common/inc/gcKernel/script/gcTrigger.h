@@ -10,12 +10,12 @@
 
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cEnum.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 
 #include "eRuntime/system/eResourceGroup.h"
 #include "eRuntime/view/eColor.h"
@@ -35,7 +35,7 @@ inline constexpr cPropertyKind gcPropertyKind_EntityHandle = cPropertyKind(112);
 // The property kind of a list of enumeration-entry references.
 inline constexpr cPropertyKind gcPropertyKind_EnumEntryList = cPropertyKind(121);
 
-class gcTrigger : public gcScriptClass<gcTrigger, cObject> {
+class gcTrigger : public cReflected<gcTrigger, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcTrigger", .friendlyName = "Trigger", .id = 155,
         .dataDirectory = "Triggers", .fileExtension = "trg"};
@@ -127,7 +127,7 @@ public:
     static eWorld* GetCurrentWorld() { return s_pCurrentWorld; }
     static void SetActivationHandler(gcActivationHandler handler) { s_pActivationHandler = handler; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // "Responds To" changed in the editor: only Entities keeps the "Entity" handle.

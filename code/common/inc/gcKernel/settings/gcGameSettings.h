@@ -17,11 +17,11 @@
 #include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/script/data/gcTableTemplate.h"
 #include "gcKernel/script/gcEnumeration.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/settings/gcProfile.h"
 
 #include "eRuntime/system/eMemCard.h"
 
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cGUID.h"
 #include "cFoundation/system/cTimeValue.h"
 
@@ -79,7 +79,7 @@ struct gcOwnState {
     gcOwnState& operator=(const gcOwnState&) { return *this; }
 };
 
-class gcGameSettings : public gcScriptClass<gcGameSettings, cBase> {
+class gcGameSettings : public cReflected<gcGameSettings, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGameSettings", .friendlyName = "Game Settings", .id = 435};
     static constexpr unsigned int kVersion = 8; // written, and the newest read
@@ -326,7 +326,7 @@ public:
     // take the counts read.
     bool OnRead(unsigned int version);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The counts and their arrays: profiles (entries empty until Reset), slots (empty

@@ -5,20 +5,19 @@
 // order added and an item is the 32 bits of its value; with Max Items 0 it stores nothing
 // and row i is the item i + 1. Main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cListSubscriber.h"
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
-class gcGenericSubscriber : public gcScriptClass<gcGenericSubscriber, cListSubscriber> {
+class gcGenericSubscriber : public cReflected<gcGenericSubscriber, cListSubscriber> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcGenericSubscriber", .friendlyName = "Generic Subscriber", .id = 515};
     static constexpr unsigned int kVersion = 2; // written, and the only one read
     static constexpr int kMaxItems = 500;
 
-    explicit gcGenericSubscriber(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcGenericSubscriber(cBase* owner) : cReflected(owner) {}
 
     bool IsModifiable() const override { return true; }
     int GetMaxItems() const { return m_values.GetSize(); }
@@ -42,7 +41,7 @@ public:
     // A stored count outside 0 to kMaxItems fails the read.
     bool OnRead(unsigned int version);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool HasStorage() const { return m_values.GetSize() > 0; }

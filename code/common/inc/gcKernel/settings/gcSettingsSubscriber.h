@@ -5,17 +5,17 @@
 // settings are current later; their rows are identified by index + 1 over the rows
 // T::GetRowCount gives. Main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/settings/gcGameSettings.h"
 
 #include "cFoundation/object/cListSubscriber.h"
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
 template <class T, gcGameSettings::gcSubscription K>
-class gcSettingsSubscriber : public gcScriptClass<T, cListSubscriber> {
+class gcSettingsSubscriber : public cReflected<T, cListSubscriber> {
 public:
-    using gcScriptClass<T, cListSubscriber>::gcScriptClass;
+    using cReflected<T, cListSubscriber>::cReflected;
     // Leaves its ring, so that no ring keeps a subscriber that is gone.
     ~gcSettingsSubscriber() override { Leave(); }
 

@@ -9,9 +9,8 @@
 // dialogs of its stack (their maps, regions or loading screens do), only the spawned copies
 // of its destroy list. Main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include "mAlgebra/mVec2.h"
@@ -68,7 +67,7 @@ private:
     float m_fParameter = 0.0f; // first stack parameter of the completion event
 };
 
-class gcUI : public gcScriptClass<gcUI, cBase> {
+class gcUI : public cReflected<gcUI, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcUI", .friendlyName = "UI", .id = 237};
     // One block around the base's data: the interface stores nothing of its own in files;
@@ -191,8 +190,8 @@ public:
     void OnMemPoolReset(const cMemPool* pool, unsigned int flags) override;
 
     // The file forms stay visible beside the stream forms.
-    using gcScriptClass::Read;
-    using gcScriptClass::Write;
+    using cReflected::Read;
+    using cReflected::Write;
 
     static gcUI s_fullscreenUI;
 

@@ -8,10 +8,10 @@
 // place in layouts. Main thread only.
 
 #include "gcKernel/camera/gcCamera.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "eRuntime/view/eViewport.h"
 
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ class cEnum;
 class eRenderTarget;
 class gcEntity;
 
-class gcViewport : public gcScriptClass<gcViewport, cBase> {
+class gcViewport : public cReflected<gcViewport, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcViewport", .friendlyName = "Viewport", .id = 238};
     // One block around the base's data: a viewport stores nothing of its own in files;

@@ -5,12 +5,12 @@
 
 #include "gcKernel/value/gcStringValue.h"
 
-class gcEventString : public gcScriptClass<gcEventString, gcStringValue> {
+class gcEventString : public cReflected<gcEventString, gcStringValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEventString", .friendlyName = "Event String", .id = 587};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcEventString(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEventString(cBase* owner) : cReflected(owner) {}
 
     using gcStringValue::Get;
     void Get(char16_t* out, int size) const override;

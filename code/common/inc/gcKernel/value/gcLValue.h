@@ -6,12 +6,12 @@
 
 #include "gcKernel/value/gcValue.h"
 
-class gcLValue : public gcScriptClass<gcLValue, gcValue> {
+class gcLValue : public cReflected<gcLValue, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcLValue", .friendlyName = "L-Value", .id = 109, .isAbstract = true};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcLValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcLValue(cBase* owner) : cReflected(owner) {}
 
     virtual void Set(float value) = 0;
 };

@@ -6,13 +6,13 @@
 
 #include "gcKernel/value/gcStringValue.h"
 
-class gcStringLValue : public gcScriptClass<gcStringLValue, gcStringValue> {
+class gcStringLValue : public cReflected<gcStringLValue, gcStringValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStringLValue", .friendlyName = "String LValue", .id = 369,
         .isAbstract = true};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcStringLValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStringLValue(cBase* owner) : cReflected(owner) {}
 
     // source's text (kTransferSize characters at most); the empty text for no source.
     virtual void Set(const gcStringValue* source);

@@ -6,14 +6,14 @@
 #include "gcKernel/script/ref/gcDesiredString.h"
 #include "gcKernel/value/gcStringValue.h"
 
-class gcStringTableValue : public gcScriptClass<gcStringTableValue, gcStringValue> {
+class gcStringTableValue : public cReflected<gcStringTableValue, gcStringValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStringTableValue", .friendlyName = "StringTable Value",
         .id = 379};
     static constexpr unsigned int kVersion = 3;
     static constexpr unsigned int kOldestVersion = 2; // the reference in its older form
 
-    explicit gcStringTableValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStringTableValue(cBase* owner) : cReflected(owner) {}
 
     using gcStringValue::Get;
     // The table and the sub-handle of the string found.
@@ -24,7 +24,7 @@ public:
 
     gcDesiredString& GetString() { return m_String; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredString m_String {this}; // "String": the explicit rule, no string

@@ -7,18 +7,19 @@
 // characters and are cut, never overflowed. Main thread.
 
 #include "gcKernel/script/data/gcStringTable.h"
-#include "gcKernel/script/gcScriptClass.h"
+
+#include "cFoundation/object/cReflected.h"
 
 class gcText;
 
-class gcStringValue : public gcScriptClass<gcStringValue, cBase> {
+class gcStringValue : public cReflected<gcStringValue, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStringValue", .friendlyName = "String Value", .id = 368,
         .isAbstract = true};
     static constexpr unsigned int kVersion = 1;
     static constexpr int kTransferSize = 4096; // wide characters, terminator included
 
-    explicit gcStringValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcStringValue(cBase* owner) : cReflected(owner) {}
 
     // The string of a string table behind the text, when there is one; the base, none.
     virtual void Get(gcStringRef& out) const;
@@ -28,7 +29,7 @@ public:
     void Get(char* out, int size) const;
     // What the value shows in a script's text.
     virtual void GetName(gcText& out) const = 0;
-    using gcScriptClass::GetName;
+    using cReflected::GetName;
 
     // value's name, "<none>" for no value.
     static void AppendName(gcText& out, const gcStringValue* value);

@@ -8,13 +8,13 @@
 #include "gcKernel/script/ref/gcDesiredValue.h"
 #include "gcKernel/value/gcStringLValue.h"
 
-class gcTableString : public gcScriptClass<gcTableString, gcStringLValue> {
+class gcTableString : public cReflected<gcTableString, gcStringLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcTableString", .friendlyName = "Table String", .id = 537};
     static constexpr unsigned int kVersion = 2;
     static constexpr unsigned int kOldestVersion = 1; // the table as a bare handle
 
-    explicit gcTableString(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcTableString(cBase* owner) : cReflected(owner) {}
 
     using gcStringValue::Get;
     // The cell's string of a string table; nothing written for no cell.
@@ -33,7 +33,7 @@ public:
     gcDesiredValue& GetRow() { return m_Row; }
     gcDesiredValue& GetColumn() { return m_Column; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The column of the cell, and its row; null when the table, the row or the column is

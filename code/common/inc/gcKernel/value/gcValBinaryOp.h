@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class gcValBinaryOp : public gcScriptClass<gcValBinaryOp, gcValue> {
+class gcValBinaryOp : public cReflected<gcValBinaryOp, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValBinaryOp", .friendlyName = "Binary Op", .id = 111};
     static constexpr unsigned int kVersion = 1;
@@ -41,7 +41,7 @@ public:
     };
     static constexpr int kNumOps = 17;
 
-    explicit gcValBinaryOp(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValBinaryOp(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     int GetMaxChildren() const override { return kNumOperands; }
@@ -54,7 +54,7 @@ public:
     gcOp GetOp() const { return m_Op; }
     void SetOp(gcOp op) { m_Op = op; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // Every operation but "and" and "or", which decide on the left operand alone.

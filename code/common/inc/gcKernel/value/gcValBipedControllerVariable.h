@@ -52,7 +52,7 @@ public:
     // The entity's text, then ".BipedController[%s]" ("???" for an unlisted number).
     void GetText(gcText& out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcBipedController* FindController() const;

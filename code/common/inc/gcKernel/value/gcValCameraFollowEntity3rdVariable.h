@@ -6,13 +6,13 @@
 
 #include "gcKernel/value/gcLValue.h"
 
-class gcValCameraFollowEntity3rdVariable : public gcScriptClass<gcValCameraFollowEntity3rdVariable, gcLValue> {
+class gcValCameraFollowEntity3rdVariable : public cReflected<gcValCameraFollowEntity3rdVariable, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValCameraFollowEntity3rdVariable",
         .friendlyName = "Camera FollowEntity3rd Variable (Old)", .id = 202};
     static constexpr unsigned int kVersion = 2;
 
-    explicit gcValCameraFollowEntity3rdVariable(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValCameraFollowEntity3rdVariable(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override { return 0.0f; }
     void Set(float /*value*/) override {}

@@ -5,12 +5,12 @@
 #include "gcKernel/camera/gcDesiredCamera.h"
 #include "gcKernel/value/gcValue.h"
 
-class gcValCameraIsValid : public gcScriptClass<gcValCameraIsValid, gcValue> {
+class gcValCameraIsValid : public cReflected<gcValCameraIsValid, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValCameraIsValid", .friendlyName = "Camera Is Valid", .id = 455};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcValCameraIsValid(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValCameraIsValid(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // The camera reference's text, then ".IsValid( )".
@@ -19,7 +19,7 @@ public:
     gcDesiredCamera& GetCamera() { return m_Camera; }
     const gcDesiredCamera& GetCamera() const { return m_Camera; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredCamera m_Camera {this};

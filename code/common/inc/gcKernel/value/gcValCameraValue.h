@@ -5,12 +5,12 @@
 
 #include "gcKernel/value/gcValue.h"
 
-class gcValCameraValue : public gcScriptClass<gcValCameraValue, gcValue> {
+class gcValCameraValue : public cReflected<gcValCameraValue, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValCameraValue", .friendlyName = "Camera Value (Old)", .id = 207};
     static constexpr unsigned int kVersion = 3;
 
-    explicit gcValCameraValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValCameraValue(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override { return 0.0f; }
     // "CameraValue(Old)".

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class gcValCameraVariable : public gcScriptClass<gcValCameraVariable, gcLValue> {
+class gcValCameraVariable : public cReflected<gcValCameraVariable, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValCameraVariable", .friendlyName = "Camera Variable", .id = 595};
     static constexpr unsigned int kVersion = 1;
@@ -56,7 +56,7 @@ public:
         kNumVars = 34,
     };
 
-    explicit gcValCameraVariable(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValCameraVariable(cBase* owner) : cReflected(owner) {}
 
     // The Var of the named camera; flags give 1.0 or 0.0. 0.0 without a camera or for a Var
     // outside the table.
@@ -74,7 +74,7 @@ public:
     gcVar GetVar() const { return m_Var; }
     void SetVar(gcVar var) { m_Var = var; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredCamera m_Camera {this};

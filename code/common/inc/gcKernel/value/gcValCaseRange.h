@@ -9,13 +9,13 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcValCaseRange : public gcScriptClass<gcValCaseRange, gcValue> {
+class gcValCaseRange : public cReflected<gcValCaseRange, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValCaseRange", .friendlyName = "Case Range", .id = 208};
     static constexpr unsigned int kVersion = 1;
     static constexpr int kNumBounds = 2; // low, high
 
-    explicit gcValCaseRange(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValCaseRange(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     int GetMaxChildren() const override { return kNumBounds; }
@@ -27,7 +27,7 @@ public:
     // The colour of switch cases.
     eColor GetTextColor() const override { return eColor(0xFF808000u); }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcValue> m_Bounds[kNumBounds] {cBasePtrT<gcValue> {this}, cBasePtrT<gcValue> {this}};

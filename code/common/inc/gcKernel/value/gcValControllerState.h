@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-class gcValControllerState : public gcScriptClass<gcValControllerState, gcValue> {
+class gcValControllerState : public cReflected<gcValControllerState, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValControllerState", .friendlyName = "Controller State", .id = 137};
     static constexpr unsigned int kVersion = 4;
@@ -57,7 +57,7 @@ public:
         kNumStates = 20,
     };
 
-    explicit gcValControllerState(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValControllerState(cBase* owner) : cReflected(owner) {}
 
     // The state of the chosen controller, or the sum over the four; VibrateBurst starts the
     // burst and reads 0.0.
@@ -87,7 +87,7 @@ public:
     // controller for null, -1 without a player (gcGetControllerIndex too).
     static int GetControllerOf(const gcEntity* entity);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The controller index the source names; -1 for none or all.

@@ -13,12 +13,13 @@
 #include "gcKernel/value/gcLValue.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "mAlgebra/mAngle.h"
 
 #include <algorithm>
 
 template <class T, class Var, Var kDefault>
-class gcValControllerVariableBase : public gcScriptClass<T, gcLValue> {
+class gcValControllerVariableBase : public cReflected<T, gcLValue> {
 public:
     gcDesiredEntity& GetEntityReference() { return m_Entity; }
     const gcDesiredEntity& GetEntityReference() const { return m_Entity; }
@@ -36,7 +37,7 @@ public:
 protected:
     static constexpr float kPitchLimit = 89.9f;
 
-    explicit gcValControllerVariableBase(cBase* owner) : gcScriptClass<T, gcLValue>(owner) {}
+    explicit gcValControllerVariableBase(cBase* owner) : cReflected<T, gcLValue>(owner) {}
 
     // The entity the reference names now; null when it names none.
     gcEntity* FindEntity() const { return m_Entity.Get(true); }
@@ -51,11 +52,11 @@ protected:
 
     static auto EntityField()
     {
-        return gcField<&gcValControllerVariableBase::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "");
+        return cField<&gcValControllerVariableBase::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "");
     }
     static auto VariableField()
     {
-        return gcField<&gcValControllerVariableBase::m_Variable>(cPropertyKind_Enum, "Variable", "");
+        return cField<&gcValControllerVariableBase::m_Variable>(cPropertyKind_Enum, "Variable", "");
     }
 
     gcDesiredEntity m_Entity {this};

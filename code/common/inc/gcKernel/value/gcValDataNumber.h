@@ -9,12 +9,13 @@
 #include "gcKernel/script/gcText.h"
 #include "gcKernel/value/gcLValue.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cHandle.h"
 
 template <class T, class Base, class Data>
-class gcValDataNumber : public gcScriptClass<T, Base> {
+class gcValDataNumber : public cReflected<T, Base> {
 public:
-    explicit gcValDataNumber(cBase* owner) : gcScriptClass<T, Base>(owner) {}
+    explicit gcValDataNumber(cBase* owner) : cReflected<T, Base>(owner) {}
 
     float Evaluate() const override
     {
@@ -25,10 +26,10 @@ public:
 
     void SetData(const Data* data) { m_Data = cHandleT<Data>(data); }
 
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
-        static const gcFieldTable<1> s_fields("General", Base::Properties(), {
-            gcField<&gcValDataNumber::m_Data>(T::kPropertyKind, T::kPropertyName, "").Shown([](cPropertyDesc& d) {
+        static const cFieldTable<1> s_fields("General", Base::Properties(), {
+            cField<&gcValDataNumber::m_Data>(T::kPropertyKind, T::kPropertyName, "").Shown([](cPropertyDesc& d) {
                 d.Accepts(Data::Type());
             }),
         });

@@ -51,7 +51,7 @@ public:
     // The entity's text, then ".EntityController[%s]" with the variable's name.
     void GetText(gcText& out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The state of the entity's primary controllers, null when it has none.

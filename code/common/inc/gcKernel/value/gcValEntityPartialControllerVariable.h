@@ -37,7 +37,7 @@ public:
     float Evaluate() const override;
     void Set(float value) override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcValEntityPartialControllerVariable, gcLValue>;

@@ -8,7 +8,7 @@
 #include "gcKernel/script/gcEventStackData.h"
 #include "gcKernel/value/gcLValue.h"
 
-class gcValEventVar : public gcScriptClass<gcValEventVar, gcLValue> {
+class gcValEventVar : public cReflected<gcValEventVar, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValEventVar", .friendlyName = "Event Variable", .id = 159};
     static constexpr unsigned int kVersion = 1;
@@ -19,7 +19,7 @@ public:
         kEventHandled = 2,
     };
 
-    explicit gcValEventVar(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValEventVar(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // The handled flag is set for any number but 0 (NaN too).
@@ -31,7 +31,7 @@ public:
     void Select(gcVar var, int32_t index);
 
     bool OnRead(unsigned int version);
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The frame's number the value names; null without a running event or for a kind that

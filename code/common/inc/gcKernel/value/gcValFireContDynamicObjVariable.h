@@ -42,7 +42,7 @@ public:
     // The entity's text, then ".FireContDynamicObj[%s]" with the variable's name.
     void GetText(gcText& out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcFireContDynamicObj* FindContainer() const;

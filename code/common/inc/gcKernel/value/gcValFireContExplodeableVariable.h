@@ -13,7 +13,7 @@
 class cEnum;
 class gcFireContExplodeable;
 
-class gcValFireContExplodeableVariable : public gcScriptClass<gcValFireContExplodeableVariable, gcLValue> {
+class gcValFireContExplodeableVariable : public cReflected<gcValFireContExplodeableVariable, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValFireContExplodeableVariable",
         .friendlyName = "FireController Explodeable Variable", .id = 635};
@@ -25,7 +25,7 @@ public:
         kExplode = 2,
     };
 
-    explicit gcValFireContExplodeableVariable(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValFireContExplodeableVariable(cBase* owner) : cReflected(owner) {}
 
     // "CurTemp" the temperature, "RoExplodeTemp" the material's ignition temperature,
     // "Explode" and a number the table lacks 0.
@@ -42,7 +42,7 @@ public:
     EVar GetVar() const { return m_Var; }
     void SetVar(EVar var) { m_Var = var; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The entity's explodeable container; null without one.

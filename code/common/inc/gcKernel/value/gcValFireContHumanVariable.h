@@ -49,7 +49,7 @@ public:
     // The entity's text, then ".FireContHuman[%s]" with the variable's name.
     void GetText(gcText& out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The entity's sensor; null without the entity or a container of this kind.

@@ -9,7 +9,7 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/value/gcLValue.h"
 
-class gcValFireMgrVariable : public gcScriptClass<gcValFireMgrVariable, gcLValue> {
+class gcValFireMgrVariable : public cReflected<gcValFireMgrVariable, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValFireMgrVariable", .friendlyName = "FireMgr Variable",
         .id = 632};
@@ -17,8 +17,8 @@ public:
 
     using EVar = gcFireMgr::EVar;
 
-    explicit gcValFireMgrVariable(cBase* owner) : gcScriptClass(owner) {}
-    gcValFireMgrVariable(cBase* owner, EVar var) : gcScriptClass(owner), m_Var(var) {}
+    explicit gcValFireMgrVariable(cBase* owner) : cReflected(owner) {}
+    gcValFireMgrVariable(cBase* owner, EVar var) : cReflected(owner), m_Var(var) {}
 
     // 0 for a number the table lacks.
     float Evaluate() const override;
@@ -31,7 +31,7 @@ public:
     EVar GetVar() const { return m_Var; }
     void SetVar(EVar var) { m_Var = var; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     EVar m_Var = gcFireMgr::kDebugDrawHeatEnabled;

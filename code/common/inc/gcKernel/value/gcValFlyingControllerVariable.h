@@ -38,7 +38,7 @@ public:
     // The entity's text, then ".FlyingController[%s]" ("???" for an unlisted number).
     void GetText(gcText& out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcValFlyingControllerVariable, gcLValue>;

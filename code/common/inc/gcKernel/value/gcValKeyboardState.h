@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-class gcValKeyboardState : public gcScriptClass<gcValKeyboardState, gcValue> {
+class gcValKeyboardState : public cReflected<gcValKeyboardState, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValKeyboardState", .friendlyName = "Keyboard State", .id = 525};
     static constexpr unsigned int kVersion = 2;
@@ -37,7 +37,7 @@ public:
         kNumStates = 12,
     };
 
-    explicit gcValKeyboardState(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValKeyboardState(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // "Keyboard." and the key and state, as "Keyboard.Space.Pressed" or
@@ -55,7 +55,7 @@ public:
     bool IsKeyEnabled() const;
     bool IsParamEnabled() const { return m_State == kGetKeyValuePressed || m_State == kGetKeyValueDown; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcState m_State = kPressed;

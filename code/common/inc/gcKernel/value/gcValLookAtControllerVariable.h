@@ -37,7 +37,7 @@ public:
     float Evaluate() const override;
     void Set(float value) override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // Whether the controller's look-at entry is below the count of look-at templates of the

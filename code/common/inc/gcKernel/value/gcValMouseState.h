@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class gcValMouseState : public gcScriptClass<gcValMouseState, gcValue> {
+class gcValMouseState : public cReflected<gcValMouseState, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValMouseState", .friendlyName = "Mouse State", .id = 526};
     static constexpr unsigned int kVersion = 1;
@@ -40,7 +40,7 @@ public:
         kNumStates = 17,
     };
 
-    explicit gcValMouseState(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValMouseState(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // "Mouse." and the button and state, as "Mouse.Left.Pressed" or "Mouse.dX".
@@ -54,7 +54,7 @@ public:
     // Editor rule: only the states of one button name a Button.
     bool IsButtonEnabled() const;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcState m_State = kPressed;

@@ -4,12 +4,12 @@
 
 #include "gcKernel/value/gcValue.h"
 
-class gcValNumber : public gcScriptClass<gcValNumber, gcValue> {
+class gcValNumber : public cReflected<gcValNumber, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValNumber", .friendlyName = "Number", .id = 114};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcValNumber(cBase* owner, float number = 0.0f) : gcScriptClass(owner), m_fNumber(number) {}
+    explicit gcValNumber(cBase* owner, float number = 0.0f) : cReflected(owner), m_fNumber(number) {}
     // New with number; null when the pool refuses.
     static gcValNumber* Make(cMemPool* pool, float number, cBase* owner = nullptr);
 
@@ -19,7 +19,7 @@ public:
     float GetNumber() const { return m_fNumber; }
     void SetNumber(float number) { m_fNumber = number; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     float m_fNumber; // the editor offers -1e7 to 1e7

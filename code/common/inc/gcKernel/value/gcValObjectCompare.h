@@ -8,12 +8,12 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcValObjectCompare : public gcScriptClass<gcValObjectCompare, gcValue> {
+class gcValObjectCompare : public cReflected<gcValObjectCompare, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValObjectCompare", .friendlyName = "Object Compare", .id = 321};
     static constexpr unsigned int kVersion = 3;
 
-    explicit gcValObjectCompare(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValObjectCompare(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // "( A == B )", each reference by its name or "<none>".
@@ -23,7 +23,7 @@ public:
     void SetCompareA(gcDesiredObject* reference);
     void SetCompareB(gcDesiredObject* reference);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcDesiredObject> m_CompareA {this};

@@ -11,6 +11,8 @@
 #include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
 #include "gcKernel/value/gcValControllerVariableBase.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template <class T, class Var, Var kDefault, class Controller>
 class gcValPartialControllerVariableBase : public gcValControllerVariableBase<T, Var, kDefault> {
     using Base = gcValControllerVariableBase<T, Var, kDefault>;
@@ -49,7 +51,7 @@ protected:
 
     static auto ControllerField()
     {
-        return gcField<&gcValPartialControllerVariableBase::m_Controller>(gcPropertyKind_EmbeddedEnumEntryRef,
+        return cField<&gcValPartialControllerVariableBase::m_Controller>(gcPropertyKind_EmbeddedEnumEntryRef,
                                                                             "Controller", "");
     }
 

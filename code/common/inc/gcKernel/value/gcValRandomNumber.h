@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class gcValRandomNumber : public gcScriptClass<gcValRandomNumber, gcValue> {
+class gcValRandomNumber : public cReflected<gcValRandomNumber, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValRandomNumber", .friendlyName = "Random Number", .id = 282};
     static constexpr unsigned int kVersion = 1;
@@ -20,7 +20,7 @@ public:
         kTolerance = 2, // A - B .. A + B
     };
 
-    explicit gcValRandomNumber(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValRandomNumber(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // "RandomNumber Range( A, B )" or "RandomNumber Tol( A, B )".
@@ -31,7 +31,7 @@ public:
     gcDesiredValue& GetValueA() { return m_ValueA; }
     gcDesiredValue& GetValueB() { return m_ValueB; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // One draw among the whole numbers lowest to highest.

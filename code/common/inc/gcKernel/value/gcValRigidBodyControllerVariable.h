@@ -58,7 +58,7 @@ public:
     const cName& GetSubObjectName() const { return m_SubObjectName; }
     void SetSubObjectName(const cName& name) { m_SubObjectName = name; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // Whether the variable names a body or motor, so that the sub-object name counts.

@@ -6,12 +6,12 @@
 
 #include "gcKernel/value/gcLValue.h"
 
-class gcValStateTimer : public gcScriptClass<gcValStateTimer, gcLValue> {
+class gcValStateTimer : public cReflected<gcValStateTimer, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValStateTimer", .friendlyName = "State Timer", .id = 279};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcValStateTimer(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValStateTimer(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     void Set(float value) override;

@@ -9,14 +9,14 @@
 
 #include "cFoundation/object/cBasePtr.h"
 
-class gcValStringCompare : public gcScriptClass<gcValStringCompare, gcValue> {
+class gcValStringCompare : public cReflected<gcValStringCompare, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValStringCompare", .friendlyName = "String Compare", .id = 492};
     static constexpr unsigned int kVersion = 2;
     static constexpr unsigned int kOldestVersion = 1; // always simple
     static constexpr int kCompareSize = 256; // characters compared, terminator included
 
-    explicit gcValStringCompare(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValStringCompare(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // "A == B" when simple, else "StringCompare( A, B )".
@@ -28,7 +28,7 @@ public:
     void SetIgnoreCase(bool ignoreCase) { m_bIgnoreCase = ignoreCase; }
     void SetSimple(bool simple) { m_bSimpleComparison = simple; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcStringValue> m_StringA {this};

@@ -6,12 +6,12 @@
 #include "gcKernel/script/data/gcStringTable.h"
 #include "gcKernel/value/gcValue.h"
 
-class gcValStringIndex : public gcScriptClass<gcValStringIndex, gcValue> {
+class gcValStringIndex : public cReflected<gcValStringIndex, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValStringIndex", .friendlyName = "String Index", .id = 527};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcValStringIndex(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValStringIndex(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // "[", the table's name, "." and the string's name, "]": "<none>" for no string, "<%i>"
@@ -20,7 +20,7 @@ public:
 
     void SetString(const gcStringRef& string) { m_String = string; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcStringRef m_String;

@@ -6,7 +6,7 @@
 
 #include "gcKernel/value/gcLValue.h"
 
-class gcValSystem : public gcScriptClass<gcValSystem, gcLValue> {
+class gcValSystem : public cReflected<gcValSystem, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValSystem", .friendlyName = "System Variable", .id = 647};
     static constexpr unsigned int kVersion = 1;
@@ -49,8 +49,8 @@ public:
         kNumVars = 34,
     };
 
-    explicit gcValSystem(cBase* owner) : gcScriptClass(owner) {}
-    gcValSystem(cBase* owner, EVar var) : gcScriptClass(owner), m_Var(var) {}
+    explicit gcValSystem(cBase* owner) : cReflected(owner) {}
+    gcValSystem(cBase* owner, EVar var) : cReflected(owner), m_Var(var) {}
 
     float Evaluate() const override;
     // Only the difficulty (truncated to an integer) and its two scales take a number.
@@ -58,7 +58,7 @@ public:
     // "System[%s]" with the variable's name, "???" without one.
     void GetText(gcText& out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The profiler's time in milliseconds for the entries RoProfileEntitiesCur to

@@ -9,13 +9,13 @@
 #include "gcKernel/script/ref/gcDesiredValue.h"
 #include "gcKernel/value/gcLValue.h"
 
-class gcValTableEntry : public gcScriptClass<gcValTableEntry, gcLValue> {
+class gcValTableEntry : public cReflected<gcValTableEntry, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValTableEntry", .friendlyName = "Table Entry", .id = 536};
     static constexpr unsigned int kVersion = 2;
     static constexpr unsigned int kOldestVersion = 1; // the table as a bare handle
 
-    explicit gcValTableEntry(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValTableEntry(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     void Set(float value) override;
@@ -26,7 +26,7 @@ public:
     gcDesiredValue& GetRow() { return m_Row; }
     gcDesiredValue& GetColumn() { return m_Column; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcDesiredTableTemplate m_Table {this}; // "Table Template": the initiator

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-class gcValTableInfo : public gcScriptClass<gcValTableInfo, gcValue> {
+class gcValTableInfo : public cReflected<gcValTableInfo, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValTableInfo", .friendlyName = "Table Info", .id = 584};
     static constexpr unsigned int kVersion = 2;
@@ -24,7 +24,7 @@ public:
         kQueryResult = 2,
     };
 
-    explicit gcValTableInfo(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValTableInfo(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     // The reference's text, ".", the value's name ("???" for none), and for a query result
@@ -36,7 +36,7 @@ public:
     void SetValue(gcVal value) { m_Value = value; }
     gcDesiredValue& GetIndex() { return m_Index; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool IsQueryResult() const { return m_Value == kQueryResult; }

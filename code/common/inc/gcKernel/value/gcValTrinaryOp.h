@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-class gcValTrinaryOp : public gcScriptClass<gcValTrinaryOp, gcValue> {
+class gcValTrinaryOp : public cReflected<gcValTrinaryOp, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValTrinaryOp", .friendlyName = "Trinary Op", .id = 112};
     static constexpr unsigned int kVersion = 1;
@@ -39,7 +39,7 @@ public:
     static constexpr uint32_t kBound_LowerExclusive = 1;
     static constexpr uint32_t kBound_UpperExclusive = 2;
 
-    explicit gcValTrinaryOp(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValTrinaryOp(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     int GetMaxChildren() const override { return kNumOperands; }
@@ -55,7 +55,7 @@ public:
     uint32_t GetBoundsFlags() const { return m_BoundsFlags; }
     void SetBoundsFlags(uint32_t flags) { m_BoundsFlags = flags; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     float Operand(int index) const { return gcEvaluateOperand(m_Operands[index].Get()); }

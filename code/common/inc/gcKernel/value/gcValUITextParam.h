@@ -11,13 +11,13 @@
 
 class gcUITextControl;
 
-class gcValUITextParam : public gcScriptClass<gcValUITextParam, gcLValue> {
+class gcValUITextParam : public cReflected<gcValUITextParam, gcLValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValUITextParam", .friendlyName = "UI Text Parameter", .id = 151};
     static constexpr unsigned int kVersion = 2; // written, and the only one read
     static constexpr int32_t kMaxParam = 16;
 
-    explicit gcValUITextParam(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValUITextParam(cBase* owner) : cReflected(owner) {}
 
     // gcUITextControl::GetTextParam of the control.
     float Evaluate() const override;
@@ -31,7 +31,7 @@ public:
     void SetParam(int32_t param) { m_Param = param; }
     int32_t GetParam() const { return m_Param; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcUITextControl* GetTextControl() const;

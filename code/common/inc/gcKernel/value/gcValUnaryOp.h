@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-class gcValUnaryOp : public gcScriptClass<gcValUnaryOp, gcValue> {
+class gcValUnaryOp : public cReflected<gcValUnaryOp, gcValue> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcValUnaryOp", .friendlyName = "Unary Op", .id = 110};
     static constexpr unsigned int kVersion = 1;
@@ -43,7 +43,7 @@ public:
     };
     static constexpr int kNumOps = 23;
 
-    explicit gcValUnaryOp(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValUnaryOp(cBase* owner) : cReflected(owner) {}
 
     float Evaluate() const override;
     int GetMaxChildren() const override { return 1; }
@@ -56,7 +56,7 @@ public:
     gcOp GetOp() const { return m_Op; }
     void SetOp(gcOp op) { m_Op = op; }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     static float Apply(gcOp op, float x);

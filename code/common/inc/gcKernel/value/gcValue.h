@@ -7,13 +7,13 @@
 
 #include "gcKernel/script/gcExpression.h"
 
-class gcValue : public gcScriptClass<gcValue, gcExpression> {
+class gcValue : public cReflected<gcValue, gcExpression> {
 public:
     static constexpr cTypeInfo kTypeInfo {
         .name = "gcValue", .friendlyName = "Value", .id = 108, .flags = kTypeFlag_Value, .isAbstract = true};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcValue(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcValue(cBase* owner) : cReflected(owner) {}
 
     // True for a value used as a condition: anything but 0.0 (NaN too).
     static bool IsTrue(float value) { return value != 0.0f; }

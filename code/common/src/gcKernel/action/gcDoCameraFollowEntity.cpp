@@ -4,6 +4,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <cstdio>
 
@@ -18,12 +19,12 @@ const cEnum* cGetEnum(gcDoCameraFollowEntity::gcFollowMode)
     return &s_table;
 }
 
-const gcFields& gcDoCameraFollowEntity::Fields()
+const cFields& gcDoCameraFollowEntity::Fields()
 {
     using T = gcDoCameraFollowEntity;
-    static const gcFieldTable<2> s_fields("Mode Parameters", gcDoCameraMode::Properties(), {
-        gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to follow."),
-        gcField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "Follow style.").Since(2),
+    static const cFieldTable<2> s_fields("Mode Parameters", gcDoCameraMode::Properties(), {
+        cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to follow."),
+        cField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "Follow style.").Since(2),
     });
     return s_fields;
 }

@@ -3,13 +3,15 @@
 #include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoCameraForceUpdate, gcAction>;
 
-const gcFields& gcDoCameraForceUpdate::Fields()
+const cFields& gcDoCameraForceUpdate::Fields()
 {
     using T = gcDoCameraForceUpdate;
-    static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "Camera to update"),
+    static const cFieldTable<1> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "Camera to update"),
     });
     return s_fields;
 }

@@ -3,21 +3,22 @@
 #include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 template class cReflected<gcDoCameraLookFromEntityNode, gcDoCameraMode>;
 
 // Block order: Entity, Node, Position At Near (from version 2), Node Index (from version 3).
-const gcFields& gcDoCameraLookFromEntityNode::Fields()
+const cFields& gcDoCameraLookFromEntityNode::Fields()
 {
     using T = gcDoCameraLookFromEntityNode;
-    static const gcFieldTable<4> s_fields("Mode Parameters", gcDoCameraMode::Properties(), {
-        gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to look from.").StoredAt(0),
-        gcField<&T::m_Node>(cPropertyKind_Name, "Node", "Name of node to look from.").StoredAt(1),
-        gcField<&T::m_NodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Index to append to node name")
+    static const cFieldTable<4> s_fields("Mode Parameters", gcDoCameraMode::Properties(), {
+        cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to look from.").StoredAt(0),
+        cField<&T::m_Node>(cPropertyKind_Name, "Node", "Name of node to look from.").StoredAt(1),
+        cField<&T::m_NodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Index to append to node name")
             .Since(3)
             .StoredAt(3),
-        gcField<&T::m_PositionAtNear>(cPropertyKind_Bool, "Position At Near",
+        cField<&T::m_PositionAtNear>(cPropertyKind_Bool, "Position At Near",
             "Positions the camera such that the near plane is at the entity node.")
             .Since(2)
             .StoredAt(2),

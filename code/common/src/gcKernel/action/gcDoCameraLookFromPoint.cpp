@@ -3,15 +3,17 @@
 #include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoCameraLookFromPoint, gcDoCameraMode>;
 
-const gcFields& gcDoCameraLookFromPoint::Fields()
+const cFields& gcDoCameraLookFromPoint::Fields()
 {
     using T = gcDoCameraLookFromPoint;
-    static const gcFieldTable<2> s_fields("Mode Parameters", gcDoCameraMode::Properties(), {
-        gcField<&T::m_Point>(gcPropertyKind_DesiredPoint, "Point",
+    static const cFieldTable<2> s_fields("Mode Parameters", gcDoCameraMode::Properties(), {
+        cField<&T::m_Point>(gcPropertyKind_DesiredPoint, "Point",
             "Point to look from. If none, uses current camera position."),
-        gcField<&T::m_AtEntity>(gcPropertyKind_DesiredEntity, "At Entity", "Entity to look at."),
+        cField<&T::m_AtEntity>(gcPropertyKind_DesiredEntity, "At Entity", "Entity to look at."),
     });
     return s_fields;
 }

@@ -3,16 +3,18 @@
 #include "gcKernel/camera/gcCamera.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoCameraMode, gcAction>;
 
-const gcFields& gcDoCameraMode::Fields()
+const cFields& gcDoCameraMode::Fields()
 {
     using T = gcDoCameraMode;
-    static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "Camera to use"),
-        gcField<&T::m_BlendLength>(cPropertyKind_OwnedValue, "Blend Length",
+    static const cFieldTable<3> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "Camera to use"),
+        cField<&T::m_BlendLength>(cPropertyKind_OwnedValue, "Blend Length",
             "Time used to transition camera to new mode. 0 = Snap"),
-        gcField<&T::m_CinematicChannel>(cPropertyKind_Bool, "Cinematic Channel",
+        cField<&T::m_CinematicChannel>(cPropertyKind_Bool, "Cinematic Channel",
             "Action should be applied only to cameras set to cinematic mode."),
     });
     return s_fields;

@@ -7,6 +7,7 @@
 #include "eRuntime/effect/eCameraEffect.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 #include <cstdio>
@@ -36,32 +37,32 @@ const cEnum* cGetEnum(gcDoCameraOp::gcOp)
 }
 
 // The editor lists Color before Mask; the block stores Mask first.
-const gcFields& gcDoCameraOp::Fields()
+const cFields& gcDoCameraOp::Fields()
 {
     using T = gcDoCameraOp;
-    static const gcFieldTable<9> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "Camera to use").StoredAt(0),
-        gcField<&T::m_Op>(cPropertyKind_Enum, "Op", "Operation to perform.").StoredAt(1),
-        gcField<&T::m_CinematicChannel>(cPropertyKind_Bool, "Cinematic Channel",
+    static const cFieldTable<9> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "Camera to use").StoredAt(0),
+        cField<&T::m_Op>(cPropertyKind_Enum, "Op", "Operation to perform.").StoredAt(1),
+        cField<&T::m_CinematicChannel>(cPropertyKind_Bool, "Cinematic Channel",
             "Perform operation in normal/cinematic channel.")
             .StoredAt(2),
-        gcField<&T::m_Value>(cPropertyKind_OwnedValue, "Value", "Parameter value for the operation")
+        cField<&T::m_Value>(cPropertyKind_OwnedValue, "Value", "Parameter value for the operation")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesValue>(); })
             .StoredAt(3),
-        gcField<&T::m_BlendTime>(cPropertyKind_OwnedValue, "Blend Time",
+        cField<&T::m_BlendTime>(cPropertyKind_OwnedValue, "Blend Time",
             "Blend time ( in secs ) to perform certain operations over.")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesBlendTime>(); })
             .StoredAt(4),
-        gcField<&T::m_Color>(cPropertyKind_Color, "Color", "Color value used for certain operations.")
+        cField<&T::m_Color>(cPropertyKind_Color, "Color", "Color value used for certain operations.")
             .Shown([](cPropertyDesc& d) { d.ColorSwitch(1).ApplicableIf<&T::UsesColor>(); })
             .StoredAt(6),
-        gcField<&T::m_Mask>(cPropertyKind_Bitmask, "Mask", "Mask value used for certain operations.")
+        cField<&T::m_Mask>(cPropertyKind_Bitmask, "Mask", "Mask value used for certain operations.")
             .Shown([](cPropertyDesc& d) { d.BitCount(32).ApplicableIf<&T::UsesMask>(); })
             .StoredAt(5),
-        gcField<&T::m_Effect>(gcPropertyKind_Handle, "Effect", "Effect")
+        cField<&T::m_Effect>(gcPropertyKind_Handle, "Effect", "Effect")
             .Shown([](cPropertyDesc& d) { d.Accepts(eCameraEffect::Type()).ApplicableIf<&T::UsesEffect>(); })
             .StoredAt(7),
-        gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity")
+        cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesEntity>(); })
             .Since(2)
             .StoredAt(8),

@@ -12,6 +12,7 @@
 #include "eRuntime/render/device/eVideoPlatform.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/platform/cLanguage.h"
 #include "cFoundation/system/cApp.h"
 #include "cFoundation/system/cFloatToInt.h"
@@ -79,23 +80,23 @@ const cEnum* cGetEnum(gcDoConsoleOp::gcConsoleOpSource)
     return &s_table;
 }
 
-const gcFields& gcDoConsoleOp::Fields()
+const cFields& gcDoConsoleOp::Fields()
 {
     using C = gcDoConsoleOp;
-    static const gcFieldTable<6> s_fields("General", gcAction::Properties(), {
-        gcField<&C::m_Op>(cPropertyKind_Enum, "Operation", "").StoredAt(0),
-        gcField<&C::m_Source>(cPropertyKind_Enum, "Source", "").StoredAt(2).Since(5).Shown([](cPropertyDesc& d) {
+    static const cFieldTable<6> s_fields("General", gcAction::Properties(), {
+        cField<&C::m_Op>(cPropertyKind_Enum, "Operation", "").StoredAt(0),
+        cField<&C::m_Source>(cPropertyKind_Enum, "Source", "").StoredAt(2).Since(5).Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&C::ShowsSource>();
         }),
-        gcField<&C::m_Param>(cPropertyKind_OwnedValue, "Param", "Parameter").StoredAt(1).Since(2).Shown(
+        cField<&C::m_Param>(cPropertyKind_OwnedValue, "Param", "Parameter").StoredAt(1).Since(2).Shown(
             [](cPropertyDesc& d) { d.ApplicableIf<&C::ShowsParam>(); }),
-        gcField<&C::m_Param2>(cPropertyKind_OwnedValue, "Param2", "Parameter").StoredAt(3).Since(5).Shown(
+        cField<&C::m_Param2>(cPropertyKind_OwnedValue, "Param2", "Parameter").StoredAt(3).Since(5).Shown(
             [](cPropertyDesc& d) { d.ApplicableIf<&C::ShowsParam2>(); }),
-        gcField<&C::m_StringParam>(cPropertyKind_ObjectRelationship, "String Param", "Parameter")
+        cField<&C::m_StringParam>(cPropertyKind_ObjectRelationship, "String Param", "Parameter")
             .StoredAt(4)
             .Since(5)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&C::ShowsStringParam>(); }),
-        gcField<&C::m_StringParam2>(cPropertyKind_ObjectRelationship, "String Param2", "Parameter")
+        cField<&C::m_StringParam2>(cPropertyKind_ObjectRelationship, "String Param2", "Parameter")
             .StoredAt(5)
             .Since(5)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&C::ShowsStringParam2>(); }),

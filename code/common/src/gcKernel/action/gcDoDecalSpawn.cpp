@@ -5,24 +5,26 @@
 #include "gcKernel/script/gcEventParams.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 #include "eRuntime/effect/eDecalSystem.h"
 #include "eRuntime/render/material/eParticleSystemMtl.h"
 
 template class cReflected<gcDoDecalSpawn, gcAction>;
 
 // Shown as Size, Random Roll, Roll, Material; stored as Random Roll, Size, Material, Roll.
-const gcFields& gcDoDecalSpawn::Fields()
+const cFields& gcDoDecalSpawn::Fields()
 {
     using T = gcDoDecalSpawn;
-    static const gcFieldTable<4> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Size>(cPropertyKind_Float, "Size", "Size of the decal")
+    static const cFieldTable<4> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Size>(cPropertyKind_Float, "Size", "Size of the decal")
             .StoredAt(1)
             .Shown([](cPropertyDesc& d) { d.Range(0.0, 20.0, 2); }),
-        gcField<&T::m_RandomRoll>(cPropertyKind_Bool, "Random Roll", "Applies random roll to the decals").StoredAt(0),
-        gcField<&T::m_Roll>(cPropertyKind_OwnedValue, "Roll", "Roll")
+        cField<&T::m_RandomRoll>(cPropertyKind_Bool, "Random Roll", "Applies random roll to the decals").StoredAt(0),
+        cField<&T::m_Roll>(cPropertyKind_OwnedValue, "Roll", "Roll")
             .StoredAt(3)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsRoll>(); }),
-        gcField<&T::m_Material>(cPropertyKind_Material, "Material", "Material of the decal")
+        cField<&T::m_Material>(cPropertyKind_Material, "Material", "Material of the decal")
             .StoredAt(2)
             .Shown([](cPropertyDesc& d) { d.Accepts(eParticleSystemMtl::Type()); }),
     });

@@ -8,6 +8,7 @@
 #include "eRuntime/physics/controller/eSimulatedController.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cGroup.h"
 
 #include <algorithm>
@@ -38,24 +39,24 @@ const cEnum* cGetEnum(gcDoEntityActivate::gcActivationAction)
 
 // Shown as action, mode, entity, mask, fade time; stored as entity, mask, action, fade time,
 // mode.
-const gcFields& gcDoEntityActivate::Fields()
+const cFields& gcDoEntityActivate::Fields()
 {
     using T = gcDoEntityActivate;
-    static const gcFieldTable<5> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Action>(cPropertyKind_Enum, "Action", "")
+    static const cFieldTable<5> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Action>(cPropertyKind_Enum, "Action", "")
             .StoredAt(2)
             .Shown([](cPropertyDesc& d) { d.OnChanged<&T::OnActionChanged>(); }),
-        gcField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "")
+        cField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "")
             .StoredAt(4)
             .Shown([](cPropertyDesc& d) { d.OnChanged<&T::OnModeChanged>(); }),
-        gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Specifies a specific entity to activate.")
+        cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Specifies a specific entity to activate.")
             .StoredAt(0)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsEntity>(); }),
-        gcField<&T::m_ActivationMask>(cPropertyKind_Bitmask, "ActivationMask",
+        cField<&T::m_ActivationMask>(cPropertyKind_Bitmask, "ActivationMask",
             "Entity instances with this common groups are affected.")
             .StoredAt(1)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsMask>(); }),
-        gcField<&T::m_FadeTime>(cPropertyKind_OwnedValue, "FadeTime",
+        cField<&T::m_FadeTime>(cPropertyKind_OwnedValue, "FadeTime",
             "Specifies the length of time to fade in/out the entity.")
             .StoredAt(3)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFadeTime>(); }),

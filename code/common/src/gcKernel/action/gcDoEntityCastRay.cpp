@@ -18,6 +18,7 @@
 #include "eRuntime/nav/ePoint.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 
@@ -128,106 +129,106 @@ const cEnum* cGetEnum(gcDoEntityCastRay::gcEntityCastRayTypes)
 }
 
 // Property order by group; block order by StoredAt.
-const gcFields& gcDoEntityCastRay::Fields()
+const cFields& gcDoEntityCastRay::Fields()
 {
     using T = gcDoEntityCastRay;
     const auto offset = [](auto getter, const char* name, const char* description) {
-        return gcProperty(cPropertyDesc::Accessors<nullptr, decltype(getter)::value>(cPropertyKind_OwnedValue, name,
+        return cProperty(cPropertyDesc::Accessors<nullptr, decltype(getter)::value>(cPropertyKind_OwnedValue, name,
                                                                                      description)
                               .Accepts(gcExpression::Type()));
     };
-    static const gcFieldTable<35, 5> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "Specifies what source object type to use for the raycast")
+    static const cFieldTable<35, 5> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Mode>(cPropertyKind_Enum, "Mode", "Specifies what source object type to use for the raycast")
             .StoredAt(6),
-        gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "")
+        cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsModeOdd>(); })
             .StoredAt(1),
-        gcField<&T::m_FromNode>(cPropertyKind_Name, "On/From Node", "The node on the entity that the raycast will start from")
+        cField<&T::m_FromNode>(cPropertyKind_Name, "On/From Node", "The node on the entity that the raycast will start from")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsModeOdd>(); })
             .StoredAt(2),
-        gcField<&T::m_FromNodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to On/From Node")
+        cField<&T::m_FromNodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to On/From Node")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsModeOdd>(); })
             .StoredAt(23),
-        gcField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "")
+        cField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesCamera>(); })
             .StoredAt(3),
-        gcField<&T::m_Distance>(cPropertyKind_OwnedValue, "Distance",
+        cField<&T::m_Distance>(cPropertyKind_OwnedValue, "Distance",
             "How far to cast the ray; if Target Object is set and its distance is greater than this value, the "
             "raycast will be clamped to this maximum")
             .StoredAt(4),
-        gcField<&T::m_IgnoreEntities>(cPropertyDesc::List<&T::m_IgnoreEntities>(gcPropertyKind_DesiredEntity,
+        cField<&T::m_IgnoreEntities>(cPropertyDesc::List<&T::m_IgnoreEntities>(gcPropertyKind_DesiredEntity,
                                           "Ignore Entities", "Entities to ignore", kMaxIgnoreEntitiesShown))
             .ReadBy<&gcDesiredEntityHelper::ReadArray>()
             .WriteBy<&gcDesiredEntityHelper::WriteArray>()
             .StoredAt(12),
-        gcField<&T::m_SurfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Collision Mask").StoredAt(19),
-        gcField<&T::m_LOSTest>(cPropertyKind_Bool, "LOS Test",
+        cField<&T::m_SurfaceMask>(cPropertyKind_Bitmask, "Surface Mask To Hit", "Collision Mask").StoredAt(19),
+        cField<&T::m_LOSTest>(cPropertyKind_Bool, "LOS Test",
             "Use for fast ray casts here hit location doens't matter")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::HasNoSphere>(); })
             .StoredAt(21),
-        gcField<&T::m_HitSoftSurfaces>(cPropertyKind_Bool, "Hit Soft Surfaces",
+        cField<&T::m_HitSoftSurfaces>(cPropertyKind_Bool, "Hit Soft Surfaces",
             "If checked, the cast will hit surfaces marked as soft.")
             .Since(kLateFlagsSince)
             .StoredAt(28),
-        gcGroupStart("Sphere Cast"),
-        gcField<&T::m_SphereRadius>(cPropertyKind_OwnedValue, "Sphere Radius", "Radius of sphere-cast")
+        cGroupStart("Sphere Cast"),
+        cField<&T::m_SphereRadius>(cPropertyKind_OwnedValue, "Sphere Radius", "Radius of sphere-cast")
             .Since(kSphereSince)
             .StoredAt(25),
-        gcField<&T::m_NumSlides>(cPropertyKind_OwnedValue, "Num Slides", "The number of slides to iterate")
+        cField<&T::m_NumSlides>(cPropertyKind_OwnedValue, "Num Slides", "The number of slides to iterate")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::HasSphere>(); })
             .Since(kSphereSince)
             .StoredAt(26),
-        gcField<&T::m_UseContactLoc>(cPropertyKind_Bool, "Use Contact Loc",
+        cField<&T::m_UseContactLoc>(cPropertyKind_Bool, "Use Contact Loc",
             "Use the sphere's contact position as the EventLocation (default = sphere center)")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::HasSphere>(); })
             .Since(kSphereSince)
             .StoredAt(27),
-        gcGroupStart("From Offsets"),
-        gcField<&T::m_RelativeOffsets>(cPropertyKind_Bool, "Relative offsets",
+        cGroupStart("From Offsets"),
+        cField<&T::m_RelativeOffsets>(cPropertyKind_Bool, "Relative offsets",
             "If checked, heading and pitch offset will be applied relative to the orientation of the node/entity.")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesAngles>(); })
             .Since(kLateFlagsSince)
             .StoredAt(29),
-        gcField<&T::m_HeadingOffset>(cPropertyKind_OwnedValue, "Heading offset",
+        cField<&T::m_HeadingOffset>(cPropertyKind_OwnedValue, "Heading offset",
             "The offset applied to the initial heading direction of the raycast ( +/- 180.0 )")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesAngles>(); })
             .StoredAt(7),
-        gcField<&T::m_PitchOffset>(cPropertyKind_OwnedValue, "Pitch offset",
+        cField<&T::m_PitchOffset>(cPropertyKind_OwnedValue, "Pitch offset",
             "The offset applied to the initial pitch direction of the raycast ( +/- 90.0 )")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesAngles>(); })
             .StoredAt(8),
-        gcField<&T::m_FromOffset>().StoredAt(13),
+        cField<&T::m_FromOffset>().StoredAt(13),
         offset(std::integral_constant<decltype(&T::GetFromOffsetValue<0>), &T::GetFromOffsetValue<0>>(), "x offset",
             "The offset x applied to the initial position of the raycast"),
         offset(std::integral_constant<decltype(&T::GetFromOffsetValue<1>), &T::GetFromOffsetValue<1>>(), "y offset",
             "The offset y applied to the initial position of the raycast"),
         offset(std::integral_constant<decltype(&T::GetFromOffsetValue<2>), &T::GetFromOffsetValue<2>>(), "z offset",
             "The offset z applied to the initial position of the raycast"),
-        gcGroupStart("To Object"),
-        gcField<&T::m_TargetObject>(kOwnedObjectKind, "Target Object", "Target object to cast ray against")
+        cGroupStart("To Object"),
+        cField<&T::m_TargetObject>(kOwnedObjectKind, "Target Object", "Target object to cast ray against")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesTarget>(); })
             .StoredAt(9),
-        gcField<&T::m_TargetNode>(cPropertyKind_Name, "Target Node", "Target object node ( if type is an entity )")
+        cField<&T::m_TargetNode>(cPropertyKind_Name, "Target Node", "Target object node ( if type is an entity )")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesTarget>(); })
             .StoredAt(10),
-        gcField<&T::m_TargetNodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to Target Node")
+        cField<&T::m_TargetNodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to Target Node")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::UsesTarget>(); })
             .StoredAt(24),
-        gcField<&T::m_ToOffset>().StoredAt(16),
+        cField<&T::m_ToOffset>().StoredAt(16),
         offset(std::integral_constant<decltype(&T::GetToOffsetValue<0>), &T::GetToOffsetValue<0>>(), "x offset",
             "The offset x applied to the dest position of the raycast"),
         offset(std::integral_constant<decltype(&T::GetToOffsetValue<1>), &T::GetToOffsetValue<1>>(), "y offset",
             "The offset y applied to the dest position of the raycast"),
         offset(std::integral_constant<decltype(&T::GetToOffsetValue<2>), &T::GetToOffsetValue<2>>(), "z offset",
             "The offset z applied to the dest position of the raycast"),
-        gcGroupStart("Collision Event"),
-        gcField<&T::m_OnCollide>(gcPropertyKind_Event, "OnCollide", "Event to process if collision occurs").StoredAt(5),
-        gcField<&T::m_OverrideParams>(kOwnedObjectKind, "Override Parameters", "Allows you to specify advanced parameters")
+        cGroupStart("Collision Event"),
+        cField<&T::m_OnCollide>(gcPropertyKind_Event, "OnCollide", "Event to process if collision occurs").StoredAt(5),
+        cField<&T::m_OverrideParams>(kOwnedObjectKind, "Override Parameters", "Allows you to specify advanced parameters")
             .StoredAt(11),
-        gcField<&T::m_GenerateSurfaceTouch>(cPropertyKind_Bool, "Generate Surface Touch",
+        cField<&T::m_GenerateSurfaceTouch>(cPropertyKind_Bool, "Generate Surface Touch",
             "If checked, generate a surface Touch event")
             .StoredAt(20),
-        gcField<&T::m_SurfaceParameter>(gcPropertyKind_EnumEntryRef, "Surface Parameter",
+        cField<&T::m_SurfaceParameter>(gcPropertyKind_EnumEntryRef, "Surface Parameter",
             "Enumeration to pass into surface Touch event")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsSurfaceTouchOn>(); })
             .StoredAt(22),
@@ -238,7 +239,7 @@ const gcFields& gcDoEntityCastRay::Fields()
 void gcDoEntityCastRay::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
                                         unsigned int flags)
 {
-    gcScriptClass::VisitReferences(mask, referrer, visit, context, flags);
+    cReflected::VisitReferences(mask, referrer, visit, context, flags);
     for (int i = 0; i < m_IgnoreEntities.GetSize(); ++i) {
         m_IgnoreEntities[i].VisitReferences(mask, this, visit, context, flags);
     }

@@ -11,6 +11,7 @@
 #include "eRuntime/anim/eAnimation.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcDoEntityPlayAnimation, gcAction>;
 
@@ -24,22 +25,22 @@ const cEnum* cGetEnum(gcDoEntityPlayAnimation::gcAnimationType)
 }
 
 // Stored as entity, animation, type, custom animation, start offset.
-const gcFields& gcDoEntityPlayAnimation::Fields()
+const cFields& gcDoEntityPlayAnimation::Fields()
 {
     using T = gcDoEntityPlayAnimation;
-    static const gcFieldTable<6, 2> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "").StoredAt(0),
-        gcGroupStart("Animation"),
-        gcField<&T::m_Type>(cPropertyKind_Enum, "Type", "")
+    static const cFieldTable<6, 2> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "").StoredAt(0),
+        cGroupStart("Animation"),
+        cField<&T::m_Type>(cPropertyKind_Enum, "Type", "")
             .StoredAt(2)
             .Shown([](cPropertyDesc& d) { d.OnChanged<&T::OnTypeChanged>(); }),
-        gcField<&T::m_Animation>(gcPropertyKind_EmbeddedEnumEntryRef, "Animation", "")
+        cField<&T::m_Animation>(gcPropertyKind_EmbeddedEnumEntryRef, "Animation", "")
             .StoredAt(1)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsAnimation>(); }),
-        gcField<&T::m_CustomAnimation>(gcPropertyKind_DesiredCustomAnimation, "Custom Animation", "")
+        cField<&T::m_CustomAnimation>(gcPropertyKind_DesiredCustomAnimation, "Custom Animation", "")
             .StoredAt(3)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsCustomAnimation>(); }),
-        gcField<&T::m_StartOffset>(cPropertyKind_OwnedValue, "Start Offset Percent",
+        cField<&T::m_StartOffset>(cPropertyKind_OwnedValue, "Start Offset Percent",
             "Sets the percent of the animation length to start playback at [0.0, 1.0]. A value < 0 forces looping "
             "animation playback to start at time = 0.")
             .StoredAt(4),

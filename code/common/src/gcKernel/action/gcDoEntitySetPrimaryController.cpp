@@ -3,22 +3,23 @@
 #include "gcKernel/entity/gcEntity.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 template class cReflected<gcDoEntitySetPrimaryController, gcAction>;
 
 // Shown and stored in the same order: entity, controller, use previous, force.
-const gcFields& gcDoEntitySetPrimaryController::Fields()
+const cFields& gcDoEntitySetPrimaryController::Fields()
 {
     using T = gcDoEntitySetPrimaryController;
-    static const gcFieldTable<4> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", ""),
-        gcField<&T::m_Controller>(cPropertyKind_OwnedValue, "Controller", "")
+    static const cFieldTable<4> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", ""),
+        cField<&T::m_Controller>(cPropertyKind_OwnedValue, "Controller", "")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&T::OnControllerChanged>(); }),
-        gcField<&T::m_bUsePrevious>(cPropertyKind_Bool, "Use Previous",
+        cField<&T::m_bUsePrevious>(cPropertyKind_Bool, "Use Previous",
             "Sets the controller to the previously assigned controller.")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&T::OnUsePreviousChanged>(); }),
-        gcField<&T::m_bForce>(cPropertyKind_Bool, "Force", "Forces an immediate change if not in update loop."),
+        cField<&T::m_bForce>(cPropertyKind_Bool, "Force", "Forces an immediate change if not in update loop."),
     });
     return s_fields;
 }

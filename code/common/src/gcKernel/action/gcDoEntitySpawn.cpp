@@ -18,6 +18,7 @@
 
 #include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cRandom.h"
 #include "cFoundation/system/cTimeValue.h"
@@ -94,130 +95,130 @@ const cEnum* cGetEnum(gcDoEntitySpawn::gcAdjustment)
 }
 
 // Shown in seven groups, stored in the order of the places given (the block's order).
-const gcFields& gcDoEntitySpawn::Fields()
+const cFields& gcDoEntitySpawn::Fields()
 {
     using T = gcDoEntitySpawn;
     constexpr cPropertyKind kValue = cPropertyKind_OwnedValue;
-    static const gcFieldTable<42, 7> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Template>(gcPropertyKind_DesiredEntityTemplate, "Template",
+    static const cFieldTable<42, 7> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Template>(gcPropertyKind_DesiredEntityTemplate, "Template",
             "The template to use for the spawned desiredEntity.")
             .StoredAt(0),
-        gcField<&T::m_InitialControllerSlot>(kValue, "Initial controller slot",
+        cField<&T::m_InitialControllerSlot>(kValue, "Initial controller slot",
             "The initial controller to use.  If not set, the default will be used")
             .StoredAt(27),
-        gcField<&T::m_FadeTime>(kValue, "Fade Time", "Fade-in time in seconds.").StoredAt(33),
-        gcField<&T::m_Location>(cPropertyKind_Enum, "Location", "Where the desiredEntity will be spawned.")
+        cField<&T::m_FadeTime>(kValue, "Fade Time", "Fade-in time in seconds.").StoredAt(33),
+        cField<&T::m_Location>(cPropertyKind_Enum, "Location", "Where the desiredEntity will be spawned.")
             .StoredAt(1)
             .Shown([](cPropertyDesc& d) { d.OnChanged<&T::OnLocationChanged>(); }),
-        gcField<&T::m_Activate>(cPropertyKind_Bool, "Activate", "Activates the spawned entity.  Valid only for spawn 'on'.")
+        cField<&T::m_Activate>(cPropertyKind_Bool, "Activate", "Activates the spawned entity.  Valid only for spawn 'on'.")
             .StoredAt(13)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsActivate>(); }),
-        gcField<&T::m_OffsetColliderHeight>(cPropertyKind_Bool, "Offset Collider Height", nullptr)
+        cField<&T::m_OffsetColliderHeight>(cPropertyKind_Bool, "Offset Collider Height", nullptr)
             .Since(16)
             .StoredAt(35)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsOffsetColliderHeight>(); }),
-        gcField<&T::m_AssignToTemp>(cPropertyKind_Bool, "Assign To Temp",
+        cField<&T::m_AssignToTemp>(cPropertyKind_Bool, "Assign To Temp",
             "Set to allow spawned entity to be assigned to temporary event variable.")
             .StoredAt(14),
-        gcField<&T::m_Temp>(cPropertyKind_Enum, "Temp", "Set desired temp variable to assign spawned entity to.")
+        cField<&T::m_Temp>(cPropertyKind_Enum, "Temp", "Set desired temp variable to assign spawned entity to.")
             .StoredAt(15)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTemp>(); }),
-        gcField<&T::m_HeadingOffset>(kValue, "Heading Offset", "The heading angle offset ( +/- 180 ).").StoredAt(20),
-        gcField<&T::m_PitchOffset>(kValue, "Pitch Offset", "The pitch angle offset ( +/- 90 ).").StoredAt(21),
-        gcField<&T::m_RollOffset>(kValue, "Roll Offset", "The roll angle offset ( +/- 180 ).").StoredAt(22),
-        gcField<&T::m_YOffset>(kValue, "Y Offset", "Local Y offset from source.").StoredAt(34),
+        cField<&T::m_HeadingOffset>(kValue, "Heading Offset", "The heading angle offset ( +/- 180 ).").StoredAt(20),
+        cField<&T::m_PitchOffset>(kValue, "Pitch Offset", "The pitch angle offset ( +/- 90 ).").StoredAt(21),
+        cField<&T::m_RollOffset>(kValue, "Roll Offset", "The roll angle offset ( +/- 180 ).").StoredAt(22),
+        cField<&T::m_YOffset>(kValue, "Y Offset", "Local Y offset from source.").StoredAt(34),
 
-        gcGroupStart("Initial Orientation"),
-        gcField<&T::m_InitialHeading>(kValue, "Initial Heading", "The initial (world) heading angle ( +/- 180 ).")
+        cGroupStart("Initial Orientation"),
+        cField<&T::m_InitialHeading>(kValue, "Initial Heading", "The initial (world) heading angle ( +/- 180 ).")
             .StoredAt(28),
-        gcField<&T::m_InitialPitch>(kValue, "Initial Pitch", "The initial (world) pitch angle ( +/- 90 ).")
+        cField<&T::m_InitialPitch>(kValue, "Initial Pitch", "The initial (world) pitch angle ( +/- 90 ).")
             .StoredAt(29),
-        gcField<&T::m_InitialRoll>(kValue, "Initial Roll", nullptr).Since(17).StoredAt(30),
+        cField<&T::m_InitialRoll>(kValue, "Initial Roll", nullptr).Since(17).StoredAt(30),
 
-        gcGroupStart("On Point"),
-        gcField<&T::m_Point>(gcPropertyKind_DesiredPoint, "Point", nullptr)
+        cGroupStart("On Point"),
+        cField<&T::m_Point>(gcPropertyKind_DesiredPoint, "Point", nullptr)
             .StoredAt(2)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsPoint>(); }),
 
-        gcGroupStart("On/From Entity"),
-        gcField<&T::m_OnFromEntity>(gcPropertyKind_DesiredEntity, "On/From Entity",
+        cGroupStart("On/From Entity"),
+        cField<&T::m_OnFromEntity>(gcPropertyKind_DesiredEntity, "On/From Entity",
             "The desiredEntity the spawned desiredEntity will be spawned from or onto.")
             .StoredAt(3)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsOnFromEntity>(); }),
-        gcField<&T::m_OnFromNode>(cPropertyKind_Name, "On/From Node",
+        cField<&T::m_OnFromNode>(cPropertyKind_Name, "On/From Node",
             "The node the spawned desiredEntity will be spawned from or onto.  If node is empty, the 'AttachNode' "
             "property on the spawned entity's template will be used.")
             .StoredAt(4)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsOnFromEntity>(); }),
-        gcField<&T::m_NodeIndex>(kValue, "Node Index", "Value to append to Node")
+        cField<&T::m_NodeIndex>(kValue, "Node Index", "Value to append to Node")
             .StoredAt(5)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsOnFromEntity>(); }),
 
-        gcGroupStart("From Entity/Point"),
-        gcField<&T::m_InitialSpeed>(kValue, "Initial Speed", "Speed ( m/s ) the spawned desiredEntity will move at.")
+        cGroupStart("From Entity/Point"),
+        cField<&T::m_InitialSpeed>(kValue, "Initial Speed", "Speed ( m/s ) the spawned desiredEntity will move at.")
             .StoredAt(6)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_OverrideSrcHeading>(kValue, "Override Src Heading",
+        cField<&T::m_OverrideSrcHeading>(kValue, "Override Src Heading",
             "The (world) heading angle ( +/- 180 ) to override initial trajectory.")
             .Since(17)
             .StoredAt(31)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_OverrideSrcPitch>(kValue, "Override Src Pitch",
+        cField<&T::m_OverrideSrcPitch>(kValue, "Override Src Pitch",
             "The (world) pitch angle ( +/- 180 ) to override initial trajectory.")
             .Since(17)
             .StoredAt(32)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_RandomHeadingVariance>(kValue, "Random Heading Variance",
+        cField<&T::m_RandomHeadingVariance>(kValue, "Random Heading Variance",
             "Spawn towards target entity with this amount of random heading variance ( +/- value )")
             .StoredAt(16)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_RandomPitchVariance>(kValue, "Random Pitch Variance",
+        cField<&T::m_RandomPitchVariance>(kValue, "Random Pitch Variance",
             "Spawn towards target entity with this amount of random pitch variance ( +/- value )")
             .StoredAt(17)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_HeadingTolerance>(kValue, "Heading Tolerance", "The heading angle used for clamping ( +/- 180 ).")
+        cField<&T::m_HeadingTolerance>(kValue, "Heading Tolerance", "The heading angle used for clamping ( +/- 180 ).")
             .StoredAt(10)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_PitchTolerance>(kValue, "Pitch Tolerance", "The pitch angle used for clamping ( +/- 90 ).")
+        cField<&T::m_PitchTolerance>(kValue, "Pitch Tolerance", "The pitch angle used for clamping ( +/- 90 ).")
             .StoredAt(11)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_OnlyWithinTolerance>(cPropertyKind_Bool, "Only Within Tolerance",
+        cField<&T::m_OnlyWithinTolerance>(cPropertyKind_Bool, "Only Within Tolerance",
             "Spawn will fail if direction to target is outside of tolerance angle.")
             .StoredAt(12)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_Adjustment>(cPropertyKind_Enum, "Adjustment", "Aiming adjustment.")
+        cField<&T::m_Adjustment>(cPropertyKind_Enum, "Adjustment", "Aiming adjustment.")
             .StoredAt(18)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_ShotGravityScale>(kValue, "Shot Gravity Scale", "Gravity Scale of projectile.")
+        cField<&T::m_ShotGravityScale>(kValue, "Shot Gravity Scale", "Gravity Scale of projectile.")
             .StoredAt(19)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
-        gcField<&T::m_UseHighTrajectory>(cPropertyKind_Bool, "Use High Trajectory",
+        cField<&T::m_UseHighTrajectory>(cPropertyKind_Bool, "Use High Trajectory",
             "Use high trajectory when using gravity.")
             .StoredAt(25)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTrajectory>(); }),
-        gcField<&T::m_ForceSameTime>(cPropertyKind_Bool, "Force Same Time",
+        cField<&T::m_ForceSameTime>(cPropertyKind_Bool, "Force Same Time",
             "Adjust pitch to deliver projectile in same timeframe as direct shot.")
             .StoredAt(26)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTrajectory>(); }),
-        gcField<&T::m_TargetType>(cPropertyKind_Enum, "TargetType", nullptr)
+        cField<&T::m_TargetType>(cPropertyKind_Enum, "TargetType", nullptr)
             .StoredAt(23)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsLaunch>(); }),
 
-        gcGroupStart("To Entity"),
-        gcField<&T::m_TargetEntity>(gcPropertyKind_DesiredEntity, "Target Entity",
+        cGroupStart("To Entity"),
+        cField<&T::m_TargetEntity>(gcPropertyKind_DesiredEntity, "Target Entity",
             "Spawn the desiredEntity towards this target.")
             .StoredAt(7)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTargetEntity>(); }),
-        gcField<&T::m_TargetNode>(cPropertyKind_Name, "Target Node",
+        cField<&T::m_TargetNode>(cPropertyKind_Name, "Target Node",
             "The node on the targe desiredEntity to spawn towards.")
             .StoredAt(8)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTargetNode>(); }),
-        gcField<&T::m_TargetNodeIndex>(kValue, "Target Node Index", "Value to append to Target Node")
+        cField<&T::m_TargetNodeIndex>(kValue, "Target Node Index", "Value to append to Target Node")
             .StoredAt(9)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTargetNode>(); }),
 
-        gcGroupStart("To Point"),
-        gcField<&T::m_TargetPoint>(gcPropertyKind_DesiredPoint, "Target Point",
+        cGroupStart("To Point"),
+        cField<&T::m_TargetPoint>(gcPropertyKind_DesiredPoint, "Target Point",
             "Spawn the desiredEntity towards this point.")
             .StoredAt(24)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTargetPoint>(); }),

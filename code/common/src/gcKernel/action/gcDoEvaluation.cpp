@@ -3,14 +3,16 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoEvaluation, gcAction>;
 
-const gcFields& gcDoEvaluation::Fields()
+const cFields& gcDoEvaluation::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoEvaluation::m_Condition>(),
-        gcField<&gcDoEvaluation::m_List>(),
-        gcField<&gcDoEvaluation::m_Else>(),
+    static const cFieldTable<3> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoEvaluation::m_Condition>(),
+        cField<&gcDoEvaluation::m_List>(),
+        cField<&gcDoEvaluation::m_Else>(),
     });
     return s_fields;
 }

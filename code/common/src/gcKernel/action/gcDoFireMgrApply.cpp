@@ -7,6 +7,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "mAlgebra/mOCS.h"
 
 const cEnum* cGetEnum(gcFireLocationType)
@@ -20,21 +21,21 @@ const cEnum* cGetEnum(gcFireLocationType)
 }
 
 template <class T>
-const gcFields& gcDoFireMgrApply<T>::Fields()
+const cFields& gcDoFireMgrApply<T>::Fields()
 {
     using A = gcDoFireMgrApply<T>;
     constexpr const gcFireApplyTexts& texts = T::kTexts;
-    static const gcFieldTable<6> s_fields("General", gcAction::Properties(), {
-        gcField<&A::m_LocationType>(cPropertyKind_Enum, "Location Type", "Indicates how the location is specified."),
-        gcField<&A::m_Amount>(cPropertyKind_OwnedValue, texts.amountName, texts.amount),
-        gcField<&A::m_Radius>(cPropertyKind_OwnedValue, "Radius", texts.radius),
-        gcField<&A::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", texts.entity).Shown([](cPropertyDesc& d) {
+    static const cFieldTable<6> s_fields("General", gcAction::Properties(), {
+        cField<&A::m_LocationType>(cPropertyKind_Enum, "Location Type", "Indicates how the location is specified."),
+        cField<&A::m_Amount>(cPropertyKind_OwnedValue, texts.amountName, texts.amount),
+        cField<&A::m_Radius>(cPropertyKind_OwnedValue, "Radius", texts.radius),
+        cField<&A::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", texts.entity).Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&A::ShowsEntity>();
         }),
-        gcField<&A::m_Point>(gcPropertyKind_DesiredPoint, "Desired Point", texts.point).Shown([](cPropertyDesc& d) {
+        cField<&A::m_Point>(gcPropertyKind_DesiredPoint, "Desired Point", texts.point).Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&A::ShowsPoint>();
         }),
-        gcField<&A::m_Delay>(cPropertyKind_OwnedValue, "Delay", texts.delay).Since(2),
+        cField<&A::m_Delay>(cPropertyKind_OwnedValue, "Delay", texts.delay).Since(2),
     });
     return s_fields;
 }

@@ -4,13 +4,15 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoFireMgrRegisterSurfaces, gcAction>;
 
-const gcFields& gcDoFireMgrRegisterSurfaces::Fields()
+const cFields& gcDoFireMgrRegisterSurfaces::Fields()
 {
     using T = gcDoFireMgrRegisterSurfaces;
-    static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_SurfaceTemplates>(cPropertyDesc::List<&T::m_SurfaceTemplates>(cPropertyKind_FirstReference,
+    static const cFieldTable<1> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_SurfaceTemplates>(cPropertyDesc::List<&T::m_SurfaceTemplates>(cPropertyKind_FirstReference,
             "Surface Fire Templates", "List of fire controllers used on surfaces.", kMaxTemplates)
             .Accepts(gcFireContSurfaceTemplate::Type())
             .Capped())

@@ -3,14 +3,16 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoFireVolumeDisableSurfaces, gcAction>;
 
-const gcFields& gcDoFireVolumeDisableSurfaces::Fields()
+const cFields& gcDoFireVolumeDisableSurfaces::Fields()
 {
     using T = gcDoFireVolumeDisableSurfaces;
-    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_FireVolume>(gcPropertyKind_DesiredFireVolume, "Fire Volume", "Specifies the volume to use."),
-        gcField<&T::m_Enable>(cPropertyKind_Bool, "Enable", "Enables surfaces if checked.  Disables if not."),
+    static const cFieldTable<2> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_FireVolume>(gcPropertyKind_DesiredFireVolume, "Fire Volume", "Specifies the volume to use."),
+        cField<&T::m_Enable>(cPropertyKind_Bool, "Enable", "Enables surfaces if checked.  Disables if not."),
     });
     return s_fields;
 }

@@ -3,17 +3,19 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoFireVolumeExtinguish, gcAction>;
 
-const gcFields& gcDoFireVolumeExtinguish::Fields()
+const cFields& gcDoFireVolumeExtinguish::Fields()
 {
     using T = gcDoFireVolumeExtinguish;
-    static const gcFieldTable<5> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_FireVolume>(gcPropertyKind_DesiredFireVolume, "Fire Volume", "Specifies the volume to use."),
-        gcField<&T::m_DynamicObjs>(cPropertyKind_Bool, "Dynamic Objs", ""),
-        gcField<&T::m_FirePaths>(cPropertyKind_Bool, "Fire paths", ""),
-        gcField<&T::m_GasJets>(cPropertyKind_Bool, "Gas Jets", ""),
-        gcField<&T::m_Surfaces>(cPropertyKind_Bool, "Surfaces", ""),
+    static const cFieldTable<5> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_FireVolume>(gcPropertyKind_DesiredFireVolume, "Fire Volume", "Specifies the volume to use."),
+        cField<&T::m_DynamicObjs>(cPropertyKind_Bool, "Dynamic Objs", ""),
+        cField<&T::m_FirePaths>(cPropertyKind_Bool, "Fire paths", ""),
+        cField<&T::m_GasJets>(cPropertyKind_Bool, "Gas Jets", ""),
+        cField<&T::m_Surfaces>(cPropertyKind_Bool, "Surfaces", ""),
     });
     return s_fields;
 }

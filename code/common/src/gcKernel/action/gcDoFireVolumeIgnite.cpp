@@ -3,6 +3,8 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoFireVolumeIgnite, gcAction>;
 
 namespace {
@@ -15,27 +17,27 @@ void Counted(cPropertyDesc& d)
 } // namespace
 
 // Six groups, each the parent of the next; the class's is the last, "Surfaces".
-const gcFields& gcDoFireVolumeIgnite::Fields()
+const cFields& gcDoFireVolumeIgnite::Fields()
 {
     using T = gcDoFireVolumeIgnite;
     constexpr cPropertyKind kInt = cPropertyKind_Int;
-    static const gcFieldTable<15, 6> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_FireVolume>(gcPropertyKind_DesiredFireVolume, "Fire Volume", "Specifies the volume to use."),
-        gcGroupStart("Dynamic Objects"),
-        gcField<&T::m_ANodes>(kInt, "A Nodes", "The number of flames to spawn on A nodes.").Shown(Counted),
-        gcField<&T::m_BNodes>(kInt, "B Nodes", "The number of flames to spawn on B nodes.").Shown(Counted),
-        gcField<&T::m_CNodes>(kInt, "C Nodes", "The number of flames to spawn on C nodes.").Shown(Counted),
-        gcField<&T::m_DNodes>(kInt, "D Nodes", "The number of flames to spawn on D nodes.").Shown(Counted),
-        gcGroupStart("Explodeables"),
-        gcField<&T::m_Immediate>(kInt, "Immediate", "The number of objects to explode immediately.").Shown(Counted),
-        gcField<&T::m_Delayed>(kInt, "Delayed", "The number of objects to explode after the objects normal delay.")
+    static const cFieldTable<15, 6> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_FireVolume>(gcPropertyKind_DesiredFireVolume, "Fire Volume", "Specifies the volume to use."),
+        cGroupStart("Dynamic Objects"),
+        cField<&T::m_ANodes>(kInt, "A Nodes", "The number of flames to spawn on A nodes.").Shown(Counted),
+        cField<&T::m_BNodes>(kInt, "B Nodes", "The number of flames to spawn on B nodes.").Shown(Counted),
+        cField<&T::m_CNodes>(kInt, "C Nodes", "The number of flames to spawn on C nodes.").Shown(Counted),
+        cField<&T::m_DNodes>(kInt, "D Nodes", "The number of flames to spawn on D nodes.").Shown(Counted),
+        cGroupStart("Explodeables"),
+        cField<&T::m_Immediate>(kInt, "Immediate", "The number of objects to explode immediately.").Shown(Counted),
+        cField<&T::m_Delayed>(kInt, "Delayed", "The number of objects to explode after the objects normal delay.")
             .Shown(Counted),
-        gcGroupStart("Fire Paths"),
-        gcField<&T::m_FirePathCount>(kInt, "Count", "The number of fire paths to ignite.").Shown(Counted),
-        gcGroupStart("Gas Jets"),
-        gcField<&T::m_GasJetCount>(kInt, "Count", "The number of gas jets to ignite.").Shown(Counted),
-        gcGroupStart("Surfaces"),
-        gcField<&T::m_MaxLevel>(kInt, "Max Level", "The largest flame size.  Set to zero for none.").Shown(Counted),
+        cGroupStart("Fire Paths"),
+        cField<&T::m_FirePathCount>(kInt, "Count", "The number of fire paths to ignite.").Shown(Counted),
+        cGroupStart("Gas Jets"),
+        cField<&T::m_GasJetCount>(kInt, "Count", "The number of gas jets to ignite.").Shown(Counted),
+        cGroupStart("Surfaces"),
+        cField<&T::m_MaxLevel>(kInt, "Max Level", "The largest flame size.  Set to zero for none.").Shown(Counted),
     });
     return s_fields;
 }

@@ -3,13 +3,15 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoFireVolumeRegisterNoScorch, gcAction>;
 
-const gcFields& gcDoFireVolumeRegisterNoScorch::Fields()
+const cFields& gcDoFireVolumeRegisterNoScorch::Fields()
 {
     using T = gcDoFireVolumeRegisterNoScorch;
-    static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_FireVolume>(gcPropertyKind_DesiredFireVolume, "Fire Volume", "Specifies the volume to use."),
+    static const cFieldTable<1> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_FireVolume>(gcPropertyKind_DesiredFireVolume, "Fire Volume", "Specifies the volume to use."),
     });
     return s_fields;
 }

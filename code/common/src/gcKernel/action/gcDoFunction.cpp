@@ -1,5 +1,6 @@
 #include "gcKernel/action/gcDoFunction.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
@@ -22,13 +23,13 @@ bool IsLogged(const char* name)
 
 } // namespace
 
-const gcFields& gcDoFunction::Fields()
+const cFields& gcDoFunction::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoFunction::m_Function>(gcPropertyKind_Function, "Function", "Select function")
+    static const cFieldTable<3> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoFunction::m_Function>(gcPropertyKind_Function, "Function", "Select function")
             .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()); }),
-        gcField<&gcDoFunction::m_Params>(),
-        gcField<&gcDoFunction::m_OverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
+        cField<&gcDoFunction::m_Params>(),
+        cField<&gcDoFunction::m_OverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
             "Allows you to swizzle or specify advanced parameters"),
     });
     return s_fields;

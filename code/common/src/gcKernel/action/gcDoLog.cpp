@@ -4,6 +4,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
@@ -67,21 +68,21 @@ bool gcDoLog::gcMessage::Read(cReadBlock& block)
     return true;
 }
 
-gcDoLog::gcDoLog(cBase* owner) : gcScriptClass(owner)
+gcDoLog::gcDoLog(cBase* owner) : cReflected(owner)
 {
     CommentOut(true);
 }
 
-const gcFields& gcDoLog::Fields()
+const cFields& gcDoLog::Fields()
 {
-    static const gcFieldTable<4> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoLog::m_LogType>(cPropertyKind_Enum, "Log Type", "Type of logging")
+    static const cFieldTable<4> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoLog::m_LogType>(cPropertyKind_Enum, "Log Type", "Type of logging")
             .StoredAt(1)
             .Shown([](cPropertyDesc& d) { d.OnChanged<&gcDoLog::OnLogTypeChanged>(); }),
-        gcProperty(cPropertyDesc::Accessors<&gcDoLog::SetMessage, &gcDoLog::GetMessage>(cPropertyKind_Text,
+        cProperty(cPropertyDesc::Accessors<&gcDoLog::SetMessage, &gcDoLog::GetMessage>(cPropertyKind_Text,
             "Message", "")),
-        gcField<&gcDoLog::m_Message>().StoredAt(0),
-        gcField<&gcDoLog::m_Args>().StoredAt(2),
+        cField<&gcDoLog::m_Message>().StoredAt(0),
+        cField<&gcDoLog::m_Args>().StoredAt(2),
     });
     return s_fields;
 }

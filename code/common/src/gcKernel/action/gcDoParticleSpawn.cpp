@@ -16,6 +16,7 @@
 #include "eRuntime/particle/eFireParticleSysWaterHoseFogTemplate.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mOCS.h"
@@ -38,70 +39,70 @@ const cEnum* cGetEnum(gcDoParticleSpawn::gcLocation)
 // Shown in four groups, the hose's entity and node a second time under their fog names;
 // stored as Location, Point, From Entity, From Node, Node Index, then each later version's
 // fields.
-const gcFields& gcDoParticleSpawn::Fields()
+const cFields& gcDoParticleSpawn::Fields()
 {
     using T = gcDoParticleSpawn;
-    static const gcFieldTable<19, 4> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Particle>(gcPropertyKind_Handle, "Particle", "The template to use for the spawned particle.")
+    static const cFieldTable<19, 4> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Particle>(gcPropertyKind_Handle, "Particle", "The template to use for the spawned particle.")
             .Since(2)
             .StoredAt(5)
             .Shown([](cPropertyDesc& d) { d.Accepts(eGeomTemplate::Type()); }),
-        gcField<&T::m_Location>(cPropertyKind_Enum, "Location", "Where the m_DesiredEntity will be spawned.")
+        cField<&T::m_Location>(cPropertyKind_Enum, "Location", "Where the m_DesiredEntity will be spawned.")
             .StoredAt(0)
             .Shown([](cPropertyDesc& d) { d.OnChanged<&T::OnLocationChanged>(); }),
-        gcGroupStart("On Point"),
-        gcField<&T::m_Point>(gcPropertyKind_DesiredPoint, "Point", "")
+        cGroupStart("On Point"),
+        cField<&T::m_Point>(gcPropertyKind_DesiredPoint, "Point", "")
             .StoredAt(1)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsPoint>(); }),
-        gcGroupStart("From Entity"),
-        gcField<&T::m_FromEntity>(gcPropertyKind_DesiredEntity, "From Entity",
+        cGroupStart("From Entity"),
+        cField<&T::m_FromEntity>(gcPropertyKind_DesiredEntity, "From Entity",
             "The entity the spawned particle will be spawned from.")
             .StoredAt(2)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFromEntity>(); }),
-        gcField<&T::m_FromNode>(cPropertyKind_Name, "From Node", "The node the spawned particle will be spawned from.")
+        cField<&T::m_FromNode>(cPropertyKind_Name, "From Node", "The node the spawned particle will be spawned from.")
             .StoredAt(3)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFromEntity>(); }),
-        gcField<&T::m_NodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to Node")
+        cField<&T::m_NodeIndex>(cPropertyKind_OwnedValue, "Node Index", "Value to append to Node")
             .StoredAt(4)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFromEntity>(); }),
-        gcGroupStart("Fog Nozzle"),
-        gcField<&T::m_FromEntity>(gcPropertyKind_DesiredEntity, "Hose Entity", "Hose entity.")
+        cGroupStart("Fog Nozzle"),
+        cField<&T::m_FromEntity>(gcPropertyKind_DesiredEntity, "Hose Entity", "Hose entity.")
             .NotStored()
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_FromNode>(cPropertyKind_Name, "Spray Node", "Node on the hose to spray from.")
+        cField<&T::m_FromNode>(cPropertyKind_Name, "Spray Node", "Node on the hose to spray from.")
             .NotStored()
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_StreamNum>(cPropertyKind_OwnedValue, "Stream Num", "Which stream this particle represents.")
+        cField<&T::m_StreamNum>(cPropertyKind_OwnedValue, "Stream Num", "Which stream this particle represents.")
             .Since(3)
             .StoredAt(6)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_Heading>(cPropertyKind_OwnedValue, "Heading", "Offset heading.")
+        cField<&T::m_Heading>(cPropertyKind_OwnedValue, "Heading", "Offset heading.")
             .Since(4)
             .StoredAt(8)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_Pitch>(cPropertyKind_OwnedValue, "Pitch", "Offset pitch.")
+        cField<&T::m_Pitch>(cPropertyKind_OwnedValue, "Pitch", "Offset pitch.")
             .Since(4)
             .StoredAt(9)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_HeadingSpeed>(cPropertyKind_OwnedValue, "Heading Speed",
+        cField<&T::m_HeadingSpeed>(cPropertyKind_OwnedValue, "Heading Speed",
             "Direction and speed of player heading change.")
             .Since(3)
             .StoredAt(7)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_PitchSpeed>(cPropertyKind_OwnedValue, "Pitch Speed",
+        cField<&T::m_PitchSpeed>(cPropertyKind_OwnedValue, "Pitch Speed",
             "Direction and speed of player pitch change.")
             .Since(5)
             .StoredAt(11)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_MinLength>(cPropertyKind_OwnedValue, "Min Length", "Min Length.")
+        cField<&T::m_MinLength>(cPropertyKind_OwnedValue, "Min Length", "Min Length.")
             .Since(6)
             .StoredAt(12)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_MaxLength>(cPropertyKind_OwnedValue, "Max Length", "Max Length.")
+        cField<&T::m_MaxLength>(cPropertyKind_OwnedValue, "Max Length", "Max Length.")
             .Since(4)
             .StoredAt(10)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),
-        gcField<&T::m_LastSpawned>(cPropertyKind_Bool, "Last Spawned", "Set to true when leaving the spray state.")
+        cField<&T::m_LastSpawned>(cPropertyKind_Bool, "Last Spawned", "Set to true when leaving the spray state.")
             .Since(7)
             .StoredAt(13)
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsFogNozzle>(); }),

@@ -6,6 +6,7 @@
 #include "eRuntime/physics/ePhysics.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 #include <cmath>
@@ -24,12 +25,12 @@ const cEnum* cGetEnum(gcDoPhysicsOp::gcOp)
 }
 
 // Block order: Op, Value.
-const gcFields& gcDoPhysicsOp::Fields()
+const cFields& gcDoPhysicsOp::Fields()
 {
     using T = gcDoPhysicsOp;
-    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Op>(cPropertyKind_Enum, "Op", "Operation to perform."),
-        gcField<&T::m_Value>(cPropertyKind_OwnedValue, "Value", "Parameter value for the operation"),
+    static const cFieldTable<2> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Op>(cPropertyKind_Enum, "Op", "Operation to perform."),
+        cField<&T::m_Value>(cPropertyKind_OwnedValue, "Value", "Parameter value for the operation"),
     });
     return s_fields;
 }

@@ -5,6 +5,7 @@
 #include "eRuntime/sound/eLumoSoundMgr.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcDoPlay2dSound, gcAction>;
 
@@ -49,20 +50,20 @@ const cEnum* cGetEnum(gcDoPlay2dSound::gcPlayAction)
     return &s_table;
 }
 
-const gcFields& gcDoPlay2dSound::Fields()
+const cFields& gcDoPlay2dSound::Fields()
 {
     using T = gcDoPlay2dSound;
-    static const gcFieldTable<4> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Action>(cPropertyKind_Enum, "Action", "").Shown([](cPropertyDesc& d) {
+    static const cFieldTable<4> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Action>(cPropertyKind_Enum, "Action", "").Shown([](cPropertyDesc& d) {
             d.OnChanged<&T::OnActionChanged>();
         }),
-        gcField<&T::m_Sound>(kSoundReferenceKind, "Sound", "").Shown([](cPropertyDesc& d) {
+        cField<&T::m_Sound>(kSoundReferenceKind, "Sound", "").Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&T::ShowsSound>();
         }),
-        gcField<&T::m_FadeTime>(cPropertyKind_OwnedValue, "Fade In/Out time", "").Shown([](cPropertyDesc& d) {
+        cField<&T::m_FadeTime>(cPropertyKind_OwnedValue, "Fade In/Out time", "").Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&T::ShowsSound>();
         }),
-        gcField<&T::m_Spare>().Since(kSpareVersion).ReadBy<&T::ReadSpare>().WriteBy<&T::WriteNoSpare>(),
+        cField<&T::m_Spare>().Since(kSpareVersion).ReadBy<&T::ReadSpare>().WriteBy<&T::WriteNoSpare>(),
     });
     return s_fields;
 }

@@ -4,6 +4,7 @@
 #include "gcKernel/net/gcPlayer.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 template class cReflected<gcDoPlayerSetEntity, gcAction>;
@@ -15,12 +16,12 @@ constexpr cPropertyKind kEmbeddedEntityKind = cPropertyKind(133);
 
 } // namespace
 
-const gcFields& gcDoPlayerSetEntity::Fields()
+const cFields& gcDoPlayerSetEntity::Fields()
 {
     using T = gcDoPlayerSetEntity;
-    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Player>(cPropertyKind_OwnedValue, "Player", "Player Id ( 1, 8 )"),
-        gcField<&T::m_Entity>(kEmbeddedEntityKind, "Entity", ""),
+    static const cFieldTable<2> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Player>(cPropertyKind_OwnedValue, "Player", "Player Id ( 1, 8 )"),
+        cField<&T::m_Entity>(kEmbeddedEntityKind, "Entity", ""),
     });
     return s_fields;
 }

@@ -4,17 +4,18 @@
 #include "gcKernel/script/gcText.h"
 #include "gcKernel/ui/gcViewport.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<gcDoPlayerSetViewport, gcAction>;
 
-const gcFields& gcDoPlayerSetViewport::Fields()
+const cFields& gcDoPlayerSetViewport::Fields()
 {
     using T = gcDoPlayerSetViewport;
-    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Player>(cPropertyKind_OwnedValue, "Player", "Player Id ( 1, 8 )"),
-        gcField<&T::m_Viewport>(cPropertyKind_OwnedValue, "Viewport", ""),
+    static const cFieldTable<2> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Player>(cPropertyKind_OwnedValue, "Player", "Player Id ( 1, 8 )"),
+        cField<&T::m_Viewport>(cPropertyKind_OwnedValue, "Viewport", ""),
     });
     return s_fields;
 }

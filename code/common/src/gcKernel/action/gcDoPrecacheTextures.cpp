@@ -2,15 +2,17 @@
 
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 #include "eRuntime/render/material/eMaterial.h"
 
 template class cReflected<gcDoPrecacheTextures, gcAction>;
 
-const gcFields& gcDoPrecacheTextures::Fields()
+const cFields& gcDoPrecacheTextures::Fields()
 {
     using T = gcDoPrecacheTextures;
-    static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Materials>(cPropertyDesc::List<&T::m_Materials>(cPropertyKind_Material, "Materials",
+    static const cFieldTable<1> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Materials>(cPropertyDesc::List<&T::m_Materials>(cPropertyKind_Material, "Materials",
             "List of materials with textures to precach", kListLimit)
             .Accepts(eMaterial::Type())),
     });

@@ -4,12 +4,14 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoReturn, gcAction>;
 
-const gcFields& gcDoReturn::Fields()
+const cFields& gcDoReturn::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoReturn::m_Value>(),
+    static const cFieldTable<1> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoReturn::m_Value>(),
     });
     return s_fields;
 }

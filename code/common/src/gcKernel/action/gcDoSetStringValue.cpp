@@ -3,14 +3,16 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoSetStringValue, gcAction>;
 
-const gcFields& gcDoSetStringValue::Fields()
+const cFields& gcDoSetStringValue::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoSetStringValue::m_Destination>(cPropertyKind_ObjectRelationship, "Destination",
+    static const cFieldTable<2> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoSetStringValue::m_Destination>(cPropertyKind_ObjectRelationship, "Destination",
             "String value to be assigned."),
-        gcField<&gcDoSetStringValue::m_Source>(cPropertyKind_ObjectRelationship, "Source", "String value to assign from."),
+        cField<&gcDoSetStringValue::m_Source>(cPropertyKind_ObjectRelationship, "Source", "String value to assign from."),
     });
     return s_fields;
 }

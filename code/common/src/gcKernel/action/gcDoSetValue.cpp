@@ -4,6 +4,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcDoSetValue, gcAction>;
 
@@ -20,12 +21,12 @@ const cEnum* cGetEnum(gcDoSetValue::gcOp)
 }
 
 // Chosen from "Assignment Ops" and edited as children: nothing shown.
-const gcFields& gcDoSetValue::Fields()
+const cFields& gcDoSetValue::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoSetValue::m_Op>(),
-        gcField<&gcDoSetValue::m_Target>(),
-        gcField<&gcDoSetValue::m_Source>(),
+    static const cFieldTable<3> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoSetValue::m_Op>(),
+        cField<&gcDoSetValue::m_Target>(),
+        cField<&gcDoSetValue::m_Source>(),
     });
     return s_fields;
 }

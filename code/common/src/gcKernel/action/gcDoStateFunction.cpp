@@ -2,15 +2,17 @@
 
 #include "gcKernel/script/gcStateMachine.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoStateFunction, gcAction>;
 
-const gcFields& gcDoStateFunction::Fields()
+const cFields& gcDoStateFunction::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoStateFunction::m_StateFunction>(gcPropertyKind_StateFunctionRef, "Function", "Select function")
+    static const cFieldTable<3> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoStateFunction::m_StateFunction>(gcPropertyKind_StateFunctionRef, "Function", "Select function")
             .Shown([](cPropertyDesc& d) { d.Accepts(gcStateFunction::Type(), 0, gcStateMachine::Type()); }),
-        gcField<&gcDoStateFunction::m_Params>(),
-        gcField<&gcDoStateFunction::m_OverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
+        cField<&gcDoStateFunction::m_Params>(),
+        cField<&gcDoStateFunction::m_OverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
             "Allows you to swizzle or specify advanced parameters"),
     });
     return s_fields;

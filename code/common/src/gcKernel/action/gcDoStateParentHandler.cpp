@@ -2,13 +2,15 @@
 
 #include "gcKernel/script/gcStateInfo.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoStateParentHandler, gcAction>;
 
-const gcFields& gcDoStateParentHandler::Fields()
+const cFields& gcDoStateParentHandler::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoStateParentHandler::m_Params>(),
-        gcField<&gcDoStateParentHandler::m_OverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
+    static const cFieldTable<2> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoStateParentHandler::m_Params>(),
+        cField<&gcDoStateParentHandler::m_OverrideParams>(cPropertyKind_ObjectRelationship, "Override Parameters",
             "Allows you to swizzle or specify advanced parameters"),
     });
     return s_fields;

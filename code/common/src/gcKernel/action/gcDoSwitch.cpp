@@ -5,16 +5,18 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoSwitch, gcAction>;
 
 float gcDoSwitch::s_fCurCondition = 0.0f;
 
-const gcFields& gcDoSwitch::Fields()
+const cFields& gcDoSwitch::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoSwitch::m_Value>(),
-        gcField<&gcDoSwitch::m_Cases>(),
-        gcField<&gcDoSwitch::m_Default>(),
+    static const cFieldTable<3> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoSwitch::m_Value>(),
+        cField<&gcDoSwitch::m_Cases>(),
+        cField<&gcDoSwitch::m_Default>(),
     });
     return s_fields;
 }

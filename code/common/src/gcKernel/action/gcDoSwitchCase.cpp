@@ -3,13 +3,15 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoSwitchCase, gcAction>;
 
-const gcFields& gcDoSwitchCase::Fields()
+const cFields& gcDoSwitchCase::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoSwitchCase::m_Body>(),
-        gcField<&gcDoSwitchCase::m_Values>(),
+    static const cFieldTable<2> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoSwitchCase::m_Body>(),
+        cField<&gcDoSwitchCase::m_Values>(),
     });
     return s_fields;
 }

@@ -11,6 +11,7 @@
 #include "eRuntime/render/material/eMaterial.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcDoUIShowDialog, gcAction>;
 
@@ -128,77 +129,77 @@ float gcDoUIShowDialog::Evaluate() const
 
 // In block order: the camera and dialog references, the flags, the transition, its time,
 // material and offsets, the params, the events, the participants, the temp.
-const gcFields& gcDoUIShowDialog::Fields()
+const cFields& gcDoUIShowDialog::Fields()
 {
     using T = gcDoUIShowDialog;
-    static const gcFieldTable<24, 5> s_fields("General", gcAction::Properties(), {
-        gcField<&T::m_Dialog>(gcPropertyKind_Dialog, "Dialog", "Dialog to Show or Hide")
+    static const cFieldTable<24, 5> s_fields("General", gcAction::Properties(), {
+        cField<&T::m_Dialog>(gcPropertyKind_Dialog, "Dialog", "Dialog to Show or Hide")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); })
             .StoredAt(1),
-        gcField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Desired Camera", "Camera to open this dialog onto")
+        cField<&T::m_Camera>(gcPropertyKind_DesiredCamera, "Desired Camera", "Camera to open this dialog onto")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsCamera>(); })
             .StoredAt(0),
-        gcField<&T::m_AssignToTemp>(cPropertyKind_Bool, "Assign To Temp",
+        cField<&T::m_AssignToTemp>(cPropertyKind_Bool, "Assign To Temp",
             "Set to allow spawned dialog to be assigned to stack temporary.")
             .Since(10)
             .StoredAt(15),
-        gcField<&T::m_Temp>(cPropertyKind_Enum, "Temp", "Assign the spawned dialog to a stack temporary.")
+        cField<&T::m_Temp>(cPropertyKind_Enum, "Temp", "Assign the spawned dialog to a stack temporary.")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTemp>(); })
             .Since(10)
             .StoredAt(16),
-        gcGroupStart("Transition"),
-        gcField<&T::m_Transition>(cPropertyKind_Enum, "Transition", "Type of transition")
+        cGroupStart("Transition"),
+        cField<&T::m_Transition>(cPropertyKind_Enum, "Transition", "Type of transition")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::Overrides>().OnChanged<&T::ApplyTransitionRule>(); })
             .StoredAt(3),
-        gcField<&T::m_TransitionTime>(cPropertyKind_OwnedValue, "Transition Time", "Time to transition")
+        cField<&T::m_TransitionTime>(cPropertyKind_OwnedValue, "Transition Time", "Time to transition")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsTransitionTime>(); })
             .StoredAt(4),
-        gcField<&T::m_FadeMaterial>(cPropertyKind_Material, "Material", "Fade Material")
+        cField<&T::m_FadeMaterial>(cPropertyKind_Material, "Material", "Fade Material")
             .Shown([](cPropertyDesc& d) { d.Accepts(eSpriteMtl::Type()).ApplicableIf<&T::ShowsFadeMaterial>(); })
             .StoredAt(5),
-        gcField<&T::m_StartOffset>(cPropertyKind_Vec2, "Start Offset", "")
+        cField<&T::m_StartOffset>(cPropertyKind_Vec2, "Start Offset", "")
             .Shown([](cPropertyDesc& d) { d.Range(-2048.0, 2048.0).ApplicableIf<&T::ShowsOffsets>(); })
             .StoredAt(6),
-        gcField<&T::m_EndOffset>(cPropertyKind_Vec2, "End Offset", "")
+        cField<&T::m_EndOffset>(cPropertyKind_Vec2, "End Offset", "")
             .Shown([](cPropertyDesc& d) { d.Range(-2048.0, 2048.0).ApplicableIf<&T::ShowsOffsets>(); })
             .StoredAt(7),
-        gcGroupStart("Parameters"),
-        gcField<&T::m_Participant1>(kOwnedObjectKind, "Participant1",
+        cGroupStart("Parameters"),
+        cField<&T::m_Participant1>(kOwnedObjectKind, "Participant1",
             "Object passed into all dialog and control events as <Participant1>")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParticipants>(); })
             .StoredAt(13),
-        gcField<&T::m_Participant2>(kOwnedObjectKind, "Participant2",
+        cField<&T::m_Participant2>(kOwnedObjectKind, "Participant2",
             "Object passed into all dialog and control events as <Participant2>")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParticipants>(); })
             .Since(12)
             .StoredAt(14),
-        gcField<&T::m_Param1>(cPropertyKind_OwnedValue, "Param1 / Return Code",
+        cField<&T::m_Param1>(cPropertyKind_OwnedValue, "Param1 / Return Code",
             "Param1 for showing, Return Code for hiding")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); })
             .StoredAt(8),
-        gcField<&T::m_Param2>(cPropertyKind_OwnedValue, "Param2", "Parameter for showing")
+        cField<&T::m_Param2>(cPropertyKind_OwnedValue, "Param2", "Parameter for showing")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); })
             .StoredAt(9),
-        gcField<&T::m_Param3>(cPropertyKind_OwnedValue, "Param3", "Parameter for showing")
+        cField<&T::m_Param3>(cPropertyKind_OwnedValue, "Param3", "Parameter for showing")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsParams>(); })
             .StoredAt(10),
-        gcGroupStart("Flags"),
-        gcField<&T::m_Flags>(cPropertyDesc::Accessors<&T::SetFlags, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
+        cGroupStart("Flags"),
+        cField<&T::m_Flags>(cPropertyDesc::Accessors<&T::SetFlags, &T::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
                 .Enum(cGetEnum(kShow))
                 .ApplicableIf<&T::ShowsDialog>())
             .StoredAt(2),
-        gcProperty(cPropertyDesc::Accessors<&T::SetHideAll, &T::IsHideAll>(cPropertyKind_Bool, "Hide All",
+        cProperty(cPropertyDesc::Accessors<&T::SetHideAll, &T::IsHideAll>(cPropertyKind_Bool, "Hide All",
             "Hides all dialogs (with no transitions)")),
-        gcProperty(cPropertyDesc::Accessors<&T::SetFullscreenUI, &T::IsFullscreenUI>(cPropertyKind_Bool,
+        cProperty(cPropertyDesc::Accessors<&T::SetFullscreenUI, &T::IsFullscreenUI>(cPropertyKind_Bool,
             "Fullscreen UI", "Fullscreen UI")),
-        gcProperty(cPropertyDesc::Accessors<&T::SetCurrentUI, &T::IsCurrentUI>(cPropertyKind_Bool, "Current UI",
+        cProperty(cPropertyDesc::Accessors<&T::SetCurrentUI, &T::IsCurrentUI>(cPropertyKind_Bool, "Current UI",
             "Current UI")),
-        gcGroupStart("Events"),
-        gcField<&T::m_OnShown>(kOwnedEventKind, "OnShown", "Applied when the dialog is shown")
+        cGroupStart("Events"),
+        cField<&T::m_OnShown>(kOwnedEventKind, "OnShown", "Applied when the dialog is shown")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsOnShown>(); })
             .WriteBy<&WriteEvent>()
             .StoredAt(11),
-        gcField<&T::m_OnHidden>(kOwnedEventKind, "OnHidden", "Applied when the dialog is hidden")
+        cField<&T::m_OnHidden>(kOwnedEventKind, "OnHidden", "Applied when the dialog is hidden")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::ShowsDialog>(); })
             .WriteBy<&WriteEvent>()
             .StoredAt(12),

@@ -6,6 +6,7 @@
 #include "eRuntime/render/material/eRenderTarget.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 #include <type_traits>
@@ -30,16 +31,16 @@ const cEnum* cGetEnum(gcDoViewportSetConfig::gcSetConfig)
     return &s_table;
 }
 
-const gcFields& gcDoViewportSetConfig::Fields()
+const cFields& gcDoViewportSetConfig::Fields()
 {
-    static const gcFieldTable<4> s_fields("General", gcAction::Properties(), {
-        gcField<&SetConfig::m_Action>(cPropertyKind_Enum, "Action", "Set Viewport Configuration")
+    static const cFieldTable<4> s_fields("General", gcAction::Properties(), {
+        cField<&SetConfig::m_Action>(cPropertyKind_Enum, "Action", "Set Viewport Configuration")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&SetConfig::OnActionChanged>(); }),
-        gcField<&SetConfig::m_Configuration>(cPropertyKind_Enum, "Configuration", "Viewport layout")
+        cField<&SetConfig::m_Configuration>(cPropertyKind_Enum, "Configuration", "Viewport layout")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&SetConfig::TakesConfiguration>(); }),
-        gcField<&SetConfig::m_RenderTarget>(cPropertyKind_FirstReference, "Render Target", "")
+        cField<&SetConfig::m_RenderTarget>(cPropertyKind_FirstReference, "Render Target", "")
             .Shown([](cPropertyDesc& d) { d.Accepts(eRenderTarget::Type()).ApplicableIf<&SetConfig::TakesRenderTarget>(); }),
-        gcField<&SetConfig::m_Viewport>(cPropertyKind_OwnedValue, "Viewport", "")
+        cField<&SetConfig::m_Viewport>(cPropertyKind_OwnedValue, "Viewport", "")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&SetConfig::TakesViewport>(); }),
     });
     return s_fields;

@@ -4,13 +4,15 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDoWhile, gcAction>;
 
-const gcFields& gcDoWhile::Fields()
+const cFields& gcDoWhile::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcAction::Properties(), {
-        gcField<&gcDoWhile::m_Condition>(),
-        gcField<&gcDoWhile::m_Body>(),
+    static const cFieldTable<2> s_fields("General", gcAction::Properties(), {
+        cField<&gcDoWhile::m_Condition>(),
+        cField<&gcDoWhile::m_Body>(),
     });
     return s_fields;
 }

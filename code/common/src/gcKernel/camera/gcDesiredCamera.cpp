@@ -6,6 +6,7 @@
 #include "gcKernel/ui/gcViewport.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcDesiredCamera, cBase>;
 
@@ -64,14 +65,14 @@ const cEnum* cGetEnum(gcDesiredCamera::gcType)
     return &s_table;
 }
 
-gcDesiredCamera::gcDesiredCamera(cBase* owner) : gcScriptClass(owner) {}
+gcDesiredCamera::gcDesiredCamera(cBase* owner) : cReflected(owner) {}
 
-const gcFields& gcDesiredCamera::Fields()
+const cFields& gcDesiredCamera::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
-        gcField<&DesiredCamera::m_Type>(cPropertyKind_Enum, "Type", "Object to obtain camera from")
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cField<&DesiredCamera::m_Type>(cPropertyKind_Enum, "Type", "Object to obtain camera from")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&DesiredCamera::OnCameraChanged>(); }),
-        gcField<&DesiredCamera::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to obtain camera from")
+        cField<&DesiredCamera::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Entity to obtain camera from")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&DesiredCamera::UsesEntity>(); }),
     });
     return s_fields;

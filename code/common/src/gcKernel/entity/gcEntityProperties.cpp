@@ -5,7 +5,6 @@
 #include "gcKernel/entity/controller/gcPartialEntityController.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcFields.h"
 
 #include "eRuntime/model/eSkin.h"
 
@@ -263,7 +262,7 @@ void gcEntity::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc vi
                                unsigned int flags)
 {
     cObject::VisitReferences(mask, referrer, visit, context, flags);
-    const gcVisit visitor {mask, visit, context, flags};
+    const cVisit visitor {mask, visit, context, flags};
     visitor.Referenced(m_hTemplate.Get(), this);
     visitor.Referenced(m_initialState[0].handle.Get(), this);
     visitor.Referenced(m_initialState[1].handle.Get(), this);

@@ -4,15 +4,17 @@
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcEntityRelationship, gcObjectRelationship>;
 
-const gcFields& gcEntityRelationship::Fields()
+const cFields& gcEntityRelationship::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcObjectRelationship::Properties(), {
-        gcField<&gcEntityRelationship::m_entity>(gcPropertyKind_DesiredEntity, "Entity",
+    static const cFieldTable<2> s_fields("General", gcObjectRelationship::Properties(), {
+        cField<&gcEntityRelationship::m_entity>(gcPropertyKind_DesiredEntity, "Entity",
             "The entity containing the requested object.")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcEntity::Type(), 1); }),
-        gcProperty(RelationshipRecord()),
+        cProperty(RelationshipRecord()),
     });
     return s_fields;
 }

@@ -5,7 +5,6 @@
 #include "gcKernel/kernel/gcGame.h"
 #include "gcKernel/kernel/gcGameRecords.h"
 #include "gcKernel/map/gcMap.h"
-#include "gcKernel/script/gcFields.h"
 #include "gcKernel/script/gcPropertyKind.h"
 
 #include "cFoundation/io/cReadBlock.h"
@@ -14,6 +13,7 @@
 #include "cFoundation/memory/cMemBlockAllocation.h"
 #include "cFoundation/memory/cStaticMemPool.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
@@ -81,7 +81,7 @@ template <auto M>
 void gcEntityTemplate::SetOwned(int i, cBase* element)
 {
     auto& array = this->*M;
-    using Element = gcFieldDetail::cOwnedElement<M>;
+    using Element = cFieldDetail::cOwnedElement<M>;
     if (i >= 0 && i < array.GetSize() && (element == nullptr || element->IsA(Element::Type()))) {
         array.Set(i, element);
     }
@@ -97,7 +97,7 @@ template <auto M>
 cPropertyDesc gcEntityTemplate::OwnedList(const char* name, const char* description, uint32_t limit)
 {
     using T = gcEntityTemplate;
-    using Element = gcFieldDetail::cOwnedElement<M>;
+    using Element = cFieldDetail::cOwnedElement<M>;
     return cPropertyDesc::ListAccessors<&T::SetOwned<M>, &T::GetOwned<M>, &T::GetOwnedCount<M>>(
         cPropertyKind_SubObject, name, description, limit)
         .Accepts(Element::Type());
@@ -194,7 +194,7 @@ void gcEntityTemplate::WriteFields(cWriteBlock& block) const
     m_sounds.Write(block);
     m_rumbles.Write(block);
     m_relationshipSets.Write(block);
-    gcFieldDetail::WriteOne(m_categories, block);
+    cFieldDetail::WriteOne(m_categories, block);
     block.Write(m_nInstanceSize);
     m_attachNode.Write(block);
     m_spawnFromNode.Write(block);
@@ -222,7 +222,7 @@ bool gcEntityTemplate::ReadFields(cReadBlock& block)
     read = m_sounds.Read(block) && read;
     read = m_rumbles.Read(block) && read;
     read = m_relationshipSets.Read(block) && read;
-    read = gcFieldDetail::ReadOne(m_categories, block) && read;
+    read = cFieldDetail::ReadOne(m_categories, block) && read;
     unsigned int storedInstanceSize = 0; // measured afresh once the block has read
     block.Read(storedInstanceSize);
     m_attachNode.Read(block);
@@ -302,7 +302,7 @@ void gcEntityTemplate::VisitReferences(unsigned int mask, cBase* referrer, cVisi
                                        unsigned int flags)
 {
     cObject::VisitReferences(mask, referrer, visit, context, flags);
-    const gcVisit visiting {mask, visit, context, flags};
+    const cVisit visiting {mask, visit, context, flags};
     const auto handles = [&](const auto& list) {
         for (int i = 0; i < list.GetSize(); ++i) {
             visiting.Referenced(list[i].Get(), this);

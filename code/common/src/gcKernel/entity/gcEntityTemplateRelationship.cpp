@@ -4,15 +4,17 @@
 #include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcEntityTemplateRelationship, gcObjectRelationship>;
 
-const gcFields& gcEntityTemplateRelationship::Fields()
+const cFields& gcEntityTemplateRelationship::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcObjectRelationship::Properties(), {
-        gcField<&gcEntityTemplateRelationship::m_template>(gcPropertyKind_DesiredEntityTemplate, "Entity Template",
+    static const cFieldTable<2> s_fields("General", gcObjectRelationship::Properties(), {
+        cField<&gcEntityTemplateRelationship::m_template>(gcPropertyKind_DesiredEntityTemplate, "Entity Template",
             "The entity template containing the requested object.")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcEntityTemplate::Type(), 1); }),
-        gcProperty(RelationshipRecord()),
+        cProperty(RelationshipRecord()),
     });
     return s_fields;
 }

@@ -18,7 +18,7 @@
 #include "gcKernel/script/gcEnumeration.h"
 #include "gcKernel/script/gcEnumerationGroup.h"
 #include "gcKernel/script/gcExternalVariable.h"
-#include "gcKernel/script/gcFields.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "gcKernel/script/gcFunction.h"
 #include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcStateMachine.h"
@@ -564,115 +564,115 @@ int gcGame::BuildGameLoadingScreenChoices(char** names) const
     return 1;
 }
 
-const cPropertyGroup* gcGame::Properties()
+const cFields& gcGame::Fields()
 {
     using G = gcGame;
-    static const gcFieldTable<57, 6> s_fields("General", cNamed::Properties(), {
-        gcProperty(cPropertyDesc::Field<&G::m_initialMap>(gcPropertyKind_Map, "Initial Map", nullptr)
+    static const cFieldTable<57, 6> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Field<&G::m_initialMap>(gcPropertyKind_Map, "Initial Map", nullptr)
             .Accepts(gcMap::Type())
             .Choices<&G::BuildInitialMapChoices>()),
-        gcProperty(cPropertyDesc::List<&G::m_maps>(gcPropertyKind_Map, "Maps", nullptr, 0)
+        cProperty(cPropertyDesc::List<&G::m_maps>(gcPropertyKind_Map, "Maps", nullptr, 0)
             .Accepts(gcMap::Type())
             .OnChanged<&G::DropUnlistedInitialMap>()),
-        gcProperty(cPropertyDesc::Accessors<nullptr, &G::GetGroup>(cPropertyKind_SubObject, "Groups", nullptr)
+        cProperty(cPropertyDesc::Accessors<nullptr, &G::GetGroup>(cPropertyKind_SubObject, "Groups", nullptr)
             .Enum(GetGroupsEnum())
             .Accepts(cGroup::Type())),
 
-        gcGroupStart("Events"),
-        gcProperty(EventRecord<kOnGameStarted>("Applied when game is started")),
-        gcProperty(EventRecord<kOnMapStarted>("Applied when a map is started")),
-        gcProperty(EventRecord<kOnMapEnded>("Applied when a map ends")),
-        gcProperty(EventRecord<kOnUIFocusedChanged>("Applied when any UI control changes focus")),
-        gcProperty(EventRecord<kOnUIConfirm>("Applied when the confirm button is pressed on any UI control")),
-        gcProperty(EventRecord<kOnUIBack>("Applied when the back button is pressed on any UI control")),
-        gcProperty(EventRecord<kOnControllerChanged>("Applied when a controller is inserted or removed")),
-        gcProperty(EventRecord<kOnControllerBatteryLow>("Applied once every 60 seconds while a controller battery is low")),
-        gcProperty(EventRecord<kOnPlayerJoining>(
+        cGroupStart("Events"),
+        cProperty(EventRecord<kOnGameStarted>("Applied when game is started")),
+        cProperty(EventRecord<kOnMapStarted>("Applied when a map is started")),
+        cProperty(EventRecord<kOnMapEnded>("Applied when a map ends")),
+        cProperty(EventRecord<kOnUIFocusedChanged>("Applied when any UI control changes focus")),
+        cProperty(EventRecord<kOnUIConfirm>("Applied when the confirm button is pressed on any UI control")),
+        cProperty(EventRecord<kOnUIBack>("Applied when the back button is pressed on any UI control")),
+        cProperty(EventRecord<kOnControllerChanged>("Applied when a controller is inserted or removed")),
+        cProperty(EventRecord<kOnControllerBatteryLow>("Applied once every 60 seconds while a controller battery is low")),
+        cProperty(EventRecord<kOnPlayerJoining>(
             "Applied ( only on server ) just before a player is assigned. Initiator = Player Entity, Param1 = PlayerId")),
-        gcProperty(EventRecord<kOnPlayerJoined>(
+        cProperty(EventRecord<kOnPlayerJoined>(
             "Applied ( only on server ) just after a player is assigned. Initiator = Player Entity, Param1 = PlayerId")),
-        gcProperty(EventRecord<kOnPlayerLeft>(
+        cProperty(EventRecord<kOnPlayerLeft>(
             "Applied ( only on server ) just after a player quits. Initiator = Player Entity, Param1 = PlayerId")),
-        gcProperty(EventRecord<kOnPlayerAssigned>(
+        cProperty(EventRecord<kOnPlayerAssigned>(
             "Applied when a player is bound to a controller port. Initiator = Player, Param1 = PlayerId, Param2 = "
             "ControllerId")),
-        gcProperty(EventRecord<kOnGameCanSave>("Applied to determine if the game can be saved. Return 1.0f if allowed")),
-        gcProperty(EventRecord<kOnGameSaved>("Applied when the game state is captured")),
-        gcProperty(EventRecord<kOnGameRestored>("Applied when the game state is restored")),
-        gcProperty(EventRecord<kOnProfileReset>("Applied when a profile is reset (before save)")),
-        gcProperty(EventRecord<kOnConsoleUserChanged>("Applied when a console user's signin state or settings change")),
-        gcProperty(EventRecord<kOnConsoleUI>("Applied when a console UI element is shown/hidden")),
+        cProperty(EventRecord<kOnGameCanSave>("Applied to determine if the game can be saved. Return 1.0f if allowed")),
+        cProperty(EventRecord<kOnGameSaved>("Applied when the game state is captured")),
+        cProperty(EventRecord<kOnGameRestored>("Applied when the game state is restored")),
+        cProperty(EventRecord<kOnProfileReset>("Applied when a profile is reset (before save)")),
+        cProperty(EventRecord<kOnConsoleUserChanged>("Applied when a console user's signin state or settings change")),
+        cProperty(EventRecord<kOnConsoleUI>("Applied when a console UI element is shown/hidden")),
 
-        gcGroupStart("Network Events"),
-        gcProperty(EventRecord<kOnInGameLobbyStarted>("Applied to display a 'waiting to start' dialog")),
-        gcProperty(EventRecord<kOnConnectionError>("Applied when a client-server connection error has occurred.")),
-        gcProperty(EventRecord<kOnLobbyNotification>("Applied when a game invitation is recieved from a friend .")),
-        gcProperty(EventRecord<kOnNetworkError>("Applied when a network error occurs.")),
-        gcProperty(EventRecord<kOnNetworkConnectionEstablished>("Applied when a network cable is connected")),
+        cGroupStart("Network Events"),
+        cProperty(EventRecord<kOnInGameLobbyStarted>("Applied to display a 'waiting to start' dialog")),
+        cProperty(EventRecord<kOnConnectionError>("Applied when a client-server connection error has occurred.")),
+        cProperty(EventRecord<kOnLobbyNotification>("Applied when a game invitation is recieved from a friend .")),
+        cProperty(EventRecord<kOnNetworkError>("Applied when a network error occurs.")),
+        cProperty(EventRecord<kOnNetworkConnectionEstablished>("Applied when a network cable is connected")),
 
-        gcGroupStart("Cinematic"),
-        gcProperty(cPropertyDesc::Field<&G::m_voControl>(gcPropertyKind_VoiceOverControl, "VO Control", nullptr)
+        cGroupStart("Cinematic"),
+        cProperty(cPropertyDesc::Field<&G::m_voControl>(gcPropertyKind_VoiceOverControl, "VO Control", nullptr)
             .Accepts(gcUIControl::Type(), 0, gcUIDialog::Type())),
-        gcProperty(cPropertyDesc::Field<&G::m_streamedVoControl>(gcPropertyKind_VoiceOverControl,
+        cProperty(cPropertyDesc::Field<&G::m_streamedVoControl>(gcPropertyKind_VoiceOverControl,
             "Streamed VO Control", nullptr)
             .Accepts(gcUIControl::Type(), 0, gcUIDialog::Type())),
-        gcProperty(EventRecord<kOnCinematicStarted>("Applied when a non-streamed cinematic starts")),
-        gcProperty(EventRecord<kOnCinematicEnding>("Applied when a non-streamed cinematic nears the end ( 1/2 sec )")),
-        gcProperty(EventRecord<kOnCinematicEnded>("Applied when a non-streamed cinematic ends")),
-        gcProperty(EventRecord<kOnCinematicChained>("Applied when a non-streamed cinematic is chained")),
-        gcProperty(EventRecord<kOnStreamedCinematicCanPlay>(
+        cProperty(EventRecord<kOnCinematicStarted>("Applied when a non-streamed cinematic starts")),
+        cProperty(EventRecord<kOnCinematicEnding>("Applied when a non-streamed cinematic nears the end ( 1/2 sec )")),
+        cProperty(EventRecord<kOnCinematicEnded>("Applied when a non-streamed cinematic ends")),
+        cProperty(EventRecord<kOnCinematicChained>("Applied when a non-streamed cinematic is chained")),
+        cProperty(EventRecord<kOnStreamedCinematicCanPlay>(
             "Return 1 from this event if a streamed cinematic can be loaded and play")),
-        gcProperty(EventRecord<kOnStreamedCinematicPlayed>("Applied when a streamed cinematic is requested to load and play")),
-        gcProperty(EventRecord<kOnStreamedCinematicStarted>("Applied when a streamed cinematic starts")),
-        gcProperty(EventRecord<kOnStreamedCinematicEnding>("Applied when a streamed cinematic nears the end ( 1/2 sec )")),
-        gcProperty(EventRecord<kOnStreamedCinematicEnded>("Applied when a streamed cinematic ends")),
-        gcProperty(EventRecord<kOnStreamedCinematicChained>("Applied when a streamed cinematic is chained")),
-        gcProperty(EventRecord<kOnCinematicVOStarted>(
+        cProperty(EventRecord<kOnStreamedCinematicPlayed>("Applied when a streamed cinematic is requested to load and play")),
+        cProperty(EventRecord<kOnStreamedCinematicStarted>("Applied when a streamed cinematic starts")),
+        cProperty(EventRecord<kOnStreamedCinematicEnding>("Applied when a streamed cinematic nears the end ( 1/2 sec )")),
+        cProperty(EventRecord<kOnStreamedCinematicEnded>("Applied when a streamed cinematic ends")),
+        cProperty(EventRecord<kOnStreamedCinematicChained>("Applied when a streamed cinematic is chained")),
+        cProperty(EventRecord<kOnCinematicVOStarted>(
             "Applied when a cinematic voice over is played. Initiator=Entity, Participant1=Animation1, "
             "Participant2=Animation2")),
-        gcProperty(EventRecord<kOnCinematicVOEnded>("Applied when a cinematic voice over is played. Initiator=Entity")),
+        cProperty(EventRecord<kOnCinematicVOEnded>("Applied when a cinematic voice over is played. Initiator=Entity")),
 
-        gcGroupStart("Configuration"),
-        gcProperty(cPropertyDesc::Embedded<&G::m_settings>(gcPropertyKind_GameSettings, "Game Settings", nullptr)),
-        gcProperty(cPropertyDesc::List<&G::m_staticEffects>(gcPropertyKind_Handle, "Static Effects",
+        cGroupStart("Configuration"),
+        cProperty(cPropertyDesc::Embedded<&G::m_settings>(gcPropertyKind_GameSettings, "Game Settings", nullptr)),
+        cProperty(cPropertyDesc::List<&G::m_staticEffects>(gcPropertyKind_Handle, "Static Effects",
             "Camera effects that are always enabled", 0)
             .Accepts(eCameraEffect::Type())),
-        gcProperty(cPropertyDesc::Field<&G::m_systemMessages>(gcPropertyKind_Enumeration, "System Messages",
+        cProperty(cPropertyDesc::Field<&G::m_systemMessages>(gcPropertyKind_Enumeration, "System Messages",
             "System messages required for state machine and other internal usage")
             .Accepts(gcEnumeration::Type())),
-        gcProperty(cPropertyDesc::Field<&G::m_connectionErrors>(gcPropertyKind_Enumeration, "Connection Errors",
+        cProperty(cPropertyDesc::Field<&G::m_connectionErrors>(gcPropertyKind_Enumeration, "Connection Errors",
             "Enumeration of connection related error codes.")
             .Accepts(gcEnumeration::Type())),
-        gcProperty(cPropertyDesc::Field<&G::m_fileIOErrorDialog>(gcPropertyKind_Dialog, "File I/O Error Dialog",
+        cProperty(cPropertyDesc::Field<&G::m_fileIOErrorDialog>(gcPropertyKind_Dialog, "File I/O Error Dialog",
             "Dialog to be shown when there is an error")
             .Accepts(gcUIDialog::Type())),
-        gcProperty(cPropertyDesc::Field<&G::m_regionLoadDialog>(gcPropertyKind_Dialog, "Region Load Dialog",
+        cProperty(cPropertyDesc::Field<&G::m_regionLoadDialog>(gcPropertyKind_Dialog, "Region Load Dialog",
             "Dialog to be shown when loading regions in the foreground")
             .Accepts(gcUIDialog::Type())),
-        gcProperty(cPropertyDesc::Field<&G::m_gameRestoreDialog>(gcPropertyKind_Dialog, "Game Restore Dialog",
+        cProperty(cPropertyDesc::Field<&G::m_gameRestoreDialog>(gcPropertyKind_Dialog, "Game Restore Dialog",
             "Dialog to be shown when restoring a save game that requires region or cinematic load")
             .Accepts(gcUIDialog::Type())),
-        gcProperty(cPropertyDesc::Field<&G::m_cinematicSkipDialog>(gcPropertyKind_Dialog, "Cinematic Skip Dialog",
+        cProperty(cPropertyDesc::Field<&G::m_cinematicSkipDialog>(gcPropertyKind_Dialog, "Cinematic Skip Dialog",
             "Dialog to be shown when skipping a cinematic")
             .Accepts(gcUIDialog::Type())),
-        gcProperty(cPropertyDesc::Field<&G::m_defaultMouseCursor>(cPropertyKind_FirstReference, "Default Mouse Cursor",
+        cProperty(cPropertyDesc::Field<&G::m_defaultMouseCursor>(cPropertyKind_FirstReference, "Default Mouse Cursor",
             nullptr)
             .Accepts(eSprite::Type())),
 
-        gcGroupStart("Loading Screens"),
-        gcProperty(cPropertyDesc::Field<&G::m_gameLoadingScreen>(gcPropertyKind_LoadingScreen, "Game Loading Screen",
+        cGroupStart("Loading Screens"),
+        cProperty(cPropertyDesc::Field<&G::m_gameLoadingScreen>(gcPropertyKind_LoadingScreen, "Game Loading Screen",
             nullptr)
             .Accepts(gcLoadingScreen::Type())
             .Choices<&G::BuildGameLoadingScreenChoices>()),
-        gcProperty(cPropertyDesc::Field<&G::m_defaultLoadingScreen>(gcPropertyKind_LoadingScreen,
+        cProperty(cPropertyDesc::Field<&G::m_defaultLoadingScreen>(gcPropertyKind_LoadingScreen,
             "Default Loading Screen", nullptr)
             .Accepts(gcLoadingScreen::Type())
             .Choices<&G::BuildDefaultLoadingScreenChoices>()),
-        gcProperty(cPropertyDesc::List<&G::m_loadingScreens>(gcPropertyKind_LoadingScreen, "Loading Screens", nullptr, 0)
+        cProperty(cPropertyDesc::List<&G::m_loadingScreens>(gcPropertyKind_LoadingScreen, "Loading Screens", nullptr, 0)
             .Accepts(gcLoadingScreen::Type())
             .OnChanged<&G::DropUnlistedDefaultLoadingScreen>()),
     });
-    return s_fields.GetProperties();
+    return s_fields;
 }
 
 void gcGame::Write(cFile& file) const

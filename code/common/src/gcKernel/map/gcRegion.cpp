@@ -22,6 +22,7 @@
 
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcRegion, gcRegionBase>;
 
@@ -47,7 +48,7 @@ constexpr gcPendingGroup::gcSlot kGroupSlots[gcRegion::kNumGroups] = {
 } // namespace
 
 gcRegion::gcRegion(cBase* owner)
-    : gcScriptClass(owner)
+    : cReflected(owner)
 {
     cMemPool* const pool = cMemPool::GetPoolFromPtr(this);
     if (gcGame* const game = gcGame::Get(); game != nullptr && pool != nullptr) {
@@ -78,16 +79,16 @@ cGroup** gcRegion::GetGroups(int* count)
     return m_pGroups;
 }
 
-const gcFields& gcRegion::Fields()
+const cFields& gcRegion::Fields()
 {
     using T = gcRegion;
-    static const gcFieldTable<3> s_fields("General", gcRegionBase::Properties(), {
-        gcProperty(cPropertyDesc::Accessors<nullptr, &T::GetGroup>(cPropertyKind_SubObject, "Region Instances",
+    static const cFieldTable<3> s_fields("General", gcRegionBase::Properties(), {
+        cProperty(cPropertyDesc::Accessors<nullptr, &T::GetGroup>(cPropertyKind_SubObject, "Region Instances",
             "Region specific instances.")
             .Enum(cGetEnum(gcGroups()))
             .Accepts(cGroup::Type())),
-        gcField<&T::m_OnRegionLoaded>(gcPropertyKind_Event, "OnRegionLoaded", "Called when the region loads"),
-        gcField<&T::m_OnRegionUnloading>(gcPropertyKind_Event, "OnRegionUnloading",
+        cField<&T::m_OnRegionLoaded>(gcPropertyKind_Event, "OnRegionLoaded", "Called when the region loads"),
+        cField<&T::m_OnRegionUnloading>(gcPropertyKind_Event, "OnRegionUnloading",
             "Called immediately before the region is saved and destroyed.")
             .Since(4),
     });
@@ -96,7 +97,7 @@ const gcFields& gcRegion::Fields()
 
 bool gcRegion::Read(cFile& file, cMemPool* pool)
 {
-    if (!gcScriptClass::Read(file, pool)) {
+    if (!cReflected::Read(file, pool)) {
         EmptyGroups();
         return false;
     }

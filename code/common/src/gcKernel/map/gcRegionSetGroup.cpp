@@ -2,15 +2,16 @@
 
 #include "gcKernel/map/gcMap.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcRegionSetGroup, cNamed>;
 
-const gcFields& gcRegionSetGroup::Fields()
+const cFields& gcRegionSetGroup::Fields()
 {
     using T = gcRegionSetGroup;
-    static const gcFieldTable<1> s_fields("General", cNamed::Properties(), {
-        gcField<&T::m_regionSets>(cPropertyDesc::ListAccessors<&T::SetRegionSetAt, &T::GetRegionSet,
+    static const cFieldTable<1> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_regionSets>(cPropertyDesc::ListAccessors<&T::SetRegionSetAt, &T::GetRegionSet,
             &T::GetNumRegionSets>(cPropertyKind_SubObject, "Region Sets", "Region sets", kMaxRegionSets)
             .Accepts(gcRegionSet::Type())
             .ElementLabels<&T::GetRegionSetNameByIndex>()

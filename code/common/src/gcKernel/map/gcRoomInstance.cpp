@@ -1,6 +1,7 @@
 #include "gcKernel/map/gcRoomInstance.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcRoomInstance, cObject>;
 template class cReflected<gcRoomInstanceGroup, cGroup>;
@@ -13,22 +14,22 @@ gcRoomInstance::~gcRoomInstance()
     }
 }
 
-const gcFields& gcRoomInstance::Fields()
+const cFields& gcRoomInstance::Fields()
 {
-    static const gcFieldTable<5> s_fields("General", cNamed::Properties(), {
-        gcProperty(cPropertyDesc::Accessors<nullptr, &gcRoomInstance::GetNameValue>(cPropertyKind_Name, "Name",
+    static const cFieldTable<5> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Accessors<nullptr, &gcRoomInstance::GetNameValue>(cPropertyKind_Name, "Name",
                                                                                      "Name of the object")
                        .ApplicableIf<&gcRoomInstance::IsNeverEditable>()),
-        gcField<&gcRoomInstance::m_room>(cPropertyKind_FirstReference, "Room", "Room this instance represents")
+        cField<&gcRoomInstance::m_room>(cPropertyKind_FirstReference, "Room", "Room this instance represents")
             .Shown([](cPropertyDesc& record) {
                 record.Accepts(eRoom::Type()).ApplicableIf<&gcRoomInstance::IsNeverEditable>();
             }),
-        gcField<&gcRoomInstance::m_environment>(cPropertyKind_FirstReference, "Room Environment",
+        cField<&gcRoomInstance::m_environment>(cPropertyKind_FirstReference, "Room Environment",
             "Room environment that this room uses")
             .Shown([](cPropertyDesc& record) { record.Accepts(eRoomEnvironment::Type()); }),
-        gcField<&gcRoomInstance::m_OnRoomEnter>(gcPropertyKind_Event, "OnRoomEnter",
+        cField<&gcRoomInstance::m_OnRoomEnter>(gcPropertyKind_Event, "OnRoomEnter",
             "Applied when an entity moves into the room"),
-        gcField<&gcRoomInstance::m_OnRoomExit>(gcPropertyKind_Event, "OnRoomExit", "Applied when an entity leaves the room"),
+        cField<&gcRoomInstance::m_OnRoomExit>(gcPropertyKind_Event, "OnRoomExit", "Applied when an entity leaves the room"),
     });
     return s_fields;
 }

@@ -41,7 +41,7 @@ bool IsAuthorityOfNetworkGame()
 
 } // namespace
 
-gcPlayer::gcPlayer(cBase* owner, int index) : gcScriptClass(owner)
+gcPlayer::gcPlayer(cBase* owner, int index) : cReflected(owner)
 {
     std::snprintf(m_name, sizeof(m_name), "Player%i", index);
 }

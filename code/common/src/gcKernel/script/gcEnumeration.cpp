@@ -2,6 +2,7 @@
 
 #include "gcKernel/script/gcPropertyKind.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cManager.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
@@ -15,36 +16,36 @@ constexpr int kMaxChain = cManager::kMaxObjects;
 
 } // namespace
 
-const gcFields& gcEnumeration::Fields()
+const cFields& gcEnumeration::Fields()
 {
-    static const gcFieldTable<5> s_fields("General", cNamed::Properties(), {
-        gcField<&gcEnumeration::m_Entries>(
+    static const cFieldTable<5> s_fields("General", cNamed::Properties(), {
+        cField<&gcEnumeration::m_Entries>(
             cPropertyDesc::ListAccessors<&gcEnumeration::SetEntry, &gcEnumeration::GetEntry,
                                          &gcEnumeration::GetNumEntries>(cPropertyKind_SubObject, "Entries", "",
                                                                         kMaxListedEntries)
                 .Accepts(gcEnumerationEntry::Type())
                 .ApplicableIf<&gcEnumeration::IsPlainList>()
                 .OnChanged<&gcEnumeration::OnEntrySet>()),
-        gcField<&gcEnumeration::m_Flags>(
+        cField<&gcEnumeration::m_Flags>(
             cPropertyDesc::Accessors<&gcEnumeration::SetIndexed, &gcEnumeration::IsIndexed>(cPropertyKind_Bool,
                 "Indexed", "True if the entries of this enumeration are all indexed no storage")
                 .ApplicableIf<&gcEnumeration::IsNotAlias>()
                 .OnChanged<&gcEnumeration::OnEntrySet>())
             .Since(2),
-        gcField<&gcEnumeration::m_nIndexedCount>(
+        cField<&gcEnumeration::m_nIndexedCount>(
             cPropertyDesc::Accessors<&gcEnumeration::SetNumEntriesIndexed, &gcEnumeration::GetNumEntriesIndexed>(
                 cPropertyKind_Int, "Entries (Indexed)", "Number of entries when in indexed mode")
                 .Range(0, kMaxIndexedEntries)
                 .ApplicableIf<&gcEnumeration::IsIndexedList>()
                 .OnChanged<&gcEnumeration::OnEntrySet>())
             .Since(2),
-        gcField<&gcEnumeration::m_Parent>(
+        cField<&gcEnumeration::m_Parent>(
             cPropertyDesc::Accessors<&gcEnumeration::SetParentEnum, &gcEnumeration::GetParentEnum>(
                 gcPropertyKind_Enumeration, "Alias", "Specifies another enumeration to alias.")
                 .Accepts(gcEnumeration::Type())
                 .OnChanged<&gcEnumeration::OnEntrySet>())
             .Since(3),
-        gcProperty(cPropertyDesc::Accessors<nullptr, &gcEnumeration::HasReplicatedEntries>(cPropertyKind_Bool,
+        cProperty(cPropertyDesc::Accessors<nullptr, &gcEnumeration::HasReplicatedEntries>(cPropertyKind_Bool,
             "Replicated Entries", "True if the enumeration has any entries that are mark replicated.")),
     });
     return s_fields;
@@ -283,7 +284,7 @@ void gcEnumeration::OnEntrySet()
 void gcEnumeration::Reset(cMemPool* pool, bool full)
 {
     if (full) {
-        gcScriptClass::Reset(pool, full);
+        cReflected::Reset(pool, full);
     }
     if (!IsAlias()) {
         UpdateReplicatedFlag();

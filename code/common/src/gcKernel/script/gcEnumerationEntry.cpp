@@ -1,5 +1,7 @@
 #include "gcKernel/script/gcEnumerationEntry.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcEnumerationEntry, cNamed>;
 
 const cEnum* cGetEnum(gcEnumerationEntry::gcEnumerationEntryFlags)
@@ -11,16 +13,16 @@ const cEnum* cGetEnum(gcEnumerationEntry::gcEnumerationEntryFlags)
     return &s_table;
 }
 
-const gcFields& gcEnumerationEntry::Fields()
+const cFields& gcEnumerationEntry::Fields()
 {
     // The block holds the id before the flags.
-    static const gcFieldTable<2> s_fields("General", cNamed::Properties(), {
-        gcField<&gcEnumerationEntry::m_Flags>(
+    static const cFieldTable<2> s_fields("General", cNamed::Properties(), {
+        cField<&gcEnumerationEntry::m_Flags>(
             cPropertyDesc::Accessors<&gcEnumerationEntry::SetFlag, &gcEnumerationEntry::GetFlag>(cPropertyKind_Bool,
                                                                                                  "Flags", "")
                 .Enum(cGetEnum(kNetReplicate)))
             .StoredAt(1),
-        gcField<&gcEnumerationEntry::m_Id>().StoredAt(0),
+        cField<&gcEnumerationEntry::m_Id>().StoredAt(0),
     });
     return s_fields;
 }

@@ -5,6 +5,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/debug/cViewMgr.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/text/cString.h"
 
@@ -27,7 +28,7 @@ gcEvent::gcStack::~gcStack()
     }
 }
 
-gcEvent::gcEvent(cBase* owner, const char* name) : gcScriptClass(owner), m_name(name)
+gcEvent::gcEvent(cBase* owner, const char* name) : cReflected(owner), m_name(name)
 {
     gcEventNotify::Notify(gcEventNotify::Created, this, nullptr);
 }
@@ -45,12 +46,12 @@ gcEvent& gcEvent::operator=(const gcEvent& source)
     return *this;
 }
 
-const gcFields& gcEvent::Fields()
+const cFields& gcEvent::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", cBase::Properties(), {
-        gcField<&gcEvent::m_expressions>(),
-        gcField<&gcEvent::m_identity>(),
-        gcProperty(cPropertyDesc::Accessors<nullptr, &gcEvent::GetNameText>(cPropertyKind_Text, "Name", "")
+    static const cFieldTable<3> s_fields("General", cBase::Properties(), {
+        cField<&gcEvent::m_expressions>(),
+        cField<&gcEvent::m_identity>(),
+        cProperty(cPropertyDesc::Accessors<nullptr, &gcEvent::GetNameText>(cPropertyKind_Text, "Name", "")
                        .ApplicableIf<&gcEvent::IsNameEditable>()),
     });
     return s_fields;
@@ -110,12 +111,12 @@ void gcEvent::Write(cFile& file) const
     if (!m_identity.IsValid()) {
         m_identity = cGUID::Generate();
     }
-    gcScriptClass::Write(file);
+    cReflected::Write(file);
 }
 
 bool gcEvent::Read(cFile& file, cMemPool* pool)
 {
-    if (!gcScriptClass::Read(file, pool)) {
+    if (!cReflected::Read(file, pool)) {
         return false;
     }
     gcEventNotify::Notify(gcEventNotify::Changed, this, nullptr);

@@ -1,12 +1,14 @@
 #include "gcKernel/script/gcFunction.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcFunction, cObject>;
 template class cReflected<gcFunctionGroup, cGroup>;
 
-const gcFields& gcFunction::Fields()
+const cFields& gcFunction::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", cNamed::Properties(), {
-        gcField<&gcFunction::m_OnCalled>(gcPropertyKind_Event, "OnCalled", "Applied when this function is called"),
+    static const cFieldTable<1> s_fields("General", cNamed::Properties(), {
+        cField<&gcFunction::m_OnCalled>(gcPropertyKind_Event, "OnCalled", "Applied when this function is called"),
     });
     return s_fields;
 }

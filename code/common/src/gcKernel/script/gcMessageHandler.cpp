@@ -5,6 +5,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcMessageHandler, cBase>;
 
@@ -19,16 +20,16 @@ const cEnum* cGetEnum(gcMessageHandler::gcAction)
     return &s_table;
 }
 
-const gcFields& gcMessageHandler::Fields()
+const cFields& gcMessageHandler::Fields()
 {
     using H = gcMessageHandler;
-    static const gcFieldTable<4> s_fields("General", cBase::Properties(), {
-        gcField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle"),
-        gcField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
+    static const cFieldTable<4> s_fields("General", cBase::Properties(), {
+        cField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle"),
+        cField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); }),
-        gcField<&H::m_Function>(gcPropertyKind_Function, "Function", "Function to call when message is received")
+        cField<&H::m_Function>(gcPropertyKind_Function, "Function", "Function to call when message is received")
             .Shown([](cPropertyDesc& d) { d.Accepts(gcFunction::Type()).ApplicableIf<&H::UsesFunction>(); }),
-        gcField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
+        cField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
             .WriteBy<&gcEvent::WriteIfAny>(),
     });

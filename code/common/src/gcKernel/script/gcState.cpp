@@ -4,29 +4,30 @@
 #include "gcKernel/script/gcStateHandler.h"
 #include "gcKernel/script/gcStateMachine.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcState, cNamed>;
 
-gcState::gcState(cBase* owner) : gcScriptClass(owner)
+gcState::gcState(cBase* owner) : cReflected(owner)
 {
     if (const gcStateMachine* const machine = GetStateMachine()) {
         m_ParentState.handle = machine->GetParentHandle();
     }
 }
 
-const gcFields& gcState::Fields()
+const cFields& gcState::Fields()
 {
-    static const gcFieldTable<4> s_fields("General", cBase::Properties(), {
-        gcProperty(cPropertyDesc::Accessors<&gcState::SetNameText, &gcState::GetNameText>(cPropertyKind_Text, "Name",
+    static const cFieldTable<4> s_fields("General", cBase::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&gcState::SetNameText, &gcState::GetNameText>(cPropertyKind_Text, "Name",
             "Identifies the object.")
                        .CharSet(cNamed::GetCharSet())
                        .ApplicableIf<&gcState::HasNoParentState>()),
-        gcField<&gcState::m_Id>(),
-        gcField<&gcState::m_ParentState>(cPropertyDesc::Accessors<&gcState::SetParentState, &gcState::GetParentState>(
+        cField<&gcState::m_Id>(),
+        cField<&gcState::m_ParentState>(cPropertyDesc::Accessors<&gcState::SetParentState, &gcState::GetParentState>(
             cPropertyKind_Int, "Parent State", "")
                                              .ApplicableIf<&gcState::MachineHasParent>()),
-        gcField<&gcState::m_Handlers>(
+        cField<&gcState::m_Handlers>(
             cPropertyDesc::ListAccessors<&gcState::SetOwned<&gcState::m_Handlers>, &gcState::GetOwned<&gcState::m_Handlers>,
                 &gcState::GetOwnedCount<&gcState::m_Handlers>>(cPropertyKind_SubObject, "Handlers", "Message Handlers",
                 gcStateMachine::kMaxStateList)

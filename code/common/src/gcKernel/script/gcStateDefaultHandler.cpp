@@ -2,19 +2,21 @@
 
 #include "gcKernel/script/gcStateMachine.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcStateDefaultHandler, gcStateHandlerBase>;
 
-const gcFields& gcStateDefaultHandler::Fields()
+const cFields& gcStateDefaultHandler::Fields()
 {
     using H = gcStateDefaultHandler;
-    static const gcFieldTable<2> s_fields("General", gcStateHandlerBase::Properties(), {
-        gcField<&H::m_ExclusiveTo>(cPropertyDesc::List<&H::m_ExclusiveTo>(gcPropertyKind_StateRef,
+    static const cFieldTable<2> s_fields("General", gcStateHandlerBase::Properties(), {
+        cField<&H::m_ExclusiveTo>(cPropertyDesc::List<&H::m_ExclusiveTo>(gcPropertyKind_StateRef,
             "Exclusive-To States",
             "States for which to accept the message exclusively. Set to 0 to accept message for all states",
             gcStateMachine::kMaxStateList)
                 .Accepts(gcState::Type(), 0, gcStateMachine::Type())
                 .ApplicableIf<&H::HasNoExceptIn>()),
-        gcField<&H::m_ExceptIn>(cPropertyDesc::List<&H::m_ExceptIn>(gcPropertyKind_StateRef, "Except-In States",
+        cField<&H::m_ExceptIn>(cPropertyDesc::List<&H::m_ExceptIn>(gcPropertyKind_StateRef, "Except-In States",
             "States for which to trap and ignore the message. Set to 0 to accept message for all states",
             gcStateMachine::kMaxStateList)
                 .Accepts(gcState::Type(), 0, gcStateMachine::Type())

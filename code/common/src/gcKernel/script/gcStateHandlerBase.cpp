@@ -6,6 +6,8 @@
 #include "gcKernel/script/gcStateMachine.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcStateHandlerBase, cBase>;
 
 const cEnum* cGetEnum(gcStateHandlerBase::gcAction)
@@ -39,25 +41,25 @@ bool ReadNextTimer(cBasePtrT<gcExpression>& timer, cReadBlock& block)
 
 } // namespace
 
-const gcFields& gcStateHandlerBase::Fields()
+const cFields& gcStateHandlerBase::Fields()
 {
     using H = gcStateHandlerBase;
-    static const gcFieldTable<6> s_fields("General", cBase::Properties(), {
-        gcField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle"),
-        gcField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
+    static const cFieldTable<6> s_fields("General", cBase::Properties(), {
+        cField<&H::m_Message>(gcPropertyKind_EnumEntryRef, "Message", "Message to handle"),
+        cField<&H::m_Action>(cPropertyKind_Enum, "Action", "Action to take when message is received")
             .Shown([](cPropertyDesc& d) { d.OnChanged<&H::OnActionChanged>(); }),
-        gcField<&H::m_Function>(gcPropertyKind_StateFunctionRef, "Function", "Function to call when message is received")
+        cField<&H::m_Function>(gcPropertyKind_StateFunctionRef, "Function", "Function to call when message is received")
             .Shown([](cPropertyDesc& d) {
                 d.Accepts(gcStateFunction::Type(), 0, gcStateMachine::Type()).ApplicableIf<&H::UsesFunction>();
             }),
-        gcField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
+        cField<&H::m_Event>(cPropertyKind_ObjectRelationship, "Event Handler", "Event to apply when message is received")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&H::UsesEvent>(); })
             .WriteBy<&gcEvent::WriteIfAny>(),
-        gcField<&H::m_State>(gcPropertyKind_StateRef, "State", "State to change to when message is received")
+        cField<&H::m_State>(gcPropertyKind_StateRef, "State", "State to change to when message is received")
             .Shown([](cPropertyDesc& d) {
                 d.Accepts(gcState::Type(), 0, gcStateMachine::Type()).ApplicableIf<&H::UsesState>();
             }),
-        gcField<&H::m_NextTimer>(cPropertyKind_ObjectRelationship, "Next Timer", "Next Timer")
+        cField<&H::m_NextTimer>(cPropertyKind_ObjectRelationship, "Next Timer", "Next Timer")
             .WriteBy<WriteNextTimer>()
             .ReadBy<ReadNextTimer>(),
     });

@@ -5,6 +5,7 @@
 #include "gcKernel/script/gcStateInfo.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
@@ -40,29 +41,29 @@ gcStateRef gcStateVTableEntry::Get() const
     return state != nullptr ? gcStateRef(owner, state->GetHandle()) : gcStateRef();
 }
 
-const gcFields& gcStateMachine::Fields()
+const cFields& gcStateMachine::Fields()
 {
     using M = gcStateMachine;
-    static const gcFieldTable<5> s_fields("General", cObject::Properties(), {
-        gcField<&M::m_Parent>(cPropertyDesc::Accessors<&M::SetParent, &M::GetParentHandle>(gcPropertyKind_StateMachine,
+    static const cFieldTable<5> s_fields("General", cObject::Properties(), {
+        cField<&M::m_Parent>(cPropertyDesc::Accessors<&M::SetParent, &M::GetParentHandle>(gcPropertyKind_StateMachine,
             "Parent", "Parent State Machine")
                                   .Accepts(gcStateMachine::Type()))
             .NotStored(),
-        gcField<&M::m_InitialState>(
+        cField<&M::m_InitialState>(
             cPropertyDesc::Accessors<&M::SetInitialState, &M::GetInitialState>(cPropertyKind_Int, "Initial State", ""))
             .NotStored(),
-        gcField<&M::m_States>(cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_States>, &M::GetOwned<&M::m_States>,
+        cField<&M::m_States>(cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_States>, &M::GetOwned<&M::m_States>,
                                   &M::GetOwnedCount<&M::m_States>>(cPropertyKind_SubObject, "States", "", kMaxStateList)
                                   .Accepts(gcState::Type())
                                   .OnChanged<&M::OnStatesChanged>())
             .NotStored(),
-        gcField<&M::m_Functions>(
+        cField<&M::m_Functions>(
             cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_Functions>, &M::GetOwned<&M::m_Functions>,
                 &M::GetOwnedCount<&M::m_Functions>>(cPropertyKind_SubObject, "Functions", "", kMaxStateList)
                 .Accepts(gcStateFunction::Type())
                 .OnChanged<&M::OnFunctionsChanged>())
             .NotStored(),
-        gcField<&M::m_DefaultHandlers>(
+        cField<&M::m_DefaultHandlers>(
             cPropertyDesc::ListAccessors<&M::SetOwned<&M::m_DefaultHandlers>, &M::GetOwned<&M::m_DefaultHandlers>,
                 &M::GetOwnedCount<&M::m_DefaultHandlers>>(cPropertyKind_SubObject, "Default Handlers", "",
                 kMaxStateList)
@@ -493,8 +494,8 @@ void gcStateMachine::WriteStateSlots(cWriteBlock& block) const
         const gcState* const state = m_States.Get(i);
         block.Write(state != nullptr);
         if (state != nullptr) {
-            gcFieldDetail::WriteOne(state->GetHandle(), block);
-            gcFieldDetail::WriteOne(state->GetParent(), block);
+            cFieldDetail::WriteOne(state->GetHandle(), block);
+            cFieldDetail::WriteOne(state->GetParent(), block);
         }
     }
 }
@@ -525,7 +526,7 @@ bool gcStateMachine::ReadStateSlots(cReadBlock& block)
         }
         cSubHandleT<gcState> id;
         gcStateRef parent;
-        const bool read = gcFieldDetail::ReadOne(id, block) && gcFieldDetail::ReadOne(parent, block);
+        const bool read = cFieldDetail::ReadOne(id, block) && cFieldDetail::ReadOne(parent, block);
         state->SetHandle(id);
         state->SetParent(parent);
         if (!read) {
@@ -539,8 +540,8 @@ void gcStateMachine::Write(cFile& file) const
 {
     WriteBlock(file, kVersion, [&](cWriteBlock& block) {
         WriteStateSlots(block);
-        gcFieldDetail::WriteOne(m_Parent, block);
-        gcFieldDetail::WriteOne(m_InitialState, block);
+        cFieldDetail::WriteOne(m_Parent, block);
+        cFieldDetail::WriteOne(m_InitialState, block);
         m_States.Write(block);
         m_Functions.Write(block);
         m_DefaultHandlers.Write(block);
@@ -553,8 +554,8 @@ bool gcStateMachine::Read(cFile& file, cMemPool* pool)
         if (block.GetVersion() >= 4 && !ReadStateSlots(block)) {
             return false;
         }
-        bool fields = gcFieldDetail::ReadOne(m_Parent, block);
-        fields = gcFieldDetail::ReadOne(m_InitialState, block) && fields;
+        bool fields = cFieldDetail::ReadOne(m_Parent, block);
+        fields = cFieldDetail::ReadOne(m_InitialState, block) && fields;
         fields = fields && m_States.Read(block);
         fields = fields && m_Functions.Read(block);
         return fields && m_DefaultHandlers.Read(block);

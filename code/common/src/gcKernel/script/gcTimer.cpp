@@ -2,6 +2,7 @@
 
 #include "cFoundation/memory/cMemAllocator.h"
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<gcTimer, cObject>;
@@ -16,7 +17,7 @@ const cEnum* cGetEnum(gcTimer::gcFlags)
     return &s_table;
 }
 
-gcTimer::gcTimer(cBase* owner) : gcScriptClass(owner) {}
+gcTimer::gcTimer(cBase* owner) : cReflected(owner) {}
 
 gcTimer::~gcTimer()
 {
@@ -55,39 +56,39 @@ bool gcTimer::ReadFlags(uint32_t& flags, cReadBlock& block)
     return true;
 }
 
-const gcFields& gcTimer::Fields()
+const cFields& gcTimer::Fields()
 {
     const auto lengthRange = [](cPropertyDesc& record) { record.Range(0.0, 10000.0); };
     const auto difficultyLength = [](cPropertyDesc& record) {
         record.Range(0.0, 10000.0).ApplicableIf<&gcTimer::IsAdjustedWithDifficulty>();
     };
-    static const gcFieldTable<10, 2> s_fields("General", cNamed::Properties(), {
-        gcField<&gcTimer::m_flags>(cPropertyDesc::Accessors<&gcTimer::SetFlag, &gcTimer::GetFlag>(cPropertyKind_Bool,
+    static const cFieldTable<10, 2> s_fields("General", cNamed::Properties(), {
+        cField<&gcTimer::m_flags>(cPropertyDesc::Accessors<&gcTimer::SetFlag, &gcTimer::GetFlag>(cPropertyKind_Bool,
                                        "Flags", nullptr)
                                        .Enum(cGetEnum(kFlag_Looping)))
             .ReadBy<&gcTimer::ReadFlags>()
             .StoredAt(0),
-        gcField<&gcTimer::m_length>(cPropertyKind_Time, "Timer length", "Length of timer").Shown(lengthRange).StoredAt(4),
-        gcField<&gcTimer::m_bAdjustWithDifficulty>(cPropertyKind_Bool, "Adjust With Difficulty",
+        cField<&gcTimer::m_length>(cPropertyKind_Time, "Timer length", "Length of timer").Shown(lengthRange).StoredAt(4),
+        cField<&gcTimer::m_bAdjustWithDifficulty>(cPropertyKind_Bool, "Adjust With Difficulty",
             "Scale the length of the timer according to the difficulty level")
             .Since(2)
             .StoredAt(1),
-        gcField<&gcTimer::m_easyLength>(cPropertyKind_Time, "Easy length", "Length of timer")
+        cField<&gcTimer::m_easyLength>(cPropertyKind_Time, "Easy length", "Length of timer")
             .Shown(difficultyLength)
             .Since(2)
             .StoredAt(2),
-        gcField<&gcTimer::m_normalLength>(cPropertyKind_Time, "Normal length", "Length of timer")
+        cField<&gcTimer::m_normalLength>(cPropertyKind_Time, "Normal length", "Length of timer")
             .Shown(difficultyLength)
             .Since(2)
             .StoredAt(3),
-        gcGroupStart("Events"),
-        gcField<&gcTimer::m_OnStarted>(gcPropertyKind_Event, "OnStarted", "Applied when a the timer is started")
+        cGroupStart("Events"),
+        cField<&gcTimer::m_OnStarted>(gcPropertyKind_Event, "OnStarted", "Applied when a the timer is started")
             .StoredAt(5),
-        gcField<&gcTimer::m_OnUpdated>(gcPropertyKind_Event, "OnUpdated", "Applied when a the timer is updated")
+        cField<&gcTimer::m_OnUpdated>(gcPropertyKind_Event, "OnUpdated", "Applied when a the timer is updated")
             .StoredAt(6),
-        gcField<&gcTimer::m_OnStopped>(gcPropertyKind_Event, "OnStopped", "Applied when a the countdown is stopped")
+        cField<&gcTimer::m_OnStopped>(gcPropertyKind_Event, "OnStopped", "Applied when a the countdown is stopped")
             .StoredAt(7),
-        gcField<&gcTimer::m_OnCompleted>(gcPropertyKind_Event, "OnCompleted", "Applied when a the countdown is completed")
+        cField<&gcTimer::m_OnCompleted>(gcPropertyKind_Event, "OnCompleted", "Applied when a the countdown is completed")
             .StoredAt(8),
     });
     return s_fields;

@@ -2,6 +2,7 @@
 
 #include "gcKernel/entity/gcEntity.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cType.h"
 #include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eWorld.h"
@@ -19,47 +20,47 @@ const cEnum* cGetEnum(gcTrigger::gcQueryMask)
     return &s_table;
 }
 
-gcTrigger::gcTrigger(cBase* owner) : gcScriptClass(owner) {}
+gcTrigger::gcTrigger(cBase* owner) : cReflected(owner) {}
 
-const gcFields& gcTrigger::Fields()
+const cFields& gcTrigger::Fields()
 {
-    static const gcFieldTable<16, 4> s_fields("General", cNamed::Properties(), {
-        gcField<&gcTrigger::m_RespondsTo>(cPropertyKind_Enum, "Responds To", "What type of object sets off the trigger")
+    static const cFieldTable<16, 4> s_fields("General", cNamed::Properties(), {
+        cField<&gcTrigger::m_RespondsTo>(cPropertyKind_Enum, "Responds To", "What type of object sets off the trigger")
             .Shown([](cPropertyDesc& record) { record.OnChanged<&gcTrigger::OnRespondsToChanged>(); })
             .StoredAt(5),
-        gcField<&gcTrigger::m_entity>(gcPropertyKind_EntityHandle, "Entity", "Specific entity that sets off the trigger")
+        cField<&gcTrigger::m_entity>(gcPropertyKind_EntityHandle, "Entity", "Specific entity that sets off the trigger")
             .Shown([](cPropertyDesc& record) {
                 record.Accepts(gcEntity::Type()).ApplicableIf<&gcTrigger::RespondsToEntities>();
             })
             .StoredAt(6),
-        gcField<&gcTrigger::m_bInitiallyActive>(cPropertyKind_Bool, "Initially Active", "").StoredAt(0),
-        gcGroupStart("Search Categories"),
-        gcField<&gcTrigger::m_SearchCategories>(cPropertyDesc::List<&gcTrigger::m_SearchCategories>(
+        cField<&gcTrigger::m_bInitiallyActive>(cPropertyKind_Bool, "Initially Active", "").StoredAt(0),
+        cGroupStart("Search Categories"),
+        cField<&gcTrigger::m_SearchCategories>(cPropertyDesc::List<&gcTrigger::m_SearchCategories>(
                                                     gcPropertyKind_EnumEntryList, "Search Categories",
                                                     "Match based on search categories", 4))
             .StoredAt(7),
-        gcGroupStart("Volume"),
-        gcField<&gcTrigger::m_volume>().StoredAt(4),
-        gcProperty(cPropertyDesc::Accessors<&gcTrigger::SetVolumeType, &gcTrigger::GetVolumeType>(cPropertyKind_Enum,
+        cGroupStart("Volume"),
+        cField<&gcTrigger::m_volume>().StoredAt(4),
+        cProperty(cPropertyDesc::Accessors<&gcTrigger::SetVolumeType, &gcTrigger::GetVolumeType>(cPropertyKind_Enum,
                                                                                                    "Type", "Type of volume")),
-        gcProperty(cPropertyDesc::Accessors<&gcTrigger::SetVolumePlane, &gcTrigger::GetVolumePlane>(cPropertyKind_Vec2,
+        cProperty(cPropertyDesc::Accessors<&gcTrigger::SetVolumePlane, &gcTrigger::GetVolumePlane>(cPropertyKind_Vec2,
                                                                                                      "Plane", "Size of plane")
                        .Range(0.0, 1000.0, 2)
                        .ApplicableIf<&gcTrigger::IsPlane>()),
-        gcProperty(cPropertyDesc::Accessors<&gcTrigger::SetVolumeBox, &gcTrigger::GetVolumeBox>(cPropertyKind_Vec3,
+        cProperty(cPropertyDesc::Accessors<&gcTrigger::SetVolumeBox, &gcTrigger::GetVolumeBox>(cPropertyKind_Vec3,
                                                                                                  "Box", "Size of box")
                        .Range(0.0, 1000.0, 2)
                        .ApplicableIf<&gcTrigger::IsBox>()),
-        gcProperty(cPropertyDesc::Accessors<&gcTrigger::SetVolumeRadius, &gcTrigger::GetVolumeRadius>(
+        cProperty(cPropertyDesc::Accessors<&gcTrigger::SetVolumeRadius, &gcTrigger::GetVolumeRadius>(
                        cPropertyKind_Float, "Radius", "Size of sphere")
                        .Range(0.0, 1000.0, 2)
                        .ApplicableIf<&gcTrigger::IsSphere>()),
-        gcField<&gcTrigger::m_Color>(cPropertyKind_Color, "Color", "Color of the trigger").Since(4).StoredAt(8),
-        gcGroupStart("Events"),
-        gcField<&gcTrigger::m_OnEnter>(gcPropertyKind_Event, "OnEnter", "Applied when a Trigger is entered").StoredAt(1),
-        gcField<&gcTrigger::m_OnInside>(gcPropertyKind_Event, "OnInside", "Applied when something is inside a trigger")
+        cField<&gcTrigger::m_Color>(cPropertyKind_Color, "Color", "Color of the trigger").Since(4).StoredAt(8),
+        cGroupStart("Events"),
+        cField<&gcTrigger::m_OnEnter>(gcPropertyKind_Event, "OnEnter", "Applied when a Trigger is entered").StoredAt(1),
+        cField<&gcTrigger::m_OnInside>(gcPropertyKind_Event, "OnInside", "Applied when something is inside a trigger")
             .StoredAt(2),
-        gcField<&gcTrigger::m_OnExit>(gcPropertyKind_Event, "OnExit", "Applied when a Trigger is exited").StoredAt(3),
+        cField<&gcTrigger::m_OnExit>(gcPropertyKind_Event, "OnExit", "Applied when a Trigger is exited").StoredAt(3),
     });
     return s_fields;
 }

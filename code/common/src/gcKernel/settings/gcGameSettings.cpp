@@ -5,6 +5,7 @@
 #include "gcKernel/settings/gcStorageBracket.h"
 #include "gcKernel/value/gcStringValue.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cListSubscriber.h"
 #include "cFoundation/system/cBuildInfo.h"
 #include "cFoundation/system/cLog.h"
@@ -105,7 +106,7 @@ void gcSaveGameHeader::Load(const uint8_t* in)
     }
 }
 
-gcGameSettings::gcGameSettings(cBase* owner) : gcScriptClass(owner)
+gcGameSettings::gcGameSettings(cBase* owner) : cReflected(owner)
 {
     m_profileListValues.SetSize(kNumProfileListValues, {});
     m_profileHeaders.SetSize(kNumProfileHeaders, {});
@@ -507,54 +508,54 @@ const cArray<uint8_t>* gcGameSettings::GetSaveBuffer(int buffer) const
     return IsBuffer(buffer) ? &m_captureBuffers[buffer] : nullptr;
 }
 
-const gcFields& gcGameSettings::Fields()
+const cFields& gcGameSettings::Fields()
 {
     using S = gcGameSettings;
-    static const gcFieldTable<12> s_fields("General", cBase::Properties(), {
-        gcField<&S::m_gameTitle>(gcPropertyKind_TableString, "Game Title", "Game title for use by save games")
+    static const cFieldTable<12> s_fields("General", cBase::Properties(), {
+        cField<&S::m_gameTitle>(gcPropertyKind_TableString, "Game Title", "Game title for use by save games")
             .StoredAt(10)
             .Since(6),
-        gcField<&S::m_gameDescription>(gcPropertyKind_TableString, "Game Description",
+        cField<&S::m_gameDescription>(gcPropertyKind_TableString, "Game Description",
             "Game description for use by save games")
             .StoredAt(11)
             .Since(6),
-        gcField<&S::m_nNumProfiles>(cPropertyDesc::Accessors<&S::SetNumProfiles, &S::GetNumProfiles>(cPropertyKind_Int,
+        cField<&S::m_nNumProfiles>(cPropertyDesc::Accessors<&S::SetNumProfiles, &S::GetNumProfiles>(cPropertyKind_Int,
             "Number of Active Profiles", "Number of in-memory profiles")
                                         .Range(0, kMaxCount)
                                         .OnChanged<&S::OnNumProfilesChanged>())
             .StoredAt(0),
-        gcField<&S::m_nNumSaveGames>(cPropertyDesc::Accessors<&S::SetNumSaveGames, &S::GetNumSaveGames>(
+        cField<&S::m_nNumSaveGames>(cPropertyDesc::Accessors<&S::SetNumSaveGames, &S::GetNumSaveGames>(
             cPropertyKind_Int, "Number of Saves", "Number of save games per profile")
                                          .Range(0, kMaxCount)
                                          .ApplicableIf<&S::HasProfiles>())
             .StoredAt(1),
-        gcField<&S::m_nNumSaveBuffers>(cPropertyDesc::Accessors<&S::SetNumSaveBuffers, &S::GetNumSaveBuffers>(
+        cField<&S::m_nNumSaveBuffers>(cPropertyDesc::Accessors<&S::SetNumSaveBuffers, &S::GetNumSaveBuffers>(
             cPropertyKind_Int, "Number of Capture Buffers", "Number of capture buffers")
                                            .Range(0, kMaxCount))
             .StoredAt(2)
             .Since(8),
-        gcField<&S::m_profileListValues>(cPropertyDesc::List<&S::m_profileListValues>(gcPropertyKind_EnumerationEntry,
+        cField<&S::m_profileListValues>(cPropertyDesc::List<&S::m_profileListValues>(gcPropertyKind_EnumerationEntry,
             "Profile List Values", "Game Settings that are accessible when listing profiles", kNumProfileListValues))
             .StoredAt(9),
-        gcField<&S::m_optionVariables>(OwnedSets<&S::m_optionVariables>("Option Variables",
+        cField<&S::m_optionVariables>(OwnedSets<&S::m_optionVariables>("Option Variables",
             "Variables saved with profile options file."))
             .StoredAt(3),
-        gcField<&S::m_optionStrings>(OwnedSets<&S::m_optionStrings>("Option Strings",
+        cField<&S::m_optionStrings>(OwnedSets<&S::m_optionStrings>("Option Strings",
             "Strings saved with profile options file."))
             .StoredAt(4),
-        gcField<&S::m_optionTables>(cPropertyDesc::List<&S::m_optionTables>(gcPropertyKind_TableTemplate,
+        cField<&S::m_optionTables>(cPropertyDesc::List<&S::m_optionTables>(gcPropertyKind_TableTemplate,
             "Option Tables", "Tables saved with profile options file.", kMaxSets))
             .StoredAt(5)
             .Since(7),
-        gcField<&S::m_saveGameVariables>(OwnedSets<&S::m_saveGameVariables>("Save Game Variables",
+        cField<&S::m_saveGameVariables>(OwnedSets<&S::m_saveGameVariables>("Save Game Variables",
             "Variables saved with save games."))
             .StoredAt(6)
             .Since(5),
-        gcField<&S::m_saveGameStrings>(OwnedSets<&S::m_saveGameStrings>("Save Game Strings",
+        cField<&S::m_saveGameStrings>(OwnedSets<&S::m_saveGameStrings>("Save Game Strings",
             "Strings saved with save games."))
             .StoredAt(7)
             .Since(5),
-        gcField<&S::m_saveGameTables>(cPropertyDesc::List<&S::m_saveGameTables>(gcPropertyKind_TableTemplate,
+        cField<&S::m_saveGameTables>(cPropertyDesc::List<&S::m_saveGameTables>(gcPropertyKind_TableTemplate,
             "Save Game Tables", "", kMaxSets))
             .StoredAt(8)
             .Since(7),
@@ -566,7 +567,7 @@ template <auto M>
 cPropertyDesc gcGameSettings::OwnedSets(const char* name, const char* description)
 {
     using S = gcGameSettings;
-    using Set = gcFieldDetail::cOwnedElement<M>;
+    using Set = cFieldDetail::cOwnedElement<M>;
     return cPropertyDesc::ListAccessors<&S::SetOwned<M>, &S::GetOwned<M>, &S::GetOwnedCount<M>>(cPropertyKind_SubObject,
         name, description, kMaxSets)
         .Accepts(Set::Type());
@@ -576,7 +577,7 @@ void gcGameSettings::VisitReferences(unsigned int mask, cBase* referrer, cVisitF
     unsigned int flags)
 {
     cBase::VisitReferences(mask, referrer, visit, context, flags);
-    const gcVisit visiting {mask, visit, context, flags};
+    const cVisit visiting {mask, visit, context, flags};
     const auto visitSets = [&](cBaseArray& sets) {
         for (int i = 0; i < sets.GetSize(); ++i) {
             visiting.Referenced(sets.Get(i), this);

@@ -1,5 +1,6 @@
 #include "gcKernel/settings/gcGenericSubscriber.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <algorithm>
@@ -7,11 +8,11 @@
 
 template class cReflected<gcGenericSubscriber, cListSubscriber>;
 
-const gcFields& gcGenericSubscriber::Fields()
+const cFields& gcGenericSubscriber::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
-        gcField<&gcGenericSubscriber::m_nMaxItems>(),
-        gcProperty(cPropertyDesc::Accessors<&gcGenericSubscriber::SetMaxItems, &gcGenericSubscriber::GetMaxItems>(
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cField<&gcGenericSubscriber::m_nMaxItems>(),
+        cProperty(cPropertyDesc::Accessors<&gcGenericSubscriber::SetMaxItems, &gcGenericSubscriber::GetMaxItems>(
             cPropertyKind_Int, "Max Items", "Maximum number of items in the list. Set to 0 for storage-less list.")
                        .Range(0, kMaxItems)),
     });

@@ -143,7 +143,7 @@ void gcUIFader::Reset()
     m_pOnCompleted = nullptr;
 }
 
-gcUI::gcUI(cBase* owner, uint32_t flags) : gcScriptClass(owner), m_nFlags(flags) {}
+gcUI::gcUI(cBase* owner, uint32_t flags) : cReflected(owner), m_nFlags(flags) {}
 
 gcUI::~gcUI()
 {

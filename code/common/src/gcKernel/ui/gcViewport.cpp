@@ -74,7 +74,7 @@ void SetShadowsFor(gcViewport::gcConfig config)
 
 } // namespace
 
-gcViewport::gcViewport(cBase* owner) : gcScriptClass(owner), m_camera(this), m_bActive(0), m_bDrawWorld(1) {}
+gcViewport::gcViewport(cBase* owner) : cReflected(owner), m_camera(this), m_bActive(0), m_bDrawWorld(1) {}
 
 gcViewport& gcViewport::operator=(const gcViewport& source)
 {

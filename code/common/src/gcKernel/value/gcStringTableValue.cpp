@@ -1,13 +1,14 @@
 #include "gcKernel/value/gcStringTableValue.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcStringTableValue, gcStringValue>;
 
-const gcFields& gcStringTableValue::Fields()
+const cFields& gcStringTableValue::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcStringValue::Properties(), {
-        gcField<&gcStringTableValue::m_String>(cPropertyKind_SubObject, "String", "")
+    static const cFieldTable<1> s_fields("General", gcStringValue::Properties(), {
+        cField<&gcStringTableValue::m_String>(cPropertyKind_SubObject, "String", "")
             .ReadBy<&gcReadReference<gcDesiredString, 3>>(),
     });
     return s_fields;

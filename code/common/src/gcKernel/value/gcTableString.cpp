@@ -2,15 +2,17 @@
 
 #include "gcKernel/value/gcTableCell.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcTableString, gcStringLValue>;
 
-const gcFields& gcTableString::Fields()
+const cFields& gcTableString::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcStringLValue::Properties(), {
-        gcField<&gcTableString::m_Table>(cPropertyKind_SubObject, "Table Template", "")
+    static const cFieldTable<3> s_fields("General", gcStringLValue::Properties(), {
+        cField<&gcTableString::m_Table>(cPropertyKind_SubObject, "Table Template", "")
             .ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>(),
-        gcField<&gcTableString::m_Row>(cPropertyKind_OwnedValue, "Row", ""),
-        gcField<&gcTableString::m_Column>(cPropertyKind_OwnedValue, "Column", ""),
+        cField<&gcTableString::m_Row>(cPropertyKind_OwnedValue, "Row", ""),
+        cField<&gcTableString::m_Column>(cPropertyKind_OwnedValue, "Column", ""),
     });
     return s_fields;
 }

@@ -3,6 +3,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include "mAlgebra/mAngle.h"
 
@@ -37,12 +38,12 @@ const cEnum* cGetEnum(gcValBinaryOp::gcOp)
     return &s_table;
 }
 
-const gcFields& gcValBinaryOp::Fields()
+const cFields& gcValBinaryOp::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValBinaryOp::m_Op>(cPropertyKind_Enum, "Operation", "Binary Operation"),
-        gcField<&gcValBinaryOp::m_Operands>(),
-        gcProperty(gcOperandsRecord("Operands", "Binary Operands", kNumOperands, gcValue::Type())),
+    static const cFieldTable<3> s_fields("General", gcValue::Properties(), {
+        cField<&gcValBinaryOp::m_Op>(cPropertyKind_Enum, "Operation", "Binary Operation"),
+        cField<&gcValBinaryOp::m_Operands>(),
+        cProperty(gcOperandsRecord("Operands", "Binary Operands", kNumOperands, gcValue::Type())),
     });
     return s_fields;
 }

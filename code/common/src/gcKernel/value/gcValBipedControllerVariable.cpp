@@ -4,6 +4,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcValBipedControllerVariable, gcLValue>;
 
@@ -27,9 +28,9 @@ const cEnum* gcValBipedControllerVariableDetail::cGetEnum(gcBipedVariable)
     return &s_table;
 }
 
-const gcFields& gcValBipedControllerVariable::Fields()
+const cFields& gcValBipedControllerVariable::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
+    static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
         EntityField(),
         VariableField(),
     });

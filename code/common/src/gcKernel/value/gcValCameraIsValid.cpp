@@ -2,12 +2,14 @@
 
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValCameraIsValid, gcValue>;
 
-const gcFields& gcValCameraIsValid::Fields()
+const cFields& gcValCameraIsValid::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValCameraIsValid::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", ""),
+    static const cFieldTable<1> s_fields("General", gcValue::Properties(), {
+        cField<&gcValCameraIsValid::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", ""),
     });
     return s_fields;
 }

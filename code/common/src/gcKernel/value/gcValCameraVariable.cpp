@@ -4,6 +4,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <type_traits>
 
@@ -117,13 +118,13 @@ const cEnum* cGetEnum(gcValCameraVariable::gcVar)
     return &s_table;
 }
 
-const gcFields& gcValCameraVariable::Fields()
+const cFields& gcValCameraVariable::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcLValue::Properties(), {
-        gcField<&V::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "Camera to use"),
-        gcField<&V::m_bCinematicChannel>(cPropertyKind_Bool, "Cinematic Channel",
+    static const cFieldTable<3> s_fields("General", gcLValue::Properties(), {
+        cField<&V::m_Camera>(gcPropertyKind_DesiredCamera, "Camera", "Camera to use"),
+        cField<&V::m_bCinematicChannel>(cPropertyKind_Bool, "Cinematic Channel",
             "Action should be applied only to cameras set to cinematic mode."),
-        gcField<&V::m_Var>(cPropertyKind_Enum, "Var", "Variable to get/set.."),
+        cField<&V::m_Var>(cPropertyKind_Enum, "Var", "Variable to get/set.."),
     });
     return s_fields;
 }

@@ -3,12 +3,14 @@
 #include "gcKernel/action/gcDoSwitch.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValCaseRange, gcValue>;
 
-const gcFields& gcValCaseRange::Fields()
+const cFields& gcValCaseRange::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValCaseRange::m_Bounds>(),
+    static const cFieldTable<1> s_fields("General", gcValue::Properties(), {
+        cField<&gcValCaseRange::m_Bounds>(),
     });
     return s_fields;
 }

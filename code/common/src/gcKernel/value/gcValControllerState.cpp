@@ -6,6 +6,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 #include <type_traits>
@@ -96,30 +97,30 @@ const cEnum* cGetEnum(gcValControllerState::gcState)
     return &s_table;
 }
 
-const gcFields& gcValControllerState::Fields()
+const cFields& gcValControllerState::Fields()
 {
     using T = gcValControllerState;
-    static const gcFieldTable<7, 2> s_fields("General", gcValue::Properties(), {
-        gcField<&T::m_Source>(cPropertyKind_Enum, "Source", "Object from which to obtain the controller index")
+    static const cFieldTable<7, 2> s_fields("General", gcValue::Properties(), {
+        cField<&T::m_Source>(cPropertyKind_Enum, "Source", "Object from which to obtain the controller index")
             .Since(3)
             .StoredAt(0),
-        gcField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Controller assigned to the specified entity")
+        cField<&T::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", "Controller assigned to the specified entity")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsEntityEditable>(); })
             .StoredAt(3),
-        gcField<&T::m_Specific>(cPropertyKind_OwnedValue, "Specific", "Specific controller index")
+        cField<&T::m_Specific>(cPropertyKind_OwnedValue, "Specific", "Specific controller index")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsSpecificEditable>(); })
             .Since(3)
             .StoredAt(4),
-        gcGroupStart("Value"),
-        gcField<&T::m_State>(cPropertyKind_Enum, "Button State", "State to check")
+        cGroupStart("Value"),
+        cField<&T::m_State>(cPropertyKind_Enum, "Button State", "State to check")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsStateEditable>(); })
             .StoredAt(1),
-        gcField<&T::m_Button>(cPropertyKind_Enum, "Button", "Button to check")
+        cField<&T::m_Button>(cPropertyKind_Enum, "Button", "Button to check")
             .Shown([](cPropertyDesc& d) {
                 d.ApplicableIf<&T::IsButtonEditable>().OnChanged<&T::OnButtonChanged>();
             })
             .StoredAt(2),
-        gcField<&T::m_Param>(cPropertyKind_OwnedValue, "Param", "Button Value to pass")
+        cField<&T::m_Param>(cPropertyKind_OwnedValue, "Param", "Button Value to pass")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsParamEditable>(); })
             .Since(4)
             .StoredAt(5),

@@ -4,6 +4,7 @@
 #include "gcKernel/entity/controller/gcEntityController.h"
 #include "gcKernel/entity/controller/gcEntityControllerCommonState.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 
 #include <cmath>
@@ -56,9 +57,9 @@ const cEnum* gcValEntityControllerVariableDetail::cGetEnum(gcEntityVariable)
     return &s_table;
 }
 
-const gcFields& gcValEntityControllerVariable::Fields()
+const cFields& gcValEntityControllerVariable::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
+    static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
         EntityField(),
         VariableField(),
     });

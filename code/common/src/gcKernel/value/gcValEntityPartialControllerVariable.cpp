@@ -1,5 +1,7 @@
 #include "gcKernel/value/gcValEntityPartialControllerVariable.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValEntityPartialControllerVariable, gcLValue>;
 
 const cEnum* gcValEntityPartialControllerVariableDetail::cGetEnum(gcPartialControllerVariable)
@@ -10,9 +12,9 @@ const cEnum* gcValEntityPartialControllerVariableDetail::cGetEnum(gcPartialContr
     return &s_table;
 }
 
-const gcFields& gcValEntityPartialControllerVariable::Fields()
+const cFields& gcValEntityPartialControllerVariable::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcLValue::Properties(), {
+    static const cFieldTable<3> s_fields("General", gcLValue::Properties(), {
         EntityField(),
         ControllerField(),
         VariableField(),

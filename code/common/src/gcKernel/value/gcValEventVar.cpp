@@ -3,6 +3,8 @@
 #include "gcKernel/script/gcEvent.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 #include <algorithm>
 
 template class cReflected<gcValEventVar, gcLValue>;
@@ -17,17 +19,17 @@ const cEnum* cGetEnum(gcValEventVar::gcVar)
     return &s_table;
 }
 
-const gcFields& gcValEventVar::Fields()
+const cFields& gcValEventVar::Fields()
 {
-    static const gcFieldTable<4> s_fields("General", gcLValue::Properties(), {
-        gcField<&gcValEventVar::m_Var>(cPropertyKind_Enum, "Variable", "").Shown([](cPropertyDesc& d) {
+    static const cFieldTable<4> s_fields("General", gcLValue::Properties(), {
+        cField<&gcValEventVar::m_Var>(cPropertyKind_Enum, "Variable", "").Shown([](cPropertyDesc& d) {
             d.OnChanged<&gcValEventVar::ClampIndex>();
         }),
-        gcField<&gcValEventVar::m_nIndex>(),
-        gcProperty(cPropertyDesc::Accessors<&gcValEventVar::SetParam, &gcValEventVar::GetParam>(cPropertyKind_Enum,
+        cField<&gcValEventVar::m_nIndex>(),
+        cProperty(cPropertyDesc::Accessors<&gcValEventVar::SetParam, &gcValEventVar::GetParam>(cPropertyKind_Enum,
             "Event Parameter", "")
                        .ApplicableIf<&gcValEventVar::IsParameter>()),
-        gcProperty(cPropertyDesc::Accessors<&gcValEventVar::SetTemp, &gcValEventVar::GetTemp>(cPropertyKind_Enum,
+        cProperty(cPropertyDesc::Accessors<&gcValEventVar::SetTemp, &gcValEventVar::GetTemp>(cPropertyKind_Enum,
             "Event Temporary", "")
                        .ApplicableIf<&gcValEventVar::IsTemporary>()),
     });

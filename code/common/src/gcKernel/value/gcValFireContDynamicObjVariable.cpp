@@ -3,6 +3,8 @@
 #include "gcKernel/fire/gcFireContDynamicObj.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValFireContDynamicObjVariable, gcLValue>;
 
 const cEnum* gcValFireContDynamicObjVariableDetail::cGetEnum(gcFireContDynamicObjVar)
@@ -16,9 +18,9 @@ const cEnum* gcValFireContDynamicObjVariableDetail::cGetEnum(gcFireContDynamicOb
     return &s_table;
 }
 
-const gcFields& gcValFireContDynamicObjVariable::Fields()
+const cFields& gcValFireContDynamicObjVariable::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
+    static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
         EntityField(),
         VariableField(),
     });

@@ -6,6 +6,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcValFireContExplodeableVariable, gcLValue>;
 
@@ -19,12 +20,12 @@ const cEnum* cGetEnum(gcValFireContExplodeableVariable::EVar)
     return &s_table;
 }
 
-const gcFields& gcValFireContExplodeableVariable::Fields()
+const cFields& gcValFireContExplodeableVariable::Fields()
 {
     using V = gcValFireContExplodeableVariable;
-    static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        gcField<&V::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", ""),
-        gcField<&V::m_Var>(cPropertyKind_Enum, "Variable", ""),
+    static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
+        cField<&V::m_Entity>(gcPropertyKind_DesiredEntity, "Entity", ""),
+        cField<&V::m_Var>(cPropertyKind_Enum, "Variable", ""),
     });
     return s_fields;
 }

@@ -5,6 +5,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcValFireContHumanVariable, gcLValue>;
 
@@ -28,9 +29,9 @@ const cEnum* gcValFireContHumanVariableDetail::cGetEnum(EVar)
     return &s_table;
 }
 
-const gcFields& gcValFireContHumanVariable::Fields()
+const cFields& gcValFireContHumanVariable::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
+    static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
         EntityField(),
         VariableField(),
     });

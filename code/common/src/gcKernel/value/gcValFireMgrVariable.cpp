@@ -3,15 +3,16 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <algorithm>
 
 template class cReflected<gcValFireMgrVariable, gcLValue>;
 
-const gcFields& gcValFireMgrVariable::Fields()
+const cFields& gcValFireMgrVariable::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcLValue::Properties(), {
-        gcField<&gcValFireMgrVariable::m_Var>(cPropertyKind_Enum, "Variable", ""),
+    static const cFieldTable<1> s_fields("General", gcLValue::Properties(), {
+        cField<&gcValFireMgrVariable::m_Var>(cPropertyKind_Enum, "Variable", ""),
     });
     return s_fields;
 }

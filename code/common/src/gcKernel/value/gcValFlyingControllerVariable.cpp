@@ -4,6 +4,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcValFlyingControllerVariable, gcLValue>;
 
@@ -17,9 +18,9 @@ const cEnum* gcValFlyingControllerVariableDetail::cGetEnum(gcFlyingVariable)
     return &s_table;
 }
 
-const gcFields& gcValFlyingControllerVariable::Fields()
+const cFields& gcValFlyingControllerVariable::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
+    static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
         EntityField(),
         VariableField(),
     });

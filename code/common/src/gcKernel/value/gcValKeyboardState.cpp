@@ -4,6 +4,7 @@
 #include "gcKernel/value/gcInputButtonRead.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 #include <type_traits>
@@ -55,14 +56,14 @@ const cEnum* cGetEnum(gcValKeyboardState::gcState)
     return &s_table;
 }
 
-const gcFields& gcValKeyboardState::Fields()
+const cFields& gcValKeyboardState::Fields()
 {
     using T = gcValKeyboardState;
-    static const gcFieldTable<3> s_fields("General", gcValue::Properties(), {
-        gcField<&T::m_State>(cPropertyKind_Enum, "Key State", "State to check"),
-        gcField<&T::m_Key>(cPropertyKind_Enum, "Key", "Key to check")
+    static const cFieldTable<3> s_fields("General", gcValue::Properties(), {
+        cField<&T::m_State>(cPropertyKind_Enum, "Key State", "State to check"),
+        cField<&T::m_Key>(cPropertyKind_Enum, "Key", "Key to check")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsKeyEnabled>(); }),
-        gcField<&T::m_Param>(cPropertyKind_OwnedValue, "Param", "Key Value to pass")
+        cField<&T::m_Param>(cPropertyKind_OwnedValue, "Param", "Key Value to pass")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsParamEnabled>(); })
             .Since(2),
     });

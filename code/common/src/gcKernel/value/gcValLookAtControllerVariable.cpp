@@ -3,6 +3,8 @@
 #include "gcKernel/entity/controller/gcLookAtControllerTemplate.h"
 #include "gcKernel/entity/gcEntityTemplate.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 #include "eRuntime/model/eDynamicModelTemplate.h"
 
 template class cReflected<gcValLookAtControllerVariable, gcLValue>;
@@ -16,9 +18,9 @@ const cEnum* gcValLookAtControllerVariableDetail::cGetEnum(gcLookAtVariable)
     return &s_table;
 }
 
-const gcFields& gcValLookAtControllerVariable::Fields()
+const cFields& gcValLookAtControllerVariable::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcLValue::Properties(), {
+    static const cFieldTable<3> s_fields("General", gcLValue::Properties(), {
         EntityField(),
         ControllerField(),
         VariableField(),

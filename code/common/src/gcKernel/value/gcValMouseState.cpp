@@ -4,6 +4,7 @@
 #include "gcKernel/value/gcInputButtonRead.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <type_traits>
 
@@ -54,12 +55,12 @@ const cEnum* cGetEnum(gcValMouseState::gcState)
     return &s_table;
 }
 
-const gcFields& gcValMouseState::Fields()
+const cFields& gcValMouseState::Fields()
 {
     using T = gcValMouseState;
-    static const gcFieldTable<2> s_fields("General", gcValue::Properties(), {
-        gcField<&T::m_State>(cPropertyKind_Enum, "Button State", "State to check"),
-        gcField<&T::m_Button>(cPropertyKind_Enum, "Button", "Button to check")
+    static const cFieldTable<2> s_fields("General", gcValue::Properties(), {
+        cField<&T::m_State>(cPropertyKind_Enum, "Button State", "State to check"),
+        cField<&T::m_Button>(cPropertyKind_Enum, "Button", "Button to check")
             .Shown([](cPropertyDesc& d) { d.ApplicableIf<&T::IsButtonEnabled>(); }),
     });
     return s_fields;

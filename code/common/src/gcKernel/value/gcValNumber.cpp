@@ -2,12 +2,14 @@
 
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValNumber, gcValue>;
 
-const gcFields& gcValNumber::Fields()
+const cFields& gcValNumber::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValNumber::m_fNumber>(cPropertyKind_Float, "Number", "").Shown([](cPropertyDesc& d) {
+    static const cFieldTable<1> s_fields("General", gcValue::Properties(), {
+        cField<&gcValNumber::m_fNumber>(cPropertyKind_Float, "Number", "").Shown([](cPropertyDesc& d) {
             d.Range(-1e7, 1e7, 3);
         }),
     });

@@ -3,6 +3,8 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValObjectCompare, gcValue>;
 
 namespace {
@@ -23,11 +25,11 @@ void AppendName(gcText& out, const gcDesiredObject* reference)
 
 } // namespace
 
-const gcFields& gcValObjectCompare::Fields()
+const cFields& gcValObjectCompare::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValObjectCompare::m_CompareA>(cPropertyKind_ObjectRelationship, "Compare A", ""),
-        gcField<&gcValObjectCompare::m_CompareB>(cPropertyKind_ObjectRelationship, "Compare B", ""),
+    static const cFieldTable<2> s_fields("General", gcValue::Properties(), {
+        cField<&gcValObjectCompare::m_CompareA>(cPropertyKind_ObjectRelationship, "Compare A", ""),
+        cField<&gcValObjectCompare::m_CompareB>(cPropertyKind_ObjectRelationship, "Compare B", ""),
     });
     return s_fields;
 }

@@ -4,6 +4,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cRandom.h"
 
 template class cReflected<gcValRandomNumber, gcValue>;
@@ -17,13 +18,13 @@ const cEnum* cGetEnum(gcValRandomNumber::gcRandomNumberType)
     return &s_table;
 }
 
-const gcFields& gcValRandomNumber::Fields()
+const cFields& gcValRandomNumber::Fields()
 {
-    static const gcFieldTable<4> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValRandomNumber::m_Mode>(cPropertyKind_Enum, "Mode", "").StoredAt(0),
-        gcField<&gcValRandomNumber::m_ValueA>(cPropertyKind_OwnedValue, "Value A", "Starting value").StoredAt(2),
-        gcField<&gcValRandomNumber::m_ValueB>(cPropertyKind_OwnedValue, "Value B", "Ending value").StoredAt(3),
-        gcField<&gcValRandomNumber::m_Round>(cPropertyKind_Bool, "Round", "Round result to nearest whole number")
+    static const cFieldTable<4> s_fields("General", gcValue::Properties(), {
+        cField<&gcValRandomNumber::m_Mode>(cPropertyKind_Enum, "Mode", "").StoredAt(0),
+        cField<&gcValRandomNumber::m_ValueA>(cPropertyKind_OwnedValue, "Value A", "Starting value").StoredAt(2),
+        cField<&gcValRandomNumber::m_ValueB>(cPropertyKind_OwnedValue, "Value B", "Ending value").StoredAt(3),
+        cField<&gcValRandomNumber::m_Round>(cPropertyKind_Bool, "Round", "Round result to nearest whole number")
             .StoredAt(1),
     });
     return s_fields;

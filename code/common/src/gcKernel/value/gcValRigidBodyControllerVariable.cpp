@@ -3,6 +3,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include "eRuntime/model/eDynamicModel.h"
 #include "eRuntime/physics/controller/eSimulatedController.h"
@@ -24,13 +25,13 @@ const cEnum* gcValRigidBodyControllerVariableDetail::cGetEnum(gcRigidBodyVariabl
     return &s_table;
 }
 
-const gcFields& gcValRigidBodyControllerVariable::Fields()
+const cFields& gcValRigidBodyControllerVariable::Fields()
 {
     using V = gcValRigidBodyControllerVariable;
-    static const gcFieldTable<3> s_fields("General", gcLValue::Properties(), {
+    static const cFieldTable<3> s_fields("General", gcLValue::Properties(), {
         EntityField(),
         VariableField(),
-        gcField<&V::m_SubObjectName>(cPropertyKind_Name, "Sub Object Name", "").Since(2).Shown([](cPropertyDesc& d) {
+        cField<&V::m_SubObjectName>(cPropertyKind_Name, "Sub Object Name", "").Since(2).Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&V::NamesSubObject>();
         }),
     });

@@ -3,17 +3,18 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcValStringCompare, gcValue>;
 
-const gcFields& gcValStringCompare::Fields()
+const cFields& gcValStringCompare::Fields()
 {
-    static const gcFieldTable<4> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValStringCompare::m_StringA>(cPropertyKind_ObjectRelationship, "String A", ""),
-        gcField<&gcValStringCompare::m_StringB>(cPropertyKind_ObjectRelationship, "String B", ""),
-        gcField<&gcValStringCompare::m_bIgnoreCase>(cPropertyKind_Bool, "Ignore Case", ""),
-        gcField<&gcValStringCompare::m_bSimpleComparison>(cPropertyKind_Bool, "Simple Comparison",
+    static const cFieldTable<4> s_fields("General", gcValue::Properties(), {
+        cField<&gcValStringCompare::m_StringA>(cPropertyKind_ObjectRelationship, "String A", ""),
+        cField<&gcValStringCompare::m_StringB>(cPropertyKind_ObjectRelationship, "String B", ""),
+        cField<&gcValStringCompare::m_bIgnoreCase>(cPropertyKind_Bool, "Ignore Case", ""),
+        cField<&gcValStringCompare::m_bSimpleComparison>(cPropertyKind_Bool, "Simple Comparison",
             "If checked, returns true or false, otherwise returns the difference in length")
             .Since(2),
     });

@@ -3,12 +3,14 @@
 #include "gcKernel/script/gcPropertyKind.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValStringIndex, gcValue>;
 
-const gcFields& gcValStringIndex::Fields()
+const cFields& gcValStringIndex::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValStringIndex::m_String>(gcPropertyKind_String, "String", "").Shown([](cPropertyDesc& record) {
+    static const cFieldTable<1> s_fields("General", gcValue::Properties(), {
+        cField<&gcValStringIndex::m_String>(gcPropertyKind_String, "String", "").Shown([](cPropertyDesc& record) {
             record.Accepts(gcString::Type(), 0, gcStringTable::Type());
         }),
     });

@@ -5,6 +5,7 @@
 #include "gcKernel/script/gcTimer.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cSetPlatform.h"
 
@@ -85,10 +86,10 @@ const cEnum* cGetEnum(gcValSystem::EVar)
     return &s_table;
 }
 
-const gcFields& gcValSystem::Fields()
+const cFields& gcValSystem::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcLValue::Properties(), {
-        gcField<&gcValSystem::m_Var>(cPropertyKind_Enum, "Variable", ""),
+    static const cFieldTable<1> s_fields("General", gcLValue::Properties(), {
+        cField<&gcValSystem::m_Var>(cPropertyKind_Enum, "Variable", ""),
     });
     return s_fields;
 }

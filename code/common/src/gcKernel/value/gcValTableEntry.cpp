@@ -2,15 +2,17 @@
 
 #include "gcKernel/value/gcTableCell.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValTableEntry, gcLValue>;
 
-const gcFields& gcValTableEntry::Fields()
+const cFields& gcValTableEntry::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcLValue::Properties(), {
-        gcField<&gcValTableEntry::m_Table>(cPropertyKind_SubObject, "Table Template", "")
+    static const cFieldTable<3> s_fields("General", gcLValue::Properties(), {
+        cField<&gcValTableEntry::m_Table>(cPropertyKind_SubObject, "Table Template", "")
             .ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>(),
-        gcField<&gcValTableEntry::m_Row>(cPropertyKind_OwnedValue, "Row", ""),
-        gcField<&gcValTableEntry::m_Column>(cPropertyKind_OwnedValue, "Column", ""),
+        cField<&gcValTableEntry::m_Row>(cPropertyKind_OwnedValue, "Row", ""),
+        cField<&gcValTableEntry::m_Column>(cPropertyKind_OwnedValue, "Column", ""),
     });
     return s_fields;
 }

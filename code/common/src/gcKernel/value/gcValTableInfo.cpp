@@ -2,6 +2,7 @@
 
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 template class cReflected<gcValTableInfo, gcValue>;
@@ -16,13 +17,13 @@ const cEnum* cGetEnum(gcValTableInfo::gcVal)
     return &s_table;
 }
 
-const gcFields& gcValTableInfo::Fields()
+const cFields& gcValTableInfo::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValTableInfo::m_Table>(cPropertyKind_SubObject, "Table Template", "")
+    static const cFieldTable<3> s_fields("General", gcValue::Properties(), {
+        cField<&gcValTableInfo::m_Table>(cPropertyKind_SubObject, "Table Template", "")
             .ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>(),
-        gcField<&gcValTableInfo::m_Value>(cPropertyKind_Enum, "Value", ""),
-        gcField<&gcValTableInfo::m_Index>(cPropertyKind_OwnedValue, "Index", "").Shown([](cPropertyDesc& d) {
+        cField<&gcValTableInfo::m_Value>(cPropertyKind_Enum, "Value", ""),
+        cField<&gcValTableInfo::m_Index>(cPropertyKind_OwnedValue, "Index", "").Shown([](cPropertyDesc& d) {
             d.ApplicableIf<&gcValTableInfo::IsQueryResult>();
         }),
     });

@@ -3,6 +3,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include "mAlgebra/mAngle.h"
 
@@ -34,13 +35,13 @@ const cEnum* cGetEnum(gcValTrinaryOp::gcOp)
     return &s_table;
 }
 
-const gcFields& gcValTrinaryOp::Fields()
+const cFields& gcValTrinaryOp::Fields()
 {
-    static const gcFieldTable<4> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValTrinaryOp::m_BoundsFlags>(),
-        gcField<&gcValTrinaryOp::m_Op>(cPropertyKind_Enum, "Operation", "Trinary Operation"),
-        gcField<&gcValTrinaryOp::m_Operands>(),
-        gcProperty(gcOperandsRecord("Operands", "Trinary Operands", kNumOperands, gcValue::Type())),
+    static const cFieldTable<4> s_fields("General", gcValue::Properties(), {
+        cField<&gcValTrinaryOp::m_BoundsFlags>(),
+        cField<&gcValTrinaryOp::m_Op>(cPropertyKind_Enum, "Operation", "Trinary Operation"),
+        cField<&gcValTrinaryOp::m_Operands>(),
+        cProperty(gcOperandsRecord("Operands", "Trinary Operands", kNumOperands, gcValue::Type())),
     });
     return s_fields;
 }

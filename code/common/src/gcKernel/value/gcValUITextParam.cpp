@@ -4,14 +4,16 @@
 #include "gcKernel/script/gcText.h"
 #include "gcKernel/ui/gcUITextControl.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcValUITextParam, gcLValue>;
 
-const gcFields& gcValUITextParam::Fields()
+const cFields& gcValUITextParam::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcLValue::Properties(), {
-        gcField<&gcValUITextParam::m_Control>(gcPropertyKind_DesiredUIWidget, "Control", "")
+    static const cFieldTable<2> s_fields("General", gcLValue::Properties(), {
+        cField<&gcValUITextParam::m_Control>(gcPropertyKind_DesiredUIWidget, "Control", "")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcUITextControl::Type(), 0, gcUIDialog::Type()); }),
-        gcField<&gcValUITextParam::m_Param>(cPropertyKind_Int, "Param", "Text parameter for use with special character")
+        cField<&gcValUITextParam::m_Param>(cPropertyKind_Int, "Param", "Text parameter for use with special character")
             .Shown([](cPropertyDesc& record) { record.Range(0, kMaxParam, 0); }),
     });
     return s_fields;

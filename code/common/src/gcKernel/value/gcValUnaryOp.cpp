@@ -5,6 +5,7 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include "mAlgebra/mAngle.h"
 
@@ -45,11 +46,11 @@ const cEnum* cGetEnum(gcValUnaryOp::gcOp)
     return &s_table;
 }
 
-const gcFields& gcValUnaryOp::Fields()
+const cFields& gcValUnaryOp::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcValue::Properties(), {
-        gcField<&gcValUnaryOp::m_Op>(cPropertyKind_Enum, "Operation", "Unary Operation"),
-        gcField<&gcValUnaryOp::m_Operand>(cPropertyKind_ObjectRelationship, "Operands", "Unary Operands"),
+    static const cFieldTable<2> s_fields("General", gcValue::Properties(), {
+        cField<&gcValUnaryOp::m_Op>(cPropertyKind_Enum, "Operation", "Unary Operation"),
+        cField<&gcValUnaryOp::m_Operand>(cPropertyKind_ObjectRelationship, "Operands", "Unary Operands"),
     });
     return s_fields;
 }

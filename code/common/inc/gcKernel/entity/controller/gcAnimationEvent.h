@@ -5,18 +5,18 @@
 // animation-state update runs it. Main thread only.
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
-class gcAnimationEvent : public gcScriptClass<gcAnimationEvent, cBase> {
+class gcAnimationEvent : public cReflected<gcAnimationEvent, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcAnimationEvent", .friendlyName = "AnimationEvent", .id = 377};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
     static constexpr int kNameSize = 81; // characters GetName writes at most, terminator included
 
-    explicit gcAnimationEvent(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcAnimationEvent(cBase* owner) : cReflected(owner) {}
     // The time and the event's expressions and name.
     gcAnimationEvent& operator=(const gcAnimationEvent& source) = default;
 
@@ -30,7 +30,7 @@ public:
     // first action, cut to 80 characters.
     void GetName(char* out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cTimeValue m_tTime;

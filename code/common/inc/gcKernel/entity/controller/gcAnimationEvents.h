@@ -6,16 +6,16 @@
 // Main thread only.
 
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBase.h"
+#include "cFoundation/object/cReflected.h"
 
-class gcAnimationEvents : public gcScriptClass<gcAnimationEvents, cBase> {
+class gcAnimationEvents : public cReflected<gcAnimationEvents, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcAnimationEvents", .friendlyName = "Animation Events", .id = 419};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
-    explicit gcAnimationEvents(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcAnimationEvents(cBase* owner) : cReflected(owner) {}
     gcAnimationEvents& operator=(const gcAnimationEvents& source) = default;
 
     gcEvent& GetOnStarted() { return m_onStarted; }
@@ -26,7 +26,7 @@ public:
     // True when none of the four events has an action.
     bool IsEmpty() const;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcEvent m_onStarted {this, "OnStarted"};

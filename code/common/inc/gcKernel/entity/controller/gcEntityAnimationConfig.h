@@ -9,7 +9,6 @@
 
 #include "gcKernel/entity/controller/gcAnimationEvent.h"
 #include "gcKernel/entity/controller/gcAnimationEvents.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/ref/gcDesiredValue.h"
 
 #include "eRuntime/anim/eAnimation.h"
@@ -19,12 +18,13 @@
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
 class cEnum;
 
-class gcEntityAnimationConfig : public gcScriptClass<gcEntityAnimationConfig, cBase> {
+class gcEntityAnimationConfig : public cReflected<gcEntityAnimationConfig, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityAnimationConfig",
         .friendlyName = "Entity Animation Config", .id = 176};
@@ -43,7 +43,7 @@ public:
 
     using Sounds = cArray<cHandleT<eSoundData>>;
 
-    explicit gcEntityAnimationConfig(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEntityAnimationConfig(cBase* owner) : cReflected(owner) {}
     // Every field; the events, the sound channel and the timed events as copies of the source's.
     gcEntityAnimationConfig& operator=(const gcEntityAnimationConfig& source) = default;
 
@@ -79,7 +79,7 @@ public:
     // "Time: 1.50s" with the event's time in seconds.
     void GetTimedEventName(int index, char* out) const;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The events object, or the null object when it holds no action: such events are not saved.

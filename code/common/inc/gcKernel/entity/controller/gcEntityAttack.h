@@ -8,21 +8,21 @@
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
 #include "gcKernel/entity/controller/gcEntityAttackHelper.h"
 #include "gcKernel/script/gcEvent.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/container/cBitmask.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/system/cTimeValue.h"
 
-class gcEntityAttack : public gcScriptClass<gcEntityAttack, cBase> {
+class gcEntityAttack : public cReflected<gcEntityAttack, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityAttack", .friendlyName = "Entity Attack", .id = 324};
     static constexpr unsigned int kVersion = 6;
     static constexpr unsigned int kOldestVersion = 5; // without the surface touch fields
     static constexpr int kMaxHelpers = 8; // helpers that take part in the sweep
 
-    explicit gcEntityAttack(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEntityAttack(cBase* owner) : cReflected(owner) {}
     gcEntityAttack& operator=(const gcEntityAttack& source) = default;
 
     const gcEntityAnimationConfig& GetAnimationConfig() const { return m_animation; }
@@ -50,7 +50,7 @@ public:
     // "General". Stored: the animation, the window, the helpers, the hit event, the mask,
     // and from version 6 the two switches and the surface parameter; a version-5 block
     // leaves those three as they were.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     gcEntityAnimationConfig m_animation {this};

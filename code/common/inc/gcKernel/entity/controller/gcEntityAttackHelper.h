@@ -4,17 +4,16 @@
 // model's own position), its radius and whether the node may be found on the entity's
 // active attached children. Owned by its attack; read-only data once loaded, main thread.
 
-#include "gcKernel/script/gcScriptClass.h"
-
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/text/cName.h"
 
-class gcEntityAttackHelper : public gcScriptClass<gcEntityAttackHelper, cBase> {
+class gcEntityAttackHelper : public cReflected<gcEntityAttackHelper, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityAttackHelper", .friendlyName = "Entity Attack Helper",
         .id = 325};
     static constexpr unsigned int kVersion = 2; // written, and the only one read
 
-    explicit gcEntityAttackHelper(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcEntityAttackHelper(cBase* owner) : cReflected(owner) {}
     gcEntityAttackHelper& operator=(const gcEntityAttackHelper& source) = default;
 
     const cName& GetNode() const { return m_node; }
@@ -25,7 +24,7 @@ public:
     void SetSearchAttached(bool on) { m_bSearchAttached = on; }
 
     // "General": "Node", "Radius", "Search Attached Entities"; stored in that order.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cName m_node; // case-sensitive; empty: the model's own position

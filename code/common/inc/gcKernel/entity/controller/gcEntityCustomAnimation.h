@@ -5,12 +5,12 @@
 // Owns its config. Read-only once loaded; main thread.
 
 #include "gcKernel/entity/controller/gcEntityAnimationConfig.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 
-class gcEntityCustomAnimation : public gcScriptClass<gcEntityCustomAnimation, cObject> {
+class gcEntityCustomAnimation : public cReflected<gcEntityCustomAnimation, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAnimation", .friendlyName = "Entity Custom Animation",
         .id = 406, .dataDirectory = "CustomAnimations", .fileExtension = "can", .flags = 5};
@@ -30,7 +30,7 @@ public:
     // takes the name of its config's animation when that resolves.
     void Reset(cMemPool* pool, bool full) override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcEntityAnimationConfig> m_pConfig {this};

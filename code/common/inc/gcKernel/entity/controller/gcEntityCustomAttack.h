@@ -5,12 +5,12 @@
 // its group's pool; read on the main thread.
 
 #include "gcKernel/entity/controller/gcEntityAttack.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBasePtr.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 
-class gcEntityCustomAttack : public gcScriptClass<gcEntityCustomAttack, cObject> {
+class gcEntityCustomAttack : public cReflected<gcEntityCustomAttack, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcEntityCustomAttack", .friendlyName = "Entity Custom Attack",
         .id = 461, .dataDirectory = "CustomAttacks", .fileExtension = "cat", .flags = 5};
@@ -29,7 +29,7 @@ public:
     void Reset(cMemPool* pool, bool full) override;
 
     // "General": "Attack Config", the owned attack; stored as one owned object.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cBasePtrT<gcEntityAttack> m_pConfig {this};

@@ -16,16 +16,16 @@
 //     };
 
 #include "gcKernel/script/data/gcNamedSet.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <algorithm>
 
 template <class T, class E>
-class gcEntityObjectSet : public gcScriptClass<T, gcNamedSet> {
+class gcEntityObjectSet : public cReflected<T, gcNamedSet> {
 public:
-    using gcScriptClass<T, gcNamedSet>::gcScriptClass;
+    using cReflected<T, gcNamedSet>::cReflected;
 
     // Growing adds null slots, shrinking deletes the objects dropped.
     void SetSize(int count) override { m_objects.SetSize(std::max(count, 0)); }
@@ -68,11 +68,11 @@ public:
 
     // "General" after the named set's: the list named T::kListName, its elements named by
     // their enumeration entries.
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
         using S = gcEntityObjectSet;
-        static const gcFieldTable<1> s_fields("General", gcNamedSet::Properties(), {
-            gcField<&S::m_objects>(cPropertyDesc::ListAccessors<&S::template SetOwned<&S::m_objects>,
+        static const cFieldTable<1> s_fields("General", gcNamedSet::Properties(), {
+            cField<&S::m_objects>(cPropertyDesc::ListAccessors<&S::template SetOwned<&S::m_objects>,
                 &S::template GetOwned<&S::m_objects>, &S::template GetOwnedCount<&S::m_objects>>(
                 cPropertyKind_SubObject, T::kListName, nullptr, kMaxObjects)
                                        .Accepts(E::Type())

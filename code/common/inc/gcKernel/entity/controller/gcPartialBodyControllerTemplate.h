@@ -8,21 +8,21 @@
 #include "gcKernel/entity/controller/gcEntityAnimationConfigSet.h"
 #include "gcKernel/entity/controller/gcEntityAttackSet.h"
 #include "gcKernel/entity/controller/gcPartialEntityControllerTemplate.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cBaseArray.h"
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
 class gcPartialBodyControllerTemplate
-    : public gcScriptClass<gcPartialBodyControllerTemplate, gcPartialEntityControllerTemplate> {
+    : public cReflected<gcPartialBodyControllerTemplate, gcPartialEntityControllerTemplate> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcPartialBodyControllerTemplate",
         .friendlyName = "Partial Body Controller Template", .id = 262};
     static constexpr unsigned int kVersion = 3; // of the stored block, the only one read
     static constexpr int kMaxSlot = 10; // "Controller Slot" an editor offers
 
-    explicit gcPartialBodyControllerTemplate(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcPartialBodyControllerTemplate(cBase* owner) : cReflected(owner) {}
     gcPartialBodyControllerTemplate& operator=(const gcPartialBodyControllerTemplate& source) = default;
 
     const cType* GetControllerType() const override;
@@ -39,7 +39,7 @@ public:
     // The two set arrays are reset (after cBase's reset when full).
     void Reset(cMemPool* pool, bool full) override;
     // "General": "Animation Sets", "Controller Slot", "Attack Sets", stored in that order.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     static constexpr uint32_t kMaxSets = 64; // animation or attack sets an editor offers

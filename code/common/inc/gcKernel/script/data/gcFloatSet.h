@@ -12,7 +12,7 @@ public:
 
     using gcSetOf::gcSetOf;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcFloatSet, gcNamedSet>;

@@ -7,19 +7,19 @@
 // values. Main thread.
 
 #include "gcKernel/script/gcEnumeration.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 
-class gcNamedSet : public gcScriptClass<gcNamedSet, cBase> {
+class gcNamedSet : public cReflected<gcNamedSet, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNamedSet", .friendlyName = "Named Set", .id = 173,
         .isAbstract = true};
     static constexpr unsigned int kVersion = 1;
     static constexpr int kValueNameSize = gcEnumeration::kEntryNameSize; // characters GetValueName may write
 
-    explicit gcNamedSet(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcNamedSet(cBase* owner) : cReflected(owner) {}
 
     // The number of values; new values are zero (false, 0.0, no string).
     virtual void SetSize(int count) = 0;
@@ -38,7 +38,7 @@ public:
     // value per entry.
     void Reset(cMemPool* pool, bool full) override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     cHandleT<gcEnumeration> m_Enumeration; // "Enumeration"
@@ -47,9 +47,9 @@ private:
 // The values of one kind of set, as many as they were stored or sized to; reading a kind's
 // block ends in the reset that fits them to the enumeration.
 template <class T, class V>
-class gcSetOf : public gcScriptClass<T, gcNamedSet> {
+class gcSetOf : public cReflected<T, gcNamedSet> {
 public:
-    using gcScriptClass<T, gcNamedSet>::gcScriptClass;
+    using cReflected<T, gcNamedSet>::cReflected;
 
     void SetSize(int count) override { m_Values.SetSize(count, V {}); }
     int GetSize() const override { return m_Values.GetSize(); }

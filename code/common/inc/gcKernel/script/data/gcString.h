@@ -4,19 +4,18 @@
 // its table (a random odd tag above the slot it was made for; 0 until it has one). Owned by
 // its table; read with it on the loader thread, then main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
-
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/object/cHandle.h"
+#include "cFoundation/object/cReflected.h"
 
-class gcString : public gcScriptClass<gcString, cBase> {
+class gcString : public cReflected<gcString, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcString", .friendlyName = "String", .id = 135};
     static constexpr unsigned int kVersion = 4;
     static constexpr unsigned int kOldestVersion = 3; // one byte a character
     static constexpr int kNameSize = 80; // characters GetName writes at most, terminator included
 
-    explicit gcString(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcString(cBase* owner) : cReflected(owner) {}
 
     // The text; the empty text when there is none. Never null.
     const char16_t* Get() const { return m_Text.Get(); }
@@ -27,7 +26,7 @@ public:
     // out (kNameSize characters): the text narrowed, cut to fit.
     void GetName(char* out) const override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     friend class gcStringTable; // gives the sub-handles

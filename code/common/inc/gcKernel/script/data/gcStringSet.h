@@ -13,7 +13,7 @@ public:
 
     using gcSetOf::gcSetOf;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcStringSet, gcNamedSet>;

@@ -9,18 +9,18 @@
 // main thread only.
 
 #include "gcKernel/script/data/gcString.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
+#include "cFoundation/object/cReflected.h"
 
 class gcStringTable;
 
 // A string of a string table: the table's handle and the string's sub-handle (0 names none).
 using gcStringRef = cHandlePairT<gcStringTable, cSubHandleT<gcString>>;
 
-class gcStringTable : public gcScriptClass<gcStringTable, cObject> {
+class gcStringTable : public cReflected<gcStringTable, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStringTable", .friendlyName = "StringTable", .id = 284,
         .dataDirectory = "StringTables", .fileExtension = "stb", .flags = 5};
@@ -59,7 +59,7 @@ public:
     // count slots: the strings beyond them are deleted, new slots are empty.
     void SetNumStrings(int count) { m_Strings.SetSize(count); }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The slot that sub names, when both it and the one offset after it lie in the table.

@@ -8,13 +8,14 @@
 // empty text) for a row outside the column's cells.
 
 #include "gcKernel/script/data/gcStringTable.h"
-#include "gcKernel/script/gcScriptClass.h"
+
+#include "cFoundation/object/cReflected.h"
 
 class cGUID;
 class cInStream;
 class cOutStream;
 
-class gcTableColumn : public gcScriptClass<gcTableColumn, cBase> {
+class gcTableColumn : public cReflected<gcTableColumn, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcTableColumn", .friendlyName = "TableColumn", .id = 577,
         .isAbstract = true};
@@ -23,15 +24,15 @@ public:
     static constexpr int kCellsNotOwn = -1;
     static constexpr int kNameSize = 32; // characters GetName writes at most, terminator included
 
-    explicit gcTableColumn(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcTableColumn(cBase* owner) : cReflected(owner) {}
 
     // The stream form of the cells (profile and save-game capture); the base has none. A
     // kind's Read refuses (false) a count other than the cells it holds, so a restore never
     // changes the shape of its table.
     virtual void Write(cOutStream& stream) const;
     virtual bool Read(cInStream& stream);
-    using gcScriptClass::Read;
-    using gcScriptClass::Write;
+    using cReflected::Read;
+    using cReflected::Write;
 
     // Whether the column can be compared and shown; the base, true.
     virtual bool IsValid() const { return true; }

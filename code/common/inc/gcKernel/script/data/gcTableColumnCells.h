@@ -12,6 +12,7 @@
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/text/cString.h"
 
@@ -19,9 +20,9 @@
 #include <cstdio>
 
 template <class T, class V>
-class gcTableColumnCells : public gcScriptClass<T, gcTableColumn> {
+class gcTableColumnCells : public cReflected<T, gcTableColumn> {
 public:
-    using gcScriptClass<T, gcTableColumn>::gcScriptClass;
+    using cReflected<T, gcTableColumn>::cReflected;
 
     // New cells are zero (the null GUID).
     void SetSize(int rows) override { m_Cells.SetSize(rows, V {}); }
@@ -36,10 +37,10 @@ public:
         return m_Cells[a] < m_Cells[b] ? -1 : m_Cells[b] < m_Cells[a] ? 1 : 0;
     }
 
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
-        static const gcFieldTable<1> s_fields("General", gcTableColumn::Properties(), {
-            gcField<&gcTableColumnCells::m_Cells>(),
+        static const cFieldTable<1> s_fields("General", gcTableColumn::Properties(), {
+            cField<&gcTableColumnCells::m_Cells>(),
         });
         return s_fields;
     }

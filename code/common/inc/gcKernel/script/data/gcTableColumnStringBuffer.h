@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-class gcTableColumnStringBuffer : public gcScriptClass<gcTableColumnStringBuffer, gcTableColumn> {
+class gcTableColumnStringBuffer : public cReflected<gcTableColumnStringBuffer, gcTableColumn> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcTableColumnStringBuffer",
         .friendlyName = "TableColumnStringBuffer", .id = 582};
@@ -22,7 +22,7 @@ public:
     static constexpr unsigned int kOldestVersion = 1; // the buffer size alone
     static constexpr int kMaxBufferSize = 1024; // bytes of a buffer; a longer one fails the read
 
-    explicit gcTableColumnStringBuffer(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcTableColumnStringBuffer(cBase* owner) : cReflected(owner) {}
 
     using gcTableColumn::Get;
     using gcTableColumn::Read;
@@ -45,7 +45,7 @@ public:
     // A buffer size outside 0 to kMaxBufferSize fails the read (logged).
     bool OnRead(unsigned int version);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     using gcBuffer = cArray<char>;

@@ -9,13 +9,13 @@
 
 #include "cFoundation/object/cHandle.h"
 
-class gcTableColumnStringTable : public gcScriptClass<gcTableColumnStringTable, gcTableColumn> {
+class gcTableColumnStringTable : public cReflected<gcTableColumnStringTable, gcTableColumn> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcTableColumnStringTable",
         .friendlyName = "TableColumnStringTable", .id = 581};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcTableColumnStringTable(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcTableColumnStringTable(cBase* owner) : cReflected(owner) {}
 
     cHandleT<gcStringTable> GetStringTable() const { return m_StringTable; }
     void SetStringTable(const cHandleT<gcStringTable>& table) { m_StringTable = table; }
@@ -38,7 +38,7 @@ public:
     int Compare(int a, int b) const override;
     cObject* GetContainer() const override { return m_StringTable.Get(); }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The string of row; null without a string table, outside its slots or for an empty one.

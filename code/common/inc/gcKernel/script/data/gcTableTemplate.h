@@ -21,7 +21,7 @@ class cInStream;
 class cOutStream;
 class gcEvent;
 
-class gcTableTemplate : public gcScriptClass<gcTableTemplate, cObject> {
+class gcTableTemplate : public cReflected<gcTableTemplate, cObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcTableTemplate", .friendlyName = "TableTemplate", .id = 534,
         .dataDirectory = "TableTemplates", .fileExtension = "tt", .flags = 5};
@@ -31,7 +31,7 @@ public:
     static constexpr int kColumnNameSize = gcEnumeration::kEntryNameSize; // characters GetColumnName writes
 
     // No column names, no columns, no rows.
-    explicit gcTableTemplate(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcTableTemplate(cBase* owner) : cReflected(owner) {}
 
     int GetNumRows() const { return m_RowOrder.GetSize(); }
     // Every present column gets rows cells, and the row order is 0 to rows - 1; the query row
@@ -75,14 +75,14 @@ public:
     // columns read before keep their new cells.
     bool Read(cInStream& stream);
 
-    using gcScriptClass::Write;
+    using cReflected::Write;
     // The stored form, then the reset. A row-order entry outside the rows, or outside the
     // cells of a column that holds its own, or a field that fails, fails the read (logged)
     // and leaves the table empty; a block of another version fails it and leaves the table
     // as it was.
     bool Read(cFile& file, cMemPool* pool) override;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // Every row-order entry names a row and a cell of every column that holds its own.

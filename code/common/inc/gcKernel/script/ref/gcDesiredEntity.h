@@ -49,7 +49,7 @@ public:
     // handle stay.
     void OnRelationshipSet() { m_Helper.SetRule(gcDesiredEntityHelper::kNone); }
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // Whether the rule is not exactly "<none>" without steps or handle: the slot is offered.

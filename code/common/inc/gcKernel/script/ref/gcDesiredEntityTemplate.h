@@ -36,7 +36,7 @@ public:
     void Clear(gcPrimary rule) = delete;
     bool ReadHandle(cReadBlock& block, unsigned int fullSince) = delete;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     bool HasNoFromEntity() const { return m_FromEntity.Get() == nullptr; }

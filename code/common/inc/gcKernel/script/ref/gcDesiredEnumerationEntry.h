@@ -10,10 +10,10 @@
 // Embedded in its owner; main thread.
 
 #include "gcKernel/script/gcEnumeration.h"
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/ref/gcDesiredValue.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cReflected.h"
 
 #include <cstdint>
 
@@ -116,14 +116,14 @@ private:
 const cEnum* cGetEnum(gcDesiredEnumerationEntryHelper::gcPrimary);
 const cEnum* cGetEnum(gcDesiredEnumerationEntryHelper::gcSecondary);
 
-class gcDesiredEnumerationEntry : public gcScriptClass<gcDesiredEnumerationEntry, cBase> {
+class gcDesiredEnumerationEntry : public cReflected<gcDesiredEnumerationEntry, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredEnumerationEntry",
         .friendlyName = "Desired Enumeration Entry", .id = 421};
     static constexpr unsigned int kVersion = 5;
     static constexpr unsigned int kOldestVersion = 3; // 3 and 4 hold the rule in its older form
 
-    explicit gcDesiredEnumerationEntry(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDesiredEnumerationEntry(cBase* owner) : cReflected(owner) {}
 
     // The pair: the empty pair for the primary "<none>"; else the rule's, moved by the offset
     // (truncated) when there is an offset expression: the empty pair when the enumeration
@@ -144,7 +144,7 @@ public:
     // The explicit rule with no enumeration and no offset expression.
     bool IsEmpty() const;
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     static bool ReadRule(gcDesiredEnumerationEntryHelper& helper, cReadBlock& block)

@@ -6,18 +6,18 @@
 // gives an enumeration parameter, and its string value the text. What it does not hold
 // passes through as the caller copied it. Owned by the calling action; main thread only.
 
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
 #include "gcKernel/script/ref/gcDesiredObject.h"
 
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/object/cBasePtr.h"
+#include "cFoundation/object/cReflected.h"
 
 class gcEventParams;
 class gcEventStackData;
 class gcStringValue;
 
-class gcDesiredEventParams : public gcScriptClass<gcDesiredEventParams, cBase> {
+class gcDesiredEventParams : public cReflected<gcDesiredEventParams, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredEventParams", .friendlyName = "Event Params", .id = 339};
     static constexpr unsigned int kVersion = 3;
@@ -47,7 +47,7 @@ public:
     // The arrays always hold 4 and 2 entries after reading; older blocks hold one
     // enumeration entry in place of the array.
     bool OnRead(unsigned int version);
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     // The editor's view of the arrays.

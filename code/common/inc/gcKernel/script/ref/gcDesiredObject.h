@@ -9,22 +9,22 @@
 // gcReadReference<R, kFullSince> reads a reference field whose owner's blocks before version
 // kFullSince stored an older form of it (see each reference's ReadHandle):
 //
-//     gcField<&gcTableString::m_Table>().ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>()
+//     cField<&gcTableString::m_Table>().ReadBy<&gcReadReference<gcDesiredTableTemplate, 2>>()
 
 #include "gcKernel/script/ref/gcObjectRelationship.h"
-#include "gcKernel/script/gcScriptClass.h"
 
 #include "cFoundation/object/cBasePtr.h"
+#include "cFoundation/object/cReflected.h"
 
 class gcText;
 
-class gcDesiredObject : public gcScriptClass<gcDesiredObject, cBase> {
+class gcDesiredObject : public cReflected<gcDesiredObject, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredObject", .friendlyName = "Desired Object", .id = 300,
         .isAbstract = true};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcDesiredObject(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDesiredObject(cBase* owner) : cReflected(owner) {}
 
     // The object, of the class the reference expects; null when there is none.
     virtual cBase* GetObjectA(bool report) const = 0;
@@ -35,13 +35,13 @@ public:
 
     // The expected class's friendly name, "( ", the text, " )".
     void GetName(gcText& out) const;
-    using gcScriptClass::GetName;
+    using cReflected::GetName;
 
     gcObjectRelationship* GetRelationship() const { return m_Relationship.Get(); }
     // Takes relationship (owned from now on; null deletes the one held).
     void SetRelationship(gcObjectRelationship* relationship);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 protected:
     cBasePtrT<gcObjectRelationship> m_Relationship {this}; // "Object Relationship"

@@ -27,16 +27,17 @@
 #include "gcKernel/script/gcText.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template <class T, class Helper, class Target>
-class gcDesiredObjectT : public gcScriptClass<T, gcDesiredObject> {
+class gcDesiredObjectT : public cReflected<T, gcDesiredObject> {
 public:
     using gcPrimary = typename Helper::gcPrimary;
     using Object = gcTargetObject<Target>;
 
     // The class's default rule.
-    explicit gcDesiredObjectT(cBase* owner) : gcScriptClass<T, gcDesiredObject>(owner) {}
-    gcDesiredObjectT(cBase* owner, gcPrimary rule) : gcScriptClass<T, gcDesiredObject>(owner), m_Helper(rule) {}
+    explicit gcDesiredObjectT(cBase* owner) : cReflected<T, gcDesiredObject>(owner) {}
+    gcDesiredObjectT(cBase* owner, gcPrimary rule) : cReflected<T, gcDesiredObject>(owner), m_Helper(rule) {}
 
     // The relationship's object when there is a relationship, else the rule's; a Target or
     // null.
@@ -85,11 +86,11 @@ public:
     }
 
     // The rule, stored after the base's block, and the relationship, stored in it.
-    static const gcFields& Fields()
+    static const cFields& Fields()
     {
-        static const gcFieldTable<2> s_fields("General", gcDesiredObject::Properties(), {
+        static const cFieldTable<2> s_fields("General", gcDesiredObject::Properties(), {
             RuleField(),
-            gcProperty(RelationshipRecord()),
+            cProperty(RelationshipRecord()),
         });
         return s_fields;
     }
@@ -99,7 +100,7 @@ protected:
     // shows them.
     static auto RuleField()
     {
-        return gcField<&gcDesiredObjectT::m_Helper>(T::kRuleKind, T::kRuleName, "").Shown([](cPropertyDesc& record) {
+        return cField<&gcDesiredObjectT::m_Helper>(T::kRuleKind, T::kRuleName, "").Shown([](cPropertyDesc& record) {
             record.Accepts(Target::Type(), 1).template OnChanged<&T::OnHelperSet>();
         });
     }

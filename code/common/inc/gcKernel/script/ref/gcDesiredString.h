@@ -63,12 +63,12 @@ private:
     cSubHandleT<gcString> m_String;
 };
 
-class gcDesiredString : public gcScriptClass<gcDesiredString, gcDesiredObject> {
+class gcDesiredString : public cReflected<gcDesiredString, gcDesiredObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredString", .friendlyName = "Desired String", .id = 533};
     static constexpr unsigned int kVersion = 1;
 
-    explicit gcDesiredString(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDesiredString(cBase* owner) : cReflected(owner) {}
 
     // The string: with a relationship, the string at the offset of the table it finds; else
     // the rule's. The offset is the offset value truncated (0 without one).
@@ -90,7 +90,7 @@ public:
     // block holding the offset.
     bool ReadHandle(cReadBlock& block, unsigned int fullSince);
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     void OnStringSet() { m_Relationship = nullptr; }

@@ -9,13 +9,13 @@
 #include "gcKernel/script/ref/gcDesiredObject.h"
 #include "gcKernel/script/ref/gcDesiredUIWidgetHelper.h"
 
-class gcDesiredUIWidget : public gcScriptClass<gcDesiredUIWidget, gcDesiredObject> {
+class gcDesiredUIWidget : public cReflected<gcDesiredUIWidget, gcDesiredObject> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcDesiredUIWidget", .friendlyName = "Desired UIWidget", .id = 489};
     static constexpr unsigned int kVersion = 1;
 
     // The initiator.
-    explicit gcDesiredUIWidget(cBase* owner) : gcScriptClass(owner) {}
+    explicit gcDesiredUIWidget(cBase* owner) : cReflected(owner) {}
 
     // The rule's widget; null when it finds none.
     gcUIWidget* Get(bool report) const { return m_Helper.GetWidget(gcUIWidget::Type(), report); }
@@ -29,7 +29,7 @@ public:
     // No relationship, the initiator.
     void Clear();
 
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 private:
     void OnUIWidgetSet() { m_Relationship = nullptr; }

@@ -20,7 +20,7 @@ inline constexpr cPropertyKind cPropertyKind_OwnedValue = cPropertyKind(107);
 class gcDesiredValue {
 public:
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
-    // Field tables show the member as the owned sub-object Get() gives (gcFields.h).
+    // Field tables show the member as the owned sub-object Get() gives (cFieldTable.h).
     static constexpr bool kOwnsSubObject = true;
 
     explicit gcDesiredValue(cBase* owner) : m_Value(owner) {}

@@ -5,19 +5,20 @@
 // which a reference may hold in place of its rule: the slot is an enumeration entry of one
 // of the owner's relationship sets. Owned by the reference that holds it; main thread.
 
-#include "gcKernel/script/gcScriptClass.h"
 #include "gcKernel/script/ref/gcDesiredEnumerationEntry.h"
+
+#include "cFoundation/object/cReflected.h"
 
 class cObject;
 class gcText;
 
-class gcObjectRelationship : public gcScriptClass<gcObjectRelationship, cBase> {
+class gcObjectRelationship : public cReflected<gcObjectRelationship, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcObjectRelationship", .friendlyName = "Object Relationship",
         .id = 305, .isAbstract = true};
     static constexpr unsigned int kVersion = 2;
 
-    explicit gcObjectRelationship(cBase* owner) : gcScriptClass(owner), m_relationship(this) {}
+    explicit gcObjectRelationship(cBase* owner) : cReflected(owner), m_relationship(this) {}
 
     // The object in the slot, when it is of type; null otherwise.
     virtual cObject* Get(bool report, const cType* type) const = 0;
@@ -29,7 +30,7 @@ public:
     const gcDesiredEnumerationEntry& GetRelationship() const { return m_relationship; }
 
     // The relationship, stored; its property is shown by the subclasses' tables.
-    static const gcFields& Fields();
+    static const cFields& Fields();
 
 protected:
     // The slot's key: the entry the relationship names now (the empty pair for none).

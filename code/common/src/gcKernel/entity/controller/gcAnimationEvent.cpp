@@ -2,6 +2,7 @@
 
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcAnimationEvent, cBase>;
@@ -12,13 +13,13 @@ constexpr int kTextSize = 4096; // characters of the first action's whole text
 
 } // namespace
 
-const gcFields& gcAnimationEvent::Fields()
+const cFields& gcAnimationEvent::Fields()
 {
     using E = gcAnimationEvent;
-    static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
-        gcField<&E::m_tTime>(cPropertyKind_Time, "Event Time", "Time during animation in seconds to apply the event.")
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cField<&E::m_tTime>(cPropertyKind_Time, "Event Time", "Time during animation in seconds to apply the event.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, 100.0); }),
-        gcField<&E::m_event>(gcPropertyKind_Event, "Event", "Script to run at the specified time."),
+        cField<&E::m_event>(gcPropertyKind_Event, "Event", "Script to run at the specified time."),
     });
     return s_fields;
 }

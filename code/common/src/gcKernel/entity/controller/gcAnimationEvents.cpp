@@ -1,15 +1,17 @@
 #include "gcKernel/entity/controller/gcAnimationEvents.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcAnimationEvents, cBase>;
 
-const gcFields& gcAnimationEvents::Fields()
+const cFields& gcAnimationEvents::Fields()
 {
     using E = gcAnimationEvents;
-    static const gcFieldTable<4> s_fields("Events", cBase::Properties(), {
-        gcField<&E::m_onStarted>(gcPropertyKind_Event, "OnStarted", "Called when the animation playback begins."),
-        gcField<&E::m_onUpdated>(gcPropertyKind_Event, "OnUpdated", "Called during animation playback."),
-        gcField<&E::m_onCompleted>(gcPropertyKind_Event, "OnCompleted", "Called when the animation playback completes."),
-        gcField<&E::m_onStopped>(gcPropertyKind_Event, "OnStopped",
+    static const cFieldTable<4> s_fields("Events", cBase::Properties(), {
+        cField<&E::m_onStarted>(gcPropertyKind_Event, "OnStarted", "Called when the animation playback begins."),
+        cField<&E::m_onUpdated>(gcPropertyKind_Event, "OnUpdated", "Called during animation playback."),
+        cField<&E::m_onCompleted>(gcPropertyKind_Event, "OnCompleted", "Called when the animation playback completes."),
+        cField<&E::m_onStopped>(gcPropertyKind_Event, "OnStopped",
             "Called when the animation playback ends or is interrupted."),
     });
     return s_fields;

@@ -2,6 +2,7 @@
 
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/text/cString.h"
 #include "gcKernel/script/gcPropertyKind.h"
@@ -37,28 +38,28 @@ const cEnum* cGetEnum(gcEntityAnimationConfig::gcFlags)
 
 // Properties in declaration order; the block holds the animation, the sounds, the flags, the
 // events, the timed events, then the sound channel.
-const gcFields& gcEntityAnimationConfig::Fields()
+const cFields& gcEntityAnimationConfig::Fields()
 {
     using C = gcEntityAnimationConfig;
-    static const gcFieldTable<7, 2> s_fields("General", cBase::Properties(), {
-        gcField<&C::m_hAnimation>(gcPropertyKind_Handle, "Animation", "The animation to play.")
+    static const cFieldTable<7, 2> s_fields("General", cBase::Properties(), {
+        cField<&C::m_hAnimation>(gcPropertyKind_Handle, "Animation", "The animation to play.")
             .Shown([](cPropertyDesc& record) { record.Accepts(eAnimation::Type()); })
             .StoredAt(0),
-        gcField<&C::m_sounds>(cPropertyDesc::List<&C::m_sounds>(gcPropertyKind_Handle, "Sounds",
+        cField<&C::m_sounds>(cPropertyDesc::List<&C::m_sounds>(gcPropertyKind_Handle, "Sounds",
             "Sounds randomly picked to play at the start of an animation ( sound channel 0 ).", kMaxSounds)
                                   .Accepts(eSoundData::Type()))
             .StoredAt(1),
-        gcField<&C::m_soundChannel>(cPropertyKind_OwnedValue, "Sound Channel", "Sound channel on entity to use.")
+        cField<&C::m_soundChannel>(cPropertyKind_OwnedValue, "Sound Channel", "Sound channel on entity to use.")
             .StoredAt(5),
-        gcField<&C::m_nFlags>(
+        cField<&C::m_nFlags>(
             cPropertyDesc::Accessors<&C::SetFlag, &C::GetFlag>(cPropertyKind_Bool, "Flags", nullptr)
                 .Enum(cGetEnum(kDisableGravity)))
             .StoredAt(2),
-        gcGroupStart("Events"),
-        gcField<&C::m_pEvents>(cPropertyKind_SubObject, "Events", "OnStarted/OnUpdated/OnCompleted/OnStopped events.")
+        cGroupStart("Events"),
+        cField<&C::m_pEvents>(cPropertyKind_SubObject, "Events", "OnStarted/OnUpdated/OnCompleted/OnStopped events.")
             .WriteBy<&C::WriteEvents>()
             .StoredAt(3),
-        gcField<&C::m_timedEvents>(
+        cField<&C::m_timedEvents>(
             cPropertyDesc::ListAccessors<&C::SetOwned<&C::m_timedEvents>, &C::GetOwned<&C::m_timedEvents>,
                 &C::GetOwnedCount<&C::m_timedEvents>>(cPropertyKind_SubObject, "Timed Events",
                 "Frame-specific animation events.", kMaxTimedEvents)

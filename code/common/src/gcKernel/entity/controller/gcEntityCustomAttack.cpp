@@ -1,10 +1,11 @@
 #include "gcKernel/entity/controller/gcEntityCustomAttack.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcEntityCustomAttack, cObject>;
 
-gcEntityCustomAttack::gcEntityCustomAttack(cBase* owner) : gcScriptClass(owner)
+gcEntityCustomAttack::gcEntityCustomAttack(cBase* owner) : cReflected(owner)
 {
     m_pConfig = gcEntityAttack::New(cMemPool::GetPoolFromPtr(this), this);
 }
@@ -22,10 +23,10 @@ void gcEntityCustomAttack::Reset(cMemPool* pool, bool full)
     }
 }
 
-const gcFields& gcEntityCustomAttack::Fields()
+const cFields& gcEntityCustomAttack::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", cObject::Properties(), {
-        gcField<&gcEntityCustomAttack::m_pConfig>(cPropertyKind_SubObject, "Attack Config", nullptr),
+    static const cFieldTable<1> s_fields("General", cObject::Properties(), {
+        cField<&gcEntityCustomAttack::m_pConfig>(cPropertyKind_SubObject, "Attack Config", nullptr),
     });
     return s_fields;
 }

@@ -2,6 +2,8 @@
 
 #include "gcKernel/entity/controller/gcPartialBodyController.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcPartialBodyControllerTemplate, gcPartialEntityControllerTemplate>;
 
 const cType* gcPartialBodyControllerTemplate::GetControllerType() const { return gcPartialBodyController::Type(); }
@@ -15,18 +17,18 @@ void gcPartialBodyControllerTemplate::Reset(cMemPool* pool, bool full)
     m_attackSets.Reset(pool);
 }
 
-const gcFields& gcPartialBodyControllerTemplate::Fields()
+const cFields& gcPartialBodyControllerTemplate::Fields()
 {
     using T = gcPartialBodyControllerTemplate;
-    static const gcFieldTable<3> s_fields("General", gcPartialEntityControllerTemplate::Properties(), {
-        gcField<&T::m_animationSets>(cPropertyDesc::ListAccessors<&T::SetOwned<&T::m_animationSets>,
+    static const cFieldTable<3> s_fields("General", gcPartialEntityControllerTemplate::Properties(), {
+        cField<&T::m_animationSets>(cPropertyDesc::ListAccessors<&T::SetOwned<&T::m_animationSets>,
             &T::GetOwned<&T::m_animationSets>, &T::GetOwnedCount<&T::m_animationSets>>(cPropertyKind_SubObject,
             "Animation Sets", "Lists of animations named using enumerations.", kMaxSets)
                                          .Accepts(gcEntityAnimationConfigSet::Type())),
-        gcField<&T::m_nSlot>(cPropertyKind_Int, "Controller Slot",
+        cField<&T::m_nSlot>(cPropertyKind_Int, "Controller Slot",
             "Specifies which of the slots ( from the model template ) to use.")
             .Shown([](cPropertyDesc& record) { record.Range(0.0, kMaxSlot); }),
-        gcField<&T::m_attackSets>(cPropertyDesc::ListAccessors<&T::SetOwned<&T::m_attackSets>,
+        cField<&T::m_attackSets>(cPropertyDesc::ListAccessors<&T::SetOwned<&T::m_attackSets>,
             &T::GetOwned<&T::m_attackSets>, &T::GetOwnedCount<&T::m_attackSets>>(cPropertyKind_SubObject,
             "Attack Sets", "Entity attack configurations.", kMaxSets)
                                       .Accepts(gcEntityAttackSet::Type())),

@@ -2,15 +2,16 @@
 
 #include "gcKernel/script/gcPropertyKind.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/text/cName.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcNamedSet, cBase>;
 
-const gcFields& gcNamedSet::Fields()
+const cFields& gcNamedSet::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
-        gcField<&gcNamedSet::m_Enumeration>(gcPropertyKind_Enumeration, "Enumeration",
+    static const cFieldTable<1> s_fields("General", cBase::Properties(), {
+        cField<&gcNamedSet::m_Enumeration>(gcPropertyKind_Enumeration, "Enumeration",
                                             "The enumeration used to identify this set of attributes.")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcEnumeration::Type()); }),
     });
@@ -34,7 +35,7 @@ void gcNamedSet::GetValueName(int index, char* out) const
 void gcNamedSet::Reset(cMemPool* pool, bool full)
 {
     if (full) {
-        gcScriptClass::Reset(pool, full);
+        cReflected::Reset(pool, full);
     }
     const gcEnumeration* const enumeration = m_Enumeration.Get();
     if (enumeration != nullptr && !enumeration->DidLoadFail()) {

@@ -1,16 +1,17 @@
 #include "gcKernel/script/data/gcString.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcString, cBase>;
 
-const gcFields& gcString::Fields()
+const cFields& gcString::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
-        gcField<&gcString::m_Text>(
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cField<&gcString::m_Text>(
             cPropertyDesc::Accessors<&gcString::Set, &gcString::Get>(cPropertyKind_Text, "String", "Localized String")),
-        gcField<&gcString::m_SubHandle>(),
+        cField<&gcString::m_SubHandle>(),
     });
     return s_fields;
 }

@@ -2,12 +2,14 @@
 
 #include "gcKernel/script/gcPropertyKind.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcStringSet, gcNamedSet>;
 
-const gcFields& gcStringSet::Fields()
+const cFields& gcStringSet::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcNamedSet::Properties(), {
-        gcField<&gcStringSet::m_Values>(
+    static const cFieldTable<1> s_fields("General", gcNamedSet::Properties(), {
+        cField<&gcStringSet::m_Values>(
             cPropertyDesc::List<&gcStringSet::m_Values>(gcPropertyKind_String, "Strings", "User-defined strings.", 0)
                 .Accepts(gcString::Type(), 0, gcStringTable::Type())
                 .ListFlags(1)

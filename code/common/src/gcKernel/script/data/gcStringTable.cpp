@@ -1,27 +1,28 @@
 #include "gcKernel/script/data/gcStringTable.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <cstdint>
 
 template class cReflected<gcStringTable, cObject>;
 
-gcStringTable::gcStringTable(cBase* owner) : gcScriptClass(owner)
+gcStringTable::gcStringTable(cBase* owner) : cReflected(owner)
 {
     ForceLanguageSpecific(true);
 }
 
-const gcFields& gcStringTable::Fields()
+const cFields& gcStringTable::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", cNamed::Properties(), {
-        gcField<&gcStringTable::m_Strings>(
+    static const cFieldTable<2> s_fields("General", cNamed::Properties(), {
+        cField<&gcStringTable::m_Strings>(
             cPropertyDesc::ListAccessors<&gcStringTable::SetString, &gcStringTable::GetString,
                                          &gcStringTable::GetNumStrings>(cPropertyKind_SubObject, "Strings", "",
                                                                         kMaxEditedStrings)
                 .Accepts(gcString::Type())
                 .ListFlags(2)
                 .OnChanged<&gcStringTable::OnStringChanged>()),
-        gcField<&gcStringTable::m_bLocalize>(cPropertyKind_Bool, "Localize", "Set to enable localization export.")
+        cField<&gcStringTable::m_bLocalize>(cPropertyKind_Bool, "Localize", "Set to enable localization export.")
             .Shown([](cPropertyDesc& record) { record.OnChanged<&gcStringTable::OnStringChanged>(); })
             .Since(2),
     });

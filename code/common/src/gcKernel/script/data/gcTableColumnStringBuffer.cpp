@@ -2,6 +2,7 @@
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
@@ -9,12 +10,12 @@
 
 template class cReflected<gcTableColumnStringBuffer, gcTableColumn>;
 
-const gcFields& gcTableColumnStringBuffer::Fields()
+const cFields& gcTableColumnStringBuffer::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", gcTableColumn::Properties(), {
-        gcField<&gcTableColumnStringBuffer::m_nBufferSize>(cPropertyKind_Int, "BufferSize", "")
+    static const cFieldTable<2> s_fields("General", gcTableColumn::Properties(), {
+        cField<&gcTableColumnStringBuffer::m_nBufferSize>(cPropertyKind_Int, "BufferSize", "")
             .Shown([](cPropertyDesc& record) { record.Range(0, kMaxBufferSize); }),
-        gcField<&gcTableColumnStringBuffer::m_Buffers>().Since(2).ReadBy<&gcTableColumnStringBuffer::ReadBuffers>(),
+        cField<&gcTableColumnStringBuffer::m_Buffers>().Since(2).ReadBy<&gcTableColumnStringBuffer::ReadBuffers>(),
     });
     return s_fields;
 }

@@ -2,15 +2,16 @@
 
 #include "gcKernel/script/gcPropertyKind.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "cFoundation/text/cString.h"
 
 template class cReflected<gcTableColumnStringTable, gcTableColumn>;
 
-const gcFields& gcTableColumnStringTable::Fields()
+const cFields& gcTableColumnStringTable::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcTableColumn::Properties(), {
-        gcField<&gcTableColumnStringTable::m_StringTable>(gcPropertyKind_StringTable, "StringTable", "")
+    static const cFieldTable<1> s_fields("General", gcTableColumn::Properties(), {
+        cField<&gcTableColumnStringTable::m_StringTable>(gcPropertyKind_StringTable, "StringTable", "")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcStringTable::Type()); }),
     });
     return s_fields;

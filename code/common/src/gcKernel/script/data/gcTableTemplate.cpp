@@ -6,6 +6,7 @@
 
 #include "cFoundation/io/cInStream.h"
 #include "cFoundation/io/cOutStream.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 
@@ -213,18 +214,18 @@ void SortRows(int32_t* rows, int count, const Compare& compareRows)
 
 } // namespace
 
-const gcFields& gcTableTemplate::Fields()
+const cFields& gcTableTemplate::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", cNamed::Properties(), {
-        gcField<&gcTableTemplate::m_ColumnNames>(gcPropertyKind_Enumeration, "Column Names", "")
+    static const cFieldTable<3> s_fields("General", cNamed::Properties(), {
+        cField<&gcTableTemplate::m_ColumnNames>(gcPropertyKind_Enumeration, "Column Names", "")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcEnumeration::Type()); }),
-        gcField<&gcTableTemplate::m_Columns>(
+        cField<&gcTableTemplate::m_Columns>(
             cPropertyDesc::ListAccessors<&gcTableTemplate::SetColumn, &gcTableTemplate::GetColumn,
                                          &gcTableTemplate::GetNumColumns>(cPropertyKind_SubObject, "Columns", "",
                                                                           kMaxEditedColumns)
                 .Accepts(gcTableColumn::Type())
                 .ElementLabels<&gcTableTemplate::GetColumnName>()),
-        gcField<&gcTableTemplate::m_RowOrder>(),
+        cField<&gcTableTemplate::m_RowOrder>(),
     });
     return s_fields;
 }
@@ -319,7 +320,7 @@ void gcTableTemplate::Query(const cBaseArray& sortColumns, const cBaseArray& sor
 void gcTableTemplate::Reset(cMemPool* pool, bool full)
 {
     if (full) {
-        gcScriptClass::Reset(pool, full);
+        cReflected::Reset(pool, full);
     }
     const gcEnumeration* const names = m_ColumnNames.Get();
     m_Columns.SetSize(names != nullptr ? names->GetSize() : 0);

@@ -1,5 +1,7 @@
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDesiredEntity, gcDesiredObject>;
 
 gcDesiredEntity::gcDesiredEntity(cBase* owner) : gcDesiredObjectT(owner), m_Slot(owner) {}
@@ -8,14 +10,14 @@ gcDesiredEntity::gcDesiredEntity(cBase* owner, gcPrimary primary) : gcDesiredObj
 {
 }
 
-const gcFields& gcDesiredEntity::Fields()
+const cFields& gcDesiredEntity::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
+    static const cFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
         RuleField(),
-        gcField<&gcDesiredEntity::m_Slot>(gcPropertyKind_EmbeddedEnumEntryRef, "Relationship",
+        cField<&gcDesiredEntity::m_Slot>(gcPropertyKind_EmbeddedEnumEntryRef, "Relationship",
             "Contained object on the specified entity instance.")
             .Shown([](cPropertyDesc& record) { record.ApplicableIf<&gcDesiredEntity::HasRule>(); }),
-        gcProperty(RelationshipRecord()),
+        cProperty(RelationshipRecord()),
     });
     return s_fields;
 }

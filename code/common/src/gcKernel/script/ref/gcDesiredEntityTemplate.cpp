@@ -4,16 +4,18 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDesiredEntityTemplate, gcDesiredObject>;
 
-const gcFields& gcDesiredEntityTemplate::Fields()
+const cFields& gcDesiredEntityTemplate::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
+    static const cFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
         RuleField().Shown([](cPropertyDesc& record) {
             record.ApplicableIf<&gcDesiredEntityTemplate::HasNoFromEntity>();
         }),
-        gcProperty(RelationshipRecord().ApplicableIf<&gcDesiredEntityTemplate::HasNoFromEntity>()),
-        gcField<&gcDesiredEntityTemplate::m_FromEntity>(cPropertyKind_ObjectRelationship, "From Entity",
+        cProperty(RelationshipRecord().ApplicableIf<&gcDesiredEntityTemplate::HasNoFromEntity>()),
+        cField<&gcDesiredEntityTemplate::m_FromEntity>(cPropertyKind_ObjectRelationship, "From Entity",
             "Uses the entity template from the specified entity.")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcDesiredEntity::Type(), 1); }),
     });

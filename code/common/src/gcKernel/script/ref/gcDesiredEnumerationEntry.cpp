@@ -6,6 +6,7 @@
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 #include "cFoundation/system/cLog.h"
 
@@ -178,15 +179,15 @@ void H::VisitReferences(unsigned int mask, cBase* owner, cBase::cVisitFunc visit
 
 // The reference
 
-const gcFields& gcDesiredEnumerationEntry::Fields()
+const cFields& gcDesiredEnumerationEntry::Fields()
 {
-    static const gcFieldTable<2> s_fields("General", cBase::Properties(), {
-        gcField<&gcDesiredEnumerationEntry::m_Helper>(gcPropertyKind_DesiredEnumerationEntry, "Enumeration", "")
+    static const cFieldTable<2> s_fields("General", cBase::Properties(), {
+        cField<&gcDesiredEnumerationEntry::m_Helper>(gcPropertyKind_DesiredEnumerationEntry, "Enumeration", "")
             .Shown([](cPropertyDesc& record) {
                 record.Accepts(gcEnumerationEntry::Type(), 1, gcEnumeration::Type());
             })
             .ReadBy<&gcDesiredEnumerationEntry::ReadRule>(),
-        gcField<&gcDesiredEnumerationEntry::m_Offset>(cPropertyKind_OwnedValue, "Offset",
+        cField<&gcDesiredEnumerationEntry::m_Offset>(cPropertyKind_OwnedValue, "Offset",
             "Specifies an offset from the specified enumeration entry to use."),
     });
     return s_fields;

@@ -7,18 +7,19 @@
 #include "gcKernel/value/gcStringValue.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcDesiredEventParams, cBase>;
 
-gcDesiredEventParams::gcDesiredEventParams(cBase* owner) : gcScriptClass(owner)
+gcDesiredEventParams::gcDesiredEventParams(cBase* owner) : cReflected(owner)
 {
     OnRead(kVersion);
 }
 
-const gcFields& gcDesiredEventParams::Fields()
+const cFields& gcDesiredEventParams::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", cBase::Properties(), {
-        gcField<&gcDesiredEventParams::m_Participants>(
+    static const cFieldTable<3> s_fields("General", cBase::Properties(), {
+        cField<&gcDesiredEventParams::m_Participants>(
             cPropertyDesc::ListAccessors<&gcDesiredEventParams::SetParticipant, &gcDesiredEventParams::GetParticipant,
                                          &gcDesiredEventParams::GetNumParticipants>(cPropertyKind_SubObject,
                 "Participants",
@@ -27,14 +28,14 @@ const gcFields& gcDesiredEventParams::Fields()
                 kNumParticipants)
                 .Accepts(gcDesiredObject::Type(), 1)
                 .Enum(cGetEnum(gcEventParams::kInitiator))),
-        gcField<&gcDesiredEventParams::m_Enumerations>(
+        cField<&gcDesiredEventParams::m_Enumerations>(
             cPropertyDesc::ListAccessors<&gcDesiredEventParams::SetEnumeration, &gcDesiredEventParams::GetEnumeration,
                                          &gcDesiredEventParams::GetNumEnumerations>(cPropertyKind_SubObject,
                 "Enumeration", "Enumeration parameter", kNumEnumerations)
                 .Accepts(gcDesiredEnumerationEntry::Type(), 1)
                 .Enum(cGetEnum(gcEventStackData::kEnumParam1)))
             .ReadBy<&gcDesiredEventParams::ReadEnumerations>(),
-        gcField<&gcDesiredEventParams::m_String>(cPropertyKind_ObjectRelationship, "String", "String parameter")
+        cField<&gcDesiredEventParams::m_String>(cPropertyKind_ObjectRelationship, "String", "String parameter")
             .Shown([](cPropertyDesc& record) { record.Accepts(gcStringValue::Type(), 1); })
             .Since(2),
     });

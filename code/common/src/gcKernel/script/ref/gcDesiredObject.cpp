@@ -3,12 +3,14 @@
 #include "gcKernel/script/gcOperandSlot.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDesiredObject, cBase>;
 
-const gcFields& gcDesiredObject::Fields()
+const cFields& gcDesiredObject::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
-        gcField<&gcDesiredObject::m_Relationship>(),
+    static const cFieldTable<1> s_fields("General", cBase::Properties(), {
+        cField<&gcDesiredObject::m_Relationship>(),
     });
     return s_fields;
 }

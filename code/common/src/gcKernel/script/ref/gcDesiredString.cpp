@@ -7,6 +7,7 @@
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cFloatToInt.h"
 
 #include <cstdint>
@@ -102,18 +103,18 @@ void gcDesiredStringHelper::VisitReferences(unsigned int mask, cBase* owner, voi
 
 // The reference
 
-const gcFields& gcDesiredString::Fields()
+const cFields& gcDesiredString::Fields()
 {
-    static const gcFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
-        gcField<&gcDesiredString::m_Helper>(gcPropertyKind_DesiredString, "String", "")
+    static const cFieldTable<3> s_fields("General", gcDesiredObject::Properties(), {
+        cField<&gcDesiredString::m_Helper>(gcPropertyKind_DesiredString, "String", "")
             .Shown([](cPropertyDesc& record) {
                 record.Accepts(gcString::Type(), 1, gcStringTable::Type()).OnChanged<&gcDesiredString::OnStringSet>();
             }),
-        gcProperty(cPropertyDesc::SubObject<&gcDesiredString::m_Relationship>(cPropertyKind_ObjectRelationship,
+        cProperty(cPropertyDesc::SubObject<&gcDesiredString::m_Relationship>(cPropertyKind_ObjectRelationship,
                                                                              "Object Relationship", "")
                        .Accepts(gcObjectRelationship::Type(), 1)
                        .OnChanged<&gcDesiredString::OnRelationshipSet>()),
-        gcField<&gcDesiredString::m_Offset>(cPropertyKind_OwnedValue, "Offset", ""),
+        cField<&gcDesiredString::m_Offset>(cPropertyKind_OwnedValue, "Offset", ""),
     });
     return s_fields;
 }

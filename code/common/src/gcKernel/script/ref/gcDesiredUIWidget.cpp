@@ -2,12 +2,14 @@
 
 #include "gcKernel/script/gcPropertyKind.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcDesiredUIWidget, gcDesiredObject>;
 
-const gcFields& gcDesiredUIWidget::Fields()
+const cFields& gcDesiredUIWidget::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", gcDesiredObject::Properties(), {
-        gcField<&gcDesiredUIWidget::m_Helper>(gcPropertyKind_DesiredUIWidget, "UIWidget", "")
+    static const cFieldTable<1> s_fields("General", gcDesiredObject::Properties(), {
+        cField<&gcDesiredUIWidget::m_Helper>(gcPropertyKind_DesiredUIWidget, "UIWidget", "")
             .Shown([](cPropertyDesc& record) {
                 record.Accepts(gcUIWidget::Type(), 1, gcUIDialog::Type())
                     .OnChanged<&gcDesiredUIWidget::OnUIWidgetSet>();

@@ -3,12 +3,14 @@
 #include "gcKernel/script/ref/gcDesiredEntity.h"
 #include "gcKernel/script/gcText.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<gcObjectRelationship, cBase>;
 
-const gcFields& gcObjectRelationship::Fields()
+const cFields& gcObjectRelationship::Fields()
 {
-    static const gcFieldTable<1> s_fields("General", cBase::Properties(), {
-        gcField<&gcObjectRelationship::m_relationship>(),
+    static const cFieldTable<1> s_fields("General", cBase::Properties(), {
+        cField<&gcObjectRelationship::m_relationship>(),
     });
     return s_fields;
 }

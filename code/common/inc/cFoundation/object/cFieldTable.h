@@ -1,31 +1,32 @@
 #pragma once
 
-// gcFields: the own fields of one script class, described once. Each entry names a member,
-// says since which version of the class's block it is stored (and its place in the block,
-// where the block's order is not the declaration order), and, for a field an editor shows,
-// carries its property record (name, description, kind, range, table, visibility, change
-// callback). From the table, gcScriptClass gives the class its block, its reference visit
-// and its property group. Copying needs nothing from it: the members' own assignment
-// deep-copies what the class owns (cBasePtrT, cBaseArrayT, gcExpressionList), and the
-// defaults are the members' initialisers. A table is built once behind a static guard and
-// read-only afterwards.
+// cFieldTable: the templates a class's field table is written with: cField<&C::m> for each
+// member, cProperty for a record that stands for no member, cGroupStart for each further
+// property group, and cFieldTable<N, G> holding them behind cFields. Included from the
+// source that defines the class's Fields(), never from a header: a class's header declares
+// `static const cFields& Fields();` with cFields.h alone (through cReflected.h), so what
+// these templates cost to compile is paid once, where the table is built. The one exception
+// is a class template whose table depends on its parameters: it builds the table in its
+// own header, which then includes this one.
 //
-//     const gcFields& gcDoChangeState::Fields()
+//     // cGauge.cpp
+//     const cFields& cGauge::Fields()
 //     {
-//         static const gcFieldTable<4> s_fields("General", gcAction::Properties(), {
-//             gcField<&gcDoChangeState::m_State>(kStateRef, "State", "").StoredAt(0),
-//             gcField<&gcDoChangeState::m_Force>(cPropertyKind_Bool, "Force", "...").StoredAt(2),
-//             gcField<&gcDoChangeState::m_NextTimer>(kOwnedValue, "Next Timer", "...").StoredAt(1),
-//             gcField<&gcDoChangeState::m_Params>().StoredAt(3),  // stored, not shown
+//         static const cFieldTable<3> s_fields("General", cNamed::Properties(), {
+//             cField<&cGauge::m_fPressure>(cPropertyKind_Float, "Pressure", "Bar, >= 0.").StoredAt(1),
+//             cField<&cGauge::m_nDial>(cPropertyKind_Int, "Dial", "").Since(2).StoredAt(2),
+//             cField<&cGauge::m_hOwner>().StoredAt(0), // stored, not shown
 //         });
 //         return s_fields;
 //     }
 //
 // A class whose properties stand in several groups ("General", then "Events") opens each
-// group after the first with a gcGroupStart entry and gives the number of groups as the
-// table's second argument, gcFieldTable<N, G>; its Properties() is the last group.
+// group after the first with a cGroupStart entry and gives the number of groups as the
+// table's second argument, cFieldTable<N, G>; its Properties() is the last group. Copying
+// needs nothing from the table: the members' own assignment deep-copies what the class owns
+// (cBasePtrT, cBaseArrayT, expression lists), and the defaults are the members' initialisers.
 //
-// How a member is stored follows its type (gcFieldDetail below): numbers as their words, the
+// How a member is stored follows its type (cFieldDetail below): numbers as their words, the
 // foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
 // sub-handle's word, growable arrays of handle pairs as their count and then each pair, fixed
 // arrays element by element, a member that is itself a reflected object (a reference, a
@@ -39,35 +40,21 @@
 #include "cFoundation/io/cWriteBlock.h"
 #include "cFoundation/object/cBase.h"
 #include "cFoundation/object/cBasePtr.h"
+#include "cFoundation/object/cFields.h"
 #include "cFoundation/object/cHandle.h"
 #include "cFoundation/object/cObject.h"
 #include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cReflected.h"
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/container/cBaseArray.h"
 #include "cFoundation/memory/cMemPool.h"
 
 #include <algorithm>
 #include <cassert>
-#include <cstdint>
-#include <optional>
 #include <type_traits>
 #include <utility>
 
-// One reference visit as VisitReferences receives it; the referrer is the visiting object.
-struct gcVisit {
-    unsigned int mask;
-    cBase::cVisitFunc visit;
-    void* context;
-    unsigned int flags;
-
-    // The foundation's rule for one referenced or owned object (cObject::VisitReferenced).
-    void Referenced(cBase* object, cBase* referrer) const
-    {
-        cObject::VisitReferenced(object, mask, referrer, visit, context, flags);
-    }
-};
-
-namespace gcFieldDetail {
+namespace cFieldDetail {
 
 template <class V>
 constexpr bool kIsHandlePair = false;
@@ -159,7 +146,7 @@ bool ReadOne(V& value, cReadBlock& block)
         return handle && sub;
     } else if constexpr (kIsPairArray<V>) {
         int count = 0;
-        if (!block.ReadCount(kMinStoredPairSize, cArrayStorage::kMaxCount, "gcFields", "handle pairs", &count)) {
+        if (!block.ReadCount(kMinStoredPairSize, cArrayStorage::kMaxCount, "cFields", "handle pairs", &count)) {
             value.Clear();
             return false;
         }
@@ -185,7 +172,7 @@ bool ReadOne(V& value, cReadBlock& block)
 // What a member references: owned objects, the objects handles name, and whatever a member
 // type visits itself (expression lists, references).
 template <class V>
-void VisitOne(V& value, cBase& owner, const gcVisit& visit)
+void VisitOne(V& value, cBase& owner, const cVisit& visit)
 {
     if constexpr (std::is_array_v<V>) {
         for (auto& element : value) {
@@ -241,75 +228,50 @@ struct cMemberOf<V C::*> {
 
 // The element class of an owned array member M (a cBaseArrayT).
 template <auto M>
-using cOwnedElement =
-    std::remove_pointer_t<decltype(std::declval<typename cMemberOf<decltype(M)>::Value&>().Get(0))>;
-
-} // namespace gcFieldDetail
-
-// One entry of a field table, its member baked into small typed functions.
-class gcFieldEntry {
-public:
-    using cWriteFunc = void (*)(const cBase& object, cWriteBlock& block);
-    using cReadFunc = bool (*)(cBase& object, cReadBlock& block);
-    using cVisitFunc = void (*)(cBase& object, const gcVisit& visit);
-
-    bool IsStored() const { return m_write != nullptr; }
-    unsigned int GetSince() const { return m_since; }
-    const cPropertyDesc* GetProperty() const { return m_property ? &*m_property : nullptr; }
-
-protected:
-    friend class gcFields;
-    template <int N, int G>
-    friend class gcFieldTable;
-
-    gcFieldEntry() = default;
-
-    cWriteFunc m_write = nullptr; // null: not stored
-    cReadFunc m_read = nullptr;
-    cVisitFunc m_visit = nullptr; // null: references nothing
-    unsigned int m_since = 1; // the first version of the class's block that stores it
-    int m_storedAt = -1; // its place in the block; -1: its place in the table
-    std::optional<cPropertyDesc> m_property; // empty: not shown
-    const char* m_groupName = nullptr; // set: the entry starts the next property group
+struct cOwnedElementOf {
+    using Type = std::remove_pointer_t<decltype(std::declval<typename cMemberOf<decltype(M)>::Value&>().Get(0))>;
 };
+template <auto M>
+using cOwnedElement = typename cOwnedElementOf<M>::Type;
 
-// A member of the class, stored and, when given a name, shown.
+} // namespace cFieldDetail
+
 template <auto M>
     requires std::is_member_object_pointer_v<decltype(M)>
-class gcField : public gcFieldEntry {
-    using C = typename gcFieldDetail::cMemberOf<decltype(M)>::Class;
-    using V = typename gcFieldDetail::cMemberOf<decltype(M)>::Value;
+class cField : public cFieldEntry {
+    using C = typename cFieldDetail::cMemberOf<decltype(M)>::Class;
+    using V = typename cFieldDetail::cMemberOf<decltype(M)>::Value;
 
 public:
     // Stored, not shown.
-    gcField() { Bind(); }
+    cField() { Bind(); }
     // Stored and shown as a property of kind; an owned sub-object or a member that is a
     // reflected object is shown as one.
-    gcField(cPropertyKind kind, const char* name, const char* description)
+    cField(cPropertyKind kind, const char* name, const char* description)
     {
         Bind();
-        if constexpr (gcFieldDetail::kOwnsSubObject<V>) {
+        if constexpr (cFieldDetail::kOwnsSubObject<V>) {
             m_property = cPropertyDesc::SubObject<M>(kind, name, description);
-        } else if constexpr (gcFieldDetail::kIsEmbedded<V>) {
+        } else if constexpr (cFieldDetail::kIsEmbedded<V>) {
             m_property = cPropertyDesc::Embedded<M>(kind, name, description);
         } else {
             m_property = cPropertyDesc::Field<M>(kind, name, description);
         }
     }
     // Stored, and shown by a record of its own: a list, accessors, an embedded object.
-    explicit gcField(const cPropertyDesc& record)
+    explicit cField(const cPropertyDesc& record)
     {
         Bind();
         m_property = record;
     }
 
-    gcField& Since(unsigned int version)
+    cField& Since(unsigned int version)
     {
         m_since = version;
         return *this;
     }
     // Give every stored field of a table its place, or none.
-    gcField& StoredAt(int place)
+    cField& StoredAt(int place)
     {
         m_storedAt = place;
         return *this;
@@ -317,7 +279,7 @@ public:
     // Read by F(member, block) in place of the member's own form: for a field that older
     // blocks store in an older form, F asks the block's version.
     template <bool (*F)(V& member, cReadBlock& block)>
-    gcField& ReadBy()
+    cField& ReadBy()
     {
         m_read = [](cBase& object, cReadBlock& block) { return F(static_cast<C&>(object).*M, block); };
         return *this;
@@ -325,21 +287,21 @@ public:
     // Written by F(member, block) in place of the member's own form: for a field whose
     // stored form depends on its value (an owned object not stored while it holds nothing).
     template <void (*F)(const V& member, cWriteBlock& block)>
-    gcField& WriteBy()
+    cField& WriteBy()
     {
         m_write = [](const cBase& object, cWriteBlock& block) { F(static_cast<const C&>(object).*M, block); };
         return *this;
     }
     // Shown only.
-    gcField& NotStored()
+    cField& NotStored()
     {
         m_write = nullptr;
         m_read = nullptr;
         return *this;
     }
-    // Refines the property record: gcField<&C::m>(...).Shown([](cPropertyDesc& d) { d.Range(0, 1); }).
+    // Refines the property record: cField<&C::m>(...).Shown([](cPropertyDesc& d) { d.Range(0, 1); }).
     template <class F>
-    gcField& Shown(F&& refine)
+    cField& Shown(F&& refine)
     {
         refine(*m_property);
         return *this;
@@ -349,79 +311,49 @@ private:
     void Bind()
     {
         m_write = [](const cBase& object, cWriteBlock& block) {
-            gcFieldDetail::WriteOne(static_cast<const C&>(object).*M, block);
+            cFieldDetail::WriteOne(static_cast<const C&>(object).*M, block);
         };
         m_read = [](cBase& object, cReadBlock& block) {
-            return gcFieldDetail::ReadOne(static_cast<C&>(object).*M, block);
+            return cFieldDetail::ReadOne(static_cast<C&>(object).*M, block);
         };
-        if constexpr (gcFieldDetail::kVisits<V>) {
-            m_visit = [](cBase& object, const gcVisit& visit) {
-                gcFieldDetail::VisitOne(static_cast<C&>(object).*M, object, visit);
+        if constexpr (cFieldDetail::kVisits<V>) {
+            m_visit = [](cBase& object, const cVisit& visit) {
+                cFieldDetail::VisitOne(static_cast<C&>(object).*M, object, visit);
             };
         }
     }
 };
 
 // A property that stands for no stored member (read through accessors, say).
-class gcProperty : public gcFieldEntry {
+class cProperty : public cFieldEntry {
 public:
-    explicit gcProperty(const cPropertyDesc& record) { m_property = record; }
+    explicit cProperty(const cPropertyDesc& record) { m_property = record; }
 };
 
 // The start of the class's next property group: the records after it stand in a group called
 // name, chained to the group before. Neither stored nor shown itself.
-class gcGroupStart : public gcFieldEntry {
+class cGroupStart : public cFieldEntry {
 public:
-    explicit gcGroupStart(const char* name) { m_groupName = name; }
-};
-
-// The table's behaviour; gcFieldTable<N, G> holds the entries.
-class gcFields {
-public:
-    gcFields(const gcFields&) = delete;
-    gcFields& operator=(const gcFields&) = delete;
-
-    // The stored fields in block order.
-    void Write(const cBase& object, cWriteBlock& block) const;
-    // Mirrors Write for a block of any accepted version: a field stored only since a later
-    // version keeps its value. False at the first field that fails; the fields read before
-    // it keep what they read.
-    bool Read(cBase& object, cReadBlock& block) const;
-    // Every member that references or owns objects, in table order, object as referrer.
-    void Visit(cBase& object, const gcVisit& visit) const;
-    // The class's group, or the parent given when the table shows nothing.
-    const cPropertyGroup* GetProperties() const { return m_pProperties; }
-
-    int GetCount() const { return m_count; }
-    const gcFieldEntry& GetEntry(int i) const { return m_pEntries[i]; }
-
-protected:
-    gcFields() = default;
-
-    const gcFieldEntry* m_pEntries = nullptr;
-    const int* m_pStoredOrder = nullptr; // entry indices of the stored fields, in block order
-    int m_count = 0;
-    int m_storedCount = 0;
-    const cPropertyGroup* m_pProperties = nullptr;
+    explicit cGroupStart(const char* name) { m_groupName = name; }
 };
 
 template <int N, int G = 1>
-class gcFieldTable : public gcFields {
-    static_assert(N > 0, "gcFieldTable: a class without fields declares no table");
-    static_assert(G > 0 && G <= N, "gcFieldTable: G groups, the first named by the table, the others by gcGroupStart");
+class cFieldTable : public cFields {
+    static_assert(N > 0, "cFieldTable: a class without fields declares no table");
+    static_assert(G > 0 && G <= N, "cFieldTable: G groups, the first named by the table, the others by cGroupStart");
 
 public:
     // group names the class's first property group, chained to parent (the base class's
     // Properties()); entries are in declaration order, each further group opened by a
-    // gcGroupStart among them (G groups in all).
-    gcFieldTable(const char* group, const cPropertyGroup* parent, const gcFieldEntry (&entries)[N])
+    // cGroupStart among them (G groups in all).
+    cFieldTable(const char* group, const cPropertyGroup* parent, const cFieldEntry (&entries)[N])
     {
         m_groups[0].emplace(group, parent);
         int current = 0;
         for (int i = 0; i < N; ++i) {
             m_entries[i] = entries[i];
             if (m_entries[i].m_groupName != nullptr) {
-                assert(current + 1 < G && "gcFieldTable: more groups than G");
+                assert(current + 1 < G && "cFieldTable: more groups than G");
                 if (current + 1 < G) {
                     ++current;
                     m_groups[current].emplace(m_entries[i].m_groupName, &*m_groups[current - 1]);
@@ -430,7 +362,7 @@ public:
                 m_groups[current]->Add(*m_entries[i].m_property);
             }
         }
-        assert(current + 1 == G && "gcFieldTable: fewer groups than G");
+        assert(current + 1 == G && "cFieldTable: fewer groups than G");
         OrderStored();
         m_pEntries = m_entries;
         m_pStoredOrder = m_storedOrder;
@@ -455,7 +387,37 @@ private:
     }
     int PlaceOf(int i) const { return m_entries[i].m_storedAt >= 0 ? m_entries[i].m_storedAt : i; }
 
-    gcFieldEntry m_entries[N];
+    cFieldEntry m_entries[N];
     int m_storedOrder[N];
     std::optional<cPropertyList<N>> m_groups[G];
 };
+
+// The editor's view of an owned array member M (a cBaseArrayT), declared by cReflected for
+// cPropertyDesc::ListAccessors: element i (null outside the array), a new element i (owned
+// from now on), the count.
+//     cPropertyDesc::ListAccessors<&C::SetOwned<&C::m_States>, &C::GetOwned<&C::m_States>,
+//                                  &C::GetOwnedCount<&C::m_States>>(kind, "States", "", limit)
+template <class T, class Base>
+template <auto M>
+typename cFieldDetail::cOwnedElementOf<M>::Type* cReflected<T, Base>::GetOwned(int i) const
+{
+    auto& array = const_cast<T&>(static_cast<const T&>(*this)).*M;
+    return i >= 0 && i < array.GetSize() ? array.Get(i) : nullptr;
+}
+
+template <class T, class Base>
+template <auto M>
+void cReflected<T, Base>::SetOwned(int i, typename cFieldDetail::cOwnedElementOf<M>::Type* element)
+{
+    auto& array = static_cast<T&>(*this).*M;
+    if (i >= 0 && i < array.GetSize()) {
+        array.Set(i, element);
+    }
+}
+
+template <class T, class Base>
+template <auto M>
+int cReflected<T, Base>::GetOwnedCount() const
+{
+    return (static_cast<const T&>(*this).*M).GetSize();
+}
