@@ -149,6 +149,46 @@ const cFields& tLatch::Fields()
     return s_fields;
 }
 
+// A page of its own, shown empty, and a table whose rows are stored but none shown.
+class tHatch : public cReflected<tHatch, tValve> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tHatch", .friendlyName = "Hatch", .id = 676};
+    static constexpr unsigned int kVersion = 1;
+    static const cFields& Fields();
+
+    explicit tHatch(cBase* owner) : cReflected(owner) {}
+};
+
+const cFields& tHatch::Fields()
+{
+    static const cFieldTable<0> s_fields("Hatch", tValve::Properties());
+    return s_fields;
+}
+
+class tBolt : public cReflected<tBolt, tValve> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tBolt", .friendlyName = "Bolt", .id = 677};
+    static constexpr unsigned int kVersion = 1;
+    static constexpr int32_t kMaxTorque = 90; // newton metres
+    static const cFields& Fields();
+
+    explicit tBolt(cBase* owner) : cReflected(owner) {}
+
+    // A bolt that fails to read keeps none of what it read.
+    void OnReadFailed() { torque = 0; }
+    bool OnRead(unsigned int /*version*/) { return torque <= kMaxTorque; }
+
+    int32_t torque = 0; // newton metres
+};
+
+const cFields& tBolt::Fields()
+{
+    static const cFieldTable<1> s_fields("Bolt", tValve::Properties(), {
+        cField<&tBolt::torque>(),
+    }, cEmptyGroup::kShown);
+    return s_fields;
+}
+
 // The valve's block as version writes it.
 void WriteValveBlock(cFile& file, unsigned int version, int32_t pressure, float rate)
 {
@@ -276,6 +316,40 @@ TEST_F(cFieldsTest, StoredFormReadsBackAndTheBasesOnReadRunsForItsOwnBlock)
     EXPECT_EQ(read.pinDepth[2], 12);
     EXPECT_EQ(read.readVersion, tGate::kVersion);
 
+}
+
+// An empty group stands only where the table says so: the page is the class's own, chained
+// to the base's; a table with no rows writes the empty block pair.
+TEST_F(cFieldsTest, EmptyGroupsStandWhenTheTableShowsThem)
+{
+    const cPropertyGroup* const hatch = tHatch::Properties();
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_STREQ(hatch->GetName(), "Hatch");
+    EXPECT_EQ(hatch->GetParent(), tValve::Properties());
+    const cPropertyGroup* const bolt = tBolt::Properties();
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_STREQ(bolt->GetName(), "Bolt");
+    EXPECT_EQ(bolt->GetParent(), tValve::Properties());
+
+    tHatch written(nullptr);
+    written.pressure = 3;
+    tHatch read(nullptr);
+    ASSERT_TRUE(WriteThenReadInOuterBlock(
+        m_folder.Path("hatch.dat"), [&](cFile& file) { written.Write(file); },
+        [&](cFile& file) { return read.Read(file, nullptr); }));
+    EXPECT_EQ(read.pressure, 3);
+}
+
+// A read that fails after a field was read gives the class its OnReadFailed.
+TEST_F(cFieldsTest, AFailedReadPutsBackWhatTheClassSays)
+{
+    tBolt loose(nullptr);
+    loose.torque = tBolt::kMaxTorque + 1;
+    tBolt read(nullptr);
+    EXPECT_FALSE(WriteThenReadInOuterBlock(
+        m_folder.Path("bolt.dat"), [&](cFile& file) { loose.Write(file); },
+        [&](cFile& file) { return read.Read(file, nullptr); }));
+    EXPECT_EQ(read.torque, 0);
 }
 
 // The gate's groups chain "Lock" to "Gate" to the valve's; a class without fields shows its

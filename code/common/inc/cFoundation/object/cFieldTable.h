@@ -390,16 +390,21 @@ public:
     explicit cGroupStart(const char* name) { m_groupName = name; }
 };
 
+// What a table whose one group shows no record gives as the class's group: the base's
+// (kBase), or an empty page of the class's own that the editor shows (kShown).
+enum class cEmptyGroup { kBase, kShown };
+
 template <int N, int G = 1>
 class cFieldTable : public cFields {
-    static_assert(N > 0, "cFieldTable: a class without fields declares no table");
+    static_assert(N > 0, "cFieldTable: a class without fields declares no table, or cFieldTable<0> for an empty page");
     static_assert(G > 0 && G <= N, "cFieldTable: G groups, the first named by the table, the others by cGroupStart");
 
 public:
     // group names the class's first property group, chained to parent (the base class's
     // Properties()); entries are in declaration order, each further group opened by a
     // cGroupStart among them (G groups in all).
-    cFieldTable(const char* group, const cPropertyGroup* parent, const cFieldEntry (&entries)[N])
+    cFieldTable(const char* group, const cPropertyGroup* parent, const cFieldEntry (&entries)[N],
+                cEmptyGroup empty = cEmptyGroup::kBase)
     {
         m_groups[0].emplace(group, parent);
         int current = 0;
@@ -420,9 +425,10 @@ public:
         m_pEntries = m_entries;
         m_pStoredOrder = m_storedOrder;
         m_count = N;
-        // One group that shows nothing leaves the class with its base's; groups in a chain stand.
-        m_pProperties = G > 1 || m_groups[0]->GetCount() > 0 ? static_cast<const cPropertyGroup*>(&*m_groups[G - 1])
-                                                              : parent;
+        // One group that shows nothing leaves the class with its base's, unless it is shown
+        // empty; groups in a chain stand.
+        const bool own = G > 1 || m_groups[0]->GetCount() > 0 || empty == cEmptyGroup::kShown;
+        m_pProperties = own ? static_cast<const cPropertyGroup*>(&*m_groups[G - 1]) : parent;
     }
 
 private:
@@ -443,6 +449,17 @@ private:
     cFieldEntry m_entries[N];
     int m_storedOrder[N];
     std::optional<cPropertyList<N>> m_groups[G];
+};
+
+// The table of a class with no fields of its own whose editor page is its own, empty: it
+// stores and visits nothing, and its group, named group, is chained to parent.
+template <>
+class cFieldTable<0, 1> : public cFields {
+public:
+    cFieldTable(const char* group, const cPropertyGroup* parent) : m_group(group, parent) { m_pProperties = &m_group; }
+
+private:
+    cPropertyTable<0> m_group;
 };
 
 // The editor's view of an owned array member M (a cBaseArrayT), declared by cReflected for

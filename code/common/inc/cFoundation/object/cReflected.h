@@ -62,7 +62,9 @@
 //   version stores; VisitReferences visits the base's references, then the table's;
 //   Properties() is the table's group. A class that must finish an old or short block (pad a
 //   list, take an old field's meaning) declares a public `bool OnRead(unsigned int version)`,
-//   run after its fields were read; false fails the read. A class with kVersion and no
+//   run after its fields were read; false fails the read. A class whose fields must not
+//   stay half-read declares a public `void OnReadFailed()`, run when its block (its base's
+//   included) fails to read, which puts them back to what a failed read leaves. A class with kVersion and no
 //   fields of its own writes an empty block of kVersion. A class with neither keeps its
 //   base's stored form, visit and group.
 //
@@ -193,6 +195,22 @@ bool DeclaresOnRead()
     }
 }
 
+// Whether C has a public void OnReadFailed(), declared or inherited.
+template <class C>
+concept cHasOnReadFailed = requires(C& object) { object.OnReadFailed(); };
+
+// Whether T's OnReadFailed is its own: a base's puts back the base's fields only.
+template <class T, class Base>
+bool DeclaresOnReadFailed()
+{
+    if constexpr (!cHasOnReadFailed<Base>) {
+        return true;
+    } else {
+        using tOnReadFailed = void (T::*)();
+        return static_cast<tOnReadFailed>(&T::OnReadFailed) != static_cast<tOnReadFailed>(&Base::OnReadFailed);
+    }
+}
+
 // The oldest block version T reads: its own kOldestVersion, else kVersion; a base's oldest
 // version is the base block's.
 template <class T, class Base>
@@ -253,9 +271,14 @@ public:
     {
         if constexpr (kMayHaveVersion) {
             if (cReflectedDetail::DeclaresVersion<T, Base>()) {
-                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T, Base>(), T::kVersion, [&](cReadBlock& block) {
-                    return ReadTable(block);
-                });
+                const bool read = ReadBlock(file, pool, cReflectedDetail::OldestVersion<T, Base>(), T::kVersion,
+                                            [&](cReadBlock& block) { return ReadTable(block); });
+                if constexpr (cReflectedDetail::cHasOnReadFailed<T>) {
+                    if (!read && cReflectedDetail::DeclaresOnReadFailed<T, Base>()) {
+                        static_cast<T&>(*this).OnReadFailed();
+                    }
+                }
+                return read;
             }
         }
         return Base::Read(file, pool);

@@ -15,7 +15,7 @@ public:
     explicit gcDoFireMgrBuildScorchData(cBase* owner) : cReflected(owner) {}
 
     // "General", empty, after the action's.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
     // 1 when the scorch data was written, 0 when it was not.
     float Evaluate() const override;

@@ -75,8 +75,8 @@ public:
     static const cFields& Fields();
     // After a block was read: a reset and a fresh measurement of the instance size.
     bool OnRead(unsigned int version);
-    // The table's read; a block that failed leaves the defaults of a new template.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // After a block that failed half-way: back to the defaults of a new template.
+    void OnReadFailed();
 
     bool GetFlag(int bits) const { return (m_nFlags & bits) != 0; }
     void SetFlag(int bits, bool on);
@@ -174,8 +174,6 @@ protected:
 
 private:
     // gcEntityTemplate.cpp
-    // Back to the defaults of a new template, for a block that failed half-way.
-    void ClearFields();
     // The editor's view of an owned array member M: element i (null outside), a new
     // element i (owned from now on; outside the array, or of a class the array does not
     // hold, it is refused and stays the caller's), the count.

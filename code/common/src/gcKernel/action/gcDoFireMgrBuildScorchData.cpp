@@ -3,14 +3,14 @@
 #include "gcKernel/fire/gcFireMgr.h"
 #include "gcKernel/script/gcText.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcDoFireMgrBuildScorchData, gcAction>;
 
-const cPropertyGroup* gcDoFireMgrBuildScorchData::Properties()
+const cFields& gcDoFireMgrBuildScorchData::Fields()
 {
-    static const cPropertyTable<0> s_general("General", gcAction::Properties());
-    return &s_general;
+    static const cFieldTable<0> s_fields("General", gcAction::Properties());
+    return s_fields;
 }
 
 float gcDoFireMgrBuildScorchData::Evaluate() const

@@ -195,15 +195,6 @@ const cFields& gcEntityTemplate::Fields()
     return s_fields;
 }
 
-bool gcEntityTemplate::Read(cFile& file, cMemPool* pool)
-{
-    if (!cReflected::Read(file, pool)) {
-        ClearFields();
-        return false;
-    }
-    return true;
-}
-
 bool gcEntityTemplate::OnRead(unsigned int /*version*/)
 {
     Reset(cMemPool::GetPoolFromPtr(this), false);
@@ -211,7 +202,7 @@ bool gcEntityTemplate::OnRead(unsigned int /*version*/)
     return true;
 }
 
-void gcEntityTemplate::ClearFields()
+void gcEntityTemplate::OnReadFailed()
 {
     m_nInstanceSize = 0;
     m_hModelTemplate.Empty();

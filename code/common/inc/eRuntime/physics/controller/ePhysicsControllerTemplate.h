@@ -33,9 +33,8 @@ public:
     // Copies of the three lists, the mask and the mesh; the owner stays.
     ePhysicsControllerTemplate& operator=(const ePhysicsControllerTemplate&) = default;
 
-    // "General", empty: the derived templates expose the lists and the mask.
-    static const cPropertyGroup* Properties();
-    // The three lists and the mask, stored in that order. Versions 1 to 5 are read; lists
+    // The three lists and the mask, stored in that order; its group "General" is empty: the
+    // derived templates expose the lists and the mask. Versions 1 to 5 are read; lists
     // an older block lacks keep what they held. Version 1's single body name goes to the
     // first body configuration (dropped, logged, without one). A list that fails to read
     // leaves all three lists empty and fails the read.

@@ -15,7 +15,7 @@ public:
     using cReflected::cReflected;
 
     // "General", empty, under the controller template's group.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcCreatureControllerTemplate, gcEntityControllerTemplate>;

@@ -37,9 +37,9 @@ public:
     // event's, the override's and the surface parameter's own read results do not count; a
     // list of entities the block cannot hold fails the read.
     static const cFields& Fields();
-    // The table's read; a block that failed leaves the curve's own settings at their
-    // initial values.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // After a block that failed half-way: the curve's own settings back at their initial
+    // values.
+    void OnReadFailed();
     // The table's references (the event, the override parameters, the surface parameter's
     // enumeration), then each entity to ignore.
     void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
@@ -65,7 +65,6 @@ public:
     cArray<gcDesiredEntityHelper>& GetIgnoreEntities() { return m_ignoreEntities; }
 
 private:
-    void ClearCurveFields();
     bool AreCollideEventsOn() const { return m_bCollideEvents; }
     bool IsSurfaceTouchOn() const { return m_bCollideEvents && m_bGenerateSurfaceTouch; }
 

@@ -13,7 +13,6 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcNPCBipedControllerTemplate",
         .friendlyName = "NPC Biped Controller Template", .id = 256};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
-    static constexpr unsigned int kOldestVersion = kVersion; // not the biped level's oldest
 
     explicit gcNPCBipedControllerTemplate(cBase* owner);
 

@@ -17,7 +17,7 @@ public:
     const cType* GetControllerType() const override;
 
     // "General", empty, under the biped template's group.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcPCBipedControllerTemplate, gcBipedControllerTemplate>;

@@ -16,7 +16,7 @@ public:
 
     const cType* GetControllerType() const override;
     // "General", empty.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<gcSimpleControllerTemplate, gcEntityControllerTemplate>;

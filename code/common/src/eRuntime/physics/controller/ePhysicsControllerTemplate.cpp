@@ -54,12 +54,6 @@ ePhysicsControllerTemplate::ePhysicsControllerTemplate(cBase* owner)
 {
 }
 
-const cPropertyGroup* ePhysicsControllerTemplate::Properties()
-{
-    static const cPropertyTable<0> s_general("General", cBase::Properties());
-    return &s_general;
-}
-
 const cFields& ePhysicsControllerTemplate::Fields()
 {
     using T = ePhysicsControllerTemplate;
@@ -70,7 +64,7 @@ const cFields& ePhysicsControllerTemplate::Fields()
             .ReadBy<&ReadConfigList<ePhysicsConstraintConfig>>(),
         cField<&T::m_motorConfigs>().Since(kMotorListVersion).ReadBy<&ReadConfigList<ePhysicsMotorConfig>>(),
         cField<&T::m_collisionMask>().Since(kCollisionMaskVersion),
-    });
+    }, cEmptyGroup::kShown);
     return s_fields;
 }
 

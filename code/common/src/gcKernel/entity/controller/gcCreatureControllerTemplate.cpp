@@ -1,11 +1,11 @@
 #include "gcKernel/entity/controller/gcCreatureControllerTemplate.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcCreatureControllerTemplate, gcEntityControllerTemplate>;
 
-const cPropertyGroup* gcCreatureControllerTemplate::Properties()
+const cFields& gcCreatureControllerTemplate::Fields()
 {
-    static const cPropertyTable<0> s_general("General", gcEntityControllerTemplate::Properties());
-    return &s_general;
+    static const cFieldTable<0> s_fields("General", gcEntityControllerTemplate::Properties());
+    return s_fields;
 }

@@ -49,16 +49,7 @@ float gcGeomCurveConfig::ApplyOnCollide(gcEventParams& params, gcEventStackData&
     return const_cast<gcEvent&>(m_onCollide).Apply(params, data);
 }
 
-bool gcGeomCurveConfig::Read(cFile& file, cMemPool* pool)
-{
-    if (!cReflected::Read(file, pool)) {
-        ClearCurveFields();
-        return false;
-    }
-    return true;
-}
-
-void gcGeomCurveConfig::ClearCurveFields()
+void gcGeomCurveConfig::OnReadFailed()
 {
     m_bCollideEvents = false;
     m_nSegments = kMinSegments;

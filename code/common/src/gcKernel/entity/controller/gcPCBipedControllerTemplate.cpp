@@ -2,7 +2,7 @@
 
 #include "gcKernel/entity/controller/gcPCBipedController.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcPCBipedControllerTemplate, gcBipedControllerTemplate>;
 
@@ -13,8 +13,8 @@ gcPCBipedControllerTemplate::gcPCBipedControllerTemplate(cBase* owner) : cReflec
 
 const cType* gcPCBipedControllerTemplate::GetControllerType() const { return gcPCBipedController::Type(); }
 
-const cPropertyGroup* gcPCBipedControllerTemplate::Properties()
+const cFields& gcPCBipedControllerTemplate::Fields()
 {
-    static const cPropertyTable<0> s_general("General", gcBipedControllerTemplate::Properties());
-    return &s_general;
+    static const cFieldTable<0> s_fields("General", gcBipedControllerTemplate::Properties());
+    return s_fields;
 }

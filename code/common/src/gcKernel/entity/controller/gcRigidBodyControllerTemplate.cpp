@@ -2,7 +2,7 @@
 
 #include "gcKernel/entity/controller/gcRigidBodyController.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcRigidBodyControllerTemplate, gcEntityControllerTemplate>;
 
@@ -13,8 +13,8 @@ gcRigidBodyControllerTemplate::gcRigidBodyControllerTemplate(cBase* owner) : cRe
 
 const cType* gcRigidBodyControllerTemplate::GetControllerType() const { return gcRigidBodyController::Type(); }
 
-const cPropertyGroup* gcRigidBodyControllerTemplate::Properties()
+const cFields& gcRigidBodyControllerTemplate::Fields()
 {
-    static const cPropertyTable<0> s_general("General", gcEntityControllerTemplate::Properties());
-    return &s_general;
+    static const cFieldTable<0> s_fields("General", gcEntityControllerTemplate::Properties());
+    return s_fields;
 }

@@ -2,7 +2,7 @@
 
 #include "gcKernel/entity/controller/gcSimpleController.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcSimpleControllerTemplate, gcEntityControllerTemplate>;
 
@@ -13,8 +13,8 @@ gcSimpleControllerTemplate::gcSimpleControllerTemplate(cBase* owner) : cReflecte
 
 const cType* gcSimpleControllerTemplate::GetControllerType() const { return gcSimpleController::Type(); }
 
-const cPropertyGroup* gcSimpleControllerTemplate::Properties()
+const cFields& gcSimpleControllerTemplate::Fields()
 {
-    static const cPropertyTable<0> s_general("General", gcEntityControllerTemplate::Properties());
-    return &s_general;
+    static const cFieldTable<0> s_fields("General", gcEntityControllerTemplate::Properties());
+    return s_fields;
 }

@@ -2,7 +2,7 @@
 
 #include "gcKernel/entity/controller/gcStationaryController.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<gcStationaryControllerTemplate, gcEntityControllerTemplate>;
 
@@ -10,8 +10,8 @@ gcStationaryControllerTemplate::gcStationaryControllerTemplate(cBase* owner) : c
 
 const cType* gcStationaryControllerTemplate::GetControllerType() const { return gcStationaryController::Type(); }
 
-const cPropertyGroup* gcStationaryControllerTemplate::Properties()
+const cFields& gcStationaryControllerTemplate::Fields()
 {
-    static const cPropertyTable<0> s_general("General", gcEntityControllerTemplate::Properties());
-    return &s_general;
+    static const cFieldTable<0> s_fields("General", gcEntityControllerTemplate::Properties());
+    return s_fields;
 }
