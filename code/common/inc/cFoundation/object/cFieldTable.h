@@ -26,15 +26,15 @@
 // needs nothing from the table: the members' own assignment deep-copies what the class owns
 // (cBasePtrT, cBaseArrayT, expression lists), and the defaults are the members' initialisers.
 //
-// How a member is stored follows its type (cFieldDetail below): numbers as their words, the
-// foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
-// sub-handle's word, growable arrays of handle pairs as their count and then each pair, fixed
-// arrays element by element, a member that is itself a reflected object (a reference, a
-// function's event) by its own Write and Read into the same file, its blocks nested in the
-// class's, and every other type with Write(cWriteBlock&) and Read(cReadBlock&) of its own
-// (handles, names, times, growable arrays, owned objects and arrays, expression lists,
-// optional operands) by those. A field stored in an older form by older blocks reads through
-// a function of its own (ReadBy).
+// How a member is stored follows its type (cFieldDetail below): numbers as their words (a
+// signed byte as one byte), the foundation's boolean, enumerations as 32-bit words, handle
+// pairs as the handle and the sub-handle's word, growable arrays of handle pairs as their
+// count and then each pair, fixed arrays element by element, a member that is itself a
+// reflected object (a reference, a function's event) by its own Write and Read into the same
+// file, its blocks nested in the class's, and every other type with Write(cWriteBlock&) and
+// Read(cReadBlock&) of its own (handles, names, times, growable arrays, owned objects and
+// arrays, expression lists, optional operands) by those. A field stored in an older form by
+// older blocks reads through a function of its own (ReadBy).
 
 #include "cFoundation/io/cReadBlock.h"
 #include "cFoundation/io/cWriteBlock.h"
@@ -99,6 +99,8 @@ void WriteOne(const V& value, cWriteBlock& block)
         }
     } else if constexpr (std::is_enum_v<V>) {
         block.Write(static_cast<int>(value));
+    } else if constexpr (std::is_same_v<V, signed char>) {
+        block.Write(static_cast<char>(value)); // one byte, as the block has no signed-byte form
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Write(value);
     } else if constexpr (kIsSubHandle<V>) {
@@ -131,6 +133,11 @@ bool ReadOne(V& value, cReadBlock& block)
         int stored = 0;
         block.Read(stored);
         value = static_cast<V>(stored);
+        return true;
+    } else if constexpr (std::is_same_v<V, signed char>) {
+        char stored = 0;
+        block.Read(stored);
+        value = static_cast<signed char>(stored);
         return true;
     } else if constexpr (std::is_arithmetic_v<V>) {
         block.Read(value);

@@ -175,11 +175,17 @@ bool DeclaresVersion()
     }
 }
 
-// The oldest block version T reads: kOldestVersion, else kVersion.
-template <class T>
-constexpr unsigned int OldestVersion()
+// The oldest block version T reads: the kOldestVersion T declares itself, else kVersion; a
+// base's kOldestVersion belongs to the base's block.
+template <class T, class Base>
+unsigned int OldestVersion()
 {
     if constexpr (requires { T::kOldestVersion; }) {
+        if constexpr (requires { Base::kOldestVersion; }) {
+            if (&T::kOldestVersion == &Base::kOldestVersion) {
+                return T::kVersion;
+            }
+        }
         return T::kOldestVersion;
     } else {
         return T::kVersion;
@@ -232,7 +238,7 @@ public:
     {
         if constexpr (kMayHaveVersion) {
             if (cReflectedDetail::DeclaresVersion<T, Base>()) {
-                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T>(), T::kVersion, [&](cReadBlock& block) {
+                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T, Base>(), T::kVersion, [&](cReadBlock& block) {
                     return ReadTable(block);
                 });
             }
