@@ -38,6 +38,9 @@ public:
     // of source's settings of its own.
     eModelMtl& operator=(const eModelMtl& source);
 
+    // The diffuse and the emissive colour as 32-bit values; the kinds show them.
+    static const cFields& Fields();
+
     eColor GetDiffuseColor() const { return m_diffuseColor; }
     void SetDiffuseColor(eColor color) { m_diffuseColor = color; }
     eColor GetEmissiveColor() const { return m_emissiveColor; }
@@ -64,11 +67,6 @@ public:
         m_pVertexShaderNoColor = noColour;
         m_pPixelShader = pixel;
     }
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing geometry-material block, is skipped and gives
-    // false.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Sets the per-draw state of one queued draw of a model: frame is the geometry's
     // local-to-world frame, positionScale turns vertex units into local units, flags are
