@@ -105,6 +105,16 @@ public:
     explicit tCap(cBase* owner) : cReflected(owner) {}
 };
 
+// A version of its own over the gate's block, and no OnRead: the gate's finishes the gate's
+// block alone.
+class tLatch : public cReflected<tLatch, tGate> {
+public:
+    static constexpr cTypeInfo kTypeInfo {.name = "tLatch", .friendlyName = "Latch", .id = 679};
+    static constexpr unsigned int kVersion = 7;
+
+    explicit tLatch(cBase* owner) : cReflected(owner) {}
+};
+
 // The valve's block as version writes it.
 void WriteValveBlock(cFile& file, unsigned int version, int32_t pressure, float rate)
 {
@@ -212,6 +222,20 @@ TEST_F(cFieldsTest, ClassWithoutFieldsReadsItsEmptyBlockBack)
         path, [&](cFile& file) { cap.Write(file); }, [&](cFile& file) { return read.Read(file, nullptr); }));
     EXPECT_EQ(read.pressure, 5);
     EXPECT_EQ(read.rate, 0.25f);
+}
+
+// An OnRead a class inherits ran when its base's block was read; the class's own block does
+// not run it again.
+TEST_F(cFieldsTest, AnInheritedOnReadRunsForTheBasesBlockOnly)
+{
+    tLatch latch(nullptr);
+    latch.turns = 3;
+    tLatch read(nullptr);
+    EXPECT_TRUE(WriteThenReadInOuterBlock(
+        m_folder.Path("latch.dat"), [&](cFile& file) { latch.Write(file); },
+        [&](cFile& file) { return read.Read(file, nullptr); }));
+    EXPECT_EQ(read.turns, 3);
+    EXPECT_EQ(read.readVersion, tGate::kVersion);
 }
 
 // A class that declares kVersion alone reads that version only, whatever oldest version its

@@ -175,6 +175,18 @@ bool DeclaresVersion()
     }
 }
 
+// Whether T declares OnRead itself: an inherited one finishes the base's block, in the
+// base's read.
+template <class T, class Base>
+bool DeclaresOnRead()
+{
+    if constexpr (!requires(Base& object, unsigned int version) { object.OnRead(version); }) {
+        return true;
+    } else {
+        return &T::OnRead != &Base::OnRead;
+    }
+}
+
 // The oldest block version T reads: the kOldestVersion T declares itself, else kVersion; a
 // base's kOldestVersion belongs to the base's block.
 template <class T, class Base>
@@ -337,7 +349,7 @@ private:
             }
         }
         if constexpr (kHasOnRead) {
-            if (!static_cast<T&>(*this).OnRead(block.GetVersion())) {
+            if (cReflectedDetail::DeclaresOnRead<T, Base>() && !static_cast<T&>(*this).OnRead(block.GetVersion())) {
                 return false;
             }
         }
