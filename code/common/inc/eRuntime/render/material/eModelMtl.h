@@ -41,6 +41,18 @@ public:
     // The diffuse and the emissive colour as 32-bit values; the kinds show them.
     static const cFields& Fields();
 
+    // The row of a kind's field table that visits the settings, which the kind's platform
+    // chunk stores: for the kinds that list "Xbox Settings". Neither stored nor shown.
+    class cSettingsVisitRow : public cFieldEntry {
+    public:
+        cSettingsVisitRow()
+        {
+            m_visit = [](cBase& object, const cVisit& visit) {
+                visit.Referenced(static_cast<eModelMtl&>(object).m_pXboxSettings.Get(), &object);
+            };
+        }
+    };
+
     eColor GetDiffuseColor() const { return m_diffuseColor; }
     void SetDiffuseColor(eColor color) { m_diffuseColor = color; }
     eColor GetEmissiveColor() const { return m_emissiveColor; }
