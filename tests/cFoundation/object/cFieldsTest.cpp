@@ -95,11 +95,12 @@ const cFields& tGate::Fields()
     return s_fields;
 }
 
-// A version of its own and no fields.
+// A version of its own and no fields; no oldest version of its own either, so the valve's
+// (1) is no version of the cap's block.
 class tCap : public cReflected<tCap, tValve> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "tCap", .friendlyName = "Cap", .id = 674};
-    static constexpr unsigned int kVersion = 1;
+    static constexpr unsigned int kVersion = 3;
 
     explicit tCap(cBase* owner) : cReflected(owner) {}
 };
@@ -227,7 +228,7 @@ TEST_F(cFieldsTest, WriteNestsTheBaseBlockThenStoresFieldsInBlockOrder)
     cap.pressure = 5;
     const Bytes capWritten = WriteDataFile(m_folder.Path("cap.dat"), [&](cFile& file) { cap.Write(file); });
     const Bytes capExpected = WriteDataFile(m_folder.Path("capExpected.dat"), [](cFile& file) {
-        const cWriteBlock block(file, 1);
+        const cWriteBlock block(file, tCap::kVersion);
         WriteValveBlock(file, 2, 5, 0.0f);
     });
     EXPECT_EQ(capWritten, capExpected) << "a class without fields writes an empty block around its base's";
@@ -315,7 +316,24 @@ TEST_F(cFieldsTest, StoredFormReadsBackAndTheBasesOnReadRunsForItsOwnBlock)
     EXPECT_FALSE(read.pinSet[0]);
     EXPECT_EQ(read.pinDepth[2], 12);
     EXPECT_EQ(read.readVersion, tGate::kVersion);
+}
 
+// A class that declares kVersion alone reads that version only, whatever oldest version its
+// base reads of the base's own block.
+TEST_F(cFieldsTest, AnOldestVersionBelongsToTheClassThatDeclaresIt)
+{
+    const std::string path = m_folder.Path("cap.dat");
+    for (const unsigned int version : {1u, 2u, 3u}) {
+        WriteOuterBlock(path, [&](cWriteBlock& outer) {
+            const cWriteBlock cap(outer.GetFile(), version);
+            WriteValveBlock(outer.GetFile(), 2, 7, 1.5f);
+        });
+        tCap read(nullptr);
+        const LogCapture log;
+        EXPECT_EQ(ReadOuterBlock(path, [&](cReadBlock& outer) {
+            EXPECT_EQ(read.Read(outer.GetFile(), nullptr), version == tCap::kVersion) << version;
+        }), kOuterSentinel) << version;
+    }
 }
 
 // An empty group stands only where the table says so: the page is the class's own, chained

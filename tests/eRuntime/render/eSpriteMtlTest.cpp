@@ -326,8 +326,8 @@ TEST_F(eSpriteMtlTest, TheDiffuseTextureReadsBackByItsGuid)
 }
 
 // A block whose generator does not read (an embedded object of another class, or of no
-// class) fails and changes neither the texture, nor the type, nor the generator.
-TEST_F(eSpriteMtlTest, AFailedGeneratorReadLeavesTheFieldsAsTheyWere)
+// class) fails: the texture and the type before it are read, the generator is refused.
+TEST_F(eSpriteMtlTest, AFailedGeneratorReadFailsTheBlockAndLeavesNoGenerator)
 {
     tTestTexture kept {nullptr};
     kept.SetGUID(cGUID {0x4444u, 0x1u});
@@ -366,9 +366,10 @@ TEST_F(eSpriteMtlTest, AFailedGeneratorReadLeavesTheFieldsAsTheyWere)
                 eWriteEmptyPlatformChunk(file);
             },
             [&](cFile& file) { return m_read->Read(file, nullptr); }));
-        EXPECT_EQ(m_read->GetTexture(0).Get(), &kept);
-        EXPECT_EQ(m_read->GetMaterialType(), eStandardSpriteMtl::kTextureMatrix);
-        EXPECT_EQ(m_read->GetTexCoordGen(), generator);
+        // The texture and the type stand before the generator in the block: they were read.
+        EXPECT_EQ(m_read->GetTexture(0).Get(), &stored);
+        EXPECT_EQ(m_read->GetMaterialType(), eStandardSpriteMtl::kNormal);
+        EXPECT_EQ(m_read->GetTexCoordGen(), nullptr) << "the refused object leaves none";
     }
     m_mtl->SetTexture(0, {});
     m_read->SetTexture(0, {});

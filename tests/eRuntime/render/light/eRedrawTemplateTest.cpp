@@ -174,7 +174,7 @@ TEST_F(eRedrawTemplateTest, TheProjectorTemplateStoresEveryField)
 }
 
 // Another version is skipped whole; a material count the block cannot hold fails the read
-// with a log line. Either way the template keeps its own fields.
+// with a log line. Either way the template keeps the fields stored after the list.
 TEST_F(eRedrawTemplateTest, RefusedTemplateBlocksLeaveTheFieldsAsTheyWere)
 {
     struct Case {
@@ -185,11 +185,11 @@ TEST_F(eRedrawTemplateTest, RefusedTemplateBlocksLeaveTheFieldsAsTheyWere)
     };
     const Case cases[] = {
         {"light, version 2", 2, 0, nullptr},
-        {"light, count", 1, 1000, "1000 handles do not fit"},
+        {"light, count", 1, 1000, "count [1000] does not fit"},
         {"shadow, version 4", 4, 0, nullptr},
-        {"shadow, count", 5, 1000, "1000 handles do not fit"},
+        {"shadow, count", 5, 1000, "count [1000] does not fit"},
         {"projector, version 2", 2, 0, nullptr},
-        {"projector, count", 1, 1000, "1000 handles do not fit"},
+        {"projector, count", 1, 1000, "count [1000] does not fit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +217,8 @@ TEST_F(eRedrawTemplateTest, RefusedTemplateBlocksLeaveTheFieldsAsTheyWere)
             kept.SetShadowScale(3.0f);
             EXPECT_FALSE(RoundTrip(write, &kept));
             EXPECT_EQ(kept.GetShadowScale(), 3.0f);
-            EXPECT_TRUE(kept.GetRenderShadow());
+            // The flag before the list is read before the list fails; a refused version reads nothing.
+            EXPECT_EQ(kept.GetRenderShadow(), c.count == 0);
         } else {
             eProjectorTemplate kept;
             kept.SetFov(33.0f);

@@ -207,7 +207,7 @@ TEST_F(eGeomMtlTest, VersionSixHasNoCullModeByte)
     EXPECT_EQ(m_read.GetOverrides().GetSize(), 1);
 }
 
-TEST_F(eGeomMtlTest, OtherVersionsAndBadCountsKeepTheFields)
+TEST_F(eGeomMtlTest, OtherVersionsKeepTheFieldsAndBadCountsTheOnesAfterTheList)
 {
     struct Case {
         const char* what;
@@ -234,8 +234,11 @@ TEST_F(eGeomMtlTest, OtherVersionsAndBadCountsKeepTheFields)
                 }
             },
             [&](cFile& file) { return m_read.Read(file, nullptr); }));
-        EXPECT_EQ(m_read.GetLayer(), eGeomMtl::kLayerUnder);
-        EXPECT_EQ(m_read.GetCullMode(), eGeomMtl::kCullTwoSided);
+        // A refused version reads nothing; a list that does not read fails after the bytes
+        // before it were read.
+        const bool bytesRead = c.overrides < 0;
+        EXPECT_EQ(m_read.GetLayer(), bytesRead ? eGeomMtl::kLayerOver : eGeomMtl::kLayerUnder);
+        EXPECT_EQ(m_read.GetCullMode(), bytesRead ? eGeomMtl::kCullDefault : eGeomMtl::kCullTwoSided);
         EXPECT_EQ(m_read.GetOverrides().GetSize(), 0);
     }
 }

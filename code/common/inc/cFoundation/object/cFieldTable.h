@@ -26,9 +26,9 @@
 // needs nothing from the table: the members' own assignment deep-copies what the class owns
 // (cBasePtrT, cBaseArrayT, expression lists), and the defaults are the members' initialisers.
 //
-// How a member is stored follows its type (cFieldDetail below): numbers as their words, the
-// foundation's boolean, enumerations as 32-bit words, handle pairs as the handle and the
-// sub-handle's word, growable arrays of handle pairs as their count and then each pair, fixed
+// How a member is stored follows its type (cFieldDetail below): numbers as their words (a
+// signed byte as one byte), the foundation's boolean, enumerations as 32-bit words, handle
+// pairs as the handle and the sub-handle's word, growable arrays of handle pairs as their count and then each pair, fixed
 // arrays element by element, a member that is itself a reflected object (a reference, a
 // function's event) by its own Write and Read into the same file, its blocks nested in the
 // class's, and every other type with Write(cWriteBlock&) and Read(cReadBlock&) of its own

@@ -14,14 +14,12 @@ public:
 
     explicit eFrameBufferTexture(cBase* owner) : cReflected(owner) {}
 
-    static const cPropertyGroup* Properties();
+    // "General": "Clear Alpha Channel".
+    static const cFields& Fields();
+    // Takes the render target's size once the block has read.
+    bool OnRead(unsigned int version);
 
     bool ClearsAlphaChannel() const { return m_bClearAlphaChannel; }
-
-    void Write(cFile& file) const override;
-    // Version 2 only; false, with the block skipped, for another or a failing base part.
-    // Takes the render target's size when the handle resolves.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Copies the back buffer into the render target unless it was already copied for this
     // texture in this frame, then binds the render target to stage. Nothing while the

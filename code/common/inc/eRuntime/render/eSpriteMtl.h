@@ -17,6 +17,9 @@ public:
         .isAbstract = true};
     static constexpr unsigned int kVersion = 2; // of the sprite material's own block, the only one read
 
+    // The sprite flags, then the diffuse colour as its 32-bit value; the kinds show them.
+    static const cFields& Fields();
+
     // Bits of the sprite flags.
     enum eSpriteMtlFlags : int {
         kAlphaTest = 1,
@@ -34,11 +37,6 @@ public:
     uint32_t GetSpriteFlags() const { return m_spriteFlags; }
     eColor GetDiffuseColor() const { return m_diffuseColor; }
     void SetDiffuseColor(eColor color) { m_diffuseColor = color; }
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing material part, is skipped and gives false with
-    // the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // The per-draw constants of one sprite: frame through camera to projection, and color
     // modulated by the diffuse colour with its alpha scaled by opacity.

@@ -12,7 +12,7 @@ public:
     explicit eSpriteMtlSet(cBase* owner) : cReflected(owner) {}
 
     // "General" (after cNamed's): "Materials", the handles, sprite materials only.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 };
 
 extern template class cReflected<eSpriteMtlSet, eMaterialSet>;

@@ -16,6 +16,13 @@ public:
         .name = "eStandardSpriteMtl", .friendlyName = "Standard Sprite Material", .id = 66};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
 
+    // "General": blend mode, diffuse colour, flags and textures; then "Texture coordinates":
+    // the type and the owned generator. The block holds the diffuse texture, the type, the
+    // generator and the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     // How texture coordinates are applied.
     enum eMaterialType : int {
         kNormal = 0,
@@ -34,23 +41,10 @@ public:
     // source has none), then the device data again.
     eStandardSpriteMtl& operator=(const eStandardSpriteMtl& source);
 
-    // "General" (after eSpriteMtl's): "Blend Mode", "Diffuse Color", "Flags", "Textures";
-    // "Texture coordinates": "Type", "Texcoords" (the generator, while the type is Texture
-    // Matrix). Every edit rebuilds the device data.
-    static const cPropertyGroup* Properties();
-
     eMaterialType GetMaterialType() const { return static_cast<eMaterialType>(m_type); }
     bool IsTextureMatrix() const { return GetMaterialType() == kTextureMatrix; }
     void SetMaterialType(eMaterialType type) { m_type = type; }
     const eTexCoordGen* GetTexCoordGen() const { return m_pTexCoordGen.Get(); }
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing part, is skipped and gives false. Rebuilds the
-    // device data after a good read.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The material's own visit (its textures), then the generator.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Device side.
     void CreateData() override;
@@ -64,7 +58,6 @@ public:
     {
         return s_platformWrite.Set(platform, writer);
     }
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 
 private:
     int32_t m_type = kNormal; // an eMaterialType

@@ -7,6 +7,9 @@
 // the chunk last, inside its own block. Main thread only.
 
 #include "cFoundation/io/cFile.h"
+#include "cFoundation/io/cReadBlock.h"
+#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFields.h"
 #include "cFoundation/system/cLog.h"
 
 #include <array>
@@ -59,4 +62,42 @@ public:
 
 private:
     std::array<Writer, kNumWriterPlatforms> m_writers;
+};
+
+// ePlatformBlock<T, Read>: the row of a resource's field table that stands for the platform
+// block ending its stored form (the last row, or the one stored last): written by the
+// writer of the file's target platform (T::s_platformWrite), read by Read(object, file),
+// which for the pc chunks that hold nothing steps over the chunk (eSkipPlatformChunk).
+// Neither shown nor visited. Built in a class's table source, as the table is.
+template <class T>
+bool eSkipPlatformChunkOf(T& /*object*/, cFile& file)
+{
+    return eSkipPlatformChunk(file);
+}
+
+// For the kinds whose files may lack the chunk (written for a platform without a writer):
+// the chunk is stepped over when there is one, and the read goes on either way.
+template <class T>
+bool eStepOverPlatformChunkOf(T& /*object*/, cFile& file)
+{
+    static_cast<void>(eSkipPlatformChunk(file));
+    return true;
+}
+
+template <class T, bool (*Read)(T& object, cFile& file) = &eSkipPlatformChunkOf<T>>
+class ePlatformBlock : public cFieldEntry {
+public:
+    ePlatformBlock()
+    {
+        m_write = [](const cBase& object, cWriteBlock& block) {
+            T::s_platformWrite.Write(static_cast<const T&>(object), block.GetFile());
+        };
+        m_read = [](cBase& object, cReadBlock& block) { return Read(static_cast<T&>(object), block.GetFile()); };
+    }
+    // Its place in the block, for a table whose rows all give theirs.
+    ePlatformBlock& StoredAt(int place)
+    {
+        m_storedAt = place;
+        return *this;
+    }
 };

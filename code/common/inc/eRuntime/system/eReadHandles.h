@@ -3,7 +3,9 @@
 // eReadHandles: reads a counted list of handles (cArray's stored form: a 32-bit count, then
 // each handle's reference form) into an array set aside, each handle read as the holder
 // would read it (into the holder's pool), so a reader can check the rest of its block
-// before it takes the list. Used by the readers of assets that list others, on their loader thread.
+// before it takes the list; and eReadHandleOrEmpty, a field table's reader of one handle
+// whose object may not be loaded. Used by the readers of assets that list others, on their
+// loader thread.
 
 #include "cFoundation/container/cArray.h"
 #include "cFoundation/io/cReadBlock.h"
@@ -30,5 +32,15 @@ bool eReadHandles(cReadBlock& block, const void* holder, const char* className, 
     for (int i = 0; i < int(count); ++i) {
         (*out)[i].ReadHeldBy(block, holder);
     }
+    return true;
+}
+
+// A table's reader of a handle field whose object may not be loaded: the reference is read
+// as the handle reads it, and the block reads on with the handle empty when the object it
+// names is not there. H is cHandle or a cHandleT.
+template <class H>
+bool eReadHandleOrEmpty(H& handle, cReadBlock& block)
+{
+    static_cast<void>(handle.Read(block));
     return true;
 }

@@ -1,28 +1,20 @@
 #include "eRuntime/render/eFrameBufferTexture.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eFrameBufferTexture, eVirtualTexture>;
 
-const cPropertyGroup* eFrameBufferTexture::Properties()
+const cFields& eFrameBufferTexture::Fields()
 {
-    static const cPropertyTable s_general("General", eVirtualTexture::Properties(), {
-        cPropertyDesc::Field<&eFrameBufferTexture::m_bClearAlphaChannel>(cPropertyKind_Bool, "Clear Alpha Channel",
-                                                                         "Ignore Alpha Channel"),
+    static const cFieldTable<1> s_fields("General", eVirtualTexture::Properties(), {
+        cField<&eFrameBufferTexture::m_bClearAlphaChannel>(cPropertyKind_Bool, "Clear Alpha Channel",
+            "Ignore Alpha Channel"),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void eFrameBufferTexture::Write(cFile& file) const
+bool eFrameBufferTexture::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_bClearAlphaChannel); });
-}
-
-bool eFrameBufferTexture::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_bClearAlphaChannel);
-        TakeRenderTargetSize();
-        return true;
-    });
+    TakeRenderTargetSize();
+    return true;
 }

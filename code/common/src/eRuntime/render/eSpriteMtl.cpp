@@ -1,8 +1,18 @@
 #include "eRuntime/render/eSpriteMtl.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eSpriteMtl, eMaterial>;
+
+const cFields& eSpriteMtl::Fields()
+{
+    static const cFieldTable<2> s_fields("General", eMaterial::Properties(), {
+        cField<&eSpriteMtl::m_spriteFlags>(),
+        cField<&eSpriteMtl::m_diffuseColor>(),
+    });
+    return s_fields;
+}
 
 const cEnum* cGetEnum(eSpriteMtl::eSpriteMtlFlags)
 {
@@ -26,26 +36,4 @@ void eSpriteMtl::SetSpriteFlag(int flag, bool on)
 {
     const uint32_t bits = static_cast<uint32_t>(flag);
     m_spriteFlags = on ? (m_spriteFlags | bits) : (m_spriteFlags & ~bits);
-}
-
-void eSpriteMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_spriteFlags);
-        block.Write(static_cast<uint32_t>(m_diffuseColor));
-    });
-}
-
-// The fields are taken only when the whole block read, so a failed read leaves them as they were.
-bool eSpriteMtl::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t flags = 0;
-        uint32_t color = 0;
-        block.Read(flags);
-        block.Read(color);
-        m_spriteFlags = flags;
-        m_diffuseColor = eColor(color);
-        return true;
-    });
 }

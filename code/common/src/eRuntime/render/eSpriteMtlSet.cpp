@@ -2,17 +2,18 @@
 
 #include "eRuntime/render/eSpriteMtl.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eSpriteMtlSet, eMaterialSet>;
 
-const cPropertyGroup* eSpriteMtlSet::Properties()
+// The list is eMaterialSet's, stored and visited there; this table only shows it.
+const cFields& eSpriteMtlSet::Fields()
 {
     constexpr uint32_t kListLimit = 500;
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::List<&eSpriteMtlSet::m_materials>(cPropertyKind_Material, "Materials",
+    static const cFieldTable<1> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::List<&eSpriteMtlSet::m_materials>(cPropertyKind_Material, "Materials",
             "List of model materials for this set.", kListLimit)
-            .Accepts(eSpriteMtl::Type()),
+                      .Accepts(eSpriteMtl::Type())),
     });
-    return &s_general;
+    return s_fields;
 }

@@ -2,11 +2,54 @@
 
 #include "eRuntime/render/material/eTexture.h"
 
-#include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eStandardSpriteMtl, eSpriteMtl>;
+
+// The rows stand in the editor's order; the block holds the diffuse texture, the type, the
+// generator and the platform chunk. The visit reaches the generator.
+const cFields& eStandardSpriteMtl::Fields()
+{
+    using T = eStandardSpriteMtl;
+    static const cFieldTable<9, 2> s_fields("General", eSpriteMtl::Properties(), {
+        cProperty(cPropertyDesc::Accessors<&eMaterial::SetBlendMode, &eMaterial::GetBlendMode>(cPropertyKind_Enum,
+            "Blend Mode", "Selects the operation to use for final blending.")
+                      .OnChanged<&eMaterial::CreateData>()),
+        cProperty(cPropertyDesc::Accessors<&eSpriteMtl::SetDiffuseColor, &eSpriteMtl::GetDiffuseColor>(
+            cPropertyKind_Color, "Diffuse Color", "Diffuse color of the material")
+                      .ColorSwitch(1)
+                      .OnChanged<&eMaterial::CreateData>()),
+        cProperty(cPropertyDesc::Accessors<&eSpriteMtl::SetSpriteFlag, &eSpriteMtl::GetSpriteFlag>(cPropertyKind_Bool,
+            "Flags", "")
+                      .Enum(cGetEnum(eSpriteMtl::eSpriteMtlFlags {}))
+                      .OnChanged<&eMaterial::CreateData>()),
+        cProperty(cPropertyDesc::Accessors<&eMaterial::SetTexture, &eMaterial::GetTexture>(ePropertyKind_Texture,
+            "Textures", "Textures used by this material.")
+                      .Enum(cGetEnum(eTextures {}))
+                      .Accepts(eTexture::Type())
+                      .OnChanged<&eMaterial::CreateData>()),
+        cGroupStart("Texture coordinates"),
+        cField<&T::m_type>(cPropertyDesc::Accessors<&T::SetMaterialType, &T::GetMaterialType>(cPropertyKind_Enum,
+            "Type", "Selects the mode of applying texture coordinates")
+                               .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(1),
+        cField<&T::m_pTexCoordGen>(cPropertyKind_SubObject, "Texcoords", "Method of generating texture coordinates")
+            .Shown([](cPropertyDesc& record) {
+                record.ApplicableIf<&T::IsTextureMatrix>().OnChanged<&eMaterial::CreateData>();
+            })
+            .StoredAt(2),
+        cTextureRow<kDiffuse>().StoredAt(0),
+        ePlatformBlock<T>().StoredAt(3),
+    });
+    return s_fields;
+}
+
+bool eStandardSpriteMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 const cEnum* cGetEnum(eStandardSpriteMtl::eMaterialType)
 {
@@ -44,82 +87,4 @@ eStandardSpriteMtl& eStandardSpriteMtl::operator=(const eStandardSpriteMtl& sour
     m_pTexCoordGen = source.m_pTexCoordGen;
     CreateData();
     return *this;
-}
-
-const cPropertyGroup* eStandardSpriteMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eSpriteMtl::Properties(), {
-        cPropertyDesc::Accessors<&eMaterial::SetBlendMode, &eMaterial::GetBlendMode>(cPropertyKind_Enum,
-            "Blend Mode", "Selects the operation to use for final blending.")
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<&eSpriteMtl::SetDiffuseColor, &eSpriteMtl::GetDiffuseColor>(cPropertyKind_Color,
-            "Diffuse Color", "Diffuse color of the material")
-            .ColorSwitch(1)
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<&eSpriteMtl::SetSpriteFlag, &eSpriteMtl::GetSpriteFlag>(cPropertyKind_Bool,
-            "Flags", "")
-            .Enum(cGetEnum(eSpriteMtl::eSpriteMtlFlags {}))
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<&eMaterial::SetTexture, &eMaterial::GetTexture>(ePropertyKind_Texture, "Textures",
-            "Textures used by this material.")
-            .Enum(cGetEnum(eTextures {}))
-            .Accepts(eTexture::Type())
-            .OnChanged<&eMaterial::CreateData>(),
-    });
-    static const cPropertyTable s_texcoords("Texture coordinates", &s_general, {
-        cPropertyDesc::Accessors<&eStandardSpriteMtl::SetMaterialType, &eStandardSpriteMtl::GetMaterialType>(
-            cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::SubObject<&eStandardSpriteMtl::m_pTexCoordGen>("Texcoords",
-            "Method of generating texture coordinates")
-            .ApplicableIf<&eStandardSpriteMtl::IsTextureMatrix>()
-            .OnChanged<&eMaterial::CreateData>(),
-    });
-    return &s_texcoords;
-}
-
-
-void eStandardSpriteMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kDiffuse).Write(block);
-        block.Write(m_type);
-        m_pTexCoordGen.Write(block);
-        PlatformWrite(file);
-    });
-}
-
-// The texture, the type and the generator are read aside and taken only once the whole
-// block has read, so a failed read leaves them as they were. A texture that is not loaded
-// leaves the slot empty and the read goes on.
-bool eStandardSpriteMtl::Read(cFile& file, cMemPool* pool)
-{
-    cBase* generator = nullptr; // this material's once taken
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        cHandleT<eTexture> texture;
-        texture.ReadHeldBy(block, this);
-        int32_t type = kNormal;
-        block.Read(type);
-        if (!block.ReadBase(cMemPool::GetPoolFromPtr(this), this, generator, eTexCoordGen::Type()) ||
-            !eSkipPlatformChunk(file)) {
-            return false;
-        }
-        SetTexture(kDiffuse, texture);
-        m_type = type;
-        m_pTexCoordGen = static_cast<eTexCoordGen*>(generator);
-        generator = nullptr;
-        return true;
-    });
-    delete generator;
-    if (ok) {
-        CreateData();
-    }
-    return ok;
-}
-
-void eStandardSpriteMtl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                         unsigned int flags)
-{
-    eMaterial::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(m_pTexCoordGen.Get(), mask, this, visit, context, flags);
 }

@@ -20,9 +20,6 @@ public:
     // The dynamic geometry's part.
     eDynamicLight& operator=(const eDynamicLight& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset; then the volume radius becomes the template's radius.
     void Reset(cMemPool* pool, bool full) override;
     // The receivers in the light's box, the light's camera-space centre and scaled radius

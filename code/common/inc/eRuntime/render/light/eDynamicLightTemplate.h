@@ -13,20 +13,12 @@ public:
         .name = "eDynamicLightTemplate", .friendlyName = "Dynamic Light Template", .id = 91};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
+    // "General": the redraw materials, which the visit reaches, and the radius.
+    static const cFields& Fields();
+
     explicit eDynamicLightTemplate(cBase* owner = nullptr);
     // The object part, the fade distance, the materials and the radius.
     eDynamicLightTemplate& operator=(const eDynamicLightTemplate& source) = default;
-
-    // "General" after "LOD": "Materials", "Radius".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, a failing base part or a material count that does not fit
-    // the block skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then every material that resolves.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     const cType* GetInstanceType() const override;
 

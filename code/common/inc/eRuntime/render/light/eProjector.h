@@ -22,9 +22,6 @@ public:
     // The dynamic geometry's part.
     eProjector& operator=(const eProjector& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset; then the volume radius becomes the template's far plane.
     void Reset(cMemPool* pool, bool full) override;
     // The receivers in the projection, with the projection and its fade set for the

@@ -15,21 +15,12 @@ public:
         .name = "eProjectorTemplate", .friendlyName = "Projector Template", .id = 89};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
+    // "General": the redraw materials, which the visit reaches, and the projection.
+    static const cFields& Fields();
+
     explicit eProjectorTemplate(cBase* owner = nullptr);
     // The object part, the fade distance, the materials and every field.
     eProjectorTemplate& operator=(const eProjectorTemplate& source) = default;
-
-    // "General" after "LOD": "Materials", "Ortho projection", "Fov" (perspective only),
-    // "Size" (orthographic only), "Near Plane", "Far Plane".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, a failing base part or a material count that does not fit
-    // the block skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then every material that resolves.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     const cType* GetInstanceType() const override;
 

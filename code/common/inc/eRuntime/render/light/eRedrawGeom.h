@@ -63,9 +63,6 @@ public:
             kMaterialListLimit)
             .Accepts(eGeomMtl::Type());
     }
-    // Visits each material that resolves, in order, as referrer's references.
-    static void VisitMaterials(const eRedrawMaterials& materials, unsigned int mask, cBase* referrer,
-                               cVisitFunc visit, void* context, unsigned int flags);
 
 protected:
     static constexpr uint32_t kMaterialListLimit = 4; // entries an editor offers

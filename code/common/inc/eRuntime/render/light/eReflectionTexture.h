@@ -17,9 +17,10 @@ public:
     static constexpr unsigned int kVersion = 2; // of the stored block
     static constexpr unsigned int kOldestVersion = 1; // without the clear colour
 
-    explicit eReflectionTexture(cBase* owner) : cReflected(owner) {}
+    // "General": the plane and the clear colour.
+    static const cFields& Fields();
 
-    static const cPropertyGroup* Properties();
+    explicit eReflectionTexture(cBase* owner) : cReflected(owner) {}
 
     const mVec3& GetPlaneNormal() const { return m_planeNormal; }
     float GetPlaneOffset() const { return m_fPlaneOffset; }
@@ -27,11 +28,6 @@ public:
     // The plane n.p = offset the scene is mirrored in.
     void SetPlane(const mVec3& normal, float offset);
     void SetClearColor(eColor colour) { m_clearColor = colour; }
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2; false, with the block skipped, for another or a failing base
-    // part. Version 1 keeps the clear colour as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Draws the reflection for camera unless the target already holds it for this frame,
     // then binds the render target to stage. Nothing while the target is missing or being

@@ -26,9 +26,6 @@ public:
     // The dynamic geometry's part.
     eShadow& operator=(const eShadow& source) = default;
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
     // With full, the base's reset; then the volume radius becomes the template's far plane.
     void Reset(cMemPool* pool, bool full) override;
     // Renders the owner into the render target when the template asks for it, then

@@ -17,22 +17,13 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eShadowTemplate", .friendlyName = "Shadow Template", .id = 87};
     static constexpr unsigned int kVersion = 5; // of its own block, the only one read
 
+    // "General"; the visit reaches the render target, the fill material and the redraw
+    // materials.
+    static const cFields& Fields();
+
     explicit eShadowTemplate(cBase* owner = nullptr);
     // The object part, the fade distance and every field.
     eShadowTemplate& operator=(const eShadowTemplate& source) = default;
-
-    // "General" after "LOD": "Render Shadow", "Shadow Scale" (only without it), "Render
-    // target" and "Fill Material" (only with it), "Materials", "Near Plane", "Far Plane".
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 5 only; another, a failing base part or a material count that does not fit
-    // the block skips the block and gives false with the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then the render target, the fill material and every
-    // material that resolves.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     const cType* GetInstanceType() const override;
 
@@ -59,12 +50,12 @@ private:
     bool IsScaledShadow() const { return !m_bRenderShadow; }
 
     bool m_bRenderShadow = true; // the owner is drawn into the render target first
+    float m_fShadowScale = 1.0f; // of the box's half-size without a rendered texture; stored last
     cHandleT<eRenderTarget> m_renderTarget;
     cHandleT<eShadowFillModelMtl> m_fillMaterial;
     eRedrawMaterials m_materials;
     float m_fNearPlane = 0.1f; // metres along the shadow's frame
     float m_fFarPlane = 4.0f; // also the shadow's volume radius
-    float m_fShadowScale = 1.0f; // of the box's half-size without a rendered texture
 };
 
 extern template class cReflected<eShadowTemplate, eDynamicGeomTemplate>;

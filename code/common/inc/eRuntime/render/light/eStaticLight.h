@@ -12,6 +12,8 @@
 #include "cFoundation/object/cObject.h"
 #include "mAlgebra/mOCS.h"
 
+#include <type_traits>
+
 class mRay;
 
 class eStaticLight : public cReflected<eStaticLight, cObject> {
@@ -24,7 +26,8 @@ public:
 
     explicit eStaticLight(cBase* owner);
 
-    static const cPropertyGroup* Properties();
+    // Intensity, colour, frame and, from version 5, penetration.
+    static const cFields& Fields();
 
     float GetIntensity() const { return m_fIntensity; }
     void SetIntensity(float intensity) { m_fIntensity = intensity; }
@@ -45,9 +48,21 @@ public:
                               const mVec3& receiverNormal) const = 0;
     virtual int GetNumStratifiedSamples() const { return 1; }
 
-    void Write(cFile& file) const override;
-    // Versions 3 to 5; before 5 the penetration keeps its value.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // A kind's table reads its first field by it: the field when the block still holds the
+    // Size bytes of the kind's own fields, else the read fails, logged.
+    template <unsigned int Size, class V>
+    static bool ReadFitting(V& value, cReadBlock& block)
+    {
+        if (!FieldsFit(block, Size)) {
+            return false;
+        }
+        if constexpr (std::is_arithmetic_v<V>) {
+            block.Read(value);
+        } else {
+            value.Read(block);
+        }
+        return true;
+    }
 
 protected:
     // Whether the block still holds size bytes of fields; logged when not.
@@ -60,6 +75,11 @@ protected:
     void FallingOff(mVec3* out, float cosine, const mRay& ray) const;
 
 private:
+    // The table's readers of the first two fields: the block's size checked by its version,
+    // and the word the oldest blocks carry after the colour dropped.
+    static bool ReadIntensity(float& intensity, cReadBlock& block);
+    static bool ReadColor(eColor& colour, cReadBlock& block);
+
     float m_fIntensity = 1.0f;
     eColor m_color {0xFFFFFFFFu};
     mOCS m_frame = mOCS::Identity();

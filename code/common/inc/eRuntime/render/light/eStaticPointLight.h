@@ -17,8 +17,6 @@ public:
     void GetSampleRay(mRay* ray, mVec3* lightNormal, const mVec3& receiverPos,
                       const mVec3& receiverNormal) const override;
 
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<eStaticPointLight, eStaticLight>;

@@ -9,11 +9,12 @@ class eStaticSkyLight : public cReflected<eStaticSkyLight, eStaticLight> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eStaticSkyLight", .friendlyName = "Skylight", .id = 78};
     static constexpr unsigned int kVersion = 2;
+
+    // "Skylight": "Angle of skydome", the block's one field.
+    static const cFields& Fields();
     static constexpr int kNumStrata = 8; // two bands of elevation by four quarters of azimuth
 
     explicit eStaticSkyLight(cBase* owner) : cReflected(owner) {}
-
-    static const cPropertyGroup* Properties();
 
     float GetDomeAngle() const { return m_fDomeAngle; }
     void SetDomeAngle(float degrees) { m_fDomeAngle = degrees; }
@@ -25,9 +26,6 @@ public:
     void GetSampleRay(mRay* ray, mVec3* lightNormal, const mVec3& receiverPos,
                       const mVec3& receiverNormal) const override;
     int GetNumStratifiedSamples() const override { return kNumStrata; }
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     float m_fDomeAngle = 180.0f; // degrees

@@ -10,9 +10,10 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eStaticSpotLight", .friendlyName = "Spot Light", .id = 76};
     static constexpr unsigned int kVersion = 1;
 
-    explicit eStaticSpotLight(cBase* owner) : cReflected(owner) {}
+    // "Spot Light": "Fov", the block's one field.
+    static const cFields& Fields();
 
-    static const cPropertyGroup* Properties();
+    explicit eStaticSpotLight(cBase* owner) : cReflected(owner) {}
 
     float GetFov() const { return m_fFov; }
     void SetFov(float degrees) { m_fFov = degrees; }
@@ -21,9 +22,6 @@ public:
                         const mVec3& lightNormal) const override;
     void GetSampleRay(mRay* ray, mVec3* lightNormal, const mVec3& receiverPos,
                       const mVec3& receiverNormal) const override;
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     float m_fFov = 90.0f; // the full cone, degrees; editing keeps it within 1 to 89

@@ -16,11 +16,13 @@ class eStaticSunLight : public cReflected<eStaticSunLight, eStaticLight> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eStaticSunLight", .friendlyName = "Directional Light", .id = 79};
     static constexpr unsigned int kVersion = 2;
+
     static constexpr float kFlareDistance = 1024.0f; // the flare's light stands this far from the camera
 
-    explicit eStaticSunLight(cBase* owner) : cReflected(owner) {}
+    // "Directional Light": heading, pitch and the lens flare, which the visit reaches.
+    static const cFields& Fields();
 
-    static const cPropertyGroup* Properties();
+    explicit eStaticSunLight(cBase* owner) : cReflected(owner) {}
 
     float GetHeading() const { return m_fHeading; }
     float GetPitch() const { return m_fPitch; }
@@ -37,11 +39,6 @@ public:
                       const mVec3& receiverNormal) const override;
     // Draws the flare far along the sunlight from camera, when it resolves and is enabled.
     void DrawLensFlare(const eWorld* world, const eCamera& camera, const eCamera& screenCamera) const;
-
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     // The unit direction the sunlight travels.

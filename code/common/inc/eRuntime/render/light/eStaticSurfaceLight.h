@@ -12,9 +12,10 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eStaticSurfaceLight", .friendlyName = "Surface Light", .id = 77};
     static constexpr unsigned int kVersion = 1;
 
-    explicit eStaticSurfaceLight(cBase* owner) : cReflected(owner) {}
+    // "Surface Light": "Size", the block's one field.
+    static const cFields& Fields();
 
-    static const cPropertyGroup* Properties();
+    explicit eStaticSurfaceLight(cBase* owner) : cReflected(owner) {}
 
     const mVec2& GetSize() const { return m_size; }
     void SetSize(const mVec2& size) { m_size = size; }
@@ -24,9 +25,6 @@ public:
     // Toward a random point of the rectangle; lightNormal is basis row 1.
     void GetSampleRay(mRay* ray, mVec3* lightNormal, const mVec3& receiverPos,
                       const mVec3& receiverNormal) const override;
-
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     mVec2 m_size {1.0f, 1.0f}; // length, width

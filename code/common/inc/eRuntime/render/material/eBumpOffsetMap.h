@@ -18,13 +18,13 @@ public:
     // its own.
     eBumpOffsetMap& operator=(const eBumpOffsetMap& source);
 
-    static const cPropertyGroup* Properties();
+    // "General": the name, "Bump Height" and the image settings; the block holds mip maps,
+    // the bump height and the platform chunk, which a file may lack.
+    static const cFields& Fields();
+    // Builds the device data once the block has read.
+    bool OnRead(unsigned int version);
 
     float GetBumpHeight() const { return m_fBumpHeight; }
-
-    void Write(cFile& file) const override;
-    // Version 2 only; false, with the block skipped, for another or a failing texture part.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side: the record with the sampler settings, when the device exists.
     void CreateData() override;

@@ -13,16 +13,14 @@ public:
         .name = "eDynamicLightHeightmapMtl", .friendlyName = "DynamicLight Heightmap Material", .id = 9};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
+    // "General": the flags, cull flags, blend mode and diffuse colour; the block holds only
+    // the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     explicit eDynamicLightHeightmapMtl(cBase* owner);
     eDynamicLightHeightmapMtl& operator=(const eDynamicLightHeightmapMtl& source);
-
-    // "General": "Flags", "Cull Flags", "Blend Mode", "Diffuse Color"; every edit rebuilds
-    // the device data.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing part, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side. The light (its camera-space centre and radius) is written into the
     // family's block by the light that draws with the material.
@@ -39,8 +37,6 @@ public:
     // The writers of the platform chunk, slot 0 (pc) filled from the start.
     static ePlatformWriteTable<eDynamicLightHeightmapMtl> s_platformWrite;
 
-private:
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 };
 
 extern template class cReflected<eDynamicLightHeightmapMtl, eHeightmapMtl>;

@@ -13,16 +13,17 @@ public:
         .name = "eDynamicLightModelMtl", .friendlyName = "DynamicLight Model Material", .id = 96};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
+    // The block holds only the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     explicit eDynamicLightModelMtl(cBase* owner);
     eDynamicLightModelMtl& operator=(const eDynamicLightModelMtl& source);
 
     // "General": "Flags", "Cull Flags", "Blend Mode", "Color"; every edit rebuilds the
     // device data.
     static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing part, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side. The light itself (its camera-space centre and radius) is written into
     // the family's block by the light that draws with the material.
@@ -42,7 +43,6 @@ public:
 
 private:
     void AssignCopy(const cBase* source) override;
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 };
 
 extern template class cReflected<eDynamicLightModelMtl, eModelMtl>;

@@ -19,10 +19,6 @@ public:
     // "General", holding nothing of its own: the shadow-volume records edit it.
     static const cPropertyGroup* Properties();
 
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing shadow-volume block, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // The shadow-volume data, then the extruding vertex program for both vertex slots.
     void CreateData() override;
 

@@ -18,19 +18,15 @@ public:
 
     explicit eFilteredTexture(cBase* owner) : cReflected(owner), m_filters(this) {}
 
-    static const cPropertyGroup* Properties();
+    // "General": the owned filters, which the visit reaches by rising index. A list that
+    // does not read leaves none.
+    static const cFields& Fields();
+    // Takes the render target's size once the block has read.
+    bool OnRead(unsigned int version);
 
     const cBaseArrayT<eTextureFilter>& GetFilters() const { return m_filters; }
     cBaseArrayT<eTextureFilter>& GetFilters() { return m_filters; }
 
-    void Write(cFile& file) const override;
-    // Version 1 only; false, with the block skipped, for another or a failing base part.
-    // Every stored filter must be a texture filter; when one cannot be read, none is kept.
-    // Takes the render target's size when the handle resolves.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The base's visit, then each filter's own.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
     // The render target's, when it resolves.
     void GetFullTexCoords(mVec4* out) const override;
 
@@ -44,6 +40,7 @@ private:
     void RunFilters(eRenderTarget& target, const eCamera* camera, const eWorld* world) const;
     const cBase* GetFilterElement(int index) const { return m_filters.Get(index); }
     int GetNumFilters() const { return m_filters.GetSize(); }
+    static bool ReadFilters(cBaseArrayT<eTextureFilter>& filters, cReadBlock& block);
 
     cBaseArrayT<eTextureFilter> m_filters;
 };

@@ -60,8 +60,9 @@ public:
     explicit eGeomMtl(cBase* owner) : cReflected(owner) {}
 
     // "General": "Layer", "Overrides", "Multipass materials", "Cull Mode"; every edit
-    // rebuilds the material's data.
-    static const cPropertyGroup* Properties();
+    // rebuilds the material's data. Versions 6 and 7 are read (6 has no cull mode, which
+    // then stays as it was); the visit reaches the overrides, then the multipass materials.
+    static const cFields& Fields();
 
     eLayer GetLayer() const { return static_cast<eLayer>(m_layer); }
     void SetLayer(eLayer layer) { m_layer = static_cast<int8_t>(layer); }
@@ -91,16 +92,6 @@ public:
     // that override does not resolve. type is not consulted.
     static const eGeomMtl* GetOverrideMaterial(const cType* type, int style, const eGeomMtl* material,
                                                const eGeomMtl* explicitMaterial);
-
-    void Write(cFile& file) const override;
-    // Versions 6 and 7 (6 has no cull mode, which then stays as it was). Another version,
-    // or lists the block cannot hold, give false with the fields as they were and both
-    // lists empty.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The material's own visit, then the overrides and the multipass materials by rising
-    // index.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
 protected:
     // The render-state record from the fields, made on first call: blend factors of the

@@ -19,9 +19,6 @@ public:
     // its multipass materials that does, ORed together: the passes the mesh takes part in.
     uint8_t GetGCFlags() const;
 
-    // An empty block of its own around the set's; only version 1 is read.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<eGeomMtlSet, eMaterialSet>;

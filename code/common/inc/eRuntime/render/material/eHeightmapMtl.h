@@ -23,6 +23,9 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "eHeightmapMtl", .friendlyName = "Heightmap Material", .id = 81,
         .isAbstract = true};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
+
+    // The diffuse colour as its 32-bit value; the kinds show it.
+    static const cFields& Fields();
     static constexpr int kGridSide = 5; // grid vertices per tile side
     static constexpr int kGridVerts = kGridSide * kGridSide;
 
@@ -43,11 +46,6 @@ public:
 
     eColor GetDiffuseColor() const { return m_diffuseColor; }
     void SetDiffuseColor(eColor color) { m_diffuseColor = color; }
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing geometry-material block, is skipped and gives
-    // false.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Per tile, after Apply: frame is the heightmap's local-to-world frame, scale the local
     // units per unit of a vertex's height word, tileOffset (x, y) and tileSize place the

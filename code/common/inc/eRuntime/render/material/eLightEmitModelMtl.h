@@ -13,24 +13,19 @@ public:
         .name = "eLightEmitModelMtl", .friendlyName = "Light Emit Model Material", .id = 83};
     static constexpr unsigned int kVersion = 3; // of the stored block, the only one read
 
+    // "Emitter Properties": the light's intensity and colour, the block's fields.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     explicit eLightEmitModelMtl(cBase* owner);
     // The one-pass part, then the intensity and the light colour.
     eLightEmitModelMtl& operator=(const eLightEmitModelMtl& source);
-
-    // "Emitter Properties" after the one-pass groups: "Intensity" and "Color", whose edits
-    // leave the device data alone, since drawing reads neither.
-    static const cPropertyGroup* Properties();
 
     float GetIntensity() const { return m_fIntensity; }
     void SetIntensity(float intensity) { m_fIntensity = intensity; }
     eColor GetLightColor() const { return m_lightColor; }
     void SetLightColor(eColor color) { m_lightColor = color; }
-
-    // The whole one-pass block (its platform chunk included), then the two values; the
-    // class has no chunk of its own.
-    void Write(cFile& file) const override;
-    // Version 3 only; another, or a failing one-pass block, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     void AssignCopy(const cBase* source) override;

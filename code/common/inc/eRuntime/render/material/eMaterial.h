@@ -47,6 +47,36 @@ public:
     // "General", holding nothing of its own: the subclasses declare the editable fields.
     static const cPropertyGroup* Properties();
 
+    // The blend mode as a 32-bit integer; the textures are visited, not stored.
+    static const cFields& Fields();
+
+    // The row of a kind's field table that stores texture slot Slot as its handle: a
+    // texture that is not loaded leaves the slot empty and the material readable. Neither
+    // shown (the kinds' "Textures" record shows the slots) nor visited (the material visits
+    // both slots).
+    template <int Slot>
+    class cTextureRow : public cFieldEntry {
+        static_assert(Slot >= 0 && Slot < kNumTextures, "eMaterial: a texture slot");
+
+    public:
+        cTextureRow()
+        {
+            m_write = [](const cBase& object, cWriteBlock& block) {
+                static_cast<const eMaterial&>(object).m_textures[Slot].Write(block);
+            };
+            m_read = [](cBase& object, cReadBlock& block) {
+                static_cast<void>(static_cast<eMaterial&>(object).m_textures[Slot].Read(block));
+                return true;
+            };
+        }
+        // Its place in the block, for a table whose rows all give theirs.
+        cTextureRow& StoredAt(int place)
+        {
+            m_storedAt = place;
+            return *this;
+        }
+    };
+
     eBlendMode GetBlendMode() const { return m_blendMode; }
     void SetBlendMode(eBlendMode mode) { m_blendMode = mode; }
     const cHandleT<eTexture>& GetTexture(int stage) const { return m_textures[stage]; }
@@ -54,14 +84,6 @@ public:
     const eVertexShader* GetVertexShader() const { return m_pVertexShader; }
     const ePixelShader* GetPixelShader() const { return m_pPixelShader; }
     eMaterialData* GetMaterialData() const { return m_pMaterialData; }
-
-    // The blend mode; the textures and the platform data are the subclasses' to store.
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped, gives false and leaves the fields as they were.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then texture slot 0 and slot 1.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Set and reset the device state of the material for the draws that follow.
     virtual void Apply(const eCamera* camera, const eWorld* world) const = 0;

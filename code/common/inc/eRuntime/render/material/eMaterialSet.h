@@ -23,13 +23,9 @@ public:
     cMaterialArray& GetMaterials() { return m_materials; }
     const cMaterialArray& GetMaterials() const { return m_materials; }
 
-    // The count, then each handle in its stored form.
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a count the block cannot hold, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The object's own visit, then each element's by rising index.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // The count, then each handle in its stored form; the visit reaches each element by
+    // rising index.
+    static const cFields& Fields();
 
 protected:
     // The kinds name it in their "Materials" record.

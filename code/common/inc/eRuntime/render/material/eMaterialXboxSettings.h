@@ -19,10 +19,6 @@ public:
 
     explicit eMaterialXboxSettings(cBase* owner) : cReflected(owner) {}
 
-    // An empty block of its own around cBase's; only version 1 is read.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
-
     virtual void Apply(const eCamera* camera, const eWorld* world) const = 0;
     // Chooses shaders of material, or leaves them null for the material to choose.
     virtual void CreateData(eModelMtl* material) const = 0;

@@ -38,6 +38,21 @@ public:
     // of source's settings of its own.
     eModelMtl& operator=(const eModelMtl& source);
 
+    // The diffuse and the emissive colour as 32-bit values; the kinds show them.
+    static const cFields& Fields();
+
+    // The row of a kind's field table that visits the settings, which the kind's platform
+    // chunk stores: for the kinds that list "Xbox Settings". Neither stored nor shown.
+    class cSettingsVisitRow : public cFieldEntry {
+    public:
+        cSettingsVisitRow()
+        {
+            m_visit = [](cBase& object, const cVisit& visit) {
+                visit.Referenced(static_cast<eModelMtl&>(object).m_pXboxSettings.Get(), &object);
+            };
+        }
+    };
+
     eColor GetDiffuseColor() const { return m_diffuseColor; }
     void SetDiffuseColor(eColor color) { m_diffuseColor = color; }
     eColor GetEmissiveColor() const { return m_emissiveColor; }
@@ -64,11 +79,6 @@ public:
         m_pVertexShaderNoColor = noColour;
         m_pPixelShader = pixel;
     }
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing geometry-material block, is skipped and gives
-    // false.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Sets the per-draw state of one queued draw of a model: frame is the geometry's
     // local-to-world frame, positionScale turns vertex units into local units, flags are

@@ -13,11 +13,7 @@ public:
     explicit eModelMtlSet(cBase* owner) : cReflected(owner) {}
 
     // "General" (after cNamed's): "Materials", the handles, model materials only.
-    static const cPropertyGroup* Properties();
-
-    // An empty block of its own around the geometry set's.
-    void Write(cFile& file) const override;
-    bool Read(cFile& file, cMemPool* pool) override;
+    static const cFields& Fields();
 };
 
 extern template class cReflected<eModelMtlSet, eGeomMtlSet>;

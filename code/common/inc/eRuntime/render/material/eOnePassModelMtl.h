@@ -40,7 +40,10 @@ public:
     // "General": "Flags", "Cull Flags", "Blend Mode", "Diffuse Color", "Emissive Color",
     // "Textures"; "Texture coordinates": "Type", "Texcoords"; "Xbox Only Settings": "Xbox
     // Settings". Every edit rebuilds the device data.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read and warns of a generator that moves
+    // nothing.
+    bool OnRead(unsigned int version);
 
     eMaterialType GetMaterialType() const { return static_cast<eMaterialType>(m_type); }
     void SetMaterialType(eMaterialType type) { m_type = type; }
@@ -48,14 +51,6 @@ public:
     // Takes generator, deleting the one held; CreateData drops it again unless the type is
     // Texture Matrix.
     void SetTexCoordGen(eTexCoordGen* generator) { m_pTexCoordGen = generator; }
-
-    void Write(cFile& file) const override;
-    // Version 5 only; another, or a failing part, is skipped and gives false. Rebuilds the
-    // device data after a good read and warns of a generator that moves nothing.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The geometry material's visit, then the generator and the settings.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Device side.
     void CreateData() override;
@@ -72,8 +67,9 @@ public:
     }
 
 private:
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
     bool IsTextureMatrix() const { return GetMaterialType() == kTextureMatrix; }
+    // The platform chunk, which holds the settings.
+    static bool ReadSettings(eOnePassModelMtl& material, cFile& file);
 
     int32_t m_type = kNormal; // an eMaterialType
     cBasePtrT<eTexCoordGen> m_pTexCoordGen {this};

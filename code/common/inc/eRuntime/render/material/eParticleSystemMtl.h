@@ -20,12 +20,11 @@ public:
     // The geometry material part and the diffuse colour.
     eParticleSystemMtl& operator=(const eParticleSystemMtl& source);
 
+    // The diffuse colour as its 32-bit value; the kinds show it.
+    static const cFields& Fields();
+
     eColor GetDiffuseColor() const { return m_diffuseColor; }
     void SetDiffuseColor(eColor color) { m_diffuseColor = color; }
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false with the colour as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // The per-draw constants of one system's quads: frame (its axes scaled by scale) to the
     // camera's projection, and the diffuse colour with its alpha times opacity (the systems

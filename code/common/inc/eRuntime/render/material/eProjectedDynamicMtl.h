@@ -19,6 +19,12 @@ public:
     static constexpr unsigned int kVersion = 2; // of the stored block
     static constexpr unsigned int kOldestVersion = 1; // read still: no colour
 
+    // "General": the flags, cull flags, blend mode, "Color" and textures; the block holds
+    // the diffuse texture, the colour (from version 2) and the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     // The texture slots.
     enum eTextures : int {
         kDiffuse = 0,
@@ -27,15 +33,6 @@ public:
     explicit eProjectedDynamicMtl(cBase* owner);
     // The geometry-material part and the colour, then the device data again.
     eProjectedDynamicMtl& operator=(const eProjectedDynamicMtl& source);
-
-    // "General" after the geometry material's: "Flags", "Cull Flags", "Blend Mode", "Color",
-    // "Textures"; every edit rebuilds the device data.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Versions 1 and 2 (1 has no colour, which then stays white); another, or a failing
-    // part, is skipped and gives false. Rebuilds the device data after a good read.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     eColor GetColor() const { return m_color; }
     void SetColor(eColor color) { m_color = color; }
@@ -57,7 +54,6 @@ public:
 
 private:
     void AssignCopy(const cBase* source) override;
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 
     eColor m_color {0xFFFFFFFFu};
 };

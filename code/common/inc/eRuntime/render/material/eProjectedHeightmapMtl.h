@@ -16,6 +16,12 @@ public:
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
     static constexpr unsigned int kPlatformChunkVersion = 1; // of the pc writer's chunk
 
+    // "General": the flags, cull flags, blend mode, textures and diffuse colour; the block
+    // holds the diffuse and the clip texture, then the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     // The texture slots, named by the projected model material's table "Textures".
     using eTextures = eProjectedModelMtl::eTextures;
     static constexpr eTextures kDiffuse = eProjectedModelMtl::kDiffuse;
@@ -24,15 +30,6 @@ public:
     explicit eProjectedHeightmapMtl(cBase* owner);
     // The heightmap-material part, then the device data again.
     eProjectedHeightmapMtl& operator=(const eProjectedHeightmapMtl& source);
-
-    // "General" after the geometry material's: "Flags", "Cull Flags", "Blend Mode",
-    // "Textures", "Diffuse Color"; every edit rebuilds the device data.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing part, is skipped and gives false. Rebuilds the
-    // device data after a good read.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side.
     void CreateData() override;
@@ -55,10 +52,9 @@ public:
     }
 
 private:
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
     // The platform chunk: a chunk of version 1 or later marks the material drawable on this
     // device again. False for a bad chunk.
-    bool PlatformRead(cFile& file, cMemPool* pool);
+    static bool PlatformRead(eProjectedHeightmapMtl& material, cFile& file);
 };
 
 extern template class cReflected<eProjectedHeightmapMtl, eHeightmapMtl>;

@@ -15,6 +15,12 @@ public:
         .name = "eProjectedModelMtl", .friendlyName = "Projected Model Material", .id = 94};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
+    // "General": the flags, cull flags, blend mode, "Color" and textures; the block holds
+    // the diffuse and the clip texture, then the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     // The texture slots.
     enum eTextures : int {
         kDiffuse = 0,
@@ -24,15 +30,6 @@ public:
     explicit eProjectedModelMtl(cBase* owner);
     // The model-material part, then the device data again.
     eProjectedModelMtl& operator=(const eProjectedModelMtl& source);
-
-    // "General" after the geometry material's: "Flags", "Cull Flags", "Blend Mode", "Color",
-    // "Textures"; every edit rebuilds the device data.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing part, is skipped and gives false. Rebuilds the
-    // device data after a good read.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side.
     void CreateData() override;
@@ -64,7 +61,6 @@ public:
 
 private:
     void AssignCopy(const cBase* source) override;
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 
     static mMatrix4 s_textureProjection;
 };

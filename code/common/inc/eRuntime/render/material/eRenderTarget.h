@@ -25,14 +25,17 @@ public:
     static constexpr unsigned int kVersion = 3; // of the stored block
     static constexpr unsigned int kOldestVersion = 1; // no stencil or alpha-write byte
 
+    // "General": the image settings and the three buffer choices; then the platform chunk.
+    static const cFields& Fields();
+    // Makes the device target once the block has read.
+    bool OnRead(unsigned int version);
+
     explicit eRenderTarget(cBase* owner);
     // Frees the device record.
     ~eRenderTarget() override;
     // Copies the settings and size, never the device record or the fill stamp, then makes
     // a device record of its own.
     eRenderTarget& operator=(const eRenderTarget& source);
-
-    static const cPropertyGroup* Properties();
 
     bool HasDepthBuffer() const { return m_bDepthBuffer; }
     bool UsesStencilBuffer() const { return m_bUseStencilBuffer; }
@@ -43,14 +46,6 @@ public:
     void SetEnableAlphaWrites(bool on);
     bool IsInUse() const { return m_bInUse != 0; }
     const eRenderTargetData* GetPlatformData() const { return m_pData; }
-
-    void Write(cFile& file) const override;
-    // Versions 1 to 3; false, with the block skipped, for another or a failing texture
-    // part. Builds the device record after the platform chunk.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The base's visit, then the texture the target was last filled for.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // The fill stamp: a target filled for texture in this frame is not filled again.
     static void Flip() { ++s_nMagicNum; }

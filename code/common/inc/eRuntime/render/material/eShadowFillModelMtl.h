@@ -13,16 +13,14 @@ public:
         .name = "eShadowFillModelMtl", .friendlyName = "ShadowFill Model Material", .id = 298};
     static constexpr unsigned int kVersion = 1; // of the stored block, the only one read
 
+    // "General": the flags, cull flags, blend mode and "Color"; the block holds only the
+    // platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     explicit eShadowFillModelMtl(cBase* owner);
     eShadowFillModelMtl& operator=(const eShadowFillModelMtl& source);
-
-    // "General": "Flags", "Cull Flags", "Blend Mode", "Color"; every edit rebuilds the
-    // device data.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing part, is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side.
     void CreateData() override;
@@ -41,7 +39,6 @@ public:
 
 private:
     void AssignCopy(const cBase* source) override;
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 };
 
 extern template class cReflected<eShadowFillModelMtl, eModelMtl>;

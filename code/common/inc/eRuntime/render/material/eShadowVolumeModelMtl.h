@@ -17,23 +17,19 @@ public:
     // "Don't Fade MultiPass", "No Z-Write" and "Doesn't Cast Static Shadows".
     static constexpr uint8_t kGeometryFlags = kDontFadeMultiPass | kNoZWrite | kNoStaticShadows;
 
+    // "General": the two faces' flags, blend mode and "Color"; then the platform chunk.
+    static const cFields& Fields();
+    // Marks the material as never fading and rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     explicit eShadowVolumeModelMtl(cBase* owner);
     // The model-material part and both choices, then the device data again.
     eShadowVolumeModelMtl& operator=(const eShadowVolumeModelMtl& source);
-
-    // "General": "Draw Front Faces", "Draw As Shadow Vlume", "Blend Mode", "Color". Every
-    // edit rebuilds the data of the material's own class.
-    static const cPropertyGroup* Properties();
 
     bool GetDrawFrontFaces() const { return m_bDrawFrontFaces; }
     void SetDrawFrontFaces(bool on) { m_bDrawFrontFaces = on; }
     bool GetDrawAsShadowVolume() const { return m_bDrawAsShadowVolume; }
     void SetDrawAsShadowVolume(bool on) { m_bDrawAsShadowVolume = on; }
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing part, is skipped and gives false. A good read
-    // marks the material as never fading in and rebuilds the device data.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side. CreateData also fixes the geometry flags and puts the material into the
     // layer its choice names, so an edit moves it at once.
@@ -55,7 +51,6 @@ public:
 
 private:
     void AssignCopy(const cBase* source) override;
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 
     bool m_bDrawFrontFaces = true;
     bool m_bDrawAsShadowVolume = true; // false: a light volume

@@ -14,10 +14,6 @@ public:
 
     explicit eShadowVolumeTexture(cBase* owner) : cReflected(owner) {}
 
-    void Write(cFile& file) const override;
-    // Version 1 only; false, with the block skipped, for another or a failing base part.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // Binds the render target to stage; nothing while it does not resolve.
     void Apply(int stage, const eCamera* camera, const eWorld* world) const override;
 };

@@ -14,6 +14,13 @@ public:
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
     static constexpr unsigned int kPlatformChunkVersion = 2;
     static constexpr unsigned int kOldestPlatformChunkVersion = 1; // version 0 marks nothing
+
+    // "General": the flags, colours, the near and far offsets and the textures; the block
+    // holds the diffuse texture, the offsets and distances, then the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     // Set in the cull flags by a read platform chunk: the draw queue's silhouette class.
     static constexpr int kCull_Silhouette = 32;
 
@@ -26,10 +33,6 @@ public:
     // The model-material part, the distances and offsets, then the device data again.
     eSilhouetteModelMtl& operator=(const eSilhouetteModelMtl& source);
 
-    // "General": "Flags", "Cull Flags", "Blend Mode", "Diffuse Color", "Emissive Color",
-    // the four distances and offsets, "Textures". Every edit rebuilds the device data.
-    static const cPropertyGroup* Properties();
-
     float GetNearDistance() const { return m_fNearDistance; }
     float GetNearOffset() const { return m_fNearOffset; }
     float GetFarDistance() const { return m_fFarDistance; }
@@ -40,11 +43,6 @@ public:
     // distance, the far offset at or beyond the far distance, linear in between. Equal
     // distances give the near offset.
     float GetSilhouetteOffset(const eDrawInfo& draw) const;
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing part, is skipped and gives false. Rebuilds the
-    // device data after a good read.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side.
     void CreateData() override;
@@ -62,10 +60,9 @@ public:
 
 private:
     void AssignCopy(const cBase* source) override;
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
     // Consumes the chunk; one of version 1 or later marks the material for the silhouette
     // pass. False for a bad chunk.
-    bool PlatformRead(cFile& file);
+    static bool PlatformRead(eSilhouetteModelMtl& material, cFile& file);
 
     float m_fNearDistance = 0.5f; // camera distance, metres
     float m_fNearOffset = 0.002f; // along the normal, local units

@@ -14,6 +14,12 @@ public:
         .name = "eStandardHeightmapMtl", .friendlyName = "Standard Heightmap Material", .id = 82};
     static constexpr unsigned int kVersion = 2; // of its own block, the only one read
 
+    // "General": the flags, cull flags, textures and diffuse colour; the block holds the
+    // diffuse texture and the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     // The names of the texture slots.
     enum eTextures : int {
         kDiffuse = 0,
@@ -22,15 +28,6 @@ public:
     // Builds the device data at once, so that a new material draws before it is read.
     explicit eStandardHeightmapMtl(cBase* owner);
     eStandardHeightmapMtl& operator=(const eStandardHeightmapMtl& source);
-
-    // "General": "Flags", "Cull Flags", "Textures", "Diffuse Color"; every edit rebuilds
-    // the device data.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing part, is skipped and gives false with the
-    // device data built before.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side: the render-state record and the heightmap programs.
     void CreateData() override;
@@ -48,7 +45,6 @@ public:
     static ePlatformWriteTable<eStandardHeightmapMtl> s_platformWrite;
 
 private:
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 };
 
 // The table "Textures".

@@ -14,6 +14,12 @@ public:
         .friendlyName = "Standard Particle System Material", .id = 51};
     static constexpr unsigned int kVersion = 1; // of its own block, the only one read
 
+    // "General": the flags, cull flags, blend mode, diffuse colour and textures; the block
+    // holds the diffuse texture and the platform chunk.
+    static const cFields& Fields();
+    // Rebuilds the device data once the block has read.
+    bool OnRead(unsigned int version);
+
     // The names of the texture slots.
     enum eTextures : int {
         kDiffuse = 0,
@@ -25,16 +31,6 @@ public:
     eStandardParticleSystemMtl(const eStandardParticleSystemMtl&) = delete;
     // The particle material part, then the device data rebuilt.
     eStandardParticleSystemMtl& operator=(const eStandardParticleSystemMtl& source);
-
-    // "General": "Flags", "Cull Flags", "Blend Mode", "Diffuse Color", "Textures"; every
-    // edit rebuilds the device data.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing part, is skipped and gives false with the
-    // texture and the device data as they were. Rebuilds the device data after a good
-    // read; a texture that is not loaded leaves the slot empty and the read goes on.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side: the render-state record from the flags and the blend mode, and the
     // particle-system programs.
@@ -55,7 +51,6 @@ public:
     {
         return s_platformWrite.Set(platform, writer);
     }
-    void PlatformWrite(cFile& file) const { s_platformWrite.Write(*this, file); }
 };
 
 // The table "Textures".

@@ -45,7 +45,11 @@ public:
     // Copies every field.
     eTexCoordGen& operator=(const eTexCoordGen& source) = default;
 
-    static const cPropertyGroup* Properties();
+    // "General": the mode, the frame grid and rate, the wave generators; stored in
+    // declaration order.
+    static const cFields& Fields();
+    // Keeps a grid of at least one frame across and down.
+    bool OnRead(unsigned int version);
 
     eMode GetMode() const { return static_cast<eMode>(m_mode); }
     void SetMode(eMode mode) { m_mode = static_cast<int8_t>(mode); }
@@ -72,11 +76,6 @@ public:
     // u' = rows[0].x·u + rows[0].y·v + rows[0].w, v' the same with rows[1] (columns 0 and 1
     // of the matrix). A mode without a matrix gives the identity rows.
     void GetTextureRows(cTimeValue time, mVec4 (&rows)[2]) const;
-
-    void Write(cFile& file) const override;
-    // Version 2 only; false, with the block skipped, for another. A grid of 0 frames across
-    // or down reads as 1.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     bool IsFrameAnimation() const { return GetMode() == kFrameAnimation; }

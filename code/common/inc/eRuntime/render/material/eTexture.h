@@ -56,6 +56,9 @@ public:
     static constexpr uint8_t kState_Virtual = 0x01; // produced at draw time
     static constexpr uint8_t kState_PlatformTexture = 0x02; // the device texture exists
 
+    // The format, wrap and filter modes as signed bytes, then the width and height; the state
+    // flags are not stored.
+    static const cFields& Fields();
     explicit eTexture(cBase* owner) : cReflected(owner) {}
     // Copies the object part, the settings, the state flags and the size.
     eTexture& operator=(const eTexture& source);
@@ -82,10 +85,6 @@ public:
         m_width = width;
         m_height = height;
     }
-
-    void Write(cFile& file) const override;
-    // Version 2 only; false, with the block skipped, for another or a failing object part.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Binds the texture to sampler stage 0 to 3 for a draw seen by camera in world.
     virtual void Apply(int stage, const eCamera* camera, const eWorld* world) const = 0;

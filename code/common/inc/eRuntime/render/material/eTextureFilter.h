@@ -21,19 +21,14 @@ public:
 
     explicit eTextureFilter(cBase* owner) : cReflected(owner) {}
 
-    static const cPropertyGroup* Properties();
+    // "Inputs": the input texture; then "Outputs": the output render target. The visit
+    // reaches both.
+    static const cFields& Fields();
 
     cHandleT<eTexture> GetInputTexture() const { return m_inputTexture; }
     void SetInputTexture(cHandleT<eTexture> texture) { m_inputTexture = texture; }
     cHandleT<eRenderTarget> GetOutputRenderTarget() const { return m_outputRenderTarget; }
     void SetOutputRenderTarget(cHandleT<eRenderTarget> target) { m_outputRenderTarget = target; }
-
-    void Write(cFile& file) const override;
-    // Version 1 only; false, with the block skipped, for another.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The base's visit, then the input texture's and the output target's.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
     // Filters texture into the output for a draw seen by camera in world.
     virtual void Apply(cHandleT<eTexture> texture, const eCamera* camera, const eWorld* world) const = 0;

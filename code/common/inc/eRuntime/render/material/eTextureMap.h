@@ -19,14 +19,13 @@ public:
     // of its own.
     eTextureMap& operator=(const eTextureMap& source);
 
-    static const cPropertyGroup* Properties();
+    // "General": the name, the image settings, mip maps and "Alpha Shades"; the block holds
+    // mip maps, alpha shades and the platform chunk, which a file may lack.
+    static const cFields& Fields();
+    // Builds the device texture once the block has read.
+    bool OnRead(unsigned int version);
 
     uint8_t GetAlphaShades() const { return m_nAlphaShades; }
-
-    void Write(cFile& file) const override;
-    // Version 3 only; false, with the block skipped, for another or a failing texture part.
-    // Builds the device texture before it reads the platform chunk.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // Device side: (re)builds the device texture from the image when the device exists; a
     // failed load leaves no texture, state flag 2 clear and the size 4 × 4.

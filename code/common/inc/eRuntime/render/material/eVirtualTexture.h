@@ -19,17 +19,11 @@ public:
 
     explicit eVirtualTexture(cBase* owner);
 
-    static const cPropertyGroup* Properties();
+    // "General": the render target, which the visit reaches.
+    static const cFields& Fields();
 
     cHandleT<eRenderTarget> GetRenderTarget() const { return m_renderTarget; }
     void SetRenderTarget(cHandleT<eRenderTarget> target) { m_renderTarget = target; }
-
-    void Write(cFile& file) const override;
-    // Version 1 only; false, with the block skipped, for another or a failing texture part.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The base's visit, then the render target's.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
 
 protected:
     // The handle of this texture, as the render target's fill stamp records it.

@@ -19,12 +19,11 @@ public:
     // The geometry material part and the colour.
     eWeatherEffectMtl& operator=(const eWeatherEffectMtl& source);
 
+    // The colour as its 32-bit value; the kinds show it.
+    static const cFields& Fields();
+
     eColor GetColor() const { return m_color; }
     void SetColor(eColor color) { m_color = color; }
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false with the colour as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
 
     // The per-draw constants of one effect: frame to the camera's projection, and the
     // colour with its alpha times alphaScale. The four values after it are handed along

@@ -32,10 +32,6 @@ void WriteLightPosition(const eCamera& camera, const mVec3& centre, float radius
 
 eDynamicLight::eDynamicLight(cBase* owner) : cReflected(owner, kLightRule) {}
 
-void eDynamicLight::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eDynamicLight::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 const eDynamicLightTemplate* eDynamicLight::GetLightTemplate() const
 {
     const eGeomTemplate* const geomTemplate = GetTemplate();

@@ -15,10 +15,6 @@ constexpr eRedrawGeom::CullRule kProjectorRule {eCamera::kRender_Projector, fals
 
 eProjector::eProjector(cBase* owner) : cReflected(owner, kProjectorRule) {}
 
-void eProjector::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eProjector::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 const eProjectorTemplate* eProjector::GetProjectorTemplate() const
 {
     const eGeomTemplate* const geomTemplate = GetTemplate();

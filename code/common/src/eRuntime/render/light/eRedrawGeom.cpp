@@ -1,6 +1,5 @@
 #include "eRuntime/render/light/eRedrawGeom.h"
 
-#include "cFoundation/object/cObject.h"
 #include "cFoundation/system/cLog.h"
 #include "eRuntime/render/device/eVideoPlatform.h"
 #include "eRuntime/render/eCameraBins.h"
@@ -57,14 +56,6 @@ void eRedrawGeom::Cull(unsigned int cullId, const eCamera& camera, const mFrustu
     // Queued straight into the layer it is drawn in, so the queue counts it there.
     bins->AddDrawInfoEx(nullptr, nullptr, m_rule.drawFlags, m_rule.layer, &camera, this, 0,
         camera.GetDistanceTo(GetLocalToWorld().origin), visible, 1.0f, kOpaqueWhite);
-}
-
-void eRedrawGeom::VisitMaterials(const eRedrawMaterials& materials, unsigned int mask, cBase* referrer,
-                                 cVisitFunc visit, void* context, unsigned int flags)
-{
-    for (int i = 0; i < materials.GetSize(); ++i) {
-        cObject::VisitReferenced(materials[i].Get(), mask, referrer, visit, context, flags);
-    }
 }
 
 bool eRedrawGeom::HasMaterials(const eRedrawMaterials& materials, const char* warning)

@@ -8,53 +8,32 @@
 #include "eRuntime/view/eViewport.h"
 #include "eRuntime/world/eWorld.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
 #include "mAlgebra/mOCS.h"
 #include "mAlgebra/mPlane.h"
+
+#include "cFoundation/object/cFieldTable.h"
 
 #include <memory>
 
 template class cReflected<eReflectionTexture, eVirtualTexture>;
 
-const cPropertyGroup* eReflectionTexture::Properties()
+const cFields& eReflectionTexture::Fields()
 {
-    static const cPropertyTable s_general("General", eVirtualTexture::Properties(), {
-        cPropertyDesc::Field<&eReflectionTexture::m_planeNormal>(cPropertyKind_Vec3, "Normal",
-                                                                 "Surface normal of reflection")
-            .Range(-1.0, 1.0, 2),
-        cPropertyDesc::Field<&eReflectionTexture::m_fPlaneOffset>(cPropertyKind_Float, "Offset", "Offset of plane")
-            .Range(-5000.0, 5000.0, 2),
-        cPropertyDesc::Field<&eReflectionTexture::m_clearColor>(cPropertyKind_Color, "Clear Color",
-                                                                "Color to clear the buffer"),
+    using T = eReflectionTexture;
+    static const cFieldTable<3> s_fields("General", eVirtualTexture::Properties(), {
+        cField<&T::m_planeNormal>(cPropertyKind_Vec3, "Normal", "Surface normal of reflection")
+            .Shown([](cPropertyDesc& record) { record.Range(-1.0, 1.0, 2); }),
+        cField<&T::m_fPlaneOffset>(cPropertyKind_Float, "Offset", "Offset of plane")
+            .Shown([](cPropertyDesc& record) { record.Range(-5000.0, 5000.0, 2); }),
+        cField<&T::m_clearColor>(cPropertyKind_Color, "Clear Color", "Color to clear the buffer").Since(2),
     });
-    return &s_general;
+    return s_fields;
 }
 
 void eReflectionTexture::SetPlane(const mVec3& normal, float offset)
 {
     m_planeNormal = normal;
     m_fPlaneOffset = offset;
-}
-
-void eReflectionTexture::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_planeNormal.Write(block);
-        block.Write(m_fPlaneOffset);
-        m_clearColor.Write(block);
-    });
-}
-
-bool eReflectionTexture::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        m_planeNormal.Read(block);
-        block.Read(m_fPlaneOffset);
-        if (block.GetVersion() >= 2) {
-            m_clearColor.Read(block);
-        }
-        return true;
-    });
 }
 
 void eReflectionTexture::Apply(int stage, const eCamera* camera, const eWorld* world) const

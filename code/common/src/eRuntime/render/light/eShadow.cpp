@@ -26,10 +26,6 @@ eShadow::eShadow(cBase* owner) : cReflected(owner, kShadowRule)
     SetDynamicGeomFlagsOnOff(kDynGeomPositionOnly, 0);
 }
 
-void eShadow::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eShadow::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 const eShadowTemplate* eShadow::GetShadowTemplate() const
 {
     const eGeomTemplate* const geomTemplate = GetTemplate();

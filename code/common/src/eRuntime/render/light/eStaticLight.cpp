@@ -1,7 +1,6 @@
 #include "eRuntime/render/light/eStaticLight.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cLog.h"
 #include "mAlgebra/mRay.h"
 
@@ -11,21 +10,48 @@
 template class cReflected<eStaticLight, cObject>;
 template class cReflected<eStaticLightGroup, cGroup>;
 
-eStaticLight::eStaticLight(cBase* owner) : cReflected(owner) {}
-
-const cPropertyGroup* eStaticLight::Properties()
+// Intensity, colour, position and basis; then the dropped word or the penetration.
+bool eStaticLight::ReadIntensity(float& intensity, cReadBlock& block)
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&eStaticLight::m_fIntensity>(cPropertyKind_Float, "Intensity", "Intensity of the light")
-            .Range(0.0, 1000.0, 2),
-        cPropertyDesc::Field<&eStaticLight::m_color>(cPropertyKind_Color, "Color", "Color of the light")
-            .ColorSwitch(1),
-        cPropertyDesc::Field<&eStaticLight::m_fPenetration>(cPropertyKind_Float, "Penetration",
-                                                            "Distance light will penetrate geometry")
-            .Range(0.0, 1.0, 2),
-    });
-    return &s_general;
+    constexpr unsigned int kCommonSize = 4 + 4 + 3 * 4 + 9 * 4;
+    const unsigned int version = block.GetVersion();
+    const bool oneMoreWord = version == kOldestVersion || version >= kFirstVersionWithPenetration;
+    if (!FieldsFit(block, kCommonSize + (oneMoreWord ? 4 : 0))) {
+        return false;
+    }
+    block.Read(intensity);
+    return true;
 }
+
+bool eStaticLight::ReadColor(eColor& colour, cReadBlock& block)
+{
+    colour.Read(block);
+    if (block.GetVersion() == kOldestVersion) {
+        unsigned int dropped = 0;
+        block.Read(dropped);
+    }
+    return true;
+}
+
+const cFields& eStaticLight::Fields()
+{
+    using T = eStaticLight;
+    static const cFieldTable<4> s_fields("General", cNamed::Properties(), {
+        cField<&T::m_fIntensity>(cPropertyKind_Float, "Intensity", "Intensity of the light")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1000.0, 2); })
+            .ReadBy<&ReadIntensity>(),
+        cField<&T::m_color>(cPropertyKind_Color, "Color", "Color of the light")
+            .Shown([](cPropertyDesc& record) { record.ColorSwitch(1); })
+            .ReadBy<&ReadColor>(),
+        cField<&T::m_frame>(),
+        cField<&T::m_fPenetration>(cPropertyKind_Float, "Penetration", "Distance light will penetrate geometry")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 1.0, 2); })
+            .Since(kFirstVersionWithPenetration),
+    });
+    return s_fields;
+}
+
+eStaticLight::eStaticLight(cBase* owner) : cReflected(owner) {}
 
 void eStaticLight::SampleTowards(mRay* ray, const mVec3& receiverPos, const mVec3& point)
 {
@@ -63,42 +89,4 @@ bool eStaticLight::FieldsFit(const cReadBlock& block, unsigned int size)
         return false;
     }
     return true;
-}
-
-void eStaticLight::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_fIntensity);
-        block.Write(uint32_t(m_color));
-        m_frame.origin.Write(block);
-        m_frame.basis.Write(block);
-        block.Write(m_fPenetration);
-    });
-}
-
-bool eStaticLight::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        const unsigned int version = block.GetVersion();
-        // Intensity, colour, position and basis; then the dropped word or the penetration.
-        constexpr unsigned int kCommonSize = 4 + 4 + 3 * 4 + 9 * 4;
-        const unsigned int size = kCommonSize + (version == kOldestVersion || version >= kFirstVersionWithPenetration ? 4 : 0);
-        if (!FieldsFit(block, size)) {
-            return false;
-        }
-        block.Read(m_fIntensity);
-        unsigned int colour = 0;
-        block.Read(colour);
-        m_color = eColor(colour);
-        if (version == kOldestVersion) {
-            unsigned int dropped = 0;
-            block.Read(dropped);
-        }
-        m_frame.origin.Read(block);
-        m_frame.basis.Read(block);
-        if (version >= kFirstVersionWithPenetration) {
-            block.Read(m_fPenetration);
-        }
-        return true;
-    });
 }

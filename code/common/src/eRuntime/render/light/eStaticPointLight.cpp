@@ -15,13 +15,3 @@ void eStaticPointLight::GetSampleRay(mRay* ray, mVec3* /*lightNormal*/, const mV
 {
     SampleTowards(ray, receiverPos, GetFrame().origin);
 }
-
-void eStaticPointLight::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eStaticPointLight::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}

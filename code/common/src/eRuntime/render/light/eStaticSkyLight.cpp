@@ -1,7 +1,6 @@
 #include "eRuntime/render/light/eStaticSkyLight.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cRandom.h"
 #include "mAlgebra/mAngle.h"
 #include "mAlgebra/mRay.h"
@@ -11,17 +10,17 @@
 
 template class cReflected<eStaticSkyLight, eStaticLight>;
 
-int eStaticSkyLight::s_nextStratum = 0;
-
-const cPropertyGroup* eStaticSkyLight::Properties()
+const cFields& eStaticSkyLight::Fields()
 {
-    static const cPropertyTable s_sky("Skylight", eStaticLight::Properties(), {
-        cPropertyDesc::Field<&eStaticSkyLight::m_fDomeAngle>(cPropertyKind_Float, "Angle of skydome",
-                                                             "Angle of sky dome")
-            .Range(0.0, 360.0, 2),
+    static const cFieldTable<1> s_fields("Skylight", eStaticLight::Properties(), {
+        cField<&eStaticSkyLight::m_fDomeAngle>(cPropertyKind_Float, "Angle of skydome", "Angle of sky dome")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 360.0, 2); })
+            .ReadBy<&ReadFitting<sizeof(float), float>>(),
     });
-    return &s_sky;
+    return s_fields;
 }
+
+int eStaticSkyLight::s_nextStratum = 0;
 
 void eStaticSkyLight::GetDirectLight(mVec3* out, const mVec3& /*receiverPos*/, const mVec3& receiverNormal,
                                      const mRay& ray, const mVec3& /*lightNormal*/) const
@@ -44,20 +43,4 @@ void eStaticSkyLight::GetSampleRay(mRay* ray, mVec3* /*lightNormal*/, const mVec
     const float flat = mAngle::Cos(elevation);
     ray->Set(receiverPos, mVec3(-mAngle::Sin(azimuth) * flat, mAngle::Cos(azimuth) * flat, mAngle::Sin(elevation)),
              -1.0f);
-}
-
-void eStaticSkyLight::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_fDomeAngle); });
-}
-
-bool eStaticSkyLight::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!FieldsFit(block, sizeof(m_fDomeAngle))) {
-            return false;
-        }
-        block.Read(m_fDomeAngle);
-        return true;
-    });
 }

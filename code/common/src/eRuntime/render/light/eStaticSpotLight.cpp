@@ -1,19 +1,20 @@
 #include "eRuntime/render/light/eStaticSpotLight.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
 #include "mAlgebra/mAngle.h"
 #include "mAlgebra/mRay.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eStaticSpotLight, eStaticLight>;
 
-const cPropertyGroup* eStaticSpotLight::Properties()
+const cFields& eStaticSpotLight::Fields()
 {
-    static const cPropertyTable s_spot("Spot Light", eStaticLight::Properties(), {
-        cPropertyDesc::Field<&eStaticSpotLight::m_fFov>(cPropertyKind_Float, "Fov", "Spotlight's fov")
-            .Range(1.0, 89.0, 2),
+    static const cFieldTable<1> s_fields("Spot Light", eStaticLight::Properties(), {
+        cField<&eStaticSpotLight::m_fFov>(cPropertyKind_Float, "Fov", "Spotlight's fov")
+            .Shown([](cPropertyDesc& record) { record.Range(1.0, 89.0, 2); })
+            .ReadBy<&ReadFitting<sizeof(float), float>>(),
     });
-    return &s_spot;
+    return s_fields;
 }
 
 void eStaticSpotLight::GetDirectLight(mVec3* out, const mVec3& /*receiverPos*/, const mVec3& receiverNormal,
@@ -27,20 +28,4 @@ void eStaticSpotLight::GetSampleRay(mRay* ray, mVec3* /*lightNormal*/, const mVe
                                     const mVec3& /*receiverNormal*/) const
 {
     SampleTowards(ray, receiverPos, GetFrame().origin);
-}
-
-void eStaticSpotLight::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(m_fFov); });
-}
-
-bool eStaticSpotLight::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!FieldsFit(block, sizeof(m_fFov))) {
-            return false;
-        }
-        block.Read(m_fFov);
-        return true;
-    });
 }

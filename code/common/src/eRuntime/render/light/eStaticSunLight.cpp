@@ -1,26 +1,31 @@
 #include "eRuntime/render/light/eStaticSunLight.h"
 
+#include "eRuntime/system/eReadHandles.h"
 #include "eRuntime/view/eCamera.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
 #include "mAlgebra/mAngle.h"
 #include "mAlgebra/mRay.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eStaticSunLight, eStaticLight>;
 
-const cPropertyGroup* eStaticSunLight::Properties()
+// A flare that is not loaded leaves the handle empty and the light readable.
+const cFields& eStaticSunLight::Fields()
 {
+    using T = eStaticSunLight;
     constexpr uint8_t kReferenceFlags = 1;
-    static const cPropertyTable s_sun("Directional Light", eStaticLight::Properties(), {
-        cPropertyDesc::Field<&eStaticSunLight::m_fHeading>(cPropertyKind_Float, "Heading", "Heading of sunlight")
-            .Range(-180.0, 180.0, 2),
-        cPropertyDesc::Field<&eStaticSunLight::m_fPitch>(cPropertyKind_Float, "Pitch", "Pitch of sunlight")
-            .Range(-90.0, 90.0, 2),
-        cPropertyDesc::Field<&eStaticSunLight::m_lensFlare>(ePropertyKind_LensFlare, "Lens Flare", "")
-            .Accepts(eLensFlare::Type(), kReferenceFlags),
+    static const cFieldTable<3> s_fields("Directional Light", eStaticLight::Properties(), {
+        cField<&T::m_fHeading>(cPropertyKind_Float, "Heading", "Heading of sunlight")
+            .Shown([](cPropertyDesc& record) { record.Range(-180.0, 180.0, 2); })
+            .ReadBy<&ReadFitting<2 * sizeof(float), float>>(),
+        cField<&T::m_fPitch>(cPropertyKind_Float, "Pitch", "Pitch of sunlight")
+            .Shown([](cPropertyDesc& record) { record.Range(-90.0, 90.0, 2); }),
+        cField<&T::m_lensFlare>(ePropertyKind_LensFlare, "Lens Flare", "")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eLensFlare::Type(), kReferenceFlags); })
+            .ReadBy<&eReadHandleOrEmpty<cHandleT<eLensFlare>>>(),
     });
-    return &s_sun;
+    return s_fields;
 }
 
 void eStaticSunLight::SetHeadingPitch(float heading, float pitch)
@@ -63,35 +68,4 @@ void eStaticSunLight::DrawLensFlare(const eWorld* world, const eCamera& camera, 
     mVec3 lightPosition = camera.GetCameraToWorld().origin;
     lightPosition.AddScaled(direction, -kFlareDistance);
     flare->Draw(world, camera, screenCamera, lightPosition, direction);
-}
-
-void eStaticSunLight::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                      unsigned int flags)
-{
-    eStaticLight::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_lensFlare.Get(), mask, this, visit, context, flags);
-}
-
-void eStaticSunLight::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_fHeading);
-        block.Write(m_fPitch);
-        m_lensFlare.Write(block);
-    });
-}
-
-bool eStaticSunLight::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!FieldsFit(block, 2 * sizeof(float))) {
-            return false;
-        }
-        block.Read(m_fHeading);
-        block.Read(m_fPitch);
-        cHandleT<eLensFlare> flare;
-        flare.ReadHeldBy(block, this);
-        m_lensFlare = flare;
-        return true;
-    });
 }

@@ -1,7 +1,6 @@
 #include "eRuntime/render/light/eStaticSurfaceLight.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/system/cRandom.h"
 #include "mAlgebra/mRay.h"
 
@@ -9,13 +8,14 @@
 
 template class cReflected<eStaticSurfaceLight, eStaticLight>;
 
-const cPropertyGroup* eStaticSurfaceLight::Properties()
+const cFields& eStaticSurfaceLight::Fields()
 {
-    static const cPropertyTable s_surface("Surface Light", eStaticLight::Properties(), {
-        cPropertyDesc::Field<&eStaticSurfaceLight::m_size>(cPropertyKind_Vec2, "Size", "Length and width")
-            .Range(0.0, 16.0, 2),
+    static const cFieldTable<1> s_fields("Surface Light", eStaticLight::Properties(), {
+        cField<&eStaticSurfaceLight::m_size>(cPropertyKind_Vec2, "Size", "Length and width")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 16.0, 2); })
+            .ReadBy<&ReadFitting<2 * sizeof(float), mVec2>>(),
     });
-    return &s_surface;
+    return s_fields;
 }
 
 void eStaticSurfaceLight::GetDirectLight(mVec3* out, const mVec3& /*receiverPos*/, const mVec3& receiverNormal,
@@ -39,20 +39,4 @@ void eStaticSurfaceLight::GetSampleRay(mRay* ray, mVec3* lightNormal, const mVec
     point.AddScaled(frame.basis[2], b);
     SampleTowards(ray, receiverPos, point);
     *lightNormal = frame.basis[1];
-}
-
-void eStaticSurfaceLight::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_size.Write(block); });
-}
-
-bool eStaticSurfaceLight::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!FieldsFit(block, 2 * sizeof(float))) {
-            return false;
-        }
-        m_size.Read(block);
-        return true;
-    });
 }

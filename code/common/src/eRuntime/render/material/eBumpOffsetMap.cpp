@@ -2,10 +2,36 @@
 
 #include "eRuntime/render/material/eImageFilename.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eBumpOffsetMap, eImageTexture>;
+
+// The rows stand in the editor's order; the block holds mip maps, the bump height, then the
+// platform chunk.
+const cFields& eBumpOffsetMap::Fields()
+{
+    using T = eBumpOffsetMap;
+    static const cFieldTable<9> s_fields("General", cNamed::Properties(), {
+        cProperty(NameRecord()),
+        cField<&T::m_fBumpHeight>(cPropertyKind_Float, "Bump Height", "Height used to create the bump map")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 100.0, 2).OnChanged<&T::CreateData>(); })
+            .StoredAt(1),
+        cProperty(WrapModeRecord<T>()),
+        cProperty(FilterModeRecord<T>()),
+        cProperty(WidthRecord<T>()),
+        cProperty(HeightRecord<T>()),
+        cProperty(MipMapsRecord()),
+        cField<&T::m_bMipMaps>().StoredAt(0),
+        ePlatformBlock<T, &eStepOverPlatformChunkOf<T>>().StoredAt(2),
+    });
+    return s_fields;
+}
+
+bool eBumpOffsetMap::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 ePlatformWriteTable<eBumpOffsetMap> eBumpOffsetMap::s_platformWrite(
     [](const eBumpOffsetMap* /*map*/, cFile& file) { eWriteEmptyPlatformChunk(file); });
@@ -20,41 +46,4 @@ eBumpOffsetMap& eBumpOffsetMap::operator=(const eBumpOffsetMap& source)
     return *this;
 }
 
-const cPropertyGroup* eBumpOffsetMap::Properties()
-{
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        NameRecord(),
-        cPropertyDesc::Field<&eBumpOffsetMap::m_fBumpHeight>(cPropertyKind_Float, "Bump Height",
-                                                             "Height used to create the bump map")
-            .Range(0.0, 100.0, 2)
-            .OnChanged<&eBumpOffsetMap::CreateData>(),
-        WrapModeRecord<eBumpOffsetMap>(),
-        FilterModeRecord<eBumpOffsetMap>(),
-        WidthRecord<eBumpOffsetMap>(),
-        HeightRecord<eBumpOffsetMap>(),
-        MipMapsRecord(),
-    });
-    return &s_general;
-}
-
 const char* eBumpOffsetMap::GetImageExtension() const { return eGetImageFormatName(); }
-
-void eBumpOffsetMap::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_bMipMaps);
-        block.Write(m_fBumpHeight);
-        s_platformWrite.Write(*this, file);
-    });
-}
-
-bool eBumpOffsetMap::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_bMipMaps);
-        block.Read(m_fBumpHeight);
-        CreateData();
-        eSkipPlatformChunk(file);
-        return true;
-    });
-}

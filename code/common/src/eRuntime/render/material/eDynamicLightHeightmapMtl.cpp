@@ -2,9 +2,27 @@
 
 #include "eRuntime/render/material/eModelMtl.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eDynamicLightHeightmapMtl, eHeightmapMtl>;
+
+const cFields& eDynamicLightHeightmapMtl::Fields()
+{
+    static const cFieldTable<5> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(eModelMtl::FlagsRecord()),
+        cProperty(eModelMtl::CullFlagsRecord()),
+        cProperty(eModelMtl::BlendModeRecord()),
+        cProperty(DiffuseColorRecord()),
+        ePlatformBlock<eDynamicLightHeightmapMtl>(),
+    });
+    return s_fields;
+}
+
+bool eDynamicLightHeightmapMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 ePlatformWriteTable<eDynamicLightHeightmapMtl> eDynamicLightHeightmapMtl::s_platformWrite(
     [](const eDynamicLightHeightmapMtl* /*material*/, cFile& file) { eWriteEmptyPlatformChunk(file); });
@@ -22,31 +40,4 @@ eDynamicLightHeightmapMtl& eDynamicLightHeightmapMtl::operator=(const eDynamicLi
     eHeightmapMtl::operator=(source);
     CreateData();
     return *this;
-}
-
-const cPropertyGroup* eDynamicLightHeightmapMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::BlendModeRecord(),
-        DiffuseColorRecord(),
-    });
-    return &s_general;
-}
-
-void eDynamicLightHeightmapMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& /*block*/) { PlatformWrite(file); });
-}
-
-bool eDynamicLightHeightmapMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& /*block*/) {
-        return eSkipPlatformChunk(file);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
 }

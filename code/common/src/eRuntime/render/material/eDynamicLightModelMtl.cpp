@@ -2,7 +2,23 @@
 
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eDynamicLightModelMtl, eModelMtl>;
+
+const cFields& eDynamicLightModelMtl::Fields()
+{
+    static const cFieldTable<1> s_fields("General", eShadowFillModelMtl::Properties(), {
+        ePlatformBlock<eDynamicLightModelMtl>(),
+    });
+    return s_fields;
+}
+
+bool eDynamicLightModelMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 // A new light pass adds to what was drawn and leaves the depth of the lit geometry alone.
 eDynamicLightModelMtl::eDynamicLightModelMtl(cBase* owner) : cReflected(owner)
@@ -28,19 +44,3 @@ void eDynamicLightModelMtl::AssignCopy(const cBase* source)
 
 // The fill material's records: the same four, on the same base fields.
 const cPropertyGroup* eDynamicLightModelMtl::Properties() { return eShadowFillModelMtl::Properties(); }
-
-void eDynamicLightModelMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& /*block*/) { PlatformWrite(file); });
-}
-
-bool eDynamicLightModelMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& /*block*/) {
-        return eSkipPlatformChunk(file);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
-}

@@ -26,10 +26,3 @@ const cPropertyGroup* eExtrudedShadowVolumeModelMtl::Properties()
     static const cPropertyTable<0> s_general("General", eShadowVolumeModelMtl::Properties());
     return &s_general;
 }
-
-void eExtrudedShadowVolumeModelMtl::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eExtrudedShadowVolumeModelMtl::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}

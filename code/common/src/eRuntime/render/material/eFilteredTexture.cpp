@@ -2,45 +2,35 @@
 
 #include "eRuntime/render/material/eRenderTarget.h"
 
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eFilteredTexture, eVirtualTexture>;
 
-const cPropertyGroup* eFilteredTexture::Properties()
+const cFields& eFilteredTexture::Fields()
 {
-    static const cPropertyTable s_general("General", eVirtualTexture::Properties(), {
-        cPropertyDesc::ListAccessors<nullptr, &eFilteredTexture::GetFilterElement, &eFilteredTexture::GetNumFilters>(
+    using T = eFilteredTexture;
+    static const cFieldTable<1> s_fields("General", eVirtualTexture::Properties(), {
+        cField<&T::m_filters>(cPropertyDesc::ListAccessors<nullptr, &T::GetFilterElement, &T::GetNumFilters>(
             cPropertyKind_SubObject, "Filters", "Filters to apply to the texture", kMaxEditedFilters)
-            .Accepts(eTextureFilter::Type()),
+                                  .Accepts(eTextureFilter::Type()))
+            .ReadBy<&T::ReadFilters>(),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void eFilteredTexture::Write(cFile& file) const
+bool eFilteredTexture::ReadFilters(cBaseArrayT<eTextureFilter>& filters, cReadBlock& block)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_filters.Write(block); });
-}
-
-bool eFilteredTexture::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (!m_filters.Read(block)) {
-            m_filters.RemoveAll();
-            return false;
-        }
-        TakeRenderTargetSize();
-        return true;
-    });
-}
-
-void eFilteredTexture::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                       unsigned int flags)
-{
-    eVirtualTexture::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_filters.GetSize(); ++i) {
-        cObject::VisitReferenced(m_filters.Get(i), mask, this, visit, context, flags);
+    if (!filters.Read(block)) {
+        filters.RemoveAll();
+        return false;
     }
+    return true;
+}
+
+bool eFilteredTexture::OnRead(unsigned int /*version*/)
+{
+    TakeRenderTargetSize();
+    return true;
 }
 
 void eFilteredTexture::GetFullTexCoords(mVec4* out) const

@@ -1,9 +1,42 @@
 #include "eRuntime/render/material/eGeomMtl.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eGeomMtl, eMaterial>;
+
+// The rows stand in the editor's order; the block holds the layer, the flag bytes, the cull
+// mode (from version 7), then the lists. Every edit rebuilds the material's data.
+const cFields& eGeomMtl::Fields()
+{
+    using T = eGeomMtl;
+    // The lists have no fixed length: the camera decides how many drawing styles there are.
+    constexpr uint32_t kNoListLimit = 0;
+    static const cFieldTable<6> s_fields("General", eMaterial::Properties(), {
+        cField<&T::m_layer>(cPropertyDesc::Accessors<&T::SetLayer, &T::GetLayer>(cPropertyKind_Enum, "Layer",
+            "Layer that the material draws in.")
+                                .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(0),
+        cField<&T::m_overrides>(cPropertyDesc::List<&T::m_overrides>(cPropertyKind_Material, "Overrides",
+            "List of overrides for different drawing styles", kNoListLimit)
+                                    .Accepts(eGeomMtl::Type())
+                                    .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(4),
+        cField<&T::m_multipass>(cPropertyDesc::List<&T::m_multipass>(cPropertyKind_Material, "Multipass materials",
+            "List of additional materials to draw the model", kNoListLimit)
+                                    .Accepts(eGeomMtl::Type())
+                                    .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(5),
+        cField<&T::m_cullMode>(cPropertyDesc::Accessors<&T::SetCullMode, &T::GetCullMode>(cPropertyKind_Enum,
+            "Cull Mode", "Marks a material as one sided or two sided.")
+                                   .OnChanged<&eMaterial::CreateData>())
+            .Since(7)
+            .StoredAt(3),
+        cField<&T::m_geometryFlags>().StoredAt(1),
+        cField<&T::m_cullFlags>().StoredAt(2),
+    });
+    return s_fields;
+}
 
 const cEnum* cGetEnum(eGeomMtl::eLayer)
 {
@@ -54,29 +87,6 @@ const cEnum* cGetEnum(eGeomMtl::eGeomCullFlags)
     return &s_table;
 }
 
-const cPropertyGroup* eGeomMtl::Properties()
-{
-    // The lists have no fixed length: the camera decides how many drawing styles there are.
-    constexpr uint32_t kNoListLimit = 0;
-    static const cPropertyTable s_general("General", eMaterial::Properties(), {
-        cPropertyDesc::Accessors<&eGeomMtl::SetLayer, &eGeomMtl::GetLayer>(cPropertyKind_Enum, "Layer",
-            "Layer that the material draws in.")
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::List<&eGeomMtl::m_overrides>(cPropertyKind_Material, "Overrides",
-            "List of overrides for different drawing styles", kNoListLimit)
-            .Accepts(eGeomMtl::Type())
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::List<&eGeomMtl::m_multipass>(cPropertyKind_Material, "Multipass materials",
-            "List of additional materials to draw the model", kNoListLimit)
-            .Accepts(eGeomMtl::Type())
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<&eGeomMtl::SetCullMode, &eGeomMtl::GetCullMode>(cPropertyKind_Enum, "Cull Mode",
-            "Marks a material as one sided or two sided.")
-            .OnChanged<&eMaterial::CreateData>(),
-    });
-    return &s_general;
-}
-
 const eGeomMtl* eGeomMtl::GetOverrideMaterial(const cType* /*type*/, int style, const eGeomMtl* material,
                                               const eGeomMtl* explicitMaterial)
 {
@@ -87,54 +97,4 @@ const eGeomMtl* eGeomMtl::GetOverrideMaterial(const cType* /*type*/, int style, 
         return nullptr;
     }
     return material->m_overrides[style].Get();
-}
-
-void eGeomMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(static_cast<char>(m_layer));
-        block.Write(m_geometryFlags);
-        block.Write(m_cullFlags);
-        block.Write(m_cullMode);
-        m_overrides.Write(block);
-        m_multipass.Write(block);
-    });
-}
-
-// The bytes are taken only when both lists read, so a failed read leaves them as they were.
-bool eGeomMtl::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        char layer = 0;
-        uint8_t geometryFlags = 0;
-        uint8_t cullFlags = 0;
-        uint8_t cullMode = m_cullMode;
-        block.Read(layer);
-        block.Read(geometryFlags);
-        block.Read(cullFlags);
-        if (block.GetVersion() >= 7) {
-            block.Read(cullMode);
-        }
-        if (!m_overrides.Read(block) || !m_multipass.Read(block)) {
-            m_overrides.Clear();
-            m_multipass.Clear();
-            return false;
-        }
-        m_layer = static_cast<int8_t>(layer);
-        m_geometryFlags = geometryFlags;
-        m_cullFlags = cullFlags;
-        m_cullMode = cullMode;
-        return true;
-    });
-}
-
-void eGeomMtl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                               unsigned int flags)
-{
-    eMaterial::VisitReferences(mask, referrer, visit, context, flags);
-    for (const cGeomMtlArray* list : {&m_overrides, &m_multipass}) {
-        for (int i = 0; i < list->GetSize(); ++i) {
-            VisitReferenced((*list)[i].cHandle::Get(), mask, this, visit, context, flags);
-        }
-    }
 }

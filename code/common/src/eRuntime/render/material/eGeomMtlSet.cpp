@@ -23,13 +23,3 @@ uint8_t eGeomMtlSet::GetGCFlags() const
     }
     return flags;
 }
-
-void eGeomMtlSet::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion);
-}
-
-bool eGeomMtlSet::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion);
-}

@@ -1,8 +1,17 @@
 #include "eRuntime/render/material/eHeightmapMtl.h"
 
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
 template class cReflected<eHeightmapMtl, eGeomMtl>;
+
+const cFields& eHeightmapMtl::Fields()
+{
+    static const cFieldTable<1> s_fields("General", eGeomMtl::Properties(), {
+        cField<&eHeightmapMtl::m_diffuseColor>(),
+    });
+    return s_fields;
+}
 
 namespace {
 constexpr uint8_t kColorSwitch = 1;
@@ -40,19 +49,4 @@ cPropertyDesc eHeightmapMtl::DiffuseColorRecord()
         cPropertyKind_Color, "Diffuse Color", "Diffuse color of the material")
         .ColorSwitch(kColorSwitch)
         .OnChanged<&eMaterial::CreateData>();
-}
-
-void eHeightmapMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(static_cast<uint32_t>(m_diffuseColor)); });
-}
-
-bool eHeightmapMtl::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t diffuse = 0;
-        block.Read(diffuse);
-        m_diffuseColor = diffuse;
-        return true;
-    });
 }

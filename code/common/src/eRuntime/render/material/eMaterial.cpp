@@ -3,9 +3,20 @@
 #include "eRuntime/render/material/eTexture.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 
 template class cReflected<eMaterial, cObject>;
+
+// The textures are the kinds' to store; the visit reaches slot 0, then slot 1.
+const cFields& eMaterial::Fields()
+{
+    static const cFieldTable<2> s_fields("General", cNamed::Properties(), {
+        cField<&eMaterial::m_blendMode>(),
+        cField<&eMaterial::m_textures>().NotStored(),
+    });
+    return s_fields;
+}
 
 const eMaterial* eMaterial::s_pLastMaterial = nullptr;
 const eCamera* eMaterial::s_pLastVirtualTextureCamera = nullptr;
@@ -43,30 +54,6 @@ const cPropertyGroup* eMaterial::Properties()
 {
     static const cPropertyTable<0> s_general("General", cNamed::Properties());
     return &s_general;
-}
-
-void eMaterial::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(static_cast<int>(m_blendMode)); });
-}
-
-bool eMaterial::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        int mode = 0;
-        block.Read(mode);
-        m_blendMode = static_cast<eBlendMode>(mode);
-        return true;
-    });
-}
-
-void eMaterial::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (const cHandleT<eTexture>& texture : m_textures) {
-        VisitReferenced(texture.cHandle::Get(), mask, this, visit, context, flags);
-    }
 }
 
 void eMaterial::ApplyStatic(const eCamera* camera, const eWorld* world) const

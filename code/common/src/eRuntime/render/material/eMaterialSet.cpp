@@ -2,23 +2,14 @@
 
 #include "eRuntime/render/material/eMaterial.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eMaterialSet, cObject>;
 
-void eMaterialSet::Write(cFile& file) const
+const cFields& eMaterialSet::Fields()
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_materials.Write(block); });
-}
-
-bool eMaterialSet::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) { return m_materials.Read(block); });
-}
-
-void eMaterialSet::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                   unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    for (int i = 0; i < m_materials.GetSize(); ++i) {
-        VisitReferenced(m_materials[i].cHandle::Get(), mask, this, visit, context, flags);
-    }
+    static const cFieldTable<1> s_fields("General", cObject::Properties(), {
+        cField<&eMaterialSet::m_materials>(),
+    });
+    return s_fields;
 }

@@ -4,10 +4,21 @@
 #include "eRuntime/render/material/eTexture.h"
 
 #include "cFoundation/memory/cMemPool.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/object/cPropertyGroup.h"
 #include "cFoundation/system/cLog.h"
 
 template class cReflected<eModelMtl, eGeomMtl>;
+
+// The colours; the settings are stored in the platform chunk of the kinds that carry them.
+const cFields& eModelMtl::Fields()
+{
+    static const cFieldTable<2> s_fields("General", eGeomMtl::Properties(), {
+        cField<&eModelMtl::m_diffuseColor>(),
+        cField<&eModelMtl::m_emissiveColor>(),
+    });
+    return s_fields;
+}
 
 namespace {
 constexpr unsigned int kSettingsChunkVersion = 2; // the oldest read and the one written
@@ -100,27 +111,6 @@ cPropertyDesc eModelMtl::XboxSettingsRecord()
         cPropertyKind_SubObject, "Xbox Settings", "Xbox Settings")
         .Accepts(eMaterialXboxSettings::Type(), kSettingsReferenceFlags)
         .OnChanged<&eMaterial::CreateData>();
-}
-
-void eModelMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(static_cast<uint32_t>(m_diffuseColor));
-        block.Write(static_cast<uint32_t>(m_emissiveColor));
-    });
-}
-
-bool eModelMtl::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t diffuse = 0;
-        uint32_t emissive = 0;
-        block.Read(diffuse);
-        block.Read(emissive);
-        m_diffuseColor = diffuse;
-        m_emissiveColor = emissive;
-        return true;
-    });
 }
 
 void eModelMtl::WriteSettingsChunk(cFile& file) const

@@ -1,9 +1,56 @@
 #include "eRuntime/render/material/eOnePassModelMtl.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eOnePassModelMtl, eModelMtl>;
+
+// The rows stand in the editor's order; the block holds the diffuse texture, the type, the
+// generator and the platform chunk with the settings. The visit reaches the generator, then
+// the settings.
+const cFields& eOnePassModelMtl::Fields()
+{
+    using T = eOnePassModelMtl;
+    static const cFieldTable<14, 3> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(FlagsRecord()),
+        cProperty(CullFlagsRecord()),
+        cProperty(BlendModeRecord()),
+        cProperty(DiffuseColorRecord("Diffuse Color")),
+        cProperty(EmissiveColorRecord()),
+        cProperty(TexturesRecord(cGetEnum(eTextures {}))),
+        cGroupStart("Texture coordinates"),
+        cField<&T::m_type>(cPropertyDesc::Accessors<&T::SetMaterialType, &T::GetMaterialType>(cPropertyKind_Enum,
+            "Type", "Selects the mode of applying texture coordinates")
+                               .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(1),
+        cField<&T::m_pTexCoordGen>(cPropertyDesc::Accessors<&T::SetTexCoordGen, &T::GetTexCoordGen>(
+            cPropertyKind_SubObject, "Texcoords", "Method of generating texture coordinates")
+                                       .Accepts(eTexCoordGen::Type())
+                                       .ApplicableIf<&T::IsTextureMatrix>()
+                                       .OnChanged<&eMaterial::CreateData>())
+            .StoredAt(2),
+        cGroupStart("Xbox Only Settings"),
+        cProperty(XboxSettingsRecord()),
+        cTextureRow<kDiffuse>().StoredAt(0),
+        ePlatformBlock<T, &T::ReadSettings>().StoredAt(3),
+        cSettingsVisitRow(),
+    });
+    return s_fields;
+}
+
+bool eOnePassModelMtl::ReadSettings(eOnePassModelMtl& material, cFile& file)
+{
+    return material.ReadSettingsChunk(file, nullptr);
+}
+
+bool eOnePassModelMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    if (IsTextureMatrix()) {
+        WarnOfIdentity("OnePassModelMtl", m_pTexCoordGen.Get());
+    }
+    return true;
+}
 
 const cEnum* cGetEnum(eOnePassModelMtl::eMaterialType)
 {
@@ -43,65 +90,4 @@ eOnePassModelMtl& eOnePassModelMtl::operator=(const eOnePassModelMtl& source)
     m_pTexCoordGen = source.m_pTexCoordGen;
     CreateData();
     return *this;
-}
-
-const cPropertyGroup* eOnePassModelMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        FlagsRecord(),
-        CullFlagsRecord(),
-        BlendModeRecord(),
-        DiffuseColorRecord("Diffuse Color"),
-        EmissiveColorRecord(),
-        TexturesRecord(cGetEnum(eTextures {})),
-    });
-    static const cPropertyTable s_texcoords("Texture coordinates", &s_general, {
-        cPropertyDesc::Accessors<&eOnePassModelMtl::SetMaterialType, &eOnePassModelMtl::GetMaterialType>(
-            cPropertyKind_Enum, "Type", "Selects the mode of applying texture coordinates")
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Accessors<&eOnePassModelMtl::SetTexCoordGen, &eOnePassModelMtl::GetTexCoordGen>(
-            cPropertyKind_SubObject, "Texcoords", "Method of generating texture coordinates")
-            .Accepts(eTexCoordGen::Type())
-            .ApplicableIf<&eOnePassModelMtl::IsTextureMatrix>()
-            .OnChanged<&eMaterial::CreateData>(),
-    });
-    static const cPropertyTable s_xbox("Xbox Only Settings", &s_texcoords, {XboxSettingsRecord()});
-    return &s_xbox;
-}
-
-
-void eOnePassModelMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kDiffuse).Write(block);
-        block.Write(m_type);
-        m_pTexCoordGen.Write(block);
-        PlatformWrite(file);
-    });
-}
-
-// A texture that is not loaded leaves the slot empty and the read goes on.
-bool eOnePassModelMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        GetTextureSlot(kDiffuse).Read(block);
-        block.Read(m_type);
-        return m_pTexCoordGen.Read(block) && ReadSettingsChunk(file, pool);
-    });
-    if (!ok) {
-        return false;
-    }
-    CreateData();
-    if (IsTextureMatrix()) {
-        WarnOfIdentity("OnePassModelMtl", m_pTexCoordGen.Get());
-    }
-    return true;
-}
-
-void eOnePassModelMtl::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                       unsigned int flags)
-{
-    eGeomMtl::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(m_pTexCoordGen.Get(), mask, this, visit, context, flags);
-    VisitReferenced(GetXboxSettings(), mask, this, visit, context, flags);
 }

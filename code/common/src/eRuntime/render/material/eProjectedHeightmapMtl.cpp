@@ -1,8 +1,30 @@
 #include "eRuntime/render/material/eProjectedHeightmapMtl.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eProjectedHeightmapMtl, eHeightmapMtl>;
+
+const cFields& eProjectedHeightmapMtl::Fields()
+{
+    using T = eProjectedHeightmapMtl;
+    static const cFieldTable<8> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(eModelMtl::FlagsRecord()),
+        cProperty(eModelMtl::CullFlagsRecord()),
+        cProperty(eModelMtl::BlendModeRecord()),
+        cProperty(eModelMtl::TexturesRecord(cGetEnum(kDiffuse))),
+        cProperty(DiffuseColorRecord()),
+        cTextureRow<kDiffuse>(),
+        cTextureRow<kClip>(),
+        ePlatformBlock<T, &T::PlatformRead>(),
+    });
+    return s_fields;
+}
+
+bool eProjectedHeightmapMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 ePlatformWriteTable<eProjectedHeightmapMtl> eProjectedHeightmapMtl::s_platformWrite(
     [](const eProjectedHeightmapMtl* /*material*/, cFile& file) { eWriteEmptyPlatformChunk(file); });
@@ -14,39 +36,4 @@ eProjectedHeightmapMtl& eProjectedHeightmapMtl::operator=(const eProjectedHeight
     eHeightmapMtl::operator=(source);
     CreateData();
     return *this;
-}
-
-const cPropertyGroup* eProjectedHeightmapMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::BlendModeRecord(),
-        eModelMtl::TexturesRecord(cGetEnum(kDiffuse)),
-        DiffuseColorRecord(),
-    });
-    return &s_general;
-}
-
-void eProjectedHeightmapMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kDiffuse).Write(block);
-        GetTexture(kClip).Write(block);
-        PlatformWrite(file);
-    });
-}
-
-// A texture that is not loaded leaves its slot empty and the read goes on.
-bool eProjectedHeightmapMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        GetTextureSlot(kDiffuse).Read(block);
-        GetTextureSlot(kClip).Read(block);
-        return PlatformRead(file, pool);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
 }

@@ -1,9 +1,31 @@
 #include "eRuntime/render/material/eProjectedModelMtl.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eProjectedModelMtl, eModelMtl>;
+
+const cFields& eProjectedModelMtl::Fields()
+{
+    using T = eProjectedModelMtl;
+    static const cFieldTable<8> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(eModelMtl::FlagsRecord()),
+        cProperty(eModelMtl::CullFlagsRecord()),
+        cProperty(eModelMtl::BlendModeRecord()),
+        cProperty(eModelMtl::DiffuseColorRecord("Color")),
+        cProperty(eModelMtl::TexturesRecord(cGetEnum(kDiffuse))),
+        cTextureRow<kDiffuse>(),
+        cTextureRow<kClip>(),
+        ePlatformBlock<T>(),
+    });
+    return s_fields;
+}
+
+bool eProjectedModelMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 mMatrix4 eProjectedModelMtl::s_textureProjection = mMatrix4::Identity();
 
@@ -30,39 +52,4 @@ void eProjectedModelMtl::AssignCopy(const cBase* source)
     if (source != nullptr && source->IsA(Type())) {
         *this = static_cast<const eProjectedModelMtl&>(*source);
     }
-}
-
-const cPropertyGroup* eProjectedModelMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::BlendModeRecord(),
-        eModelMtl::DiffuseColorRecord("Color"),
-        eModelMtl::TexturesRecord(cGetEnum(kDiffuse)),
-    });
-    return &s_general;
-}
-
-void eProjectedModelMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kDiffuse).Write(block);
-        GetTexture(kClip).Write(block);
-        PlatformWrite(file);
-    });
-}
-
-// A texture that is not loaded leaves its slot empty and the read goes on.
-bool eProjectedModelMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        GetTextureSlot(kDiffuse).Read(block);
-        GetTextureSlot(kClip).Read(block);
-        return eSkipPlatformChunk(file);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
 }

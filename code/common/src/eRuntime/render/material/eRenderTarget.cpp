@@ -2,10 +2,44 @@
 
 #include "eRuntime/render/device/eStaticVideoRegisterInit.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eRenderTarget, eTexture>;
+
+// The rows stand in the editor's order; the block holds the three buffer choices (the
+// stencil from version 2, the alpha writes from version 3) and the platform chunk, which a
+// file may lack. The visit reaches the texture last filled for.
+const cFields& eRenderTarget::Fields()
+{
+    using T = eRenderTarget;
+    static const cFieldTable<10> s_fields("General", cNamed::Properties(), {
+        cProperty(FormatRecord<T>().ApplicableIf<&T::IsOwnTextureTarget>()),
+        cProperty(WrapModeRecord<T>()),
+        cProperty(FilterModeRecord<T>()),
+        cProperty(WidthRecord<T>().ApplicableIf<&T::IsOwnTextureTarget>()),
+        cProperty(HeightRecord<T>().ApplicableIf<&T::IsOwnTextureTarget>()),
+        cField<&T::m_bDepthBuffer>(cPropertyKind_Bool, "Depth Buffer", "Create an equal-sized Z-buffer?")
+            .Shown([](cPropertyDesc& record) {
+                record.ApplicableIf<&T::IsOwnTextureTarget>().OnChanged<&T::CreateData>();
+            }),
+        cField<&T::m_bUseStencilBuffer>(cPropertyKind_Bool, "Use Stencil Buffer", "Use the stencil buffer render target")
+            .Shown([](cPropertyDesc& record) { record.OnChanged<&T::CreateData>(); })
+            .Since(2),
+        cField<&T::m_bEnableAlphaWrites>(cPropertyKind_Bool, "Enable Alpha Writes",
+            "Enable alpha writes for render target")
+            .Shown([](cPropertyDesc& record) { record.OnChanged<&T::CreateData>(); })
+            .Since(3),
+        ePlatformBlock<T, &eStepOverPlatformChunkOf<T>>(),
+        cField<&T::m_cleanTexture>().NotStored(),
+    });
+    return s_fields;
+}
+
+bool eRenderTarget::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 uint32_t eRenderTarget::s_nMagicNum = 1;
 
@@ -32,61 +66,6 @@ eRenderTarget& eRenderTarget::operator=(const eRenderTarget& source)
     SetStateFlag(kState_PlatformTexture, false);
     CreateData();
     return *this;
-}
-
-const cPropertyGroup* eRenderTarget::Properties()
-{
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        FormatRecord<eRenderTarget>().ApplicableIf<&eRenderTarget::IsOwnTextureTarget>(),
-        WrapModeRecord<eRenderTarget>(),
-        FilterModeRecord<eRenderTarget>(),
-        WidthRecord<eRenderTarget>().ApplicableIf<&eRenderTarget::IsOwnTextureTarget>(),
-        HeightRecord<eRenderTarget>().ApplicableIf<&eRenderTarget::IsOwnTextureTarget>(),
-        cPropertyDesc::Field<&eRenderTarget::m_bDepthBuffer>(cPropertyKind_Bool, "Depth Buffer",
-                                                             "Create an equal-sized Z-buffer?")
-            .ApplicableIf<&eRenderTarget::IsOwnTextureTarget>()
-            .OnChanged<&eRenderTarget::CreateData>(),
-        cPropertyDesc::Field<&eRenderTarget::m_bUseStencilBuffer>(cPropertyKind_Bool, "Use Stencil Buffer",
-                                                                  "Use the stencil buffer render target")
-            .OnChanged<&eRenderTarget::CreateData>(),
-        cPropertyDesc::Field<&eRenderTarget::m_bEnableAlphaWrites>(cPropertyKind_Bool, "Enable Alpha Writes",
-                                                                   "Enable alpha writes for render target")
-            .OnChanged<&eRenderTarget::CreateData>(),
-    });
-    return &s_general;
-}
-
-void eRenderTarget::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_bDepthBuffer);
-        block.Write(m_bUseStencilBuffer);
-        block.Write(m_bEnableAlphaWrites);
-        s_platformWrite.Write(*this, file);
-    });
-}
-
-bool eRenderTarget::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kOldestVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_bDepthBuffer);
-        if (block.GetVersion() >= 2) { // version 1 has no stencil byte
-            block.Read(m_bUseStencilBuffer);
-        }
-        if (block.GetVersion() >= 3) { // nor, up to 2, an alpha-write byte
-            block.Read(m_bEnableAlphaWrites);
-        }
-        eSkipPlatformChunk(file);
-        CreateData();
-        return true;
-    });
-}
-
-void eRenderTarget::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                    unsigned int flags)
-{
-    eTexture::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_cleanTexture.Get(), mask, this, visit, context, flags);
 }
 
 void eRenderTarget::ForceClean(cHandleT<eTexture> texture)

@@ -1,8 +1,26 @@
 #include "eRuntime/render/material/eShadowFillModelMtl.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eShadowFillModelMtl, eModelMtl>;
+
+const cFields& eShadowFillModelMtl::Fields()
+{
+    static const cFieldTable<5> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(eModelMtl::FlagsRecord()),
+        cProperty(eModelMtl::CullFlagsRecord()),
+        cProperty(eModelMtl::BlendModeRecord()),
+        cProperty(eModelMtl::DiffuseColorRecord("Color")),
+        ePlatformBlock<eShadowFillModelMtl>(),
+    });
+    return s_fields;
+}
+
+bool eShadowFillModelMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 eShadowFillModelMtl::eShadowFillModelMtl(cBase* owner) : cReflected(owner) { CreateData(); }
 
@@ -18,31 +36,4 @@ void eShadowFillModelMtl::AssignCopy(const cBase* source)
     if (source != nullptr && source->IsA(Type())) {
         *this = static_cast<const eShadowFillModelMtl&>(*source);
     }
-}
-
-const cPropertyGroup* eShadowFillModelMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::BlendModeRecord(),
-        eModelMtl::DiffuseColorRecord("Color"),
-    });
-    return &s_general;
-}
-
-void eShadowFillModelMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& /*block*/) { PlatformWrite(file); });
-}
-
-bool eShadowFillModelMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& /*block*/) {
-        return eSkipPlatformChunk(file);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
 }

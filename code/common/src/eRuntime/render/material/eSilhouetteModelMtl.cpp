@@ -3,11 +3,48 @@
 #include "eRuntime/render/material/eDrawInfo.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 #include <algorithm>
 
 template class cReflected<eSilhouetteModelMtl, eModelMtl>;
+
+// The rows stand in the editor's order; the block holds the diffuse texture first and the
+// platform chunk last.
+const cFields& eSilhouetteModelMtl::Fields()
+{
+    using T = eSilhouetteModelMtl;
+    constexpr const char* kOffsetText = "How much to offset the verts for the silhouette";
+    static const cFieldTable<12> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(eModelMtl::FlagsRecord()),
+        cProperty(eModelMtl::CullFlagsRecord()),
+        cProperty(eModelMtl::BlendModeRecord()),
+        cProperty(eModelMtl::DiffuseColorRecord("Diffuse Color")),
+        cProperty(eModelMtl::EmissiveColorRecord()),
+        cField<&T::m_fNearOffset>(cPropertyKind_Float, "Near Offset", kOffsetText)
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 10.0, 3).OnChanged<&eMaterial::CreateData>(); })
+            .StoredAt(1),
+        cField<&T::m_fNearDistance>(cPropertyKind_Float, "Near Distance", kOffsetText)
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 100.0, 3).OnChanged<&eMaterial::CreateData>(); })
+            .StoredAt(2),
+        cField<&T::m_fFarOffset>(cPropertyKind_Float, "Far Offset", kOffsetText)
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 10.0, 3).OnChanged<&eMaterial::CreateData>(); })
+            .StoredAt(3),
+        cField<&T::m_fFarDistance>(cPropertyKind_Float, "Far Distance", kOffsetText)
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 100.0, 3).OnChanged<&eMaterial::CreateData>(); })
+            .StoredAt(4),
+        cProperty(eModelMtl::TexturesRecord(cGetEnum(kDiffuse))),
+        cTextureRow<kDiffuse>().StoredAt(0),
+        ePlatformBlock<T, &T::PlatformRead>().StoredAt(5),
+    });
+    return s_fields;
+}
+
+bool eSilhouetteModelMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 const cEnum* cGetEnum(eSilhouetteModelMtl::eTextures)
 {
@@ -42,32 +79,6 @@ void eSilhouetteModelMtl::SetDistances(float nearDistance, float nearOffset, flo
     m_fFarOffset = farOffset;
 }
 
-const cPropertyGroup* eSilhouetteModelMtl::Properties()
-{
-    constexpr const char* kOffsetText = "How much to offset the verts for the silhouette";
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::BlendModeRecord(),
-        eModelMtl::DiffuseColorRecord("Diffuse Color"),
-        eModelMtl::EmissiveColorRecord(),
-        cPropertyDesc::Field<&eSilhouetteModelMtl::m_fNearOffset>(cPropertyKind_Float, "Near Offset", kOffsetText)
-            .Range(0.0, 10.0, 3)
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Field<&eSilhouetteModelMtl::m_fNearDistance>(cPropertyKind_Float, "Near Distance", kOffsetText)
-            .Range(0.0, 100.0, 3)
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Field<&eSilhouetteModelMtl::m_fFarOffset>(cPropertyKind_Float, "Far Offset", kOffsetText)
-            .Range(0.0, 10.0, 3)
-            .OnChanged<&eMaterial::CreateData>(),
-        cPropertyDesc::Field<&eSilhouetteModelMtl::m_fFarDistance>(cPropertyKind_Float, "Far Distance", kOffsetText)
-            .Range(0.0, 100.0, 3)
-            .OnChanged<&eMaterial::CreateData>(),
-        eModelMtl::TexturesRecord(cGetEnum(kDiffuse)),
-    });
-    return &s_general;
-}
-
 // Equal distances leave no range to blend over: every depth is treated as near.
 float eSilhouetteModelMtl::GetSilhouetteOffset(const eDrawInfo& draw) const
 {
@@ -79,33 +90,4 @@ float eSilhouetteModelMtl::GetSilhouetteOffset(const eDrawInfo& draw) const
     float t = m_fFarDistance * k - draw.depth * k;
     t = t <= 0.0f ? 0.0f : std::min(1.0f, t);
     return (m_fNearOffset - m_fFarOffset) * t + m_fFarOffset;
-}
-
-void eSilhouetteModelMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kDiffuse).Write(block);
-        block.Write(m_fNearOffset);
-        block.Write(m_fNearDistance);
-        block.Write(m_fFarOffset);
-        block.Write(m_fFarDistance);
-        PlatformWrite(file);
-    });
-}
-
-// A texture that is not loaded leaves the slot empty and the read goes on.
-bool eSilhouetteModelMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        GetTextureSlot(kDiffuse).Read(block);
-        block.Read(m_fNearOffset);
-        block.Read(m_fNearDistance);
-        block.Read(m_fFarOffset);
-        block.Read(m_fFarDistance);
-        return PlatformRead(file);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
 }

@@ -3,9 +3,29 @@
 #include "eRuntime/render/material/eModelMtl.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eStandardHeightmapMtl, eHeightmapMtl>;
+
+const cFields& eStandardHeightmapMtl::Fields()
+{
+    using T = eStandardHeightmapMtl;
+    static const cFieldTable<6> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(eModelMtl::FlagsRecord()),
+        cProperty(eModelMtl::CullFlagsRecord()),
+        cProperty(eModelMtl::TexturesRecord(cGetEnum(eTextures {}))),
+        cProperty(DiffuseColorRecord()),
+        cTextureRow<kDiffuse>(),
+        ePlatformBlock<T>(),
+    });
+    return s_fields;
+}
+
+bool eStandardHeightmapMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 const cEnum* cGetEnum(eStandardHeightmapMtl::eTextures)
 {
@@ -25,37 +45,4 @@ eStandardHeightmapMtl& eStandardHeightmapMtl::operator=(const eStandardHeightmap
     eHeightmapMtl::operator=(source);
     CreateData();
     return *this;
-}
-
-// The records every geometry material kind shares, and the heightmap's own colour.
-const cPropertyGroup* eStandardHeightmapMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::TexturesRecord(cGetEnum(eTextures {})),
-        DiffuseColorRecord(),
-    });
-    return &s_general;
-}
-
-void eStandardHeightmapMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kDiffuse).Write(block);
-        PlatformWrite(file);
-    });
-}
-
-// A texture that is not loaded leaves the slot empty and the read goes on.
-bool eStandardHeightmapMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        GetTextureSlot(kDiffuse).Read(block);
-        return eSkipPlatformChunk(file);
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
 }

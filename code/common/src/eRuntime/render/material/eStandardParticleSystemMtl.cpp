@@ -4,9 +4,32 @@
 #include "eRuntime/render/material/eTexture.h"
 
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eStandardParticleSystemMtl, eParticleSystemMtl>;
+
+const cFields& eStandardParticleSystemMtl::Fields()
+{
+    using T = eStandardParticleSystemMtl;
+    static const cFieldTable<7> s_fields("General", eGeomMtl::Properties(), {
+        cProperty(eModelMtl::FlagsRecord()),
+        cProperty(eModelMtl::CullFlagsRecord()),
+        cProperty(eModelMtl::BlendModeRecord()),
+        cProperty(cPropertyDesc::Accessors<&eParticleSystemMtl::SetDiffuseColor, &eParticleSystemMtl::GetDiffuseColor>(
+            cPropertyKind_Color, "Diffuse Color", "Diffuse color of the material")
+                      .OnChanged<&eMaterial::CreateData>()),
+        cProperty(eModelMtl::TexturesRecord(cGetEnum(eTextures {}))),
+        cTextureRow<kDiffuse>(),
+        ePlatformBlock<T>(),
+    });
+    return s_fields;
+}
+
+bool eStandardParticleSystemMtl::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 const cEnum* cGetEnum(eStandardParticleSystemMtl::eTextures)
 {
@@ -30,45 +53,4 @@ eStandardParticleSystemMtl& eStandardParticleSystemMtl::operator=(const eStandar
     eParticleSystemMtl::operator=(source);
     CreateData();
     return *this;
-}
-
-// The records every geometry material kind shares, and the particle material's own colour.
-const cPropertyGroup* eStandardParticleSystemMtl::Properties()
-{
-    static const cPropertyTable s_general("General", eGeomMtl::Properties(), {
-        eModelMtl::FlagsRecord(),
-        eModelMtl::CullFlagsRecord(),
-        eModelMtl::BlendModeRecord(),
-        cPropertyDesc::Accessors<&eParticleSystemMtl::SetDiffuseColor, &eParticleSystemMtl::GetDiffuseColor>(
-            cPropertyKind_Color, "Diffuse Color", "Diffuse color of the material")
-            .OnChanged<&eMaterial::CreateData>(),
-        eModelMtl::TexturesRecord(cGetEnum(eTextures {})),
-    });
-    return &s_general;
-}
-
-void eStandardParticleSystemMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        GetTexture(kDiffuse).Write(block);
-        PlatformWrite(file);
-    });
-}
-
-// The texture is read aside and taken only once the platform chunk has read too.
-bool eStandardParticleSystemMtl::Read(cFile& file, cMemPool* pool)
-{
-    const bool ok = ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        cHandleT<eTexture> texture;
-        texture.ReadHeldBy(block, this);
-        if (!eSkipPlatformChunk(file)) {
-            return false;
-        }
-        SetTexture(kDiffuse, texture);
-        return true;
-    });
-    if (ok) {
-        CreateData();
-    }
-    return ok;
 }

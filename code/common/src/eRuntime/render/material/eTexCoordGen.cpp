@@ -2,8 +2,7 @@
 
 #include "cFoundation/memory/cMemPool.h"
 #include "cFoundation/object/cEnum.h"
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "mAlgebra/mBasis.h"
 #include "mAlgebra/mMatrix4.h"
 #include "mAlgebra/mVec4.h"
@@ -12,6 +11,47 @@
 #include <cstring>
 
 template class cReflected<eTexCoordGen, cBase>;
+
+// The rows stand in the editor's order, the frame rate second; the block keeps it after the
+// frames.
+const cFields& eTexCoordGen::Fields()
+{
+    using T = eTexCoordGen;
+    static const cFieldTable<7> s_fields("General", cBase::Properties(), {
+        cField<&T::m_mode>(cPropertyDesc::Accessors<&T::SetMode, &T::GetMode>(cPropertyKind_Enum, "Mode",
+            "Selects the mode of texture coordinate usage."))
+            .StoredAt(0),
+        cField<&T::m_nFrameRate>(cPropertyKind_SmallInt, "Framerate", "Rate at which the animation is played")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 100.0).ApplicableIf<&T::IsFrameAnimation>(); })
+            .StoredAt(5),
+        cField<&T::m_nXFrames>(cPropertyKind_SmallInt, "X Frames", "Number of frames in X")
+            .Shown([](cPropertyDesc& record) { record.Range(1.0, 32.0).ApplicableIf<&T::IsFrameAnimation>(); })
+            .StoredAt(1),
+        cField<&T::m_nYFrames>(cPropertyKind_SmallInt, "Y Frames ", "Number of frames in Y")
+            .Shown([](cPropertyDesc& record) { record.Range(1.0, 32.0).ApplicableIf<&T::IsFrameAnimation>(); })
+            .StoredAt(2),
+        cField<&T::m_nStartFrame>(cPropertyKind_SmallInt, "StartFrame", "Frame to start on")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 255.0).ApplicableIf<&T::IsFrameAnimation>(); })
+            .StoredAt(3),
+        cField<&T::m_nEndFrame>(cPropertyKind_SmallInt, "EndFrame", "Frame to end on")
+            .Shown([](cPropertyDesc& record) { record.Range(0.0, 255.0).ApplicableIf<&T::IsFrameAnimation>(); })
+            .StoredAt(4),
+        cField<&T::m_waveGens>(cPropertyDesc::Array<&T::m_waveGens>(cPropertyKind_TexCoordGen, "Wave generation",
+            "Wave generation for texture coordinates.")
+                                   .Enum(cGetEnum(eWaveGen {}))
+                                   .ApplicableIf<&T::IsAnimatedTextureMatrix>())
+            .StoredAt(6),
+    });
+    return s_fields;
+}
+
+// The grid divides by its frames across and down.
+bool eTexCoordGen::OnRead(unsigned int /*version*/)
+{
+    m_nXFrames = std::max<uint8_t>(m_nXFrames, 1);
+    m_nYFrames = std::max<uint8_t>(m_nYFrames, 1);
+    return true;
+}
 
 namespace {
 constexpr int kTextSize = 64;
@@ -73,35 +113,6 @@ bool eTexCoordGen::IsIdentity() const
         }
     }
     return true;
-}
-
-const cPropertyGroup* eTexCoordGen::Properties()
-{
-    static const cPropertyTable s_general("General", cBase::Properties(), {
-        cPropertyDesc::Accessors<&eTexCoordGen::SetMode, &eTexCoordGen::GetMode>(
-            cPropertyKind_Enum, "Mode", "Selects the mode of texture coordinate usage."),
-        cPropertyDesc::Field<&eTexCoordGen::m_nFrameRate>(cPropertyKind_SmallInt, "Framerate",
-                                                          "Rate at which the animation is played")
-            .Range(0.0, 100.0)
-            .ApplicableIf<&eTexCoordGen::IsFrameAnimation>(),
-        cPropertyDesc::Field<&eTexCoordGen::m_nXFrames>(cPropertyKind_SmallInt, "X Frames", "Number of frames in X")
-            .Range(1.0, 32.0)
-            .ApplicableIf<&eTexCoordGen::IsFrameAnimation>(),
-        cPropertyDesc::Field<&eTexCoordGen::m_nYFrames>(cPropertyKind_SmallInt, "Y Frames ", "Number of frames in Y")
-            .Range(1.0, 32.0)
-            .ApplicableIf<&eTexCoordGen::IsFrameAnimation>(),
-        cPropertyDesc::Field<&eTexCoordGen::m_nStartFrame>(cPropertyKind_SmallInt, "StartFrame", "Frame to start on")
-            .Range(0.0, 255.0)
-            .ApplicableIf<&eTexCoordGen::IsFrameAnimation>(),
-        cPropertyDesc::Field<&eTexCoordGen::m_nEndFrame>(cPropertyKind_SmallInt, "EndFrame", "Frame to end on")
-            .Range(0.0, 255.0)
-            .ApplicableIf<&eTexCoordGen::IsFrameAnimation>(),
-        cPropertyDesc::Array<&eTexCoordGen::m_waveGens>(cPropertyKind_TexCoordGen, "Wave generation",
-                                                        "Wave generation for texture coordinates.")
-            .Enum(cGetEnum(eWaveGen {}))
-            .ApplicableIf<&eTexCoordGen::IsAnimatedTextureMatrix>(),
-    });
-    return &s_general;
 }
 
 void eTexCoordGen::GetText(char* out) const
@@ -167,40 +178,4 @@ void eTexCoordGen::GetWaveMatrix(float seconds, mMatrix4* out) const
     m[2].Set(basis[2].x, basis[2].y, 0.0f, 0.0f);
     m[3].Set(ou + 0.5f - 0.5f * su * basis[0].x - 0.5f * sv * basis[1].x,
              ov + 0.5f - 0.5f * su * basis[0].y - 0.5f * sv * basis[1].y, 1.0f, 1.0f);
-}
-
-void eTexCoordGen::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(static_cast<char>(m_mode));
-        block.Write(m_nXFrames);
-        block.Write(m_nYFrames);
-        block.Write(m_nStartFrame);
-        block.Write(m_nEndFrame);
-        block.Write(m_nFrameRate);
-        for (const mWaveGen& wave : m_waveGens) {
-            wave.Write(block);
-        }
-    });
-}
-
-bool eTexCoordGen::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        char mode = 0;
-        block.Read(mode);
-        m_mode = static_cast<int8_t>(mode);
-        block.Read(m_nXFrames);
-        block.Read(m_nYFrames);
-        block.Read(m_nStartFrame);
-        block.Read(m_nEndFrame);
-        block.Read(m_nFrameRate);
-        for (mWaveGen& wave : m_waveGens) {
-            wave.Read(block);
-        }
-        // The grid divides by its frames across and down.
-        m_nXFrames = std::max<uint8_t>(m_nXFrames, 1);
-        m_nYFrames = std::max<uint8_t>(m_nYFrames, 1);
-        return true;
-    });
 }

@@ -1,21 +1,23 @@
 #include "eRuntime/render/material/eTexture.h"
 
 #include "cFoundation/object/cEnum.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "mAlgebra/mVec4.h"
 
 template class cReflected<eTexture, cObject>;
 
-namespace {
-// The settings are stored as signed bytes.
-void WriteSigned(cWriteBlock& block, int8_t value) { block.Write(static_cast<char>(value)); }
-
-int8_t ReadSigned(cReadBlock& block)
+// Stored, not shown: the kinds of image files show them through the records below.
+const cFields& eTexture::Fields()
 {
-    char value = 0;
-    block.Read(value);
-    return static_cast<int8_t>(value);
+    static const cFieldTable<5> s_fields("General", cObject::Properties(), {
+        cField<&eTexture::m_format>(),
+        cField<&eTexture::m_wrapMode>(),
+        cField<&eTexture::m_filterMode>(),
+        cField<&eTexture::m_width>(),
+        cField<&eTexture::m_height>(),
+    });
+    return s_fields;
 }
-} // namespace
 
 eTexture& eTexture::operator=(const eTexture& source)
 {
@@ -27,29 +29,6 @@ eTexture& eTexture::operator=(const eTexture& source)
     m_width = source.m_width;
     m_height = source.m_height;
     return *this;
-}
-
-void eTexture::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        WriteSigned(block, m_format);
-        WriteSigned(block, m_wrapMode);
-        WriteSigned(block, m_filterMode);
-        block.Write(m_width);
-        block.Write(m_height);
-    });
-}
-
-bool eTexture::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_format = ReadSigned(block);
-        m_wrapMode = ReadSigned(block);
-        m_filterMode = ReadSigned(block);
-        block.Read(m_width);
-        block.Read(m_height);
-        return true;
-    });
 }
 
 void eTexture::GetFullTexCoords(mVec4* out) const { out->Set(0.0f, 0.0f, 1.0f, 1.0f); }

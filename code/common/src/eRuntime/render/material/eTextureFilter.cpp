@@ -2,48 +2,24 @@
 
 #include "eRuntime/render/material/eRenderTarget.h"
 #include "eRuntime/render/material/eTexture.h"
+#include "eRuntime/system/eReadHandles.h"
 
-#include "cFoundation/object/cObject.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eTextureFilter, cBase>;
 
-const cPropertyGroup* eTextureFilter::Properties()
+// Handles that are not loaded stay empty and leave the filter readable.
+const cFields& eTextureFilter::Fields()
 {
-    static const cPropertyTable s_inputs("Inputs", cBase::Properties(), {
-        cPropertyDesc::Field<&eTextureFilter::m_inputTexture>(ePropertyKind_Texture, "Input Texture",
-                                                              "Texture to use as input")
-            .Accepts(eTexture::Type()),
+    using T = eTextureFilter;
+    static const cFieldTable<3, 2> s_fields("Inputs", cBase::Properties(), {
+        cField<&T::m_inputTexture>(ePropertyKind_Texture, "Input Texture", "Texture to use as input")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eTexture::Type()); })
+            .ReadBy<&eReadHandleOrEmpty<cHandleT<eTexture>>>(),
+        cGroupStart("Outputs"),
+        cField<&T::m_outputRenderTarget>(ePropertyKind_Texture, "Output Render target", "Render target to use as output")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eRenderTarget::Type()); })
+            .ReadBy<&eReadHandleOrEmpty<cHandleT<eRenderTarget>>>(),
     });
-    static const cPropertyTable s_outputs("Outputs", &s_inputs, {
-        cPropertyDesc::Field<&eTextureFilter::m_outputRenderTarget>(ePropertyKind_Texture, "Output Render target",
-                                                                    "Render target to use as output")
-            .Accepts(eRenderTarget::Type()),
-    });
-    return &s_outputs;
-}
-
-void eTextureFilter::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        m_inputTexture.Write(block);
-        m_outputRenderTarget.Write(block);
-    });
-}
-
-bool eTextureFilter::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_inputTexture.Read(block);
-        m_outputRenderTarget.Read(block);
-        return true;
-    });
-}
-
-void eTextureFilter::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                     unsigned int flags)
-{
-    cBase::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_inputTexture.cHandle::Get(), mask, this, visit, context, flags);
-    cObject::VisitReferenced(m_outputRenderTarget.Get(), mask, this, visit, context, flags);
+    return s_fields;
 }

@@ -1,9 +1,39 @@
 #include "eRuntime/render/material/eTextureMap.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eTextureMap, eImageTexture>;
+
+// The rows stand in the editor's order; the block holds mip maps, alpha shades, then the
+// platform chunk.
+const cFields& eTextureMap::Fields()
+{
+    using T = eTextureMap;
+    static const cFieldTable<10> s_fields("General", cNamed::Properties(), {
+        cProperty(NameRecord()),
+        cProperty(FormatRecord<T>()),
+        cProperty(WrapModeRecord<T>()),
+        cProperty(FilterModeRecord<T>()),
+        cProperty(WidthRecord<T>()),
+        cProperty(HeightRecord<T>()),
+        cProperty(MipMapsRecord()),
+        cField<&T::m_nAlphaShades>(cPropertyKind_SmallInt, "Alpha Shades",
+            "Number of alpha shades to keep from the texture.")
+            .Shown([](cPropertyDesc& record) {
+                record.Range(2.0, 255.0).ApplicableIf<&T::IsAlphaShadesEditable>().OnChanged<&T::CreateData>();
+            })
+            .StoredAt(1),
+        cField<&T::m_bMipMaps>().StoredAt(0),
+        ePlatformBlock<T, &eStepOverPlatformChunkOf<T>>().StoredAt(2),
+    });
+    return s_fields;
+}
+
+bool eTextureMap::OnRead(unsigned int /*version*/)
+{
+    CreateData();
+    return true;
+}
 
 ePlatformWriteTable<eTextureMap> eTextureMap::s_platformWrite(
     [](const eTextureMap* /*texture*/, cFile& file) { eWriteEmptyPlatformChunk(file); });
@@ -18,44 +48,5 @@ eTextureMap& eTextureMap::operator=(const eTextureMap& source)
     return *this;
 }
 
-const cPropertyGroup* eTextureMap::Properties()
-{
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        NameRecord(),
-        FormatRecord<eTextureMap>(),
-        WrapModeRecord<eTextureMap>(),
-        FilterModeRecord<eTextureMap>(),
-        WidthRecord<eTextureMap>(),
-        HeightRecord<eTextureMap>(),
-        MipMapsRecord(),
-        cPropertyDesc::Field<&eTextureMap::m_nAlphaShades>(
-            cPropertyKind_SmallInt, "Alpha Shades", "Number of alpha shades to keep from the texture.")
-            .Range(2.0, 255.0)
-            .ApplicableIf<&eTextureMap::IsAlphaShadesEditable>()
-            .OnChanged<&eTextureMap::CreateData>(),
-    });
-    return &s_general;
-}
-
 // Texture maps always name their image with this extension, whatever the configured format.
 const char* eTextureMap::GetImageExtension() const { return "png"; }
-
-void eTextureMap::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_bMipMaps);
-        block.Write(m_nAlphaShades);
-        s_platformWrite.Write(*this, file);
-    });
-}
-
-bool eTextureMap::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_bMipMaps);
-        block.Read(m_nAlphaShades);
-        CreateData();
-        eSkipPlatformChunk(file);
-        return true;
-    });
-}

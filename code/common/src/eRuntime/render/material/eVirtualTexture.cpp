@@ -1,42 +1,24 @@
 #include "eRuntime/render/material/eVirtualTexture.h"
 
 #include "eRuntime/render/material/eRenderTarget.h"
+#include "eRuntime/system/eReadHandles.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eVirtualTexture, eTexture>;
 
+// A render target that is not loaded leaves the handle empty and the texture readable.
+const cFields& eVirtualTexture::Fields()
+{
+    static const cFieldTable<1> s_fields("General", cNamed::Properties(), {
+        cField<&eVirtualTexture::m_renderTarget>(ePropertyKind_Texture, "Render target", "Render target to use for effect")
+            .Shown([](cPropertyDesc& record) { record.Accepts(eRenderTarget::Type()); })
+            .ReadBy<&eReadHandleOrEmpty<cHandleT<eRenderTarget>>>(),
+    });
+    return s_fields;
+}
+
 eVirtualTexture::eVirtualTexture(cBase* owner) : cReflected(owner) { SetStateFlag(kState_Virtual, true); }
-
-const cPropertyGroup* eVirtualTexture::Properties()
-{
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&eVirtualTexture::m_renderTarget>(ePropertyKind_Texture, "Render target",
-                                                               "Render target to use for effect")
-            .Accepts(eRenderTarget::Type()),
-    });
-    return &s_general;
-}
-
-void eVirtualTexture::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { m_renderTarget.Write(block); });
-}
-
-bool eVirtualTexture::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        m_renderTarget.Read(block);
-        return true;
-    });
-}
-
-void eVirtualTexture::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                      unsigned int flags)
-{
-    eTexture::VisitReferences(mask, referrer, visit, context, flags);
-    cObject::VisitReferenced(m_renderTarget.cHandle::Get(), mask, this, visit, context, flags);
-}
 
 cHandleT<eTexture> eVirtualTexture::GetSelfHandle() const { return cHandleT<eTexture>(this); }
 

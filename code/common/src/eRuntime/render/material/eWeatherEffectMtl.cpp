@@ -1,25 +1,20 @@
 #include "eRuntime/render/material/eWeatherEffectMtl.h"
 
+#include "cFoundation/object/cFieldTable.h"
+
 template class cReflected<eWeatherEffectMtl, eGeomMtl>;
+
+const cFields& eWeatherEffectMtl::Fields()
+{
+    static const cFieldTable<1> s_fields("General", eGeomMtl::Properties(), {
+        cField<&eWeatherEffectMtl::m_color>(),
+    });
+    return s_fields;
+}
 
 eWeatherEffectMtl& eWeatherEffectMtl::operator=(const eWeatherEffectMtl& source)
 {
     eGeomMtl::operator=(source);
     m_color = source.m_color;
     return *this;
-}
-
-void eWeatherEffectMtl::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) { block.Write(static_cast<uint32_t>(m_color)); });
-}
-
-bool eWeatherEffectMtl::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        uint32_t color = 0;
-        block.Read(color);
-        m_color = eColor(color);
-        return true;
-    });
 }

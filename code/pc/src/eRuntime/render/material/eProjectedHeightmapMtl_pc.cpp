@@ -6,11 +6,10 @@
 #include "cFoundation/memory/cMemPool.h"
 
 // The chunk allocates nothing the material keeps, so it stays out of the pool's block.
-bool eProjectedHeightmapMtl::PlatformRead(cFile& file, cMemPool* pool)
+bool eProjectedHeightmapMtl::PlatformRead(eProjectedHeightmapMtl& material, cFile& file)
 {
-    cMemPool* const tracked = pool != nullptr ? pool : cMemPool::GetPoolFromPtr(this);
-    return cReadPlatformBlock(file, tracked, kPlatformChunkVersion, [&](cReadBlock& /*block*/) {
-        SetGeometryFlag(kFlag_Disabled, false);
+    return cReadPlatformBlock(file, cMemPool::GetPoolFromPtr(&material), kPlatformChunkVersion, [&](cReadBlock& /*block*/) {
+        material.SetGeometryFlag(kFlag_Disabled, false);
         return true;
     });
 }

@@ -10,10 +10,10 @@ ePlatformWriteTable<eSilhouetteModelMtl> eSilhouetteModelMtl::s_platformWrite(
     });
 
 // The draw queue's silhouette class is this chunk's only message.
-bool eSilhouetteModelMtl::PlatformRead(cFile& file)
+bool eSilhouetteModelMtl::PlatformRead(eSilhouetteModelMtl& material, cFile& file)
 {
     return cReadPlatformBlock(file, nullptr, kOldestPlatformChunkVersion, [&](cReadBlock& /*block*/) {
-        SetGeometryCullFlag(kCull_Silhouette, true);
+        material.SetGeometryCullFlag(kCull_Silhouette, true);
         return true;
     });
 }
