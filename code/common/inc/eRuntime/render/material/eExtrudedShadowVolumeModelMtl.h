@@ -17,7 +17,7 @@ public:
     eExtrudedShadowVolumeModelMtl& operator=(const eExtrudedShadowVolumeModelMtl& source);
 
     // "General", holding nothing of its own: the shadow-volume records edit it.
-    static const cPropertyGroup* Properties();
+    static const cFields& Fields();
 
     // The shadow-volume data, then the extruding vertex program for both vertex slots.
     void CreateData() override;

@@ -44,10 +44,8 @@ public:
     // this material's own.
     eMaterial& operator=(const eMaterial& source);
 
-    // "General", holding nothing of its own: the subclasses declare the editable fields.
-    static const cPropertyGroup* Properties();
-
-    // The blend mode as a 32-bit integer; the textures are visited, not stored.
+    // The blend mode as a 32-bit integer; the textures are visited, not stored. Its group
+    // "General" shows nothing of its own: the subclasses declare the editable fields.
     static const cFields& Fields();
 
     // The row of a kind's field table that stores texture slot Slot as its handle: a

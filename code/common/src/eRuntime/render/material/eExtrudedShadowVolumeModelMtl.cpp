@@ -1,6 +1,6 @@
 #include "eRuntime/render/material/eExtrudedShadowVolumeModelMtl.h"
 
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eExtrudedShadowVolumeModelMtl, eShadowVolumeModelMtl>;
 
@@ -21,8 +21,8 @@ void eExtrudedShadowVolumeModelMtl::AssignCopy(const cBase* source)
     }
 }
 
-const cPropertyGroup* eExtrudedShadowVolumeModelMtl::Properties()
+const cFields& eExtrudedShadowVolumeModelMtl::Fields()
 {
-    static const cPropertyTable<0> s_general("General", eShadowVolumeModelMtl::Properties());
-    return &s_general;
+    static const cFieldTable<0> s_fields("General", eShadowVolumeModelMtl::Properties());
+    return s_fields;
 }

@@ -14,7 +14,7 @@ const cFields& eMaterial::Fields()
     static const cFieldTable<2> s_fields("General", cNamed::Properties(), {
         cField<&eMaterial::m_blendMode>(),
         cField<&eMaterial::m_textures>().NotStored(),
-    });
+    }, cEmptyGroup::kShown);
     return s_fields;
 }
 
@@ -48,12 +48,6 @@ eMaterial& eMaterial::operator=(const eMaterial& source)
     m_pPixelShader = source.m_pPixelShader;
     CopyMaterialData(source.m_pMaterialData);
     return *this;
-}
-
-const cPropertyGroup* eMaterial::Properties()
-{
-    static const cPropertyTable<0> s_general("General", cNamed::Properties());
-    return &s_general;
 }
 
 void eMaterial::ApplyStatic(const eCamera* camera, const eWorld* world) const
