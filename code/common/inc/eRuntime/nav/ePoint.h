@@ -14,21 +14,19 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "ePoint", .friendlyName = "Point", .id = 67,
         .dataDirectory = "Points", .fileExtension = "pnt", .flags = 0};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
+    static constexpr unsigned int kOldestVersion = kVersion; // not cObject's
     static constexpr uint32_t kDefaultColor = 0xFF4000;
 
     explicit ePoint(cBase* owner) : cReflected(owner) {}
     ePoint& operator=(const ePoint& source);
 
-    static const cPropertyGroup* Properties();
+    // "General" (after cNamed's): "Display Color". Stored: the position, the three basis
+    // rows, the colour.
+    static const cFields& Fields();
 
     const mOCS& GetFrame() const { return m_frame; }
     void SetFrame(const mOCS& frame) { m_frame = frame; }
     eColor GetDisplayColor() const { return m_displayColor; }
-
-    // The position, the three basis rows, the colour.
-    void Write(cFile& file) const override;
-    // Version 2 only; another leaves the point as it was.
-    bool Read(cFile& file, cMemPool* pool) override;
 
 private:
     mOCS m_frame = mOCS::Identity();

@@ -124,4 +124,21 @@ H* gcTakeHandler(cBaseArrayT<H>& handlers, const gcEnumEntryRef& message, Accept
     return nullptr;
 }
 
+// The action rule both handler kinds keep (gcStateHandlerBase, gcMessageHandler): an action
+// that runs an event gets one, made empty in owner's pool when it has none, any other drops
+// it; the function is emptied unless the action calls it.
+template <class FunctionRef>
+void gcKeepActionTargets(cBase* owner, bool usesEvent, cBasePtrT<gcEvent>& event, bool usesFunction,
+                         FunctionRef& function)
+{
+    if (usesEvent) {
+        gcEvent::GetOrMake(event, owner);
+    } else {
+        event = nullptr;
+    }
+    if (!usesFunction) {
+        function.Empty();
+    }
+}
+
 extern template class cReflected<gcStateHandlerBase, cBase>;

@@ -51,14 +51,7 @@ void gcMessageHandler::SetAction(gcAction action)
 
 void gcMessageHandler::OnActionChanged()
 {
-    if (UsesEvent()) {
-        GetEvent();
-    } else {
-        m_Event = nullptr;
-    }
-    if (!UsesFunction()) {
-        m_Function.Empty();
-    }
+    gcKeepActionTargets(this, UsesEvent(), m_Event, UsesFunction(), m_Function);
 }
 
 bool gcMessageHandler::Process(gcEventParams& params, const gcEventStackData& data, float* result)

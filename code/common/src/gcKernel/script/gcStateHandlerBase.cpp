@@ -94,14 +94,7 @@ void gcStateHandlerBase::SetAction(gcAction action)
 
 void gcStateHandlerBase::OnActionChanged()
 {
-    if (UsesEvent()) {
-        GetEvent();
-    } else {
-        m_Event = nullptr;
-    }
-    if (!UsesFunction()) {
-        m_Function.Empty();
-    }
+    gcKeepActionTargets(this, UsesEvent(), m_Event, UsesFunction(), m_Function);
     if (!UsesState()) {
         m_State.Empty();
     }
