@@ -175,14 +175,35 @@ bool DeclaresVersion()
     }
 }
 
-// The oldest block version T reads: kOldestVersion, else kVersion.
-template <class T>
-constexpr unsigned int OldestVersion()
+// Whether C has a public bool OnRead(unsigned int), declared or inherited.
+template <class C>
+concept cHasOnRead = requires(C& object, unsigned int version) {
+    { object.OnRead(version) } -> std::same_as<bool>;
+};
+
+// Whether T's OnRead is its own: a base's finishes the base's block, not T's.
+template <class T, class Base>
+bool DeclaresOnRead()
 {
-    if constexpr (requires { T::kOldestVersion; }) {
-        return T::kOldestVersion;
+    if constexpr (!cHasOnRead<Base>) {
+        return true;
     } else {
+        using tOnRead = bool (T::*)(unsigned int);
+        return static_cast<tOnRead>(&T::OnRead) != static_cast<tOnRead>(&Base::OnRead);
+    }
+}
+
+// The oldest block version T reads: its own kOldestVersion, else kVersion; a base's oldest
+// version is the base block's.
+template <class T, class Base>
+unsigned int OldestVersion()
+{
+    if constexpr (!requires { T::kOldestVersion; }) {
         return T::kVersion;
+    } else if constexpr (requires { Base::kOldestVersion; }) {
+        return &T::kOldestVersion != &Base::kOldestVersion ? T::kOldestVersion : T::kVersion;
+    } else {
+        return T::kOldestVersion;
     }
 }
 
@@ -232,7 +253,7 @@ public:
     {
         if constexpr (kMayHaveVersion) {
             if (cReflectedDetail::DeclaresVersion<T, Base>()) {
-                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T>(), T::kVersion, [&](cReadBlock& block) {
+                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T, Base>(), T::kVersion, [&](cReadBlock& block) {
                     return ReadTable(block);
                 });
             }
@@ -317,9 +338,7 @@ private:
     // What T has, declared or inherited (see cReflectedDetail::DeclaresFields).
     static constexpr bool kMayHaveFields = requires { T::Fields(); };
     static constexpr bool kMayHaveVersion = requires { T::kVersion; };
-    static constexpr bool kHasOnRead = requires(T& object, unsigned int version) {
-        { object.OnRead(version) } -> std::same_as<bool>;
-    };
+    static constexpr bool kHasOnRead = cReflectedDetail::cHasOnRead<T>;
 
     // The table's fields of a block, then OnRead; what an old form stores beyond the fields
     // its version has (a field of that version only) is stepped over.
@@ -331,7 +350,7 @@ private:
             }
         }
         if constexpr (kHasOnRead) {
-            if (!static_cast<T&>(*this).OnRead(block.GetVersion())) {
+            if (cReflectedDetail::DeclaresOnRead<T, Base>() && !static_cast<T&>(*this).OnRead(block.GetVersion())) {
                 return false;
             }
         }

@@ -14,7 +14,6 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "ePoint", .friendlyName = "Point", .id = 67,
         .dataDirectory = "Points", .fileExtension = "pnt", .flags = 0};
     static constexpr unsigned int kVersion = 2; // of the stored block, the only one read
-    static constexpr unsigned int kOldestVersion = kVersion; // not cObject's
     static constexpr uint32_t kDefaultColor = 0xFF4000;
 
     explicit ePoint(cBase* owner) : cReflected(owner) {}

@@ -20,7 +20,6 @@ public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcFireContDynamicObjTemplate",
         .friendlyName = "Dynamic Object Fire Cont Template", .id = 618};
     static constexpr unsigned int kVersion = 3; // of the stored block, the only one read
-    static constexpr unsigned int kOldestVersion = kVersion; // the one read, not cObject's oldest
 
     using FlameTemplates = cArray<cHandleT<gcFlameDynObjTemplate>>;
 

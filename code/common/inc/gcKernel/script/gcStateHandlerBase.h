@@ -24,6 +24,9 @@ class gcStateInfo;
 class gcStateHandlerBase : public cReflected<gcStateHandlerBase, cBase> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "gcStateHandlerBase", .friendlyName = "State HandlerBase", .id = 217};
+    // The message, the action, the function, the event (none when it has no actions), the
+    // state, then the next timer in a block of its own; version 5 only, the next timer's
+    // block in any version.
     static constexpr unsigned int kVersion = 5;
     static constexpr unsigned int kNextTimerVersion = 1; // of the block around the next timer
 
@@ -64,12 +67,6 @@ public:
     // next (owned from now on) gives the state timer in seconds; null for none.
     void SetNextTimer(gcExpression* next);
 
-    // The message, the action, the function, the event (none when it has no actions), the
-    // state, then the next timer in a block of its own.
-    void Write(cFile& file) const override;
-    // Version 5 only; the next timer's block in any version.
-    bool Read(cFile& file, cMemPool* pool) override;
-
     // out (gcEvent::kNameSize characters): the message's text.
     void GetName(char* out) const override;
     // "%s: %s" with the action's name and the message's text, then ": " and the function
@@ -86,7 +83,6 @@ public:
     static const cFields& Fields();
 
 private:
-    bool HasEvent() const { return m_Event.Get() != nullptr && !m_Event->IsEmpty(); }
     bool UsesFunction() const { return m_Action == kFunction; }
     bool UsesEvent() const { return m_Action == kEvent; }
     bool UsesState() const { return m_Action == kChangeState || m_Action == kForceChangeState; }

@@ -84,18 +84,6 @@ void gcUICell::WrapHorizontal(int cols) { m_nCol = static_cast<int16_t>(WrapInde
 
 void gcUICell::WrapVertical(int rows) { m_nRow = static_cast<int16_t>(WrapIndex(m_nRow, rows)); }
 
-void gcUICell::Write(cWriteBlock& block) const
-{
-    block.Write(m_nRow);
-    block.Write(m_nCol);
-}
-
-void gcUICell::Read(cReadBlock& block)
-{
-    block.Read(m_nRow);
-    block.Read(m_nCol);
-}
-
 const cEnum* cGetEnum(gcUIWidgetGroup::gcUIWidgetGroupFlags)
 {
     static const cEnumTable s_table("Widget Group Flags", {

@@ -49,10 +49,6 @@ bool Cast(const gcProjectileControllerTemplate& tuning, const eDynamicModel& mod
 
 } // namespace
 
-void gcProjectileController::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool gcProjectileController::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }
-
 const gcProjectileControllerTemplate* gcProjectileController::GetProjectileTemplate() const
 {
     const gcEntityControllerTemplate* const controllerTemplate = GetTemplate();
