@@ -12,7 +12,7 @@ class eGeomHelperMtl : public cReflected<eGeomHelperMtl, eMaterial> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eGeomHelperMtl", .friendlyName = "Geom Helper Material",
         .id = 21, .flags = 2};
-    static constexpr unsigned int kVersion = 1; // of its own block, the only one read
+    static constexpr unsigned int kVersion = 1; // of its own empty block, the only one read
 
     // Builds the render-state record: depth test and writes, less-or-equal, source-alpha
     // blending.
@@ -33,11 +33,6 @@ public:
     // matrices brought up to date first when stale). The switches select nothing.
     void ApplyDynamic(const mOCS& frame, const eCamera& camera, bool wireframe, bool handed, bool firstPass,
         bool switch4) const;
-
-    // One block of version 1 around the base material's.
-    void Write(cFile& file) const override;
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override;
 };
 
 extern template class cReflected<eGeomHelperMtl, eMaterial>;

@@ -8,13 +8,9 @@
 class eSoundDataMap : public cReflected<eSoundDataMap, eSoundData> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = "eSoundDataMap", .friendlyName = "Sound Data", .id = 42};
-    static constexpr unsigned int kVersion = 2; // of the map's own block, the only one read
+    static constexpr unsigned int kVersion = 2; // of the map's own block (empty), the only one read
 
     using cReflected::cReflected;
-
-    void Write(cFile& file) const override { WriteBlock(file, kVersion); }
-    // Version 2 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override { return ReadBlock(file, pool, kVersion, kVersion); }
 };
 
 extern template class cReflected<eSoundDataMap, eSoundData>;

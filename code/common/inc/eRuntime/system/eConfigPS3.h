@@ -12,13 +12,8 @@ public:
 
     explicit eConfigPS3(cBase* owner);
 
-    void Write(cFile& file) const override;
-    // Version 1 only; false, with the block skipped, for another version or when the base's
-    // block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-
-    // The base's groups, then "PS3".
-    static const cPropertyGroup* Properties();
+    // Its fields, stored and shown in the group "PS3" after the base's groups.
+    static const cFields& Fields();
 
 private:
     int32_t m_nCommandBufferSize; // megabytes, 1 to 8

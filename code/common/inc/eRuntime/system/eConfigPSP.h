@@ -21,13 +21,8 @@ public:
 
     explicit eConfigPSP(cBase* owner);
 
-    void Write(cFile& file) const override;
-    // Versions 1 to 3, fields missing from older ones keeping their values; false, with the
-    // block skipped, for another version or when the base's block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-
-    // The base's groups, then "PSP".
-    static const cPropertyGroup* Properties();
+    // Its fields, stored and shown in the group "PSP" after the base's groups.
+    static const cFields& Fields();
 
 private:
     int32_t m_nDisplayListSize; // double words, 128 to 65536

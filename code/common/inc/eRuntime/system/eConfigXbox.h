@@ -12,13 +12,8 @@ public:
 
     explicit eConfigXbox(cBase* owner);
 
-    void Write(cFile& file) const override;
-    // Version 1 only; false, with the block skipped, for another version or when the base's
-    // block fails.
-    bool Read(cFile& file, cMemPool* pool) override;
-
-    // The base's groups, then "Xbox".
-    static const cPropertyGroup* Properties();
+    // Its fields, stored and shown in the group "Xbox" after the base's groups.
+    static const cFields& Fields();
 
 private:
     int32_t m_nPushBufferSize; // bytes, 512 to 8388608

@@ -33,7 +33,7 @@ class eResourceGroup : public cReflected<G, cGroup> {
 public:
     static constexpr cTypeInfo kTypeInfo {.name = kName.chars, .friendlyName = kName.chars + kName.FriendlyNameOffset(),
         .id = kId, .flags = 8};
-    static constexpr unsigned int kVersion = 1; // of the group's own block
+    static constexpr unsigned int kVersion = 1; // of the group's own block (empty), the only one read
 
     // The reference-forced flag is set, unless forceRefed is false and T's type is external.
     // New(pool, owner) constructs with forceRefed false: forced exactly when T is not external.
@@ -47,8 +47,4 @@ public:
     const char* GetFileExtension() const override { return T::Type()->GetFileExtension(); }
     bool IsManagedTypeExternal() const override { return IsManagedTypeExternalStatic(); }
     static bool IsManagedTypeExternalStatic() { return T::Type()->IsExternal(); }
-
-    void Write(cFile& file) const override { this->WriteBlock(file, kVersion); }
-    // Version 1 only; another is skipped and gives false.
-    bool Read(cFile& file, cMemPool* pool) override { return this->ReadBlock(file, pool, kVersion, kVersion); }
 };

@@ -29,13 +29,11 @@ public:
     ePortal(const ePortal&) = delete;
     ePortal& operator=(const ePortal& source) = default;
 
-    // The group "General" with "Name", shown but never editable.
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; another, or a failing object part, is skipped and gives false. Room
-    // slots and the active flag are not stored: a loaded portal is active.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // The opening stored, and the group "General" with "Name", shown but never editable.
+    // Room slots and the active flag are not stored.
+    static const cFields& Fields();
+    // A loaded portal is active.
+    bool OnRead(unsigned int version);
 
     // n·p − d, tested on the side of reverse: true when reverse and below 0, or not reverse
     // and at least 0.

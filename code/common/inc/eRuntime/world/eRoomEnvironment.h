@@ -29,15 +29,9 @@ public:
     // Every field, the visit stamp included.
     eRoomEnvironment& operator=(const eRoomEnvironment& source) = default;
 
-    // The group "Fog" (whose parent "General" follows the name's group).
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 2 only; another, or a failing object part, is skipped and gives false with
-    // the fields unchanged.
-    bool Read(cFile& file, cMemPool* pool) override;
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Stored, visited (the sky) and shown in "General" and then "Fog" (the class's group,
+    // whose parent "General" follows the name's group) from one table.
+    static const cFields& Fields();
 
     // Once per cull id: the stamp becomes cullId and the sky, when it resolves, is culled.
     void Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum, eCameraBins* bins) const;

@@ -17,14 +17,8 @@ public:
 
     explicit eSkyGeomTemplate(cBase* owner) : cReflected(owner) {}
 
-    static const cPropertyGroup* Properties();
-
-    void Write(cFile& file) const override;
-    // Version 1 only; false, with the block skipped, for another.
-    bool Read(cFile& file, cMemPool* pool) override;
-    // The base's visit, then the geometry template's.
-    void VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                         unsigned int flags) override;
+    // Stored, shown in "General" and visited (the geometry template) from one table.
+    static const cFields& Fields();
 
     const cHandleT<eStaticGeomTemplate>& GetGeomTemplate() const { return m_geomTemplate; }
     void SetGeomTemplate(cHandleT<eStaticGeomTemplate> geomTemplate) { m_geomTemplate = geomTemplate; }

@@ -47,11 +47,11 @@ public:
     ~eVolume() override;
 
     // Version 1: type, radius, size, then the frame (origin, basis). Flags, category,
-    // filter object and placement are not stored.
-    void Write(cFile& file) const override;
-    // False, with the block skipped and the volume as it was, for another version, a
-    // short block or an unknown type.
-    bool Read(cFile& file, cMemPool* pool) override;
+    // filter object and placement are not stored. A read fails, with the block skipped and
+    // the volume as it was, for another version, a short block or an unknown type.
+    static const cFields& Fields();
+    using cReflected::Read;
+    using cReflected::Write;
     // The same block inside an owner's block; read into the pool the volume lives in.
     void Write(cWriteBlock& block) const;
     bool Read(cReadBlock& block);

@@ -19,7 +19,3 @@ eGeomHelperMtl* eGeomHelperMtl::Get()
     static eGeomHelperMtl* const s_pShared = New(cMemPool::GetGlobalPool(), nullptr);
     return s_pShared;
 }
-
-void eGeomHelperMtl::Write(cFile& file) const { WriteBlock(file, kVersion); }
-
-bool eGeomHelperMtl::Read(cFile& file, cMemPool* pool) { return ReadBlock(file, pool, kVersion, kVersion); }

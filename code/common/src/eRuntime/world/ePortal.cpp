@@ -2,8 +2,7 @@
 
 #include "eRuntime/world/eRoom.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "mAlgebra/mBox.h"
 #include "mAlgebra/mRay.h"
 #include "mAlgebra/mSphere.h"
@@ -61,41 +60,24 @@ ePortal::ePortal(cBase* owner) : cReflected(owner)
     }
 }
 
-const cPropertyGroup* ePortal::Properties()
+const cFields& ePortal::Fields()
 {
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Accessors<nullptr, &ePortal::GetNameValue>(cPropertyKind_Name, "Name", "Name of the object")
-            .ApplicableIf<&IsNeverEditable>(),
+    static const cFieldTable<6> s_fields("General", cNamed::Properties(), {
+        cProperty(cPropertyDesc::Accessors<nullptr, &ePortal::GetNameValue>(cPropertyKind_Name, "Name",
+            "Name of the object").ApplicableIf<&IsNeverEditable>()),
+        cField<&ePortal::m_corners>().StoredAt(0),
+        cField<&ePortal::m_plane>().StoredAt(1),
+        cField<&ePortal::m_frame>().StoredAt(2),
+        cField<&ePortal::m_fHeight>().StoredAt(4),
+        cField<&ePortal::m_fWidth>().StoredAt(3),
     });
-    return &s_general;
+    return s_fields;
 }
 
-void ePortal::Write(cFile& file) const
+bool ePortal::OnRead(unsigned int /*version*/)
 {
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        for (const mVec3& corner : m_corners) {
-            corner.Write(block);
-        }
-        m_plane.Write(block);
-        m_frame.Write(block);
-        block.Write(m_fWidth);
-        block.Write(m_fHeight);
-    });
-}
-
-bool ePortal::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        for (mVec3& corner : m_corners) {
-            corner.Read(block);
-        }
-        m_plane.Read(block);
-        m_frame.Read(block);
-        block.Read(m_fWidth);
-        block.Read(m_fHeight);
-        m_bActive = true;
-        return true;
-    });
+    m_bActive = true;
+    return true;
 }
 
 void ePortal::SetGeometry(const mOCS& frame, float width, float height)

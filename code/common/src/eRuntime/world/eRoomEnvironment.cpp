@@ -2,8 +2,7 @@
 
 #include "eRuntime/world/eSky.h"
 
-#include "cFoundation/object/cPropertyDesc.h"
-#include "cFoundation/object/cPropertyGroup.h"
+#include "cFoundation/object/cFieldTable.h"
 
 template class cReflected<eRoomEnvironment, cObject>;
 template class cReflected<eRoomEnvironmentGroup, cGroup>;
@@ -14,67 +13,32 @@ eRoomEnvironment::eRoomEnvironment(cBase* owner)
 {
 }
 
-const cPropertyGroup* eRoomEnvironment::Properties()
+const cFields& eRoomEnvironment::Fields()
 {
+    using E = eRoomEnvironment;
     constexpr uint8_t kFogPrecision = 2;
     constexpr uint8_t kColorSwitch = 1;
-    static const cPropertyTable s_general("General", cNamed::Properties(), {
-        cPropertyDesc::Field<&eRoomEnvironment::m_fadeTime>(cPropertyKind_Time, "Fade Time",
-                                                            "Time that the transition takes")
-            .Range(0.0, 20.0),
-        cPropertyDesc::Field<&eRoomEnvironment::m_sky>(ePropertyKind_Sky, "Sky", "Sky to display").Accepts(eSky::Type()),
-        cPropertyDesc::Field<&eRoomEnvironment::m_bEnableWeather>(cPropertyKind_Bool, "Enable Weather",
-                                                                  "Turns weather on and off"),
+    static const cFieldTable<8, 2> s_fields("General", cNamed::Properties(), {
+        cField<&E::m_fadeTime>(cPropertyKind_Time, "Fade Time", "Time that the transition takes")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 20.0); })
+            .StoredAt(6),
+        cField<&E::m_sky>(ePropertyKind_Sky, "Sky", "Sky to display")
+            .Shown([](cPropertyDesc& d) { d.Accepts(eSky::Type()); })
+            .StoredAt(4),
+        cField<&E::m_bEnableWeather>(cPropertyKind_Bool, "Enable Weather", "Turns weather on and off").StoredAt(5),
+        cGroupStart("Fog"),
+        cField<&E::m_bEnableFog>(cPropertyKind_Bool, "Enable Fog", "Turns fog on and off").StoredAt(0),
+        cField<&E::m_fFogNear>(cPropertyKind_Float, "Fog Near Distance", "Distance where fog starts")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 10000.0, kFogPrecision).ApplicableIf<&E::IsFogEnabled>(); })
+            .StoredAt(1),
+        cField<&E::m_fFogFar>(cPropertyKind_Float, "Fog Far Distance", "Distance where fog ends")
+            .Shown([](cPropertyDesc& d) { d.Range(0.0, 10000.0, kFogPrecision).ApplicableIf<&E::IsFogEnabled>(); })
+            .StoredAt(2),
+        cField<&E::m_fogColor>(cPropertyKind_Color, "Fog Color", "Color of the fog")
+            .Shown([](cPropertyDesc& d) { d.ColorSwitch(kColorSwitch).ApplicableIf<&E::IsFogEnabled>(); })
+            .StoredAt(3),
     });
-    static const cPropertyTable s_fog("Fog", &s_general, {
-        cPropertyDesc::Field<&eRoomEnvironment::m_bEnableFog>(cPropertyKind_Bool, "Enable Fog", "Turns fog on and off"),
-        cPropertyDesc::Field<&eRoomEnvironment::m_fFogNear>(cPropertyKind_Float, "Fog Near Distance",
-                                                            "Distance where fog starts")
-            .Range(0.0, 10000.0, kFogPrecision)
-            .ApplicableIf<&eRoomEnvironment::IsFogEnabled>(),
-        cPropertyDesc::Field<&eRoomEnvironment::m_fFogFar>(cPropertyKind_Float, "Fog Far Distance",
-                                                           "Distance where fog ends")
-            .Range(0.0, 10000.0, kFogPrecision)
-            .ApplicableIf<&eRoomEnvironment::IsFogEnabled>(),
-        cPropertyDesc::Field<&eRoomEnvironment::m_fogColor>(cPropertyKind_Color, "Fog Color", "Color of the fog")
-            .ColorSwitch(kColorSwitch)
-            .ApplicableIf<&eRoomEnvironment::IsFogEnabled>(),
-    });
-    return &s_fog;
-}
-
-void eRoomEnvironment::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(m_bEnableFog);
-        block.Write(m_fFogNear);
-        block.Write(m_fFogFar);
-        m_fogColor.Write(block);
-        m_sky.Write(block);
-        block.Write(m_bEnableWeather);
-        m_fadeTime.Write(block);
-    });
-}
-
-bool eRoomEnvironment::Read(cFile& file, cMemPool* pool)
-{
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        block.Read(m_bEnableFog);
-        block.Read(m_fFogNear);
-        block.Read(m_fFogFar);
-        m_fogColor.Read(block);
-        m_sky.Read(block);
-        block.Read(m_bEnableWeather);
-        m_fadeTime.Read(block);
-        return true;
-    });
-}
-
-void eRoomEnvironment::VisitReferences(unsigned int mask, cBase* referrer, cVisitFunc visit, void* context,
-                                       unsigned int flags)
-{
-    cObject::VisitReferences(mask, referrer, visit, context, flags);
-    VisitReferenced(m_sky.Get(), mask, this, visit, context, flags);
+    return s_fields;
 }
 
 void eRoomEnvironment::Cull(unsigned int cullId, const eCamera& camera, const mFrustum& frustum,

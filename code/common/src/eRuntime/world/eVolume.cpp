@@ -1,8 +1,7 @@
 #include "eRuntime/world/eVolume.h"
 
 #include "cFoundation/system/cLog.h"
-#include "cFoundation/io/cReadBlock.h"
-#include "cFoundation/io/cWriteBlock.h"
+#include "cFoundation/object/cFieldTable.h"
 #include "cFoundation/memory/cMemPool.h"
 #include "eRuntime/world/eVolumeQuery.h"
 #include "eRuntime/world/eRoom.h"
@@ -48,39 +47,41 @@ eVolume::~eVolume()
     LeavePlacement();
 }
 
-void eVolume::Write(cFile& file) const
-{
-    WriteBlock(file, kVersion, [&](cWriteBlock& block) {
-        block.Write(static_cast<int32_t>(m_type));
-        block.Write(m_fRadius);
-        m_size.Write(block);
-        m_localToWorld.Write(block);
-    });
-}
+namespace {
 
 // The type word, the radius, the size's three floats and the frame's twelve.
-static constexpr unsigned int kVolumeFieldBytes = 4 + 4 + 3 * 4 + 12 * 4;
+constexpr unsigned int kVolumeFieldBytes = 4 + 4 + 3 * 4 + 12 * 4;
 
-bool eVolume::Read(cFile& file, cMemPool* pool)
+// The type, read only from a block that holds every field and only when it names a shape,
+// so that a refused block leaves the volume as it was.
+bool ReadVolumeType(eVolume::eVolumeType& type, cReadBlock& block)
 {
-    return ReadBlock(file, pool, kVersion, kVersion, [&](cReadBlock& block) {
-        if (block.GetBytesLeft() < kVolumeFieldBytes) {
-            cLogError_("eVolume: its block holds %u bytes of fields in [%s]; %u are needed.", block.GetBytesLeft(),
-                file.GetFilename(), kVolumeFieldBytes);
-            return false;
-        }
-        int32_t type = 0;
-        block.Read(type);
-        if (type < kSphere || type > kPlane) {
-            cLogError_("eVolume: unknown volume type %d in [%s].", type, file.GetFilename());
-            return false;
-        }
-        m_type = static_cast<eVolumeType>(type);
-        block.Read(m_fRadius);
-        m_size.Read(block);
-        m_localToWorld.Read(block);
-        return true;
+    if (block.GetBytesLeft() < kVolumeFieldBytes) {
+        cLogError_("eVolume: its block holds %u bytes of fields in [%s]; %u are needed.", block.GetBytesLeft(),
+            block.GetFile().GetFilename(), kVolumeFieldBytes);
+        return false;
+    }
+    int32_t stored = 0;
+    block.Read(stored);
+    if (stored < eVolume::kSphere || stored > eVolume::kPlane) {
+        cLogError_("eVolume: unknown volume type %d in [%s].", stored, block.GetFile().GetFilename());
+        return false;
+    }
+    type = static_cast<eVolume::eVolumeType>(stored);
+    return true;
+}
+
+} // namespace
+
+const cFields& eVolume::Fields()
+{
+    static const cFieldTable<4> s_fields("General", cBase::Properties(), {
+        cField<&eVolume::m_type>().ReadBy<&ReadVolumeType>(),
+        cField<&eVolume::m_fRadius>(),
+        cField<&eVolume::m_size>(),
+        cField<&eVolume::m_localToWorld>(),
     });
+    return s_fields;
 }
 
 void eVolume::Write(cWriteBlock& block) const
