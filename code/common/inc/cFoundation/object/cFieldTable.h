@@ -234,13 +234,8 @@ constexpr bool VisitsAny()
 template <class V>
 constexpr bool kVisits = VisitsAny<V>();
 
-template <class M>
-struct cMemberOf;
-template <class C, class V>
-struct cMemberOf<V C::*> {
-    using Class = C;
-    using Value = V;
-};
+// The class and value type of a member pointer, as the property records take them.
+using cPropertyDetail::cMemberOf;
 
 // The element class of an owned array member M (a cBaseArrayT).
 template <auto M>
