@@ -175,11 +175,29 @@ bool DeclaresVersion()
     }
 }
 
-// The oldest block version T reads: kOldestVersion, else kVersion.
-template <class T>
-constexpr unsigned int OldestVersion()
+// Whether T declares OnRead itself: an inherited one finishes the base's block, in the
+// base's read.
+template <class T, class Base>
+bool DeclaresOnRead()
+{
+    if constexpr (!requires(Base& object, unsigned int version) { object.OnRead(version); }) {
+        return true;
+    } else {
+        return &T::OnRead != &Base::OnRead;
+    }
+}
+
+// The oldest block version T reads: the kOldestVersion T declares itself, else kVersion; a
+// base's kOldestVersion belongs to the base's block.
+template <class T, class Base>
+unsigned int OldestVersion()
 {
     if constexpr (requires { T::kOldestVersion; }) {
+        if constexpr (requires { Base::kOldestVersion; }) {
+            if (&T::kOldestVersion == &Base::kOldestVersion) {
+                return T::kVersion;
+            }
+        }
         return T::kOldestVersion;
     } else {
         return T::kVersion;
@@ -232,7 +250,7 @@ public:
     {
         if constexpr (kMayHaveVersion) {
             if (cReflectedDetail::DeclaresVersion<T, Base>()) {
-                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T>(), T::kVersion, [&](cReadBlock& block) {
+                return ReadBlock(file, pool, cReflectedDetail::OldestVersion<T, Base>(), T::kVersion, [&](cReadBlock& block) {
                     return ReadTable(block);
                 });
             }
@@ -331,7 +349,7 @@ private:
             }
         }
         if constexpr (kHasOnRead) {
-            if (!static_cast<T&>(*this).OnRead(block.GetVersion())) {
+            if (cReflectedDetail::DeclaresOnRead<T, Base>() && !static_cast<T&>(*this).OnRead(block.GetVersion())) {
                 return false;
             }
         }
